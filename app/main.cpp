@@ -1,0 +1,28 @@
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+#include "shell/frmLogin.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quenlor"));
+    QApplication::setOrganizationName(QStringLiteral("quenlor"));
+
+    platform::QtMessageService messages;
+    platform::SettingsStore settings;
+    platform::AppPaths paths;
+    platform::Clock clock;
+    shell::Session session(messages, settings, paths, clock);
+
+    shell::frmLogin login(session, platform::commandLineText(QApplication::arguments()));
+    login.Form_Load();
+    if (login.programEnded())
+        return 0;
+    return QApplication::exec();
+}

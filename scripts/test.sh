@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test headless.
+# With QUENLOR_TEST_ODBC set to an ODBC connection string, the database tests
+# run a second time against that SQL Server.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh"
+cd "$root/build"
+export QT_QPA_PLATFORM=offscreen
+if [ -n "${QUENLOR_TEST_ODBC:-}" ]; then
+    echo "Database tests on the SQL Server of QUENLOR_TEST_ODBC:"
+    QUENLOR_TEST_ENGINE=odbc ctest --output-on-failure --timeout 600 -L database
+else
+    echo "Database tests run on SQLite only (set QUENLOR_TEST_ODBC to an ODBC connection string to run them on SQL Server too)."
+fi
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <stdexcept>
+
+namespace platform {
+
+// The one error channel: lower layers throw, windows catch AppError at each
+// handler's edge and hand it to showError().
+class AppError : public std::runtime_error {
+public:
+    AppError(int number, const QString& description);
+    int number() const { return number_; }
+    const QString& description() const { return description_; }
+
+private:
+    int number_;
+    QString description_;
+};
+
+// A statement that failed: the SQL, its bound values, the driver's text and
+// the function that ran it. Bound values are kept for the log; the
+// description shown to a user is the driver's text alone.
+class DbError : public AppError {
+public:
+    DbError(const QString& driverText, int nativeCode, const QString& sql,
+            const QVariantList& values, const QString& function);
+    const QString& sql() const { return sql_; }
+    const QVariantList& values() const { return values_; }
+    const QString& function() const { return function_; }
+
+private:
+    QString sql_;
+    QVariantList values_;
+    QString function_;
+};
+
+// A rule of the system refused the action; the text is a user message.
+class RuleError : public AppError {
+public:
+    explicit RuleError(const QString& text, int number = 0);
+};
+
+// Error numbers for failures that have no driver code of their own.
+namespace errnum {
+inline constexpr int generic = 5;         // invalid procedure call or argument
+inline constexpr int connection = 3704;   // operation not allowed when the object is closed
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform {
+
+// A window of the client that another window may open with a parameter text
+// (its tag) of an agreed form.
+class ChildWindow : public QWidget {
+public:
+    using QWidget::QWidget;
+    const QString& tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+
+private:
+    QString tag_;
+};
+
+// Single instances of the child windows, looked up by window name. Each area
+// registers the windows it has; opening a name that is not registered yields
+// nothing.
+class WindowRegistry {
+public:
+    using Factory = std::function<ChildWindow*(QWidget* parent)>;
+
+    void add(const QString& name, Factory factory);
+    bool has(const QString& name) const { return factories_.contains(name); }
+
+    // The open instance of the window, or a new one; null when unknown.
+    ChildWindow* instance(const QString& name, QWidget* parent);
+    ChildWindow* find(const QString& name) const;
+    QList<ChildWindow*> openWindows() const;
+    // Closes every open instance through its normal closing code.
+    void closeAll();
+
+private:
+    QHash<QString, Factory> factories_;
+    QHash<QString, QPointer<ChildWindow>> open_;
+};
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// The old forms runtime's conversions, which the business rules rely on:
+// whole numbers, rounding, reading a text as a number or a date, and the
+// runtime's Format patterns.
+namespace platform::rt {
+
+// A number converted to a whole number: the nearest one, a half going to the
+// even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2). Values outside the qint64
+// range saturate; NaN gives 0.
+qint64 toWhole(double value);
+
+// Round(value, decimals): the nearest number with `decimals` decimals, a half
+// going to the even digit. The value is taken as its shortest decimal text,
+// so 0.125 -> 0.12, 0.135 -> 0.14 and 2.675 -> 2.68. Negative `decimals` count
+// as 0.
+double roundHalfEven(double value, int decimals);
+
+// Val(text): the leading numeric part of a text. Blanks, tabs and line feeds
+// are skipped wherever they are ("1 2 3" -> 123); then an optional sign,
+// digits with at most one decimal point and an optional exponent (E or D).
+// "&H1F" and "&O17" read as hexadecimal and octal; a value up to &HFFFF is a
+// 16-bit integer ("&HFFFF" -> -1), one up to &HFFFFFFFF a 32-bit one.
+// Thousands separators end the number ("1,234" -> 1); no numeric part -> 0.
+double val(const QString& text);
+
+// IsNumeric(text): the trimmed text is a whole number: an optional sign,
+// digits (thousands commas allowed after the first), an optional decimal
+// point with digits, an optional exponent; or "&H" / "&O" with digits.
+bool isNumeric(const QString& text);
+
+// CDate(text): "yyyy/m/d", "yyyy-m-d", "yyyy.m.d" or "yyyy年m月d日", each
+// optionally followed by a time "h:m" or "h:m:s"; "yyyy/m" (first of the month);
+// or a time alone (on the zero date 1899-12-30). Anything else gives an
+// invalid QDateTime.
+QDateTime toDate(const QString& text);
+
+// IsDate(text): toDate(text) is valid.
+bool isDate(const QString& text);
+
+// Format(value, pattern) with the runtime's patterns. Tokens are
+// case-insensitive. Dates: yyyy yy y, m mm mmm mmmm, d dd ddd dddd, h hh,
+// n nn, s ss, w, q, AM/PM, A/P, and the named "General Date", "Long Date",
+// "Short Date", "Long Time", "Short Time"; m / mm right after h / hh or right
+// before s / ss are minutes. Numbers: 0 # . , % with up to three sections
+// "positive;negative;zero", and the named "General Number", "Fixed",
+// "Standard", "Percent"; rounding is half away from zero on the value's
+// fifteen significant digits (2.5 with "0" -> "3"). Other characters, "\x"
+// and "quoted text" pass through. The pattern decides whether the value is
+// shown as a date or a number; a date shown as a number is its day count from
+// 1899-12-30 and the other way round. An empty pattern gives the general form.
+QString format(const QDateTime& value, const QString& pattern = {});
+QString format(const QDate& value, const QString& pattern = {});
+QString format(double value, const QString& pattern = {});
+// Dispatches on the value: Null or invalid -> "", dates and numbers as above,
+// a text that reads as a date (for a date pattern) or as a number (for a
+// number pattern) is formatted as such, any other text is returned unchanged.
+// True counts as -1.
+QString format(const QVariant& value, const QString& pattern = {});
+
+} // namespace platform::rt

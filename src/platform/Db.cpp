@@ -1,0 +1,439 @@
+#include "platform/Db.h"
+
+#include "platform/AppError.h"
+#include "platform/SqliteFunctions.h"
+#include "platform/Transaction.h"
+
+#include <QAtomicInt>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+// ---------------------------------------------------------------- dates
+
+QString canonicalDateTimeText(const QDateTime& value)
+{
+    return value.toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s);
+}
+
+QDateTime toDateTime(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    switch (value.metaType().id()) {
+    case QMetaType::QDateTime: return value.toDateTime();
+    case QMetaType::QDate: return value.toDate().startOfDay();
+    default: break;
+    }
+    const QString s = value.toString().trimmed();
+    static const QString formats[] = {
+        u"yyyy-MM-dd HH:mm:ss.zzz"_s, u"yyyy-MM-dd HH:mm:ss"_s, u"yyyy-MM-dd HH:mm"_s,
+        u"yyyy-MM-ddTHH:mm:ss.zzz"_s, u"yyyy-MM-ddTHH:mm:ss"_s, u"yyyy-MM-dd"_s,
+        u"yyyy/MM/dd HH:mm:ss"_s, u"yyyy/MM/dd"_s, u"yyyy/M/d"_s, u"yyyyMMdd"_s,
+    };
+    for (const QString& f : formats) {
+        QDateTime dt = QDateTime::fromString(s, f);
+        if (dt.isValid())
+            return dt;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- Row
+
+Row::Row(std::shared_ptr<const QHash<QString, int>> columns, QVariantList values)
+    : columns_(std::move(columns)), values_(std::move(values))
+{
+}
+
+bool Row::has(const QString& column) const
+{
+    return columns_ && columns_->contains(column.toCaseFolded());
+}
+
+QVariant Row::value(int index) const
+{
+    if (index < 0 || index >= values_.size())
+        throw AppError(errnum::generic, u"列序号超出范围: %1"_s.arg(index));
+    return values_.at(index);
+}
+
+QVariant Row::value(const QString& column) const
+{
+    const auto it = columns_ ? columns_->constFind(column.toCaseFolded()) : QHash<QString, int>::const_iterator{};
+    if (!columns_ || it == columns_->cend())
+        throw AppError(errnum::generic, u"结果中没有列: "_s + column);
+    return values_.at(*it);
+}
+
+bool Row::isNull(const QString& column) const { return value(column).isNull(); }
+QString Row::text(const QString& column) const
+{
+    const QVariant v = value(column);
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool() ? u"True"_s : u"False"_s;
+    return v.toString();
+}
+qint64 Row::integer(const QString& column) const { return value(column).toLongLong(); }
+double Row::number(const QString& column) const { return value(column).toDouble(); }
+bool Row::flag(const QString& column) const
+{
+    const QVariant v = value(column);
+    if (v.metaType().id() == QMetaType::QString)
+        return v.toString().trimmed() != u"0"_s && !v.toString().trimmed().isEmpty()
+            && v.toString().compare(u"false"_s, Qt::CaseInsensitive) != 0;
+    return v.toBool();
+}
+QDateTime Row::dateTime(const QString& column) const { return toDateTime(value(column)); }
+QDate Row::date(const QString& column) const { return dateTime(column).date(); }
+QByteArray Row::bytes(const QString& column) const { return value(column).toByteArray(); }
+
+// ---------------------------------------------------------------- Db
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+// ODBC connection-string values in braces, so that a value can never add a key.
+QString odbcValue(const QString& v)
+{
+    return u"{"_s + QString(v).replace(u"}"_s, u"}}"_s) + u"}"_s;
+}
+
+enum class ColumnKind { Plain, DateTime, Bit };
+
+ColumnKind sqliteColumnKind(sqlite3_stmt* stmt, int column)
+{
+    const char* decl = stmt ? sqlite3_column_decltype(stmt, column) : nullptr;
+    if (!decl)
+        return ColumnKind::Plain;
+    const QByteArray t = QByteArray(decl).toUpper();
+    if (t.startsWith("DATETIME") || t == "DATE" || t.startsWith("SMALLDATETIME"))
+        return ColumnKind::DateTime;
+    if (t == "BIT")
+        return ColumnKind::Bit;
+    return ColumnKind::Plain;
+}
+
+} // namespace
+
+class Db::Impl {
+public:
+    QString name;
+    std::function<QDateTime()> embeddedNow = [] { return QDateTime::currentDateTime(); };
+
+    QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
+};
+
+Db::Db() : d_(std::make_unique<Impl>())
+{
+    d_->name = u"quenlor-%1"_s.arg(connectionCounter.fetchAndAddRelaxed(1));
+}
+
+Db::~Db()
+{
+    close();
+}
+
+void Db::close()
+{
+    if (!QSqlDatabase::contains(d_->name))
+        return;
+    {
+        QSqlDatabase db = d_->database();
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(d_->name);
+    depth_ = 0;
+    doomed_ = false;
+}
+
+bool Db::isOpen() const
+{
+    return QSqlDatabase::contains(d_->name) && d_->database().isOpen();
+}
+
+void Db::open(const ConnectionSettings& s)
+{
+    close();
+    settings_ = s;
+    dialect_ = Dialect(s.engine);
+    const QString function = QString::fromLatin1(std::source_location::current().function_name());
+    QSqlDatabase db;
+    if (s.engine == Engine::Sqlite) {
+        db = QSqlDatabase::addDatabase(u"QSQLITE"_s, d_->name);
+        db.setDatabaseName(s.sqlitePath);
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(s.timeoutSeconds * 1000));
+        connectionString_ = u"sqlite:"_s + s.sqlitePath;
+    } else {
+        db = QSqlDatabase::addDatabase(u"QODBC"_s, d_->name);
+        QString text = s.odbcConnectionString;
+        if (text.isEmpty()) {
+            text = u"DRIVER="_s + odbcValue(s.odbcDriver) + u";SERVER="_s + odbcValue(s.server)
+                + u";DATABASE="_s + odbcValue(s.database);
+            if (s.odbcDriver.contains(u"FreeTDS"_s, Qt::CaseInsensitive))
+                text += u";TDS_Version=7.4;ClientCharset=UTF-8"_s;
+        }
+        db.setDatabaseName(text);
+        db.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1"_s.arg(s.timeoutSeconds));
+        connectionString_ = text;
+    }
+    // The password goes to the driver apart from the connection string.
+    if (!db.open(s.user, s.password)) {
+        QString message = db.lastError().text();
+        if (!s.password.isEmpty())
+            message.replace(s.password, u"***"_s);
+        const int code = db.lastError().nativeErrorCode().toInt();
+        db = QSqlDatabase();   // let go of it before the connection is removed
+        close();
+        throw DbError(message, code ? code : errnum::connection, QString(), {}, function);
+    }
+    if (s.engine == Engine::Sqlite) {
+        const QVariant h = db.driver()->handle();
+        auto* handle = h.isValid() ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+        if (!handle) {
+            db = QSqlDatabase();
+            close();
+            throw DbError(u"无法取得数据库句柄"_s, errnum::connection, QString(), {}, function);
+        }
+        registerSqlServerFunctions(handle, &d_->embeddedNow);
+    }
+}
+
+void Db::reopen()
+{
+    const ConnectionSettings s = settings_;
+    open(s);
+}
+
+void Db::setEmbeddedNow(std::function<QDateTime()> now)
+{
+    d_->embeddedNow = std::move(now);
+}
+
+namespace {
+
+QVariant toBound(const QVariant& v, Engine engine)
+{
+    if (v.isNull())
+        return v;
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: {
+        const QDateTime dt = v.toDate().startOfDay();
+        return engine == Engine::Sqlite ? QVariant(canonicalDateTimeText(dt)) : QVariant(dt);
+    }
+    case QMetaType::QDateTime:
+        return engine == Engine::Sqlite ? QVariant(canonicalDateTimeText(v.toDateTime())) : v;
+    case QMetaType::Bool:
+        return engine == Engine::Sqlite ? QVariant(v.toBool() ? 1 : 0) : v;
+    default:
+        return v;
+    }
+}
+
+} // namespace
+
+static QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const QVariantList& values,
+                     const std::source_location& where)
+{
+    if (!db.isOpen())
+        throw DbError(u"连接已关闭，不能执行操作。"_s, errnum::connection, sql, values,
+                      QString::fromLatin1(where.function_name()));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (engine == Engine::SqlServer)
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    auto fail = [&] {
+        const QSqlError e = q.lastError();
+        QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        throw DbError(text, e.nativeErrorCode().toInt(), sql, values, QString::fromLatin1(where.function_name()));
+    };
+    if (!q.prepare(sql))
+        fail();
+    for (const QVariant& v : values)
+        q.addBindValue(toBound(v, engine));
+    if (!q.exec())
+        fail();
+    return q;
+}
+
+Rows Db::query(const QString& sql, const QVariantList& values, std::source_location where)
+{
+    QSqlQuery q = run(d_->database(), engine(), sql, values, where);
+    Rows rows;
+    const QSqlRecord record = q.record();
+    const int n = record.count();
+    auto columns = std::make_shared<QHash<QString, int>>();
+    for (int i = n - 1; i >= 0; --i)   // the first of two equal names wins
+        columns->insert(record.fieldName(i).toCaseFolded(), i);
+    std::vector<ColumnKind> kinds(n, ColumnKind::Plain);
+    if (engine() == Engine::Sqlite && n > 0) {
+        const QVariant h = q.result()->handle();
+        auto* stmt = h.isValid() ? *static_cast<sqlite3_stmt* const*>(h.constData()) : nullptr;
+        for (int i = 0; i < n; ++i)
+            kinds[i] = sqliteColumnKind(stmt, i);
+    }
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            QVariant v = q.value(i);
+            if (!v.isNull() && kinds[i] == ColumnKind::DateTime) {
+                const QDateTime dt = toDateTime(v);
+                if (dt.isValid())
+                    v = dt;
+            } else if (!v.isNull() && kinds[i] == ColumnKind::Bit) {
+                v = v.toLongLong() != 0;
+            }
+            values.append(v);
+        }
+        rows.append(Row(columns, std::move(values)));
+    }
+    if (q.lastError().isValid())
+        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql, values,
+                      QString::fromLatin1(where.function_name()));
+    return rows;
+}
+
+std::optional<Row> Db::first(const QString& sql, const QVariantList& values, std::source_location where)
+{
+    Rows rows = query(sql, values, where);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+QVariant Db::scalar(const QString& sql, const QVariantList& values, std::source_location where)
+{
+    const auto row = first(sql, values, where);
+    return row && row->size() > 0 ? row->value(0) : QVariant();
+}
+
+int Db::exec(const QString& sql, const QVariantList& values, std::source_location where)
+{
+    QSqlQuery q = run(d_->database(), engine(), sql, values, where);
+    return q.numRowsAffected();
+}
+
+qint64 Db::insert(const QString& sql, const QVariantList& values, const QString& idColumn,
+                  std::source_location where)
+{
+    const QString text = dialect_.insertReturningId(sql, idColumn);
+    const auto row = first(text, values, where);
+    if (!row)
+        throw DbError(u"插入语句没有返回新的标识"_s, errnum::generic, text, values,
+                      QString::fromLatin1(where.function_name()));
+    return row->value(0).toLongLong();
+}
+
+void Db::executeScript(const QString& script)
+{
+    static const QRegularExpression separator(u"^\\s*GO\\s*$"_s,
+                                              QRegularExpression::MultilineOption
+                                                  | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression commentLine(u"^\\s*--[^\\n]*$"_s, QRegularExpression::MultilineOption);
+    for (const QString& chunk : script.split(separator)) {
+        QString statement = chunk;
+        statement.remove(commentLine);
+        statement = statement.trimmed();
+        if (statement.isEmpty())
+            continue;
+        exec(dialect_.ddl(statement));
+    }
+}
+
+void Db::begin()
+{
+    if (depth_ == 0) {
+        doomed_ = false;
+        if (engine() == Engine::Sqlite)
+            exec(u"BEGIN IMMEDIATE"_s);
+        else if (!d_->database().transaction())
+            throw DbError(d_->database().lastError().text(), d_->database().lastError().nativeErrorCode().toInt(),
+                          u"BEGIN TRANSACTION"_s, {}, QString::fromLatin1(std::source_location::current().function_name()));
+    }
+    ++depth_;
+}
+
+void Db::commitOutermost()
+{
+    if (engine() == Engine::Sqlite) {
+        exec(u"COMMIT"_s);
+    } else if (!d_->database().commit()) {
+        throw DbError(d_->database().lastError().text(), d_->database().lastError().nativeErrorCode().toInt(),
+                      u"COMMIT TRANSACTION"_s, {}, QString::fromLatin1(std::source_location::current().function_name()));
+    }
+}
+
+void Db::rollbackOutermost()
+{
+    if (!isOpen())
+        return;
+    if (engine() == Engine::Sqlite) {
+        QSqlQuery q(d_->database());
+        q.exec(u"ROLLBACK"_s);   // nothing to report: the failure that led here is already on its way
+    } else {
+        d_->database().rollback();
+    }
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Db& db) : db_(db)
+{
+    db_.begin();
+}
+
+Transaction::~Transaction()
+{
+    if (done_)
+        return;
+    if (db_.depth_ == 1)
+        db_.rollbackOutermost();
+    else if (db_.depth_ > 1)
+        db_.doomed_ = true;
+    if (db_.depth_ > 0)
+        --db_.depth_;
+}
+
+void Transaction::commit()
+{
+    if (done_)
+        return;
+    done_ = true;
+    if (db_.depth_ > 1) {
+        --db_.depth_;
+        return;
+    }
+    if (db_.doomed_) {
+        db_.rollbackOutermost();
+        db_.depth_ = 0;
+        throw DbError(u"事务中的一部分操作没有完成，全部操作已撤消。"_s, errnum::generic, QString(), {},
+                      QString::fromLatin1(std::source_location::current().function_name()));
+    }
+    try {
+        db_.commitOutermost();
+    } catch (...) {
+        db_.rollbackOutermost();
+        db_.depth_ = 0;
+        throw;
+    }
+    db_.depth_ = 0;
+}
+
+} // namespace platform

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/Dialect.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <source_location>
+
+namespace platform {
+
+// One result row. Values are read by column name (case-insensitive, as the
+// server names them) or position; the typed readers accept what either
+// engine returns, so a date reads as a date whether it came back as a date
+// (SQL Server) or as our canonical text (SQLite).
+class Row {
+public:
+    Row() = default;
+    Row(std::shared_ptr<const QHash<QString, int>> columns, QVariantList values);
+
+    int size() const { return int(values_.size()); }
+    bool has(const QString& column) const;
+    QVariant value(int index) const;
+    QVariant value(const QString& column) const;
+    QVariant operator[](const QString& column) const { return value(column); }
+    bool isNull(const QString& column) const;
+
+    QString text(const QString& column) const;        // Null reads as ""
+    qint64 integer(const QString& column) const;      // Null reads as 0
+    double number(const QString& column) const;       // Null reads as 0
+    bool flag(const QString& column) const;           // Null reads as false
+    QDateTime dateTime(const QString& column) const;  // Null reads as invalid
+    QDate date(const QString& column) const;
+    QByteArray bytes(const QString& column) const;
+
+private:
+    std::shared_ptr<const QHash<QString, int>> columns_;
+    QVariantList values_;
+};
+
+using Rows = QList<Row>;
+
+// How to reach the database. With an empty server the client uses the
+// embedded SQLite file at sqlitePath.
+struct ConnectionSettings {
+    Engine engine = Engine::Sqlite;
+    QString sqlitePath;
+    QString odbcDriver;      // e.g. "FreeTDS" or "SQL Server"
+    QString server;
+    QString database;
+    QString user;
+    QString password;        // kept in memory only; never part of connectionString()
+    QString odbcConnectionString;  // a whole ODBC connection string, used as given when set
+    int timeoutSeconds = 30;
+};
+
+// Canonical text of a date and time in the embedded database.
+QString canonicalDateTimeText(const QDateTime& value);
+// Reads a date and time from either engine's form; invalid when it is none.
+QDateTime toDateTime(const QVariant& value);
+
+// The shared database connection. All SQL goes through query/exec/insert,
+// with every value bound; any failure throws DbError.
+class Db {
+public:
+    Db();
+    ~Db();
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    // Opens (or replaces) the connection. Throws DbError; the description is
+    // the driver's message and never contains the password.
+    void open(const ConnectionSettings& settings);
+    void close();
+    bool isOpen() const;
+    // Opens again with the settings of the last open().
+    void reopen();
+
+    // The text the connection was opened with, without the password.
+    const QString& connectionString() const { return connectionString_; }
+    const ConnectionSettings& settings() const { return settings_; }
+    Engine engine() const { return dialect_.engine(); }
+    const Dialect& dialect() const { return dialect_; }
+
+    Rows query(const QString& sql, const QVariantList& values = {},
+               std::source_location where = std::source_location::current());
+    std::optional<Row> first(const QString& sql, const QVariantList& values = {},
+                             std::source_location where = std::source_location::current());
+    QVariant scalar(const QString& sql, const QVariantList& values = {},
+                    std::source_location where = std::source_location::current());
+    // Returns the number of rows affected.
+    int exec(const QString& sql, const QVariantList& values = {},
+             std::source_location where = std::source_location::current());
+    // Runs an INSERT and returns the identity it gave idColumn.
+    qint64 insert(const QString& sql, const QVariantList& values, const QString& idColumn,
+                  std::source_location where = std::source_location::current());
+
+    // Runs a script of statements separated by lines holding only "GO",
+    // written in SQL Server's form (see Dialect::ddl).
+    void executeScript(const QString& script);
+
+    bool inTransaction() const { return depth_ > 0; }
+
+    // What getdate() answers on the embedded database (the server's clock is
+    // this machine's; tests fix it).
+    void setEmbeddedNow(std::function<QDateTime()> now);
+
+private:
+    friend class Transaction;
+    void begin();
+    void commitOutermost();
+    void rollbackOutermost();
+
+    class Impl;
+    std::unique_ptr<Impl> d_;
+    ConnectionSettings settings_;
+    QString connectionString_;
+    Dialect dialect_{Engine::Sqlite};
+    int depth_ = 0;
+    bool doomed_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/Dialect.h"
+
+#include "platform/AppError.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+QString Dialect::top(int n) const
+{
+    return engine_ == Engine::SqlServer ? u"TOP %1 "_s.arg(n) : QString();
+}
+
+QString Dialect::limit(int n) const
+{
+    return engine_ == Engine::Sqlite ? u" LIMIT %1"_s.arg(n) : QString();
+}
+
+QString Dialect::concat(const QStringList& expressions) const
+{
+    return expressions.join(engine_ == Engine::SqlServer ? u" + "_s : u" || "_s);
+}
+
+QString Dialect::left(const QString& expression, const QString& n) const
+{
+    return engine_ == Engine::SqlServer ? u"LEFT(%1, %2)"_s.arg(expression, n)
+                                        : u"substr(%1, 1, %2)"_s.arg(expression, n);
+}
+
+QString Dialect::right(const QString& expression, const QString& n) const
+{
+    return engine_ == Engine::SqlServer ? u"RIGHT(%1, %2)"_s.arg(expression, n)
+                                        : u"substr(%1, -(%2))"_s.arg(expression, n);
+}
+
+QString Dialect::dateText(const QString& expression, int style, int length) const
+{
+    if (engine_ == Engine::SqlServer)
+        return u"CONVERT(CHAR(%1), %2, %3)"_s.arg(length).arg(expression).arg(style);
+    QString format;
+    switch (style) {
+    case 23: format = u"%Y-%m-%d"_s; break;
+    case 102: format = u"%Y.%m.%d"_s; break;
+    case 108: format = u"%H:%M:%S"_s; break;
+    case 111: format = u"%Y/%m/%d"_s; break;
+    case 112: format = u"%Y%m%d"_s; break;
+    case 120: format = u"%Y-%m-%d %H:%M:%S"_s; break;
+    default:
+        throw AppError(errnum::generic, u"不支持的日期格式 %1"_s.arg(style));
+    }
+    return u"substr(strftime('%1', %2), 1, %3)"_s.arg(format, expression).arg(length);
+}
+
+QString Dialect::insertReturningId(const QString& insertSql, const QString& idColumn) const
+{
+    if (engine_ == Engine::Sqlite)
+        return insertSql + u" RETURNING "_s + idColumn;
+    // OUTPUT goes between the column list and VALUES / SELECT.
+    static const QRegularExpression tail(u"\\)\\s*(VALUES|SELECT)\\b"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = tail.match(insertSql);
+    if (!m.hasMatch())
+        throw AppError(errnum::generic, u"INSERT 语句缺少列清单: "_s + insertSql);
+    QString sql = insertSql;
+    sql.insert(m.capturedStart(1), u"OUTPUT INSERTED."_s + idColumn + u" "_s);
+    return sql;
+}
+
+QString Dialect::ddl(const QString& statement) const
+{
+    if (engine_ == Engine::SqlServer)
+        return statement;
+    using RE = QRegularExpression;
+    const auto ci = RE::CaseInsensitiveOption;
+    QString s = statement;
+    static const RE identityKey(
+        u"\\b(?:BIG)?INT\\s+IDENTITY\\s*\\(\\s*\\d+\\s*,\\s*\\d+\\s*\\)(?:\\s+NOT\\s+NULL)?\\s+PRIMARY\\s+KEY\\b"_s, ci);
+    s.replace(identityKey, u"INTEGER PRIMARY KEY AUTOINCREMENT"_s);
+    static const RE identity(u"\\bIDENTITY\\b"_s, ci);
+    if (identity.match(s).hasMatch())
+        throw AppError(errnum::generic, u"标识列必须是主键: "_s + statement);
+    static const RE binary(u"\\b(?:VARBINARY\\s*\\(\\s*MAX\\s*\\)|IMAGE)"_s, ci);
+    s.replace(binary, u"BLOB"_s);
+    static const RE longText(u"\\b(?:N?VARCHAR\\s*\\(\\s*MAX\\s*\\)|NTEXT|TEXT)(?=[\\s,)])"_s, ci);
+    s.replace(longText, u"TEXT COLLATE "_s + QLatin1StringView(serverCollation));
+    static const RE dateType(u"\\b(?:SMALLDATETIME|DATETIME|DATE)\\b"_s, ci);
+    s.replace(dateType, u"DATETIME COLLATE "_s + QLatin1StringView(dateCollation));
+    static const RE shortText(u"\\b(N?(?:VAR)?CHAR\\s*\\(\\s*\\d+\\s*\\))"_s, ci);
+    s.replace(shortText, u"\\1 COLLATE "_s + QLatin1StringView(serverCollation));
+    return s;
+}
+
+} // namespace platform

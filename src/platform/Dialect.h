@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+enum class Engine { Sqlite, SqlServer };
+
+// The few places where the company's SQL Server and the embedded SQLite
+// database differ in syntax. Everything else is written once and runs on both;
+// the SQL Server scalar functions the client uses are taught to SQLite instead
+// (see SqliteFunctions).
+class Dialect {
+public:
+    explicit Dialect(Engine engine) : engine_(engine) {}
+    Engine engine() const { return engine_; }
+
+    // "SELECT " + top(n) + "... ORDER BY ..." + limit(n): the first n rows.
+    // n comes from code, never from input.
+    QString top(int n) const;
+    QString limit(int n) const;
+
+    // Text concatenation of SQL expressions: a + b on SQL Server, a || b here.
+    QString concat(const QStringList& expressions) const;
+
+    // LEFT(expr, n) and RIGHT(expr, n); n is an SQL expression (a number or "?").
+    QString left(const QString& expression, const QString& n) const;
+    QString right(const QString& expression, const QString& n) const;
+
+    // A date column written as text in one of SQL Server's CONVERT styles,
+    // cut to `length` characters: CONVERT(CHAR(8), expr, 112) is "YYYYMMDD".
+    // Supported styles: 23, 102, 108, 111, 112, 120.
+    QString dateText(const QString& expression, int style, int length) const;
+
+    // An INSERT ... VALUES (...) or INSERT ... SELECT statement that also
+    // returns the new identity of `idColumn` as its one result row.
+    QString insertReturningId(const QString& insertSql, const QString& idColumn) const;
+
+    // One statement of the schema script, written in SQL Server's form, in
+    // the form this engine runs.
+    QString ddl(const QString& sqlServerStatement) const;
+
+private:
+    Engine engine_;
+};
+
+// The name of the collation the embedded database gives every text column:
+// case-insensitive, trailing blanks ignored, as the company's server compares.
+inline constexpr const char* serverCollation = "SQLSERVER";
+// The collation of date columns there: dates written with or without a time
+// of day ("2026-01-31", "2026-01-31 00:00:00.000") compare as the same moment.
+inline constexpr const char* dateCollation = "SQLDATE";
+
+} // namespace platform

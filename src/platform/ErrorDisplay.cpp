@@ -1,0 +1,35 @@
+#include "platform/ErrorDisplay.h"
+
+#include "platform/AppError.h"
+#include "platform/Messages.h"
+
+#include <QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcErrors, "quenlor.errors")
+
+namespace platform {
+
+QString errorText(const AppError& e, ErrorForm form)
+{
+    switch (form) {
+    case ErrorForm::Description: return e.description();
+    case ErrorForm::Numbered:
+        return u"错误号："_s + QString::number(e.number()) + u"\r\n错误描述："_s + e.description();
+    case ErrorForm::Short: break;
+    }
+    return QString::number(e.number()) + u" "_s + e.description();
+}
+
+void showError(MessageService& messages, QWidget* parent, const AppError& e, ErrorForm form,
+               const QString& title)
+{
+    // Bound values are not logged: they may hold a password or other personal data.
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        qCWarning(lcErrors).noquote() << db->function() << db->number() << db->description() << db->sql();
+    messages.show(parent, {errorText(e, form), Icon::Information, Buttons::Ok,
+                           title.isEmpty() ? programFileTitle() : title});
+}
+
+} // namespace platform

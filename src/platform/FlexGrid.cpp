@@ -1,0 +1,962 @@
+#include "platform/FlexGrid.h"
+
+#include "platform/AppError.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+namespace {
+
+constexpr int generalAlignment = 9;
+
+[[noreturn]] void invalidIndex()
+{
+    throw AppError(FlexGrid::invalidIndexError, u"下标越界"_s);
+}
+
+[[noreturn]] void invalidValue()
+{
+    throw AppError(FlexGrid::invalidValueError, u"无效的属性值"_s);
+}
+
+void checkAlignmentCode(int code)
+{
+    if (code < 0 || code > generalAlignment)
+        invalidValue();
+}
+
+bool looksNumeric(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    bool ok = false;
+    QLocale::c().toDouble(trimmed, &ok);
+    return ok;
+}
+
+QList<QString> cellsOf(const QString& text, int cols)
+{
+    QList<QString> cells = text.split(u'\t');
+    cells.resize(cols);
+    return cells;
+}
+
+// The merged cells for a merge mode, as rectangles in cell units (x = column,
+// y = row). Qt's spans cannot overlap, so the horizontal merges of the merge
+// rows are made first and the vertical merges of the merge columns then join
+// only cells no horizontal merge has taken. A merge never crosses from the
+// fixed rows or columns into the rest.
+//
+// The restrict modes make the merges hierarchical: in a merge column two
+// neighbours join only where the same two rows are joined in the nearest
+// merge column to the left (restrict columns), and in a merge row two
+// neighbours join only where the same two columns are joined in the nearest
+// merge row above (restrict rows). Columns and rows that are not merged are
+// not consulted, so the first merge column or row is never restricted.
+QList<QRect> mergedSpans(const FlexGridModel& grid, int mode)
+{
+    QList<QRect> spans;
+    if (mode == 0)
+        return spans;
+    const int rows = grid.rows();
+    const int cols = grid.cols();
+    const auto joins = [&grid](int row1, int col1, int row2, int col2) {
+        if ((row1 < grid.fixedRows()) != (row2 < grid.fixedRows())
+            || (col1 < grid.fixedCols()) != (col2 < grid.fixedCols()))
+            return false;
+        const QString& text = grid.text(row1, col1);
+        return !text.isEmpty() && text == grid.text(row2, col2);
+    };
+
+    QList<bool> taken;   // cells inside a horizontal merge, row by row
+    const bool restrictRows = mode == 2 || mode == 4;
+    QList<int> above;    // where each column's run starts in the merge row above
+    QList<int> starts(cols);
+    for (int r = 0; r < rows; ++r) {
+        if (!grid.mergeRow(r))
+            continue;
+        for (int c = 0; c < cols; ++c) {
+            const bool join = c > 0 && joins(r, c - 1, r, c)
+                && (!restrictRows || above.isEmpty() || above[c] == above[c - 1]);
+            starts[c] = join ? starts[c - 1] : c;
+        }
+        for (int c = 0; c < cols;) {
+            int end = c + 1;
+            while (end < cols && starts[end] == c)
+                ++end;
+            if (end - c > 1) {
+                spans << QRect(c, r, end - c, 1);
+                if (taken.isEmpty())
+                    taken.resize(qsizetype(rows) * cols, false);
+                std::fill_n(taken.begin() + qsizetype(r) * cols + c, end - c, true);
+            }
+            c = end;
+        }
+        above = starts;
+    }
+    const auto isTaken = [&taken, cols](int row, int col) {
+        return !taken.isEmpty() && taken[qsizetype(row) * cols + col];
+    };
+
+    const bool restrictCols = mode == 3 || mode == 4;
+    QList<int> left;     // where each row's run starts in the merge column to the left
+    starts.resize(rows);
+    for (int c = 0; c < cols; ++c) {
+        if (!grid.mergeCol(c))
+            continue;
+        for (int r = 0; r < rows; ++r) {
+            const bool join = r > 0 && !isTaken(r - 1, c) && !isTaken(r, c) && joins(r - 1, c, r, c)
+                && (!restrictCols || left.isEmpty() || left[r] == left[r - 1]);
+            starts[r] = join ? starts[r - 1] : r;
+        }
+        for (int r = 0; r < rows;) {
+            int end = r + 1;
+            while (end < rows && starts[end] == r)
+                ++end;
+            if (end - r > 1)
+                spans << QRect(c, r, 1, end - r);
+            r = end;
+        }
+        left = starts;
+    }
+    return spans;
+}
+
+// The scroll offset that shows the span [start, end] (viewport coordinates at
+// the present offset, end inclusive) inside [low, high) of the viewport.
+int offsetShowing(int offset, int start, int end, int low, int high,
+                  QAbstractItemView::ScrollHint hint)
+{
+    const int first = start + offset;
+    const int last = end + offset;
+    switch (hint) {
+    case QAbstractItemView::PositionAtTop:
+        return first - low;
+    case QAbstractItemView::PositionAtBottom:
+        return last + 1 - high;
+    case QAbstractItemView::PositionAtCenter:
+        return first - low - ((high - low) - (last - first + 1)) / 2;
+    case QAbstractItemView::EnsureVisible:
+        break;
+    }
+    if (start < low)
+        return first - low;
+    if (end >= high)
+        return std::min(last + 1 - high, first - low);
+    return offset;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- FlexGridModel
+
+FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    columns_.resize(2);
+    lines_.resize(2);
+    for (Line& line : lines_)
+        line.cells.resize(2);
+}
+
+int FlexGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows();
+}
+
+int FlexGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : cols();
+}
+
+QVariant FlexGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int r = index.row();
+    const int c = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return lines_[r].cells[c];
+    case Qt::TextAlignmentRole: {
+        const int code = isFixed(r, c) ? fixedAlignment(c) : columns_[c].alignment;
+        return int(qtAlignment(code, lines_[r].cells[c]));
+    }
+    case Qt::BackgroundRole:
+        return isFixed(r, c) && fixedBackground_.style() != Qt::NoBrush ? QVariant(fixedBackground_)
+                                                                        : QVariant();
+    case Qt::ForegroundRole:
+        return isFixed(r, c) && fixedForeground_.style() != Qt::NoBrush ? QVariant(fixedForeground_)
+                                                                        : QVariant();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (isFixed(index.row(), index.column()))
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void FlexGridModel::checkRow(int row) const
+{
+    if (row < 0 || row >= rows())
+        invalidIndex();
+}
+
+void FlexGridModel::checkCol(int col) const
+{
+    if (col < 0 || col >= cols())
+        invalidIndex();
+}
+
+void FlexGridModel::setRows(int count)
+{
+    if (count < 0)
+        invalidValue();
+    const int old = rows();
+    if (count < fixedRows_)
+        setFixedRows(count);
+    if (count > old) {
+        beginInsertRows({}, old, count - 1);
+        lines_.resize(count);
+        for (int r = old; r < count; ++r)
+            lines_[r].cells.resize(cols());
+        endInsertRows();
+    } else if (count < old) {
+        beginRemoveRows({}, count, old - 1);
+        lines_.resize(count);
+        endRemoveRows();
+    }
+}
+
+void FlexGridModel::setCols(int count)
+{
+    if (count < 0)
+        invalidValue();
+    const int old = cols();
+    if (count < fixedCols_)
+        setFixedCols(count);
+    if (count > old) {
+        beginInsertColumns({}, old, count - 1);
+        columns_.resize(count);
+        for (Line& line : lines_)
+            line.cells.resize(count);
+        endInsertColumns();
+    } else if (count < old) {
+        beginRemoveColumns({}, count, old - 1);
+        columns_.resize(count);
+        for (Line& line : lines_)
+            line.cells.resize(count);
+        endRemoveColumns();
+    }
+}
+
+void FlexGridModel::setFixedRows(int count)
+{
+    if (count < 0 || count > rows())
+        invalidValue();
+    const int old = fixedRows_;
+    fixedRows_ = count;
+    bandsChanged(std::min(old, count), std::max(old, count), 0, 0);
+}
+
+void FlexGridModel::setFixedCols(int count)
+{
+    if (count < 0 || count > cols())
+        invalidValue();
+    const int old = fixedCols_;
+    fixedCols_ = count;
+    bandsChanged(0, 0, std::min(old, count), std::max(old, count));
+}
+
+// Rows fromRow..toRow-1 across the grid and columns fromCol..toCol-1 down it
+// changed their look.
+void FlexGridModel::bandsChanged(int fromRow, int toRow, int fromCol, int toCol)
+{
+    if (rows() == 0 || cols() == 0)
+        return;
+    if (fromRow < toRow)
+        emit dataChanged(index(fromRow, 0), index(toRow - 1, cols() - 1));
+    if (fromCol < toCol)
+        emit dataChanged(index(0, fromCol), index(rows() - 1, toCol - 1));
+}
+
+const QString& FlexGridModel::text(int row, int col) const
+{
+    checkCell(row, col);
+    return lines_[row].cells[col];
+}
+
+void FlexGridModel::setText(int row, int col, const QString& text)
+{
+    checkCell(row, col);
+    QString& cell = lines_[row].cells[col];
+    if (cell == text)
+        return;
+    cell = text;
+    const QModelIndex at = index(row, col);
+    emit dataChanged(at, at);
+}
+
+void FlexGridModel::clear()
+{
+    for (Line& line : lines_)
+        std::fill(line.cells.begin(), line.cells.end(), QString());
+    bandsChanged(0, rows(), 0, 0);
+}
+
+void FlexGridModel::addItem(const QString& text, int index)
+{
+    if (index == -1)
+        index = rows();
+    if (index < 0 || index > rows())
+        invalidIndex();
+    beginInsertRows({}, index, index);
+    lines_.insert(index, Line{cellsOf(text, cols()), false});
+    endInsertRows();
+}
+
+void FlexGridModel::removeItem(int row)
+{
+    checkRow(row);
+    if (row < fixedRows_)
+        invalidIndex();
+    beginRemoveRows({}, row, row);
+    lines_.remove(row);
+    endRemoveRows();
+}
+
+int FlexGridModel::colAlignment(int col) const
+{
+    checkCol(col);
+    return columns_[col].alignment;
+}
+
+void FlexGridModel::setColAlignment(int col, int code)
+{
+    checkCol(col);
+    checkAlignmentCode(code);
+    columns_[col].alignment = code;
+    bandsChanged(0, 0, col, col + 1);
+}
+
+int FlexGridModel::fixedAlignment(int col) const
+{
+    checkCol(col);
+    const Column& column = columns_[col];
+    return column.fixedAlignment < 0 ? column.alignment : column.fixedAlignment;
+}
+
+void FlexGridModel::setFixedAlignment(int col, int code)
+{
+    checkCol(col);
+    checkAlignmentCode(code);
+    columns_[col].fixedAlignment = code;
+    bandsChanged(0, 0, col, col + 1);
+}
+
+bool FlexGridModel::mergeCol(int col) const
+{
+    checkCol(col);
+    return columns_[col].merge;
+}
+
+void FlexGridModel::setMergeCol(int col, bool merge)
+{
+    checkCol(col);
+    columns_[col].merge = merge;
+}
+
+bool FlexGridModel::mergeRow(int row) const
+{
+    checkRow(row);
+    return lines_[row].merge;
+}
+
+void FlexGridModel::setMergeRow(int row, bool merge)
+{
+    checkRow(row);
+    lines_[row].merge = merge;
+}
+
+void FlexGridModel::setFixedBrushes(const QBrush& background, const QBrush& foreground)
+{
+    fixedBackground_ = background;
+    fixedForeground_ = foreground;
+    bandsChanged(0, fixedRows_, 0, fixedCols_);
+}
+
+Qt::Alignment FlexGridModel::qtAlignment(int code, const QString& text)
+{
+    if (code < 0 || code >= generalAlignment) {
+        const Qt::Alignment horizontal = looksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft;
+        return horizontal | Qt::AlignVCenter;
+    }
+    static constexpr Qt::AlignmentFlag horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static constexpr Qt::AlignmentFlag vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return horizontal[code / 3] | vertical[code % 3];
+}
+
+// ---------------------------------------------------------------- FlexGrid
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this))
+{
+    setModel(model_);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectItems);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    // Pixel scrolling lets scrollTo() keep a cell clear of the frozen captions.
+    setVerticalScrollMode(ScrollPerPixel);
+    setHorizontalScrollMode(ScrollPerPixel);
+
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { scheduleMerges(); });
+    for (const auto aboutToChange : {&QAbstractItemModel::rowsAboutToBeInserted,
+                                     &QAbstractItemModel::rowsAboutToBeRemoved,
+                                     &QAbstractItemModel::columnsAboutToBeInserted,
+                                     &QAbstractItemModel::columnsAboutToBeRemoved})
+        connect(model_, aboutToChange, this, [this] { dropSpans(); });
+    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                               &QAbstractItemModel::columnsInserted,
+                               &QAbstractItemModel::columnsRemoved})
+        connect(model_, changed, this, [this] { scheduleMerges(); });
+
+    applyLook();
+    moveCurrent(fixedRows(), fixedCols());
+}
+
+// Adds or removes rows or columns, then settles the current cell once: while
+// the model changes, the selection model's interim moves are not reported.
+template <typename Change>
+void FlexGrid::reshape(Change change)
+{
+    reshaping_ = true;
+    try {
+        change();
+    } catch (...) {
+        reshaping_ = false;
+        throw;
+    }
+    reshaping_ = false;
+    syncCurrent();
+}
+
+void FlexGrid::setRows(int rows)
+{
+    reshape([&] { model_->setRows(rows); });
+}
+
+void FlexGrid::setCols(int cols)
+{
+    reshape([&] { model_->setCols(cols); });
+}
+
+// A current cell that the new captions cover moves to the first cell after them.
+void FlexGrid::setFixedRows(int rows)
+{
+    model_->setFixedRows(rows);
+    if (row_ < rows && rows < this->rows())
+        moveCurrent(rows, col_);
+    scheduleMerges();
+    viewport()->update();
+}
+
+void FlexGrid::setFixedCols(int cols)
+{
+    model_->setFixedCols(cols);
+    if (col_ < cols && cols < this->cols())
+        moveCurrent(row_, cols);
+    scheduleMerges();
+    viewport()->update();
+}
+
+void FlexGrid::addItem(const QString& text, int index)
+{
+    reshape([&] { model_->addItem(text, index); });
+}
+
+void FlexGrid::removeItem(int row)
+{
+    reshape([&] { model_->removeItem(row); });
+}
+
+void FlexGrid::setRow(int row)
+{
+    model_->checkRow(row);
+    moveCurrent(row, col_);
+}
+
+void FlexGrid::setCol(int col)
+{
+    model_->checkCol(col);
+    moveCurrent(row_, col);
+}
+
+// Makes (row, col) current and selected. With no cell there (an empty grid)
+// only the numbers are kept.
+void FlexGrid::moveCurrent(int row, int col)
+{
+    const QModelIndex target = model_->index(row, col);
+    if (target.isValid()) {
+        QItemSelectionModel::SelectionFlags command = QItemSelectionModel::ClearAndSelect;
+        if (selectionBehavior() == SelectRows)
+            command |= QItemSelectionModel::Rows;
+        else if (selectionBehavior() == SelectColumns)
+            command |= QItemSelectionModel::Columns;
+        selectionModel()->setCurrentIndex(target, command);   // currentChanged() records it
+    }
+    if (row_ != row || col_ != col) {
+        row_ = row;
+        col_ = col;
+        emit currentCellChanged(row, col);
+    }
+}
+
+// After rows or columns came or went: follow the current cell where the
+// selection model moved it, and keep it inside the grid.
+void FlexGrid::syncCurrent()
+{
+    int row = row_;
+    int col = col_;
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        row = current.row();
+        col = current.column();
+    }
+    row = std::clamp(row, 0, std::max(rows() - 1, 0));
+    col = std::clamp(col, 0, std::max(cols() - 1, 0));
+    moveCurrent(row, col);
+}
+
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (reshaping_ || !current.isValid())
+        return;
+    if (current.row() != row_ || current.column() != col_) {
+        row_ = current.row();
+        col_ = current.column();
+        emit currentCellChanged(row_, col_);
+    }
+}
+
+// The keyboard moves among the data cells only; the captions stay out of reach.
+QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    if (!next.isValid() || !model_->isFixed(next.row(), next.column()))
+        return next;
+    const int row = std::max(next.row(), fixedRows());
+    const int col = std::max(next.column(), fixedCols());
+    if (row >= rows() || col >= cols() || isRowHidden(row) || isColumnHidden(col))
+        return currentIndex();
+    return model_->index(row, col);
+}
+
+// ---- sizes
+
+double FlexGrid::twipsPerPixelX() const
+{
+    return 1440.0 / logicalDpiX();
+}
+
+double FlexGrid::twipsPerPixelY() const
+{
+    return 1440.0 / logicalDpiY();
+}
+
+int FlexGrid::colWidth(int col) const
+{
+    model_->checkCol(col);
+    return isColumnHidden(col) ? 0 : qRound(columnWidth(col) * twipsPerPixelX());
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    model_->checkCol(col);
+    if (twips < -1)
+        invalidValue();
+    if (twips == 0) {
+        hideColumn(col);
+        return;
+    }
+    showColumn(col);
+    setColumnWidth(col, twips < 0 ? horizontalHeader()->defaultSectionSize()
+                                  : std::max(1, qRound(twips / twipsPerPixelX())));
+}
+
+int FlexGrid::rowHeight(int row) const
+{
+    model_->checkRow(row);
+    return isRowHidden(row) ? 0 : qRound(verticalHeader()->sectionSize(row) * twipsPerPixelY());
+}
+
+void FlexGrid::setRowHeight(int row, int twips)
+{
+    model_->checkRow(row);
+    if (twips < -1)
+        invalidValue();
+    if (twips == 0) {
+        hideRow(row);
+        return;
+    }
+    showRow(row);
+    verticalHeader()->resizeSection(row, twips < 0 ? verticalHeader()->defaultSectionSize()
+                                                   : std::max(1, qRound(twips / twipsPerPixelY())));
+}
+
+int FlexGrid::textWidth(const QString& text) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return qRound(widest * twipsPerPixelX());
+}
+
+// ---- merging
+
+void FlexGrid::setMergeCells(int mode)
+{
+    if (mode < 0 || mode > 4)
+        invalidValue();
+    mergeCells_ = mode;
+    scheduleMerges();
+}
+
+void FlexGrid::setMergeCol(int col, bool merge)
+{
+    model_->setMergeCol(col, merge);
+    scheduleMerges();
+}
+
+void FlexGrid::setMergeRow(int row, bool merge)
+{
+    model_->setMergeRow(row, merge);
+    scheduleMerges();
+}
+
+// Texts change cell by cell during a fill, so the merges are worked out once,
+// on the next turn of the event loop (or when redrawing resumes).
+void FlexGrid::scheduleMerges()
+{
+    if (mergesPending_ || (mergeCells_ == 0 && !hasSpans_))
+        return;
+    mergesPending_ = true;
+    if (redraw_)
+        QMetaObject::invokeMethod(this, [this] {
+            if (mergesPending_ && redraw_)
+                refreshMerges();
+        }, Qt::QueuedConnection);
+}
+
+// Spans would be shifted one by one as rows come and go; they are rebuilt
+// afterwards anyway.
+void FlexGrid::dropSpans()
+{
+    if (hasSpans_) {
+        clearSpans();
+        hasSpans_ = false;
+    }
+    scheduleMerges();
+}
+
+void FlexGrid::refreshMerges()
+{
+    mergesPending_ = false;
+    const QList<QRect> spans = mergedSpans(*model_, mergeCells_);
+    if (hasSpans_)
+        clearSpans();
+    for (const QRect& span : spans)
+        setSpan(span.y(), span.x(), span.height(), span.width());
+    hasSpans_ = !spans.isEmpty();
+}
+
+// ---- painting
+
+void FlexGrid::setRedraw(bool redraw)
+{
+    if (redraw == redraw_)
+        return;
+    redraw_ = redraw;
+    setUpdatesEnabled(redraw);
+    if (redraw) {
+        if (mergesPending_)
+            refreshMerges();
+        viewport()->update();
+    }
+}
+
+void FlexGrid::setSelectionMode(int code)
+{
+    static constexpr SelectionBehavior behaviours[] = {SelectItems, SelectRows, SelectColumns};
+    if (code < 0 || code > 2)
+        invalidValue();
+    setSelectionBehavior(behaviours[code]);
+    moveCurrent(row_, col_);
+}
+
+void FlexGrid::applyLook()
+{
+    model_->setFixedBrushes(palette().button(), palette().buttonText());
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
+void FlexGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        applyLook();
+        break;
+    default:
+        break;
+    }
+}
+
+// Heights of the fixed rows and widths of the fixed columns: the strips that
+// stay in place while the rest scrolls under them.
+int FlexGrid::frozenHeight() const
+{
+    int height = 0;
+    for (int r = 0; r < fixedRows(); ++r)
+        if (!isRowHidden(r))
+            height += verticalHeader()->sectionSize(r);
+    return height;
+}
+
+int FlexGrid::frozenWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < fixedCols(); ++c)
+        if (!isColumnHidden(c))
+            width += horizontalHeader()->sectionSize(c);
+    return width;
+}
+
+int FlexGrid::rowAtPoint(int y) const
+{
+    return rowAt(y < frozenHeight() ? y - verticalOffset() : y);
+}
+
+int FlexGrid::colAtPoint(int x) const
+{
+    return columnAt(x < frozenWidth() ? x - horizontalOffset() : x);
+}
+
+QRect FlexGrid::visualRect(const QModelIndex& index) const
+{
+    QRect rect = QTableView::visualRect(index);
+    if (!index.isValid())
+        return rect;
+    if (index.row() < fixedRows())
+        rect.translate(0, verticalOffset());
+    if (index.column() < fixedCols())
+        rect.translate(horizontalOffset(), 0);
+    return rect;
+}
+
+QModelIndex FlexGrid::indexAt(const QPoint& point) const
+{
+    QPoint unfrozen = point;
+    if (point.y() < frozenHeight())
+        unfrozen.ry() -= verticalOffset();
+    if (point.x() < frozenWidth())
+        unfrozen.rx() -= horizontalOffset();
+    return QTableView::indexAt(unfrozen);
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return;
+    const QRect rect = QTableView::visualRect(index);
+    const QRect area = viewport()->rect();
+    if (index.row() >= fixedRows() && !isRowHidden(index.row()))
+        verticalScrollBar()->setValue(offsetShowing(verticalOffset(), rect.top(), rect.bottom(),
+                                                    frozenHeight(), area.height(), hint));
+    if (index.column() >= fixedCols() && !isColumnHidden(index.column()))
+        horizontalScrollBar()->setValue(
+            offsetShowing(horizontalOffset(), rect.left(), rect.right(), frozenWidth(), area.width(),
+                          hint == PositionAtCenter ? PositionAtCenter : EnsureVisible));
+    update(index);
+}
+
+void FlexGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (fixedRows() > 0 || fixedCols() > 0)
+        viewport()->update();   // the frozen strips must not move with the scrolled pixels
+}
+
+// The table paints every cell where it would be if nothing were frozen; the
+// fixed cells are then painted again over the data scrolled beneath them.
+void FlexGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    const int dy = verticalOffset();
+    const int dx = horizontalOffset();
+    const int top = frozenHeight();
+    const int left = frozenWidth();
+    const bool topMoved = dy != 0 && top > 0;
+    const bool leftMoved = dx != 0 && left > 0;
+    if (!topMoved && !leftMoved)
+        return;
+    const QRect area = viewport()->rect();
+    const auto last = [](int at, int count) { return at < 0 ? count - 1 : at; };
+    QPainter painter(viewport());
+    if (topMoved) {
+        const int first = columnAt(left);
+        if (first >= 0)
+            paintFrozen(painter, 0, fixedRows() - 1, std::max(first, fixedCols()),
+                        last(columnAt(area.width() - 1), cols()),
+                        QRect(left, 0, area.width() - left, top));
+    }
+    if (leftMoved) {
+        const int first = rowAt(top);
+        if (first >= 0)
+            paintFrozen(painter, std::max(first, fixedRows()), last(rowAt(area.height() - 1), rows()),
+                        0, fixedCols() - 1, QRect(0, top, left, area.height() - top));
+    }
+    paintFrozen(painter, 0, fixedRows() - 1, 0, fixedCols() - 1, QRect(0, 0, left, top));
+}
+
+void FlexGrid::paintFrozen(QPainter& painter, int firstRow, int lastRow, int firstCol, int lastCol,
+                           const QRect& clip)
+{
+    if (firstRow > lastRow || firstCol > lastCol || clip.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(clip);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    const QColor gridColor =
+        QColor::fromRgba(uint(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const QPen gridPen(gridColor, 1, gridStyle());
+    QSet<QPoint> painted;   // merged cells already drawn, by their top-left cell
+    for (int r = firstRow; r <= lastRow; ++r) {
+        if (isRowHidden(r))
+            continue;
+        for (int c = firstCol; c <= lastCol; ++c) {
+            if (isColumnHidden(c))
+                continue;
+            QModelIndex index = model_->index(r, c);
+            if (rowSpan(r, c) > 1 || columnSpan(r, c) > 1) {
+                index = QTableView::indexAt(QPoint(columnViewportPosition(c), rowViewportPosition(r)));
+                if (!index.isValid() || painted.contains(QPoint(index.column(), index.row())))
+                    continue;
+                painted.insert(QPoint(index.column(), index.row()));
+            }
+            QStyleOptionViewItem cell = option;
+            cell.rect = visualRect(index);
+            itemDelegateForIndex(index)->paint(&painter, cell, index);
+            if (showGrid()) {
+                const QRect& rect = cell.rect;
+                painter.save();
+                painter.setPen(gridPen);
+                painter.drawLine(rect.left(), rect.bottom() + 1, rect.right() + 1, rect.bottom() + 1);
+                painter.drawLine(rect.right() + 1, rect.top(), rect.right() + 1, rect.bottom() + 1);
+                painter.restore();
+            }
+        }
+    }
+    painter.restore();
+}
+
+// ---- mouse
+
+// A left press makes the data cell under the pointer current; a caption is
+// noted in mouseRow/mouseCol but never becomes current. Within merged cells
+// the cell under the pointer counts, not the merge's top-left cell.
+void FlexGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const int r = rowAtPoint(at.y());
+    const int c = colAtPoint(at.x());
+    const bool onCell = r >= 0 && c >= 0;
+    mouseRow_ = onCell ? r : -1;
+    mouseCol_ = onCell ? c : -1;
+    pressRow_ = -1;
+    pressCol_ = -1;
+    event->accept();
+    if (event->button() != Qt::LeftButton || !onCell)
+        return;
+    pressRow_ = r;
+    pressCol_ = c;
+    if (!model_->isFixed(r, c))
+        moveCurrent(r, c);
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton)) {
+        QTableView::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    if (pressRow_ < 0 || model_->isFixed(pressRow_, pressCol_))
+        return;
+    const QPoint at = event->position().toPoint();
+    const int r = rowAtPoint(at.y());
+    const int c = colAtPoint(at.x());
+    if (r >= 0 && c >= 0 && !model_->isFixed(r, c))
+        moveCurrent(r, c);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || pressRow_ < 0)
+        return;
+    const QPoint at = event->position().toPoint();
+    const bool sameCell = rowAtPoint(at.y()) == pressRow_ && colAtPoint(at.x()) == pressCol_;
+    pressRow_ = -1;
+    pressCol_ = -1;
+    if (sameCell)
+        emit clicked();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const int r = rowAtPoint(at.y());
+    const int c = colAtPoint(at.x());
+    const bool onCell = r >= 0 && c >= 0;
+    mouseRow_ = onCell ? r : -1;
+    mouseCol_ = onCell ? c : -1;
+    pressRow_ = -1;   // the release that follows is not another click
+    pressCol_ = -1;
+    event->accept();
+    if (event->button() != Qt::LeftButton || !onCell)
+        return;
+    if (!model_->isFixed(r, c))
+        moveCurrent(r, c);
+    emit doubleClicked();
+}
+
+} // namespace platform

@@ -1,0 +1,207 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QList>
+#include <QString>
+#include <QTableView>
+
+class QPainter;
+
+namespace platform {
+
+// The texts and per-row/per-column settings behind a FlexGrid. Fixed rows and
+// fixed columns are ordinary rows 0..fixedRows-1 and columns 0..fixedCols-1
+// holding captions: painted with the fixed brushes and never selectable.
+// Addressing mistakes throw AppError (381 for a row or column outside the
+// grid, 380 for a value the setting does not take).
+class FlexGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit FlexGridModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    int rows() const { return int(lines_.size()); }
+    void setRows(int rows);                 // keeps the texts of the rows that remain
+    int cols() const { return int(columns_.size()); }
+    void setCols(int cols);
+    int fixedRows() const { return fixedRows_; }
+    void setFixedRows(int rows);            // 0..rows()
+    int fixedCols() const { return fixedCols_; }
+    void setFixedCols(int cols);            // 0..cols()
+    bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
+    void checkRow(int row) const;   // throws 381 outside the grid
+    void checkCol(int col) const;
+
+    const QString& text(int row, int col) const;
+    void setText(int row, int col, const QString& text);
+    void clear();                                        // all texts, the shape stays
+    void addItem(const QString& text, int index = -1);   // tab-separated cells; -1 appends
+    void removeItem(int row);                            // a non-fixed row
+
+    int colAlignment(int col) const;
+    void setColAlignment(int col, int code);
+    int fixedAlignment(int col) const;       // follows colAlignment until set
+    void setFixedAlignment(int col, int code);
+
+    bool mergeCol(int col) const;
+    void setMergeCol(int col, bool merge);
+    bool mergeRow(int row) const;
+    void setMergeRow(int row, bool merge);
+
+    void setFixedBrushes(const QBrush& background, const QBrush& foreground);
+
+    // The Qt alignment for one of the grid's alignment codes: 0..8 are
+    // left/centre/right (code / 3) by top/centre/bottom (code % 3); 9, the
+    // general alignment, puts numbers right and other text left, centred
+    // vertically.
+    static Qt::Alignment qtAlignment(int code, const QString& text);
+
+private:
+    struct Line {
+        QList<QString> cells;
+        bool merge = false;
+    };
+    struct Column {
+        int alignment = 9;
+        int fixedAlignment = -1;   // -1: as alignment
+        bool merge = false;
+    };
+
+    void checkCell(int row, int col) const { checkRow(row); checkCol(col); }
+    void bandsChanged(int fromRow, int toRow, int fromCol, int toCol);
+
+    QList<Line> lines_;
+    QList<Column> columns_;
+    int fixedRows_ = 1;
+    int fixedCols_ = 1;
+    QBrush fixedBackground_;
+    QBrush fixedForeground_;
+};
+
+// The grid every window shows, addressed like the flex grid the old client's
+// windows were built on: rows and columns from 0 including the fixed caption
+// rows and columns, a current cell (row/col), sizes in twips and alignment
+// codes. The fixed rows and columns stay in place while the rest scrolls.
+class FlexGrid : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int invalidIndexError = 381;   // 下标越界
+    static constexpr int invalidValueError = 380;   // 无效的属性值
+
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    FlexGridModel* gridModel() const { return model_; }
+
+    int rows() const { return model_->rows(); }
+    void setRows(int rows);
+    int cols() const { return model_->cols(); }
+    void setCols(int cols);
+    int fixedRows() const { return model_->fixedRows(); }
+    void setFixedRows(int rows);
+    int fixedCols() const { return model_->fixedCols(); }
+    void setFixedCols(int cols);
+
+    QString textMatrix(int row, int col) const { return model_->text(row, col); }
+    void setTextMatrix(int row, int col, const QString& text) { model_->setText(row, col, text); }
+    void clear() { model_->clear(); }
+    void addItem(const QString& text, int index = -1);
+    void removeItem(int row);
+
+    // The current cell. Code may make a fixed cell current (to write a
+    // caption through setText); a click never does.
+    int row() const { return row_; }
+    void setRow(int row);
+    int col() const { return col_; }
+    void setCol(int col);
+    QString text() const { return model_->text(row_, col_); }
+    void setText(const QString& text) { model_->setText(row_, col_, text); }
+
+    // Sizes in twips (1440 to the inch at the screen's logical resolution).
+    // A width or height of 0 hides the column or row; -1 restores the default.
+    int colWidth(int col) const;
+    void setColWidth(int col, int twips);
+    int rowHeight(int row) const;
+    void setRowHeight(int row, int twips);
+    double twipsPerPixelX() const;
+    double twipsPerPixelY() const;
+    int textWidth(const QString& text) const;   // in twips, by the grid's font
+
+    int colAlignment(int col) const { return model_->colAlignment(col); }
+    void setColAlignment(int col, int code) { model_->setColAlignment(col, code); }
+    int fixedAlignment(int col) const { return model_->fixedAlignment(col); }
+    void setFixedAlignment(int col, int code) { model_->setFixedAlignment(col, code); }
+
+    // Cells with equal non-empty texts shown as one: mode 0 never, 1 free,
+    // 2 restrict rows, 3 restrict columns, 4 restrict both.
+    int mergeCells() const { return mergeCells_; }
+    void setMergeCells(int mode);
+    bool mergeCol(int col) const { return model_->mergeCol(col); }
+    void setMergeCol(int col, bool merge);
+    bool mergeRow(int row) const { return model_->mergeRow(row); }
+    void setMergeRow(int row, bool merge);
+    void refreshMerges();   // recomputes the merged cells now rather than on the next event loop turn
+
+    bool redraw() const { return redraw_; }
+    void setRedraw(bool redraw);
+
+    // 0 selects the current cell, 1 its whole row, 2 its whole column.
+    using QTableView::setSelectionMode;
+    void setSelectionMode(int code);
+
+    int mouseRow() const { return mouseRow_; }   // the cell of the last click, -1 outside the cells
+    int mouseCol() const { return mouseCol_; }
+
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+signals:
+    void clicked();
+    void doubleClicked();
+    void currentCellChanged(int row, int col);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    template <typename Change> void reshape(Change change);
+    void moveCurrent(int row, int col);
+    void syncCurrent();
+    int rowAtPoint(int y) const;
+    int colAtPoint(int x) const;
+    void scheduleMerges();
+    void dropSpans();
+    void applyLook();
+    int frozenHeight() const;
+    int frozenWidth() const;
+    void paintFrozen(QPainter& painter, int firstRow, int lastRow, int firstCol, int lastCol,
+                     const QRect& clip);
+
+    FlexGridModel* model_;
+    int row_ = 0;
+    int col_ = 0;
+    int mouseRow_ = -1;
+    int mouseCol_ = -1;
+    int pressRow_ = -1;      // the cell a left press went down on, for clicked()
+    int pressCol_ = -1;
+    bool reshaping_ = false;   // rows or columns are being added or removed
+    int mergeCells_ = 0;
+    bool mergesPending_ = false;
+    bool hasSpans_ = false;
+    bool redraw_ = true;
+};
+
+} // namespace platform

@@ -1,0 +1,58 @@
+#include "platform/Schema.h"
+
+#include "platform/AppError.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+namespace {
+
+QString resourceText(const QString& name)
+{
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw AppError(errnum::generic, u"缺少数据库脚本 "_s + name);
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+void createSchema(Db& db)
+{
+    db.executeScript(resourceText(u":/sql/schema.sql"_s));
+}
+
+void loadDemoData(Db& db)
+{
+    db.executeScript(resourceText(u":/sql/demo.sql"_s));
+}
+
+void openEmbeddedDatabase(Db& db, const QString& path, int timeoutSeconds)
+{
+    const bool existed = QFileInfo::exists(path) && QFileInfo(path).size() > 0;
+    ConnectionSettings s;
+    s.engine = Engine::Sqlite;
+    s.sqlitePath = path;
+    s.timeoutSeconds = timeoutSeconds;
+    db.open(s);
+    if (existed)
+        return;
+    try {
+        Transaction tx(db);
+        createSchema(db);
+        loadDemoData(db);
+        tx.commit();
+    } catch (...) {
+        db.close();
+        QFile::remove(path);
+        throw;
+    }
+}
+
+} // namespace platform

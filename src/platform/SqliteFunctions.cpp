@@ -1,0 +1,191 @@
+#include "platform/SqliteFunctions.h"
+
+#include "platform/Db.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace platform {
+namespace {
+
+QString argText(sqlite3_value* v)
+{
+    const auto* p = static_cast<const char16_t*>(sqlite3_value_text16(v));
+    return p ? QString::fromUtf16(p, sqlite3_value_bytes16(v) / 2) : QString();
+}
+
+bool anyNull(int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    return false;
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+}
+
+QString rightTrimmed(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ')
+        --n;
+    return s.left(n);
+}
+
+void fnGetdate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const auto* now = static_cast<const std::function<QDateTime()>*>(sqlite3_user_data(ctx));
+    resultText(ctx, canonicalDateTimeText((*now)()));
+}
+
+void fnLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, rightTrimmed(argText(argv[0])).size());
+}
+
+void fnCharindex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const qint64 start = argc > 2 ? std::max<qint64>(1, sqlite3_value_int64(argv[2])) : 1;
+    const QString needle = argText(argv[0]);
+    const QString hay = argText(argv[1]);
+    if (needle.isEmpty())
+        return sqlite3_result_int64(ctx, 0);
+    sqlite3_result_int64(ctx, hay.indexOf(needle, start - 1, Qt::CaseInsensitive) + 1);
+}
+
+void fnSubstring(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QString s = argText(argv[0]);
+    qint64 start = sqlite3_value_int64(argv[1]);
+    qint64 length = sqlite3_value_int64(argv[2]);
+    if (length < 0)
+        return sqlite3_result_error(ctx, "Invalid length parameter passed to the substring function.", -1);
+    // SQL Server counts characters before position 1 against the length.
+    if (start < 1) {
+        length += start - 1;
+        start = 1;
+    }
+    resultText(ctx, length <= 0 ? QString() : s.mid(start - 1, length));
+}
+
+template <int Part>
+void fnDatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QDateTime dt = toDateTime(argText(argv[0]));
+    if (!dt.isValid())
+        return sqlite3_result_error(ctx, "Conversion failed when converting date and/or time from character string.", -1);
+    const QDate d = dt.date();
+    sqlite3_result_int(ctx, Part == 0 ? d.year() : Part == 1 ? d.month() : d.day());
+}
+
+void fnDatalength(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB)
+        return sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
+    // nvarchar: two bytes a character
+    sqlite3_result_int64(ctx, sqlite3_value_bytes16(argv[0]));
+}
+
+void fnReplicate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, argText(argv[0]).repeated(n));
+}
+
+void fnSpace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const qint64 n = sqlite3_value_int64(argv[0]);
+    if (n < 0)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, QString(n, u' '));
+}
+
+template <bool Up>
+void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    if (sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    const double x = sqlite3_value_double(argv[0]);
+    sqlite3_result_double(ctx, Up ? std::ceil(x) : std::floor(x));
+}
+
+int collate(void*, int na, const void* a, int nb, const void* b)
+{
+    return compareLikeServer(QString::fromUtf8(static_cast<const char*>(a), na),
+                             QString::fromUtf8(static_cast<const char*>(b), nb));
+}
+
+// Brings a stored date text to the canonical "yyyy-MM-dd HH:mm:ss.zzz" form.
+QByteArray canonicalDate(const char* p, int n)
+{
+    QByteArray s(p, n);
+    if (s.size() >= 11 && s.at(10) == 'T')
+        s[10] = ' ';
+    static const QByteArray tail = " 00:00:00.000";
+    if (s.size() == 10)
+        s += tail;
+    else if (s.size() == 16)
+        s += ":00.000";
+    else if (s.size() == 19)
+        s += ".000";
+    return s;
+}
+
+int collateDate(void*, int na, const void* a, int nb, const void* b)
+{
+    const int c = canonicalDate(static_cast<const char*>(a), na).compare(canonicalDate(static_cast<const char*>(b), nb));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int compareLikeServer(const QString& a, const QString& b)
+{
+    const int c = QString::compare(rightTrimmed(a), rightTrimmed(b), Qt::CaseInsensitive);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+void registerSqlServerFunctions(sqlite3* h, const std::function<QDateTime()>* now)
+{
+    struct F { const char* name; int args; void (*fn)(sqlite3_context*, int, sqlite3_value**); bool pure; };
+    const F functions[] = {
+        {"len", 1, fnLen, true},
+        {"charindex", 2, fnCharindex, true},    {"charindex", 3, fnCharindex, true},
+        {"substring", 3, fnSubstring, true},    {"year", 1, fnDatePart<0>, true},
+        {"month", 1, fnDatePart<1>, true},      {"day", 1, fnDatePart<2>, true},
+        {"datalength", 1, fnDatalength, true},  {"replicate", 2, fnReplicate, true},
+        {"space", 1, fnSpace, true},            {"ceiling", 1, fnRound<true>, true},
+        {"floor", 1, fnRound<false>, true},
+    };
+    for (const F& f : functions)
+        sqlite3_create_function_v2(h, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   f.fn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "getdate", 0, SQLITE_UTF8, const_cast<std::function<QDateTime()>*>(now),
+                               fnGetdate, nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(h, serverCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+    sqlite3_create_collation_v2(h, dateCollation, SQLITE_UTF8, nullptr, collateDate, nullptr);
+}
+
+} // namespace platform

@@ -1,0 +1,213 @@
+-- Demo organisation of a new embedded database: a small property-management
+-- company with its head office, four departments and two estate management
+-- offices. Every staff member's password is 123.
+--
+-- Logins (staff number / password: name, post(s) offered at login):
+--   0001 / 123  张伟  GW001 总经理 (总公司)
+--   0002 / 123  王芳  GW002 主任 (总经理办公室, main post)
+--                     GW004 经理 (人力资源部, second post): the post list is shown
+--   0003 / 123  李娜  GW003 经理 (财务部)
+--   0004 / 123  刘洋  GW008 会计 (财务部)
+--   0005 / 123  陈静  GW005 经理 (工程部)
+--   0006 / 123  杨磊  GW006 主任 (阳光花园管理处)
+--   0007 / 123  赵敏  GW007 主任 (翠湖苑管理处)
+--   0009 / 123  周杰  GW012 客服主管 (阳光花园管理处); his earlier post GW011
+--                     工程师 (工程部) ended on 2022-12-31 and is not offered
+--   0010 / 123  吴刚  GW011 工程师 (工程部)
+--   0008 / 123  黄强  left the company on 2024-06-30: the password is accepted
+--                     but no post is offered, although his assignment to
+--                     GW010 文员 (总经理办公室) was never closed
+-- Other rows worth knowing: 保安部 (0107) and its post GW014 have ended;
+-- GW013 客服主管 (翠湖苑管理处) is vacant; 工程部 moved from under
+-- 总经理办公室 to directly under 总公司 on 2020-01-01; GW001 has handed its
+-- document approvals to GW002 until 2030-12-31.
+
+-- Department categories
+INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES
+    ('01', '公司总部'),
+    ('02', '职能部门'),
+    ('03', '物业管理处')
+GO
+
+-- Post categories
+INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称) VALUES
+    ('01', '部门负责人'),
+    ('02', '管理岗'),
+    ('03', '专业技术岗'),
+    ('04', '操作岗')
+GO
+
+-- Departments
+INSERT INTO 职能部门new (职能部门编号, 职能部门ID, 职能部门名称, 简称, 职能部门类别代号, 显示协调位置, 发票领用, 终止日期) VALUES
+    ('01', 1, '总公司', '总', '01', 1, 0, NULL),
+    ('0101', 2, '总经理办公室', '总办', '02', 2, 0, NULL),
+    ('0102', 3, '财务部', '财务', '02', 3, 1, NULL),
+    ('0103', 4, '人力资源部', '人事', '02', 4, 0, NULL),
+    ('0104', 5, '工程部', '工程', '02', 5, 0, NULL),
+    ('0105', 6, '阳光花园管理处', '阳光', '03', 6, 0, NULL),
+    ('0106', 7, '翠湖苑管理处', '翠湖', '03', 7, 0, NULL),
+    ('0107', 8, '保安部', '保安', '02', 8, 0, '2023-12-31')
+GO
+
+-- Superiors over time: the row with the latest 起始日期 names the current one
+INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期, 终止日期) VALUES
+    ('0101', '01', '2015-01-01', NULL),
+    ('0102', '01', '2015-01-01', NULL),
+    ('0103', '01', '2015-01-01', NULL),
+    ('0104', '0101', '2015-01-01', '2019-12-31'),
+    ('0104', '01', '2020-01-01', NULL),
+    ('0105', '01', '2015-01-01', NULL),
+    ('0106', '01', '2016-07-01', NULL),
+    ('0107', '01', '2015-01-01', '2023-12-31')
+GO
+
+-- Employees
+INSERT INTO 员工档案 (工号, 姓名, 英文名, 帐号密码, 临时工号, 正式工号, 员工类别, 离职日期) VALUES
+    ('0001', '张伟', 'Zhang Wei', '123', NULL, '0001', '正式员工', NULL),
+    ('0002', '王芳', 'Wang Fang', '123', NULL, '0002', '正式员工', NULL),
+    ('0003', '李娜', 'Li Na', '123', NULL, '0003', '正式员工', NULL),
+    ('0004', '刘洋', 'Liu Yang', '123', NULL, '0004', '正式员工', NULL),
+    ('0005', '陈静', 'Chen Jing', '123', NULL, '0005', '正式员工', NULL),
+    ('0006', '杨磊', 'Yang Lei', '123', NULL, '0006', '正式员工', NULL),
+    ('0007', '赵敏', 'Zhao Min', '123', NULL, '0007', '正式员工', NULL),
+    ('0008', '黄强', 'Huang Qiang', '123', NULL, '0008', '正式员工', '2024-06-30'),
+    ('0009', '周杰', 'Zhou Jie', '123', NULL, '0009', '正式员工', NULL),
+    ('0010', '吴刚', 'Wu Gang', '123', 'L0010', NULL, '临时员工', NULL)
+GO
+
+-- Posts; 工号 is the post's holder, 部门主管 marks the head of a department
+INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 岗位类别代号, 工号, 部门主管, 主要职责, 备注, 起始日期, 终止日期) VALUES
+    ('GW001', '总经理', '01', '01', '0001', 1, '主持公司全面工作', NULL, '2015-01-01', NULL),
+    ('GW002', '主任', '0101', '01', '0002', 1, '负责公司行政事务', NULL, '2015-01-01', NULL),
+    ('GW003', '经理', '0102', '01', '0003', 1, '负责公司财务管理', NULL, '2015-01-01', NULL),
+    ('GW004', '经理', '0103', '01', '0002', 1, '负责人事与培训', '由总经理办公室主任兼任', '2015-01-01', NULL),
+    ('GW005', '经理', '0104', '01', '0005', 1, '负责工程维修管理', NULL, '2015-01-01', NULL),
+    ('GW006', '主任', '0105', '01', '0006', 1, '负责阳光花园物业管理', NULL, '2015-01-01', NULL),
+    ('GW007', '主任', '0106', '01', '0007', 1, '负责翠湖苑物业管理', NULL, '2016-07-01', NULL),
+    ('GW008', '会计', '0102', '03', '0004', 0, '会计核算', NULL, '2015-01-01', NULL),
+    ('GW009', '出纳', '0102', '04', NULL, 0, '现金及银行收付', NULL, '2015-01-01', NULL),
+    ('GW010', '文员', '0101', '02', '0008', 0, '文书收发', NULL, '2015-01-01', NULL),
+    ('GW011', '工程师', '0104', '03', '0010', 0, '设备维修', NULL, '2015-01-01', NULL),
+    ('GW012', '客服主管', '0105', '02', '0009', 0, '业户服务', NULL, '2015-01-01', NULL),
+    ('GW013', '客服主管', '0106', '02', NULL, 0, '业户服务', NULL, '2016-07-01', NULL),
+    ('GW014', '经理', '0107', '01', NULL, 1, '负责安全保卫', NULL, '2015-01-01', '2023-12-31')
+GO
+
+-- Post assignments: current while 离岗日期 is empty
+INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日期, 离岗日期) VALUES
+    ('0001', 'GW001', 1, '2015-01-01', NULL),
+    ('0002', 'GW002', 1, '2015-01-01', NULL),
+    ('0002', 'GW004', 0, '2021-03-01', NULL),
+    ('0003', 'GW003', 1, '2015-01-01', NULL),
+    ('0004', 'GW008', 1, '2017-05-01', NULL),
+    ('0005', 'GW005', 1, '2015-01-01', NULL),
+    ('0006', 'GW006', 1, '2015-01-01', NULL),
+    ('0007', 'GW007', 1, '2016-07-01', NULL),
+    ('0008', 'GW010', 1, '2019-09-01', NULL),
+    ('0009', 'GW011', 1, '2018-03-01', '2022-12-31'),
+    ('0009', 'GW012', 1, '2023-01-01', NULL),
+    ('0010', 'GW011', 1, '2023-01-01', NULL)
+GO
+
+-- Managed estates and the management offices that run them
+INSERT INTO 设置管理处 (GYD_DH, GYD_Name, 对应部门代号, 商用物业) VALUES
+    ('01', '阳光花园', '0105', 0),
+    ('02', '翠湖苑', '0106', 0),
+    ('03', '翠湖商业广场', '0106', 1)
+GO
+
+-- Permission groups with their company-file levels
+INSERT INTO [Group] (GroupID, GroupName, FileLevel) VALUES
+    ('G01', '公司领导', 3),
+    ('G02', '部门负责人', 2),
+    ('G03', '普通员工', 1),
+    ('G04', '财务人员', 2)
+GO
+
+-- Menu items of each group (Popedom 1 enables the item, 0 disables it)
+INSERT INTO GroupPrivilege (GroupID, FormName, Popedom) VALUES
+    ('G01', 'QuenlorC', 1),
+    ('G01', '办公', 1),
+    ('G01', '公司文件上传', 1),
+    ('G01', '公司文件查询', 1),
+    ('G01', '审批和会签', 1),
+    ('G01', '报销单审批', 1),
+    ('G01', '支出报销', 1),
+    ('G01', '报销审批查询', 1),
+    ('G02', 'QuenlorC', 1),
+    ('G02', '办公', 1),
+    ('G02', '公司文件查询', 1),
+    ('G02', '审批和会签', 1),
+    ('G02', '报销单审批', 1),
+    ('G02', '支出报销', 1),
+    ('G02', '报销单填报', 1),
+    ('G03', 'QuenlorC', 1),
+    ('G03', '办公', 1),
+    ('G03', '公司文件查询', 1),
+    ('G03', '公司文件上传', 0),
+    ('G03', '支出报销', 1),
+    ('G03', '报销单填报', 1),
+    ('G04', '支出报销', 1),
+    ('G04', '报销审批查询', 1),
+    ('G04', '费用分摊', 1)
+GO
+
+-- Groups granted to posts (授权 1 counts, 0 is a withdrawn grant)
+INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES
+    ('G01', 'GW001', 1),
+    ('G02', 'GW002', 1),
+    ('G02', 'GW003', 1),
+    ('G04', 'GW003', 1),
+    ('G02', 'GW004', 1),
+    ('G02', 'GW005', 1),
+    ('G02', 'GW006', 1),
+    ('G02', 'GW007', 1),
+    ('G03', 'GW008', 1),
+    ('G04', 'GW008', 1),
+    ('G02', 'GW008', 0),
+    ('G03', 'GW009', 1),
+    ('G03', 'GW010', 1),
+    ('G03', 'GW011', 1),
+    ('G03', 'GW012', 1),
+    ('G03', 'GW013', 1)
+GO
+
+-- Wider views by kind: 财务部 sees every department's claims; 人力资源部
+-- sees the attendance of whole departments, GW002 of 总经理办公室 too
+INSERT INTO 专项审核权限表 (类型, 部门代号, 岗位代号) VALUES
+    ('报销单', '0102', NULL),
+    ('人事', '0103', NULL),
+    ('人事', '0101', 'GW002')
+GO
+
+-- Delegations: from 委托开始日期 (inclusive) to 委托结束日期 (exclusive)
+INSERT INTO 权限委托设置 (岗位, 受委托岗位, 委托类型, 委托开始日期, 委托结束日期) VALUES
+    ('GW001', 'GW002', 'Quenlor', '2024-01-01', '2030-12-31'),
+    ('GW003', 'GW008', '报销单审批', '2023-01-01', '2023-02-01')
+GO
+
+-- Settings by name
+INSERT INTO 系统设置表 (名称, 值) VALUES
+    ('文件撤回', '1'),
+    ('减免签报字', 'JM'),
+    ('更名签报字', 'GM'),
+    ('收费标准调整签报字', 'TZ'),
+    ('减免性质', '困难户减免'),
+    ('减免性质', '空置房减免'),
+    ('减免性质', '其他')
+GO
+
+-- Settings by code
+INSERT INTO SystemSetup (Code, Value) VALUES
+    ('自定义文件', '是'),
+    ('行政回复意见无签名', '0')
+GO
+
+-- Stock approval phrases
+INSERT INTO 个性化设置 (员工编号, 关联信息) VALUES
+    ('0001', '同意'),
+    ('0001', '同意，请按规定办理'),
+    ('0001', '不同意，请补充材料后重新提交'),
+    ('0003', '经审核，费用在预算内，同意'),
+    ('0002', '已阅')
+GO

@@ -1,0 +1,95 @@
+#include "shell/LoginService.h"
+
+#include "platform/Db.h"
+#include "platform/Settings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+QString PostChoice::listText() const
+{
+    return fields.CurrentDeptName + u" "_s + fields.CurrentPostName + u"("_s
+        + (mainPost ? u"主要"_s : u"兼职"_s) + u")"_s;
+}
+
+LoginService::LoginService(platform::Db& db, const platform::SettingsStore& settings)
+    : db_(db), settings_(settings)
+{
+}
+
+bool LoginService::isSuperUser(const QString& name, const QString& password) const
+{
+    // The pair lives in the settings store; these defaults are the pair the
+    // company has always used.
+    const QString superName = settings_.value(u"Login"_s, u"SuperUser"_s, u"qorEv"_s);
+    const QString superPassword = settings_.value(u"Login"_s, u"SuperPassword"_s, u"plumbo"_s);
+    return !superName.isEmpty() && name == superName && password == superPassword;
+}
+
+bool LoginService::checkPassword(const QString& name, const QString& password) const
+{
+    return db_.first(u"SELECT 工号 FROM 员工档案 WHERE 工号 = ? AND 帐号密码 = ?"_s,
+                     {name, password.trimmed()})
+        .has_value();
+}
+
+QList<PostChoice> LoginService::posts(const QString& name) const
+{
+    const platform::Rows rows = db_.query(
+        u"SELECT 员工档案.姓名, 职能部门类别.部门类别代号, 职能部门类别.部门类别名称,"
+        " 岗位类别.岗位类别编号, 岗位类别.岗位类别名称,"
+        " 职能部门new.职能部门编号, 职能部门new.职能部门名称, 岗位信息new.岗位代号, 岗位信息new.岗位名称,"
+        " 岗位员工new.主要岗位"
+        " FROM 岗位员工new"
+        " INNER JOIN 岗位信息new ON 岗位员工new.岗位代号 = 岗位信息new.岗位代号"
+        " INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+        " INNER JOIN 岗位类别 ON 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号"
+        " INNER JOIN 职能部门类别 ON 职能部门new.职能部门类别代号 = 职能部门类别.部门类别代号"
+        " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
+        " WHERE 岗位员工new.员工代号 = ? AND 员工档案.离职日期 IS NULL AND 岗位员工new.离岗日期 IS NULL"_s,
+        {name});
+    QList<PostChoice> result;
+    result.reserve(rows.size());
+    for (const platform::Row& r : rows) {
+        PostChoice c;
+        c.fields = {name,
+                    r.text(u"姓名"_s),
+                    r.text(u"职能部门编号"_s),
+                    r.text(u"职能部门名称"_s),
+                    r.text(u"岗位代号"_s),
+                    r.text(u"岗位名称"_s),
+                    r.text(u"部门类别代号"_s),
+                    r.text(u"部门类别名称"_s),
+                    r.text(u"岗位类别编号"_s),
+                    r.text(u"岗位类别名称"_s)};
+        c.mainPost = r.flag(u"主要岗位"_s);
+        result.append(c);
+    }
+    return result;
+}
+
+bool LoginService::verifyLauncherUser(const CurrentUser& user) const
+{
+    if (user.CurrentUserCode.trimmed().isEmpty() || user.CurrentPostCode.trimmed().isEmpty())
+        return false;
+    return db_.first(
+                  u"SELECT 岗位员工new.岗位代号 FROM 岗位员工new"
+                  " INNER JOIN 岗位信息new ON 岗位员工new.岗位代号 = 岗位信息new.岗位代号"
+                  " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
+                  " WHERE 岗位员工new.员工代号 = ? AND 岗位员工new.岗位代号 = ?"
+                  " AND 岗位信息new.职能部门代号 = ?"
+                  " AND 员工档案.离职日期 IS NULL AND 岗位员工new.离岗日期 IS NULL"_s,
+                  {user.CurrentUserCode.trimmed(), user.CurrentPostCode.trimmed(), user.CurrentDeptCode.trimmed()})
+        .has_value();
+}
+
+std::optional<CurrentUser> LoginService::parseLaunchLine(const QString& line)
+{
+    const QStringList fields = line.split(u',');
+    if (fields.size() < CurrentUser::fieldCount)
+        return std::nullopt;
+    return CurrentUser::fromFields(fields);
+}
+
+} // namespace shell

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "shell/Session.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+class Db;
+class SettingsStore;
+}
+
+namespace shell {
+
+// One line of the post list: the ten fields that become the current-user
+// record when the post is chosen, and whether it is the user's main post.
+struct PostChoice {
+    CurrentUser fields;
+    bool mainPost = false;
+    // "<department> <post>(主要)" or "(兼职)"
+    QString listText() const;
+};
+
+// The login's checks against the organisation tables. No widgets here.
+class LoginService {
+public:
+    LoginService(platform::Db& db, const platform::SettingsStore& settings);
+
+    // The built-in superuser's pair, compared exactly (case and blanks count).
+    bool isSuperUser(const QString& name, const QString& password) const;
+    // The staff number as typed, the password without its surrounding blanks.
+    bool checkPassword(const QString& name, const QString& password) const;
+    // The current posts of an employee who has not left, in the server's order.
+    QList<PostChoice> posts(const QString& name) const;
+    // Whether the launcher's ten fields name a current employee who currently
+    // holds that post in that department.
+    bool verifyLauncherUser(const CurrentUser& user) const;
+
+    // The launcher's line: ten or more comma-separated fields, kept as they
+    // are (an eleventh and later are ignored); fewer is no launch.
+    static std::optional<CurrentUser> parseLaunchLine(const QString& line);
+
+private:
+    platform::Db& db_;
+    const platform::SettingsStore& settings_;
+};
+
+} // namespace shell

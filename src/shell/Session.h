@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/ChildWindow.h"
+#include "platform/Db.h"
+
+#include <QCursor>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+class AppPaths;
+class Clock;
+class MessageService;
+class SettingsStore;
+}
+
+namespace shell {
+
+// Who is logged in, at which post. Assigned only by the login; everything
+// else reads it. In this order the fields are also the ten fields of the
+// launcher's command line and of a post choice.
+struct CurrentUser {
+    QString CurrentUserCode;          // 工号; "超级用户" for the built-in superuser
+    QString CurrentUserName;          // 姓名
+    QString CurrentDeptCode;          // 职能部门编号
+    QString CurrentDeptName;          // 职能部门名称
+    QString CurrentPostCode;          // 岗位代号; empty for the superuser
+    QString CurrentPostName;          // 岗位名称
+    QString CurrentDeptCategoryCode;  // 部门类别代号
+    QString CurrentDeptCategoryName;  // 部门类别名称
+    QString CurrentPostCategoryCode;  // 岗位类别编号
+    QString CurrentPostCategoryName;  // 岗位类别名称
+
+    static constexpr int fieldCount = 10;
+    QStringList fields() const;
+    // The first ten of fields, as they are; missing ones stay empty.
+    static CurrentUser fromFields(const QStringList& fields);
+    CurrentUser trimmed() const;
+    bool isEmpty() const { return fields().join(QString()).isEmpty(); }
+    bool operator==(const CurrentUser&) const = default;
+};
+
+// The user code of the built-in superuser.
+QString superUserCode();
+
+// The client's run-time state for one running client: the shared database
+// connection, the current-user record, the organisation's names, the launch
+// command line and the hand cursor, with the platform services every window
+// uses. Created once by main and handed to every window and service.
+class Session {
+public:
+    Session(platform::MessageService& messages, platform::SettingsStore& settings,
+            platform::AppPaths& paths, platform::Clock& clock);
+
+    // The shared connection (replaced, not re-created, by OpenConnection).
+    platform::Db& DbConnection() { return db_; }
+    platform::Db& db() { return db_; }
+    // The text the shared connection was opened with (never the password).
+    const QString& DbConnectionString() const { return db_.connectionString(); }
+
+    CurrentUser user;
+    QString OrganisationName;
+    QString OrganisationNameEnglish;
+    QString LaunchCommandLine;
+    QCursor HandCursor;
+
+    platform::MessageService& messages() { return messages_; }
+    platform::SettingsStore& settings() { return settings_; }
+    platform::AppPaths& paths() { return paths_; }
+    platform::Clock& clock() { return clock_; }
+    platform::WindowRegistry& windows() { return windows_; }
+
+private:
+    platform::MessageService& messages_;
+    platform::SettingsStore& settings_;
+    platform::AppPaths& paths_;
+    platform::Clock& clock_;
+    platform::Db db_;
+    platform::WindowRegistry windows_;
+};
+
+} // namespace shell

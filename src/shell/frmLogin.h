@@ -1,0 +1,71 @@
+#pragma once
+
+#include "shell/LoginService.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace shell {
+
+class Session;
+
+// The first window: takes the user from the launcher's command line, or
+// from the staff number, password and post typed and chosen here, fills the
+// current-user record and hands over to the main window.
+class frmLogin : public QDialog {
+public:
+    frmLogin(Session& session, const QString& commandLine, QWidget* parent = nullptr);
+
+    // Empty at start-up; any other text (the main window uses "切换") makes a
+    // successful login close this window instead of showing the main window.
+    void setTag(const QString& tag) { LoginSwitchTag_ = tag; }
+    const QString& tag() const { return LoginSwitchTag_; }
+
+    // Start-up: the launcher path, or the dialog shown and waiting.
+    void Form_Load();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void List1_DblClick();
+
+    // What ending the program does (the application's exit by default).
+    std::function<void()> onEndProgram;
+    bool programEnded() const { return programEnded_; }
+    // The main window this login showed, if any.
+    QWidget* mainWindow() const { return mainWindow_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool ConnectDatabase();
+    void choosePost(int index);
+    void handOver();
+    void endProgram();
+    void info(const QString& text);
+
+    Session& s_;
+    QString commandLine_;
+    QString LoginSwitchTag_;
+    QList<PostChoice> PostChoices;
+    bool programEnded_ = false;
+    QPointer<QWidget> mainWindow_;
+
+    QLineEdit* TxtUser = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* Label1 = nullptr;
+    QListWidget* List1 = nullptr;
+    QLabel* Label2 = nullptr;
+};
+
+} // namespace shell

@@ -1,0 +1,198 @@
+#include "platform/AppError.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
+#include "support/TestDb.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using platform::Db;
+using platform::DbError;
+using platform::Transaction;
+
+class TestDb_ : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_{testing::TestDb::Content::SchemaOnly};
+    Db& db() { return fixture_.db(); }
+
+private slots:
+    void initTestCase() { qInfo().noquote() << "engine:" << fixture_.engineName(); }
+
+    void init()
+    {
+        fixture_.reset();
+        db().executeScript(u"CREATE TABLE 测试表 (编号 INT IDENTITY(1,1) PRIMARY KEY, 名称 NVARCHAR(20),"
+                           " 日期 DATETIME, 标志 BIT, 金额 DECIMAL(18,2), 内容 VARBINARY(MAX))"_s);
+    }
+    void cleanup() { db().exec(u"DROP TABLE 测试表"_s); }
+
+    void transactionThatFailsHalfWayLeavesNothing()
+    {
+        try {
+            Transaction tx(db());
+            db().exec(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {u"甲"_s});
+            db().exec(u"INSERT INTO 没有这张表 (名称) VALUES (?)"_s, {u"乙"_s});
+            tx.commit();
+            QFAIL("the second statement should have failed");
+        } catch (const DbError& e) {
+            QVERIFY(e.sql().contains(u"没有这张表"_s));
+            QCOMPARE(e.values(), QVariantList{u"乙"_s});
+            QVERIFY(!e.function().isEmpty());
+        }
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM 测试表"_s).toInt(), 0);
+        QVERIFY(!db().inTransaction());
+    }
+
+    void innerTransactionLeftOpenRollsBackTheOuter()
+    {
+        Transaction outer(db());
+        db().exec(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {u"甲"_s});
+        {
+            Transaction inner(db());
+            db().exec(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {u"乙"_s});
+        }   // no commit: the whole group must go
+        QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM 测试表"_s).toInt(), 0);
+    }
+
+    void nestedCommitLandsOnce()
+    {
+        {
+            Transaction outer(db());
+            {
+                Transaction inner(db());
+                db().exec(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {u"甲"_s});
+                inner.commit();
+            }
+            QVERIFY(db().inTransaction());
+            outer.commit();
+        }
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM 测试表"_s).toInt(), 1);
+    }
+
+    void valuesAreBoundNeverSpliced()
+    {
+        const QString hostile = u"x'); DROP TABLE 测试表; --"_s;
+        db().exec(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {hostile.left(20)});
+        QCOMPARE(db().scalar(u"SELECT 名称 FROM 测试表"_s).toString(), hostile.left(20));
+        QCOMPARE(db().query(u"SELECT 编号 FROM 测试表 WHERE 名称 = ?"_s, {u"' OR '1'='1"_s}).size(), 0);
+    }
+
+    void insertAnswersTheNewIdentity()
+    {
+        const qint64 first = db().insert(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {u"甲"_s}, u"编号"_s);
+        const qint64 second = db().insert(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {u"乙"_s}, u"编号"_s);
+        QCOMPARE(second, first + 1);
+        QCOMPARE(db().scalar(u"SELECT 名称 FROM 测试表 WHERE 编号 = ?"_s, {second}).toString(), u"乙"_s);
+    }
+
+    void datesFlagsAndAmountsReadBackTyped()
+    {
+        const QDateTime at(QDate(2026, 3, 1), QTime(23, 59, 58, 120));
+        db().exec(u"INSERT INTO 测试表 (名称, 日期, 标志, 金额) VALUES (?, ?, ?, ?)"_s,
+                  {u"甲"_s, at, true, 12.5});
+        db().exec(u"INSERT INTO 测试表 (名称, 日期, 标志) VALUES (?, ?, ?)"_s, {u"乙"_s, QDate(2026, 3, 2), false});
+        const platform::Rows rows = db().query(u"SELECT 名称, 日期, 标志, 金额 FROM 测试表 ORDER BY 日期"_s);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].value(u"日期"_s).metaType().id(), int(QMetaType::QDateTime));
+        QCOMPARE(rows[0].dateTime(u"日期"_s), at);
+        QCOMPARE(rows[0].flag(u"标志"_s), true);
+        QCOMPARE(rows[0].number(u"金额"_s), 12.5);
+        QCOMPARE(rows[1].date(u"日期"_s), QDate(2026, 3, 2));
+        QCOMPARE(rows[1].flag(u"标志"_s), false);
+        QVERIFY(rows[1].isNull(u"金额"_s));
+        // A bound date compares with stored dates as the same moment.
+        QCOMPARE(db().query(u"SELECT 名称 FROM 测试表 WHERE 日期 >= ? AND 日期 < ?"_s,
+                            {QDate(2026, 3, 2), QDate(2026, 3, 3)}).size(), 1);
+    }
+
+    void dateWrittenWithoutTimeComparesAsMidnight()
+    {
+        if (fixture_.onServer())
+            QSKIP("the server stores dates itself");
+        // Scripts (demo data, hand-made rows) may write a date without its time.
+        db().exec(u"INSERT INTO 测试表 (名称, 日期) VALUES ('甲', '2026-03-02')"_s);
+        QCOMPARE(db().query(u"SELECT 名称 FROM 测试表 WHERE 日期 = ?"_s, {QDate(2026, 3, 2)}).size(), 1);
+        QCOMPARE(db().query(u"SELECT 名称 FROM 测试表 WHERE 日期 < ?"_s, {QDate(2026, 3, 2)}).size(), 0);
+    }
+
+    void textComparesAsTheServerDoes()
+    {
+        db().exec(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {u"Abc"_s});
+        QCOMPARE(db().query(u"SELECT 名称 FROM 测试表 WHERE 名称 = ?"_s, {u"aBC  "_s}).size(), 1);
+        QCOMPARE(db().query(u"SELECT 名称 FROM 测试表 WHERE 名称 = ?"_s, {u" abc"_s}).size(), 0);
+    }
+
+    void blobsRoundTripWhole()
+    {
+        QByteArray bytes(100000, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7);
+        db().exec(u"INSERT INTO 测试表 (名称, 内容) VALUES (?, ?)"_s, {u"甲"_s, bytes});
+        QCOMPARE(db().scalar(u"SELECT 内容 FROM 测试表"_s).toByteArray(), bytes);
+    }
+
+    void serverFunctions_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("coalesce null") << u"coalesce(?, ?)"_s << QVariantList{QVariant(), u"b"_s} << u"b"_s;
+        QTest::newRow("coalesce value") << u"coalesce(?, ?)"_s << QVariantList{u"a"_s, u"b"_s} << u"a"_s;
+        QTest::newRow("len ignores trailing blanks") << u"len(?)"_s << QVariantList{u"物业 "_s} << u"2"_s;
+        const platform::Dialect& d = db().dialect();
+        QTest::newRow("left") << d.left(u"?"_s, u"2"_s) << QVariantList{u"管理处一"_s} << u"管理"_s;
+        QTest::newRow("right") << d.right(u"?"_s, u"?"_s) << QVariantList{u"2026-000012"_s, 2} << u"12"_s;
+        QTest::newRow("charindex found") << u"charindex(?, ?)"_s << QVariantList{u"-"_s, u"2026-01"_s} << u"5"_s;
+        QTest::newRow("charindex none") << u"charindex(?, ?)"_s << QVariantList{u"#"_s, u"2026-01"_s} << u"0"_s;
+        QTest::newRow("charindex from") << u"charindex(?, ?, 6)"_s << QVariantList{u"-"_s, u"a-b-c-d"_s} << u"6"_s;
+        QTest::newRow("substring") << u"substring(?, 3, 2)"_s << QVariantList{u"ABCDEF"_s} << u"CD"_s;
+        QTest::newRow("year") << u"year(?)"_s << QVariantList{QDate(2026, 7, 9)} << u"2026"_s;
+        QTest::newRow("month") << u"month(?)"_s << QVariantList{QDate(2026, 7, 9)} << u"7"_s;
+        QTest::newRow("day") << u"day(?)"_s << QVariantList{QDate(2026, 7, 9)} << u"9"_s;
+        QTest::newRow("replicate") << u"replicate(?, 3)"_s << QVariantList{u"0"_s} << u"000"_s;
+        QTest::newRow("ceiling") << u"ceiling(?)"_s << QVariantList{2.1} << u"3"_s;
+        QTest::newRow("floor") << u"floor(?)"_s << QVariantList{-2.1} << u"-3"_s;
+    }
+    void serverFunctions()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QVariantList, values);
+        QFETCH(QString, expected);
+        const QVariant v = db().scalar(u"SELECT "_s + expression + u" AS r"_s, values);
+        QCOMPARE(QString::number(v.toDouble()) == expected ? expected : v.toString(), expected);
+    }
+
+    void dateTextStyles()
+    {
+        db().exec(u"INSERT INTO 测试表 (名称, 日期) VALUES (?, ?)"_s,
+                  {u"甲"_s, QDateTime(QDate(2026, 1, 5), QTime(8, 9, 10))});
+        const platform::Dialect& d = db().dialect();
+        const auto row = db().first(u"SELECT "_s + d.dateText(u"日期"_s, 112, 8) + u" AS d8, "_s
+                                    + d.dateText(u"日期"_s, 112, 6) + u" AS d6, "_s
+                                    + d.dateText(u"日期"_s, 120, 19) + u" AS d19 FROM 测试表"_s);
+        QCOMPARE(row->text(u"d8"_s).trimmed(), u"20260105"_s);
+        QCOMPARE(row->text(u"d6"_s).trimmed(), u"202601"_s);
+        QCOMPARE(row->text(u"d19"_s).trimmed(), u"2026-01-05 08:09:10"_s);
+    }
+
+    void topAndConcat()
+    {
+        for (const QString& n : {u"甲"_s, u"乙"_s, u"丙"_s})
+            db().exec(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {n});
+        const platform::Dialect& d = db().dialect();
+        const platform::Rows rows = db().query(u"SELECT "_s + d.top(2) + d.concat({u"名称"_s, u"'-'"_s}) +
+                                               u" AS t FROM 测试表 ORDER BY 编号"_s + d.limit(2));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1].text(u"t"_s), u"乙-"_s);
+    }
+
+    void closedConnectionFailsAsAnError()
+    {
+        Db closed;
+        QVERIFY_THROWS_EXCEPTION(DbError, closed.query(u"SELECT 1"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDb_)
+#include "test_Db.moc"

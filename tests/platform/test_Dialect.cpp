@@ -1,0 +1,72 @@
+#include "platform/AppError.h"
+#include "platform/Dialect.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using platform::Dialect;
+using platform::Engine;
+
+class TestDialect : public QObject {
+    Q_OBJECT
+
+private slots:
+    void serverText_data()
+    {
+        QTest::addColumn<QString>("produced");
+        QTest::addColumn<QString>("expected");
+        const Dialect s(Engine::SqlServer);
+        QTest::newRow("top") << u"SELECT "_s + s.top(5) + u"a FROM t"_s + s.limit(5) << u"SELECT TOP 5 a FROM t"_s;
+        QTest::newRow("concat") << s.concat({u"a"_s, u"'-'"_s, u"b"_s}) << u"a + '-' + b"_s;
+        QTest::newRow("left") << s.left(u"编号"_s, u"4"_s) << u"LEFT(编号, 4)"_s;
+        QTest::newRow("right") << s.right(u"编号"_s, u"?"_s) << u"RIGHT(编号, ?)"_s;
+        QTest::newRow("day text") << s.dateText(u"日期"_s, 112, 8) << u"CONVERT(CHAR(8), 日期, 112)"_s;
+        QTest::newRow("month text") << s.dateText(u"日期"_s, 112, 6) << u"CONVERT(CHAR(6), 日期, 112)"_s;
+        QTest::newRow("identity values")
+            << s.insertReturningId(u"INSERT INTO t (a, b) VALUES (?, ?)"_s, u"id"_s)
+            << u"INSERT INTO t (a, b) OUTPUT INSERTED.id VALUES (?, ?)"_s;
+        QTest::newRow("identity select")
+            << s.insertReturningId(u"INSERT INTO t (a) SELECT a FROM u"_s, u"id"_s)
+            << u"INSERT INTO t (a) OUTPUT INSERTED.id SELECT a FROM u"_s;
+        const QString ddl = u"CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, n NVARCHAR(20), d DATETIME)"_s;
+        QTest::newRow("ddl unchanged") << s.ddl(ddl) << ddl;
+    }
+    void serverText()
+    {
+        QFETCH(QString, produced);
+        QFETCH(QString, expected);
+        QCOMPARE(produced, expected);
+    }
+
+    void embeddedText_data()
+    {
+        QTest::addColumn<QString>("produced");
+        QTest::addColumn<QString>("expected");
+        const Dialect e(Engine::Sqlite);
+        QTest::newRow("limit") << u"SELECT "_s + e.top(5) + u"a FROM t"_s + e.limit(5) << u"SELECT a FROM t LIMIT 5"_s;
+        QTest::newRow("concat") << e.concat({u"a"_s, u"b"_s}) << u"a || b"_s;
+        QTest::newRow("identity") << e.insertReturningId(u"INSERT INTO t (a) VALUES (?)"_s, u"id"_s)
+                                  << u"INSERT INTO t (a) VALUES (?) RETURNING id"_s;
+        QTest::newRow("ddl")
+            << e.ddl(u"CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, n NVARCHAR(20) NOT NULL,"
+                     " m NVARCHAR(MAX), d DATETIME, b VARBINARY(MAX), f BIT)"_s)
+            << u"CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, n NVARCHAR(20) COLLATE SQLSERVER NOT NULL,"
+               " m TEXT COLLATE SQLSERVER, d DATETIME COLLATE SQLDATE, b BLOB, f BIT)"_s;
+    }
+    void embeddedText()
+    {
+        QFETCH(QString, produced);
+        QFETCH(QString, expected);
+        QCOMPARE(produced, expected);
+    }
+
+    void identityOutsideThePrimaryKeyIsRefused()
+    {
+        const Dialect e(Engine::Sqlite);
+        QVERIFY_THROWS_EXCEPTION(platform::AppError,
+                                 e.ddl(u"CREATE TABLE t (id INT IDENTITY(1,1), k NVARCHAR(5) PRIMARY KEY)"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDialect)
+#include "test_Dialect.moc"

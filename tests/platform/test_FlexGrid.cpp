@@ -1,0 +1,583 @@
+#include "platform/FlexGrid.h"
+
+#include "platform/AppError.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using platform::FlexGrid;
+
+namespace {
+
+// The error number an action throws, or 0 when it throws nothing.
+int errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const platform::AppError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// Fills every cell with "row,col".
+void fillCoordinates(FlexGrid& grid)
+{
+    for (int r = 0; r < grid.rows(); ++r)
+        for (int c = 0; c < grid.cols(); ++c)
+            grid.setTextMatrix(r, c, u"%1,%2"_s.arg(r).arg(c));
+}
+
+QPoint centreOf(const FlexGrid& grid, int row, int col)
+{
+    return grid.visualRect(grid.model()->index(row, col)).center();
+}
+
+// The row spans down one column, e.g. "2 2 1".
+QString rowSpans(const FlexGrid& grid, int col, int fromRow)
+{
+    QStringList spans;
+    for (int r = fromRow; r < grid.rows(); ++r)
+        spans << QString::number(grid.rowSpan(r, col));
+    return spans.join(u' ');
+}
+
+} // namespace
+
+class TestFlexGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void defaultsLikeTheControl()
+    {
+        FlexGrid grid;
+        QCOMPARE(grid.rows(), 2);
+        QCOMPARE(grid.cols(), 2);
+        QCOMPARE(grid.fixedRows(), 1);
+        QCOMPARE(grid.fixedCols(), 1);
+        QCOMPARE(grid.row(), 1);
+        QCOMPARE(grid.col(), 1);
+        QCOMPARE(grid.currentIndex(), grid.model()->index(1, 1));
+        QVERIFY(grid.horizontalHeader()->isHidden());
+        QVERIFY(grid.verticalHeader()->isHidden());
+    }
+
+    void resizingKeepsRemainingTexts_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cols");
+        QTest::newRow("grow") << 6 << 5;
+        QTest::newRow("shrink") << 2 << 2;
+        QTest::newRow("more rows, fewer cols") << 5 << 1;
+    }
+    void resizingKeepsRemainingTexts()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, cols);
+        FlexGrid grid;
+        grid.setRows(4);
+        grid.setCols(3);
+        fillCoordinates(grid);
+
+        grid.setRows(rows);
+        grid.setCols(cols);
+        QCOMPARE(grid.rows(), rows);
+        QCOMPARE(grid.cols(), cols);
+        QCOMPARE(grid.model()->rowCount(), rows);
+        QCOMPARE(grid.model()->columnCount(), cols);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                QCOMPARE(grid.textMatrix(r, c), r < 4 && c < 3 ? u"%1,%2"_s.arg(r).arg(c) : QString());
+    }
+
+    void shrinkingBelowTheFixedRowsReducesThem()
+    {
+        FlexGrid grid;
+        grid.setFixedRows(2);
+        grid.setRows(1);
+        QCOMPARE(grid.fixedRows(), 1);
+        QCOMPARE(errorOf([&] { grid.setFixedRows(2); }), FlexGrid::invalidValueError);
+        QCOMPARE(errorOf([&] { grid.setRows(-1); }), FlexGrid::invalidValueError);
+    }
+
+    void fixedCellsAreCaptions()
+    {
+        FlexGrid grid;
+        grid.setRows(3);
+        grid.setCols(3);
+        const QAbstractItemModel* model = grid.model();
+        QVERIFY(!(model->flags(model->index(0, 2)) & Qt::ItemIsSelectable));
+        QVERIFY(!(model->flags(model->index(2, 0)) & Qt::ItemIsSelectable));
+        QVERIFY(model->flags(model->index(1, 1)) & Qt::ItemIsSelectable);
+        QCOMPARE(model->index(0, 2).data(Qt::BackgroundRole).value<QBrush>(), grid.palette().button());
+        QVERIFY(!model->index(1, 1).data(Qt::BackgroundRole).isValid());
+
+        grid.setFixedCols(0);
+        QVERIFY(model->flags(model->index(2, 0)) & Qt::ItemIsSelectable);
+    }
+
+    void moreCaptionsPushTheCurrentCellOn()
+    {
+        FlexGrid grid;
+        grid.setRows(4);
+        grid.setCols(4);
+        grid.setFixedRows(2);
+        grid.setFixedCols(3);
+        QCOMPARE(grid.row(), 2);
+        QCOMPARE(grid.col(), 3);
+        QCOMPARE(grid.currentIndex(), grid.model()->index(2, 3));
+    }
+
+    void readingOutsideTheGridIsAnError_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::newRow("row before") << -1 << 0;
+        QTest::newRow("col before") << 0 << -1;
+        QTest::newRow("row past") << 3 << 1;
+        QTest::newRow("col past") << 1 << 2;
+    }
+    void readingOutsideTheGridIsAnError()
+    {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        FlexGrid grid;
+        grid.setRows(3);
+        QCOMPARE(errorOf([&] { grid.textMatrix(row, col); }), FlexGrid::invalidIndexError);
+        QCOMPARE(errorOf([&] { grid.setTextMatrix(row, col, u"x"_s); }), FlexGrid::invalidIndexError);
+        try {
+            grid.textMatrix(row, col);
+        } catch (const platform::AppError& e) {
+            QCOMPARE(e.description(), u"下标越界"_s);
+        }
+    }
+
+    void currentCellMovesAndReports()
+    {
+        FlexGrid grid;
+        grid.setRows(4);
+        grid.setCols(3);
+        fillCoordinates(grid);
+        QSignalSpy moved(&grid, &FlexGrid::currentCellChanged);
+
+        grid.setRow(3);
+        grid.setCol(2);
+        QCOMPARE(grid.currentIndex(), grid.model()->index(3, 2));
+        QCOMPARE(grid.text(), u"3,2"_s);
+        QCOMPARE(moved.size(), 2);
+        QCOMPARE(moved.at(0), (QVariantList{3, 1}));
+        QCOMPARE(moved.at(1), (QVariantList{3, 2}));
+
+        grid.setRow(3);
+        QCOMPARE(moved.size(), 2);   // no move, no report
+
+        // Captions are written through the current cell, as the old code does.
+        grid.setRow(0);
+        grid.setText(u"名称"_s);
+        QCOMPARE(grid.textMatrix(0, 2), u"名称"_s);
+        QCOMPARE(errorOf([&] { grid.setRow(4); }), FlexGrid::invalidIndexError);
+        QCOMPARE(grid.row(), 0);
+    }
+
+    void currentCellStaysInsideWhenRowsGo()
+    {
+        FlexGrid grid;
+        grid.setRows(5);
+        grid.setRow(4);
+        QSignalSpy moved(&grid, &FlexGrid::currentCellChanged);
+        grid.setRows(3);
+        QCOMPARE(grid.row(), 2);
+        QCOMPARE(grid.currentIndex(), grid.model()->index(2, 1));
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(moved.at(0), (QVariantList{2, 1}));
+    }
+
+    void clickMovesTheCurrentCellFirst_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("currentRow");
+        QTest::addColumn<int>("currentCol");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("data cell") << 3 << 2 << 3 << 2 << QStringList{u"moved 3,2"_s, u"clicked"_s};
+        QTest::newRow("current cell") << 1 << 1 << 1 << 1 << QStringList{u"clicked"_s};
+        QTest::newRow("caption row") << 0 << 2 << 1 << 1 << QStringList{u"clicked"_s};
+        QTest::newRow("caption col") << 2 << 0 << 1 << 1 << QStringList{u"clicked"_s};
+    }
+    void clickMovesTheCurrentCellFirst()
+    {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(int, currentRow);
+        QFETCH(int, currentCol);
+        QFETCH(QStringList, events);
+        FlexGrid grid;
+        grid.setRows(5);
+        grid.setCols(4);
+        grid.resize(600, 400);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QStringList seen;
+        connect(&grid, &FlexGrid::currentCellChanged, &grid,
+                [&seen](int r, int c) { seen << u"moved %1,%2"_s.arg(r).arg(c); });
+        connect(&grid, &FlexGrid::clicked, &grid, [&seen] { seen << u"clicked"_s; });
+
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centreOf(grid, row, col));
+        QCOMPARE(seen, events);
+        QCOMPARE(grid.row(), currentRow);
+        QCOMPARE(grid.col(), currentCol);
+        QCOMPARE(grid.mouseRow(), row);
+        QCOMPARE(grid.mouseCol(), col);
+    }
+
+    void doubleClickReportsTheCell()
+    {
+        FlexGrid grid;
+        grid.setRows(5);
+        grid.setCols(4);
+        grid.resize(600, 400);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy doubled(&grid, &FlexGrid::doubleClicked);
+
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centreOf(grid, 2, 3));
+        QCOMPARE(doubled.size(), 1);
+        QCOMPARE(grid.row(), 2);
+        QCOMPARE(grid.col(), 3);
+        QCOMPARE(grid.mouseRow(), 2);
+    }
+
+    void keyboardStaysOffTheCaptions()
+    {
+        FlexGrid grid;
+        grid.setRows(4);
+        grid.setCols(4);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Up);
+        QTest::keyClick(&grid, Qt::Key_Home);
+        QCOMPARE(grid.row(), 1);
+        QCOMPARE(grid.col(), 1);
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QCOMPARE(grid.row(), 2);
+    }
+
+    void captionsStayWhileTheDataScrolls()
+    {
+        FlexGrid grid;
+        grid.setRows(300);
+        grid.setCols(3);
+        grid.resize(400, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setRow(299);
+        grid.scrollTo(grid.model()->index(299, 1));
+        QVERIFY(grid.verticalScrollBar()->value() > 0);
+        const QRect caption = grid.visualRect(grid.model()->index(0, 1));
+        QCOMPARE(caption.top(), 0);
+        QCOMPARE(grid.indexAt(caption.center()), grid.model()->index(0, 1));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, caption.center());
+        QCOMPARE(grid.mouseRow(), 0);
+        QCOMPARE(grid.row(), 299);
+
+        // Moving back up shows a data row right below the captions, not under them.
+        grid.setRow(1);
+        QCOMPARE(grid.visualRect(grid.model()->index(1, 1)).top(), caption.bottom() + 2);
+    }
+
+    void widthsInTwips_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("1500") << 1500 << false;
+        QTest::newRow("900") << 900 << false;
+        QTest::newRow("odd") << 1000 << false;
+        QTest::newRow("hidden") << 0 << true;
+    }
+    void widthsInTwips()
+    {
+        QFETCH(int, twips);
+        QFETCH(bool, hidden);
+        FlexGrid grid;
+        const double perPixelX = 1440.0 / grid.logicalDpiX();
+        const double perPixelY = 1440.0 / grid.logicalDpiY();
+        QCOMPARE(grid.twipsPerPixelX(), perPixelX);
+
+        grid.setColWidth(1, twips);
+        grid.setRowHeight(1, twips);
+        QCOMPARE(grid.isColumnHidden(1), hidden);
+        QCOMPARE(grid.isRowHidden(1), hidden);
+        if (hidden) {
+            QCOMPARE(grid.colWidth(1), 0);
+            QCOMPARE(grid.rowHeight(1), 0);
+            return;
+        }
+        const int pixelsX = qRound(twips / perPixelX);
+        QCOMPARE(grid.columnWidth(1), pixelsX);
+        QCOMPARE(grid.verticalHeader()->sectionSize(1), qRound(twips / perPixelY));
+        QCOMPARE(grid.colWidth(1), qRound(pixelsX * perPixelX));
+        QVERIFY(qAbs(grid.colWidth(1) - twips) <= perPixelX / 2);
+        if (grid.logicalDpiX() == 96 && twips % 15 == 0)
+            QCOMPARE(grid.colWidth(1), twips);   // 15 twips a pixel: exact
+    }
+
+    void widthMinusOneRestoresTheDefault()
+    {
+        FlexGrid grid;
+        grid.setColWidth(1, 0);
+        grid.setColWidth(1, -1);
+        QVERIFY(!grid.isColumnHidden(1));
+        QCOMPARE(grid.columnWidth(1), grid.horizontalHeader()->defaultSectionSize());
+        QCOMPARE(errorOf([&] { grid.setColWidth(2, 100); }), FlexGrid::invalidIndexError);
+        QCOMPARE(errorOf([&] { grid.setColWidth(1, -2); }), FlexGrid::invalidValueError);
+    }
+
+    void textWidthUsesTheGridFont()
+    {
+        FlexGrid grid;
+        QFont font = grid.font();
+        font.setPointSize(font.pointSize() + 6);
+        grid.setFont(font);
+        const QString text = u"合计金额 12345"_s;
+        QCOMPARE(grid.textWidth(text),
+                 qRound(QFontMetrics(font).horizontalAdvance(text) * 1440.0 / grid.logicalDpiX()));
+    }
+
+    void alignmentCodes_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        const auto a = [](Qt::Alignment alignment) { return int(alignment); };
+        QTest::newRow("0 left top") << 0 << u"x"_s << a(Qt::AlignLeft | Qt::AlignTop);
+        QTest::newRow("1 left centre") << 1 << u"x"_s << a(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("2 left bottom") << 2 << u"x"_s << a(Qt::AlignLeft | Qt::AlignBottom);
+        QTest::newRow("3 centre top") << 3 << u"x"_s << a(Qt::AlignHCenter | Qt::AlignTop);
+        QTest::newRow("4 centre centre") << 4 << u"x"_s << a(Qt::AlignHCenter | Qt::AlignVCenter);
+        QTest::newRow("5 centre bottom") << 5 << u"x"_s << a(Qt::AlignHCenter | Qt::AlignBottom);
+        QTest::newRow("6 right top") << 6 << u"x"_s << a(Qt::AlignRight | Qt::AlignTop);
+        QTest::newRow("7 right centre") << 7 << u"x"_s << a(Qt::AlignRight | Qt::AlignVCenter);
+        QTest::newRow("8 right bottom") << 8 << u"x"_s << a(Qt::AlignRight | Qt::AlignBottom);
+        QTest::newRow("9 text") << 9 << u"北京"_s << a(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("9 number") << 9 << u"-1234.50"_s << a(Qt::AlignRight | Qt::AlignVCenter);
+        QTest::newRow("9 date") << 9 << u"2024-03-01"_s << a(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    void alignmentCodes()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        FlexGrid grid;
+        grid.setTextMatrix(1, 1, text);
+        grid.setTextMatrix(0, 1, text);
+        grid.setColAlignment(1, code);
+        QCOMPARE(grid.colAlignment(1), code);
+        QCOMPARE(grid.model()->index(1, 1).data(Qt::TextAlignmentRole).toInt(), alignment);
+        // The captions follow the column until given their own alignment.
+        QCOMPARE(grid.fixedAlignment(1), code);
+        QCOMPARE(grid.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt(), alignment);
+    }
+
+    void fixedAlignmentOfItsOwn()
+    {
+        FlexGrid grid;
+        grid.setColAlignment(1, 7);
+        grid.setFixedAlignment(1, 4);
+        QCOMPARE(grid.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignHCenter | Qt::AlignVCenter));
+        QCOMPARE(grid.model()->index(1, 1).data(Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignRight | Qt::AlignVCenter));
+        QCOMPARE(errorOf([&] { grid.setColAlignment(1, 10); }), FlexGrid::invalidValueError);
+    }
+
+    void mergedColumnRuns_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("spans");
+        QTest::newRow("runs") << QStringList{u"a"_s, u"a"_s, u"b"_s, u"b"_s, u"b"_s, u"c"_s}
+                              << u"2 2 3 3 3 1"_s;
+        QTest::newRow("empty never merges") << QStringList{u""_s, u""_s, u"a"_s, u""_s}
+                                            << u"1 1 1 1"_s;
+        QTest::newRow("no neighbours") << QStringList{u"a"_s, u"b"_s, u"a"_s} << u"1 1 1"_s;
+    }
+    void mergedColumnRuns()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, spans);
+        FlexGrid grid;
+        grid.setFixedCols(0);
+        grid.setRows(1);
+        for (const QString& text : texts)
+            grid.addItem(text);
+        grid.setMergeCells(1);
+        grid.setMergeCol(0, true);
+        grid.refreshMerges();
+        QCOMPARE(rowSpans(grid, 0, 1), spans);
+    }
+
+    void restrictedMerges_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("firstCol");
+        QTest::addColumn<QString>("secondCol");
+        QTest::newRow("never") << 0 << u"1 1 1 1"_s << u"1 1 1 1"_s;
+        QTest::newRow("free") << 1 << u"2 2 2 2"_s << u"4 4 4 4"_s;
+        QTest::newRow("restrict rows") << 2 << u"2 2 2 2"_s << u"4 4 4 4"_s;
+        QTest::newRow("restrict columns") << 3 << u"2 2 2 2"_s << u"2 2 2 2"_s;
+        QTest::newRow("restrict all") << 4 << u"2 2 2 2"_s << u"2 2 2 2"_s;
+    }
+    void restrictedMerges()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, firstCol);
+        QFETCH(QString, secondCol);
+        FlexGrid grid;
+        grid.setCols(3);
+        grid.setRows(1);
+        for (const QString& item : {u"\t北区\t已付"_s, u"\t北区\t已付"_s, u"\t南区\t已付"_s, u"\t南区\t已付"_s})
+            grid.addItem(item);
+        grid.setMergeCells(mode);
+        grid.setMergeCol(1, true);
+        grid.setMergeCol(2, true);
+        grid.refreshMerges();
+        QCOMPARE(rowSpans(grid, 1, 1), firstCol);
+        QCOMPARE(rowSpans(grid, 2, 1), secondCol);
+    }
+
+    void changingATextSplitsAMerge()
+    {
+        FlexGrid grid;
+        grid.setRows(1);
+        for (int i = 0; i < 3; ++i)
+            grid.addItem(u"\t甲"_s);
+        grid.setMergeCells(1);
+        grid.setMergeCol(1, true);
+        QCoreApplication::processEvents();   // merges follow on the next event loop turn
+        QCOMPARE(rowSpans(grid, 1, 1), u"3 3 3"_s);
+
+        grid.setTextMatrix(2, 1, u"乙"_s);
+        QCOMPARE(rowSpans(grid, 1, 1), u"3 3 3"_s);   // not yet: batched
+        QCoreApplication::processEvents();
+        QCOMPARE(rowSpans(grid, 1, 1), u"1 1 1"_s);
+    }
+
+    void mergeRowsComeBeforeMergeColumns()
+    {
+        FlexGrid grid;
+        grid.setFixedCols(0);
+        grid.setCols(3);
+        grid.setRows(1);
+        grid.addItem(u"a\ta\tb"_s);
+        grid.addItem(u"a\tc\tb"_s);
+        grid.setMergeCells(1);
+        grid.setMergeRow(1, true);
+        grid.setMergeCol(0, true);
+        grid.setMergeCol(2, true);
+        grid.refreshMerges();
+        QCOMPARE(grid.columnSpan(1, 0), 2);   // row 1 joins its "a a"
+        QCOMPARE(grid.rowSpan(1, 0), 1);      // so column 0 may not take that cell
+        QCOMPARE(grid.rowSpan(1, 2), 2);      // column 2 "b b" is free to merge
+    }
+
+    void mergesStopAtTheCaptions()
+    {
+        FlexGrid grid;
+        grid.setRows(3);
+        grid.setTextMatrix(0, 1, u"x"_s);
+        grid.setTextMatrix(1, 1, u"x"_s);
+        grid.setTextMatrix(2, 1, u"x"_s);
+        grid.setMergeCells(1);
+        grid.setMergeCol(1, true);
+        grid.refreshMerges();
+        QCOMPARE(rowSpans(grid, 1, 0), u"1 2 2"_s);
+    }
+
+    void addItemSplitsOnTabs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("append") << u"1\t张三\t80"_s << -1 << 3 << QStringList{u"1"_s, u"张三"_s, u"80"_s};
+        QTest::newRow("insert") << u"1\t张三\t80"_s << 1 << 1 << QStringList{u"1"_s, u"张三"_s, u"80"_s};
+        QTest::newRow("short") << u"1"_s << -1 << 3 << QStringList{u"1"_s, u""_s, u""_s};
+        QTest::newRow("long") << u"1\t2\t3\t4"_s << 2 << 2 << QStringList{u"1"_s, u"2"_s, u"3"_s};
+    }
+    void addItemSplitsOnTabs()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, index);
+        QFETCH(int, at);
+        QFETCH(QStringList, cells);
+        FlexGrid grid;
+        grid.setRows(3);
+        grid.setCols(3);
+        fillCoordinates(grid);
+        grid.addItem(text, index);
+        QCOMPARE(grid.rows(), 4);
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(grid.textMatrix(at, c), cells.at(c));
+        QCOMPARE(grid.textMatrix(at == 3 ? 2 : 3, 0), u"2,0"_s);   // the old last row moved or stayed
+    }
+
+    void removeItem()
+    {
+        FlexGrid grid;
+        grid.setRows(4);
+        fillCoordinates(grid);
+        grid.removeItem(2);
+        QCOMPARE(grid.rows(), 3);
+        QCOMPARE(grid.textMatrix(2, 1), u"3,1"_s);
+        QCOMPARE(errorOf([&] { grid.removeItem(3); }), FlexGrid::invalidIndexError);
+        QCOMPARE(errorOf([&] { grid.removeItem(0); }), FlexGrid::invalidIndexError);   // a caption row
+        QCOMPARE(errorOf([&] { grid.addItem(u"x"_s, 5); }), FlexGrid::invalidIndexError);
+    }
+
+    void removingTheLastRowKeepsACurrentCell()
+    {
+        FlexGrid grid;
+        grid.setRows(3);
+        grid.setRow(2);
+        grid.removeItem(2);
+        QCOMPARE(grid.row(), 1);
+        QCOMPARE(grid.currentIndex(), grid.model()->index(1, 1));
+    }
+
+    void clearKeepsTheShape()
+    {
+        FlexGrid grid;
+        grid.setRows(3);
+        grid.setCols(3);
+        fillCoordinates(grid);
+        grid.clear();
+        QCOMPARE(grid.rows(), 3);
+        QCOMPARE(grid.cols(), 3);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                QVERIFY(grid.textMatrix(r, c).isEmpty());
+    }
+
+    void redrawOffDefersMerges()
+    {
+        FlexGrid grid;
+        grid.setMergeCells(1);
+        grid.setMergeCol(1, true);
+        grid.setRedraw(false);
+        grid.setRows(1);
+        grid.addItem(u"\tx"_s);
+        grid.addItem(u"\tx"_s);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.rowSpan(1, 1), 1);
+        grid.setRedraw(true);
+        QCOMPARE(grid.rowSpan(1, 1), 2);
+    }
+};
+
+QTEST_MAIN(TestFlexGrid)
+#include "test_FlexGrid.moc"

@@ -1,0 +1,31 @@
+#include "platform/Settings.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsSectionsAndFallsBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"Tresvale2011.ini"_s);
+        {
+            QSettings ini(path, QSettings::IniFormat);
+            ini.setValue(u"DBConfig/Svr"_s, u"srv01"_s);
+            ini.setValue(u"CompanyName/Name"_s, u"示范物业管理有限公司"_s);
+        }
+        const platform::SettingsStore store(path);
+        QCOMPARE(store.value(u"DBConfig"_s, u"Svr"_s), u"srv01"_s);
+        QCOMPARE(store.value(u"CompanyName"_s, u"Name"_s), u"示范物业管理有限公司"_s);
+        QCOMPARE(store.value(u"DBConfig"_s, u"UID"_s), QString());
+        QCOMPARE(store.value(u"DBConfig"_s, u"Driver"_s, u"FreeTDS"_s), u"FreeTDS"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_Settings.moc"

@@ -1,0 +1,262 @@
+#include "platform/Messages.h"
+#include "shell/frmLogin.h"
+#include "support/TestDb.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using shell::frmLogin;
+
+namespace {
+
+const QString chairman = u"0001,张伟,01,总公司,GW001,总经理,01,公司总部,01,部门负责人"_s;
+
+struct Expected {
+    QStringList messages;     // texts of the boxes shown, in order
+    QString userCode;         // CurrentUserCode afterwards
+    QString postCode;         // CurrentPostCode afterwards
+    bool mainWindow = false;  // the main window was shown
+    bool dialogShown = false; // the login dialog is (still) on the screen
+    bool ended = false;       // the program was ended
+};
+
+} // namespace
+Q_DECLARE_METATYPE(Expected)
+
+class TestFrmLogin : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+    std::unique_ptr<frmLogin> login_;
+
+    frmLogin& open(const QString& commandLine)
+    {
+        login_ = std::make_unique<frmLogin>(fixture_.session(), commandLine);
+        login_->onEndProgram = [] {};
+        login_->Form_Load();
+        return *login_;
+    }
+    template <class T> T* find(const QString& name) { return login_->findChild<T*>(name); }
+    void type(const QString& name, const QString& password)
+    {
+        find<QLineEdit>(u"TxtUser"_s)->setText(name);
+        find<QLineEdit>(u"txtPassword"_s)->setText(password);
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        // The database is reached through the settings at each login.
+        fixture_.session().db().close();
+    }
+    void cleanup()
+    {
+        if (login_ && login_->mainWindow())
+            delete login_->mainWindow();
+        login_.reset();
+    }
+
+    void login_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("settings");   // section/key=value
+        QTest::addColumn<Expected>("expected");
+
+        const QString wrong = u"用户名或密码不正确,请重新输入!"_s;
+        QTest::newRow("one post") << QString() << u"0001"_s << u"123"_s << QStringList()
+                                  << Expected{{}, u"0001"_s, u"GW001"_s, true, false, false};
+        QTest::newRow("password trimmed") << QString() << u"0001"_s << u" 123 "_s << QStringList()
+                                          << Expected{{}, u"0001"_s, u"GW001"_s, true, false, false};
+        QTest::newRow("wrong password") << QString() << u"0001"_s << u"321"_s << QStringList()
+                                        << Expected{{wrong}, {}, {}, false, true, false};
+        QTest::newRow("blank password passes the empty check")
+            << QString() << u"0001"_s << u"   "_s << QStringList() << Expected{{wrong}, {}, {}, false, true, false};
+        QTest::newRow("quote in name") << QString() << u"' or '1'='1"_s << u"' or '1'='1"_s << QStringList()
+                                       << Expected{{wrong}, {}, {}, false, true, false};
+        QTest::newRow("unknown name") << QString() << u"9999"_s << u"123"_s << QStringList()
+                                      << Expected{{wrong}, {}, {}, false, true, false};
+        QTest::newRow("left employee") << QString() << u"0008"_s << u"123"_s << QStringList()
+                                       << Expected{{u"对不起，您没有岗位，请选择系统管理员"_s}, {}, {}, false, true, false};
+        QTest::newRow("empty name") << QString() << QString() << u"123"_s << QStringList()
+                                    << Expected{{u"用户名不能为空!"_s}, {}, {}, false, true, false};
+        QTest::newRow("empty password") << QString() << u"0001"_s << QString() << QStringList()
+                                        << Expected{{u"密码不能为空!"_s}, {}, {}, false, true, false};
+        QTest::newRow("superuser") << QString() << u"qorEv"_s << u"plumbo"_s << QStringList()
+                                   << Expected{{}, u"超级用户"_s, {}, true, false, false};
+        QTest::newRow("superuser name in other case") << QString() << u"qorev"_s << u"plumbo"_s << QStringList()
+                                                      << Expected{{wrong}, {}, {}, false, true, false};
+        QTest::newRow("superuser from settings")
+            << QString() << u"admin"_s << u"s3cret"_s
+            << QStringList{u"Login/SuperUser=admin"_s, u"Login/SuperPassword=s3cret"_s}
+            << Expected{{}, u"超级用户"_s, {}, true, false, false};
+        QTest::newRow("old superuser pair replaced by settings")
+            << QString() << u"qorEv"_s << u"plumbo"_s
+            << QStringList{u"Login/SuperUser=admin"_s, u"Login/SuperPassword=s3cret"_s}
+            << Expected{{wrong}, {}, {}, false, true, false};
+        QTest::newRow("connection failure ends the program")
+            << QString() << u"0001"_s << u"123"_s
+            << QStringList{u"DBConfig/Svr=srv-01"_s, u"DBConfig/Driver=NoSuchDriver"_s}
+            << Expected{{u"错误信息："_s, u"数据库连接失败!"_s}, {}, {}, false, false, true};
+        QTest::newRow("launcher") << chairman << QString() << QString() << QStringList()
+                                  << Expected{{}, u"0001"_s, u"GW001"_s, true, false, false};
+        QTest::newRow("launcher eleventh field ignored")
+            << chairman + u",extra"_s << QString() << QString() << QStringList()
+            << Expected{{}, u"0001"_s, u"GW001"_s, true, false, false};
+        QTest::newRow("launcher post not held")
+            << u"0003,李娜,01,总公司,GW001,总经理,01,公司总部,01,部门负责人"_s << QString() << QString()
+            << QStringList() << Expected{{}, {}, {}, false, true, false};
+        QTest::newRow("launcher employee left")
+            << u"0008,黄强,0101,总经理办公室,GW010,文员,02,职能部门,02,管理岗"_s << QString() << QString()
+            << QStringList() << Expected{{}, {}, {}, false, true, false};
+        QTest::newRow("launcher short line") << u"0001,张伟,01"_s << QString() << QString() << QStringList()
+                                             << Expected{{}, {}, {}, false, true, false};
+        QTest::newRow("launcher connection failure")
+            << chairman << QString() << QString()
+            << QStringList{u"DBConfig/Svr=srv-01"_s, u"DBConfig/Driver=NoSuchDriver"_s}
+            << Expected{{u"错误信息："_s, u"数据库连接失败!"_s}, u"0001"_s, u"GW001"_s, false, true, false};
+    }
+    void login()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QStringList, settings);
+        QFETCH(Expected, expected);
+        for (const QString& s : settings) {
+            const auto slash = s.indexOf(u'/'), eq = s.indexOf(u'=');
+            fixture_.setSetting(s.left(slash), s.mid(slash + 1, eq - slash - 1), s.mid(eq + 1));
+        }
+        frmLogin& w = open(commandLine);
+        if (commandLine.isEmpty() || w.isVisible()) {
+            if (commandLine.isEmpty() || !name.isEmpty()) {
+                type(name, password);
+                w.cmdOK_Click();
+            }
+        }
+        const auto& shown = fixture_.messages().shown;
+        QCOMPARE(shown.size(), expected.messages.size());
+        for (int i = 0; i < shown.size(); ++i)
+            QVERIFY2(shown[i].text.startsWith(expected.messages[i]), qPrintable(shown[i].text));
+        const shell::CurrentUser& user = fixture_.session().user;
+        QCOMPARE(user.CurrentUserCode, expected.userCode);
+        QCOMPARE(user.CurrentPostCode, expected.postCode);
+        QCOMPARE(w.mainWindow() != nullptr, expected.mainWindow);
+        QCOMPARE(w.isVisible(), expected.dialogShown);
+        QCOMPARE(w.programEnded(), expected.ended);
+    }
+
+    void messagesUseTheirFormAndTitle()
+    {
+        fixture_.setSetting(u"DBConfig"_s, u"Svr"_s, u"srv-01"_s);
+        fixture_.setSetting(u"DBConfig"_s, u"Driver"_s, u"NoSuchDriver"_s);
+        fixture_.setSetting(u"DBConfig"_s, u"PWD"_s, u"Pa55word"_s);
+        open(QString());
+        type(u"0001"_s, u"123"_s);
+        login_->cmdOK_Click();
+        const auto& shown = fixture_.messages().shown;
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].title, u"信息文本"_s);
+        QVERIFY(!shown[0].text.contains(u"Pa55word"_s));
+        QCOMPARE(shown[1].title, u"连接提示"_s);
+        QCOMPARE(shown[1].icon, platform::Icon::Information);
+    }
+
+    void launcherFieldsKeepTheirBlanks()
+    {
+        open(u"0001,张伟 , 01,总公司,GW001,总经理,01,公司总部,01,部门负责人"_s);
+        QVERIFY(login_->mainWindow());
+        QCOMPARE(fixture_.session().user.CurrentUserName, u"张伟 "_s);
+        QCOMPARE(fixture_.session().user.CurrentDeptCode, u" 01"_s);
+        QCOMPARE(fixture_.session().LaunchCommandLine.left(4), u"0001"_s);
+    }
+
+    void twoPostsWaitForAChoice()
+    {
+        open(QString());
+        type(u"0002 "_s, u"123"_s);
+        login_->cmdOK_Click();
+        auto* list = find<QListWidget>(u"List1"_s);
+        QVERIFY(list->isVisible());
+        QVERIFY(find<QLabel>(u"Label2"_s)->isVisible());
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), u"总经理办公室 主任(主要)"_s);
+        QCOMPARE(list->item(1)->text(), u"人力资源部 经理(兼职)"_s);
+        QVERIFY(fixture_.session().user.isEmpty());
+
+        // A double-click with nothing highlighted does nothing.
+        list->setCurrentRow(-1);
+        login_->List1_DblClick();
+        QVERIFY(!login_->mainWindow());
+
+        list->setCurrentRow(1);
+        login_->List1_DblClick();
+        const shell::CurrentUser& user = fixture_.session().user;
+        QCOMPARE(user.CurrentUserCode, u"0002"_s);   // as typed, trimmed at the choice
+        QCOMPARE(user.CurrentUserName, u"王芳"_s);
+        QCOMPARE(user.CurrentDeptCode, u"0103"_s);
+        QCOMPARE(user.CurrentPostCode, u"GW004"_s);
+        QCOMPARE(user.CurrentPostName, u"经理"_s);
+        QCOMPARE(user.CurrentDeptCategoryName, u"职能部门"_s);
+        QCOMPARE(user.CurrentPostCategoryCode, u"01"_s);
+        QVERIFY(login_->mainWindow());
+    }
+
+    void retypingTheNameHidesThePostList()
+    {
+        open(QString());
+        login_->activateWindow();
+        type(u"0002"_s, u"123"_s);
+        login_->cmdOK_Click();
+        QVERIFY(find<QListWidget>(u"List1"_s)->isVisible());
+        find<QLineEdit>(u"TxtUser"_s)->setFocus();
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!find<QListWidget>(u"List1"_s)->isVisible());
+        QVERIFY(!find<QLabel>(u"Label2"_s)->isVisible());
+    }
+
+    void enterMovesToTheNextControl()
+    {
+        open(QString());
+        login_->activateWindow();
+        auto* user = find<QLineEdit>(u"TxtUser"_s);
+        user->setFocus();
+        QTest::keyClick(user, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), find<QLineEdit>(u"txtPassword"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), find<QPushButton>(u"cmdOK"_s));
+        QVERIFY(fixture_.messages().shown.isEmpty());   // Enter did not log in
+    }
+
+    void versionTextAndCancel()
+    {
+        open(QString());
+        QVERIFY(find<QLabel>(u"Label1"_s)->text().contains(QRegularExpression(u"^V\\d+\\.\\d+版$"_s)));
+        QCOMPARE(login_->windowTitle(), u"Tresvale系统"_s);
+        login_->cmdCancel_Click();
+        QVERIFY(login_->programEnded());
+    }
+
+    void changeOfUserClosesInsteadOfShowingTheMainWindow()
+    {
+        login_ = std::make_unique<frmLogin>(fixture_.session(), QString());
+        login_->onEndProgram = [] {};
+        login_->setTag(u"切换"_s);
+        login_->Form_Load();
+        type(u"0001"_s, u"123"_s);
+        login_->cmdOK_Click();
+        QCOMPARE(fixture_.session().user.CurrentPostCode, u"GW001"_s);
+        QVERIFY(!login_->mainWindow());
+        QVERIFY(!login_->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmLogin)
+#include "test_frmLogin.moc"

@@ -1,0 +1,139 @@
+#include "support/TestDb.h"
+
+#include "platform/Schema.h"
+#include "platform/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSqlDatabase>
+
+using namespace Qt::StringLiterals;
+
+namespace testing {
+
+namespace {
+
+QString templateFile(const QTemporaryDir& dir)
+{
+    return dir.filePath(u"template.db"_s);
+}
+
+QStringList schemaTables(platform::Db& db)
+{
+    QStringList tables;
+    if (db.engine() == platform::Engine::Sqlite) {
+        for (const auto& r : db.query(u"SELECT name FROM sqlite_master WHERE type = 'table'"
+                                      " AND name NOT LIKE 'sqlite%'"_s))
+            tables.append(r.text(u"name"_s));
+    } else {
+        QFile f(u":/sql/schema.sql"_s);
+        f.open(QIODevice::ReadOnly);
+        static const QRegularExpression create(u"CREATE\\s+TABLE\\s+(\\[?[^\\s(\\]]+\\]?)"_s,
+                                               QRegularExpression::CaseInsensitiveOption);
+        auto it = create.globalMatch(QString::fromUtf8(f.readAll()));
+        while (it.hasNext())
+            tables.append(it.next().captured(1));
+    }
+    return tables;
+}
+
+} // namespace
+
+TestDb::TestDb(Content content) : content_(content)
+{
+    if (qEnvironmentVariable("QUENLOR_TEST_ENGINE") == u"odbc"_s) {
+        if (qEnvironmentVariableIsEmpty("QUENLOR_TEST_ODBC"))
+            qFatal("QUENLOR_TEST_ENGINE=odbc needs QUENLOR_TEST_ODBC");
+        engine_ = platform::Engine::SqlServer;
+    }
+    if (!QSqlDatabase::isDriverAvailable(u"QSQLITE"_s))
+        qFatal("The SQLite driver of Qt is missing");
+    buildTemplate();
+    reset();
+}
+
+TestDb::~TestDb() = default;
+
+QString TestDb::engineName() const
+{
+    return onServer() ? u"SQL Server (ODBC)"_s : u"SQLite"_s;
+}
+
+void TestDb::buildTemplate()
+{
+    platform::Db db;
+    if (engine_ == platform::Engine::Sqlite) {
+        platform::ConnectionSettings s;
+        s.sqlitePath = templateFile(templateDir_);
+        db.open(s);
+    } else {
+        platform::ConnectionSettings s;
+        s.engine = platform::Engine::SqlServer;
+        s.odbcConnectionString = qEnvironmentVariable("QUENLOR_TEST_ODBC");
+        db.open(s);
+        for (const QString& t : schemaTables(db))
+            db.exec(u"IF OBJECT_ID(N'%1', N'U') IS NOT NULL DROP TABLE %1"_s.arg(t));
+    }
+    platform::Transaction tx(db);
+    platform::createSchema(db);
+    if (engine_ == platform::Engine::Sqlite && content_ == Content::Demo)
+        platform::loadDemoData(db);
+    tx.commit();
+}
+
+void TestDb::reset()
+{
+    session_.reset();
+    caseDir_ = std::make_unique<QTemporaryDir>();
+    messages_.clear();
+    clock_ = platform::Clock();
+    const QString settingsFile = caseDir_->filePath(u"settings.ini"_s);
+    settings_ = std::make_unique<platform::SettingsStore>(settingsFile);
+    paths_ = std::make_unique<platform::AppPaths>(caseDir_->filePath(u"program"_s));
+    session_ = std::make_unique<shell::Session>(messages_, *settings_, *paths_, clock_);
+    if (engine_ == platform::Engine::Sqlite) {
+        QFile::copy(templateFile(templateDir_), paths_->embeddedDatabase());
+    } else {
+        setSetting(u"DBConfig"_s, u"Svr"_s, u"test-server"_s);
+    }
+    openCase();
+}
+
+void TestDb::openCase()
+{
+    platform::ConnectionSettings s;
+    if (engine_ == platform::Engine::Sqlite) {
+        s.sqlitePath = paths_->embeddedDatabase();
+    } else {
+        s.engine = platform::Engine::SqlServer;
+        s.odbcConnectionString = qEnvironmentVariable("QUENLOR_TEST_ODBC");
+    }
+    platform::Db& db = session_->db();
+    db.open(s);
+    if (engine_ == platform::Engine::SqlServer) {
+        platform::Transaction tx(db);
+        for (const QString& t : schemaTables(db))
+            db.exec(u"DELETE FROM "_s + t);
+        if (content_ == Content::Demo)
+            platform::loadDemoData(db);
+        tx.commit();
+    }
+}
+
+void TestDb::setSetting(const QString& section, const QString& key, const QString& value)
+{
+    // Settings objects of one process on one file share what they read, so
+    // the session's store sees the value at once.
+    QSettings ini(settingsPath(), QSettings::IniFormat);
+    ini.setValue(section + u"/"_s + key, value);
+    ini.sync();
+}
+
+QString TestDb::settingsPath() const
+{
+    return caseDir_->filePath(u"settings.ini"_s);
+}
+
+} // namespace testing

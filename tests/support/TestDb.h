@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/Db.h"
+#include "platform/Settings.h"
+#include "shell/Session.h"
+#include "support/RecordingMessages.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testing {
+
+// A database for one test program: our schema (and, when asked, the demo
+// organisation) built once into a template file; reset() gives each case a
+// fresh copy in a fresh program folder, with a settings file of its own.
+//
+// With QUENLOR_TEST_ENGINE=odbc and QUENLOR_TEST_ODBC holding an ODBC
+// connection string, the same cases run on that SQL Server instead: the
+// schema is created there once and reset() empties and refills the tables.
+class TestDb {
+public:
+    enum class Content { SchemaOnly, Demo };
+    explicit TestDb(Content content = Content::Demo);
+    ~TestDb();
+
+    // A fresh database and program folder for the next case.
+    void reset();
+
+    platform::Db& db() { return session_->db(); }
+    shell::Session& session() { return *session_; }
+    RecordingMessages& messages() { return messages_; }
+    platform::Clock& clock() { return clock_; }
+    platform::AppPaths& paths() { return *paths_; }
+    // The settings file the session reads; write values with setSetting().
+    void setSetting(const QString& section, const QString& key, const QString& value);
+    QString settingsPath() const;
+    bool onServer() const { return engine_ == platform::Engine::SqlServer; }
+    // The engine the cases run on, for a line in the test log.
+    QString engineName() const;
+
+private:
+    void buildTemplate();
+    void openCase();
+
+    Content content_;
+    platform::Engine engine_ = platform::Engine::Sqlite;
+    QTemporaryDir templateDir_;
+    std::unique_ptr<QTemporaryDir> caseDir_;
+    RecordingMessages messages_;
+    platform::Clock clock_;
+    std::unique_ptr<platform::SettingsStore> settings_;
+    std::unique_ptr<platform::AppPaths> paths_;
+    std::unique_ptr<shell::Session> session_;
+};
+
+} // namespace testing
