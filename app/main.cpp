@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
+#include "platform/ShellService.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 #include "shell/frmLogin.h"
@@ -18,10 +19,12 @@ int main(int argc, char* argv[])
     platform::SettingsStore settings;
     platform::AppPaths paths;
     platform::Clock clock;
-    shell::Session session(messages, settings, paths, clock);
+    platform::QtShellService shell;
+    shell::Session session({messages, settings, paths, clock, shell});
 
     shell::frmLogin login(session, platform::commandLineText(QApplication::arguments()));
-    login.Form_Load();
+    if (login.Form_Load())
+        login.show();
     if (login.programEnded())
         return 0;
     return QApplication::exec();

@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/Schema.h"
 #include "platform/Settings.h"
+#include "platform/ShellService.h"
 #include "platform/Transaction.h"
 #include "shell/LoginService.h"
 #include "shell/Session.h"
@@ -31,6 +32,13 @@ constexpr int departments = 200;
 class SilentMessages : public platform::MessageService {
 public:
     platform::Answer show(QWidget*, const platform::Message&) override { return platform::Answer::Ok; }
+};
+
+class SilentShell : public platform::ShellService {
+public:
+    bool open(const QString&) override { return true; }
+    bool start(const QString&, const QStringList&) override { return true; }
+    bool activateWindow(const QString&) override { return true; }
 };
 
 QString staff(int i) { return u"%1"_s.arg(i, 5, 10, QChar(u'0')); }
@@ -63,7 +71,8 @@ struct World {
     platform::SettingsStore settings{dir.filePath(u"settings.ini"_s)};
     platform::AppPaths paths{dir.filePath(u"program"_s)};
     platform::Clock clock;
-    shell::Session session{messages, settings, paths, clock};
+    SilentShell shell;
+    shell::Session session{{messages, settings, paths, clock, shell}};
 
     World()
     {
@@ -101,7 +110,8 @@ void BM_PressOkToPostList(benchmark::State& state)
     World& w = world();
     shell::frmLogin login(w.session, QString());
     login.onEndProgram = [] {};
-    login.Form_Load();
+    if (login.Form_Load())
+        login.show();
     auto* user = login.findChild<QLineEdit*>(u"TxtUser"_s);
     auto* password = login.findChild<QLineEdit*>(u"txtPassword"_s);
     auto* list = login.findChild<QListWidget*>(u"List1"_s);

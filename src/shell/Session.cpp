@@ -30,10 +30,6 @@ CurrentUser CurrentUser::trimmed() const
     return fromFields(f);
 }
 
-Session::Session(platform::MessageService& messages, platform::SettingsStore& settings,
-                 platform::AppPaths& paths, platform::Clock& clock)
-    : messages_(messages), settings_(settings), paths_(paths), clock_(clock)
-{
-}
+Session::Session(const platform::Services& services) : services_(services) {}
 
 } // namespace shell

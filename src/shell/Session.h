@@ -2,17 +2,11 @@
 
 #include "platform/ChildWindow.h"
 #include "platform/Db.h"
+#include "platform/Services.h"
 
 #include <QCursor>
 #include <QString>
 #include <QStringList>
-
-namespace platform {
-class AppPaths;
-class Clock;
-class MessageService;
-class SettingsStore;
-}
 
 namespace shell {
 
@@ -49,8 +43,7 @@ QString superUserCode();
 // uses. Created once by main and handed to every window and service.
 class Session {
 public:
-    Session(platform::MessageService& messages, platform::SettingsStore& settings,
-            platform::AppPaths& paths, platform::Clock& clock);
+    explicit Session(const platform::Services& services);
 
     // The shared connection (replaced, not re-created, by OpenConnection).
     platform::Db& DbConnection() { return db_; }
@@ -64,17 +57,15 @@ public:
     QString LaunchCommandLine;
     QCursor HandCursor;
 
-    platform::MessageService& messages() { return messages_; }
-    platform::SettingsStore& settings() { return settings_; }
-    platform::AppPaths& paths() { return paths_; }
-    platform::Clock& clock() { return clock_; }
+    platform::MessageService& messages() { return services_.messages; }
+    platform::SettingsStore& settings() { return services_.settings; }
+    platform::AppPaths& paths() { return services_.paths; }
+    platform::Clock& clock() { return services_.clock; }
+    platform::ShellService& shell() { return services_.shell; }
     platform::WindowRegistry& windows() { return windows_; }
 
 private:
-    platform::MessageService& messages_;
-    platform::SettingsStore& settings_;
-    platform::AppPaths& paths_;
-    platform::Clock& clock_;
+    platform::Services services_;
     platform::Db db_;
     platform::WindowRegistry windows_;
 };

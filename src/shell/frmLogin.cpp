@@ -134,7 +134,7 @@ bool frmLogin::ConnectDatabase()
     return true;
 }
 
-void frmLogin::Form_Load()
+bool frmLogin::Form_Load()
 {
     s_.LaunchCommandLine = commandLine_;
     if (!s_.LaunchCommandLine.isEmpty()) {
@@ -150,7 +150,7 @@ void frmLogin::Form_Load()
                 }
                 if (trusted) {
                     handOver();
-                    return;
+                    return false;
                 }
                 s_.user = {};
                 s_.LaunchCommandLine.clear();
@@ -161,7 +161,7 @@ void frmLogin::Form_Load()
     }
     const platform::ProgramVersion v = platform::programVersion();
     Label1->setText(u"V%1.%2版"_s.arg(v.major).arg(v.minor));
-    show();
+    return true;
 }
 
 void frmLogin::cmdOK_Click()

@@ -29,8 +29,10 @@ public:
     void setTag(const QString& tag) { LoginSwitchTag_ = tag; }
     const QString& tag() const { return LoginSwitchTag_; }
 
-    // Start-up: the launcher path, or the dialog shown and waiting.
-    void Form_Load();
+    // Start-up: takes the launcher's user, or prepares the dialog. True when
+    // the dialog is needed: the caller then shows it (at start-up) or runs it
+    // modally (for a change of user).
+    bool Form_Load();
     void cmdOK_Click();
     void cmdCancel_Click();
     void List1_DblClick();

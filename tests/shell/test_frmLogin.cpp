@@ -38,7 +38,8 @@ class TestFrmLogin : public QObject {
     {
         login_ = std::make_unique<frmLogin>(fixture_.session(), commandLine);
         login_->onEndProgram = [] {};
-        login_->Form_Load();
+        if (login_->Form_Load())
+            login_->show();
         return *login_;
     }
     template <class T> T* find(const QString& name) { return login_->findChild<T*>(name); }
@@ -249,7 +250,8 @@ private slots:
         login_ = std::make_unique<frmLogin>(fixture_.session(), QString());
         login_->onEndProgram = [] {};
         login_->setTag(u"切换"_s);
-        login_->Form_Load();
+        if (login_->Form_Load())
+            login_->show();
         type(u"0001"_s, u"123"_s);
         login_->cmdOK_Click();
         QCOMPARE(fixture_.session().user.CurrentPostCode, u"GW001"_s);

@@ -92,7 +92,8 @@ void TestDb::reset()
     const QString settingsFile = caseDir_->filePath(u"settings.ini"_s);
     settings_ = std::make_unique<platform::SettingsStore>(settingsFile);
     paths_ = std::make_unique<platform::AppPaths>(caseDir_->filePath(u"program"_s));
-    session_ = std::make_unique<shell::Session>(messages_, *settings_, *paths_, clock_);
+    shell_.clear();
+    session_ = std::make_unique<shell::Session>(platform::Services{messages_, *settings_, *paths_, clock_, shell_});
     if (engine_ == platform::Engine::Sqlite) {
         QFile::copy(templateFile(templateDir_), paths_->embeddedDatabase());
     } else {

@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 #include "shell/Session.h"
 #include "support/RecordingMessages.h"
+#include "support/RecordingShell.h"
 
 #include <QTemporaryDir>
 
@@ -32,6 +33,7 @@ public:
     platform::Db& db() { return session_->db(); }
     shell::Session& session() { return *session_; }
     RecordingMessages& messages() { return messages_; }
+    RecordingShell& shell() { return shell_; }
     platform::Clock& clock() { return clock_; }
     platform::AppPaths& paths() { return *paths_; }
     // The settings file the session reads; write values with setSetting().
@@ -50,6 +52,7 @@ private:
     QTemporaryDir templateDir_;
     std::unique_ptr<QTemporaryDir> caseDir_;
     RecordingMessages messages_;
+    RecordingShell shell_;
     platform::Clock clock_;
     std::unique_ptr<platform::SettingsStore> settings_;
     std::unique_ptr<platform::AppPaths> paths_;

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace platform {
+
+class AppPaths;
+class Clock;
+class MessageService;
+class SettingsStore;
+class ShellService;
+
+// The platform services one running client uses, created once by main (or
+// by a test) and handed to the session.
+struct Services {
+    MessageService& messages;
+    SettingsStore& settings;
+    AppPaths& paths;
+    Clock& clock;
+    ShellService& shell;
+};
+
+} // namespace platform
