@@ -5,6 +5,7 @@
 #include "platform/ShellService.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
+#include "shell/WindowCatalog.h"
 #include "shell/frmLogin.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     platform::Clock clock;
     platform::QtShellService shell;
     shell::Session session({messages, settings, paths, clock, shell});
+    shell::registerWindows(session);
 
     shell::frmLogin login(session, platform::commandLineText(QApplication::arguments()));
     if (login.Form_Load())

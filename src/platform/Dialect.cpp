@@ -53,6 +53,11 @@ QString Dialect::dateText(const QString& expression, int style, int length) cons
     return u"substr(strftime('%1', %2), 1, %3)"_s.arg(format, expression).arg(length);
 }
 
+QString Dialect::lockForUpdate() const
+{
+    return engine_ == Engine::SqlServer ? u" WITH (UPDLOCK, HOLDLOCK)"_s : QString();
+}
+
 QString Dialect::insertReturningId(const QString& insertSql, const QString& idColumn) const
 {
     if (engine_ == Engine::Sqlite)

@@ -33,6 +33,13 @@ public:
     // Supported styles: 23, 102, 108, 111, 112, 120.
     QString dateText(const QString& expression, int style, int length) const;
 
+    // Table hint after a table name in a SELECT inside a transaction: what the
+    // read found (and the key range it looked at) stays locked for update
+    // until the transaction ends, so two writers that read before they write
+    // (the next free serial, records still to reverse) take turns. SQLite
+    // needs none: our transactions there begin IMMEDIATE, one writer at a time.
+    QString lockForUpdate() const;
+
     // An INSERT ... VALUES (...) or INSERT ... SELECT statement that also
     // returns the new identity of `idColumn` as its one result row.
     QString insertReturningId(const QString& insertSql, const QString& idColumn) const;

@@ -1,32 +1,291 @@
 #include "shell/MDIForm1.h"
 
+#include "platform/AppError.h"
+#include "platform/AppPaths.h"
+#include "platform/ChildWindow.h"
+#include "platform/Clock.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/GbkCodec.h"
 #include "platform/Messages.h"
+#include "platform/Settings.h"
+#include "platform/ShellService.h"
+#include "platform/UiHelpers.h"
+#include "shell/Banner.h"
+#include "shell/Connection.h"
+#include "shell/MenuPermissionService.h"
 #include "shell/Session.h"
+#include "shell/frmLogin.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImageReader>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace shell {
 
+namespace {
+const QString launcherTitle = u"Tresvale系统2011版"_s;
+constexpr int bannerHeightTwips = 810;
+constexpr double twipsPerPixel = 15.0;
+}
+
 MDIForm1::MDIForm1(Session& session, QWidget* parent) : QMainWindow(parent), s_(session)
 {
     setObjectName(u"MDIForm1"_s);
     setWindowTitle(platform::programTitle());
-    resize(900, 600);
-    lblWho_ = new QLabel(this);
-    lblWho_->setObjectName(u"lblWho"_s);
-    lblWho_->setAlignment(Qt::AlignCenter);
-    QFont f = lblWho_->font();
-    f.setPointSize(f.pointSize() + 4);
-    lblWho_->setFont(f);
+    resize(1024, 700);
+    onEndProgram = [] { QCoreApplication::quit(); };
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Picture1 = new QLabel(central);
+    Picture1->setObjectName(u"Picture1"_s);
+    Picture1->setFixedHeight(int(bannerHeightTwips / twipsPerPixel));
+    Picture1->setMinimumWidth(1);
+    Picture1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Picture1->installEventFilter(this);
+    mdi_ = new QMdiArea(central);
+    mdi_->setObjectName(u"MDIClient"_s);
+    mdi_->installEventFilter(this);
+    layout->addWidget(Picture1);
+    layout->addWidget(mdi_, 1);
+    setCentralWidget(central);
+    who_ = new QLabel(this);
+    statusBar()->addWidget(who_);
+
+    buildMenu();
+    Form_Load();
+}
+
+void MDIForm1::buildMenu()
+{
+    QHash<QString, QMenu*> headings;
+    for (const MenuItemDef& item : mainMenu()) {
+        QAction* action = nullptr;
+        if (item.isHeading()) {
+            QMenu* menu = menuBar()->addMenu(item.caption);
+            menu->setObjectName(item.name);
+            headings.insert(item.name, menu);
+            action = menu->menuAction();
+        } else {
+            QMenu* menu = headings.value(item.parent);
+            action = item.isSeparator() ? menu->addSeparator() : menu->addAction(item.caption);
+            connect(action, &QAction::triggered, this, [this, item] { menuClicked(item); });
+        }
+        action->setObjectName(item.name);
+        action->setVisible(!item.hidden);
+        controls_.insert(item.name, action);
+        ordered_.append({item, action});
+    }
+}
+
+void MDIForm1::Form_Load()
+{
+    FirstActivationDone = false;
+    // Each step stands alone: one that fails leaves the next to run.
+    const QDate serverDate = GetServerDate(s_);
+    if (serverDate != zeroDate().date())
+        s_.clock().setServerDate(serverDate);
+    if (s_.user.CurrentUserCode != superUserCode())
+        权限设置();
+    LoadHandCursor(s_);
+    showWho();
+}
+
+void MDIForm1::showWho()
+{
     const CurrentUser& u = s_.user;
-    if (u.CurrentUserCode == superUserCode())
-        lblWho_->setText(u"当前用户：超级用户"_s);
+    if (u.CurrentUserCode.isEmpty())
+        who_->clear();
+    else if (u.CurrentUserCode == superUserCode())
+        who_->setText(u"当前用户：超级用户"_s);
     else
-        lblWho_->setText(u"当前用户：%1（%2）\n岗位：%3 %4"_s.arg(u.CurrentUserName, u.CurrentUserCode,
-                                                             u.CurrentDeptName, u.CurrentPostName));
-    setCentralWidget(lblWho_);
+        who_->setText(u"当前用户：%1（%2）  岗位：%3 %4"_s.arg(u.CurrentUserName, u.CurrentUserCode,
+                                                          u.CurrentDeptName, u.CurrentPostName));
+}
+
+void MDIForm1::disableGovernedItems()
+{
+    for (const auto& [item, action] : ordered_)
+        if (!alwaysAvailable(item))
+            action->setEnabled(false);
+}
+
+void MDIForm1::权限设置()
+{
+    disableGovernedItems();
+    try {
+        const QList<MenuGrant> grants = MenuPermissionService(s_.db()).grants(s_.user.CurrentPostCode);
+        // A later row for the same item overrides an earlier one.
+        for (const MenuGrant& g : grants)
+            if (QAction* action = controls_.value(g.formName))
+                action->setEnabled(g.popedom);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
+    }
+}
+
+platform::ChildWindow* MDIForm1::openWindow(const QString& itemName)
+{
+    const auto it = std::find_if(mainMenu().cbegin(), mainMenu().cend(),
+                                 [&](const MenuItemDef& d) { return d.name == itemName; });
+    if (it == mainMenu().cend() || it->opens.isEmpty())
+        return nullptr;
+    std::optional<platform::WaitCursor> hourglass;
+    if (it->hourglass)
+        hourglass.emplace();
+    platform::ChildWindow* w = s_.windows().instance(it->opens, mdi_);
+    if (!w)
+        return nullptr;   // that window is not part of the client yet
+    QMdiSubWindow* sub = nullptr;
+    for (QMdiSubWindow* candidate : mdi_->subWindowList())
+        if (candidate->widget() == w)
+            sub = candidate;
+    if (!sub)
+        sub = mdi_->addSubWindow(w);
+    sub->show();
+    w->show();
+    if (it->bringToFront)
+        mdi_->setActiveSubWindow(sub);
+    return w;
+}
+
+void MDIForm1::menuClicked(const MenuItemDef& item)
+{
+    if (item.name == u"退出"_s)
+        return 退出_Click();
+    if (item.name == u"注销"_s)
+        return 注销_Click();
+    if (item.name == u"联系我们"_s)
+        return 联系我们_Click();
+    openWindow(item.name);
+}
+
+void MDIForm1::Form_Activate()
+{
+    if (FirstActivationDone)
+        return;
+    try {
+        if (QAction* desk = controls_.value(u"办公"_s); desk && desk->isEnabled())
+            openWindow(u"办公"_s);
+    } catch (const platform::AppError& e) {
+        s_.messages().show(this, {u"Activate "_s + platform::errorText(e, platform::ErrorForm::Short),
+                                  platform::Icon::None, platform::Buttons::Ok, {}});
+    }
+    FirstActivationDone = true;
+}
+
+void MDIForm1::注销_Click()
+{
+    mdi_->closeAllSubWindows();
+    if (!s_.LaunchCommandLine.isEmpty()) {
+        // Back to the launcher: it reads the line "注销" from Command.Dll.
+        QFile file(s_.paths().file(u"Command.Dll"_s));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(platform::toGbk(u"注销\r\n"_s)) < 0) {
+            s_.messages().show(this, {file.errorString(), platform::Icon::Information, platform::Buttons::Ok,
+                                      platform::programFileTitle()});
+        }
+        file.close();
+        s_.shell().activateWindow(launcherTitle);
+        // Nobody is logged in at this desk any more.
+        s_.user = {};
+        disableGovernedItems();
+        showWho();
+        return;
+    }
+    frmLogin login(s_, s_.LaunchCommandLine, this);
+    login.setTag(u"切换"_s);
+    login.onEndProgram = [this] { onEndProgram(); };
+    if (login.Form_Load())
+        login.exec();
+    if (login.programEnded())
+        return;
+    权限设置();
+    showWho();
+}
+
+void MDIForm1::退出_Click()
+{
+    mdi_->closeAllSubWindows();
+    onEndProgram();
+}
+
+void MDIForm1::联系我们_Click()
+{
+    const QString url = s_.settings().value(u"CompanyName"_s, u"ContactUrl"_s);
+    if (url.isEmpty() || !s_.shell().open(url))
+        s_.messages().show(this, {u"没有设置联系我们的网页。"_s, platform::Icon::Information,
+                                  platform::Buttons::Ok, {}});
+}
+
+void MDIForm1::closeEvent(QCloseEvent* e)
+{
+    mdi_->closeAllSubWindows();
+    if (!mdi_->subWindowList().isEmpty()) {
+        e->ignore();   // a child window refused to close
+        return;
+    }
+    e->accept();
+    onEndProgram();
+}
+
+bool MDIForm1::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && !FirstActivationDone)
+        QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
+    return QMainWindow::event(e);
+}
+
+bool MDIForm1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Resize) {
+        if (watched == Picture1)
+            drawBanner();
+        else if (watched == mdi_)
+            refreshBackground();
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void MDIForm1::drawBanner()
+{
+    static const QImage builtIn = builtInBanner();
+    QImage logo;
+    const QString logoFile = s_.paths().file(u"企业logo.jpg"_s);
+    if (QFile::exists(logoFile)) {
+        QImageReader reader(logoFile);
+        logo = reader.read();
+        if (logo.isNull()) {
+            s_.messages().show(this, {u"Picture1_Resize 481\r\n错误描述：图片无效"_s, platform::Icon::Information,
+                                      platform::Buttons::Ok, u"提示"_s});
+            return;
+        }
+    }
+    Picture1->setPixmap(QPixmap::fromImage(composeBanner(Picture1->size(), builtIn, logo, twipsPerPixel)));
+}
+
+void MDIForm1::refreshBackground()
+{
+    // The background picture, stretched over the area the child windows use;
+    // without one the area stays plain.
+    const QImage picture(s_.paths().file(u"MDI.BMP"_s));
+    if (picture.isNull()) {
+        mdi_->setBackground(palette().brush(QPalette::Dark));
+        return;
+    }
+    mdi_->setBackground(QPixmap::fromImage(picture.scaled(mdi_->viewport()->size(), Qt::IgnoreAspectRatio,
+                                                          Qt::SmoothTransformation)));
 }
 
 } // namespace shell

@@ -28,6 +28,8 @@ private slots:
         QTest::newRow("identity select")
             << s.insertReturningId(u"INSERT INTO t (a) SELECT a FROM u"_s, u"id"_s)
             << u"INSERT INTO t (a) OUTPUT INSERTED.id SELECT a FROM u"_s;
+        QTest::newRow("lock for update") << u"SELECT MAX(n) FROM t"_s + s.lockForUpdate()
+                                         << u"SELECT MAX(n) FROM t WITH (UPDLOCK, HOLDLOCK)"_s;
         const QString ddl = u"CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, n NVARCHAR(20), d DATETIME)"_s;
         QTest::newRow("ddl unchanged") << s.ddl(ddl) << ddl;
     }
@@ -45,6 +47,7 @@ private slots:
         const Dialect e(Engine::Sqlite);
         QTest::newRow("limit") << u"SELECT "_s + e.top(5) + u"a FROM t"_s + e.limit(5) << u"SELECT a FROM t LIMIT 5"_s;
         QTest::newRow("concat") << e.concat({u"a"_s, u"b"_s}) << u"a || b"_s;
+        QTest::newRow("lock for update") << u"SELECT MAX(n) FROM t"_s + e.lockForUpdate() << u"SELECT MAX(n) FROM t"_s;
         QTest::newRow("identity") << e.insertReturningId(u"INSERT INTO t (a) VALUES (?)"_s, u"id"_s)
                                   << u"INSERT INTO t (a) VALUES (?) RETURNING id"_s;
         QTest::newRow("ddl")

@@ -164,3 +164,253 @@ CREATE TABLE 个性化设置 (
 GO
 CREATE INDEX IX_个性化设置_员工编号 ON 个性化设置 (员工编号)
 GO
+
+-- Claims: the claim header, its lines and the supporting documents of each
+-- line. Claim numbers are the year, the department code and a serial over the
+-- whole table (流水号); no two claims share a number.
+CREATE TABLE 报销单表 (
+    报销单ID INT IDENTITY(1,1) PRIMARY KEY,
+    报销单编号 NVARCHAR(50) NOT NULL,
+    流水号 INT NULL,
+    部门代号 NVARCHAR(20) NULL,
+    部门类别编号 NVARCHAR(20) NULL,
+    报销人 NVARCHAR(50) NULL,
+    制单人 NVARCHAR(50) NULL,
+    报销日期 DATETIME NULL,
+    报销类型 NVARCHAR(20) NULL,
+    报销费用类别 NVARCHAR(50) NULL,
+    付款方式 NVARCHAR(50) NULL,
+    发卡银行 NVARCHAR(100) NULL,
+    银行卡种类 NVARCHAR(50) NULL,
+    银行卡号 NVARCHAR(50) NULL,
+    对方单位名称 NVARCHAR(200) NULL,
+    对方银行 NVARCHAR(200) NULL,
+    对方帐号 NVARCHAR(100) NULL,
+    报销单类型 NVARCHAR(20) NULL,
+    审批路径编号 NVARCHAR(20) NULL,
+    报批日期 DATETIME NULL,
+    备注 NVARCHAR(500) NULL,
+    审批环节序号 INT NULL,
+    审批通过 INT NULL,
+    审批日期 DATETIME NULL,
+    作废日期 DATETIME NULL,
+    金额 DECIMAL(18,2) NULL,
+    财务支付确认日期 DATETIME NULL,
+    出纳退回 INT NULL DEFAULT 0,
+    出纳退回原因 NVARCHAR(500) NULL,
+    出纳退回日期 DATETIME NULL,
+    凭证编号 NVARCHAR(50) NULL,
+    凭证打印日期 DATETIME NULL,
+    报销支付单编号 NVARCHAR(50) NULL,
+    一事一报 BIT NULL DEFAULT 0,
+    票据编号 NVARCHAR(200) NULL,
+    合同编号 NVARCHAR(50) NULL,
+    合同名称 NVARCHAR(200) NULL,
+    出票单位 NVARCHAR(200) NULL,
+    甲方 NVARCHAR(200) NULL,
+    乙方 NVARCHAR(200) NULL,
+    合同总金额 DECIMAL(18,2) NULL,
+    合同已付金额 DECIMAL(18,2) NULL,
+    本次请款金额 DECIMAL(18,2) NULL,
+    合同累计付款 DECIMAL(18,2) NULL,
+    合同剩余金额 DECIMAL(18,2) NULL,
+    申请付款理由 NVARCHAR(MAX) NULL,
+    相关签报 NVARCHAR(500) NULL,
+    相关合同 NVARCHAR(500) NULL,
+    预算 DECIMAL(18,2) NULL,
+    预算余额 DECIMAL(18,2) NULL,
+    累计余额 DECIMAL(18,2) NULL,
+    剩余预算余额 DECIMAL(18,2) NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
+)
+GO
+CREATE UNIQUE INDEX UX_报销单表_报销单编号 ON 报销单表 (报销单编号)
+GO
+CREATE INDEX IX_报销单表_流水号 ON 报销单表 (流水号)
+GO
+CREATE INDEX IX_报销单表_部门代号 ON 报销单表 (部门代号)
+GO
+CREATE TABLE 报销单明细 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    报销单ID INT NOT NULL,
+    科目代号 NVARCHAR(50) NULL,
+    摘要 NVARCHAR(500) NULL,
+    金额 DECIMAL(18,2) NULL,
+    税额 DECIMAL(18,2) NULL,
+    应税科目 NVARCHAR(50) NULL,
+    预算 DECIMAL(18,2) NULL,
+    预算余额 DECIMAL(18,2) NULL,
+    累计余额 DECIMAL(18,2) NULL,
+    剩余预算余额 DECIMAL(18,2) NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_报销单明细_报销单ID ON 报销单明细 (报销单ID)
+GO
+CREATE TABLE 报销附件 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    报销单明细ID INT NOT NULL,
+    附件类型 NVARCHAR(50) NULL,
+    金额 DECIMAL(18,2) NULL,
+    附件数量 DECIMAL(18,2) NULL,
+    票据编号 NVARCHAR(200) NULL,
+    签报号 NVARCHAR(100) NULL,
+    合同编号 NVARCHAR(50) NULL,
+    备注 NVARCHAR(500) NULL,
+    采购单编号 NVARCHAR(50) NULL,
+    采购清单ID INT NULL,
+    项目 NVARCHAR(200) NULL,
+    品名 NVARCHAR(200) NULL,
+    型号 NVARCHAR(200) NULL,
+    数量 DECIMAL(18,4) NULL,
+    单价 DECIMAL(18,4) NULL,
+    出票单位 NVARCHAR(200) NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_报销附件_报销单明细ID ON 报销附件 (报销单明细ID)
+GO
+
+-- Expense allocation: a sheet splits one cost over receiving departments, one
+-- share row per department; its approval makes one claim per share.
+CREATE TABLE 分摊单表 (
+    分摊单编号 NVARCHAR(50) NOT NULL PRIMARY KEY,
+    流水号 INT NULL,
+    分摊日期 DATETIME NULL,
+    分摊方式 NVARCHAR(50) NULL,
+    分摊类型 NVARCHAR(20) NULL,
+    分摊费用类别 NVARCHAR(50) NULL,
+    付款方式 NVARCHAR(50) NULL,
+    发卡银行 NVARCHAR(100) NULL,
+    银行卡种类 NVARCHAR(50) NULL,
+    银行卡号 NVARCHAR(50) NULL,
+    对方单位名称 NVARCHAR(200) NULL,
+    对方银行 NVARCHAR(200) NULL,
+    对方帐号 NVARCHAR(100) NULL,
+    分摊部门 NVARCHAR(20) NULL,
+    制单人 NVARCHAR(50) NULL,
+    报销人 NVARCHAR(50) NULL,
+    对应科目 NVARCHAR(50) NULL,
+    附件类型 NVARCHAR(50) NULL,
+    项目 NVARCHAR(200) NULL,
+    出票单位 NVARCHAR(200) NULL,
+    签报号 NVARCHAR(100) NULL,
+    规格型号 NVARCHAR(200) NULL,
+    品名 NVARCHAR(200) NULL,
+    数量 DECIMAL(18,4) NULL,
+    单价 DECIMAL(18,4) NULL,
+    票据编号 NVARCHAR(200) NULL,
+    票据数量 INT NULL,
+    金额 DECIMAL(18,2) NULL,
+    状态 NVARCHAR(20) NULL,
+    分摊说明 NVARCHAR(1000) NULL,
+    提交日期 DATETIME NULL,
+    报销单ID INT NULL,
+    作废日期 DATETIME NULL,
+    是否通过 INT NULL,
+    通过日期 DATETIME NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_分摊单表_报销单ID ON 分摊单表 (报销单ID)
+GO
+CREATE INDEX IX_分摊单表_分摊部门 ON 分摊单表 (分摊部门)
+GO
+CREATE TABLE 分摊单明细表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    分摊单编号 NVARCHAR(50) NOT NULL,
+    部门编号 NVARCHAR(20) NULL,
+    分摊比例 DECIMAL(18,4) NULL,
+    分摊金额 DECIMAL(18,2) NULL,
+    报销单编号 NVARCHAR(50) NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_分摊单明细表_分摊单编号 ON 分摊单明细表 (分摊单编号)
+GO
+
+-- Payments behind claims: contract payment plans and the payments booked on
+-- them, purchase payment plans and their payments, and the household bills a
+-- refund claim refunded. Voiding or rejecting the claim reverses them.
+CREATE TABLE 合同付款计划表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    合同编号 NVARCHAR(50) NULL,
+    付款日期 DATETIME NULL,
+    付款金额 DECIMAL(18,2) NULL,
+    余额 DECIMAL(18,2) NULL,
+    付款条件 NVARCHAR(500) NULL
+)
+GO
+CREATE INDEX IX_合同付款计划表_合同编号 ON 合同付款计划表 (合同编号)
+GO
+CREATE TABLE 合同付款记录 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    合同付款计划ID INT NULL,
+    付款日期 DATETIME NULL,
+    付款金额 DECIMAL(18,2) NULL,
+    凭证编号 NVARCHAR(50) NULL,
+    支付确认单编号 NVARCHAR(50) NULL,
+    科目代号 NVARCHAR(50) NULL,
+    备注 NVARCHAR(500) NULL,
+    作废 INT NOT NULL DEFAULT 0
+)
+GO
+CREATE INDEX IX_合同付款记录_凭证编号 ON 合同付款记录 (凭证编号)
+GO
+CREATE INDEX IX_合同付款记录_合同付款计划ID ON 合同付款记录 (合同付款计划ID)
+GO
+CREATE TABLE KC采购付款计划 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    采购单清单ID INT NULL,
+    计划日期 DATETIME NULL,
+    计划金额 DECIMAL(18,2) NULL,
+    已付金额 DECIMAL(18,2) NULL
+)
+GO
+CREATE INDEX IX_KC采购付款计划_采购单清单ID ON KC采购付款计划 (采购单清单ID)
+GO
+CREATE TABLE KC采购付款记录 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    计划ID INT NULL,
+    报销单ID INT NULL,
+    付款日期 DATETIME NULL,
+    金额 DECIMAL(18,2) NULL,
+    发票编号 NVARCHAR(200) NULL,
+    供应商 NVARCHAR(200) NULL,
+    处理结果 NVARCHAR(50) NULL
+)
+GO
+CREATE INDEX IX_KC采购付款记录_报销单ID ON KC采购付款记录 (报销单ID)
+GO
+CREATE INDEX IX_KC采购付款记录_计划ID ON KC采购付款记录 (计划ID)
+GO
+CREATE TABLE WYZJ (
+    ZJ_ID INT IDENTITY(1,1) PRIMARY KEY,
+    ZH_ID INT NULL,
+    ZJ_LX NVARCHAR(20) NULL,
+    ZJ_CNY NVARCHAR(6) NULL,
+    ZJ_JE DECIMAL(18,4) NULL,
+    ZJ_SKRQ DATETIME NULL,
+    ZJ_HM NVARCHAR(20) NULL,
+    ZJ_DX NVARCHAR(100) NULL,
+    ZJ_BDRQ DATETIME NULL,
+    ZJ_BZ NVARCHAR(20) NULL,
+    FWXZ_DH NVARCHAR(20) NULL,
+    FWXZ_ID INT NULL,
+    备注 NVARCHAR(500) NULL,
+    ZJ_Jzrq DATETIME NULL,
+    ZJ_TZRQ DATETIME NULL,
+    ZJ_Tkrq DATETIME NULL,
+    退款凭证编号 NVARCHAR(50) NULL,
+    updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_WYZJ_ZH_ID ON WYZJ (ZH_ID)
+GO
+CREATE INDEX IX_WYZJ_退款凭证编号 ON WYZJ (退款凭证编号)
+GO

@@ -1,0 +1,204 @@
+#include "shell/FormHelpers.h"
+
+#include "platform/AppPaths.h"
+#include "platform/Conversions.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "shell/Session.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+
+constexpr int generalAlignment = 9;
+constexpr int columnMarginTwips = 90;
+
+bool isDigitKey(int key)
+{
+    return key >= '0' && key <= '9';
+}
+
+void fitColumns(platform::FlexGrid& grid, bool hideGeneral)
+{
+    for (int c = 0; c < grid.cols(); ++c) {
+        int width = 0;
+        if (grid.fixedAlignment(c) != generalAlignment) {
+            for (int r = 0; r < grid.rows(); ++r)
+                width = std::max(width, grid.textWidth(grid.textMatrix(r, c)) + columnMarginTwips);
+        }
+        if (width != 0 || hideGeneral)
+            grid.setColWidth(c, width);
+    }
+}
+
+// The key code a key press types, as a text box's key-press handler sees it;
+// 0 for a key that types nothing into the box.
+int typedKeyCode(const QKeyEvent& e)
+{
+    switch (e.key()) {
+    case Qt::Key_Backspace: return keycode::backspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return keycode::enter;
+    default: break;
+    }
+    const Qt::KeyboardModifiers chord =
+        e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (chord == Qt::ControlModifier && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
+        return e.key() - Qt::Key_A + 1;   // Ctrl+V is 22
+    if (chord != Qt::NoModifier)
+        return 0;
+    const QString text = e.text();
+    if (text.isEmpty())
+        return 0;
+    const int code = text.at(0).unicode();
+    return code < 32 || code == 127 ? 0 : code;   // Tab, Esc and Delete move or edit, they type nothing
+}
+
+using KeyFilterFunction = int (*)(Session&, int, const QLineEdit&);
+
+// Runs a key filter on every character typed into one box and drops the
+// refused ones before the box sees them.
+class KeyFilter : public QObject {
+public:
+    KeyFilter(Session& session, QLineEdit* box, KeyFilterFunction filter)
+        : QObject(box), s_(session), box_(box), filter_(filter)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            const int code = typedKeyCode(*static_cast<QKeyEvent*>(event));
+            return code != 0 && filter_(s_, code, *box_) == 0;
+        }
+        if (event->type() == QEvent::InputMethod) {
+            const QString typed = static_cast<QInputMethodEvent*>(event)->commitString();
+            return std::any_of(typed.cbegin(), typed.cend(),
+                               [this](QChar c) { return filter_(s_, c.unicode(), *box_) == 0; });
+        }
+        return false;
+    }
+
+private:
+    Session& s_;
+    QLineEdit* box_;
+    KeyFilterFunction filter_;
+};
+
+int applyVerdict(Session& session, const KeyVerdict& verdict, const QLineEdit& box)
+{
+    if (!verdict.message.isEmpty())
+        session.messages().show(box.window(), {verdict.message, platform::Icon::None,
+                                               platform::Buttons::Ok, QString()});
+    return verdict.key;
+}
+
+} // namespace
+
+void CenterFormInMdi(QWidget* window)
+{
+    QWidget* frame = window;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        frame = sub;
+    QRect area;
+    QSize size = frame->size();
+    if (!frame->isWindow()) {
+        area = frame->parentWidget()->rect();
+    } else {
+        size = frame->frameGeometry().size();
+        if (QWidget* owner = frame->parentWidget()) {
+            QWidget* client = owner->window();
+            if (auto* main = qobject_cast<QMainWindow*>(client); main && main->centralWidget())
+                client = main->centralWidget();
+            area = QRect(client->mapToGlobal(QPoint(0, 0)), client->size());
+        } else if (QScreen* screen = frame->screen() ? frame->screen() : QGuiApplication::primaryScreen()) {
+            area = screen->availableGeometry();
+        }
+    }
+    frame->move(area.x() + (area.width() - size.width()) / 2,
+                area.y() + (area.height() - size.height()) / 2);
+}
+
+void AutoFitGridColumns(platform::FlexGrid& grid)
+{
+    fitColumns(grid, false);
+}
+
+void AutoFitOrHideGridColumns(platform::FlexGrid& grid)
+{
+    fitColumns(grid, true);
+}
+
+bool IsValidIdCardNo(const QString& text)
+{
+    if (text.size() != 18 && text.size() != 15)
+        return false;
+    const QStringView body = QStringView(text).chopped(1);
+    if (!std::all_of(body.begin(), body.end(), [](QChar c) { return isDigitKey(c.unicode()); }))
+        return false;
+    const QChar last = text.back();
+    return last == u'x' || last == u'X' || platform::rt::isNumeric(QString(last));
+}
+
+KeyVerdict numberKeyVerdict(int key, const QString& text)
+{
+    if (!isDigitKey(key) && key != keycode::backspace && key != keycode::point && key != keycode::enter
+        && key != keycode::minus)
+        return {};
+    if (key == keycode::point && text.contains(u'.'))
+        return {0, u"小数点已经存在"_s};
+    return {key, QString()};
+}
+
+KeyVerdict decimalKeyVerdict(int key, const QString& text)
+{
+    if (!isDigitKey(key) && key != keycode::backspace && key != keycode::point && key != keycode::enter)
+        return {0, u"只能输入数字和小数点"_s};
+    if (key == keycode::point && text.contains(u'.'))
+        return {0, u"小数点已经存在"_s};
+    return {key, QString()};
+}
+
+int FilterNumberKey(Session& session, int key, const QLineEdit& box)
+{
+    return applyVerdict(session, numberKeyVerdict(key, box.text()), box);
+}
+
+int FilterDecimalKey(Session& session, int key, const QLineEdit& box)
+{
+    return applyVerdict(session, decimalKeyVerdict(key, box.text()), box);
+}
+
+void attachNumberKeyFilter(Session& session, QLineEdit* box)
+{
+    new KeyFilter(session, box, &FilterNumberKey);
+}
+
+void attachDecimalKeyFilter(Session& session, QLineEdit* box)
+{
+    new KeyFilter(session, box, &FilterDecimalKey);
+}
+
+QString GetTempFolder(Session& session)
+{
+    return QDir(session.paths().scratchFolder()).filePath(u"文件Temp"_s);
+}
+
+} // namespace shell

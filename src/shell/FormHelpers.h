@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace platform {
+class FlexGrid;
+}
+
+namespace shell {
+
+class Session;
+
+// Places a child window in the middle of the area that holds it: an MDI
+// child (the window itself or the sub-window wrapping it) in the main
+// window's MDI client area, any other child in its parent's client area, a
+// top-level window over its parent window's client area (its screen's work
+// area when it has none). A window larger than that area gets a negative
+// offset.
+void CenterFormInMdi(QWidget* window);
+
+// Makes each column whose fixed-cell alignment is not 9 (general) as wide as
+// its widest cell text, captions included, plus 90 twips, measured in the
+// grid's font (the calling window's, unless the grid was given its own).
+// Columns with alignment 9 keep their width.
+void AutoFitGridColumns(platform::FlexGrid& grid);
+// The same, but columns with fixed-cell alignment 9 get width 0 (hidden).
+void AutoFitOrHideGridColumns(platform::FlexGrid& grid);
+
+// The form of an identity card number: 18 or 15 characters, all but the last
+// the digits 0 to 9, the last a digit, "x" or "X". No check digit, date or
+// region is examined.
+bool IsValidIdCardNo(const QString& text);
+
+// Key codes of typed characters as the key filters see them.
+namespace keycode {
+inline constexpr int backspace = 8;
+inline constexpr int enter = 13;
+inline constexpr int minus = 45;
+inline constexpr int point = 46;
+}
+
+// What a key filter makes of one typed key: the key to keep (0 discards it,
+// any other value is the key that came in) and the message to show first,
+// if any.
+struct KeyVerdict {
+    int key = 0;
+    QString message;
+    bool operator==(const KeyVerdict&) const = default;
+};
+
+// Amount and quantity boxes: digits, Backspace, Enter, the minus sign (any
+// number of times, anywhere) and one point; a second point is refused with
+// "小数点已经存在", any other key silently. `text` is the box's whole text.
+KeyVerdict numberKeyVerdict(int key, const QString& text);
+// Like numberKeyVerdict without the minus sign; every refused key but the
+// second point is refused with "只能输入数字和小数点".
+KeyVerdict decimalKeyVerdict(int key, const QString& text);
+
+// The key to keep of a key typed into `box`; shows the verdict's message
+// (OK button, no icon, the program's title) through the session.
+int FilterNumberKey(Session& session, int key, const QLineEdit& box);
+int FilterDecimalKey(Session& session, int key, const QLineEdit& box);
+
+// Puts FilterNumberKey or FilterDecimalKey in front of every character typed
+// into `box` (keys and input-method text alike); refused ones never reach the
+// box. Keys that type nothing (arrows, Delete, Tab, Esc, function keys) pass.
+void attachNumberKeyFilter(Session& session, QLineEdit* box);
+void attachDecimalKeyFilter(Session& session, QLineEdit* box);
+
+// The scratch file into which a file is written out before it is shown: the
+// file "文件Temp" in the user's private scratch folder.
+QString GetTempFolder(Session& session);
+
+} // namespace shell

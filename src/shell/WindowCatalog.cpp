@@ -1,0 +1,16 @@
+#include "shell/WindowCatalog.h"
+
+#include "shell/Session.h"
+#include "shell/frmAbout.h"
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+void registerWindows(Session& session)
+{
+    platform::WindowRegistry& windows = session.windows();
+    windows.add(u"frmAbout"_s, [&session](QWidget* parent) { return new frmAbout(session, parent); });
+}
+
+} // namespace shell

@@ -1,0 +1,97 @@
+#include "shell/frm报销附件图片浏览.h"
+
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPixmap>
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+constexpr int twipsPerInch = 1440;
+constexpr int twipsPerPicturePixel = 15;
+constexpr int borderTwips = 60;   // the picture box's border, both sides together
+}
+
+frm报销附件图片浏览::frm报销附件图片浏览(Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session.db())
+{
+    setObjectName(u"frm报销附件图片浏览"_s);
+    setWindowTitle(u"报销附件图片浏览"_s);
+    resize(800, 600);
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(u"Picture1"_s);
+    Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Picture1->setLineWidth(2);
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1->hide();
+}
+
+// A top-level window is activated with its window; an MDI child when its
+// sub-window becomes the active one (switching to it does not activate the
+// main window again).
+bool frm报销附件图片浏览::event(QEvent* event)
+{
+    const bool handled = ChildWindow::event(event);
+    if (event->type() == QEvent::ParentChange)
+        followSubWindow();
+    else if (event->type() == QEvent::WindowActivate && !subWindow_)
+        Form_Activate();
+    return handled;
+}
+
+void frm报销附件图片浏览::followSubWindow()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub == subWindow_)
+        return;
+    disconnect(activation_);
+    subWindow_ = sub;
+    if (sub)
+        activation_ = connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { Form_Activate(); });
+}
+
+int frm报销附件图片浏览::toPixelsX(int twips) const
+{
+    return qRound(double(twips) * logicalDpiX() / twipsPerInch);
+}
+
+int frm报销附件图片浏览::toPixelsY(int twips) const
+{
+    return qRound(double(twips) * logicalDpiY() / twipsPerInch);
+}
+
+void frm报销附件图片浏览::Form_Activate()
+{
+    const platform::WaitCursor hourglass;
+    try {
+        bool isId = false;
+        const qint64 id = tag().trimmed().toLongLong(&isId);
+        const auto picture = decodePictureText(isId ? service_.pictureText(id) : QString());
+        Picture1->hide();
+        Picture1->clear();
+        if (!picture)
+            return;
+        const QImage& image = picture->image;
+        const QSize drawn(toPixelsX(image.width() * twipsPerPicturePixel),
+                          toPixelsY(image.height() * twipsPerPicturePixel));
+        Picture1->setPixmap(QPixmap::fromImage(
+            drawn == image.size() ? image : image.scaled(drawn, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+        Picture1->resize(toPixelsX(picture->widthTwips + borderTwips),
+                         toPixelsY(picture->heightTwips + borderTwips));
+        Picture1->move((width() - Picture1->width()) / 2, (height() - Picture1->height()) / 2);
+        Picture1->show();
+        Picture1->raise();
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e);
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/ChildWindow.h"
+#include "shell/AttachmentPicture.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+class QLabel;
+class QMdiSubWindow;
+
+namespace shell {
+
+class Session;
+
+// Shows one claim attachment picture kept as text in 报销附件图片.图片.
+// The opener sets the tag to the row's ID before showing the window; each
+// activation reads, decodes and draws the picture again and centres it. A
+// tag that names no row, or a text that makes no picture, leaves the window
+// empty.
+class frm报销附件图片浏览 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+public:
+    explicit frm报销附件图片浏览(Session& session, QWidget* parent = nullptr);
+
+    void Form_Activate();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void followSubWindow();
+    int toPixelsX(int twips) const;
+    int toPixelsY(int twips) const;
+
+    Session& s_;
+    AttachmentPictureService service_;
+    QLabel* Picture1 = nullptr;
+    QPointer<QMdiSubWindow> subWindow_;   // the MDI frame whose activation is this window's
+    QMetaObject::Connection activation_;
+};
+
+} // namespace shell

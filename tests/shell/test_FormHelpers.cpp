@@ -1,0 +1,253 @@
+#include "platform/AppPaths.h"
+#include "platform/FlexGrid.h"
+#include "shell/FormHelpers.h"
+#include "support/TestDb.h"
+
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestFormHelpers : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_{testing::TestDb::Content::SchemaOnly};
+    shell::Session& session() { return fixture_.session(); }
+
+    QStringList shownTexts()
+    {
+        QStringList texts;
+        for (const auto& m : fixture_.messages().shown) {
+            if (m.icon != platform::Icon::None || m.buttons != platform::Buttons::Ok || !m.title.isEmpty())
+                return {u"(a box of another form)"_s};
+            texts.append(m.text);
+        }
+        return texts;
+    }
+
+private slots:
+    void init() { fixture_.reset(); }
+
+    void idCardNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("18 digits") << u"110105199001011234"_s << true;
+        QTest::newRow("17 digits and X") << u"11010519900101123X"_s << true;
+        QTest::newRow("17 digits and x") << u"11010519900101123x"_s << true;
+        QTest::newRow("15 digits") << u"110105900101123"_s << true;
+        QTest::newRow("14 digits and x") << u"11010590010112x"_s << true;
+        QTest::newRow("16 characters") << u"1101051990010112"_s << false;
+        QTest::newRow("17 characters") << u"11010519900101123"_s << false;
+        QTest::newRow("19 characters") << u"1101051990010112345"_s << false;
+        QTest::newRow("x not last") << u"1101051990010112x4"_s << false;
+        QTest::newRow("other letter last") << u"11010519900101123Y"_s << false;
+        QTest::newRow("full-width digit") << u"11010519900101123４"_s.replace(u'1', u'１') << false;
+        QTest::newRow("blank inside") << u"11010519900101 234"_s << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void idCardNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(shell::IsValidIdCardNo(text), valid);
+    }
+
+    // The two filters side by side: the key kept and the message shown.
+    void keyFilters_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("numberKey");
+        QTest::addColumn<QString>("numberMessage");
+        QTest::addColumn<int>("decimalKey");
+        QTest::addColumn<QString>("decimalMessage");
+        const QString second = u"小数点已经存在"_s;
+        const QString only = u"只能输入数字和小数点"_s;
+        QTest::newRow("0") << int('0') << QString() << int('0') << QString() << int('0') << QString();
+        QTest::newRow("9") << int('9') << u"12"_s << int('9') << QString() << int('9') << QString();
+        QTest::newRow("Backspace") << 8 << u"12.5"_s << 8 << QString() << 8 << QString();
+        QTest::newRow("Enter") << 13 << u"12.5"_s << 13 << QString() << 13 << QString();
+        QTest::newRow("first point") << 46 << QString() << 46 << QString() << 46 << QString();
+        QTest::newRow("second point") << 46 << u"12.5"_s << 0 << second << 0 << second;
+        QTest::newRow("minus") << 45 << u"12.5"_s << 45 << QString() << 0 << only;
+        QTest::newRow("second minus") << 45 << u"-1-"_s << 45 << QString() << 0 << only;
+        QTest::newRow("letter") << int('a') << u"12.5"_s << 0 << QString() << 0 << only;
+        QTest::newRow("Ctrl+V") << 22 << u"12.5"_s << 0 << QString() << 0 << only;
+        QTest::newRow("blank") << 32 << QString() << 0 << QString() << 0 << only;
+        QTest::newRow("slash") << 47 << QString() << 0 << QString() << 0 << only;
+        QTest::newRow("full-width 1") << 0xFF11 << QString() << 0 << QString() << 0 << only;
+    }
+    void keyFilters()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, numberKey);
+        QFETCH(QString, numberMessage);
+        QFETCH(int, decimalKey);
+        QFETCH(QString, decimalMessage);
+        QCOMPARE(shell::numberKeyVerdict(key, text), (shell::KeyVerdict{numberKey, numberMessage}));
+        QCOMPARE(shell::decimalKeyVerdict(key, text), (shell::KeyVerdict{decimalKey, decimalMessage}));
+
+        QLineEdit box(text);
+        QCOMPARE(shell::FilterNumberKey(session(), key, box), numberKey);
+        QCOMPARE(shell::FilterDecimalKey(session(), key, box), decimalKey);
+        QStringList expected;
+        for (const QString& m : {numberMessage, decimalMessage})
+            if (!m.isEmpty())
+                expected.append(m);
+        QCOMPARE(shownTexts(), expected);
+    }
+
+    void typingIntoAFilteredBox_data()
+    {
+        QTest::addColumn<bool>("decimal");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("number") << false << u"-1a.5.-"_s << u"-1.5-"_s << QStringList{u"小数点已经存在"_s};
+        QTest::newRow("decimal") << true << u"-1a.5."_s << u"1.5"_s
+                                 << QStringList{u"只能输入数字和小数点"_s, u"只能输入数字和小数点"_s,
+                                                u"小数点已经存在"_s};
+        QTest::newRow("backspace passes") << true << u"12\b3"_s << u"13"_s << QStringList();
+    }
+    void typingIntoAFilteredBox()
+    {
+        QFETCH(bool, decimal);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        QFETCH(QStringList, messages);
+        QLineEdit box;
+        if (decimal)
+            shell::attachDecimalKeyFilter(session(), &box);
+        else
+            shell::attachNumberKeyFilter(session(), &box);
+        QTest::keyClicks(&box, typed);
+        QCOMPARE(box.text(), result);
+        QCOMPARE(shownTexts(), messages);
+    }
+
+    void keysThatTypeNothingPassAFilteredBox()
+    {
+        QLineEdit box(u"12"_s);
+        shell::attachDecimalKeyFilter(session(), &box);
+        box.setCursorPosition(2);
+        QTest::keyClick(&box, Qt::Key_Left);
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QCOMPARE(box.text(), u"1"_s);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);   // Ctrl+V is a refused key
+        QCOMPARE(box.text(), u"1"_s);
+        QCOMPARE(shownTexts(), QStringList{u"只能输入数字和小数点"_s});
+    }
+
+    void inputMethodTextIsFiltered()
+    {
+        QLineEdit box(u"1"_s);
+        shell::attachNumberKeyFilter(session(), &box);
+        box.setCursorPosition(1);
+        QInputMethodEvent fullWidth;
+        fullWidth.setCommitString(u"２"_s);
+        QApplication::sendEvent(&box, &fullWidth);
+        QCOMPARE(box.text(), u"1"_s);
+        QInputMethodEvent digits;
+        digits.setCommitString(u"23"_s);
+        QApplication::sendEvent(&box, &digits);
+        QCOMPARE(box.text(), u"123"_s);
+    }
+
+    void centring_data()
+    {
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("position");
+        QTest::newRow("half of each side") << QSize(800, 600) << QSize(400, 300) << QPoint(200, 150);
+        QTest::newRow("odd difference") << QSize(801, 600) << QSize(400, 301) << QPoint(200, 149);
+        QTest::newRow("larger than the area") << QSize(800, 600) << QSize(1000, 700) << QPoint(-100, -50);
+    }
+    void centring()
+    {
+        QFETCH(QSize, area);
+        QFETCH(QSize, window);
+        QFETCH(QPoint, position);
+        QWidget parent;
+        parent.resize(area);
+        auto* child = new QWidget(&parent);
+        child->resize(window);
+        shell::CenterFormInMdi(child);
+        QCOMPARE(child->pos(), position);
+    }
+
+    void centringAnMdiChild()
+    {
+        QMainWindow main;
+        auto* mdi = new QMdiArea;
+        main.setCentralWidget(mdi);
+        main.resize(900, 700);
+        auto* child = new QWidget;
+        child->resize(300, 200);
+        QMdiSubWindow* sub = mdi->addSubWindow(child);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        sub->move(0, 0);
+        shell::CenterFormInMdi(child);
+        const QSize client = mdi->viewport()->size();
+        QCOMPARE(sub->pos(), QPoint((client.width() - sub->width()) / 2, (client.height() - sub->height()) / 2));
+        QVERIFY(sub->x() > 0 && sub->y() > 0);
+    }
+
+    void gridColumns_data()
+    {
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("AutoFitGridColumns") << false;
+        QTest::newRow("AutoFitOrHideGridColumns") << true;
+    }
+    void gridColumns()
+    {
+        QFETCH(bool, hide);
+        platform::FlexGrid grid;
+        grid.setRows(3);
+        grid.setCols(3);
+        const QStringList texts = {u"编号"_s, u"名称"_s, u"备注"_s,
+                                   u"1"_s, u"一个相当长的名称"_s, u"x"_s,
+                                   u"10000"_s, u"短"_s, u"很长很长很长很长的备注"_s};
+        for (int i = 0; i < texts.size(); ++i)
+            grid.setTextMatrix(i / 3, i % 3, texts[i]);
+        grid.setFixedAlignment(0, 4);
+        grid.setFixedAlignment(1, 0);
+        grid.setColWidth(1, 9000);   // wider than its text: it shrinks
+        grid.setFixedAlignment(2, 9);
+        grid.setColWidth(2, 1500);
+        const int before2 = grid.colWidth(2);
+
+        if (hide)
+            shell::AutoFitOrHideGridColumns(grid);
+        else
+            shell::AutoFitGridColumns(grid);
+
+        const double pixel = grid.twipsPerPixelX();
+        for (int c = 0; c < 2; ++c) {
+            int widest = 0;
+            for (int r = 0; r < 3; ++r)
+                widest = std::max(widest, grid.textWidth(grid.textMatrix(r, c)));
+            QVERIFY2(std::abs(grid.colWidth(c) - (widest + 90)) <= pixel,
+                     qPrintable(u"column %1: %2 twips, text %3"_s.arg(c).arg(grid.colWidth(c)).arg(widest)));
+        }
+        QCOMPARE(grid.colWidth(2), hide ? 0 : before2);
+    }
+
+    void tempFileIsPrivate()
+    {
+        const QString path = shell::GetTempFolder(session());
+        QCOMPARE(QFileInfo(path).fileName(), u"文件Temp"_s);
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(fixture_.paths().scratchFolder()).absoluteFilePath());
+        QVERIFY(path.startsWith(fixture_.paths().programFolder()));
+        QVERIFY(QFileInfo(path).dir().exists());
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_MAIN(TestFormHelpers)
+#include "test_FormHelpers.moc"

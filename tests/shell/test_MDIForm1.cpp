@@ -1,0 +1,228 @@
+#include "platform/ChildWindow.h"
+#include "platform/Clock.h"
+#include "platform/GbkCodec.h"
+#include "shell/MDIForm1.h"
+#include "shell/MainMenu.h"
+#include "support/TestDb.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using shell::MDIForm1;
+
+class TestMDIForm1 : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+    std::unique_ptr<MDIForm1> main_;
+    bool ended_ = false;
+    int desksMade_ = 0;
+
+    shell::Session& session() { return fixture_.session(); }
+    MDIForm1& open(const QString& postCode, const QString& userCode = u"0001"_s)
+    {
+        session().user = {};
+        session().user.CurrentUserCode = userCode;
+        session().user.CurrentPostCode = postCode;
+        main_ = std::make_unique<MDIForm1>(session());
+        main_->onEndProgram = [this] { ended_ = true; };
+        return *main_;
+    }
+    bool enabled(const QString& name) { return main_->menuControl(name)->isEnabled(); }
+    void grant(const QString& post, const QString& group, const QString& item, const QVariant& popedom,
+               int authorised = 1)
+    {
+        platform::Db& db = session().db();
+        db.exec(u"INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES (?, ?, ?)"_s, {group, post, authorised});
+        db.exec(u"INSERT INTO GroupPrivilege (GroupID, FormName, Popedom) VALUES (?, ?, ?)"_s, {group, item, popedom});
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        ended_ = false;
+        desksMade_ = 0;
+        // Stand-in for the office desk, so the menu has a window to open.
+        session().windows().add(u"frmXZQuenlor"_s, [this](QWidget* parent) {
+            ++desksMade_;
+            auto* w = new platform::ChildWindow(parent);
+            w->setObjectName(u"frmXZQuenlor"_s);
+            return w;
+        });
+    }
+    void cleanup() { main_.reset(); }
+
+    void permissions_data()
+    {
+        QTest::addColumn<QStringList>("grants");     // group:item:popedom[:authorised]
+        QTest::addColumn<QStringList>("enabledItems");
+        QTest::addColumn<QStringList>("disabledItems");
+        const QStringList free{u"退出系统"_s, u"退出"_s, u"注销"_s, u"关于"_s, u"关于软件"_s, u"联系我们"_s};
+        QTest::newRow("no grant") << QStringList{} << free
+                                  << QStringList{u"QuenlorC"_s, u"办公"_s, u"审批和会签"_s, u"支出报销"_s,
+                                                 u"报销单填报"_s, u"客观数据管理"_s};
+        QTest::newRow("one item") << QStringList{u"T1:支出报销:1"_s, u"T1:报销单填报:1"_s}
+                                  << QStringList{u"支出报销"_s, u"报销单填报"_s}
+                                  << QStringList{u"报销审批查询"_s, u"费用分摊"_s};
+        QTest::newRow("item without its heading") << QStringList{u"T1:报销单填报:1"_s}
+                                                  << QStringList{u"报销单填报"_s} << QStringList{u"支出报销"_s};
+        QTest::newRow("0 and 1 from two groups")
+            << QStringList{u"T1:办公:0"_s, u"T2:办公:1"_s, u"T1:QuenlorC:1"_s} << QStringList{u"办公"_s}
+            << QStringList{};
+        QTest::newRow("only 0") << QStringList{u"T1:办公:0"_s} << QStringList{} << QStringList{u"办公"_s};
+        QTest::newRow("log off taken away") << QStringList{u"T1:注销:0"_s} << QStringList{u"退出"_s}
+                                            << QStringList{u"注销"_s};
+        QTest::newRow("withdrawn grant") << QStringList{u"T1:办公:1:0"_s} << QStringList{} << QStringList{u"办公"_s};
+        QTest::newRow("name in other case or with a blank")
+            << QStringList{u"T1:quenlorc:1"_s, u"T1:办公 :1"_s} << QStringList{}
+            << QStringList{u"QuenlorC"_s, u"办公"_s};
+    }
+    void permissions()
+    {
+        QFETCH(QStringList, grants);
+        QFETCH(QStringList, enabledItems);
+        QFETCH(QStringList, disabledItems);
+        for (const QString& g : grants) {
+            const QStringList f = g.split(u':');
+            grant(u"TP01"_s, f[0], f[1], f[2].toInt(), f.size() > 3 ? f[3].toInt() : 1);
+        }
+        open(u"TP01"_s);
+        for (const QString& item : enabledItems)
+            QVERIFY2(enabled(item), qPrintable(item));
+        for (const QString& item : disabledItems)
+            QVERIFY2(!enabled(item), qPrintable(item));
+        QVERIFY(fixture_.messages().shown.isEmpty());
+    }
+
+    void hiddenItemsNeverShow()
+    {
+        open(u"GW001"_s, u"超级用户"_s);
+        for (const shell::MenuItemDef& item : shell::mainMenu()) {
+            QCOMPARE(main_->menuControl(item.name)->isVisible(), !item.hidden);
+            if (!item.hidden)   // the superuser keeps the designed menu
+                QVERIFY2(enabled(item.name), qPrintable(item.name));
+        }
+        for (const QString& hidden : {u"收费标准调整签报"_s, u"HG4050"_s, u"签报查询"_s, u"考评结果综合排序"_s,
+                                      u"考评结果比较"_s, u"其它模块"_s})
+            QVERIFY(!main_->menuControl(hidden)->isVisible());
+    }
+
+    void itemWithoutStateStopsWithItsMessage()
+    {
+        grant(u"TP01"_s, u"T1"_s, u"办公"_s, QVariant());
+        open(u"TP01"_s);
+        const auto& shown = fixture_.messages().shown;
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, u"错误号：94\r\n错误描述：无效使用 Null"_s);
+        QCOMPARE(shown[0].title, u"提示"_s);
+        QVERIFY(!enabled(u"办公"_s));
+    }
+
+    void loadTakesTheServersDate()
+    {
+        const QDate serverDay(2026, 4, 1);
+        session().db().setEmbeddedNow([=] { return QDateTime(serverDay, QTime(10, 0)); });
+        open(u"GW001"_s);
+        QCOMPARE(session().clock().today(), serverDay);
+    }
+
+    void firstActivationOpensTheDeskOnce()
+    {
+        open(u"GW001"_s);
+        main_->Form_Activate();
+        main_->Form_Activate();
+        QCOMPARE(desksMade_, 1);
+        QCOMPARE(main_->mdiArea()->subWindowList().size(), 1);
+    }
+
+    void noDeskWithoutItsItem()
+    {
+        grant(u"TP01"_s, u"T1"_s, u"支出报销"_s, 1);
+        open(u"TP01"_s);
+        QVERIFY(!enabled(u"办公"_s));
+        main_->Form_Activate();
+        QCOMPARE(desksMade_, 0);
+    }
+
+    void openingAnOpenWindowBringsItForward()
+    {
+        open(u"GW001"_s);
+        platform::ChildWindow* first = main_->openWindow(u"办公"_s);
+        QVERIFY(first);
+        main_->openWindow(u"关于软件"_s);
+        QCOMPARE(main_->openWindow(u"办公"_s), first);
+        QCOMPARE(desksMade_, 1);
+        QCOMPARE(main_->mdiArea()->activeSubWindow()->widget(), first);
+        QVERIFY(!main_->openWindow(u"合同会签"_s));   // not part of the client yet: nothing opens
+    }
+
+    void logOffToTheLauncher()
+    {
+        session().LaunchCommandLine = u"0001,张伟,01,总公司,GW001,总经理,01,公司总部,01,部门负责人"_s;
+        open(u"GW001"_s);
+        main_->openWindow(u"办公"_s);
+        main_->注销_Click();
+        QFile file(fixture_.paths().file(u"Command.Dll"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), platform::toGbk(u"注销\r\n"_s));
+        QCOMPARE(fixture_.shell().activated, QStringList{u"Tresvale系统2011版"_s});
+        QVERIFY(main_->mdiArea()->subWindowList().isEmpty());
+        QVERIFY(session().user.isEmpty());
+        QVERIFY(!enabled(u"办公"_s));
+        QVERIFY(!enabled(u"QuenlorC"_s));
+        QVERIFY(enabled(u"退出"_s));
+        QVERIFY(!ended_);
+    }
+
+    void logOffChangesTheUser()
+    {
+        open(u"GW001"_s, u"0001"_s);
+        main_->Form_Activate();
+        QVERIFY(enabled(u"审批和会签"_s));
+        QTimer::singleShot(0, this, [] {
+            QWidget* login = QApplication::activeModalWidget();
+            QVERIFY(login);
+            login->findChild<QLineEdit*>(u"TxtUser"_s)->setText(u"0004"_s);
+            login->findChild<QLineEdit*>(u"txtPassword"_s)->setText(u"123"_s);
+            login->findChild<QPushButton*>(u"cmdOK"_s)->click();
+        });
+        main_->注销_Click();
+        QCOMPARE(session().user.CurrentUserCode, u"0004"_s);
+        QCOMPARE(session().user.CurrentPostCode, u"GW008"_s);
+        QVERIFY(!enabled(u"审批和会签"_s));   // the menu follows the new post
+        QVERIFY(enabled(u"费用分摊"_s));
+        QCOMPARE(desksMade_, 1);               // the desk is not opened again
+        QVERIFY(!ended_);
+    }
+
+    void exitClosesTheChildWindows()
+    {
+        open(u"GW001"_s);
+        QPointer<platform::ChildWindow> desk = main_->openWindow(u"办公"_s);
+        main_->退出_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(desk.isNull());
+        QVERIFY(ended_);
+    }
+
+    void contactPage()
+    {
+        open(u"GW001"_s);
+        main_->联系我们_Click();
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        fixture_.setSetting(u"CompanyName"_s, u"ContactUrl"_s, u"https://wy.example.cn/contact"_s);
+        main_->联系我们_Click();
+        QCOMPARE(fixture_.shell().opened, QStringList{u"https://wy.example.cn/contact"_s});
+    }
+};
+
+QTEST_MAIN(TestMDIForm1)
+#include "test_MDIForm1.moc"
