@@ -1,6 +1,8 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
+#include "platform/FileDialogs.h"
 #include "platform/Messages.h"
+#include "platform/QtPrinter.h"
 #include "platform/Settings.h"
 #include "platform/ShellService.h"
 #include "platform/UiHelpers.h"
@@ -21,7 +23,9 @@ int main(int argc, char* argv[])
     platform::AppPaths paths;
     platform::Clock clock;
     platform::QtShellService shell;
-    shell::Session session({messages, settings, paths, clock, shell});
+    platform::QtPrinter printer;
+    platform::QtFileDialogService fileDialogs;
+    shell::Session session({messages, settings, paths, clock, shell, printer, fileDialogs});
     shell::registerWindows(session);
 
     shell::frmLogin login(session, platform::commandLineText(QApplication::arguments()));

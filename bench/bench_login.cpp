@@ -5,7 +5,9 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
+#include "platform/FileDialogs.h"
 #include "platform/Messages.h"
+#include "platform/RecordingPrinter.h"
 #include "platform/Schema.h"
 #include "platform/Settings.h"
 #include "platform/ShellService.h"
@@ -72,7 +74,9 @@ struct World {
     platform::AppPaths paths{dir.filePath(u"program"_s)};
     platform::Clock clock;
     SilentShell shell;
-    shell::Session session{{messages, settings, paths, clock, shell}};
+    platform::RecordingPrinter printer;
+    platform::QtFileDialogService fileDialogs;
+    shell::Session session{{messages, settings, paths, clock, shell, printer, fileDialogs}};
 
     World()
     {

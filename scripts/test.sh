@@ -6,6 +6,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
+# The RTF converter's fuzz target, for a bounded time (QUENLOR_FUZZ_SECONDS, 0 skips it).
+fuzz_status=0
+[ "${QUENLOR_FUZZ_SECONDS:-60}" = 0 ] || bash "$root/scripts/fuzz.sh" || fuzz_status=$?
 cd "$root/build"
 export QT_QPA_PLATFORM=offscreen
 if [ -n "${QUENLOR_TEST_ODBC:-}" ]; then
@@ -15,3 +18,4 @@ else
     echo "Database tests run on SQLite only (set QUENLOR_TEST_ODBC to an ODBC connection string to run them on SQL Server too)."
 fi
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+exit "$fuzz_status"

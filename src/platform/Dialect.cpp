@@ -80,6 +80,10 @@ QString Dialect::ddl(const QString& statement) const
     using RE = QRegularExpression;
     const auto ci = RE::CaseInsensitiveOption;
     QString s = statement;
+    // The embedded file is brought up to date by running the script again:
+    // what exists already stays as it is.
+    static const RE create(u"^CREATE\\s+(UNIQUE\\s+)?(TABLE|INDEX)\\s+"_s, ci);
+    s.replace(create, u"CREATE \\1\\2 IF NOT EXISTS "_s);
     static const RE identityKey(
         u"\\b(?:BIG)?INT\\s+IDENTITY\\s*\\(\\s*\\d+\\s*,\\s*\\d+\\s*\\)(?:\\s+NOT\\s+NULL)?\\s+PRIMARY\\s+KEY\\b"_s, ci);
     s.replace(identityKey, u"INTEGER PRIMARY KEY AUTOINCREMENT"_s);

@@ -41,8 +41,13 @@ void openEmbeddedDatabase(Db& db, const QString& path, int timeoutSeconds)
     s.sqlitePath = path;
     s.timeoutSeconds = timeoutSeconds;
     db.open(s);
-    if (existed)
+    if (existed) {
+        // A file made by an earlier version gets the tables added since.
+        Transaction tx(db);
+        createSchema(db);
+        tx.commit();
         return;
+    }
     try {
         Transaction tx(db);
         createSchema(db);

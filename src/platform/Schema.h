@@ -12,7 +12,8 @@ void createSchema(Db& db);
 // Fills a new database with the demo organisation.
 void loadDemoData(Db& db);
 // Opens the embedded database file, creating it with the schema and the demo
-// organisation when it does not exist yet. Throws DbError.
+// organisation when it does not exist yet; an existing file gets the tables
+// and indexes it lacks. Throws DbError.
 void openEmbeddedDatabase(Db& db, const QString& path, int timeoutSeconds = 30);
 
 } // namespace platform

@@ -4,7 +4,9 @@ namespace platform {
 
 class AppPaths;
 class Clock;
+class FileDialogService;
 class MessageService;
+class Printer;
 class SettingsStore;
 class ShellService;
 
@@ -16,6 +18,8 @@ struct Services {
     AppPaths& paths;
     Clock& clock;
     ShellService& shell;
+    Printer& printer;
+    FileDialogService& fileDialogs;
 };
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "platform/ShellService.h"
 #include "platform/UiHelpers.h"
+#include "rtfhtml/GbkCharTable.h"
 #include "shell/Banner.h"
 #include "shell/Connection.h"
 #include "shell/MenuPermissionService.h"
@@ -98,6 +99,7 @@ void MDIForm1::Form_Load()
         s_.clock().setServerDate(serverDate);
     if (s_.user.CurrentUserCode != superUserCode())
         权限设置();
+    rtfhtml::BuildGbkTable();
     LoadHandCursor(s_);
     showWho();
 }

@@ -62,6 +62,8 @@ public:
     platform::AppPaths& paths() { return services_.paths; }
     platform::Clock& clock() { return services_.clock; }
     platform::ShellService& shell() { return services_.shell; }
+    platform::Printer& printer() { return services_.printer; }
+    platform::FileDialogService& fileDialogs() { return services_.fileDialogs; }
     platform::WindowRegistry& windows() { return windows_; }
 
 private:

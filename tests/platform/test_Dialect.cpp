@@ -53,7 +53,7 @@ private slots:
         QTest::newRow("ddl")
             << e.ddl(u"CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, n NVARCHAR(20) NOT NULL,"
                      " m NVARCHAR(MAX), d DATETIME, b VARBINARY(MAX), f BIT)"_s)
-            << u"CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, n NVARCHAR(20) COLLATE SQLSERVER NOT NULL,"
+            << u"CREATE TABLE IF NOT EXISTS t (id INTEGER PRIMARY KEY AUTOINCREMENT, n NVARCHAR(20) COLLATE SQLSERVER NOT NULL,"
                " m TEXT COLLATE SQLSERVER, d DATETIME COLLATE SQLDATE, b BLOB, f BIT)"_s;
     }
     void embeddedText()
@@ -61,6 +61,13 @@ private slots:
         QFETCH(QString, produced);
         QFETCH(QString, expected);
         QCOMPARE(produced, expected);
+    }
+
+    void embeddedIndexesAreCreatedOnlyWhenMissing()
+    {
+        const Dialect e(Engine::Sqlite);
+        QCOMPARE(e.ddl(u"CREATE UNIQUE INDEX UX_a ON t (a)"_s), u"CREATE UNIQUE INDEX IF NOT EXISTS UX_a ON t (a)"_s);
+        QCOMPARE(e.ddl(u"CREATE INDEX IX_a ON t (a)"_s), u"CREATE INDEX IF NOT EXISTS IX_a ON t (a)"_s);
     }
 
     void identityOutsideThePrimaryKeyIsRefused()

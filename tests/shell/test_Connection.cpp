@@ -65,6 +65,18 @@ private slots:
         QVERIFY(session().db().scalar(u"SELECT COUNT(*) FROM 员工档案"_s).toInt() > 0);
     }
 
+    void embeddedDatabaseOfAnEarlierVersionGetsTheNewTables()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded file only");
+        session().db().exec(u"INSERT INTO 员工档案 (工号, 姓名) VALUES ('0001', '张伟')"_s);
+        session().db().exec(u"DROP TABLE 系统设置表"_s);
+        session().db().close();
+        QVERIFY(shell::OpenConnection(session(), {}, {}, {}, {}));
+        QCOMPARE(session().db().scalar(u"SELECT COUNT(*) FROM 系统设置表"_s).toInt(), 0);
+        QCOMPARE(session().db().scalar(u"SELECT COUNT(*) FROM 员工档案"_s).toInt(), 1);   // the rest is kept
+    }
+
     void delegatedPosts_data()
     {
         QTest::addColumn<QDateTime>("start");

@@ -93,7 +93,10 @@ void TestDb::reset()
     settings_ = std::make_unique<platform::SettingsStore>(settingsFile);
     paths_ = std::make_unique<platform::AppPaths>(caseDir_->filePath(u"program"_s));
     shell_.clear();
-    session_ = std::make_unique<shell::Session>(platform::Services{messages_, *settings_, *paths_, clock_, shell_});
+    printer_.reset();
+    fileDialogs_.clear();
+    session_ = std::make_unique<shell::Session>(
+        platform::Services{messages_, *settings_, *paths_, clock_, shell_, printer_, fileDialogs_});
     if (engine_ == platform::Engine::Sqlite) {
         QFile::copy(templateFile(templateDir_), paths_->embeddedDatabase());
     } else {

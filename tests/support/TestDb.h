@@ -3,10 +3,12 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
+#include "platform/RecordingPrinter.h"
 #include "platform/Settings.h"
 #include "shell/Session.h"
 #include "support/RecordingMessages.h"
 #include "support/RecordingShell.h"
+#include "support/ScriptedFileDialogs.h"
 
 #include <QTemporaryDir>
 
@@ -34,6 +36,8 @@ public:
     shell::Session& session() { return *session_; }
     RecordingMessages& messages() { return messages_; }
     RecordingShell& shell() { return shell_; }
+    platform::RecordingPrinter& printer() { return printer_; }
+    ScriptedFileDialogs& fileDialogs() { return fileDialogs_; }
     platform::Clock& clock() { return clock_; }
     platform::AppPaths& paths() { return *paths_; }
     // The settings file the session reads; write values with setSetting().
@@ -53,6 +57,8 @@ private:
     std::unique_ptr<QTemporaryDir> caseDir_;
     RecordingMessages messages_;
     RecordingShell shell_;
+    platform::RecordingPrinter printer_;
+    ScriptedFileDialogs fileDialogs_;
     platform::Clock clock_;
     std::unique_ptr<platform::SettingsStore> settings_;
     std::unique_ptr<platform::AppPaths> paths_;

@@ -248,3 +248,47 @@ INSERT INTO 个性化设置 (员工编号, 关联信息) VALUES
     ('0003', '经审核，费用在预算内，同意'),
     ('0002', '已阅')
 GO
+
+-- A custom print format of 人力资源部: the staff list of one department.
+-- The header query gives the department's name, the list query one row per
+-- post assignment; the window that prints it passes the department code to
+-- both and asks for assignments still open of staff still employed.
+-- A4 portrait, millimetres: header band 45, rows of 8, bottom band 20.
+INSERT INTO 自定义打印格式 (格式名称, 使用部门, 窗体名称, Sql, LSql, LOrder, 预览条件, 说明, PaperHeight, PaperWidth, 头部, 列表, 底部) VALUES
+    ('部门员工名册', '0103 人力资源部', '部门员工名册',
+     'SELECT 职能部门编号, 职能部门名称 FROM 职能部门new',
+     'SELECT 员工档案.工号, 员工档案.姓名, 岗位信息new.岗位名称, 岗位员工new.入岗日期 FROM 岗位员工new INNER JOIN 员工档案 ON 员工档案.工号 = 岗位员工new.员工代号 INNER JOIN 岗位信息new ON 岗位信息new.岗位代号 = 岗位员工new.岗位代号',
+     NULL, NULL, '部门在岗员工名册：表头取部门名称，列表取在岗员工及其岗位', 297, 210, 45, 8, 20)
+GO
+
+-- Its items, drawn in this order. 线段: 字体 is the style number, 字号 the
+-- width number; 列表线段 the other way round.
+INSERT INTO 自定义打印格式详细 (格式ID, 类别, 名称, T, L, W, H, 字体, 字号, 粗体, 斜体, 下划线, 删除线, 换行, 行间距, FormatString, 对齐, 内容)
+SELECT f.ID, d.类别, d.名称, d.T, d.L, d.W, d.H, d.字体, d.字号, d.粗体, 0, 0, 0, 0, 1, d.FormatString, d.对齐, d.内容
+FROM 自定义打印格式 f CROSS JOIN (
+    SELECT 1 AS n, '文字' AS 类别, '标题' AS 名称, 8 AS T, 0 AS L, 190 AS W, 0 AS H, '黑体' AS 字体, '16' AS 字号, 1 AS 粗体, '' AS FormatString, 2 AS 对齐, '部门员工名册' AS 内容
+    UNION ALL SELECT 2, '文字', '部门标签', 24, 10, 15, 0, '宋体', '10.5', 0, NULL, 0, '部门：'
+    UNION ALL SELECT 3, '字段', '部门名称', 24, 25, 80, 0, '宋体', '10.5', 0, NULL, 0, '职能部门名称'
+    UNION ALL SELECT 4, '文字', '时间标签', 24, 110, 20, 0, '宋体', '10.5', 0, NULL, 0, '打印时间：'
+    UNION ALL SELECT 5, '时间', '打印时间', 24, 130, 60, 0, '宋体', '10.5', 0, 'yyyy-mm-dd hh:nn', 1, NULL
+    UNION ALL SELECT 6, '线段', '表格顶线', 45, 10, 190, 45, '1', '0.25', 0, NULL, 0, NULL
+    UNION ALL SELECT 7, '文字', '序号栏', 39, 10, 15, 0, '宋体', '10.5', 1, NULL, 2, '序号'
+    UNION ALL SELECT 8, '文字', '工号栏', 39, 30, 25, 0, '宋体', '10.5', 1, NULL, 0, '工号'
+    UNION ALL SELECT 9, '文字', '姓名栏', 39, 60, 30, 0, '宋体', '10.5', 1, NULL, 0, '姓名'
+    UNION ALL SELECT 10, '文字', '岗位栏', 39, 95, 50, 0, '宋体', '10.5', 1, NULL, 0, '岗位'
+    UNION ALL SELECT 11, '文字', '入岗日期栏', 39, 150, 35, 0, '宋体', '10.5', 1, NULL, 0, '入岗日期'
+    UNION ALL SELECT 12, '列表线段', '行线', 8, 10, 190, 8, '0.25', '1', 0, NULL, 0, NULL
+    UNION ALL SELECT 13, '列表线段', '左边线', 0, 10, 10, 8, '0.25', '1', 0, NULL, 0, NULL
+    UNION ALL SELECT 14, '列表线段', '右边线', 0, 190, 190, 8, '0.25', '1', 0, NULL, 0, NULL
+    UNION ALL SELECT 15, '序号', '序号', 2, 10, 15, 0, '宋体', '10.5', 0, NULL, 2, NULL
+    UNION ALL SELECT 16, '列表字段', '工号', 2, 30, 25, 0, '宋体', '10.5', 0, NULL, 0, '工号'
+    UNION ALL SELECT 17, '列表字段', '姓名', 2, 60, 30, 0, '宋体', '10.5', 0, NULL, 0, '姓名'
+    UNION ALL SELECT 18, '列表字段', '岗位', 2, 95, 50, 0, '宋体', '10.5', 0, NULL, 0, '岗位名称'
+    UNION ALL SELECT 19, '列表字段', '入岗日期', 2, 150, 35, 0, '宋体', '10.5', 0, 'yyyy-mm-dd', 0, '入岗日期'
+    UNION ALL SELECT 20, '底部线段', '页脚线', 4, 10, 190, 4, '1', '0.25', 0, NULL, 0, NULL
+    UNION ALL SELECT 21, '底部页码', '页码', 8, 10, 90, 0, '宋体', '9', 0, '第0页', 0, NULL
+    UNION ALL SELECT 22, '底部页数', '页数', 8, 100, 90, 0, '宋体', '9', 0, '共0页', 1, NULL
+) d
+WHERE f.格式名称 = '部门员工名册' AND f.使用部门 = '0103 人力资源部'
+ORDER BY d.n
+GO

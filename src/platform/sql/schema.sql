@@ -414,3 +414,50 @@ CREATE INDEX IX_WYZJ_ZH_ID ON WYZJ (ZH_ID)
 GO
 CREATE INDEX IX_WYZJ_退款凭证编号 ON WYZJ (退款凭证编号)
 GO
+
+-- Custom print formats: page layouts kept in the database and maintained
+-- outside the client, which only reads them. Lengths are millimetres; Sql
+-- and LSql are the header and list queries, each one SELECT without WHERE.
+CREATE TABLE 自定义打印格式 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    格式名称 NVARCHAR(100) NOT NULL,
+    使用部门 NVARCHAR(150) NULL,
+    窗体名称 NVARCHAR(200) NULL,
+    Sql NVARCHAR(MAX) NULL,
+    LSql NVARCHAR(MAX) NULL,
+    LOrder NVARCHAR(200) NULL,
+    预览条件 NVARCHAR(500) NULL,
+    说明 NVARCHAR(500) NULL,
+    PaperHeight REAL NOT NULL,
+    PaperWidth REAL NOT NULL,
+    头部 REAL NOT NULL,
+    列表 REAL NOT NULL,
+    底部 REAL NOT NULL
+)
+GO
+CREATE INDEX IX_自定义打印格式_使用部门 ON 自定义打印格式 (使用部门)
+GO
+CREATE TABLE 自定义打印格式详细 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    格式ID INT NOT NULL,
+    类别 NVARCHAR(20) NOT NULL,
+    名称 NVARCHAR(100) NOT NULL,
+    T REAL NOT NULL,
+    L REAL NOT NULL,
+    W REAL NOT NULL,
+    H REAL NOT NULL,
+    字体 NVARCHAR(50) NOT NULL,
+    字号 NVARCHAR(20) NOT NULL,
+    粗体 BIT NOT NULL,
+    斜体 BIT NOT NULL,
+    下划线 BIT NOT NULL,
+    删除线 BIT NOT NULL,
+    换行 BIT NOT NULL,
+    行间距 REAL NOT NULL,
+    FormatString NVARCHAR(100) NULL,
+    对齐 SMALLINT NOT NULL,
+    内容 NVARCHAR(MAX) NULL
+)
+GO
+CREATE INDEX IX_自定义打印格式详细_格式ID ON 自定义打印格式详细 (格式ID)
+GO

@@ -1,0 +1,157 @@
+// Converting a rich-text document body to HTML: a 1 MB body of Chinese
+// paragraphs (as \'hh escapes), formatting changes and tables, in the line
+// layout the converter reads. Reports bytes of RTF per second.
+//
+// For a whole-process comparison with another converter:
+//   bench_rtf --write-rtf=FILE   writes the body to FILE and exits
+//   bench_rtf --convert=FILE     converts FILE once, the page to standard output
+// (bench/rtf_vs_unrtf.sh runs both against unrtf --html).
+
+#include "rtfhtml/RtfToHtml.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype documentSize = 1 << 20;
+
+class BodyWriter {
+public:
+    QByteArray body()
+    {
+        out_ = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052{\\fonttbl{\\f0\\fnil\\fcharset134 "
+               "\\'cb\\'ce\\'cc\\'e5;}{\\f1\\fnil\\fcharset134 \\'ba\\'da\\'cc\\'e5;}{\\f2\\fswiss\\fcharset0 Arial;}}\r\n"
+               "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green128\\blue0;}\r\n"
+               "\\viewkind4\\uc1\\pard\\lang2052\\f0\\fs24 ";
+        chinese(12);
+        out_ += "\r\n";
+        for (int n = 0; out_.size() < documentSize - 4; ++n) {
+            if (n % 25 == 24)
+                table();
+            else if (n % 8 == 0)
+                heading();
+            else
+                paragraph();
+        }
+        out_ += "}\r\n";
+        return out_;
+    }
+
+private:
+    // Level-1 hanzi of code page 936: lead B0-D7, trail A1-FE.
+    void chinese(int count)
+    {
+        for (int k = 0; k < count; ++k) {
+            const int lead = 0xB0 + int(random_.bounded(0xD7 - 0xB0));
+            const int trail = 0xA1 + int(random_.bounded(0xFE - 0xA1 + 1));
+            out_ += "\\'" + QByteArray::number(lead, 16) + "\\'" + QByteArray::number(trail, 16);
+        }
+    }
+
+    void heading()
+    {
+        out_ += "\\par\\pard\\qc\\b\\f1\\fs32 ";
+        chinese(10);
+        out_ += "\\b0\\f0\\fs24\r\n";
+    }
+
+    void paragraph()
+    {
+        out_ += "\\par\\pard\\ql\\fs24 ";
+        chinese(20);
+        out_ += "\\b ";
+        chinese(6);
+        out_ += "\\b0\\cf1 ";
+        chinese(8);
+        out_ += "\\cf0  2024 ";
+        chinese(12);
+        out_ += "\\ul\\i ";
+        chinese(5);
+        out_ += "\\ulnone\\i0\\f2 (A&B < C) \\f0 ";
+        chinese(30);
+        out_ += "\r\n";
+    }
+
+    void table()
+    {
+        for (int row = 0; row < 4; ++row) {
+            out_ += "\\trowd\\trgaph108\\trleft-108\\cellx2000\\cellx5000\\cellx8505\\pard\\intbl ";
+            for (int c = 0; c < 3; ++c) {
+                if (c == 1)
+                    out_ += "\\cf2 ";
+                chinese(4 + c * 3);
+                out_ += c == 1 ? "\\cf0\\cell " : "\\cell ";
+            }
+            out_.chop(1);
+            out_ += "\\row\r\n";
+        }
+    }
+
+    QRandomGenerator random_{20240611};
+    QByteArray out_;
+};
+
+const QString& document()
+{
+    static const QString body = QString::fromLatin1(BodyWriter().body());
+    return body;
+}
+
+void BM_RtfToHtml(benchmark::State& state)
+{
+    const QString& rtf = document();
+    qsizetype htmlSize = 0;
+    for (auto _ : state) {
+        const QString html = rtfhtml::RtfToHtml(rtf);
+        htmlSize = html.size();
+        benchmark::DoNotOptimize(html.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+    state.counters["rtf_bytes"] = double(rtf.size());
+    state.counters["html_chars"] = double(htmlSize);
+}
+BENCHMARK(BM_RtfToHtml)->Unit(benchmark::kMillisecond);
+
+// --write-rtf=FILE or --convert=FILE; -1 when the option is absent.
+int fileOption(int argc, char** argv)
+{
+    for (int k = 1; k < argc; ++k) {
+        const QByteArray arg(argv[k]);
+        if (arg.startsWith("--write-rtf=")) {
+            QFile f(QString::fromLocal8Bit(arg.mid(12)));
+            if (!f.open(QIODevice::WriteOnly) || f.write(document().toLatin1()) < 0)
+                return 1;
+            return 0;
+        }
+        if (arg.startsWith("--convert=")) {
+            QFile f(QString::fromLocal8Bit(arg.mid(10)));
+            if (!f.open(QIODevice::ReadOnly))
+                return 1;
+            const QByteArray html = rtfhtml::RtfToHtml(QString::fromLatin1(f.readAll())).toUtf8();
+            return std::fwrite(html.constData(), 1, size_t(html.size()), stdout) == size_t(html.size()) ? 0 : 1;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (const int status = fileOption(argc, argv); status >= 0)
+        return status;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

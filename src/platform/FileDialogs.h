@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// One file-choice dialog as the user sees it. The filter is Qt's form:
+// "Excel Flie (*.xlsx);;All flie (*)".
+struct FileDialogRequest {
+    enum class Purpose {
+        Open,   // an existing file
+        Save,   // a file to write, existing or not; the caller decides what an
+                // existing one means, so the dialog asks nothing about it
+    };
+    Purpose purpose = Purpose::Open;
+    QString title;
+    QString folder;          // where the dialog starts
+    QString filter;
+    QString defaultSuffix;   // appended to a name typed without one ("xlsx")
+};
+
+// Every file dialog of the client goes through this service, so tests can
+// read what was asked and answer it.
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    // The chosen file's path; empty when the user cancelled.
+    virtual QString chooseFile(QWidget* parent, const FileDialogRequest& request) = 0;
+};
+
+// The desktop's dialogs.
+class QtFileDialogService : public FileDialogService {
+public:
+    QString chooseFile(QWidget* parent, const FileDialogRequest& request) override;
+};
+
+} // namespace platform

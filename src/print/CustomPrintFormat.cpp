@@ -1,0 +1,223 @@
+#include "print/CustomPrintFormat.h"
+
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
+#include "shell/Session.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace print {
+
+namespace {
+
+// Words that begin or belong to a statement other than a plain SELECT. On
+// SQL Server statements need no separator, so any of them after the SELECT
+// would start a second one (or, INTO, make the SELECT write a table).
+const QSet<QString>& forbiddenWords()
+{
+    static const QSet<QString> words{
+        u"INSERT"_s, u"UPDATE"_s, u"DELETE"_s, u"MERGE"_s, u"INTO"_s, u"UPSERT"_s,
+        u"CREATE"_s, u"ALTER"_s, u"DROP"_s, u"TRUNCATE"_s, u"RENAME"_s,
+        u"EXEC"_s, u"EXECUTE"_s, u"CALL"_s, u"DECLARE"_s, u"SET"_s, u"USE"_s, u"GO"_s,
+        u"BEGIN"_s, u"COMMIT"_s, u"ROLLBACK"_s, u"SAVE"_s, u"TRAN"_s, u"TRANSACTION"_s,
+        u"GRANT"_s, u"REVOKE"_s, u"DENY"_s, u"BACKUP"_s, u"RESTORE"_s, u"DBCC"_s, u"KILL"_s,
+        u"SHUTDOWN"_s, u"RECONFIGURE"_s, u"WAITFOR"_s, u"BULK"_s, u"CHECKPOINT"_s,
+        u"OPENROWSET"_s, u"OPENDATASOURCE"_s, u"OPENQUERY"_s, u"OPENXML"_s,
+        u"ATTACH"_s, u"DETACH"_s, u"PRAGMA"_s, u"VACUUM"_s, u"REINDEX"_s, u"ANALYZE"_s};
+    return words;
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$' || c.isSurrogate();
+}
+
+// A column of a condition: a name, optionally qualified by its table.
+bool isColumnName(const QString& column)
+{
+    static const QRegularExpression name(u"^[\\p{L}_][\\p{L}\\p{N}_]*(\\.[\\p{L}_][\\p{L}\\p{N}_]*)?$"_s);
+    return name.match(column).hasMatch();
+}
+
+CustomPrintFormat formatFrom(const platform::Row& r)
+{
+    CustomPrintFormat f;
+    f.ID = r.text(u"ID"_s);
+    f.格式名称 = r.text(u"格式名称"_s);
+    f.使用部门 = r.text(u"使用部门"_s);
+    f.窗体名称 = r.text(u"窗体名称"_s);
+    f.Sql = r.text(u"Sql"_s);
+    f.LSql = r.text(u"LSql"_s);
+    f.LOrder = r.text(u"LOrder"_s);
+    f.预览条件 = r.text(u"预览条件"_s);
+    f.说明 = r.text(u"说明"_s);
+    f.PaperHeight = r.number(u"PaperHeight"_s);
+    f.PaperWidth = r.number(u"PaperWidth"_s);
+    f.头部 = r.number(u"头部"_s);
+    f.列表 = r.number(u"列表"_s);
+    f.底部 = r.number(u"底部"_s);
+    return f;
+}
+
+CustomPrintItem itemFrom(const platform::Row& r)
+{
+    CustomPrintItem i;
+    i.ID = r.text(u"ID"_s);
+    i.类别 = r.text(u"类别"_s);
+    i.名称 = r.text(u"名称"_s);
+    i.T = r.number(u"T"_s);
+    i.L = r.number(u"L"_s);
+    i.W = r.number(u"W"_s);
+    i.H = r.number(u"H"_s);
+    i.字体 = r.text(u"字体"_s);
+    i.字号 = r.text(u"字号"_s);
+    i.粗体 = r.flag(u"粗体"_s);
+    i.斜体 = r.flag(u"斜体"_s);
+    i.下划线 = r.flag(u"下划线"_s);
+    i.删除线 = r.flag(u"删除线"_s);
+    i.换行 = r.flag(u"换行"_s);
+    i.行间距 = r.number(u"行间距"_s);
+    i.FormatString = r.text(u"FormatString"_s);
+    i.对齐 = qint16(r.integer(u"对齐"_s));
+    i.内容 = r.text(u"内容"_s);
+    return i;
+}
+
+} // namespace
+
+bool isBottomItem(const QString& kind)
+{
+    return kind.contains(u"底部"_s);
+}
+
+bool isListItem(const QString& kind)
+{
+    return kind.contains(u"列表"_s) || kind == u"序号"_s;
+}
+
+QString departmentText(const shell::CurrentUser& user)
+{
+    return user.CurrentDeptCode + u" "_s + user.CurrentDeptName;
+}
+
+QList<CustomPrintFormat> CustomPrintFormats::formatsFor(const shell::CurrentUser& user, const QString& windowName)
+{
+    const platform::Rows rows = db_.query(
+        u"SELECT ID, 格式名称, 使用部门, 窗体名称, Sql, LSql, LOrder, 预览条件, 说明, PaperHeight, PaperWidth,"
+        " 头部, 列表, 底部 FROM 自定义打印格式 WHERE 使用部门 = ? AND 窗体名称 LIKE ? ORDER BY 格式名称"_s,
+        {departmentText(user), u"%"_s + windowName + u"%"_s});
+    QList<CustomPrintFormat> formats;
+    formats.reserve(rows.size());
+    for (const platform::Row& r : rows)
+        formats.append(formatFrom(r));
+    return formats;
+}
+
+QList<CustomPrintItem> CustomPrintFormats::items(qint32 formatId)
+{
+    // No ORDER BY: the items are drawn in the order the database keeps them.
+    const platform::Rows rows = db_.query(
+        u"SELECT ID, 格式ID, 类别, 名称, T, L, W, H, 字体, 字号, 粗体, 斜体, 下划线, 删除线, 换行, 行间距,"
+        " FormatString, 对齐, 内容 FROM 自定义打印格式详细 WHERE 格式ID = ?"_s,
+        {formatId});
+    QList<CustomPrintItem> items;
+    items.reserve(rows.size());
+    for (const platform::Row& r : rows)
+        items.append(itemFrom(r));
+    return items;
+}
+
+qint32 CustomPrintFormats::formatId(const CustomPrintFormat& format)
+{
+    return qint32(platform::rt::toWhole(platform::rt::val(format.ID)));
+}
+
+std::optional<platform::Row> CustomPrintFormats::headerRow(const CustomPrintFormat& format,
+                                                           const QList<Condition>& conditions)
+{
+    QVariantList values;
+    const QString sql = checkedQuery(format, format.Sql, u"表头查询(Sql)"_s, conditions, values);
+    return db_.first(sql, values);
+}
+
+platform::Rows CustomPrintFormats::listRows(const CustomPrintFormat& format, const QList<Condition>& conditions)
+{
+    QVariantList values;
+    const QString sql = checkedQuery(format, format.LSql, u"列表查询(LSql)"_s, conditions, values);
+    return db_.query(sql, values);
+}
+
+// The stored query with " WHERE " and the conditions appended, their values
+// in `values`.
+QString CustomPrintFormats::checkedQuery(const CustomPrintFormat& format, const QString& stored, const QString& which,
+                                         const QList<Condition>& conditions, QVariantList& values) const
+{
+    if (stored.trimmed().isEmpty())
+        throw platform::RuleError(u"打印格式“%1”没有%2，无法取得要打印的字段。"_s.arg(format.格式名称, which),
+                                  platform::errnum::generic);
+    if (!isSingleSelect(stored))
+        throw platform::RuleError(
+            u"打印格式“%1”的%2不是单独一条只读的 SELECT 语句，已拒绝执行。请检查该格式的设置。"_s.arg(format.格式名称, which),
+            platform::errnum::generic);
+    QStringList terms;
+    for (const Condition& c : conditions) {
+        if (!isColumnName(c.column))
+            throw platform::AppError(platform::errnum::generic, u"打印条件的列名无效: "_s + c.column);
+        if (c.value.isNull()) {
+            terms.append(c.column + u" IS NULL"_s);
+        } else {
+            terms.append(c.column + u" = ?"_s);
+            values.append(c.value);
+        }
+    }
+    return terms.isEmpty() ? stored : stored + u" WHERE "_s + terms.join(u" AND "_s);
+}
+
+bool CustomPrintFormats::isSingleSelect(const QString& sql)
+{
+    const QString text = sql.trimmed();
+    static const QRegularExpression start(u"^SELECT(?![\\p{L}\\p{N}_@#$])"_s, QRegularExpression::CaseInsensitiveOption);
+    if (!start.match(text).hasMatch())
+        return false;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < n ? text.at(i + 1) : QChar();
+        if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+            // A quoted literal or name; a doubled closing quote stands for itself.
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            qsizetype j = i + 1;
+            for (;;) {
+                if (j >= n)
+                    return false;   // never closed: the rest would be hidden from this check
+                if (text.at(j) == close) {
+                    if (j + 1 < n && text.at(j + 1) == close) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            i = j + 1;
+        } else if ((c == u'-' && next == u'-') || (c == u'/' && next == u'*') || c == u';' || c == QChar()) {
+            return false;   // a comment, a statement separator, or a NUL the driver may cut at
+        } else if (isWordChar(c)) {
+            qsizetype j = i;
+            while (j < n && isWordChar(text.at(j)))
+                ++j;
+            if (forbiddenWords().contains(text.mid(i, j - i).toUpper()))
+                return false;
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return true;
+}
+
+} // namespace print

@@ -1,0 +1,100 @@
+#include "platform/QtPrinter.h"
+
+#include "platform/AppError.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using platform::ScaleMode;
+
+class TestQtPrinter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void scaleModesMeasureTheSamePaper_data()
+    {
+        QTest::addColumn<ScaleMode>("mode");
+        QTest::addColumn<double>("twipsPerUnit");
+        QTest::newRow("points") << ScaleMode::Points << 20.0;
+        QTest::newRow("inches") << ScaleMode::Inches << 1440.0;
+        QTest::newRow("millimetres") << ScaleMode::Millimeters << 1440 / 25.4;
+        QTest::newRow("centimetres") << ScaleMode::Centimeters << 1440 / 2.54;
+    }
+    void scaleModesMeasureTheSamePaper()
+    {
+        QFETCH(ScaleMode, mode);
+        QFETCH(double, twipsPerUnit);
+        platform::QtPrinter printer;
+        printer.setOutputPdf(QDir::temp().filePath(u"unused.pdf"_s));
+        const double width = printer.scaleWidth(), height = printer.scaleHeight();
+        const double textWidth = printer.textWidth(u"打印日期"_s);
+        printer.setCurrentX(1440);
+        printer.setScaleMode(mode);
+        QCOMPARE(printer.scaleWidth() * twipsPerUnit, width);
+        QCOMPARE(printer.scaleHeight() * twipsPerUnit, height);
+        QCOMPARE(printer.textWidth(u"打印日期"_s) * twipsPerUnit, textWidth);
+        QCOMPARE(printer.currentX() * twipsPerUnit, 1440.0);   // the position stays on the paper
+    }
+
+    void orientationTurnsThePaper()
+    {
+        platform::QtPrinter printer;
+        printer.setOutputPdf(QDir::temp().filePath(u"unused.pdf"_s));
+        printer.setOrientation(1);
+        QVERIFY(printer.scaleHeight() > printer.scaleWidth());
+        printer.setOrientation(2);
+        QCOMPARE(printer.orientation(), 2);
+        QVERIFY(printer.scaleWidth() > printer.scaleHeight());
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, printer.setOrientation(0));
+        QCOMPARE(printer.orientation(), 2);
+    }
+
+    void printMovesTheCurrentPosition()
+    {
+        QTemporaryDir dir;
+        platform::QtPrinter printer;
+        printer.setOutputPdf(dir.filePath(u"moves.pdf"_s));
+        printer.setFontSize(12);
+        printer.setCurrentX(500);
+        printer.setCurrentY(700);
+        printer.print(u"第一"_s, false);
+        QCOMPARE(printer.currentX(), 500 + printer.textWidth(u"第一"_s));
+        QCOMPARE(printer.currentY(), 700.0);
+        printer.print(u"行"_s);
+        QCOMPARE(printer.currentX(), 0.0);
+        QCOMPARE(printer.currentY(), 700 + printer.textHeight(u"行"_s));
+        QVERIFY(printer.textHeight(u"a\nb"_s) == 2 * printer.textHeight(u"a"_s));
+        printer.line(10, 20, 30, 40);
+        QCOMPARE(printer.currentX(), 30.0);
+        QCOMPARE(printer.currentY(), 40.0);
+        printer.endDoc();
+    }
+
+    // The first drawing call opens the document; newPage() counts pages; an
+    // endDoc() with no document open does nothing.
+    void documentLifecycle()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"doc.pdf"_s);
+        platform::QtPrinter printer;
+        printer.setOutputPdf(pdf);
+        QCOMPARE(printer.deviceName(), pdf);
+        printer.endDoc();
+        QVERIFY(!QFileInfo::exists(pdf));
+        QCOMPARE(printer.page(), 0);
+        printer.print(u"一"_s);
+        QCOMPARE(printer.page(), 1);
+        printer.newPage();
+        QCOMPARE(printer.page(), 2);
+        QCOMPARE(printer.currentY(), 0.0);
+        printer.print(u"二"_s);
+        printer.endDoc();
+        QCOMPARE(printer.page(), 0);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+};
+
+QTEST_MAIN(TestQtPrinter)
+#include "test_QtPrinter.moc"
