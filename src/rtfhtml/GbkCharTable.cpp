@@ -51,17 +51,18 @@ bool digitsOf(QStringView piece, QChar& high, QChar& low)
 
 } // namespace
 
-QString GbkPairToChar(const QString& pair)
+namespace {
+
+// Appends what one pair decodes to: the slot's character, then the tail text
+// of the trail piece. `lead` and `trail` are the two sides of the pair's
+// first comma.
+void appendPair(QString& out, QStringView lead, QStringView trail)
 {
-    const qsizetype comma = pair.indexOf(u',');
-    const QStringView lead = comma < 0 ? QStringView(pair) : QStringView(pair).left(comma);
-    QStringView trail = comma < 0 ? QStringView() : QStringView(pair).mid(comma + 1);
     QStringView tail;
     if (trail.size() > 2) {
         tail = trail.mid(2);
         trail = trail.left(2);
     }
-    QString result;
     QChar leadHigh, leadLow, trailHigh, trailLow;
     if (digitsOf(lead, leadHigh, leadLow) && digitsOf(trail, trailHigh, trailLow)) {
         const int row = HexLetterValue(QStringView(&leadHigh, 1)) - 10;
@@ -72,20 +73,49 @@ QString GbkPairToChar(const QString& pair)
         // such a pair decodes like an empty slot.
         if (row >= 0 && ll && th && tl) {
             if (const char16_t c = GbkCharTable[row][*ll][*th][*tl])
-                result.append(QChar(c));
+                out.append(QChar(c));
         }
     }
-    result.append(tail);
+    out.append(tail);
+}
+
+} // namespace
+
+QString GbkPairToChar(const QString& pair)
+{
+    const qsizetype comma = pair.indexOf(u',');
+    QString result;
+    appendPair(result, comma < 0 ? QStringView(pair) : QStringView(pair).left(comma),
+               comma < 0 ? QStringView() : QStringView(pair).mid(comma + 1));
     return result;
 }
 
 QString DecodeGbkEscapes(const QString& text)
 {
-    const QStringList pieces = text.split(u'\'');
-    const qsizetype n = pieces.size() - 1;
+    // Pieces between apostrophes, taken two at a time from the second on; the
+    // text before the first apostrophe and an unpaired last piece give nothing.
     QString result;
-    for (qsizetype i = 1; i <= n - 1; i += 2)
-        result.append(GbkPairToChar(pieces[i] + u',' + pieces[i + 1]));
+    result.reserve(text.size() / 6 + 8);
+    const QStringView all(text);
+    qsizetype at = all.indexOf(u'\'');
+    while (at >= 0) {
+        const qsizetype leadEnd = all.indexOf(u'\'', at + 1);
+        if (leadEnd < 0)
+            break;
+        qsizetype trailEnd = all.indexOf(u'\'', leadEnd + 1);
+        const QStringView lead = all.mid(at + 1, leadEnd - at - 1);
+        const QStringView trail = all.mid(leadEnd + 1, (trailEnd < 0 ? all.size() : trailEnd) - leadEnd - 1);
+        if (const qsizetype comma = lead.indexOf(u','); comma >= 0) {
+            // A comma in the lead piece moves the pair's split to it.
+            QString rest = lead.mid(comma + 1).toString();
+            rest += u',';
+            rest += trail;
+            appendPair(result, lead.left(comma), rest);
+        } else {
+            appendPair(result, lead, trail);
+        }
+        at = trailEnd;
+    }
     return result;
 }
 

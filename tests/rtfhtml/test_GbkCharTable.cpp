@@ -147,6 +147,7 @@ private slots:
         QTest::newRow("two apostrophes") << u"''"_s << QString();
         QTest::newRow("empty lead") << u"''a1tail"_s << u"tail"_s;
         QTest::newRow("empty trail") << u"'b0''a1"_s << QString();
+        QTest::newRow("comma in the lead piece") << u"'b,0'a1"_s << GbkPairToChar(u"b,0,a1"_s);
     }
     void decode()
     {
@@ -213,6 +214,27 @@ private slots:
             if (!indexable)
                 QVERIFY2(got.isEmpty(), qPrintable(pair));
             QVERIFY2(got.size() <= 1, qPrintable(pair));
+        }
+    }
+
+    // Decoding a run is decoding its pieces two by two: the run decoder never
+    // differs from splitting at apostrophes and decoding each pair.
+    void runIsItsPairs()
+    {
+        const QString alphabet = u"'',,ab0f9z 啊"_s;
+        quint32 seed = 12345;
+        for (int n = 0; n < 20000; ++n) {
+            QString run;
+            const int length = int(seed % 14);
+            for (int i = 0; i < length; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                run += alphabet.at((seed >> 16) % alphabet.size());
+            }
+            const QStringList pieces = run.split(u'\'');
+            QString expected;
+            for (qsizetype i = 1; i + 1 < pieces.size(); i += 2)
+                expected += GbkPairToChar(pieces[i] + u',' + pieces[i + 1]);
+            QCOMPARE(DecodeGbkEscapes(run), expected);
         }
     }
 
