@@ -9,19 +9,11 @@
 //                        strings, the amounts as numbers) with one format per
 //                        column, the floor under the export
 
-#include "platform/AppPaths.h"
-#include "platform/Clock.h"
-#include "platform/FileDialogs.h"
+#include "BenchSupport.h"
 #include "platform/FlexGrid.h"
-#include "platform/Messages.h"
-#include "platform/RecordingPrinter.h"
-#include "platform/Settings.h"
-#include "platform/ShellService.h"
 #include "print/SheetExport.h"
 #include "print/frmToExcel.h"
-#include "shell/Session.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -36,18 +28,6 @@ namespace {
 constexpr int rows = 10000;
 constexpr int columns = 20;
 
-class SilentMessages : public platform::MessageService {
-public:
-    platform::Answer show(QWidget*, const platform::Message&) override { return platform::Answer::Ok; }
-};
-
-class SilentShell : public platform::ShellService {
-public:
-    bool open(const QString&) override { return true; }
-    bool start(const QString&, const QStringList&) override { return true; }
-    bool activateWindow(const QString&) override { return true; }
-};
-
 bool isAmount(int column) { return column % 2 == 1; }
 
 QString text(int row, int column)
@@ -59,16 +39,7 @@ QString text(int row, int column)
     return u"第%1行文字%2"_s.arg(row).arg(column);
 }
 
-struct World {
-    QTemporaryDir dir;
-    SilentMessages messages;
-    platform::SettingsStore settings{dir.filePath(u"settings.ini"_s)};
-    platform::AppPaths paths{dir.filePath(u"program"_s)};
-    platform::Clock clock;
-    SilentShell shell;
-    platform::RecordingPrinter printer;
-    platform::QtFileDialogService fileDialogs;
-    shell::Session session{{messages, settings, paths, clock, shell, printer, fileDialogs}};
+struct World : bench::BenchSession {
     platform::FlexGrid grid;
     print::ExportGrid data;
 
@@ -181,11 +152,5 @@ BENCHMARK(BM_LibxlsxwriterAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    world();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv, [] { world(); });
 }

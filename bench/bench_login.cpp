@@ -2,24 +2,15 @@
 // Measures the login from pressing OK to the post list on the screen
 // (settings read, connection opened, password checked, posts listed).
 
-#include "platform/AppPaths.h"
-#include "platform/Clock.h"
+#include "BenchSupport.h"
 #include "platform/Db.h"
-#include "platform/FileDialogs.h"
-#include "platform/Messages.h"
-#include "platform/RecordingPrinter.h"
 #include "platform/Schema.h"
-#include "platform/Settings.h"
-#include "platform/ShellService.h"
 #include "platform/Transaction.h"
 #include "shell/LoginService.h"
-#include "shell/Session.h"
 #include "shell/frmLogin.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -30,18 +21,6 @@ namespace {
 constexpr int employees = 10000;
 constexpr int postsPerEmployee = 3;
 constexpr int departments = 200;
-
-class SilentMessages : public platform::MessageService {
-public:
-    platform::Answer show(QWidget*, const platform::Message&) override { return platform::Answer::Ok; }
-};
-
-class SilentShell : public platform::ShellService {
-public:
-    bool open(const QString&) override { return true; }
-    bool start(const QString&, const QStringList&) override { return true; }
-    bool activateWindow(const QString&) override { return true; }
-};
 
 QString staff(int i) { return u"%1"_s.arg(i, 5, 10, QChar(u'0')); }
 
@@ -67,17 +46,7 @@ void fillOrganisation(platform::Db& db)
     tx.commit();
 }
 
-struct World {
-    QTemporaryDir dir;
-    SilentMessages messages;
-    platform::SettingsStore settings{dir.filePath(u"settings.ini"_s)};
-    platform::AppPaths paths{dir.filePath(u"program"_s)};
-    platform::Clock clock;
-    SilentShell shell;
-    platform::RecordingPrinter printer;
-    platform::QtFileDialogService fileDialogs;
-    shell::Session session{{messages, settings, paths, clock, shell, printer, fileDialogs}};
-
+struct World : bench::BenchSession {
     World()
     {
         platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase());
@@ -134,11 +103,5 @@ BENCHMARK(BM_PressOkToPostList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    world();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv, [] { world(); });
 }

@@ -3,6 +3,7 @@
 // call to the closed document, once on Qt's printer writing a PDF file and
 // once on the recording printer (the engine's own cost, nothing drawn).
 
+#include "BenchSupport.h"
 #include "platform/Clock.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -10,7 +11,6 @@
 #include "platform/RecordingPrinter.h"
 #include "print/GridPrint.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -23,14 +23,10 @@ namespace {
 constexpr int bodyRows = 10000;
 constexpr int columns = 20;
 
-class SilentMessages : public platform::MessageService {
-public:
-    platform::Answer show(QWidget*, const platform::Message&) override { return platform::Answer::No; }
-};
-
 struct World {
     QTemporaryDir dir;
-    SilentMessages messages;
+    // "No" to the paper-width question: print anyway.
+    bench::SilentMessages messages{platform::Answer::No};
     platform::Clock clock;
     platform::FlexGrid grid;
 
@@ -99,11 +95,5 @@ BENCHMARK(BM_PrintGridRecorded)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    world();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv, [] { world(); });
 }

@@ -21,6 +21,19 @@ QString resourceText(const QString& name)
     return QString::fromUtf8(f.readAll());
 }
 
+// A number that changes whenever the schema script does; the embedded file
+// keeps the number of the script it was last brought up to date with.
+int schemaStamp()
+{
+    static const int stamp = int(qHash(resourceText(u":/sql/schema.sql"_s)) & 0x7fffffff) | 1;
+    return stamp;
+}
+
+void stampEmbeddedSchema(Db& db)
+{
+    db.exec(u"PRAGMA user_version = %1"_s.arg(schemaStamp()));
+}
+
 } // namespace
 
 void createSchema(Db& db)
@@ -43,8 +56,11 @@ void openEmbeddedDatabase(Db& db, const QString& path, int timeoutSeconds)
     db.open(s);
     if (existed) {
         // A file made by an earlier version gets the tables added since.
+        if (db.scalar(u"PRAGMA user_version"_s).toInt() == schemaStamp())
+            return;
         Transaction tx(db);
         createSchema(db);
+        stampEmbeddedSchema(db);
         tx.commit();
         return;
     }
@@ -52,6 +68,7 @@ void openEmbeddedDatabase(Db& db, const QString& path, int timeoutSeconds)
         Transaction tx(db);
         createSchema(db);
         loadDemoData(db);
+        stampEmbeddedSchema(db);
         tx.commit();
     } catch (...) {
         db.close();

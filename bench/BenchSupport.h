@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/FileDialogs.h"
+#include "platform/Messages.h"
+#include "platform/RecordingPrinter.h"
+#include "platform/Settings.h"
+#include "platform/ShellService.h"
+#include "shell/Session.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace bench {
+
+// Boxes that show nothing and give one answer at once.
+class SilentMessages : public platform::MessageService {
+public:
+    explicit SilentMessages(platform::Answer answer = platform::Answer::Ok) : answer_(answer) {}
+    platform::Answer show(QWidget*, const platform::Message&) override { return answer_; }
+
+private:
+    platform::Answer answer_;
+};
+
+// A desktop that opens and starts nothing.
+class SilentShell : public platform::ShellService {
+public:
+    bool open(const QString&) override { return true; }
+    bool start(const QString&, const QStringList&) override { return true; }
+    bool activateWindow(const QString&) override { return true; }
+};
+
+// A session on a scratch program folder, with silent boxes and desktop and a
+// recording printer, for the benchmarks.
+struct BenchSession {
+    QTemporaryDir dir;
+    SilentMessages messages;
+    platform::SettingsStore settings{dir.filePath(QStringLiteral("settings.ini"))};
+    platform::AppPaths paths{dir.filePath(QStringLiteral("program"))};
+    platform::Clock clock;
+    SilentShell shell;
+    platform::RecordingPrinter printer;
+    platform::QtFileDialogService fileDialogs;
+    shell::Session session{{messages, settings, paths, clock, shell, printer, fileDialogs}};
+};
+
+// The benchmark program's main: a headless application, `prepare` run once
+// before the first benchmark, then every benchmark the command line selects.
+int run(int argc, char** argv, const std::function<void()>& prepare = {});
+
+} // namespace bench
