@@ -30,6 +30,11 @@ public:
     {
         return show(parent, {text, Icon::Information, Buttons::Ok, title});
     }
+    // A box with the text and an OK button only.
+    Answer plain(QWidget* parent, const QString& text, const QString& title = {})
+    {
+        return show(parent, {text, Icon::None, Buttons::Ok, title});
+    }
 };
 
 // The real boxes, on the screen.

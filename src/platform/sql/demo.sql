@@ -292,3 +292,55 @@ FROM 自定义打印格式 f CROSS JOIN (
 WHERE f.格式名称 = '部门员工名册' AND f.使用部门 = '0103 人力资源部'
 ORDER BY d.n
 GO
+
+-- Document names with route rules: 请示报告 is an approval document that
+-- starts with the drafter's head of department and then goes to finance and
+-- the general manager; 工作联系单 travels to all its steps at once and may
+-- be changed; 会议纪要 has a fixed route and no head-of-department step
+INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 印章名称, 审批文件, 公用, 修改路径, 部门主管审批, 撤消日期) VALUES
+    ('QS01', '请示报告', '01', '多级', 0, 0, NULL, 1, 1, 1, 1, NULL),
+    ('LX01', '工作联系单', '01', '单级', 0, 0, NULL, 0, 1, 1, 0, NULL),
+    ('JY01', '会议纪要', '02', '多级', 0, 1, NULL, 0, 1, 0, 0, NULL)
+GO
+INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 需要回复) VALUES
+    ('QS01', '0102', 'GW003', 1, 1),
+    ('QS01', '01', 'GW001', 2, 1),
+    ('LX01', '0104', 'GW005', 1, 1),
+    ('LX01', '0105', 'GW006', 2, 0),
+    ('LX01', '0106', 'GW007', 3, 0),
+    ('JY01', '0101', 'GW002', 1, 1),
+    ('JY01', '01', 'GW001', 2, 0)
+GO
+
+-- More stock approval phrases, of 陈静 (工程部经理)
+INSERT INTO 个性化设置 (员工编号, 关联信息) VALUES
+    ('0005', '情况属实，同意报销'),
+    ('0005', '请附上维修单后再报')
+GO
+
+-- The countersign route of contract HT2024-001, three steps one after
+-- another: 财务部经理, 总经理办公室主任, then 总经理, who holds the veto
+INSERT INTO 合同实际流转路径设置 (合同编号, 环节序号, 部门编号, 岗位编号, 是否有决策权, 单级流转) VALUES
+    ('HT2024-001', 1, '0102', 'GW003', 0, 0),
+    ('HT2024-001', 2, '0101', 'GW002', 0, 0),
+    ('HT2024-001', 3, '01', 'GW001', 1, 0)
+GO
+
+-- Saved routing paths: the common path 费用审批 (step by step: 财务部经理,
+-- then 总经理) and 杨磊's own path 维修协调 (parallel: 工程部经理 and
+-- 翠湖苑管理处 客服主管, which is vacant)
+INSERT INTO XZ自定义流转路径设置 (工号, 路径名称, 单级) VALUES
+    ('00000000', '费用审批', 0),
+    ('0006', '维修协调', 1)
+GO
+INSERT INTO XZ自定义流转路径详细 (LJID, 序号, 部门编号, 部门名称, 岗位编号, 岗位名称, 审批人, 审批人Eng)
+SELECT p.ID, s.序号, s.部门编号, s.部门名称, s.岗位编号, s.岗位名称, s.审批人, s.审批人Eng
+FROM XZ自定义流转路径设置 p INNER JOIN (
+    SELECT '00000000' AS 工号, '费用审批' AS 路径名称, 1 AS 序号, '0102' AS 部门编号, '财务部' AS 部门名称,
+           'GW003' AS 岗位编号, '经理' AS 岗位名称, '李娜' AS 审批人, 'Li Na' AS 审批人Eng
+    UNION ALL SELECT '00000000', '费用审批', 2, '01', '总公司', 'GW001', '总经理', '张伟', 'Zhang Wei'
+    UNION ALL SELECT '0006', '维修协调', 1, '0104', '工程部', 'GW005', '经理', '陈静', 'Chen Jing'
+    UNION ALL SELECT '0006', '维修协调', 2, '0106', '翠湖苑管理处', 'GW013', '客服主管', NULL, NULL
+) s ON p.工号 = s.工号 AND p.路径名称 = s.路径名称
+ORDER BY s.工号, s.序号
+GO

@@ -461,3 +461,125 @@ CREATE TABLE 自定义打印格式详细 (
 GO
 CREATE INDEX IX_自定义打印格式详细_格式ID ON 自定义打印格式详细 (格式ID)
 GO
+
+-- Documents: the document names with their numbering, seal and route rules
+-- (修改路径: the route may be changed; 流程类型 "单级" is a parallel route;
+-- 部门主管审批: the route starts with the drafting department's head;
+-- 审批文件: an approval document), kept by other programs and read here
+CREATE TABLE XZ文件名称 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    文件编号 NVARCHAR(20) NOT NULL,
+    文件名称 NVARCHAR(100) NULL,
+    文件类型 NVARCHAR(20) NULL,
+    流程类型 NVARCHAR(10) NULL,
+    是否公告 BIT NULL,
+    是否通知 BIT NULL,
+    印章名称 NVARCHAR(50) NULL,
+    审批文件 BIT NULL,
+    公用 BIT NULL,
+    修改路径 BIT NULL,
+    部门主管审批 BIT NULL,
+    撤消日期 DATETIME NULL
+)
+GO
+CREATE INDEX IX_XZ文件名称_文件编号 ON XZ文件名称 (文件编号)
+GO
+CREATE INDEX IX_XZ文件名称_文件类型 ON XZ文件名称 (文件类型)
+GO
+-- The default route of a document name, one row per step in 环节序号 order
+CREATE TABLE XZ文件默认流转路径设置 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    文件编号 NVARCHAR(20) NOT NULL,
+    部门编号 NVARCHAR(20) NOT NULL,
+    岗位编号 NVARCHAR(20) NOT NULL,
+    环节序号 INT NULL,
+    需要回复 BIT NULL
+)
+GO
+CREATE INDEX IX_XZ文件默认流转路径设置_文件编号 ON XZ文件默认流转路径设置 (文件编号)
+GO
+-- The planned route of a document, one row per step: 顺序 is the step's
+-- place on a step-by-step route and 0 on a parallel one. 是否查阅, CzyDH and
+-- updatedate are written only with steps added while the document travels.
+CREATE TABLE XZ文件流转路径 (
+    UniqueID INT IDENTITY(1,1) PRIMARY KEY,
+    文件ID INT NOT NULL,
+    部门 NVARCHAR(20) NULL,
+    岗位 NVARCHAR(20) NULL,
+    顺序 INT NULL,
+    是否主送 INT NULL,
+    显示收件人 INT NULL,
+    部门主管审批 INT NULL,
+    是否查阅 INT NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_XZ文件流转路径_文件ID ON XZ文件流转路径 (文件ID)
+GO
+
+-- Contract countersign routes: the steps of each contract's route, listed
+-- by 环节序号 then ID. On a single-level route (单级流转 1, the same on every
+-- row of a contract) every step has 环节序号 0; on a multi-level one the
+-- steps are numbered 1, 2, 3 ... without gaps. 是否有决策权 is the step's
+-- veto flag; the contract countersigning reads the same flag under the name
+-- 决策权 (its name in 合同流转信息表), so its queries select
+-- 是否有决策权 AS 决策权.
+CREATE TABLE 合同实际流转路径设置 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    合同编号 NVARCHAR(50) NOT NULL,
+    环节序号 INT NOT NULL DEFAULT 0,
+    部门编号 NVARCHAR(20) NOT NULL,
+    岗位编号 NVARCHAR(20) NOT NULL,
+    是否有决策权 BIT NOT NULL DEFAULT 0,
+    单级流转 BIT NULL
+)
+GO
+CREATE INDEX IX_合同实际流转路径设置_合同编号 ON 合同实际流转路径设置 (合同编号)
+GO
+-- Countersign rows: one per step a contract has reached. A row waits for
+-- its answer while 日期 is empty; 审批人, 同意, 意见 and 日期 are the answer.
+CREATE TABLE 合同流转信息表 (
+    合同编号 NVARCHAR(50) NOT NULL,
+    环节序号 INT NOT NULL DEFAULT 0,
+    部门编号 NVARCHAR(20) NOT NULL,
+    岗位编号 NVARCHAR(20) NOT NULL,
+    决策权 BIT NOT NULL DEFAULT 0,
+    审批人 NVARCHAR(50) NULL,
+    同意 BIT NULL,
+    意见 NVARCHAR(1000) NULL,
+    日期 DATETIME NULL
+)
+GO
+CREATE INDEX IX_合同流转信息表_合同编号 ON 合同流转信息表 (合同编号, 部门编号, 岗位编号)
+GO
+CREATE INDEX IX_合同流转信息表_岗位编号 ON 合同流转信息表 (岗位编号, 部门编号)
+GO
+
+-- Saved routing paths: a user's own paths (工号 = the owner's staff number)
+-- and the common ones (工号 '00000000'); 单级 0 step by step, otherwise
+-- parallel. Their steps by 序号; 审批人 and 审批人Eng are the post's holder
+-- when the step was written
+CREATE TABLE XZ自定义流转路径设置 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    工号 NVARCHAR(20) NOT NULL,
+    路径名称 NVARCHAR(100) NULL,
+    单级 INT NULL
+)
+GO
+CREATE INDEX IX_XZ自定义流转路径设置_工号 ON XZ自定义流转路径设置 (工号)
+GO
+CREATE TABLE XZ自定义流转路径详细 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    LJID INT NOT NULL,
+    序号 INT NULL,
+    部门编号 NVARCHAR(20) NULL,
+    部门名称 NVARCHAR(100) NULL,
+    岗位编号 NVARCHAR(20) NULL,
+    岗位名称 NVARCHAR(100) NULL,
+    审批人 NVARCHAR(50) NULL,
+    审批人Eng NVARCHAR(100) NULL
+)
+GO
+CREATE INDEX IX_XZ自定义流转路径详细_LJID ON XZ自定义流转路径详细 (LJID, 序号)
+GO

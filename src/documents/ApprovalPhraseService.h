@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace platform {
+class Db;
+}
+
+namespace shell {
+class Session;
+}
+
+namespace documents {
+
+// One stock approval phrase of a user: a row of 个性化设置.
+struct ApprovalPhrase {
+    qint64 id = 0;      // 个性化设置.ID
+    QString text;       // 关联信息; a Null phrase reads as ""
+    bool operator==(const ApprovalPhrase&) const = default;
+};
+
+// The current user's stock approval phrases. Every user sees and changes
+// only the rows that carry their own staff number (员工编号); the approval
+// windows offer phrases() in their opinion lists.
+class ApprovalPhraseService {
+public:
+    ApprovalPhraseService(platform::Db& db, const shell::Session& session);
+
+    // The current user's phrases, oldest first.
+    QList<ApprovalPhrase> phrases() const;
+    // Adds a phrase of the current user and returns its ID. Any text is
+    // taken as it is, the empty text included.
+    qint64 add(const QString& text);
+    // Changes or deletes one of the current user's phrases; a phrase that is
+    // gone, or is another user's, is refused with RuleError.
+    void update(qint64 id, const QString& text);
+    void remove(qint64 id);
+
+private:
+    QString owner() const;
+
+    platform::Db& db_;
+    const shell::Session& session_;
+};
+
+namespace texts {
+inline const QString phraseNotYours = QStringLiteral("这条常用审批用语已不存在，或不是您的常用语。");
+}
+
+} // namespace documents

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "documents/DraftRouteSteps.h"
+#include "documents/RouteService.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+class QToolButton;
+class QTreeWidgetItem;
+
+namespace platform {
+class AppError;
+class FlexGrid;
+}
+
+namespace shell {
+class DepartmentTree;
+class Session;
+}
+
+namespace documents {
+
+// The route editor of the drafting box: the route grid of step cards with
+// its panels for adding, editing and finding steps and for the recipient.
+// Every action is a clickable label Label1(n); the drafting box embeds the
+// editor and drives it through the entry points below.
+class RouteEditor : public QWidget {
+public:
+    explicit RouteEditor(shell::Session& session, QWidget* parent = nullptr);
+
+    DraftRouteSteps& route() { return route_; }
+    const DraftRouteSteps& route() const { return route_; }
+
+    // Entry points of the drafting box.
+    // Reopening a stored document: its route, drawn (or an empty grid).
+    void 获取流转路径(qint64 文件ID);
+    // A document name was picked: its rules and default route, headed by the
+    // head of `department` (code, name) when the name asks for one.
+    void 读取路径设定(const QString& 文件编号, const std::optional<std::pair<QString, QString>>& department);
+    // The drafter moved the document to another department.
+    void 更换部门(const QString& code, const QString& name);
+    // A new draft: no route.
+    void 新建草稿();
+    void setRouteForm(RouteForm form);
+    // The recipient panel shows the post with this code, when there is one.
+    void 获取收件岗位(const QString& 岗位代号);
+    QString recipientPost() const;   // the post code of the recipient panel
+    void 刷新自定义流转路径();
+
+    // The route grid and its actions, as the action labels run them.
+    void 刷新Grid2();
+    void 查找流转环节();
+    void 指定Grid2(int index);
+    void MSFlexGrid2_Click();
+    void Label1_Click(int index);
+    void Picture17_Click(int index);
+    void 删除流转环节();
+    void 修改流转环节();
+    void 向流转路径中添加自定义环节();
+    void 向流转路径中添加环节();
+
+    int clickedStep() const { return clicked_; }
+    QLabel* Label1(int index) const { return labels_.value(index); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* action(int index, const QString& caption, QWidget* parent);
+    void showInFront(QWidget* panel);
+    void layoutCards();
+    void openStepPanel();
+    void placeStepButtons(int row, int col, bool both);
+    void presetOrder();
+    void setBulkCaptions();
+    void fail(const platform::AppError& e);
+
+    shell::Session& s_;
+    RouteService service_;
+    DraftRouteSteps route_;
+    int clicked_ = -1;                     // the card whose step buttons were shown last
+    int marked_ = -1;                      // the card shown in red
+    PostPick panelPost_;                   // the post of the step panel
+    std::optional<PostPick> addPost_;      // the post picked for "指定流转环节"
+    QHash<int, QLabel*> labels_;
+
+    QWidget* Picture3 = nullptr;           // route panel
+    platform::FlexGrid* MSFlexGrid2 = nullptr;
+    QRadioButton* Option3_0 = nullptr;
+    QRadioButton* Option3_1 = nullptr;
+    QLabel* Label9_1 = nullptr;            // "（流转路径不能修改）"
+    QToolButton* Picture17_0 = nullptr;    // edit the clicked step
+    QToolButton* Picture17_1 = nullptr;    // delete the clicked step
+    QWidget* Picture2 = nullptr;           // step panel
+    QLineEdit* Text1[6] = {};
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check9 = nullptr;
+    shell::DepartmentTree* TreeView5 = nullptr;
+    QWidget* Picture13 = nullptr;          // add panel
+    QWidget* Picture18_0 = nullptr;        // saved paths
+    QWidget* Picture18_1 = nullptr;        // "指定流转环节"
+    QListWidget* List1 = nullptr;
+    QCheckBox* Check7 = nullptr;
+    QLineEdit* Text12[3] = {};
+    QCheckBox* Check6 = nullptr;
+    shell::DepartmentTree* TreeView4 = nullptr;
+    QWidget* Picture19 = nullptr;          // search panel
+    QLineEdit* Text7[3] = {};
+    QWidget* Picture21 = nullptr;          // recipient panel
+    shell::DepartmentTree* TreeView6 = nullptr;
+};
+
+} // namespace documents

@@ -1,0 +1,169 @@
+#include "documents/frm合同流转路径修改.h"
+#include "platform/FlexGrid.h"
+#include "shell/DepartmentTree.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using Window = documents::frm合同流转路径修改;
+
+class TestContractRouteWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;   // the demo route of HT2024-001: GW003, GW002, GW001 (veto)
+    platform::Db& db() { return fixture_.db(); }
+
+    template <typename T> static T* child(const Window& w, const QString& name) { return w.findChild<T*>(name); }
+    static platform::FlexGrid* grid(const Window& w) { return child<platform::FlexGrid>(w, u"MSFlexGrid1"_s); }
+    static QStringList column(const Window& w, int col)
+    {
+        QStringList out;
+        for (int r = 1; r < grid(w)->rows(); ++r)
+            out.append(grid(w)->textMatrix(r, col));
+        return out;
+    }
+    void open(Window& w, const QString& contract, int routed)
+    {
+        w.handOver({contract, routed});
+        w.Form_Activate();
+    }
+
+private slots:
+    void init() { fixture_.reset(); }
+
+    void showsTheRoute()
+    {
+        Window w(fixture_.session());
+        QCOMPARE(w.objectName(), u"frm合同流转路径修改"_s);
+        QCOMPARE(w.windowTitle(), u"合同流转路径修改"_s);
+        open(w, u"HT2024-001"_s, 1);
+        QCOMPARE(column(w, 0), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+        QCOMPARE(column(w, 2), (QStringList{u"0102 财务部"_s, u"0101 总经理办公室"_s, u"01 总公司"_s}));
+        QCOMPARE(column(w, 3), (QStringList{u"GW003 经理"_s, u"GW002 主任"_s, u"GW001 总经理"_s}));
+        QCOMPARE(column(w, 4), (QStringList{u"无"_s, u"无"_s, u"有"_s}));
+        QCOMPARE(column(w, 6), (QStringList{u"多级流转"_s, u"多级流转"_s, u"多级流转"_s}));
+        QCOMPARE(grid(w)->row(), 3);
+        QVERIFY(!child<QCheckBox>(w, u"Check1"_s)->isChecked());
+        QVERIFY(child<QPushButton>(w, u"Command32(0)"_s)->isEnabled());
+        QVERIFY(child<QPushButton>(w, u"Command32(1)"_s)->isEnabled());
+        QVERIFY(fixture_.messages().shown.isEmpty());
+    }
+
+    void shadesTheRoutedSteps()
+    {
+        Window w(fixture_.session());
+        open(w, u"HT2024-001"_s, 1);
+        w.show();
+        grid(w)->setRow(3);
+        const QImage shot = grid(w)->viewport()->grab().toImage();
+        const auto colourAt = [&](int row) {
+            const QRect cell = grid(w)->visualRect(grid(w)->model()->index(row, 5));
+            return QColor(shot.pixel(cell.right() - 2, cell.top() + 2));
+        };
+        QCOMPARE(colourAt(1), QColor(200, 190, 250));
+        QVERIFY(colourAt(2) != QColor(200, 190, 250));
+    }
+
+    void aNewContractStartsAMultiLevelRoute()
+    {
+        Window w(fixture_.session());
+        open(w, u"HT-NEW"_s, 0);
+        QCOMPARE(grid(w)->rows(), 1);
+        auto* tree = child<shell::DepartmentTree>(w, u"TreeView1"_s);
+        QVERIFY(tree->isHidden());
+        w.Command3_Click();
+        QVERIFY(!tree->isHidden());
+        tree->setCurrentItem(tree->itemByKey(u"$0102"_s));
+        w.TreeView1_DblClick();
+        QVERIFY(tree->isHidden());
+        QCOMPARE(child<QLineEdit>(w, u"Text13"_s)->text(), u"0102 财务部"_s);
+        auto* posts = child<QComboBox>(w, u"Combo5"_s);
+        QStringList items;
+        for (int i = 0; i < posts->count(); ++i)
+            items.append(posts->itemText(i));
+        QCOMPARE(items, (QStringList{u"GW003 经理"_s, u"GW008 会计"_s, u"GW009 出纳"_s}));
+
+        posts->setCurrentIndex(0);
+        child<QCheckBox>(w, u"Check2"_s)->setChecked(true);
+        child<QPushButton>(w, u"Command6"_s)->click();
+        QCOMPARE(column(w, 3), QStringList{u"GW003 经理"_s});
+        QCOMPARE(column(w, 4), QStringList{u"有"_s});
+        QCOMPARE(column(w, 5), QStringList{u"1"_s});
+        QCOMPARE(column(w, 6), QStringList{u"多级流转"_s});
+
+        child<QPushButton>(w, u"Command6"_s)->click();   // the same post again
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"此岗位信息已存在！"_s});
+        QCOMPARE(fixture_.messages().shown.first().icon, platform::Icon::Information);
+        QCOMPARE(grid(w)->rows(), 2);
+    }
+
+    void aDepartmentWithoutCodeListsNoPosts()
+    {
+        Window w(fixture_.session());
+        open(w, u"HT-NEW"_s, 0);
+        child<QLineEdit>(w, u"Text13"_s)->setText(u"财务部"_s);
+        w.Text13_Change();
+        QCOMPARE(child<QComboBox>(w, u"Combo5"_s)->count(), 0);
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+    }
+
+    void deletesOnlyUnroutedSteps_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("message");
+        QTest::addColumn<QStringList>("posts");
+        QTest::newRow("routed") << 1 << QStringList{u"已经流转不能删除！"_s}
+                                << QStringList{u"GW003 经理"_s, u"GW002 主任"_s, u"GW001 总经理"_s};
+        QTest::newRow("not routed") << 2 << QStringList{} << QStringList{u"GW003 经理"_s, u"GW001 总经理"_s};
+    }
+    void deletesOnlyUnroutedSteps()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, message);
+        QFETCH(QStringList, posts);
+        Window w(fixture_.session());
+        open(w, u"HT2024-001"_s, 1);
+        grid(w)->setRow(row);
+        child<QPushButton>(w, u"Command8"_s)->click();
+        QCOMPARE(fixture_.messages().texts(), message);
+        QCOMPARE(column(w, 3), posts);
+        QCOMPARE(column(w, 5).size(), posts.size());
+        QCOMPARE(column(w, 5).last(), QString::number(posts.size()));
+    }
+
+    void movesAStepUp()
+    {
+        Window w(fixture_.session());
+        open(w, u"HT2024-001"_s, 0);
+        grid(w)->setRow(3);
+        child<QPushButton>(w, u"Command32(0)"_s)->click();
+        QCOMPARE(column(w, 3), (QStringList{u"GW003 经理"_s, u"GW001 总经理"_s, u"GW002 主任"_s}));
+        QCOMPARE(column(w, 5), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+        QCOMPARE(grid(w)->row(), 2);
+    }
+
+    void aSingleLevelRouteDeliversAtOnce()
+    {
+        db().exec(u"INSERT INTO 合同实际流转路径设置 (合同编号, 环节序号, 部门编号, 岗位编号, 是否有决策权, 单级流转)"
+                  " VALUES ('HT-S', 0, '0102', 'GW003', 0, 1)"_s);
+        Window w(fixture_.session());
+        open(w, u"HT-S"_s, 0);
+        QVERIFY(child<QCheckBox>(w, u"Check1"_s)->isChecked());
+        QVERIFY(!child<QPushButton>(w, u"Command32(0)"_s)->isEnabled());
+        QVERIFY(!child<QPushButton>(w, u"Command32(1)"_s)->isEnabled());
+        child<QLineEdit>(w, u"Text13"_s)->setText(u"01 总公司"_s);
+        w.Text13_Change();
+        child<QPushButton>(w, u"Command6"_s)->click();
+        QCOMPARE(column(w, 5), (QStringList{u"0"_s, u"0"_s}));
+        QCOMPARE(column(w, 6), (QStringList{u"单级流转"_s, u"单级流转"_s}));
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM 合同流转信息表 WHERE 合同编号 = 'HT-S' AND 岗位编号 = 'GW001'"
+                             " AND 日期 IS NULL"_s).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestContractRouteWindow)
+#include "test_ContractRouteWindow.moc"

@@ -1,0 +1,94 @@
+#include "platform/Db.h"
+#include "shell/DepartmentTree.h"
+#include "support/TestDb.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using shell::DepartmentTree;
+
+// On the demo organisation: 总公司 01 with 0101 to 0106 below it (保安部
+// 0107 has ended); 工程部 0104 moved from 0101 to 01.
+class TestDepartmentTree : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    static void click(DepartmentTree& tree, QTreeWidgetItem* item) { emit tree.itemClicked(item, 0); }
+
+private slots:
+    void init() { fixture_.reset(); }
+
+    void buildsTheDepartmentNodes()
+    {
+        DepartmentTree tree(fixture_.session());
+        tree.refresh();
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QTreeWidgetItem* top = tree.topLevelItem(0);
+        QCOMPARE(top->text(0), u"01 总公司"_s);
+        QCOMPARE(top->data(0, DepartmentTree::KeyRole).toString(), u"$01"_s);
+        QStringList children;
+        for (int i = 0; i < top->childCount(); ++i)
+            children.append(top->child(i)->data(0, DepartmentTree::KeyRole).toString());
+        QCOMPARE(children, (QStringList{u"$0101"_s, u"$0102"_s, u"$0103"_s, u"$0104"_s, u"$0105"_s, u"$0106"_s}));
+        QVERIFY(!tree.itemByKey(u"$0107"_s));
+        QVERIFY(DepartmentTree::isDepartment(top));
+        QVERIFY(!DepartmentTree::postsLoaded(top));
+        tree.refresh();   // again: nothing doubles
+        QCOMPARE(tree.topLevelItem(0)->childCount(), 6);
+    }
+
+    void firstClickAddsThePostsOnce()
+    {
+        DepartmentTree tree(fixture_.session());
+        tree.refresh();
+        QTreeWidgetItem* finance = tree.itemByKey(u"$0102"_s);
+        click(tree, finance);
+        click(tree, finance);
+        QCOMPARE(finance->childCount(), 3);
+        QTreeWidgetItem* cashier = tree.itemByKey(u"GGW009"_s);
+        QCOMPARE(cashier->text(0), u"GW009 出纳 []"_s);
+        QCOMPARE(tree.itemByKey(u"GGW003"_s)->text(0), u"GW003 经理 [李娜]"_s);
+        QCOMPARE(DepartmentTree::pickedPost(tree.itemByKey(u"GGW008"_s)),
+                 (shell::PickedPost{u"0102"_s, u"财务部"_s, u"GW008"_s, u"会计"_s, u"刘洋"_s, u"Liu Yang"_s}));
+        QVERIFY(!DepartmentTree::pickedPost(finance));
+        QVERIFY(DepartmentTree::postsLoaded(finance));
+        QVERIFY(!DepartmentTree::postsLoaded(tree.itemByKey(u"$0101"_s)));
+        tree.setCurrentItem(cashier);
+        QCOMPARE(tree.selectedPost()->postCode, u"GW009"_s);
+        QVERIFY(fixture_.messages().shown.isEmpty());
+    }
+
+    void aTickSpreadsDown()
+    {
+        DepartmentTree tree(fixture_.session());
+        tree.setCheckable(true);
+        tree.refresh();
+        click(tree, tree.itemByKey(u"$0104"_s));   // 工程部's posts come first
+        tree.itemByKey(u"$01"_s)->setCheckState(0, Qt::Checked);
+        QCOMPARE(tree.itemByKey(u"$0106"_s)->checkState(0), Qt::Checked);
+        QCOMPARE(tree.itemByKey(u"GGW013"_s)->checkState(0), Qt::Checked);
+        QStringList ticked;
+        for (const auto& p : tree.checkedPosts())
+            ticked.append(p.postCode);
+        QCOMPARE(ticked.first(), u"GW005"_s);
+        QCOMPARE(ticked.size(), 13);   // every current post
+        tree.itemByKey(u"$0105"_s)->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(tree.itemByKey(u"GGW012"_s)->checkState(0), Qt::Unchecked);
+        QCOMPARE(tree.itemByKey(u"$01"_s)->checkState(0), Qt::Checked);
+        tree.itemByKey(u"GGW001"_s)->setCheckState(0, Qt::Unchecked);   // a post marks only itself
+        QCOMPARE(tree.checkedPosts().size(), 10);
+    }
+
+    void aFailedPostReadIsReported()
+    {
+        DepartmentTree tree(fixture_.session());
+        tree.refresh();
+        fixture_.db().close();
+        click(tree, tree.itemByKey(u"$0102"_s));
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        QVERIFY(!DepartmentTree::postsLoaded(tree.itemByKey(u"$0102"_s)));
+    }
+};
+
+QTEST_MAIN(TestDepartmentTree)
+#include "test_DepartmentTree.moc"
