@@ -1,6 +1,7 @@
 #include "documents/RouteEditor.h"
 
 #include "documents/SavedRouteService.h"
+#include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
@@ -38,42 +39,6 @@ namespace {
 constexpr int cardWidthTwips = 2295;
 constexpr int cardHeightPixels = 93;
 constexpr int rowGapTwips = 60;
-
-// An action of the editor: a label that turns red under the mouse, shows the
-// hand and runs its action on a click.
-class ActionLabel : public QLabel {
-public:
-    ActionLabel(const QString& caption, std::function<void()> onClick, QWidget* parent)
-        : QLabel(caption, parent), onClick_(std::move(onClick))
-    {
-        setAlignment(Qt::AlignCenter);
-        setCursor(platform::handCursor());
-        setContentsMargins(6, 2, 6, 2);
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, QColor(0x33, 0x66, 0x99));
-        p.setColor(QPalette::WindowText, Qt::white);
-        setPalette(p);
-    }
-
-protected:
-    void enterEvent(QEnterEvent*) override { setTextColour(Qt::red); }
-    void leaveEvent(QEvent*) override { setTextColour(Qt::white); }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && isEnabled() && rect().contains(e->position().toPoint()))
-            onClick_();
-    }
-
-private:
-    void setTextColour(const QColor& c)
-    {
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, c);
-        setPalette(p);
-    }
-    std::function<void()> onClick_;
-};
 
 // Draws a step card: a rounded card with a band down its left edge (blue for
 // the recipient, green otherwise) and an arrow towards the next step.
@@ -408,7 +373,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
 
 QLabel* RouteEditor::action(int index, const QString& text, QWidget* parent)
 {
-    auto* label = new ActionLabel(text, [this, index] { Label1_Click(index); }, parent);
+    auto* label = new platform::ActionLabel(text, [this, index] { Label1_Click(index); }, parent);
     label->setObjectName(u"Label1(%1)"_s.arg(index));
     labels_.insert(index, label);
     return label;
