@@ -69,6 +69,27 @@ void DraftRouteSteps::load(const QList<DraftRouteStep>& stored)
     renumber();
 }
 
+namespace {
+
+// Puts the department head's post on the head-of-department step, or the
+// placeholder while no head post is known.
+void putHead(DraftRouteStep& step, const std::optional<PostPick>& head)
+{
+    if (head) {
+        step.岗位 = head->岗位;
+        step.岗位名称 = head->岗位名称;
+        step.姓名 = head->姓名;
+        step.英文名 = head->英文名;
+    } else {
+        step.岗位 = placeholderPost;
+        step.岗位名称 = placeholderPostName;
+        step.姓名.clear();
+        step.英文名.clear();
+    }
+}
+
+} // namespace
+
 DraftRouteStep DraftRouteSteps::makeStep(const PostPick& post, bool needsReply) const
 {
     DraftRouteStep step;
@@ -102,14 +123,10 @@ void DraftRouteSteps::setDocumentName(const std::optional<DocumentNameRules>& ru
                 first.职能部门名称 = department->second;
             }
             if (department && head) {
-                first.岗位 = head->岗位;
-                first.岗位名称 = head->岗位名称;
-                first.姓名 = head->姓名;
-                first.英文名 = head->英文名;
+                putHead(first, head);
             } else {
                 // Saving and sending refuse the route until the head post is settled.
-                first.岗位 = placeholderPost;
-                first.岗位名称 = placeholderPostName;
+                putHead(first, std::nullopt);
                 first.部门主管审批 = 1;
             }
             steps_.append(first);
@@ -133,15 +150,7 @@ bool DraftRouteSteps::changeDepartment(const QString& code, const QString& name,
     DraftRouteStep& first = steps_[0];
     first.部门 = code;
     first.职能部门名称 = name;
-    if (head) {
-        first.岗位 = head->岗位;
-        first.岗位名称 = head->岗位名称;
-        first.姓名 = head->姓名;
-        first.英文名 = head->英文名;
-    } else {
-        first.岗位 = placeholderPost;
-        first.岗位名称 = placeholderPostName;
-    }
+    putHead(first, head);
     return true;
 }
 

@@ -252,20 +252,7 @@ void frm公共流转路径设置::showNamePanel(bool renaming)
 bool frm公共流转路径设置::添加流转路径()
 {
     const QString name = Text6->text();
-    try {
-        const qint64 id = service_.addRoute(RouteOwner::Common, name, Check2->isChecked());
-        刷新流转路径();
-        for (int i = 0; i < routes_.size(); ++i)
-            if (routes_[i].id == id)
-                List2->setCurrentRow(i);
-        List2_Click();
-        return true;
-    } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description());
-    } catch (const platform::AppError& e) {
-        fail(e);
-    }
-    return false;
+    return saveName([&] { return service_.addRoute(RouteOwner::Common, name, Check2->isChecked()); });
 }
 
 bool frm公共流转路径设置::流转路径更名()
@@ -274,8 +261,17 @@ bool frm公共流转路径设置::流转路径更名()
     if (index < 0)
         return false;
     const qint64 id = routes_[index].id;
-    try {
+    return saveName([&] {
         service_.renameRoute(id, Text6->text(), Check2->isChecked());
+        return id;
+    });
+}
+
+bool frm公共流转路径设置::saveName(const std::function<qint64()>& write)
+{
+    try {
+        const qint64 id = write();
+        // The list again, with the path just written chosen.
         刷新流转路径();
         for (int i = 0; i < routes_.size(); ++i)
             if (routes_[i].id == id)

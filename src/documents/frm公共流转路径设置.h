@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -53,6 +55,9 @@ public:
     QPushButton* Label1(int index) const { return labels_.value(index); }
 
 private:
+    // Runs a write of the path name and shows the path it answers; a refusal
+    // or failure is shown and answers false.
+    bool saveName(const std::function<qint64()>& write);
     QPushButton* action(int index, const QString& caption, QWidget* parent);
     void cutGrid(bool designedRow);
     void loadSteps();
