@@ -1,6 +1,7 @@
 #include "documents/frm合同流转路径修改.h"
 
 #include "platform/AppError.h"
+#include "platform/UiHelpers.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "shell/DepartmentTree.h"
@@ -46,50 +47,46 @@ frm合同流转路径修改::frm合同流转路径修改(shell::Session& session
 {
     setObjectName(u"frm合同流转路径修改"_s);
     setWindowTitle(u"合同流转路径修改"_s);
-    const auto px = [this](int twips) { return qRound(twips * logicalDpiX() / 1440.0); };
-    const auto place = [&px](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(px(left), px(top), px(width), px(height));
-    };
-    setFixedSize(px(7035), px(4605));
+    setFixedSize(platform::twipsToPixels(this, 7035), platform::twipsToPixels(this, 4605));
 
     Label21 = new QLabel(u"部门"_s, this);
     Label21->setObjectName(u"Label21"_s);
-    place(Label21, 270, 210, 360, 180);
+    platform::placeTwips(Label21, 270, 210, 360, 180);
     Text13 = new QLineEdit(this);
     Text13->setObjectName(u"Text13"_s);
-    place(Text13, 705, 150, 3420, 300);
+    platform::placeTwips(Text13, 705, 150, 3420, 300);
     Command3 = new QToolButton(this);
     Command3->setObjectName(u"Command3"_s);
     Command3->setArrowType(Qt::DownArrow);
-    place(Command3, 3840, 180, 255, 255);
+    platform::placeTwips(Command3, 3840, 180, 255, 255);
 
     Label22 = new QLabel(u"岗位"_s, this);
     Label22->setObjectName(u"Label22"_s);
-    place(Label22, 270, 570, 360, 180);
+    platform::placeTwips(Label22, 270, 570, 360, 180);
     Combo5 = new QComboBox(this);
     Combo5->setObjectName(u"Combo5"_s);
     Combo5->setEditable(true);
-    place(Combo5, 705, 510, 3420, 300);
+    platform::placeTwips(Combo5, 705, 510, 3420, 300);
 
     Check1 = new QCheckBox(u"单级流转"_s, this);
     Check1->setObjectName(u"Check1"_s);
     Check1->setEnabled(false);   // a route keeps the mode its rows have
-    place(Check1, 270, 885, 1050, 255);
+    platform::placeTwips(Check1, 270, 885, 1050, 255);
     Label23 = new QLabel(u"环节序号"_s, this);
     Label23->setObjectName(u"Label23"_s);
-    place(Label23, 1380, 915, 720, 180);
+    platform::placeTwips(Label23, 1380, 915, 720, 180);
     Text14 = new QLineEdit(this);
     Text14->setObjectName(u"Text14"_s);
     Text14->setEnabled(false);
-    place(Text14, 2220, 855, 675, 300);
+    platform::placeTwips(Text14, 2220, 855, 675, 300);
     Check2 = new QCheckBox(u"决策权"_s, this);
     Check2->setObjectName(u"Check2"_s);
-    place(Check2, 3195, 885, 885, 255);
+    platform::placeTwips(Check2, 3195, 885, 885, 255);
 
     MSFlexGrid1 = new platform::FlexGrid(this);
     MSFlexGrid1->setObjectName(u"MSFlexGrid1"_s);
     MSFlexGrid1->setFont(QFont(u"宋体"_s, 9));
-    place(MSFlexGrid1, 45, 1170, 6945, 3000);
+    platform::placeTwips(MSFlexGrid1, 45, 1170, 6945, 3000);
     MSFlexGrid1->setCols(colCount);
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setFixedRows(1);
@@ -110,23 +107,23 @@ frm合同流转路径修改::frm合同流转路径修改(shell::Session& session
 
     Command32_0 = new QPushButton(u"↑"_s, this);
     Command32_0->setObjectName(u"Command32(0)"_s);
-    place(Command32_0, 4725, 4237, 315, 315);
+    platform::placeTwips(Command32_0, 4725, 4237, 315, 315);
     Command32_1 = new QPushButton(u"↓"_s, this);
     Command32_1->setObjectName(u"Command32(1)"_s);
-    place(Command32_1, 5055, 4237, 315, 315);
+    platform::placeTwips(Command32_1, 5055, 4237, 315, 315);
     Command6 = new QPushButton(u"添加"_s, this);
     Command6->setObjectName(u"Command6"_s);
-    place(Command6, 5415, 4230, 720, 315);
+    platform::placeTwips(Command6, 5415, 4230, 720, 315);
     Command8 = new QPushButton(u"删除"_s, this);
     Command8->setObjectName(u"Command8"_s);
-    place(Command8, 6165, 4230, 720, 315);
+    platform::placeTwips(Command8, 6165, 4230, 720, 315);
 
     // Dropped down, the tree lies over the post box, the check boxes and
     // most of the grid; it lists departments only.
     TreeView1 = new shell::DepartmentTree(session, this);
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->setShowsPosts(false);
-    place(TreeView1, 705, 450, 5490, 3660);
+    platform::placeTwips(TreeView1, 705, 450, 5490, 3660);
     TreeView1->hide();
 
     connect(Command3, &QToolButton::clicked, this, [this] { Command3_Click(); });

@@ -1,6 +1,7 @@
 #include "documents/frm常用审批用语设置.h"
 
 #include "platform/AppError.h"
+#include "platform/UiHelpers.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -28,15 +29,11 @@ frm常用审批用语设置::frm常用审批用语设置(shell::Session& session
 {
     setObjectName(u"frm常用审批用语设置"_s);
     setWindowTitle(u"常用审批用语设置"_s);
-    const auto px = [this](int twips) { return qRound(twips * logicalDpiX() / 1440.0); };
-    const auto place = [&px](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(px(left), px(top), px(width), px(height));
-    };
-    setFixedSize(px(6405), px(5490));
+    setFixedSize(platform::twipsToPixels(this, 6405), platform::twipsToPixels(this, 5490));
 
     MSFlexGrid1 = new platform::FlexGrid(this);
     MSFlexGrid1->setObjectName(u"MSFlexGrid1"_s);
-    place(MSFlexGrid1, 30, 60, 6315, 3945);
+    platform::placeTwips(MSFlexGrid1, 30, 60, 6315, 3945);
     MSFlexGrid1->setCols(3);
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setFixedRows(1);
@@ -58,20 +55,20 @@ frm常用审批用语设置::frm常用审批用语设置(shell::Session& session
     boxFont.setPointSizeF(10.5);
     Text1->setFont(boxFont);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    place(Text1, 60, 4050, 3765, 1365);
+    platform::placeTwips(Text1, 60, 4050, 3765, 1365);
 
     Command1 = new QPushButton(u"新增"_s, this);
     Command1->setObjectName(u"Command1"_s);
-    place(Command1, 4260, 4380, 915, 315);
+    platform::placeTwips(Command1, 4260, 4380, 915, 315);
     Command2 = new QPushButton(u"确定"_s, this);
     Command2->setObjectName(u"Command2"_s);
-    place(Command2, 5220, 4380, 915, 315);
+    platform::placeTwips(Command2, 5220, 4380, 915, 315);
     Command3 = new QPushButton(u"删除"_s, this);
     Command3->setObjectName(u"Command3"_s);
-    place(Command3, 4260, 4740, 915, 315);
+    platform::placeTwips(Command3, 4260, 4740, 915, 315);
     Command4 = new QPushButton(u"退出"_s, this);
     Command4->setObjectName(u"Command4"_s);
-    place(Command4, 5220, 4740, 915, 315);
+    platform::placeTwips(Command4, 5220, 4740, 915, 315);
 
     connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

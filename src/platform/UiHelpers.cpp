@@ -17,6 +17,17 @@ ProgramVersion programVersion()
     return {QUENLOR_VERSION_MAJOR, QUENLOR_VERSION_MINOR, QUENLOR_VERSION_PATCH};
 }
 
+int twipsToPixels(const QWidget* widget, double twips)
+{
+    return qRound(twips * widget->logicalDpiX() / 1440.0);
+}
+
+void placeTwips(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(twipsToPixels(widget, left), twipsToPixels(widget, top), twipsToPixels(widget, width),
+                        twipsToPixels(widget, height));
+}
+
 void focusNext(QWidget* from)
 {
     if (!from)

@@ -19,6 +19,12 @@ struct ProgramVersion {
 };
 ProgramVersion programVersion();
 
+// Lengths of the window layouts, which are given in twips (1440 to the inch),
+// in the widget's pixels.
+int twipsToPixels(const QWidget* widget, double twips);
+// Places a widget in its parent, position and size in twips.
+void placeTwips(QWidget* widget, int left, int top, int width, int height);
+
 // Moves the focus to the next control in the tab order, as a Tab key press would.
 void focusNext(QWidget* from);
 

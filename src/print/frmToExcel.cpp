@@ -1,6 +1,7 @@
 #include "print/frmToExcel.h"
 
 #include "platform/AppError.h"
+#include "platform/UiHelpers.h"
 #include "platform/AppPaths.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FileDialogs.h"
@@ -51,11 +52,7 @@ frmToExcel::frmToExcel(shell::Session& session, QWidget* parent) : ChildWindow(p
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QString());
-    const auto px = [this](int twips) { return qRound(twips * logicalDpiX() / 1440.0); };
-    const auto place = [&px](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(px(left), px(top), px(width), px(height));
-    };
-    setFixedSize(px(5070), px(3795));
+    setFixedSize(platform::twipsToPixels(this, 5070), platform::twipsToPixels(this, 3795));
 
     QPalette look = palette();
     look.setColor(QPalette::Window, QColor(182, 194, 211));
@@ -66,33 +63,33 @@ frmToExcel::frmToExcel(shell::Session& session, QWidget* parent) : ChildWindow(p
 
     Label1_0 = new QLabel(u"Excel文件路径和名称"_s, this);
     Label1_0->setObjectName(u"Label1(0)"_s);
-    place(Label1_0, 120, 90, 3000, 210);
+    platform::placeTwips(Label1_0, 120, 90, 3000, 210);
     Text1_0 = new QLineEdit(this);
     Text1_0->setObjectName(u"Text1(0)"_s);
-    place(Text1_0, 120, 330, 4470, 300);
+    platform::placeTwips(Text1_0, 120, 330, 4470, 300);
     Command1 = new QToolButton(this);
     Command1->setObjectName(u"Command1"_s);
     Command1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    place(Command1, 4590, 330, 360, 300);
+    platform::placeTwips(Command1, 4590, 330, 360, 300);
 
     Label1_1 = new QLabel(u"文档标题"_s, this);
     Label1_1->setObjectName(u"Label1(1)"_s);
-    place(Label1_1, 120, 765, 960, 210);
+    platform::placeTwips(Label1_1, 120, 765, 960, 210);
     Text1_1 = new QLineEdit(this);
     Text1_1->setObjectName(u"Text1(1)"_s);
-    place(Text1_1, 1110, 720, 3840, 300);
+    platform::placeTwips(Text1_1, 1110, 720, 3840, 300);
 
     Label1_2 = new QLabel(u"工作表名称"_s, this);
     Label1_2->setObjectName(u"Label1(2)"_s);
-    place(Label1_2, 120, 1155, 960, 210);
+    platform::placeTwips(Label1_2, 120, 1155, 960, 210);
     Text1_2 = new QLineEdit(this);
     Text1_2->setObjectName(u"Text1(2)"_s);
-    place(Text1_2, 1110, 1110, 3840, 300);
+    platform::placeTwips(Text1_2, 1110, 1110, 3840, 300);
 
     Check1 = new QCheckBox(u"输出时启动Microsoft Excel程序"_s, this);
     Check1->setObjectName(u"Check1"_s);
     Check1->setChecked(true);
-    place(Check1, 120, 1500, 4200, 255);
+    platform::placeTwips(Check1, 120, 1500, 4200, 255);
     for (QWidget* w : {static_cast<QWidget*>(Label1_0), static_cast<QWidget*>(Label1_1),
                        static_cast<QWidget*>(Label1_2), static_cast<QWidget*>(Check1)})
         w->setPalette(green);
@@ -100,27 +97,27 @@ frmToExcel::frmToExcel(shell::Session& session, QWidget* parent) : ChildWindow(p
     Shape1 = new QFrame(this);
     Shape1->setObjectName(u"Shape1"_s);
     Shape1->setFrameShape(QFrame::Box);
-    place(Shape1, 120, 1830, 4830, 1020);
+    platform::placeTwips(Shape1, 120, 1830, 4830, 1020);
     Grid1 = new platform::FlexGrid(this);
     Grid1->setObjectName(u"Grid1"_s);
     Grid1->setFont(QFont(u"宋体"_s, 9));
     Grid1->setRows(2);
     Grid1->setFixedRows(1);
     Grid1->setFixedCols(0);
-    place(Grid1, 150, 1860, 4770, 960);
+    platform::placeTwips(Grid1, 150, 1860, 4770, 960);
 
     Command2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"确定"_s, this);
     Command2->setObjectName(u"Command2"_s);
-    place(Command2, 2820, 2970, 1020, 390);
+    platform::placeTwips(Command2, 2820, 2970, 1020, 390);
     Command3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), u"退出"_s, this);
     Command3->setObjectName(u"Command3"_s);
-    place(Command3, 3930, 2970, 1020, 390);
+    platform::placeTwips(Command3, 3930, 2970, 1020, 390);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(u"StatusBar1"_s);
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->addWidget(new QLabel(u"提示: 打“√”表示要输出的列，双击可取消选择。"_s, StatusBar1), 1);
-    place(StatusBar1, 0, 3480, 5070, 315);
+    platform::placeTwips(StatusBar1, 0, 3480, 5070, 315);
 
     connect(Command1, &QToolButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });

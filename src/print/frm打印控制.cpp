@@ -1,6 +1,7 @@
 #include "print/frm打印控制.h"
 
 #include "platform/AppError.h"
+#include "platform/UiHelpers.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Messages.h"
 #include "platform/Printer.h"
@@ -23,49 +24,45 @@ frm打印控制::frm打印控制(shell::Session& session, QWidget* parent)
 {
     setObjectName(u"frm打印控制"_s);
     setWindowTitle(u"打印控制"_s);
-    const auto px = [this](int twips) { return qRound(twips * logicalDpiX() / 1440.0); };
-    const auto place = [&px](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(px(left), px(top), px(width), px(height));
-    };
-    setFixedSize(px(7140), px(1965));
+    setFixedSize(platform::twipsToPixels(this, 7140), platform::twipsToPixels(this, 1965));
 
     auto* printerCaption = new QLabel(u"打印机"_s, this);
     printerCaption->setObjectName(u"Label1(0)"_s);
-    place(printerCaption, 270, 330, 540, 180);
+    platform::placeTwips(printerCaption, 270, 330, 540, 180);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(u"Text1"_s);
     Text1->setReadOnly(true);
-    place(Text1, 930, 270, 4665, 300);
+    platform::placeTwips(Text1, 930, 270, 4665, 300);
     Command1 = new QPushButton(u"打印机"_s, this);
     Command1->setObjectName(u"Command1"_s);
-    place(Command1, 5670, 270, 885, 315);
+    platform::placeTwips(Command1, 5670, 270, 885, 315);
 
     auto* formatCaption = new QLabel(u"格式"_s, this);
     formatCaption->setObjectName(u"Label1(1)"_s);
-    place(formatCaption, 270, 720, 360, 180);
+    platform::placeTwips(formatCaption, 270, 720, 360, 180);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(u"Combo1"_s);
-    place(Combo1, 930, 660, 4695, 300);
+    platform::placeTwips(Combo1, 930, 660, 4695, 300);
 
     auto* orientationCaption = new QLabel(u"打印方向"_s, this);
     orientationCaption->setObjectName(u"Label1(2)"_s);
-    place(orientationCaption, 270, 1110, 720, 180);
+    platform::placeTwips(orientationCaption, 270, 1110, 720, 180);
     Option1_0 = new QRadioButton(u"纵向"_s, this);
     Option1_0->setObjectName(u"Option1(0)"_s);
-    place(Option1_0, 1110, 1110, 735, 180);
+    platform::placeTwips(Option1_0, 1110, 1110, 735, 180);
     Option1_1 = new QRadioButton(u"横向"_s, this);
     Option1_1->setObjectName(u"Option1(1)"_s);
-    place(Option1_1, 1920, 1110, 735, 180);
+    platform::placeTwips(Option1_1, 1920, 1110, 735, 180);
     auto* orientation = new QButtonGroup(this);
     orientation->addButton(Option1_0);
     orientation->addButton(Option1_1);
 
     Command2 = new QPushButton(u"打印"_s, this);
     Command2->setObjectName(u"Command2"_s);
-    place(Command2, 4020, 1380, 1215, 315);
+    platform::placeTwips(Command2, 4020, 1380, 1215, 315);
     Command3 = new QPushButton(u"取消"_s, this);
     Command3->setObjectName(u"Command3"_s);
-    place(Command3, 5520, 1380, 1215, 315);
+    platform::placeTwips(Command3, 5520, 1380, 1215, 315);
 
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(Option1_0, &QRadioButton::clicked, this, [this] { Option1_Click(); });
