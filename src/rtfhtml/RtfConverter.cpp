@@ -68,8 +68,13 @@ bool isEscape(QStringView token) { return token.startsWith(u'\''); }
 // token that is not an escape.
 QString decodeEscapes(const QList<QStringView>& tokens, qsizetype& i)
 {
+    qsizetype end = i;
+    qsizetype length = 0;
+    for (; end < tokens.size() && isEscape(tokens[end]); ++end)
+        length += tokens[end].size();
     QString run;
-    for (; i < tokens.size() && isEscape(tokens[i]); ++i)
+    run.reserve(length);
+    for (; i < end; ++i)
         run += tokens[i];
     return DecodeGbkEscapes(run);
 }
