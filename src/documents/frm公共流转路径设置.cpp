@@ -79,7 +79,7 @@ frm公共流转路径设置::frm公共流转路径设置(shell::Session& session
         MSFlexGrid3->setTextMatrix(0, c, headings[c]);
         MSFlexGrid3->setColWidth(c, MSFlexGrid3->textWidth(headings[c].leftJustified(widths[c])));
         MSFlexGrid3->setColAlignment(c, c >= colDepartment && c <= colHolder ? 1 : 4);
-        MSFlexGrid3->setFixedAlignment(c, 4);
+        MSFlexGrid3->setFixedAlignment(c, platform::gridAlign::centreCentre);
     }
     MSFlexGrid3->setItemDelegateForColumn(colDelete, new RedTextDelegate(MSFlexGrid3));
     Picture8_7 = new QToolButton(this);

@@ -23,8 +23,6 @@ namespace documents {
 namespace {
 enum Column { colNumber, colContract, colDept, colPost, colVeto, colStep, colMode, colId, colCount };
 constexpr int lastPaintedCol = colMode;
-constexpr int leftCentre = 1;     // alignment codes of the grid
-constexpr int centreCentre = 4;
 }
 
 // Shades the cells of the routed steps: grid rows 1 to the routed count.
@@ -97,10 +95,10 @@ frm合同流转路径修改::frm合同流转路径修改(shell::Session& session
         MSFlexGrid1->setTextMatrix(0, c, headings[c]);
         MSFlexGrid1->setColWidth(c, MSFlexGrid1->textWidth(headings[c]) + 90);
     }
-    MSFlexGrid1->setColAlignment(colNumber, centreCentre);
-    MSFlexGrid1->setFixedAlignment(colNumber, centreCentre);
+    MSFlexGrid1->setColAlignment(colNumber, platform::gridAlign::centreCentre);
+    MSFlexGrid1->setFixedAlignment(colNumber, platform::gridAlign::centreCentre);
     for (int c = colContract; c <= colVeto; ++c)
-        MSFlexGrid1->setColAlignment(c, leftCentre);
+        MSFlexGrid1->setColAlignment(c, platform::gridAlign::leftCentre);
     MSFlexGrid1->setColWidth(colId, 0);   // the row's ID, kept out of sight
     routedRows_ = new RoutedRowsDelegate(MSFlexGrid1);
     MSFlexGrid1->setItemDelegate(routedRows_);

@@ -20,8 +20,6 @@ namespace {
 constexpr int numberCol = 0;
 constexpr int phraseCol = 1;
 constexpr int idCol = 2;
-constexpr int leftCentre = 1;     // alignment codes of the grid
-constexpr int centreCentre = 4;
 }
 
 frm常用审批用语设置::frm常用审批用语设置(shell::Session& session, QWidget* parent)
@@ -42,9 +40,9 @@ frm常用审批用语设置::frm常用审批用语设置(shell::Session& session
     MSFlexGrid1->setSelectionMode(1);
     MSFlexGrid1->setTextMatrix(0, numberCol, u"序"_s);
     MSFlexGrid1->setTextMatrix(0, phraseCol, u"常用语"_s);
-    MSFlexGrid1->setFixedAlignment(numberCol, centreCentre);
-    MSFlexGrid1->setFixedAlignment(phraseCol, centreCentre);
-    MSFlexGrid1->setColAlignment(phraseCol, leftCentre);
+    MSFlexGrid1->setFixedAlignment(numberCol, platform::gridAlign::centreCentre);
+    MSFlexGrid1->setFixedAlignment(phraseCol, platform::gridAlign::centreCentre);
+    MSFlexGrid1->setColAlignment(phraseCol, platform::gridAlign::leftCentre);
     MSFlexGrid1->setColWidth(numberCol, MSFlexGrid1->textWidth(u"序 "_s) + 180);
     MSFlexGrid1->setColWidth(phraseCol, MSFlexGrid1->textWidth(u"常用语"_s + QString(48, u' ')) + 180);
     MSFlexGrid1->setColWidth(idCol, 0);   // the row's ID, kept out of sight

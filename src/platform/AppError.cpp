@@ -13,6 +13,16 @@ DbError::DbError(const QString& driverText, int nativeCode, const QString& sql,
 {
 }
 
+void throwInvalidValue()
+{
+    throw AppError(invalidValueError, QStringLiteral("无效的属性值"));
+}
+
+void throwInvalidIndex()
+{
+    throw AppError(invalidIndexError, QStringLiteral("下标越界"));
+}
+
 RuleError::RuleError(const QString& text, int number) : AppError(number, text) {}
 
 } // namespace platform

@@ -19,6 +19,13 @@ private:
     QString description_;
 };
 
+// The runtime's error numbers for a setting given a value it does not take
+// and for an index outside its range; the grid and the printers raise them.
+inline constexpr int invalidValueError = 380;   // 无效的属性值
+inline constexpr int invalidIndexError = 381;   // 下标越界
+[[noreturn]] void throwInvalidValue();
+[[noreturn]] void throwInvalidIndex();
+
 // A statement that failed: the SQL, its bound values, the driver's text and
 // the function that ran it. Bound values are kept for the log; the
 // description shown to a user is the driver's text alone.

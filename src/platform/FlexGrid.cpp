@@ -18,22 +18,10 @@ namespace platform {
 
 namespace {
 
-constexpr int generalAlignment = 9;
-
-[[noreturn]] void invalidIndex()
-{
-    throw AppError(FlexGrid::invalidIndexError, u"下标越界"_s);
-}
-
-[[noreturn]] void invalidValue()
-{
-    throw AppError(FlexGrid::invalidValueError, u"无效的属性值"_s);
-}
-
 void checkAlignmentCode(int code)
 {
-    if (code < 0 || code > generalAlignment)
-        invalidValue();
+    if (code < 0 || code > gridAlign::general)
+        throwInvalidValue();
 }
 
 bool looksNumeric(const QString& text)
@@ -217,19 +205,19 @@ Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const
 void FlexGridModel::checkRow(int row) const
 {
     if (row < 0 || row >= rows())
-        invalidIndex();
+        throwInvalidIndex();
 }
 
 void FlexGridModel::checkCol(int col) const
 {
     if (col < 0 || col >= cols())
-        invalidIndex();
+        throwInvalidIndex();
 }
 
 void FlexGridModel::setRows(int count)
 {
     if (count < 0)
-        invalidValue();
+        throwInvalidValue();
     const int old = rows();
     if (count < fixedRows_)
         setFixedRows(count);
@@ -249,7 +237,7 @@ void FlexGridModel::setRows(int count)
 void FlexGridModel::setCols(int count)
 {
     if (count < 0)
-        invalidValue();
+        throwInvalidValue();
     const int old = cols();
     if (count < fixedCols_)
         setFixedCols(count);
@@ -271,7 +259,7 @@ void FlexGridModel::setCols(int count)
 void FlexGridModel::setFixedRows(int count)
 {
     if (count < 0 || count > rows())
-        invalidValue();
+        throwInvalidValue();
     const int old = fixedRows_;
     fixedRows_ = count;
     bandsChanged(std::min(old, count), std::max(old, count), 0, 0);
@@ -280,7 +268,7 @@ void FlexGridModel::setFixedRows(int count)
 void FlexGridModel::setFixedCols(int count)
 {
     if (count < 0 || count > cols())
-        invalidValue();
+        throwInvalidValue();
     const int old = fixedCols_;
     fixedCols_ = count;
     bandsChanged(0, 0, std::min(old, count), std::max(old, count));
@@ -327,7 +315,7 @@ void FlexGridModel::addItem(const QString& text, int index)
     if (index == -1)
         index = rows();
     if (index < 0 || index > rows())
-        invalidIndex();
+        throwInvalidIndex();
     beginInsertRows({}, index, index);
     lines_.insert(index, Line{cellsOf(text, cols()), false});
     endInsertRows();
@@ -337,7 +325,7 @@ void FlexGridModel::removeItem(int row)
 {
     checkRow(row);
     if (row < fixedRows_)
-        invalidIndex();
+        throwInvalidIndex();
     beginRemoveRows({}, row, row);
     lines_.remove(row);
     endRemoveRows();
@@ -405,7 +393,7 @@ void FlexGridModel::setFixedBrushes(const QBrush& background, const QBrush& fore
 
 Qt::Alignment FlexGridModel::qtAlignment(int code, const QString& text)
 {
-    if (code < 0 || code >= generalAlignment) {
+    if (code < 0 || code >= gridAlign::general) {
         const Qt::Alignment horizontal = looksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft;
         return horizontal | Qt::AlignVCenter;
     }
@@ -597,7 +585,7 @@ void FlexGrid::setColWidth(int col, int twips)
 {
     model_->checkCol(col);
     if (twips < -1)
-        invalidValue();
+        throwInvalidValue();
     if (twips == 0) {
         hideColumn(col);
         return;
@@ -617,7 +605,7 @@ void FlexGrid::setRowHeight(int row, int twips)
 {
     model_->checkRow(row);
     if (twips < -1)
-        invalidValue();
+        throwInvalidValue();
     if (twips == 0) {
         hideRow(row);
         return;
@@ -641,7 +629,7 @@ int FlexGrid::textWidth(const QString& text) const
 void FlexGrid::setMergeCells(int mode)
 {
     if (mode < 0 || mode > 4)
-        invalidValue();
+        throwInvalidValue();
     mergeCells_ = mode;
     scheduleMerges();
 }
@@ -713,7 +701,7 @@ void FlexGrid::setSelectionMode(int code)
 {
     static constexpr SelectionBehavior behaviours[] = {SelectItems, SelectRows, SelectColumns};
     if (code < 0 || code > 2)
-        invalidValue();
+        throwInvalidValue();
     setSelectionBehavior(behaviours[code]);
     moveCurrent(row_, col_);
 }

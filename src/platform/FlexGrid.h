@@ -10,6 +10,15 @@ class QPainter;
 
 namespace platform {
 
+// The grid's alignment codes: horizontal third times three plus vertical
+// third; general puts numbers right and text left.
+namespace gridAlign {
+inline constexpr int leftTop = 0, leftCentre = 1, leftBottom = 2;
+inline constexpr int centreTop = 3, centreCentre = 4, centreBottom = 5;
+inline constexpr int rightTop = 6, rightCentre = 7, rightBottom = 8;
+inline constexpr int general = 9;
+} // namespace gridAlign
+
 // The texts and per-row/per-column settings behind a FlexGrid. Fixed rows and
 // fixed columns are ordinary rows 0..fixedRows-1 and columns 0..fixedCols-1
 // holding captions: painted with the fixed brushes and never selectable.
@@ -90,9 +99,6 @@ private:
 class FlexGrid : public QTableView {
     Q_OBJECT
 public:
-    static constexpr int invalidIndexError = 381;   // 下标越界
-    static constexpr int invalidValueError = 380;   // 无效的属性值
-
     explicit FlexGrid(QWidget* parent = nullptr);
 
     FlexGridModel* gridModel() const { return model_; }

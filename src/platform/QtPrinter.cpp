@@ -11,7 +11,6 @@ namespace platform {
 namespace {
 
 constexpr int printerError = 482;
-constexpr int invalidValueError = 380;
 
 Qt::PenStyle penStyle(DrawStyle style)
 {
@@ -110,7 +109,7 @@ void QtPrinter::setFontName(const QString& name)
 void QtPrinter::setFontSize(double points)
 {
     if (points <= 0)
-        throw AppError(invalidValueError, u"无效的属性值"_s);
+        throwInvalidValue();
     font_.setPointSizeF(points);
     fontChanged();
 }
@@ -142,7 +141,7 @@ void QtPrinter::setFontStrikethru(bool on)
 void QtPrinter::setDrawWidth(int width)
 {
     if (width < 1)
-        throw AppError(invalidValueError, u"无效的属性值"_s);
+        throwInvalidValue();
     drawWidth_ = width;
 }
 
@@ -249,7 +248,7 @@ int QtPrinter::orientation() const
 void QtPrinter::setOrientation(int orientation)
 {
     if (orientation != 1 && orientation != 2)
-        throw AppError(invalidValueError, u"无效的属性值"_s);
+        throwInvalidValue();
     printer_.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 

@@ -8,7 +8,6 @@ namespace platform {
 
 namespace {
 
-constexpr int invalidValueError = 380;
 
 } // namespace
 
@@ -71,14 +70,14 @@ double RecordingPrinter::scaleHeight() const
 void RecordingPrinter::setFontSize(double points)
 {
     if (points <= 0)
-        throw AppError(invalidValueError, u"无效的属性值"_s);
+        throwInvalidValue();
     fontSize_ = points;
 }
 
 void RecordingPrinter::setDrawWidth(int width)
 {
     if (width < 1)
-        throw AppError(invalidValueError, u"无效的属性值"_s);
+        throwInvalidValue();
     drawWidth_ = width;
 }
 
@@ -182,7 +181,7 @@ void RecordingPrinter::endDoc()
 void RecordingPrinter::setOrientation(int orientation)
 {
     if (orientation != 1 && orientation != 2)
-        throw AppError(invalidValueError, u"无效的属性值"_s);
+        throwInvalidValue();
     orientation_ = orientation;
 }
 

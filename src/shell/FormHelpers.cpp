@@ -23,7 +23,6 @@ namespace shell {
 
 namespace {
 
-constexpr int generalAlignment = 9;
 constexpr int columnMarginTwips = 90;
 
 bool isDigitKey(int key)
@@ -35,7 +34,7 @@ void fitColumns(platform::FlexGrid& grid, bool hideGeneral)
 {
     for (int c = 0; c < grid.cols(); ++c) {
         int width = 0;
-        if (grid.fixedAlignment(c) != generalAlignment) {
+        if (grid.fixedAlignment(c) != platform::gridAlign::general) {
             for (int r = 0; r < grid.rows(); ++r)
                 width = std::max(width, grid.textWidth(grid.textMatrix(r, c)) + columnMarginTwips);
         }

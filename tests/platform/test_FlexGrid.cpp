@@ -101,8 +101,8 @@ private slots:
         grid.setFixedRows(2);
         grid.setRows(1);
         QCOMPARE(grid.fixedRows(), 1);
-        QCOMPARE(errorOf([&] { grid.setFixedRows(2); }), FlexGrid::invalidValueError);
-        QCOMPARE(errorOf([&] { grid.setRows(-1); }), FlexGrid::invalidValueError);
+        QCOMPARE(errorOf([&] { grid.setFixedRows(2); }), platform::invalidValueError);
+        QCOMPARE(errorOf([&] { grid.setRows(-1); }), platform::invalidValueError);
     }
 
     void fixedCellsAreCaptions()
@@ -148,8 +148,8 @@ private slots:
         QFETCH(int, col);
         FlexGrid grid;
         grid.setRows(3);
-        QCOMPARE(errorOf([&] { grid.textMatrix(row, col); }), FlexGrid::invalidIndexError);
-        QCOMPARE(errorOf([&] { grid.setTextMatrix(row, col, u"x"_s); }), FlexGrid::invalidIndexError);
+        QCOMPARE(errorOf([&] { grid.textMatrix(row, col); }), platform::invalidIndexError);
+        QCOMPARE(errorOf([&] { grid.setTextMatrix(row, col, u"x"_s); }), platform::invalidIndexError);
         try {
             grid.textMatrix(row, col);
         } catch (const platform::AppError& e) {
@@ -180,7 +180,7 @@ private slots:
         grid.setRow(0);
         grid.setText(u"名称"_s);
         QCOMPARE(grid.textMatrix(0, 2), u"名称"_s);
-        QCOMPARE(errorOf([&] { grid.setRow(4); }), FlexGrid::invalidIndexError);
+        QCOMPARE(errorOf([&] { grid.setRow(4); }), platform::invalidIndexError);
         QCOMPARE(grid.row(), 0);
     }
 
@@ -334,8 +334,8 @@ private slots:
         grid.setColWidth(1, -1);
         QVERIFY(!grid.isColumnHidden(1));
         QCOMPARE(grid.columnWidth(1), grid.horizontalHeader()->defaultSectionSize());
-        QCOMPARE(errorOf([&] { grid.setColWidth(2, 100); }), FlexGrid::invalidIndexError);
-        QCOMPARE(errorOf([&] { grid.setColWidth(1, -2); }), FlexGrid::invalidValueError);
+        QCOMPARE(errorOf([&] { grid.setColWidth(2, 100); }), platform::invalidIndexError);
+        QCOMPARE(errorOf([&] { grid.setColWidth(1, -2); }), platform::invalidValueError);
     }
 
     void textWidthUsesTheGridFont()
@@ -393,7 +393,7 @@ private slots:
                  int(Qt::AlignHCenter | Qt::AlignVCenter));
         QCOMPARE(grid.model()->index(1, 1).data(Qt::TextAlignmentRole).toInt(),
                  int(Qt::AlignRight | Qt::AlignVCenter));
-        QCOMPARE(errorOf([&] { grid.setColAlignment(1, 10); }), FlexGrid::invalidValueError);
+        QCOMPARE(errorOf([&] { grid.setColAlignment(1, 10); }), platform::invalidValueError);
     }
 
     void mergedColumnRuns_data()
@@ -534,9 +534,9 @@ private slots:
         grid.removeItem(2);
         QCOMPARE(grid.rows(), 3);
         QCOMPARE(grid.textMatrix(2, 1), u"3,1"_s);
-        QCOMPARE(errorOf([&] { grid.removeItem(3); }), FlexGrid::invalidIndexError);
-        QCOMPARE(errorOf([&] { grid.removeItem(0); }), FlexGrid::invalidIndexError);   // a caption row
-        QCOMPARE(errorOf([&] { grid.addItem(u"x"_s, 5); }), FlexGrid::invalidIndexError);
+        QCOMPARE(errorOf([&] { grid.removeItem(3); }), platform::invalidIndexError);
+        QCOMPARE(errorOf([&] { grid.removeItem(0); }), platform::invalidIndexError);   // a caption row
+        QCOMPARE(errorOf([&] { grid.addItem(u"x"_s, 5); }), platform::invalidIndexError);
     }
 
     void removingTheLastRowKeepsACurrentCell()
