@@ -1,8 +1,7 @@
 #include "documents/RouteEditor.h"
 
 #include "documents/RouteCardDelegate.h"
-
-#include "documents/SavedRouteService.h"
+#include "documents/SavedRouteEditor.h"
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
@@ -73,7 +72,7 @@ PostPick fromTree(const shell::PickedPost& p)
 } // namespace
 
 RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
-    : QWidget(parent), s_(session), service_(session.db())
+    : QWidget(parent), s_(session), service_(session.db()), saved_(session.db(), session)
 {
     setObjectName(u"RouteEditor"_s);
     auto* outer = new QVBoxLayout(this);
@@ -205,10 +204,30 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
         Picture18_0 = new QWidget(Picture13);
         Picture18_0->setObjectName(u"Picture18(0)"_s);
         auto* saved = new QVBoxLayout(Picture18_0);
-        saved->addWidget(caption(u"自定义流转环节"_s, Picture18_0, u"Label1(8)"_s));
+        auto* head = new QHBoxLayout;
+        head->addWidget(caption(u"自定义流转环节"_s, Picture18_0, u"Label1(8)"_s));
+        head->addStretch();
+        head->addWidget(action(9, u"编辑"_s, Picture18_0));
+        saved->addLayout(head);
+        auto* chosen = new QHBoxLayout;
+        Text4 = box(Picture18_0, u"Text4"_s, true);
+        chosen->addWidget(Text4, 1);
+        auto* drop = new QToolButton(Picture18_0);
+        drop->setObjectName(u"Picture8(5)"_s);
+        drop->setArrowType(Qt::DownArrow);
+        chosen->addWidget(drop);
+        saved->addLayout(chosen);
         List1 = new QListWidget(Picture18_0);
         List1->setObjectName(u"List1"_s);
+        List1->hide();
         saved->addWidget(List1);
+        Label1_36 = caption(u"流转方式：逐级流转"_s, Picture18_0, u"Label1(36)"_s);
+        saved->addWidget(Label1_36);
+        connect(drop, &QToolButton::clicked, this, [this] {
+            List1->setVisible(List1->isHidden());
+            Picture13->adjustSize();
+        });
+        connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
         Check7 = new QCheckBox(u"采用覆盖方式添加"_s, Picture18_0);
         Check7->setObjectName(u"Check7"_s);
         saved->addWidget(Check7);
@@ -315,13 +334,39 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
     }
     outer->addWidget(Picture11);
 
+    // The editor of the user's own saved paths, over the whole route editor.
+    Picture14 = panel(this, u"Picture14"_s);
+    {
+        auto* v = new QVBoxLayout(Picture14);
+        v->addWidget(caption(u"自定义流转环节设置"_s, Picture14, u"Label1(11)"_s));
+        paths_ = new SavedRouteEditor(s_, RouteOwner::Own, Picture14);
+        paths_->hideIdColumn();
+        paths_->addAction(15, u"返回"_s, [this] { Label1_Click(15); });
+        paths_->setReload([this] { 刷新自定义流转路径(); });
+        paths_->clearPath(false);
+        v->addWidget(paths_, 1);
+    }
+
     try {
         for (shell::DepartmentTree* tree : {TreeView4, TreeView5, TreeView6})
             tree->refresh();
+        paths_->refreshTree();
         刷新自定义流转路径();
     } catch (const platform::AppError& e) {
         fail(e);
     }
+}
+
+QLabel* RouteEditor::Label1(int index) const
+{
+    QLabel* own = labels_.value(index);
+    return own ? own : paths_->Label1(index);
+}
+
+void RouteEditor::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Picture14->setGeometry(rect());
 }
 
 QLabel* RouteEditor::action(int index, const QString& text, QWidget* parent)
@@ -480,11 +525,24 @@ QString RouteEditor::recipientPost() const
 
 void RouteEditor::刷新自定义流转路径()
 {
+    listRoutes_ = saved_.ownAndCommonRoutes();
     List1->clear();
-    for (const SavedRoute& r : SavedRouteService(s_.db(), s_).ownAndCommonRoutes()) {
+    for (const SavedRoute& r : listRoutes_) {
         auto* item = new QListWidgetItem(r.name, List1);
         item->setData(Qt::UserRole, r.id);
     }
+    paths_->reloadList();
+}
+
+void RouteEditor::List1_Click()
+{
+    const int row = List1->currentRow();
+    if (row < 0 || row >= listRoutes_.size())
+        return;
+    Text4->setText(listRoutes_[row].name);
+    List1->hide();
+    Label1_36->setText(u"流转方式："_s + listRoutes_[row].modeText());
+    Picture13->adjustSize();
 }
 
 void RouteEditor::查找流转环节()
@@ -632,7 +690,7 @@ void RouteEditor::向流转路径中添加自定义环节()
         s_.messages().plain(this, u"请确定你自定义的流转环节"_s);
         return;
     }
-    const auto steps = SavedRouteService(s_.db(), s_).steps(item->data(Qt::UserRole).toLongLong());
+    const auto steps = saved_.steps(item->data(Qt::UserRole).toLongLong());
     if (!route_.addSaved(steps, Check7->isChecked())) {
         s_.messages().plain(this, u"你没有设置具体的流转环节"_s);
         return;
@@ -692,14 +750,29 @@ void RouteEditor::Label1_Click(int index)
 {
     try {
         switch (index) {
+        case 9:
+            paths_->clearPath(false);
+            Picture14->setGeometry(rect());
+            Picture14->show();
+            Picture14->raise();
+            break;
         case 10: showInFront(Picture19); break;
+        case 13:
+        case 14:
+        case 16:
+        case 19:
+        case 20: paths_->Label1_Click(index); break;
+        case 15: Picture14->hide(); break;
         case 21:
             Picture2->hide();
             presetOrder();
             Picture13->move(0, 0);
             showInFront(Picture13);
             break;
-        case 22: Picture3->hide(); break;
+        case 22:
+            Picture3->hide();
+            Picture14->hide();
+            break;
         case 23: 删除流转环节(); break;
         case 24: 修改流转环节(); break;
         case 25: Picture2->hide(); break;
@@ -719,6 +792,7 @@ void RouteEditor::Label1_Click(int index)
         case 30: 向流转路径中添加环节(); break;
         case 37:
             Picture13->hide();
+            Picture14->hide();
             setBulkCaptions();
             Picture3->show();
             break;

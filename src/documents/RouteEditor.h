@@ -2,6 +2,7 @@
 
 #include "documents/DraftRouteSteps.h"
 #include "documents/RouteService.h"
+#include "documents/SavedRouteService.h"
 
 #include <QHash>
 #include <QWidget>
@@ -28,8 +29,11 @@ class Session;
 
 namespace documents {
 
+class SavedRouteEditor;
+
 // The route editor of the drafting box: the route grid of step cards with
-// its panels for adding, editing and finding steps and for the recipient.
+// its panels for adding, editing and finding steps and for the recipient,
+// and the editor of the user's own saved paths (Picture14).
 // Every action is a clickable label Label1(n); the drafting box embeds the
 // editor and drives it through the entry points below.
 class RouteEditor : public QWidget {
@@ -53,7 +57,11 @@ public:
     // The recipient panel shows the post with this code, when there is one.
     void 获取收件岗位(const QString& 岗位代号);
     QString recipientPost() const;   // the post code of the recipient panel
+    // The saved paths again: List1 (own and common, to apply) and the
+    // own-path editor's List2; none chosen in either.
     void 刷新自定义流转路径();
+    // A saved path was chosen in List1 to apply.
+    void List1_Click();
 
     // The route grid and its actions, as the action labels run them.
     void 刷新Grid2();
@@ -68,10 +76,14 @@ public:
     void 向流转路径中添加环节();
 
     int clickedStep() const { return clicked_; }
-    QLabel* Label1(int index) const { return labels_.value(index); }
+    QLabel* Label1(int index) const;
+    // The own-path editor of Picture14; its adding and renaming are the
+    // drafting box's 添加自定义流转路径 and 自定义流转路径更名.
+    SavedRouteEditor& pathEditor() { return *paths_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QLabel* action(int index, const QString& caption, QWidget* parent);
@@ -85,6 +97,8 @@ private:
 
     shell::Session& s_;
     RouteService service_;
+    SavedRouteService saved_;
+    QList<SavedRoute> listRoutes_;         // List1's entries
     DraftRouteSteps route_;
     int clicked_ = -1;                     // the card whose step buttons were shown last
     int marked_ = -1;                      // the card shown in red
@@ -108,6 +122,8 @@ private:
     QWidget* Picture18_0 = nullptr;        // saved paths
     QWidget* Picture18_1 = nullptr;        // "指定流转环节"
     QListWidget* List1 = nullptr;
+    QLineEdit* Text4 = nullptr;            // the path chosen in List1
+    QLabel* Label1_36 = nullptr;           // its mode
     QCheckBox* Check7 = nullptr;
     QLineEdit* Text12[3] = {};
     QCheckBox* Check6 = nullptr;
@@ -116,6 +132,8 @@ private:
     QLineEdit* Text7[3] = {};
     QWidget* Picture21 = nullptr;          // recipient panel
     shell::DepartmentTree* TreeView6 = nullptr;
+    QWidget* Picture14 = nullptr;          // own-path editor panel
+    SavedRouteEditor* paths_ = nullptr;
 };
 
 } // namespace documents

@@ -41,7 +41,7 @@ QList<DraftRouteStep> RouteService::defaultRoute(const QString& 文件编号) co
         " INNER JOIN 岗位信息new ON d.岗位编号 = 岗位信息new.岗位代号"
         " LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
         " WHERE d.文件编号 = ?"
-        " ORDER BY d.环节序号, d.ID"_s,
+        " ORDER BY d.环节序号"_s,
         {文件编号});
     QList<DraftRouteStep> steps;
     for (const platform::Row& row : rows) {

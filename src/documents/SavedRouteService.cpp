@@ -40,7 +40,8 @@ QList<SavedRoute> SavedRouteService::routesOf(const QString& where, const QVaria
 
 QList<SavedRoute> SavedRouteService::ownRoutes() const
 {
-    return routesOf(u"工号 = ?"_s, {session_.user.CurrentUserCode});
+    // The staff number 00000000 owns the common paths, which are nobody's own.
+    return routesOf(u"工号 = ? AND 工号 <> ?"_s, {session_.user.CurrentUserCode, commonRouteOwner});
 }
 
 QList<SavedRoute> SavedRouteService::commonRoutes() const

@@ -71,6 +71,7 @@ class SavedRouteService {
 public:
     SavedRouteService(platform::Db& db, const shell::Session& session);
 
+    // The current user's own paths; none for the owner of the common ones.
     QList<SavedRoute> ownRoutes() const;
     QList<SavedRoute> commonRoutes() const;
     QList<SavedRoute> ownAndCommonRoutes() const;

@@ -1,415 +1,71 @@
 #include "documents/frm公共流转路径设置.h"
 
+#include "documents/SavedRouteEditor.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
-#include "platform/FlexGrid.h"
 #include "platform/Messages.h"
-#include "shell/DepartmentTree.h"
 #include "shell/Session.h"
 
 #include <QBoxLayout>
-#include <QCheckBox>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QStyledItemDelegate>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
 namespace documents {
 
-namespace {
-
-const QString modeLine = u"本流转环节设定为 "_s;
-
-// The delete column's text in red.
-class RedTextDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (index.row() > 0)
-            option->palette.setColor(QPalette::Text, Qt::red);
-    }
-};
-
-} // namespace
-
 frm公共流转路径设置::frm公共流转路径设置(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session)
+    : ChildWindow(parent), s_(session)
 {
     setObjectName(u"frm公共流转路径设置"_s);
     setWindowTitle(u"公共流转路径设置"_s);
     resize(900, 520);
 
-    Text5 = new QLineEdit(this);
-    Text5->setObjectName(u"Text5"_s);
-    Text5->setReadOnly(true);
-    Text5->setMinimumWidth(260);
-    Picture8_6 = new QToolButton(this);
-    Picture8_6->setObjectName(u"Picture8(6)"_s);
-    Picture8_6->setArrowType(Qt::DownArrow);
-    Label1_17 = new QLabel(modeLine, this);
-    Label1_17->setObjectName(u"Label1(17)"_s);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(Text5);
-    top->addWidget(Picture8_6);
-    top->addSpacing(12);
-    top->addWidget(Label1_17);
-    top->addStretch();
-    for (const auto& [index, caption] : {std::pair{13, u"+ 添加"_s}, {16, u"┫ 修改"_s}, {14, u"× 删除"_s},
-                                         {0, u"关闭"_s}})
-        top->addWidget(action(index, caption, this));
-
-    MSFlexGrid3 = new platform::FlexGrid(this);
-    MSFlexGrid3->setObjectName(u"MSFlexGrid3"_s);
-    MSFlexGrid3->setCols(8);
-    MSFlexGrid3->setFixedCols(1);
-    const QStringList headings{u"序"_s, u"部门"_s, u"岗位"_s, u"姓名"_s, u"操作"_s, u"操作"_s, u"操作"_s, QString()};
-    const int widths[] = {3, 39, 32, 14, 5, 5, 5, 5};
-    MSFlexGrid3->setRows(1);
-    for (int c = 0; c < MSFlexGrid3->cols(); ++c) {
-        MSFlexGrid3->setTextMatrix(0, c, headings[c]);
-        MSFlexGrid3->setColWidth(c, MSFlexGrid3->textWidth(headings[c].leftJustified(widths[c])));
-        MSFlexGrid3->setColAlignment(c, c >= colDepartment && c <= colHolder ? 1 : 4);
-        MSFlexGrid3->setFixedAlignment(c, platform::gridAlign::centreCentre);
-    }
-    MSFlexGrid3->setItemDelegateForColumn(colDelete, new RedTextDelegate(MSFlexGrid3));
-    Picture8_7 = new QToolButton(this);
-    Picture8_7->setObjectName(u"Picture8(7)"_s);
-    Picture8_7->setText(u"岗位"_s);
-    Picture8_7->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    Picture8_7->setArrowType(Qt::DownArrow);
-    Picture8_7->hide();
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(MSFlexGrid3, 1);
-    middle->addWidget(Picture8_7, 0, Qt::AlignTop);
-
+    editor_ = new SavedRouteEditor(s_, RouteOwner::Common, this);
+    editor_->addAction(0, u"关闭"_s, [this] { close(); });
+    editor_->setDeleteAction([this] {
+        if (删除流转路径())
+            s_.messages().plain(this, u"删除完成"_s);
+    });
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(middle, 1);
-
-    // Drop-downs and the name panel stand over the rest.
-    List2 = new QListWidget(this);
-    List2->setObjectName(u"List2"_s);
-    List2->hide();
-    TreeView1 = new shell::DepartmentTree(s_, this);
-    TreeView1->setObjectName(u"TreeView1"_s);
-    TreeView1->hide();
-    Picture15 = new QFrame(this);
-    Picture15->setObjectName(u"Picture15"_s);
-    Picture15->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Picture15->setAutoFillBackground(true);
-    auto* nameRow = new QHBoxLayout(Picture15);
-    auto* nameCaption = new QLabel(u"名称"_s, Picture15);
-    nameCaption->setObjectName(u"Label1(18)"_s);
-    Text6 = new QLineEdit(Picture15);
-    Text6->setObjectName(u"Text6"_s);
-    Check2 = new QCheckBox(u"逐级流转"_s, Picture15);
-    Check2->setObjectName(u"Check2"_s);
-    nameRow->addWidget(nameCaption);
-    nameRow->addWidget(Text6, 1);
-    nameRow->addWidget(Check2);
-    nameRow->addWidget(action(19, u"确定"_s, Picture15));
-    nameRow->addWidget(action(20, u"取消"_s, Picture15));
-    Picture15->hide();
-
-    connect(Picture8_6, &QToolButton::clicked, this, [this] { Picture8_Click(6); });
-    connect(Picture8_7, &QToolButton::clicked, this, [this] { Picture8_Click(7); });
-    connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
-    connect(MSFlexGrid3, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid3_Click(); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
+    layout->addWidget(editor_);
 
     Form_Load();
 }
 
-QPushButton* frm公共流转路径设置::action(int index, const QString& caption, QWidget* parent)
+QLabel* frm公共流转路径设置::Label1(int index) const
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(u"Label1(%1)"_s.arg(index));
-    b->setFlat(true);
-    b->setCursor(s_.HandCursor);
-    connect(b, &QPushButton::clicked, this, [this, index] { Label1_Click(index); });
-    labels_.insert(index, b);
-    return b;
-}
-
-void frm公共流转路径设置::fail(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+    return editor_->Label1(index);
 }
 
 void frm公共流转路径设置::Form_Load()
 {
-    Label1(14)->setEnabled(false);
-    Label1(16)->setEnabled(false);
-    cutGrid(true);
+    editor_->clearPath(true);
     try {
         刷新流转路径();
-        TreeView1->refresh();
+        editor_->refreshTree();
     } catch (const platform::AppError& e) {
-        fail(e);
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
     }
 }
 
-// The heading row alone, or with the designed empty row of the opening state.
-void frm公共流转路径设置::cutGrid(bool designedRow)
-{
-    steps_.clear();
-    routeId_ = 0;
-    MSFlexGrid3->setRows(designedRow ? 2 : 1);
-    if (designedRow)
-        for (int c = 0; c < MSFlexGrid3->cols(); ++c)
-            MSFlexGrid3->setTextMatrix(1, c, QString());
-}
-
-int frm公共流转路径设置::chosenIndex() const
-{
-    const int row = List2->currentRow();
-    return row >= 0 && row < routes_.size() ? row : -1;
-}
-
+// Each caller then shows one path or none, which sets the name box.
 void frm公共流转路径设置::刷新流转路径()
 {
-    routes_ = service_.commonRoutes();
-    List2->clear();
-    for (const SavedRoute& r : routes_) {
-        auto* item = new QListWidgetItem(r.name, List2);
-        item->setData(Qt::UserRole, r.id);
-    }
-    List2->setCurrentRow(-1);
-    Text5->clear();
-}
-
-void frm公共流转路径设置::List2_Click()
-{
-    cutGrid(false);
-    Label1_17->setText(modeLine);
-    Label1(14)->setEnabled(false);
-    Label1(16)->setEnabled(false);
-    const int index = chosenIndex();
-    if (index < 0)
-        return;
-    const SavedRoute& route = routes_[index];
-    Label1_17->setText(modeLine + route.modeText());
-    Text5->setText(route.name);
-    List2->hide();
-    Label1(14)->setEnabled(true);
-    Label1(16)->setEnabled(true);
-    TreeView1->hide();
-    routeId_ = route.id;
-    try {
-        loadSteps();
-    } catch (const platform::AppError& e) {
-        fail(e);
-    }
-}
-
-void frm公共流转路径设置::loadSteps()
-{
-    steps_ = service_.steps(routeId_);
-    MSFlexGrid3->hide();
-    MSFlexGrid3->setRows(1);
-    for (const SavedRouteStep& s : steps_)
-        MSFlexGrid3->addItem(QStringList{QString(), s.departmentCode + u' ' + s.departmentName,
-                                         s.postCode + u' ' + s.postName, s.approverName, u"删除"_s, u"↑"_s,
-                                         u"↓"_s, QString::number(s.id)}
-                                 .join(u'\t'));
-    MSFlexGrid3->addItem(QStringList{QString(), QString(), QString(), QString(), u"删除"_s, u"↑"_s, u"↓"_s,
-                                     QString()}
-                             .join(u'\t'));
-    for (int r = 1; r < MSFlexGrid3->rows(); ++r)
-        MSFlexGrid3->setTextMatrix(r, colIndex, QString::number(r));
-    MSFlexGrid3->setRow(blankRow());
-    MSFlexGrid3->setCol(colDepartment);
-    Picture8_7->show();
-    MSFlexGrid3->show();
-}
-
-void frm公共流转路径设置::showNamePanel(bool renaming)
-{
-    renaming_ = renaming;
-    if (renaming)
-        Text6->setText(Text5->text());
-    else
-        Text6->clear();
-    // Over the name box when adding; renaming leaves it where it stands.
-    if (!renaming || Picture15->width() < 100)
-        Picture15->setGeometry(Text5->x(), Text5->y(), std::max(Picture15->sizeHint().width(), 420),
-                               Picture15->sizeHint().height());
-    Picture15->show();
-    Picture15->raise();
-    Text6->setFocus();
-}
-
-bool frm公共流转路径设置::添加流转路径()
-{
-    const QString name = Text6->text();
-    return saveName([&] { return service_.addRoute(RouteOwner::Common, name, Check2->isChecked()); });
-}
-
-bool frm公共流转路径设置::流转路径更名()
-{
-    const int index = chosenIndex();
-    if (index < 0)
-        return false;
-    const qint64 id = routes_[index].id;
-    return saveName([&] {
-        service_.renameRoute(id, Text6->text(), Check2->isChecked());
-        return id;
-    });
-}
-
-bool frm公共流转路径设置::saveName(const std::function<qint64()>& write)
-{
-    try {
-        const qint64 id = write();
-        // The list again, with the path just written chosen.
-        刷新流转路径();
-        for (int i = 0; i < routes_.size(); ++i)
-            if (routes_[i].id == id)
-                List2->setCurrentRow(i);
-        List2_Click();
-        return true;
-    } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description());
-    } catch (const platform::AppError& e) {
-        fail(e);
-    }
-    return false;
+    editor_->reloadList();
 }
 
 bool frm公共流转路径设置::删除流转路径()
 {
-    const int index = chosenIndex();
-    if (index < 0)
+    const auto route = editor_->chosenRoute();
+    if (!route)
         return false;
-    const SavedRoute route = routes_[index];
-    if (s_.messages().show(this, {u"确认要删除"_s + route.name + u" 这个公共流转环节设置？"_s,
+    if (s_.messages().show(this, {u"确认要删除"_s + route->name + u" 这个公共流转环节设置？"_s,
                                   platform::Icon::None, platform::Buttons::YesNo, {}})
         != platform::Answer::Yes)
         return false;
-    service_.deleteRoute(route.id);
+    SavedRouteService(s_.db(), s_).deleteRoute(route->id);
     刷新流转路径();
-    cutGrid(false);
-    TreeView1->hide();
-    Picture8_7->hide();
-    Text5->clear();
-    Label1_17->setText(modeLine);
-    Label1(14)->setEnabled(false);
-    Label1(16)->setEnabled(false);
+    editor_->clearPath(false);
     return true;
-}
-
-void frm公共流转路径设置::Label1_Click(int index)
-{
-    try {
-        switch (index) {
-        case 0:
-            close();
-            break;
-        case 13:
-            showNamePanel(false);
-            break;
-        case 14:
-            if (删除流转路径())
-                s_.messages().plain(this, u"删除完成"_s);
-            break;
-        case 16:
-            showNamePanel(true);
-            break;
-        case 19:
-            if (renaming_ ? 流转路径更名() : 添加流转路径())
-                Picture15->hide();
-            break;
-        case 20:
-            Picture15->hide();
-            break;
-        default:
-            break;
-        }
-    } catch (const platform::AppError& e) {
-        fail(e);
-    }
-}
-
-void frm公共流转路径设置::Picture8_Click(int index)
-{
-    QWidget* target = index == 6 ? static_cast<QWidget*>(List2) : index == 7 ? TreeView1 : nullptr;
-    if (!target)
-        return;
-    if (index == 6)
-        List2->setGeometry(Text5->x(), Text5->geometry().bottom() + 1, Text5->width() + Picture8_6->width(), 220);
-    else
-        TreeView1->setGeometry(MSFlexGrid3->geometry().right() - 360, Picture8_7->geometry().bottom() + 1, 360,
-                               std::max(200, MSFlexGrid3->height() - 20));
-    target->setVisible(target->isHidden());
-    target->raise();
-}
-
-void frm公共流转路径设置::MSFlexGrid3_Click()
-{
-    TreeView1->hide();
-    if (MSFlexGrid3->rows() <= 1 || routeId_ == 0)
-        return;
-    const int row = MSFlexGrid3->row();
-    const int step = row - 1;   // the step of the row; none on the blank row
-    if (step < 0 || step >= steps_.size())
-        return;
-    const SavedRouteStep s = steps_[step];
-    try {
-        switch (MSFlexGrid3->col()) {
-        case colDelete:
-            if (s_.messages().show(this, {u"确认要删除"_s + s.departmentName + u' ' + s.postName,
-                                          platform::Icon::None, platform::Buttons::YesNo, {}})
-                != platform::Answer::Yes)
-                return;
-            service_.deleteStep(s.id);
-            loadSteps();
-            break;
-        case colUp:
-        case colDown: {
-            const int by = MSFlexGrid3->col() == colUp ? -1 : 1;
-            if (service_.moveStep(s.id, by)) {
-                loadSteps();
-                MSFlexGrid3->setRow(row + by);
-                MSFlexGrid3->setCol(colDepartment);
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    } catch (const platform::AppError& e) {
-        fail(e);
-    }
-}
-
-void frm公共流转路径设置::TreeView1_DblClick()
-{
-    try {
-        const auto pick = TreeView1->selectedPost();
-        if (!pick || routeId_ == 0)
-            return;   // a department, or no path to write into
-        const SavedRouteStep step{0, 0, pick->departmentCode, pick->departmentName, pick->postCode,
-                                  pick->postName, pick->holderName, pick->holderEnglishName};
-        const int step_ = MSFlexGrid3->row() - 1;
-        if (step_ >= 0 && step_ < steps_.size())
-            service_.replaceStep(steps_[step_].id, step);
-        else
-            service_.appendStep(routeId_, step);
-        loadSteps();
-        TreeView1->hide();
-    } catch (const platform::AppError& e) {
-        fail(e);
-    }
 }
 
 } // namespace documents

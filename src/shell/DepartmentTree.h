@@ -34,7 +34,8 @@ struct PickedPost {
 // first time the user clicks (or ticks) that department. A department's
 // text is its code, a blank and its name; a post's its code, a blank, its
 // name and the holder's name in brackets. Node keys: "$" + department
-// code, "G" + post code.
+// code, "G" + post code. A department whose superior is no node of the
+// tree (ended, or no department) is not shown, nor anything below it.
 //
 // With check boxes (setCheckable), ticking or unticking a department gives
 // every post and department below it the same mark, adding missing posts on

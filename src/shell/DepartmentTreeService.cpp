@@ -92,10 +92,13 @@ QList<PlacedDepartment> placeDepartments(const QList<Department>& departments)
     QList<PlacedDepartment> placed;
     placed.reserve(list.size());
     QList<bool> done(list.size(), false);
-    // Depth first without recursion; a department already placed is never
-    // placed again, so no chain of superiors can loop.
-    auto placeFrom = [&](int top) {
-        struct Pending { int row; QString parent; int depth; };
+    // Depth first from each top-level department, without recursion. Only
+    // what hangs below a top-level department is reached, so a chain of
+    // superiors that loops is never entered.
+    struct Pending { int row; QString parent; int depth; };
+    for (int top = 0; top < list.size(); ++top) {
+        if (!list[top].parentCode.isEmpty())
+            continue;
         QList<Pending> stack{{top, QString(), 0}};
         while (!stack.isEmpty()) {
             const Pending p = stack.takeLast();
@@ -109,13 +112,7 @@ QList<PlacedDepartment> placeDepartments(const QList<Department>& departments)
                 if (!done[*it])
                     stack.append({*it, d.code, p.depth + 1});
         }
-    };
-    for (int i = 0; i < list.size(); ++i)
-        if (list[i].parentCode.isEmpty() || !codes.contains(list[i].parentCode))
-            placeFrom(i);
-    for (int i = 0; i < list.size(); ++i)   // what is left hangs in a cycle
-        if (!done[i])
-            placeFrom(i);
+    }
     return placed;
 }
 

@@ -53,11 +53,11 @@ struct Post {
 };
 
 // Places the departments depth first, each directly after its superior and
-// sisters in list order. A department listed more than once keeps its first
-// row. One whose superior is missing from the list (ended, or no department
-// at all) sits at the top level in its list place; departments whose
-// superiors form a cycle follow at the end, the first of each cycle at the
-// top level, so every department appears exactly once.
+// sisters in list order; the top level holds those without a superior. A
+// department listed more than once keeps its first row. One whose chain of
+// superiors reaches no top-level department (a superior that has ended or
+// is no department at all, or superiors that name each other) is left out,
+// with everything below it.
 QList<PlacedDepartment> placeDepartments(const QList<Department>& departments);
 
 // The organisation read for the department and post picker trees. Read only.

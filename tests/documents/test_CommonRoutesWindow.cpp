@@ -1,3 +1,4 @@
+#include "documents/SavedRouteEditor.h"
 #include "documents/frm公共流转路径设置.h"
 #include "platform/Db.h"
 #include "platform/FlexGrid.h"
@@ -11,11 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 using Window = documents::frm公共流转路径设置;
+using Editor = documents::SavedRouteEditor;
 using platform::Answer;
 
 // On the demo organisation, whose one common path is 费用审批 (财务部经理,
@@ -47,12 +48,13 @@ class TestCommonRoutesWindow : public QObject {
             names.append(list->item(i)->text());
         return names;
     }
+    static void click(QWidget* label) { QTest::mouseClick(label, Qt::LeftButton); }
     static void addPath(Window& w, const QString& name, bool stepByStep)
     {
-        w.Label1(13)->click();
+        click(w.Label1(13));
         find<QLineEdit>(w, u"Text6"_s)->setText(name);
         find<QCheckBox>(w, u"Check2"_s)->setChecked(stepByStep);
-        w.Label1(19)->click();
+        click(w.Label1(19));
     }
     static void pickPost(Window& w, const QString& dept, const QString& post)
     {
@@ -105,7 +107,7 @@ private slots:
 
         auto* list = find<QListWidget>(w, u"List2"_s);
         list->setCurrentRow(0);
-        w.List2_Click();
+        w.editor().List2_Click();
         QCOMPARE(find<QLineEdit>(w, u"Text5"_s)->text(), u"费用审批"_s);
         QCOMPARE(find<QLabel>(w, u"Label1(17)"_s)->text(), u"本流转环节设定为 逐级流转"_s);
         QCOMPARE(column(w, 2), (QStringList{u"GW003 经理"_s, u"GW001 总经理"_s, QString()}));
@@ -132,41 +134,41 @@ private slots:
         QCOMPARE(column(w, 2), (QStringList{u"GW003 经理"_s, u"GW013 客服主管"_s, QString()}));
         QCOMPARE(column(w, 3), (QStringList{u"李娜"_s, QString(), QString()}));
 
-        clickCell(w, 2, Window::colUp);
+        clickCell(w, 2, Editor::colUp);
         QCOMPARE(column(w, 2), (QStringList{u"GW013 客服主管"_s, u"GW003 经理"_s, QString()}));
         QCOMPARE(grid(w)->row(), 1);
-        clickCell(w, 1, Window::colDown);   // and back down
-        clickCell(w, 2, Window::colDown);   // the last step stays
+        clickCell(w, 1, Editor::colDown);   // and back down
+        clickCell(w, 2, Editor::colDown);   // the last step stays
         QCOMPARE(column(w, 2), (QStringList{u"GW003 经理"_s, u"GW013 客服主管"_s, QString()}));
 
-        clickCell(w, 1, Window::colDepartment);
+        clickCell(w, 1, Editor::colDepartment);
         pickPost(w, u"01"_s, u"GW001"_s);   // replaces the current step
         QCOMPARE(column(w, 1).first(), u"01 总公司"_s);
 
         fixture_.messages().clear();
         fixture_.messages().answers = {Answer::No, Answer::Yes};
-        clickCell(w, 1, Window::colDelete);
-        clickCell(w, 1, Window::colDelete);
+        clickCell(w, 1, Editor::colDelete);
+        clickCell(w, 1, Editor::colDelete);
         QCOMPARE(fixture_.messages().texts(), (QStringList{u"确认要删除总公司 总经理"_s, u"确认要删除总公司 总经理"_s}));
         QCOMPARE(column(w, 2), (QStringList{u"GW013 客服主管"_s, QString()}));
         const qint64 id = fixture_.db().scalar(u"SELECT ID FROM XZ自定义流转路径设置 WHERE 工号 = '00000000' AND 路径名称 = ?"_s,
                                                {u"维修协调"_s}).toLongLong();
         QCOMPARE(fixture_.db().scalar(u"SELECT 序号 FROM XZ自定义流转路径详细 WHERE LJID = ?"_s, {id}).toInt(), 1);
 
-        w.Label1(16)->click();
+        click(w.Label1(16));
         find<QLineEdit>(w, u"Text6"_s)->setText(u"维修"_s);
         find<QCheckBox>(w, u"Check2"_s)->setChecked(true);
-        w.Label1(19)->click();
+        click(w.Label1(19));
         QCOMPARE(listed(w), (QStringList{u"费用审批"_s, u"维修"_s}));
         QCOMPARE(find<QLabel>(w, u"Label1(17)"_s)->text(), u"本流转环节设定为 逐级流转"_s);
 
         const int steps = stepRows();
         fixture_.messages().clear();
         fixture_.messages().answers = {Answer::No};
-        w.Label1(14)->click();
+        click(w.Label1(14));
         QCOMPARE(listed(w).size(), 2);
         fixture_.messages().answers = {Answer::Yes, Answer::Ok};
-        w.Label1(14)->click();
+        click(w.Label1(14));
         QCOMPARE(fixture_.messages().texts(),
                  (QStringList{u"确认要删除维修 这个公共流转环节设置？"_s, u"确认要删除维修 这个公共流转环节设置？"_s,
                               u"删除完成"_s}));

@@ -1,4 +1,5 @@
 #include "documents/RouteEditor.h"
+#include "documents/SavedRouteEditor.h"
 #include "platform/FlexGrid.h"
 #include "shell/DepartmentTree.h"
 #include "support/TestDb.h"
@@ -6,8 +7,14 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QToolButton>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using documents::RouteEditor;
@@ -28,6 +35,82 @@ template <typename T> T* child(QWidget& w, const QString& name)
     if (!found)
         qFatal("no %s", qPrintable(name));
     return found;
+}
+
+void click(QWidget* w)
+{
+    QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+void clickCell(platform::FlexGrid* grid, int row, int col)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->gridModel()->index(row, col)).center());
+}
+
+QStringList column(platform::FlexGrid* grid, int col)
+{
+    QStringList texts;
+    for (int r = 1; r < grid->rows(); ++r)
+        texts << grid->textMatrix(r, col);
+    return texts;
+}
+
+QStringList entries(QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// What the database holds, read past the client: with SQLite's own library
+// from the file, or over a connection of its own on the server. Each row's
+// columns are joined by "|".
+QStringList readBack(const platform::Db& db, const QString& sql, const QList<qint64>& values)
+{
+    QStringList rows;
+    if (db.engine() == platform::Engine::SqlServer) {
+        const QString name = u"readBack"_s;
+        {
+            QSqlDatabase odbc = QSqlDatabase::addDatabase(u"QODBC"_s, name);
+            odbc.setDatabaseName(db.settings().odbcConnectionString);
+            if (!odbc.open())
+                qFatal("readBack cannot connect");
+            QSqlQuery q(odbc);
+            q.prepare(sql);
+            for (qint64 v : values)
+                q.addBindValue(v);
+            if (!q.exec())
+                qFatal("readBack cannot read");
+            while (q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.record().count(); ++i)
+                    cells << q.value(i).toString();
+                rows << cells.join(u'|');
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return rows;
+    }
+    sqlite3* file = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(db.settings().sqlitePath.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr)
+            != SQLITE_OK
+        || sqlite3_prepare_v2(file, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        qFatal("readBack: %s", sqlite3_errmsg(file));
+    for (int i = 0; i < values.size(); ++i)
+        sqlite3_bind_int64(st, i + 1, values[i]);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList cells;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        rows << cells.join(u'|');
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(file);
+    return rows;
 }
 
 } // namespace
@@ -113,6 +196,115 @@ private slots:
         QCOMPARE(posts(route), u"GW005,GW001,GW003"_s);
         QCOMPARE(child<QLineEdit>(editor, u"Text12(2)"_s)->text(), u"4"_s);
         QVERIFY(child<QLineEdit>(editor, u"Text12(0)"_s)->text().isEmpty());
+    }
+
+    // 杨磊 (0006) keeps a path of his own in the drafting box: adds it,
+    // fills and orders its steps from the tree, deletes one, renames it and
+    // applies it to the route.
+    void ownPathFlow()
+    {
+        db_.session().user.CurrentUserCode = u"0006"_s;
+        db_.session().user.CurrentPostCode = u"GW006"_s;
+        RouteEditor editor(db_.session());
+        editor.resize(1000, 640);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto* list1 = child<QListWidget>(editor, u"List1"_s);
+        auto* list2 = child<QListWidget>(editor, u"List2"_s);
+        auto* grid = child<platform::FlexGrid>(editor, u"MSFlexGrid3"_s);
+        auto* panel = child<QWidget>(editor, u"Picture14"_s);
+        auto* namePanel = child<QWidget>(editor, u"Picture15"_s);
+        auto* text6 = child<QLineEdit>(editor, u"Text6"_s);
+        QCOMPARE(entries(list1), (QStringList{u"费用审批"_s, u"维修协调"_s}));
+        QCOMPARE(entries(list2), QStringList{u"维修协调"_s});
+
+        // "编辑" opens the editor with no path loaded.
+        editor.Label1_Click(21);
+        editor.Label1_Click(28);
+        click(editor.Label1(9));
+        QVERIFY(panel->isVisible());
+        QCOMPARE(grid->rows(), 1);
+        QCOMPARE(grid->colWidth(documents::SavedRouteEditor::colId), 0);
+        QVERIFY(!editor.Label1(14)->isEnabled() && !editor.Label1(16)->isEnabled());
+
+        // A name of his own is refused; a common path's name is not.
+        const auto addPath = [&](const QString& name) {
+            click(editor.Label1(13));
+            QVERIFY(namePanel->isVisible());
+            text6->setText(name);
+            child<QCheckBox>(editor, u"Check2"_s)->setChecked(true);
+            click(editor.Label1(19));
+        };
+        addPath(u"维修协调"_s);
+        QCOMPARE(db_.messages().texts(), QStringList{u"维修协调已经存在，请输入其他的名称"_s});
+        QVERIFY(namePanel->isVisible());
+        addPath(u"费用审批"_s);
+        QVERIFY(!namePanel->isVisible());
+        QCOMPARE(entries(list2), (QStringList{u"维修协调"_s, u"费用审批"_s}));
+        QCOMPARE(entries(list1), (QStringList{u"费用审批"_s, u"维修协调"_s, u"费用审批"_s}));
+        QCOMPARE(child<QLineEdit>(editor, u"Text5"_s)->text(), u"费用审批"_s);
+        QCOMPARE(child<QLabel>(editor, u"Label1(17)"_s)->text(), u"本流转环节设定为 逐级流转"_s);
+        QCOMPARE(column(grid, 0), QStringList{u"1"_s});
+        const qint64 id = list2->item(1)->data(Qt::UserRole).toLongLong();
+        QCOMPARE(readBack(db_.db(), u"SELECT 工号, 路径名称, 单级 FROM XZ自定义流转路径设置 WHERE ID = ?"_s, {id}),
+                 QStringList{u"0006|费用审批|0"_s});
+
+        // Three posts double-clicked in the tree become its steps.
+        auto* tree = child<shell::DepartmentTree>(editor, u"TreeView1"_s);
+        for (const auto& [dept, post] : {std::pair{u"0102"_s, u"GW003"_s}, {u"0106"_s, u"GW013"_s},
+                                         {u"0104"_s, u"GW005"_s}}) {
+            click(child<QToolButton>(editor, u"Picture8(7)"_s));
+            QVERIFY(tree->isVisible());
+            QTreeWidgetItem* department = tree->itemByKey(shell::DepartmentTree::departmentKey(dept));
+            tree->scrollToItem(department);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(department).center());
+            QTreeWidgetItem* item = tree->itemByKey(shell::DepartmentTree::postKey(post));
+            QVERIFY(item);
+            tree->scrollToItem(item);
+            const QPoint at = tree->visualItemRect(item).center();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);   // a double-click's first press
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+            QVERIFY(!tree->isVisible());
+        }
+        QCOMPARE(column(grid, 2), (QStringList{u"GW003 经理"_s, u"GW013 客服主管"_s, u"GW005 经理"_s, QString()}));
+
+        // Up on the last step, then the first step deleted after the question.
+        clickCell(grid, 3, documents::SavedRouteEditor::colUp);
+        QCOMPARE(grid->row(), 2);
+        db_.messages().clear();
+        db_.messages().answers = {platform::Answer::Yes};
+        clickCell(grid, 1, documents::SavedRouteEditor::colDelete);
+        QCOMPARE(db_.messages().texts(), QStringList{u"确认要删除财务部 经理"_s});
+        QCOMPARE(column(grid, 2), (QStringList{u"GW005 经理"_s, u"GW013 客服主管"_s, QString()}));
+        const QString stepsSql = u"SELECT 序号, 岗位编号, COALESCE(审批人, '-') FROM XZ自定义流转路径详细"
+                                 " WHERE LJID = ? ORDER BY 序号"_s;
+        QCOMPARE(readBack(db_.db(), stepsSql, {id}), (QStringList{u"1|GW005|陈静"_s, u"2|GW013|-"_s}));
+
+        // Renamed, parallel now; "× 删除" does nothing here.
+        click(editor.Label1(16));
+        QCOMPARE(text6->text(), u"费用审批"_s);
+        text6->setText(u"工程回访"_s);
+        child<QCheckBox>(editor, u"Check2"_s)->setChecked(false);
+        click(editor.Label1(19));
+        QCOMPARE(entries(list2), (QStringList{u"维修协调"_s, u"工程回访"_s}));
+        QCOMPARE(child<QLabel>(editor, u"Label1(17)"_s)->text(), u"本流转环节设定为 平行流转"_s);
+        click(editor.Label1(14));
+        QCOMPARE(readBack(db_.db(), u"SELECT 工号, 路径名称, 单级 FROM XZ自定义流转路径设置 WHERE ID = ?"_s, {id}),
+                 QStringList{u"0006|工程回访|1"_s});
+        click(editor.Label1(15));
+        QVERIFY(!panel->isVisible());
+
+        // Chosen in List1 and added to the route, its steps in their order.
+        click(child<QToolButton>(editor, u"Picture8(5)"_s));
+        QVERIFY(list1->isVisible());
+        QCOMPARE(entries(list1), (QStringList{u"费用审批"_s, u"维修协调"_s, u"工程回访"_s}));
+        QTest::mouseClick(list1->viewport(), Qt::LeftButton, {}, list1->visualItemRect(list1->item(2)).center());
+        QVERIFY(!list1->isVisible());
+        QCOMPARE(child<QLineEdit>(editor, u"Text4"_s)->text(), u"工程回访"_s);
+        QCOMPARE(child<QLabel>(editor, u"Label1(36)"_s)->text(), u"流转方式：平行流转"_s);
+        click(editor.Label1(27));
+        QCOMPARE(posts(editor.route()), u"GW005,GW013"_s);
+        QCOMPARE(editor.route().at(1).顺序, u"2"_s);
     }
 
     void fixedRouteOffersNoStepButtons()

@@ -83,6 +83,22 @@ private slots:
         QCOMPARE(posts(RouteService(db).defaultRoute(u"LX01"_s)), u"GW005,GW006,GW007"_s);
     }
 
+    // The company's table holds only the columns read here, no key of its
+    // own; a step written last still comes in its 环节序号 place.
+    void defaultRouteOnTheCompanysTable()
+    {
+        auto& db = db_.db();
+        QStringList columns;
+        const QString sql = db_.onServer()
+            ? u"SELECT COLUMN_NAME AS name FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? ORDER BY ORDINAL_POSITION"_s
+            : u"SELECT name FROM pragma_table_info(?) ORDER BY cid"_s;
+        for (const auto& r : db.query(sql, {u"XZ文件默认流转路径设置"_s}))
+            columns << r.text(u"name"_s);
+        QCOMPARE(columns, (QStringList{u"文件编号"_s, u"部门编号"_s, u"岗位编号"_s, u"环节序号"_s, u"需要回复"_s}));
+        db.exec(u"INSERT INTO XZ文件默认流转路径设置 (文件编号, 部门编号, 岗位编号, 环节序号, 需要回复) VALUES ('LX01', '0102', 'GW003', 0, 0)"_s);
+        QCOMPARE(posts(RouteService(db).defaultRoute(u"LX01"_s)), u"GW003,GW005,GW006,GW007"_s);
+    }
+
     void headOfDepartment_data()
     {
         QTest::addColumn<QString>("department");

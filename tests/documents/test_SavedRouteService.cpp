@@ -71,6 +71,9 @@ private slots:
         QCOMPARE(posts(common), (QStringList{u"1:GW003"_s, u"2:GW001"_s}));
         QCOMPARE(common.first().approverEnglishName, u"Li Na"_s);
         QCOMPARE(s.steps(s.ownRoutes().first().id).last().approverName, QString());
+        loginAs(documents::commonRouteOwner, QString());   // the common paths are nobody's own
+        QVERIFY(service().ownRoutes().isEmpty());
+        QCOMPARE(service().ownAndCommonRoutes().size(), 1);
     }
 
     void savesAndReadsBackInOrder_data()

@@ -37,6 +37,27 @@ private slots:
         QCOMPARE(tree.topLevelItem(0)->childCount(), 6);
     }
 
+    // A current department under the ended 保安部, one under no department
+    // and two naming each other are no nodes; the build still ends.
+    void departmentsOutsideTheTreeAreLeftOut()
+    {
+        platform::Db& db = fixture_.db();
+        for (const auto& [code, superior] : {std::pair{u"010701"_s, u"0107"_s}, {u"0108"_s, u"99"_s},
+                                             {u"0109"_s, u"0110"_s}, {u"0110"_s, u"0109"_s},
+                                             {u"010801"_s, u"0108"_s}}) {
+            db.exec(u"INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 显示协调位置) VALUES (?, ?, 9)"_s,
+                    {code, u"部门"_s + code});
+            db.exec(u"INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, '2020-01-01')"_s,
+                    {code, superior});
+        }
+        DepartmentTree tree(fixture_.session());
+        tree.refresh();
+        for (const QString code : {u"010701"_s, u"0108"_s, u"0109"_s, u"0110"_s, u"010801"_s})
+            QVERIFY2(!tree.itemByKey(DepartmentTree::departmentKey(code)), qPrintable(code));
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QCOMPARE(tree.topLevelItem(0)->childCount(), 6);
+    }
+
     void firstClickAddsThePostsOnce()
     {
         DepartmentTree tree(fixture_.session());

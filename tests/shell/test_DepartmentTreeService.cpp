@@ -100,11 +100,11 @@ private slots:
     {
         QTest::addColumn<DepartmentOrder>("order");
         QTest::addColumn<QString>("tree");
-        QTest::newRow("display position") << DepartmentOrder::DisplayPosition
-                                          << u"02 01 >0102 >0101 >0103 010401 0201 03 >04"_s;
-        QTest::newRow("code length, code") << DepartmentOrder::CodeLengthThenCode
-                                           << u"01 >0101 >0102 >0103 02 0201 010401 03 >04"_s;
-        QTest::newRow("code") << DepartmentOrder::Code << u"01 >0101 >0102 >0103 010401 02 0201 03 >04"_s;
+        // 010401 (under the ended 0104), 0201 (under no department) and the
+        // cycle 03, 04 are left out.
+        QTest::newRow("display position") << DepartmentOrder::DisplayPosition << u"02 01 >0102 >0101 >0103"_s;
+        QTest::newRow("code length, code") << DepartmentOrder::CodeLengthThenCode << u"01 >0101 >0102 >0103 02"_s;
+        QTest::newRow("code") << DepartmentOrder::Code << u"01 >0101 >0102 >0103 02"_s;
     }
     void orderings()
     {
@@ -120,9 +120,10 @@ private slots:
         QTest::newRow("depth first, sisters in list order") << u"1 2 11:1 21:2 12:1 111:11"_s
                                                              << u"1 >11 >>111 >12 2 >21"_s;
         QTest::newRow("listed twice: the first row counts") << u"1 2 11:1 11:2"_s << u"1 >11 2"_s;
-        QTest::newRow("superior not listed: top level") << u"11:1 2"_s << u"11 2"_s;
-        QTest::newRow("own superior") << u"1:1 2"_s << u"2 1"_s;
-        QTest::newRow("cycle with a branch") << u"0 1:3 2:1 3:2 4:2"_s << u"0 1 >2 >>3 >>4"_s;
+        QTest::newRow("superior not listed: left out, and what is below")
+            << u"11:1 2 111:11 21:2"_s << u"2 >21"_s;
+        QTest::newRow("own superior") << u"1:1 2"_s << u"2"_s;
+        QTest::newRow("cycle with a branch") << u"0 1:3 2:1 3:2 4:2 01:0"_s << u"0 >01"_s;
         QTest::newRow("nothing") << QString() << QString();
     }
     void placing()

@@ -486,9 +486,9 @@ CREATE INDEX IX_XZ文件名称_文件编号 ON XZ文件名称 (文件编号)
 GO
 CREATE INDEX IX_XZ文件名称_文件类型 ON XZ文件名称 (文件类型)
 GO
--- The default route of a document name, one row per step in 环节序号 order
+-- The default route of a document name, one row per step in 环节序号 order.
+-- Kept by other programs, which give it no key column of its own.
 CREATE TABLE XZ文件默认流转路径设置 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     文件编号 NVARCHAR(20) NOT NULL,
     部门编号 NVARCHAR(20) NOT NULL,
     岗位编号 NVARCHAR(20) NOT NULL,
