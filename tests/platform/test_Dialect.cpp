@@ -38,10 +38,10 @@ private slots:
         QTest::newRow("count update")
             << s.countingChanges(u"UPDATE t SET a = ? WHERE id = ?"_s)
             << u"SET NOCOUNT ON; UPDATE t SET a = ? WHERE id = ?"_s + counted;
-        QTest::newRow("count delete")
-            << s.countingChanges(u"\n  delete FROM t WHERE id = ?;"_s) << u"SET NOCOUNT ON; delete FROM t WHERE id = ?"_s + counted;
-        QTest::newRow("count insert")
-            << s.countingChanges(u"INSERT INTO t (a) VALUES (?)"_s) << u"SET NOCOUNT ON; INSERT INTO t (a) VALUES (?)"_s + counted;
+        QTest::newRow("count delete") << s.countingChanges(u"\n  delete FROM t WHERE id = ?;"_s)
+                                      << u"SET NOCOUNT ON; delete FROM t WHERE id = ?"_s + counted;
+        QTest::newRow("count insert") << s.countingChanges(u"INSERT INTO t (a) VALUES (?)"_s)
+                                      << u"SET NOCOUNT ON; INSERT INTO t (a) VALUES (?)"_s + counted;
         QTest::newRow("no count for a query") << s.countingChanges(u"SELECT a FROM t"_s) << QString();
         QTest::newRow("no count for a table") << s.countingChanges(u"CREATE TABLE t (a INT)"_s) << QString();
         QTest::newRow("no count for a name that starts like one")

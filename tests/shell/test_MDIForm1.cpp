@@ -21,6 +21,8 @@ using namespace Qt::StringLiterals;
 using shell::MDIForm1;
 
 namespace {
+const QString chairmanLine = u"0001,张伟,01,总公司,GW001,总经理,01,公司总部,01,部门负责人"_s;
+
 // A child window that, while told to, refuses to close (as one holding
 // unsaved work does when its user answers 取消).
 class RefusingWindow : public platform::ChildWindow {
@@ -231,7 +233,7 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("launchLine");
         QTest::newRow("退出") << u"退出"_s << QString();
-        QTest::newRow("注销 back to the launcher") << u"注销"_s << u"0001,张伟,01,总公司,GW001,总经理,01,公司总部,01,部门负责人"_s;
+        QTest::newRow("注销 back to the launcher") << u"注销"_s << chairmanLine;
         QTest::newRow("注销 change of user") << u"注销"_s << QString();
         QTest::newRow("closing the main window") << u"close"_s << QString();
     }
@@ -291,7 +293,7 @@ private slots:
 
     void logOffToTheLauncher()
     {
-        session().LaunchCommandLine = u"0001,张伟,01,总公司,GW001,总经理,01,公司总部,01,部门负责人"_s;
+        session().LaunchCommandLine = chairmanLine;
         open(u"GW001"_s);
         main_->openWindow(u"办公"_s);
         main_->注销_Click();
