@@ -25,7 +25,8 @@ int main(int argc, char* argv[])
     platform::QtShellService shell;
     platform::QtPrinter printer;
     platform::QtFileDialogService fileDialogs;
-    shell::Session session({messages, settings, paths, clock, shell, printer, fileDialogs});
+    platform::MachineSettings machineSettings;
+    shell::Session session({messages, settings, paths, clock, shell, printer, fileDialogs, machineSettings});
     shell::registerWindows(session);
 
     shell::frmLogin login(session, platform::commandLineText(QApplication::arguments()));

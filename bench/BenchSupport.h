@@ -44,7 +44,8 @@ struct BenchSession {
     SilentShell shell;
     platform::RecordingPrinter printer;
     platform::QtFileDialogService fileDialogs;
-    shell::Session session{{messages, settings, paths, clock, shell, printer, fileDialogs}};
+    platform::MachineSettings machineSettings{dir.filePath(QStringLiteral("machine.ini"))};
+    shell::Session session{{messages, settings, paths, clock, shell, printer, fileDialogs, machineSettings}};
 };
 
 // The benchmark program's main: a headless application, `prepare` run once

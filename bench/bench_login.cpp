@@ -68,7 +68,7 @@ World& world()
 void BM_LoginServiceOnly(benchmark::State& state)
 {
     World& w = world();
-    shell::LoginService login(w.session.db(), w.settings);
+    shell::LoginService login(w.session.db(), w.machineSettings);
     int i = 0;
     for (auto _ : state) {
         const QString name = staff((i++ * 7919) % employees);

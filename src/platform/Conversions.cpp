@@ -634,6 +634,17 @@ double val(const QString& text) {
     return value == 0 ? 0.0 : value;
 }
 
+QString trimBlanks(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == u' ')
+        ++from;
+    while (to > from && text.at(to - 1) == u' ')
+        --to;
+    return text.sliced(from, to - from);
+}
+
 bool isNumeric(const QString& text) { return readNumber(text).has_value(); }
 
 QDateTime toDate(const QString& text) {

@@ -29,6 +29,10 @@ double roundHalfEven(double value, int decimals);
 // Thousands separators end the number ("1,234" -> 1); no numeric part -> 0.
 double val(const QString& text);
 
+// Trim(text): the text without its leading and trailing blanks (U+0020).
+// Tabs, line breaks, full-width and no-break spaces are not blanks and stay.
+QString trimBlanks(const QString& text);
+
 // IsNumeric(text): the trimmed text is a whole number: an optional sign,
 // digits (thousands commas allowed after the first), an optional decimal
 // point with digits, an optional exponent; or "&H" / "&O" with digits.

@@ -326,6 +326,8 @@ QVariant Db::scalar(const QString& sql, const QVariantList& values, std::source_
 
 int Db::exec(const QString& sql, const QVariantList& values, std::source_location where)
 {
+    if (const QString counting = dialect_.countingChanges(sql); !counting.isEmpty())
+        return scalar(counting, values, where).toInt();
     QSqlQuery q = run(d_->database(), engine(), sql, values, where);
     return q.numRowsAffected();
 }

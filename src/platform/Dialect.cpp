@@ -8,6 +8,18 @@ using namespace Qt::StringLiterals;
 
 namespace platform {
 
+namespace {
+// The statement without a closing ";" (and the blanks around it), so that
+// more can follow it in one batch.
+QString withoutFinalSemicolon(const QString& sql)
+{
+    QString s = sql.trimmed();
+    while (s.endsWith(u';'))
+        s = s.chopped(1).trimmed();
+    return s;
+}
+} // namespace
+
 QString Dialect::top(int n) const
 {
     return engine_ == Engine::SqlServer ? u"TOP %1 "_s.arg(n) : QString();
@@ -69,8 +81,20 @@ QString Dialect::insertReturningId(const QString& insertSql, const QString& idCo
     if (!m.hasMatch())
         throw AppError(errnum::generic, u"INSERT 语句缺少列清单: "_s + insertSql);
     QString sql = insertSql;
-    sql.insert(m.capturedStart(1), u"OUTPUT INSERTED."_s + idColumn + u" "_s);
-    return sql;
+    sql.insert(m.capturedStart(1), u"OUTPUT INSERTED."_s + idColumn + u" INTO @ids "_s);
+    return u"SET NOCOUNT ON; DECLARE @ids TABLE (id BIGINT); "_s + withoutFinalSemicolon(sql)
+        + u"; SELECT id FROM @ids;"_s;
+}
+
+QString Dialect::countingChanges(const QString& sql) const
+{
+    if (engine_ != Engine::SqlServer)
+        return {};
+    static const QRegularExpression change(u"^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (!change.match(sql).hasMatch())
+        return {};
+    return u"SET NOCOUNT ON; "_s + withoutFinalSemicolon(sql) + u"; SELECT @@ROWCOUNT AS n;"_s;
 }
 
 QString Dialect::ddl(const QString& statement) const

@@ -41,8 +41,20 @@ public:
     QString lockForUpdate() const;
 
     // An INSERT ... VALUES (...) or INSERT ... SELECT statement that also
-    // returns the new identity of `idColumn` as its one result row.
+    // returns the new identity of `idColumn` as its result rows. The
+    // company's tables may carry triggers: SQL Server refuses a bare OUTPUT
+    // on them, so there the identities go INTO a table variable and are
+    // selected from it in the same batch, every row count silenced.
     QString insertReturningId(const QString& insertSql, const QString& idColumn) const;
+
+    // For a statement that changes rows (INSERT, UPDATE, DELETE, MERGE): the
+    // statement made to answer, as its one result row, how many rows it
+    // changed itself. On SQL Server the count the driver hands back may be a
+    // trigger's, so the batch silences every count and selects @@ROWCOUNT,
+    // which the statement's triggers leave as the statement set it. Empty when
+    // the engine's own count is right already (SQLite counts no trigger's
+    // rows) or the statement changes no rows.
+    QString countingChanges(const QString& sql) const;
 
     // One statement of the schema script, written in SQL Server's form, in
     // the form this engine runs.

@@ -5,6 +5,7 @@ namespace platform {
 class AppPaths;
 class Clock;
 class FileDialogService;
+class MachineSettings;
 class MessageService;
 class Printer;
 class SettingsStore;
@@ -20,6 +21,7 @@ struct Services {
     ShellService& shell;
     Printer& printer;
     FileDialogService& fileDialogs;
+    MachineSettings& machineSettings;
 };
 
 } // namespace platform

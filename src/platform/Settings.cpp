@@ -9,24 +9,42 @@ using namespace Qt::StringLiterals;
 namespace platform {
 
 namespace {
+
 const QString application = u"Tresvale2011"_s;
+
+std::unique_ptr<QSettings> iniFile(const QString& path)
+{
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
-SettingsStore::SettingsStore(const QString& iniPath)
+std::unique_ptr<QSettings> userStore(const QString& iniPath)
 {
-    QString path = iniPath.isEmpty() ? qEnvironmentVariable("QUENLOR_SETTINGS") : iniPath;
-    if (!path.isEmpty()) {
-        settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
-        return;
-    }
+    const QString path = iniPath.isEmpty() ? qEnvironmentVariable("QUENLOR_SETTINGS") : iniPath;
+    if (!path.isEmpty())
+        return iniFile(path);
 #ifdef Q_OS_WIN
-    settings_ = std::make_unique<QSettings>(
+    return std::make_unique<QSettings>(
         u"HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\"_s + application, QSettings::NativeFormat);
 #else
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    settings_ = std::make_unique<QSettings>(QDir(folder).filePath(application + u".ini"_s), QSettings::IniFormat);
+    return iniFile(QDir(folder).filePath(application + u".ini"_s));
 #endif
 }
+
+std::unique_ptr<QSettings> machineStore()
+{
+#ifdef Q_OS_WIN
+    return std::make_unique<QSettings>(u"HKEY_LOCAL_MACHINE\\Software\\"_s + application, QSettings::NativeFormat);
+#else
+    return iniFile(u"/etc/quenlor/quenlor.ini"_s);
+#endif
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(const QString& iniPath) : settings_(userStore(iniPath)) {}
+
+SettingsStore::SettingsStore(std::unique_ptr<QSettings> settings) : settings_(std::move(settings)) {}
 
 SettingsStore::~SettingsStore() = default;
 
@@ -39,5 +57,9 @@ QString SettingsStore::location() const
 {
     return settings_->fileName();
 }
+
+MachineSettings::MachineSettings() : SettingsStore(machineStore()) {}
+
+MachineSettings::MachineSettings(const QString& iniPath) : SettingsStore(iniFile(iniPath)) {}
 
 } // namespace platform

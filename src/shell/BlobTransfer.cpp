@@ -75,7 +75,7 @@ bool BlobToFile(Session& session, const QVariant& field, const QString& path, QW
     if (field.isNull())
         return false;
     const QByteArray content = field.toByteArray();
-    if (content.isEmpty())
+    if (content.size() < smallestStoredFile)
         return false;
     try {
         writeWhole(content, path);

@@ -31,9 +31,13 @@ bool IsArrayEmpty(const QByteArray& bytes);
 // AppError 9 ("下标越界").
 bool BlobToBytes(const QVariant& field, QByteArray& bytes);
 
+// The fewest bytes a value must hold for BlobToFile to take it for a file.
+inline constexpr qsizetype smallestStoredFile = 8;
+
 // Writes the value's content to the file at `path`. False, and no file
-// touched, for a Null or empty value. A failure shows its description
-// (title "下载文件出错!", stop icon) and answers false.
+// touched, for a Null value or one of fewer than 8 bytes, which is taken to
+// hold no file (BlobToBytes still reads it). A failure shows its
+// description (title "下载文件出错!", stop icon) and answers false.
 bool BlobToFile(Session& session, const QVariant& field, const QString& path,
                 QWidget* parent = nullptr);
 

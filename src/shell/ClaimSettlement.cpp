@@ -104,9 +104,14 @@ QStringList ClaimSettlement::finaliseAllocation(qint64 claimId, bool approved)
 {
     platform::Transaction tx(db_);
     const QDateTime now = toSecond(clock_.now());
+    // A sheet is decided once: an approved sheet has its claims, and neither a
+    // retried approval (after a lost connection, or from a second station)
+    // nor a late rejection may act on it again. The guard is in the statement
+    // that marks the sheet, inside this transaction.
+    const QString notApprovedYet = u" WHERE 报销单ID = ? AND COALESCE(状态, '') <> ?"_s;
     if (!approved) {
-        db_.exec(u"UPDATE 分摊单表 SET 是否通过 = 0, 通过日期 = ?, 状态 = ? WHERE 报销单ID = ?"_s,
-                 {now, sheetRejected, claimId});
+        db_.exec(u"UPDATE 分摊单表 SET 是否通过 = 0, 通过日期 = ?, 状态 = ?"_s + notApprovedYet,
+                 {now, sheetRejected, claimId, sheetApproved});
         tx.commit();
         return {};
     }
@@ -125,6 +130,12 @@ QStringList ClaimSettlement::finaliseAllocation(qint64 claimId, bool approved)
         {claimId});
     if (shares.isEmpty()) {
         tx.commit();   // nothing written; an outer transaction goes on
+        return {};
+    }
+    if (db_.exec(u"UPDATE 分摊单表 SET 是否通过 = 1, 通过日期 = ?, 状态 = ?"_s + notApprovedYet,
+                 {now, sheetApproved, claimId, sheetApproved})
+        == 0) {
+        tx.commit();   // approved before: its claims exist already
         return {};
     }
 
@@ -172,9 +183,6 @@ QStringList ClaimSettlement::finaliseAllocation(qint64 claimId, bool approved)
         db_.exec(u"UPDATE 分摊单明细表 SET 报销单编号 = ? WHERE ID = ?"_s, {number, s.value(u"分摊单明细ID"_s)});
         numbers.append(number);
     }
-
-    db_.exec(u"UPDATE 分摊单表 SET 是否通过 = 1, 通过日期 = ?, 状态 = ? WHERE 报销单ID = ?"_s,
-             {now, sheetApproved, claimId});
     tx.commit();
     return numbers;
 }

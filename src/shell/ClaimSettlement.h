@@ -54,6 +54,8 @@ public:
     // and the sheet marked "审核通过"; answers the new claims' numbers in share
     // order. Nothing is written when no sheet with shares carries the claim.
     // Not approved: the sheet is marked "审核未通过" and nothing else is done.
+    // A sheet approved already is left as it is either way: a second call
+    // creates nothing and answers no numbers.
     QStringList finaliseAllocation(qint64 claimId, bool approved);
 
     // The category code (职能部门类别代号) of a department; "" when there is

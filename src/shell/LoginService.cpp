@@ -1,5 +1,6 @@
 #include "shell/LoginService.h"
 
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Settings.h"
 
@@ -7,30 +8,43 @@ using namespace Qt::StringLiterals;
 
 namespace shell {
 
+QString texts::launchLineIncomplete(qsizetype fieldCount)
+{
+    return u"启动参数应有以逗号分隔的十项，现在只有 %1 项，不能直接进入系统。请输入工号和密码登录。"_s
+        .arg(fieldCount);
+}
+
+QString texts::launcherUserRefused(const CurrentUser& user)
+{
+    return u"启动参数中的工号“%1”不是在职员工，或现在不在部门“%2”的岗位“%3”任职，不能直接进入系统。"
+           "请输入工号和密码登录。"_s
+        .arg(user.CurrentUserCode, user.CurrentDeptCode, user.CurrentPostCode);
+}
+
 QString PostChoice::listText() const
 {
     return fields.CurrentDeptName + u" "_s + fields.CurrentPostName + u"("_s
         + (mainPost ? u"主要"_s : u"兼职"_s) + u")"_s;
 }
 
-LoginService::LoginService(platform::Db& db, const platform::SettingsStore& settings)
-    : db_(db), settings_(settings)
+LoginService::LoginService(platform::Db& db, const platform::MachineSettings& machine)
+    : db_(db), machine_(machine)
 {
 }
 
 bool LoginService::isSuperUser(const QString& name, const QString& password) const
 {
-    // The pair lives in the settings store; these defaults are the pair the
-    // company has always used.
-    const QString superName = settings_.value(u"Login"_s, u"SuperUser"_s, u"qorEv"_s);
-    const QString superPassword = settings_.value(u"Login"_s, u"SuperPassword"_s, u"plumbo"_s);
+    // Never from the user's own settings store: whoever could write the pair
+    // there would make himself the superuser.
+    const QString superName = machine_.value(u"Login"_s, u"SuperUser"_s, u"qorEv"_s);
+    const QString superPassword = machine_.value(u"Login"_s, u"SuperPassword"_s, u"plumbo"_s);
     return !superName.isEmpty() && name == superName && password == superPassword;
 }
 
 bool LoginService::checkPassword(const QString& name, const QString& password) const
 {
     return db_.first(u"SELECT 工号 FROM 员工档案 WHERE 工号 = ? AND 帐号密码 = ?"_s,
-                     {name, password.trimmed()})
+                     {name, platform::rt::trimBlanks(password)})
         .has_value();
 }
 

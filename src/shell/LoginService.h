@@ -9,10 +9,16 @@
 
 namespace platform {
 class Db;
-class SettingsStore;
+class MachineSettings;
 }
 
 namespace shell {
+
+// Why the launcher's command line was not taken; the login dialog follows.
+namespace texts {
+QString launchLineIncomplete(qsizetype fieldCount);
+QString launcherUserRefused(const CurrentUser& user);
+} // namespace texts
 
 // One line of the post list: the ten fields that become the current-user
 // record when the post is chosen, and whether it is the user's main post.
@@ -26,11 +32,15 @@ struct PostChoice {
 // The login's checks against the organisation tables. No widgets here.
 class LoginService {
 public:
-    LoginService(platform::Db& db, const platform::SettingsStore& settings);
+    LoginService(platform::Db& db, const platform::MachineSettings& machine);
 
     // The built-in superuser's pair, compared exactly (case and blanks count).
+    // The pair is this machine's (section "Login", keys "SuperUser" and
+    // "SuperPassword"), by default the one the company has always used; an
+    // empty "SuperUser" there turns the superuser off.
     bool isSuperUser(const QString& name, const QString& password) const;
-    // The staff number as typed, the password without its surrounding blanks.
+    // The staff number as typed, the password without its leading and
+    // trailing blanks (and nothing else: a tab or a full-width space counts).
     bool checkPassword(const QString& name, const QString& password) const;
     // The current posts of an employee who has not left, in the server's order.
     QList<PostChoice> posts(const QString& name) const;
@@ -44,7 +54,7 @@ public:
 
 private:
     platform::Db& db_;
-    const platform::SettingsStore& settings_;
+    const platform::MachineSettings& machine_;
 };
 
 } // namespace shell

@@ -28,6 +28,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace shell {
@@ -153,8 +155,13 @@ platform::ChildWindow* MDIForm1::openWindow(const QString& itemName)
     for (QMdiSubWindow* candidate : mdi_->subWindowList())
         if (candidate->widget() == w)
             sub = candidate;
-    if (!sub)
+    if (!sub) {
         sub = mdi_->addSubWindow(w);
+        // A window that closes itself (its own 退出 or 确定) takes its frame
+        // with it. Queued to the frame: when the frame is the one going, its
+        // own deletion drops the call.
+        connect(w, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
+    }
     sub->show();
     w->show();
     if (it->bringToFront)
@@ -187,12 +194,20 @@ void MDIForm1::Form_Activate()
     FirstActivationDone = true;
 }
 
-void MDIForm1::注销_Click()
+bool MDIForm1::closeChildWindows()
 {
     mdi_->closeAllSubWindows();
+    const QList<QMdiSubWindow*> left = mdi_->subWindowList();
+    return std::all_of(left.cbegin(), left.cend(), [](const QMdiSubWindow* w) { return w->isHidden(); });
+}
+
+void MDIForm1::注销_Click()
+{
+    if (!closeChildWindows())
+        return;   // a child window refused to close: nobody is logged off
     if (!s_.LaunchCommandLine.isEmpty()) {
         // Back to the launcher: it reads the line "注销" from Command.Dll.
-        QFile file(s_.paths().file(u"Command.Dll"_s));
+        QFile file(s_.paths().programFile(u"Command.Dll"_s));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || file.write(platform::toGbk(u"注销\r\n"_s)) < 0) {
             s_.messages().show(this, {file.errorString(), platform::Icon::Information, platform::Buttons::Ok,
@@ -219,8 +234,8 @@ void MDIForm1::注销_Click()
 
 void MDIForm1::退出_Click()
 {
-    mdi_->closeAllSubWindows();
-    onEndProgram();
+    if (closeChildWindows())
+        onEndProgram();
 }
 
 void MDIForm1::联系我们_Click()
@@ -233,8 +248,7 @@ void MDIForm1::联系我们_Click()
 
 void MDIForm1::closeEvent(QCloseEvent* e)
 {
-    mdi_->closeAllSubWindows();
-    if (!mdi_->subWindowList().isEmpty()) {
+    if (!closeChildWindows()) {
         e->ignore();   // a child window refused to close
         return;
     }
@@ -264,7 +278,7 @@ void MDIForm1::drawBanner()
 {
     static const QImage builtIn = builtInBanner();
     QImage logo;
-    const QString logoFile = s_.paths().file(u"企业logo.jpg"_s);
+    const QString logoFile = s_.paths().programFile(u"企业logo.jpg"_s);
     if (QFile::exists(logoFile)) {
         QImageReader reader(logoFile);
         logo = reader.read();
@@ -281,7 +295,7 @@ void MDIForm1::refreshBackground()
 {
     // The background picture, stretched over the area the child windows use;
     // without one the area stays plain.
-    const QImage picture(s_.paths().file(u"MDI.BMP"_s));
+    const QImage picture(s_.paths().programFile(u"MDI.BMP"_s));
     if (picture.isNull()) {
         mdi_->setBackground(palette().brush(QPalette::Dark));
         return;

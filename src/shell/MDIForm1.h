@@ -53,6 +53,9 @@ private:
     void buildMenu();
     void menuClicked(const MenuItemDef& item);
     void disableGovernedItems();
+    // Closes every child window through its own closing code; false when one
+    // of them refused, which stops exit and log-off.
+    bool closeChildWindows();
     void drawBanner();
     void refreshBackground();
     void showWho();

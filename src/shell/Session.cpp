@@ -1,5 +1,7 @@
 #include "shell/Session.h"
 
+#include "platform/Conversions.h"
+
 using namespace Qt::StringLiterals;
 
 namespace shell {
@@ -26,7 +28,7 @@ CurrentUser CurrentUser::trimmed() const
 {
     QStringList f = fields();
     for (QString& s : f)
-        s = s.trimmed();
+        s = platform::rt::trimBlanks(s);
     return fromFields(f);
 }
 

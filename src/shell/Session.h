@@ -29,6 +29,7 @@ struct CurrentUser {
     QStringList fields() const;
     // The first ten of fields, as they are; missing ones stay empty.
     static CurrentUser fromFields(const QStringList& fields);
+    // Each field without its leading and trailing blanks.
     CurrentUser trimmed() const;
     bool isEmpty() const { return fields().join(QString()).isEmpty(); }
     bool operator==(const CurrentUser&) const = default;
@@ -59,6 +60,8 @@ public:
 
     platform::MessageService& messages() { return services_.messages; }
     platform::SettingsStore& settings() { return services_.settings; }
+    // Only an administrator can change these (the superuser's pair).
+    const platform::MachineSettings& machineSettings() const { return services_.machineSettings; }
     platform::AppPaths& paths() { return services_.paths; }
     platform::Clock& clock() { return services_.clock; }
     platform::ShellService& shell() { return services_.shell; }

@@ -134,31 +134,37 @@ bool frmLogin::ConnectDatabase()
     return true;
 }
 
+bool frmLogin::takeLauncherUser()
+{
+    const auto launched = LoginService::parseLaunchLine(s_.LaunchCommandLine);
+    if (!launched) {
+        info(texts::launchLineIncomplete(s_.LaunchCommandLine.split(u',').size()));
+        return false;
+    }
+    s_.user = *launched;
+    if (!ConnectDatabase())
+        return false;   // its messages said why; the launcher's fields stay set
+    // The launcher's word is checked before it is trusted.
+    try {
+        if (LoginService(s_.db(), s_.machineSettings()).verifyLauncherUser(*launched)) {
+            handOver();
+            return true;
+        }
+        info(texts::launcherUserRefused(*launched));
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e);
+    }
+    s_.user = {};
+    return false;
+}
+
 bool frmLogin::Form_Load()
 {
+    // Kept even when the line is refused: the client was started by the
+    // launcher, and log-off hands back to it.
     s_.LaunchCommandLine = commandLine_;
-    if (!s_.LaunchCommandLine.isEmpty()) {
-        if (const auto launched = LoginService::parseLaunchLine(s_.LaunchCommandLine)) {
-            s_.user = *launched;
-            if (ConnectDatabase()) {
-                // The launcher's word is checked before it is trusted.
-                bool trusted = false;
-                try {
-                    trusted = LoginService(s_.db(), s_.settings()).verifyLauncherUser(*launched);
-                } catch (const platform::AppError& e) {
-                    platform::showError(s_.messages(), this, e);
-                }
-                if (trusted) {
-                    handOver();
-                    return false;
-                }
-                s_.user = {};
-                s_.LaunchCommandLine.clear();
-            }
-        } else {
-            s_.LaunchCommandLine.clear();
-        }
-    }
+    if (!s_.LaunchCommandLine.isEmpty() && takeLauncherUser())
+        return false;
     const platform::ProgramVersion v = platform::programVersion();
     Label1->setText(u"V%1.%2版"_s.arg(v.major).arg(v.minor));
     return true;
@@ -182,7 +188,7 @@ void frmLogin::cmdOK_Click()
         return;
     }
     try {
-        LoginService login(s_.db(), s_.settings());
+        LoginService login(s_.db(), s_.machineSettings());
         if (login.isSuperUser(name, password)) {
             s_.user.CurrentUserCode = superUserCode();
             handOver();

@@ -49,6 +49,9 @@ protected:
 
 private:
     bool ConnectDatabase();
+    // The launcher's path: true when its user was taken and the main window
+    // shown; otherwise a message has said why and the dialog follows.
+    bool takeLauncherUser();
     void choosePost(int index);
     void handOver();
     void endProgram();

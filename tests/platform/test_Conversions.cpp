@@ -101,6 +101,24 @@ private slots:
         QCOMPARE(rt::val(text), expected);
     }
 
+    void trimBlanks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blanks both ends") << u"  12 3  "_s << u"12 3"_s;
+        QTest::newRow("only blanks") << u"   "_s << QString();
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("tab") << u"\t123\t"_s << u"\t123\t"_s;
+        QTest::newRow("line breaks") << u"\r\n123\n"_s << u"\r\n123\n"_s;
+        QTest::newRow("full-width space") << u"\u3000123\u3000"_s << u"\u3000123\u3000"_s;
+        QTest::newRow("no-break space") << u"\u00a0123\u00a0"_s << u"\u00a0123\u00a0"_s;
+        QTest::newRow("blank outside a tab") << u" \t123 "_s << u"\t123"_s;
+    }
+    void trimBlanks() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(rt::trimBlanks(text), expected);
+    }
+
     void isNumeric_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("expected");

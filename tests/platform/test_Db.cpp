@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 using platform::Db;
 using platform::DbError;
@@ -24,7 +26,59 @@ private slots:
         db().executeScript(u"CREATE TABLE 测试表 (编号 INT IDENTITY(1,1) PRIMARY KEY, 名称 NVARCHAR(20),"
                            " 日期 DATETIME, 标志 BIT, 金额 DECIMAL(18,2), 内容 VARBINARY(MAX))"_s);
     }
-    void cleanup() { db().exec(u"DROP TABLE 测试表"_s); }
+    void cleanup()
+    {
+        db().exec(u"DROP TABLE 测试表"_s);   // its triggers go with it
+        db().exec(fixture_.onServer() ? u"IF OBJECT_ID(N'测试日志', N'U') IS NOT NULL DROP TABLE 测试日志"_s
+                                      : u"DROP TABLE IF EXISTS 测试日志"_s);
+    }
+
+    // The first column of the query's rows, read from the file through
+    // SQLite's own library rather than through the client's Db (which alone
+    // knows the server's collation: compare no text column here).
+    QStringList directly(const QString& sql)
+    {
+        QStringList result;
+        if (fixture_.onServer()) {   // no second reader of the server here
+            for (const platform::Row& r : db().query(sql))
+                result.append(r.value(0).toString());
+            return result;
+        }
+        sqlite3* handle = nullptr;
+        const QByteArray path = fixture_.paths().embeddedDatabase().toUtf8();
+        if (sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(handle);
+            return {u"<cannot open>"_s};
+        }
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            result.append(QString::fromUtf8(sqlite3_errmsg(handle)));
+        else
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                result.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+        sqlite3_finalize(stmt);
+        sqlite3_close(handle);
+        return result;
+    }
+
+    // A log table filled by triggers on 测试表, ten rows ahead of it, so that
+    // an identity or a count taken from the trigger's work shows.
+    void addLoggingTriggers()
+    {
+        db().executeScript(u"CREATE TABLE 测试日志 (编号 INT IDENTITY(1,1) PRIMARY KEY, 说明 NVARCHAR(20))"_s);
+        for (int i = 0; i < 10; ++i)
+            db().exec(u"INSERT INTO 测试日志 (说明) VALUES (?)"_s, {u"旧"_s});
+        if (fixture_.onServer()) {
+            db().exec(u"CREATE TRIGGER 测试表_新增 ON 测试表 AFTER INSERT AS"
+                      " INSERT INTO 测试日志 (说明) VALUES (N'新增'); INSERT INTO 测试日志 (说明) VALUES (N'再记');"_s);
+            db().exec(u"CREATE TRIGGER 测试表_修改 ON 测试表 AFTER UPDATE, DELETE AS UPDATE 测试日志 SET 说明 = N'改过';"_s);
+        } else {
+            db().exec(u"CREATE TRIGGER 测试表_新增 AFTER INSERT ON 测试表 BEGIN"
+                      " INSERT INTO 测试日志 (说明) VALUES ('新增'); INSERT INTO 测试日志 (说明) VALUES ('再记'); END"_s);
+            db().exec(u"CREATE TRIGGER 测试表_修改 AFTER UPDATE ON 测试表 BEGIN UPDATE 测试日志 SET 说明 = '改过'; END"_s);
+            db().exec(u"CREATE TRIGGER 测试表_删除 AFTER DELETE ON 测试表 BEGIN UPDATE 测试日志 SET 说明 = '删过'; END"_s);
+        }
+    }
 
     void transactionThatFailsHalfWayLeavesNothing()
     {
@@ -84,6 +138,27 @@ private slots:
         const qint64 second = db().insert(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {u"乙"_s}, u"编号"_s);
         QCOMPARE(second, first + 1);
         QCOMPARE(db().scalar(u"SELECT 名称 FROM 测试表 WHERE 编号 = ?"_s, {second}).toString(), u"乙"_s);
+    }
+
+    void identitiesAndCountsAreTheStatementsOwnWhenTriggersWrite()
+    {
+        addLoggingTriggers();
+        const qint64 first = db().insert(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {u"甲"_s}, u"编号"_s);
+        const qint64 second = db().insert(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {u"乙"_s}, u"编号"_s);
+        QCOMPARE(directly(u"SELECT COUNT(*) FROM 测试日志"_s), QStringList{u"14"_s});   // the triggers ran
+        QCOMPARE(directly(u"SELECT 名称 FROM 测试表 WHERE 编号 = %1"_s.arg(first)), QStringList{u"甲"_s});
+        QCOMPARE(directly(u"SELECT 名称 FROM 测试表 WHERE 编号 = %1"_s.arg(second)), QStringList{u"乙"_s});
+
+        // Each of these fires a trigger that changes all fourteen log rows.
+        QCOMPARE(db().exec(u"UPDATE 测试表 SET 名称 = ? WHERE 编号 = ?"_s, {u"丙"_s, second}), 1);
+        QCOMPARE(db().exec(u"UPDATE 测试表 SET 名称 = ? WHERE 编号 = ?"_s, {u"丁"_s, second + 100}), 0);
+        QCOMPARE(db().exec(u"UPDATE 测试表 SET 名称 = ?"_s, {u"戊"_s}), 2);
+        QCOMPARE(db().exec(u"DELETE FROM 测试表 WHERE 编号 = ?"_s, {first}), 1);
+        const QStringList log = directly(u"SELECT 说明 FROM 测试日志 ORDER BY 编号"_s);
+        QCOMPARE(log.size(), 14);
+        for (const QString& entry : log)
+            QVERIFY2(entry == u"改过"_s || entry == u"删过"_s, qPrintable(entry));
+        QCOMPARE(directly(u"SELECT 名称 FROM 测试表"_s), QStringList{u"戊"_s});
     }
 
     void datesFlagsAndAmountsReadBackTyped()

@@ -22,12 +22,30 @@ private slots:
         QTest::newRow("right") << s.right(u"编号"_s, u"?"_s) << u"RIGHT(编号, ?)"_s;
         QTest::newRow("day text") << s.dateText(u"日期"_s, 112, 8) << u"CONVERT(CHAR(8), 日期, 112)"_s;
         QTest::newRow("month text") << s.dateText(u"日期"_s, 112, 6) << u"CONVERT(CHAR(6), 日期, 112)"_s;
+        // A bare OUTPUT is refused on a table with a trigger; OUTPUT ... INTO is not.
+        const QString ids = u"SET NOCOUNT ON; DECLARE @ids TABLE (id BIGINT); "_s;
         QTest::newRow("identity values")
             << s.insertReturningId(u"INSERT INTO t (a, b) VALUES (?, ?)"_s, u"id"_s)
-            << u"INSERT INTO t (a, b) OUTPUT INSERTED.id VALUES (?, ?)"_s;
+            << ids + u"INSERT INTO t (a, b) OUTPUT INSERTED.id INTO @ids VALUES (?, ?); SELECT id FROM @ids;"_s;
         QTest::newRow("identity select")
             << s.insertReturningId(u"INSERT INTO t (a) SELECT a FROM u"_s, u"id"_s)
-            << u"INSERT INTO t (a) OUTPUT INSERTED.id SELECT a FROM u"_s;
+            << ids + u"INSERT INTO t (a) OUTPUT INSERTED.id INTO @ids SELECT a FROM u; SELECT id FROM @ids;"_s;
+        QTest::newRow("identity, closing semicolon")
+            << s.insertReturningId(u"INSERT INTO 报销单明细 (摘要) VALUES (?) ; "_s, u"ID"_s)
+            << ids + u"INSERT INTO 报销单明细 (摘要) OUTPUT INSERTED.ID INTO @ids VALUES (?); SELECT id FROM @ids;"_s;
+        // Counts the statement's own rows, whatever its triggers change.
+        const QString counted = u"; SELECT @@ROWCOUNT AS n;"_s;
+        QTest::newRow("count update")
+            << s.countingChanges(u"UPDATE t SET a = ? WHERE id = ?"_s)
+            << u"SET NOCOUNT ON; UPDATE t SET a = ? WHERE id = ?"_s + counted;
+        QTest::newRow("count delete") << s.countingChanges(u"\n  delete FROM t WHERE id = ?;"_s)
+                                      << u"SET NOCOUNT ON; delete FROM t WHERE id = ?"_s + counted;
+        QTest::newRow("count insert") << s.countingChanges(u"INSERT INTO t (a) VALUES (?)"_s)
+                                      << u"SET NOCOUNT ON; INSERT INTO t (a) VALUES (?)"_s + counted;
+        QTest::newRow("no count for a query") << s.countingChanges(u"SELECT a FROM t"_s) << QString();
+        QTest::newRow("no count for a table") << s.countingChanges(u"CREATE TABLE t (a INT)"_s) << QString();
+        QTest::newRow("no count for a name that starts like one")
+            << s.countingChanges(u"UPDATED_AT_NOW"_s) << QString();
         QTest::newRow("lock for update") << u"SELECT MAX(n) FROM t"_s + s.lockForUpdate()
                                          << u"SELECT MAX(n) FROM t WITH (UPDLOCK, HOLDLOCK)"_s;
         const QString ddl = u"CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, n NVARCHAR(20), d DATETIME)"_s;
@@ -50,6 +68,7 @@ private slots:
         QTest::newRow("lock for update") << u"SELECT MAX(n) FROM t"_s + e.lockForUpdate() << u"SELECT MAX(n) FROM t"_s;
         QTest::newRow("identity") << e.insertReturningId(u"INSERT INTO t (a) VALUES (?)"_s, u"id"_s)
                                   << u"INSERT INTO t (a) VALUES (?) RETURNING id"_s;
+        QTest::newRow("own count") << e.countingChanges(u"UPDATE t SET a = ?"_s) << QString();
         QTest::newRow("ddl")
             << e.ddl(u"CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, n NVARCHAR(20) NOT NULL,"
                      " m NVARCHAR(MAX), d DATETIME, b VARBINARY(MAX), f BIT)"_s)

@@ -25,6 +25,29 @@ private slots:
         QCOMPARE(store.value(u"DBConfig"_s, u"UID"_s), QString());
         QCOMPARE(store.value(u"DBConfig"_s, u"Driver"_s, u"FreeTDS"_s), u"FreeTDS"_s);
     }
+
+    void machineSettingsNeverFollowTheUsersEnvironment()
+    {
+        // The user's own store may be named by the environment; the machine's
+        // may not, since the user sets his environment himself.
+        QTemporaryDir dir;
+        const QString own = dir.filePath(u"own.ini"_s);
+        {
+            QSettings ini(own, QSettings::IniFormat);
+            ini.setValue(u"Login/SuperUser"_s, u"me"_s);
+        }
+        qputenv("QUENLOR_SETTINGS", own.toUtf8());
+        const platform::SettingsStore user;
+        const platform::MachineSettings machine;
+        qunsetenv("QUENLOR_SETTINGS");
+        QCOMPARE(user.location(), own);
+        QVERIFY(machine.location() != own);
+#ifdef Q_OS_WIN
+        QVERIFY(machine.location().contains(u"HKEY_LOCAL_MACHINE"_s, Qt::CaseInsensitive));
+#else
+        QCOMPARE(machine.location(), u"/etc/quenlor/quenlor.ini"_s);
+#endif
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettings)

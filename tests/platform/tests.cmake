@@ -1,3 +1,4 @@
+client_add_test(platform test_AppPaths.cpp)
 client_add_test(platform test_ChildWindow.cpp)
 client_add_test(platform test_Clock.cpp)
 client_add_test(platform test_Conversions.cpp)

@@ -81,11 +81,17 @@ private slots:
         QByteArray bytes;
         QVERIFY(shell::BlobToBytes(value, bytes));
         QCOMPARE(bytes, content);
-        QVERIFY(shell::BlobToFile(session(), value, path(u"out.bin"_s)));
-        QCOMPARE(readFile(path(u"out.bin"_s)), content);
+        if (size < 8) {
+            // So short a value holds no file: nothing is written.
+            QVERIFY(!shell::BlobToFile(session(), value, path(u"out.bin"_s)));
+            QVERIFY(!QFile::exists(path(u"out.bin"_s)));
+        } else {
+            QVERIFY(shell::BlobToFile(session(), value, path(u"out.bin"_s)));
+            QCOMPARE(readFile(path(u"out.bin"_s)), content);
+        }
 
         QByteArray fromFile;
-        QVERIFY(shell::FileToBytes(fromFile, path(u"out.bin"_s)));
+        QVERIFY(shell::FileToBytes(fromFile, path(u"in.bin"_s)));
         QCOMPARE(fromFile, content);
         QVERIFY(shell::BytesToFile(fromFile, path(u"copy.bin"_s)));
         QCOMPARE(readFile(path(u"copy.bin"_s)), content);
@@ -116,6 +122,14 @@ private slots:
         QCOMPARE(bytes, "kept"_ba);
         QVERIFY(!shell::BlobToFile(session(), empty, path(u"out.bin"_s)));
         QVERIFY(!QFile::exists(path(u"out.bin"_s)));
+    }
+
+    void aShortValueLeavesAnExistingFileAlone()
+    {
+        writeFile(path(u"out.bin"_s), "earlier content"_ba);
+        QVERIFY(!shell::BlobToFile(session(), QVariant("1234567"_ba), path(u"out.bin"_s)));
+        QCOMPARE(readFile(path(u"out.bin"_s)), "earlier content"_ba);
+        QVERIFY(fixture_.messages().shown.isEmpty());
     }
 
     void emptyFileLeavesTheTargetAsItWas()

@@ -297,6 +297,58 @@ private slots:
         QVERIFY(fixture_.messages().shown.isEmpty());
     }
 
+    void aDecidedSheetIsNotDecidedAgain_data()
+    {
+        QTest::addColumn<bool>("throughTheEntryPoint");
+        QTest::addColumn<bool>("secondApproves");
+        QTest::newRow("approval retried") << false << true;
+        QTest::newRow("approval retried through the entry point") << true << true;
+        QTest::newRow("rejection after approval") << false << false;
+        QTest::newRow("rejection after approval, entry point") << true << false;
+    }
+    void aDecidedSheetIsNotDecidedAgain()
+    {
+        QFETCH(bool, throughTheEntryPoint);
+        QFETCH(bool, secondApproves);
+        addSheet(db(), {u"S1"_s, 900, u"按数量分摊"_s, u"现金"_s, {u"0102"_s, u"0104"_s}, {1, 1}, {10, 20}});
+        QCOMPARE(settlement().finaliseAllocation(900, true).size(), 2);
+        const QStringList approved = writtenRows();
+
+        fixture_.clock().fix(now_.addSecs(3600));
+        if (throughTheEntryPoint)
+            shell::FinaliseAllocation(fixture_.session(), 900, secondApproves);
+        else
+            QCOMPARE(settlement().finaliseAllocation(900, secondApproves), QStringList());
+
+        QCOMPARE(writtenRows(), approved);   // no claim more, the sheet's decision and time kept
+        QCOMPARE(count(u"报销单表"_s), 2);
+        QVERIFY(fixture_.messages().shown.isEmpty());
+    }
+
+    void aRejectedSheetMayStillBeApproved()
+    {
+        // The rejected claim can be filled in again and sent along its route once more.
+        addSheet(db(), {u"S1"_s, 900, u"按数量分摊"_s, u"现金"_s, {u"0102"_s}, {1}, {10}});
+        settlement().finaliseAllocation(900, false);
+        QCOMPARE(settlement().finaliseAllocation(900, true).size(), 1);
+        QCOMPARE(db().scalar(u"SELECT 状态 FROM 分摊单表"_s).toString(), u"审核通过"_s);
+    }
+
+    void twoStationsApprovingAtOnceMakeTheClaimsOnce()
+    {
+        addSheet(db(), {u"S1"_s, 900, u"按数量分摊"_s, u"现金"_s, {u"0102"_s, u"0104"_s, u"0105"_s}, {1, 1, 1},
+                        {10, 20, 30}});
+        int made[2] = {};
+        QCOMPARE(runTogether([&](shell::ClaimSettlement& s, int which) {
+                     made[which] = int(s.finaliseAllocation(900, true).size());
+                 }),
+                 QStringList());
+        QCOMPARE(made[0] + made[1], 3);
+        QCOMPARE(count(u"报销单表"_s), 3);
+        QCOMPARE(count(u"报销单明细"_s), 3);
+        QCOMPARE(count(u"报销附件"_s), 3);
+    }
+
     void approvalWithoutSharesWritesNothing_data()
     {
         QTest::addColumn<qint64>("claimId");

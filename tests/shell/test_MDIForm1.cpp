@@ -3,9 +3,11 @@
 #include "platform/GbkCodec.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainMenu.h"
+#include "shell/WindowCatalog.h"
 #include "support/TestDb.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +19,33 @@
 
 using namespace Qt::StringLiterals;
 using shell::MDIForm1;
+
+namespace {
+const QString chairmanLine = u"0001,张伟,01,总公司,GW001,总经理,01,公司总部,01,部门负责人"_s;
+
+// A child window that, while told to, refuses to close (as one holding
+// unsaved work does when its user answers 取消).
+class RefusingWindow : public platform::ChildWindow {
+public:
+    RefusingWindow(QWidget* parent, const bool& refuse, int& asked)
+        : ChildWindow(parent), refuse_(refuse), asked_(asked)
+    {
+        setObjectName(u"frm留言板"_s);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        ++asked_;
+        if (refuse_)
+            e->ignore();
+    }
+
+private:
+    const bool& refuse_;
+    int& asked_;
+};
+} // namespace
 
 class TestMDIForm1 : public QObject {
     Q_OBJECT
@@ -164,13 +193,111 @@ private slots:
         QVERIFY(!main_->openWindow(u"合同会签"_s));   // not part of the client yet: nothing opens
     }
 
+    void closingAChildWindowClosesItsFrame_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("how");   // "itself", "frame" or the name of the button that closes it
+        QTest::newRow("window closes itself") << u"办公"_s << u"itself"_s;
+        QTest::newRow("frame closed") << u"办公"_s << u"frame"_s;
+        QTest::newRow("about box 确定") << u"关于软件"_s << u"cmdOK"_s;
+    }
+    void closingAChildWindowClosesItsFrame()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, how);
+        shell::registerWindows(session());
+        open(u"GW001"_s);
+        QMdiArea* area = main_->mdiArea();
+        for (int round = 0; round < 2; ++round) {
+            QPointer<platform::ChildWindow> w = main_->openWindow(item);
+            QVERIFY(w);
+            QCOMPARE(area->subWindowList().size(), 1);
+            if (how == u"itself"_s)
+                w->close();
+            else if (how == u"frame"_s)
+                area->subWindowList().first()->close();
+            else
+                w->findChild<QPushButton*>(how)->click();
+            for (int i = 0; i < 3; ++i) {   // the window's deletion, then its frame's
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            QVERIFY(w.isNull());
+            QCOMPARE(area->subWindowList().size(), 0);
+            QCOMPARE(area->findChildren<QMdiSubWindow*>().size(), 0);
+        }
+    }
+
+    void aChildWindowThatRefusesToCloseStopsExitAndLogOff_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("launchLine");
+        QTest::newRow("退出") << u"退出"_s << QString();
+        QTest::newRow("注销 back to the launcher") << u"注销"_s << chairmanLine;
+        QTest::newRow("注销 change of user") << u"注销"_s << QString();
+        QTest::newRow("closing the main window") << u"close"_s << QString();
+    }
+    void aChildWindowThatRefusesToCloseStopsExitAndLogOff()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, launchLine);
+        bool refuse = true;
+        int asked = 0;
+        session().windows().add(u"frm留言板"_s, [&](QWidget* parent) {
+            return new RefusingWindow(parent, refuse, asked);
+        });
+        session().LaunchCommandLine = launchLine;
+        open(u"GW001"_s);
+        QPointer<platform::ChildWindow> desk = main_->openWindow(u"办公"_s);
+        QPointer<platform::ChildWindow> board = main_->openWindow(u"留言板"_s);
+        main_->show();
+        // A login dialog must not come up; should it, the test ends it.
+        bool loginShown = false;
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, this, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                loginShown = true;
+                modal->close();
+            }
+        });
+        guard.start(10);
+        auto act = [&] {
+            if (action == u"退出"_s)
+                main_->退出_Click();
+            else if (action == u"注销"_s)
+                main_->注销_Click();
+            else
+                main_->close();
+        };
+        act();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(asked, 1);
+        QVERIFY(board);
+        QVERIFY(!ended_);
+        QVERIFY(!loginShown);
+        QVERIFY(main_->isVisible());
+        QCOMPARE(session().user.CurrentUserCode, u"0001"_s);
+        QVERIFY(!QFile::exists(fixture_.paths().programFile(u"Command.Dll"_s)));
+        QVERIFY(fixture_.shell().activated.isEmpty());
+
+        // Once the window lets itself be closed, the same action goes through.
+        refuse = false;
+        if (action == u"注销"_s && launchLine.isEmpty())
+            return;   // the change of user itself is covered above
+        act();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(board.isNull());
+        QVERIFY(desk.isNull());
+        QCOMPARE(ended_, action != u"注销"_s);
+    }
+
     void logOffToTheLauncher()
     {
-        session().LaunchCommandLine = u"0001,张伟,01,总公司,GW001,总经理,01,公司总部,01,部门负责人"_s;
+        session().LaunchCommandLine = chairmanLine;
         open(u"GW001"_s);
         main_->openWindow(u"办公"_s);
         main_->注销_Click();
-        QFile file(fixture_.paths().file(u"Command.Dll"_s));
+        QFile file(fixture_.paths().programFile(u"Command.Dll"_s));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), platform::toGbk(u"注销\r\n"_s));
         QCOMPARE(fixture_.shell().activated, QStringList{u"Tresvale系统2011版"_s});

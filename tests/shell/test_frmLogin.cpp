@@ -1,4 +1,6 @@
+#include "platform/GbkCodec.h"
 #include "platform/Messages.h"
+#include "shell/MDIForm1.h"
 #include "shell/frmLogin.h"
 #include "support/TestDb.h"
 
@@ -68,7 +70,7 @@ private slots:
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<QStringList>("settings");   // section/key=value
+        QTest::addColumn<QStringList>("settings");   // section/key=value; "machine:" before it for the machine's
         QTest::addColumn<Expected>("expected");
 
         const QString wrong = u"用户名或密码不正确,请重新输入!"_s;
@@ -76,6 +78,14 @@ private slots:
                                   << Expected{{}, u"0001"_s, u"GW001"_s, true, false, false};
         QTest::newRow("password trimmed") << QString() << u"0001"_s << u" 123 "_s << QStringList()
                                           << Expected{{}, u"0001"_s, u"GW001"_s, true, false, false};
+        // Only blanks are trimmed: any other space is part of what was typed.
+        const QList<std::pair<const char*, QString>> notBlanks{
+            {"tab before", u"\t123"_s},           {"line break after", u"123\n"_s},
+            {"return and line feed", u"123\r\n"_s}, {"full-width space", u"\u3000123"_s},
+            {"no-break space", u"123\u00a0"_s},   {"blank and tab", u" 123\t "_s}};
+        for (const auto& [row, typed] : notBlanks)
+            QTest::newRow(row) << QString() << u"0001"_s << typed << QStringList()
+                               << Expected{{wrong}, {}, {}, false, true, false};
         QTest::newRow("wrong password") << QString() << u"0001"_s << u"321"_s << QStringList()
                                         << Expected{{wrong}, {}, {}, false, true, false};
         QTest::newRow("blank password passes the empty check")
@@ -94,14 +104,26 @@ private slots:
                                    << Expected{{}, u"超级用户"_s, {}, true, false, false};
         QTest::newRow("superuser name in other case") << QString() << u"qorev"_s << u"plumbo"_s << QStringList()
                                                       << Expected{{wrong}, {}, {}, false, true, false};
-        QTest::newRow("superuser from settings")
+        QTest::newRow("superuser from the machine's settings")
+            << QString() << u"admin"_s << u"s3cret"_s
+            << QStringList{u"machine:Login/SuperUser=admin"_s, u"machine:Login/SuperPassword=s3cret"_s}
+            << Expected{{}, u"超级用户"_s, {}, true, false, false};
+        QTest::newRow("built-in pair replaced by the machine's")
+            << QString() << u"qorEv"_s << u"plumbo"_s
+            << QStringList{u"machine:Login/SuperUser=admin"_s, u"machine:Login/SuperPassword=s3cret"_s}
+            << Expected{{wrong}, {}, {}, false, true, false};
+        QTest::newRow("superuser turned off on the machine")
+            << QString() << u"qorEv"_s << u"plumbo"_s << QStringList{u"machine:Login/SuperUser="_s}
+            << Expected{{wrong}, {}, {}, false, true, false};
+        // Every user can write his own settings store: a pair put there counts for nothing.
+        QTest::newRow("pair from the user's own settings ignored")
             << QString() << u"admin"_s << u"s3cret"_s
             << QStringList{u"Login/SuperUser=admin"_s, u"Login/SuperPassword=s3cret"_s}
-            << Expected{{}, u"超级用户"_s, {}, true, false, false};
-        QTest::newRow("old superuser pair replaced by settings")
+            << Expected{{wrong}, {}, {}, false, true, false};
+        QTest::newRow("user's own settings cannot replace the machine's pair")
             << QString() << u"qorEv"_s << u"plumbo"_s
             << QStringList{u"Login/SuperUser=admin"_s, u"Login/SuperPassword=s3cret"_s}
-            << Expected{{wrong}, {}, {}, false, true, false};
+            << Expected{{}, u"超级用户"_s, {}, true, false, false};
         QTest::newRow("connection failure ends the program")
             << QString() << u"0001"_s << u"123"_s
             << QStringList{u"DBConfig/Svr=srv-01"_s, u"DBConfig/Driver=NoSuchDriver"_s}
@@ -111,14 +133,17 @@ private slots:
         QTest::newRow("launcher eleventh field ignored")
             << chairman + u",extra"_s << QString() << QString() << QStringList()
             << Expected{{}, u"0001"_s, u"GW001"_s, true, false, false};
+        const QString refused = u"启动参数中的工号“"_s;
         QTest::newRow("launcher post not held")
             << u"0003,李娜,01,总公司,GW001,总经理,01,公司总部,01,部门负责人"_s << QString() << QString()
-            << QStringList() << Expected{{}, {}, {}, false, true, false};
+            << QStringList() << Expected{{refused + u"0003”不是在职员工，或现在不在部门“01”的岗位“GW001”任职"_s},
+                                         {}, {}, false, true, false};
         QTest::newRow("launcher employee left")
             << u"0008,黄强,0101,总经理办公室,GW010,文员,02,职能部门,02,管理岗"_s << QString() << QString()
-            << QStringList() << Expected{{}, {}, {}, false, true, false};
-        QTest::newRow("launcher short line") << u"0001,张伟,01"_s << QString() << QString() << QStringList()
-                                             << Expected{{}, {}, {}, false, true, false};
+            << QStringList() << Expected{{refused + u"0008”"_s}, {}, {}, false, true, false};
+        QTest::newRow("launcher short line")
+            << u"0001,张伟,01"_s << QString() << QString() << QStringList()
+            << Expected{{u"启动参数应有以逗号分隔的十项，现在只有 3 项"_s}, {}, {}, false, true, false};
         QTest::newRow("launcher connection failure")
             << chairman << QString() << QString()
             << QStringList{u"DBConfig/Svr=srv-01"_s, u"DBConfig/Driver=NoSuchDriver"_s}
@@ -131,9 +156,16 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QStringList, settings);
         QFETCH(Expected, expected);
-        for (const QString& s : settings) {
+        for (QString s : settings) {
+            const bool machine = s.startsWith(u"machine:"_s);
+            if (machine)
+                s.remove(0, 8);
             const auto slash = s.indexOf(u'/'), eq = s.indexOf(u'=');
-            fixture_.setSetting(s.left(slash), s.mid(slash + 1, eq - slash - 1), s.mid(eq + 1));
+            const QString section = s.left(slash), key = s.mid(slash + 1, eq - slash - 1), value = s.mid(eq + 1);
+            if (machine)
+                fixture_.setMachineSetting(section, key, value);
+            else
+                fixture_.setSetting(section, key, value);
         }
         frmLogin& w = open(commandLine);
         if (commandLine.isEmpty() || w.isVisible()) {
@@ -177,6 +209,29 @@ private slots:
         QCOMPARE(fixture_.session().user.CurrentUserName, u"张伟 "_s);
         QCOMPARE(fixture_.session().user.CurrentDeptCode, u" 01"_s);
         QCOMPARE(fixture_.session().LaunchCommandLine.left(4), u"0001"_s);
+    }
+
+    void logOffAfterADialogLoginStillHandsBackToTheLauncher()
+    {
+        // Started by the launcher with a user it cannot vouch for: the user
+        // logs in through the dialog, and log-off still goes back to the launcher.
+        const QString line = u"0003,李娜,01,总公司,GW001,总经理,01,公司总部,01,部门负责人"_s;
+        open(line);
+        QVERIFY(login_->isVisible());
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        type(u"0003"_s, u"123"_s);
+        login_->cmdOK_Click();
+        auto* main = static_cast<shell::MDIForm1*>(login_->mainWindow());
+        QVERIFY(main);
+        QCOMPARE(fixture_.session().user.CurrentPostCode, u"GW003"_s);
+        main->onEndProgram = [] {};
+        main->注销_Click();
+        QFile file(fixture_.paths().programFile(u"Command.Dll"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), platform::toGbk(u"注销\r\n"_s));
+        QCOMPARE(fixture_.shell().activated, QStringList{u"Tresvale系统2011版"_s});
+        QVERIFY(fixture_.session().user.isEmpty());
+        QCOMPARE(fixture_.messages().shown.size(), 1);
     }
 
     void twoPostsWaitForAChoice()

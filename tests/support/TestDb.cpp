@@ -91,12 +91,15 @@ void TestDb::reset()
     clock_ = platform::Clock();
     const QString settingsFile = caseDir_->filePath(u"settings.ini"_s);
     settings_ = std::make_unique<platform::SettingsStore>(settingsFile);
-    paths_ = std::make_unique<platform::AppPaths>(caseDir_->filePath(u"program"_s));
+    machineSettings_ = std::make_unique<platform::MachineSettings>(caseDir_->filePath(u"machine.ini"_s));
+    const QString programFolder = caseDir_->filePath(u"program"_s);
+    paths_ = std::make_unique<platform::AppPaths>(programFolder, programFolder);
     shell_.clear();
     printer_.reset();
     fileDialogs_.clear();
     session_ = std::make_unique<shell::Session>(
-        platform::Services{messages_, *settings_, *paths_, clock_, shell_, printer_, fileDialogs_});
+        platform::Services{messages_, *settings_, *paths_, clock_, shell_, printer_, fileDialogs_,
+                           *machineSettings_});
     if (engine_ == platform::Engine::Sqlite) {
         QFile::copy(templateFile(templateDir_), paths_->embeddedDatabase());
     } else {
@@ -126,13 +129,25 @@ void TestDb::openCase()
     }
 }
 
-void TestDb::setSetting(const QString& section, const QString& key, const QString& value)
+namespace {
+void writeIni(const QString& path, const QString& section, const QString& key, const QString& value)
 {
     // Settings objects of one process on one file share what they read, so
     // the session's store sees the value at once.
-    QSettings ini(settingsPath(), QSettings::IniFormat);
+    QSettings ini(path, QSettings::IniFormat);
     ini.setValue(section + u"/"_s + key, value);
     ini.sync();
+}
+} // namespace
+
+void TestDb::setSetting(const QString& section, const QString& key, const QString& value)
+{
+    writeIni(settingsPath(), section, key, value);
+}
+
+void TestDb::setMachineSetting(const QString& section, const QString& key, const QString& value)
+{
+    writeIni(caseDir_->filePath(u"machine.ini"_s), section, key, value);
 }
 
 QString TestDb::settingsPath() const

@@ -43,6 +43,8 @@ public:
     // The settings file the session reads; write values with setSetting().
     void setSetting(const QString& section, const QString& key, const QString& value);
     QString settingsPath() const;
+    // The machine-wide settings (only an administrator's to write) the session reads.
+    void setMachineSetting(const QString& section, const QString& key, const QString& value);
     bool onServer() const { return engine_ == platform::Engine::SqlServer; }
     // The engine the cases run on, for a line in the test log.
     QString engineName() const;
@@ -61,6 +63,7 @@ private:
     ScriptedFileDialogs fileDialogs_;
     platform::Clock clock_;
     std::unique_ptr<platform::SettingsStore> settings_;
+    std::unique_ptr<platform::MachineSettings> machineSettings_;
     std::unique_ptr<platform::AppPaths> paths_;
     std::unique_ptr<shell::Session> session_;
 };
