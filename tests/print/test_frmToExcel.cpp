@@ -189,6 +189,19 @@ private slots:
         QCOMPARE(asked.defaultSuffix, u"xlsx"_s);
     }
 
+    // A failing file dialog says so in the usual box; the path stays.
+    void fileDialogFailure()
+    {
+        print::frmToExcel w(fixture_.session());
+        box(w, 0)->setText(u"/before.xlsx"_s);
+        fixture_.fileDialogs().failure = platform::RuleError(u"不能打开文件对话框"_s, 32755);
+        w.findChild<QToolButton*>(u"Command1"_s)->click();
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"32755 不能打开文件对话框"_s});
+        QCOMPARE(fixture_.messages().shown[0].icon, platform::Icon::Information);
+        QCOMPARE(fixture_.messages().shown[0].title, platform::programFileTitle());
+        QCOMPARE(box(w, 0)->text(), u"/before.xlsx"_s);
+    }
+
     void missingTitleOrSheet_data()
     {
         QTest::addColumn<QString>("title");
