@@ -1,6 +1,5 @@
 #include "platform/FlexGrid.h"
-#include "print/WorkbookFile.h"
-#include "print/XlsxFixture.h"
+#include "print/XlsxProbe.h"
 #include "print/frmToExcel.h"
 #include "support/TestDb.h"
 
@@ -15,7 +14,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using testing::valueAt;
 
 namespace {
 
@@ -271,16 +269,17 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(fixture_.shell().opened, open ? QStringList{file} : QStringList{});
         QCOMPARE(fixture_.messages().shown.size(), open && !opens ? 1 : 0);
-        const print::Worksheet s = print::readWorkbook(file).sheets[0];
-        QCOMPARE(valueAt(s, u"A2"_s), QVariant(u"副标题"_s));
-        QCOMPARE(valueAt(s, u"A4"_s), QVariant(u"c0"_s));
-        QCOMPARE(valueAt(s, u"B4"_s), QVariant(u"c2"_s));
-        QCOMPARE(valueAt(s, u"C4"_s), QVariant(u"c5"_s));
-        QCOMPARE(valueAt(s, u"B6"_s), QVariant(u"2-2"_s));
-        QVERIFY(!testing::cellAt(s, u"D4"_s));
+        const testing::ProbedSheet s = testing::XlsxProbe(file).sheet(u"排序表"_s);
+        QCOMPARE(s.value(u"A2"_s), QVariant(u"副标题"_s));
+        QCOMPARE(s.value(u"A4"_s), QVariant(u"c0"_s));
+        QCOMPARE(s.value(u"B4"_s), QVariant(u"c2"_s));
+        QCOMPARE(s.value(u"C4"_s), QVariant(u"c5"_s));
+        QCOMPARE(s.value(u"B6"_s), QVariant(u"2-2"_s));
+        QVERIFY(!s.has(u"D4"_s));
         QCOMPARE(s.columns.size(), 3);
-        QVERIFY(qAbs(*s.columns[1].width - grid->colWidth(2) / 100.0) < 0.1);
-        QVERIFY(qAbs(*s.columns[2].width - grid->colWidth(5) / 100.0) < 0.1);
+        // 12 and 15 characters as the file stores them
+        QCOMPARE(s.columns[2].width, 12.7109375);
+        QCOMPARE(s.columns[3].width, 15.7109375);
     }
 
     void failedExportKeepsTheWindow()
