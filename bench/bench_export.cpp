@@ -4,7 +4,8 @@
 //                        grid, laying the sheet out, writing and saving it
 //   BM_ExportService     the export service alone on the grid's texts
 //   BM_ExportIntoExisting  the same into a workbook that already holds such a
-//                        sheet under another name, which is read and written back
+//                        sheet under another name: the package is edited in
+//                        place, that sheet's part copied as it is stored
 //   BM_LibxlsxwriterAlone  libxlsxwriter writing the same cells (the same
 //                        strings, the amounts as numbers) with one format per
 //                        column, the floor under the export

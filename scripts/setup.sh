@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libgl-dev
     libsqlite3-dev libbenchmark-dev
-    libxlsxwriter-dev libzip-dev
+    libxlsxwriter-dev libzip-dev libpugixml-dev
     unixodbc tdsodbc
     clang libclang-rt-14-dev
     fonts-wqy-zenhei

@@ -3,7 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
-#include "print/WorkbookFile.h"
+#include "print/WorkbookPackage.h"
 
 #include <QFileInfo>
 
@@ -19,27 +19,16 @@ namespace {
 // alignment 3 (centred) for the title, subtitle and caption rows, 4 (right)
 // for the print date, vertical alignment 5 (centred) for all four, border
 // line style 1 (a thin continuous line) around every cell of the grid block.
-constexpr int centred = 2;   // CellStyle::horizontal / CellStyle::vertical
-constexpr int right = 3;
-constexpr int thin = 1;
 constexpr double maxColumnWidth = 255;
 const QString numberColumnFormat = u"0.00_ "_s;
 const QString textColumnFormat = u"@"_s;
 
-FontStyle font(double size)
+SheetStyle headingStyle(double size, Horizontal horizontal)
 {
-    FontStyle f;
-    f.name = u"宋体"_s;
-    f.size = size;
-    return f;
-}
-
-CellStyle headingStyle(double size, int horizontal)
-{
-    CellStyle s;
-    s.font = font(size);
+    SheetStyle s;
+    s.fontSize = size;
     s.horizontal = horizontal;
-    s.vertical = centred;
+    s.vertical = Vertical::Centre;
     return s;
 }
 
@@ -63,7 +52,7 @@ QVariant cellValue(const QString& text, bool numberColumn)
     return text;
 }
 
-void addMerge(Worksheet& sheet, int firstRow, int firstColumn, int lastRow, int lastColumn)
+void addMerge(SheetContent& sheet, int firstRow, int firstColumn, int lastRow, int lastColumn)
 {
     if (firstRow != lastRow || firstColumn != lastColumn)
         sheet.merges.append({firstRow, firstColumn, lastRow, lastColumn});
@@ -103,28 +92,24 @@ void SheetExport::checkSheetName(const QString& name)
         throw platform::RuleError(u"“History”是Excel保留的工作表名称，请换一个名称。"_s);
 }
 
-Worksheet SheetExport::layout(const ExportGrid& grid, const SheetExportRequest& request, Workbook& book) const
+SheetContent SheetExport::layout(const ExportGrid& grid, const SheetExportRequest& request) const
 {
     const int k = int(grid.columns.size());
     const int rows = int(grid.rows.size());
-    Worksheet sheet;
+    SheetContent sheet;
     sheet.name = request.sheetName;
 
     // Title block: whole rows 1 to 3 formatted, their first cells merged over the k columns.
-    const int titleStyle = book.addStyle(headingStyle(18, centred));
-    const int subtitleStyle = book.addStyle(headingStyle(12, centred));
-    const int dateStyle = book.addStyle(headingStyle(10, right));
-    CellStyle captionRow;
-    captionRow.font = font(11);
-    captionRow.horizontal = centred;
-    captionRow.vertical = centred;
-    const int captionRowStyle = book.addStyle(captionRow);
-    sheet.rows = {{0, 24.0, false, titleStyle, 0}, {1, std::nullopt, false, subtitleStyle, 0},
-                  {2, std::nullopt, false, dateStyle, 0}, {3, std::nullopt, false, captionRowStyle, 0}};
+    const int titleStyle = sheet.addStyle(headingStyle(18, Horizontal::Centre));
+    const int subtitleStyle = sheet.addStyle(headingStyle(12, Horizontal::Centre));
+    const int dateStyle = sheet.addStyle(headingStyle(10, Horizontal::Right));
+    const int captionRowStyle = sheet.addStyle(headingStyle(11, Horizontal::Centre));
+    sheet.rows = {{0, 24.0, titleStyle}, {1, std::nullopt, subtitleStyle}, {2, std::nullopt, dateStyle},
+                  {3, std::nullopt, captionRowStyle}};
     const QString printDate = u"打印日期："_s + platform::rt::format(clock_.today(), u"yyyy年mm月dd日"_s);
-    sheet.cells.append({0, 0, request.title, {}, {}, titleStyle});
-    sheet.cells.append({1, 0, request.subtitle.isEmpty() ? QVariant() : QVariant(request.subtitle), {}, {}, subtitleStyle});
-    sheet.cells.append({2, 0, printDate, {}, {}, dateStyle});
+    sheet.cells.append({0, 0, request.title, titleStyle});
+    sheet.cells.append({1, 0, request.subtitle.isEmpty() ? QVariant() : QVariant(request.subtitle), subtitleStyle});
+    sheet.cells.append({2, 0, printDate, dateStyle});
     for (int r = 0; r < 3; ++r)
         addMerge(sheet, r, 0, r, k - 1);
 
@@ -132,20 +117,15 @@ Worksheet SheetExport::layout(const ExportGrid& grid, const SheetExportRequest& 
     QList<int> captionStyles, dataStyles;
     for (int q = 0; q < k; ++q) {
         const ExportColumn& c = grid.columns[q];
-        CellStyle s;
+        SheetStyle s;
         s.numberFormat = isNumberColumn(c) ? numberColumnFormat : textColumnFormat;
-        s.font = font(10.5);
-        s.left.style = s.right.style = s.top.style = s.bottom.style = thin;
-        dataStyles.append(book.addStyle(s));
-        s.horizontal = centred;
-        s.vertical = centred;
-        captionStyles.append(book.addStyle(s));
-
-        ColumnRange width;
-        width.first = width.last = q;
-        width.width = std::min(c.width / 100.0, maxColumnWidth);
-        width.hidden = c.width <= 0;
-        sheet.columns.append(width);
+        s.fontSize = 10.5;
+        s.thinBorder = true;
+        dataStyles.append(sheet.addStyle(s));
+        s.horizontal = Horizontal::Centre;
+        s.vertical = Vertical::Centre;
+        captionStyles.append(sheet.addStyle(s));
+        sheet.columns.append({q, c.width <= 0 ? 0.0 : std::min(c.width / 100.0, maxColumnWidth)});
     }
 
     const qsizetype first = sheet.cells.size();
@@ -154,8 +134,8 @@ Worksheet SheetExport::layout(const ExportGrid& grid, const SheetExportRequest& 
         const QStringList& texts = grid.rows[i];
         for (int q = 0; q < k; ++q) {
             const QString text = q < texts.size() ? texts[q] : QString();
-            sheet.cells.append({i + 3, q, cellValue(text, isNumberColumn(grid.columns[q])), {}, {},
-                                i == 0 ? captionStyles[q] : dataStyles[q]});
+            sheet.cells.append(
+                {i + 3, q, cellValue(text, isNumberColumn(grid.columns[q])), i == 0 ? captionStyles[q] : dataStyles[q]});
         }
     }
 
@@ -205,16 +185,7 @@ QString SheetExport::exportSheet(const ExportGrid& grid, const SheetExportReques
                                               .arg(q + 1)
                                               .arg(maxCellTextLength));
 
-    Workbook book = QFileInfo::exists(path) ? readWorkbook(path, request.sheetName) : Workbook{};
-    Worksheet sheet = layout(grid, request, book);
-    int at = book.sheetIndex(request.sheetName);
-    if (at >= 0) {
-        book.sheets[at] = std::move(sheet);
-    } else {
-        book.sheets.append(std::move(sheet));
-        at = int(book.sheets.size() - 1);
-    }
-    writeWorkbook(book, path, at);
+    writeSheet(path, layout(grid, request));
     return path;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/Workbook.h"
+#include "print/SheetContent.h"
 
 #include <QList>
 #include <QString>
@@ -47,12 +47,10 @@ struct SheetExportRequest {
 // caption rows repeats them.
 //
 // A new file gets a workbook holding that sheet alone. In an existing
-// workbook only the sheet of that name (letter case ignored, as the
-// spreadsheet program matches names) is replaced, in its place; the other
-// sheets are written back as they were read (see WorkbookFile.h), and a new
-// sheet goes after the last one. A workbook the client cannot read, or whose
-// other sheets hold what it cannot write back, is refused and left untouched;
-// the file is replaced in one step, so a failed export leaves it as it was.
+// workbook only the cells of the sheet of exactly that name are replaced, or
+// a new sheet goes after the last one; everything else in the workbook stays
+// as it was (see WorkbookPackage.h for what is refused). A failed export
+// leaves the file as it was.
 class SheetExport {
 public:
     explicit SheetExport(platform::Clock& clock) : clock_(clock) {}
@@ -66,8 +64,8 @@ public:
     static QString workbookPath(const QString& typed);
     // Refuses a sheet name that the spreadsheet program would refuse.
     static void checkSheetName(const QString& name);
-    // The exported sheet alone, its formats added to `book`'s.
-    Worksheet layout(const ExportGrid& grid, const SheetExportRequest& request, Workbook& book) const;
+    // The exported sheet's content.
+    SheetContent layout(const ExportGrid& grid, const SheetExportRequest& request) const;
 
 private:
     platform::Clock& clock_;

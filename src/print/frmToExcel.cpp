@@ -204,14 +204,18 @@ void frmToExcel::Grid1_DblClick()
 
 void frmToExcel::Command1_Click()
 {
-    platform::FileDialogRequest request;
-    request.purpose = platform::FileDialogRequest::Purpose::Save;
-    request.folder = s_.paths().programFolder();
-    request.filter = u"Excel Flie (*.xlsx);;All flie (*)"_s;
-    request.defaultSuffix = u"xlsx"_s;
-    const QString chosen = s_.fileDialogs().chooseFile(this, request);
-    if (!chosen.isEmpty())
-        Text1_0->setText(QDir::toNativeSeparators(chosen));
+    try {
+        platform::FileDialogRequest request;
+        request.purpose = platform::FileDialogRequest::Purpose::Save;
+        request.folder = s_.paths().programFolder();
+        request.filter = u"Excel Flie (*.xlsx);;All flie (*)"_s;
+        request.defaultSuffix = u"xlsx"_s;
+        const QString chosen = s_.fileDialogs().chooseFile(this, request);
+        if (!chosen.isEmpty())
+            Text1_0->setText(QDir::toNativeSeparators(chosen));
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Short);
+    }
 }
 
 void frmToExcel::Command2_Click()

@@ -152,14 +152,11 @@ void frm打印控制::Command2_Click()
     platform::Printer& printer = s_.printer();
     CustomPrintDocument document(s_.db(), printer, s_.clock());
     try {
-        // Each document starts on a new page; a document that printed nothing
-        // leaves its page to the next one.
+        // Each document starts on a new page; one that prints nothing takes
+        // no page, not even the last.
         bool pageUsed = false;
-        for (const DocumentConditions& conditions : std::as_const(handOver_.documents)) {
-            if (pageUsed)
-                printer.newPage();
-            pageUsed = document.打印(formats_.at(chosen), items_, conditions);
-        }
+        for (const DocumentConditions& conditions : std::as_const(handOver_.documents))
+            pageUsed = document.打印(formats_.at(chosen), items_, conditions, pageUsed) || pageUsed;
         printer.endDoc();
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);

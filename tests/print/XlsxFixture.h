@@ -1,7 +1,5 @@
 #pragma once
 
-#include "print/Workbook.h"
-
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -15,8 +13,8 @@
 // phonetic run, one with an escaped tab), styles with a custom number format,
 // theme, indexed and RGB colours, fills, borders and alignment, a shared
 // formula, an array formula, cells without addresses, an inline string, a
-// merged area, hyperlinks, frozen panes, a tab colour, a hidden sheet and
-// defined names.
+// merged area, hyperlinks, frozen panes, a tab colour, a hidden sheet,
+// defined names and a calculation chain.
 namespace testing {
 
 using Parts = QList<QPair<QString, QByteArray>>;
@@ -66,13 +64,15 @@ inline QByteArray worksheet(const QByteArray& body)
 
 struct FixtureOptions {
     bool date1904 = false;
-    bool chartOnData = false;     // a drawing on sheet 数据
-    bool chartOnReport = true;    // a drawing on sheet Report
     bool macros = false;          // a VBA project in the workbook
+    bool tableOnReport = false;   // a table on sheet Report
+    bool lockedStructure = false; // the workbook's structure protected
+    bool chartSheet = false;      // a chart sheet 图表 after the others
 };
 
-// A workbook of three sheets: 数据 (the full variety), Report (old content,
-// a drawing) and 备注 (hidden).
+// A workbook of three sheets: 数据 (the full variety), Report (old content in
+// rows 1 and 9, a hidden row 5, column A and columns C to F set, a drawing)
+// and 备注 (hidden).
 inline Parts fixtureParts(const FixtureOptions& o = {})
 {
     Parts parts;
@@ -81,17 +81,29 @@ inline Parts fixtureParts(const FixtureOptions& o = {})
                   "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
                   "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                   "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                  "<Default Extension=\"bin\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.printerSettings\"/>"
                   "<Override PartName=\"/xl/workbook.xml\" "
                   "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                  "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                  "<Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                  "<Override PartName=\"/xl/worksheets/sheet3.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                  "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+                  "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+                  "<Override PartName=\"/xl/theme/theme1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>"
+                  "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/>"
+                  "<Override PartName=\"/xl/drawings/drawing1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>"
                   "</Types>"});
     parts.append({QStringLiteral("_rels/.rels"),
                   rels(rel("rId1", "officeDocument", "xl/workbook.xml"))});
     parts.append({QStringLiteral("xl/workbook.xml"),
                   QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><workbook ") + mainNs() + ">"
                       + (o.date1904 ? "<workbookPr date1904=\"1\"/>" : "<workbookPr defaultThemeVersion=\"124226\"/>")
-                      + "<sheets><sheet name=\"数据\" sheetId=\"1\" r:id=\"rId1\"/>"
+                      + (o.lockedStructure ? "<workbookProtection lockStructure=\"1\"/>" : "")
+                      + "<bookViews><workbookView xWindow=\"480\" yWindow=\"30\" windowWidth=\"18195\" windowHeight=\"8505\"/></bookViews>"
+                        "<sheets><sheet name=\"数据\" sheetId=\"1\" r:id=\"rId1\"/>"
                         "<sheet name=\"Report\" sheetId=\"2\" r:id=\"rId2\"/>"
-                        "<sheet name=\"备注\" sheetId=\"3\" state=\"hidden\" r:id=\"rId3\"/></sheets>"
+                        "<sheet name=\"备注\" sheetId=\"3\" state=\"hidden\" r:id=\"rId3\"/>"
+                      + (o.chartSheet ? "<sheet name=\"图表\" sheetId=\"4\" r:id=\"rId9\"/>" : "") + "</sheets>"
                         "<definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">数据!$A$1:$D$6</definedName>"
                         "<definedName name=\"税率\">数据!$B$2</definedName></definedNames>"
                         "<calcPr calcId=\"145621\"/></workbook>"});
@@ -99,7 +111,9 @@ inline Parts fixtureParts(const FixtureOptions& o = {})
                             + rel("rId2", "worksheet", "worksheets/sheet2.xml")
                             + rel("rId3", "worksheet", "/xl/worksheets/sheet3.xml")
                             + rel("rId4", "styles", "styles.xml") + rel("rId5", "sharedStrings", "sharedStrings.xml")
-                            + rel("rId6", "theme", "theme/theme1.xml");
+                            + rel("rId6", "theme", "theme/theme1.xml") + rel("rId8", "calcChain", "calcChain.xml");
+    if (o.chartSheet)
+        workbookRels += rel("rId9", "chartsheet", "chartsheets/sheet1.xml");
     if (o.macros)
         workbookRels += "<Relationship Id=\"rId7\" Type=\"http://schemas.microsoft.com/office/2006/relationships/vbaProject\" Target=\"vbaProject.bin\"/>";
     parts.append({QStringLiteral("xl/_rels/workbook.xml.rels"), rels(workbookRels)});
@@ -165,25 +179,40 @@ inline Parts fixtureParts(const FixtureOptions& o = {})
                             "<hyperlinks><hyperlink ref=\"A3\" r:id=\"rId1\" tooltip=\"主页\"/>"
                             "<hyperlink ref=\"C3\" location=\"'Report'!A1\" display=\"报表\"/></hyperlinks>"
                             "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
-                            "<pageSetup paperSize=\"9\" orientation=\"portrait\" r:id=\"rId2\"/>")
-                          + (o.chartOnData ? "<drawing r:id=\"rId3\"/>" : ""))});
+                            "<pageSetup paperSize=\"9\" orientation=\"portrait\" r:id=\"rId2\"/>"))});
     parts.append({QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels"),
                   rels(rel("rId1", "hyperlink", "https://example.com/home", true)
-                       + rel("rId2", "printerSettings", "../printerSettings/printerSettings1.bin")
-                       + (o.chartOnData ? rel("rId3", "drawing", "../drawings/drawing1.xml") : QByteArray()))});
+                       + rel("rId2", "printerSettings", "../printerSettings/printerSettings1.bin"))});
     parts.append({QStringLiteral("xl/printerSettings/printerSettings1.bin"), QByteArray(64, '\0')});
     parts.append({QStringLiteral("xl/worksheets/sheet2.xml"),
-                  worksheet(QByteArray("<cols><col min=\"1\" max=\"1\" width=\"40\" customWidth=\"1\"/></cols><sheetData>"
-                            "<row r=\"1\"><c r=\"A1\"><v>42</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>旧内容</t></is></c></row>"
-                            "<row r=\"9\"><c r=\"Z9\" t=\"inlineStr\"><is><t>旧的远处</t></is></c></row></sheetData>")
-                          + (o.chartOnReport ? "<drawing r:id=\"rId1\"/>" : ""))});
-    if (o.chartOnReport)
-        parts.append({QStringLiteral("xl/worksheets/_rels/sheet2.xml.rels"),
-                      rels(rel("rId1", "drawing", "../drawings/drawing1.xml"))});
-    if (o.chartOnReport || o.chartOnData)
-        parts.append({QStringLiteral("xl/drawings/drawing1.xml"),
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                      "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\"/>"});
+                  worksheet(QByteArray("<dimension ref=\"A1:Z9\"/><sheetFormatPr defaultRowHeight=\"13.5\"/>"
+                            "<cols><col min=\"1\" max=\"1\" width=\"40\" customWidth=\"1\"/>"
+                            "<col min=\"3\" max=\"6\" width=\"5\" style=\"2\" customWidth=\"1\"/></cols><sheetData>"
+                            "<row r=\"1\" spans=\"1:2\"><c r=\"A1\"><v>42</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>旧内容</t></is></c></row>"
+                            "<row r=\"5\" hidden=\"1\"><c r=\"A5\"><v>1</v></c></row>"
+                            "<row r=\"9\" ht=\"40\" customHeight=\"1\"><c r=\"Z9\" t=\"inlineStr\"><is><t>旧的远处</t></is></c></row></sheetData>"
+                            "<mergeCells count=\"1\"><mergeCell ref=\"A9:B9\"/></mergeCells>"
+                            "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
+                            "<drawing r:id=\"rId1\"/>")
+                          + (o.tableOnReport ? "<tableParts count=\"1\"><tablePart r:id=\"rId2\"/></tableParts>" : ""))});
+    parts.append({QStringLiteral("xl/worksheets/_rels/sheet2.xml.rels"),
+                  rels(rel("rId1", "drawing", "../drawings/drawing1.xml")
+                       + (o.tableOnReport ? rel("rId2", "table", "../tables/table1.xml") : QByteArray()))});
+    parts.append({QStringLiteral("xl/drawings/drawing1.xml"),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                  "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\"/>"});
+    if (o.tableOnReport)
+        parts.append({QStringLiteral("xl/tables/table1.xml"),
+                      QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><table ") + mainNs()
+                          + " id=\"1\" name=\"表1\" displayName=\"表1\" ref=\"A1:B2\"><tableColumns count=\"2\">"
+                            "<tableColumn id=\"1\" name=\"42\"/><tableColumn id=\"2\" name=\"旧内容\"/></tableColumns></table>"});
+    if (o.chartSheet)
+        parts.append({QStringLiteral("xl/chartsheets/sheet1.xml"),
+                      QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><chartsheet ") + mainNs()
+                          + "><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews></chartsheet>"});
+    parts.append({QStringLiteral("xl/calcChain.xml"),
+                  QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><calcChain ") + mainNs()
+                      + "><c r=\"B3\" i=\"1\"/><c r=\"A4\"/><c r=\"B4\"/><c r=\"B5\"/><c r=\"A6\"/><c r=\"B6\"/></calcChain>"});
     parts.append({QStringLiteral("xl/worksheets/sheet3.xml"),
                   worksheet("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>隐藏</t></is></c></row></sheetData>")});
     return parts;
@@ -192,23 +221,6 @@ inline Parts fixtureParts(const FixtureOptions& o = {})
 inline bool writeFixture(const QString& path, const FixtureOptions& o = {})
 {
     return writeZip(path, fixtureParts(o));
-}
-
-// The cell at an address, or null.
-inline const print::Cell* cellAt(const print::Worksheet& sheet, const QString& address)
-{
-    const auto at = print::cellPosition(address);
-    const print::Cell* found = nullptr;
-    for (const print::Cell& c : sheet.cells)
-        if (at && c.row == at->row && c.column == at->column)
-            found = &c;   // the last one wins, as when writing
-    return found;
-}
-
-inline QVariant valueAt(const print::Worksheet& sheet, const QString& address)
-{
-    const print::Cell* c = cellAt(sheet, address);
-    return c ? c->value : QVariant();
 }
 
 } // namespace testing

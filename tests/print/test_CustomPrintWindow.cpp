@@ -102,6 +102,33 @@ private slots:
         QVERIFY(!office.contains(u"黄强"_s));   // has left the company
     }
 
+    // A document that prints nothing (no such department) takes no page,
+    // not even at the end of the run.
+    void documentPrintingNothingTakesNoPage_data()
+    {
+        QTest::addColumn<QStringList>("departments");
+        QTest::addColumn<int>("newPages");
+        QTest::newRow("last") << QStringList{u"0105"_s, u"9999"_s} << 0;
+        QTest::newRow("first") << QStringList{u"9999"_s, u"0105"_s} << 0;
+        QTest::newRow("between") << QStringList{u"0105"_s, u"9999"_s, u"0104"_s} << 1;
+        QTest::newRow("all") << QStringList{u"9998"_s, u"9999"_s} << 0;
+    }
+    void documentPrintingNothingTakesNoPage()
+    {
+        QFETCH(QStringList, departments);
+        QFETCH(int, newPages);
+        QList<print::DocumentConditions> documents;
+        for (const QString& d : departments)
+            documents.append(staffOf(d));
+        Window w(fixture_.session());
+        w.PrintControlOpenTags({u"部门员工名册"_s, documents});
+        w.show();
+        button(w, u"Command2"_s)->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(printer().callsOf(PrintCall::Kind::NewPage).size(), qsizetype(newPages));
+        QVERIFY(printer().textsOnPage(newPages + 2).isEmpty());
+    }
+
     void listsTheFormatsOfTheDepartmentForTheOpener_data()
     {
         QTest::addColumn<QString>("deptCode");

@@ -1,16 +1,14 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "print/SheetExport.h"
-#include "print/WorkbookFile.h"
 #include "print/XlsxFixture.h"
+#include "print/XlsxProbe.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-using testing::cellAt;
-using testing::valueAt;
 
 namespace {
 
@@ -25,11 +23,10 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The number format a cell shows: "@" is a built-in one.
-QString formatOf(const print::Workbook& book, const print::Cell* c)
+// The format of the cell at an address.
+testing::ProbedStyle styleAt(const testing::XlsxProbe& book, const testing::ProbedSheet& sheet, const QString& address)
 {
-    const print::CellStyle& s = book.styles[c->style];
-    return s.builtInFormat == 49 ? u"@"_s : s.numberFormat;
+    return book.style(sheet.cells.value(address).style);
 }
 
 } // namespace
@@ -134,69 +131,74 @@ private slots:
             {path(u"layout"_s), u"考评排序表"_s, u"副标题"_s, u"排序表"_s});
         QCOMPARE(written, path(u"layout.xlsx"_s));
 
-        const print::Workbook book = print::readWorkbook(written);
-        QCOMPARE(book.sheets.size(), 1);
-        const print::Worksheet& s = book.sheets[0];
-        QCOMPARE(s.name, u"排序表"_s);
-        QCOMPARE(valueAt(s, u"A1"_s), QVariant(u"考评排序表"_s));
-        QCOMPARE(valueAt(s, u"A2"_s), QVariant(u"副标题"_s));
-        QCOMPARE(valueAt(s, u"A3"_s), QVariant(u"打印日期：2024年03月05日"_s));
-        QCOMPARE(book.styles[cellAt(s, u"A1"_s)->style].font.size, 18.0);
-        QCOMPARE(book.styles[cellAt(s, u"A2"_s)->style].font.size, 12.0);
-        QCOMPARE(book.styles[cellAt(s, u"A3"_s)->style].font.size, 10.0);
-        QCOMPARE(book.styles[cellAt(s, u"A1"_s)->style].horizontal, 2);   // centred
-        QCOMPARE(book.styles[cellAt(s, u"A3"_s)->style].horizontal, 3);   // right
-        QCOMPARE(s.merges, (QList<print::CellRange>{{0, 0, 0, 2}, {1, 0, 1, 2}, {2, 0, 2, 2}}));
+        const testing::XlsxProbe book(written);
+        QCOMPARE(book.sheetNames(), QStringList{u"排序表"_s});
+        const testing::ProbedSheet s = book.sheet(u"排序表"_s);
+        QCOMPARE(s.value(u"A1"_s), QVariant(u"考评排序表"_s));
+        QCOMPARE(s.value(u"A2"_s), QVariant(u"副标题"_s));
+        QCOMPARE(s.value(u"A3"_s), QVariant(u"打印日期：2024年03月05日"_s));
+        QCOMPARE(styleAt(book, s, u"A1"_s).fontSize, 18.0);
+        QCOMPARE(styleAt(book, s, u"A2"_s).fontSize, 12.0);
+        QCOMPARE(styleAt(book, s, u"A3"_s).fontSize, 10.0);
+        QCOMPARE(styleAt(book, s, u"A1"_s).horizontal, u"center"_s);
+        QCOMPARE(styleAt(book, s, u"A3"_s).horizontal, u"right"_s);
+        QCOMPARE(styleAt(book, s, u"A3"_s).vertical, u"center"_s);
+        QCOMPARE(styleAt(book, s, u"A1"_s).fontName, u"宋体"_s);
+        QCOMPARE(s.merges, (QStringList{u"A1:C1"_s, u"A2:C2"_s, u"A3:C3"_s}));
+        for (int row = 1; row <= 4; ++row)
+            QCOMPARE(book.style(s.rows[row].style).vertical, u"center"_s);   // whole rows
+        QCOMPARE(s.rows[1].height, 24.0);
 
         // Captions in row 4, data in rows 5 to 13 and nothing below.
-        QCOMPARE(valueAt(s, u"A4"_s), QVariant(u"编号"_s));
-        QCOMPARE(valueAt(s, u"C4"_s), QVariant(u"得分"_s));
-        QCOMPARE(valueAt(s, u"A5"_s), QVariant(u"001"_s));             // text column: leading zeros stay
-        QCOMPARE(valueAt(s, u"C5"_s), QVariant(81.5));                 // number column: a number
-        QCOMPARE(valueAt(s, u"C13"_s), QVariant(1234.5));
-        QCOMPARE(valueAt(s, u"C12"_s), QVariant(u"缺考"_s));
-        QVERIFY(cellAt(s, u"B11"_s) && !cellAt(s, u"B11"_s)->value.isValid());
-        QVERIFY(!cellAt(s, u"A14"_s));
+        QCOMPARE(s.value(u"A4"_s), QVariant(u"编号"_s));
+        QCOMPARE(s.value(u"C4"_s), QVariant(u"得分"_s));
+        QCOMPARE(s.value(u"A5"_s), QVariant(u"001"_s));             // text column: leading zeros stay
+        QCOMPARE(s.value(u"C5"_s), QVariant(81.5));                 // number column: a number
+        QCOMPARE(s.value(u"C13"_s), QVariant(1234.5));
+        QCOMPARE(s.value(u"C12"_s), QVariant(u"缺考"_s));
+        QVERIFY(s.has(u"B11"_s) && !s.value(u"B11"_s).isValid());
+        QVERIFY(!s.has(u"A14"_s));
+        QCOMPARE(s.dimension, u"A1:C13"_s);
         for (const QString& a : {u"A4"_s, u"B7"_s, u"C13"_s, u"A13"_s}) {
-            const print::CellStyle& st = book.styles[cellAt(s, a)->style];
-            QCOMPARE(st.font.size, 10.5);
-            QCOMPARE(st.left.style, 1);
-            QCOMPARE(st.bottom.style, 1);
+            const testing::ProbedStyle st = styleAt(book, s, a);
+            QCOMPARE(st.fontSize, 10.5);
+            QCOMPARE(st.leftBorder, u"thin"_s);
+            QCOMPARE(st.bottomBorder, u"thin"_s);
         }
-        QCOMPARE(formatOf(book, cellAt(s, u"A4"_s)), u"@"_s);
-        QCOMPARE(formatOf(book, cellAt(s, u"B9"_s)), u"@"_s);
-        QCOMPARE(formatOf(book, cellAt(s, u"C4"_s)), u"0.00_ "_s);    // caption rows too
-        QCOMPARE(formatOf(book, cellAt(s, u"C9"_s)), u"0.00_ "_s);
-        QCOMPARE(book.styles[cellAt(s, u"B4"_s)->style].horizontal, 2);
-        QCOMPARE(book.styles[cellAt(s, u"B5"_s)->style].horizontal, 0);
+        QCOMPARE(styleAt(book, s, u"A4"_s).numberFormat, u"@"_s);
+        QCOMPARE(styleAt(book, s, u"B9"_s).numberFormat, u"@"_s);
+        QCOMPARE(styleAt(book, s, u"C4"_s).numberFormat, u"0.00_ "_s);    // caption rows too
+        QCOMPARE(styleAt(book, s, u"C9"_s).numberFormat, u"0.00_ "_s);
+        QCOMPARE(styleAt(book, s, u"B4"_s).horizontal, u"center"_s);
+        QCOMPARE(styleAt(book, s, u"B5"_s).horizontal, QString());
 
-        // Widths: twips / 100; a hidden grid column is hidden.
+        // Widths: twips / 100 characters, as the file stores them; a hidden grid column is hidden.
         QCOMPARE(s.columns.size(), 3);
-        QVERIFY(qAbs(*s.columns[0].width - 12.0) < 0.1);
-        QVERIFY(s.columns[1].hidden);
-        QVERIFY(qAbs(*s.columns[2].width - 15.0) < 0.1);
+        QCOMPARE(s.columns[1].width, 12.7109375);
+        QVERIFY(s.columns[2].hidden);
+        QCOMPARE(s.columns[3].width, 15.7109375);
     }
 
     void captionMerge_data()
     {
         QTest::addColumn<QStringList>("top");
         QTest::addColumn<QStringList>("second");
-        QTest::addColumn<QList<print::CellRange>>("merges");
+        QTest::addColumn<QStringList>("merges");
         QTest::addColumn<QStringList>("emptied");
         QTest::newRow("A A A C over x y z C")
             << QStringList{u"A"_s, u"A"_s, u"A"_s, u"C"_s} << QStringList{u"x"_s, u"y"_s, u"z"_s, u"C"_s}
-            << QList<print::CellRange>{{3, 0, 3, 2}, {3, 3, 4, 3}} << QStringList{u"B4"_s, u"C4"_s, u"D5"_s};
+            << QStringList{u"A4:C4"_s, u"D4:D5"_s} << QStringList{u"B4"_s, u"C4"_s, u"D5"_s};
         QTest::newRow("group whose last second caption is empty")
             << QStringList{u"A"_s, u"A"_s, u"B"_s} << QStringList{u"x"_s, QString(), u"y"_s}
-            << QList<print::CellRange>{{3, 0, 3, 1}} << QStringList{u"B4"_s};
+            << QStringList{u"A4:B4"_s} << QStringList{u"B4"_s};
         QTest::newRow("nothing repeats") << QStringList{u"A"_s, u"B"_s} << QStringList{u"x"_s, u"y"_s}
-                                         << QList<print::CellRange>{} << QStringList{};
+                                         << QStringList{} << QStringList{};
     }
     void captionMerge()
     {
         QFETCH(QStringList, top);
         QFETCH(QStringList, second);
-        QFETCH(QList<print::CellRange>, merges);
+        QFETCH(QStringList, merges);
         QFETCH(QStringList, emptied);
         const QList<print::ExportColumn> columns(top.size(), print::ExportColumn{900, 1});
         QStringList data;
@@ -204,82 +206,59 @@ private slots:
             data.append(u"值"_s);
         const QString file = print::SheetExport(clock_).exportSheet(grid(columns, {top, second, data}, 2),
                                                                     request(u"merge.xlsx"_s));
-        const print::Worksheet s = print::readWorkbook(file).sheets[0];
+        const testing::ProbedSheet s = testing::XlsxProbe(file).sheet(u"排序表"_s);
         QCOMPARE(s.merges.mid(3), merges);   // after the three title rows
         for (const QString& a : emptied)
-            QVERIFY2(cellAt(s, a) && !cellAt(s, a)->value.isValid(), qPrintable(a));
-        QCOMPARE(valueAt(s, u"A4"_s), QVariant(top[0]));
+            QVERIFY2(s.has(a) && !s.value(a).isValid(), qPrintable(a));
+        QCOMPARE(s.value(u"A4"_s), QVariant(top[0]));
     }
 
     void oneCaptionRowMergesNothing()
     {
         const QString file = print::SheetExport(clock_).exportSheet(
             grid({{900, 1}, {900, 1}}, {{u"A"_s, u"A"_s}, {u"A"_s, u"A"_s}}, 1), request(u"single.xlsx"_s));
-        const print::Worksheet s = print::readWorkbook(file).sheets[0];
+        const testing::ProbedSheet s = testing::XlsxProbe(file).sheet(u"排序表"_s);
         QCOMPARE(s.merges.size(), 3);
-        QCOMPARE(valueAt(s, u"B4"_s), QVariant(u"A"_s));
+        QCOMPARE(s.value(u"B4"_s), QVariant(u"A"_s));
     }
 
-    // The named sheet is replaced in its place; everything else stays.
-    void replacesOnlyTheNamedSheet_data()
+    // The named sheet gets the grid in its place, or a new sheet goes last;
+    // the other sheets stay as they were.
+    void writesOnlyTheNamedSheet_data()
     {
         QTest::addColumn<QString>("sheetName");
         QTest::addColumn<QStringList>("sheets");
-        QTest::addColumn<int>("at");
-        QTest::newRow("same name") << u"Report"_s << QStringList{u"数据"_s, u"Report"_s, u"备注"_s} << 1;
-        QTest::newRow("equal but for case") << u"REPORT"_s << QStringList{u"数据"_s, u"REPORT"_s, u"备注"_s} << 1;
-        QTest::newRow("new sheet") << u"排序表"_s << QStringList{u"数据"_s, u"Report"_s, u"备注"_s, u"排序表"_s} << 3;
+        QTest::newRow("same name") << u"Report"_s << QStringList{u"数据"_s, u"Report"_s, u"备注"_s};
+        QTest::newRow("new sheet") << u"排序表"_s << QStringList{u"数据"_s, u"Report"_s, u"备注"_s, u"排序表"_s};
     }
-    void replacesOnlyTheNamedSheet()
+    void writesOnlyTheNamedSheet()
     {
         QFETCH(QString, sheetName);
         QFETCH(QStringList, sheets);
-        QFETCH(int, at);
-        const QString file = path(u"existing-%1.xlsx"_s.arg(at));
-        testing::FixtureOptions o;
-        o.chartOnReport = false;
-        QVERIFY(testing::writeFixture(file, o));
-        const print::Workbook before = print::readWorkbook(file);
+        const QString file = path(u"existing-%1.xlsx"_s.arg(++cases_));
+        QVERIFY(testing::writeFixture(file));
+        const testing::XlsxProbe before(file);
 
         print::SheetExport(clock_).exportSheet(grid({{1000, 1}, {1000, 7}}, {{u"项"_s, u"金额"_s}, {u"甲"_s, u"12"_s}}),
                                                {file, u"标题"_s, QString(), sheetName});
-        const print::Workbook after = print::readWorkbook(file);
-        QStringList names;
-        for (const print::Worksheet& s : after.sheets)
-            names.append(s.name);
-        QCOMPARE(names, sheets);
-        QVERIFY(after.sheets[2].hidden);
-
-        const print::Worksheet& exported = after.sheets[at];
-        QCOMPARE(valueAt(exported, u"A1"_s), QVariant(u"标题"_s));
-        QCOMPARE(valueAt(exported, u"B5"_s), QVariant(12.0));
-        QVERIFY(!cellAt(exported, u"Z9"_s));   // the old sheet's content is gone
-
-        // The other sheet: values, shared strings, numbers, formulas, formats, widths, merges.
-        const print::Worksheet& kept = after.sheets[0];
-        const print::Worksheet& old = before.sheets[0];
-        QCOMPARE(kept.cells.size(), old.cells.size());
-        for (const print::Cell& c : old.cells) {
-            const QString address = print::columnLetters(c.column) + QString::number(c.row + 1);
-            const print::Cell* d = cellAt(kept, address);
-            QVERIFY2(d, qPrintable(address));
-            QCOMPARE(d->value, c.value);
-            QCOMPARE(d->formula, c.formula);
-            QVERIFY2(after.styles[d->style] == before.styles[c.style], qPrintable(address));
+        const testing::XlsxProbe after(file);
+        QCOMPARE(after.sheetNames(), sheets);
+        QCOMPARE(after.sheet(u"备注"_s).state, u"hidden"_s);
+        const testing::ProbedSheet exported = after.sheet(sheetName);
+        QCOMPARE(exported.value(u"A1"_s), QVariant(u"标题"_s));
+        QCOMPARE(exported.value(u"B5"_s), QVariant(12.0));
+        QVERIFY(!exported.has(u"Z9"_s));   // the old sheet's cells are gone
+        for (const QString& kept : {u"数据"_s, u"备注"_s}) {
+            const QString part = before.sheet(kept).part;
+            QVERIFY2(after.parts().bytes.value(part) == before.parts().bytes.value(part), qPrintable(kept));
         }
-        QCOMPARE(kept.merges, old.merges);
-        QCOMPARE(kept.columns.size(), old.columns.size());
-        for (qsizetype i = 0; i < old.columns.size(); ++i)
-            QVERIFY(qAbs(kept.columns[i].width.value_or(0) - old.columns[i].width.value_or(0)) < 0.01);
-        QCOMPARE(valueAt(after.sheets[2], u"A1"_s), QVariant(u"隐藏"_s));
-        QCOMPARE(after.names.size(), 1);
-        QCOMPARE(QDir(dir_.path()).entryList({u"existing-%1*"_s.arg(at)}, QDir::Files).size(), 1);
+        QCOMPARE(QDir(dir_.path()).entryList({QFileInfo(file).fileName() + u"*"_s}, QDir::Files).size(), 1);
     }
 
     // Nothing is written, and an existing file keeps every byte.
     void refusals_data()
     {
-        QTest::addColumn<QByteArray>("file");           // "" none, "fixture", "chart", "garbage"
+        QTest::addColumn<QByteArray>("file");           // "" none, "fixture", "garbage"
         QTest::addColumn<int>("columns");
         QTest::addColumn<QString>("sheetName");
         QTest::addColumn<QString>("says");
@@ -289,8 +268,8 @@ private slots:
         QTest::newRow("sheet name the program refuses") << QByteArray("fixture") << 2 << u"a/b"_s << u"不能有"_s;
         QTest::newRow("unreadable workbook") << QByteArray("garbage") << 2 << u"排序表"_s
                                              << u"不是本程序能读取的Excel工作簿"_s;
-        QTest::newRow("chart on another sheet") << QByteArray("chart") << 2 << u"Report"_s
-                                                << u"不能保留的内容"_s;
+        QTest::newRow("sheet differing in letter case") << QByteArray("fixture") << 2 << u"report"_s
+                                                        << u"已有工作表“Report”"_s;
     }
     void refusals()
     {
@@ -301,10 +280,8 @@ private slots:
         const QString name = u"refused-%1.xlsx"_s.arg(++cases_);
         const QString target = path(name);
         QFile::remove(target);
-        if (file == "fixture" || file == "chart") {
-            testing::FixtureOptions o;
-            o.chartOnData = file == "chart";
-            QVERIFY(testing::writeFixture(target, o));
+        if (file == "fixture") {
+            QVERIFY(testing::writeFixture(target));
         } else if (file == "garbage") {
             QFile f(target);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -328,19 +305,16 @@ private slots:
     {
         const QString file = print::SheetExport(clock_).exportSheet(grid({{900, 1}, {900, 7}}, {}),
                                                                     request(u"empty.xlsx"_s));
-        const print::Worksheet s = print::readWorkbook(file).sheets[0];
-        QCOMPARE(valueAt(s, u"A1"_s), QVariant(u"考评排序表"_s));
-        int lastRow = 0;
-        for (const print::Cell& c : s.cells)
-            lastRow = qMax(lastRow, c.row);
-        QCOMPARE(lastRow, 2);
+        const testing::ProbedSheet s = testing::XlsxProbe(file).sheet(u"排序表"_s);
+        QCOMPARE(s.value(u"A1"_s), QVariant(u"考评排序表"_s));
+        QCOMPARE(s.dimension, u"A1:A3"_s);
         QCOMPARE(s.columns.size(), 2);
     }
 
     void oneColumnHasNoTitleMerge()
     {
         const QString file = print::SheetExport(clock_).exportSheet(grid({{900, 1}}, {{u"A"_s}}), request(u"one.xlsx"_s));
-        QVERIFY(print::readWorkbook(file).sheets[0].merges.isEmpty());
+        QVERIFY(testing::XlsxProbe(file).sheet(u"排序表"_s).merges.isEmpty());
     }
 
     void allColumnsOfASheet()
@@ -348,8 +322,7 @@ private slots:
         const QList<print::ExportColumn> columns(print::maxSheetColumns, print::ExportColumn{300, 1});
         const QString file = print::SheetExport(clock_).exportSheet(
             grid(columns, {QStringList(print::maxSheetColumns, u"c"_s)}), request(u"wide.xlsx"_s));
-        const print::Worksheet s = print::readWorkbook(file).sheets[0];
-        QCOMPARE(valueAt(s, u"XFD4"_s), QVariant(u"c"_s));
+        QCOMPARE(testing::XlsxProbe(file).sheet(u"排序表"_s).value(u"XFD4"_s), QVariant(u"c"_s));
     }
 };
 

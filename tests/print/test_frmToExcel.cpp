@@ -1,6 +1,5 @@
 #include "platform/FlexGrid.h"
-#include "print/WorkbookFile.h"
-#include "print/XlsxFixture.h"
+#include "print/XlsxProbe.h"
 #include "print/frmToExcel.h"
 #include "support/TestDb.h"
 
@@ -15,7 +14,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using testing::valueAt;
 
 namespace {
 
@@ -189,6 +187,19 @@ private slots:
         QCOMPARE(asked.defaultSuffix, u"xlsx"_s);
     }
 
+    // A failing file dialog says so in the usual box; the path stays.
+    void fileDialogFailure()
+    {
+        print::frmToExcel w(fixture_.session());
+        box(w, 0)->setText(u"/before.xlsx"_s);
+        fixture_.fileDialogs().failure = platform::RuleError(u"不能打开文件对话框"_s, 32755);
+        w.findChild<QToolButton*>(u"Command1"_s)->click();
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"32755 不能打开文件对话框"_s});
+        QCOMPARE(fixture_.messages().shown[0].icon, platform::Icon::Information);
+        QCOMPARE(fixture_.messages().shown[0].title, platform::programFileTitle());
+        QCOMPARE(box(w, 0)->text(), u"/before.xlsx"_s);
+    }
+
     void missingTitleOrSheet_data()
     {
         QTest::addColumn<QString>("title");
@@ -258,16 +269,17 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(fixture_.shell().opened, open ? QStringList{file} : QStringList{});
         QCOMPARE(fixture_.messages().shown.size(), open && !opens ? 1 : 0);
-        const print::Worksheet s = print::readWorkbook(file).sheets[0];
-        QCOMPARE(valueAt(s, u"A2"_s), QVariant(u"副标题"_s));
-        QCOMPARE(valueAt(s, u"A4"_s), QVariant(u"c0"_s));
-        QCOMPARE(valueAt(s, u"B4"_s), QVariant(u"c2"_s));
-        QCOMPARE(valueAt(s, u"C4"_s), QVariant(u"c5"_s));
-        QCOMPARE(valueAt(s, u"B6"_s), QVariant(u"2-2"_s));
-        QVERIFY(!testing::cellAt(s, u"D4"_s));
+        const testing::ProbedSheet s = testing::XlsxProbe(file).sheet(u"排序表"_s);
+        QCOMPARE(s.value(u"A2"_s), QVariant(u"副标题"_s));
+        QCOMPARE(s.value(u"A4"_s), QVariant(u"c0"_s));
+        QCOMPARE(s.value(u"B4"_s), QVariant(u"c2"_s));
+        QCOMPARE(s.value(u"C4"_s), QVariant(u"c5"_s));
+        QCOMPARE(s.value(u"B6"_s), QVariant(u"2-2"_s));
+        QVERIFY(!s.has(u"D4"_s));
         QCOMPARE(s.columns.size(), 3);
-        QVERIFY(qAbs(*s.columns[1].width - grid->colWidth(2) / 100.0) < 0.1);
-        QVERIFY(qAbs(*s.columns[2].width - grid->colWidth(5) / 100.0) < 0.1);
+        // 12 and 15 characters as the file stores them
+        QCOMPARE(s.columns[2].width, 12.7109375);
+        QCOMPARE(s.columns[3].width, 15.7109375);
     }
 
     void failedExportKeepsTheWindow()
