@@ -53,6 +53,9 @@ public:
 namespace errnum {
 inline constexpr int generic = 5;         // invalid procedure call or argument
 inline constexpr int connection = 3704;   // operation not allowed when the object is closed
+inline constexpr int fileNotFound = 53;   // 文件未找到
+inline constexpr int pathFileAccess = 75; // 路径/文件访问错误
+inline constexpr int printer = 482;       // 打印机错误
 }
 
 } // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-constexpr int printerError = 482;
+constexpr int printerError = errnum::printer;
 
 Qt::PenStyle penStyle(DrawStyle style)
 {

@@ -18,8 +18,8 @@ namespace {
 
 // The old runtime's numbers and texts for file failures, which the windows'
 // error boxes show.
-constexpr int fileNotFound = 53;
-constexpr int pathFileAccessError = 75;
+using platform::errnum::fileNotFound;
+constexpr int pathFileAccessError = platform::errnum::pathFileAccess;
 constexpr int pathNotFound = 76;
 constexpr int subscriptOutOfRange = 9;
 
