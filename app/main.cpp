@@ -1,6 +1,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
+#include "platform/HtmlBodyView.h"
 #include "platform/Messages.h"
 #include "platform/QtPrinter.h"
 #include "platform/Settings.h"
@@ -26,7 +27,8 @@ int main(int argc, char* argv[])
     platform::QtPrinter printer;
     platform::QtFileDialogService fileDialogs;
     platform::MachineSettings machineSettings;
-    shell::Session session({messages, settings, paths, clock, shell, printer, fileDialogs, machineSettings});
+    platform::QtBodyViewFactory bodyViews(paths);
+    shell::Session session({messages, settings, paths, clock, shell, printer, fileDialogs, machineSettings, bodyViews});
     shell::registerWindows(session);
 
     shell::frmLogin login(session, platform::commandLineText(QApplication::arguments()));

@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
+#include "platform/HtmlBodyView.h"
 #include "platform/Messages.h"
 #include "platform/RecordingPrinter.h"
 #include "platform/Settings.h"
@@ -45,7 +46,8 @@ struct BenchSession {
     platform::RecordingPrinter printer;
     platform::QtFileDialogService fileDialogs;
     platform::MachineSettings machineSettings{dir.filePath(QStringLiteral("machine.ini"))};
-    shell::Session session{{messages, settings, paths, clock, shell, printer, fileDialogs, machineSettings}};
+    platform::QtBodyViewFactory bodyViews{paths};
+    shell::Session session{{messages, settings, paths, clock, shell, printer, fileDialogs, machineSettings, bodyViews}};
 };
 
 // The benchmark program's main: a headless application, `prepare` run once

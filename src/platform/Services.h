@@ -3,6 +3,7 @@
 namespace platform {
 
 class AppPaths;
+class BodyViewFactory;
 class Clock;
 class FileDialogService;
 class MachineSettings;
@@ -22,6 +23,7 @@ struct Services {
     Printer& printer;
     FileDialogService& fileDialogs;
     MachineSettings& machineSettings;
+    BodyViewFactory& bodyViews;
 };
 
 } // namespace platform

@@ -67,6 +67,8 @@ public:
     platform::ShellService& shell() { return services_.shell; }
     platform::Printer& printer() { return services_.printer; }
     platform::FileDialogService& fileDialogs() { return services_.fileDialogs; }
+    // Creates the views that show HTML bodies.
+    platform::BodyViewFactory& bodyViews() { return services_.bodyViews; }
     platform::WindowRegistry& windows() { return windows_; }
 
 private:

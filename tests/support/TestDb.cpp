@@ -97,9 +97,10 @@ void TestDb::reset()
     shell_.clear();
     printer_.reset();
     fileDialogs_.clear();
+    bodyViews_ = std::make_unique<StringBodyViewFactory>(*paths_);
     session_ = std::make_unique<shell::Session>(
         platform::Services{messages_, *settings_, *paths_, clock_, shell_, printer_, fileDialogs_,
-                           *machineSettings_});
+                           *machineSettings_, *bodyViews_});
     if (engine_ == platform::Engine::Sqlite) {
         QFile::copy(templateFile(templateDir_), paths_->embeddedDatabase());
     } else {

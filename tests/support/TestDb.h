@@ -9,6 +9,7 @@
 #include "support/RecordingMessages.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedFileDialogs.h"
+#include "support/StringBodyView.h"
 
 #include <QTemporaryDir>
 
@@ -38,6 +39,8 @@ public:
     RecordingShell& shell() { return shell_; }
     platform::RecordingPrinter& printer() { return printer_; }
     ScriptedFileDialogs& fileDialogs() { return fileDialogs_; }
+    // The body views the windows created, each answering from a string.
+    StringBodyViewFactory& bodyViews() { return *bodyViews_; }
     platform::Clock& clock() { return clock_; }
     platform::AppPaths& paths() { return *paths_; }
     // The settings file the session reads; write values with setSetting().
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<platform::SettingsStore> settings_;
     std::unique_ptr<platform::MachineSettings> machineSettings_;
     std::unique_ptr<platform::AppPaths> paths_;
+    std::unique_ptr<StringBodyViewFactory> bodyViews_;
     std::unique_ptr<shell::Session> session_;
 };
 
