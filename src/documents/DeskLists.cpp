@@ -98,11 +98,19 @@ void setUpDeskGrid(platform::FlexGrid& grid, DeskList list)
     const int rowPixels = int(std::ceil(deskRowTwips / grid.twipsPerPixelY()));
     grid.verticalHeader()->setDefaultSectionSize(std::max(grid.verticalHeader()->defaultSectionSize(), rowPixels));
     const int clipTwips = qRound((paperclipPicture().width() + 6) * grid.twipsPerPixelX());
+    // A date column is at least as wide as its dates in the font the grid got.
+    const int stampTwips = grid.textWidth(u"0000-00-00 00:00:00"_s) + 150;
+    const int dayTwips = grid.textWidth(u"0000-00-00"_s) + 150;
     for (int c = 0; c < design.cols(); ++c) {
-        grid.setTextMatrix(0, c, design.headings.at(c));
-        int width = grid.textWidth(design.headings.at(c) + QString(design.blanks.at(c), u' '));
+        const QString& heading = design.headings.at(c);
+        grid.setTextMatrix(0, c, heading);
+        int width = grid.textWidth(heading + QString(design.blanks.at(c), u' '));
         if (c == 1)
             width = std::max(width, clipTwips);
+        else if (heading.endsWith(u"时间"_s))
+            width = std::max(width, stampTwips);
+        else if (heading == u"有效日期"_s)
+            width = std::max(width, dayTwips);
         grid.setColWidth(c, c == design.cols() - 1 ? 0 : width);
         grid.setColAlignment(c, c == design.actionColumn ? platform::gridAlign::centreCentre
                                                          : platform::gridAlign::leftCentre);

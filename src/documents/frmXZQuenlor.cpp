@@ -126,8 +126,12 @@ QWidget* frmXZQuenlor::buildToolbar()
         row->addWidget(label);
     }
     // The drafting box and the search panel open from here once they are part of the client.
-    Label1(42)->setEnabled(false);
-    Label1(93)->setEnabled(false);
+    for (int later : {42, 93}) {
+        QPalette p = Label1(later)->palette();
+        p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xa0, 0xb4, 0xc8));
+        Label1(later)->setPalette(p);
+        Label1(later)->setEnabled(false);
+    }
     row->addStretch();
     return bar;
 }
@@ -153,7 +157,9 @@ QWidget* frmXZQuenlor::buildNavigation()
     helloFont.setBold(true);
     hello->setFont(helloFont);
     greetingRows->addWidget(hello);
-    greetingRows->addWidget(addLabel(20, QString(), greeting, false));
+    QLabel* date = addLabel(20, QString(), greeting, false);
+    date->setWordWrap(true);
+    greetingRows->addWidget(date);
     column->addWidget(greeting);
 
     const QIcon icons[] = {style()->standardIcon(QStyle::SP_MessageBoxInformation),
@@ -181,7 +187,10 @@ QWidget* frmXZQuenlor::buildNavigation()
                 icon->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16));
             }
             row->addWidget(icon);
-            row->addWidget(addLabel(e.label, e.caption, nav), 1);
+            QLabel* entry = addLabel(e.label, e.caption, nav);
+            paintBackground(entry, deskNavColour, QColor(0x00, 0x33, 0x66));
+            entry->setAutoFillBackground(false);
+            row->addWidget(entry, 1);
             row->addWidget(addLabel(e.count, u"0件"_s, nav, false));
             column->addLayout(row);
         }
@@ -286,12 +295,13 @@ void frmXZQuenlor::Form_Load()
     }
 }
 
+// "今天是：", the date in the short form of a Chinese desktop (2025/6/1) and the weekday.
 QString frmXZQuenlor::日期显示() const
 {
     static constexpr const char16_t* weekdays[] = {u" 星期一", u" 星期二", u" 星期三", u" 星期四",
                                                    u" 星期五", u" 星期六", u" 星期日"};
     const QDate today = s_.clock().today();
-    return u"今天是："_s + QLocale().toString(today, QLocale::ShortFormat)
+    return u"今天是："_s + QLocale(QLocale::Chinese, QLocale::China).toString(today, QLocale::ShortFormat)
         + QString::fromUtf16(weekdays[today.dayOfWeek() - 1]);
 }
 

@@ -668,7 +668,7 @@ CREATE TABLE XZ文件流转情况 (
 )
 GO
 -- The desk finds a post's rows by the first, a document's rows by the second
-CREATE INDEX IX_XZ文件流转情况_岗位 ON XZ文件流转情况 (岗位, 回复日期)
+CREATE INDEX IX_XZ文件流转情况_岗位 ON XZ文件流转情况 (岗位)
 GO
 CREATE INDEX IX_XZ文件流转情况_文件ID ON XZ文件流转情况 (文件ID, 顺序)
 GO
