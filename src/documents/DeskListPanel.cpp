@@ -20,15 +20,9 @@ namespace documents {
 
 QPixmap sortArrowPicture(bool down)
 {
-    QPixmap picture(15, 19);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x33, 0x66, 0x99));
-    const QPolygonF triangle = down ? QPolygonF{{2, 6}, {13, 6}, {7.5, 14}} : QPolygonF{{2, 14}, {13, 14}, {7.5, 6}};
-    p.drawPolygon(triangle);
-    return picture;
+    return deskGlyph(QSize(15, 19), [down](QPainter& p) {
+        p.drawPolygon(down ? QPolygonF{{2, 6}, {13, 6}, {7.5, 14}} : QPolygonF{{2, 14}, {13, 14}, {7.5, 6}});
+    });
 }
 
 DeskListPanel::DeskListPanel(const DeskListPanelNames& names, QWidget* parent) : QFrame(parent)

@@ -168,11 +168,8 @@ void drawDeskPage(platform::FlexGrid& grid, DeskList list, const QList<DocumentR
 
 QPixmap paperclipPicture()
 {
-    static const QPixmap picture = [] {
-        QPixmap p(17, 22);
-        p.fill(Qt::transparent);
-        QPainter painter(&p);
-        painter.setRenderHint(QPainter::Antialiasing);
+    static const QPixmap picture = deskGlyph(QSize(17, 22), [](QPainter& painter) {
+        painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(QColor(0x55, 0x55, 0x55), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPainterPath clip;
         clip.moveTo(11, 7);
@@ -184,8 +181,7 @@ QPixmap paperclipPicture()
         clip.arcTo(QRectF(4, 13, 9, 8), 0, -180);
         clip.lineTo(4, 8);
         painter.drawPath(clip);
-        return p;
-    }();
+    });
     return picture;
 }
 

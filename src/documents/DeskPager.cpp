@@ -5,7 +5,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 
 #include <algorithm>
@@ -64,36 +63,32 @@ QString pageLine(PageState state)
     return u"第 %1 页 共 %2 页"_s.arg(state.current).arg(state.count);
 }
 
+QPixmap deskGlyph(QSize size, const std::function<void(QPainter&)>& draw)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x33, 0x66, 0x99));
+    draw(p);
+    return picture;
+}
+
 namespace {
 
 // The page buttons' pictures: a triangle pointing left or right, with a bar
 // before it for the first and last page.
 QPixmap pagerArrow(PageRole role)
 {
-    QPixmap picture(17, 19);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x33, 0x66, 0x99));
-    const bool left = role == PageRole::First || role == PageRole::Previous;
-    QPainterPath triangle;
-    if (left) {
-        triangle.moveTo(4, 9.5);
-        triangle.lineTo(13, 3);
-        triangle.lineTo(13, 16);
-    } else {
-        triangle.moveTo(13, 9.5);
-        triangle.lineTo(4, 3);
-        triangle.lineTo(4, 16);
-    }
-    triangle.closeSubpath();
-    p.drawPath(triangle);
-    if (role == PageRole::First)
-        p.drawRect(QRectF(1, 3, 2, 13));
-    if (role == PageRole::Last)
-        p.drawRect(QRectF(14, 3, 2, 13));
-    return picture;
+    return deskGlyph(QSize(17, 19), [role](QPainter& p) {
+        const bool left = role == PageRole::First || role == PageRole::Previous;
+        p.drawPolygon(left ? QPolygonF{{4, 9.5}, {13, 3}, {13, 16}} : QPolygonF{{13, 9.5}, {4, 3}, {4, 16}});
+        if (role == PageRole::First)
+            p.drawRect(QRectF(1, 3, 2, 13));
+        if (role == PageRole::Last)
+            p.drawRect(QRectF(14, 3, 2, 13));
+    });
 }
 
 } // namespace

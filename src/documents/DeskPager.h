@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
 class QLabel;
+class QPainter;
 class QToolButton;
 
 namespace documents {
@@ -37,6 +39,10 @@ PageState keptPage(PageState old, int rows, int pageSize);
 PageState movedPage(PageState state, PageRole role);
 // "第 n 页 共 m 页".
 QString pageLine(PageState state);
+
+// The desk's small pictures (page buttons, sort arrows, the paperclip): a
+// transparent picture of that size, drawn smoothly in the desk's blue.
+QPixmap deskGlyph(QSize size, const std::function<void(QPainter&)>& draw);
 
 // The four page buttons and the page line above a paged list: first,
 // previous, the line, next, last. The pager keeps the list's page state and

@@ -195,6 +195,32 @@ private slots:
         QCOMPARE(column(*grid(*w, DeskList::Circulations), 10), QStringList{u"阅处"_s});
     }
 
+    // After an answer the notices are read again on their own: a live
+    // notice stays (now to be looked at), an expired one goes; the other
+    // lists stay as they were.
+    void noticesReadAgainOnTheirOwn()
+    {
+        loginAs(u"0006"_s);
+        auto w = openDesk();
+        fixture_.db().exec(u"UPDATE XZ文件流转情况 SET 回复日期 = ? WHERE 岗位 = 'GW006' AND 文件ID ="
+                           " (SELECT UniqueID FROM XZ文件记录 WHERE 编号 = '总办202503-0001')"_s,
+                           {fixture_.clock().now()});
+        fixture_.db().exec(u"DELETE FROM XZ文件流转情况 WHERE 岗位 = 'GW006' AND 文件ID ="
+                           " (SELECT UniqueID FROM XZ文件记录 WHERE 编号 = '工程202503-0003')"_s);
+        w->通知刷新();
+        QCOMPARE(column(*grid(*w, DeskList::Notices), 9), QStringList{u"查看"_s});
+        QCOMPARE(w->Label1(33)->text(), u"1件"_s);
+        fixture_.db().exec(u"UPDATE XZ文件记录 SET 到期日期 = '2025-05-31' WHERE 编号 = '总办202503-0001'"_s);
+        w->通知刷新();
+        QCOMPARE(w->Label1(33)->text(), u"0件"_s);
+        QCOMPARE(grid(*w, DeskList::Notices)->rows(), 1);
+        QCOMPARE(w->Label1(44)->text(), u"第 0 页 共 0 页"_s);
+        QCOMPARE(w->Label1(36)->text(), u"1件"_s);   // the circulation list was not read again
+        QCOMPARE(grid(*w, DeskList::Circulations)->rows(), 2);
+        w->公告刷新();
+        QCOMPARE(w->Label1(34)->text(), u"1件"_s);
+    }
+
     // The rows a page holds follow the grid's height; the pager moves
     // through the pages, and a taller grid counts them again.
     void pagesFollowTheGridHeight()
