@@ -27,7 +27,7 @@ void create(const QString& programFolder)
 namespace {
 
 // Whether `path` (resolved) lies inside `root` (resolved).
-bool liesInside(const QString& path, const QString& root)
+bool liesInsideFolder(const QString& path, const QString& root)
 {
     return !root.isEmpty() && path.startsWith(root + u'/');
 }
@@ -42,7 +42,7 @@ QStringList empty(const QString& programFolder)
         const QString folder = QDir(programFolder).filePath(relative);
         const QFileInfo folderInfo(folder);
         if (!folderInfo.isDir() || folderInfo.isSymLink()
-            || !liesInside(folderInfo.canonicalFilePath(), root))
+            || !liesInsideFolder(folderInfo.canonicalFilePath(), root))
             continue;
         const QFileInfoList entries =
             QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

@@ -44,7 +44,7 @@ namespace {
 // The first line of a settings file as one field: leading blanks skipped,
 // cut at the end of the line or at a comma. Our files are UTF-8; a file
 // written in the system code page of a Chinese Windows is GBK.
-QString firstFieldOf(const QString& path)
+QString firstSettingsField(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -66,7 +66,7 @@ QString firstFieldOf(const QString& path)
     return line;
 }
 
-void writeLine(const QString& path, const QString& line)
+void writeSettingsLine(const QString& path, const QString& line)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write((line + u"\r\n"_s).toUtf8()) < 0 || !f.commit())
@@ -108,7 +108,7 @@ std::optional<OpinionFont> readFont(const QString& path)
 {
     if (!QFile::exists(path))
         return std::nullopt;
-    const QStringList fields = firstFieldOf(path).split(u'|');
+    const QStringList fields = firstSettingsField(path).split(u'|');
     bool sizeOk = false;
     if (fields.size() < 4 || fields.at(0).trimmed().isEmpty())
         throw platform::RuleError(badFontFileText());
@@ -125,7 +125,7 @@ std::optional<OpinionFont> readFont(const QString& path)
 
 void writeFont(const QString& path, const OpinionFont& font)
 {
-    writeLine(path, font.name + u"|"_s + font.size + u"|"_s + (font.bold ? u"True"_s : u"False"_s) + u"|"_s
+    writeSettingsLine(path, font.name + u"|"_s + font.size + u"|"_s + (font.bold ? u"True"_s : u"False"_s) + u"|"_s
                         + (font.italic ? u"True"_s : u"False"_s));
 }
 
@@ -133,7 +133,7 @@ std::optional<ReviewRange> readRange(const QString& path)
 {
     if (!QFile::exists(path))
         return std::nullopt;
-    const QString line = firstFieldOf(path);
+    const QString line = firstSettingsField(path);
     if (line.trimmed().isEmpty())
         return ReviewRange{};
     return ReviewRange{false, dayCount(line)};
@@ -143,7 +143,7 @@ void writeRange(const QString& path, const ReviewRange& range)
 {
     if (!range.all && (range.days < 0 || range.days > maxDays))
         throw platform::RuleError(badDayCountText());
-    writeLine(path, range.all ? QString() : QString::number(range.days));
+    writeSettingsLine(path, range.all ? QString() : QString::number(range.days));
 }
 
 } // namespace deskSettings

@@ -43,7 +43,7 @@ protected:
     void leaveEvent(QEvent*) override {}
 };
 
-void paintBackground(QWidget* w, const QColor& colour, const QColor& text = QColor())
+void paintDeskBackground(QWidget* w, const QColor& colour, const QColor& text = QColor())
 {
     w->setAutoFillBackground(true);
     QPalette p = w->palette();
@@ -114,7 +114,7 @@ QWidget* frmXZQuenlor::buildToolbar()
 {
     auto* bar = new QWidget(this);
     bar->setObjectName(u"Picture8(0)"_s);
-    paintBackground(bar, deskBarColour, Qt::white);
+    paintDeskBackground(bar, deskBarColour, Qt::white);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(platform::twipsToPixels(this, 2640), 4, 8, 4);
     row->setSpacing(platform::twipsToPixels(this, 360));
@@ -122,7 +122,7 @@ QWidget* frmXZQuenlor::buildToolbar()
         {42, u"文件起草"_s}, {112, u"刷新办公桌"_s}, {93, u"文件查询"_s}, {92, u"设置审阅意见字体"_s}, {18, u"退出"_s}};
     for (const auto& [index, caption] : items) {
         QLabel* label = addLabel(index, caption, bar);
-        paintBackground(label, deskBarColour, Qt::white);
+        paintDeskBackground(label, deskBarColour, Qt::white);
         row->addWidget(label);
     }
     // The drafting box and the search panel open from here once they are part of the client.
@@ -142,7 +142,7 @@ QWidget* frmXZQuenlor::buildNavigation()
     navigation_ = nav;
     nav->setObjectName(u"Picture8(1)"_s);
     nav->setFixedWidth(platform::twipsToPixels(this, 2505));
-    paintBackground(nav, deskNavColour);
+    paintDeskBackground(nav, deskNavColour);
     nav->installEventFilter(this);
     auto* column = new QVBoxLayout(nav);
     column->setContentsMargins(4, 6, 4, 6);
@@ -188,7 +188,7 @@ QWidget* frmXZQuenlor::buildNavigation()
             }
             row->addWidget(icon);
             QLabel* entry = addLabel(e.label, e.caption, nav);
-            paintBackground(entry, deskNavColour, QColor(0x00, 0x33, 0x66));
+            paintDeskBackground(entry, deskNavColour, QColor(0x00, 0x33, 0x66));
             entry->setAutoFillBackground(false);
             row->addWidget(entry, 1);
             row->addWidget(addLabel(e.count, u"0件"_s, nav, false));
@@ -205,7 +205,7 @@ QWidget* frmXZQuenlor::buildNavigation()
     column->addSpacing(10);
     column->addWidget(addLabel(88, u"审阅日期列表范围："_s, nav, false));
     QLabel* range = addLabel(89, u"全部（默认范围）"_s, nav);
-    paintBackground(range, deskNavColour, QColor(0, 0, 255));
+    paintDeskBackground(range, deskNavColour, QColor(0, 0, 255));
     column->addWidget(range);
     Check10 = new QCheckBox(u"自动刷新办公桌"_s, nav);
     Check10->setObjectName(u"Check10"_s);

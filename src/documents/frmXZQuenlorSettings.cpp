@@ -25,7 +25,7 @@ namespace documents {
 
 namespace {
 
-QFrame* settingsBox(const QString& name, QWidget* parent)
+QFrame* deskSettingsBox(const QString& name, QWidget* parent)
 {
     auto* box = new QFrame(parent);
     box->setObjectName(name);
@@ -36,7 +36,7 @@ QFrame* settingsBox(const QString& name, QWidget* parent)
     return box;
 }
 
-QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent)
+QLabel* deskNamedLabel(const QString& name, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -47,11 +47,11 @@ QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent)
 
 void frmXZQuenlor::buildFontPanel()
 {
-    Picture7 = settingsBox(u"Picture7"_s, this);
+    Picture7 = deskSettingsBox(u"Picture7"_s, this);
     platform::placeTwips(Picture7, 7290, 480, 3285, 2175);
     auto* grid = new QGridLayout(Picture7);
     grid->setContentsMargins(8, 8, 8, 8);
-    grid->addWidget(namedLabel(u"Label3(0)"_s, u"字体"_s, Picture7), 0, 0);
+    grid->addWidget(deskNamedLabel(u"Label3(0)"_s, u"字体"_s, Picture7), 0, 0);
     Text24 = new QLineEdit(u"宋体"_s, Picture7);
     Text24->setObjectName(u"Text24"_s);
     Text24->setReadOnly(true);
@@ -61,15 +61,15 @@ void frmXZQuenlor::buildFontPanel()
     Command35->setText(u"…"_s);
     connect(Command35, &QToolButton::clicked, this, [this] { Command35_Click(); });
     grid->addWidget(Command35, 0, 2);
-    grid->addWidget(namedLabel(u"Label3(1)"_s, u"大小"_s, Picture7), 1, 0);
+    grid->addWidget(deskNamedLabel(u"Label3(1)"_s, u"大小"_s, Picture7), 1, 0);
     Text16 = new QLineEdit(u"9"_s, Picture7);
     Text16->setObjectName(u"Text16"_s);
     Text16->setReadOnly(true);
     grid->addWidget(Text16, 1, 1);
-    Label3_2 = namedLabel(u"Label3(2)"_s, u"您现在使用的字体为："_s, Picture7);
+    Label3_2 = deskNamedLabel(u"Label3(2)"_s, u"您现在使用的字体为："_s, Picture7);
     Label3_2->setFont(OpinionFont().font());
     grid->addWidget(Label3_2, 2, 0, 1, 3);
-    Label3_3 = namedLabel(u"Label3(3)"_s, u"宋体 9号 正常字形"_s, Picture7);
+    Label3_3 = deskNamedLabel(u"Label3(3)"_s, u"宋体 9号 正常字形"_s, Picture7);
     grid->addWidget(Label3_3, 3, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
     auto* Command36 = new QPushButton(u"确定"_s, Picture7);
@@ -86,7 +86,7 @@ void frmXZQuenlor::buildFontPanel()
 
 void frmXZQuenlor::buildRangePanel(QWidget* navigation)
 {
-    Picture24 = settingsBox(u"Picture24"_s, navigation);
+    Picture24 = deskSettingsBox(u"Picture24"_s, navigation);
     auto* rows = new QVBoxLayout(Picture24);
     rows->setContentsMargins(6, 4, 6, 6);
     rows->setSpacing(3);
@@ -110,7 +110,7 @@ void frmXZQuenlor::buildRangePanel(QWidget* navigation)
     Text4->setObjectName(u"Text4"_s);
     Text4->setMaxLength(8);
     days->addWidget(Text4);
-    days->addWidget(namedLabel(u"Label3(4)"_s, u"天以内"_s, Picture24));
+    days->addWidget(deskNamedLabel(u"Label3(4)"_s, u"天以内"_s, Picture24));
     rows->addLayout(days);
     Check11 = new QCheckBox(u"保存为默认范围"_s, Picture24);
     Check11->setObjectName(u"Check11"_s);
