@@ -183,11 +183,26 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
         return int(qtAlignment(code, lines_[r].cells[c]));
     }
     case Qt::BackgroundRole:
+        if (const CellLook* look = lookOf(r, c); look && look->back.isValid())
+            return QBrush(look->back);
         return isFixed(r, c) && fixedBackground_.style() != Qt::NoBrush ? QVariant(fixedBackground_)
                                                                         : QVariant();
     case Qt::ForegroundRole:
+        if (const CellLook* look = lookOf(r, c); look && look->fore.isValid())
+            return QBrush(look->fore);
         return isFixed(r, c) && fixedForeground_.style() != Qt::NoBrush ? QVariant(fixedForeground_)
                                                                         : QVariant();
+    case Qt::FontRole:
+        if (const CellLook* look = lookOf(r, c); look && look->underline) {
+            QFont font;   // only the underline is set: the rest comes from the grid's font
+            font.setUnderline(true);
+            return font;
+        }
+        return {};
+    case Qt::DecorationRole:
+        if (const CellLook* look = lookOf(r, c); look && !look->picture.isNull())
+            return look->picture;
+        return {};
     default:
         return {};
     }
@@ -250,8 +265,10 @@ void FlexGridModel::setCols(int count)
     } else if (count < old) {
         beginRemoveColumns({}, count, old - 1);
         columns_.resize(count);
-        for (Line& line : lines_)
+        for (Line& line : lines_) {
             line.cells.resize(count);
+            line.looks.removeIf([count](const auto& it) { return it.key() >= count; });
+        }
         endRemoveColumns();
     }
 }
@@ -305,8 +322,10 @@ void FlexGridModel::setText(int row, int col, const QString& text)
 
 void FlexGridModel::clear()
 {
-    for (Line& line : lines_)
+    for (Line& line : lines_) {
         std::fill(line.cells.begin(), line.cells.end(), QString());
+        line.looks.clear();
+    }
     bandsChanged(0, rows(), 0, 0);
 }
 
@@ -317,7 +336,7 @@ void FlexGridModel::addItem(const QString& text, int index)
     if (index < 0 || index > rows())
         throwInvalidIndex();
     beginInsertRows({}, index, index);
-    lines_.insert(index, Line{cellsOf(text, cols()), false});
+    lines_.insert(index, Line{cellsOf(text, cols()), false, {}});
     endInsertRows();
 }
 
@@ -389,6 +408,79 @@ void FlexGridModel::setFixedBrushes(const QBrush& background, const QBrush& fore
     fixedBackground_ = background;
     fixedForeground_ = foreground;
     bandsChanged(0, fixedRows_, 0, fixedCols_);
+}
+
+const FlexGridModel::CellLook* FlexGridModel::lookOf(int row, int col) const
+{
+    const auto& looks = lines_[row].looks;
+    if (looks.isEmpty())
+        return nullptr;
+    const auto it = looks.constFind(col);
+    return it == looks.cend() ? nullptr : &*it;
+}
+
+FlexGridModel::CellLook& FlexGridModel::lookFor(int row, int col)
+{
+    checkCell(row, col);
+    return lines_[row].looks[col];
+}
+
+void FlexGridModel::cellChanged(int row, int col)
+{
+    const QModelIndex at = index(row, col);
+    emit dataChanged(at, at);
+}
+
+QColor FlexGridModel::cellBackColor(int row, int col) const
+{
+    checkCell(row, col);
+    const CellLook* look = lookOf(row, col);
+    return look ? look->back : QColor();
+}
+
+void FlexGridModel::setCellBackColor(int row, int col, const QColor& colour)
+{
+    lookFor(row, col).back = colour;
+    cellChanged(row, col);
+}
+
+QColor FlexGridModel::cellForeColor(int row, int col) const
+{
+    checkCell(row, col);
+    const CellLook* look = lookOf(row, col);
+    return look ? look->fore : QColor();
+}
+
+void FlexGridModel::setCellForeColor(int row, int col, const QColor& colour)
+{
+    lookFor(row, col).fore = colour;
+    cellChanged(row, col);
+}
+
+bool FlexGridModel::cellFontUnderline(int row, int col) const
+{
+    checkCell(row, col);
+    const CellLook* look = lookOf(row, col);
+    return look && look->underline;
+}
+
+void FlexGridModel::setCellFontUnderline(int row, int col, bool underline)
+{
+    lookFor(row, col).underline = underline;
+    cellChanged(row, col);
+}
+
+QPixmap FlexGridModel::cellPicture(int row, int col) const
+{
+    checkCell(row, col);
+    const CellLook* look = lookOf(row, col);
+    return look ? look->picture : QPixmap();
+}
+
+void FlexGridModel::setCellPicture(int row, int col, const QPixmap& picture)
+{
+    lookFor(row, col).picture = picture;
+    cellChanged(row, col);
 }
 
 Qt::Alignment FlexGridModel::qtAlignment(int code, const QString& text)

@@ -2,7 +2,10 @@
 
 #include <QAbstractTableModel>
 #include <QBrush>
+#include <QColor>
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QTableView>
 
@@ -48,7 +51,7 @@ public:
 
     const QString& text(int row, int col) const;
     void setText(int row, int col, const QString& text);
-    void clear();                                        // all texts, the shape stays
+    void clear();                                        // all texts and cell looks, the shape stays
     void addItem(const QString& text, int index = -1);   // tab-separated cells; -1 appends
     void removeItem(int row);                            // a non-fixed row
 
@@ -64,6 +67,18 @@ public:
 
     void setFixedBrushes(const QBrush& background, const QBrush& foreground);
 
+    // The look of one cell, kept with its row (removing the row removes it):
+    // background and text colours (an invalid colour is the grid's own), an
+    // underlined font, and a picture drawn at the cell's left.
+    QColor cellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, const QColor& colour);
+    QColor cellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor& colour);
+    bool cellFontUnderline(int row, int col) const;
+    void setCellFontUnderline(int row, int col, bool underline);
+    QPixmap cellPicture(int row, int col) const;
+    void setCellPicture(int row, int col, const QPixmap& picture);
+
     // The Qt alignment for one of the grid's alignment codes: 0..8 are
     // left/centre/right (code / 3) by top/centre/bottom (code % 3); 9, the
     // general alignment, puts numbers right and other text left, centred
@@ -71,9 +86,16 @@ public:
     static Qt::Alignment qtAlignment(int code, const QString& text);
 
 private:
+    struct CellLook {
+        QColor back;
+        QColor fore;
+        bool underline = false;
+        QPixmap picture;
+    };
     struct Line {
         QList<QString> cells;
         bool merge = false;
+        QHash<int, CellLook> looks;   // by column; only cells given a look of their own
     };
     struct Column {
         int alignment = 9;
@@ -82,6 +104,9 @@ private:
     };
 
     void checkCell(int row, int col) const { checkRow(row); checkCol(col); }
+    const CellLook* lookOf(int row, int col) const;
+    CellLook& lookFor(int row, int col);   // checks the cell
+    void cellChanged(int row, int col);
     void bandsChanged(int fromRow, int toRow, int fromCol, int toCol);
 
     QList<Line> lines_;
@@ -115,6 +140,10 @@ public:
     QString textMatrix(int row, int col) const { return model_->text(row, col); }
     void setTextMatrix(int row, int col, const QString& text) { model_->setText(row, col, text); }
     void clear() { model_->clear(); }
+    void setCellBackColor(int row, int col, const QColor& colour) { model_->setCellBackColor(row, col, colour); }
+    void setCellForeColor(int row, int col, const QColor& colour) { model_->setCellForeColor(row, col, colour); }
+    void setCellFontUnderline(int row, int col, bool underline) { model_->setCellFontUnderline(row, col, underline); }
+    void setCellPicture(int row, int col, const QPixmap& picture) { model_->setCellPicture(row, col, picture); }
     void addItem(const QString& text, int index = -1);
     void removeItem(int row);
 

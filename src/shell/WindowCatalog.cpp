@@ -1,5 +1,6 @@
 #include "shell/WindowCatalog.h"
 
+#include "documents/frmXZQuenlor.h"
 #include "documents/frm公共流转路径设置.h"
 #include "shell/Session.h"
 #include "shell/frmAbout.h"
@@ -14,6 +15,8 @@ void registerWindows(Session& session)
     windows.add(u"frmAbout"_s, [&session](QWidget* parent) { return new frmAbout(session, parent); });
     windows.add(u"frm公共流转路径设置"_s,
                 [&session](QWidget* parent) { return new documents::frm公共流转路径设置(session, parent); });
+    windows.add(u"frmXZQuenlor"_s,
+                [&session](QWidget* parent) { return new documents::frmXZQuenlor(session, parent); });
 }
 
 } // namespace shell

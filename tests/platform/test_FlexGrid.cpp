@@ -563,6 +563,34 @@ private slots:
                 QVERIFY(grid.textMatrix(r, c).isEmpty());
     }
 
+    // A cell's look goes with its row, and clear() drops it with the texts.
+    void cellLooksGoWithTheirRow()
+    {
+        FlexGrid grid;
+        grid.setRows(3);
+        grid.setCols(3);
+        QPixmap clip(4, 4);
+        clip.fill(Qt::black);
+        grid.setCellBackColor(1, 1, QColor(231, 252, 254));
+        grid.setCellForeColor(2, 2, Qt::blue);
+        grid.setCellFontUnderline(2, 2, true);
+        grid.setCellPicture(2, 1, clip);
+        const auto data = [&](int r, int c, int role) { return grid.model()->index(r, c).data(role); };
+        QCOMPARE(data(1, 1, Qt::BackgroundRole).value<QBrush>().color(), QColor(231, 252, 254));
+        QCOMPARE(data(2, 2, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
+        QVERIFY(data(2, 2, Qt::FontRole).value<QFont>().underline());
+        QVERIFY(!data(2, 1, Qt::FontRole).isValid());
+        QCOMPARE(data(2, 1, Qt::DecorationRole).value<QPixmap>().size(), QSize(4, 4));
+
+        grid.removeItem(1);   // row 2 moves up and keeps its look
+        QVERIFY(!grid.gridModel()->cellBackColor(1, 1).isValid());
+        QVERIFY(grid.gridModel()->cellFontUnderline(1, 2));
+        QCOMPARE(errorOf([&] { grid.setCellBackColor(5, 0, Qt::red); }), platform::invalidIndexError);
+        grid.clear();
+        QVERIFY(!grid.gridModel()->cellFontUnderline(1, 2));
+        QVERIFY(grid.gridModel()->cellPicture(1, 1).isNull());
+    }
+
     void redrawOffDefersMerges()
     {
         FlexGrid grid;

@@ -583,3 +583,130 @@ CREATE TABLE XZ自定义流转路径详细 (
 GO
 CREATE INDEX IX_XZ自定义流转路径详细_LJID ON XZ自定义流转路径详细 (LJID, 序号)
 GO
+
+-- Office documents. One row per document; flags are 1 or 0 (read as set
+-- when not 0). A draft has 是否发送 0 and no 发送日期; a sent document
+-- travels while 是否结束 is 0; 到期日期 ends the display of a notice or
+-- announcement (none: it stays). Stamps are date-times from the server.
+CREATE TABLE XZ文件记录 (
+    UniqueID INT IDENTITY(1,1) PRIMARY KEY,
+    编号 NVARCHAR(50) NULL,
+    文头 NVARCHAR(20) NULL,
+    年 INT NULL,
+    月 INT NULL,
+    日 INT NULL,
+    分隔符 NVARCHAR(10) NULL,
+    流水号 SMALLINT NULL,
+    文件类型 NVARCHAR(20) NULL,
+    审批文件 INT NULL DEFAULT 0,
+    是否通知 INT NULL DEFAULT 0,
+    是否公告 INT NULL DEFAULT 0,
+    关联文件ID INT NULL,
+    文件标题 NVARCHAR(200) NULL,
+    模板类型 NVARCHAR(10) NULL,
+    文件内容 NVARCHAR(MAX) NULL,
+    文件修改内容 NVARCHAR(MAX) NULL,
+    部门 NVARCHAR(20) NULL,
+    岗位 NVARCHAR(20) NULL,
+    是否回复 INT NULL DEFAULT 0,
+    是否作废 INT NULL DEFAULT 0,
+    是否发送 INT NULL DEFAULT 0,
+    是否结束 INT NULL DEFAULT 0,
+    拟稿人 NVARCHAR(20) NULL,
+    拟稿日期 DATETIME NULL,
+    紧急程度 NVARCHAR(20) NULL,
+    到期日期 DATETIME NULL,
+    印章名称 NVARCHAR(50) NULL,
+    流转类型 NVARCHAR(10) NULL,
+    允许修改 INT NULL DEFAULT 0,
+    收件岗位 NVARCHAR(20) NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL,
+    发送日期 DATETIME NULL,
+    是否同意 INT NULL,
+    结束日期 DATETIME NULL,
+    撤销 INT NULL DEFAULT 0,
+    撤销日期 DATETIME NULL,
+    查阅日期 DATETIME NULL,
+    拒绝盖章 INT NULL DEFAULT 0,
+    盖章日期 DATETIME NULL,
+    盖章人 NVARCHAR(20) NULL
+)
+GO
+CREATE INDEX IX_XZ文件记录_岗位 ON XZ文件记录 (岗位)
+GO
+CREATE INDEX IX_XZ文件记录_拟稿人 ON XZ文件记录 (拟稿人)
+GO
+-- Delivery rows: one per delivery of a step of a document to a post,
+-- pending while 回复日期 is empty. 顺序 is the step (-1 the seal step, with
+-- 盖章环节 1); 附加顺序 above 0 marks an auxiliary reviewer of that step.
+CREATE TABLE XZ文件流转情况 (
+    UniqueID INT IDENTITY(1,1) PRIMARY KEY,
+    文件ID INT NOT NULL,
+    部门 NVARCHAR(20) NULL,
+    岗位 NVARCHAR(20) NULL,
+    顺序 INT NULL,
+    附加顺序 INT NULL,
+    是否主送 INT NULL DEFAULT 0,
+    送达时间 DATETIME NULL,
+    是否查阅 INT NULL DEFAULT 0,
+    查阅人 NVARCHAR(50) NULL,
+    查阅人工号 NVARCHAR(20) NULL,
+    回复日期 DATETIME NULL,
+    回复内容 NVARCHAR(MAX) NULL,
+    是否同意 INT NULL,
+    盖章环节 INT NULL DEFAULT 0,
+    拒绝盖章 INT NULL DEFAULT 0,
+    拒绝原因 NVARCHAR(500) NULL,
+    要求回看日期 DATETIME NULL,
+    回看日期 DATETIME NULL,
+    公开 INT NULL DEFAULT 0,
+    统一回复 INT NULL DEFAULT 0,
+    备注 NVARCHAR(500) NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
+)
+GO
+-- The desk finds a post's rows by the first, a document's rows by the second
+CREATE INDEX IX_XZ文件流转情况_岗位 ON XZ文件流转情况 (岗位)
+GO
+CREATE INDEX IX_XZ文件流转情况_文件ID ON XZ文件流转情况 (文件ID, 顺序)
+GO
+-- Attachments of a document; a revision copy names the attachment it
+-- revises (原附件ID), which names its copy (修订附件ID)
+CREATE TABLE XZ文件附件 (
+    UniqueID INT IDENTITY(1,1) PRIMARY KEY,
+    行政文件ID INT NOT NULL,
+    附件标题 NVARCHAR(200) NULL,
+    扩展名 NVARCHAR(20) NULL,
+    附件内容 VARBINARY(MAX) NULL,
+    原附件ID INT NULL,
+    修订附件ID INT NULL,
+    模板附件 INT NULL DEFAULT 0,
+    编辑人 NVARCHAR(20) NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_XZ文件附件_行政文件ID ON XZ文件附件 (行政文件ID)
+GO
+-- Document types (XZ文件名称.文件类型 names one) and urgency levels, kept
+-- by other programs and read here
+CREATE TABLE XZ文件类型 (
+    id INT IDENTITY(1,1) PRIMARY KEY,
+    类型编号 NVARCHAR(20) NOT NULL,
+    类型名称 NVARCHAR(100) NULL,
+    终止日期 DATETIME NULL
+)
+GO
+CREATE INDEX IX_XZ文件类型_类型编号 ON XZ文件类型 (类型编号)
+GO
+CREATE TABLE XZ紧急程度 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    紧急程度 NVARCHAR(20) NOT NULL,
+    时限 REAL NULL,
+    岗位 NVARCHAR(100) NULL,
+    岗位编号 NVARCHAR(20) NULL,
+    序 INT NULL
+)
+GO

@@ -1,0 +1,331 @@
+// The office desk refresh for one user of a large organisation: 5,000 posts
+// (one holder each), 100,000 documents, 1,000,000 delivery rows (ten posts
+// per document, nine in ten answered), with the embedded schema's indexes.
+// The user holds one post and acts for a second by delegation.
+//   BM_DeskService       the desk statement through the client's Db, rows
+//                        read into the four lists (DeskService::desk)
+//   BM_DeskStatementRaw  the very same statement text and values straight on
+//                        SQLite (sqlite3 C API): prepared, bound, every
+//                        column of every row read
+//   BM_DeskSorted        the service with a sort by title, descending
+//   BM_DeskWindow        the window's whole refresh: the lists read, counted,
+//                        paged and their first pages drawn into the grids
+//   BM_MyPosts           the user's posts with the delegated one
+
+#include "BenchSupport.h"
+#include "documents/DeskService.h"
+#include "documents/frmXZQuenlor.h"
+#include "platform/Db.h"
+#include "platform/Schema.h"
+#include "platform/SqliteFunctions.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int posts = 5000;
+constexpr int departments = 200;
+constexpr int documentCount = 100000;
+constexpr int deliveriesPerDocument = 10;
+const QDateTime benchNow(QDate(2025, 6, 1), QTime(10, 0));
+
+QString postCode(int i) { return u"Q%1"_s.arg(i, 5, 10, QChar(u'0')); }
+QString staffCode(int i) { return u"E%1"_s.arg(i, 5, 10, QChar(u'0')); }
+QString deptCode(int i) { return u"B%1"_s.arg(i, 4, 10, QChar(u'0')); }
+std::string utf8(const QString& s) { return s.toStdString(); }
+std::string stamp(const QDateTime& t) { return utf8(platform::canonicalDateTimeText(t)); }
+
+void check(int rc, sqlite3* db, const char* what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+// One prepared insert, run once per row.
+class Insert {
+public:
+    Insert(sqlite3* db, const char* sql) : db_(db) { check(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr), db, sql); }
+    ~Insert() { sqlite3_finalize(stmt_); }
+    Insert& text(int i, const std::string& v)
+    {
+        sqlite3_bind_text(stmt_, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Insert& number(int i, qint64 v)
+    {
+        sqlite3_bind_int64(stmt_, i, v);
+        return *this;
+    }
+    Insert& null(int i)
+    {
+        sqlite3_bind_null(stmt_, i);
+        return *this;
+    }
+    void run()
+    {
+        check(sqlite3_step(stmt_), db_, "insert");
+        sqlite3_reset(stmt_);
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// A connection of our own on the embedded file, knowing the server's
+// functions and collations that the schema's columns and indexes use.
+struct RawConnection {
+    sqlite3* db = nullptr;
+    std::function<QDateTime()> now = [] { return benchNow; };
+    explicit RawConnection(const QString& path)
+    {
+        check(sqlite3_open_v2(utf8(path).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
+        platform::registerSqlServerFunctions(db, &now);
+    }
+    ~RawConnection() { sqlite3_close(db); }
+    void exec(const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql); }
+    // The statements that made the indexes of the document tables, which
+    // are dropped while the rows go in and made again afterwards (a sorted
+    // build instead of a million inserts at random places).
+    std::vector<std::pair<std::string, std::string>> documentIndexes()
+    {
+        std::vector<std::pair<std::string, std::string>> indexes;
+        sqlite3_stmt* stmt = nullptr;
+        check(sqlite3_prepare_v2(db,
+                                 "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"
+                                 " AND tbl_name IN ('XZ文件记录', 'XZ文件流转情况', 'XZ文件附件')",
+                                 -1, &stmt, nullptr),
+              db, "indexes");
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                 reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        sqlite3_finalize(stmt);
+        return indexes;
+    }
+};
+
+// Date-times in the embedded database's canonical form, counted in seconds
+// from the start of the first day of a table of days.
+class Stamps {
+public:
+    Stamps(QDate first, int days)
+    {
+        for (int d = 0; d < days; ++d)
+            days_.push_back(utf8(first.addDays(d).toString(u"yyyy-MM-dd"_s)));
+    }
+    std::string at(qint64 seconds) const
+    {
+        char time[24];
+        const int s = int(seconds % 86400);
+        std::snprintf(time, sizeof time, " %02d:%02d:%02d.000", s / 3600, s / 60 % 60, s % 60);
+        return days_.at(std::size_t(seconds / 86400)) + time;
+    }
+
+private:
+    std::vector<std::string> days_;
+};
+
+std::string numbered(const char* format, int n)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+void fillOrganisation(RawConnection& raw)
+{
+    QRandomGenerator random(20250601);
+    // Scratch data: no journal to keep, and a cache that holds the whole batch.
+    raw.exec("PRAGMA journal_mode = OFF");
+    raw.exec("PRAGMA synchronous = OFF");
+    raw.exec("PRAGMA cache_size = -1000000");
+    raw.exec("BEGIN IMMEDIATE");
+    for (const char* table : {"XZ文件附件", "XZ文件流转情况", "XZ文件记录", "权限委托设置"})
+        raw.exec(("DELETE FROM " + std::string(table)).c_str());
+    const auto indexes = raw.documentIndexes();
+    for (const auto& index : indexes)
+        raw.exec(("DROP INDEX \"" + index.first + "\"").c_str());
+    {
+        Insert dept(raw.db, "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, ?)");
+        for (int d = 0; d < departments; ++d)
+            dept.text(1, utf8(deptCode(d))).text(2, utf8(u"部门%1"_s.arg(d))).run();
+        Insert staff(raw.db, "INSERT INTO 员工档案 (工号, 姓名) VALUES (?, ?)");
+        Insert post(raw.db, "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) VALUES (?, ?, ?, ?)");
+        for (int p = 0; p < posts; ++p) {
+            staff.text(1, utf8(staffCode(p))).text(2, utf8(u"员工%1"_s.arg(p))).run();
+            post.text(1, utf8(postCode(p))).text(2, utf8(u"岗位%1"_s.arg(p % 37)))
+                .text(3, utf8(deptCode(p % departments))).text(4, utf8(staffCode(p))).run();
+        }
+    }
+    // Post 43 hands its documents to post 42.
+    raw.exec("INSERT INTO 权限委托设置 (岗位, 受委托岗位, 委托类型, 委托开始日期, 委托结束日期)"
+             " VALUES ('Q00043', 'Q00042', 'Quenlor', '2025-01-01', '2025-12-31')");
+
+    // Documents sent over the two years before today; notices and
+    // announcements half without an expiry, half expiring within a year
+    // either side of today.
+    constexpr int yearDays = 365;
+    const QDate firstDay = benchNow.date().addDays(-2 * yearDays);
+    const Stamps stamps(firstDay, 4 * yearDays);
+    const qint64 todaySecond = qint64(2 * yearDays) * 86400;
+    std::vector<std::string> postCodes, deptCodes, staffCodes;
+    for (int p = 0; p < posts; ++p) {
+        postCodes.push_back(numbered("Q%05d", p));
+        staffCodes.push_back(numbered("E%05d", p));
+        deptCodes.push_back(numbered("B%04d", p % departments));
+    }
+    Insert document(raw.db,
+                    "INSERT INTO XZ文件记录 (UniqueID, 编号, 文件类型, 审批文件, 是否通知, 是否公告, 文件标题,"
+                    " 模板类型, 部门, 岗位, 是否发送, 是否结束, 拟稿人, 拟稿日期, 紧急程度, 到期日期, 流转类型,"
+                    " 允许修改, 发送日期) VALUES (?, ?, 'QS01', ?, ?, ?, ?, 'RTF', ?, ?, 1, 0, ?, ?, '普通', ?,"
+                    " '多级', 0, ?)");
+    Insert delivery(raw.db,
+                    "INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 送达时间, 是否查阅,"
+                    " 回复日期, 回复内容, 盖章环节) VALUES (?, ?, ?, ?, NULL, 1, ?, ?, ?, ?, ?)");
+    Insert attachment(raw.db, "INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名) VALUES (?, '附件', 'pdf')");
+    for (int id = 1; id <= documentCount; ++id) {
+        const int kind = int(random.bounded(100));   // 0-9 notices, 10-14 announcements, 15-74 approvals
+        const bool notice = kind < 10;
+        const bool announcement = kind >= 10 && kind < 15;
+        const bool approval = kind >= 15 && kind < 75;
+        const int drafter = int(random.bounded(posts));
+        const qint64 sent = qint64(random.bounded(quint32(todaySecond)));
+        document.number(1, id).text(2, numbered("编号%06d", id)).number(3, approval).number(4, notice)
+            .number(5, announcement).text(6, numbered("文件标题%06d", int(random.bounded(1000000))))
+            .text(7, deptCodes[std::size_t(drafter)]).text(8, postCodes[std::size_t(drafter)])
+            .text(9, staffCodes[std::size_t(drafter)]).text(10, stamps.at(sent - sent % 86400));
+        if ((notice || announcement) && random.bounded(2) == 0)
+            document.text(11, stamps.at(todaySecond + (qint64(random.bounded(2 * yearDays)) - yearDays) * 86400));
+        else
+            document.null(11);
+        document.text(12, stamps.at(sent)).run();
+        for (int k = 0; k < deliveriesPerDocument; ++k) {
+            const std::size_t at = std::size_t(random.bounded(posts));
+            const qint64 delivered = sent + 3600 * (k + 1);
+            const bool answered = random.bounded(10) != 0;
+            delivery.number(1, id).text(2, deptCodes[at]).text(3, postCodes[at]).number(4, k + 1)
+                .text(5, stamps.at(delivered)).number(6, answered);
+            if (answered)
+                delivery.text(7, stamps.at(delivered + 1800)).text(8, "同意");
+            else
+                delivery.null(7).null(8);
+            delivery.number(9, random.bounded(100) == 0 ? 1 : 0).run();
+        }
+        if (random.bounded(10) < 3)
+            attachment.number(1, id).run();
+    }
+    for (const auto& index : indexes)
+        raw.exec(index.second.c_str());
+    raw.exec("COMMIT");
+}
+
+struct World : bench::BenchSession {
+    QStringList myPosts;
+    World()
+    {
+        clock.fix(benchNow);
+        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase());
+        session.user.CurrentUserCode = staffCode(42);
+        session.user.CurrentUserName = u"员工42"_s;
+        RawConnection raw(paths.embeddedDatabase());
+        const qint64 started = QDateTime::currentMSecsSinceEpoch();
+        fillOrganisation(raw);
+        std::fprintf(stderr, "generated %d documents, %d delivery rows in %.1f s\n", documentCount,
+                     documentCount * deliveriesPerDocument,
+                     double(QDateTime::currentMSecsSinceEpoch() - started) / 1000.0);
+        myPosts = documents::DeskService(session.db(), session, clock).myPosts(session.user.CurrentUserCode);
+        const documents::DeskLists lists = documents::DeskService(session.db(), session, clock).desk(myPosts);
+        std::fprintf(stderr, "posts %s: %lld notices, %lld announcements, %lld approvals, %lld circulations\n",
+                     utf8(myPosts.join(u',')).c_str(), qint64(lists.notices.size()),
+                     qint64(lists.announcements.size()), qint64(lists.approvals.size()),
+                     qint64(lists.circulations.size()));
+    }
+};
+
+World& world()
+{
+    static World w;
+    return w;
+}
+
+void BM_DeskService(benchmark::State& state)
+{
+    World& w = world();
+    documents::DeskService service(w.session.db(), w.session, w.clock);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(service.desk(w.myPosts));
+}
+BENCHMARK(BM_DeskService)->Unit(benchmark::kMillisecond);
+
+void BM_DeskStatementRaw(benchmark::State& state)
+{
+    World& w = world();
+    RawConnection raw(w.paths.embeddedDatabase());
+    const std::string sql =
+        utf8(documents::DeskService::statement(documents::DeskService::Scope::Desk, int(w.myPosts.size()), {}));
+    std::vector<std::string> values;
+    for (const QString& p : w.myPosts)
+        values.push_back(utf8(p));
+    values.push_back(stamp(benchNow.date().startOfDay()));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        check(sqlite3_prepare_v2(raw.db, sql.c_str(), int(sql.size()), &stmt, nullptr), raw.db, "prepare");
+        for (std::size_t i = 0; i < values.size(); ++i)
+            sqlite3_bind_text(stmt, int(i + 1), values[i].c_str(), int(values[i].size()), SQLITE_STATIC);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c)
+                bytes += std::size_t(sqlite3_column_bytes(stmt, c)) + (sqlite3_column_text(stmt, c) ? 1 : 0);
+        sqlite3_finalize(stmt);
+    }
+    benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK(BM_DeskStatementRaw)->Unit(benchmark::kMillisecond);
+
+void BM_DeskSorted(benchmark::State& state)
+{
+    World& w = world();
+    documents::DeskService service(w.session.db(), w.session, w.clock);
+    const documents::DeskSort byTitle{documents::DeskSortColumn::Title, true};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(service.desk(w.myPosts, byTitle));
+}
+BENCHMARK(BM_DeskSorted)->Unit(benchmark::kMillisecond);
+
+void BM_DeskWindow(benchmark::State& state)
+{
+    World& w = world();
+    documents::frmXZQuenlor desk(w.session);
+    desk.resize(1280, 860);
+    desk.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        desk.桌面刷新();
+}
+BENCHMARK(BM_DeskWindow)->Unit(benchmark::kMillisecond);
+
+void BM_MyPosts(benchmark::State& state)
+{
+    World& w = world();
+    documents::DeskService service(w.session.db(), w.session, w.clock);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(service.myPosts(w.session.user.CurrentUserCode));
+}
+BENCHMARK(BM_MyPosts)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::run(argc, argv, [] { world(); });
+}

@@ -1,0 +1,188 @@
+#include "documents/DeskLists.h"
+
+#include "documents/DeskPager.h"
+#include "platform/FlexGrid.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace documents {
+
+namespace {
+
+constexpr int deskRowTwips = 345;
+constexpr int deskMinTitleTwips = 1200;
+
+QString deskStamp(const QDateTime& when)
+{
+    return when.isValid() ? when.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString();
+}
+
+QString deskDay(const QDateTime& when)
+{
+    return when.isValid() ? when.toString(u"yyyy-MM-dd"_s) : QString();
+}
+
+} // namespace
+
+const DeskListDesign& deskListDesign(DeskList list)
+{
+    static const DeskListDesign notices{
+        {u"序"_s, {}, u"编号"_s, u"通知标题"_s, u"发出时间"_s, u"发出部门"_s, u"发出岗位"_s, u"发出人"_s,
+         u"有效日期"_s, u"操作"_s, {}},
+        {5, 3, 40, 14, 18, 36, 35, 10, 18, 2, 0},
+        9};
+    static const DeskListDesign announcements{
+        {u"序"_s, {}, u"编号"_s, u"公告标题"_s, u"发布时间"_s, u"发布部门"_s, u"发布岗位"_s, u"发布人"_s,
+         u"有效日期"_s, u"操作"_s, {}},
+        {5, 3, 40, 14, 18, 23, 23, 4, 10, 2, 0},
+        9};
+    static const QStringList documentHeadings{u"序"_s,      {},           u"编号"_s,     u"文件标题"_s,
+                                              u"紧急程度"_s, u"发件时间"_s, u"发件部门"_s, u"发件岗位"_s,
+                                              u"发件人"_s,   u"送达时间"_s, u"操作"_s,     {}};
+    static const DeskListDesign approvals{documentHeadings, {5, 3, 40, 14, 5, 18, 30, 27, 6, 18, 2, 0}, 10};
+    static const DeskListDesign circulations{documentHeadings, {5, 3, 40, 14, 5, 18, 36, 35, 10, 18, 2, 0}, 10};
+    switch (list) {
+    case DeskList::Notices: return notices;
+    case DeskList::Announcements: return announcements;
+    case DeskList::Approvals: return approvals;
+    case DeskList::Circulations: break;
+    }
+    return circulations;
+}
+
+QString actionWord(DeskList list, const DocumentRow& row)
+{
+    switch (list) {
+    case DeskList::Approvals:
+        if (row.IsSealStep)
+            return u"盖章"_s;
+        return row.IsMainRecipient && row.AddedOrder <= 0 ? u"审批"_s : u"阅处"_s;
+    case DeskList::Circulations:
+        return row.IsSealStep ? u"盖章"_s : u"阅处"_s;
+    case DeskList::Notices:
+    case DeskList::Announcements:
+        break;
+    }
+    return row.IsSealStep && !row.ReplyDate.isValid() ? u"盖章"_s : u"查看"_s;
+}
+
+QStringList deskCells(DeskList list, const DocumentRow& row, int index)
+{
+    const QString key = QString::number(row.DocumentId);
+    const QString action = actionWord(list, row);
+    if (list == DeskList::Notices || list == DeskList::Announcements)
+        return {QString::number(index + 1), {}, row.Number, row.Title, deskStamp(row.SentTime),
+                row.SenderDepartment, row.SenderPost, row.SenderName, deskDay(row.DueDate), action, key};
+    return {QString::number(index + 1), {},  row.Number, row.Title, row.Urgency, deskStamp(row.SentTime),
+            row.SenderDepartment, row.SenderPost, row.SenderName, deskStamp(row.DeliveredTime), action, key};
+}
+
+void setUpDeskGrid(platform::FlexGrid& grid, DeskList list)
+{
+    const DeskListDesign& design = deskListDesign(list);
+    QFont font(u"微软雅黑"_s);
+    font.setPointSize(9);
+    grid.setFont(font);
+    grid.setRows(1);
+    grid.setCols(design.cols());
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    grid.setSelectionMode(1);
+    const int rowPixels = int(std::ceil(deskRowTwips / grid.twipsPerPixelY()));
+    grid.verticalHeader()->setDefaultSectionSize(std::max(grid.verticalHeader()->defaultSectionSize(), rowPixels));
+    const int clipTwips = qRound((paperclipPicture().width() + 6) * grid.twipsPerPixelX());
+    // A date column is at least as wide as its dates in the font the grid got.
+    const int stampTwips = grid.textWidth(u"0000-00-00 00:00:00"_s) + 150;
+    const int dayTwips = grid.textWidth(u"0000-00-00"_s) + 150;
+    for (int c = 0; c < design.cols(); ++c) {
+        const QString& heading = design.headings.at(c);
+        grid.setTextMatrix(0, c, heading);
+        int width = grid.textWidth(heading + QString(design.blanks.at(c), u' '));
+        if (c == 1)
+            width = std::max(width, clipTwips);
+        else if (heading.endsWith(u"时间"_s))
+            width = std::max(width, stampTwips);
+        else if (heading == u"有效日期"_s)
+            width = std::max(width, dayTwips);
+        grid.setColWidth(c, c == design.cols() - 1 ? 0 : width);
+        grid.setColAlignment(c, c == design.actionColumn ? platform::gridAlign::centreCentre
+                                                         : platform::gridAlign::leftCentre);
+    }
+    grid.setColAlignment(0, platform::gridAlign::centreCentre);
+    stretchTitleColumn(grid);
+}
+
+void stretchTitleColumn(platform::FlexGrid& grid)
+{
+    const int cols = grid.cols();
+    if (cols < 4)
+        return;
+    grid.setColWidth(cols - 1, 0);
+    int others = 0;
+    for (int c = 0; c < cols - 1; ++c) {
+        grid.setFixedAlignment(c, platform::gridAlign::centreCentre);
+        if (c != 3)
+            others += grid.colWidth(c);
+    }
+    others += 270;   // room for the vertical scroll bar
+    const int available = qRound(grid.viewport()->width() * grid.twipsPerPixelX());
+    grid.setColWidth(3, std::max(available - others, deskMinTitleTwips));
+}
+
+void drawDeskPage(platform::FlexGrid& grid, DeskList list, const QList<DocumentRow>& rows, int page,
+                  int pageSize)
+{
+    const DeskListDesign& design = deskListDesign(list);
+    const bool redraw = grid.redraw();
+    grid.setRedraw(false);
+    grid.setRows(1);
+    if (page >= 1) {
+        const int first = firstRowOfPage(page, pageSize);
+        const int last = std::min(int(rows.size()), first + pageSize);
+        const QPixmap clip = paperclipPicture();
+        for (int i = first; i < last; ++i) {
+            const DocumentRow& row = rows.at(i);
+            const QStringList cells = deskCells(list, row, i);
+            grid.setRows(grid.rows() + 1);
+            const int r = grid.rows() - 1;
+            for (int c = 0; c < cells.size(); ++c)
+                grid.setTextMatrix(r, c, cells.at(c));
+            if (row.HasAttachments)
+                grid.setCellPicture(r, 1, clip);
+            grid.setCellForeColor(r, design.actionColumn, deskActionColour);
+            grid.setCellFontUnderline(r, design.actionColumn, true);
+            if (r % 2 == 0)
+                for (int c = 1; c <= design.cols() - 3; ++c)
+                    grid.setCellBackColor(r, c, deskRowTint);
+        }
+    }
+    grid.setRedraw(redraw);
+}
+
+QPixmap paperclipPicture()
+{
+    static const QPixmap picture = deskGlyph(QSize(17, 22), [](QPainter& painter) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0x55, 0x55, 0x55), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath clip;
+        clip.moveTo(11, 7);
+        clip.lineTo(11, 16);
+        clip.arcTo(QRectF(6, 13.5, 5, 5), 0, -180);
+        clip.lineTo(6, 5);
+        clip.arcTo(QRectF(6, 2, 7, 6), 180, -180);
+        clip.lineTo(13, 17);
+        clip.arcTo(QRectF(4, 13, 9, 8), 0, -180);
+        clip.lineTo(4, 8);
+        painter.drawPath(clip);
+    });
+    return picture;
+}
+
+} // namespace documents

@@ -1,0 +1,455 @@
+#include "documents/frmXZQuenlor.h"
+
+#include "documents/DeskFolders.h"
+#include "documents/DeskListPanel.h"
+#include "documents/DeskLists.h"
+#include "documents/DeskPager.h"
+#include "platform/ActionLabel.h"
+#include "platform/AppError.h"
+#include "platform/AppPaths.h"
+#include "platform/Clock.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QStyle>
+
+using namespace Qt::StringLiterals;
+
+namespace documents {
+
+namespace {
+
+const QColor deskBarColour(0x33, 0x66, 0x99);
+const QColor deskNavColour(0xdd, 0xe8, 0xf3);
+
+// A caption that acts as a button: the hand over it, its action on a click,
+// its colour unchanged under the pointer.
+class DeskCaption : public platform::ActionLabel {
+public:
+    using ActionLabel::ActionLabel;
+
+protected:
+    void enterEvent(QEnterEvent*) override {}
+    void leaveEvent(QEvent*) override {}
+};
+
+void paintDeskBackground(QWidget* w, const QColor& colour, const QColor& text = QColor())
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    if (text.isValid())
+        p.setColor(QPalette::WindowText, text);
+    w->setPalette(p);
+}
+
+} // namespace
+
+frmXZQuenlor::frmXZQuenlor(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session.db(), session, session.clock())
+{
+    setObjectName(u"frmXZQuenlor"_s);
+    setWindowTitle(u"办公桌"_s);
+    resize(1200, 760);
+    chooseFont = [](QWidget* parent, const QFont& initial) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, initial, parent, u"字体"_s);
+        return ok ? std::optional<QFont>(chosen) : std::nullopt;
+    };
+    autoRefresh_ = std::make_unique<DeskAutoRefresh>(
+        std::make_unique<QtIntervalTimer>(), [this] { refreshReporting(); },
+        [this] { return !Picture1->isHidden(); });
+    buildWindow();
+    Form_Load();
+}
+
+frmXZQuenlor::~frmXZQuenlor() = default;
+
+QString frmXZQuenlor::programFolder() const
+{
+    return s_.paths().programFolder();
+}
+
+// ---------------------------------------------------------------- building
+
+QLabel* frmXZQuenlor::addLabel(int index, const QString& text, QWidget* parent, bool clickable)
+{
+    QLabel* label = clickable ? new DeskCaption(text, [this, index] { Label1_Click(index); }, parent)
+                              : new QLabel(text, parent);
+    label->setObjectName(u"Label1(%1)"_s.arg(index));
+    if (clickable) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setAutoFillBackground(false);
+        label->setContentsMargins(4, 2, 4, 2);
+    }
+    labels_.insert(index, label);
+    return label;
+}
+
+void frmXZQuenlor::buildWindow()
+{
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildToolbar(), 0, 0, 1, 2);
+    layout->addWidget(buildNavigation(), 1, 0);
+    layout->addWidget(buildContent(), 1, 1);
+    layout->addWidget(buildStatusBar(), 2, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(1, 1);
+    buildFontPanel();
+}
+
+QWidget* frmXZQuenlor::buildToolbar()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(u"Picture8(0)"_s);
+    paintDeskBackground(bar, deskBarColour, Qt::white);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(platform::twipsToPixels(this, 2640), 4, 8, 4);
+    row->setSpacing(platform::twipsToPixels(this, 360));
+    const std::pair<int, QString> items[] = {
+        {42, u"文件起草"_s}, {112, u"刷新办公桌"_s}, {93, u"文件查询"_s}, {92, u"设置审阅意见字体"_s}, {18, u"退出"_s}};
+    for (const auto& [index, caption] : items) {
+        QLabel* label = addLabel(index, caption, bar);
+        paintDeskBackground(label, deskBarColour, Qt::white);
+        row->addWidget(label);
+    }
+    // The drafting box and the search panel open from here once they are part of the client.
+    for (int later : {42, 93}) {
+        QPalette p = Label1(later)->palette();
+        p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xa0, 0xb4, 0xc8));
+        Label1(later)->setPalette(p);
+        Label1(later)->setEnabled(false);
+    }
+    row->addStretch();
+    return bar;
+}
+
+QWidget* frmXZQuenlor::buildNavigation()
+{
+    auto* nav = new QWidget(this);
+    navigation_ = nav;
+    nav->setObjectName(u"Picture8(1)"_s);
+    nav->setFixedWidth(platform::twipsToPixels(this, 2505));
+    paintDeskBackground(nav, deskNavColour);
+    nav->installEventFilter(this);
+    auto* column = new QVBoxLayout(nav);
+    column->setContentsMargins(4, 6, 4, 6);
+    column->setSpacing(2);
+
+    auto* greeting = new QWidget(nav);
+    greeting->setObjectName(u"Picture8(2)"_s);
+    auto* greetingRows = new QVBoxLayout(greeting);
+    greetingRows->setContentsMargins(4, 2, 4, 8);
+    QLabel* hello = addLabel(19, u"您好 "_s, greeting, false);
+    QFont helloFont = hello->font();
+    helloFont.setBold(true);
+    hello->setFont(helloFont);
+    greetingRows->addWidget(hello);
+    QLabel* date = addLabel(20, QString(), greeting, false);
+    date->setWordWrap(true);
+    greetingRows->addWidget(date);
+    column->addWidget(greeting);
+
+    const QIcon icons[] = {style()->standardIcon(QStyle::SP_MessageBoxInformation),
+                           style()->standardIcon(QStyle::SP_FileDialogInfoView),
+                           style()->standardIcon(QStyle::SP_DialogApplyButton),
+                           style()->standardIcon(QStyle::SP_FileIcon)};
+    struct Entry { int label; QString caption; int count; int icon; };
+    const auto addEntries = [&](int heading, const QString& headingText, std::initializer_list<Entry> entries) {
+        QLabel* head = addLabel(heading, headingText, nav, false);
+        QFont f = head->font();
+        f.setBold(true);
+        head->setFont(f);
+        column->addSpacing(6);
+        column->addWidget(head);
+        for (const Entry& e : entries) {
+            auto* row = new QHBoxLayout;
+            row->setContentsMargins(0, 0, 0, 0);
+            auto* icon = new QLabel(nav);
+            icon->setFixedSize(20, 20);
+            if (e.icon >= 0) {
+                icon->setObjectName(u"Image1(%1)"_s.arg(e.icon));
+                icon->setPixmap(icons[e.icon].pixmap(16, 16));
+                navIcons_.insert(e.icon, icon);
+            } else {
+                icon->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16));
+            }
+            row->addWidget(icon);
+            QLabel* entry = addLabel(e.label, e.caption, nav);
+            paintDeskBackground(entry, deskNavColour, QColor(0x00, 0x33, 0x66));
+            entry->setAutoFillBackground(false);
+            row->addWidget(entry, 1);
+            row->addWidget(addLabel(e.count, u"0件"_s, nav, false));
+            column->addLayout(row);
+        }
+    };
+    addEntries(21, u"您的办公桌上有："_s,
+               {{22, u"通知"_s, 33, 0}, {23, u"公告"_s, 34, 1}, {24, u"审批件"_s, 35, 2}, {25, u"传阅件"_s, 36, 3}});
+    addEntries(26, u"您的发件箱："_s,
+               {{27, u"流转完成文件"_s, 37, -1}, {28, u"正在流转文件"_s, 38, -1}, {29, u"全部文件"_s, 39, -1},
+                {114, u"要求回看文件"_s, 113, -1}});
+    addEntries(31, u"您的文件柜："_s, {{30, u"已审阅的文件"_s, 40, -1}, {32, u"草稿箱"_s, 41, -1}});
+
+    column->addSpacing(10);
+    column->addWidget(addLabel(88, u"审阅日期列表范围："_s, nav, false));
+    QLabel* range = addLabel(89, u"全部（默认范围）"_s, nav);
+    paintDeskBackground(range, deskNavColour, QColor(0, 0, 255));
+    column->addWidget(range);
+    Check10 = new QCheckBox(u"自动刷新办公桌"_s, nav);
+    Check10->setObjectName(u"Check10"_s);
+    connect(Check10, &QCheckBox::clicked, this, [this] { Check10_Click(); });
+    column->addSpacing(6);
+    column->addWidget(Check10);
+    column->addStretch();
+
+    Image1_9 = new QLabel(nav);
+    Image1_9->setObjectName(u"Image1(9)"_s);
+    Image1_9->setFixedSize(20, 20);
+    Image1_9->setStyleSheet(u"QLabel { border: 2px solid #cc3300; border-radius: 3px; }"_s);
+    buildRangePanel(nav);
+    return nav;
+}
+
+QWidget* frmXZQuenlor::buildContent()
+{
+    content_ = new QWidget(this);
+    content_->installEventFilter(this);
+    const DeskListPanelNames names[] = {
+        {u"Picture9"_s, 43, u"通知"_s, u"MSFlexGrid3"_s, u"Shape1"_s, 0, 44},
+        {u"Picture10"_s, 46, u"公告"_s, u"MSFlexGrid4"_s, u"Shape2"_s, 4, 45},
+        {u"Picture18"_s, 47, u"审批文件"_s, u"MSFlexGrid5"_s, u"Shape3"_s, 8, 48},
+        {u"Picture19"_s, 50, u"传阅文件"_s, u"MSFlexGrid6"_s, u"Shape4"_s, 12, 49},
+    };
+    const QString sortPictures[] = {u"Picture31"_s, u"Picture30"_s, u"Picture29"_s, u"Picture28"_s};
+    for (DeskList list : deskLists) {
+        const int i = int(list);
+        auto* panel = new DeskListPanel(names[i], content_);
+        panels_[i] = panel;
+        labels_.insert(names[i].titleIndex, panel->titleLabel());
+        labels_.insert(names[i].lineIndex, panel->pager()->line());
+        setUpDeskGrid(*panel->grid(), list);
+        panel->onGridResized = [panel] { stretchTitleColumn(*panel->grid()); };
+        panel->pager()->setDraw([this, list](int page, int pageSize) { drawList(list, page, pageSize); });
+        panel->addSortPicture(sortPictures[i]);
+        panel->onSort = [this, list] { sortPictureClick(list); };
+        connect(panel->grid(), &platform::FlexGrid::clicked, this, [this, list] { listGridClick(list); });
+    }
+    // The document view, which the viewer fills; while it shows a document
+    // the timed refresh leaves the lists alone.
+    Picture1 = new QWidget(content_);
+    Picture1->setObjectName(u"Picture1"_s);
+    Picture1->hide();
+    return content_;
+}
+
+QWidget* frmXZQuenlor::buildStatusBar()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(u"StatusBar1"_s);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 2, 6, 2);
+    const auto panel = [&](int index, const QString& text) {
+        auto* label = new QLabel(text, bar);
+        label->setObjectName(u"StatusBar1(%1)"_s.arg(index));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setContentsMargins(4, 0, 4, 0);
+        row->addWidget(label);
+        return label;
+    };
+    panel(1, u"部门"_s);
+    statusDept_ = panel(2, QString());
+    panel(3, u"登录岗位"_s);
+    statusPost_ = panel(4, QString());
+    row->addStretch();
+    return bar;
+}
+
+// ---------------------------------------------------------------- life
+
+void frmXZQuenlor::Form_Load()
+{
+    try {
+        deskFolders::create(programFolder());
+        读取时间范围();
+        初始化();
+        Label1(19)->setText(u"您好 "_s + s_.user.CurrentUserName);
+        Label1(20)->setText(日期显示());
+        statusDept_->setText(s_.user.CurrentDeptName);
+        statusPost_->setText(s_.user.CurrentPostName);
+        读取字体设置();
+        loaded_ = true;
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+// "今天是：", the date in the short form of a Chinese desktop (2025/6/1) and the weekday.
+QString frmXZQuenlor::日期显示() const
+{
+    static constexpr const char16_t* weekdays[] = {u" 星期一", u" 星期二", u" 星期三", u" 星期四",
+                                                   u" 星期五", u" 星期六", u" 星期日"};
+    const QDate today = s_.clock().today();
+    return u"今天是："_s + QLocale(QLocale::Chinese, QLocale::China).toString(today, QLocale::ShortFormat)
+        + QString::fromUtf16(weekdays[today.dayOfWeek() - 1]);
+}
+
+void frmXZQuenlor::读取紧急程度()
+{
+    state_.UrgencyLevels = service_.urgencyLevels();
+}
+
+// Every activation brings the window up maximised; the first one loads the
+// whole desk, later ones only the drafts and the sent box (theirs to add).
+void frmXZQuenlor::Form_Activate()
+{
+    if (subWindow_ && !subWindow_->isMaximized())
+        subWindow_->showMaximized();
+    const platform::WaitCursor hourglass;
+    if (state_.DeskActivated)
+        return;
+    state_.DeskActivated = true;
+    try {
+        state_.WithdrawalRestricted = service_.withdrawalRestricted();
+        桌面刷新();
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+void frmXZQuenlor::Form_Unload()
+{
+    deskFolders::empty(programFolder());
+}
+
+void frmXZQuenlor::closeEvent(QCloseEvent* event)
+{
+    autoRefresh_->setInFront(false);
+    Form_Unload();
+    event->accept();
+}
+
+// A refused rule shows its text; any other error its number and description.
+void frmXZQuenlor::report(const platform::AppError& e)
+{
+    const bool rule = dynamic_cast<const platform::RuleError*>(&e) != nullptr;
+    platform::showError(s_.messages(), this, e, rule ? platform::ErrorForm::Description : platform::ErrorForm::Numbered,
+                        u"提示"_s);
+}
+
+// An MDI child is activated when its sub-window becomes the active one, and
+// goes to the background when another one (or another program) takes over.
+bool frmXZQuenlor::event(QEvent* event)
+{
+    const bool handled = ChildWindow::event(event);
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        followSubWindow();
+        break;
+    case QEvent::WindowActivate:
+        if (!subWindow_) {
+            setInFront(true);
+            Form_Activate();
+        }
+        break;
+    case QEvent::WindowDeactivate:
+        if (!subWindow_)
+            setInFront(false);
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void frmXZQuenlor::followSubWindow()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub == subWindow_)
+        return;
+    disconnect(activation_);
+    disconnect(frontState_);
+    subWindow_ = sub;
+    if (!sub)
+        return;
+    activation_ = connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { Form_Activate(); });
+    frontState_ = connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                          [this](Qt::WindowStates, Qt::WindowStates now) { setInFront(now & Qt::WindowActive); });
+}
+
+void frmXZQuenlor::setInFront(bool inFront)
+{
+    autoRefresh_->setInFront(inFront);
+}
+
+void frmXZQuenlor::Check10_Click()
+{
+    autoRefresh_->setTicked(Check10->isChecked());
+}
+
+bool frmXZQuenlor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == content_ && event->type() == QEvent::Resize) {
+        for (QWidget* child : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->setGeometry(content_->rect());
+    } else if (watched == navigation_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show
+                                          || event->type() == QEvent::LayoutRequest)) {
+        placeMarker();
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- captions
+
+void frmXZQuenlor::Label1_Click(int index)
+{
+    switch (index) {
+    case 18: close(); break;
+    case 22: bringListToFront(DeskList::Notices); break;
+    case 23: bringListToFront(DeskList::Announcements); break;
+    case 24: bringListToFront(DeskList::Approvals); break;
+    case 25: bringListToFront(DeskList::Circulations); break;
+    case 89:
+        Check11->setChecked(false);
+        Picture24->setFixedWidth(navigation_->width() - 8);
+        Picture24->adjustSize();
+        Picture24->move(4, std::max(0, Label1(89)->y() - Picture24->height()));
+        Picture24->show();
+        Picture24->raise();
+        break;
+    case 91: Label1_91_Click(); break;
+    case 92:
+        Picture7->show();
+        Picture7->raise();
+        break;
+    case 112: refreshReporting(); break;
+    case 133: Picture24->hide(); break;
+    case 134:
+        读取时间范围();
+        Check11->setChecked(true);
+        break;
+    default: break;   // the folders' and the viewer's captions act once those are part of the desk
+    }
+}
+
+void frmXZQuenlor::refreshReporting()
+{
+    try {
+        桌面刷新();
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+} // namespace documents

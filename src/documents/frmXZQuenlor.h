@@ -1,0 +1,155 @@
+#pragma once
+
+#include "documents/DeskAutoRefresh.h"
+#include "documents/DeskService.h"
+#include "documents/DeskState.h"
+#include "platform/ChildWindow.h"
+
+#include <QFont>
+#include <QHash>
+#include <QMetaObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMdiSubWindow;
+class QRadioButton;
+class QPushButton;
+
+namespace platform {
+class AppError;
+class FlexGrid;
+}
+namespace shell {
+class Session;
+}
+
+namespace documents {
+
+class DeskListPanel;
+
+// The office desk: the documents waiting at the posts the user holds or acts
+// for, in four paged lists (notices, announcements, documents to approve,
+// documents to read) with their counts beside the navigation entries;
+// sorting, the timed refresh, the opinion font and the reviewed-documents
+// range. The same window hosts the document viewer, the approval actions
+// and the folder lists, each in files of its own; its state is one DeskState.
+class frmXZQuenlor : public platform::ChildWindow {
+public:
+    explicit frmXZQuenlor(shell::Session& session, QWidget* parent = nullptr);
+    ~frmXZQuenlor() override;
+
+    // Life of the window.
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    QString 日期显示() const;
+    void 读取紧急程度();
+
+    // The user's posts and the desk lists.
+    void 初始化();
+    void 桌面刷新();
+    void 通知刷新();
+    void 公告刷新();
+    void 通知列表(int page);
+    void 公告列表(int page);
+    void 审批列表(int page);
+    void 传阅列表(int page);
+    // The window's caption buttons, told by their index.
+    void Label1_Click(int index);
+    // A click in a desk list's grid, and on its sort picture.
+    void listGridClick(DeskList list);
+    void sortPictureClick(DeskList list);
+
+    // Settings of the opinion font and the reviewed-documents range.
+    void 读取字体设置();
+    void 字体设置();
+    void 读取时间范围();
+    void 保存时间范围();
+    void Command35_Click();
+    void Command36_Click();
+    void Command37_Click();
+    // Asks the user for a font; nullopt when he cancels.
+    std::function<std::optional<QFont>(QWidget* parent, const QFont& initial)> chooseFont;
+
+    // The timed refresh ("自动刷新办公桌", Check10).
+    void Check10_Click();
+    DeskAutoRefresh& autoRefresh() { return *autoRefresh_; }
+    void setInFront(bool inFront);
+
+    const DeskState& state() const { return state_; }
+    DeskListPanel* listPanel(DeskList list) const;
+    QLabel* Label1(int index) const { return labels_.value(index); }
+    // The list whose panel is in front of the content area.
+    DeskList frontList() const { return frontList_; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow();
+    QWidget* buildToolbar();
+    QWidget* buildNavigation();
+    QWidget* buildContent();
+    QWidget* buildStatusBar();
+    void buildFontPanel();
+    void buildRangePanel(QWidget* navigation);
+    QLabel* addLabel(int index, const QString& text, QWidget* parent, bool clickable = true);
+    void followSubWindow();
+
+    // Desk lists.
+    void drawList(DeskList list, int page, int pageSize);
+    void showListCounts();
+    void bringListToFront(DeskList list);
+    void placeMarker();
+    void refreshReporting();
+    void report(const platform::AppError& e);
+
+    // Settings.
+    void showChosenFont();
+    void Label1_91_Click();
+    void showRangeCaption(bool isDefault);
+    QString programFolder() const;
+
+    shell::Session& s_;
+    DeskService service_;
+    DeskState state_;
+    std::unique_ptr<DeskAutoRefresh> autoRefresh_;
+    DeskList frontList_ = DeskList::Notices;
+    bool loaded_ = false;
+
+    QHash<int, QLabel*> labels_;
+    QHash<int, QLabel*> navIcons_;   // Image1(0..3)
+    QLabel* Image1_9 = nullptr;      // the marker beside the list in front
+    QWidget* navigation_ = nullptr;
+    QWidget* content_ = nullptr;
+    DeskListPanel* panels_[4] = {};
+    QWidget* Picture1 = nullptr;     // the document view, filled by the viewer
+    QCheckBox* Check10 = nullptr;
+    QLabel* statusDept_ = nullptr;
+    QLabel* statusPost_ = nullptr;
+
+    QWidget* Picture7 = nullptr;     // the font panel
+    QLineEdit* Text24 = nullptr;
+    QLineEdit* Text16 = nullptr;
+    QLabel* Label3_2 = nullptr;
+    QLabel* Label3_3 = nullptr;
+
+    QWidget* Picture24 = nullptr;    // the range panel
+    QRadioButton* Option3_0 = nullptr;
+    QRadioButton* Option3_1 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QCheckBox* Check11 = nullptr;
+
+    QMdiSubWindow* subWindow_ = nullptr;
+    QMetaObject::Connection activation_;
+    QMetaObject::Connection frontState_;
+};
+
+} // namespace documents

@@ -1,0 +1,175 @@
+// The desk lists of the office desk window: the user's posts, the refresh of
+// the four lists, their pages, the panel in front and sorting.
+
+#include "documents/DeskListPanel.h"
+#include "documents/DeskLists.h"
+#include "documents/DeskPager.h"
+#include "documents/frmXZQuenlor.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace documents {
+
+namespace {
+
+// The caption beside each list's navigation entry.
+int deskCountLabel(DeskList list)
+{
+    static constexpr int labels[] = {33, 34, 35, 36};
+    return labels[int(list)];
+}
+
+} // namespace
+
+DeskListPanel* frmXZQuenlor::listPanel(DeskList list) const
+{
+    return panels_[int(list)];
+}
+
+// The posts are read once, when the window loads; a post or delegation that
+// changes later reaches the desk when it is opened again.
+void frmXZQuenlor::初始化()
+{
+    const platform::WaitCursor hourglass;
+    try {
+        state_.MyPostsList = service_.myPosts(s_.user.CurrentUserCode);
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+// All four lists from one statement, each back on its first page, and the
+// first list that has rows brought to the front (the notices when none has).
+void frmXZQuenlor::桌面刷新()
+{
+    DeskLists lists = service_.desk(state_.MyPostsList, state_.ListSortClause);
+    state_.NoticeRows = std::move(lists.notices);
+    state_.AnnouncementRows = std::move(lists.announcements);
+    state_.ApprovalRows = std::move(lists.approvals);
+    state_.CirculationRows = std::move(lists.circulations);
+    showListCounts();
+    std::optional<DeskList> firstFilled;
+    for (DeskList list : deskLists) {
+        const int rows = int(state_.rows(list).size());
+        listPanel(list)->pager()->reset(rows);
+        if (rows > 0 && !firstFilled)
+            firstFilled = list;
+    }
+    bringListToFront(firstFilled.value_or(DeskList::Notices));
+}
+
+// The notices again, on their own, the user staying on his page where it
+// still exists; the other lists and the panel in front stay as they are.
+void frmXZQuenlor::通知刷新()
+{
+    state_.NoticeRows = service_.notices(state_.MyPostsList);
+    showListCounts();
+    listPanel(DeskList::Notices)->pager()->keep(int(state_.NoticeRows.size()));
+}
+
+void frmXZQuenlor::公告刷新()
+{
+    state_.AnnouncementRows = service_.announcements(state_.MyPostsList);
+    showListCounts();
+    listPanel(DeskList::Announcements)->pager()->keep(int(state_.AnnouncementRows.size()));
+}
+
+void frmXZQuenlor::showListCounts()
+{
+    for (DeskList list : deskLists)
+        Label1(deskCountLabel(list))->setText(QString::number(state_.rows(list).size()) + u"件"_s);
+}
+
+void frmXZQuenlor::drawList(DeskList list, int page, int pageSize)
+{
+    drawDeskPage(*listPanel(list)->grid(), list, state_.rows(list), page, pageSize);
+}
+
+// A page drawn at the grid's present size.
+void frmXZQuenlor::通知列表(int page)
+{
+    drawList(DeskList::Notices, page, listPanel(DeskList::Notices)->pager()->pageSize());
+}
+
+void frmXZQuenlor::公告列表(int page)
+{
+    drawList(DeskList::Announcements, page, listPanel(DeskList::Announcements)->pager()->pageSize());
+}
+
+void frmXZQuenlor::审批列表(int page)
+{
+    drawList(DeskList::Approvals, page, listPanel(DeskList::Approvals)->pager()->pageSize());
+}
+
+void frmXZQuenlor::传阅列表(int page)
+{
+    drawList(DeskList::Circulations, page, listPanel(DeskList::Circulations)->pager()->pageSize());
+}
+
+void frmXZQuenlor::bringListToFront(DeskList list)
+{
+    frontList_ = list;
+    DeskListPanel* panel = listPanel(list);
+    panel->show();
+    panel->raise();
+    placeMarker();
+}
+
+void frmXZQuenlor::placeMarker()
+{
+    QLabel* icon = navIcons_.value(int(frontList_));
+    if (!icon || !Image1_9)
+        return;
+    Image1_9->move(icon->mapTo(navigation_, QPoint(0, 0)));
+    Image1_9->show();
+    Image1_9->raise();
+}
+
+// A click on a data cell hides the sort picture, then shows it over the
+// clicked column's heading when that column can be sorted: from "编号" to
+// the last date column. The action word opens the document once the viewer
+// is part of the desk.
+void frmXZQuenlor::listGridClick(DeskList list)
+{
+    DeskListPanel* panel = listPanel(list);
+    platform::FlexGrid* grid = panel->grid();
+    if (grid->rows() <= 1)
+        return;
+    panel->hideSortPicture();
+    const int col = grid->col();
+    if (col >= 2 && col <= grid->cols() - 3)
+        panel->placeSortPicture(col);
+}
+
+// Sorts by the column under the sort picture, descending first and then
+// each way in turn. The order holds for this one refresh of all four lists;
+// the panel of the sorted list comes to the front. The order is dropped
+// again whatever happens, so no later refresh inherits it.
+void frmXZQuenlor::sortPictureClick(DeskList list)
+{
+    DeskListPanel* panel = listPanel(list);
+    const bool descending = panel->arrow() != DeskListPanel::Arrow::Down;
+    panel->setArrow(descending ? DeskListPanel::Arrow::Down : DeskListPanel::Arrow::Up);
+    state_.ListSortClause.reset();
+    if (const std::optional<int> col = panel->sortPictureColumn(); col && *col < panel->grid()->cols())
+        if (const auto column = sortColumnForHeading(panel->grid()->textMatrix(0, *col)))
+            state_.ListSortClause = DeskSort{*column, descending};
+    struct ClauseReset {
+        DeskState& state;
+        ~ClauseReset() { state.ListSortClause.reset(); }
+    } clauseReset{state_};
+    try {
+        桌面刷新();
+        bringListToFront(list);
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+} // namespace documents
