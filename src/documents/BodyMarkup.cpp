@@ -19,44 +19,6 @@ namespace {
 
 using Substitutions = QList<std::pair<QString, QString>>;
 
-// Every occurrence of the patterns, left to right in one pass: what is put in
-// is not searched again. False when nothing was found.
-bool substituteAll(QString& text, const Substitutions& subs)
-{
-    std::vector<qsizetype> next(std::size_t(subs.size()), -1);
-    bool any = false;
-    for (qsizetype k = 0; k < subs.size(); ++k) {
-        if (!subs[k].first.isEmpty())
-            next[std::size_t(k)] = text.indexOf(subs[k].first);
-        any = any || next[std::size_t(k)] >= 0;
-    }
-    if (!any)
-        return false;
-    QString out;
-    qsizetype pos = 0;
-    for (;;) {
-        qsizetype best = -1;
-        qsizetype which = -1;
-        for (qsizetype k = 0; k < subs.size(); ++k) {
-            qsizetype& at = next[std::size_t(k)];
-            if (at >= 0 && at < pos)
-                at = text.indexOf(subs[k].first, pos);
-            if (at >= 0 && (best < 0 || at < best)) {
-                best = at;
-                which = k;
-            }
-        }
-        if (best < 0)
-            break;
-        out += QStringView(text).mid(pos, best - pos);
-        out += subs[which].second;
-        pos = best + subs[which].first.size();
-    }
-    out += QStringView(text).mid(pos);
-    text = out;
-    return true;
-}
-
 bool isInRawText(const Node& node)
 {
     return node.parent && node.parent->kind == NodeKind::Element && html::isRawTextElement(node.parent->name);
@@ -66,6 +28,12 @@ bool isInRawText(const Node& node)
 // given when nothing matched.
 QString substituteInBody(const QString& body, const Substitutions& subs)
 {
+    QStringList patterns;
+    QStringList replacements;
+    for (const auto& [pattern, replacement] : subs) {
+        patterns.append(pattern);
+        replacements.append(replacement);
+    }
     const bool mayMatch =
         std::any_of(subs.begin(), subs.end(), [&](const auto& s) { return html::mayHoldText(body, s.first); });
     if (!mayMatch)
@@ -75,14 +43,14 @@ QString substituteInBody(const QString& body, const Substitutions& subs)
     html::forEachNode(*root, [&](Node& n) {
         if (n.kind == NodeKind::Text && !isInRawText(n)) {
             QString text = n.text;
-            if (substituteAll(text, subs)) {
+            if (html::replaceEach(text, patterns, replacements)) {
                 html::setText(n, text);
                 changed = true;
             }
         } else if (n.kind == NodeKind::Element) {
             for (html::Attribute& a : n.attributes) {
                 QString value = a.value;
-                if (substituteAll(value, subs)) {
+                if (html::replaceEach(value, patterns, replacements)) {
                     html::setAttributeValue(n, a, value);
                     changed = true;
                 }
@@ -296,22 +264,24 @@ QString restorePlaceholders(const QString& body, const BodyRestoreValues& v)
 QString freezeFields(const QString& body)
 {
     const auto root = html::parse(body);
-    bool changed = false;
-    for (Node* input : html::elementsNamed(*root, u"input")) {
-        if (html::attributeValue(*input, u"type").trimmed().compare(u"checkbox", Qt::CaseInsensitive) == 0)
-            continue;
-        replaceElement(*input, frozenInput(*input));
-        changed = true;
+    std::vector<Node*> fields;
+    html::forEachNode(*root, [&](Node& n) {
+        if (n.kind != NodeKind::Element || n.foreign)
+            return;
+        if ((n.name == u"input"
+             && html::attributeValue(n, u"type").trimmed().compare(u"checkbox", Qt::CaseInsensitive) != 0)
+            || n.name == u"textarea" || n.name == u"select")
+            fields.push_back(&n);
+    });
+    // The last first: a field inside another (a list holding a template) goes
+    // before the one that holds it.
+    for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
+        Node& field = **it;
+        replaceElement(field, field.name == u"input"      ? frozenInput(field)
+                              : field.name == u"textarea" ? frozenTextarea(field)
+                                                          : frozenSelect(field));
     }
-    for (Node* box : html::elementsNamed(*root, u"textarea")) {
-        replaceElement(*box, frozenTextarea(*box));
-        changed = true;
-    }
-    for (Node* list : html::elementsNamed(*root, u"select")) {
-        replaceElement(*list, frozenSelect(*list));
-        changed = true;
-    }
-    return changed ? html::serialize(*root) : body;
+    return fields.empty() ? body : html::serialize(*root);
 }
 
 QList<RowTemplate> insertableRows(const QString& body)

@@ -156,8 +156,11 @@ std::unique_ptr<Node> convertElement(const GumboNode& g)
     node->foreign = e.tag_namespace != GUMBO_NAMESPACE_HTML;
     QString written;
     if (isStartTagText(e.original_tag)) {
-        node->source = fromPiece(e.original_tag);
-        written = tagNameOf(node->source);
+        written = tagNameOf(fromPiece(e.original_tag));
+        // The parser adds the attributes of a second <html> or <body> tag to
+        // the first: those two are written from their attributes.
+        if (e.tag != GUMBO_TAG_HTML && e.tag != GUMBO_TAG_BODY)
+            node->source = fromPiece(e.original_tag);
     }
     if (e.tag != GUMBO_TAG_UNKNOWN)
         node->name = QString::fromLatin1(gumbo_normalized_tagname(e.tag));
@@ -250,7 +253,13 @@ void escapeInto(QString& out, QStringView text, bool inAttribute)
             else
                 out += c;
             break;
-        default: out += c;
+        default:
+            // Control characters that a reader would drop or replace are
+            // written as character references.
+            if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f') || c.unicode() == 0x7F)
+                out += u"&#x"_s + QString::number(c.unicode(), 16) + u';';
+            else
+                out += c;
         }
     }
 }
@@ -334,6 +343,51 @@ bool mayHoldText(const QString& markup, const QString& text)
     return !text.isEmpty() && (markup.contains(text) || markup.contains(u"&#"));
 }
 
+QList<TextPiece> splitAtAny(QStringView text, const QStringList& patterns)
+{
+    QList<TextPiece> pieces;
+    std::vector<qsizetype> next(std::size_t(patterns.size()), -1);
+    for (qsizetype k = 0; k < patterns.size(); ++k) {
+        if (!patterns[k].isEmpty())
+            next[std::size_t(k)] = text.indexOf(patterns[k]);
+    }
+    qsizetype pos = 0;
+    for (;;) {
+        qsizetype best = -1;
+        qsizetype which = -1;
+        for (qsizetype k = 0; k < patterns.size(); ++k) {
+            qsizetype& at = next[std::size_t(k)];
+            if (at >= 0 && at < pos)
+                at = text.indexOf(patterns[k], pos);
+            if (at >= 0 && (best < 0 || at < best)) {
+                best = at;
+                which = k;
+            }
+        }
+        if (best < 0)
+            break;
+        if (best > pos)
+            pieces.append({-1, text.mid(pos, best - pos)});
+        pieces.append({which, text.mid(best, patterns[which].size())});
+        pos = best + patterns[which].size();
+    }
+    if (pos < text.size())
+        pieces.append({-1, text.mid(pos)});
+    return pieces;
+}
+
+bool replaceEach(QString& text, const QStringList& patterns, const QStringList& replacements)
+{
+    const QList<TextPiece> pieces = splitAtAny(text, patterns);
+    if (std::none_of(pieces.begin(), pieces.end(), [](const TextPiece& p) { return p.pattern >= 0; }))
+        return false;
+    QString out;
+    for (const TextPiece& p : pieces)
+        out += p.pattern < 0 ? p.text.toString() : replacements.value(p.pattern);
+    text = out;
+    return true;
+}
+
 bool isVoidElement(QStringView name) { return treeVoidElements.contains(name); }
 
 bool isRawTextElement(QStringView name) { return treeRawTextElements.contains(name); }
@@ -386,7 +440,7 @@ QString serialize(const Node& node)
         case NodeKind::Element:
             if (!n.implied) {
                 writeStartTag(out, n);
-                if (isVoidElement(n.name))
+                if (!n.foreign && isVoidElement(n.name))
                     continue;
                 steps.push_back({&n, true});
             }
@@ -576,7 +630,7 @@ std::vector<Node*> elementsNamed(Node& root, QStringView name)
 {
     std::vector<Node*> found;
     forEachNode(root, [&](Node& n) {
-        if (n.kind == NodeKind::Element && n.name == name)
+        if (n.kind == NodeKind::Element && !n.foreign && n.name == name)
             found.push_back(&n);
     });
     return found;

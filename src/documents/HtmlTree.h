@@ -72,6 +72,21 @@ QString startTag(const Node& element);
 // before parsing.
 bool mayHoldText(const QString& markup, const QString& text);
 
+// A text cut at every occurrence of any of the patterns, left to right (the
+// earliest first; what a piece covers is not searched again): runs of plain
+// text (pattern -1) and the patterns found (their index). Empty patterns are
+// never found; a text without any gives one plain piece, or none when empty.
+struct TextPiece {
+    qsizetype pattern;
+    QStringView text;
+};
+QList<TextPiece> splitAtAny(QStringView text, const QStringList& patterns);
+
+// Replaces every occurrence of the patterns by the replacement of the same
+// index, in one pass as splitAtAny cuts the text. False, and the text left
+// alone, when none was found.
+bool replaceEach(QString& text, const QStringList& patterns, const QStringList& replacements);
+
 // Elements that have no content and no end tag (br, img, input, ...).
 bool isVoidElement(QStringView name);
 // Elements whose text is not markup (script, style, ...).
@@ -113,7 +128,8 @@ QString textContent(const Node& node);
 // Calls `visit` for the node and every node in it, in document order. The
 // visitor may change the node it is given but not its parent's children.
 void forEachNode(Node& node, const std::function<void(Node&)>& visit);
-// Every element of the name (lower case), in document order.
+// Every HTML element of the name (lower case), in document order; SVG and
+// MathML elements of the same name are not among them.
 std::vector<Node*> elementsNamed(Node& root, QStringView name);
 
 // The declarations of a style attribute: property (lower case) and value as

@@ -198,25 +198,11 @@ QString opinionTemplatePage(const QString& pageTemplate, const OpinionParticular
     const QStringList& names = opinionTemplatePlaceholders();
     if (std::none_of(names.begin(), names.end(), [&](const QString& n) { return html::mayHoldText(pageTemplate, n); }))
         return pageTemplate;
-    const QStringList values = {particulars.文件标题, particulars.文件编号, particulars.部门,   particulars.提交日期,
-                                particulars.发文人,   particulars.结束时间, particulars.结果};
     QString blockText;
     const std::vector<std::unique_ptr<Node>> block = opinionBlock(rows, identityLines, blockText);
-
-    // The earliest placeholder in `text` from `from` on: its index in `names`
-    // and position, or -1.
-    auto nextPlaceholder = [&](const QString& text, qsizetype from, qsizetype& at) {
-        qsizetype which = -1;
-        at = -1;
-        for (qsizetype k = 0; k < names.size(); ++k) {
-            const qsizetype p = text.indexOf(names[k], from);
-            if (p >= 0 && (at < 0 || p < at)) {
-                at = p;
-                which = k;
-            }
-        }
-        return which;
-    };
+    // In the order of the placeholders; an attribute takes the block as text.
+    const QStringList values = {particulars.文件标题, particulars.文件编号, particulars.部门,   particulars.提交日期,
+                                particulars.发文人,   particulars.结束时间, particulars.结果, blockText};
 
     const auto root = html::parse(pageTemplate);
     std::vector<Node*> texts;
@@ -227,42 +213,30 @@ QString opinionTemplatePage(const QString& pageTemplate, const OpinionParticular
             texts.push_back(&n);
         } else if (n.kind == NodeKind::Element) {
             for (html::Attribute& a : n.attributes) {
-                QString value;
-                qsizetype pos = 0;
-                qsizetype at = -1;
-                for (qsizetype which = nextPlaceholder(a.value, 0, at); which >= 0;
-                     which = nextPlaceholder(a.value, pos, at)) {
-                    value += QStringView(a.value).mid(pos, at - pos);
-                    value += which < values.size() ? values[which] : blockText;
-                    pos = at + names[which].size();
-                }
-                if (pos > 0) {
-                    html::setAttributeValue(n, a, value + a.value.mid(pos));
+                QString value = a.value;
+                if (html::replaceEach(value, names, values)) {
+                    html::setAttributeValue(n, a, value);
                     changed = true;
                 }
             }
         }
     });
     for (Node* n : texts) {
+        const QList<html::TextPiece> found = html::splitAtAny(n->text, names);
+        if (std::none_of(found.begin(), found.end(), [](const html::TextPiece& p) { return p.pattern >= 0; }))
+            continue;
         std::vector<std::unique_ptr<Node>> pieces;
-        qsizetype pos = 0;
-        qsizetype at = -1;
-        for (qsizetype which = nextPlaceholder(n->text, 0, at); which >= 0; which = nextPlaceholder(n->text, pos, at)) {
-            if (at > pos)
-                pieces.push_back(html::makeText(n->text.mid(pos, at - pos)));
-            if (which < values.size()) {
-                if (!values[which].isEmpty())
-                    pieces.push_back(html::makeText(values[which]));
+        for (const html::TextPiece& p : found) {
+            if (p.pattern < 0) {
+                pieces.push_back(html::makeText(p.text.toString()));
+            } else if (names[p.pattern] != opinionBlockPlaceholder) {
+                if (!values[p.pattern].isEmpty())
+                    pieces.push_back(html::makeText(values[p.pattern]));
             } else {
                 for (const auto& b : block)
                     pieces.push_back(html::clone(*b));
             }
-            pos = at + names[which].size();
         }
-        if (pos == 0)
-            continue;
-        if (pos < n->text.size())
-            pieces.push_back(html::makeText(n->text.mid(pos)));
         Node& parent = *n->parent;
         std::size_t index = html::indexInParent(*n);
         if (pieces.empty()) {

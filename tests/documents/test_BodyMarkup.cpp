@@ -121,43 +121,35 @@ private slots:
         QCOMPARE(documents::fillPlaceholders(body, sendValues(title)), expected);
     }
 
-    void fillNumber_data()
+    // The number in place of "《编号自动生成》" when saved, and back when
+    // drafted again.
+    void number_data()
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("back");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("old markup") << u"<P>文号：《编号自动生成》</P><INPUT value=《编号自动生成》>"_s << u"X-00001"_s
+        QTest::newRow("old markup") << u"<P>文号：《编号自动生成》</P><INPUT value=《编号自动生成》>"_s << u"X-00001"_s << false
                                     << u"<P>文号：X-00001</P><INPUT value=\"X-00001\">"_s;
-        QTest::newRow("new markup") << u"<p>文号：《编号自动生成》</p><input value=\"《编号自动生成》\">"_s
-                                    << u"X-00001"_s << u"<p>文号：X-00001</p><input value=\"X-00001\">"_s;
-        QTest::newRow("twice") << u"<p>《编号自动生成》《编号自动生成》</p>"_s << u"7"_s << u"<p>77</p>"_s;
-        QTest::newRow("empty number removes it") << u"<p>文号：《编号自动生成》</p>"_s << QString() << u"<p>文号：</p>"_s;
-        QTest::newRow("escaped") << u"<p>《编号自动生成》</p>"_s << u"A&B"_s << u"<p>A&amp;B</p>"_s;
+        QTest::newRow("new markup") << u"<p>文号：《编号自动生成》</p><input value=\"《编号自动生成》\">"_s << u"X-00001"_s
+                                    << false << u"<p>文号：X-00001</p><input value=\"X-00001\">"_s;
+        QTest::newRow("twice") << u"<p>《编号自动生成》《编号自动生成》</p>"_s << u"7"_s << false << u"<p>77</p>"_s;
+        QTest::newRow("empty number removes it") << u"<p>文号：《编号自动生成》</p>"_s << QString() << false
+                                                 << u"<p>文号：</p>"_s;
+        QTest::newRow("escaped") << u"<p>《编号自动生成》</p>"_s << u"A&B"_s << false << u"<p>A&amp;B</p>"_s;
+        QTest::newRow("back, old markup") << u"<P>X-00001</P><P>文号X-00001</P><INPUT value=X-00001>"_s << u"X-00001"_s
+                                          << true
+                                          << u"<P>《编号自动生成》</P><P>文号《编号自动生成》</P><INPUT value=\"《编号自动生成》\">"_s;
+        QTest::newRow("back, new markup") << u"<p>X-00001</p>"_s << u"X-00001"_s << true << u"<p>《编号自动生成》</p>"_s;
+        QTest::newRow("back, empty number") << u"<p>X-00001</p>"_s << QString() << true << u"<p>X-00001</p>"_s;
     }
-    void fillNumber()
+    void number()
     {
         QFETCH(QString, body);
         QFETCH(QString, number);
+        QFETCH(bool, back);
         QFETCH(QString, expected);
-        QCOMPARE(documents::fillNumber(body, number), expected);
-    }
-
-    void numberToPlaceholder_data()
-    {
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("old markup") << u"<P>X-00001</P><P>文号X-00001</P><INPUT value=X-00001>"_s << u"X-00001"_s
-                                    << u"<P>《编号自动生成》</P><P>文号《编号自动生成》</P><INPUT value=\"《编号自动生成》\">"_s;
-        QTest::newRow("new markup") << u"<p>X-00001</p>"_s << u"X-00001"_s << u"<p>《编号自动生成》</p>"_s;
-        QTest::newRow("empty number") << u"<p>X-00001</p>"_s << QString() << u"<p>X-00001</p>"_s;
-    }
-    void numberToPlaceholder()
-    {
-        QFETCH(QString, body);
-        QFETCH(QString, number);
-        QFETCH(QString, expected);
-        QCOMPARE(documents::numberToPlaceholder(body, number), expected);
+        QCOMPARE(back ? documents::numberToPlaceholder(body, number) : documents::fillNumber(body, number), expected);
     }
 
     void restorePlaceholders_data()
@@ -227,6 +219,12 @@ private slots:
         QTest::newRow("list without a choice") << u"<SELECT name=s><OPTION>甲</OPTION></SELECT>"_s << u"<SPAN name=s></SPAN>"_s;
         QTest::newRow("option with markup characters")
             << u"<select><option selected>A &amp; &lt;B&gt;</option></select>"_s << u"<span>A &amp; &lt;B&gt;</span>"_s;
+        QTest::newRow("SVG elements of a field's name stay")
+            << u"<svg><INPUT value=a><INPUT value=b></INPUT></INPUT></svg><INPUT value=c>"_s
+            << u"<svg><INPUT value=a><INPUT value=b></INPUT></INPUT></svg><SPAN>c</SPAN>"_s;
+        QTest::newRow("list inside a list's template")
+            << u"<select><template><select name=i><option selected>x</option></select></template><option selected>y</option></select>"_s
+            << u"<span>y</span>"_s;
         QTest::newRow("no fields: unchanged") << u"<P>a &amp; b<BR><TABLE><TR><TD>x</TABLE>"_s
                                               << u"<P>a &amp; b<BR><TABLE><TR><TD>x</TABLE>"_s;
         const QString oldFrozen =

@@ -28,6 +28,8 @@ private slots:
         QTest::newRow("omitted end tags") << u"<P>a<P>b<UL><LI>1<LI>2</UL>"_s
                                           << u"<P>a</P><P>b</P><UL><LI>1</LI><LI>2</LI></UL>"_s;
         QTest::newRow("table without tbody") << u"<TABLE><TR><TD>x</TABLE>"_s << u"<TABLE><TR><TD>x</TD></TR></TABLE>"_s;
+        QTest::newRow("second body tag") << u"<BODY bgColor=#ffffff><P>a</P><BODY class=\"x\"></BODY>"_s
+                                         << u"<BODY bgColor=#ffffff class=\"x\"><P>a</P></BODY>"_s;
         QTest::newRow("stray end tag") << u"<p>a</foo>b</p>"_s << u"<p>ab</p>"_s;
         QTest::newRow("script keeps its <") << u"<script>if (a < b && c) x();</script>"_s
                                             << u"<script>if (a < b && c) x();</script>"_s;
@@ -61,6 +63,13 @@ private slots:
         QCOMPARE(testsupport::pythonHtmlEvents(written),
                  (QStringList{u"<p title=<\"&'>>"_s, u"<b>&\"\u00A0"_s, u"</p>"_s, u"<div>"_s, u"y"_s,
                               u"<span data-x=1 & 2>"_s, u"</SPAN>"_s, u"</span>"_s, u"</div>"_s}));
+    }
+
+    void writesControlCharactersAsReferences()
+    {
+        const auto root = html::parse(u"<p>x</p>"_s);
+        html::setText(*html::elementsNamed(*root, u"p").front()->children.front(), u"a\u0014\tb"_s);
+        QCOMPARE(html::serialize(*root), u"<p>a&#x14;\tb</p>"_s);
     }
 
     void attributesReadAlike_data()
