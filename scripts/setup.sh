@@ -13,6 +13,7 @@ packages=(
     fonts-wqy-zenhei
     poppler-utils
     qt6-webengine-dev
+    libgumbo-dev python3
 )
 
 missing=()
