@@ -1,0 +1,1 @@
+client_add_test(signoff test_SignoffService.cpp)
