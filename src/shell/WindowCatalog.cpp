@@ -3,6 +3,7 @@
 #include "documents/frm公共流转路径设置.h"
 #include "shell/Session.h"
 #include "shell/frmAbout.h"
+#include "signoff/SignoffWindows.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +15,7 @@ void registerWindows(Session& session)
     windows.add(u"frmAbout"_s, [&session](QWidget* parent) { return new frmAbout(session, parent); });
     windows.add(u"frm公共流转路径设置"_s,
                 [&session](QWidget* parent) { return new documents::frm公共流转路径设置(session, parent); });
+    signoff::registerWindows(session);
 }
 
 } // namespace shell
