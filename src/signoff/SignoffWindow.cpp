@@ -277,6 +277,11 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
 void SignoffWindow::Form_Load()
 {
     try {
+        // The sheet never shrinks below what its fields need, the kind's
+        // own fields (laid out after the frame) included.
+        kindArea_->updateGeometry();
+        setMinimumSize(minimumSizeHint());
+        resize(minimumSizeHint().expandedTo(size()));
         shell::CenterFormInMdi(this);
         Combo1->clear();
         for (const Estate& e : service_.estates(s_.user.CurrentDeptCode))
