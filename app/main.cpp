@@ -8,7 +8,7 @@
 #include "platform/ShellService.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
-#include "shell/WindowCatalog.h"
+#include "WindowCatalog.h"
 #include "shell/frmLogin.h"
 
 #include <QApplication>
@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
     platform::MachineSettings machineSettings;
     platform::QtBodyViewFactory bodyViews(paths);
     shell::Session session({messages, settings, paths, clock, shell, printer, fileDialogs, machineSettings, bodyViews});
-    shell::registerWindows(session);
+    catalog::registerWindows(session);
 
     shell::frmLogin login(session, platform::commandLineText(QApplication::arguments()));
     if (login.Form_Load())

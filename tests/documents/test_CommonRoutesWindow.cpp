@@ -4,7 +4,7 @@
 #include "platform/FlexGrid.h"
 #include "shell/DepartmentTree.h"
 #include "shell/Session.h"
-#include "shell/WindowCatalog.h"
+#include "WindowCatalog.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -85,7 +85,7 @@ private slots:
 
     void theMenuItemOpensIt()
     {
-        shell::registerWindows(fixture_.session());
+        catalog::registerWindows(fixture_.session());
         QWidget parent;
         auto* w = fixture_.session().windows().instance(u"frm公共流转路径设置"_s, &parent);
         QVERIFY(w);

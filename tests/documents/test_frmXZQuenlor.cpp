@@ -5,7 +5,7 @@
 #include "platform/Db.h"
 #include "platform/FlexGrid.h"
 #include "shell/Session.h"
-#include "shell/WindowCatalog.h"
+#include "WindowCatalog.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -104,7 +104,7 @@ private slots:
     void theMenuOpensIt()
     {
         loginAs(u"0001"_s);
-        shell::registerWindows(fixture_.session());
+        catalog::registerWindows(fixture_.session());
         QWidget parent;
         auto* w = fixture_.session().windows().instance(u"frmXZQuenlor"_s, &parent);
         QVERIFY(w);

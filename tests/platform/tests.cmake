@@ -13,3 +13,5 @@ set_property(TEST platform/test_HtmlBodyView APPEND PROPERTY
     ENVIRONMENT "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
 client_add_test(platform test_QtPrinter.cpp)
 client_add_test(platform test_Settings.cpp)
+client_add_test(platform test_Money.cpp)
+client_add_test(platform test_StoredFile.cpp)

@@ -473,7 +473,7 @@ private slots:
                              {QDate(2026, 3, 15)})
                      .toInt(),
                  2);
-        const auto other = db().first(u"SELECT * FROM WYZJ WHERE ZJ_CNY = '202603'"_s);
+        const auto other = db().first(u"SELECT * FROM WYZJ WHERE ZH_ID = 9 AND ZJ_CNY = '202603'"_s);
         QCOMPARE(other->text(u"退款凭证编号"_s), u"2026-0105-000099"_s);
         QVERIFY(!other->isNull(u"ZJ_Jzrq"_s));
     }

@@ -3,7 +3,7 @@
 #include "platform/GbkCodec.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainMenu.h"
-#include "shell/WindowCatalog.h"
+#include "WindowCatalog.h"
 #include "support/TestDb.h"
 
 #include <QAction>
@@ -205,7 +205,7 @@ private slots:
     {
         QFETCH(QString, item);
         QFETCH(QString, how);
-        shell::registerWindows(session());
+        catalog::registerWindows(session());
         open(u"GW001"_s);
         QMdiArea* area = main_->mdiArea();
         for (int round = 0; round < 2; ++round) {

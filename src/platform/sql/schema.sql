@@ -710,3 +710,222 @@ CREATE TABLE XZ紧急程度 (
     序 INT NULL
 )
 GO
+-- Sign-offs: one row per sign-off of any kind; 文号字 is its number and the
+-- key by which the other sign-off tables refer to it
+CREATE TABLE 签报情况表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    文号字 NVARCHAR(50) NOT NULL,
+    流水号 INT NULL,
+    签报标题 NVARCHAR(200) NULL,
+    签报类型 NVARCHAR(50) NULL,
+    类型详细 NVARCHAR(50) NULL,
+    部门编号 NVARCHAR(20) NULL,
+    管理处 NVARCHAR(20) NULL,
+    签报事由 NVARCHAR(MAX) NULL,
+    用户代号 NVARCHAR(20) NULL,
+    拟稿人 NVARCHAR(50) NULL,
+    拟稿日期 DATETIME NULL,
+    提交日期 DATETIME NULL,
+    发送 BIT NULL,
+    结果 NVARCHAR(50) NULL,
+    作废 BIT NOT NULL DEFAULT 0,
+    作废日期 DATETIME NULL,
+    结束 BIT NOT NULL DEFAULT 0,
+    数据修改日期 DATETIME NULL,
+    审批日期 DATETIME NULL,
+    sc BIT NULL,
+    自动修改 BIT NULL,
+    备注 NVARCHAR(500) NULL,
+    报空管理费 BIT NULL,
+    同意修改 BIT NULL,
+    ZH_ID INT NULL,
+    调整日期 DATETIME NULL,
+    房屋性质 NVARCHAR(20) NULL,
+    调整金额 DECIMAL(18,4) NULL,
+    计算方式 NVARCHAR(50) NULL,
+    收费项目 NVARCHAR(20) NULL,
+    精度 NVARCHAR(20) NULL,
+    处理人 NVARCHAR(50) NULL,
+    签报性质 NVARCHAR(100) NULL
+)
+GO
+CREATE UNIQUE INDEX UX_签报情况表_文号字 ON 签报情况表 (文号字)
+GO
+CREATE INDEX IX_签报情况表_用户代号 ON 签报情况表 (用户代号)
+GO
+CREATE TABLE 签报附件情况表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    签报文号 NVARCHAR(50) NOT NULL,
+    附件名称 NVARCHAR(200) NULL,
+    文件名 NVARCHAR(260) NULL,
+    内容 VARBINARY(MAX) NULL,
+    备注 NVARCHAR(500) NULL
+)
+GO
+CREATE INDEX IX_签报附件情况表_签报文号 ON 签报附件情况表 (签报文号)
+GO
+CREATE TABLE 签报减免信息 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    文号 NVARCHAR(50) NOT NULL,
+    ZH_ID INT NULL,
+    项目代号 NVARCHAR(20) NULL,
+    项目名称 NVARCHAR(100) NULL,
+    标准金额 DECIMAL(18,4) NULL,
+    OLD应收金额 DECIMAL(18,4) NULL,
+    应收金额 DECIMAL(18,4) NULL,
+    减免方式 NVARCHAR(50) NULL,
+    减免开始日期 DATETIME NULL,
+    减免结束日期 DATETIME NULL,
+    减免金额 DECIMAL(18,4) NULL,
+    减免日期 DATETIME NULL
+)
+GO
+CREATE INDEX IX_签报减免信息_文号 ON 签报减免信息 (文号)
+GO
+CREATE TABLE 签报更名信息 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    文号 NVARCHAR(50) NOT NULL,
+    S_ID INT NULL,
+    原业户姓名 NVARCHAR(100) NULL,
+    现业户姓名 NVARCHAR(100) NULL,
+    更改日期 DATETIME NULL,
+    updatedate DATETIME NULL,
+    CzyDH NVARCHAR(20) NULL
+)
+GO
+CREATE INDEX IX_签报更名信息_文号 ON 签报更名信息 (文号)
+GO
+-- Route steps a sign-off has reached; submission writes the first
+CREATE TABLE 签报流转情况表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    签报文号 NVARCHAR(50) NOT NULL,
+    部门编号 NVARCHAR(20) NULL,
+    岗位编号 NVARCHAR(20) NULL,
+    顺序 INT NULL,
+    流程序 INT NULL,
+    审批人 NVARCHAR(50) NULL,
+    意见 NVARCHAR(MAX) NULL,
+    日期 DATETIME NULL,
+    同意 BIT NULL,
+    附加流程 BIT NULL
+)
+GO
+CREATE INDEX IX_签报流转情况表_签报文号 ON 签报流转情况表 (签报文号)
+GO
+-- Sign-off approval routes (kept by other programs): one row per route,
+-- its steps in 签报流程设置
+CREATE TABLE 签报流程 (
+    流程代号 NVARCHAR(20) NOT NULL PRIMARY KEY,
+    流程名称 NVARCHAR(100) NULL,
+    签报类型名称 NVARCHAR(50) NULL,
+    签报类别 NVARCHAR(50) NULL,
+    部门类别 NVARCHAR(20) NULL,
+    设置日期 DATETIME NULL,
+    终止日期 DATETIME NULL
+)
+GO
+CREATE TABLE 签报流程设置 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    流程代号 NVARCHAR(20) NOT NULL,
+    顺序 INT NULL,
+    部门编号 NVARCHAR(20) NULL,
+    岗位编号 NVARCHAR(20) NULL
+)
+GO
+CREATE INDEX IX_签报流程设置_流程代号 ON 签报流程设置 (流程代号)
+GO
+
+-- Estates' buildings, rooms and households (kept by other programs)
+CREATE TABLE 楼表 (
+    L_ID INT NOT NULL PRIMARY KEY,
+    管理处 NVARCHAR(20) NULL,
+    地址1 NVARCHAR(50) NULL,
+    字1 NVARCHAR(20) NULL,
+    地址2 NVARCHAR(50) NULL,
+    字2 NVARCHAR(20) NULL,
+    地址3 NVARCHAR(50) NULL,
+    字3 NVARCHAR(20) NULL,
+    地址4 NVARCHAR(50) NULL,
+    字4 NVARCHAR(20) NULL
+)
+GO
+CREATE INDEX IX_楼表_管理处 ON 楼表 (管理处)
+GO
+CREATE TABLE 室表 (
+    S_ID INT NOT NULL PRIMARY KEY,
+    L_ID INT NULL,
+    室 NVARCHAR(20) NULL,
+    字 NVARCHAR(20) NULL,
+    建筑面积 DECIMAL(18,4) NULL,
+    房屋性质 NVARCHAR(20) NULL
+)
+GO
+CREATE INDEX IX_室表_L_ID ON 室表 (L_ID)
+GO
+CREATE TABLE 业主表 (
+    ZH_ID INT NOT NULL PRIMARY KEY,
+    S_ID INT NULL,
+    姓名 NVARCHAR(100) NULL,
+    说明 NVARCHAR(50) NULL
+)
+GO
+CREATE INDEX IX_业主表_S_ID ON 业主表 (S_ID)
+GO
+CREATE TABLE 业主信息变更 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    ZH_ID INT NULL,
+    S_ID INT NULL,
+    变更日期 NVARCHAR(20) NULL,
+    说明 NVARCHAR(50) NULL,
+    签报文号 NVARCHAR(50) NULL,
+    姓名 NVARCHAR(100) NULL,
+    updatedate NVARCHAR(20) NULL
+)
+GO
+-- Fee items, house natures, the fee register and its adjustments
+CREATE TABLE SETUPSFXM (
+    DH NVARCHAR(20) NOT NULL PRIMARY KEY,
+    XM NVARCHAR(100) NULL,
+    收费类别 NVARCHAR(50) NULL
+)
+GO
+CREATE TABLE FWXZK (
+    FWXZ_DH NVARCHAR(20) NOT NULL PRIMARY KEY,
+    FWXZ_XZ NVARCHAR(100) NULL
+)
+GO
+CREATE TABLE WYDJ (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    ZH_ID INT NULL,
+    DH NVARCHAR(20) NULL,
+    BZ DECIMAL(18,4) NULL,
+    JE DECIMAL(18,4) NULL,
+    Histroy SMALLINT NULL DEFAULT 0,
+    StDate DATETIME NULL,
+    ZL_ID INT NULL,
+    CZY_ID NVARCHAR(20) NULL,
+    updatedate DATETIME NULL,
+    interacted BIT NULL,
+    SC BIT NULL,
+    WenHao NVARCHAR(50) NULL,
+    TZ_ID INT NULL,
+    备注 NVARCHAR(500) NULL,
+    GYD NVARCHAR(20) NULL,
+    代扣单位 NVARCHAR(100) NULL,
+    类型 NVARCHAR(50) NULL,
+    计算方式 NVARCHAR(50) NULL
+)
+GO
+CREATE INDEX IX_WYDJ_ZH_ID ON WYDJ (ZH_ID)
+GO
+CREATE TABLE WYZJ_TZ (
+    TZ_ID INT IDENTITY(1,1) PRIMARY KEY,
+    S_ID INT NULL,
+    TZ_LX NVARCHAR(20) NULL,
+    TZ_je DECIMAL(18,4) NULL,
+    TZ_sszj DECIMAL(18,4) NULL,
+    TZ_tzrq DATETIME NULL
+)
+GO
+CREATE INDEX IX_WYZJ_TZ_S_ID ON WYZJ_TZ (S_ID)
+GO

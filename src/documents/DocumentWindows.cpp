@@ -1,0 +1,19 @@
+#include "documents/DocumentWindows.h"
+
+#include "documents/frmXZQuenlor.h"
+#include "documents/frm公共流转路径设置.h"
+#include "shell/Session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace documents {
+
+void registerWindows(shell::Session& session)
+{
+    platform::WindowRegistry& windows = session.windows();
+    windows.add(u"frm公共流转路径设置"_s,
+                [&session](QWidget* parent) { return new frm公共流转路径设置(session, parent); });
+    windows.add(u"frmXZQuenlor"_s, [&session](QWidget* parent) { return new frmXZQuenlor(session, parent); });
+}
+
+} // namespace documents

@@ -1,0 +1,271 @@
+#pragma once
+
+#include "platform/Money.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+class Clock;
+class Db;
+}
+
+namespace shell {
+struct CurrentUser;
+}
+
+namespace signoff {
+
+// The kinds of sign-off drafted here.
+enum class Kind { Waiver, Rename };
+QString typeName(Kind kind);        // 签报情况表.签报类型: "减免签报", "更名签报"
+QString numberPrefixKey(Kind kind); // 系统设置表.名称 of the number prefix
+
+// The state letters under which a sign-off is listed.
+namespace states {
+inline constexpr char16_t notSubmitted = u'C';
+inline constexpr char16_t inApproval = u'S';
+inline constexpr char16_t approved = u'W';
+inline constexpr char16_t refused = u'T';
+inline constexpr char16_t finished = u'J';
+inline constexpr char16_t voided = u'Z';
+}
+
+// The state of a row from its 作废, 结束, 提交日期, 审批日期 and 同意修改
+// (null QVariant for a Null column); QChar() when it is in none.
+QChar stateOf(bool voided, bool finished, bool submitted, bool decided, const QVariant& agreed);
+
+struct SignoffNumber {
+    QString number;
+    qint64 serial = 0;
+};
+
+// One sign-off as the status tree lists it.
+struct SignoffNode {
+    qint64 id = 0;
+    QString number;
+    QString title;
+    QChar state;
+    QString key() const { return QString(state) + QString::number(id); }
+    QString text() const { return number + u'(' + title + u')'; }
+};
+
+// The drafting months of a period of the list range, six-digit texts.
+struct Period {
+    QString from;
+    QString to;
+};
+QStringList periodNames();
+Period periodFor(const QString& name, const QDate& today, const QString& customMonth);
+
+struct Estate {
+    QString code;
+    QString name;
+    QString entry() const { return code + u' ' + name; }
+};
+
+// A current household of an estate, with its building and room.
+struct Household {
+    qint64 buildingId = 0;
+    QString address;     // the building's address parts run together
+    QString roomText;    // 室 and 字; empty when 室 is Null
+    QString name;        // 业主表.姓名, Null as ""
+    qint64 householdId = 0;   // 业主表.ZH_ID
+    qint64 roomId = 0;        // 室表.S_ID
+    QString nodeText() const { return roomText + QStringLiteral("  [") + name + u']'; }
+    QString title() const { return address + nodeText(); }
+};
+
+struct FeeItem {
+    QString code;
+    QString name;
+    QString entry() const { return code + u' ' + name; }
+};
+
+struct Standard {
+    platform::Money standard;   // WYDJ.BZ
+    platform::Money charged;    // WYDJ.JE
+};
+
+struct Bill {
+    QString month;
+    platform::Money amount;
+};
+
+// One route step as the approval progress view lists it.
+struct ProgressStep {
+    QString department;
+    QString post;
+    QString person;      // who answered, else the post's holder, else ""
+    QString opinion;
+    QDateTime answeredAt;   // invalid while the step is open
+    bool agreed = false;
+    QString who() const { return department + u' ' + post + QStringLiteral(" (") + person + u')'; }
+};
+
+// An entry of the attachment list: a stored row (storedId set) or a file
+// added since the last save (path set).
+struct AttachmentEntry {
+    qint64 storedId = 0;
+    QString path;
+    QString name;   // the file name shown
+    bool operator==(const AttachmentEntry&) const = default;
+};
+
+// The waiver detail as the sheet holds it; amounts are the boxes' texts.
+struct WaiverDetail {
+    bool longTerm = false;
+    QString householdName;
+    qint64 householdId = 0;
+    QString itemEntry;        // code, blank, name
+    QDate waiverDate;
+    QString standardText;     // 标准金额 (long-term)
+    QString chargedText;      // 实收金额 (long-term): the amount charged now
+    QString newAmountText;    // 减免后金额 (long-term)
+    QDate fromMonth;          // 起始年月 (one-off)
+    QDate toMonth;            // 截止年月 (one-off)
+    QString dueText;          // 应收金额 (one-off): unpaid sum of the range
+    QString paidText;         // 实收金额 (one-off): what is still to be paid
+};
+
+struct RenameDetail {
+    qint64 roomId = 0;
+    QString oldName;
+    QString newName;
+    QDate changeDate;
+};
+
+// A sheet to save: number empty for a new sign-off.
+struct SignoffDraft {
+    Kind kind = Kind::Waiver;
+    QString number;
+    QString title;
+    QString reason;
+    QString drafter;
+    QString estateEntry;   // code, blank, name
+    QString nature;        // 签报性质 (waiver)
+    WaiverDetail waiver;
+    RenameDetail rename;
+    QList<AttachmentEntry> attachments;
+};
+
+// Where a refused save sends the focus.
+enum class Field { None, Reason, Item, NewAmount, FromMonth, Paid, NewName };
+struct Refusal {
+    QString message;
+    Field focus = Field::None;
+};
+
+struct SavedSignoff {
+    qint64 id = 0;
+    QString number;
+    bool created = false;
+    QString waiverType;                  // 减免方式 stored (long-term)
+    QString waivedText;                  // 减免金额 stored (one-off), "0.00" form
+    QList<AttachmentEntry> attachments;  // as stored, in list order
+};
+
+// A stored sign-off for the sheet.
+struct SignoffSheet {
+    qint64 id = 0;
+    Kind kind = Kind::Waiver;
+    QString number;
+    QString title;
+    QString reason;
+    QString typeDetail;
+    QString nature;
+    QString estate;
+    QDate drafted;
+    QChar state;
+    bool hasDetail = false;
+    WaiverDetail waiver;
+    QString waiverType;
+    QString waivedText;
+    RenameDetail rename;
+    QList<AttachmentEntry> attachments;
+};
+
+struct StoredAttachment {
+    QString fileName;
+    QByteArray content;
+};
+
+// The waiver type that a new amount gives against the current charge.
+struct WaiverTypeCheck {
+    QString type;       // "减免(增加)", "减免(减少)", or "" when refused
+    QString refusal;    // the message, or ""
+};
+WaiverTypeCheck waiverTypeFor(const platform::Money& standard, const platform::Money& charged,
+                              const platform::Money& newAmount);
+
+// The sign-offs of the current user: numbering, listing, saving, showing,
+// submitting and voiding, with the estate, household and fee look-ups the
+// drafting windows need. Every write checks the sign-off's state and owner in
+// its own statement.
+class SignoffService {
+public:
+    SignoffService(platform::Db& db, const shell::CurrentUser& user, platform::Clock& clock);
+
+    // The next free number of a kind; run inside the save's transaction.
+    SignoffNumber NewSignoffNumber(Kind kind);
+
+    QList<SignoffNode> openSignoffs(Kind kind);
+    // A closed group (T, J or Z) for the drafting months of the period; a
+    // bound that is not six digits lists nothing.
+    QList<SignoffNode> closedSignoffs(Kind kind, QChar state, const Period& period);
+
+    QList<Estate> estates(const QString& departmentCode);
+    QStringList natures();
+    // The current households of an estate in address order; the rename
+    // window's list has each room once.
+    QList<Household> households(const QString& estateCode, Kind kind);
+    QList<FeeItem> feeItems(qint64 householdId);
+    std::optional<Standard> currentStandard(qint64 householdId, const QString& itemCode);
+    platform::Money unpaidSum(qint64 householdId, const QString& itemCode, const QString& fromMonth,
+                              const QString& toMonth);
+    QList<Bill> unpaidBills(qint64 householdId, const QString& itemCode);
+
+    std::optional<Refusal> check(const SignoffDraft& draft) const;
+    // Saves a checked sheet in one transaction; RuleError for a refused
+    // check, a sign-off no longer open to saving, or an unreadable file.
+    SavedSignoff save(const SignoffDraft& draft);
+    std::optional<SignoffSheet> load(Kind kind, qint64 id);
+    QList<AttachmentEntry> attachments(const QString& number);
+    StoredAttachment attachment(const QString& number, qint64 attachmentId);
+
+    // C -> S with its first route step; RuleError when no route fits or the
+    // sign-off is no longer the user's unsubmitted one.
+    void submit(Kind kind, const QString& number);
+    // C or W -> Z; RuleError otherwise.
+    void voidSignoff(Kind kind, qint64 id);
+
+    QList<ProgressStep> progress(const QString& number);
+
+private:
+    QList<SignoffNode> nodes(const QString& sql, const QVariantList& values, QChar fixedState);
+    void saveWaiverDetail(const SignoffDraft& draft, bool created, const QString& number, SavedSignoff& saved);
+    void saveRenameDetail(const SignoffDraft& draft, bool created, const QString& number);
+    void saveAttachments(const QString& number, const QList<AttachmentEntry>& entries,
+                         const QList<QByteArray>& contents, SavedSignoff& saved);
+
+    platform::Db& db_;
+    const shell::CurrentUser& user_;
+    platform::Clock& clock_;
+};
+
+namespace texts {
+inline const QString notOpenForSaving = QStringLiteral("该签报已提交、已作废或不是您拟稿的签报，不能再保存。");
+inline const QString notOpenForSubmitting = QStringLiteral("该签报已提交、已作废或不是您拟稿的未提交签报，不能提交。");
+inline const QString notOpenForVoiding = QStringLiteral("只有您拟稿的未提交或已审批未处理的签报才能作废。");
+inline const QString attachmentGone = QStringLiteral("该附件已不存在，请重新显示签报。");
+QString noRoute(Kind kind);
+QString unreadableFile(const QString& path);
+}
+
+} // namespace signoff

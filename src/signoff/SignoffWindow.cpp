@@ -1,0 +1,723 @@
+#include "signoff/SignoffWindow.h"
+
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FileDialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/ShellService.h"
+#include "platform/StoredFile.h"
+#include "platform/UiHelpers.h"
+#include "shell/FormHelpers.h"
+#include "shell/Session.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QLocale>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+using namespace Qt::StringLiterals;
+
+namespace signoff {
+
+namespace {
+
+constexpr int signoffKeyRole = Qt::UserRole;
+constexpr int attachmentIdRole = Qt::UserRole;
+constexpr int attachmentPathRole = Qt::UserRole + 1;
+constexpr int householdIndexRole = Qt::UserRole + 1;
+
+struct SignoffGroup {
+    const char16_t* key;
+    const char16_t* text;
+    QColor colour;
+};
+
+const SignoffGroup signoffGroups[] = {
+    {u"CG", u"未提交的签报", QColor()},
+    {u"SP", u"正在审批的签报", QColor()},
+    {u"WCL", u"未处理的签报", QColor()},
+    {u"TG", u"审批未同意的签报", QColor(255, 216, 176)},
+    {u"JS", u"处理结束的签报", QColor(185, 255, 185)},
+    {u"ZF", u"作废的签报", QColor(221, 221, 221)},
+};
+
+// The group of a state letter.
+QString signoffGroupOf(QChar state)
+{
+    switch (state.unicode()) {
+    case states::notSubmitted: return u"CG"_s;
+    case states::inApproval: return u"SP"_s;
+    case states::approved: return u"WCL"_s;
+    case states::refused: return u"TG"_s;
+    case states::finished: return u"JS"_s;
+    default: return u"ZF"_s;
+    }
+}
+
+QLabel* signoffLabel(const QString& text, QWidget* parent, const QString& name = {})
+{
+    auto* l = new QLabel(text, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QPushButton* signoffButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
+SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameNames& names, QWidget* parent)
+    : ChildWindow(parent), s_(session), kind_(kind), names_(names),
+      service_(session.db(), session.user, session.clock())
+{
+    setObjectName(names.window);
+    setWindowTitle(names.caption);
+    resize(980, 640);
+
+    // Left column: the status tree and its list range, with the household
+    // picker laid over it.
+    left_ = new QStackedWidget(this);
+    left_->setFixedWidth(280);
+    auto* treePage = new QWidget(left_);
+    TreeView2 = new QTreeWidget(treePage);
+    TreeView2->setObjectName(u"TreeView2"_s);
+    TreeView2->setHeaderHidden(true);
+    Frame5 = new QFrame(treePage);
+    Frame5->setObjectName(u"Frame5"_s);
+    Frame5->setFrameShape(QFrame::StyledPanel);
+    Combo4 = new QComboBox(Frame5);
+    Combo4->setObjectName(u"Combo4"_s);
+    Combo4->addItems(periodNames());
+    customMonthLabel_ = signoffLabel(u"自定义年月"_s, Frame5, u"Label1_15"_s);
+    Text14 = new QLineEdit(Frame5);
+    Text14->setObjectName(u"Text14"_s);
+    customMonthLabel_->setEnabled(false);
+    Text14->setEnabled(false);
+    Command13 = signoffButton(u"刷新"_s, u"Command13"_s, Frame5);
+    auto* range = new QGridLayout(Frame5);
+    range->addWidget(signoffLabel(u"列表范围"_s, Frame5), 0, 0);
+    range->addWidget(Combo4, 0, 1);
+    range->addWidget(customMonthLabel_, 1, 0);
+    range->addWidget(Text14, 1, 1);
+    range->addWidget(Command13, 2, 1);
+    auto* treeLayout = new QVBoxLayout(treePage);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    if (kind_ == Kind::Waiver)
+        treeLayout->addWidget(signoffLabel(u"减免签报列表"_s, treePage, u"Label1_13"_s));
+    treeLayout->addWidget(TreeView2, 1);
+    treeLayout->addWidget(Frame5);
+    left_->addWidget(treePage);
+
+    Picture2 = new QWidget(left_);
+    Picture2->setObjectName(u"Picture2"_s);
+    Combo1 = new QComboBox(Picture2);
+    Combo1->setObjectName(u"Combo1"_s);
+    TreeView1 = new QTreeWidget(Picture2);
+    TreeView1->setObjectName(u"TreeView1"_s);
+    TreeView1->setHeaderHidden(true);
+    auto* picker = new QVBoxLayout(Picture2);
+    picker->setContentsMargins(0, 0, 0, 0);
+    picker->addWidget(signoffLabel(u"管理项目"_s, Picture2, u"Label3_0"_s));
+    picker->addWidget(Combo1);
+    picker->addWidget(signoffLabel(names.pickerHeading, Picture2, u"Label3_2"_s));
+    picker->addWidget(TreeView1, 1);
+    left_->addWidget(Picture2);
+
+    // The sheet.
+    right_ = new QStackedWidget(this);
+    Frame2 = new QFrame(right_);
+    Frame2->setObjectName(u"Frame2"_s);
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    title_ = signoffLabel(QString(), Frame2, names.titleLabel);
+    QFont heading = title_->font();
+    heading.setPointSizeF(heading.pointSizeF() * 1.4);
+    heading.setBold(true);
+    title_->setFont(heading);
+    title_->setAlignment(Qt::AlignCenter);
+    number_ = new QLineEdit(Frame2);
+    number_->setObjectName(names.numberBox);
+    number_->setReadOnly(true);
+    hint_ = signoffLabel(u"<保存时自动获取>"_s, Frame2, u"Label1_12"_s);
+    voidStamp_ = signoffLabel(u"作 废"_s, Frame2, u"Label1_18"_s);
+    voidStamp_->setStyleSheet(u"color: red; border: 2px solid red; font-weight: bold; padding: 2px 8px;"_s);
+    voidStamp_->hide();
+    reason_ = new QPlainTextEdit(Frame2);
+    reason_->setObjectName(names.reasonBox);
+    reason_->setMaximumHeight(90);
+    kindArea_ = new QWidget(Frame2);
+    Command3 = signoffButton(u"添加附件"_s, u"Command3"_s, Frame2);
+    removeAttachment_ = signoffButton(u"删除附件"_s, names.removeAttachmentButton, Frame2);
+    ListView1 = new QListWidget(Frame2);
+    ListView1->setObjectName(u"ListView1"_s);
+    ListView1->setViewMode(QListView::IconMode);
+    ListView1->setMaximumHeight(90);
+    drafter_ = new QLineEdit(Frame2);
+    drafter_->setObjectName(names.drafterBox);
+    drafter_->setReadOnly(true);
+    date_ = new QDateEdit(Frame2);
+    date_->setObjectName(names.datePicker);
+    date_->setCalendarPopup(true);
+    date_->setDisplayFormat(u"yyyy-MM-dd"_s);
+    Command10 = signoffButton(u"查看审批情况"_s, u"Command10"_s, Frame2);
+
+    auto* sheet = new QVBoxLayout(Frame2);
+    sheet->addWidget(title_);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(signoffLabel(u"签报文号"_s, Frame2));
+    numberRow->addWidget(number_);
+    numberRow->addWidget(hint_);
+    numberRow->addWidget(voidStamp_);
+    numberRow->addStretch();
+    sheet->addLayout(numberRow);
+    sheet->addWidget(signoffLabel(names.reasonCaption, Frame2));
+    sheet->addWidget(reason_);
+    sheet->addWidget(kindArea_, 1);
+    auto* attachmentRow = new QHBoxLayout;
+    attachmentRow->addWidget(Command3);
+    attachmentRow->addWidget(removeAttachment_);
+    attachmentRow->addStretch();
+    sheet->addLayout(attachmentRow);
+    sheet->addWidget(ListView1);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(signoffLabel(u"拟稿人"_s, Frame2));
+    foot->addWidget(drafter_);
+    foot->addWidget(signoffLabel(u"拟稿日期"_s, Frame2));
+    foot->addWidget(date_);
+    foot->addStretch();
+    foot->addWidget(Command10);
+    sheet->addLayout(foot);
+    right_->addWidget(Frame2);
+
+    Picture3 = new QWidget(right_);
+    Picture3->setObjectName(u"Picture3"_s);
+    MSFlexGrid2 = new platform::FlexGrid(Picture3);
+    MSFlexGrid2->setObjectName(u"MSFlexGrid2"_s);
+    MSFlexGrid2->setCols(5);
+    MSFlexGrid2->setRows(1);
+    MSFlexGrid2->setFixedRows(1);
+    MSFlexGrid2->setFixedCols(1);
+    const QStringList headings = names.progressDateBeforeOpinion
+        ? QStringList{u"序"_s, u"审批人"_s + QString(23, u' '), u"审批日期"_s + QString(6, u' '),
+                      u"审批意见"_s + QString(27, u' '), u"同意"_s}
+        : QStringList{u"序"_s, u"审批人"_s + QString(18, u' '), u"审批意见"_s + QString(27, u' '),
+                      u"审批日期"_s + QString(2, u' '), u"同意"_s};
+    for (int c = 0; c < headings.size(); ++c) {
+        MSFlexGrid2->setTextMatrix(0, c, headings[c]);
+        MSFlexGrid2->setColWidth(c, MSFlexGrid2->textWidth(headings[c]) + 180);
+    }
+    Command11 = signoffButton(u"关闭窗口"_s, u"Command11"_s, Picture3);
+    auto* progress = new QVBoxLayout(Picture3);
+    progress->addWidget(MSFlexGrid2, 1);
+    progress->addWidget(Command11, 0, Qt::AlignRight);
+    right_->addWidget(Picture3);
+
+    new_ = signoffButton(u"新签报"_s, names.newButton, this);
+    save_ = signoffButton(u"确定"_s, names.saveButton, this);
+    Command9 = signoffButton(u"作废"_s, u"Command9"_s, this);
+    submit_ = signoffButton(u"提交发送"_s, names.submitButton, this);
+    Command12 = signoffButton(u"数据处理"_s, u"Command12"_s, this);
+    close_ = signoffButton(u"关闭"_s, names.closeButton, this);
+    setActions(false, false, true, false);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {new_, save_, Command9, submit_, Command12})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(close_);
+    auto* rightColumn = new QVBoxLayout;
+    rightColumn->addWidget(right_, 1);
+    rightColumn->addLayout(buttons);
+    auto* main = new QHBoxLayout(this);
+    main->addWidget(left_);
+    main->addLayout(rightColumn, 1);
+
+    connect(new_, &QPushButton::clicked, this, [this] { newSignoff(); });
+    connect(save_, &QPushButton::clicked, this, [this] { saveSheet(); });
+    connect(submit_, &QPushButton::clicked, this, [this] { submitSheet(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { voidSheet(); });
+    connect(close_, &QPushButton::clicked, this, [this] { close(); });
+    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { treeClicked(n); });
+    connect(Combo1, &QComboBox::activated, this, [this] { estateChosen(); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { householdClicked(n); });
+    connect(Command3, &QPushButton::clicked, this, [this] { addAttachment(); });
+    connect(removeAttachment_, &QPushButton::clicked, this, [this] { removeAttachment(); });
+    connect(ListView1, &QListWidget::itemDoubleClicked, this, [this] { openAttachment(); });
+    connect(Command10, &QPushButton::clicked, this, [this] { showProgress(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { showOverSheet(nullptr); });
+    if (kind_ == Kind::Waiver) {
+        connect(Command13, &QPushButton::clicked, this, [this] {
+            try {
+                签报列表();
+            } catch (const platform::AppError& e) {
+                platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+            }
+        });
+        connect(Combo4, &QComboBox::activated, this, [this] { periodChosen(); });
+    }
+}
+
+void SignoffWindow::Form_Load()
+{
+    try {
+        // The sheet never shrinks below what its fields need, the kind's
+        // own fields (laid out after the frame) included.
+        kindArea_->updateGeometry();
+        setMinimumSize(minimumSizeHint());
+        resize(minimumSizeHint().expandedTo(size()));
+        shell::CenterFormInMdi(this);
+        Combo1->clear();
+        for (const Estate& e : service_.estates(s_.user.CurrentDeptCode))
+            Combo1->addItem(e.entry(), e.code);
+        Combo1->setCurrentIndex(-1);
+        TreeView1->clear();
+        drafter_->setText(s_.user.CurrentUserName);
+        Text14->setText(s_.clock().today().toString(u"yyyyMM"_s));
+        clearSheet();
+        签报列表();
+        Combo4->setCurrentIndex(0);
+        periodChosen();
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
+    }
+}
+
+bool SignoffWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::ParentChange && parentWidget())
+        parentWidget()->installEventFilter(this);
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) {
+        if (!activating_) {
+            activating_ = true;
+            Form_Activate();
+            activating_ = false;
+        }
+    }
+    return ChildWindow::event(e);
+}
+
+bool SignoffWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == parentWidget() && e->type() == QEvent::WindowActivate && !activating_) {
+        activating_ = true;
+        Form_Activate();
+        activating_ = false;
+    }
+    return ChildWindow::eventFilter(watched, e);
+}
+
+bool SignoffWindow::isNewSheet() const
+{
+    return number_->text().isEmpty();
+}
+
+void SignoffWindow::setActions(bool submit, bool voiding, bool save, bool apply)
+{
+    submit_->setEnabled(submit);
+    Command9->setEnabled(voiding);
+    save_->setEnabled(save);
+    Command12->setEnabled(apply);
+}
+
+void SignoffWindow::showVoidStamp(bool shown)
+{
+    voidStamp_->setVisible(shown);
+}
+
+void SignoffWindow::showOverSheet(QWidget* panel)
+{
+    right_->setCurrentWidget(panel ? panel : Frame2);
+}
+
+void SignoffWindow::clearSheet()
+{
+    number_->clear();
+    reason_->clear();
+    title_->clear();
+    ListView1->clear();
+    date_->setDate(s_.clock().today());
+    showVoidStamp(false);
+    household_ = {};
+    clearKindFields();
+}
+
+void SignoffWindow::newSignoff()
+{
+    setActions(false, false, true, false);
+    hint_->setText(u"<保存时自动获取>"_s);
+    clearSheet();
+    showOverSheet(nullptr);
+    left_->setCurrentWidget(Picture2);
+    listTag_.clear();
+}
+
+// ---- status tree
+
+QTreeWidgetItem* SignoffWindow::node(const QString& key) const
+{
+    for (QTreeWidgetItemIterator it(TreeView2); *it; ++it)
+        if ((*it)->data(0, signoffKeyRole).toString() == key)
+            return *it;
+    return nullptr;
+}
+
+QTreeWidgetItem* SignoffWindow::addNode(const QString& group, const QString& key, const QString& text)
+{
+    auto* item = new QTreeWidgetItem(node(group), {text});
+    item->setData(0, signoffKeyRole, key);
+    return item;
+}
+
+void SignoffWindow::签报列表()
+{
+    TreeView2->clear();
+    readGroups_.clear();
+    for (const SignoffGroup& g : signoffGroups) {
+        auto* item = new QTreeWidgetItem(TreeView2, {QString::fromUtf16(g.text)});
+        item->setData(0, signoffKeyRole, QString::fromUtf16(g.key));
+        if (g.colour.isValid())
+            item->setBackground(0, g.colour);
+    }
+    for (const SignoffNode& n : service_.openSignoffs(kind_))
+        addNode(signoffGroupOf(n.state), n.key(), n.text());
+}
+
+void SignoffWindow::periodChosen()
+{
+    const bool custom = Combo4->currentText() == u"自定义年月"_s;
+    customMonthLabel_->setEnabled(custom);
+    Text14->setEnabled(custom);
+    if (custom) {
+        Text14->setFocus();
+        Text14->selectAll();
+    }
+}
+
+void SignoffWindow::readClosedGroup(QTreeWidgetItem* group)
+{
+    const QString key = group->data(0, signoffKeyRole).toString();
+    const QChar state = key == u"TG"_s ? QChar(states::refused)
+                      : key == u"JS"_s ? QChar(states::finished) : QChar(states::voided);
+    readGroups_.insert(key);
+    const Period period = periodFor(Combo4->currentText(), s_.clock().today(), Text14->text());
+    for (const SignoffNode& n : service_.closedSignoffs(kind_, state, period))
+        if (!node(n.key()))
+            addNode(key, n.key(), n.text());
+    if (group->childCount() == 0)
+        addNode(key, QString(state) + u'0', u"无"_s);
+}
+
+void SignoffWindow::treeClicked(QTreeWidgetItem* n)
+{
+    if (!n)
+        return;
+    try {
+        TreeView2->setCurrentItem(n);
+        setActions(false, false, kind_ == Kind::Rename && save_->isEnabled(), false);
+        showVoidStamp(false);
+        clearSheet();
+        const QString key = n->data(0, signoffKeyRole).toString();
+        if (key == u"CG"_s || key == u"SP"_s || key == u"WCL"_s)
+            return;
+        if (key == u"TG"_s || key == u"JS"_s || key == u"ZF"_s) {
+            if (!readGroups_.contains(key))
+                readClosedGroup(n);
+            return;
+        }
+        显示签报单(key);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+    }
+}
+
+void SignoffWindow::显示签报单(const QString& key)
+{
+    const QChar state = key.isEmpty() ? QChar() : key.at(0);
+    clearSheet();
+    showOverSheet(nullptr);
+    bool ok = false;
+    const qint64 id = key.mid(1).toLongLong(&ok);
+    const auto sheet = ok ? service_.load(kind_, id) : std::nullopt;
+    if (!sheet) {
+        setActions(false, false, false, false);
+        return;
+    }
+    title_->setText(sheet->title);
+    reason_->setPlainText(sheet->reason);
+    date_->setDate(sheet->drafted);
+    number_->setText(sheet->number);
+    if (kind_ == Kind::Waiver)
+        hint_->clear();
+    switch (state.unicode()) {
+    case states::notSubmitted: setActions(true, true, true, false); break;
+    case states::approved: setActions(false, true, false, true); break;
+    case states::inApproval:
+    case states::refused:
+    case states::finished: setActions(false, false, false, false); break;
+    case states::voided:
+        setActions(false, false, false, false);
+        showVoidStamp(true);
+        break;
+    default: break;
+    }
+    household_.householdId = sheet->waiver.householdId;
+    household_.roomId = sheet->rename.roomId;
+    showKindFields(*sheet);
+    if (!sheet->hasDetail && missingDetailDisablesActions())
+        setActions(false, false, false, false);
+    listAttachments(sheet->attachments);
+    listTag_ = u"BC"_s;
+}
+
+// ---- estate and household
+
+void SignoffWindow::estateChosen()
+{
+    try {
+        platform::WaitCursor hourglass;
+        clearSheet();
+        const QString code = Combo1->currentText().section(u' ', 0, 0);
+        households_ = service_.households(code, kind_);
+        TreeView1->clear();
+        for (qsizetype i = 0; i < households_.size(); ++i) {
+            const Household& h = households_[i];
+            // Buildings are found by their number, wherever their rooms come.
+            QTreeWidgetItem* building = nullptr;
+            for (int b = 0; b < TreeView1->topLevelItemCount(); ++b)
+                if (TreeView1->topLevelItem(b)->data(0, signoffKeyRole).toString() == u"L%1"_s.arg(h.buildingId))
+                    building = TreeView1->topLevelItem(b);
+            if (!building) {
+                building = new QTreeWidgetItem(TreeView1, {h.address});
+                building->setData(0, signoffKeyRole, u"L%1"_s.arg(h.buildingId));
+            }
+            auto* item = new QTreeWidgetItem(building, {h.nodeText()});
+            item->setData(0, signoffKeyRole, kind_ == Kind::Waiver ? u"Z %1"_s.arg(h.householdId)
+                                                                   : u"S %1"_s.arg(h.roomId));
+            item->setData(0, householdIndexRole, int(i));
+        }
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+    }
+}
+
+void SignoffWindow::householdClicked(QTreeWidgetItem* n)
+{
+    if (!n || !n->parent())
+        return;   // a building
+    try {
+        household_ = households_.value(n->data(0, householdIndexRole).toInt());
+        title_->setText(n->parent()->text(0) + n->text(0));
+        householdChosen(household_);
+        left_->setCurrentIndex(0);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+    }
+}
+
+// ---- saving, submitting, voiding
+
+QList<AttachmentEntry> SignoffWindow::listedAttachments() const
+{
+    QList<AttachmentEntry> entries;
+    for (int i = 0; i < ListView1->count(); ++i) {
+        const QListWidgetItem* item = ListView1->item(i);
+        entries.append({item->data(attachmentIdRole).toLongLong(), item->data(attachmentPathRole).toString(),
+                        item->text()});
+    }
+    return entries;
+}
+
+void SignoffWindow::listAttachments(const QList<AttachmentEntry>& entries)
+{
+    ListView1->clear();
+    for (const AttachmentEntry& e : entries) {
+        auto* item = new QListWidgetItem(e.storedId != 0 ? e.name : e.path, ListView1);
+        item->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+        item->setData(attachmentIdRole, e.storedId);
+        item->setData(attachmentPathRole, e.path);
+    }
+}
+
+void SignoffWindow::saveSheet()
+{
+    SignoffDraft d;
+    d.kind = kind_;
+    d.number = submit_->isEnabled() ? number_->text() : QString();
+    d.title = title_->text();
+    d.reason = reason_->toPlainText();
+    d.drafter = drafter_->text();
+    d.estateEntry = Combo1->currentText();
+    d.attachments = listedAttachments();
+    fillDraft(d);
+    if (const auto refusal = service_.check(d)) {
+        s_.messages().plain(this, refusal->message);
+        focusField(refusal->focus);
+        return;
+    }
+    try {
+        platform::WaitCursor hourglass;
+        const SavedSignoff saved = service_.save(d);
+        number_->setText(saved.number);
+        if (saved.created)
+            addNode(u"CG"_s, QString(QChar(states::notSubmitted)) + QString::number(saved.id),
+                    saved.number + u'(' + d.title + u')');
+        listAttachments(saved.attachments);
+        listTag_ = u"BC"_s;
+        if (QTreeWidgetItem* n = node(QString(QChar(states::notSubmitted)) + QString::number(saved.id)))
+            TreeView2->setCurrentItem(n);
+        afterSave(saved);
+        setActions(true, true, true, false);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+    }
+}
+
+void SignoffWindow::submitSheet()
+{
+    QTreeWidgetItem* selected = TreeView2->currentItem();
+    try {
+        service_.submit(kind_, number_->text());
+    } catch (const platform::RuleError& e) {
+        s_.messages().plain(this, e.description());
+        return;
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        return;
+    }
+    if (!selected)
+        return;
+    const QString key = QString(QChar(states::inApproval)) + selected->data(0, signoffKeyRole).toString().mid(1);
+    QTreeWidgetItem* moved = addNode(u"SP"_s, key, selected->text(0));
+    delete selected;
+    TreeView2->setCurrentItem(moved);
+    treeClicked(moved);
+}
+
+void SignoffWindow::voidSheet()
+{
+    QTreeWidgetItem* selected = TreeView2->currentItem();
+    if (!selected)
+        return;
+    if (s_.messages().show(this, {selected->text(0) + u'?', platform::Icon::None, platform::Buttons::YesNo, {}})
+        != platform::Answer::Yes)
+        return;
+    const QString rest = selected->data(0, signoffKeyRole).toString().mid(1);
+    try {
+        service_.voidSignoff(kind_, rest.toLongLong());
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        return;
+    }
+    QTreeWidgetItem* voided = node(u"ZF"_s);
+    if (voided->childCount() > 0 && voided->child(0)->text(0) == u"无"_s)
+        delete voided->takeChild(0);
+    QTreeWidgetItem* moved = addNode(u"ZF"_s, QString(QChar(states::voided)) + rest, selected->text(0));
+    delete selected;
+    TreeView2->setCurrentItem(moved);
+    showVoidStamp(true);
+    setActions(false, false, false, false);
+}
+
+// ---- attachments
+
+void SignoffWindow::addAttachment()
+{
+    platform::FileDialogRequest request;
+    request.filter = u"所有文件 (*)"_s;
+    QString path;
+    try {
+        path = s_.fileDialogs().chooseFile(this, request);
+    } catch (const platform::AppError&) {
+        return;   // a failing dialog adds nothing
+    }
+    if (path.isEmpty())
+        return;
+    for (int i = 0; i < ListView1->count(); ++i)
+        if (ListView1->item(i)->data(attachmentPathRole).toString() == path) {
+            s_.messages().plain(this, path + u"已经添加。"_s);
+            return;
+        }
+    auto entries = listedAttachments();
+    entries.append({0, path, {}});
+    listAttachments(entries);
+}
+
+void SignoffWindow::removeAttachment()
+{
+    QListWidgetItem* item = ListView1->currentItem();
+    if (!item)
+        return;
+    if (s_.messages().show(this, {u"确认要删除 "_s + item->text() + u" 附件?"_s, platform::Icon::None,
+                                  platform::Buttons::YesNo, {}})
+        == platform::Answer::Yes)
+        delete ListView1->takeItem(ListView1->row(item));
+}
+
+void SignoffWindow::openAttachment()
+{
+    QListWidgetItem* item = ListView1->currentItem();
+    if (!item)
+        return;
+    try {
+        const qint64 storedId = item->data(attachmentIdRole).toLongLong();
+        if (storedId == 0) {
+            // A file of the user's own disk, not saved yet: only documents
+            // are handed to the viewer.
+            const QString path = item->data(attachmentPathRole).toString();
+            if (platform::isViewableDocument(path))
+                s_.shell().open(path);
+            else
+                s_.messages().plain(this, u"该类型的文件不能直接打开：%1"_s.arg(path));
+            return;
+        }
+        const StoredAttachment stored = service_.attachment(number_->text(), storedId);
+        platform::openStoredFile(this, stored.fileName, stored.content, s_.paths(), s_.shell(), s_.fileDialogs());
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, platform::programTitle());
+    }
+}
+
+// ---- approval progress
+
+void SignoffWindow::showProgress()
+{
+    try {
+        const QList<ProgressStep> steps = service_.progress(number_->text());
+        MSFlexGrid2->setRows(1);
+        const int dateCol = names_.progressDateBeforeOpinion ? 2 : 3;
+        const int opinionCol = names_.progressDateBeforeOpinion ? 3 : 2;
+        for (const ProgressStep& step : steps) {
+            const int row = MSFlexGrid2->rows();
+            MSFlexGrid2->setRows(row + 1);
+            MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
+            MSFlexGrid2->setTextMatrix(row, 1, step.who());
+            MSFlexGrid2->setTextMatrix(row, opinionCol, step.opinion);
+            if (step.answeredAt.isValid()) {
+                MSFlexGrid2->setTextMatrix(row, dateCol, QLocale().toString(step.answeredAt, QLocale::ShortFormat));
+                MSFlexGrid2->setTextMatrix(row, 4, step.agreed ? u"√"_s : u"×"_s);
+            }
+        }
+        showOverSheet(Picture3);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+    }
+}
+
+} // namespace signoff

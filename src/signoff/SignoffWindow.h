@@ -1,0 +1,165 @@
+#pragma once
+
+#include "platform/ChildWindow.h"
+#include "signoff/SignoffService.h"
+
+#include <QSet>
+
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace platform {
+class FlexGrid;
+}
+
+namespace shell {
+class Session;
+}
+
+namespace signoff {
+
+// The control names that differ between the drafting windows; the rest of
+// the frame is named alike in all of them.
+struct FrameNames {
+    QString window;
+    QString caption;
+    QString newButton;
+    QString saveButton;
+    QString submitButton;
+    QString removeAttachmentButton;
+    QString closeButton;
+    QString numberBox;
+    QString titleLabel;
+    QString reasonBox;
+    QString reasonCaption;
+    QString drafterBox;
+    QString datePicker;
+    QString pickerHeading;
+    bool progressDateBeforeOpinion = false;   // the rename window's column order
+};
+
+// The frame every sign-off drafting window is built on: the status tree
+// with its list range, the estate and household picker, the sheet with its
+// number, reason, attachments and drafter, the approval progress panel and
+// the row of action buttons. The window of a kind adds its own fields in
+// kindArea() and answers the hooks below.
+class SignoffWindow : public platform::ChildWindow {
+public:
+    SignoffWindow(shell::Session& session, Kind kind, const FrameNames& names, QWidget* parent);
+
+    // Builds the status tree anew.
+    void 签报列表();
+    // Shows the sign-off of a status-tree node key (state letter and ID).
+    void 显示签报单(const QString& key);
+
+    void newSignoff();
+    void saveSheet();
+    void submitSheet();
+    void voidSheet();
+    void treeClicked(QTreeWidgetItem* node);
+    void periodChosen();
+    void estateChosen();
+    void householdClicked(QTreeWidgetItem* node);
+    void addAttachment();
+    void removeAttachment();
+    void openAttachment();
+    void showProgress();
+
+protected:
+    // Load's own steps and the sheet-clearing step of the kind's fields.
+    virtual void clearKindFields() = 0;
+    // A household was picked; the title is set already.
+    virtual void householdChosen(const Household& household) = 0;
+    virtual void fillDraft(SignoffDraft& draft) const = 0;
+    virtual void showKindFields(const SignoffSheet& sheet) = 0;
+    virtual void afterSave(const SavedSignoff& saved) = 0;
+    virtual void focusField(Field field) = 0;
+    virtual void Form_Activate() = 0;
+    // The state letter's buttons have been set; a sheet without its detail
+    // disables them all (waiver) or keeps them (rename).
+    virtual bool missingDetailDisablesActions() const = 0;
+
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+    void Form_Load();
+    void clearSheet();
+    void setActions(bool submit, bool voiding, bool save, bool apply);
+    void showVoidStamp(bool shown);
+    bool isNewSheet() const;
+    QWidget* kindArea() const { return kindArea_; }
+    void showOverSheet(QWidget* panel);   // nullptr: the sheet itself
+
+    shell::Session& s_;
+    const Kind kind_;
+    const FrameNames names_;
+    SignoffService service_;
+
+    // Left column
+    QStackedWidget* left_ = nullptr;
+    QTreeWidget* TreeView2 = nullptr;
+    QFrame* Frame5 = nullptr;
+    QComboBox* Combo4 = nullptr;
+    QLabel* customMonthLabel_ = nullptr;   // Label1(15)
+    QLineEdit* Text14 = nullptr;
+    QPushButton* Command13 = nullptr;
+    QWidget* Picture2 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QTreeWidget* TreeView1 = nullptr;
+
+    // Sheet
+    QStackedWidget* right_ = nullptr;
+    QFrame* Frame2 = nullptr;
+    QLabel* title_ = nullptr;
+    QLineEdit* number_ = nullptr;
+    QLabel* hint_ = nullptr;        // Label1(12)
+    QLabel* voidStamp_ = nullptr;   // Label1(18)
+    QPlainTextEdit* reason_ = nullptr;
+    QWidget* kindArea_ = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* removeAttachment_ = nullptr;
+    QListWidget* ListView1 = nullptr;
+    QLineEdit* drafter_ = nullptr;
+    QDateEdit* date_ = nullptr;
+    QPushButton* Command10 = nullptr;
+
+    // Progress panel
+    QWidget* Picture3 = nullptr;
+    platform::FlexGrid* MSFlexGrid2 = nullptr;
+    QPushButton* Command11 = nullptr;
+
+    // Buttons
+    QPushButton* new_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* Command9 = nullptr;
+    QPushButton* submit_ = nullptr;
+    QPushButton* Command12 = nullptr;
+    QPushButton* close_ = nullptr;
+
+    // The attachment list's mark: "BC" once it lists stored attachments.
+    QString listTag_;
+    // The household on the sheet (picked, or of the shown sign-off).
+    Household household_;
+
+private:
+    QTreeWidgetItem* node(const QString& key) const;
+    QTreeWidgetItem* addNode(const QString& group, const QString& key, const QString& text);
+    void readClosedGroup(QTreeWidgetItem* group);
+    QList<AttachmentEntry> listedAttachments() const;
+    void listAttachments(const QList<AttachmentEntry>& entries);
+
+    QList<Household> households_;
+    QSet<QString> readGroups_;
+    bool activating_ = false;
+};
+
+} // namespace signoff

@@ -1,0 +1,2 @@
+client_add_test(signoff test_SignoffService.cpp)
+client_add_test(signoff test_SignoffWindows.cpp)
