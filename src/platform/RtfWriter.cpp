@@ -320,6 +320,7 @@ void BodyWriter::paragraph(const QTextBlock& block, Before before, bool markEnd)
 {
     newLine();
     const ParaProps p = propsOf(block.blockFormat());
+    const bool empty = block.length() <= 1;
     if (before == Before::Nothing) {
         word(u"viewkind4"_s);
         word(u"uc1"_s);
@@ -333,18 +334,24 @@ void BodyWriter::paragraph(const QTextBlock& block, Before before, bool markEnd)
         if (!(p == para_)) {
             word(u"pard"_s);
             fullProps(p);
-        } else if (p.align != 0 || p.explicitLeft) {
+        } else if (!empty && (p.align != 0 || p.explicitLeft)) {
             // The converter takes a paragraph's alignment from its own line.
             fullProps(ParaProps{p.align, p.explicitLeft, {}});
             para_ = p;
         }
     }
-    if (block.length() > 1) {
+    if (!empty) {
         runs(block);
-    } else if (before != Before::Paragraph) {
+    } else if (!bareParLine_) {
+        // An empty line with words of its own names its font, and ends in a
+        // blank, which the converter turns into an empty piece of text.
         style(richtext::charStyleOf(block.charFormat(), defaultFont_));
         if (tokensOnLine_ < 2)
             restate();
+        if (!markEnd) {
+            out_ += u' ';
+            needDelimiter_ = false;
+        }
     }
     if (markEnd)
         word(u"par"_s);
@@ -416,13 +423,13 @@ QString BodyWriter::write()
                 before = Before::Table;
             }
         } else {
-            const bool markEnd = k + 1 == parts.size() || parts[k + 1].table;
-            paragraph(part.block, before, markEnd);
+            paragraph(part.block, before, k + 1 < parts.size() && parts[k + 1].table);
             before = Before::Paragraph;
         }
     }
+    // The mark of the last paragraph stands on the line of the closing brace.
     newLine();
-    out_ += u"}\r\n"_s;
+    out_ += u"\\par }\r\n"_s;
     return out_;
 }
 

@@ -14,8 +14,8 @@ namespace platform {
 //   \viewkind4\uc1\pard\f0\fs21 First paragraph
 //   \par\pard\qc\cf1\b Centred, red and bold\par       \par at the end before a table
 //   \trowd\trgaph108\trleft-108\cellx1000\cellx3000\pard\intbl A\cell B\cell\row
-//   \pard\f0 After the table\par                      and at the end of the body
-//   }
+//   \pard\f0 After the table
+//   \par }                                           the last paragraph's mark
 //
 // Font 0 is the document's default font; every font is declared with the GBK
 // charset, and every character of text outside ASCII that GBK holds is

@@ -115,4 +115,25 @@ inline QString unrtfHtml(const QString& rtf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The text of unrtf's page: the body's text, tags left out, entities decoded.
+inline QString unrtfText(const QString& rtf)
+{
+    QString html = unrtfHtml(rtf);
+    const qsizetype body = html.indexOf(u"<body>"_s);
+    html = html.mid(body < 0 ? 0 : body);
+    html.remove(QRegularExpression(u"<[^>]*>"_s));
+    html.remove(u'\n');
+    static const QRegularExpression numeric(u"&#(\\d+);"_s);
+    QString text;
+    qsizetype at = 0;
+    for (auto it = numeric.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        text += html.mid(at, m.capturedStart() - at) + QChar(char16_t(m.captured(1).toInt()));
+        at = m.capturedEnd();
+    }
+    text += html.mid(at);
+    return text.replace(u"&euro;"_s, u"€"_s).replace(u"&nbsp;"_s, u" "_s).replace(u"&lt;"_s, u"<"_s)
+        .replace(u"&gt;"_s, u">"_s).replace(u"&quot;"_s, u"\""_s).replace(u"&amp;"_s, u"&"_s);
+}
+
 } // namespace testing
