@@ -12,6 +12,7 @@ packages=(
     clang libclang-rt-14-dev
     fonts-wqy-zenhei
     poppler-utils
+    unrtf
 )
 
 missing=()

@@ -246,7 +246,7 @@ void RtfParser::textByte(char byte)
     case Destination::Text:
         break;
     }
-    if (uchar(byte) < 0x20 && byte != '\t')
+    if ((uchar(byte) < 0x20 && byte != '\t') || byte == 0x7F)
         return;   // control characters are no text
     if (!pendingBytes_.isEmpty() && !(pendingState_ == state().ch))
         flushBytes();
@@ -260,8 +260,10 @@ void RtfParser::textChar(QChar c)
         --skipFallback_;
         return;
     }
-    if (state().dest != Destination::Text || (c.unicode() < 0x20 && c != u'\t'))
-        return;
+    const char16_t u = c.unicode();
+    if (state().dest != Destination::Text || (u < 0x20 && u != u'\t') || u == 0x7F
+        || u == QChar::ObjectReplacementCharacter || u == QChar::ParagraphSeparator)
+        return;   // control characters and the editor's own marks are no text
     flushBytes();
     const CharState& ch = state().ch;
     if (!current_.runs.isEmpty() && current_.runs.last().ch == ch)

@@ -65,7 +65,8 @@ private:
     enum class Before { Nothing, Paragraph, Table };
 
     void collectTables();
-    int fontNumber(const QString& name) const { return int(fonts_.indexOf(name)); }
+    int fontNumber(const QString& name) { return int(fonts_.indexOf(writableFontName(name))); }
+    QString writableFontName(const QString& name);
     void header();
     void paragraph(const QTextBlock& block, Before before, bool markEnd);
     void row(QTextTable* table, int r, bool first);
@@ -114,15 +115,33 @@ QByteArray BodyWriter::gbkOf(QChar c)
     return bytes;
 }
 
+// A font name as the font table can hold it: ASCII but the RTF marks and
+// ";", and two-byte GBK characters; what is left empty names the default font.
+QString BodyWriter::writableFontName(const QString& name)
+{
+    QString kept;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+            if (c != u'\\' && c != u'{' && c != u'}' && c != u';')
+                kept += c;
+        } else if (!gbkOf(c).isEmpty()) {
+            kept += c;
+        }
+    }
+    kept = kept.trimmed();
+    if (kept.isEmpty() && name != defaultFont_.family())
+        return writableFontName(defaultFont_.family());
+    return kept;
+}
+
 QString BodyWriter::escapedName(const QString& name)
 {
     QString out;
     for (const QChar c : name) {
-        if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
-            if (c != u'\\' && c != u'{' && c != u'}' && c != u';')
-                out += c;
-        } else if (const QByteArray b = gbkOf(c); !b.isEmpty()) {
-            for (const char byte : b)
+        if (c.unicode() < 0x80) {
+            out += c;
+        } else {
+            for (const char byte : gbkOf(c))
                 out += u"\\'"_s + QString::number(uchar(byte), 16).rightJustified(2, u'0');
         }
     }
@@ -131,11 +150,11 @@ QString BodyWriter::escapedName(const QString& name)
 
 void BodyWriter::collectTables()
 {
-    fonts_ = {defaultFont_.family()};
+    fonts_ = {writableFontName(defaultFont_.family())};
     const auto add = [this](const QTextCharFormat& f) {
         const richtext::CharStyle s = richtext::charStyleOf(f, defaultFont_);
-        if (!fonts_.contains(s.fontName))
-            fonts_.append(s.fontName);
+        if (const QString name = writableFontName(s.fontName); !fonts_.contains(name))
+            fonts_.append(name);
         if (s.color.isValid() && !colors_.contains(s.color))
             colors_.append(s.color);
     };
@@ -250,7 +269,7 @@ void BodyWriter::text(QStringView text)
 
 void BodyWriter::style(const richtext::CharStyle& s)
 {
-    if (s.fontName != style_.fontName)
+    if (style_.fontName.isEmpty() || fontNumber(s.fontName) != fontNumber(style_.fontName))
         word(u'f' + QString::number(fontNumber(s.fontName)));
     if (halfPointsOf(s.pointSize) != halfPointsOf(style_.pointSize))
         word(u"fs"_s + QString::number(halfPointsOf(s.pointSize)));

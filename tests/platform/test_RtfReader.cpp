@@ -124,6 +124,7 @@ private slots:
         QTest::addColumn<QString>("rtf");
         QTest::addColumn<QString>("expected");
         QTest::newRow("empty") << QString() << u"¶: "_s;
+        QTest::newRow("control characters") << u"{\x7f\x01\\u127?\\u65532?}"_s << u"¶: "_s;
         QTest::newRow("no closing brace") << uR"({\rtf1\ansi\pard\fs24 abc)"_s << u"¶: abc{宋体 12}"_s;
         QTest::newRow("stray closing braces") << uR"(}}{\rtf1\ansi\pard\fs24 a}}}b)"_s << u"¶: a{宋体 12}"_s;
         QTest::newRow("escape cut short") << uR"({\rtf1\ansi\pard\fs24 a\'c)"_s << u"¶: a{宋体 12}"_s;

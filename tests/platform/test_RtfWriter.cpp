@@ -183,6 +183,25 @@ private slots:
         QVERIFY2(lines.contains(line), qPrintable(lines.join(u'\n')));
     }
 
+    // Font names keep what the font table can hold; a name left empty is the
+    // default font's.
+    void fontNamesTheTableCannotHold()
+    {
+        QTextDocument doc;
+        doc.setDefaultFont(testing::bodyFont());
+        QTextCursor c(&doc);
+        QTextCharFormat braces, euro;
+        braces.setFontFamilies({u" a{b}; "_s});
+        euro.setFontFamilies({u"€"_s});
+        c.insertText(u"x"_s, braces);
+        c.insertText(u"y"_s, euro);
+        const QString rtf = platform::writeRtf(doc);
+        QVERIFY2(rtf.startsWith(uR"({\rtf1\ansi\ansicpg936\deff0\deflang1033\deflangfe2052{\fonttbl{\f0\fnil\fcharset134 \'cb\'ce\'cc\'e5;}{\f1\fnil\fcharset134 ab;}})"_s),
+                 qPrintable(rtf));
+        QVERIFY2(rtf.contains(uR"(\f1\fs21 x\f0 y)"_s), qPrintable(rtf));
+        QCOMPARE(rewritten(rtf), rtf);
+    }
+
     // A table at the start, and an empty document, make bodies the
     // converter and our reader take as they were.
     void edges_data()
