@@ -161,6 +161,7 @@ private:
     int overflowDepth_ = 0;     // groups beyond depthLimit still open
     bool ended_ = false;        // the document's outermost group closed
     int skipFallback_ = 0;      // fallback characters of \u still to pass over
+    bool rowJustEnded_ = false; // nothing but control words since the last \row
 
     int defaultCodePage_ = 936;
     int defaultFont_ = 0;
@@ -248,6 +249,7 @@ void RtfParser::textByte(char byte)
     }
     if ((uchar(byte) < 0x20 && byte != '\t') || byte == 0x7F)
         return;   // control characters are no text
+    rowJustEnded_ = false;
     if (!pendingBytes_.isEmpty() && !(pendingState_ == state().ch))
         flushBytes();
     pendingState_ = state().ch;
@@ -265,6 +267,7 @@ void RtfParser::textChar(QChar c)
         || u == QChar::ObjectReplacementCharacter || u == QChar::ParagraphSeparator)
         return;   // control characters and the editor's own marks are no text
     flushBytes();
+    rowJustEnded_ = false;
     const CharState& ch = state().ch;
     if (!current_.runs.isEmpty() && current_.runs.last().ch == ch)
         current_.runs.last().text += c;
@@ -366,6 +369,7 @@ void RtfParser::endRow()
     }
     items_.last().rows.append(row_);
     row_ = Row();
+    rowJustEnded_ = true;
 }
 
 // A paragraph outside any table ends a row that lacks its \row.
@@ -485,8 +489,17 @@ void RtfParser::controlWord(QStringView word, bool hasParam, int param)
         flushBytes();
 
     if (word == u"par") {
-        endParagraph();
+        if (rowJustEnded_ && current_.runs.isEmpty()) {
+            // The layout starts the line after a table row with the mark of
+            // "the paragraph before", which a row does not have: the row
+            // already ended, and so did its table paragraph.
+            rowJustEnded_ = false;
+            para.inTable = false;
+        } else {
+            endParagraph();
+        }
     } else if (word == u"pard") {
+        rowJustEnded_ = false;
         para = ParaState();
     } else if (word == u"plain") {
         ch = CharState();
@@ -537,12 +550,19 @@ void RtfParser::controlWord(QStringView word, bool hasParam, int param)
     } else if (word == u"fi") {
         para.firstLine = measure;
     } else if (word == u"intbl") {
+        rowJustEnded_ = false;
         para.inTable = true;
     } else if (word == u"cell") {
+        rowJustEnded_ = false;
         endCell();
     } else if (word == u"row") {
         endRow();
     } else if (word == u"trowd") {
+        // A table row line straight after a paragraph line without its mark
+        // (as the converter's layout allows) starts after that paragraph.
+        if (!current_.runs.isEmpty() && !para.inTable && cell_.isEmpty() && row_.cells.isEmpty())
+            endParagraph();
+        rowJustEnded_ = false;
         rowDef_ = RowDefinition();
     } else if (word == u"cellx") {
         if (rowDef_.edges.size() < 64)

@@ -23,7 +23,10 @@ namespace platform {
 // around them stays). Unknown control words are passed over.
 //
 // A paragraph mark at the very end of the body closes the last paragraph and
-// makes no empty paragraph of its own. Any input, however malformed, gives a
+// makes no empty paragraph of its own. The converter's line layout is read as
+// the converter reads it: a paragraph line followed by a table row line
+// without a mark ends before the row, and the mark that opens the line after
+// a row (\row then \par before any \pard) ends nothing. Any input, however malformed, gives a
 // document: nothing throws, and the time taken grows with the input's length.
 void readRtf(const QString& rtf, QTextDocument& document);
 

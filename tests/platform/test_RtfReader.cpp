@@ -99,6 +99,13 @@ private slots:
 })"_s
             << u"¶: t{宋体 12}\nrow centre 1000,3000: ¶: 名称{宋体 12} | ¶ right: Value{宋体 12}\n"
                u"row centre 1000,3000: ¶: A{宋体 12} | ¶: B{宋体 12} / ¶: B2{宋体 12}\n¶: after{宋体 12}"_s;
+        QTest::newRow("the converter's layout around a table")
+            << oldHead + uR"(\viewkind4\uc1\pard\qc\f0\fs24 before
+\trowd\trgaph108\trleft-108\cellx1000\pard\intbl x\cell\row
+\par 
+\par\pard\ql after
+\par })"_s
+            << u"¶ centre: before{宋体 12}\nrow 1000: ¶: x{宋体 12}\n¶: \n¶: after{宋体 12}"_s;
         QTest::newRow("a row shorter than the table")
             << oldHead + uR"(\viewkind4\uc1\trowd\cellx1000\cellx2000\cellx3000\pard\intbl\f0\fs24 a\cell b\cell c\cell\row
 \trowd\cellx1000\cellx3000\pard\intbl d\cell e\cell\row

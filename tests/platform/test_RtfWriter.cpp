@@ -95,10 +95,10 @@ private slots:
         QTest::newRow("the converter's own example")
             << oldHead + oldColors + uR"(\viewkind4\uc1\pard\lang2052\f0\fs24 First paragraph
 \par \'c4\'e3\'ba\'c3
-\par\pard\qc\cf1\b Centred, red and bold\cf0\b0\par
+\par\pard\qc\cf1\b Centred, red and bold\cf0\b0
 \trowd\trgaph108\trleft-108\cellx1000\cellx3000\pard\intbl \'c3\'fb\'b3\'c6\cell Value\cell\row
 \pard\intbl A\cell B\cell\row
-\pard\ql\fs21    Indented by three spaces
+\par\pard\ql\fs21    Indented by three spaces
 \par }
 )"_s;
         QTest::newRow("fonts, sizes, colours, styles, empty lines")
