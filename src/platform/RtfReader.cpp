@@ -150,6 +150,7 @@ private:
     void endCell();
     void endRow();
     void closeOpenRow();
+    void appendRow();
     void finish();
 
     void fontTableWord(QStringView word, bool hasParam, int param);
@@ -361,6 +362,13 @@ void RtfParser::endRow()
     flushBytes();
     if (!current_.runs.isEmpty() || !cell_.isEmpty() || row_.cells.isEmpty())
         endCell();
+    appendRow();
+    rowJustEnded_ = true;
+}
+
+// The row collected so far joins the table the body ends with, or a new one.
+void RtfParser::appendRow()
+{
     row_.def = rowDef_;
     if (items_.isEmpty() || !items_.last().table) {
         BodyItem item;
@@ -369,7 +377,6 @@ void RtfParser::endRow()
     }
     items_.last().rows.append(row_);
     row_ = Row();
-    rowJustEnded_ = true;
 }
 
 // A paragraph outside any table ends a row that lacks its \row.
@@ -381,14 +388,7 @@ void RtfParser::closeOpenRow()
         row_.cells.append(cell_);
         cell_.clear();
     }
-    row_.def = rowDef_;
-    if (items_.isEmpty() || !items_.last().table) {
-        BodyItem item;
-        item.table = true;
-        items_.append(item);
-    }
-    items_.last().rows.append(row_);
-    row_ = Row();
+    appendRow();
 }
 
 void RtfParser::finish()
@@ -452,6 +452,12 @@ void RtfParser::controlWord(QStringView word, bool hasParam, int param)
     if (g.dest == Destination::Skip)
         return;
 
+    // Words that stand for one character.
+    static const QHash<QStringView, char16_t> specialCharacters = {
+        {u"line", QChar::LineSeparator}, {u"tab", u'\t'}, {u"emdash", 0x2014}, {u"endash", 0x2013},
+        {u"bullet", 0x2022}, {u"lquote", 0x2018}, {u"rquote", 0x2019}, {u"ldblquote", 0x201C},
+        {u"rdblquote", 0x201D}, {u"emspace", 0x2003}, {u"enspace", 0x2002},
+    };
     static const QSet<QStringView> skippedDestinations = {
         u"stylesheet", u"info", u"pict", u"object", u"header", u"headerl", u"headerr",
         u"headerf", u"footer", u"footerl", u"footerr", u"footerf", u"footnote", u"annotation",
@@ -584,28 +590,6 @@ void RtfParser::controlWord(QStringView word, bool hasParam, int param)
             textChar(QChar(char16_t(param < 0 ? param + 65536 : param)));
             skipFallback_ = g.unicodeSkip;
         }
-    } else if (word == u"line") {
-        textChar(QChar(QChar::LineSeparator));
-    } else if (word == u"tab") {
-        textChar(QChar(u'\t'));
-    } else if (word == u"emdash") {
-        textChar(QChar(0x2014));
-    } else if (word == u"endash") {
-        textChar(QChar(0x2013));
-    } else if (word == u"bullet") {
-        textChar(QChar(0x2022));
-    } else if (word == u"lquote") {
-        textChar(QChar(0x2018));
-    } else if (word == u"rquote") {
-        textChar(QChar(0x2019));
-    } else if (word == u"ldblquote") {
-        textChar(QChar(0x201C));
-    } else if (word == u"rdblquote") {
-        textChar(QChar(0x201D));
-    } else if (word == u"emspace") {
-        textChar(QChar(0x2003));
-    } else if (word == u"enspace") {
-        textChar(QChar(0x2002));
     } else if (word == u"ansicpg") {
         if (hasParam && param > 0)
             defaultCodePage_ = param;
@@ -620,6 +604,8 @@ void RtfParser::controlWord(QStringView word, bool hasParam, int param)
         red_ = green_ = blue_ = -1;
     } else if (skippedDestinations.contains(word)) {
         g.dest = Destination::Skip;
+    } else if (const auto special = specialCharacters.constFind(word); special != specialCharacters.cend()) {
+        textChar(QChar(*special));
     }
 }
 
@@ -781,6 +767,23 @@ void DocumentBuilder::fillCell(QTextTableCell cell, const QList<Paragraph>& para
     }
 }
 
+// A row's cell edges, one per cell, rising from cell to cell within the
+// measures a body may give: the edges the row defines, each missing one an
+// inch right of the one before.
+QList<int> cellEdgesOf(const Row& row)
+{
+    const int cells = int(row.cells.size());
+    QList<int> edges;
+    int previous = std::clamp(row.def.left, -measureLimit, measureLimit - cells - 1);
+    for (int c = 0; c < cells; ++c) {
+        const int wanted = c < row.def.edges.size() ? row.def.edges[c] : previous + 1440;
+        const int edge = std::clamp(wanted, previous + 1, measureLimit - (cells - 1 - c));
+        edges.append(edge);
+        previous = edge;
+    }
+    return edges;
+}
+
 void DocumentBuilder::table(const QList<Row>& rows)
 {
     int columns = 1;
@@ -804,8 +807,7 @@ void DocumentBuilder::table(const QList<Row>& rows)
     tf.setProperty(richtext::RowLeftTwips, rows.front().def.left);
     QList<QTextLength> widths;
     int previous = widest->def.left;
-    for (int c = 0; c < columns; ++c) {
-        const int edge = widest->def.edges.value(c, previous + 1440);
+    for (const int edge : cellEdgesOf(*widest)) {
         widths.append(QTextLength(QTextLength::FixedLength, std::max(1, edge - previous) / richtext::twipsPerPixel));
         previous = edge;
     }
@@ -817,16 +819,15 @@ void DocumentBuilder::table(const QList<Row>& rows)
         const int cells = int(row.cells.size());
         if (cells < columns)
             table->mergeCells(r, cells - 1, 1, columns - cells + 1);
+        const QList<int> edges = cellEdgesOf(row);
         for (int c = 0; c < cells; ++c) {
             QTextTableCell cell = table->cellAt(r, c);
             fillCell(cell, row.cells[c]);
             // The cell's format is its first paragraph's character format:
             // the edge goes in after the text.
-            if (c < row.def.edges.size()) {
-                QTextTableCellFormat cf = cell.format().toTableCellFormat();
-                cf.setProperty(richtext::CellRightEdgeTwips, row.def.edges[c]);
-                cell.setFormat(cf);
-            }
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            cf.setProperty(richtext::CellRightEdgeTwips, edges[c]);
+            cell.setFormat(cf);
         }
     }
     cursor_ = table->lastCursorPosition();

@@ -64,10 +64,12 @@ public:
 private:
     enum class Before { Nothing, Paragraph, Table };
 
-    void collectTables();
-    int fontNumber(const QString& name) { return int(fonts_.indexOf(writableFontName(name))); }
+    // The number of a font or colour in the tables, which list what the body
+    // uses in the order it first uses it (font 0 being the default font).
+    int fontNumber(const QString& name);
+    int colorNumber(const QColor& color);
     QString writableFontName(const QString& name);
-    void header();
+    QString header();
     void paragraph(const QTextBlock& block, Before before, bool markEnd);
     void row(QTextTable* table, int r, bool first);
     void runs(const QTextBlock& block);
@@ -148,38 +150,44 @@ QString BodyWriter::escapedName(const QString& name)
     return out;
 }
 
-void BodyWriter::collectTables()
+int BodyWriter::fontNumber(const QString& name)
 {
-    fonts_ = {writableFontName(defaultFont_.family())};
-    const auto add = [this](const QTextCharFormat& f) {
-        const richtext::CharStyle s = richtext::charStyleOf(f, defaultFont_);
-        if (const QString name = writableFontName(s.fontName); !fonts_.contains(name))
-            fonts_.append(name);
-        if (s.color.isValid() && !colors_.contains(s.color))
-            colors_.append(s.color);
-    };
-    for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
-        if (b.length() <= 1)
-            add(b.charFormat());
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            add(it.fragment().charFormat());
+    const QString writable = writableFontName(name);
+    qsizetype n = fonts_.indexOf(writable);
+    if (n < 0) {
+        n = fonts_.size();
+        fonts_.append(writable);
     }
+    return int(n);
 }
 
-void BodyWriter::header()
+int BodyWriter::colorNumber(const QColor& color)
 {
-    out_ += u"{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052{\\fonttbl"_s;
+    if (!color.isValid())
+        return 0;
+    qsizetype n = colors_.indexOf(color);
+    if (n < 0) {
+        n = colors_.size();
+        colors_.append(color);
+    }
+    return int(n) + 1;
+}
+
+QString BodyWriter::header()
+{
+    QString head = u"{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052{\\fonttbl"_s;
     for (int n = 0; n < fonts_.size(); ++n)
-        out_ += u"{\\f"_s + QString::number(n) + u"\\fnil\\fcharset134 "_s + escapedName(fonts_[n]) + u";}"_s;
-    out_ += u"}\r\n"_s;
+        head += u"{\\f"_s + QString::number(n) + u"\\fnil\\fcharset134 "_s + escapedName(fonts_[n]) + u";}"_s;
+    head += u"}\r\n"_s;
     if (!colors_.isEmpty()) {
-        out_ += u"{\\colortbl ;"_s;
+        head += u"{\\colortbl ;"_s;
         for (const QColor& c : colors_) {
-            out_ += u"\\red"_s + QString::number(c.red()) + u"\\green"_s + QString::number(c.green()) + u"\\blue"_s
+            head += u"\\red"_s + QString::number(c.red()) + u"\\green"_s + QString::number(c.green()) + u"\\blue"_s
                     + QString::number(c.blue()) + u';';
         }
-        out_ += u"}\r\n"_s;
+        head += u"}\r\n"_s;
     }
+    return head;
 }
 
 void BodyWriter::newLine()
@@ -274,7 +282,7 @@ void BodyWriter::style(const richtext::CharStyle& s)
     if (halfPointsOf(s.pointSize) != halfPointsOf(style_.pointSize))
         word(u"fs"_s + QString::number(halfPointsOf(s.pointSize)));
     if (s.color != style_.color)
-        word(u"cf"_s + QString::number(s.color.isValid() ? colors_.indexOf(s.color) + 1 : 0));
+        word(u"cf"_s + QString::number(colorNumber(s.color)));
     if (s.bold != style_.bold)
         word(s.bold ? u"b"_s : u"b0"_s);
     if (s.italic != style_.italic)
@@ -420,9 +428,8 @@ void BodyWriter::row(QTextTable* table, int r, bool first)
 
 QString BodyWriter::write()
 {
-    collectTables();
+    fonts_ = {writableFontName(defaultFont_.family())};
     out_.reserve(doc_.characterCount() * 4 + 256);
-    header();
     // Nothing is set yet: the first text names its font and size.
     style_.fontName.clear();
     style_.pointSize = -1;
@@ -449,7 +456,8 @@ QString BodyWriter::write()
     // The mark of the last paragraph stands on the line of the closing brace.
     newLine();
     out_ += u"\\par }\r\n"_s;
-    return out_;
+    // The body begins on a fresh line of its own: the tables go above it.
+    return header() + out_.mid(2);
 }
 
 } // namespace rtfwriting
