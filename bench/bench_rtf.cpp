@@ -1,18 +1,24 @@
 // Converting a rich-text document body to HTML: a 1 MB body of Chinese
 // paragraphs (as \'hh escapes), formatting changes and tables, in the line
-// layout the converter reads. Reports bytes of RTF per second.
+// layout the converter reads. Reports bytes of RTF per second. Beside it, the
+// rich-text box's own work on the same body: reading it into the editor's
+// document, writing it back, and both in turn (opening and saving a body).
 //
 // For a whole-process comparison with another converter:
 //   bench_rtf --write-rtf=FILE   writes the body to FILE and exits
 //   bench_rtf --convert=FILE     converts FILE once, the page to standard output
 // (bench/rtf_vs_unrtf.sh runs both against unrtf --html).
 
+#include "BenchSupport.h"
+#include "platform/RtfReader.h"
+#include "platform/RtfWriter.h"
 #include "rtfhtml/RtfToHtml.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QString>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -122,6 +128,48 @@ void BM_RtfToHtml(benchmark::State& state)
 }
 BENCHMARK(BM_RtfToHtml)->Unit(benchmark::kMillisecond);
 
+void BM_RtfReadWrite(benchmark::State& state)
+{
+    const QString& rtf = document();
+    qsizetype written = 0;
+    for (auto _ : state) {
+        QTextDocument doc;
+        platform::readRtf(rtf, doc);
+        const QString back = platform::writeRtf(doc);
+        written = back.size();
+        benchmark::DoNotOptimize(back.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+    state.counters["rtf_bytes"] = double(rtf.size());
+    state.counters["written_bytes"] = double(written);
+}
+BENCHMARK(BM_RtfReadWrite)->Unit(benchmark::kMillisecond);
+
+void BM_RtfRead(benchmark::State& state)
+{
+    const QString& rtf = document();
+    for (auto _ : state) {
+        QTextDocument doc;
+        platform::readRtf(rtf, doc);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+}
+BENCHMARK(BM_RtfRead)->Unit(benchmark::kMillisecond);
+
+void BM_RtfWrite(benchmark::State& state)
+{
+    const QString& rtf = document();
+    QTextDocument doc;
+    platform::readRtf(rtf, doc);
+    for (auto _ : state) {
+        const QString back = platform::writeRtf(doc);
+        benchmark::DoNotOptimize(back.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+}
+BENCHMARK(BM_RtfWrite)->Unit(benchmark::kMillisecond);
+
 // --write-rtf=FILE or --convert=FILE; -1 when the option is absent.
 int fileOption(int argc, char** argv)
 {
@@ -150,8 +198,6 @@ int main(int argc, char** argv)
 {
     if (const int status = fileOption(argc, argv); status >= 0)
         return status;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The editor's document needs the GUI application (fonts).
+    return bench::run(argc, argv);
 }

@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
-# Builds the RTF converter's fuzz target with clang and libFuzzer into
-# build-fuzz/ and runs it for a bounded time (first argument, else
-# $QUENLOR_FUZZ_SECONDS, else 60 seconds). Prints one result line; a crash
+# Builds the fuzz targets (the RTF converter, and the rich-text box's RTF
+# reader and writer) with clang and libFuzzer into build-fuzz/ and runs each
+# for its share of a bounded time (first argument, else $QUENLOR_FUZZ_SECONDS,
+# else 60 seconds, split evenly). Prints one result line per target; a crash
 # or hang fails the script and leaves the input that caused it in build-fuzz/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-${QUENLOR_FUZZ_SECONDS:-60}}"
 out="$root/build-fuzz"
+targets=(fuzz_rtf fuzz_rtf_reader)
+share=$(( seconds / ${#targets[@]} ))
+[ "$share" -ge 1 ] || share=1
 
 CXX=clang++ cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out" --parallel "$(nproc)" >/dev/null
 
-mkdir -p "$out/corpus"
-log="$out/fuzz_rtf.log"
-status=0
-(cd "$out" && ./fuzz_rtf -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -dict="$root/fuzz/rtf.dict" -print_final_stats=1 corpus "$root/fuzz/corpus") >"$log" 2>&1 || status=$?
-runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
-if [ "$status" -eq 0 ]; then
-    echo "Fuzzing the RTF converter: ${runs:-?} inputs in ${seconds} s, no crash or hang."
-else
-    tail -n 40 "$log"
-    echo "Fuzzing the RTF converter FAILED (exit $status): see $log and the crash-*/timeout-* input in $out."
-    exit 1
-fi
+failed=0
+for target in "${targets[@]}"; do
+    mkdir -p "$out/corpus-$target"
+    log="$out/$target.log"
+    status=0
+    (cd "$out" && QT_QPA_PLATFORM=offscreen ./"$target" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=65536 -dict="$root/fuzz/rtf.dict" -print_final_stats=1 \
+        -artifact_prefix="$out/$target-" "corpus-$target" "$root/fuzz/corpus") >"$log" 2>&1 || status=$?
+    runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+    if [ "$status" -eq 0 ]; then
+        echo "Fuzzing $target: ${runs:-?} inputs in ${share} s, no crash or hang."
+    else
+        tail -n 40 "$log"
+        echo "Fuzzing $target FAILED (exit $status): see $log and the $target-crash-*/timeout-* input in $out."
+        failed=1
+    fi
+done
+exit "$failed"

@@ -14,6 +14,7 @@ packages=(
     poppler-utils
     qt6-webengine-dev
     libgumbo-dev python3
+    unrtf
 )
 
 missing=()
