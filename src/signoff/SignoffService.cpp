@@ -570,11 +570,9 @@ void SignoffService::submit(Kind kind, const QString& number)
         u"SELECT "_s + db_.dialect().top(1)
             + u"签报流程设置.部门编号, 签报流程设置.岗位编号, 签报流程设置.顺序 FROM 签报流程设置 INNER JOIN 签报流程"
               " ON 签报流程.流程代号 = 签报流程设置.流程代号 WHERE 签报流程.签报类型名称 = ? AND 签报流程.部门类别 = ?"
-              " AND (签报流程.设置日期 IS NULL OR 签报流程.设置日期 <= ?)"
-              " AND (签报流程.终止日期 IS NULL OR 签报流程.终止日期 > ?)"
-              " ORDER BY 签报流程设置.顺序, 签报流程设置.ID"_s
-            + db_.dialect().limit(1),
-        {typeName(kind), user_.CurrentDeptCategoryCode, today, today});
+              " AND "_s
+            + validRoutes() + u" ORDER BY 签报流程设置.顺序, 签报流程设置.ID"_s + db_.dialect().limit(1),
+        QVariantList{typeName(kind), user_.CurrentDeptCategoryCode} + validRouteValues());
     if (!step)
         throw platform::RuleError(texts::noRoute(kind));
     if (db_.exec(u"UPDATE 签报情况表 SET 提交日期 = ? WHERE 文号字 = ? AND 用户代号 = ? AND 签报类型 = ?"
