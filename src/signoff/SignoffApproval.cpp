@@ -26,14 +26,6 @@ const ApprovalCategory approvalCategories[] = {
     {u"更名签报", u"更名签报"},
 };
 
-// The select list and joins of a step with its department, post and the
-// post's holder, for the added-steps panel.
-const QString approvalStepColumns =
-    u"SELECT 签报流转情况表.ID, 签报流转情况表.部门编号, 签报流转情况表.岗位编号, 签报流转情况表.审批人,"
-    " 签报流转情况表.日期, 职能部门new.职能部门名称, 岗位信息new.岗位名称, 员工档案.姓名"
-    " FROM 岗位信息new INNER JOIN 签报流转情况表 ON 岗位信息new.岗位代号 = 签报流转情况表.岗位编号"
-    " INNER JOIN 职能部门new ON 签报流转情况表.部门编号 = 职能部门new.职能部门编号"_s;
-
 } // namespace
 
 QString WorkStep::tag() const
@@ -260,19 +252,16 @@ void SignoffService::answerStep(const QString& number, qint64 stepId, bool agree
 QList<AddedStep> SignoffService::addedSteps(const QString& number, int position)
 {
     QList<AddedStep> result;
-    for (const platform::Row& r : db_.query(
-             approvalStepColumns
-                 + u" LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
-                   " WHERE 签报流转情况表.签报文号 = ? AND 签报流转情况表.附加流程 = 1 AND 签报流转情况表.流程序 = ?"
-                   " ORDER BY 签报流转情况表.顺序, 签报流转情况表.ID"_s,
-             {number, position})) {
+    for (const platform::Row& r : stepsWithPosts(u"签报流转情况表.签报文号 = ? AND 签报流转情况表.附加流程 = 1"
+                                                 " AND 签报流转情况表.流程序 = ?"_s,
+                                                 {number, position})) {
         AddedStep s;
         s.id = r.integer(u"ID"_s);
         s.departmentCode = r.text(u"部门编号"_s);
         s.departmentName = r.text(u"职能部门名称"_s);
         s.postCode = r.text(u"岗位编号"_s);
         s.postName = r.text(u"岗位名称"_s);
-        s.person = r.isNull(u"审批人"_s) ? r.text(u"姓名"_s) : r.text(u"审批人"_s);
+        s.person = stepPerson(r);
         s.answered = !r.isNull(u"日期"_s);
         result.append(s);
     }

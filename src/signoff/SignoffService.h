@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Db.h"
 #include "platform/Money.h"
 
 #include <QByteArray>
@@ -377,6 +378,9 @@ public:
 private:
     // The routes of 签报流程 valid on the clock's day, a condition with two values.
     static QString validRoutes();
+    // Steps with their department, post and the post's holder, by 顺序.
+    platform::Rows stepsWithPosts(const QString& condition, const QVariantList& values);
+    static QString stepPerson(const platform::Row& r);
     QVariantList validRouteValues() const;
     QList<SignoffNode> nodes(const QString& sql, const QVariantList& values, QChar fixedState);
     void saveWaiverDetail(const SignoffDraft& draft, bool created, const QString& number, SavedSignoff& saved);

@@ -1,4 +1,5 @@
 #include "platform/FlexGrid.h"
+#include "signoff/SignoffFind.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP签报审批.h"
 #include "support/TestDb.h"
@@ -13,14 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T> T* approvalChild(QWidget& w, const QString& name)
-{
-    T* found = w.findChild<T*>(name);
-    if (!found)
-        qFatal("no %s", qPrintable(name));
-    return found;
-}
 
 QTreeWidgetItem* approvalNode(QTreeWidget* tree, const QString& prefix)
 {
@@ -60,8 +53,8 @@ private slots:
     {
         signoff::frmKRP签报审批 w(fixture_.session());
         w.show();
-        auto* tree = approvalChild<QTreeWidget>(w, u"TreeView1"_s);
-        auto* agree = approvalChild<QPushButton>(w, u"Command1"_s);
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        auto* agree = signoffChild<QPushButton>(w, u"Command1"_s);
         QCOMPARE(tree->topLevelItemCount(), 1);
         QCOMPARE(tree->topLevelItem(0)->text(0), u"阳光花园 (2) "_s);
         QVERIFY(!agree->isEnabled());
@@ -70,12 +63,12 @@ private slots:
         QVERIFY(node);
         emit tree->itemClicked(node, 0);
         QVERIFY(agree->isEnabled());
-        QVERIFY(approvalChild<QWidget>(w, u"Frame2"_s)->isVisible());   // the one-off waiver frame
+        QVERIFY(signoffChild<QWidget>(w, u"Frame2"_s)->isVisible());   // the one-off waiver frame
         // A switch of lists keeps the sheet; the answer is still the shown step's.
-        approvalChild<QRadioButton>(w, u"Option2"_s)->click();
+        signoffChild<QRadioButton>(w, u"Option2"_s)->click();
         QCOMPARE(tree->topLevelItemCount(), 2);
-        approvalChild<QRadioButton>(w, u"Option1"_s)->click();
-        approvalChild<QPlainTextEdit>(w, u"Text8"_s)->setPlainText(u"情况属实，同意"_s);
+        signoffChild<QRadioButton>(w, u"Option1"_s)->click();
+        signoffChild<QPlainTextEdit>(w, u"Text8"_s)->setPlainText(u"情况属实，同意"_s);
         QTest::mouseClick(agree, Qt::LeftButton);
 
         QCOMPARE(fixture_.messages().texts(), QStringList());
@@ -94,18 +87,18 @@ private slots:
         logIn(u"0001"_s, u"张伟"_s, u"GW001"_s);
         signoff::frmKRP签报审批 w(fixture_.session());
         w.show();
-        auto* tree = approvalChild<QTreeWidget>(w, u"TreeView1"_s);
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
         QCOMPARE(tree->topLevelItem(0)->text(0), u"翠湖苑 (1) "_s);
         emit tree->itemClicked(approvalNode(tree, u"TZ2026-00000009 "_s), 0);
-        QVERIFY(approvalChild<QWidget>(w, u"Frame4"_s)->isVisible());
-        QVERIFY(approvalChild<QPushButton>(w, u"Command1"_s)->isEnabled());   // its added step is answered
-        QTest::mouseClick(approvalChild<QPushButton>(w, u"Command12"_s), Qt::LeftButton);
-        auto* lines = approvalChild<platform::FlexGrid>(w, u"MSFlexGrid3"_s);
+        QVERIFY(signoffChild<QWidget>(w, u"Frame4"_s)->isVisible());
+        QVERIFY(signoffChild<QPushButton>(w, u"Command1"_s)->isEnabled());   // its added step is answered
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command12"_s), Qt::LeftButton);
+        auto* lines = signoffChild<platform::FlexGrid>(w, u"MSFlexGrid3"_s);
         QCOMPARE(lines->rows(), 3);
         QCOMPARE(lines->textMatrix(1, 1), u"1号楼101室[赵六]"_s);
         QCOMPARE(lines->textMatrix(2, 3), u"143.00"_s);
-        QTest::mouseClick(approvalChild<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
-        auto* opinions = approvalChild<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        auto* opinions = signoffChild<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
         QCOMPARE(opinions->rows(), 4);
         QCOMPARE(opinions->textMatrix(2, 1), u"工程部 经理 (陈静)"_s);
         QCOMPARE(opinions->textMatrix(2, 4), u"√"_s);

@@ -1,4 +1,5 @@
 #include "platform/FlexGrid.h"
+#include "signoff/SignoffFind.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP减免签报.h"
 #include "signoff/frm业户更名签报.h"
@@ -17,14 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T> T* signoffChild(QWidget& w, const QString& name)
-{
-    T* found = w.findChild<T*>(name);
-    if (!found)
-        qFatal("no %s", qPrintable(name));
-    return found;
-}
 
 QTreeWidgetItem* signoffTreeItem(QTreeWidget* tree, const QString& text)
 {
