@@ -4,6 +4,7 @@
 #include "signoff/frmKRP签报审批.h"
 #include "support/TestDb.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,6 +104,38 @@ private slots:
         QCOMPARE(opinions->textMatrix(2, 1), u"工程部 经理 (陈静)"_s);
         QCOMPARE(opinions->textMatrix(2, 4), u"√"_s);
         QCOMPARE(opinions->textMatrix(3, 4), QString());   // 张伟's own step still waits
+    }
+
+    void addingAStepInFrontOfTheOwn()
+    {
+        logIn(u"0001"_s, u"张伟"_s, u"GW001"_s);
+        signoff::frmKRP签报审批 w(fixture_.session());
+        w.show();
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        emit tree->itemClicked(approvalNode(tree, u"TZ2026-00000009 "_s), 0);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+        auto* grid = signoffChild<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 2) + u'|' + grid->textMatrix(1, 4), u"GW005 经理|√"_s);
+
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command9"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择岗位"_s});
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command8"_s), Qt::LeftButton);
+        auto* departments = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
+        QVERIFY(departments->isVisible());
+        emit departments->itemClicked(approvalNode(departments, u"0102 "_s), 0);
+        auto* posts = signoffChild<QComboBox>(w, u"Combo1"_s);
+        QCOMPARE(posts->itemText(2), u"GW009 出纳 ()"_s);   // vacant
+        posts->setCurrentIndex(2);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command9"_s), Qt::LeftButton);
+        QCOMPARE(grid->textMatrix(2, 1), u"0102 财务部"_s);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command11"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择岗位"_s});
+        QVERIFY(!grid->textMatrix(2, 7).isEmpty());
+        QVERIFY(!signoffChild<QPushButton>(w, u"Command1"_s)->isEnabled());
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 岗位编号, 顺序, 流程序, 附加流程 FROM 签报流转情况表"
+                                                " WHERE 签报文号 = 'TZ2026-00000009' AND 日期 IS NULL ORDER BY ID"_s),
+                 (QStringList{u"GW001|4|2|0"_s, u"GW009|3|2|1"_s}));
     }
 };
 
