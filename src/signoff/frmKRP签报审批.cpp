@@ -12,7 +12,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,11 +56,15 @@ QWidget* approvalFrame(const QString& caption, const QString& name, const QStrin
 {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(name);
-    auto* form = new QFormLayout(frame);
-    for (const QString& label : labels) {
+    // Two captioned boxes to a line.
+    auto* grid = new QGridLayout(frame);
+    grid->setVerticalSpacing(4);
+    for (int i = 0; i < labels.size(); ++i) {
         boxes.append(approvalBox(frame));
-        form->addRow(label, boxes.last());
+        grid->addWidget(new QLabel(labels[i], frame), i / 2, (i % 2) * 2);
+        grid->addWidget(boxes.last(), i / 2, (i % 2) * 2 + 1);
     }
+    grid->setRowStretch(int(labels.size() + 1) / 2 + 1, 1);
     return frame;
 }
 
@@ -93,7 +97,7 @@ frmKRP签报审批::frmKRP签报审批(shell::Session& session, QWidget* parent)
 {
     setObjectName(u"frmKRP签报审批"_s);
     setWindowTitle(u"签报审批"_s);
-    resize(1000, 680);
+    resize(960, 560);
 
     // Left: the work lists.
     Option1 = new QRadioButton(u"未审批"_s, this);
@@ -126,7 +130,7 @@ frmKRP签报审批::frmKRP签报审批(shell::Session& session, QWidget* parent)
     Text1 = new QPlainTextEdit(Frame1);
     Text1->setObjectName(u"Text1"_s);
     Text1->setReadOnly(true);
-    Text1->setMaximumHeight(90);
+    Text1->setMaximumHeight(70);
     drafter_ = approvalBox(Frame1);
     drafter_->setObjectName(u"Text2"_s);
     drafted_ = approvalBox(Frame1);
@@ -148,14 +152,14 @@ frmKRP签报审批::frmKRP签报审批(shell::Session& session, QWidget* parent)
     Frame4 = approvalFrame(u"收费标准调整签报"_s, u"Frame4"_s, {u"费用项目"_s, u"调整日期"_s, u"调整方式"_s, u"精度"_s},
                            fee_, typeFrames_);
     auto* showLines = approvalButton(u"查看调整业户信息"_s, u"Command12"_s, Frame4);
-    Frame4->layout()->addWidget(showLines);
+    static_cast<QGridLayout*>(Frame4->layout())->addWidget(showLines, 2, 3);
     Frame6 = approvalFrame(u"业主更名签报"_s, u"Frame6"_s, {u"原业主姓名"_s, u"现业主姓名"_s, u"更改日期"_s}, rename_,
                            typeFrames_);
     for (QWidget* f : {Frame2, Frame3, Frame4, Frame6})
         typeFrames_->addWidget(f);
     ListView1 = new QListWidget(Frame1);
     ListView1->setObjectName(u"ListView1"_s);
-    ListView1->setMaximumHeight(80);
+    ListView1->setMaximumHeight(60);
     auto* sheet = new QVBoxLayout(Frame1);
     sheet->addWidget(title_);
     sheet->addWidget(new QLabel(u"事由"_s, Frame1));
@@ -258,7 +262,7 @@ frmKRP签报审批::frmKRP签报审批(shell::Session& session, QWidget* parent)
     // Under the sheet: the opinion and the buttons.
     Text8 = new QPlainTextEdit(this);
     Text8->setObjectName(u"Text8"_s);
-    Text8->setMaximumHeight(70);
+    Text8->setMaximumHeight(50);
     Command3 = approvalButton(u"查看其他审批人意见"_s, u"Command3"_s, this);
     Command4 = approvalButton(u"添加审批环节"_s, u"Command4"_s, this);
     Command1 = approvalButton(u"同意"_s, u"Command1"_s, this);
