@@ -133,6 +133,9 @@ private slots:
             QCOMPARE(steps(n), expected);
             QCOMPARE(outcome(n), step.end);
         }
+        // Agreed to the end, it waits in its drafter's group of approved sign-offs.
+        as(u"GW012"_s, u"周杰"_s);
+        QCOMPARE(service().openSignoffs(Kind::Waiver).first().state, QChar(states::approved));
     }
 
     void nextStepOfTodaysRoutes_data()
@@ -248,6 +251,9 @@ private slots:
         QCOMPARE(outcome(n), end);
         QCOMPARE(steps(n).size(), onAdded ? 2 : 1);
         QCOMPARE(steps(n).last().section(u'|', 4), u"0|"_s + user().CurrentUserName);
+        // Refused at a main step, it joins its drafter's refused group.
+        QCOMPARE(service().closedSignoffs(Kind::Waiver, QChar(states::refused), {u"202601"_s, u"202612"_s}).size(),
+                 onAdded ? 1 : 2);
     }
 
     void anOpinionIsStoredAsTyped()
