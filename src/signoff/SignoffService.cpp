@@ -570,11 +570,9 @@ void SignoffService::submit(Kind kind, const QString& number)
         u"SELECT "_s + db_.dialect().top(1)
             + u"签报流程设置.部门编号, 签报流程设置.岗位编号, 签报流程设置.顺序 FROM 签报流程设置 INNER JOIN 签报流程"
               " ON 签报流程.流程代号 = 签报流程设置.流程代号 WHERE 签报流程.签报类型名称 = ? AND 签报流程.部门类别 = ?"
-              " AND (签报流程.设置日期 IS NULL OR 签报流程.设置日期 <= ?)"
-              " AND (签报流程.终止日期 IS NULL OR 签报流程.终止日期 > ?)"
-              " ORDER BY 签报流程设置.顺序, 签报流程设置.ID"_s
-            + db_.dialect().limit(1),
-        {typeName(kind), user_.CurrentDeptCategoryCode, today, today});
+              " AND "_s
+            + validRoutes() + u" ORDER BY 签报流程设置.顺序, 签报流程设置.ID"_s + db_.dialect().limit(1),
+        QVariantList{typeName(kind), user_.CurrentDeptCategoryCode} + validRouteValues());
     if (!step)
         throw platform::RuleError(texts::noRoute(kind));
     if (db_.exec(u"UPDATE 签报情况表 SET 提交日期 = ? WHERE 文号字 = ? AND 用户代号 = ? AND 签报类型 = ?"
@@ -597,21 +595,33 @@ void SignoffService::voidSignoff(Kind kind, qint64 id)
         throw platform::RuleError(texts::notOpenForVoiding);
 }
 
+platform::Rows SignoffService::stepsWithPosts(const QString& condition, const QVariantList& values)
+{
+    // Only steps whose post and department the organisation tables still know.
+    return db_.query(u"SELECT 签报流转情况表.ID, 签报流转情况表.部门编号, 签报流转情况表.岗位编号, 签报流转情况表.审批人,"
+                     " 签报流转情况表.意见, 签报流转情况表.日期, 签报流转情况表.同意, 职能部门new.职能部门名称,"
+                     " 岗位信息new.岗位名称, 员工档案.姓名"
+                     " FROM 岗位信息new INNER JOIN 签报流转情况表 ON 岗位信息new.岗位代号 = 签报流转情况表.岗位编号"
+                     " INNER JOIN 职能部门new ON 签报流转情况表.部门编号 = 职能部门new.职能部门编号"
+                     " LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+                     " WHERE "_s
+                         + condition + u" ORDER BY 签报流转情况表.顺序, 签报流转情况表.ID"_s,
+                     values);
+}
+
+QString SignoffService::stepPerson(const platform::Row& r)
+{
+    return r.isNull(u"审批人"_s) ? r.text(u"姓名"_s) : r.text(u"审批人"_s);
+}
+
 QList<ProgressStep> SignoffService::progress(const QString& number)
 {
     QList<ProgressStep> result;
-    for (const platform::Row& r : db_.query(
-             u"SELECT 签报流转情况表.审批人, 签报流转情况表.意见, 签报流转情况表.日期, 签报流转情况表.同意,"
-             " 职能部门new.职能部门名称, 岗位信息new.岗位名称, 员工档案.姓名"
-             " FROM 岗位信息new INNER JOIN 签报流转情况表 ON 岗位信息new.岗位代号 = 签报流转情况表.岗位编号"
-             " INNER JOIN 职能部门new ON 签报流转情况表.部门编号 = 职能部门new.职能部门编号"
-             " LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
-             " WHERE 签报流转情况表.签报文号 = ? ORDER BY 签报流转情况表.顺序, 签报流转情况表.ID"_s,
-             {number})) {
+    for (const platform::Row& r : stepsWithPosts(u"签报流转情况表.签报文号 = ?"_s, {number})) {
         ProgressStep s;
         s.department = r.text(u"职能部门名称"_s);
         s.post = r.text(u"岗位名称"_s);
-        s.person = r.isNull(u"审批人"_s) ? r.text(u"姓名"_s) : r.text(u"审批人"_s);
+        s.person = stepPerson(r);
         s.opinion = r.text(u"意见"_s);
         s.answeredAt = r.dateTime(u"日期"_s);
         s.agreed = r.flag(u"同意"_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Db.h"
 #include "platform/Money.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -196,6 +198,109 @@ struct StoredAttachment {
     QByteArray content;
 };
 
+// ---- approval
+
+// A route step of a sign-off as the approver's work list shows it.
+struct WorkStep {
+    qint64 id = 0;              // 签报流转情况表.ID
+    QString number;             // 签报文号
+    QString estateCode;         // 签报情况表.管理处
+    QString estateName;         // 设置管理处.GYD_Name
+    QString type;               // 签报类型
+    QString title;              // 签报标题
+    int position = 0;           // 流程序
+    bool added = false;         // 附加流程
+    int order = 0;              // 顺序
+    QString key() const { return u'S' + QString::number(id); }
+    QString text() const { return number + u' ' + type + u'(' + title + u')'; }
+    QString tag() const;        // "流程序,1|0,顺序"
+};
+
+// One step row, read when its sheet is shown and again when it is answered.
+struct StepRow {
+    qint64 id = 0;
+    QString number;
+    QString postCode;
+    int position = 0;
+    bool added = false;
+    int order = 0;
+    bool answered = false;
+};
+
+// The sign-off as the approval sheet shows it.
+struct ApprovalSheet {
+    QString number;
+    QString title;
+    QString type;
+    QString typeDetail;
+    QString reason;
+    QString drafter;
+    QDate drafted;
+    QDate submitted;           // invalid while Null
+    QString nature;            // 签报性质
+    QString departmentCategory;   // 签报情况表.部门编号
+    QString feeItemCode;       // 收费项目
+    QString feeItemName;       // SETUPSFXM.XM, "" without a row
+    QDate adjustDate;          // 调整日期
+    QString method;            // 计算方式
+    QString precision;         // 精度
+    bool hasWaiverRow = false;
+    QString waiverItem;        // 项目代号 + blank + 项目名称
+    QDate waiverDate;
+    QDate waiverFrom;
+    QDate waiverTo;
+    QVariant standard, oldDue, due, waived;   // amounts, Null as invalid
+    QString waiverMethod;      // 减免方式
+    bool hasRenameRow = false;
+    QString formerName;
+    QString newName;
+    QDate changeDate;
+    QList<AttachmentEntry> attachments;
+};
+
+// The sign-off categories of the routes, by the sheet's type; "" for a type
+// the approval does not route.
+QString routeCategory(const QString& signoffType);
+
+// A household whose daily fee standard a fee-adjustment sign-off changes.
+struct FeeAdjustmentLine {
+    QString address;   // building address, room and 字, "[name]" when occupied
+    QVariant oldAmount, newAmount, difference;
+    QString unitPrice; // 单价, "" when Null
+    QString grade;     // 分等标准, "" when Null
+    qint64 roomId = 0;
+    qint64 id = 0;
+};
+
+// An added step of a main step as the added-steps panel lists it.
+struct AddedStep {
+    qint64 id = 0;
+    QString departmentCode;
+    QString departmentName;
+    QString postCode;
+    QString postName;
+    QString person;    // who answered, else the post's holder, else ""
+    bool answered = false;
+};
+
+// A post of a department for the added-steps panel, ended posts included.
+struct DepartmentPost {
+    QString code;
+    QString name;
+    QString holder;
+    QString entry() const { return code + u' ' + name + QStringLiteral(" (") + holder + u')'; }
+};
+
+struct NewStep {
+    QString departmentCode;
+    QString postCode;
+};
+
+struct SavedAddedSteps {
+    QList<qint64> ids;   // of the new rows, in the order given
+    int order = 0;       // the adder's raised 顺序
+};
+
 // The waiver type that a new amount gives against the current charge.
 struct WaiverTypeCheck {
     QString type;       // "减免(增加)", "减免(减少)", or "" when refused
@@ -247,7 +352,36 @@ public:
 
     QList<ProgressStep> progress(const QString& number);
 
+    // The steps at the user's post: waiting ones, or those answered there.
+    QList<WorkStep> workSteps(bool answered);
+    std::optional<StepRow> stepRow(qint64 stepId);
+    std::optional<ApprovalSheet> approvalSheet(const QString& number);
+    // Added steps of a main step's route position that still wait.
+    int pendingAddedSteps(const QString& number, int position);
+    QList<FeeAdjustmentLine> feeAdjustmentLines(const QString& number);
+
+    // Answers a waiting step at the user's post in one transaction. On a main
+    // step, agreeing writes the next main step of today's routes or ends the
+    // sign-off agreed; disagreeing ends it not agreed. RuleError, with
+    // nothing written, when the step is no longer waiting at the post, a
+    // main step still waits for added steps, the type has no routes, or no
+    // route is valid today.
+    void answerStep(const QString& number, qint64 stepId, bool agree, const QString& opinion);
+
+    QList<AddedStep> addedSteps(const QString& number, int position);
+    QList<DepartmentPost> departmentPosts(const QString& departmentCode);
+    // Adds steps in front of the adder's waiting main step and raises its
+    // 顺序 past them, in one transaction; RuleError when the step no longer
+    // waits at the user's post.
+    SavedAddedSteps addSteps(const QString& number, qint64 adderId, const QList<NewStep>& steps);
+
 private:
+    // The routes of 签报流程 valid on the clock's day, a condition with two values.
+    static QString validRoutes();
+    // Steps with their department, post and the post's holder, by 顺序.
+    platform::Rows stepsWithPosts(const QString& condition, const QVariantList& values);
+    static QString stepPerson(const platform::Row& r);
+    QVariantList validRouteValues() const;
     QList<SignoffNode> nodes(const QString& sql, const QVariantList& values, QChar fixedState);
     void saveWaiverDetail(const SignoffDraft& draft, bool created, const QString& number, SavedSignoff& saved);
     void saveRenameDetail(const SignoffDraft& draft, bool created, const QString& number);
@@ -264,6 +398,11 @@ inline const QString notOpenForSaving = QStringLiteral("该签报已提交、已
 inline const QString notOpenForSubmitting = QStringLiteral("该签报已提交、已作废或不是您拟稿的未提交签报，不能提交。");
 inline const QString notOpenForVoiding = QStringLiteral("只有您拟稿的未提交或已审批未处理的签报才能作废。");
 inline const QString attachmentGone = QStringLiteral("该附件已不存在，请重新显示签报。");
+inline const QString stepNotWaiting = QStringLiteral("该审批环节已经审批过，或已不在您的岗位等待审批，本次审批未保存。");
+inline const QString addedStepsWaiting = QStringLiteral("你前面还有未完成审批的流程，暂时还不能审批。\n<请查看审批情况>");
+inline const QString noValidRoute = QStringLiteral("该签报今天没有有效的审批流程，暂时不能同意，请与系统管理员联系。");
+inline const QString opinionNeeded = QStringLiteral("请输入您的意见");
+QString typeNotRouted(const QString& type);
 QString noRoute(Kind kind);
 QString unreadableFile(const QString& path);
 }

@@ -1,4 +1,5 @@
 #include "platform/FlexGrid.h"
+#include "signoff/SignoffFind.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP减免签报.h"
 #include "signoff/frm业户更名签报.h"
@@ -17,14 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T> T* signoffChild(QWidget& w, const QString& name)
-{
-    T* found = w.findChild<T*>(name);
-    if (!found)
-        qFatal("no %s", qPrintable(name));
-    return found;
-}
 
 QTreeWidgetItem* signoffTreeItem(QTreeWidget* tree, const QString& text)
 {
@@ -98,24 +91,24 @@ private slots:
 
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList());
-        QCOMPARE(signoffChild<QLineEdit>(w, u"Text3"_s)->text(), u"JM2026-00000008"_s);
+        QCOMPARE(signoffChild<QLineEdit>(w, u"Text3"_s)->text(), u"JM2026-00000010"_s);
         QCOMPARE(signoffChildren(tree, u"未提交的签报"_s).size(), 2);
         QVERIFY(signoffChild<QPushButton>(w, u"Command4"_s)->isEnabled());
         QVERIFY(signoffChild<QPushButton>(w, u"Command9"_s)->isEnabled());
         QVERIFY(!signoffChild<QPushButton>(w, u"Command12"_s)->isEnabled());
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 管理处, 签报标题, 类型详细 FROM 签报情况表 WHERE 文号字 = ?"_s,
-                                 {u"JM2026-00000008"_s}),
+                                 {u"JM2026-00000010"_s}),
                  QStringList{u"01|9栋101室  [刘一]|一次性减免"_s});
 
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList());
-        QVERIFY(signoffChildren(tree, u"正在审批的签报"_s).contains(u"JM2026-00000008(9栋101室  [刘一])"_s));
+        QVERIFY(signoffChildren(tree, u"正在审批的签报"_s).contains(u"JM2026-00000010(9栋101室  [刘一])"_s));
         QCOMPARE(signoffChildren(tree, u"未提交的签报"_s).size(), 1);
         for (const auto& name : {u"Command4"_s, u"Command9"_s, u"Command1"_s, u"Command12"_s})
             QVERIFY2(!signoffChild<QPushButton>(w, name)->isEnabled(), qPrintable(name));
-        QCOMPARE(signoffChild<QLineEdit>(w, u"Text3"_s)->text(), u"JM2026-00000008"_s);
+        QCOMPARE(signoffChild<QLineEdit>(w, u"Text3"_s)->text(), u"JM2026-00000010"_s);
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 岗位编号, 顺序 FROM 签报流转情况表 WHERE 签报文号 = ?"_s,
-                                 {u"JM2026-00000008"_s}),
+                                 {u"JM2026-00000010"_s}),
                  QStringList{u"GW003|1"_s});
 
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command10"_s), Qt::LeftButton);

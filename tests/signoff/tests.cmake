@@ -1,2 +1,4 @@
 client_add_test(signoff test_SignoffService.cpp)
 client_add_test(signoff test_SignoffWindows.cpp)
+client_add_test(signoff test_SignoffApproval.cpp DATABASE)
+client_add_test(signoff test_SignoffApprovalWindow.cpp DATABASE)

@@ -929,3 +929,20 @@ CREATE TABLE WYZJ_TZ (
 GO
 CREATE INDEX IX_WYZJ_TZ_S_ID ON WYZJ_TZ (S_ID)
 GO
+-- Households whose daily fee standard a fee-standard adjustment sign-off
+-- changes (kept by the drafting program of those sign-offs)
+CREATE TABLE 日常收费标准调整签报明细 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    签报编号 NVARCHAR(50) NOT NULL,
+    S_ID INT NULL,
+    原金额 DECIMAL(18,4) NULL,
+    新金额 DECIMAL(18,4) NULL,
+    差额 DECIMAL(18,4) NULL,
+    单价 DECIMAL(18,4) NULL,
+    分等标准 NVARCHAR(50) NULL
+)
+GO
+CREATE INDEX IX_日常收费标准调整签报明细_签报编号 ON 日常收费标准调整签报明细 (签报编号)
+GO
+CREATE INDEX IX_签报流转情况表_岗位编号 ON 签报流转情况表 (岗位编号)
+GO

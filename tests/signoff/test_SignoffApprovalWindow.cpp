@@ -1,0 +1,143 @@
+#include "platform/FlexGrid.h"
+#include "signoff/SignoffFind.h"
+#include "signoff/SignoffReadBack.h"
+#include "signoff/frmKRP签报审批.h"
+#include "support/TestDb.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTreeWidgetItem* approvalNode(QTreeWidget* tree, const QString& prefix)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0).startsWith(prefix))
+            return *it;
+    return nullptr;
+}
+
+} // namespace
+
+class TestSignoffApprovalWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    void logIn(const QString& code, const QString& name, const QString& post)
+    {
+        shell::CurrentUser& u = fixture_.session().user;
+        u = {};
+        u.CurrentUserCode = code;
+        u.CurrentUserName = name;
+        u.CurrentPostCode = post;
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        logIn(u"0003"_s, u"李娜"_s, u"GW003"_s);
+        // A second waiver of 阳光花园 waits at 财务部经理.
+        fixture_.db().exec(u"INSERT INTO 签报流转情况表 (签报文号, 部门编号, 岗位编号, 顺序, 流程序) VALUES"
+                           " ('JM2026-00000001', '0102', 'GW003', 1, 1)"_s);
+    }
+
+    void agreeingTakesTheStepOutOfTheList()
+    {
+        signoff::frmKRP签报审批 w(fixture_.session());
+        w.show();
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        auto* agree = signoffChild<QPushButton>(w, u"Command1"_s);
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), u"阳光花园 (2) "_s);
+        QVERIFY(!agree->isEnabled());
+
+        QTreeWidgetItem* node = approvalNode(tree, u"JM2026-00000002 "_s);
+        QVERIFY(node);
+        emit tree->itemClicked(node, 0);
+        QVERIFY(agree->isEnabled());
+        QVERIFY(signoffChild<QWidget>(w, u"Frame2"_s)->isVisible());   // the one-off waiver frame
+        // A switch of lists keeps the sheet; the answer is still the shown step's.
+        signoffChild<QRadioButton>(w, u"Option2"_s)->click();
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        signoffChild<QRadioButton>(w, u"Option1"_s)->click();
+        signoffChild<QPlainTextEdit>(w, u"Text8"_s)->setPlainText(u"情况属实，同意"_s);
+        QTest::mouseClick(agree, Qt::LeftButton);
+
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(tree->topLevelItem(0)->text(0), u"阳光花园 (1) "_s);
+        QVERIFY(!approvalNode(tree, u"JM2026-00000002 "_s));
+        QVERIFY(!agree->isEnabled());
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 岗位编号, 意见, 同意, 审批人 FROM 签报流转情况表"
+                                                " WHERE 签报文号 = 'JM2026-00000002' ORDER BY ID"_s),
+                 (QStringList{u"GW003|情况属实，同意|1|李娜"_s, u"GW001|<null>|<null>|<null>"_s}));
+        QTest::mouseClick(agree, Qt::LeftButton);   // nothing shown: nothing happens
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报流转情况表"_s), QStringList{u"13"_s});
+    }
+
+    void aFeeAdjustmentSheetWithItsHouseholds()
+    {
+        logIn(u"0001"_s, u"张伟"_s, u"GW001"_s);
+        signoff::frmKRP签报审批 w(fixture_.session());
+        w.show();
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        QCOMPARE(tree->topLevelItem(0)->text(0), u"翠湖苑 (1) "_s);
+        emit tree->itemClicked(approvalNode(tree, u"TZ2026-00000009 "_s), 0);
+        QVERIFY(signoffChild<QWidget>(w, u"Frame4"_s)->isVisible());
+        QVERIFY(signoffChild<QPushButton>(w, u"Command1"_s)->isEnabled());   // its added step is answered
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command12"_s), Qt::LeftButton);
+        auto* lines = signoffChild<platform::FlexGrid>(w, u"MSFlexGrid3"_s);
+        QCOMPARE(lines->rows(), 3);
+        QCOMPARE(lines->textMatrix(1, 1), u"1号楼101室[赵六]"_s);
+        QCOMPARE(lines->textMatrix(2, 3), u"143.00"_s);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        auto* opinions = signoffChild<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QCOMPARE(opinions->rows(), 4);
+        QCOMPARE(opinions->textMatrix(2, 1), u"工程部 经理 (陈静)"_s);
+        QCOMPARE(opinions->textMatrix(2, 4), u"√"_s);
+        QCOMPARE(opinions->textMatrix(3, 4), QString());   // 张伟's own step still waits
+    }
+
+    void addingAStepInFrontOfTheOwn()
+    {
+        logIn(u"0001"_s, u"张伟"_s, u"GW001"_s);
+        signoff::frmKRP签报审批 w(fixture_.session());
+        w.show();
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        emit tree->itemClicked(approvalNode(tree, u"TZ2026-00000009 "_s), 0);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+        auto* grid = signoffChild<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 2) + u'|' + grid->textMatrix(1, 4), u"GW005 经理|√"_s);
+
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command9"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择岗位"_s});
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command8"_s), Qt::LeftButton);
+        auto* departments = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
+        QVERIFY(departments->isVisible());
+        emit departments->itemClicked(approvalNode(departments, u"0102 "_s), 0);
+        auto* posts = signoffChild<QComboBox>(w, u"Combo1"_s);
+        QCOMPARE(posts->itemText(2), u"GW009 出纳 ()"_s);   // vacant
+        posts->setCurrentIndex(2);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command9"_s), Qt::LeftButton);
+        QCOMPARE(grid->textMatrix(2, 1), u"0102 财务部"_s);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command11"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择岗位"_s});
+        QVERIFY(!grid->textMatrix(2, 7).isEmpty());
+        QVERIFY(!signoffChild<QPushButton>(w, u"Command1"_s)->isEnabled());
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 岗位编号, 顺序, 流程序, 附加流程 FROM 签报流转情况表"
+                                                " WHERE 签报文号 = 'TZ2026-00000009' AND 日期 IS NULL ORDER BY ID"_s),
+                 (QStringList{u"GW001|4|2|0"_s, u"GW009|3|2|1"_s}));
+    }
+};
+
+QTEST_MAIN(TestSignoffApprovalWindow)
+#include "test_SignoffApprovalWindow.moc"
