@@ -1,0 +1,3 @@
+client_add_test(claims test_PictureReduction.cpp)
+client_add_test(claims test_ClaimAttachmentService.cpp)
+client_add_test(claims test_PurchaseDetailService.cpp)
