@@ -13,6 +13,8 @@
 #include <QImageReader>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using platform::Money;
 using platform::RuleError;
@@ -20,6 +22,9 @@ using platform::RuleError;
 namespace claims {
 
 namespace {
+
+// Decoded pictures of up to 1 GB (16384 × 16384 pixels) are taken.
+constexpr int scanAllocationLimitMb = 1024;
 
 const QString attachmentColumns =
     u"ID, 附件类型, 项目, 品名, 型号, 签报号, 数量, 单价, 金额, 附件数量, 票据编号, 合同编号, 备注, 出票单位, 采购单编号, 采购清单ID"_s;
@@ -243,9 +248,14 @@ qint64 ClaimAttachmentService::storeFile(qint64 lineId, qint64 attachmentId, con
 
 qint64 ClaimAttachmentService::addPicture(qint64 lineId, qint64 attachmentId, const QString& path)
 {
+    // A scan of 8000 × 6000 pixels needs 192 MB decoded, past Qt's default
+    // limit of 128 MB; the limit is raised for this read only.
+    const int previousLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(std::max(previousLimit, scanAllocationLimitMb));
     QImageReader reader(path);
     reader.setAutoTransform(false);
     const QImage picture = reader.read();
+    QImageReader::setAllocationLimit(previousLimit);
     if (picture.isNull())
         throw RuleError(attachmentTexts::pictureUnreadable(QDir::toNativeSeparators(path)));
     return addPicture(lineId, attachmentId, picture);

@@ -205,6 +205,18 @@ private slots:
         QCOMPARE(QImage::fromData(files.last().thumbnail).size(), QSize(74, 37));
     }
 
+    // A scan that decodes to more than Qt's default 128 MB is still taken.
+    void takesALargeScan()
+    {
+        QImage scan(7000, 5000, QImage::Format_RGB32);
+        scan.fill(qRgb(240, 240, 230));
+        const QString path = files_.filePath(u"large.jpg"_s);
+        QVERIFY(scan.save(path, "JPG"));
+        const qint64 id = service().addPicture(invoiceLine(), invoiceRecord(), path);
+        const QStringList blob = readBack(u"SELECT hex(J图片) FROM 报销附件图片 WHERE ID = ?"_s, {QString::number(id)});
+        QCOMPARE(QImage::fromData(QByteArray::fromHex(blob.value(0).toLatin1()), "JPG").size(), QSize(1000, 715));
+    }
+
     void unreadablePictureStoresNothing()
     {
         const QString path = writeFile(u"broken.jpg"_s, "not a picture");
