@@ -186,35 +186,43 @@ private slots:
         QCOMPARE(readBack(u"SELECT COUNT(*) FROM 报销附件图片"_s), QStringList{u"2"_s});
     }
 
-    void storesAPictureAndItsThumbnail()
+private:
+    // The stored picture of a scan of that size, read back past the client.
+    QSize storedSizeOfScan(const QSize& size, qint64* id)
     {
-        QImage scan(4096, 2048, QImage::Format_RGB32);
+        QImage scan(size, QImage::Format_RGB32);
         scan.fill(qRgb(10, 120, 200));
         const QString path = files_.filePath(u"scan.jpg"_s);
-        QVERIFY(scan.save(path, "JPG"));
-        const qint64 id = service().addPicture(invoiceLine(), invoiceRecord(), path);
-        const QStringList row = readBack(u"SELECT 附件ID, 后缀, 图片 IS NULL FROM 报销附件图片 WHERE ID = ?"_s,
-                                         {QString::number(id)});
-        QCOMPARE(row, QStringList{u"%1|Jpg|1"_s.arg(invoiceRecord())});
-        const QStringList blob = readBack(u"SELECT hex(J图片) FROM 报销附件图片 WHERE ID = ?"_s, {QString::number(id)});
-        const QByteArray bytes = QByteArray::fromHex(blob.value(0).toLatin1());
-        QCOMPARE(QImage::fromData(bytes, "JPG").size(), QSize(1024, 512));
+        if (!scan.save(path, "JPG"))
+            qFatal("cannot write the scan");
+        *id = service().addPicture(invoiceLine(), invoiceRecord(), path);
+        const QStringList blob = readBack(u"SELECT hex(J图片) FROM 报销附件图片 WHERE ID = ?"_s, {QString::number(*id)});
+        return QImage::fromData(QByteArray::fromHex(blob.value(0).toLatin1()), "JPG").size();
+    }
+
+private slots:
+    // A scan that decodes to more than Qt's default 128 MB is still taken.
+    void storesAPictureAndItsThumbnail_data()
+    {
+        QTest::addColumn<QSize>("scan");
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<QSize>("thumbnail");
+        QTest::newRow("4096x2048") << QSize(4096, 2048) << QSize(1024, 512) << QSize(74, 37);
+        QTest::newRow("7000x5000") << QSize(7000, 5000) << QSize(1000, 715) << QSize(72, 52);
+    }
+    void storesAPictureAndItsThumbnail()
+    {
+        QFETCH(QSize, scan);
+        QFETCH(QSize, stored);
+        QFETCH(QSize, thumbnail);
+        qint64 id = 0;
+        QCOMPARE(storedSizeOfScan(scan, &id), stored);
+        QCOMPARE(readBack(u"SELECT 附件ID, 后缀, 图片 IS NULL FROM 报销附件图片 WHERE ID = ?"_s, {QString::number(id)}),
+                 QStringList{u"%1|Jpg|1"_s.arg(invoiceRecord())});
         const QList<AttachmentFile> files = service().files(invoiceRecord());
         QCOMPARE(files.size(), 3);
         QVERIFY(files.last().isPicture());
-        QCOMPARE(QImage::fromData(files.last().thumbnail).size(), QSize(74, 37));
-    }
-
-    // A scan that decodes to more than Qt's default 128 MB is still taken.
-    void takesALargeScan()
-    {
-        QImage scan(7000, 5000, QImage::Format_RGB32);
-        scan.fill(qRgb(240, 240, 230));
-        const QString path = files_.filePath(u"large.jpg"_s);
-        QVERIFY(scan.save(path, "JPG"));
-        const qint64 id = service().addPicture(invoiceLine(), invoiceRecord(), path);
-        const QStringList blob = readBack(u"SELECT hex(J图片) FROM 报销附件图片 WHERE ID = ?"_s, {QString::number(id)});
-        QCOMPARE(QImage::fromData(QByteArray::fromHex(blob.value(0).toLatin1()), "JPG").size(), QSize(1000, 715));
+        QCOMPARE(QImage::fromData(files.last().thumbnail).size(), thumbnail);
     }
 
     void unreadablePictureStoresNothing()
