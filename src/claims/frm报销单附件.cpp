@@ -118,6 +118,7 @@ frm报销单附件::frm报销单附件(shell::Session& session, QWidget* parent)
     Text1_5 = new QPlainTextEdit(Frame1);
     Text1_5->setObjectName(u"Text1(5)"_s);
     Text1_5->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1_5->installEventFilter(this);
     caption(u"备    注"_s, 120, 2700, 900);
     platform::placeTwips(Text1_5, 1080, 2640, 5900, 700);
     Command6 = new QPushButton(u"浏览合同信息"_s, Frame1);
@@ -208,7 +209,6 @@ frm报销单附件::frm报销单附件(shell::Session& session, QWidget* parent)
     platform::placeTwips(Command7, 5640, 5900, 1100, 400);
     Frame2->hide();
 
-    Text1[amountBox]->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -620,6 +620,13 @@ void frm报销单附件::MSFlexGrid3_DblClick()
 
 bool frm报销单附件::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Text1_5 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            platform::focusNext(Text1_5);
+            return true;
+        }
+    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box || !Text1.contains(box))
         return platform::ChildWindow::eventFilter(watched, event);

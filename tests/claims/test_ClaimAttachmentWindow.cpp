@@ -6,7 +6,9 @@
 #include "signoff/SignoffReadBack.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -96,6 +98,7 @@ private slots:
         QTest::newRow("offer No") << 3 << false << u"amount=5 next"_s << QList<Answer>{Answer::No} << u"第 2 份  共 3 份  票据张数合计：3"_s << 2 << u"20.00"_s << QString() << u"10,20,30"_s;
         QTest::newRow("save when empty") << 0 << false << u"amount=5 count=1 save"_s << no << u"第 1 份  共 1 份  票据张数合计：1"_s << 1 << u"5"_s << u"请添加票据图片"_s << u"5"_s;
         QTest::newRow("save a fourth") << 3 << false << u"next next next amount=7 count=2 save"_s << no << u"第 4 份  共 4 份  票据张数合计：5"_s << 4 << u"7"_s << u"请添加票据图片"_s << u"10,20,30,7"_s;
+        QTest::newRow("prev after an empty kind") << 1 << false << u"kind= save prev"_s << no << none << 1 << QString() << QString() << u"10"_s;
         QTest::newRow("save refuses amount 0") << 1 << false << u"amount= save"_s << no << u"第 1 份  共 1 份  票据张数合计：2"_s << 1 << QString() << u"必须输入金额"_s << u"10"_s;
     }
     void paging()
@@ -119,6 +122,7 @@ private slots:
             else if (action == u"del"_s) w->Command5_Click();
             else if (action.startsWith(u"amount="_s)) box(*w, 0)->setText(action.mid(7));
             else if (action.startsWith(u"count="_s)) box(*w, 1)->setText(action.mid(6));
+            else if (action.startsWith(u"kind="_s)) w->findChild<QComboBox*>(u"Combo1"_s)->setCurrentText(action.mid(5));
         }
         QCOMPARE(label(*w), text);
         QCOMPARE(w->position(), position);
@@ -205,6 +209,84 @@ private slots:
         auto w = open(lineOf(u"办公用品"_s), false);
         QVERIFY(!w->findChild<QWidget*>(u"Picture1"_s)->isHidden());
         QVERIFY(box(*w, 6)->isReadOnly());
+    }
+
+    // Digits and one point only; a refused key moves on; the amount is
+    // shown with two decimals once left.
+    void amountInput()
+    {
+        auto w = open(emptyLine(), false);
+        w->show();
+        QLineEdit* amount = box(*w, 0);
+        amount->setFocus();
+        QTest::keyClicks(amount, u"12.5"_s);
+        for (const char key : {'a', '-', '.'})
+            QTest::keyClick(amount, key);
+        QCOMPARE(amount->text(), u"12.5"_s);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(amount, &out);
+        QCOMPARE(amount->text(), u"12.50"_s);
+    }
+
+    void allocationFrame()
+    {
+        auto w = std::make_unique<frm报销单附件>(fixture_.session());
+        AllocationFrame frame{{{u"0102 财务部"_s, QString(), u"300.00"_s}, {u"0104 工程部"_s, QString(), u"700.00"_s}},
+                              u"按人数分摊"_s};
+        w->setHandOver({AttachmentMode::ReadOnly, emptyLine(), 0, frame});
+        QVERIFY(!w->findChild<QWidget*>(u"Frame2"_s)->isHidden());
+        auto* grid = w->findChild<platform::FlexGrid*>(u"MSFlexGrid2"_s);
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(grid->textMatrix(2, 3), u"700.00"_s);
+    }
+
+    // 查看 hands the claim to the purchase detail; input typed before it
+    // survives the return.
+    void purchaseDetailKeepsInput()
+    {
+        auto w = std::make_unique<frm报销单附件>(fixture_.session());
+        const qint64 claim =
+            db().scalar(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000003'"_s).toLongLong();
+        w->setHandOver({AttachmentMode::Editable, lineOf(u"维修材料"_s), claim, std::nullopt});
+        box(*w, 0)->setText(u"66"_s);
+        int rows = 0;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* detail = QApplication::activeModalWidget();
+            QVERIFY(detail);
+            rows = detail->findChild<platform::FlexGrid*>(u"MSFlexGrid1"_s)->rows();
+            detail->close();
+        });
+        w->Command8_Click();
+        QCOMPARE(rows, 4);
+        QCOMPARE(box(*w, 0)->text(), u"66"_s);
+    }
+
+    // 浏览合同信息 opens the contract record view by name once one is
+    // registered, with the tag "浏览" and the number locked; before, nothing.
+    void contractView()
+    {
+        db().exec(u"UPDATE 报销附件 SET 合同编号 = 'HT-2026-01'"_s);
+        auto w = open(lineOf(u"办公用品"_s), true);
+        w->Command6_Click();   // no contract view yet
+        fixture_.session().windows().add(u"frm合同信息浏览"_s, [](QWidget* parent) {
+            auto* view = new platform::ChildWindow(parent);
+            (new QLineEdit(view))->setObjectName(u"Text1"_s);
+            return view;
+        });
+        QString tag, number;
+        bool locked = false;
+        QTimer::singleShot(0, this, [&] {
+            platform::ChildWindow* view = fixture_.session().windows().find(u"frm合同信息浏览"_s);
+            QVERIFY(view);
+            tag = view->tag();
+            number = view->findChild<QLineEdit*>(u"Text1"_s)->text();
+            locked = view->findChild<QLineEdit*>(u"Text1"_s)->isReadOnly();
+            view->close();
+        });
+        w->Command6_Click();
+        QCOMPARE(tag, u"浏览"_s);
+        QCOMPARE(number, u"HT-2026-01"_s);
+        QVERIFY(locked);
     }
 
     // One instance: a modal hand-over while it is shown modelessly closes
