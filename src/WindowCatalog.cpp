@@ -1,5 +1,6 @@
 #include "WindowCatalog.h"
 
+#include "claims/ClaimWindows.h"
 #include "documents/DocumentWindows.h"
 #include "shell/ShellWindows.h"
 #include "signoff/SignoffWindows.h"
@@ -11,6 +12,7 @@ void registerWindows(shell::Session& session)
     shell::registerWindows(session);
     documents::registerWindows(session);
     signoff::registerWindows(session);
+    claims::registerWindows(session);
 }
 
 } // namespace catalog

@@ -120,6 +120,9 @@ QString Dialect::ddl(const QString& statement) const
     s.replace(longText, u"TEXT COLLATE "_s + QLatin1StringView(serverCollation));
     static const RE dateType(u"\\b(?:SMALLDATETIME|DATETIME|DATE)\\b"_s, ci);
     s.replace(dateType, u"DATETIME COLLATE "_s + QLatin1StringView(dateCollation));
+    // A binary literal of the server's form (0xFFD8...) is X'FFD8...' here.
+    static const RE binaryLiteral(u"(?<=[\\s,(])0x([0-9A-Fa-f]+)(?=[\\s,)])"_s);
+    s.replace(binaryLiteral, u"X'\\1'"_s);
     static const RE shortText(u"\\b(N?(?:VAR)?CHAR\\s*\\(\\s*\\d+\\s*\\))"_s, ci);
     s.replace(shortText, u"\\1 COLLATE "_s + QLatin1StringView(serverCollation));
     return s;

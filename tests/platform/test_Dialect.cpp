@@ -89,6 +89,16 @@ private slots:
         QCOMPARE(e.ddl(u"CREATE INDEX IX_a ON t (a)"_s), u"CREATE INDEX IF NOT EXISTS IX_a ON t (a)"_s);
     }
 
+    // A binary literal of the server's form becomes SQLite's; one inside a
+    // quoted text stays as it is.
+    void binaryLiteralsInScripts()
+    {
+        const Dialect e(Engine::Sqlite);
+        QCOMPARE(e.ddl(u"INSERT INTO t (a, b) VALUES (0xFFD8, '0x10')"_s), u"INSERT INTO t (a, b) VALUES (X'FFD8', '0x10')"_s);
+        QCOMPARE(Dialect(Engine::SqlServer).ddl(u"INSERT INTO t (a) VALUES (0xFFD8)"_s),
+                 u"INSERT INTO t (a) VALUES (0xFFD8)"_s);
+    }
+
     void identityOutsideThePrimaryKeyIsRefused()
     {
         const Dialect e(Engine::Sqlite);

@@ -112,8 +112,11 @@ class TestClaimSettlement : public QObject {
                   " (9, '01', '202602', 120, '2026-02-28', '2026-03-01', '2026-03-02', '2026-0105-000032', '2026-03-02'),"
                   " (9, '01', '202603', 120, '2026-03-31', '2026-03-31', '2026-03-31', '2026-0105-000099', '2026-03-31')"_s);
         db().exec(u"INSERT INTO KC采购付款计划 (采购单清单ID, 计划金额, 已付金额) VALUES (1, 900, 600), (2, 300, 300)"_s);
+        const QVariant first = db().scalar(u"SELECT ID FROM KC采购付款计划 WHERE 计划金额 = 900"_s);
+        const QVariant second = db().scalar(u"SELECT ID FROM KC采购付款计划 WHERE 计划金额 = 300"_s);
         db().exec(u"INSERT INTO KC采购付款记录 (计划ID, 报销单ID, 金额, 处理结果) VALUES"
-                  " (1, 77, 200, NULL), (1, 77, 100, NULL), (2, 77, 300, '已付款'), (2, 78, 0, NULL)"_s);
+                  " (?, 77, 200, NULL), (?, 77, 100, NULL), (?, 77, 300, '已付款'), (?, 78, 0, NULL)"_s,
+                  {first, first, second, second});
     }
 
     // Runs `work` on two clients at once, each on a connection of its own
@@ -145,6 +148,14 @@ private slots:
     void init()
     {
         fixture_.reset();
+        // The cases count the claims an approval makes and the purchase
+        // payments a reversal gives back: the demo's claims and purchases stay out.
+        db().exec(u"DELETE FROM KC采购付款记录"_s);
+        db().exec(u"DELETE FROM KC采购付款计划"_s);
+        db().exec(u"DELETE FROM 报销附件图片"_s);
+        db().exec(u"DELETE FROM 报销附件"_s);
+        db().exec(u"DELETE FROM 报销单明细"_s);
+        db().exec(u"DELETE FROM 报销单表"_s);
         fixture_.clock().fix(now_);
         fixture_.session().user.CurrentUserCode = user_;
     }
@@ -449,7 +460,7 @@ private slots:
                  QStringList());
         QCOMPARE(reversed[0] + reversed[1], 5);
         QCOMPARE(db().scalar(u"SELECT 余额 FROM 合同付款计划表 WHERE ID = 1"_s).toDouble(), 550.0);
-        QCOMPARE(db().scalar(u"SELECT 已付金额 FROM KC采购付款计划 WHERE ID = 1"_s).toDouble(), 300.0);
+        QCOMPARE(db().scalar(u"SELECT 已付金额 FROM KC采购付款计划 WHERE 计划金额 = 900"_s).toDouble(), 300.0);
     }
 
     void contractPaymentsAreGivenBack()

@@ -946,3 +946,42 @@ CREATE INDEX IX_日常收费标准调整签报明细_签报编号 ON 日常收�
 GO
 CREATE INDEX IX_签报流转情况表_岗位编号 ON 签报流转情况表 (岗位编号)
 GO
+
+-- Files of a claim's supporting documents: an invoice picture is a reduced
+-- JPEG (J图片) with its thumbnail (J图标) and 后缀 "Jpg"; a document is kept
+-- byte for byte with the suffix of its file name. 图片 and 图标 are the older
+-- picture columns; 图片 holds the picture text the picture viewer reads.
+CREATE TABLE 报销附件图片 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    附件ID INT NULL,
+    J图片 VARBINARY(MAX) NULL,
+    J图标 VARBINARY(MAX) NULL,
+    后缀 NVARCHAR(50) NULL,
+    图片 NVARCHAR(MAX) NULL,
+    图标 VARBINARY(MAX) NULL
+)
+GO
+CREATE INDEX IX_报销附件图片_附件ID ON 报销附件图片 (附件ID)
+GO
+-- Purchase orders and their lines, kept by the stock programs; the claim
+-- attachments only read them.
+CREATE TABLE KC采购单 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    采购单编号 NVARCHAR(50) NULL,
+    采购日期 DATETIME NULL,
+    供应商 NVARCHAR(200) NULL
+)
+GO
+CREATE TABLE KC采购单清单 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    采购单ID INT NULL,
+    物品编号 NVARCHAR(50) NULL,
+    名称 NVARCHAR(200) NULL,
+    单位 NVARCHAR(20) NULL,
+    采购数量 DECIMAL(18,4) NULL,
+    采购单价 DECIMAL(18,4) NULL,
+    金额 DECIMAL(18,2) NULL
+)
+GO
+CREATE INDEX IX_KC采购单清单_采购单ID ON KC采购单清单 (采购单ID)
+GO

@@ -1,0 +1,15 @@
+#include "claims/ClaimWindows.h"
+
+#include "claims/frm报销单附件.h"
+#include "shell/Session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace claims {
+
+void registerWindows(shell::Session& session)
+{
+    session.windows().add(u"frm报销单附件"_s, [&session](QWidget* parent) { return new frm报销单附件(session, parent); });
+}
+
+} // namespace claims

@@ -1,0 +1,5 @@
+client_add_test(claims test_PictureReduction.cpp)
+client_add_test(claims test_ClaimAttachmentService.cpp)
+client_add_test(claims test_PurchaseDetailService.cpp)
+client_add_test(claims test_ClaimAttachmentWindow.cpp)
+client_add_test(claims test_PurchaseDetailWindow.cpp)
