@@ -375,7 +375,17 @@ public:
     // waits at the user's post.
     SavedAddedSteps addSteps(const QString& number, qint64 adderId, const QList<NewStep>& steps);
 
+    // W -> J for the user's approved waiver or rename, with its stored values
+    // written into the fee data or the household register, all in one
+    // transaction; RuleError with nothing written when the sign-off is no
+    // longer the user's approved, unapplied one of the kind, or the fee data
+    // refuses it.
+    void applyWaiver(qint64 id);
+    void applyRename(qint64 id);
+
 private:
+    // Marks the sign-off applied; the first statement of an apply.
+    void finishApproved(Kind kind, qint64 id);
     // The routes of 签报流程 valid on the clock's day, a condition with two values.
     static QString validRoutes();
     // Steps with their department, post and the post's holder, by 顺序.
@@ -401,6 +411,8 @@ inline const QString attachmentGone = QStringLiteral("该附件已不存在，�
 inline const QString stepNotWaiting = QStringLiteral("该审批环节已经审批过，或已不在您的岗位等待审批，本次审批未保存。");
 inline const QString addedStepsWaiting = QStringLiteral("你前面还有未完成审批的流程，暂时还不能审批。\n<请查看审批情况>");
 inline const QString noValidRoute = QStringLiteral("该签报今天没有有效的审批流程，暂时不能同意，请与系统管理员联系。");
+inline const QString notOpenForApplying =
+    QStringLiteral("该签报已处理、已作废、未审批同意或不是您拟稿的签报，不能处理。");
 inline const QString opinionNeeded = QStringLiteral("请输入您的意见");
 QString typeNotRouted(const QString& type);
 QString noRoute(Kind kind);

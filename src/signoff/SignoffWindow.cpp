@@ -253,6 +253,7 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
     connect(save_, &QPushButton::clicked, this, [this] { saveSheet(); });
     connect(submit_, &QPushButton::clicked, this, [this] { submitSheet(); });
     connect(Command9, &QPushButton::clicked, this, [this] { voidSheet(); });
+    connect(Command12, &QPushButton::clicked, this, [this] { applySheet(); });
     connect(close_, &QPushButton::clicked, this, [this] { close(); });
     connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { treeClicked(n); });
     connect(Combo1, &QComboBox::activated, this, [this] { estateChosen(); });
@@ -610,6 +611,17 @@ void SignoffWindow::submitSheet()
     treeClicked(moved);
 }
 
+void SignoffWindow::moveToClosedGroup(QTreeWidgetItem* selected, const QString& group, QChar state)
+{
+    QTreeWidgetItem* target = node(group);
+    if (target->childCount() > 0 && target->child(0)->text(0) == u"无"_s)
+        delete target->takeChild(0);
+    QTreeWidgetItem* moved =
+        addNode(group, QString(state) + selected->data(0, signoffKeyRole).toString().mid(1), selected->text(0));
+    delete selected;
+    TreeView2->setCurrentItem(moved);
+}
+
 void SignoffWindow::voidSheet()
 {
     QTreeWidgetItem* selected = TreeView2->currentItem();
@@ -625,14 +637,37 @@ void SignoffWindow::voidSheet()
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
         return;
     }
-    QTreeWidgetItem* voided = node(u"ZF"_s);
-    if (voided->childCount() > 0 && voided->child(0)->text(0) == u"无"_s)
-        delete voided->takeChild(0);
-    QTreeWidgetItem* moved = addNode(u"ZF"_s, QString(QChar(states::voided)) + rest, selected->text(0));
-    delete selected;
-    TreeView2->setCurrentItem(moved);
+    moveToClosedGroup(selected, u"ZF"_s, QChar(states::voided));
     showVoidStamp(true);
     setActions(false, false, false, false);
+}
+
+void SignoffWindow::applySheet()
+{
+    QTreeWidgetItem* selected = TreeView2->currentItem();
+    const QString key = selected ? selected->data(0, signoffKeyRole).toString() : QString();
+    if (!key.startsWith(QChar(states::approved)) || (kind_ == Kind::Rename && household_.roomId == 0))
+        return;   // no approved sign-off shown
+    const QString rest = key.mid(1);
+    try {
+        platform::WaitCursor hourglass;
+        if (kind_ == Kind::Waiver)
+            service_.applyWaiver(rest.toLongLong());
+        else
+            service_.applyRename(rest.toLongLong());
+    } catch (const platform::RuleError& e) {
+        s_.messages().plain(this, e.description(), platform::programTitle());
+        return;
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        return;
+    }
+    if (kind_ == Kind::Rename)
+        s_.messages().plain(this, u"自动修改处理成功！"_s, platform::programTitle());
+    moveToClosedGroup(selected, u"JS"_s, QChar(states::finished));
+    setActions(false, false, false, false);
+    showVoidStamp(false);
+    clearSheet();
 }
 
 // ---- attachments

@@ -65,6 +65,8 @@ public:
     void saveSheet();
     void submitSheet();
     void voidSheet();
+    // 数据处理: applies the shown approved sign-off and finishes it.
+    void applySheet();
     void treeClicked(QTreeWidgetItem* node);
     void periodChosen();
     void estateChosen();
@@ -153,6 +155,8 @@ protected:
 private:
     QTreeWidgetItem* node(const QString& key) const;
     QTreeWidgetItem* addNode(const QString& group, const QString& key, const QString& text);
+    // Moves a sign-off's node to the end of a closed group under its new state.
+    void moveToClosedGroup(QTreeWidgetItem* selected, const QString& group, QChar state);
     void readClosedGroup(QTreeWidgetItem* group);
     QList<AttachmentEntry> listedAttachments() const;
     void listAttachments(const QList<AttachmentEntry>& entries);
