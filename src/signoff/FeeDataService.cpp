@@ -16,8 +16,9 @@ namespace {
 const QString waiverMark = u"减免"_s;
 const QString currentHousehold = u"新进户"_s;
 
-// An amount as a plain number: 100, 100.5, -20.25.
-QString feePlainNumber(Money m)
+} // namespace
+
+QString plainAmountText(Money m)
 {
     QString t = m.toDecimalText();
     if (t.contains(u'.')) {
@@ -28,8 +29,6 @@ QString feePlainNumber(Money m)
     }
     return t;
 }
-
-} // namespace
 
 FeeDataService::FeeDataService(platform::Db& db, platform::Clock& clock) : db_(db), clock_(clock) {}
 
@@ -132,7 +131,7 @@ void FeeDataService::bringBillsToAmount(qint64 householdId, const QString& item,
                      {u"%1"_s.arg(id, 10, 10, QChar(u'0')), id});
         } else {
             db_.exec(u"UPDATE WYZJ SET ZJ_JE = ?, 备注 = ? WHERE ZJ_ID = ?"_s,
-                     {newAmount.toValue(), s.remark + note + feePlainNumber(s.amount), s.id});
+                     {newAmount.toValue(), s.remark + note + plainAmountText(s.amount), s.id});
         }
     }
     tx.commit();

@@ -13,6 +13,9 @@ class Db;
 
 namespace signoff {
 
+// An amount as a plain number: 100, 100.5, -20.25.
+QString plainAmountText(platform::Money m);
+
 // A bill as the fee writes read it, before they change anything.
 struct BillSnapshot {
     qint64 id = 0;              // ZJ_ID
