@@ -2,6 +2,7 @@
 #include "signoff/SignoffFind.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP收费标准调整签报.h"
+#include "signoff/SignoffDrafter.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -56,14 +57,7 @@ class TestFeeStandardWindow : public QObject {
 private slots:
     void init()
     {
-        fixture_.reset();
-        fixture_.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
-        shell::CurrentUser& u = fixture_.session().user;
-        u = {};
-        u.CurrentUserCode = u"0009"_s;
-        u.CurrentUserName = u"周杰"_s;
-        u.CurrentDeptCode = u"0105"_s;
-        u.CurrentDeptCategoryCode = u"03"_s;
+        signoffDrafterCase(fixture_);
         fixture_.db().exec(u"UPDATE 室表 SET 建筑面积 = 85.25 WHERE S_ID = 101"_s);
         fixture_.db().exec(u"UPDATE 室表 SET 建筑面积 = 12.5 WHERE S_ID = 103"_s);
         fixture_.db().exec(u"UPDATE 室表 SET 建筑面积 = NULL WHERE S_ID = 201"_s);

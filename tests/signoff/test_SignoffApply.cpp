@@ -2,6 +2,7 @@
 #include "signoff/FeeDataService.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/SignoffService.h"
+#include "signoff/SignoffDrafter.h"
 #include "support/TestDb.h"
 
 #include <QtTest>
@@ -53,14 +54,7 @@ class TestSignoffApply : public QObject {
 private slots:
     void init()
     {
-        fixture_.reset();
-        fixture_.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
-        shell::CurrentUser& u = fixture_.session().user;
-        u = {};
-        u.CurrentUserCode = u"0009"_s;
-        u.CurrentUserName = u"周杰"_s;
-        u.CurrentDeptCode = u"0105"_s;
-        u.CurrentDeptCategoryCode = u"03"_s;
+        signoffDrafterCase(fixture_);
     }
 
     void spread_data()

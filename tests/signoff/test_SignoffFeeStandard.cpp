@@ -1,6 +1,7 @@
 #include "platform/AppError.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/SignoffService.h"
+#include "signoff/SignoffDrafter.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -19,6 +20,15 @@ class TestSignoffFeeStandard : public QObject {
     platform::Db& db() { return fixture_.db(); }
     SignoffService service() { return SignoffService(db(), fixture_.session().user, fixture_.clock()); }
     QTemporaryDir files_;
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = files_.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        f.write(bytes);
+        return path;
+    }
 
     static FeeStandardDraft draft()
     {
@@ -43,14 +53,7 @@ class TestSignoffFeeStandard : public QObject {
 private slots:
     void init()
     {
-        fixture_.reset();
-        fixture_.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
-        shell::CurrentUser& u = fixture_.session().user;
-        u = {};
-        u.CurrentUserCode = u"0009"_s;
-        u.CurrentUserName = u"周杰"_s;
-        u.CurrentDeptCode = u"0105"_s;
-        u.CurrentDeptCategoryCode = u"03"_s;
+        signoffDrafterCase(fixture_);
     }
 
     void newStandard_data()
@@ -108,12 +111,7 @@ private slots:
     void savesANewSignoffWithItsLines()
     {
         FeeStandardDraft d = draft();
-        const QString path = files_.filePath(u"报价.xls"_s);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("xls");
-        f.close();
-        d.attachments = {{0, path, {}}};
+        d.attachments = {{0, writeFile(u"报价.xls"_s, "xls"), {}}};
         const SavedSignoff saved = service().saveFeeStandard(d);
         // The serial is shared with the other kinds (the demo's highest is 10).
         QCOMPARE(saved.number, u"TZ2026-00000011"_s);
@@ -137,11 +135,7 @@ private slots:
     void reSaveStoresTheHeaderAndRewritesTheLines()
     {
         FeeStandardDraft d = draft();
-        const QString path = files_.filePath(u"说明.doc"_s);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("doc");
-        f.close();
+        const QString path = writeFile(u"说明.doc"_s, "doc");
         d.attachments = {{0, path, {}}};
         const SavedSignoff first = service().saveFeeStandard(d);
         QVERIFY(QFile::remove(path));   // the stored copy is what counts now
