@@ -7,6 +7,8 @@
 #include "shell/Session.h"
 #include "signoff/FeeDataService.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using platform::Money;
 
@@ -25,19 +27,24 @@ QVariant feeLineCell(const QString& text)
 QString newStandardText(const Money& floorArea, const Money& unitPrice, const QString& precision)
 {
     const int decimals = precision == u"元"_s ? 0 : precision == u"角"_s ? 1 : 2;
-    // Both factors have four decimals, so the product is exact in 10^-8.
-    const __int128 product = __int128(floorArea.units()) * unitPrice.units();
-    __int128 step = 100000000;
+    // Both factors have four decimals, so the product is exact in 10^-8;
+    // one too large for that (beyond some 10^10 元) is an invalid value.
+    const qint64 area = floorArea.units() < 0 ? -floorArea.units() : floorArea.units();
+    const qint64 price = unitPrice.units() < 0 ? -unitPrice.units() : unitPrice.units();
+    if (area != 0 && price > (std::numeric_limits<qint64>::max() / 2 - 100000000) / area)
+        platform::throwInvalidValue();
+    const qint64 magnitude = area * price;
+    const bool negative = magnitude != 0 && ((floorArea.units() < 0) != (unitPrice.units() < 0));
+    qint64 step = 100000000;
     for (int i = 0; i < decimals; ++i)
         step /= 10;
-    const __int128 magnitude = product < 0 ? -product : product;
-    const qint64 kept = qint64((2 * magnitude + step) / (2 * step));
+    const qint64 kept = (2 * magnitude + step) / (2 * step);
     QString digits = QString::number(kept);
     if (decimals > 0) {
         digits = digits.rightJustified(decimals + 1, u'0');
         digits.insert(digits.size() - decimals, u'.');
     }
-    return (product < 0 && kept != 0 ? u"-"_s : QString()) + digits;
+    return (negative && kept != 0 ? u"-"_s : QString()) + digits;
 }
 
 QList<FeeItem> SignoffService::dailyFeeItems()

@@ -80,6 +80,12 @@ private slots:
         QCOMPARE(newStandardText(Money::fromText(area), Money::fromText(price), precision), text);
     }
 
+    void productBeyondRangeIsAnInvalidValue()
+    {
+        QVERIFY_THROWS_EXCEPTION(platform::AppError,
+                                 newStandardText(Money::fromText(u"9999999999"_s), Money::fromText(u"99999999"_s), u"元"_s));
+    }
+
     void listsAndHouseholds()
     {
         SignoffService s = service();
