@@ -374,7 +374,7 @@ void frmKRP收费标准调整签报::saveSheet()
     d.reason = reason_->toPlainText();
     d.drafter = drafter_->text();
     d.adjustDate = DTPicker1->date();
-    d.natureEntry = Text6->isVisible() ? Text6->text() : Combo5->currentText();
+    d.natureEntry = Text6->isVisibleTo(this) ? Text6->text() : Combo5->currentText();
     d.amountText = Text4->text();
     d.method = Option1->isChecked() ? Option1->text() : Option2->text();
     // A saved sheet's lines keep the fee item it was saved with.
