@@ -26,18 +26,6 @@ bool isSixDigitMonth(const QString& month)
     return sixDigits.match(month).hasMatch();
 }
 
-// The entry's text before its first blank, and after it.
-QString signoffEntryCode(const QString& entry)
-{
-    const qsizetype blank = entry.indexOf(u' ');
-    return blank < 0 ? entry : entry.left(blank);
-}
-
-QString signoffEntryName(const QString& entry)
-{
-    const qsizetype blank = entry.indexOf(u' ');
-    return blank < 0 ? QString() : entry.mid(blank + 1);
-}
 
 // A typed amount for a DECIMAL column: Null when the box is empty.
 QVariant signoffAmountValue(const QString& text)
@@ -56,14 +44,31 @@ const QString oneOffText = u"一次性减免"_s;
 
 } // namespace
 
+QString signoffEntryCode(const QString& entry)
+{
+    const qsizetype blank = entry.indexOf(u' ');
+    return blank < 0 ? entry : entry.left(blank);
+}
+
+QString signoffEntryName(const QString& entry)
+{
+    const qsizetype blank = entry.indexOf(u' ');
+    return blank < 0 ? QString() : entry.mid(blank + 1);
+}
+
 QString typeName(Kind kind)
 {
-    return kind == Kind::Waiver ? u"减免签报"_s : u"更名签报"_s;
+    switch (kind) {
+    case Kind::Waiver: return u"减免签报"_s;
+    case Kind::Rename: return u"更名签报"_s;
+    case Kind::FeeStandard: return u"收费标准调整签报"_s;
+    }
+    return {};
 }
 
 QString numberPrefixKey(Kind kind)
 {
-    return kind == Kind::Waiver ? u"减免签报字"_s : u"更名签报字"_s;
+    return typeName(kind) + u'字';
 }
 
 QString texts::noRoute(Kind kind)
@@ -246,8 +251,9 @@ QList<Household> SignoffService::households(const QString& estateCode, Kind kind
         h.name = r.text(u"姓名"_s);
         h.householdId = r.integer(u"ZH_ID"_s);
         h.roomId = r.integer(u"S_ID"_s);
-        // The rename window chooses a room: its first current household stands for it.
-        if (kind == Kind::Rename && rooms.contains(h.roomId))
+        // The rename and fee-standard windows choose rooms: a room's first
+        // current household stands for it.
+        if (kind != Kind::Waiver && rooms.contains(h.roomId))
             continue;
         rooms.insert(h.roomId);
         result.append(h);
@@ -340,19 +346,7 @@ SavedSignoff SignoffService::save(const SignoffDraft& d)
 {
     if (const auto refusal = check(d))
         throw platform::RuleError(refusal->message);
-    // Files are read before anything is written: one that cannot be read
-    // stops the save with nothing stored.
-    QList<QByteArray> contents;
-    for (const AttachmentEntry& e : d.attachments) {
-        if (e.storedId != 0) {
-            contents.append(QByteArray());
-            continue;
-        }
-        QFile file(e.path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw platform::RuleError(texts::unreadableFile(e.path));
-        contents.append(file.readAll());
-    }
+    const QList<QByteArray> contents = readNewAttachments(d.attachments);
 
     platform::Transaction tx(db_);
     SavedSignoff saved;
@@ -480,6 +474,24 @@ void SignoffService::saveAttachments(const QString& number, const QList<Attachme
         }
         saved.attachments.append(e);
     }
+}
+
+QList<QByteArray> SignoffService::readNewAttachments(const QList<AttachmentEntry>& entries)
+{
+    // Files are read before anything is written: one that cannot be read
+    // stops the save with nothing stored.
+    QList<QByteArray> contents;
+    for (const AttachmentEntry& e : entries) {
+        if (e.storedId != 0) {
+            contents.append(QByteArray());
+            continue;
+        }
+        QFile file(e.path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw platform::RuleError(texts::unreadableFile(e.path));
+        contents.append(file.readAll());
+    }
+    return contents;
 }
 
 std::optional<SignoffSheet> SignoffService::load(Kind kind, qint64 id)

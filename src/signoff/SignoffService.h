@@ -25,9 +25,13 @@ struct CurrentUser;
 namespace signoff {
 
 // The kinds of sign-off drafted here.
-enum class Kind { Waiver, Rename };
-QString typeName(Kind kind);        // 签报情况表.签报类型: "减免签报", "更名签报"
+enum class Kind { Waiver, Rename, FeeStandard };
+QString typeName(Kind kind);        // 签报情况表.签报类型: "减免签报", "更名签报", "收费标准调整签报"
 QString numberPrefixKey(Kind kind); // 系统设置表.名称 of the number prefix
+
+// A coded list entry's code (its text before the first blank) and name.
+QString signoffEntryCode(const QString& entry);
+QString signoffEntryName(const QString& entry);
 
 // The state letters under which a sign-off is listed.
 namespace states {
@@ -158,7 +162,7 @@ struct SignoffDraft {
 };
 
 // Where a refused save sends the focus.
-enum class Field { None, Reason, Item, NewAmount, FromMonth, Paid, NewName };
+enum class Field { None, Reason, Item, NewAmount, FromMonth, Paid, NewName, Households };
 struct Refusal {
     QString message;
     Field focus = Field::None;
@@ -272,6 +276,60 @@ struct FeeAdjustmentLine {
     qint64 id = 0;
 };
 
+// ---- fee-standard adjustment
+
+// A chosen household with its current standard of a fee item.
+struct AdjustmentHousehold {
+    QString address;              // building address, 室 and 字
+    QString name;                 // 业主表.姓名, Null as ""
+    QVariant householdId;         // 业主表.ZH_ID, Null kept
+    QVariant roomId;              // 室表.S_ID
+    bool hasStandard = false;     // a WYZJ_TZ row of the item exists
+    platform::Money standard;     // its TZ_je
+    platform::Money charged;      // its TZ_sszj
+    platform::Money floorArea;    // 建筑面积, Null as 0
+};
+
+// One household row of the fee-standard sheet, its cells as shown.
+struct FeeStandardLine {
+    QString address, name, oldStandard, oldCharged, adjustDate, newStandard, newCharged, householdId, roomId;
+    bool operator==(const FeeStandardLine&) const = default;
+};
+
+// A fee-standard sheet to save: number empty for a new sign-off.
+struct FeeStandardDraft {
+    QString number;
+    QString typeDetail;    // caption of the chosen adjustment scope
+    QString estateEntry;
+    QString reason;
+    QString drafter;
+    QDate adjustDate;
+    QString natureEntry;   // code, blank, name
+    QString amountText;    // 调整后金额 as typed
+    QString method;        // "按单价*建筑面积" or "按固定金额"
+    QString itemEntry;     // code, blank, name
+    QString precision;     // "元", "角" or "分"
+    QList<FeeStandardLine> lines;
+    QList<AttachmentEntry> attachments;
+};
+
+struct FeeStandardSheet {
+    qint64 id = 0;
+    QString number;
+    QString reason;
+    QString estate;
+    QDate drafted;
+    QChar state;
+    QString typeDetail, method, itemEntry, natureEntry, precision, amountText;
+    QDate adjustDate;
+    QList<FeeStandardLine> lines;
+    QList<AttachmentEntry> attachments;
+};
+
+// The new standard of a floor area at a unit price: the exact product,
+// rounded half away from zero to 元 ("0"), 角 ("0.0") or else 分 ("0.00").
+QString newStandardText(const platform::Money& floorArea, const platform::Money& unitPrice, const QString& precision);
+
 // An added step of a main step as the added-steps panel lists it.
 struct AddedStep {
     qint64 id = 0;
@@ -375,7 +433,32 @@ public:
     // waits at the user's post.
     SavedAddedSteps addSteps(const QString& number, qint64 adderId, const QList<NewStep>& steps);
 
+    // W -> J for the user's approved waiver or rename, with its stored values
+    // written into the fee data or the household register, all in one
+    // transaction; RuleError with nothing written when the sign-off is no
+    // longer the user's approved, unapplied one of the kind, or the fee data
+    // refuses it.
+    void applyWaiver(qint64 id);
+    void applyRename(qint64 id);
+
+    // The fee-standard window's lists, look-up, save and display.
+    QList<FeeItem> dailyFeeItems();
+    QList<FeeItem> houseNatures();
+    // The rooms among roomIds of the house nature with a current household,
+    // in address order, with their current standard of the fee item.
+    QList<AdjustmentHousehold> adjustmentHouseholds(const QList<qint64>& roomIds, const QString& itemCode,
+                                                    const QString& natureCode);
+    std::optional<Refusal> checkFeeStandard(const FeeStandardDraft& draft) const;
+    // Numbers a new sheet, or stores the changed header of the user's
+    // unsubmitted one, and rewrites its lines and attachments, all in one
+    // transaction.
+    SavedSignoff saveFeeStandard(const FeeStandardDraft& draft);
+    std::optional<FeeStandardSheet> loadFeeStandard(qint64 id);
+
 private:
+    QList<QByteArray> readNewAttachments(const QList<AttachmentEntry>& entries);
+    // Marks the sign-off applied; the first statement of an apply.
+    void finishApproved(Kind kind, qint64 id);
     // The routes of 签报流程 valid on the clock's day, a condition with two values.
     static QString validRoutes();
     // Steps with their department, post and the post's holder, by 顺序.
@@ -401,6 +484,8 @@ inline const QString attachmentGone = QStringLiteral("该附件已不存在，�
 inline const QString stepNotWaiting = QStringLiteral("该审批环节已经审批过，或已不在您的岗位等待审批，本次审批未保存。");
 inline const QString addedStepsWaiting = QStringLiteral("你前面还有未完成审批的流程，暂时还不能审批。\n<请查看审批情况>");
 inline const QString noValidRoute = QStringLiteral("该签报今天没有有效的审批流程，暂时不能同意，请与系统管理员联系。");
+inline const QString notOpenForApplying =
+    QStringLiteral("该签报已处理、已作废、未审批同意或不是您拟稿的签报，不能处理。");
 inline const QString opinionNeeded = QStringLiteral("请输入您的意见");
 QString typeNotRouted(const QString& type);
 QString noRoute(Kind kind);

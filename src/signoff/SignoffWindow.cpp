@@ -155,8 +155,8 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
     number_ = new QLineEdit(Frame2);
     number_->setObjectName(names.numberBox);
     number_->setReadOnly(true);
-    hint_ = signoffLabel(u"<保存时自动获取>"_s, Frame2, u"Label1_12"_s);
-    voidStamp_ = signoffLabel(u"作 废"_s, Frame2, u"Label1_18"_s);
+    hint_ = signoffLabel(u"<保存时自动获取>"_s, Frame2, names.numberLabel);
+    voidStamp_ = signoffLabel(u"作 废"_s, Frame2, names.voidStamp);
     voidStamp_->setStyleSheet(u"color: red; border: 2px solid red; font-weight: bold; padding: 2px 8px;"_s);
     voidStamp_->hide();
     reason_ = new QPlainTextEdit(Frame2);
@@ -176,7 +176,7 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
     date_->setObjectName(names.datePicker);
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(u"yyyy-MM-dd"_s);
-    Command10 = signoffButton(u"查看审批情况"_s, u"Command10"_s, Frame2);
+    Command10 = signoffButton(u"查看审批情况"_s, names.progressButton, Frame2);
 
     auto* sheet = new QVBoxLayout(Frame2);
     sheet->addWidget(title_);
@@ -207,7 +207,7 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
     right_->addWidget(Frame2);
 
     Picture3 = new QWidget(right_);
-    Picture3->setObjectName(u"Picture3"_s);
+    Picture3->setObjectName(names.progressPanel);
     MSFlexGrid2 = new platform::FlexGrid(Picture3);
     MSFlexGrid2->setObjectName(u"MSFlexGrid2"_s);
     MSFlexGrid2->setCols(5);
@@ -223,7 +223,7 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
         MSFlexGrid2->setTextMatrix(0, c, headings[c]);
         MSFlexGrid2->setColWidth(c, MSFlexGrid2->textWidth(headings[c]) + 180);
     }
-    Command11 = signoffButton(u"关闭窗口"_s, u"Command11"_s, Picture3);
+    Command11 = signoffButton(u"关闭窗口"_s, names.progressCloseButton, Picture3);
     auto* progress = new QVBoxLayout(Picture3);
     progress->addWidget(MSFlexGrid2, 1);
     progress->addWidget(Command11, 0, Qt::AlignRight);
@@ -233,7 +233,7 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
     save_ = signoffButton(u"确定"_s, names.saveButton, this);
     Command9 = signoffButton(u"作废"_s, u"Command9"_s, this);
     submit_ = signoffButton(u"提交发送"_s, names.submitButton, this);
-    Command12 = signoffButton(u"数据处理"_s, u"Command12"_s, this);
+    Command12 = signoffButton(u"数据处理"_s, names.applyButton, this);
     close_ = signoffButton(u"关闭"_s, names.closeButton, this);
     setActions(false, false, true, false);
 
@@ -251,14 +251,18 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
 
     connect(new_, &QPushButton::clicked, this, [this] { newSignoff(); });
     connect(save_, &QPushButton::clicked, this, [this] { saveSheet(); });
-    connect(submit_, &QPushButton::clicked, this, [this] { submitSheet(); });
-    connect(Command9, &QPushButton::clicked, this, [this] { voidSheet(); });
+    if (kind_ != Kind::FeeStandard) {
+        // The fee-standard window only drafts: these stay without action there.
+        connect(submit_, &QPushButton::clicked, this, [this] { submitSheet(); });
+        connect(Command9, &QPushButton::clicked, this, [this] { voidSheet(); });
+        connect(Command12, &QPushButton::clicked, this, [this] { applySheet(); });
+        connect(removeAttachment_, &QPushButton::clicked, this, [this] { removeAttachment(); });
+    }
     connect(close_, &QPushButton::clicked, this, [this] { close(); });
     connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { treeClicked(n); });
     connect(Combo1, &QComboBox::activated, this, [this] { estateChosen(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { householdClicked(n); });
     connect(Command3, &QPushButton::clicked, this, [this] { addAttachment(); });
-    connect(removeAttachment_, &QPushButton::clicked, this, [this] { removeAttachment(); });
     connect(ListView1, &QListWidget::itemDoubleClicked, this, [this] { openAttachment(); });
     connect(Command10, &QPushButton::clicked, this, [this] { showProgress(); });
     connect(Command11, &QPushButton::clicked, this, [this] { showOverSheet(nullptr); });
@@ -336,6 +340,27 @@ void SignoffWindow::setActions(bool submit, bool voiding, bool save, bool apply)
     Command12->setEnabled(apply);
 }
 
+void SignoffWindow::setActionsForState(QChar state)
+{
+    switch (state.unicode()) {
+    case states::notSubmitted: setActions(true, true, true, false); break;
+    case states::approved: setActions(false, true, false, true); break;
+    case states::inApproval:
+    case states::refused:
+    case states::finished: setActions(false, false, false, false); break;
+    case states::voided:
+        setActions(false, false, false, false);
+        showVoidStamp(true);
+        break;
+    default: break;
+    }
+}
+
+QString SignoffWindow::nodeKey(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, signoffKeyRole).toString() : QString();
+}
+
 void SignoffWindow::showVoidStamp(bool shown)
 {
     voidStamp_->setVisible(shown);
@@ -364,8 +389,10 @@ void SignoffWindow::newSignoff()
     hint_->setText(u"<保存时自动获取>"_s);
     clearSheet();
     showOverSheet(nullptr);
-    left_->setCurrentWidget(Picture2);
+    if (kind_ != Kind::FeeStandard)
+        left_->setCurrentWidget(Picture2);
     listTag_.clear();
+    newSheetStarted();
 }
 
 // ---- status tree
@@ -465,18 +492,7 @@ void SignoffWindow::显示签报单(const QString& key)
     number_->setText(sheet->number);
     if (kind_ == Kind::Waiver)
         hint_->clear();
-    switch (state.unicode()) {
-    case states::notSubmitted: setActions(true, true, true, false); break;
-    case states::approved: setActions(false, true, false, true); break;
-    case states::inApproval:
-    case states::refused:
-    case states::finished: setActions(false, false, false, false); break;
-    case states::voided:
-        setActions(false, false, false, false);
-        showVoidStamp(true);
-        break;
-    default: break;
-    }
+    setActionsForState(state);
     household_.householdId = sheet->waiver.householdId;
     household_.roomId = sheet->rename.roomId;
     showKindFields(*sheet);
@@ -512,6 +528,7 @@ void SignoffWindow::estateChosen()
                                                                    : u"S %1"_s.arg(h.roomId));
             item->setData(0, householdIndexRole, int(i));
         }
+        householdsListed();
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
@@ -519,8 +536,8 @@ void SignoffWindow::estateChosen()
 
 void SignoffWindow::householdClicked(QTreeWidgetItem* n)
 {
-    if (!n || !n->parent())
-        return;   // a building
+    if (!n || !n->parent() || kind_ == Kind::FeeStandard)
+        return;   // a building, or a tick tree
     try {
         household_ = households_.value(n->data(0, householdIndexRole).toInt());
         title_->setText(n->parent()->text(0) + n->text(0));
@@ -574,19 +591,24 @@ void SignoffWindow::saveSheet()
     try {
         platform::WaitCursor hourglass;
         const SavedSignoff saved = service_.save(d);
-        number_->setText(saved.number);
-        if (saved.created)
-            addNode(u"CG"_s, QString(QChar(states::notSubmitted)) + QString::number(saved.id),
-                    saved.number + u'(' + d.title + u')');
-        listAttachments(saved.attachments);
-        listTag_ = u"BC"_s;
-        if (QTreeWidgetItem* n = node(QString(QChar(states::notSubmitted)) + QString::number(saved.id)))
-            TreeView2->setCurrentItem(n);
+        listSaved(saved, saved.number + u'(' + d.title + u')');
         afterSave(saved);
         setActions(true, true, true, false);
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
+}
+
+void SignoffWindow::listSaved(const SavedSignoff& saved, const QString& nodeText)
+{
+    number_->setText(saved.number);
+    const QString key = QString(QChar(states::notSubmitted)) + QString::number(saved.id);
+    if (saved.created)
+        addNode(u"CG"_s, key, nodeText);
+    listAttachments(saved.attachments);
+    listTag_ = u"BC"_s;
+    if (QTreeWidgetItem* n = node(key))
+        TreeView2->setCurrentItem(n);
 }
 
 void SignoffWindow::submitSheet()
@@ -610,6 +632,17 @@ void SignoffWindow::submitSheet()
     treeClicked(moved);
 }
 
+void SignoffWindow::moveToClosedGroup(QTreeWidgetItem* selected, const QString& group, QChar state)
+{
+    QTreeWidgetItem* target = node(group);
+    if (target->childCount() > 0 && target->child(0)->text(0) == u"无"_s)
+        delete target->takeChild(0);
+    QTreeWidgetItem* moved =
+        addNode(group, QString(state) + selected->data(0, signoffKeyRole).toString().mid(1), selected->text(0));
+    delete selected;
+    TreeView2->setCurrentItem(moved);
+}
+
 void SignoffWindow::voidSheet()
 {
     QTreeWidgetItem* selected = TreeView2->currentItem();
@@ -625,14 +658,37 @@ void SignoffWindow::voidSheet()
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
         return;
     }
-    QTreeWidgetItem* voided = node(u"ZF"_s);
-    if (voided->childCount() > 0 && voided->child(0)->text(0) == u"无"_s)
-        delete voided->takeChild(0);
-    QTreeWidgetItem* moved = addNode(u"ZF"_s, QString(QChar(states::voided)) + rest, selected->text(0));
-    delete selected;
-    TreeView2->setCurrentItem(moved);
+    moveToClosedGroup(selected, u"ZF"_s, QChar(states::voided));
     showVoidStamp(true);
     setActions(false, false, false, false);
+}
+
+void SignoffWindow::applySheet()
+{
+    QTreeWidgetItem* selected = TreeView2->currentItem();
+    const QString key = selected ? selected->data(0, signoffKeyRole).toString() : QString();
+    if (!key.startsWith(QChar(states::approved)) || (kind_ == Kind::Rename && household_.roomId == 0))
+        return;   // no approved sign-off shown
+    const QString rest = key.mid(1);
+    try {
+        platform::WaitCursor hourglass;
+        if (kind_ == Kind::Waiver)
+            service_.applyWaiver(rest.toLongLong());
+        else
+            service_.applyRename(rest.toLongLong());
+    } catch (const platform::RuleError& e) {
+        s_.messages().plain(this, e.description(), platform::programTitle());
+        return;
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        return;
+    }
+    if (kind_ == Kind::Rename)
+        s_.messages().plain(this, u"自动修改处理成功！"_s, platform::programTitle());
+    moveToClosedGroup(selected, u"JS"_s, QChar(states::finished));
+    setActions(false, false, false, false);
+    showVoidStamp(false);
+    clearSheet();
 }
 
 // ---- attachments

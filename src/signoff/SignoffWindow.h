@@ -45,6 +45,12 @@ struct FrameNames {
     QString datePicker;
     QString pickerHeading;
     bool progressDateBeforeOpinion = false;   // the rename window's column order
+    QString numberLabel = QStringLiteral("Label1_12");
+    QString voidStamp = QStringLiteral("Label1_18");
+    QString applyButton = QStringLiteral("Command12");
+    QString progressButton = QStringLiteral("Command10");
+    QString progressPanel = QStringLiteral("Picture3");
+    QString progressCloseButton = QStringLiteral("Command11");
 };
 
 // The frame every sign-off drafting window is built on: the status tree
@@ -59,12 +65,14 @@ public:
     // Builds the status tree anew.
     void 签报列表();
     // Shows the sign-off of a status-tree node key (state letter and ID).
-    void 显示签报单(const QString& key);
+    virtual void 显示签报单(const QString& key);
 
     void newSignoff();
-    void saveSheet();
+    virtual void saveSheet();
     void submitSheet();
     void voidSheet();
+    // 数据处理: applies the shown approved sign-off and finishes it.
+    void applySheet();
     void treeClicked(QTreeWidgetItem* node);
     void periodChosen();
     void estateChosen();
@@ -87,6 +95,9 @@ protected:
     // The state letter's buttons have been set; a sheet without its detail
     // disables them all (waiver) or keeps them (rename).
     virtual bool missingDetailDisablesActions() const = 0;
+    // A new sheet has been started; the household tree of an estate filled.
+    virtual void newSheetStarted() {}
+    virtual void householdsListed() {}
 
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -98,6 +109,14 @@ protected:
     bool isNewSheet() const;
     QWidget* kindArea() const { return kindArea_; }
     void showOverSheet(QWidget* panel);   // nullptr: the sheet itself
+    // The buttons of a shown sign-off's state letter.
+    void setActionsForState(QChar state);
+    // Lists a saved sign-off: its new node under the unsubmitted ones,
+    // selected, and its attachments as stored.
+    void listSaved(const SavedSignoff& saved, const QString& nodeText);
+    QList<AttachmentEntry> listedAttachments() const;
+    void listAttachments(const QList<AttachmentEntry>& entries);
+    static QString nodeKey(const QTreeWidgetItem* item);
 
     shell::Session& s_;
     const Kind kind_;
@@ -153,9 +172,9 @@ protected:
 private:
     QTreeWidgetItem* node(const QString& key) const;
     QTreeWidgetItem* addNode(const QString& group, const QString& key, const QString& text);
+    // Moves a sign-off's node to the end of a closed group under its new state.
+    void moveToClosedGroup(QTreeWidgetItem* selected, const QString& group, QChar state);
     void readClosedGroup(QTreeWidgetItem* group);
-    QList<AttachmentEntry> listedAttachments() const;
-    void listAttachments(const QList<AttachmentEntry>& entries);
 
     QList<Household> households_;
     QSet<QString> readGroups_;

@@ -119,12 +119,12 @@ private slots:
             << u"UPDATE 签报情况表 SET 流水号 = 17, 文号字 = 'JM2025-00000017' WHERE 流水号 = 7"_s
             << int(Kind::Rename) << u"GM2026-00000018"_s << qint64(18);
         QTest::newRow("taken candidate is skipped")
-            << u"UPDATE 签报情况表 SET 文号字 = 'JM2026-00000010' WHERE 流水号 = 1"_s << int(Kind::Waiver)
-            << u"JM2026-00000011"_s << qint64(11);
+            << u"UPDATE 签报情况表 SET 文号字 = 'JM2026-00000011' WHERE 流水号 = 1"_s << int(Kind::Waiver)
+            << u"JM2026-00000012"_s << qint64(12);
         QTest::newRow("nine digits") << u"UPDATE 签报情况表 SET 流水号 = 99999999 WHERE 流水号 = 7"_s
                                      << int(Kind::Waiver) << u"JM2026-100000000"_s << qint64(100000000);
         QTest::newRow("no prefix") << u"DELETE FROM 系统设置表 WHERE 名称 = '更名签报字'"_s << int(Kind::Rename)
-                                   << u"2026-00000010"_s << qint64(10);
+                                   << u"2026-00000011"_s << qint64(11);
     }
     void numbers()
     {
@@ -164,8 +164,8 @@ private slots:
         b.join();
         QCOMPARE(failures, QStringList());
         QCOMPARE(QSet<QString>({numbers[0].right(8), numbers[1].right(8)}),
-                 QSet<QString>({u"00000010"_s, u"00000011"_s}));
-        QCOMPARE(signoffReadBack(db(), u"SELECT COUNT(DISTINCT 流水号) FROM 签报情况表"_s), QStringList{u"11"_s});
+                 QSet<QString>({u"00000011"_s, u"00000012"_s}));
+        QCOMPARE(signoffReadBack(db(), u"SELECT COUNT(DISTINCT 流水号) FROM 签报情况表"_s), QStringList{u"12"_s});
     }
 
     void statesListTheirGroups_data()
@@ -221,7 +221,7 @@ private slots:
         for (const SignoffNode& n : s.openSignoffs(Kind::Waiver))
             open << n.state + n.text();
         QCOMPARE(open, (QStringList{u"CJM2026-00000001(9栋101室  [刘一])"_s, u"SJM2026-00000002(9栋102室  [张三])"_s,
-                                    u"WJM2026-00000003(10栋101室  [李四])"_s}));
+                                    u"WJM2026-00000003(10栋101室  [李四])"_s, u"WJM2026-00000010(9栋102室  [张三])"_s}));
         QCOMPARE(s.openSignoffs(Kind::Rename).size(), 1);
         const Period all = periodFor(u"全部"_s, QDate(2026, 12, 12), {});
         QCOMPARE(s.closedSignoffs(Kind::Rename, QChar(states::voided), all).size(), 1);
@@ -390,7 +390,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.save(draft));
             QCOMPARE(allSignoffTables(), before);
         } else {
-            QCOMPARE(s.save(draft).number.right(8), u"00000010"_s);
+            QCOMPARE(s.save(draft).number.right(8), u"00000011"_s);
         }
     }
 
@@ -399,13 +399,13 @@ private slots:
         SignoffDraft d = oneOffDraft();
         d.attachments = {{0, writeFile(u"报告.doc"_s, "report"), {}}};
         const SavedSignoff saved = service().save(d);
-        QCOMPARE(saved.number, u"JM2026-00000010"_s);
+        QCOMPARE(saved.number, u"JM2026-00000011"_s);
         QVERIFY(saved.created);
         QCOMPARE(saved.waivedText, u"220.00"_s);
         QCOMPARE(signoffReadBack(db(), u"SELECT 流水号, 签报类型, 类型详细, 部门编号, 管理处, 用户代号, 拟稿人, 拟稿日期,"
                                        " 作废, 结束, 提交日期, 签报性质 FROM 签报情况表 WHERE 文号字 = ?"_s,
                                  {saved.number}),
-                 QStringList{u"10|减免签报|一次性减免|03|01|0009|周杰|2026-12-12 00:00:00.000|0|0|<null>|"_s});
+                 QStringList{u"11|减免签报|一次性减免|03|01|0009|周杰|2026-12-12 00:00:00.000|0|0|<null>|"_s});
         QCOMPARE(signoffReadBack(db(), u"SELECT ZH_ID, 项目代号, 项目名称, OLD应收金额, 应收金额, 减免金额,"
                                        " 减免开始日期, 减免结束日期 FROM 签报减免信息 WHERE 文号 = ?"_s,
                                  {saved.number}),
@@ -439,7 +439,7 @@ private slots:
                  (QStringList{u"%1|b.pdf|BBB"_s.arg(first.attachments.at(1).storedId),
                               u"%1|a.doc|NEW"_s.arg(second.attachments.at(1).storedId)}));
         QCOMPARE(signoffReadBack(db(), u"SELECT 管理处, 流水号 FROM 签报情况表 WHERE 文号字 = ?"_s, {first.number}),
-                 QStringList{u"01|10"_s});
+                 QStringList{u"01|11"_s});
         QCOMPARE(signoffReadBack(db(), u"SELECT S_ID, 原业户姓名, 现业户姓名 FROM 签报更名信息 WHERE 文号 = ?"_s,
                                  {first.number}),
                  QStringList{u"102|陈二|陈新"_s});

@@ -3,6 +3,7 @@
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP减免签报.h"
 #include "signoff/frm业户更名签报.h"
+#include "signoff/SignoffDrafter.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -43,14 +44,7 @@ class TestSignoffWindows : public QObject {
 private slots:
     void init()
     {
-        fixture_.reset();
-        fixture_.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
-        shell::CurrentUser& u = fixture_.session().user;
-        u = {};
-        u.CurrentUserCode = u"0009"_s;
-        u.CurrentUserName = u"周杰"_s;
-        u.CurrentDeptCode = u"0105"_s;
-        u.CurrentDeptCategoryCode = u"03"_s;
+        signoffDrafterCase(fixture_);
     }
 
     void draftsSavesAndSubmitsAOneOffWaiver()
@@ -91,24 +85,24 @@ private slots:
 
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList());
-        QCOMPARE(signoffChild<QLineEdit>(w, u"Text3"_s)->text(), u"JM2026-00000010"_s);
+        QCOMPARE(signoffChild<QLineEdit>(w, u"Text3"_s)->text(), u"JM2026-00000011"_s);
         QCOMPARE(signoffChildren(tree, u"未提交的签报"_s).size(), 2);
         QVERIFY(signoffChild<QPushButton>(w, u"Command4"_s)->isEnabled());
         QVERIFY(signoffChild<QPushButton>(w, u"Command9"_s)->isEnabled());
         QVERIFY(!signoffChild<QPushButton>(w, u"Command12"_s)->isEnabled());
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 管理处, 签报标题, 类型详细 FROM 签报情况表 WHERE 文号字 = ?"_s,
-                                 {u"JM2026-00000010"_s}),
+                                 {u"JM2026-00000011"_s}),
                  QStringList{u"01|9栋101室  [刘一]|一次性减免"_s});
 
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList());
-        QVERIFY(signoffChildren(tree, u"正在审批的签报"_s).contains(u"JM2026-00000010(9栋101室  [刘一])"_s));
+        QVERIFY(signoffChildren(tree, u"正在审批的签报"_s).contains(u"JM2026-00000011(9栋101室  [刘一])"_s));
         QCOMPARE(signoffChildren(tree, u"未提交的签报"_s).size(), 1);
         for (const auto& name : {u"Command4"_s, u"Command9"_s, u"Command1"_s, u"Command12"_s})
             QVERIFY2(!signoffChild<QPushButton>(w, name)->isEnabled(), qPrintable(name));
-        QCOMPARE(signoffChild<QLineEdit>(w, u"Text3"_s)->text(), u"JM2026-00000010"_s);
+        QCOMPARE(signoffChild<QLineEdit>(w, u"Text3"_s)->text(), u"JM2026-00000011"_s);
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 岗位编号, 顺序 FROM 签报流转情况表 WHERE 签报文号 = ?"_s,
-                                 {u"JM2026-00000010"_s}),
+                                 {u"JM2026-00000011"_s}),
                  QStringList{u"GW003|1"_s});
 
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command10"_s), Qt::LeftButton);
@@ -140,6 +134,44 @@ private slots:
         QCOMPARE(signoffChildren(tree, u"审批未同意的签报"_s), QStringList{u"无"_s});
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 作废 FROM 签报情况表 WHERE 文号字 = ?"_s, {u"GM2026-00000004"_s}),
                  QStringList{u"1"_s});
+    }
+    void applyMovesTheSignoffToTheFinishedGroup_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("written");   // a count that the apply raises to 1
+        QTest::newRow("waiver") << false << u"JM2026-00000010(9栋102室  [张三])"_s << QStringList()
+                                << u"SELECT COUNT(*) FROM WYZJ WHERE 备注 = '一次性减免' AND ZJ_CNY = '202611'"_s;
+        QTest::newRow("rename") << true << u"GM2026-00000004(9栋1001室  [陈二])"_s
+                                << QStringList{u"自动修改处理成功！"_s}
+                                << u"SELECT COUNT(*) FROM 业主表 WHERE 姓名 = '陈贰'"_s;
+    }
+    void applyMovesTheSignoffToTheFinishedGroup()
+    {
+        QFETCH(bool, rename);
+        QFETCH(QString, node);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, written);
+        std::unique_ptr<QWidget> w;
+        if (rename)
+            w = std::make_unique<signoff::frm业户更名签报>(fixture_.session());
+        else
+            w = std::make_unique<signoff::frmKRP减免签报>(fixture_.session());
+        w->show();
+        auto* tree = signoffChild<QTreeWidget>(*w, u"TreeView2"_s);
+        auto* apply = signoffChild<QPushButton>(*w, u"Command12"_s);
+        emit tree->itemClicked(signoffTreeItem(tree, node), 0);
+        QVERIFY(apply->isEnabled());
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), messages);
+        QVERIFY(!signoffChildren(tree, u"未处理的签报"_s).contains(node));
+        QCOMPARE(signoffChildren(tree, u"处理结束的签报"_s), QStringList{node});
+        QVERIFY(!apply->isEnabled());
+        QVERIFY(!signoffChild<QPushButton>(*w, u"Command9"_s)->isEnabled());
+        QCOMPARE(signoffReadBack(fixture_.db(), written), QStringList{u"1"_s});
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报情况表 WHERE 结束 = 1"_s),
+                 QStringList{u"2"_s});
     }
 };
 

@@ -633,3 +633,23 @@ INSERT INTO KC采购付款记录 (计划ID, 报销单ID, 付款日期, 金额, �
     ((SELECT MIN(ID) FROM KC采购付款计划 WHERE 计划日期 = '2026-11-30'), (SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000003'), '2026-12-05', 1000, 'FP-HT-02', '恒通建材', NULL),
     ((SELECT MIN(ID) FROM KC采购付款计划 WHERE 计划日期 = '2026-12-10'), (SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000003'), '2026-12-05', 500, 'FP-LD-01', '联达五金', NULL)
 GO
+
+-- 周杰's one-off waiver of three open months of 张三's management fee,
+-- approved and waiting to be applied
+INSERT INTO 签报情况表 (文号字, 流水号, 签报标题, 签报类型, 类型详细, 部门编号, 管理处, 签报事由, 用户代号, 拟稿人, 拟稿日期, 提交日期, 作废, 结束, 数据修改日期, 审批日期, 同意修改, 处理人, 签报性质) VALUES
+    ('JM2026-00000010', 10, '9栋102室  [张三]', '减免签报', '一次性减免', '03', '01', '楼上漏水三个月无法入住', '0009', '周杰', '2026-11-25', '2026-11-26', 0, 0, NULL, '2026-11-30', 1, NULL, '其他')
+GO
+INSERT INTO 签报减免信息 (文号, ZH_ID, 项目代号, 项目名称, 标准金额, OLD应收金额, 应收金额, 减免方式, 减免开始日期, 减免结束日期, 减免金额, 减免日期) VALUES
+    ('JM2026-00000010', 1003, '01', '物业管理费', NULL, 300, 200, NULL, '2026-09-01', '2026-11-01', 100, '2026-11-25')
+GO
+-- Fee-standard adjustments of 阳光花园's rooms: room 101 was adjusted twice
+-- for the management fee, room 103 later also for the shared utilities
+INSERT INTO WYZJ_TZ (S_ID, TZ_LX, TZ_je, TZ_sszj, TZ_tzrq) VALUES
+    (101, '01', 90, 90, '2020-01-01'),
+    (102, '01', 134.4, 134.4, '2024-01-01'),
+    (101, '01', 100, 80, '2024-01-01'),
+    (103, '01', 100, 100, '2024-01-01'),
+    (201, '01', 106.5, 106.5, '2024-01-01'),
+    (202, '01', 190, 190, '2024-01-01'),
+    (103, '02', 20, 20, '2025-01-01')
+GO

@@ -985,3 +985,25 @@ CREATE TABLE KC采购单清单 (
 GO
 CREATE INDEX IX_KC采购单清单_采购单ID ON KC采购单清单 (采购单ID)
 GO
+-- The households of a fee-standard adjustment sign-off with their old and
+-- proposed standards, every value as the sheet showed it
+CREATE TABLE 签报收费标准情况表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    签报文号 NVARCHAR(50) NOT NULL,
+    S_ID NVARCHAR(20) NULL,
+    ZH_ID NVARCHAR(20) NULL,
+    费用项目代号 NVARCHAR(20) NULL,
+    费用项目名称 NVARCHAR(100) NULL,
+    说明 NVARCHAR(200) NULL,
+    原标准 NVARCHAR(30) NULL,
+    原实收 NVARCHAR(30) NULL,
+    标准金额 NVARCHAR(30) NULL,
+    实收金额 NVARCHAR(30) NULL,
+    调整日期 NVARCHAR(30) NULL,
+    备注 NVARCHAR(500) NULL,
+    地址 NVARCHAR(200) NULL,
+    业户 NVARCHAR(100) NULL
+)
+GO
+CREATE INDEX IX_签报收费标准情况表_签报文号 ON 签报收费标准情况表 (签报文号)
+GO

@@ -1,0 +1,157 @@
+#include "signoff/FeeDataService.h"
+
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
+#include "shell/ChineseAmount.h"
+
+using namespace Qt::StringLiterals;
+using platform::Money;
+
+namespace signoff {
+
+namespace {
+
+const QString waiverMark = u"减免"_s;
+const QString currentHousehold = u"新进户"_s;
+
+} // namespace
+
+QString plainAmountText(Money m)
+{
+    QString t = m.toDecimalText();
+    if (t.contains(u'.')) {
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(u'.'))
+            t.chop(1);
+    }
+    return t;
+}
+
+FeeDataService::FeeDataService(platform::Db& db, platform::Clock& clock) : db_(db), clock_(clock) {}
+
+QList<BillSnapshot> FeeDataService::bills(qint64 householdId, const QString& item, const QString& fromMonth,
+                                          const QString& toMonth, bool unpaidOnly)
+{
+    QString sql = u"SELECT ZJ_ID, ZH_ID, ZJ_CNY, ZJ_JE, ZJ_LX, FWXZ_DH, 备注, ZJ_SKRQ FROM WYZJ"_s
+                + db_.dialect().lockForUpdate() + u" WHERE ZH_ID = ? AND ZJ_LX = ? AND ZJ_CNY >= ?"_s;
+    QVariantList values{householdId, item, fromMonth};
+    if (!toMonth.isEmpty()) {
+        sql += u" AND ZJ_CNY <= ?"_s;
+        values << toMonth;
+    }
+    if (unpaidOnly)
+        sql += u" AND ZJ_SKRQ IS NULL"_s;
+    sql += u" ORDER BY ZJ_CNY, ZJ_ID"_s;
+    QList<BillSnapshot> out;
+    for (const platform::Row& r : db_.query(sql, values))
+        out.append({r.integer(u"ZJ_ID"_s), r.integer(u"ZH_ID"_s), r.text(u"ZJ_CNY"_s),
+                    Money::fromValue(r[u"ZJ_JE"_s]), r.text(u"ZJ_LX"_s), r.text(u"FWXZ_DH"_s),
+                    r.text(u"备注"_s), !r.isNull(u"ZJ_SKRQ"_s)});
+    return out;
+}
+
+QList<Money> FeeDataService::spread(Money amount, int n)
+{
+    QList<Money> parts;
+    if (n <= 0)
+        return parts;
+    // Cents of amount / n, a half away from zero, on the exact value.
+    const qint64 units = amount.units();
+    const qint64 magnitude = units < 0 ? -units : units;
+    const qint64 divisor = 100 * qint64(n);
+    const qint64 cents = (2 * magnitude + divisor) / (2 * divisor);
+    const Money each = Money::fromUnits((units < 0 ? -cents : cents) * 100);
+    Money rest = amount;
+    for (int i = 0; i < n; ++i)
+        rest -= each;
+    for (int i = 0; i < n; ++i)
+        parts.append(i == 0 ? each + rest : each);
+    return parts;
+}
+
+qint64 FeeDataService::addBill(const BillSnapshot& s, Money amount, bool billDate, const QString& note,
+                               bool capitals)
+{
+    const QVariant date = billDate ? QVariant(clock_.today()) : QVariant(QMetaType(QMetaType::QDate));
+    const QVariant words = capitals ? QVariant(shell::AmountTextToChineseCapitals(amount.toText()))
+                                    : QVariant(QMetaType(QMetaType::QString));
+    return db_.insert(u"INSERT INTO WYZJ (ZJ_CNY, ZJ_JE, ZH_ID, FWXZ_DH, ZJ_LX, ZJ_BDRQ, ZJ_BZ, 备注, ZJ_DX)"
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                      {s.month, amount.toValue(), s.householdId, s.nature, s.item, date, waiverMark,
+                       s.remark + note, words},
+                      u"ZJ_ID"_s);
+}
+
+int FeeDataService::creditUnpaidBills(qint64 householdId, const QString& item, const QString& fromMonth,
+                                      const QString& toMonth, Money waived)
+{
+    platform::Transaction tx(db_);
+    const QList<BillSnapshot> unpaid = bills(householdId, item, fromMonth, toMonth, true);
+    if (unpaid.isEmpty())
+        throw platform::RuleError(texts::noUnpaidBillLeft);
+    const QString thisMonth = clock_.today().toString(u"yyyyMM"_s);
+    const QList<Money> credits = spread(waived, int(unpaid.size()));
+    for (qsizetype i = 0; i < unpaid.size(); ++i)
+        addBill(unpaid[i], -credits[i], unpaid[i].month < thisMonth, u"一次性减免"_s, true);
+    tx.commit();
+    return int(unpaid.size());
+}
+
+Money FeeDataService::replaceStandard(qint64 householdId, const QString& item, Money newAmount)
+{
+    platform::Transaction tx(db_);
+    const auto first = db_.first(u"SELECT ID, BZ FROM WYDJ"_s + db_.dialect().lockForUpdate()
+                                     + u" WHERE ZH_ID = ? AND DH = ? AND Histroy = 0 ORDER BY ID"_s,
+                                 {householdId, item});
+    const Money old = first ? Money::fromValue((*first)[u"BZ"_s]) : Money();
+    db_.exec(u"UPDATE WYDJ SET Histroy = 1 WHERE ZH_ID = ? AND DH = ? AND Histroy = 0"_s, {householdId, item});
+    db_.exec(u"INSERT INTO WYDJ (ZH_ID, DH, BZ, JE, StDate, Histroy) VALUES (?, ?, ?, ?, ?, 0)"_s,
+             {householdId, item, old.toValue(), newAmount.toValue(), clock_.today()});
+    tx.commit();
+    return old;
+}
+
+void FeeDataService::bringBillsToAmount(qint64 householdId, const QString& item, const QString& fromMonth,
+                                        Money newAmount)
+{
+    platform::Transaction tx(db_);
+    const QDate today = clock_.today();
+    const QString thisMonth = today.toString(u"yyyyMM"_s);
+    const QString note = u" "_s + today.toString(u"yyyy-MM-dd"_s) + u" 减免修改金额。原有金额"_s;
+    for (const BillSnapshot& s : bills(householdId, item, fromMonth, {}, false)) {
+        const bool past = s.month < thisMonth;
+        if (s.paid) {
+            addBill(s, newAmount - s.amount, past, u"减免差额补单"_s, false);
+        } else if (past) {
+            const qint64 id = addBill(s, newAmount - s.amount, true, u"减免差额补单"_s, true);
+            db_.exec(u"UPDATE WYZJ SET ZJ_HM = ? WHERE ZJ_ID = ?"_s,
+                     {u"%1"_s.arg(id, 10, 10, QChar(u'0')), id});
+        } else {
+            db_.exec(u"UPDATE WYZJ SET ZJ_JE = ?, 备注 = ? WHERE ZJ_ID = ?"_s,
+                     {newAmount.toValue(), s.remark + note + plainAmountText(s.amount), s.id});
+        }
+    }
+    tx.commit();
+}
+
+void FeeDataService::renameHousehold(qint64 roomId, const QString& newName, const QDate& changeDate,
+                                     const QString& number)
+{
+    platform::Transaction tx(db_);
+    const auto household = db_.first(u"SELECT ZH_ID FROM 业主表"_s + db_.dialect().lockForUpdate()
+                                         + u" WHERE S_ID = ? AND 说明 = ? ORDER BY ZH_ID"_s,
+                                     {roomId, currentHousehold});
+    if (!household)
+        throw platform::RuleError(texts::noCurrentHousehold);
+    db_.exec(u"INSERT INTO 业主信息变更 (ZH_ID, S_ID, 变更日期, 说明, 签报文号, 姓名, updatedate)"
+             " VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+             {household->integer(u"ZH_ID"_s), roomId, changeDate.toString(u"yyyy-MM-dd"_s), u"更名"_s, number,
+              newName, clock_.today().toString(u"yyyy-MM-dd"_s)});
+    db_.exec(u"UPDATE 业主表 SET 姓名 = ? WHERE S_ID = ? AND 说明 = ?"_s, {newName, roomId, currentHousehold});
+    tx.commit();
+}
+
+} // namespace signoff

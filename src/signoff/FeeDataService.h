@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace platform {
+class Clock;
+class Db;
+}
+
+namespace signoff {
+
+// An amount as a plain number: 100, 100.5, -20.25.
+QString plainAmountText(platform::Money m);
+
+// A bill as the fee writes read it, before they change anything.
+struct BillSnapshot {
+    qint64 id = 0;              // ZJ_ID
+    qint64 householdId = 0;     // ZH_ID
+    QString month;              // ZJ_CNY, "YYYYMM"
+    platform::Money amount;     // ZJ_JE
+    QString item;               // ZJ_LX
+    QString nature;             // FWXZ_DH
+    QString remark;             // 备注, Null as ""
+    bool paid = false;          // ZJ_SKRQ not Null
+};
+
+// The writes of a household's bills (WYZJ), fee standards (WYDJ) and owner
+// name (业主表, 业主信息变更) that approved sign-offs bring. Each call joins
+// the caller's transaction, so a caller that finishes the sign-off in the
+// same transaction gets all of it or none of it.
+class FeeDataService {
+public:
+    FeeDataService(platform::Db& db, platform::Clock& clock);
+
+    // The bills of an item from a month on (and up to a month when toMonth
+    // is not empty), in month order, locked for the rest of the transaction.
+    QList<BillSnapshot> bills(qint64 householdId, const QString& item, const QString& fromMonth,
+                              const QString& toMonth, bool unpaidOnly);
+
+    // The credits of an amount over n bills: amount / n rounded half away
+    // from zero to cents, the remainder on the first; they add up exactly.
+    static QList<platform::Money> spread(platform::Money amount, int n);
+
+    // One credit bill per unpaid bill of the month range; RuleError with
+    // nothing written when the range has no unpaid bill. Returns the count.
+    int creditUnpaidBills(qint64 householdId, const QString& item, const QString& fromMonth,
+                          const QString& toMonth, platform::Money waived);
+
+    // Retires every current standard of the item and adds the new one, its
+    // BZ the first retired row's (0 without one). Returns that old standard.
+    platform::Money replaceStandard(qint64 householdId, const QString& item, platform::Money newAmount);
+
+    // Brings every bill of the item from a month on to the new amount: a
+    // paid bill or an unpaid one of a past month gets a difference bill, an
+    // unpaid one of this month or later is amended in place.
+    void bringBillsToAmount(qint64 householdId, const QString& item, const QString& fromMonth,
+                            platform::Money newAmount);
+
+    // Gives the room's current household the new name and records the
+    // change; RuleError with nothing written when the room has none.
+    void renameHousehold(qint64 roomId, const QString& newName, const QDate& changeDate, const QString& number);
+
+private:
+    qint64 addBill(const BillSnapshot& s, platform::Money amount, bool billDate, const QString& note,
+                   bool capitals);
+
+    platform::Db& db_;
+    platform::Clock& clock_;
+};
+
+namespace texts {
+inline const QString noUnpaidBillLeft =
+    QStringLiteral("减免的年月范围内已没有未收的费用，不能处理。请作废该签报后重新拟稿。");
+inline const QString noCurrentHousehold = QStringLiteral("该房间没有新进户业主，不能更名。");
+}
+
+} // namespace signoff

@@ -1,0 +1,198 @@
+#include "signoff/SignoffService.h"
+
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
+#include "shell/Session.h"
+#include "signoff/FeeDataService.h"
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using platform::Money;
+
+namespace signoff {
+
+namespace {
+
+// A grid cell for a text column: an empty cell is stored as Null.
+QVariant feeLineCell(const QString& text)
+{
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
+} // namespace
+
+QString newStandardText(const Money& floorArea, const Money& unitPrice, const QString& precision)
+{
+    const int decimals = precision == u"元"_s ? 0 : precision == u"角"_s ? 1 : 2;
+    // Both factors have four decimals, so the product is exact in 10^-8;
+    // one too large for that (beyond some 10^10 元) is an invalid value.
+    const qint64 area = floorArea.units() < 0 ? -floorArea.units() : floorArea.units();
+    const qint64 price = unitPrice.units() < 0 ? -unitPrice.units() : unitPrice.units();
+    if (area != 0 && price > (std::numeric_limits<qint64>::max() / 2 - 100000000) / area)
+        platform::throwInvalidValue();
+    const qint64 magnitude = area * price;
+    const bool negative = magnitude != 0 && ((floorArea.units() < 0) != (unitPrice.units() < 0));
+    qint64 step = 100000000;
+    for (int i = 0; i < decimals; ++i)
+        step /= 10;
+    const qint64 kept = (2 * magnitude + step) / (2 * step);
+    QString digits = QString::number(kept);
+    if (decimals > 0) {
+        digits = digits.rightJustified(decimals + 1, u'0');
+        digits.insert(digits.size() - decimals, u'.');
+    }
+    return (negative && kept != 0 ? u"-"_s : QString()) + digits;
+}
+
+QList<FeeItem> SignoffService::dailyFeeItems()
+{
+    QList<FeeItem> result;
+    for (const platform::Row& r :
+         db_.query(u"SELECT DH, XM FROM SETUPSFXM WHERE 收费类别 = ? ORDER BY DH"_s, {u"日常收费"_s}))
+        result.append({r.text(u"DH"_s), r.text(u"XM"_s)});
+    return result;
+}
+
+QList<FeeItem> SignoffService::houseNatures()
+{
+    QList<FeeItem> result;
+    for (const platform::Row& r : db_.query(u"SELECT FWXZ_DH, FWXZ_XZ FROM FWXZK ORDER BY FWXZ_DH"_s))
+        result.append({r.text(u"FWXZ_DH"_s), r.text(u"FWXZ_XZ"_s)});
+    return result;
+}
+
+QList<AdjustmentHousehold> SignoffService::adjustmentHouseholds(const QList<qint64>& roomIds, const QString& itemCode,
+                                                                const QString& natureCode)
+{
+    if (roomIds.isEmpty())
+        return {};
+    QStringList marks;
+    QVariantList values{itemCode, itemCode};
+    for (qint64 id : roomIds) {
+        marks.append(u"?"_s);
+        values.append(id);
+    }
+    values << u"新进户"_s << natureCode;
+    const auto rows = db_.query(
+        u"SELECT 楼表.地址1, 楼表.字1, 楼表.地址2, 楼表.字2, 楼表.地址3, 楼表.字3, 楼表.地址4, 楼表.字4,"
+        " 室表.S_ID, 室表.室, 室表.字, 室表.建筑面积, 业主表.姓名, 业主表.ZH_ID, 调整.TZ_ID, 调整.TZ_je, 调整.TZ_sszj"
+        " FROM 室表 INNER JOIN 楼表 ON 楼表.L_ID = 室表.L_ID INNER JOIN 业主表 ON 业主表.S_ID = 室表.S_ID"
+        " LEFT OUTER JOIN WYZJ_TZ 调整 ON 调整.S_ID = 室表.S_ID AND 调整.TZ_LX = ? AND 调整.TZ_ID ="
+        " (SELECT MAX(最近.TZ_ID) FROM WYZJ_TZ 最近 WHERE 最近.S_ID = 室表.S_ID AND 最近.TZ_LX = ?)"
+        " WHERE 室表.S_ID IN ("_s
+            + marks.join(u", "_s)
+            + u") AND 业主表.说明 = ? AND 室表.房屋性质 = ?"
+              " ORDER BY LEN(地址1), 地址1, LEN(地址2), 地址2, LEN(地址3), 地址3, LEN(地址4), 地址4, LEN(室), 室,"
+              " 室表.S_ID, 业主表.ZH_ID"_s,
+        values);
+    QList<AdjustmentHousehold> result;
+    for (const platform::Row& r : rows) {
+        AdjustmentHousehold h;
+        for (int part = 1; part <= 4; ++part)
+            h.address += r.text(u"地址%1"_s.arg(part)) + r.text(u"字%1"_s.arg(part));
+        if (!r.isNull(u"室"_s))
+            h.address += r.text(u"室"_s) + r.text(u"字"_s);
+        h.name = r.text(u"姓名"_s);
+        h.householdId = r.value(u"ZH_ID"_s);
+        h.roomId = r.value(u"S_ID"_s);
+        h.hasStandard = !r.isNull(u"TZ_ID"_s);
+        h.standard = Money::fromValue(r.value(u"TZ_je"_s));
+        h.charged = Money::fromValue(r.value(u"TZ_sszj"_s));
+        h.floorArea = Money::fromValue(r.value(u"建筑面积"_s));
+        result.append(h);
+    }
+    return result;
+}
+
+std::optional<Refusal> SignoffService::checkFeeStandard(const FeeStandardDraft& d) const
+{
+    if (d.reason.isEmpty())
+        return Refusal{u"事由不能为空"_s, Field::Reason};
+    if (d.lines.isEmpty())
+        return Refusal{u"未有调整的业户"_s, Field::Households};
+    return std::nullopt;
+}
+
+SavedSignoff SignoffService::saveFeeStandard(const FeeStandardDraft& d)
+{
+    if (const auto refusal = checkFeeStandard(d))
+        throw platform::RuleError(refusal->message);
+    const QList<QByteArray> contents = readNewAttachments(d.attachments);
+    platform::Transaction tx(db_);
+    SavedSignoff saved;
+    const QString type = typeName(Kind::FeeStandard);
+    const QVariant amount = Money::fromText(d.amountText).toValue();
+    if (d.number.isEmpty()) {
+        const SignoffNumber n = NewSignoffNumber(Kind::FeeStandard);
+        saved.number = n.number;
+        saved.created = true;
+        saved.id = db_.insert(u"INSERT INTO 签报情况表 (文号字, 流水号, 签报类型, 类型详细, 签报标题, 管理处, 签报事由, 拟稿人,"
+                              " 拟稿日期, 用户代号, 调整日期, 房屋性质, 调整金额, 计算方式, 收费项目, 精度)"
+                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                              {n.number, n.serial, type, d.typeDetail, d.typeDetail, signoffEntryCode(d.estateEntry),
+                               d.reason, d.drafter, clock_.today(), user_.CurrentUserCode, d.adjustDate,
+                               d.natureEntry, amount, d.method, d.itemEntry, d.precision},
+                              u"ID"_s);
+    } else {
+        // The user's own unsubmitted sign-off keeps its number, estate,
+        // fee item, house nature and options; what can still change is kept.
+        saved.number = d.number;
+        if (db_.exec(u"UPDATE 签报情况表 SET 签报事由 = ?, 调整日期 = ?, 调整金额 = ?, 精度 = ? WHERE 文号字 = ?"
+                     " AND 用户代号 = ? AND 签报类型 = ? AND 作废 = 0 AND 结束 = 0 AND 提交日期 IS NULL"_s,
+                     {d.reason, d.adjustDate, amount, d.precision, d.number, user_.CurrentUserCode, type})
+            != 1)
+            throw platform::RuleError(texts::notOpenForSaving);
+        saved.id = db_.scalar(u"SELECT ID FROM 签报情况表 WHERE 文号字 = ?"_s, {d.number}).toLongLong();
+    }
+    db_.exec(u"DELETE FROM 签报收费标准情况表 WHERE 签报文号 = ?"_s, {saved.number});
+    // The adjustment date is stored as its cell reads, an empty one included.
+    for (const FeeStandardLine& l : d.lines)
+        db_.exec(u"INSERT INTO 签报收费标准情况表 (签报文号, S_ID, ZH_ID, 费用项目代号, 费用项目名称, 原标准, 原实收,"
+                 " 标准金额, 实收金额, 调整日期, 地址, 业户) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {saved.number, feeLineCell(l.roomId), feeLineCell(l.householdId),
+                  feeLineCell(signoffEntryCode(d.itemEntry)), feeLineCell(signoffEntryName(d.itemEntry)),
+                  feeLineCell(l.oldStandard), feeLineCell(l.oldCharged), feeLineCell(l.newStandard),
+                  feeLineCell(l.newCharged), l.adjustDate.isNull() ? u""_s : l.adjustDate, feeLineCell(l.address), feeLineCell(l.name)});
+    saveAttachments(saved.number, d.attachments, contents, saved);
+    tx.commit();
+    return saved;
+}
+
+std::optional<FeeStandardSheet> SignoffService::loadFeeStandard(qint64 id)
+{
+    const auto r = db_.first(u"SELECT 文号字, 管理处, 签报事由, 拟稿日期, 作废, 结束, 提交日期, 审批日期, 同意修改, 类型详细,"
+                             " 计算方式, 收费项目, 房屋性质, 调整日期, 精度, 调整金额 FROM 签报情况表"
+                             " WHERE ID = ? AND 用户代号 = ? AND 签报类型 = ?"_s,
+                             {id, user_.CurrentUserCode, typeName(Kind::FeeStandard)});
+    if (!r)
+        return std::nullopt;
+    FeeStandardSheet s;
+    s.id = id;
+    s.number = r->text(u"文号字"_s);
+    s.estate = r->text(u"管理处"_s);
+    s.reason = r->text(u"签报事由"_s);
+    s.drafted = r->date(u"拟稿日期"_s);
+    s.state = stateOf(r->flag(u"作废"_s), r->flag(u"结束"_s), !r->isNull(u"提交日期"_s), !r->isNull(u"审批日期"_s),
+                      r->value(u"同意修改"_s));
+    s.typeDetail = r->text(u"类型详细"_s);
+    s.method = r->text(u"计算方式"_s);
+    s.itemEntry = r->text(u"收费项目"_s);
+    s.natureEntry = r->text(u"房屋性质"_s);
+    s.adjustDate = r->date(u"调整日期"_s);
+    s.precision = r->text(u"精度"_s);
+    s.amountText = plainAmountText(Money::fromValue(r->value(u"调整金额"_s)));
+    for (const platform::Row& l :
+         db_.query(u"SELECT 地址, 业户, 原标准, 原实收, 调整日期, 标准金额, 实收金额, ZH_ID, S_ID"
+                   " FROM 签报收费标准情况表 WHERE 签报文号 = ? ORDER BY ID"_s,
+                   {s.number}))
+        s.lines.append({l.text(u"地址"_s), l.text(u"业户"_s), l.text(u"原标准"_s), l.text(u"原实收"_s),
+                        l.text(u"调整日期"_s), l.text(u"标准金额"_s), l.text(u"实收金额"_s), l.text(u"ZH_ID"_s),
+                        l.text(u"S_ID"_s)});
+    s.attachments = attachments(s.number);
+    return s;
+}
+
+} // namespace signoff

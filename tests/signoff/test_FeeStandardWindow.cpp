@@ -1,0 +1,237 @@
+#include "platform/FlexGrid.h"
+#include "signoff/SignoffFind.h"
+#include "signoff/SignoffReadBack.h"
+#include "signoff/frmKRP收费标准调整签报.h"
+#include "signoff/SignoffDrafter.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using signoff::frmKRP收费标准调整签报;
+
+// The fee-standard window: households ticked in 阳光花园, their new
+// standards computed into the grid, saved and shown again.
+class TestFeeStandardWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    static void choose(QComboBox* box, int index)
+    {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    // Estate 阳光花园, fee item 01, house nature 01 and the amount typed.
+    void fillEntries(frmKRP收费标准调整签报& w, const QString& amount)
+    {
+        choose(signoffChild<QComboBox>(w, u"Combo1"_s), 0);
+        choose(signoffChild<QComboBox>(w, u"Combo2"_s), 0);
+        choose(signoffChild<QComboBox>(w, u"Combo5"_s), 0);
+        auto* text4 = signoffChild<QLineEdit>(w, u"Text4"_s);
+        text4->clear();
+        QTest::keyClicks(text4, amount);
+    }
+    static QStringList gridRows(frmKRP收费标准调整签报& w, QList<int> cols)
+    {
+        auto* grid = signoffChild<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QStringList rows;
+        for (int r = 1; r < grid->rows(); ++r) {
+            QStringList cells;
+            for (int c : cols)
+                cells << grid->textMatrix(r, c);
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+
+private slots:
+    void init()
+    {
+        signoffDrafterCase(fixture_);
+        fixture_.db().exec(u"UPDATE 室表 SET 建筑面积 = 85.25 WHERE S_ID = 101"_s);
+        fixture_.db().exec(u"UPDATE 室表 SET 建筑面积 = 12.5 WHERE S_ID = 103"_s);
+        fixture_.db().exec(u"UPDATE 室表 SET 建筑面积 = NULL WHERE S_ID = 201"_s);
+    }
+
+    void pickerRefusals_data()
+    {
+        QTest::addColumn<int>("filled");   // entries chosen, in order: estate, item, nature, amount
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no estate") << 0 << u"请选择管理项目（小区）"_s;
+        QTest::newRow("no fee item") << 1 << u"请确定调整的项目"_s;
+        QTest::newRow("no house nature") << 2 << u"请确定房屋性质"_s;
+        QTest::newRow("amount 0") << 3 << u"请输入调整后的收费标准或单价"_s;
+    }
+    void pickerRefusals()
+    {
+        QFETCH(int, filled);
+        QFETCH(QString, message);
+        frmKRP收费标准调整签报 w(fixture_.session());
+        w.show();
+        QCOMPARE(signoffChild<QComboBox>(w, u"Combo3"_s)->currentText(), u"元"_s);
+        auto* command5 = signoffChild<QPushButton>(w, u"Command5"_s);
+        QVERIFY(!command5->isEnabled());
+        if (filled > 0)
+            choose(signoffChild<QComboBox>(w, u"Combo1"_s), 0);
+        if (filled > 1)
+            choose(signoffChild<QComboBox>(w, u"Combo2"_s), 0);
+        if (filled > 2)
+            choose(signoffChild<QComboBox>(w, u"Combo5"_s), 0);
+        w.Command5_Click();
+        QCOMPARE(fixture_.messages().texts(), QStringList{message});
+        QVERIFY(!signoffChild<QWidget>(w, u"Picture3"_s)->isVisible());
+    }
+
+    void computesTheHouseholds_data()
+    {
+        QTest::addColumn<bool>("fixed");        // 按固定金额 chosen
+        QTest::addColumn<QString>("answer");    // to the mode question
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("precision");     // 元, 角, 分
+        QTest::addColumn<QStringList>("rows");  // 地址|新标准|新实收
+        const QStringList rooms{u"9栋101室"_s, u"9栋102室"_s, u"9栋1001室"_s, u"10栋101室"_s};
+        const auto rows = [&](const QStringList& amounts) {
+            QStringList out;
+            for (int i = 0; i < rooms.size(); ++i)
+                out << rooms[i] + u'|' + amounts[i] + u'|' + amounts[i];
+            return out;
+        };
+        QTest::newRow("area by 元") << false << u"Yes"_s << u"1.5"_s << 0
+                                    << rows({u"128"_s, u"19"_s, u"180"_s, u"0"_s});
+        QTest::newRow("area by 角") << false << u"Yes"_s << u"1.5"_s << 1
+                                    << rows({u"127.9"_s, u"18.8"_s, u"180.0"_s, u"0.0"_s});
+        QTest::newRow("area by 分") << false << u"Yes"_s << u"1.5"_s << 2
+                                    << rows({u"127.88"_s, u"18.75"_s, u"180.00"_s, u"0.00"_s});
+        QTest::newRow("12.5 at 1 by 元") << false << u"Yes"_s << u"1"_s << 0
+                                         << rows({u"85"_s, u"13"_s, u"120"_s, u"0"_s});
+        QTest::newRow("fixed 120.5") << true << u"Yes"_s << u"120.5"_s << 2
+                                     << rows({u"120.5"_s, u"120.5"_s, u"120.5"_s, u"120.5"_s});
+        QTest::newRow("No switches area to fixed") << false << u"No"_s << u"120.5"_s << 0
+                                                   << rows({u"120.5"_s, u"120.5"_s, u"120.5"_s, u"120.5"_s});
+        QTest::newRow("No switches fixed to area") << true << u"No"_s << u"1.5"_s << 0
+                                                   << rows({u"128"_s, u"19"_s, u"180"_s, u"0"_s});
+    }
+    void computesTheHouseholds()
+    {
+        QFETCH(bool, fixed);
+        QFETCH(QString, answer);
+        QFETCH(QString, amount);
+        QFETCH(int, precision);
+        QFETCH(QStringList, rows);
+        frmKRP收费标准调整签报 w(fixture_.session());
+        w.show();
+        fillEntries(w, amount);
+        signoffChild<QComboBox>(w, u"Combo3"_s)->setCurrentIndex(precision);
+        if (fixed)
+            signoffChild<QRadioButton>(w, u"Option2"_s)->setChecked(true);
+        w.Command5_Click();
+        QVERIFY(signoffChild<QWidget>(w, u"Picture3"_s)->isVisible());
+        signoffChild<QCheckBox>(w, u"Check1"_s)->click();   // every household, the shop 202 too
+        fixture_.messages().answers = {answer == u"Yes"_s ? platform::Answer::Yes : platform::Answer::No};
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command6"_s), Qt::LeftButton);
+        const QString mode = fixed ? u"按固定金额"_s : u"按单价*建筑面积"_s;
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请确认采用"_s + mode + u"方式调整?"_s});
+        QVERIFY(!signoffChild<QWidget>(w, u"Picture3"_s)->isVisible());
+        QCOMPARE(gridRows(w, {1, 6, 7}), rows);
+        QCOMPARE(signoffChild<QRadioButton>(w, u"Option2"_s)->isChecked(), fixed != (answer == u"No"_s));
+        const QString today = QLocale().toString(QDate(2026, 12, 12), QLocale::ShortFormat);
+        QCOMPARE(gridRows(w, {0, 2, 3, 4, 5, 8, 9}),
+                 (QStringList{u"1|刘一|100.00|80.00|"_s + today + u"|1001|101"_s,
+                              u"2|张三|100.00|100.00|"_s + today + u"|1003|103"_s,
+                              u"3|陈二|134.40|134.40|"_s + today + u"|1002|102"_s,
+                              u"4|李四|106.50|106.50|"_s + today + u"|1004|201"_s}));
+        // Another fee item empties the grid.
+        choose(signoffChild<QComboBox>(w, u"Combo2"_s), 2);
+        QCOMPARE(gridRows(w, {1}), QStringList());
+    }
+
+    void tickingABuildingTicksItsHouseholds()
+    {
+        frmKRP收费标准调整签报 w(fixture_.session());
+        w.show();
+        fillEntries(w, u"1.5"_s);
+        w.Command5_Click();
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        QTreeWidgetItem* building = tree->topLevelItem(0);   // 9栋
+        building->setCheckState(0, Qt::Checked);
+        for (int i = 0; i < building->childCount(); ++i)
+            QCOMPARE(building->child(i)->checkState(0), Qt::Checked);
+        QCOMPARE(tree->topLevelItem(1)->child(0)->checkState(0), Qt::Unchecked);
+        auto* all = signoffChild<QCheckBox>(w, u"Check1"_s);
+        all->click();
+        QCOMPARE(tree->topLevelItem(1)->checkState(0), Qt::Unchecked);   // buildings stay
+        QCOMPARE(tree->topLevelItem(1)->child(0)->checkState(0), Qt::Checked);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        all->click();
+        building->setCheckState(0, Qt::Unchecked);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command6"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts().last(), u"请选择业户"_s);
+        QVERIFY(signoffChild<QWidget>(w, u"Picture3"_s)->isVisible());
+    }
+
+    void savesShowsAndSavesAgain()
+    {
+        frmKRP收费标准调整签报 w(fixture_.session());
+        w.show();
+        fillEntries(w, u"1.5"_s);
+        w.Command5_Click();
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        tree->topLevelItem(0)->setCheckState(0, Qt::Checked);   // 9栋's three rooms
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command6"_s), Qt::LeftButton);
+        auto* save = signoffChild<QPushButton>(w, u"Command1"_s);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts().last(), u"事由不能为空"_s);
+        signoffChild<QPlainTextEdit>(w, u"Text2"_s)->setPlainText(u"成本上涨"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(signoffChild<QLineEdit>(w, u"Text1"_s)->text(), u"TZ2026-00000011"_s);
+        QCOMPARE(signoffChild<QLabel>(w, u"Label1_0"_s)->text(), QString());
+        QCOMPARE(signoffChild<QLineEdit>(w, u"Text5"_s)->text(), u"01 物业管理费"_s);
+        QVERIFY(signoffChild<QLineEdit>(w, u"Text5"_s)->isVisible());
+        QVERIFY(!signoffChild<QRadioButton>(w, u"Option1"_s)->isEnabled());
+        auto* status = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
+        QCOMPARE(status->currentItem()->text(0), u"TZ2026-00000011(统一调整标准及实收)"_s);
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 地址, 标准金额 FROM 签报收费标准情况表 ORDER BY ID"_s),
+                 (QStringList{u"9栋101室|128"_s, u"9栋102室|19"_s, u"9栋1001室|180"_s}));
+
+        // The buttons without action change nothing.
+        const QStringList before = signoffReadBack(fixture_.db(), u"SELECT * FROM 签报情况表"_s);
+        for (const auto& name : {u"Command14"_s, u"Command9"_s, u"Command4"_s})
+            signoffChild<QPushButton>(w, name)->click();
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT * FROM 签报情况表"_s), before);
+
+        // Shown again from the status tree, then saved with a new reason.
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command8"_s), Qt::LeftButton);
+        QCOMPARE(gridRows(w, {1}), QStringList());
+        emit status->itemClicked(status->currentItem(), 0);
+        QCOMPARE(gridRows(w, {0, 1, 6, 7, 8, 9}),
+                 (QStringList{u"1|9栋101室|128|128|1001|101"_s, u"2|9栋102室|19|19|1003|103"_s,
+                              u"3|9栋1001室|180|180|1002|102"_s}));
+        QCOMPARE(signoffChild<QLineEdit>(w, u"Text4"_s)->text(), u"1.5"_s);
+        QCOMPARE(signoffChild<QLineEdit>(w, u"Text6"_s)->text(), u"01 住宅"_s);
+        QVERIFY(save->isEnabled());
+        QVERIFY(!signoffChild<QPushButton>(w, u"Command10"_s)->isEnabled());
+        signoffChild<QPlainTextEdit>(w, u"Text2"_s)->setPlainText(u"成本上涨，附测算"_s);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 签报事由 FROM 签报情况表 WHERE 文号字 = 'TZ2026-00000011'"_s),
+                 QStringList{u"成本上涨，附测算"_s});
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报收费标准情况表"_s), QStringList{u"3"_s});
+    }
+};
+
+QTEST_MAIN(TestFeeStandardWindow)
+#include "test_FeeStandardWindow.moc"
