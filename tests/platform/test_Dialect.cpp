@@ -89,6 +89,14 @@ private slots:
         QCOMPARE(e.ddl(u"CREATE INDEX IX_a ON t (a)"_s), u"CREATE INDEX IF NOT EXISTS IX_a ON t (a)"_s);
     }
 
+    void columnsNamedImageKeepTheirNames()
+    {
+        const Dialect e(Engine::Sqlite);
+        QCOMPARE(e.ddl(u"CREATE TABLE p (ImageName NVARCHAR(9) NULL,\n    Image VARBINARY(MAX) NULL, Pic IMAGE)"_s),
+                 u"CREATE TABLE IF NOT EXISTS p (ImageName NVARCHAR(9) COLLATE "_s + QLatin1StringView(platform::serverCollation)
+                     + u" NULL,\n    Image BLOB NULL, Pic BLOB)"_s);
+    }
+
     void identityOutsideThePrimaryKeyIsRefused()
     {
         const Dialect e(Engine::Sqlite);
