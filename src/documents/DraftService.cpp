@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
+#include "platform/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -318,6 +319,44 @@ BodyRestoreValues DraftService::restoreValues(const StoredDraft& d) const
 QString DraftService::restoreBody(const StoredDraft& d) const
 {
     return restorePlaceholders(numberToPlaceholder(d.htmlBody(), d.编号), restoreValues(d));
+}
+
+DraftService::PictureSave DraftService::saveBodyPictures(qint64 fileId, const QString& body)
+{
+    PictureSave out;
+    const BodyPictures pictures = bodyPictures(body);
+    out.refused = pictures.refused;
+    const QString folder = paths_.folder(u"HTMLTemplate"_s);
+    platform::Transaction tx(db_);
+    db_.exec(u"DELETE FROM XZ文件记录图片 WHERE FileID = ?"_s, {fileId});
+    for (const QString& name : pictures.names) {
+        const auto path = picturePath(folder, name);
+        if (!path) {
+            out.refused << name;
+            continue;
+        }
+        QFile f(*path);
+        QVariant bytes;
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+        else
+            out.missing << name;
+        db_.exec(u"INSERT INTO XZ文件记录图片 (FileID, ImageName, Image) VALUES (?, ?, ?)"_s, {fileId, name, bytes});
+        ++out.stored;
+    }
+    tx.commit();
+    return out;
+}
+
+int DraftService::copyForwardedPictures(qint64 fileId, qint64 forwardedId)
+{
+    platform::Transaction tx(db_);
+    db_.exec(u"DELETE FROM XZ文件记录图片 WHERE FileID = ?"_s, {fileId});
+    const int n = db_.exec(u"INSERT INTO XZ文件记录图片 (FileID, ImageName, Image) "
+                           "SELECT ?, ImageName, Image FROM XZ文件记录图片 WHERE FileID = ? ORDER BY ID"_s,
+                           {fileId, forwardedId});
+    tx.commit();
+    return n;
 }
 
 } // namespace documents

@@ -207,6 +207,22 @@ public:
     // values back as placeholders.
     QString restoreBody(const StoredDraft& d) const;
 
+    // The picture rows of document fileId replaced by the pictures its HTML
+    // body names (each IMG's src, in page order), read from under
+    // HTMLTemplate; one transaction. A name that is not a plain relative path
+    // is not stored (refused); a file that cannot be read is stored without
+    // bytes (missing).
+    struct PictureSave {
+        int stored = 0;
+        QStringList refused;
+        QStringList missing;
+    };
+    PictureSave saveBodyPictures(qint64 fileId, const QString& body);
+    // A forwarding draft's pictures: the rows of the forwarded document
+    // (by its UniqueID) copied to fileId, replacing what fileId had, so that
+    // saving the draft again does not add them twice. Returns the count.
+    int copyForwardedPictures(qint64 fileId, qint64 forwardedId);
+
 private:
     platform::Db& db_;
     const platform::AppPaths& paths_;

@@ -1,6 +1,7 @@
 #include "documents/DraftService.h"
 #include "platform/AppError.h"
 #include "support/TestDb.h"
+#include "ReadBack.h"
 
 #include <QtTest>
 
@@ -234,6 +235,31 @@ private slots:
                                  u"《发送日期》"_s, u"《审批人》"_s, u"《审批人Eng》"_s, u"《审批部门》"_s})
             QVERIFY2(body.contains(p), qPrintable(p + u" in "_s + body));
         QVERIFY(!service().storedDraft(id + 1000));
+    }
+    void bodyPictures()
+    {
+        const QString folder = db_.paths().folder(u"HTMLTemplate"_s);
+        QDir().mkpath(folder + u"/fileimg"_s);
+        for (const QString& name : {u"a.jpg"_s, u"b.jpg"_s}) {
+            QFile f(folder + u"/fileimg/"_s + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(name.toLatin1() + "-bytes");
+        }
+        db_.db().exec(u"INSERT INTO XZ文件记录图片 (FileID, ImageName, Image) VALUES (9, 'old.jpg', NULL)"_s);
+        const QString body = u"<P><IMG src=\"fileimg/a.jpg\"><IMG src=\"fileimg/b.jpg\"><IMG src=\"../../x.jpg\">"
+                             "<IMG src=\"fileimg/gone.jpg\"></P>"_s;
+        const auto saved = service().saveBodyPictures(9, body);
+        QCOMPARE(saved.stored, 3);
+        QCOMPARE(saved.refused, QStringList{u"../../x.jpg"_s});
+        QCOMPARE(saved.missing, QStringList{u"fileimg/gone.jpg"_s});
+        const QString sql = u"SELECT FileID, ImageName, Image FROM XZ文件记录图片 WHERE FileID = ? ORDER BY ID"_s;
+        QCOMPARE(testsupport::readBack(db_.db(), sql, {9}),
+                 (QStringList{u"9|fileimg/a.jpg|a.jpg-bytes"_s, u"9|fileimg/b.jpg|b.jpg-bytes"_s, u"9|fileimg/gone.jpg|"_s}));
+        // Forwarding copies them; saving the forwarding draft again does not add them twice.
+        QCOMPARE(service().copyForwardedPictures(12, 9), 3);
+        QCOMPARE(service().copyForwardedPictures(12, 9), 3);
+        QCOMPARE(testsupport::readBack(db_.db(), sql, {12}).size(), 3);
+        QCOMPARE(service().copyForwardedPictures(13, 99), 0);
     }
 };
 
