@@ -1,4 +1,6 @@
+#include "documents/DocumentWindows.h"
 #include "documents/RouteEditor.h"
+#include "documents/frmXZQuenlor.h"
 #include "documents/frmXZ文件草稿箱New.h"
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
@@ -6,6 +8,7 @@
 #include "support/TestDb.h"
 #include "PythonHtmlReader.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -283,6 +286,79 @@ private slots:
         QCOMPARE(child<QLabel>(*box, u"Label1(1)"_s)->text(), u"新文件起草"_s);
         QVERIFY(!box->routeEditor().gridHasSteps());
         QCOMPARE(box->routeEditor().recipientNames().岗位, QString());
+    }
+    void pickers()
+    {
+        auto box = openBox();
+        box->show();
+        auto* calendar = child<QCalendarWidget>(*box, u"MonthView1"_s);
+        box->Picture8_Click(0);
+        QVERIFY(calendar->isVisible());
+        box->Picture8_Click(3);            // moves under the due date and closes
+        QVERIFY(!calendar->isVisible());
+        box->Picture8_Click(3);
+        box->MonthView1_DateClick(QDate(2026, 1, 5));
+        QCOMPARE(child<QLineEdit>(*box, u"Text2(5)"_s)->text(), platform::rt::format(QDate(2026, 1, 5), u"Short Date"_s));
+        QVERIFY(!calendar->isVisible());
+        auto* levels = child<QListWidget>(*box, u"Combo1"_s);
+        box->Picture8_Click(4);
+        QVERIFY(levels->isVisible());
+        levels->setCurrentRow(2);
+        box->Combo1_Click();
+        QCOMPARE(child<QLineEdit>(*box, u"Text2(6)"_s)->text(), u"特急"_s);
+        QVERIFY(!levels->isVisible());
+        box->TreeView3_NodeClick(child<QTreeWidget>(*box, u"TreeView3"_s)->topLevelItem(1));
+        QVERIFY(!child<QLineEdit>(*box, u"Text11"_s)->text().isEmpty());
+        box->TreeView3_NodeClick(child<QTreeWidget>(*box, u"TreeView3"_s)->topLevelItem(0));
+        QCOMPARE(child<QLineEdit>(*box, u"Text11"_s)->text(), QString());
+    }
+
+    void indentPanel()
+    {
+        auto box = openBox();
+        auto* text = box->richText();
+        text->setPlainText(u"第一段"_s);
+        text->selectAll();
+        box->Command13_Click();
+        auto* left = child<QLineEdit>(*box, u"Text10(0)"_s);
+        QCOMPARE(left->text(), u"0字符"_s);
+        QCOMPARE(child<QCheckBox>(*box, u"Check4"_s)->checkState(), Qt::Unchecked);
+        box->Command11_Click(0, 1);
+        QCOMPARE(left->text(), u"0字符"_s);
+        box->Command11_Click(0, 0);
+        box->Command11_Click(0, 0);
+        QCOMPARE(left->text(), u"2字符"_s);
+        child<QCheckBox>(*box, u"Check4"_s)->setCheckState(Qt::Checked);
+        box->Command14_Click();
+        QVERIFY(text->SelIndent().value_or(0) > 0);
+        QVERIFY(text->SelHangingIndent().value_or(0) < 0);
+        box->Command13_Click();
+        QCOMPARE(left->text(), u"2字符"_s);
+        QCOMPARE(child<QCheckBox>(*box, u"Check4"_s)->checkState(), Qt::Checked);
+    }
+
+    void pageWithNumber()
+    {
+        auto box = openBox();
+        box->TreeView2_NodeClick(node(child<QTreeWidget>(*box, u"TreeView2"_s), u"工作联系单(单级)"_s));
+        auto* view = db_.bodyViews().last();
+        view->markup += u"<P>《编号自动生成》</P>"_s;
+        const QString html = box->获取网页内容(u"联2025-0003"_s);
+        QCOMPARE(html.count(u"联2025-0003"_s), 2);
+        QVERIFY(!html.contains(u"《编号自动生成》"_s));
+        QVERIFY(view->navigated.last().endsWith(u"草稿联2025-0003.Html"_s));
+    }
+
+    void deskOpensTheBox()
+    {
+        documents::registerWindows(db_.session());
+        documents::frmXZQuenlor desk(db_.session());
+        desk.Label1_Click(42);
+        auto* box = dynamic_cast<frmXZ文件草稿箱New*>(db_.session().windows().find(u"frmXZ文件草稿箱New"_s));
+        QVERIFY(box);
+        QCOMPARE(child<QLabel>(*box, u"Label1(1)"_s)->text(), u"文件起草"_s);
+        QCOMPARE(box->tag(), QString());
+        delete box;
     }
 };
 
