@@ -274,6 +274,7 @@ void frmXZ文件草稿箱New::读取文件类型()
         addNode(typeNode, type.key, type.tag, {});
         for (const DocumentNameNode& name : type.names)
             addNode(new QTreeWidgetItem(typeNode, QStringList{name.text}), name.key, name.tag, name.record);
+        typeNode->setExpanded(true);
     }
     if (!tree.skipped.isEmpty())
         s_.messages().info(this, tree.skipped.size() == 1 ? texts::nameWithoutRule.arg(tree.skipped.first())

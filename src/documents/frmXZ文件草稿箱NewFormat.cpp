@@ -11,6 +11,7 @@
 #include <QFontDialog>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -201,10 +202,14 @@ void frmXZ文件草稿箱New::Text3_SelChange()
 void frmXZ文件草稿箱New::Option2_Click()
 {
     const int twips = Option2[1]->isChecked() ? 11906 : Option2[2]->isChecked() ? 16442 : 0;
-    if (twips == 0)
-        Text3->setMinimumWidth(0), Text3->setMaximumWidth(QWIDGETSIZE_MAX);
-    else
+    if (twips == 0) {
+        Text3->setMinimumWidth(0);
+        Text3->setMaximumWidth(QWIDGETSIZE_MAX);
+        Picture6->layout()->setAlignment(Text3, {});
+    } else {
         Text3->setFixedWidth(platform::twipsToPixels(Text3, twips));
+        Picture6->layout()->setAlignment(Text3, Qt::AlignHCenter);
+    }
 }
 
 void frmXZ文件草稿箱New::Option4_Click()

@@ -157,8 +157,12 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
         }
         g->addLayout(cell, place[i][0], place[i][1], 1, i == 0 ? 3 : 1);
     }
+    for (int c = 0; c < 4; ++c)
+        g->setColumnStretch(c, 1);
     for (int i : {3, 4, 6})
         Text2[i]->setReadOnly(true);
+    for (QLineEdit* field : Text2)
+        field->setMinimumWidth(fontMetrics().horizontalAdvance(u"2026/12/31 "_s) + 8);
     Label1_39 = draftNamed(new QLabel(u"请选择文件类型"_s, Picture10), u"Label1(39)"_s);
     Label1_39->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     g->addWidget(Label1_39, 0, 3);
@@ -233,16 +237,17 @@ QWidget* frmXZ文件草稿箱New::buildRichTextPanel()
     Label20->setStyleSheet(u"background-color: #000000;"_s);
     bar->addWidget(Label20);
     auto* Command13 = draftNamed(new QPushButton(u"格式调整"_s, Picture6), u"Command13"_s);
-    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    connect(Command13, &QPushButton::clicked, this, [this, Command13] {
+        Command13_Click();
+        Picture7->adjustSize();
+        Picture7->move(Command13->mapTo(this, QPoint(0, Command13->height())));
+    });
     bar->addWidget(Command13);
-    Check4 = draftNamed(new QCheckBox(u"首行缩进（2字符）"_s, Picture6), u"Check4"_s);
-    Check4->setTristate(true);
     bar->addStretch();
     v->addLayout(bar);
     Text3 = draftNamed(new platform::RichTextEdit(Picture6), u"Text3"_s);
     connect(Text3, &platform::RichTextEdit::SelChange, this, [this] { Text3_SelChange(); });
-    v->addWidget(Text3, 1, Qt::AlignHCenter);
-    Text3->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    v->addWidget(Text3, 1);
     HScroll1 = draftNamed(new QScrollBar(Qt::Horizontal, Picture6), u"HScroll1"_s);
     HScroll1->hide();
     v->addWidget(HScroll1);
@@ -262,6 +267,9 @@ QWidget* frmXZ文件草稿箱New::buildRichTextPanel()
             pg->addWidget(step, f, 2 + i);
         }
     }
+    Check4 = draftNamed(new QCheckBox(u"首行缩进（2字符）"_s, Picture7), u"Check4"_s);
+    Check4->setTristate(true);
+    pg->addWidget(Check4, 4, 0, 1, 4);
     auto* pageGroup = new QButtonGroup(Picture7);
     const QString pages[3] = {u"不控制"_s, u"A4纵向"_s, u"A4横向"_s};
     for (int i = 0; i < 3; ++i) {

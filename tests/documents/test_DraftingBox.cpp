@@ -360,6 +360,22 @@ private slots:
         QCOMPARE(box->tag(), QString());
         delete box;
     }
+    void routePanelCoversHeaderAndBody()
+    {
+        auto box = openBox();
+        box->resize(1000, 700);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        box->routeEditor().Label1_Click(37);
+        auto* panel = child<QWidget>(*box, u"Picture3"_s);
+        QVERIFY(panel->isVisible());
+        QVERIFY(!child<QWidget>(*box, u"Picture10"_s)->isVisible());
+        QVERIFY(child<QWidget>(*box, u"Label1(38)"_s)->isVisible());
+        box->routeEditor().Label1_Click(22);
+        QVERIFY(child<QWidget>(*box, u"Picture10"_s)->isVisible());
+        box->routeEditor().Label1_Click(38);
+        QVERIFY(child<QWidget>(*box, u"Picture1"_s)->isVisible());
+    }
 };
 
 QTEST_MAIN(TestDraftingBox)
