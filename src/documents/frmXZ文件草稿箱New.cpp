@@ -53,14 +53,7 @@ frmXZ文件草稿箱New* frmXZ文件草稿箱New::open(shell::Session& session, 
     box->setTag(tag);
     box->Label1_1->setText(heading);
     if (area) {
-        QMdiSubWindow* sub = nullptr;
-        for (QMdiSubWindow* candidate : area->subWindowList())
-            if (candidate->widget() == box)
-                sub = candidate;
-        if (!sub) {
-            sub = area->addSubWindow(box);
-            connect(box, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
-        }
+        QMdiSubWindow* sub = platform::showInArea(area, box);
         sub->showMaximized();
         area->setActiveSubWindow(sub);
     } else {

@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/RichTextEdit.h"
 #include "support/TestDb.h"
+#include "WidgetLookup.h"
 #include "PythonHtmlReader.h"
 
 #include <QCalendarWidget>
@@ -21,15 +22,9 @@
 using namespace Qt::StringLiterals;
 using documents::frmXZ文件草稿箱New;
 
-namespace {
+using testsupport::child;
 
-template <typename T> T* child(QWidget& w, const QString& name)
-{
-    T* found = w.findChild<T*>(name);
-    if (!found)
-        qFatal("no %s", qPrintable(name));
-    return found;
-}
+namespace {
 
 QTreeWidgetItem* node(QTreeWidget* tree, const QString& text)
 {

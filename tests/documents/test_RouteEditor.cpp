@@ -3,6 +3,7 @@
 #include "platform/FlexGrid.h"
 #include "shell/DepartmentTree.h"
 #include "support/TestDb.h"
+#include "WidgetLookup.h"
 #include "ReadBack.h"
 
 #include <QCheckBox>
@@ -21,6 +22,8 @@ using namespace Qt::StringLiterals;
 using documents::RouteEditor;
 using testsupport::readBack;
 
+using testsupport::child;
+
 namespace {
 
 QString posts(const documents::DraftRouteSteps& r)
@@ -29,14 +32,6 @@ QString posts(const documents::DraftRouteSteps& r)
     for (const auto& step : r.steps())
         s << step.岗位;
     return s.join(u',');
-}
-
-template <typename T> T* child(QWidget& w, const QString& name)
-{
-    T* found = w.findChild<T*>(name);
-    if (!found)
-        qFatal("no %s", qPrintable(name));
-    return found;
 }
 
 void click(QWidget* w)
