@@ -123,6 +123,7 @@ private:
     QWidget* buildHtmlPanel();
     void buildPopups();
     void placeRouteEditor();
+    void layoutHtmlPage();
     void 载入模板(QTreeWidgetItem* node);
     void showRichText(const QString& rtf, const QString& caption, const QString& tag);
     void showHtmlPage(const QString& file);
@@ -173,7 +174,6 @@ private:
     QLineEdit* Text10[2] = {};
     QCheckBox* Check4 = nullptr;
     QRadioButton* Option2[3] = {};
-    QScrollBar* HScroll1 = nullptr;
     QWidget* Picture9 = nullptr;
     QWidget* bodyHolder_ = nullptr;
     platform::BodyView* WebBrowser1 = nullptr;

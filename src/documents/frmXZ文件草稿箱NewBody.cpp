@@ -29,7 +29,7 @@ platform::BodyView* frmXZ文件草稿箱New::bodyView()
     if (!WebBrowser1) {
         WebBrowser1 = s_.bodyViews().create(bodyHolder_);
         WebBrowser1->widget()->setObjectName(u"WebBrowser1"_s);
-        bodyHolder_->layout()->addWidget(WebBrowser1->widget());
+        WebBrowser1->widget()->show();
         Option4_Click();
     }
     return WebBrowser1;

@@ -11,7 +11,6 @@
 #include <QFontDialog>
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -196,20 +195,18 @@ void frmXZ文件草稿箱New::Text3_SelChange()
     }
 }
 
-// The rich-text page: as wide as the panel, or an A4 sheet upright
-// (11906 twips) or across (16442 twips), centred; a sheet wider than the
-// panel scrolls sideways.
+// The rich-text page: as wide as the panel, or lines as long as an A4 sheet
+// upright (11906 twips) or across (16442 twips); a sheet wider than the
+// panel scrolls sideways with the editor's own scroll bar.
 void frmXZ文件草稿箱New::Option2_Click()
 {
     const int twips = Option2[1]->isChecked() ? 11906 : Option2[2]->isChecked() ? 16442 : 0;
     if (twips == 0) {
-        Text3->setMinimumWidth(0);
-        Text3->setMaximumWidth(QWIDGETSIZE_MAX);
-        Picture6->layout()->setAlignment(Text3, {});
-    } else {
-        Text3->setFixedWidth(platform::twipsToPixels(Text3, twips));
-        Picture6->layout()->setAlignment(Text3, Qt::AlignHCenter);
+        Text3->setLineWrapMode(QTextEdit::WidgetWidth);
+        return;
     }
+    Text3->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    Text3->setLineWrapColumnOrWidth(platform::twipsToPixels(Text3, twips));
 }
 
 void frmXZ文件草稿箱New::Option4_Click()
@@ -217,6 +214,7 @@ void frmXZ文件草稿箱New::Option4_Click()
     if (WebBrowser1)
         WebBrowser1->setSheet(Option4[0]->isChecked() ? platform::SheetOrientation::Portrait
                                                        : platform::SheetOrientation::Landscape);
+    layoutHtmlPage();
 }
 
 } // namespace documents

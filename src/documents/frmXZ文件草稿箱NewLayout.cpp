@@ -5,9 +5,11 @@
 
 #include "documents/RouteEditor.h"
 #include "platform/ActionLabel.h"
+#include "platform/BodyView.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QButtonGroup>
@@ -248,9 +250,6 @@ QWidget* frmXZ文件草稿箱New::buildRichTextPanel()
     Text3 = draftNamed(new platform::RichTextEdit(Picture6), u"Text3"_s);
     connect(Text3, &platform::RichTextEdit::SelChange, this, [this] { Text3_SelChange(); });
     v->addWidget(Text3, 1);
-    HScroll1 = draftNamed(new QScrollBar(Qt::Horizontal, Picture6), u"HScroll1"_s);
-    HScroll1->hide();
-    v->addWidget(HScroll1);
 
     // The page-format panel over the toolbar.
     Picture7 = draftNamed(new QWidget(this), u"Picture7"_s);
@@ -310,15 +309,11 @@ QWidget* frmXZ文件草稿箱New::buildHtmlPanel()
     Picture9 = draftNamed(new QWidget(this), u"Picture9"_s);
     auto* h = new QHBoxLayout(Picture9);
     auto* left = new QVBoxLayout;
-    bodyHolder_ = new QWidget(Picture9);
-    auto* holder = new QVBoxLayout(bodyHolder_);
-    holder->setContentsMargins(0, 0, 0, 0);
+    bodyHolder_ = draftNamed(new QWidget(Picture9), u"bodyHolder"_s);
+    bodyHolder_->installEventFilter(this);
     left->addWidget(bodyHolder_, 1);
     HScroll2 = draftNamed(new QScrollBar(Qt::Horizontal, Picture9), u"HScroll2"_s);
-    connect(HScroll2, &QScrollBar::valueChanged, this, [this](int x) {
-        if (WebBrowser1)
-            WebBrowser1->scrollTo(x);
-    });
+    connect(HScroll2, &QScrollBar::valueChanged, this, [this] { layoutHtmlPage(); });
     HScroll2->hide();
     left->addWidget(HScroll2);
     h->addLayout(left, 1);
@@ -398,8 +393,30 @@ void frmXZ文件草稿箱New::placeRouteEditor()
     routePanel_->installEventFilter(this);
 }
 
+// The HTML page is as wide as its sheet: centred when the room allows,
+// otherwise at the left edge with the scroll bar moving it sideways.
+void frmXZ文件草稿箱New::layoutHtmlPage()
+{
+    if (!WebBrowser1)
+        return;
+    QWidget* page = WebBrowser1->widget();
+    const int room = bodyHolder_->width();
+    const int w = platform::twipsToPixels(page, platform::sheetWidthTwips(WebBrowser1->sheet()));
+    page->resize(w, bodyHolder_->height());
+    if (room >= w) {
+        HScroll2->hide();
+        page->move((room - w) / 2, 0);
+        return;
+    }
+    HScroll2->setRange(0, w - room);
+    HScroll2->show();
+    page->move(-HScroll2->value(), 0);
+}
+
 bool frmXZ文件草稿箱New::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == bodyHolder_ && event->type() == QEvent::Resize)
+        layoutHtmlPage();
     if (watched == routePanel_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         const bool routeShown = event->type() == QEvent::Show;
         Picture10->setVisible(!routeShown);

@@ -5,6 +5,7 @@
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/RichTextEdit.h"
+#include "platform/UiHelpers.h"
 #include "support/TestDb.h"
 #include "WidgetLookup.h"
 #include "PythonHtmlReader.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -370,6 +373,34 @@ private slots:
         QVERIFY(child<QWidget>(*box, u"Picture10"_s)->isVisible());
         box->routeEditor().Label1_Click(38);
         QVERIFY(child<QWidget>(*box, u"Picture1"_s)->isVisible());
+    }
+    void htmlSheetScrollsWhenWider()
+    {
+        auto box = openBox();
+        box->resize(900, 700);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        box->TreeView2_NodeClick(node(child<QTreeWidget>(*box, u"TreeView2"_s), u"工作联系单(单级)"_s));
+        auto* holder = child<QWidget>(*box, u"bodyHolder"_s);
+        auto* scroll = child<QScrollBar>(*box, u"HScroll2"_s);
+        child<QRadioButton>(*box, u"Option4(1)"_s)->click();
+        QCOMPARE(db_.bodyViews().last()->sheet(), platform::SheetOrientation::Landscape);
+        const int sheet = platform::twipsToPixels(holder, 15880);
+        QVERIFY(holder->width() < sheet);
+        QVERIFY(scroll->isVisible());
+        QCOMPARE(scroll->maximum(), sheet - holder->width());
+        scroll->setValue(40);
+        QCOMPARE(db_.bodyViews().last()->x(), -40);
+    }
+    void richTextSheetWidth()
+    {
+        auto box = openBox();
+        auto* text = box->richText();
+        child<QRadioButton>(*box, u"Option2(2)"_s)->click();
+        QCOMPARE(text->lineWrapMode(), QTextEdit::FixedPixelWidth);
+        QCOMPARE(text->lineWrapColumnOrWidth(), platform::twipsToPixels(text, 16442));
+        child<QRadioButton>(*box, u"Option2(0)"_s)->click();
+        QCOMPARE(text->lineWrapMode(), QTextEdit::WidgetWidth);
     }
 };
 
