@@ -154,6 +154,12 @@ private slots:
         QVERIFY(after.contains(u"漏水"_s));
         QVERIFY(!frozen.contains(u"<SELECT"_s) && !frozen.contains(u"<TEXTAREA"_s));
         QVERIFY(frozen.contains(u"type=checkbox"_s, Qt::CaseInsensitive));
+        // The list without a chosen option is an empty, closed SPAN; the text
+        // area keeps its own text colour.
+        const int span = after.indexOf(u"<span name=qx>"_s);
+        QVERIFY(span >= 0);
+        QCOMPARE(after.value(span + 1), u"</span>"_s);
+        QVERIFY(frozen.contains(u"COLOR: #000080"_s, Qt::CaseInsensitive));
     }
 
     void insertRows()
