@@ -408,6 +408,28 @@ private slots:
         child<QRadioButton>(*box, u"Option2(0)"_s)->click();
         QCOMPARE(text->lineWrapMode(), QTextEdit::WidgetWidth);
     }
+    void departmentChangeMovesTheHeadStep()
+    {
+        auto& u = db_.session().user;   // 王芳: 总经理办公室 and 人力资源部
+        u.CurrentUserCode = u"0002"_s;
+        u.CurrentDeptCode = u"0101"_s;
+        // 总经理办公室 without a head post: the head step waits on the placeholder post.
+        db_.db().exec(u"UPDATE 岗位信息new SET 部门主管 = 0 WHERE 岗位代号 = 'GW002'"_s);
+        auto box = openBox();
+        box->TreeView2_NodeClick(node(child<QTreeWidget>(*box, u"TreeView2"_s), u"请示报告(多级)"_s));
+        const auto& route = box->routeEditor().route();
+        QVERIFY(route.count() > 0);
+        QCOMPARE(route.at(0).部门, u"0101"_s);
+        QCOMPARE(route.at(0).岗位, u"Z"_s);
+        auto* depts = child<QListWidget>(*box, u"Combo3"_s);
+        QCOMPARE(depts->count(), 2);
+        depts->setCurrentRow(depts->item(0)->text().startsWith(u"0103"_s) ? 0 : 1);
+        box->Combo3_Click();
+        QCOMPARE(child<QLineEdit>(*box, u"Text2(3)"_s)->text(), u"人力资源部"_s);
+        QCOMPARE(child<QLineEdit>(*box, u"Text2(4)"_s)->property("code").toString(), u"GW004"_s);
+        QCOMPARE(route.at(0).部门, u"0103"_s);
+        QCOMPARE(route.at(0).岗位, u"GW004"_s);
+    }
 };
 
 QTEST_MAIN(TestDraftingBox)
