@@ -173,7 +173,6 @@ void frmXZ文件草稿箱New::关联文件内容显示()
         showHtmlPage(service_.writePage(u"关联拟稿.Html"_s, body));
         Label24->setText(u"模板格式：HTML格式"_s);
         bodyFormat_ = u"HTML"_s;
-        WebBrowser1->widget()->setProperty("documentId", d->UniqueID);
     }
     RelatedDocumentLinked = false;
     if (t.mode == OpenMode::Draft) {

@@ -232,7 +232,9 @@ QWidget* frmXZ文件草稿箱New::buildRichTextPanel()
     Option1[0]->setChecked(true);
     Label20 = draftNamed(new platform::ActionLabel(u"  "_s, [this] {
         Picture5->setVisible(!Picture5->isVisible());
-        Picture5->move(Label20->mapTo(this, QPoint(0, Label20->height())));
+        Picture5->adjustSize();
+        const QPoint at = Label20->mapTo(this, QPoint(0, Label20->height()));
+        Picture5->move(std::max(0, std::min(at.x(), width() - Picture5->width())), at.y());
         Picture5->raise();
     }, Picture6), u"Label20"_s);
     Label20->setMinimumWidth(30);
@@ -242,7 +244,8 @@ QWidget* frmXZ文件草稿箱New::buildRichTextPanel()
     connect(Command13, &QPushButton::clicked, this, [this, Command13] {
         Command13_Click();
         Picture7->adjustSize();
-        Picture7->move(Command13->mapTo(this, QPoint(0, Command13->height())));
+        const QPoint at = Command13->mapTo(this, QPoint(0, Command13->height()));
+        Picture7->move(std::max(0, std::min(at.x(), width() - Picture7->width())), at.y());
     });
     bar->addWidget(Command13);
     bar->addStretch();
