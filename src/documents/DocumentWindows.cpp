@@ -1,6 +1,7 @@
 #include "documents/DocumentWindows.h"
 
 #include "documents/frmXZQuenlor.h"
+#include "documents/frmXZ文件草稿箱New.h"
 #include "documents/frm公共流转路径设置.h"
 #include "shell/Session.h"
 
@@ -13,6 +14,8 @@ void registerWindows(shell::Session& session)
     platform::WindowRegistry& windows = session.windows();
     windows.add(u"frm公共流转路径设置"_s,
                 [&session](QWidget* parent) { return new frm公共流转路径设置(session, parent); });
+    windows.add(u"frmXZ文件草稿箱New"_s,
+                [&session](QWidget* parent) { return new frmXZ文件草稿箱New(session, parent); });
     windows.add(u"frmXZQuenlor"_s, [&session](QWidget* parent) { return new frmXZQuenlor(session, parent); });
 }
 

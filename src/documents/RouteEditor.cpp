@@ -290,6 +290,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
     Picture11->setObjectName(u"Picture11"_s);
     auto* tabs = new QHBoxLayout(Picture11);
     tabs->addWidget(action(37, u"文件流转路径"_s, Picture11));
+    tabs->addWidget(action(38, u"用印设置"_s, Picture11));
     tabs->addWidget(action(48, u"收件人设置"_s, Picture11));
     tabs->addStretch();
     Picture21 = panel(this, u"Picture21"_s);
@@ -347,11 +348,20 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
         v->addWidget(paths_, 1);
     }
 
+    刷新部门树();
+    try {
+        刷新自定义流转路径();
+    } catch (const platform::AppError& e) {
+        fail(e);
+    }
+}
+
+void RouteEditor::刷新部门树()
+{
     try {
         for (shell::DepartmentTree* tree : {TreeView4, TreeView5, TreeView6})
             tree->refresh();
         paths_->refreshTree();
-        刷新自定义流转路径();
     } catch (const platform::AppError& e) {
         fail(e);
     }
@@ -444,10 +454,37 @@ void RouteEditor::获取流转路径(qint64 文件ID)
 void RouteEditor::新建草稿()
 {
     route_.clear();
+    清空流转路径显示();
+    Label1_Click(54);
+}
+
+void RouteEditor::清空流转路径显示()
+{
     MSFlexGrid2->setRows(0);
     Picture2->hide();
     Picture17_0->hide();
     Picture17_1->hide();
+}
+
+bool RouteEditor::gridHasSteps() const
+{
+    return MSFlexGrid2->rows() > 0 && route_.RouteLoaded();
+}
+
+RouteEditor::RecipientNames RouteEditor::recipientNames() const
+{
+    return {Text1[3]->text(), Text1[4]->text(), Text1[5]->text(), Text1[5]->property("english").toString()};
+}
+
+void RouteEditor::setFlowOptionsEnabled(bool enabled)
+{
+    Option3_0->setEnabled(enabled);
+    Option3_1->setEnabled(enabled);
+}
+
+bool RouteEditor::flowOptionsEnabled() const
+{
+    return Option3_0->isEnabled();
 }
 
 void RouteEditor::setRouteForm(RouteForm form)
@@ -463,6 +500,11 @@ void RouteEditor::读取路径设定(const QString& 文件编号,
     Picture17_1->hide();
     MSFlexGrid2->setRows(0);
     route_.clear();
+    // The marks of the name picked before go, whatever this one reads.
+    Label9_1->setVisible(false);
+    Label1(21)->setVisible(true);
+    Option3_0->setEnabled(true);
+    Option3_1->setEnabled(true);
     try {
         const auto rules = service_.rules(文件编号);
         std::optional<PostPick> head;
@@ -795,6 +837,10 @@ void RouteEditor::Label1_Click(int index)
             Picture14->hide();
             setBulkCaptions();
             Picture3->show();
+            break;
+        case 38:
+            if (sealAction_)
+                sealAction_();
             break;
         case 44: 查找流转环节(); break;
         case 45: Picture19->hide(); break;

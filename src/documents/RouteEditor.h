@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
+
 #include <optional>
 
 class QCheckBox;
@@ -51,12 +53,31 @@ public:
     void 读取路径设定(const QString& 文件编号, const std::optional<std::pair<QString, QString>>& department);
     // The drafter moved the document to another department.
     void 更换部门(const QString& code, const QString& name);
-    // A new draft: no route.
+    // A new draft: no route, no recipient.
     void 新建草稿();
+    // Forwarding: the grid shows no steps, the route and its form stay.
+    void 清空流转路径显示();
+    // Whether the route grid shows steps (what the save stores).
+    bool gridHasSteps() const;
+    // The department trees read again.
+    void 刷新部门树();
+    // What "用印设置" on the bottom bar opens: the drafting box's seal panel.
+    void setSealAction(std::function<void()> action) { sealAction_ = std::move(action); }
     void setRouteForm(RouteForm form);
+    // A name with a fixed flow type: the flow options cannot be changed.
+    void setFlowOptionsEnabled(bool enabled);
+    bool flowOptionsEnabled() const;
     // The recipient panel shows the post with this code, when there is one.
     void 获取收件岗位(const QString& 岗位代号);
     QString recipientPost() const;   // the post code of the recipient panel
+    // The recipient as the panel shows it, for the body's placeholders.
+    struct RecipientNames {
+        QString 部门;
+        QString 岗位;
+        QString 姓名;
+        QString 英文名;
+    };
+    RecipientNames recipientNames() const;
     // The saved paths again: List1 (own and common, to apply) and the
     // own-path editor's List2; none chosen in either.
     void 刷新自定义流转路径();
@@ -105,6 +126,7 @@ private:
     PostPick panelPost_;                   // the post of the step panel
     std::optional<PostPick> addPost_;      // the post picked for "指定流转环节"
     QHash<int, QLabel*> labels_;
+    std::function<void()> sealAction_;
 
     QWidget* Picture3 = nullptr;           // route panel
     platform::FlexGrid* MSFlexGrid2 = nullptr;

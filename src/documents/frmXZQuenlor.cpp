@@ -1,4 +1,5 @@
 #include "documents/frmXZQuenlor.h"
+#include "documents/frmXZ文件草稿箱New.h"
 
 #include "documents/DeskFolders.h"
 #include "documents/DeskListPanel.h"
@@ -125,8 +126,8 @@ QWidget* frmXZQuenlor::buildToolbar()
         paintDeskBackground(label, deskBarColour, Qt::white);
         row->addWidget(label);
     }
-    // The drafting box and the search panel open from here once they are part of the client.
-    for (int later : {42, 93}) {
+    // The search panel opens from here once it is part of the client.
+    for (int later : {93}) {
         QPalette p = Label1(later)->palette();
         p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xa0, 0xb4, 0xc8));
         Label1(later)->setPalette(p);
@@ -416,6 +417,7 @@ void frmXZQuenlor::Label1_Click(int index)
 {
     switch (index) {
     case 18: close(); break;
+    case 42: frmXZ文件草稿箱New::open(s_, this, QString(), u"文件起草"_s); break;
     case 22: bringListToFront(DeskList::Notices); break;
     case 23: bringListToFront(DeskList::Announcements); break;
     case 24: bringListToFront(DeskList::Approvals); break;

@@ -1,5 +1,8 @@
 #include "platform/ChildWindow.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace platform {
 
 void WindowRegistry::add(const QString& name, Factory factory)
@@ -39,6 +42,23 @@ void WindowRegistry::closeAll()
     for (ChildWindow* w : openWindows())
         w->close();
     open_.removeIf([](const auto& it) { return it.value().isNull(); });
+}
+
+QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
+{
+    QMdiSubWindow* sub = nullptr;
+    for (QMdiSubWindow* candidate : area->subWindowList())
+        if (candidate->widget() == window)
+            sub = candidate;
+    if (!sub) {
+        sub = area->addSubWindow(window);
+        // Queued to the frame: when the frame is the one going, its own
+        // deletion drops the call.
+        QObject::connect(window, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
+    }
+    sub->show();
+    window->show();
+    return sub;
 }
 
 } // namespace platform

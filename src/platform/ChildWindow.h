@@ -7,6 +7,9 @@
 
 #include <functional>
 
+class QMdiArea;
+class QMdiSubWindow;
+
 namespace platform {
 
 // A window of the client that another window may open with a parameter text
@@ -24,6 +27,10 @@ private:
 // Single instances of the child windows, looked up by window name. Each area
 // registers the windows it has; opening a name that is not registered yields
 // nothing.
+// The frame of the window in the MDI area, made when it has none yet, shown.
+// A window that closes itself takes its frame with it.
+QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window);
+
 class WindowRegistry {
 public:
     using Factory = std::function<ChildWindow*(QWidget* parent)>;

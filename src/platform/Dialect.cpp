@@ -114,7 +114,7 @@ QString Dialect::ddl(const QString& statement) const
     static const RE identity(u"\\bIDENTITY\\b"_s, ci);
     if (identity.match(s).hasMatch())
         throw AppError(errnum::generic, u"标识列必须是主键: "_s + statement);
-    static const RE binary(u"\\b(?:VARBINARY\\s*\\(\\s*MAX\\s*\\)|IMAGE)"_s, ci);
+    static const RE binary(u"\\b(?:VARBINARY\\s*\\(\\s*MAX\\s*\\)|(?<=[^\\s,(]\\s)IMAGE\\b)"_s, ci);
     s.replace(binary, u"BLOB"_s);
     static const RE longText(u"\\b(?:N?VARCHAR\\s*\\(\\s*MAX\\s*\\)|NTEXT|TEXT)(?=[\\s,)])"_s, ci);
     s.replace(longText, u"TEXT COLLATE "_s + QLatin1StringView(serverCollation));

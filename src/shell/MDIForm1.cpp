@@ -151,19 +151,7 @@ platform::ChildWindow* MDIForm1::openWindow(const QString& itemName)
     platform::ChildWindow* w = s_.windows().instance(it->opens, mdi_);
     if (!w)
         return nullptr;   // that window is not part of the client yet
-    QMdiSubWindow* sub = nullptr;
-    for (QMdiSubWindow* candidate : mdi_->subWindowList())
-        if (candidate->widget() == w)
-            sub = candidate;
-    if (!sub) {
-        sub = mdi_->addSubWindow(w);
-        // A window that closes itself (its own 退出 or 确定) takes its frame
-        // with it. Queued to the frame: when the frame is the one going, its
-        // own deletion drops the call.
-        connect(w, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
-    }
-    sub->show();
-    w->show();
+    QMdiSubWindow* sub = platform::showInArea(mdi_, w);
     if (it->bringToFront)
         mdi_->setActiveSubWindow(sub);
     return w;

@@ -3,6 +3,8 @@
 #include "platform/FlexGrid.h"
 #include "shell/DepartmentTree.h"
 #include "support/TestDb.h"
+#include "WidgetLookup.h"
+#include "ReadBack.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,6 +20,9 @@
 
 using namespace Qt::StringLiterals;
 using documents::RouteEditor;
+using testsupport::readBack;
+
+using testsupport::child;
 
 namespace {
 
@@ -27,14 +32,6 @@ QString posts(const documents::DraftRouteSteps& r)
     for (const auto& step : r.steps())
         s << step.岗位;
     return s.join(u',');
-}
-
-template <typename T> T* child(QWidget& w, const QString& name)
-{
-    T* found = w.findChild<T*>(name);
-    if (!found)
-        qFatal("no %s", qPrintable(name));
-    return found;
 }
 
 void click(QWidget* w)
@@ -65,53 +62,6 @@ QStringList entries(QListWidget* list)
     return texts;
 }
 
-// What the database holds, read past the client: with SQLite's own library
-// from the file, or over a connection of its own on the server. Each row's
-// columns are joined by "|".
-QStringList readBack(const platform::Db& db, const QString& sql, const QList<qint64>& values)
-{
-    QStringList rows;
-    if (db.engine() == platform::Engine::SqlServer) {
-        const QString name = u"readBack"_s;
-        {
-            QSqlDatabase odbc = QSqlDatabase::addDatabase(u"QODBC"_s, name);
-            odbc.setDatabaseName(db.settings().odbcConnectionString);
-            if (!odbc.open())
-                qFatal("readBack cannot connect");
-            QSqlQuery q(odbc);
-            q.prepare(sql);
-            for (qint64 v : values)
-                q.addBindValue(v);
-            if (!q.exec())
-                qFatal("readBack cannot read");
-            while (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < q.record().count(); ++i)
-                    cells << q.value(i).toString();
-                rows << cells.join(u'|');
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
-        return rows;
-    }
-    sqlite3* file = nullptr;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_open_v2(db.settings().sqlitePath.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr)
-            != SQLITE_OK
-        || sqlite3_prepare_v2(file, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        qFatal("readBack: %s", sqlite3_errmsg(file));
-    for (int i = 0; i < values.size(); ++i)
-        sqlite3_bind_int64(st, i + 1, values[i]);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        QStringList cells;
-        for (int i = 0; i < sqlite3_column_count(st); ++i)
-            cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-        rows << cells.join(u'|');
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(file);
-    return rows;
-}
 
 } // namespace
 

@@ -99,6 +99,14 @@ private slots:
                  u"INSERT INTO t (a) VALUES (0xFFD8)"_s);
     }
 
+    void columnsNamedImageKeepTheirNames()
+    {
+        const Dialect e(Engine::Sqlite);
+        QCOMPARE(e.ddl(u"CREATE TABLE p (ImageName NVARCHAR(9) NULL,\n    Image VARBINARY(MAX) NULL, Pic IMAGE)"_s),
+                 u"CREATE TABLE IF NOT EXISTS p (ImageName NVARCHAR(9) COLLATE "_s + QLatin1StringView(platform::serverCollation)
+                     + u" NULL,\n    Image BLOB NULL, Pic BLOB)"_s);
+    }
+
     void identityOutsideThePrimaryKeyIsRefused()
     {
         const Dialect e(Engine::Sqlite);

@@ -653,3 +653,53 @@ INSERT INTO WYZJ_TZ (S_ID, TZ_LX, TZ_je, TZ_sszj, TZ_tzrq) VALUES
     (202, '01', 190, 190, '2024-01-01'),
     (103, '02', 20, 20, '2025-01-01')
 GO
+-- Drafting: numbering rules of the document names (维修通知 has none yet),
+-- 维修通知 offered to 工程部 only, two seals (one voided), and a body
+-- template of each kind: 请示报告 in rich text with a table, 工作联系单 as
+-- an HTML form with its picture
+INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型, 是否公告, 是否通知, 印章名称, 审批文件, 公用, 修改路径, 部门主管审批, 撤消日期) VALUES
+    ('WX01', '维修通知', '02', '单级', 0, 1, '公司公章', 0, 0, 1, 0, NULL)
+GO
+INSERT INTO 编码规则 (编号, 文头, 是否部门简称, 是否含年, 是否含月, 流水号位数) VALUES
+    ('QS01', '请', 1, 1, 1, 4),
+    ('LX01', '联', 1, 1, 0, 0),
+    ('JY01', '纪', 0, 1, 1, 3)
+GO
+INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES
+    ('WX01', '0104')
+GO
+INSERT INTO XZ印章设置 (名称, 印章图片, 岗位编号, 作废日期) VALUES
+    ('公司公章', NULL, 'GW002', NULL),
+    ('财务专用章', NULL, 'GW003', NULL),
+    ('旧公章', NULL, 'GW002', '2020-01-01')
+GO
+INSERT INTO XZ文件模板 (行政文件ID, 文件编号, 模板标题, 模板文件类型, 模板内容)
+SELECT n.ID, n.文件编号, '请示报告.rtf', 'RTF',
+       '{\rtf1\ansi\deff0{\fonttbl{\f0 SimSun;}}
+\pard\qc\b \u35831?\u31034?\b0\par
+\trowd\cellx3000\cellx6000\intbl \u20107?\u30001?\cell \cell\row
+\trowd\cellx3000\cellx6000\intbl \u37329?\u39069?\cell \cell\row
+\pard\par
+}'
+FROM XZ文件名称 n WHERE n.文件编号 = 'QS01'
+GO
+INSERT INTO XZ文件模板 (行政文件ID, 文件编号, 模板标题, 模板文件类型, 模板内容)
+SELECT n.ID, n.文件编号, '工作联系单.html', 'HTML',
+       '<HTML><HEAD><META http-equiv=Content-Type content="text/html; charset=utf-8"></HEAD><BODY>
+<P align=center><IMG src="fileimg/lxd-logo.svg"> 工作联系单 《编号自动生成》</P>
+<TABLE border=1><TR><TD>标题</TD><TD>《标题》</TD></TR>
+<TR><TD>拟稿人</TD><TD>《拟稿人》 《拟稿部门》 《拟稿日期》</TD></TR>
+<TR><TD>联系事项</TD><TD><INPUT style="FONT-SIZE: 10pt" value="" name=sx></TD></TR>
+<TR><TD>说明</TD><TD><TEXTAREA style="COLOR: #000080; FONT-SIZE: 10pt" name=sm></TEXTAREA></TD></TR>
+<TR><TD>回复期限</TD><TD><SELECT name=qx> <OPTION value=1>一天</OPTION><OPTION value=3>三天</OPTION></SELECT></TD></TR>
+<TR><TD>需要现场查看</TD><TD><INPUT type=checkbox name=xc></TD></TR>
+<TR NAME="明细行"><TD><INPUT value="" name=mx></TD><TD><INPUT value="" name=sl></TD></TR>
+<TR><TD>接收</TD><TD>《审批部门》 《审批岗位》 《审批人》</TD></TR>
+</TABLE><P>附件数量：《附件数量》</P></BODY></HTML>'
+FROM XZ文件名称 n WHERE n.文件编号 = 'LX01'
+GO
+INSERT INTO XZ文件模板图片 (TemplatID, ImageName, Image)
+SELECT t.ID, 'fileimg/lxd-logo.svg',
+       CAST('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#0780ad"/></svg>' AS VARBINARY(MAX))
+FROM XZ文件模板 t WHERE t.文件编号 = 'LX01'
+GO

@@ -1007,3 +1007,66 @@ CREATE TABLE 签报收费标准情况表 (
 GO
 CREATE INDEX IX_签报收费标准情况表_签报文号 ON 签报收费标准情况表 (签报文号)
 GO
+
+-- Document drafting: the numbering rule of each document name (编号 is the
+-- name's 文件编号), the departments a non-common name is offered to, the
+-- seals in use, the body templates of the names (模板文件类型 "HTML" or
+-- RTF) with the pictures of HTML templates (ImageName relative to the
+-- client's HTMLTemplate folder), and the pictures of stored HTML bodies
+CREATE TABLE 编码规则 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    编号 NVARCHAR(20) NOT NULL,
+    文头 NVARCHAR(20) NULL,
+    是否部门简称 BIT NULL,
+    是否含年 BIT NULL,
+    是否含月 BIT NULL,
+    流水号位数 INT NULL
+)
+GO
+CREATE INDEX IX_编码规则_编号 ON 编码规则 (编号)
+GO
+CREATE TABLE 文件使用部门设置 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    文件编号 NVARCHAR(20) NOT NULL,
+    部门 NVARCHAR(20) NOT NULL
+)
+GO
+CREATE INDEX IX_文件使用部门设置_部门 ON 文件使用部门设置 (部门)
+GO
+CREATE TABLE XZ印章设置 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    名称 NVARCHAR(50) NOT NULL,
+    印章图片 VARBINARY(MAX) NULL,
+    岗位编号 NVARCHAR(20) NULL,
+    作废日期 DATETIME NULL
+)
+GO
+CREATE TABLE XZ文件模板 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    行政文件ID INT NOT NULL,
+    文件编号 NVARCHAR(20) NULL,
+    模板标题 NVARCHAR(200) NULL,
+    模板文件类型 NVARCHAR(10) NULL,
+    模板内容 NVARCHAR(MAX) NULL
+)
+GO
+CREATE INDEX IX_XZ文件模板_行政文件ID ON XZ文件模板 (行政文件ID)
+GO
+CREATE TABLE XZ文件模板图片 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    TemplatID INT NOT NULL,
+    ImageName NVARCHAR(200) NULL,
+    Image VARBINARY(MAX) NULL
+)
+GO
+CREATE INDEX IX_XZ文件模板图片_TemplatID ON XZ文件模板图片 (TemplatID)
+GO
+CREATE TABLE XZ文件记录图片 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    FileID INT NOT NULL,
+    ImageName NVARCHAR(200) NULL,
+    Image VARBINARY(MAX) NULL
+)
+GO
+CREATE INDEX IX_XZ文件记录图片_FileID ON XZ文件记录图片 (FileID)
+GO

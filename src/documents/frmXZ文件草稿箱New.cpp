@@ -1,0 +1,358 @@
+#include "documents/frmXZ文件草稿箱New.h"
+
+#include "documents/RouteEditor.h"
+#include "platform/AppError.h"
+#include "platform/BodyView.h"
+#include "platform/Clock.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/RichTextEdit.h"
+#include "shell/Session.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace documents {
+
+namespace {
+constexpr int draftRecordRole = Qt::UserRole + 1;   // index into the window's name records
+constexpr int draftTagRole = Qt::UserRole + 2;      // the node's Tag
+constexpr int draftKeyRole = Qt::UserRole + 3;      // the node's key
+}
+
+frmXZ文件草稿箱New::frmXZ文件草稿箱New(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session.db(), session.paths())
+{
+    setObjectName(u"frmXZ文件草稿箱New"_s);
+    setWindowTitle(u"文件草稿箱"_s);
+    buildWindow();
+    Form_Load();
+}
+
+frmXZ文件草稿箱New* frmXZ文件草稿箱New::open(shell::Session& session, QWidget* from, const QString& tag,
+                                                 const QString& heading)
+{
+    QMdiArea* area = nullptr;
+    for (QWidget* w = from; w && !area; w = w->parentWidget())
+        area = qobject_cast<QMdiArea*>(w);
+    auto* box = static_cast<frmXZ文件草稿箱New*>(session.windows().instance(u"frmXZ文件草稿箱New"_s, nullptr));
+    if (!box)
+        return nullptr;
+    box->setTag(tag);
+    box->Label1_1->setText(heading);
+    if (area) {
+        QMdiSubWindow* sub = platform::showInArea(area, box);
+        sub->showMaximized();
+        area->setActiveSubWindow(sub);
+    } else {
+        box->show();
+        box->raise();
+        box->activateWindow();
+    }
+    box->Form_Activate();
+    return box;
+}
+
+void frmXZ文件草稿箱New::fail(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+}
+
+// ---------------------------------------------------------------- life
+
+void frmXZ文件草稿箱New::Form_Load()
+{
+    try {
+        读取文件类型();
+        route_->刷新部门树();
+        读取紧急程度设置();
+        DrafterEnglishName = service_.englishName(s_.user.CurrentUserCode);
+        Check4->setChecked(false);
+        for (QLineEdit* t : Text2)
+            t->clear();
+        route_->新建草稿();
+        MSFlexGrid1->setRows(0);
+        Text2[1]->setText(s_.user.CurrentUserName);
+        Text2[2]->setText(platform::rt::format(s_.clock().today(), u"Short Date"_s));
+
+        Combo3->clear();
+        DeptAbbreviations = QStringList{QString()};
+        const QList<DraftDepartment> depts = service_.departments(s_.user.CurrentUserCode);
+        for (const DraftDepartment& d : depts) {
+            Combo3->addItem(d.职能部门编号 + u' ' + d.职能部门名称);
+            while (DeptAbbreviations.size() <= Combo3->count() - 1)
+                DeptAbbreviations << QString();
+            DeptAbbreviations[Combo3->count() - 1] = d.简称;
+        }
+        // The drafter's current department is chosen (not simply the first).
+        int pick = 0;
+        for (int i = 0; i < depts.size(); ++i)
+            if (depts.at(i).职能部门编号 == s_.user.CurrentDeptCode)
+                pick = i;
+        if (Combo3->count() > 0) {
+            Combo3->setCurrentRow(pick);
+            Combo3_Click();
+        }
+        if (Combo1->count() > 0) {
+            Combo1->setCurrentRow(0);
+            Combo1_Click();
+        }
+        TreeView3->clear();
+        auto* none = new QTreeWidgetItem(TreeView3, QStringList{u"无需盖章"_s});
+        none->setData(0, draftKeyRole, u"W"_s);
+        for (const Seal& seal : service_.seals()) {
+            auto* node = new QTreeWidgetItem(TreeView3, QStringList{seal.名称});
+            node->setData(0, draftKeyRole, u"Z"_s + QString::number(seal.id));
+        }
+        Text3->setTextColor(Qt::black);
+        Text8->setText(font().family());
+        Text9->setText(QString::number(font().pointSizeF()));
+        Check3[0]->setChecked(false);
+        Check3[1]->setChecked(false);
+    } catch (const platform::AppError& e) {
+        fail(e);
+    }
+}
+
+// The document is opened again only when the Tag has changed since it was
+// last opened: returning to the window keeps what the user has typed.
+void frmXZ文件草稿箱New::Form_Activate()
+{
+    MonthView1->setSelectedDate(s_.clock().today());
+    if (tag() == openedTag_)
+        return;
+    RelatedDocumentLinked = false;
+    openedTag_ = tag();
+    if (tag().isEmpty())
+        return;
+    try {
+        关联文件内容显示();
+    } catch (const platform::AppError& e) {
+        fail(e);
+    }
+}
+
+bool frmXZ文件草稿箱New::event(QEvent* event)
+{
+    const bool handled = ChildWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return handled;
+}
+
+void frmXZ文件草稿箱New::关联文件内容显示()
+{
+    const DraftOpenTag t = parseDraftOpenTag(tag());
+    documentId_ = QString::number(t.id);
+    const std::optional<StoredDraft> d = service_.storedDraft(t.id);
+    if (!d)
+        return;
+    if (t.mode == OpenMode::Linked) {
+        RelatedDocumentLinked = true;
+        LinkedDocumentId = QString::number(t.id);
+        return;
+    }
+    if (t.mode == OpenMode::Other)
+        return;
+    if (d->isRichText()) {
+        showRichText(d->文件内容, u"模板格式：RTF格式"_s, u"RTF"_s);
+    } else {
+        const QString body = t.mode == OpenMode::Redraft ? service_.restoreBody(*d) : d->htmlBody();
+        showHtmlPage(service_.writePage(u"关联拟稿.Html"_s, body));
+        Label24->setText(u"模板格式：HTML格式"_s);
+        bodyFormat_ = u"HTML"_s;
+    }
+    RelatedDocumentLinked = false;
+    if (t.mode == OpenMode::Draft) {
+        // A continued draft keeps the link it was saved with.
+        if (d->关联文件ID) {
+            RelatedDocumentLinked = true;
+            LinkedDocumentId = QString::number(*d->关联文件ID);
+        }
+    } else if (d->关联文件ID
+               && s_.messages().show(this, {texts::askKeepLink, platform::Icon::None, platform::Buttons::YesNo, {}})
+                      == platform::Answer::Yes) {
+        RelatedDocumentLinked = true;
+        LinkedDocumentId = QString::number(*d->关联文件ID);
+    }
+    if (t.mode == OpenMode::Forward) {
+        showAttachments(t.id);
+        route_->清空流转路径显示();
+        return;
+    }
+    const bool draft = t.mode == OpenMode::Draft;
+    if (draft) {
+        selectDepartment(d->部门);
+        selectPost(d->岗位);
+    }
+    Check5->setChecked(d->审批文件);
+    Check5->setEnabled(draft && Check5->isEnabled());
+    ApprovalDocumentFlag = d->审批文件 ? 1 : 0;
+    route_->setRouteForm(d->流转类型 == u"单级"_s ? RouteForm::Parallel : RouteForm::StepByStep);
+    Check8->setChecked(d->允许修改);
+    Text11->setText(d->印章名称);
+    const QDate today = s_.clock().today();
+    Text2[2]->setText(platform::rt::format(draft && d->拟稿日期.isValid() ? d->拟稿日期 : today, u"Short Date"_s));
+    if (draft)
+        Text2[5]->setText(platform::rt::format(d->到期日期.isValid() ? d->到期日期 : today, u"Short Date"_s));
+    Text2[6]->setText(d->紧急程度);
+    Text2[0]->setText(d->文件标题);
+    selectDocumentName(d->文件类型);
+    const QString code = TreeView2->currentItem() ? TreeView2->currentItem()->data(0, draftTagRole).toString() : QString();
+    Label13_0->setText(u"文件编号："_s + code);
+    Label13_0->setProperty("code", code);
+    if (draft) {
+        Label13_1->setText(u"文号："_s + d->编号);
+        Label13_1->setProperty("number", d->编号);
+    } else {
+        Label13_1->setText(u"文号：保存时自动获得"_s);
+    }
+    if (!d->收件岗位.isEmpty())
+        route_->获取收件岗位(d->收件岗位);
+    showAttachments(t.id);
+    route_->获取流转路径(t.id);
+    if (draft)
+        documentId_ = QString::number(d->UniqueID);
+}
+
+void frmXZ文件草稿箱New::showAttachments(qint64 id)
+{
+    const QList<DraftAttachment> list = service_.attachments(id);
+    MSFlexGrid1->setRows(0);
+    for (const DraftAttachment& a : list)
+        MSFlexGrid1->addItem(u"\t"_s + a.附件标题 + u'\t' + a.扩展名 + u'\t' + QString::number(a.size));
+    Label2_13->setText(QString::number(MSFlexGrid1->rows()) + u"件"_s);
+}
+
+void frmXZ文件草稿箱New::新建草稿()
+{
+    setTag(QString());
+    openedTag_.clear();
+    documentId_.clear();
+    TreeView2_NodeClick(TreeView2->currentItem());
+    TreeView2->setEnabled(true);
+    route_->新建草稿();
+    Label1_1->setText(u"新文件起草"_s);
+}
+
+// ---------------------------------------------------------------- types and names
+
+void frmXZ文件草稿箱New::读取文件类型()
+{
+    TreeView2->clear();
+    records_ = {DocumentNameRecord{}};
+    const DocumentNameTree tree = service_.documentNames(s_.user.CurrentDeptCode);
+    const auto addNode = [this](QTreeWidgetItem* node, const QString& key, const QString& tag,
+                                const DocumentNameRecord& record) {
+        node->setData(0, draftKeyRole, key);
+        node->setData(0, draftTagRole, tag);
+        node->setData(0, draftRecordRole, int(records_.size()));
+        records_ << record;
+    };
+    for (const DocumentTypeNode& type : tree.types) {
+        auto* typeNode = new QTreeWidgetItem(TreeView2, QStringList{type.text});
+        addNode(typeNode, type.key, type.tag, {});
+        for (const DocumentNameNode& name : type.names)
+            addNode(new QTreeWidgetItem(typeNode, QStringList{name.text}), name.key, name.tag, name.record);
+        typeNode->setExpanded(true);
+    }
+    if (!tree.skipped.isEmpty())
+        s_.messages().info(this, tree.skipped.size() == 1 ? texts::nameWithoutRule.arg(tree.skipped.first())
+                                                          : texts::nameWithoutRule.arg(tree.skipped.join(u"、"_s)));
+    if (!tree.customOffered)
+        return;
+    auto* customType = new QTreeWidgetItem(TreeView2, QStringList{customTypeText});
+    addNode(customType, customTypeText, customTypeText, {});
+    auto* custom = new QTreeWidgetItem(customType, QStringList{customNameText});
+    addNode(custom, customNameText, customNameText, customNameRecord());
+    customType->setExpanded(true);
+    TreeView2->setCurrentItem(custom);
+    Label1_39->setText(customNameText);
+}
+
+DocumentNameRecord frmXZ文件草稿箱New::selectedRecord() const
+{
+    const QTreeWidgetItem* node = TreeView2->currentItem();
+    return node ? records_.value(node->data(0, draftRecordRole).toInt()) : DocumentNameRecord{};
+}
+
+void frmXZ文件草稿箱New::setToolbarEnabled(bool enabled)
+{
+    for (int i = 0; i < 4; ++i)
+        Label4[i]->setEnabled(enabled);
+}
+
+void frmXZ文件草稿箱New::TreeView2_NodeClick(QTreeWidgetItem* node)
+{
+    routePanel_->hide();
+    if (!node)
+        return;
+    Label1_39->setText(node->text(0));
+    const DocumentNameRecord r = records_.value(node->data(0, draftRecordRole).toInt());
+    if (r.文件编号.isEmpty()) {
+        setToolbarEnabled(false);
+        bodies_->hide();
+        return;
+    }
+    setToolbarEnabled(true);
+    try {
+        std::optional<std::pair<QString, QString>> dept;
+        if (!Text2[3]->property("code").toString().isEmpty())
+            dept = std::make_pair(Text2[3]->property("code").toString(), Text2[3]->text());
+        route_->读取路径设定(r.文件编号, dept);
+        if (!r.流程类型.isEmpty()) {
+            route_->setRouteForm(r.流程类型 == u"多级"_s ? RouteForm::StepByStep : RouteForm::Parallel);
+            route_->setFlowOptionsEnabled(false);
+        }
+        const bool fresh = tag().isEmpty() || RelatedDocumentLinked;
+        if (fresh)
+            载入模板(node);
+        Check5->setEnabled(node->text(0) == customNameText);
+        if (node->text(0) == customNameText)
+            route_->route().clear();
+        if (fresh) {
+            Text11->setText(r.印章名称);
+            Check5->setChecked(r.审批文件);
+        }
+    } catch (const platform::AppError& e) {
+        fail(e);
+    }
+}
+
+void frmXZ文件草稿箱New::TreeView3_NodeClick(QTreeWidgetItem* node)
+{
+    if (node)
+        Text11->setText(node->data(0, draftKeyRole).toString() == u"W"_s ? QString() : node->text(0));
+}
+
+void frmXZ文件草稿箱New::selectDocumentName(const QString& 文件类型)
+{
+    if (文件类型 == customNameText) {
+        QTreeWidgetItem* last = TreeView2->topLevelItem(TreeView2->topLevelItemCount() - 1);
+        while (last && last->childCount() > 0)
+            last = last->child(last->childCount() - 1);
+        if (last)
+            TreeView2->setCurrentItem(last);
+        return;
+    }
+    for (QTreeWidgetItemIterator it(TreeView2); *it; ++it)
+        if (records_.value((*it)->data(0, draftRecordRole).toInt()).文件编号 == 文件类型) {
+            TreeView2->setCurrentItem(*it);
+            TreeView2->scrollToItem(*it);
+            return;
+        }
+}
+
+} // namespace documents

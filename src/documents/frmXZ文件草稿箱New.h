@@ -1,0 +1,197 @@
+#pragma once
+
+#include "documents/BodyMarkup.h"
+#include "documents/DraftService.h"
+#include "platform/ChildWindow.h"
+
+#include <QColor>
+#include <QList>
+#include <QStringList>
+
+class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace platform {
+class AppError;
+class BodyView;
+class FlexGrid;
+class RichTextEdit;
+}
+
+namespace shell {
+class Session;
+}
+
+namespace documents {
+
+class RouteEditor;
+
+// The drafting box: a new document, or a stored one in the mode its Tag
+// names ("草稿", "关联起草", "重新拟稿" or "转发文件", "|" and the document's
+// UniqueID), with its type and name, header, body (rich text in Text3 or an
+// HTML page in the body view) and route (the embedded route editor).
+// No Q_OBJECT: moc skips the class name.
+class frmXZ文件草稿箱New : public platform::ChildWindow {
+public:
+    explicit frmXZ文件草稿箱New(shell::Session& session, QWidget* parent = nullptr);
+
+    // Shows the drafting box (one instance) on the document the Tag names,
+    // with the heading, in front; the one way other windows open it.
+    static frmXZ文件草稿箱New* open(shell::Session& session, QWidget* from, const QString& tag,
+                                     const QString& heading);
+
+    // Life of the window.
+    void Form_Load();
+    void Form_Activate();
+    void 关联文件内容显示();
+    void 新建草稿();
+
+    // The type and name tree and the seal tree.
+    void 读取文件类型();
+    void TreeView2_NodeClick(QTreeWidgetItem* node);
+    void TreeView3_NodeClick(QTreeWidgetItem* node);
+    // The record of the node TreeView2 shows as selected (empty for a type).
+    DocumentNameRecord selectedRecord() const;
+
+    // Header fields.
+    void 读取紧急程度设置();
+    void Combo1_Click();
+    void Combo2_Click();
+    void Combo3_Click();
+    void Picture8_Click(int index);
+    void MonthView1_DateClick(const QDate& date);
+
+    // Bodies.
+    QString bodyFormat() const { return bodyFormat_; }   // Label24.Tag: "HTML", "RTF" or empty
+    bool isHtmlBody() const { return bodyFormat_ == QStringLiteral("HTML"); }
+    platform::RichTextEdit* richText() const { return Text3; }
+    platform::BodyView* bodyView();
+    // The page's HTML with the number in place of "《编号自动生成》", shown again.
+    QString 获取网页内容(const QString& number);
+    // The placeholders of the body filled with the window's values.
+    bool 获取发送网页内容(QString& body);
+    // The form fields of the body frozen into text.
+    QString 发送网页内容(QString& body);
+    void 插入行列表();
+    void Command2_Click();
+    // The rich-text body as the HTML the system shows rich-text documents in.
+    QString 转换() const;
+    // 打印: the HTML body through the print dialog, the rich text on the printer.
+    void 打印();
+
+    // The rich-text toolbar.
+    void Check3_Click(int index);
+    void Option1_Click(int index);
+    void Label19_Click(int index);
+    void Command9_Click();
+    void Command13_Click();
+    void Command11_Click(int field, int index);
+    void Command14_Click();
+    void Text3_SelChange();
+    void Option2_Click();
+    void Option4_Click();
+
+    // Window state the save and send of the window read.
+    bool RelatedDocumentLinked = false;
+    QString LinkedDocumentId;
+    int ApprovalDocumentFlag = 0;
+    QString DrafterEnglishName;
+    QStringList DeptAbbreviations;
+    QString documentId() const { return documentId_; }   // Picture10.Tag
+    RouteEditor& routeEditor() const { return *route_; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    QWidget* buildTopBar();
+    QWidget* buildHeader();
+    QWidget* buildRichTextPanel();
+    QWidget* buildHtmlPanel();
+    void buildPopups();
+    void placeRouteEditor();
+    void layoutHtmlPage();
+    void 载入模板(QTreeWidgetItem* node);
+    void showRichText(const QString& rtf, const QString& caption, const QString& tag);
+    void showHtmlPage(const QString& file);
+    void selectDocumentName(const QString& 文件类型);
+    void selectDepartment(const QString& code);
+    void selectPost(const QString& code);
+    void showAttachments(qint64 id);
+    void setToolbarEnabled(bool enabled);
+    void fail(const platform::AppError& e);
+
+    shell::Session& s_;
+    DraftService service_;
+    QList<DocumentNameRecord> records_;   // by the index stored in each node
+    QString openedTag_;                   // the Tag the document shown was opened with
+    QString documentId_;
+    QString bodyFormat_;
+    QList<RowTemplate> rows_;             // Combo4's insertable rows
+
+    QLabel* Label1_1 = nullptr;
+    QLabel* Label1_39 = nullptr;
+    QLabel* Label13_0 = nullptr;
+    QLabel* Label13_1 = nullptr;
+    QLabel* Label24 = nullptr;
+    QLabel* Label4[5] = {};
+    QTreeWidget* TreeView2 = nullptr;
+    QWidget* Picture10 = nullptr;
+    QLineEdit* Text2[7] = {};
+    QToolButton* Picture8[5] = {};
+    QCheckBox* Check5 = nullptr;
+    QCheckBox* Check8 = nullptr;
+    QLineEdit* Text11 = nullptr;
+    platform::FlexGrid* MSFlexGrid1 = nullptr;
+    QLabel* Label2_13 = nullptr;
+    QListWidget* Combo1 = nullptr;
+    QListWidget* Combo2 = nullptr;
+    QListWidget* Combo3 = nullptr;
+    QCalendarWidget* MonthView1 = nullptr;
+    QStackedWidget* bodies_ = nullptr;
+    QWidget* Picture6 = nullptr;
+    platform::RichTextEdit* Text3 = nullptr;
+    QLineEdit* Text8 = nullptr;
+    QLineEdit* Text9 = nullptr;
+    QCheckBox* Check3[5] = {};
+    QRadioButton* Option1[3] = {};
+    QLabel* Label20 = nullptr;
+    QWidget* Picture5 = nullptr;
+    QWidget* Picture7 = nullptr;
+    QLineEdit* Text10[2] = {};
+    QCheckBox* Check4 = nullptr;
+    QRadioButton* Option2[3] = {};
+    QWidget* Picture9 = nullptr;
+    QWidget* bodyHolder_ = nullptr;
+    platform::BodyView* WebBrowser1 = nullptr;
+    QScrollBar* HScroll2 = nullptr;
+    QComboBox* Combo4 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QRadioButton* Option4[2] = {};
+    QWidget* Picture1 = nullptr;
+    QTreeWidget* TreeView3 = nullptr;
+    RouteEditor* route_ = nullptr;
+    QWidget* routePanel_ = nullptr;       // the editor's Picture3
+    QLabel* StatusBar1 = nullptr;
+};
+
+namespace texts {
+inline const QString draftNotYet = QStringLiteral("保存和发送将在下一版本中提供。");
+inline const QString askKeepLink = QStringLiteral("原文件是关联起草的文件，是否还要继续做关联起草处理？");
+inline const QString rowMarkerGone = QStringLiteral("页面中已找不到可插入的行“%1”。");
+}
+
+} // namespace documents
