@@ -423,6 +423,122 @@ SubmitOutcome ClaimService::submit(qint64 claimId)
     return out;
 }
 
+// ---------------------------------------------------------------- lines
+
+QList<ClaimLine> ClaimService::lines(qint64 claimId)
+{
+    QList<ClaimLine> out;
+    for (const platform::Row& r : db_.query(
+             u"SELECT d.ID, d.摘要, d.科目代号, k.科目名称, d.金额, d.税额,"
+             " (SELECT COUNT(*) FROM 报销附件 a WHERE a.报销单明细ID = d.ID) AS 附件数"
+             " FROM 报销单明细 d LEFT JOIN 财务科目 k ON d.科目代号 = k.科目代号"
+             " WHERE d.报销单ID = ? ORDER BY d.ID"_s,
+             {claimId})) {
+        ClaimLine l;
+        l.id = r.integer(u"ID"_s);
+        l.summary = r.text(u"摘要"_s);
+        l.subject = r.text(u"科目代号"_s);
+        l.subjectName = r.text(u"科目名称"_s);
+        l.amount = Money::fromValue(r.value(u"金额"_s));
+        l.tax = r.isNull(u"税额"_s) ? QString() : Money::fromValue(r.value(u"税额"_s)).toText();
+        l.hasDocuments = r.integer(u"附件数"_s) > 0;
+        out << l;
+    }
+    return out;
+}
+
+bool ClaimService::deleteLine(qint64 lineId)
+{
+    platform::Transaction tx(db_);
+    const QString ownNewLine =
+        u" IN (SELECT d.ID FROM 报销单明细 d INNER JOIN 报销单表 h ON d.报销单ID = h.报销单ID"
+        " WHERE d.ID = ? AND h.CzyDH = ? AND h.部门代号 = ? AND h.报批日期 IS NULL AND h.作废日期 IS NULL)"_s;
+    const QVariantList who{lineId, user_.CurrentUserCode, user_.CurrentDeptCode};
+    db_.exec(u"DELETE FROM 报销附件图片 WHERE 附件ID IN (SELECT a.ID FROM 报销附件 a WHERE a.报销单明细ID"_s + ownNewLine
+                 + u")"_s,
+             who);
+    db_.exec(u"DELETE FROM 报销附件 WHERE 报销单明细ID"_s + ownNewLine, who);
+    const bool deleted = db_.exec(u"DELETE FROM 报销单明细 WHERE ID"_s + ownNewLine, who) == 1;
+    tx.commit();
+    return deleted;
+}
+
+// ---------------------------------------------------------------- claimant, card, payees
+
+QList<Claimant> ClaimService::claimants()
+{
+    QList<Claimant> out;
+    for (const platform::Row& r : db_.query(
+             u"SELECT g.工号, e.姓名 FROM 岗位信息new g INNER JOIN 员工档案 e ON g.工号 = e.工号"
+             " WHERE g.职能部门代号 = ? ORDER BY LEN(g.工号), g.工号"_s,
+             {user_.CurrentDeptCode}))
+        out << Claimant{r.text(u"工号"_s), r.text(u"姓名"_s)};
+    return out;
+}
+
+std::optional<BankCard> ClaimService::reimbursementCard(const QString& staffNo)
+{
+    const auto r = db_.first(u"SELECT 银行, 卡号 FROM 银行卡设置 WHERE 员工编号 = ? AND (用途 = '报销' OR 用途 IS NULL)"
+                             " ORDER BY ID"_s,
+                             {staffNo});
+    if (!r)
+        return std::nullopt;
+    return BankCard{r->text(u"银行"_s), r->text(u"卡号"_s)};
+}
+
+int ClaimService::storeOwnCard(const BankCard& card)
+{
+    if (card.bank.trimmed().isEmpty() || card.cardNo.trimmed().isEmpty())
+        throw RuleError(claimTexts::cardIncomplete);
+    return db_.exec(u"UPDATE 银行卡设置 SET 银行 = ?, 卡号 = ? WHERE 员工编号 = ? AND (用途 = '报销' OR 用途 IS NULL)"_s,
+                    {card.bank, card.cardNo, user_.CurrentUserCode});
+}
+
+QList<PayeeAccount> ClaimService::payees()
+{
+    QList<PayeeAccount> out;
+    for (const platform::Row& r :
+         db_.query(u"SELECT ID, 对方单位, 开户银行, 银行帐号 FROM 银行帐号 WHERE 部门编号 = ? ORDER BY ID"_s,
+                   {user_.CurrentDeptCode}))
+        out << PayeeAccount{r.integer(u"ID"_s), r.text(u"对方单位"_s), r.text(u"开户银行"_s), r.text(u"银行帐号"_s)};
+    return out;
+}
+
+void ClaimService::savePayees(QList<PayeeAccount>& changed, int* failedRow)
+{
+    for (int i = 0; i < changed.size(); ++i) {
+        const PayeeAccount& p = changed.at(i);
+        if (p.id == 0)
+            continue;
+        const QString missing = p.unit.isEmpty()      ? claimTexts::payeeUnitEmpty
+                                : p.bank.isEmpty()    ? claimTexts::payeeBankEmpty
+                                : p.account.isEmpty() ? claimTexts::payeeAccountEmpty
+                                                      : QString();
+        if (!missing.isEmpty()) {
+            if (failedRow)
+                *failedRow = i;
+            throw RuleError(missing);
+        }
+    }
+    platform::Transaction tx(db_);
+    for (PayeeAccount& p : changed) {
+        if (p.id != 0) {
+            db_.exec(u"UPDATE 银行帐号 SET 对方单位 = ?, 开户银行 = ?, 银行帐号 = ? WHERE ID = ? AND 部门编号 = ?"_s,
+                     {p.unit, p.bank, p.account, p.id, user_.CurrentDeptCode});
+        } else {
+            p.id = db_.insert(u"INSERT INTO 银行帐号 (部门编号, 对方单位, 开户银行, 银行帐号) VALUES (?, ?, ?, ?)"_s,
+                              {user_.CurrentDeptCode, p.unit, claimTextOrNull(p.bank), claimTextOrNull(p.account)},
+                              u"ID"_s);
+        }
+    }
+    tx.commit();
+}
+
+bool ClaimService::deletePayee(qint64 id)
+{
+    return db_.exec(u"DELETE FROM 银行帐号 WHERE ID = ? AND 部门编号 = ?"_s, {id, user_.CurrentDeptCode}) == 1;
+}
+
 // ---------------------------------------------------------------- void
 
 bool ClaimService::voidClaim(qint64 claimId)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 class Clock;
 class Db;
@@ -29,6 +31,10 @@ inline const QString emptyClaim = QStringLiteral("空白报销单，无法保存
 QString incompleteLine(int row);
 inline const QString notEditable = QStringLiteral("这张报销单已提交、已作废或不是您填写的，不能修改");
 inline const QString noClaim = QStringLiteral("请先选择一张报销单");
+inline const QString cardIncomplete = QStringLiteral("银行卡信息不完整，不能保存");
+inline const QString payeeUnitEmpty = QStringLiteral("对方单位不能为空");
+inline const QString payeeBankEmpty = QStringLiteral("开户银行名称不能为空");
+inline const QString payeeAccountEmpty = QStringLiteral("银行帐号不能为空");
 } // namespace claimTexts
 
 // The six status lists of the claim desk, named as their tabs.
@@ -125,6 +131,33 @@ struct SubmitOutcome {
     RouteRefusal refusal = RouteRefusal::None;
 };
 
+// A stored line of a claim, with its subject's name ("" when the subject
+// has left the chart).
+struct ClaimLine {
+    qint64 id = 0;
+    QString summary;
+    QString subject;
+    QString subjectName;
+    platform::Money amount;
+    QString tax;            // 税额 as stored, "" for Null
+    bool hasDocuments = false;
+};
+
+struct Claimant {
+    QString staffNo;
+    QString name;
+};
+
+struct BankCard {
+    QString bank;
+    QString cardNo;
+};
+
+struct PayeeAccount {
+    qint64 id = 0;          // 0: not stored yet
+    QString unit, bank, account;
+};
+
 // The claim desk's SQL and rules: the six lists of the user's department,
 // saving, submitting, voiding a claim.
 class ClaimService {
@@ -154,6 +187,28 @@ public:
     // The sum of a line's documents equals its amount exactly; a line
     // without documents fails.
     bool attachmentsMatch(qint64 lineId, platform::Money amount);
+
+    // The claim's lines in the order they were written.
+    QList<ClaimLine> lines(qint64 claimId);
+    // Deletes a stored line with its documents and their pictures, only from
+    // the user's new claim. False when the line is not there to delete.
+    bool deleteLine(qint64 lineId);
+
+    // The holders of the posts of the user's department.
+    QList<Claimant> claimants();
+    // The reimbursement card of an employee (用途 "报销" or Null).
+    std::optional<BankCard> reimbursementCard(const QString& staffNo);
+    // Stores the user's own reimbursement card; other cards of the user are
+    // left alone. Throws RuleError cardIncomplete. Answers the rows changed.
+    int storeOwnCard(const BankCard& card);
+
+    QList<PayeeAccount> payees();
+    // Checks and stores the changed rows of the department's payee list in
+    // one Transaction; new rows get their keys. Throws RuleError with the
+    // row index in `failedRow` for an incomplete stored row.
+    void savePayees(QList<PayeeAccount>& changed, int* failedRow = nullptr);
+    // Deletes a payee account of the user's department.
+    bool deletePayee(qint64 id);
 
 private:
     qint64 insertHeader(const ClaimDraft& draft, QString& number);

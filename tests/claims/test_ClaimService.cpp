@@ -471,6 +471,86 @@ private slots:
         QCOMPARE(out.balance, u"479.99"_s);
     }
 
+    // ------------------------------------------------------------ lines, card, payees
+
+    // Lines come in the order written; a subject that left the chart still shows.
+    void linesInOrder()
+    {
+        const qint64 id = claim(u"000001"_s);
+        db().exec(u"UPDATE 报销单明细 SET 科目代号 = 'GONE' WHERE 摘要 = '打印耗材'"_s);
+        const QList<ClaimLine> list = service().lines(id);
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0].summary, u"办公用品"_s);
+        QCOMPARE(list[0].subjectName, u"办公费"_s);
+        QVERIFY(list[0].hasDocuments);
+        QCOMPARE(list[1].subject, u"GONE"_s);
+        QCOMPARE(list[1].subjectName, QString());
+        QVERIFY(!list[1].hasDocuments);
+    }
+
+    void deleteLine_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("own new claim") << u"0010"_s << QString() << true;
+        QTest::newRow("colleague's claim") << u"0005"_s << QString() << false;
+        QTest::newRow("submitted") << u"0010"_s << u"报批日期 = '2026-12-02'"_s << false;
+    }
+    void deleteLine()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, state);
+        QFETCH(bool, deleted);
+        const qint64 id = claim(u"000001"_s);
+        if (!state.isEmpty())
+            db().exec(u"UPDATE 报销单表 SET "_s + state + u" WHERE 报销单ID = ?"_s, {id});
+        loginAs(user, u"某人"_s);
+        const qint64 line = db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = ?"_s, {id}).toLongLong();
+        QCOMPARE(service().deleteLine(line), deleted);
+        const QString left = deleted ? u"0"_s : u"1"_s;
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单明细 WHERE ID = "_s + QString::number(line)), left);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销附件 WHERE 报销单明细ID = "_s + QString::number(line)), left);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销附件图片 NOT INDEXED"_s), deleted ? u"0"_s : u"2"_s);
+        QCOMPARE(service().lines(id).size(), deleted ? 1 : 2);
+    }
+
+    // Only the user's reimbursement card changes; an incomplete card is refused.
+    void storeOwnCard()
+    {
+        QCOMPARE(service().reimbursementCard(u"0010"_s)->bank, u"中国工商银行"_s);
+        QVERIFY(!service().reimbursementCard(u"0001"_s));
+        QVERIFY_THROWS_EXCEPTION(RuleError, service().storeOwnCard({u" "_s, u"1"_s}));
+        QCOMPARE(service().storeOwnCard({u"中国银行"_s, u"999"_s}), 1);
+        QCOMPARE(directly(u"SELECT 员工编号 || '|' || 银行 || '|' || 卡号 FROM 银行卡设置 ORDER BY ID"_s),
+                 (QStringList{u"0010|中国银行|999"_s, u"0010|中国建设银行|6217000010001234567"_s,
+                              u"0005|中国银行|6216610100009876543"_s}));
+    }
+
+    // Payee writes touch the rows of the user's department only.
+    void payeesOfOwnDepartment()
+    {
+        const qint64 foreign = db().insert(u"INSERT INTO 银行帐号 (部门编号, 对方单位, 开户银行, 银行帐号) VALUES ('0101', '别家', 'B', 'A')"_s,
+                                           {}, u"ID"_s);
+        QList<PayeeAccount> list = service().payees();
+        QCOMPARE(list.size(), 2);
+        QList<PayeeAccount> changed{list[0], PayeeAccount{foreign, u"改"_s, u"改"_s, u"改"_s}, PayeeAccount{0, u"新单位"_s, {}, {}}};
+        changed[0].account = u"000"_s;
+        service().savePayees(changed);
+        QVERIFY(changed[2].id != 0);
+        QCOMPARE(directly(u"SELECT 部门编号 || '|' || 对方单位 || '|' || COALESCE(开户银行, 'NULL') || '|' || COALESCE(银行帐号, 'NULL')"
+                          " FROM 银行帐号 ORDER BY ID"_s),
+                 (QStringList{u"0104|恒通建材|中国农业银行城东支行|000"_s, u"0104|联达五金|招商银行高新支行|6225880011223344"_s,
+                              u"0101|别家|B|A"_s, u"0104|新单位|NULL|NULL"_s}));
+        QVERIFY(!service().deletePayee(foreign));
+        QVERIFY(service().deletePayee(changed[2].id));
+        QList<PayeeAccount> incomplete{list[1]};
+        incomplete[0].bank.clear();
+        int row = -1;
+        QVERIFY_THROWS_EXCEPTION(RuleError, service().savePayees(incomplete, &row));
+        QCOMPARE(row, 0);
+    }
+
     // ------------------------------------------------------------ void
 
     void voidByOrigin_data()
