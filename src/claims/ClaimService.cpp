@@ -465,6 +465,14 @@ bool ClaimService::deleteLine(qint64 lineId)
 
 // ---------------------------------------------------------------- claimant, card, payees
 
+QList<ExpenseCategory> ClaimService::categories()
+{
+    QList<ExpenseCategory> out;
+    for (const platform::Row& r : db_.query(u"SELECT 类别, 税额科目, 终止 FROM 科目类别 ORDER BY 类别"_s))
+        out << ExpenseCategory{r.text(u"类别"_s), r.text(u"税额科目"_s), r.flag(u"终止"_s)};
+    return out;
+}
+
 QList<Claimant> ClaimService::claimants()
 {
     QList<Claimant> out;

@@ -143,6 +143,12 @@ struct ClaimLine {
     bool hasDocuments = false;
 };
 
+struct ExpenseCategory {
+    QString name;           // 类别
+    QString taxSubject;     // 税额科目
+    bool ended = false;     // 终止
+};
+
 struct Claimant {
     QString staffNo;
     QString name;
@@ -194,6 +200,8 @@ public:
     // the user's new claim. False when the line is not there to delete.
     bool deleteLine(qint64 lineId);
 
+    // The expense categories in name order.
+    QList<ExpenseCategory> categories();
     // The holders of the posts of the user's department.
     QList<Claimant> claimants();
     // The reimbursement card of an employee (用途 "报销" or Null).
