@@ -1,6 +1,7 @@
 #include "claims/frm报销单处理.h"
 
 #include "claims/ClaimAttachmentHandOver.h"
+#include "claims/frm报销财务科目浏览.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
@@ -412,14 +413,7 @@ void frm报销单处理::buildEditor()
     cmdDeleteLine_ = claimCommand(u"删除"_s, u"Picture4"_s, Picture1_);
     cmdSubject_ = claimCommand(u"科目"_s, u"Command10(3)"_s, Picture1_);
     connect(cmdDeleteLine_, &QPushButton::clicked, this, [this] { 删除明细(); });
-    connect(cmdSubject_, &QPushButton::clicked, this, [this] {
-        if (auto* picker = session_.windows().instance(u"frm报销财务科目浏览"_s, this)) {
-            picker->setTag(budget_->isChecked() ? u"预算"_s : u"非预算"_s);
-            picker->setProperty("claimCategory", category_->currentText());
-            picker->setWindowModality(Qt::ApplicationModal);
-            picker->show();
-        }
-    });
+    connect(cmdSubject_, &QPushButton::clicked, this, [this] { 报销科目浏览(); });
     total_ = new QLabel(Picture1_);
     total_->setObjectName(u"lblTotal"_s);
     lineBar->addWidget(cmdDeleteLine_);
@@ -570,6 +564,30 @@ void frm报销单处理::MSFlexGrid5_Click()
     cellEditor_->show();
     cellEditor_->selectAll();
     cellEditor_->setFocus();
+}
+
+void frm报销单处理::报销科目浏览()
+{
+    if (!editable() || MSFlexGrid5_->row() < 1)
+        return;
+    if (category_->currentIndex() < 0) {
+        session_.messages().plain(this, claimTexts::categoryRequired);
+        return;
+    }
+    auto* picker = dynamic_cast<frm报销财务科目浏览*>(session_.windows().instance(u"frm报销财务科目浏览"_s, this));
+    if (!picker)
+        return;
+    SubjectPickerHandOver h;
+    h.deptCode = session_.user.CurrentDeptCode;
+    h.year = QString::number(date_->date().year());
+    h.budget = budget_->isChecked();
+    h.category = category_->currentText();
+    h.currentCode = MSFlexGrid5_->textMatrix(MSFlexGrid5_->row(), 2);
+    h.choose = [this](const QString& code, const QString& name) { 设置科目(code, name); };
+    picker->setHandOver(h);
+    picker->setWindowFlag(Qt::Dialog);
+    picker->setWindowModality(Qt::ApplicationModal);
+    picker->show();
 }
 
 void frm报销单处理::设置科目(const QString& code, const QString& name)

@@ -50,6 +50,7 @@ public:
     void 返回列表();
     void 删除明细();                   // Picture4: the current line
     void MSFlexGrid5_Click();
+    void 报销科目浏览();                // Command10(3): the subject picker for the current line
     // The subject picker writes its choice back here, for the current line.
     void 设置科目(const QString& code, const QString& name);
 
