@@ -1,5 +1,6 @@
 #include "claims/frm报销单处理.h"
 
+#include "claims/BudgetBalanceService.h"
 #include "claims/ClaimAttachmentHandOver.h"
 #include "claims/frm报销财务科目浏览.h"
 #include "platform/AppError.h"
@@ -348,6 +349,8 @@ void frm报销单处理::buildEditor()
             if (const auto card = service_.reimbursementCard(claimant_->itemData(i).toString())) {
                 cardBank_->setText(card->bank);
                 cardNo_->setText(card->cardNo);
+                cardBank_->setProperty("stored", card->bank);
+                cardNo_->setProperty("stored", card->cardNo);
             } else {
                 session_.messages().plain(this, u"注意："_s + claimant_->itemText(i) + u"的银行卡未设置"_s);
             }
@@ -422,6 +425,19 @@ void frm报销单处理::buildEditor()
     lineBar->addStretch();
     lineBar->addWidget(total_);
     v->addLayout(lineBar);
+    Frame2_ = new QFrame(Picture1_);
+    Frame2_->setObjectName(u"Frame2"_s);
+    auto* frame = new QHBoxLayout(Frame2_);
+    frame->addWidget(new QLabel(u"当前余额"_s, Frame2_));
+    txtMoney_ = new QLineEdit(Frame2_);
+    txtMoney_->setObjectName(u"txtMoney"_s);
+    txtMoney_->setReadOnly(true);
+    frame->addWidget(txtMoney_);
+    Frame2_->hide();
+    v->addWidget(Frame2_);
+    auto* setCard = claimCommand(u"设置"_s, u"cmdCardSet"_s, Picture1_);
+    connect(setCard, &QPushButton::clicked, this, [this] { 银行卡设置(); });
+    lineBar->insertWidget(0, setCard);
 }
 
 bool frm报销单处理::editable() const
@@ -464,6 +480,8 @@ void frm报销单处理::新报销单()
         if (const auto card = service_.reimbursementCard(session_.user.CurrentUserCode)) {
             cardBank_->setText(card->bank);
             cardNo_->setText(card->cardNo);
+            cardBank_->setProperty("stored", card->bank);
+            cardNo_->setProperty("stored", card->cardNo);
         }
     } catch (const platform::AppError& e) {
         fail(e);
@@ -504,6 +522,7 @@ void frm报销单处理::报销单显示(const ClaimSummary& c, ClaimStatus from
 void frm报销单处理::刷新报销单详细(qint64 claimId)
 {
     MSFlexGrid5_->setRows(1);
+    Frame2_->hide();
     try {
         int r = 1;
         for (const ClaimLine& l : service_.lines(claimId)) {
@@ -558,6 +577,10 @@ void frm报销单处理::MSFlexGrid5_Click()
         刷新报销单详细(claimId_);
         return;
     }
+    if (col == 7) {
+        科目预算余额显示(row);
+        return;
+    }
     if (!editable() || (col != 1 && col != 4 && col != 5))
         return;
     cellEditor_->setText(MSFlexGrid5_->textMatrix(row, col));
@@ -588,6 +611,47 @@ void frm报销单处理::报销科目浏览()
     picker->setWindowFlag(Qt::Dialog);
     picker->setWindowModality(Qt::ApplicationModal);
     picker->show();
+}
+
+void frm报销单处理::科目预算余额显示(int row)
+{
+    const QString subject = MSFlexGrid5_->textMatrix(row, 2);
+    if (subject.isEmpty()) {
+        session_.messages().info(this, u"没有可以查看的科目代码,请重新输入!"_s);
+        return;
+    }
+    try {
+        BudgetBalanceService budget(session_.db());
+        const QDate d = date_->date();
+        const QString dept = session_.user.CurrentDeptCode;
+        const QString plan = budget.planFor(dept, d.year(), subject);
+        txtMoney_->setText(u" "_s + budget.balanceText(plan, subject, d.year(), d.month(), dept) + u" 元"_s);
+        Frame2_->show();
+        Frame2_->raise();
+    } catch (const platform::AppError& e) {
+        fail(e);
+    }
+}
+
+void frm报销单处理::银行卡设置()
+{
+    const BankCard card{cardBank_->text(), cardNo_->text()};
+    // Only the user's own card is offered for storing, and only when it was changed.
+    const bool own = claimant_->currentText() == session_.user.CurrentUserName;
+    if (!own || (card.bank == cardBank_->property("stored").toString()
+                 && card.cardNo == cardNo_->property("stored").toString()))
+        return;
+    if (session_.messages().show(this, {u"是否要保存您刚才输入的银行卡信息？"_s, platform::Icon::None,
+                                        platform::Buttons::YesNo, {}})
+        != platform::Answer::Yes)
+        return;
+    try {
+        service_.storeOwnCard(card);
+    } catch (const platform::RuleError& e) {
+        session_.messages().plain(this, e.description());
+    } catch (const platform::AppError& e) {
+        fail(e);
+    }
 }
 
 void frm报销单处理::设置科目(const QString& code, const QString& name)

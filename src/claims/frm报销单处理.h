@@ -50,7 +50,9 @@ public:
     void 返回列表();
     void 删除明细();                   // Picture4: the current line
     void MSFlexGrid5_Click();
-    void 报销科目浏览();                // Command10(3): the subject picker for the current line
+    void 报销科目浏览();
+    void 科目预算余额显示(int row);     // the 余额 cell of a line
+    void 银行卡设置();                  // "设置" of the card panel                // Command10(3): the subject picker for the current line
     // The subject picker writes its choice back here, for the current line.
     void 设置科目(const QString& code, const QString& name);
 
@@ -123,6 +125,8 @@ private:
     QPushButton* cmdRefill_ = nullptr;
     QPushButton* cmdDeleteLine_ = nullptr;    // Picture4
     QPushButton* cmdSubject_ = nullptr;       // Command10(3)
+    QFrame* Frame2_ = nullptr;                // the budget balance frame
+    QLineEdit* txtMoney_ = nullptr;
 };
 
 } // namespace claims

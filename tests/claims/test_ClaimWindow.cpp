@@ -149,6 +149,43 @@ private slots:
         QCOMPARE(child<QLabel>(w, u"lblTotal"_s)->text(), u"合计：480.00"_s);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单明细 WHERE 摘要 = '打印耗材'"_s), u"0"_s);
     }
+
+    // The 余额 cell shows the subject's balance for the claim date's month.
+    void balanceView()
+    {
+        fixture_.db().exec(u"UPDATE 预算计划 SET 年度 = '2026'"_s);
+        frm报销单处理 w(fixture_.session());
+        w.报销单列表(ClaimStatus::New);
+        child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->setRow(1);
+        w.MSFlexGrid1_DblClick();
+        w.科目预算余额显示(1);   // 660201, claim of 2026-12-01
+        QCOMPARE(child<QLineEdit>(w, u"txtMoney"_s)->text(), u" 12000.00 元"_s);
+        QVERIFY(!child<QWidget>(w, u"Frame2"_s)->isHidden());
+        w.科目预算余额显示(3);   // the entry row
+        QCOMPARE(fixture_.messages().texts().value(0), u"没有可以查看的科目代码,请重新输入!"_s);
+    }
+
+    // "设置" offers to store the card only for the user's own card.
+    void cardStoredForTheUserOnly_data()
+    {
+        QTest::addColumn<QString>("claimant");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("the user") << u"吴刚"_s << u"农行新卡"_s;
+        QTest::newRow("a colleague") << u"陈静"_s << u"中国工商银行"_s;
+    }
+    void cardStoredForTheUserOnly()
+    {
+        QFETCH(QString, claimant);
+        QFETCH(QString, stored);
+        frm报销单处理 w(fixture_.session());
+        w.新报销单();
+        child<QComboBox>(w, u"Text5(4)"_s)->setEditText(claimant);
+        child<QLineEdit>(w, u"Text6(1)"_s)->setText(u"农行新卡"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        w.银行卡设置();
+        QCOMPARE(one(u"SELECT 银行 FROM 银行卡设置 WHERE 员工编号 = '0010' AND 用途 = '报销'"_s), stored);
+        QCOMPARE(one(u"SELECT 银行 FROM 银行卡设置 WHERE 员工编号 = '0010' AND 用途 = '工资'"_s), u"中国建设银行"_s);
+    }
 };
 
 QTEST_MAIN(TestClaimWindow)
