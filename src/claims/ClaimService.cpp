@@ -10,6 +10,8 @@
 
 #include <QMap>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using platform::Money;
 
@@ -34,35 +36,65 @@ const QString claimNonBudgetType = QStringLiteral("非预算");
 const QString claimCashPayment = QStringLiteral("现金");
 const QString claimBankPayment = QStringLiteral("银行-网上银行");
 
-// The condition and order of each status list, after the department test.
-struct ClaimListQuery {
-    const char16_t* condition;
-    const char16_t* order;
-};
-
-ClaimListQuery claimListQuery(ClaimStatus status)
+// The condition of each status list, after the department test.
+const char16_t* claimListCondition(ClaimStatus status)
 {
     switch (status) {
     case ClaimStatus::New:
-        return {u" AND h.报批日期 IS NULL AND h.作废日期 IS NULL", u" ORDER BY LEN(h.报销单编号), h.报销单编号"};
+        return u" AND h.报批日期 IS NULL AND h.作废日期 IS NULL";
     case ClaimStatus::InApproval:
-        return {u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NULL", u" ORDER BY h.报批日期, h.报销单ID"};
+        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NULL";
     case ClaimStatus::InPayment:
-        return {u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1"
-                u" AND h.财务支付确认日期 IS NULL",
-                u" ORDER BY h.审批日期 DESC, h.报批日期, h.报销单ID"};
+        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1"
+               u" AND h.财务支付确认日期 IS NULL";
     case ClaimStatus::NotApproved:
-        return {u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 0",
-                u" ORDER BY h.审批日期 DESC, h.报销单ID"};
+        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 0";
     case ClaimStatus::CashierRefused:
-        return {u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1 AND h.出纳退回 = 1",
-                u" ORDER BY h.出纳退回日期 DESC, h.报销单ID"};
+        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1 AND h.出纳退回 = 1";
     case ClaimStatus::Paid:
-        return {u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1"
-                u" AND h.财务支付确认日期 IS NOT NULL",
-                u" ORDER BY h.财务支付确认日期 DESC, h.报销单ID"};
+        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1"
+               u" AND h.财务支付确认日期 IS NOT NULL";
     }
-    return {u"", u""};
+    return u"";
+}
+
+// The order of each list: new claims by number (shorter numbers first),
+// the others by their dates, the latest decisions first. Sorted here rather
+// than by the database, whose date collation makes a sort of thousands of
+// rows slow on the embedded file; ties keep the key order.
+void sortClaimList(ClaimStatus status, QList<ClaimSummary>& list)
+{
+    // Compared as the wall-clock values they were read as (no time-zone work
+    // per comparison); a missing date counts as the earliest.
+    auto earlier = [](const QDateTime& a, const QDateTime& b) {
+        if (a.isValid() != b.isValid())
+            return !a.isValid();
+        if (a.date() != b.date())
+            return a.date() < b.date();
+        return a.time() < b.time();
+    };
+    auto later = [&](const QDateTime& a, const QDateTime& b) { return earlier(b, a); };
+    std::stable_sort(list.begin(), list.end(), [&](const ClaimSummary& a, const ClaimSummary& b) {
+        switch (status) {
+        case ClaimStatus::New:
+            if (a.number.size() != b.number.size())
+                return a.number.size() < b.number.size();
+            return a.number.compare(b.number, Qt::CaseInsensitive) < 0;
+        case ClaimStatus::InApproval:
+            return earlier(a.submittedAt, b.submittedAt);
+        case ClaimStatus::InPayment:
+            if (later(a.decidedAt, b.decidedAt) || later(b.decidedAt, a.decidedAt))
+                return later(a.decidedAt, b.decidedAt);
+            return earlier(a.submittedAt, b.submittedAt);
+        case ClaimStatus::NotApproved:
+            return later(a.decidedAt, b.decidedAt);
+        case ClaimStatus::CashierRefused:
+            return later(a.cashierReturnedAt, b.cashierReturnedAt);
+        case ClaimStatus::Paid:
+            return later(a.paidAt, b.paidAt);
+        }
+        return false;
+    });
 }
 
 } // namespace
@@ -94,12 +126,13 @@ ClaimService::ClaimService(platform::Db& db, const shell::CurrentUser& user, con
 
 QList<ClaimSummary> ClaimService::list(ClaimStatus status)
 {
-    const ClaimListQuery q = claimListQuery(status);
     const bool approving = status == ClaimStatus::InApproval;
     // Each claim once: its line total and first summary from its own lines,
     // and in approval the holder of its earliest pending step.
     QString sql =
-        u"SELECT h.*,"
+        u"SELECT h.报销单ID, h.报销单编号, h.报销日期, h.报销类型, h.报销费用类别, h.付款方式, h.审批日期,"
+        " h.报销支付单编号, h.财务支付确认日期, h.出纳退回原因, h.出纳退回日期, h.对方单位名称, h.对方银行,"
+        " h.对方帐号, h.发卡银行, h.银行卡号, h.CzyDH, h.报销人, h.报销单类型, h.报批日期,"
         " (SELECT SUM(d.金额) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID) AS 合计金额,"
         " (SELECT MIN(d.摘要) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID) AS 首行摘要"_s;
     if (approving)
@@ -112,7 +145,7 @@ QList<ClaimSummary> ClaimService::list(ClaimStatus status)
                " LEFT JOIN 职能部门new b ON a.部门代号 = b.职能部门编号"
                " LEFT JOIN 员工档案 e ON g.工号 = e.工号"_s;
     sql += u" WHERE h.部门代号 = ? AND EXISTS (SELECT 1 FROM 报销单明细 x WHERE x.报销单ID = h.报销单ID)"_s;
-    sql += QString::fromUtf16(q.condition) + QString::fromUtf16(q.order);
+    sql += QString::fromUtf16(claimListCondition(status)) + u" ORDER BY h.报销单ID"_s;
 
     QList<ClaimSummary> out;
     for (const platform::Row& r : db_.query(sql, {user_.CurrentDeptCode})) {
@@ -126,6 +159,7 @@ QList<ClaimSummary> ClaimService::list(ClaimStatus status)
         s.payment = r.text(u"付款方式"_s);
         s.amount = Money::fromValue(r.value(u"合计金额"_s));
         s.decidedAt = r.dateTime(u"审批日期"_s);
+        s.submittedAt = r.dateTime(u"报批日期"_s);
         s.paymentOrderNo = r.text(u"报销支付单编号"_s);
         s.paidAt = r.dateTime(u"财务支付确认日期"_s);
         s.cashierReason = r.text(u"出纳退回原因"_s);
@@ -147,6 +181,7 @@ QList<ClaimSummary> ClaimService::list(ClaimStatus status)
         s.claimKind = r.text(u"报销单类型"_s);
         out << s;
     }
+    sortClaimList(status, out);
     return out;
 }
 

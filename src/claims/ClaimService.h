@@ -53,6 +53,7 @@ struct ClaimSummary {
     QString category;           // 报销费用类别
     QString payment;            // 付款方式
     platform::Money amount;     // the sum of its lines
+    QDateTime submittedAt;      // 报批日期
     QDateTime decidedAt;        // 审批日期
     QString paymentOrderNo;     // 报销支付单编号
     QDateTime paidAt;           // 财务支付确认日期
