@@ -5,7 +5,6 @@
 
 #include <QtTest>
 
-#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using namespace claims;
@@ -23,13 +22,7 @@ class TestClaimService : public QObject {
 
     void loginAs(const QString& code, const QString& name)
     {
-        shell::CurrentUser& u = fixture_.session().user;
-        u = {};
-        u.CurrentUserCode = code;
-        u.CurrentUserName = name;
-        u.CurrentDeptCode = u"0104"_s;
-        u.CurrentDeptName = u"工程部"_s;
-        u.CurrentDeptCategoryCode = u"02"_s;
+        fixture_.loginAs(code, name, u"0104"_s, u"工程部"_s, u"02"_s);
     }
     ClaimService service() { return ClaimService(db(), fixture_.session().user, fixture_.clock()); }
     qint64 claim(const QString& serial)
@@ -38,32 +31,7 @@ class TestClaimService : public QObject {
             .toLongLong();
     }
 
-    // The first column of a query's rows, read straight from the file with
-    // SQLite's own library, not through the client's Db.
-    QStringList directly(const QString& sql)
-    {
-        QStringList result;
-        if (fixture_.onServer()) {
-            for (const platform::Row& r : db().query(sql))
-                result.append(r.value(0).toString());
-            return result;
-        }
-        sqlite3* handle = nullptr;
-        const QByteArray path = fixture_.paths().embeddedDatabase().toUtf8();
-        if (sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(handle);
-            return {u"<cannot open>"_s};
-        }
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-            result.append(QString::fromUtf8(sqlite3_errmsg(handle)));
-        else
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                result.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
-        sqlite3_finalize(stmt);
-        sqlite3_close(handle);
-        return result;
-    }
+    QStringList directly(const QString& sql) { return fixture_.directly(sql); }
     QString one(const QString& sql) { return directly(sql).value(0); }
 
     static ClaimDraft draft(int lines)

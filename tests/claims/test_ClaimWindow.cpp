@@ -19,13 +19,7 @@ class TestClaimWindow : public QObject {
 
     void loginAs(const QString& code, const QString& name)
     {
-        shell::CurrentUser& u = fixture_.session().user;
-        u = {};
-        u.CurrentUserCode = code;
-        u.CurrentUserName = name;
-        u.CurrentDeptCode = u"0104"_s;
-        u.CurrentDeptName = u"工程部"_s;
-        u.CurrentDeptCategoryCode = u"02"_s;
+        fixture_.loginAs(code, name, u"0104"_s, u"工程部"_s, u"02"_s);
     }
     template <typename T> static T* child(QWidget& w, const QString& name)
     {
