@@ -435,6 +435,57 @@ void frm报销单处理::buildEditor()
     frame->addWidget(txtMoney_);
     Frame2_->hide();
     v->addWidget(Frame2_);
+    Picture6_ = new QFrame(Picture1_);
+    Picture6_->setObjectName(u"Picture6"_s);
+    auto* payees = new QVBoxLayout(Picture6_);
+    MSFlexGrid3_ = new platform::FlexGrid(Picture6_);
+    MSFlexGrid3_->setObjectName(u"MSFlexGrid3"_s);
+    MSFlexGrid3_->setCols(5);
+    const QStringList payeeHeads{u"序"_s, u"对方单位"_s, u"开户银行"_s, u"银行帐号"_s, QString()};
+    for (int c = 0; c < payeeHeads.size(); ++c)
+        MSFlexGrid3_->setTextMatrix(0, c, payeeHeads[c]);
+    MSFlexGrid3_->setColWidth(4, 0);
+    connect(MSFlexGrid3_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
+        MSFlexGrid3_->setRow(at.row());
+        MSFlexGrid3_DblClick();
+    });
+    auto* payeeEditor = new QLineEdit(Picture6_);
+    payeeEditor->setObjectName(u"Text12"_s);
+    payeeEditor->hide();
+    connect(MSFlexGrid3_, &QAbstractItemView::clicked, this, [this, payeeEditor](const QModelIndex& at) {
+        MSFlexGrid3_->setRow(at.row());
+        MSFlexGrid3_->setCol(at.column());
+        payeeEditor->setText(MSFlexGrid3_->textMatrix(at.row(), at.column()));
+        payeeEditor->setVisible(at.column() >= 1 && at.column() <= 3);
+        payeeEditor->selectAll();
+        payeeEditor->setFocus();
+    });
+    connect(payeeEditor, &QLineEdit::returnPressed, this, [this, payeeEditor] {
+        对方帐号编辑(MSFlexGrid3_->row(), MSFlexGrid3_->col(), payeeEditor->text());
+        payeeEditor->hide();
+    });
+    auto* payeeBar = new QHBoxLayout;
+    payeeBar->addWidget(payeeEditor);
+    const QStringList payeeCaptions{u"新增"_s, u"保存"_s, u"删除"_s, u"选择"_s};
+    const QStringList payeeNames{u"Command12"_s, u"Command13"_s, u"Command14"_s, u"Command1"_s};
+    for (int k = 0; k < 4; ++k) {
+        auto* b = claimCommand(payeeCaptions[k], payeeNames[k], Picture6_);
+        connect(b, &QPushButton::clicked, this, [this, k] {
+            if (k == 0)
+                Command12_Click();
+            else if (k == 1)
+                Command13_Click();
+            else if (k == 2)
+                Command14_Click();
+            else
+                MSFlexGrid3_DblClick();
+        });
+        payeeBar->addWidget(b);
+    }
+    payees->addWidget(MSFlexGrid3_);
+    payees->addLayout(payeeBar);
+    v->addWidget(Picture6_);
+    刷新对方帐号();
     auto* setCard = claimCommand(u"设置"_s, u"cmdCardSet"_s, Picture1_);
     connect(setCard, &QPushButton::clicked, this, [this] { 银行卡设置(); });
     lineBar->insertWidget(0, setCard);
@@ -652,6 +703,106 @@ void frm报销单处理::银行卡设置()
     } catch (const platform::AppError& e) {
         fail(e);
     }
+}
+
+void frm报销单处理::刷新对方帐号()
+{
+    MSFlexGrid3_->setRows(1);
+    try {
+        int r = 1;
+        for (const PayeeAccount& p : service_.payees()) {
+            MSFlexGrid3_->setRows(r + 1);
+            const QStringList cells{QString::number(r), p.unit, p.bank, p.account, QString::number(p.id)};
+            for (int c = 0; c < cells.size(); ++c)
+                MSFlexGrid3_->setTextMatrix(r, c, cells[c]);
+            ++r;
+        }
+    } catch (const platform::AppError& e) {
+        fail(e);
+    }
+}
+
+void frm报销单处理::对方帐号编辑(int row, int col, const QString& text)
+{
+    if (row < 1 || row >= MSFlexGrid3_->rows() || col < 1 || col > 3)
+        return;
+    MSFlexGrid3_->setTextMatrix(row, col, text);
+    MSFlexGrid3_->setTextMatrix(row, 0, u"*"_s);
+}
+
+void frm报销单处理::Command12_Click()
+{
+    const int last = MSFlexGrid3_->rows() - 1;
+    if (last >= 1 && MSFlexGrid3_->textMatrix(last, 4).isEmpty())
+        return;   // one unsaved row at the most
+    MSFlexGrid3_->setRows(last + 2);
+    MSFlexGrid3_->setRow(last + 1);
+    MSFlexGrid3_->setCol(1);
+}
+
+void frm报销单处理::Command13_Click()
+{
+    QList<PayeeAccount> changed;
+    QList<int> rows;
+    for (int r = 1; r < MSFlexGrid3_->rows(); ++r) {
+        if (MSFlexGrid3_->textMatrix(r, 0) != u"*"_s)
+            continue;
+        changed << PayeeAccount{MSFlexGrid3_->textMatrix(r, 4).toLongLong(), MSFlexGrid3_->textMatrix(r, 1),
+                                MSFlexGrid3_->textMatrix(r, 2), MSFlexGrid3_->textMatrix(r, 3)};
+        rows << r;
+    }
+    if (changed.isEmpty())
+        return;
+    int failed = -1;
+    try {
+        service_.savePayees(changed, &failed);
+    } catch (const platform::RuleError& e) {
+        if (failed >= 0)
+            MSFlexGrid3_->setRow(rows.at(failed));
+        session_.messages().plain(this, e.description());
+        return;
+    } catch (const platform::AppError& e) {
+        fail(e);
+        return;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        MSFlexGrid3_->setTextMatrix(rows.at(i), 4, QString::number(changed.at(i).id));
+        MSFlexGrid3_->setTextMatrix(rows.at(i), 0, QString::number(rows.at(i)));
+    }
+}
+
+void frm报销单处理::Command14_Click()
+{
+    const int row = MSFlexGrid3_->row();
+    if (row < 1 || row >= MSFlexGrid3_->rows())
+        return;
+    if (session_.messages().show(this, {u"确认删除"_s + MSFlexGrid3_->textMatrix(row, 1) + u"的银行账户信息?"_s,
+                                        platform::Icon::None, platform::Buttons::YesNo, {}})
+        != platform::Answer::Yes)
+        return;
+    const qint64 id = MSFlexGrid3_->textMatrix(row, 4).toLongLong();
+    try {
+        if (id != 0)
+            service_.deletePayee(id);
+    } catch (const platform::AppError& e) {
+        fail(e);
+        return;
+    }
+    MSFlexGrid3_->removeItem(row);
+    // Rows after it take their new numbers; unsaved marks stay.
+    for (int r = row; r < MSFlexGrid3_->rows(); ++r)
+        if (MSFlexGrid3_->textMatrix(r, 0) != u"*"_s)
+            MSFlexGrid3_->setTextMatrix(r, 0, QString::number(r));
+}
+
+void frm报销单处理::MSFlexGrid3_DblClick()
+{
+    const int row = MSFlexGrid3_->row();
+    if (row < 1 || row >= MSFlexGrid3_->rows())
+        return;
+    payeeUnit_->setText(MSFlexGrid3_->textMatrix(row, 1));
+    payeeBank_->setText(MSFlexGrid3_->textMatrix(row, 2));
+    payeeAccount_->setText(MSFlexGrid3_->textMatrix(row, 3));
 }
 
 void frm报销单处理::设置科目(const QString& code, const QString& name)

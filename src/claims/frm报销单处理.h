@@ -52,7 +52,14 @@ public:
     void MSFlexGrid5_Click();
     void 报销科目浏览();
     void 科目预算余额显示(int row);     // the 余额 cell of a line
-    void 银行卡设置();                  // "设置" of the card panel                // Command10(3): the subject picker for the current line
+    void 银行卡设置();                  // "设置" of the card panel
+    // The department's payee accounts (MSFlexGrid3): a cell edit marks its
+    // row "*"; 保存 stores the marked rows; 删除 the current row; 选择 takes it.
+    void 对方帐号编辑(int row, int col, const QString& text);
+    void Command12_Click();             // 新增
+    void Command13_Click();             // 保存
+    void Command14_Click();             // 删除
+    void MSFlexGrid3_DblClick();        // 选择                // Command10(3): the subject picker for the current line
     // The subject picker writes its choice back here, for the current line.
     void 设置科目(const QString& code, const QString& name);
 
@@ -125,6 +132,9 @@ private:
     QPushButton* cmdRefill_ = nullptr;
     QPushButton* cmdDeleteLine_ = nullptr;    // Picture4
     QPushButton* cmdSubject_ = nullptr;       // Command10(3)
+    QFrame* Picture6_ = nullptr;              // the payee-account list
+    platform::FlexGrid* MSFlexGrid3_ = nullptr;
+    void 刷新对方帐号();
     QFrame* Frame2_ = nullptr;                // the budget balance frame
     QLineEdit* txtMoney_ = nullptr;
 };

@@ -180,6 +180,30 @@ private slots:
         QCOMPARE(one(u"SELECT 银行 FROM 银行卡设置 WHERE 员工编号 = '0010' AND 用途 = '报销'"_s), stored);
         QCOMPARE(one(u"SELECT 银行 FROM 银行卡设置 WHERE 员工编号 = '0010' AND 用途 = '工资'"_s), u"中国建设银行"_s);
     }
+
+    // Payee accounts: marked rows are stored, a deletion keeps the other
+    // rows' marks, a choice fills the payee boxes.
+    void payeeAccounts()
+    {
+        frm报销单处理 w(fixture_.session());
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid3"_s);
+        QCOMPARE(grid->rows(), 3);
+        w.对方帐号编辑(2, 3, u"999"_s);
+        w.Command12_Click();
+        w.对方帐号编辑(3, 1, u"新单位"_s);
+        grid->setRow(1);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        w.Command14_Click();
+        QCOMPARE(grid->textMatrix(1, 0), u"*"_s);   // 联达五金, still unsaved
+        QCOMPARE(grid->textMatrix(2, 0), u"*"_s);
+        w.Command13_Click();
+        QCOMPARE(fixture_.directly(u"SELECT 对方单位 || '|' || COALESCE(银行帐号, 'NULL') FROM 银行帐号 ORDER BY ID"_s),
+                 (QStringList{u"联达五金|999"_s, u"新单位|NULL"_s}));
+        QCOMPARE(grid->textMatrix(2, 0), u"2"_s);
+        grid->setRow(1);
+        w.MSFlexGrid3_DblClick();
+        QCOMPARE(child<QLineEdit>(w, u"Text10"_s)->text(), u"999"_s);
+    }
 };
 
 QTEST_MAIN(TestClaimWindow)

@@ -5,7 +5,6 @@
 
 #include <QtTest>
 
-
 using namespace Qt::StringLiterals;
 using platform::Db;
 using platform::DbError;
