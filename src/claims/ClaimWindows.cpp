@@ -1,5 +1,7 @@
 #include "claims/ClaimWindows.h"
 
+#include "claims/frm报销单处理.h"
+#include "claims/frm报销财务科目浏览.h"
 #include "claims/frm报销单附件.h"
 #include "shell/Session.h"
 
@@ -10,6 +12,9 @@ namespace claims {
 void registerWindows(shell::Session& session)
 {
     session.windows().add(u"frm报销单附件"_s, [&session](QWidget* parent) { return new frm报销单附件(session, parent); });
+    session.windows().add(u"frm报销单处理"_s, [&session](QWidget* parent) { return new frm报销单处理(session, parent); });
+    session.windows().add(u"frm报销财务科目浏览"_s,
+                          [&session](QWidget* parent) { return new frm报销财务科目浏览(session, parent); });
 }
 
 } // namespace claims

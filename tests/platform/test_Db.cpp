@@ -5,8 +5,6 @@
 
 #include <QtTest>
 
-#include <sqlite3.h>
-
 using namespace Qt::StringLiterals;
 using platform::Db;
 using platform::DbError;
@@ -36,30 +34,7 @@ private slots:
     // The first column of the query's rows, read from the file through
     // SQLite's own library rather than through the client's Db (which alone
     // knows the server's collation: compare no text column here).
-    QStringList directly(const QString& sql)
-    {
-        QStringList result;
-        if (fixture_.onServer()) {   // no second reader of the server here
-            for (const platform::Row& r : db().query(sql))
-                result.append(r.value(0).toString());
-            return result;
-        }
-        sqlite3* handle = nullptr;
-        const QByteArray path = fixture_.paths().embeddedDatabase().toUtf8();
-        if (sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(handle);
-            return {u"<cannot open>"_s};
-        }
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-            result.append(QString::fromUtf8(sqlite3_errmsg(handle)));
-        else
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                result.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
-        sqlite3_finalize(stmt);
-        sqlite3_close(handle);
-        return result;
-    }
+    QStringList directly(const QString& sql) { return fixture_.directly(sql); }
 
     // A log table filled by triggers on 测试表, ten rows ahead of it, so that
     // an identity or a count taken from the trigger's work shows.

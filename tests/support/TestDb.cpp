@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QSqlDatabase>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 namespace testing {
@@ -154,6 +156,43 @@ void TestDb::setMachineSetting(const QString& section, const QString& key, const
 QString TestDb::settingsPath() const
 {
     return caseDir_->filePath(u"settings.ini"_s);
+}
+
+QStringList TestDb::directly(const QString& sql)
+{
+    QStringList result;
+    if (onServer()) {   // no second reader of the server here
+        for (const platform::Row& r : db().query(sql))
+            result.append(r.value(0).toString());
+        return result;
+    }
+    sqlite3* handle = nullptr;
+    const QByteArray path = paths().embeddedDatabase().toUtf8();
+    if (sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(handle);
+        return {u"<cannot open>"_s};
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        result.append(QString::fromUtf8(sqlite3_errmsg(handle)));
+    else
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            result.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+    sqlite3_finalize(stmt);
+    sqlite3_close(handle);
+    return result;
+}
+
+void TestDb::loginAs(const QString& code, const QString& name, const QString& deptCode, const QString& deptName,
+                     const QString& deptCategory)
+{
+    shell::CurrentUser& u = session().user;
+    u = {};
+    u.CurrentUserCode = code;
+    u.CurrentUserName = name;
+    u.CurrentDeptCode = deptCode;
+    u.CurrentDeptName = deptName;
+    u.CurrentDeptCategoryCode = deptCategory;
 }
 
 } // namespace testing

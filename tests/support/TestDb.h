@@ -49,6 +49,14 @@ public:
     // The machine-wide settings (only an administrator's to write) the session reads.
     void setMachineSetting(const QString& section, const QString& key, const QString& value);
     bool onServer() const { return engine_ == platform::Engine::SqlServer; }
+    // The first column of a query's rows as text, read from the file through
+    // SQLite's own library rather than through the client's Db (which alone
+    // knows the server's collation: compare no text column without COLLATE
+    // BINARY, count an indexed table NOT INDEXED). On the server, the Db.
+    QStringList directly(const QString& sql);
+    // The session's user: a staff member of a department.
+    void loginAs(const QString& code, const QString& name, const QString& deptCode, const QString& deptName,
+                 const QString& deptCategory);
     // The engine the cases run on, for a line in the test log.
     QString engineName() const;
 

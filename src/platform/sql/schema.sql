@@ -1070,3 +1070,175 @@ CREATE TABLE XZ文件记录图片 (
 GO
 CREATE INDEX IX_XZ文件记录图片_FileID ON XZ文件记录图片 (FileID)
 GO
+CREATE TABLE 报销单审批路径 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    报销单ID INT NOT NULL,
+    序号 INT NOT NULL,
+    部门代号 NVARCHAR(20) NULL,
+    岗位代号 NVARCHAR(20) NULL
+)
+GO
+CREATE INDEX IX_报销单审批路径_报销单ID ON 报销单审批路径 (报销单ID, 序号)
+GO
+CREATE TABLE 报销单审批 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    报销单ID INT NOT NULL,
+    部门代号 NVARCHAR(20) NULL,
+    岗位代号 NVARCHAR(20) NULL,
+    审批环节序号 INT NULL,
+    层次 INT NULL,
+    同意 INT NULL DEFAULT 0,
+    审批日期 DATETIME NULL,
+    审批意见 NVARCHAR(500) NULL,
+    审批人 NVARCHAR(50) NULL,
+    Czydh NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_报销单审批_报销单ID ON 报销单审批 (报销单ID, 审批日期)
+GO
+CREATE TABLE 报销审批路径设置 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    审批路径代号 NVARCHAR(20) NOT NULL,
+    报销部门类别代号 NVARCHAR(20) NULL,
+    报销类别 NVARCHAR(50) NULL,
+    金额下限 DECIMAL(18,2) NULL,
+    金额上限 DECIMAL(18,2) NULL,
+    本部门主管审批 INT NULL
+)
+GO
+CREATE TABLE 报销审批路径 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    报销审批ID INT NOT NULL,
+    审批环节序号 INT NOT NULL,
+    部门代号 NVARCHAR(20) NULL,
+    岗位代号 NVARCHAR(20) NULL
+)
+GO
+CREATE INDEX IX_报销审批路径_报销审批ID ON 报销审批路径 (报销审批ID)
+GO
+CREATE TABLE 银行卡设置 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    员工编号 NVARCHAR(20) NOT NULL,
+    卡名 NVARCHAR(50) NULL,
+    银行 NVARCHAR(100) NULL,
+    卡号 NVARCHAR(50) NULL,
+    用途 NVARCHAR(20) NULL
+)
+GO
+CREATE INDEX IX_银行卡设置_员工编号 ON 银行卡设置 (员工编号)
+GO
+CREATE TABLE 银行帐号 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    部门编号 NVARCHAR(20) NOT NULL,
+    对方单位 NVARCHAR(200) NULL,
+    开户银行 NVARCHAR(200) NULL,
+    银行帐号 NVARCHAR(100) NULL
+)
+GO
+CREATE INDEX IX_银行帐号_部门编号 ON 银行帐号 (部门编号)
+GO
+CREATE TABLE 科目类别 (
+    类别 NVARCHAR(50) NOT NULL PRIMARY KEY,
+    类别编号 NVARCHAR(20) NULL,
+    税额科目 NVARCHAR(50) NULL,
+    终止 BIT NULL DEFAULT 0
+)
+GO
+CREATE TABLE 财务科目 (
+    科目代号 NVARCHAR(50) NOT NULL PRIMARY KEY,
+    科目名称 NVARCHAR(200) NOT NULL,
+    上级科目代号 NVARCHAR(50) NULL,
+    预算 BIT NULL DEFAULT 0,
+    非预算 BIT NULL DEFAULT 0,
+    其他 BIT NULL DEFAULT 0,
+    终止日期 DATETIME NULL
+)
+GO
+CREATE INDEX IX_财务科目_上级科目代号 ON 财务科目 (上级科目代号)
+GO
+CREATE TABLE 科目类别对应科目 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    类别 NVARCHAR(50) NOT NULL,
+    科目代号 NVARCHAR(50) NOT NULL
+)
+GO
+CREATE INDEX IX_科目类别对应科目_科目代号 ON 科目类别对应科目 (科目代号)
+GO
+CREATE TABLE 预算计划 (
+    计划编号 NVARCHAR(50) NOT NULL PRIMARY KEY,
+    部门代号 NVARCHAR(20) NOT NULL,
+    年度 NVARCHAR(4) NOT NULL,
+    审核通过 INT NULL DEFAULT 0,
+    审核完成日期 DATETIME NULL
+)
+GO
+CREATE INDEX IX_预算计划_部门代号 ON 预算计划 (部门代号, 年度)
+GO
+CREATE TABLE 预算详细 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    计划编号 NVARCHAR(50) NOT NULL,
+    序 INT NULL,
+    科目代码 NVARCHAR(50) NULL,
+    公式 NVARCHAR(500) NULL,
+    数据来源 NVARCHAR(20) NULL,
+    一月 DECIMAL(18,2) NULL,
+    二月 DECIMAL(18,2) NULL,
+    三月 DECIMAL(18,2) NULL,
+    四月 DECIMAL(18,2) NULL,
+    五月 DECIMAL(18,2) NULL,
+    六月 DECIMAL(18,2) NULL,
+    七月 DECIMAL(18,2) NULL,
+    八月 DECIMAL(18,2) NULL,
+    九月 DECIMAL(18,2) NULL,
+    十月 DECIMAL(18,2) NULL,
+    十一月 DECIMAL(18,2) NULL,
+    十二月 DECIMAL(18,2) NULL
+)
+GO
+CREATE INDEX IX_预算详细_计划编号 ON 预算详细 (计划编号, 科目代码)
+GO
+CREATE TABLE 预算调整审批单 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    预算计划编号 NVARCHAR(50) NOT NULL,
+    是否通过 INT NULL
+)
+GO
+CREATE INDEX IX_预算调整审批单_预算计划编号 ON 预算调整审批单 (预算计划编号)
+GO
+CREATE TABLE 预算调整详细 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    预算调整ID INT NOT NULL,
+    科目代码 NVARCHAR(50) NULL,
+    月份 NVARCHAR(10) NULL,
+    原预算金额 DECIMAL(18,2) NULL,
+    拟调整预算额 DECIMAL(18,2) NULL
+)
+GO
+CREATE INDEX IX_预算调整详细_预算调整ID ON 预算调整详细 (预算调整ID)
+GO
+CREATE TABLE 收入凭证 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    收款部门编号 NVARCHAR(20) NULL,
+    凭证日期 DATETIME NULL,
+    交审日期 DATETIME NULL,
+    审批日期 DATETIME NULL,
+    审批同意 INT NULL,
+    作废日期 DATETIME NULL
+)
+GO
+CREATE INDEX IX_收入凭证_收款部门编号 ON 收入凭证 (收款部门编号, 凭证日期)
+GO
+CREATE TABLE 收入凭证明细 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    凭证ID INT NOT NULL,
+    科目代号 NVARCHAR(50) NULL,
+    科目名称 NVARCHAR(200) NULL,
+    贷方金额 DECIMAL(18,2) NULL,
+    借方金额 DECIMAL(18,2) NULL
+)
+GO
+CREATE INDEX IX_收入凭证明细_凭证ID ON 收入凭证明细 (凭证ID)
+GO
+CREATE INDEX IX_报销单表_部门代号_报批日期 ON 报销单表 (部门代号, 报批日期)
+GO

@@ -1,0 +1,612 @@
+#include "claims/ClaimService.h"
+
+#include "claims/BudgetBalanceService.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
+#include "shell/ClaimSettlement.h"
+#include "shell/Session.h"
+
+#include <QMap>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using platform::Money;
+
+namespace claims {
+
+namespace {
+
+// The stamp of a claim row: to the second.
+QDateTime claimStampNow(const platform::Clock& clock)
+{
+    const QDateTime t = clock.now();
+    return t.addMSecs(-t.time().msec());
+}
+
+QVariant claimTextOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+const QString claimBudgetType = QStringLiteral("预算");
+const QString claimNonBudgetType = QStringLiteral("非预算");
+const QString claimCashPayment = QStringLiteral("现金");
+const QString claimBankPayment = QStringLiteral("银行-网上银行");
+
+// The condition of each status list, after the department test.
+const char16_t* claimListCondition(ClaimStatus status)
+{
+    switch (status) {
+    case ClaimStatus::New:
+        return u" AND h.报批日期 IS NULL AND h.作废日期 IS NULL";
+    case ClaimStatus::InApproval:
+        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NULL";
+    case ClaimStatus::InPayment:
+        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1"
+               u" AND h.财务支付确认日期 IS NULL";
+    case ClaimStatus::NotApproved:
+        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 0";
+    case ClaimStatus::CashierRefused:
+        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1 AND h.出纳退回 = 1";
+    case ClaimStatus::Paid:
+        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1"
+               u" AND h.财务支付确认日期 IS NOT NULL";
+    }
+    return u"";
+}
+
+// The order of each list: new claims by number (shorter numbers first),
+// the others by their dates, the latest decisions first. Sorted here rather
+// than by the database, whose date collation makes a sort of thousands of
+// rows slow on the embedded file; ties keep the key order.
+void sortClaimList(ClaimStatus status, QList<ClaimSummary>& list)
+{
+    // Compared as the wall-clock values they were read as (no time-zone work
+    // per comparison); a missing date counts as the earliest.
+    auto earlier = [](const QDateTime& a, const QDateTime& b) {
+        if (a.isValid() != b.isValid())
+            return !a.isValid();
+        if (a.date() != b.date())
+            return a.date() < b.date();
+        return a.time() < b.time();
+    };
+    auto later = [&](const QDateTime& a, const QDateTime& b) { return earlier(b, a); };
+    std::stable_sort(list.begin(), list.end(), [&](const ClaimSummary& a, const ClaimSummary& b) {
+        switch (status) {
+        case ClaimStatus::New:
+            if (a.number.size() != b.number.size())
+                return a.number.size() < b.number.size();
+            return a.number.compare(b.number, Qt::CaseInsensitive) < 0;
+        case ClaimStatus::InApproval:
+            return earlier(a.submittedAt, b.submittedAt);
+        case ClaimStatus::InPayment:
+            if (later(a.decidedAt, b.decidedAt) || later(b.decidedAt, a.decidedAt))
+                return later(a.decidedAt, b.decidedAt);
+            return earlier(a.submittedAt, b.submittedAt);
+        case ClaimStatus::NotApproved:
+            return later(a.decidedAt, b.decidedAt);
+        case ClaimStatus::CashierRefused:
+            return later(a.cashierReturnedAt, b.cashierReturnedAt);
+        case ClaimStatus::Paid:
+            return later(a.paidAt, b.paidAt);
+        }
+        return false;
+    });
+}
+
+} // namespace
+
+QString claimTexts::incompleteLine(int row)
+{
+    return u"请填写完整第 "_s + QString::number(row) + u" 行报销信息!"_s;
+}
+
+QString statusName(ClaimStatus status)
+{
+    switch (status) {
+    case ClaimStatus::New: return u"新报销单"_s;
+    case ClaimStatus::InApproval: return u"审批中"_s;
+    case ClaimStatus::InPayment: return u"支付中"_s;
+    case ClaimStatus::NotApproved: return u"未批准"_s;
+    case ClaimStatus::CashierRefused: return u"出纳拒付"_s;
+    case ClaimStatus::Paid: return u"已支付"_s;
+    }
+    return {};
+}
+
+ClaimService::ClaimService(platform::Db& db, const shell::CurrentUser& user, const platform::Clock& clock)
+    : db_(db), user_(user), clock_(clock)
+{
+}
+
+// ---------------------------------------------------------------- lists
+
+QList<ClaimSummary> ClaimService::list(ClaimStatus status)
+{
+    const bool approving = status == ClaimStatus::InApproval;
+    // Each claim once: its line total and first summary from its own lines,
+    // and in approval the holder of its earliest pending step.
+    QString sql =
+        u"SELECT h.报销单ID, h.报销单编号, h.报销日期, h.报销类型, h.报销费用类别, h.付款方式, h.审批日期,"
+        " h.报销支付单编号, h.财务支付确认日期, h.出纳退回原因, h.出纳退回日期, h.对方单位名称, h.对方银行,"
+        " h.对方帐号, h.发卡银行, h.银行卡号, h.CzyDH, h.报销人, h.报销单类型, h.报批日期,"
+        " (SELECT SUM(d.金额) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID) AS 合计金额,"
+        " (SELECT MIN(d.摘要) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID) AS 首行摘要"_s;
+    if (approving)
+        sql += u", b.职能部门名称, g.岗位名称, e.姓名"_s;
+    sql += u" FROM 报销单表 h"_s;
+    if (approving)
+        sql += u" LEFT JOIN 报销单审批 a ON a.ID = (SELECT MIN(p.ID) FROM 报销单审批 p"
+               " WHERE p.报销单ID = h.报销单ID AND p.审批日期 IS NULL)"
+               " LEFT JOIN 岗位信息new g ON a.岗位代号 = g.岗位代号"
+               " LEFT JOIN 职能部门new b ON a.部门代号 = b.职能部门编号"
+               " LEFT JOIN 员工档案 e ON g.工号 = e.工号"_s;
+    sql += u" WHERE h.部门代号 = ? AND EXISTS (SELECT 1 FROM 报销单明细 x WHERE x.报销单ID = h.报销单ID)"_s;
+    sql += QString::fromUtf16(claimListCondition(status)) + u" ORDER BY h.报销单ID"_s;
+
+    QList<ClaimSummary> out;
+    for (const platform::Row& r : db_.query(sql, {user_.CurrentDeptCode})) {
+        ClaimSummary s;
+        s.id = r.integer(u"报销单ID"_s);
+        s.number = r.text(u"报销单编号"_s);
+        s.date = r.date(u"报销日期"_s);
+        s.summary = r.text(u"首行摘要"_s);
+        s.type = r.text(u"报销类型"_s);
+        s.category = r.text(u"报销费用类别"_s);
+        s.payment = r.text(u"付款方式"_s);
+        s.amount = Money::fromValue(r.value(u"合计金额"_s));
+        s.decidedAt = r.dateTime(u"审批日期"_s);
+        s.submittedAt = r.dateTime(u"报批日期"_s);
+        s.paymentOrderNo = r.text(u"报销支付单编号"_s);
+        s.paidAt = r.dateTime(u"财务支付确认日期"_s);
+        s.cashierReason = r.text(u"出纳退回原因"_s);
+        if (status == ClaimStatus::CashierRefused)
+            s.cashierReturnedAt = r.dateTime(u"出纳退回日期"_s);
+        if (approving) {
+            const bool placed = !r.isNull(u"职能部门名称"_s) && !r.isNull(u"岗位名称"_s);
+            const QString holder = r.isNull(u"姓名"_s) ? u"无人"_s : r.text(u"姓名"_s);
+            s.approver = (placed ? r.text(u"职能部门名称"_s) : QString()) + u" "_s
+                         + (placed ? r.text(u"岗位名称"_s) : QString()) + u" ["_s + holder + u"]"_s;
+        }
+        s.payeeUnit = r.text(u"对方单位名称"_s);
+        s.payeeBank = r.text(u"对方银行"_s);
+        s.payeeAccount = r.text(u"对方帐号"_s);
+        s.cardBank = r.text(u"发卡银行"_s);
+        s.cardNo = r.text(u"银行卡号"_s);
+        s.writer = r.text(u"CzyDH"_s);
+        s.claimant = r.text(u"报销人"_s);
+        s.claimKind = r.text(u"报销单类型"_s);
+        out << s;
+    }
+    sortClaimList(status, out);
+    return out;
+}
+
+// ---------------------------------------------------------------- save
+
+bool ClaimService::cardMissing(const ClaimDraft& draft)
+{
+    return draft.cash && (draft.cardNo.isEmpty() || draft.cardBank.isEmpty());
+}
+
+void ClaimService::checkDraft(const ClaimDraft& draft)
+{
+    if (!draft.cash) {
+        if (draft.payeeUnit.isEmpty())
+            throw RuleError(claimTexts::payeeUnitRequired);
+        if (draft.payeeBank.isEmpty())
+            throw RuleError(claimTexts::payeeBankRequired);
+        if (draft.payeeAccount.isEmpty())
+            throw RuleError(claimTexts::payeeAccountRequired);
+    }
+    if (!draft.categoryChosen)
+        throw RuleError(claimTexts::categoryRequired);
+    if (draft.lines.size() < 2)
+        throw RuleError(claimTexts::emptyClaim);
+    for (int k = 0; k < draft.lines.size(); ++k) {
+        const ClaimLineDraft& l = draft.lines.at(k);
+        const bool summary = !l.summary.trimmed().isEmpty();
+        const bool subject = !l.subject.isEmpty();
+        const bool amount = !l.amount.trimmed().isEmpty();
+        if (summary && subject && amount)
+            continue;
+        const bool last = k == draft.lines.size() - 1;
+        if (!last || summary || subject || amount)
+            throw RuleError(claimTexts::incompleteLine(k + 1));
+    }
+}
+
+SavedClaim ClaimService::save(const ClaimDraft& draft)
+{
+    checkDraft(draft);
+    platform::Transaction tx(db_);
+    SavedClaim saved;
+    if (draft.kind == DraftKind::Stored) {
+        const bool cash = draft.cash;
+        QString sql = u"UPDATE 报销单表 SET 报销费用类别 = ?, 报销类型 = ?, 报销日期 = ?, 报销人 = ?, 付款方式 = ?,"_s;
+        QVariantList values{draft.category, draft.budget ? claimBudgetType : claimNonBudgetType, draft.date,
+                            draft.claimant, cash ? claimCashPayment : claimBankPayment};
+        if (cash) {
+            sql += u" 发卡银行 = ?, 银行卡号 = ?,"_s;
+            values << draft.cardBank << draft.cardNo;
+        } else {
+            sql += u" 对方单位名称 = ?, 对方帐号 = ?, 对方银行 = ?,"_s;
+            values << draft.payeeUnit << draft.payeeAccount << draft.payeeBank;
+        }
+        sql += u" CzyDH = ?, updatedate = ? WHERE 报销单ID = ? AND CzyDH = ? AND 报批日期 IS NULL AND 作废日期 IS NULL"_s;
+        values << user_.CurrentUserCode << claimStampNow(clock_) << draft.id << user_.CurrentUserCode;
+        if (db_.exec(sql, values) != 1)
+            throw RuleError(claimTexts::notEditable);
+        saved.id = draft.id;
+        saved.number = db_.scalar(u"SELECT 报销单编号 FROM 报销单表 WHERE 报销单ID = ?"_s, {draft.id}).toString();
+    } else {
+        saved.id = insertHeader(draft, saved.number);
+    }
+    writeLines(saved.id, draft);
+    tx.commit();
+    return saved;
+}
+
+qint64 ClaimService::insertHeader(const ClaimDraft& draft, QString& number)
+{
+    const QString year = QString::number(clock_.today().year());
+    const QString dept = user_.CurrentDeptCode;
+    const qint64 serial = shell::firstFreeClaimSerial(db_, year, dept, shell::largestClaimSerial(db_) + 1);
+    number = shell::composeClaimNumber(year, dept, serial);
+    const bool cash = draft.cash;
+    return db_.insert(
+        u"INSERT INTO 报销单表 (报销单编号, 部门类别编号, 部门代号, 流水号, 报销费用类别, 报销类型, 报销日期, 付款方式,"
+        " 发卡银行, 银行卡号, 对方单位名称, 对方帐号, 对方银行, 制单人, 报销人, 出纳退回, CzyDH, updatedate)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"_s,
+        {number, user_.CurrentDeptCategoryCode, dept, serial, draft.category,
+         draft.budget ? claimBudgetType : claimNonBudgetType, draft.date,
+         cash ? claimCashPayment : claimBankPayment,
+         cash ? claimTextOrNull(draft.cardBank) : QVariant(), cash ? claimTextOrNull(draft.cardNo) : QVariant(),
+         cash ? QVariant() : claimTextOrNull(draft.payeeUnit), cash ? QVariant() : claimTextOrNull(draft.payeeAccount),
+         cash ? QVariant() : claimTextOrNull(draft.payeeBank), user_.CurrentUserName, draft.claimant,
+         user_.CurrentUserCode, claimStampNow(clock_)},
+        u"报销单ID"_s);
+}
+
+void ClaimService::writeLines(qint64 claimId, const ClaimDraft& draft)
+{
+    const bool stored = draft.kind == DraftKind::Stored;
+    for (const ClaimLineDraft& l : draft.lines) {
+        const QVariant tax = l.tax.trimmed().isEmpty() ? QVariant() : Money::fromText(l.tax).toValue();
+        const QVariant amount = Money::fromText(l.amount).toValue();
+        if (stored && l.id != 0) {
+            db_.exec(u"UPDATE 报销单明细 SET 摘要 = ?, 科目代号 = ?, 金额 = ?, 应税科目 = ?, 税额 = ?"
+                     " WHERE ID = ? AND 报销单ID = ?"_s,
+                     {l.summary, l.subject, amount, draft.taxSubject, tax, l.id, claimId});
+            continue;
+        }
+        if (l.summary.trimmed().isEmpty())
+            continue;   // the entry row
+        const qint64 line = db_.insert(
+            u"INSERT INTO 报销单明细 (报销单ID, 科目代号, 摘要, 金额, 税额, 应税科目, CzyDH, updatedate)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            {claimId, l.subject, l.summary, amount, tax, draft.taxSubject, user_.CurrentUserCode,
+             claimStampNow(clock_)},
+            u"ID"_s);
+        if (draft.kind == DraftKind::Refill && l.sourceLineId != 0)
+            copyDocuments(l.sourceLineId, line);
+    }
+}
+
+void ClaimService::copyDocuments(qint64 fromLine, qint64 toLine)
+{
+    const platform::Rows docs =
+        db_.query(u"SELECT ID FROM 报销附件 WHERE 报销单明细ID = ? ORDER BY ID"_s, {fromLine});
+    for (const platform::Row& d : docs) {
+        const qint64 copy = db_.insert(
+            u"INSERT INTO 报销附件 (报销单明细ID, 附件类型, 金额, 附件数量, 票据编号, 签报号, 合同编号, 备注,"
+            " 采购单编号, 采购清单ID, 项目, 品名, 型号, 数量, 单价, 出票单位, CzyDH, updatedate)"
+            " SELECT ?, 附件类型, 金额, 附件数量, 票据编号, 签报号, 合同编号, 备注, 采购单编号, 采购清单ID,"
+            " 项目, 品名, 型号, 数量, 单价, 出票单位, ?, ? FROM 报销附件 WHERE ID = ?"_s,
+            {toLine, user_.CurrentUserCode, claimStampNow(clock_), d.integer(u"ID"_s)}, u"ID"_s);
+        db_.exec(u"INSERT INTO 报销附件图片 (附件ID, 图片, 图标, J图片, J图标, 后缀)"
+                 " SELECT ?, 图片, 图标, J图片, J图标, 后缀 FROM 报销附件图片 WHERE 附件ID = ? ORDER BY ID"_s,
+                 {copy, d.integer(u"ID"_s)});
+    }
+}
+
+// ---------------------------------------------------------------- submit
+
+RouteRefusal submitRoute(platform::Db& db, const RouteRequest& r)
+{
+    // The look-ups only read; a refusal leaves everything as it was.
+    const auto rule = db.first(
+        u"SELECT ID, 审批路径代号, 本部门主管审批 FROM 报销审批路径设置"
+        " WHERE 报销部门类别代号 = ? AND 报销类别 = ? AND 金额下限 <= ? AND 金额上限 >= ? ORDER BY ID"_s,
+        {r.deptCategory, r.expenseCategory, r.total.toValue(), r.total.toValue()});
+    if (!rule)
+        return RouteRefusal::NoRule;
+    const bool headStep = rule->integer(u"本部门主管审批"_s) != 0;
+    const platform::Rows steps = db.query(
+        u"SELECT 审批环节序号, 部门代号, 岗位代号 FROM 报销审批路径 WHERE 报销审批ID = ? ORDER BY 审批环节序号, ID"_s,
+        {rule->integer(u"ID"_s)});
+    struct RouteStep {
+        qint64 order;
+        QVariant dept;
+        QVariant post;
+    };
+    QList<RouteStep> route;
+    if (headStep) {
+        const auto head = db.first(
+            u"SELECT 岗位代号 FROM 岗位信息new WHERE 职能部门代号 = ? AND 部门主管 = 1 AND 起始日期 <= ?"
+            " AND (终止日期 IS NULL OR 终止日期 > ?) ORDER BY 岗位代号"_s,
+            {r.deptCode, r.serverDate, r.serverDate});
+        if (!head)
+            return RouteRefusal::NoHeadPost;
+        route << RouteStep{0, r.deptCode, head->value(u"岗位代号"_s)};
+    } else if (steps.isEmpty()) {
+        return RouteRefusal::RuleWithoutSteps;
+    }
+    for (const platform::Row& s : steps)
+        route << RouteStep{s.integer(u"审批环节序号"_s), s.value(u"部门代号"_s), s.value(u"岗位代号"_s)};
+    const RouteStep first = route.first();   // the head step, or the rule's lowest step
+
+    platform::Transaction tx(db);
+    QString sql = u"UPDATE 报销单表 SET 审批路径编号 = ?, "_s;
+    QVariantList values{rule->value(u"审批路径代号"_s)};
+    if (r.crossYear) {
+        sql += u"报批日期 = 报销日期, 备注 = ?, "_s;
+        values << u"实际提交日期为："_s + r.serverDate.toString(u"yyyy/MM/dd"_s);
+    } else {
+        sql += u"报批日期 = ?, "_s;
+        values << r.serverDate;
+    }
+    sql += u"审批环节序号 = ?, 审批通过 = 0, updatedate = ? WHERE 报销单ID = ? AND 报批日期 IS NULL AND 作废日期 IS NULL"_s;
+    values << first.order << r.now << r.claimId;
+    if (!r.writer.isEmpty()) {
+        sql += u" AND CzyDH = ?"_s;
+        values << r.writer;
+    }
+    if (db.exec(sql, values) != 1) {
+        tx.commit();   // nothing was written
+        return RouteRefusal::NotNew;
+    }
+    // Rows of an earlier attempt that did not finish go first.
+    db.exec(u"DELETE FROM 报销单审批路径 WHERE 报销单ID = ?"_s, {r.claimId});
+    for (const RouteStep& s : route)
+        db.exec(u"INSERT INTO 报销单审批路径 (报销单ID, 序号, 部门代号, 岗位代号) VALUES (?, ?, ?, ?)"_s,
+                {r.claimId, s.order, s.dept, s.post});
+    db.exec(u"INSERT INTO 报销单审批 (报销单ID, 部门代号, 岗位代号, 审批环节序号, 同意) VALUES (?, ?, ?, ?, 0)"_s,
+            {r.claimId, first.dept, first.post, first.order});
+    tx.commit();
+    return RouteRefusal::None;
+}
+
+bool ClaimService::attachmentsMatch(qint64 lineId, Money amount)
+{
+    const QVariant sum = db_.scalar(u"SELECT SUM(金额) FROM 报销附件 WHERE 报销单明细ID = ?"_s, {lineId});
+    return !sum.isNull() && Money::fromValue(sum) == amount;
+}
+
+SubmitOutcome ClaimService::submit(qint64 claimId)
+{
+    SubmitOutcome out;
+    const auto claim = db_.first(
+        u"SELECT 报销日期, 报销类型, 报销费用类别 FROM 报销单表"
+        " WHERE 报销单ID = ? AND 部门代号 = ? AND CzyDH = ? AND 报批日期 IS NULL AND 作废日期 IS NULL"_s,
+        {claimId, user_.CurrentDeptCode, user_.CurrentUserCode});
+    if (!claim) {
+        out.kind = SubmitOutcome::Refused;
+        out.refusal = RouteRefusal::NotNew;
+        return out;
+    }
+    const QDate today = clock_.today();
+    const QDate claimDate = claim->date(u"报销日期"_s);
+    QDate balanceDate = today;
+    bool crossYear = false;
+    if (claimDate.year() != today.year()) {
+        if (today.month() > 2) {
+            out.kind = SubmitOutcome::YearEnded;
+            out.claimYear = claimDate.year();
+            return out;
+        }
+        if (claimDate.month() != 12) {
+            out.kind = SubmitOutcome::CrossYearNotDecember;
+            return out;
+        }
+        balanceDate = claimDate;
+        crossYear = true;
+    }
+    if (claim->text(u"报销类型"_s) == claimBudgetType) {
+        BudgetBalanceService budget(db_);
+        for (const platform::Row& s : db_.query(u"SELECT 科目代号, SUM(金额) AS 金额 FROM 报销单明细"
+                                                 " WHERE 报销单ID = ? GROUP BY 科目代号 ORDER BY 科目代号"_s,
+                                                 {claimId})) {
+            const auto check = budget.check(user_.CurrentDeptCode, s.text(u"科目代号"_s),
+                                            Money::fromValue(s.value(u"金额"_s)), balanceDate);
+            if (!check.ok) {
+                out.kind = SubmitOutcome::OverBudget;
+                out.subject = s.text(u"科目代号"_s);
+                out.balance = check.balance;
+                return out;
+            }
+        }
+    }
+    Money total;
+    int n = 0;
+    for (const platform::Row& l :
+         db_.query(u"SELECT ID, 金额 FROM 报销单明细 WHERE 报销单ID = ? ORDER BY ID"_s, {claimId})) {
+        ++n;
+        const Money amount = Money::fromValue(l.value(u"金额"_s));
+        if (!attachmentsMatch(l.integer(u"ID"_s), amount)) {
+            out.kind = SubmitOutcome::AttachmentMismatch;
+            out.line = n;
+            return out;
+        }
+        total += amount;
+    }
+    RouteRequest r;
+    r.claimId = claimId;
+    r.deptCode = user_.CurrentDeptCode;
+    r.deptCategory = user_.CurrentDeptCategoryCode;
+    r.expenseCategory = claim->text(u"报销费用类别"_s);
+    r.total = total;
+    r.crossYear = crossYear;
+    r.serverDate = today;
+    r.now = claimStampNow(clock_);
+    r.writer = user_.CurrentUserCode;
+    out.refusal = submitRoute(db_, r);
+    out.kind = out.refusal == RouteRefusal::None ? SubmitOutcome::Submitted : SubmitOutcome::Refused;
+    return out;
+}
+
+// ---------------------------------------------------------------- lines
+
+QList<ClaimLine> ClaimService::lines(qint64 claimId)
+{
+    QList<ClaimLine> out;
+    for (const platform::Row& r : db_.query(
+             u"SELECT d.ID, d.摘要, d.科目代号, k.科目名称, d.金额, d.税额,"
+             " (SELECT COUNT(*) FROM 报销附件 a WHERE a.报销单明细ID = d.ID) AS 附件数"
+             " FROM 报销单明细 d LEFT JOIN 财务科目 k ON d.科目代号 = k.科目代号"
+             " WHERE d.报销单ID = ? ORDER BY d.ID"_s,
+             {claimId})) {
+        ClaimLine l;
+        l.id = r.integer(u"ID"_s);
+        l.summary = r.text(u"摘要"_s);
+        l.subject = r.text(u"科目代号"_s);
+        l.subjectName = r.text(u"科目名称"_s);
+        l.amount = Money::fromValue(r.value(u"金额"_s));
+        l.tax = r.isNull(u"税额"_s) ? QString() : Money::fromValue(r.value(u"税额"_s)).toText();
+        l.hasDocuments = r.integer(u"附件数"_s) > 0;
+        out << l;
+    }
+    return out;
+}
+
+bool ClaimService::deleteLine(qint64 lineId)
+{
+    platform::Transaction tx(db_);
+    const QString ownNewLine =
+        u" IN (SELECT d.ID FROM 报销单明细 d INNER JOIN 报销单表 h ON d.报销单ID = h.报销单ID"
+        " WHERE d.ID = ? AND h.CzyDH = ? AND h.部门代号 = ? AND h.报批日期 IS NULL AND h.作废日期 IS NULL)"_s;
+    const QVariantList who{lineId, user_.CurrentUserCode, user_.CurrentDeptCode};
+    db_.exec(u"DELETE FROM 报销附件图片 WHERE 附件ID IN (SELECT a.ID FROM 报销附件 a WHERE a.报销单明细ID"_s + ownNewLine
+                 + u")"_s,
+             who);
+    db_.exec(u"DELETE FROM 报销附件 WHERE 报销单明细ID"_s + ownNewLine, who);
+    const bool deleted = db_.exec(u"DELETE FROM 报销单明细 WHERE ID"_s + ownNewLine, who) == 1;
+    tx.commit();
+    return deleted;
+}
+
+// ---------------------------------------------------------------- claimant, card, payees
+
+QList<ExpenseCategory> ClaimService::categories()
+{
+    QList<ExpenseCategory> out;
+    for (const platform::Row& r : db_.query(u"SELECT 类别, 税额科目, 终止 FROM 科目类别 ORDER BY 类别"_s))
+        out << ExpenseCategory{r.text(u"类别"_s), r.text(u"税额科目"_s), r.flag(u"终止"_s)};
+    return out;
+}
+
+QList<Claimant> ClaimService::claimants()
+{
+    QList<Claimant> out;
+    for (const platform::Row& r : db_.query(
+             u"SELECT g.工号, e.姓名 FROM 岗位信息new g INNER JOIN 员工档案 e ON g.工号 = e.工号"
+             " WHERE g.职能部门代号 = ? ORDER BY LEN(g.工号), g.工号"_s,
+             {user_.CurrentDeptCode}))
+        out << Claimant{r.text(u"工号"_s), r.text(u"姓名"_s)};
+    return out;
+}
+
+std::optional<BankCard> ClaimService::reimbursementCard(const QString& staffNo)
+{
+    const auto r = db_.first(u"SELECT 银行, 卡号 FROM 银行卡设置 WHERE 员工编号 = ? AND (用途 = '报销' OR 用途 IS NULL)"
+                             " ORDER BY ID"_s,
+                             {staffNo});
+    if (!r)
+        return std::nullopt;
+    return BankCard{r->text(u"银行"_s), r->text(u"卡号"_s)};
+}
+
+int ClaimService::storeOwnCard(const BankCard& card)
+{
+    if (card.bank.trimmed().isEmpty() || card.cardNo.trimmed().isEmpty())
+        throw RuleError(claimTexts::cardIncomplete);
+    return db_.exec(u"UPDATE 银行卡设置 SET 银行 = ?, 卡号 = ? WHERE 员工编号 = ? AND (用途 = '报销' OR 用途 IS NULL)"_s,
+                    {card.bank, card.cardNo, user_.CurrentUserCode});
+}
+
+QList<PayeeAccount> ClaimService::payees()
+{
+    QList<PayeeAccount> out;
+    for (const platform::Row& r :
+         db_.query(u"SELECT ID, 对方单位, 开户银行, 银行帐号 FROM 银行帐号 WHERE 部门编号 = ? ORDER BY ID"_s,
+                   {user_.CurrentDeptCode}))
+        out << PayeeAccount{r.integer(u"ID"_s), r.text(u"对方单位"_s), r.text(u"开户银行"_s), r.text(u"银行帐号"_s)};
+    return out;
+}
+
+void ClaimService::savePayees(QList<PayeeAccount>& changed, int* failedRow)
+{
+    for (int i = 0; i < changed.size(); ++i) {
+        const PayeeAccount& p = changed.at(i);
+        if (p.id == 0)
+            continue;
+        const QString missing = p.unit.isEmpty()      ? claimTexts::payeeUnitEmpty
+                                : p.bank.isEmpty()    ? claimTexts::payeeBankEmpty
+                                : p.account.isEmpty() ? claimTexts::payeeAccountEmpty
+                                                      : QString();
+        if (!missing.isEmpty()) {
+            if (failedRow)
+                *failedRow = i;
+            throw RuleError(missing);
+        }
+    }
+    platform::Transaction tx(db_);
+    for (PayeeAccount& p : changed) {
+        if (p.id != 0) {
+            db_.exec(u"UPDATE 银行帐号 SET 对方单位 = ?, 开户银行 = ?, 银行帐号 = ? WHERE ID = ? AND 部门编号 = ?"_s,
+                     {p.unit, p.bank, p.account, p.id, user_.CurrentDeptCode});
+        } else {
+            p.id = db_.insert(u"INSERT INTO 银行帐号 (部门编号, 对方单位, 开户银行, 银行帐号) VALUES (?, ?, ?, ?)"_s,
+                              {user_.CurrentDeptCode, p.unit, claimTextOrNull(p.bank), claimTextOrNull(p.account)},
+                              u"ID"_s);
+        }
+    }
+    tx.commit();
+}
+
+bool ClaimService::deletePayee(qint64 id)
+{
+    return db_.exec(u"DELETE FROM 银行帐号 WHERE ID = ? AND 部门编号 = ?"_s, {id, user_.CurrentDeptCode}) == 1;
+}
+
+// ---------------------------------------------------------------- void
+
+bool ClaimService::voidClaim(qint64 claimId)
+{
+    platform::Transaction tx(db_);
+    const auto claim = db_.first(
+        u"SELECT 报销单编号, 报销单类型 FROM 报销单表"_s + db_.dialect().lockForUpdate()
+            + u" WHERE 报销单ID = ? AND 部门代号 = ? AND CzyDH = ? AND 报批日期 IS NULL AND 作废日期 IS NULL"_s,
+        {claimId, user_.CurrentDeptCode, user_.CurrentUserCode});
+    if (!claim) {
+        tx.commit();   // nothing was written
+        return false;
+    }
+    db_.exec(u"UPDATE 报销单表 SET 作废日期 = ? WHERE 报销单ID = ?"_s, {clock_.today(), claimId});
+    shell::ClaimSettlement settlement(db_, user_.CurrentUserCode, clock_);
+    const QString kind = claim->text(u"报销单类型"_s);
+    const QString number = claim->text(u"报销单编号"_s);
+    if (kind == shell::claimtypes::contractPayment)
+        settlement.voidContractPayments(number);
+    else if (kind == shell::claimtypes::settlementRefund)
+        settlement.resetRefundByVoucher(number);
+    else if (kind == shell::claimtypes::materialPurchase)
+        settlement.reversePurchasePayments(claimId, shell::purchaseresults::voided);
+    tx.commit();
+    return true;
+}
+
+} // namespace claims

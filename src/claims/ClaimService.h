@@ -1,0 +1,232 @@
+#pragma once
+
+#include "platform/Money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+class Clock;
+class Db;
+}
+
+namespace shell {
+struct CurrentUser;
+}
+
+namespace claims {
+
+// User texts of the claim window's checks.
+namespace claimTexts {
+inline const QString cardMissing = QStringLiteral("系统发现，报销人的银行卡未设置\n\n是否确认继续？");
+inline const QString payeeUnitRequired = QStringLiteral("对方单位不能为空!");
+inline const QString payeeBankRequired = QStringLiteral("开户银行不能为空!");
+inline const QString payeeAccountRequired = QStringLiteral("银行帐号不能为空!");
+inline const QString categoryRequired = QStringLiteral("请选择费用类别");
+inline const QString emptyClaim = QStringLiteral("空白报销单，无法保存");
+QString incompleteLine(int row);
+inline const QString notEditable = QStringLiteral("这张报销单已提交、已作废或不是您填写的，不能修改");
+inline const QString noClaim = QStringLiteral("请先选择一张报销单");
+inline const QString cardIncomplete = QStringLiteral("银行卡信息不完整，不能保存");
+inline const QString payeeUnitEmpty = QStringLiteral("对方单位不能为空");
+inline const QString payeeBankEmpty = QStringLiteral("开户银行名称不能为空");
+inline const QString payeeAccountEmpty = QStringLiteral("银行帐号不能为空");
+} // namespace claimTexts
+
+// The six status lists of the claim desk, named as their tabs.
+enum class ClaimStatus { New, InApproval, InPayment, NotApproved, CashierRefused, Paid };
+QString statusName(ClaimStatus status);
+inline constexpr ClaimStatus allStatuses[] = {ClaimStatus::New, ClaimStatus::InApproval, ClaimStatus::InPayment,
+                                              ClaimStatus::NotApproved, ClaimStatus::CashierRefused, ClaimStatus::Paid};
+
+// One claim of a status list; Null columns read "".
+struct ClaimSummary {
+    qint64 id = 0;              // 报销单ID
+    QString number;             // 报销单编号
+    QDate date;                 // 报销日期
+    QString summary;            // the smallest 摘要 of its lines
+    QString type;               // 报销类型
+    QString category;           // 报销费用类别
+    QString payment;            // 付款方式
+    platform::Money amount;     // the sum of its lines
+    QDateTime submittedAt;      // 报批日期
+    QDateTime decidedAt;        // 审批日期
+    QString paymentOrderNo;     // 报销支付单编号
+    QDateTime paidAt;           // 财务支付确认日期
+    QString cashierReason;      // 出纳退回原因
+    QDateTime cashierReturnedAt;// 出纳退回日期 ("出纳拒付" only)
+    QString approver;           // "审批中" only: department post [holder]
+    QString payeeUnit, payeeBank, payeeAccount;
+    QString cardBank, cardNo;
+    QString writer;             // CzyDH
+    QString claimant;           // 报销人
+    QString claimKind;          // 报销单类型
+};
+
+// A claim as the editor holds it when it is saved.
+struct ClaimLineDraft {
+    qint64 id = 0;              // the stored line; 0 for a line not stored yet
+    qint64 sourceLineId = 0;    // re-fill: the line of the old claim it was copied from
+    QString summary;            // 摘要
+    QString subject;            // 科目代号
+    QString amount;             // 金额 as typed
+    QString tax;                // 税额 as typed
+};
+
+enum class DraftKind { New, Refill, Stored };
+
+struct ClaimDraft {
+    DraftKind kind = DraftKind::New;
+    qint64 id = 0;              // Stored: the claim being edited
+    QString category;           // 报销费用类别
+    bool categoryChosen = false;
+    QString taxSubject;         // 当前税额科目
+    QDate date;
+    QString claimant;
+    bool budget = true;         // 报销类型 "预算" / "非预算"
+    bool cash = true;           // 付款方式 "现金" / "银行-网上银行"
+    QString cardNo, cardBank;
+    QString payeeUnit, payeeBank, payeeAccount;
+    QList<ClaimLineDraft> lines; // the grid rows below the header, the entry row included
+};
+
+struct SavedClaim {
+    qint64 id = 0;
+    QString number;
+};
+
+// What stopped a submission; the window shows its own text for each.
+enum class RouteRefusal { None, NoRule, NoHeadPost, RuleWithoutSteps, NotNew };
+
+// The route of a claim at submission, shared by every window that submits a
+// claim: the matching rule of 报销审批路径设置, the department head's step in
+// front when the rule asks for it, the claim's own copy of the route and its
+// first 报销单审批 row, and the claim marked as submitted. Runs in one
+// Transaction (joining the caller's) that first removes route rows left by an
+// earlier attempt; a refusal writes nothing.
+struct RouteRequest {
+    qint64 claimId = 0;
+    QString deptCode;           // the claim's department (head step)
+    QString deptCategory;       // 报销部门类别代号
+    QString expenseCategory;    // 报销类别
+    platform::Money total;
+    bool crossYear = false;     // 报批日期 = 报销日期, remark with the real date
+    QDate serverDate;
+    QDateTime now;              // updatedate
+    QString writer;             // the claim must be unsubmitted and written by this user; empty: any writer
+};
+RouteRefusal submitRoute(platform::Db& db, const RouteRequest& request);
+
+// Outcome of a submission check, in the order the checks run.
+struct SubmitOutcome {
+    enum Kind { Submitted, YearEnded, CrossYearNotDecember, OverBudget, AttachmentMismatch, Refused };
+    Kind kind = Submitted;
+    int claimYear = 0;          // YearEnded
+    QString subject;            // OverBudget
+    QString balance;            // OverBudget: the balance text
+    int line = 0;               // AttachmentMismatch: 1-based line
+    RouteRefusal refusal = RouteRefusal::None;
+};
+
+// A stored line of a claim, with its subject's name ("" when the subject
+// has left the chart).
+struct ClaimLine {
+    qint64 id = 0;
+    QString summary;
+    QString subject;
+    QString subjectName;
+    platform::Money amount;
+    QString tax;            // 税额 as stored, "" for Null
+    bool hasDocuments = false;
+};
+
+struct ExpenseCategory {
+    QString name;           // 类别
+    QString taxSubject;     // 税额科目
+    bool ended = false;     // 终止
+};
+
+struct Claimant {
+    QString staffNo;
+    QString name;
+};
+
+struct BankCard {
+    QString bank;
+    QString cardNo;
+};
+
+struct PayeeAccount {
+    qint64 id = 0;          // 0: not stored yet
+    QString unit, bank, account;
+};
+
+// The claim desk's SQL and rules: the six lists of the user's department,
+// saving, submitting, voiding a claim.
+class ClaimService {
+public:
+    ClaimService(platform::Db& db, const shell::CurrentUser& user, const platform::Clock& clock);
+
+    QList<ClaimSummary> list(ClaimStatus status);
+
+    // The check of the payment details that the window asks about: True when
+    // a cash claim lacks card number or bank.
+    static bool cardMissing(const ClaimDraft& draft);
+    // The checks of a save (payee, category, lines); throws RuleError.
+    static void checkDraft(const ClaimDraft& draft);
+    // Checks and writes the claim in one Transaction: a new or re-filled claim
+    // gets its number inside it; a stored claim is changed only while it is
+    // the user's unsubmitted, unvoided claim. Throws RuleError / DbError.
+    SavedClaim save(const ClaimDraft& draft);
+
+    // Submits the user's new claim `claimId`.
+    SubmitOutcome submit(qint64 claimId);
+
+    // Voids the user's new claim and reverses what it paid, in one
+    // Transaction. False when the claim is no longer the user's new claim
+    // (voided already, submitted): nothing changes.
+    bool voidClaim(qint64 claimId);
+
+    // The sum of a line's documents equals its amount exactly; a line
+    // without documents fails.
+    bool attachmentsMatch(qint64 lineId, platform::Money amount);
+
+    // The claim's lines in the order they were written.
+    QList<ClaimLine> lines(qint64 claimId);
+    // Deletes a stored line with its documents and their pictures, only from
+    // the user's new claim. False when the line is not there to delete.
+    bool deleteLine(qint64 lineId);
+
+    // The expense categories in name order.
+    QList<ExpenseCategory> categories();
+    // The holders of the posts of the user's department.
+    QList<Claimant> claimants();
+    // The reimbursement card of an employee (用途 "报销" or Null).
+    std::optional<BankCard> reimbursementCard(const QString& staffNo);
+    // Stores the user's own reimbursement card; other cards of the user are
+    // left alone. Throws RuleError cardIncomplete. Answers the rows changed.
+    int storeOwnCard(const BankCard& card);
+
+    QList<PayeeAccount> payees();
+    // Checks and stores the changed rows of the department's payee list in
+    // one Transaction; new rows get their keys. Throws RuleError with the
+    // row index in `failedRow` for an incomplete stored row.
+    void savePayees(QList<PayeeAccount>& changed, int* failedRow = nullptr);
+    // Deletes a payee account of the user's department.
+    bool deletePayee(qint64 id);
+
+private:
+    qint64 insertHeader(const ClaimDraft& draft, QString& number);
+    void writeLines(qint64 claimId, const ClaimDraft& draft);
+    void copyDocuments(qint64 fromLine, qint64 toLine);
+
+    platform::Db& db_;
+    const shell::CurrentUser& user_;
+    const platform::Clock& clock_;
+};
+
+} // namespace claims

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ChildWindow.h"
+
+#include <functional>
+
+class QLineEdit;
+class QTreeWidget;
+
+namespace shell {
+class Session;
+}
+
+namespace claims {
+
+// What the claim window hands to the subject picker.
+struct SubjectPickerHandOver {
+    QString deptCode;
+    QString year;           // "YYYY" of the claim date
+    bool budget = false;    // a "预算" claim picks from the budget plan
+    QString category;       // the claim's expense category
+    QString currentCode;    // the line's subject, selected when the tree holds it
+    std::function<void(const QString& code, const QString& name)> choose;   // the opener's one call
+};
+
+// 财务科目浏览: picks the expense subject of a claim line.
+class frm报销财务科目浏览 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+public:
+    frm报销财务科目浏览(shell::Session& session, QWidget* parent = nullptr);
+
+    void setHandOver(const SubjectPickerHandOver& handOver);
+    void 科目树刷新();
+    void TreeView1_NodeClick();
+    void 选择();
+
+private:
+    shell::Session& session_;
+    SubjectPickerHandOver handOver_;
+    QTreeWidget* TreeView1_ = nullptr;
+    QLineEdit* code_ = nullptr;   // Text1(0)
+    QLineEdit* name_ = nullptr;   // Text1(1)
+};
+
+} // namespace claims
