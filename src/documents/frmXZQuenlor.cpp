@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -274,6 +275,20 @@ QWidget* frmXZQuenlor::buildStatusBar()
     panel(3, u"登录岗位"_s);
     statusPost_ = panel(4, QString());
     row->addStretch();
+    panel(5, QString());
+    // The date and the time of the client's clock (the server's date), kept
+    // current while the desk is open.
+    QLabel* date = panel(9, QString());
+    QLabel* time = panel(10, QString());
+    const auto tick = [this, date, time] {
+        const QDateTime now = s_.clock().now();
+        date->setText(QLocale(QLocale::Chinese, QLocale::China).toString(now.date(), QLocale::ShortFormat));
+        time->setText(now.time().toString(u"HH:mm"_s));
+    };
+    tick();
+    auto* clockTimer = new QTimer(bar);
+    connect(clockTimer, &QTimer::timeout, bar, tick);
+    clockTimer->start(1000);
     return bar;
 }
 

@@ -120,6 +120,8 @@ private slots:
         QVERIFY(w.Label1(20)->text().endsWith(u" 星期日"_s));
         QCOMPARE(find<QLabel>(w, u"StatusBar1(2)"_s)->text(), u"总公司"_s);
         QCOMPARE(find<QLabel>(w, u"StatusBar1(4)"_s)->text(), u"总经理"_s);
+        QCOMPARE(find<QLabel>(w, u"StatusBar1(9)"_s)->text(), u"2025/6/1"_s);   // the client's clock
+        QCOMPARE(find<QLabel>(w, u"StatusBar1(10)"_s)->text(), u"10:00"_s);
         QVERIFY(fs::is_directory(fs::path(programFile(u"HTMLTemplate/fileimg"_s).toStdU16String())));
         QCOMPARE(w.state().MyPostsList, QStringList{u"GW001"_s});
         QCOMPARE(w.Label1(89)->text(), u"全部（默认范围）"_s);
