@@ -14,6 +14,7 @@
 
 using namespace Qt::StringLiterals;
 using platform::Money;
+using platform::RuleError;
 
 namespace claims {
 

@@ -38,13 +38,6 @@ QColor draftSwatchColour(int index);
 
 namespace {
 
-template <typename W>
-W* draftNamed(W* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 void draftPaint(QWidget* panel, const QColor& colour)
 {
     panel->setAutoFillBackground(true);
@@ -62,10 +55,10 @@ void frmXZ文件草稿箱New::buildWindow()
     grid->setSpacing(2);
     grid->addWidget(buildTopBar(), 0, 0, 1, 2);
 
-    auto* left = draftNamed(new QWidget(this), u"Picture4(1)"_s);
+    auto* left = platform::named(new QWidget(this), u"Picture4(1)"_s);
     auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->addWidget(draftNamed(new QLabel(u"选择文件类型"_s, left), u"Label1(0)"_s));
-    TreeView2 = draftNamed(new QTreeWidget(left), u"TreeView2"_s);
+    leftLayout->addWidget(platform::named(new QLabel(u"选择文件类型"_s, left), u"Label1(0)"_s));
+    TreeView2 = platform::named(new QTreeWidget(left), u"TreeView2"_s);
     TreeView2->setHeaderHidden(true);
     connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeView2_NodeClick(item); });
     leftLayout->addWidget(TreeView2, 1);
@@ -76,11 +69,11 @@ void frmXZ文件草稿箱New::buildWindow()
     auto* column = new QVBoxLayout(right);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(buildHeader());
-    bodies_ = draftNamed(new QStackedWidget(right), u"bodies"_s);
+    bodies_ = platform::named(new QStackedWidget(right), u"bodies"_s);
     bodies_->addWidget(buildRichTextPanel());
     bodies_->addWidget(buildHtmlPanel());
     column->addWidget(bodies_, 1);
-    route_ = draftNamed(new RouteEditor(s_, right), u"RouteEditor"_s);
+    route_ = platform::named(new RouteEditor(s_, right), u"RouteEditor"_s);
     route_->setSealAction([this] {
         Picture1->adjustSize();
         Picture1->move((width() - Picture1->width()) / 2, (height() - Picture1->height()) / 2);
@@ -92,7 +85,7 @@ void frmXZ文件草稿箱New::buildWindow()
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
 
-    StatusBar1 = draftNamed(new QLabel(s_.user.CurrentDeptName + u"  "_s + s_.user.CurrentPostName, this),
+    StatusBar1 = platform::named(new QLabel(s_.user.CurrentDeptName + u"  "_s + s_.user.CurrentPostName, this),
                             u"StatusBar1"_s);
     grid->addWidget(StatusBar1, 2, 0, 1, 2);
     buildPopups();
@@ -101,13 +94,13 @@ void frmXZ文件草稿箱New::buildWindow()
 
 QWidget* frmXZ文件草稿箱New::buildTopBar()
 {
-    auto* bar = draftNamed(new QWidget(this), u"Picture4(0)"_s);
+    auto* bar = platform::named(new QWidget(this), u"Picture4(0)"_s);
     draftPaint(bar, QColor(7, 128, 173));
     auto* row = new QHBoxLayout(bar);
-    Label1_1 = draftNamed(new QLabel(u"新文件起草"_s, bar), u"Label1(1)"_s);
-    Label13_0 = draftNamed(new QLabel(u"文件编号："_s, bar), u"Label13(0)"_s);
-    Label13_1 = draftNamed(new QLabel(u"文号：保存时自动获得"_s, bar), u"Label13(1)"_s);
-    Label24 = draftNamed(new QLabel(u"模板格式："_s, bar), u"Label24"_s);
+    Label1_1 = platform::named(new QLabel(u"新文件起草"_s, bar), u"Label1(1)"_s);
+    Label13_0 = platform::named(new QLabel(u"文件编号："_s, bar), u"Label13(0)"_s);
+    Label13_1 = platform::named(new QLabel(u"文号：保存时自动获得"_s, bar), u"Label13(1)"_s);
+    Label24 = platform::named(new QLabel(u"模板格式："_s, bar), u"Label24"_s);
     for (QLabel* l : {Label1_1, Label13_0, Label13_1, Label24}) {
         l->setStyleSheet(u"color: white;"_s);
         row->addWidget(l);
@@ -115,7 +108,7 @@ QWidget* frmXZ文件草稿箱New::buildTopBar()
     row->addStretch();
     const QString captions[5] = {u"新草稿"_s, u"保存草稿"_s, u"发送"_s, u"打印"_s, u"退出"_s};
     for (int i = 0; i < 5; ++i) {
-        Label4[i] = draftNamed(new platform::ActionLabel(captions[i], [this, i] {
+        Label4[i] = platform::named(new platform::ActionLabel(captions[i], [this, i] {
             switch (i) {
             case 0: 新建草稿(); break;
             case 1:
@@ -136,7 +129,7 @@ QWidget* frmXZ文件草稿箱New::buildTopBar()
 
 QWidget* frmXZ文件草稿箱New::buildHeader()
 {
-    Picture10 = draftNamed(new QWidget(this), u"Picture10"_s);
+    Picture10 = platform::named(new QWidget(this), u"Picture10"_s);
     draftPaint(Picture10, QColor(233, 242, 254));
     auto* g = new QGridLayout(Picture10);
     const QString captions[7] = {u"文件标题"_s, u"拟 稿 人"_s, u"拟稿日期"_s, u"所属部门"_s,
@@ -146,12 +139,12 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     const int picker[7] = {-1, -1, 0, 1, 2, 3, 4};
     for (int i = 0; i < 7; ++i) {
         auto* cell = new QHBoxLayout;
-        cell->addWidget(draftNamed(new QLabel(captions[i], Picture10), u"Label2(%1)"_s.arg(i)));
-        Text2[i] = draftNamed(new QLineEdit(Picture10), u"Text2(%1)"_s.arg(i));
+        cell->addWidget(platform::named(new QLabel(captions[i], Picture10), u"Label2(%1)"_s.arg(i)));
+        Text2[i] = platform::named(new QLineEdit(Picture10), u"Text2(%1)"_s.arg(i));
         cell->addWidget(Text2[i], 1);
         if (picker[i] >= 0) {
             const int p = picker[i];
-            Picture8[p] = draftNamed(new QToolButton(Picture10), u"Picture8(%1)"_s.arg(p));
+            Picture8[p] = platform::named(new QToolButton(Picture10), u"Picture8(%1)"_s.arg(p));
             Picture8[p]->setText(u"▼"_s);
             Picture8[p]->setCursor(Qt::PointingHandCursor);
             connect(Picture8[p], &QToolButton::clicked, this, [this, p] { Picture8_Click(p); });
@@ -165,14 +158,14 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
         Text2[i]->setReadOnly(true);
     for (QLineEdit* field : Text2)
         field->setMinimumWidth(fontMetrics().horizontalAdvance(u"2026/12/31 "_s) + 8);
-    Label1_39 = draftNamed(new QLabel(u"请选择文件类型"_s, Picture10), u"Label1(39)"_s);
+    Label1_39 = platform::named(new QLabel(u"请选择文件类型"_s, Picture10), u"Label1(39)"_s);
     Label1_39->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     g->addWidget(Label1_39, 0, 3);
-    Check5 = draftNamed(new QCheckBox(u"审批文件"_s, Picture10), u"Check5"_s);
+    Check5 = platform::named(new QCheckBox(u"审批文件"_s, Picture10), u"Check5"_s);
     Check5->setEnabled(false);
     connect(Check5, &QCheckBox::toggled, this, [this](bool on) { ApprovalDocumentFlag = on ? 1 : 0; });
-    Check8 = draftNamed(new QCheckBox(u"允许审批（回复）人修改正文"_s, Picture10), u"Check8"_s);
-    Text11 = draftNamed(new QLineEdit(Picture10), u"Text11"_s);
+    Check8 = platform::named(new QCheckBox(u"允许审批（回复）人修改正文"_s, Picture10), u"Check8"_s);
+    Text11 = platform::named(new QLineEdit(Picture10), u"Text11"_s);
     Text11->setReadOnly(true);
     Text11->setPlaceholderText(u"印章名称"_s);
     g->addWidget(Check5, 2, 2);
@@ -180,19 +173,19 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     g->addWidget(Text11, 0, 4);
 
     auto* attach = new QHBoxLayout;
-    attach->addWidget(draftNamed(new QLabel(u"附件"_s, Picture10), u"Label2(12)"_s));
-    Label2_13 = draftNamed(new QLabel(u"0件"_s, Picture10), u"Label2(13)"_s);
+    attach->addWidget(platform::named(new QLabel(u"附件"_s, Picture10), u"Label2(12)"_s));
+    Label2_13 = platform::named(new QLabel(u"0件"_s, Picture10), u"Label2(13)"_s);
     attach->addWidget(Label2_13);
-    auto* add = draftNamed(new platform::ActionLabel(u"+  添加附件"_s, [this] {
+    auto* add = platform::named(new platform::ActionLabel(u"+  添加附件"_s, [this] {
         s_.messages().info(this, texts::draftNotYet);
     }, Picture10), u"Label2(7)"_s);
-    auto* removeAll = draftNamed(new platform::ActionLabel(u"× 删除全部附件"_s, [] {}, Picture10), u"Label2(15)"_s);
+    auto* removeAll = platform::named(new platform::ActionLabel(u"× 删除全部附件"_s, [] {}, Picture10), u"Label2(15)"_s);
     removeAll->setEnabled(false);
     attach->addWidget(add);
     attach->addWidget(removeAll);
     attach->addStretch();
     g->addLayout(attach, 3, 0, 1, 5);
-    MSFlexGrid1 = draftNamed(new platform::FlexGrid(Picture10), u"MSFlexGrid1"_s);
+    MSFlexGrid1 = platform::named(new platform::FlexGrid(Picture10), u"MSFlexGrid1"_s);
     MSFlexGrid1->setCols(4);
     MSFlexGrid1->setRows(0);
     MSFlexGrid1->setMaximumHeight(70);
@@ -202,35 +195,35 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
 
 QWidget* frmXZ文件草稿箱New::buildRichTextPanel()
 {
-    Picture6 = draftNamed(new QWidget(this), u"Picture6"_s);
+    Picture6 = platform::named(new QWidget(this), u"Picture6"_s);
     auto* v = new QVBoxLayout(Picture6);
     auto* bar = new QHBoxLayout;
-    auto* Command9 = draftNamed(new QToolButton(Picture6), u"Command9"_s);
+    auto* Command9 = platform::named(new QToolButton(Picture6), u"Command9"_s);
     Command9->setText(u"字体"_s);
     connect(Command9, &QToolButton::clicked, this, [this] { Command9_Click(); });
     bar->addWidget(Command9);
-    Text8 = draftNamed(new QLineEdit(Picture6), u"Text8"_s);
-    Text9 = draftNamed(new QLineEdit(Picture6), u"Text9"_s);
+    Text8 = platform::named(new QLineEdit(Picture6), u"Text8"_s);
+    Text9 = platform::named(new QLineEdit(Picture6), u"Text9"_s);
     Text8->setMaximumWidth(120);
     Text9->setMaximumWidth(48);
     bar->addWidget(Text8);
     bar->addWidget(Text9);
     const QString toggles[5] = {u"B"_s, u"I"_s, u"U"_s, u"上标"_s, u"下标"_s};
     for (int i = 0; i < 5; ++i) {
-        Check3[i] = draftNamed(new QCheckBox(toggles[i], Picture6), u"Check3(%1)"_s.arg(i));
+        Check3[i] = platform::named(new QCheckBox(toggles[i], Picture6), u"Check3(%1)"_s.arg(i));
         connect(Check3[i], &QCheckBox::clicked, this, [this, i] { Check3_Click(i); });
         bar->addWidget(Check3[i]);
     }
     auto* align = new QButtonGroup(Picture6);
     const QString aligns[3] = {u"左"_s, u"右"_s, u"中"_s};
     for (int i = 0; i < 3; ++i) {
-        Option1[i] = draftNamed(new QRadioButton(aligns[i], Picture6), u"Option1(%1)"_s.arg(i));
+        Option1[i] = platform::named(new QRadioButton(aligns[i], Picture6), u"Option1(%1)"_s.arg(i));
         align->addButton(Option1[i]);
         connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
         bar->addWidget(Option1[i]);
     }
     Option1[0]->setChecked(true);
-    Label20 = draftNamed(new platform::ActionLabel(u"  "_s, [this] {
+    Label20 = platform::named(new platform::ActionLabel(u"  "_s, [this] {
         Picture5->setVisible(!Picture5->isVisible());
         Picture5->adjustSize();
         const QPoint at = Label20->mapTo(this, QPoint(0, Label20->height()));
@@ -240,7 +233,7 @@ QWidget* frmXZ文件草稿箱New::buildRichTextPanel()
     Label20->setMinimumWidth(30);
     Label20->setStyleSheet(u"background-color: #000000;"_s);
     bar->addWidget(Label20);
-    auto* Command13 = draftNamed(new QPushButton(u"格式调整"_s, Picture6), u"Command13"_s);
+    auto* Command13 = platform::named(new QPushButton(u"格式调整"_s, Picture6), u"Command13"_s);
     connect(Command13, &QPushButton::clicked, this, [this, Command13] {
         Command13_Click();
         Picture7->adjustSize();
@@ -250,50 +243,50 @@ QWidget* frmXZ文件草稿箱New::buildRichTextPanel()
     bar->addWidget(Command13);
     bar->addStretch();
     v->addLayout(bar);
-    Text3 = draftNamed(new platform::RichTextEdit(Picture6), u"Text3"_s);
+    Text3 = platform::named(new platform::RichTextEdit(Picture6), u"Text3"_s);
     connect(Text3, &platform::RichTextEdit::SelChange, this, [this] { Text3_SelChange(); });
     v->addWidget(Text3, 1);
 
     // The page-format panel over the toolbar.
-    Picture7 = draftNamed(new QWidget(this), u"Picture7"_s);
+    Picture7 = platform::named(new QWidget(this), u"Picture7"_s);
     draftPaint(Picture7, QColor(233, 242, 254));
     auto* pg = new QGridLayout(Picture7);
     for (int f = 0; f < 2; ++f) {
         pg->addWidget(new QLabel(f == 0 ? u"左缩进"_s : u"右缩进"_s, Picture7), f, 0);
-        Text10[f] = draftNamed(new QLineEdit(u"0字符"_s, Picture7), u"Text10(%1)"_s.arg(f));
+        Text10[f] = platform::named(new QLineEdit(u"0字符"_s, Picture7), u"Text10(%1)"_s.arg(f));
         pg->addWidget(Text10[f], f, 1);
         for (int i = 0; i < 2; ++i) {
-            auto* step = draftNamed(new QToolButton(Picture7), u"Command%1(%2)"_s.arg(11 + f).arg(i));
+            auto* step = platform::named(new QToolButton(Picture7), u"Command%1(%2)"_s.arg(11 + f).arg(i));
             step->setText(i == 0 ? u"▲"_s : u"▼"_s);
             connect(step, &QToolButton::clicked, this, [this, f, i] { Command11_Click(f, i); });
             pg->addWidget(step, f, 2 + i);
         }
     }
-    Check4 = draftNamed(new QCheckBox(u"首行缩进（2字符）"_s, Picture7), u"Check4"_s);
+    Check4 = platform::named(new QCheckBox(u"首行缩进（2字符）"_s, Picture7), u"Check4"_s);
     Check4->setTristate(true);
     pg->addWidget(Check4, 4, 0, 1, 4);
     auto* pageGroup = new QButtonGroup(Picture7);
     const QString pages[3] = {u"不控制"_s, u"A4纵向"_s, u"A4横向"_s};
     for (int i = 0; i < 3; ++i) {
-        Option2[i] = draftNamed(new QRadioButton(pages[i], Picture7), u"Option2(%1)"_s.arg(i));
+        Option2[i] = platform::named(new QRadioButton(pages[i], Picture7), u"Option2(%1)"_s.arg(i));
         pageGroup->addButton(Option2[i]);
         connect(Option2[i], &QRadioButton::clicked, this, [this] { Option2_Click(); });
         pg->addWidget(Option2[i], 2, i);
     }
     Option2[0]->setChecked(true);
-    auto* ok = draftNamed(new QPushButton(u"确定"_s, Picture7), u"Command14"_s);
-    auto* cancel = draftNamed(new QPushButton(u"取消"_s, Picture7), u"Command15"_s);
+    auto* ok = platform::named(new QPushButton(u"确定"_s, Picture7), u"Command14"_s);
+    auto* cancel = platform::named(new QPushButton(u"取消"_s, Picture7), u"Command15"_s);
     connect(ok, &QPushButton::clicked, this, [this] { Command14_Click(); });
     connect(cancel, &QPushButton::clicked, Picture7, &QWidget::hide);
     pg->addWidget(ok, 3, 1);
     pg->addWidget(cancel, 3, 2);
     Picture7->hide();
 
-    Picture5 = draftNamed(new QWidget(this), u"Picture5"_s);
+    Picture5 = platform::named(new QWidget(this), u"Picture5"_s);
     auto* pal = new QGridLayout(Picture5);
     pal->setSpacing(1);
     for (int i = 0; i <= 30; ++i) {
-        auto* swatch = draftNamed(new platform::ActionLabel(i == 30 ? u"默认"_s : QString(), [this, i] {
+        auto* swatch = platform::named(new platform::ActionLabel(i == 30 ? u"默认"_s : QString(), [this, i] {
             Label19_Click(i);
         }, Picture5), u"Label19(%1)"_s.arg(i));
         swatch->setMinimumSize(18, 16);
@@ -309,32 +302,32 @@ QWidget* frmXZ文件草稿箱New::buildRichTextPanel()
 
 QWidget* frmXZ文件草稿箱New::buildHtmlPanel()
 {
-    Picture9 = draftNamed(new QWidget(this), u"Picture9"_s);
+    Picture9 = platform::named(new QWidget(this), u"Picture9"_s);
     auto* h = new QHBoxLayout(Picture9);
     auto* left = new QVBoxLayout;
-    bodyHolder_ = draftNamed(new QWidget(Picture9), u"bodyHolder"_s);
+    bodyHolder_ = platform::named(new QWidget(Picture9), u"bodyHolder"_s);
     bodyHolder_->installEventFilter(this);
     left->addWidget(bodyHolder_, 1);
-    HScroll2 = draftNamed(new QScrollBar(Qt::Horizontal, Picture9), u"HScroll2"_s);
+    HScroll2 = platform::named(new QScrollBar(Qt::Horizontal, Picture9), u"HScroll2"_s);
     connect(HScroll2, &QScrollBar::valueChanged, this, [this] { layoutHtmlPage(); });
     HScroll2->hide();
     left->addWidget(HScroll2);
     h->addLayout(left, 1);
-    auto* side = draftNamed(new QWidget(Picture9), u"Picture20"_s);
+    auto* side = platform::named(new QWidget(Picture9), u"Picture20"_s);
     auto* sv = new QVBoxLayout(side);
-    sv->addWidget(draftNamed(new QLabel(u"模板显示按"_s, side), u"Label13(3)"_s));
+    sv->addWidget(platform::named(new QLabel(u"模板显示按"_s, side), u"Label13(3)"_s));
     auto* sheets = new QButtonGroup(side);
     for (int i = 0; i < 2; ++i) {
-        Option4[i] = draftNamed(new QRadioButton(i == 0 ? u"A4纵向"_s : u"A4横向"_s, side), u"Option4(%1)"_s.arg(i));
+        Option4[i] = platform::named(new QRadioButton(i == 0 ? u"A4纵向"_s : u"A4横向"_s, side), u"Option4(%1)"_s.arg(i));
         sheets->addButton(Option4[i]);
         connect(Option4[i], &QRadioButton::clicked, this, [this] { Option4_Click(); });
         sv->addWidget(Option4[i]);
     }
     Option4[0]->setChecked(true);
-    sv->addWidget(draftNamed(new QLabel(u"可插入行的表"_s, side), u"Label13(2)"_s));
-    Combo4 = draftNamed(new QComboBox(side), u"Combo4"_s);
+    sv->addWidget(platform::named(new QLabel(u"可插入行的表"_s, side), u"Label13(2)"_s));
+    Combo4 = platform::named(new QComboBox(side), u"Combo4"_s);
     sv->addWidget(Combo4);
-    Command2 = draftNamed(new QPushButton(u"插入一行"_s, side), u"Command2"_s);
+    Command2 = platform::named(new QPushButton(u"插入一行"_s, side), u"Command2"_s);
     Command2->setEnabled(false);
     connect(Combo4, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
@@ -351,7 +344,7 @@ QWidget* frmXZ文件草稿箱New::buildHtmlPanel()
 void frmXZ文件草稿箱New::buildPopups()
 {
     const auto list = [this](const QString& name) {
-        auto* l = draftNamed(new QListWidget(this), name);
+        auto* l = platform::named(new QListWidget(this), name);
         l->resize(220, 90);
         l->hide();
         return l;
@@ -362,22 +355,22 @@ void frmXZ文件草稿箱New::buildPopups()
     connect(Combo1, &QListWidget::itemClicked, this, [this] { Combo1_Click(); });
     connect(Combo2, &QListWidget::itemClicked, this, [this] { Combo2_Click(); });
     connect(Combo3, &QListWidget::itemClicked, this, [this] { Combo3_Click(); });
-    MonthView1 = draftNamed(new QCalendarWidget(this), u"MonthView1"_s);
+    MonthView1 = platform::named(new QCalendarWidget(this), u"MonthView1"_s);
     MonthView1->resize(260, 190);
     MonthView1->hide();
     connect(MonthView1, &QCalendarWidget::clicked, this, [this](QDate d) { MonthView1_DateClick(d); });
 
-    Picture1 = draftNamed(new QWidget(this), u"Picture1"_s);
+    Picture1 = platform::named(new QWidget(this), u"Picture1"_s);
     draftPaint(Picture1, QColor(233, 242, 254));
     auto* v = new QVBoxLayout(Picture1);
     v->addWidget(new QLabel(u"印章名称"_s, Picture1));
-    TreeView3 = draftNamed(new QTreeWidget(Picture1), u"TreeView3"_s);
+    TreeView3 = platform::named(new QTreeWidget(Picture1), u"TreeView3"_s);
     TreeView3->setHeaderHidden(true);
     connect(TreeView3, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TreeView3_NodeClick(n); });
     v->addWidget(TreeView3);
     auto* buttons = new QHBoxLayout;
-    auto* Command19 = draftNamed(new QPushButton(u"确定"_s, Picture1), u"Command19"_s);
-    auto* Command1 = draftNamed(new QPushButton(u"取消"_s, Picture1), u"Command1"_s);
+    auto* Command19 = platform::named(new QPushButton(u"确定"_s, Picture1), u"Command19"_s);
+    auto* Command1 = platform::named(new QPushButton(u"取消"_s, Picture1), u"Command1"_s);
     connect(Command19, &QPushButton::clicked, Picture1, &QWidget::hide);
     connect(Command1, &QPushButton::clicked, Picture1, &QWidget::hide);
     buttons->addWidget(Command19);

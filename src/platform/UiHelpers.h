@@ -3,8 +3,7 @@
 #include <QCursor>
 #include <QString>
 #include <QStringList>
-
-class QWidget;
+#include <QWidget>
 
 namespace platform {
 
@@ -24,6 +23,21 @@ ProgramVersion programVersion();
 int twipsToPixels(const QWidget* widget, double twips);
 // Places a widget in its parent, position and size in twips.
 void placeTwips(QWidget* widget, int left, int top, int width, int height);
+
+// A new control of type T in `parent`, its objectName set to its given name.
+template <typename T> T* namedControl(QWidget* parent, const QString& name)
+{
+    auto* control = new T(parent);
+    control->setObjectName(name);
+    return control;
+}
+
+// Gives a control its name; returns it, so construction and naming read as one.
+template <typename T> T* named(T* control, const QString& name)
+{
+    control->setObjectName(name);
+    return control;
+}
 
 // Moves the focus to the next control in the tab order, as a Tab key press would.
 void focusNext(QWidget* from);

@@ -5,6 +5,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/UiHelpers.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
@@ -47,23 +48,16 @@ FrameNames waiverFrameNames()
     return n;
 }
 
-template <typename T> T* waiverControl(QWidget* parent, const QString& name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
-
 QLineEdit* waiverLockedBox(QWidget* parent, const QString& name)
 {
-    auto* box = waiverControl<QLineEdit>(parent, name);
+    auto* box = platform::namedControl<QLineEdit>(parent, name);
     box->setReadOnly(true);
     return box;
 }
 
 QDateEdit* waiverPicker(QWidget* parent, const QString& name, const QString& format)
 {
-    auto* p = waiverControl<QDateEdit>(parent, name);
+    auto* p = platform::namedControl<QDateEdit>(parent, name);
     p->setCalendarPopup(true);
     p->setDisplayFormat(format);
     return p;
@@ -80,17 +74,17 @@ frmKRP减免签报::frmKRP减免签报(shell::Session& session, QWidget* parent)
     Option1 = new QRadioButton(u"一次性减免"_s, area);
     Option1->setObjectName(u"Option1"_s);
     Option1->setChecked(true);
-    Combo5 = waiverControl<QComboBox>(area, u"Combo5"_s);
+    Combo5 = platform::namedControl<QComboBox>(area, u"Combo5"_s);
 
-    Frame3 = waiverControl<QFrame>(area, u"Frame3"_s);
+    Frame3 = platform::namedControl<QFrame>(area, u"Frame3"_s);
     Frame3->setFrameShape(QFrame::StyledPanel);
     Text4 = waiverLockedBox(Frame3, u"Text4"_s);
     DTPicker2 = waiverPicker(Frame3, u"DTPicker2"_s, u"yyyy-MM-dd"_s);
-    Combo2 = waiverControl<QComboBox>(Frame3, u"Combo2"_s);
+    Combo2 = platform::namedControl<QComboBox>(Frame3, u"Combo2"_s);
     Text16 = waiverLockedBox(Frame3, u"Text16"_s);
     Text2 = waiverLockedBox(Frame3, u"Text2"_s);
     Text5 = waiverLockedBox(Frame3, u"Text5"_s);
-    Text6 = waiverControl<QLineEdit>(Frame3, u"Text6"_s);
+    Text6 = platform::namedControl<QLineEdit>(Frame3, u"Text6"_s);
     Text8 = waiverLockedBox(Frame3, u"Text8"_s);
     auto* longTerm = new QGridLayout(Frame3);
     longTerm->addWidget(new QLabel(u"长期减免"_s, Frame3), 0, 0, 1, 4);
@@ -110,16 +104,16 @@ frmKRP减免签报::frmKRP减免签报(shell::Session& session, QWidget* parent)
     longTerm->addWidget(new QLabel(u"减免类型"_s, Frame3), 4, 0);
     longTerm->addWidget(Text8, 4, 1);
 
-    Frame4 = waiverControl<QFrame>(area, u"Frame4"_s);
+    Frame4 = platform::namedControl<QFrame>(area, u"Frame4"_s);
     Frame4->setFrameShape(QFrame::StyledPanel);
     Text13 = waiverLockedBox(Frame4, u"Text13"_s);
     DTPicker3 = waiverPicker(Frame4, u"DTPicker3"_s, u"yyyy-MM-dd"_s);
-    Combo3 = waiverControl<QComboBox>(Frame4, u"Combo3"_s);
+    Combo3 = platform::namedControl<QComboBox>(Frame4, u"Combo3"_s);
     Text15 = waiverLockedBox(Frame4, u"Text15"_s);
     DTPicker5 = waiverPicker(Frame4, u"DTPicker5"_s, u"yyyy-MM"_s);
     DTPicker4 = waiverPicker(Frame4, u"DTPicker4"_s, u"yyyy-MM"_s);
     Text12 = waiverLockedBox(Frame4, u"Text12"_s);
-    Text11 = waiverControl<QLineEdit>(Frame4, u"Text11"_s);
+    Text11 = platform::namedControl<QLineEdit>(Frame4, u"Text11"_s);
     Text10 = waiverLockedBox(Frame4, u"Text10"_s);
     Command5 = new QPushButton(u"欠费查询"_s, Frame4);
     Command5->setObjectName(u"Command5"_s);
@@ -160,7 +154,7 @@ frmKRP减免签报::frmKRP减免签报(shell::Session& session, QWidget* parent)
     Frame3->hide();
 
     // The arrears panel over the sheet.
-    Frame1 = waiverControl<QFrame>(right_, u"Frame1"_s);
+    Frame1 = platform::namedControl<QFrame>(right_, u"Frame1"_s);
     MSFlexGrid1 = new platform::FlexGrid(Frame1);
     MSFlexGrid1->setObjectName(u"MSFlexGrid1"_s);
     MSFlexGrid1->setCols(4);

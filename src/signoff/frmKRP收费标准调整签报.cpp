@@ -58,13 +58,6 @@ FrameNames feeStandardFrameNames()
     return n;
 }
 
-template <typename T> T* feeStdControl(QWidget* parent, const QString& name)
-{
-    auto* c = new T(parent);
-    c->setObjectName(name);
-    return c;
-}
-
 // Grid columns: 序, 地址, 姓名, 原标准, 原实收, 调整日期, 新标准, 新实收, ZH_ID, S_ID.
 struct FeeStdColumn {
     const char16_t* heading;
@@ -89,18 +82,18 @@ frmKRP收费标准调整签报::frmKRP收费标准调整签报(shell::Session& s
     : SignoffWindow(session, Kind::FeeStandard, feeStandardFrameNames(), parent)
 {
     QWidget* area = kindArea();
-    Combo2 = feeStdControl<QComboBox>(area, u"Combo2"_s);
-    Text5 = feeStdControl<QLineEdit>(area, u"Text5"_s);
+    Combo2 = platform::namedControl<QComboBox>(area, u"Combo2"_s);
+    Text5 = platform::namedControl<QLineEdit>(area, u"Text5"_s);
     Text5->setReadOnly(true);
-    DTPicker1 = feeStdControl<QDateEdit>(area, u"DTPicker1"_s);
+    DTPicker1 = platform::namedControl<QDateEdit>(area, u"DTPicker1"_s);
     DTPicker1->setCalendarPopup(true);
     DTPicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
-    Combo3 = feeStdControl<QComboBox>(area, u"Combo3"_s);
+    Combo3 = platform::namedControl<QComboBox>(area, u"Combo3"_s);
     Combo3->addItems({u"元"_s, u"角"_s, u"分"_s});
-    Combo5 = feeStdControl<QComboBox>(area, u"Combo5"_s);
-    Text6 = feeStdControl<QLineEdit>(area, u"Text6"_s);
+    Combo5 = platform::namedControl<QComboBox>(area, u"Combo5"_s);
+    Text6 = platform::namedControl<QLineEdit>(area, u"Text6"_s);
     Text6->setReadOnly(true);
-    Text4 = feeStdControl<QLineEdit>(area, u"Text4"_s);
+    Text4 = platform::namedControl<QLineEdit>(area, u"Text4"_s);
     Text4->setText(u"0"_s);
     shell::attachDecimalKeyFilter(s_, Text4);
     Option1 = new QRadioButton(u"按单价*建筑面积"_s, area);
@@ -118,10 +111,10 @@ frmKRP收费标准调整签报::frmKRP收费标准调整签报(shell::Session& s
         scopeLayout->addWidget(Option3[i]);
     }
     Option3[0]->setChecked(true);
-    Command5 = feeStdControl<QPushButton>(area, u"Command5"_s);
+    Command5 = platform::namedControl<QPushButton>(area, u"Command5"_s);
     Command5->setText(u"选择调整业户"_s);
     Command5->setEnabled(false);
-    MSFlexGrid1 = feeStdControl<platform::FlexGrid>(area, u"MSFlexGrid1"_s);
+    MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(area, u"MSFlexGrid1"_s);
     MSFlexGrid1->setCols(10);
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setFixedRows(1);
@@ -158,14 +151,14 @@ frmKRP收费标准调整签报::frmKRP收费标准调整签报(shell::Session& s
     grid->setRowStretch(4, 1);
 
     // The household picker panel, laid over the left half of the sheet.
-    picker_ = feeStdControl<QWidget>(Frame2, u"Picture3"_s);
+    picker_ = platform::namedControl<QWidget>(Frame2, u"Picture3"_s);
     picker_->setAutoFillBackground(true);
     TreeView1->setParent(picker_);
     Check1 = new QCheckBox(u"全部"_s, picker_);
     Check1->setObjectName(u"Check1"_s);
-    Command6 = feeStdControl<QPushButton>(picker_, u"Command6"_s);
+    Command6 = platform::namedControl<QPushButton>(picker_, u"Command6"_s);
     Command6->setText(u"确定"_s);
-    Command7 = feeStdControl<QPushButton>(picker_, u"Command7"_s);
+    Command7 = platform::namedControl<QPushButton>(picker_, u"Command7"_s);
     Command7->setText(u"取消"_s);
     auto* pickerLayout = new QGridLayout(picker_);
     auto* pickerHeading = new QLabel(u"业户选择"_s, picker_);
