@@ -70,6 +70,13 @@ QString Dialect::lockForUpdate() const
     return engine_ == Engine::SqlServer ? u" WITH (UPDLOCK, HOLDLOCK)"_s : QString();
 }
 
+QString Dialect::tableExists() const
+{
+    if (engine_ == Engine::SqlServer)
+        return u"SELECT CASE WHEN OBJECT_ID(N'[dbo].' + QUOTENAME(?), N'U') IS NULL THEN 0 ELSE 1 END"_s;
+    return u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"_s;
+}
+
 QString Dialect::insertReturningId(const QString& insertSql, const QString& idColumn) const
 {
     if (engine_ == Engine::Sqlite)

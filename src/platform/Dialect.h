@@ -56,6 +56,11 @@ public:
     // rows) or the statement changes no rows.
     QString countingChanges(const QString& sql) const;
 
+    // A query answering, as its one value, 1 when a user table of the bound
+    // name (one value: the plain table name) exists and 0 otherwise: the
+    // object look-up in the dbo schema on SQL Server, the catalogue here.
+    QString tableExists() const;
+
     // One statement of the schema script, written in SQL Server's form, in
     // the form this engine runs.
     QString ddl(const QString& sqlServerStatement) const;

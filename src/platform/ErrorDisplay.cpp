@@ -17,6 +17,8 @@ QString errorText(const AppError& e, ErrorForm form)
     case ErrorForm::Description: return e.description();
     case ErrorForm::Numbered:
         return u"错误号："_s + QString::number(e.number()) + u"\r\n错误描述："_s + e.description();
+    case ErrorForm::Inline:
+        return u"错误号:"_s + QString::number(e.number()) + u" 错误描述: "_s + e.description();
     case ErrorForm::Short: break;
     }
     return QString::number(e.number()) + u" "_s + e.description();

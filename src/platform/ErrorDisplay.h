@@ -14,6 +14,7 @@ enum class ErrorForm {
     Description,  // the description alone
     Numbered,     // "错误号：" n CR LF "错误描述：" description
     Short,        // n + " " + description
+    Inline,       // "错误号:" n " 错误描述: " description, on one line
 };
 
 QString errorText(const AppError& e, ErrorForm form);

@@ -48,6 +48,8 @@ private slots:
             << s.countingChanges(u"UPDATED_AT_NOW"_s) << QString();
         QTest::newRow("lock for update") << u"SELECT MAX(n) FROM t"_s + s.lockForUpdate()
                                          << u"SELECT MAX(n) FROM t WITH (UPDLOCK, HOLDLOCK)"_s;
+        QTest::newRow("table exists") << s.tableExists()
+                                      << u"SELECT CASE WHEN OBJECT_ID(N'[dbo].' + QUOTENAME(?), N'U') IS NULL THEN 0 ELSE 1 END"_s;
         const QString ddl = u"CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, n NVARCHAR(20), d DATETIME)"_s;
         QTest::newRow("ddl unchanged") << s.ddl(ddl) << ddl;
     }
@@ -68,6 +70,8 @@ private slots:
         QTest::newRow("lock for update") << u"SELECT MAX(n) FROM t"_s + e.lockForUpdate() << u"SELECT MAX(n) FROM t"_s;
         QTest::newRow("identity") << e.insertReturningId(u"INSERT INTO t (a) VALUES (?)"_s, u"id"_s)
                                   << u"INSERT INTO t (a) VALUES (?) RETURNING id"_s;
+        QTest::newRow("table exists") << e.tableExists()
+                                      << u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"_s;
         QTest::newRow("own count") << e.countingChanges(u"UPDATE t SET a = ?"_s) << QString();
         QTest::newRow("ddl")
             << e.ddl(u"CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, n NVARCHAR(20) NOT NULL,"

@@ -773,3 +773,52 @@ INSERT INTO 银行帐号 (部门编号, 对方单位, 开户银行, 银行帐号
     ('0104', '恒通建材', '中国农业银行城东支行', '622848001122334455'),
     ('0104', '联达五金', '招商银行高新支行', '6225880011223344')
 GO
+
+-- The payment voucher layout (millimetres): a title, the header fields, a
+-- grid of eight vertical lines with a heading band and rows for seven claim
+-- lines, the totals under the grid and the approval trail at the foot.
+INSERT INTO 凭证自定义格式 (格式代号, 格式名称, 高, 宽) VALUES ('01', '付款凭证', 140, 225)
+GO
+INSERT INTO 凭证自定义格式线 (格式ID, X1, Y1, X2, Y2, W) VALUES
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 10, 50, 215, 50, 2),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 10, 58, 215, 58, 1),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 10, 66, 215, 66, 1),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 10, 74, 215, 74, 1),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 10, 82, 215, 82, 1),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 10, 90, 215, 90, 1),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 10, 98, 215, 98, 1),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 10, 106, 215, 106, 1),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 10, 114, 215, 114, 2),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 10, 50, 10, 114, 2),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 60, 50, 60, 114, 1),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 85, 50, 85, 114, 1),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 125, 50, 125, 114, 1),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 155, 50, 155, 114, 1),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 170, 50, 170, 114, 1),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 190, 50, 190, 114, 1),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), 215, 50, 215, 114, 2)
+GO
+INSERT INTO 凭证自定义格式文字 (格式ID, 内容, L, T, 字体, 字号, 粗体) VALUES
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '付 款 凭 证', 95, 8, '黑体', 18, 1),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '贷方金额', 156, 52, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '金额单位：元', 185, 44, '宋体', 9, NULL)
+GO
+INSERT INTO 凭证自定义格式内容 (格式ID, 内容, L, T, W, 行, 字体, 字号, 粗体) VALUES
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '凭证类型', 15, 22, 50, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '凭证日期', 80, 22, 50, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '凭证编号', 150, 22, 60, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '核算单位', 15, 28, 60, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '收/付款方式', 80, 28, 50, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '附件张数', 150, 28, 30, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '单位(个人)', 15, 39, 22, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '摘要', 30, 52, 20, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '科目代码', 65, 52, 20, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '科目名称', 97, 52, 25, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '借方金额', 132, 52, 20, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '税额', 176, 52, 12, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '合计', 198, 52, 12, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '合计(大写)', 15, 117, 130, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '审批', 15, 125, 120, 3, '宋体', 9, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '制单人', 150, 125, 30, 1, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '报销人', 185, 125, 30, 1, '宋体', 10.5, 0)
+GO

@@ -201,6 +201,7 @@ CREATE TABLE 报销单表 (
     出纳退回日期 DATETIME NULL,
     凭证编号 NVARCHAR(50) NULL,
     凭证打印日期 DATETIME NULL,
+    凭证流水号 INT NULL,
     报销支付单编号 NVARCHAR(50) NULL,
     一事一报 BIT NULL DEFAULT 0,
     票据编号 NVARCHAR(200) NULL,
@@ -1241,4 +1242,56 @@ GO
 CREATE INDEX IX_收入凭证明细_凭证ID ON 收入凭证明细 (凭证ID)
 GO
 CREATE INDEX IX_报销单表_部门代号_报批日期 ON 报销单表 (部门代号, 报批日期)
+GO
+
+-- Vouchers: stored page layouts (size, ruled lines, fixed texts and the
+-- places of a claim's data), in millimetres and points. Another program
+-- keeps them; the client reads the layout with the smallest ID.
+CREATE TABLE 凭证自定义格式 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    格式代号 NVARCHAR(20) NULL,
+    格式名称 NVARCHAR(100) NULL,
+    高 REAL NULL,
+    宽 REAL NULL
+)
+GO
+CREATE TABLE 凭证自定义格式线 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    格式ID INT NOT NULL,
+    X1 REAL NULL,
+    Y1 REAL NULL,
+    X2 REAL NULL,
+    Y2 REAL NULL,
+    W INT NULL
+)
+GO
+CREATE INDEX IX_凭证自定义格式线_格式ID ON 凭证自定义格式线 (格式ID)
+GO
+CREATE TABLE 凭证自定义格式文字 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    格式ID INT NOT NULL,
+    内容 NVARCHAR(200) NULL,
+    L REAL NULL,
+    T REAL NULL,
+    字体 NVARCHAR(50) NULL,
+    字号 REAL NULL,
+    粗体 BIT NULL
+)
+GO
+CREATE INDEX IX_凭证自定义格式文字_格式ID ON 凭证自定义格式文字 (格式ID)
+GO
+CREATE TABLE 凭证自定义格式内容 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    格式ID INT NOT NULL,
+    内容 NVARCHAR(50) NULL,
+    L REAL NULL,
+    T REAL NULL,
+    W REAL NULL,
+    行 INT NULL,
+    字体 NVARCHAR(50) NULL,
+    字号 REAL NULL,
+    粗体 BIT NULL
+)
+GO
+CREATE INDEX IX_凭证自定义格式内容_格式ID ON 凭证自定义格式内容 (格式ID)
 GO
