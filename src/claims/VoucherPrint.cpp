@@ -14,7 +14,7 @@ namespace {
 
 void printVoucherText(platform::Printer& printer, const SheetText& t)
 {
-    if (!t.visible)
+    if (!t.visible || t.text.isEmpty())
         return;
     setPrinterFont(printer, t.font);
     printSheetText(printer, t.left, t.top, t.text);

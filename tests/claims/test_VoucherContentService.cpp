@@ -73,7 +73,6 @@ private slots:
         }
         const VoucherModel m = filled(claim, u"支付确认清单"_s);
         const bool cash = payment.toString() == u"现金"_s;
-        const QString v = withValues ? u"x"_s : QString();
         const auto value = [&](const QString& text) { return withValues ? text : QString(); };
         QCOMPARE(fieldText(m, u"凭证类型"_s), u"凭证类型:付款凭证"_s);
         QCOMPARE(fieldText(m, u"凭证日期"_s), u"报销日期:2026-12-01"_s);
@@ -111,7 +110,6 @@ private slots:
             QCOMPARE(m.attachmentLineId, db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = ?"_s, {claim}).toLongLong());
             QVERIFY(!filled(claim).iconVisible);   // not on the claim voucher
         }
-        Q_UNUSED(v);
     }
 
     void linesAndTotals()
