@@ -226,6 +226,7 @@ void frm财务凭证打印::placeSheet(double extra)
     double left = 0, top = 0;
     if (initial ? innerW - barW >= sheetW : sheetW <= innerW) {
         HScroll1->setEnabled(false);
+        HScroll1->setRange(0, 0);
         left = (innerW - sheetW) / 2;
     } else {
         HScroll1->setEnabled(true);
@@ -234,6 +235,7 @@ void frm财务凭证打印::placeSheet(double extra)
     }
     if (initial ? innerH - barH >= sheetH : sheetH <= innerH) {
         VScroll1->setEnabled(false);
+        VScroll1->setRange(0, 0);
         top = (innerH - sheetH) / 2;
     } else {
         VScroll1->setEnabled(true);

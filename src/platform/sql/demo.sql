@@ -800,7 +800,7 @@ INSERT INTO 凭证自定义格式线 (格式ID, X1, Y1, X2, Y2, W) VALUES
 GO
 INSERT INTO 凭证自定义格式文字 (格式ID, 内容, L, T, 字体, 字号, 粗体) VALUES
     ((SELECT MIN(ID) FROM 凭证自定义格式), '付 款 凭 证', 95, 8, '黑体', 18, 1),
-    ((SELECT MIN(ID) FROM 凭证自定义格式), '贷方金额', 156, 52, '宋体', 10.5, 0),
+    ((SELECT MIN(ID) FROM 凭证自定义格式), '贷方金额', 156, 52.5, '宋体', 9, 0),
     ((SELECT MIN(ID) FROM 凭证自定义格式), '金额单位：元', 185, 44, '宋体', 9, NULL)
 GO
 INSERT INTO 凭证自定义格式内容 (格式ID, 内容, L, T, W, 行, 字体, 字号, 粗体) VALUES
