@@ -4,6 +4,7 @@
 #include "claims/frm报销财务科目浏览.h"
 #include "claims/frm报销单附件.h"
 #include "claims/frm财务凭证打印.h"
+#include "claims/frm一事一报凭证打印.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;
@@ -15,6 +16,8 @@ void registerWindows(shell::Session& session)
     session.windows().add(u"frm报销单附件"_s, [&session](QWidget* parent) { return new frm报销单附件(session, parent); });
     session.windows().add(u"frm报销单处理"_s, [&session](QWidget* parent) { return new frm报销单处理(session, parent); });
     session.windows().add(u"frm财务凭证打印"_s, [&session](QWidget* parent) { return new frm财务凭证打印(session, parent); });
+    session.windows().add(u"frm一事一报凭证打印"_s,
+                          [&session](QWidget* parent) { return new frm一事一报凭证打印(session, parent); });
     session.windows().add(u"frm报销财务科目浏览"_s,
                           [&session](QWidget* parent) { return new frm报销财务科目浏览(session, parent); });
 }

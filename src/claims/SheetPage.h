@@ -19,8 +19,8 @@ enum class SheetAlign { Left, Right, Centre };
 
 // A text on a sheet, in millimetres from the sheet's top-left corner. A
 // width of 0 leaves the text its own width; a height of 0 makes it one line
-// high. A wrapping text breaks its lines inside its width and is clipped to
-// its height.
+// high. A wrapping text breaks its lines inside its width; no text is
+// clipped.
 struct SheetText {
     QString text;
     double left = 0, top = 0, width = 0, height = 0;

@@ -17,7 +17,8 @@ int sheetAlignment(const SheetText& t)
     const int horizontal = t.align == SheetAlign::Right    ? Qt::AlignRight
                            : t.align == SheetAlign::Centre ? Qt::AlignHCenter
                                                            : Qt::AlignLeft;
-    return horizontal | Qt::AlignTop | (t.wrap ? Qt::TextWordWrap : 0);
+    // Nothing is clipped: the printout does not clip either.
+    return horizontal | Qt::AlignTop | Qt::TextDontClip | (t.wrap ? Qt::TextWrapAnywhere : 0);
 }
 
 } // namespace
@@ -83,11 +84,7 @@ void SheetView::paintEvent(QPaintEvent*)
         const bool boxed = t.wrap || t.align != SheetAlign::Left;
         const double width = boxed && t.width > 0 ? t.width * k : 100000;
         const double height = t.wrap && t.height > 0 ? t.height * k : 100000;
-        const QRectF box(t.left * k, t.top * k, width, height);
-        if (t.wrap)
-            painter.setClipRect(box);
-        painter.drawText(box, sheetAlignment(t), t.text);
-        painter.setClipping(false);
+        painter.drawText(QRectF(t.left * k, t.top * k, width, height), sheetAlignment(t), t.text);
     }
     if (iconVisible_)
         style()->standardIcon(QStyle::SP_FileIcon).paint(&painter, iconRect().toRect());
