@@ -135,12 +135,7 @@ void VoucherContentService::fill(VoucherModel& m, qint64 claimId, const QString&
 
     const VoucherGrid& g = m.grid;
     const bool gridFits = g.verticals.size() >= voucherGridColumns + 1;
-    const auto fieldOf = [&m](const QString& key) -> const VoucherField* {
-        for (const VoucherField& f : m.fields)
-            if (f.key == key)
-                return &f;
-        return nullptr;
-    };
+    const auto fieldOf = [&m](const QString& key) { return m.field(key); };
     if (!lines.isEmpty()) {
         if (!gridFits)
             m.problems << u"凭证格式的竖线不足 8 条，明细无法排列"_s;

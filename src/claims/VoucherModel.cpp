@@ -43,6 +43,14 @@ VoucherGrid voucherGridOf(const QList<SheetLine>& lines)
     return grid;
 }
 
+const VoucherField* VoucherModel::field(const QString& key) const
+{
+    for (const VoucherField& f : fields)
+        if (f.key == key)
+            return &f;
+    return nullptr;
+}
+
 void VoucherModel::resetContent()
 {
     for (VoucherField& f : fields) {

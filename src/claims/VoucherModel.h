@@ -64,6 +64,8 @@ struct VoucherModel {
     // What the layout could not show of the claim; a voucher with any is not printed.
     QStringList problems;
 
+    // The first field of a key; null when the layout has none.
+    const VoucherField* field(const QString& key) const;
     // Back to the layout alone: fields show their keys, the content elements
     // stand hidden at their design places with their design captions.
     void resetContent();

@@ -29,10 +29,8 @@ class TestVoucherContentService : public QObject {
     }
     static QString fieldText(const VoucherModel& m, const QString& key)
     {
-        for (const VoucherField& f : m.fields)
-            if (f.key == key)
-                return f.label.text;
-        return u"<none>"_s;
+        const VoucherField* f = m.field(key);
+        return f ? f->label.text : u"<none>"_s;
     }
 
 private slots:

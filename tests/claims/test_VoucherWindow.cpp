@@ -3,11 +3,13 @@
 #include "claims/frm报销单附件.h"
 #include "claims/frm财务凭证打印.h"
 #include "VoucherClaimRows.h"
+#include "VoucherLayoutRows.h"
 #include "support/TestDb.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -26,13 +28,7 @@ class TestVoucherWindow : public QObject {
         openVoucherPrint(fixture_.session(), nullptr, {mode, QString(), claim});
         return static_cast<frm财务凭证打印*>(fixture_.session().windows().find(u"frm财务凭证打印"_s));
     }
-    static QString fieldText(const frm财务凭证打印& w, const QString& key)
-    {
-        for (const VoucherField& f : w.voucher().fields)
-            if (f.key == key)
-                return f.label.text;
-        return {};
-    }
+    static QString fieldText(const frm财务凭证打印& w, const QString& key) { return w.voucher().field(key)->label.text; }
     static QPushButton* button(const frm财务凭证打印& w, const QString& name) { return w.findChild<QPushButton*>(name); }
 
 private slots:
@@ -146,6 +142,41 @@ private slots:
         QCOMPARE(fixture_.messages().texts(),
                  QStringList{u"凭证没有完整显示，不能打印：\n报销单有 8 行明细，凭证格式只能容纳 7 行"_s});
         QVERIFY(fixture_.printer().calls.isEmpty());
+    }
+
+    // A sheet smaller than the viewport stands in its middle without scroll
+    // bars; a larger one starts at the top-left corner, scrolled to 0.
+    void placement_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("small") << 50.0 << 30.0 << false;
+        QTest::newRow("large") << 900.0 << 700.0 << true;
+    }
+    void placement()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(bool, scrolls);
+        VoucherLayoutRows layout(db());
+        layout.clear();
+        layout.layout(width, height);
+        const QPointer<frm财务凭证打印> w = open(u"报销单"_s, demoClaim());
+        QTRY_VERIFY(w->layoutLoaded());
+        QCoreApplication::processEvents();
+        const auto* viewport = w->findChild<QWidget*>(u"Picture1"_s);
+        const auto* sheet = w->findChild<QWidget*>(u"Picture2"_s);
+        for (const auto* bar : {w->findChild<QScrollBar*>(u"VScroll1"_s), w->findChild<QScrollBar*>(u"HScroll1"_s)}) {
+            QCOMPARE(bar->isEnabled(), scrolls);
+            QCOMPARE(bar->value(), 0);
+        }
+        if (scrolls) {
+            QCOMPARE(sheet->pos(), QPoint(0, 0));
+        } else {
+            QVERIFY(qAbs(sheet->x() - (viewport->width() - sheet->width()) / 2) <= 1);
+            QVERIFY(qAbs(sheet->y() - (viewport->height() - sheet->height()) / 2) <= 1);
+        }
     }
 
     void printerSetUpCancelled()
