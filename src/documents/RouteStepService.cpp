@@ -201,6 +201,8 @@ QList<std::pair<QString, QString>> RouteStepService::pathSteps(qint64 pathId)
 
 FlowChange RouteStepService::addSteps(const AddStepRequest& r)
 {
+    if (r.nothingPicked)
+        return {false, r.fromPath ? texts::noPathPicked : texts::noPostPicked};
     if (r.steps.isEmpty())
         return {false, r.fromPath ? texts::emptyPath : texts::noPostPicked};
     for (const auto& [department, post] : r.steps)

@@ -72,6 +72,7 @@ struct AddStepRequest {
     bool commonReply = false;   // "辅审流程作为统一回复流程"
     QString position;           // as typed (step-by-step flows, normal steps)
     bool fromPath = false;      // a saved path: its first step at the position, the later steps moved by its length + 1
+    bool nothingPicked = false; // no post (or no path) was chosen
 };
 
 struct SavedPath {
