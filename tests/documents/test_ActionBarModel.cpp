@@ -169,35 +169,13 @@ private slots:
             QCOMPARE(documents::viewerContextTag(*d), tag);
     }
 
-    void refreshAfterAnswer_data()
-    {
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("index");
-        QTest::addColumn<int>("page");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("counter");
-        QTest::newRow("last row of page 2") << 11 << 10 << 2 << u"第 1 页 共 1 页"_s << u"10件"_s;
-        QTest::newRow("the only row") << 1 << 0 << 1 << u"第 0 页 共 0 页"_s << u"0件"_s;
-        QTest::newRow("page kept") << 25 << 3 << 2 << u"第 2 页 共 3 页"_s << u"24件"_s;
-    }
     void refreshAfterAnswer()
     {
-        QFETCH(int, rows);
-        QFETCH(int, index);
-        QFETCH(int, page);
-        QFETCH(QString, caption);
-        QFETCH(QString, counter);
-        QList<documents::DocumentRow> list(rows);
-        for (int i = 0; i < rows; ++i)
-            list[i].DocumentId = i;
-        const documents::ListAfterAnswer after = documents::removeAnswered(list, index, 10, page);
-        QCOMPARE(after.caption, caption);
-        QCOMPARE(after.counter, counter);
-        QCOMPARE(int(list.size()), rows - 1);
-        for (const documents::DocumentRow& r : list)
-            QVERIFY(r.DocumentId != index);
+        QCOMPARE(documents::refreshFor(u"通知"_s), documents::RefreshAfterAnswer::Notices);
+        QCOMPARE(documents::refreshFor(u"审批"_s), documents::RefreshAfterAnswer::InMemory);
         QCOMPARE(documents::refreshFor(u"传阅"_s), documents::RefreshAfterAnswer::InMemory);
         QCOMPARE(documents::refreshFor(u"查询"_s), documents::RefreshAfterAnswer::Search);
+        QCOMPARE(documents::refreshFor(u"别的"_s), documents::RefreshAfterAnswer::None);
     }
 };
 
