@@ -234,8 +234,8 @@ bool DeliveryRows::singleLevelAgreed(qint64 documentId)
 bool DeliveryRows::saveBody(qint64 documentId, const BodyEdit& body)
 {
     return db_.exec(u"UPDATE XZ文件记录 SET 文件修改内容 = ?, 文件内容 = ? WHERE UniqueID = ? AND 允许修改 <> 0"
-                    " AND 盖章日期 IS NULL AND (CASE WHEN 模板类型 = 'HTML' THEN 1 ELSE 0 END) = ?"_s,
-                    {body.text, body.text, documentId, body.isHtml ? 1 : 0})
+                    " AND 盖章日期 IS NULL AND (CASE WHEN 模板类型 = ? THEN 1 ELSE 0 END) = ?"_s,
+                    {body.text, body.text, documentId, u"HTML"_s, body.isHtml ? 1 : 0})
         == 1;
 }
 

@@ -14,6 +14,19 @@ QString texts::sealNotFoundForSending(const QString& sealName)
     return u"你所要加盖的"_s + sealName + u"印章未找到，可能已经被终止使用了，暂不能发送，请修改印章设置"_s;
 }
 
+DraftBoxHandOver draftBoxHandOver(OpenMode mode, qint64 documentId)
+{
+    QString heading;
+    switch (mode) {
+    case OpenMode::Linked: heading = u"关联文件起草"_s; break;
+    case OpenMode::Redraft: heading = u"文件重新起草"_s; break;
+    case OpenMode::Forward: heading = u"文件转(下)发"_s; break;
+    case OpenMode::Draft: heading = u"文件起草"_s; break;
+    case OpenMode::Other: break;
+    }
+    return {draftOpenTag(mode, documentId), heading};
+}
+
 QString DeskDraftService::inDraftBox() const
 {
     return u" AND 发送日期 IS NULL AND (是否发送 IS NULL OR 是否发送 = 0) AND (拟稿人 = ? OR 岗位 IN ("_s

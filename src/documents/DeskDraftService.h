@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/BodyMarkup.h"
+#include "documents/DraftService.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,14 @@ private:
     QString userCode_;
     QStringList posts_;
 };
+
+// What the drafting box is opened with for a linked draft (关联起草), a
+// re-draft (重新拟稿) or a forward (转发文件): its Tag and its heading.
+struct DraftBoxHandOver {
+    QString tag;
+    QString heading;
+};
+DraftBoxHandOver draftBoxHandOver(OpenMode mode, qint64 documentId);
 
 namespace texts {
 inline const QString draftGone = QStringLiteral("这个文件已经发送或已不在您的草稿箱中。");

@@ -19,6 +19,33 @@ QString texts::withdrawn(const QString& title)
     return u"《"_s + title + u"》这个文件已撤销"_s;
 }
 
+std::optional<DeskPlace> deskPlace(const DeskState& desk, const QString& kind, qint64 documentId, int pageSize)
+{
+    static const std::pair<QString, DeskList> kinds[] = {{u"通知"_s, DeskList::Notices},
+                                                         {u"公告"_s, DeskList::Announcements},
+                                                         {u"审批"_s, DeskList::Approvals},
+                                                         {u"查阅"_s, DeskList::Circulations}};
+    for (const auto& [word, list] : kinds) {
+        if (word != kind)
+            continue;
+        DeskPlace place{list, std::nullopt, 1};
+        const QList<DocumentRow>& rows = desk.rows(list);
+        qsizetype at = 0;
+        while (at < rows.size() && rows[at].DocumentId != documentId)
+            ++at;
+        if (at < rows.size())
+            place.index = int(at);
+        place.page = int(at) / std::max(1, pageSize) + 1;
+        return place;
+    }
+    return std::nullopt;
+}
+
+QString recallKind(bool notice, bool announcement, bool approval)
+{
+    return notice ? u"通知"_s : announcement ? u"公告"_s : approval ? u"审批"_s : u"查阅"_s;
+}
+
 bool RecallService::canRecall(qint64 order, qint64 documentId, int addedOrder)
 {
     const qint64 k = addedOrder != 0 ? order : order + 1;
@@ -105,7 +132,7 @@ FlowChange RecallService::recall(const RecallEntry& e)
 
 bool RecallService::withdrawalRestricted()
 {
-    const auto r = db_.first(u"SELECT 值 FROM 系统设置表 WHERE 名称 = '文件撤回' ORDER BY ID"_s);
+    const auto r = db_.first(u"SELECT 值 FROM 系统设置表 WHERE 名称 = ? ORDER BY ID"_s, {u"文件撤回"_s});
     if (!r)
         return false;
     bool number = false;

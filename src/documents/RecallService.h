@@ -1,7 +1,11 @@
 #pragma once
 
+#include "documents/DeskState.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace platform {
 class Clock;
@@ -65,6 +69,18 @@ private:
     QString userCode_;
     QStringList posts_;
 };
+
+// Where re-approval (重新审批处理) finds a recalled document on the desk: the
+// list of its kind word ("通知", "公告", "审批", "查阅"), the entry's index
+// (none when the list does not hold it) and the page that shows that index.
+struct DeskPlace {
+    DeskList list = DeskList::Notices;
+    std::optional<int> index;
+    int page = 1;
+};
+std::optional<DeskPlace> deskPlace(const DeskState& desk, const QString& kind, qint64 documentId, int pageSize);
+// The kind word of a document for re-approval.
+QString recallKind(bool notice, bool announcement, bool approval);
 
 namespace texts {
 inline const QString recallQuestion = QStringLiteral("确认要撤回您原先审批的意见？");

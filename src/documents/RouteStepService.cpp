@@ -179,6 +179,12 @@ QList<OpinionLine> RouteStepService::opinions(qint64 documentId, OpinionView vie
     return lines;
 }
 
+bool RouteStepService::pathChangeFlag(const QString& 文件编号)
+{
+    const auto r = db_.first(u"SELECT 修改路径 FROM XZ文件名称 WHERE 文件编号 = ?"_s, {文件编号});
+    return r && (r->isNull(u"修改路径"_s) || r->integer(u"修改路径"_s) != 0);
+}
+
 QList<SavedPath> RouteStepService::savedPaths()
 {
     QList<SavedPath> paths;

@@ -101,6 +101,10 @@ public:
     FlowChange addSteps(const AddStepRequest& r);
     FlowChange deleteStep(qint64 documentId, const StepLine& line);
 
+    // 不允许修改路径: the document name's 修改路径 is set or Null; false when
+    // the name is unknown or the flag is clear.
+    bool pathChangeFlag(const QString& 文件编号);
+
     // 刷新自定义流转路径: the user's own saved paths.
     QList<SavedPath> savedPaths();
     // The steps of one of the user's paths; empty when it has none (or is not his).

@@ -115,6 +115,15 @@ private slots:
             QCOMPARE(snapshot(db()), before);
     }
 
+    void handOver()
+    {
+        const documents::DraftBoxHandOver h = documents::draftBoxHandOver(documents::OpenMode::Forward, 57);
+        QCOMPARE(h.tag, u"转发文件|57"_s);
+        QCOMPARE(h.heading, u"文件转(下)发"_s);
+        QCOMPARE(documents::draftBoxHandOver(documents::OpenMode::Linked, 3).heading, u"关联文件起草"_s);
+        QCOMPARE(documents::draftBoxHandOver(documents::OpenMode::Redraft, 3).tag, u"重新拟稿|3"_s);
+    }
+
     void deleteDraft()
     {
         const qint64 doc = addDocument(db(), u"多级"_s, Kind::Approval, {}, true);

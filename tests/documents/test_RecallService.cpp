@@ -127,6 +127,41 @@ private slots:
         QCOMPARE(pending(db(), doc), (QStringList{u"P1:2"_s, u"P3:2:1"_s}));
     }
 
+    void reapprovalFindsTheDeskEntry_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<int>("index");   // -1: not on the desk
+        QTest::addColumn<int>("page");
+        QTest::newRow("first page") << u"审批"_s << qint64(12) << 2 << 1;
+        QTest::newRow("first row of page 2") << u"审批"_s << qint64(20) << 10 << 2;
+        QTest::newRow("not held") << u"审批"_s << qint64(99) << -1 << 2;
+        QTest::newRow("circulated, by its word") << u"查阅"_s << qint64(5) << 0 << 1;
+    }
+    void reapprovalFindsTheDeskEntry()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, id);
+        QFETCH(int, index);
+        QFETCH(int, page);
+        documents::DeskState desk;
+        for (int i = 0; i < 11; ++i) {
+            documents::DocumentRow r;
+            r.DocumentId = 10 + i;
+            desk.ApprovalRows << r;
+        }
+        documents::DocumentRow circulated;
+        circulated.DocumentId = 5;
+        desk.CirculationRows << circulated;
+        const auto place = documents::deskPlace(desk, kind, id, 10);
+        QVERIFY(place);
+        QCOMPARE(place->index.value_or(-1), index);
+        QCOMPARE(place->page, page);
+        QVERIFY(!documents::deskPlace(desk, u"传阅"_s, 5, 10));
+        QCOMPARE(documents::recallKind(false, false, false), u"查阅"_s);
+        QCOMPARE(documents::recallKind(false, true, true), u"公告"_s);
+    }
+
     void withdrawal_data()
     {
         QTest::addColumn<QString>("setting");

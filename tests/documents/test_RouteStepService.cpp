@@ -201,6 +201,16 @@ private slots:
         QCOMPARE(planned(doc).join(u','), u"P2:1,P1:2,P2:4,P3:5"_s);
     }
 
+    void pathChangeFlag()
+    {
+        db().exec(u"INSERT INTO XZ文件名称 (文件编号, 文件名称, 修改路径) VALUES ('A', 'a', 1), ('B', 'b', 0), ('C', 'c', NULL)"_s);
+        RouteStepService s = service();
+        QVERIFY(s.pathChangeFlag(u"A"_s));
+        QVERIFY(!s.pathChangeFlag(u"B"_s));
+        QVERIFY(s.pathChangeFlag(u"C"_s));
+        QVERIFY(!s.pathChangeFlag(u"Z"_s));
+    }
+
     void opinions()
     {
         const qint64 doc = travelling();
