@@ -23,6 +23,14 @@ QCheckBox* stepPanelCheck(const QString& name, const QString& caption, QWidget* 
     return box;
 }
 
+void addStepKindChecks(QGridLayout* grid, int row, const StepKindChecks& c)
+{
+    grid->addWidget(c.main, row, 0);
+    grid->addWidget(c.auxiliary, row, 1);
+    grid->addWidget(c.isPublic, row, 2);
+    grid->addWidget(c.commonReply, row, 3);
+}
+
 platform::ActionLabel* stepPanelLabel(int index, const QString& caption, std::function<void()> onClick,
                                       QWidget* parent)
 {
@@ -37,12 +45,25 @@ const QString stepPanelHelp =
 
 } // namespace
 
+StepKindChecks::StepKindChecks(const QStringList& names, QWidget* parent)
+    : main(stepPanelCheck(names.value(0), u"审批或需回复环节"_s, parent)),
+      auxiliary(stepPanelCheck(names.value(1), u"添加为辅审环节"_s, parent)),
+      isPublic(stepPanelCheck(names.value(2), u"辅审流程公开"_s, parent)),
+      commonReply(stepPanelCheck(names.value(3), u"辅审流程作为统一回复流程"_s, parent))
+{
+}
+
+void StepKindChecks::fill(AddStepRequest& r) const
+{
+    r.auxiliary = auxiliary->isChecked();
+    r.mainRecipient = main->isChecked();
+    r.isPublic = isPublic->isChecked();
+    r.commonReply = commonReply->isChecked();
+}
+
 AddStepPanel::AddStepPanel(shell::Session& session, std::function<void()> confirm, QWidget* parent)
     : QWidget(parent), picker_(new DeskPostPicker(session, this)), Text10_0(new QLineEdit(this)),
-      Check1(stepPanelCheck(u"Check1"_s, u"审批或需回复环节"_s, this)),
-      Check2(stepPanelCheck(u"Check2"_s, u"添加为辅审环节"_s, this)),
-      Check6(stepPanelCheck(u"Check6"_s, u"辅审流程公开"_s, this)),
-      Check13(stepPanelCheck(u"Check13"_s, u"辅审流程作为统一回复流程"_s, this))
+      checks_({u"Check1"_s, u"Check2"_s, u"Check6"_s, u"Check13"_s}, this)
 {
     setObjectName(u"Picture6(5)"_s);
     Text10_0->setObjectName(u"Text10(0)"_s);
@@ -51,10 +72,7 @@ AddStepPanel::AddStepPanel(shell::Session& session, std::function<void()> confir
     grid->addWidget(picker_, 0, 1, 1, 3);
     grid->addWidget(new QLabel(u"添加环节序号"_s, this), 1, 0);
     grid->addWidget(Text10_0, 1, 1);
-    grid->addWidget(Check1, 2, 0);
-    grid->addWidget(Check2, 2, 1);
-    grid->addWidget(Check6, 2, 2);
-    grid->addWidget(Check13, 2, 3);
+    addStepKindChecks(grid, 2, checks_);
     grid->addWidget(new QLabel(stepPanelHelp, this), 3, 0, 1, 4);
     grid->addWidget(stepPanelLabel(84, u"确定"_s, std::move(confirm), this), 4, 2);
     grid->addWidget(stepPanelLabel(85, u"取消"_s, [this] {
@@ -75,10 +93,7 @@ AddStepRequest AddStepPanel::request() const
     if (const auto p = picker_->picked())
         r.steps = {*p};
     r.nothingPicked = r.steps.isEmpty();
-    r.auxiliary = Check2->isChecked();
-    r.mainRecipient = Check1->isChecked();
-    r.isPublic = Check6->isChecked();
-    r.commonReply = Check13->isChecked();
+    checks_.fill(r);
     r.position = Text10_0->text();
     return r;
 }
@@ -86,10 +101,7 @@ AddStepRequest AddStepPanel::request() const
 PathStepPanel::PathStepPanel(RouteStepService& service, std::function<void()> confirm, QWidget* parent)
     : QWidget(parent), service_(service), Text10_2(new QLineEdit(this)), Command3(new QPushButton(u"…"_s, this)),
       List1(new QListWidget(this)), Text10_3(new QLineEdit(this)),
-      Check5(stepPanelCheck(u"Check5"_s, u"审批或需回复环节"_s, this)),
-      Check8(stepPanelCheck(u"Check8"_s, u"添加为辅审环节"_s, this)),
-      Check9(stepPanelCheck(u"Check9"_s, u"辅审流程公开"_s, this)),
-      Check12(stepPanelCheck(u"Check12"_s, u"辅审流程作为统一回复流程"_s, this))
+      checks_({u"Check5"_s, u"Check8"_s, u"Check9"_s, u"Check12"_s}, this)
 {
     setObjectName(u"Picture6(7)"_s);
     Text10_2->setObjectName(u"Text10(2)"_s);
@@ -105,10 +117,7 @@ PathStepPanel::PathStepPanel(RouteStepService& service, std::function<void()> co
     grid->addWidget(Command3, 1, 2);
     grid->addWidget(new QLabel(u"插入环节起始序号"_s, this), 2, 0);
     grid->addWidget(Text10_3, 2, 1);
-    grid->addWidget(Check5, 3, 0);
-    grid->addWidget(Check8, 3, 1);
-    grid->addWidget(Check9, 3, 2);
-    grid->addWidget(Check12, 3, 3);
+    addStepKindChecks(grid, 3, checks_);
     grid->addWidget(new QLabel(stepPanelHelp, this), 4, 0, 1, 4);
     grid->addWidget(stepPanelLabel(127, u"确定"_s, [this, confirm = std::move(confirm)] {
         confirm();
@@ -156,10 +165,7 @@ AddStepRequest PathStepPanel::request() const
         r.steps = service_.pathSteps(*pathId_);
     r.nothingPicked = !pathId_;
     r.fromPath = true;
-    r.auxiliary = Check8->isChecked();
-    r.mainRecipient = Check5->isChecked();
-    r.isPublic = Check9->isChecked();
-    r.commonReply = Check12->isChecked();
+    checks_.fill(r);
     r.position = Text10_3->text();
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "documents/RouteStepService.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +24,17 @@ namespace documents {
 
 class DeskPostPicker;
 
+// The four ticks both panels carry under names of their own: "审批或需回复环节",
+// "添加为辅审环节", "辅审流程公开" and "辅审流程作为统一回复流程".
+struct StepKindChecks {
+    StepKindChecks(const QStringList& names, QWidget* parent);
+    QCheckBox* main = nullptr;
+    QCheckBox* auxiliary = nullptr;
+    QCheckBox* isPublic = nullptr;
+    QCheckBox* commonReply = nullptr;
+    void fill(AddStepRequest& r) const;
+};
+
 // The add-step panel Picture6(5): the picked step, its position Text10(0),
 // "审批或需回复环节" Check1, "添加为辅审环节" Check2, "辅审流程公开" Check6,
 // "辅审流程作为统一回复流程" Check13, "确定" Label1(84) and "取消" Label1(85).
@@ -38,10 +50,7 @@ public:
 private:
     DeskPostPicker* picker_ = nullptr;
     QLineEdit* Text10_0 = nullptr;
-    QCheckBox* Check1 = nullptr;
-    QCheckBox* Check2 = nullptr;
-    QCheckBox* Check6 = nullptr;
-    QCheckBox* Check13 = nullptr;
+    StepKindChecks checks_;
 };
 
 // The custom-path panel Picture6(7): the picked path Text10(2) with its
@@ -66,10 +75,7 @@ private:
     QPushButton* Command3 = nullptr;
     QListWidget* List1 = nullptr;
     QLineEdit* Text10_3 = nullptr;
-    QCheckBox* Check5 = nullptr;
-    QCheckBox* Check8 = nullptr;
-    QCheckBox* Check9 = nullptr;
-    QCheckBox* Check12 = nullptr;
+    StepKindChecks checks_;
     std::optional<qint64> pathId_;
 };
 

@@ -29,6 +29,14 @@ inline void seedOrganisation(platform::Db& db)
     db.exec(u"INSERT INTO XZ印章设置 (名称, 岗位编号) VALUES ('公章', 'PS')"_s);
 }
 
+// A fresh database for the next case, on 2 March 2026, with the organisation above.
+inline void freshCase(testing::TestDb& db)
+{
+    db.reset();
+    db.clock().fix(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    seedOrganisation(db.db());
+}
+
 enum class Kind { Approval, Circulation, Notice, Announcement };
 
 // A document drafted by U0 at P0; sent unless `draft`.

@@ -45,9 +45,7 @@ class TestApprovalActionService : public QObject {
 private slots:
     void init()
     {
-        db_.reset();
-        db_.clock().fix(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
-        seedOrganisation(db());
+        freshCase(db_);
     }
 
     // Route kind x document kind x seal x auxiliary reviewer: the rows and

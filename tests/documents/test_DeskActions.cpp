@@ -63,9 +63,7 @@ class TestDeskActions : public QObject {
 private slots:
     void init()
     {
-        db_.reset();
-        db_.clock().fix(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
-        seedOrganisation(db());
+        freshCase(db_);
         db_.loginAs(u"U1"_s, u"甲"_s, u"D1"_s, u"办公室"_s, {});
         db_.session().user.CurrentPostCode = u"P1"_s;
         db_.messages().clear();

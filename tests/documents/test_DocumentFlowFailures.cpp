@@ -21,9 +21,7 @@ class TestDocumentFlowFailures : public QObject {
 private slots:
     void init()
     {
-        db_.reset();
-        db_.clock().fix(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
-        seedOrganisation(db());
+        freshCase(db_);
     }
 
     void failureHalfWay_data()

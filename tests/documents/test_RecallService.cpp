@@ -28,9 +28,7 @@ class TestRecallService : public QObject {
 private slots:
     void init()
     {
-        db_.reset();
-        db_.clock().fix(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
-        seedOrganisation(db());
+        freshCase(db_);
     }
 
     // P1 answered step 1; step 2 (P2) is delivered. Then the state changes

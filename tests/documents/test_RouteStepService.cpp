@@ -38,9 +38,7 @@ class TestRouteStepService : public QObject {
 private slots:
     void init()
     {
-        db_.reset();
-        db_.clock().fix(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
-        seedOrganisation(db());
+        freshCase(db_);
     }
 
     void positions_data()
