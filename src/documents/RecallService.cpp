@@ -94,32 +94,24 @@ FlowChange RecallService::recall(const RecallEntry& e)
     const QString posts = DeliveryRows::marks(int(posts_.size()));
     const QVariantList postValues = DeliveryRows::values(posts_);
     const bool auxiliary = !doc->singleLevel && e.addedOrder != 0;
-    bool reopen = true;
-    if (auxiliary) {
-        QVariantList v{e.documentId, e.order, e.addedOrder};
-        v << postValues;
-        if (db_.exec(u"UPDATE XZ文件流转情况 SET 回复日期 = NULL WHERE 文件ID = ? AND 顺序 = ? AND 附加顺序 = ?"
-                     " AND 回复日期 IS NOT NULL AND 岗位 IN ("_s
-                         + posts + u")"_s,
-                     v)
-            == 0)
-            return result;
-        reopen = e.fromSearch;
-    } else {
-        // Later steps answered meanwhile keep their answers: the recall is refused.
-        if (db_.scalar(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ? AND 顺序 > ? AND 回复日期 IS NOT NULL"_s,
-                       {e.documentId, e.order})
+    // Later steps answered meanwhile keep their answers: the recall is refused.
+    if (!auxiliary
+        && db_.scalar(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ? AND 顺序 > ? AND 回复日期 IS NOT NULL"_s,
+                      {e.documentId, e.order})
                 .toInt()
             > 0)
-            return result;
-        QVariantList v{e.documentId, e.order};
-        v << postValues;
-        if (db_.exec(u"UPDATE XZ文件流转情况 SET 回复日期 = NULL WHERE 文件ID = ? AND 顺序 = ?"
-                     " AND (附加顺序 = 0 OR 附加顺序 IS NULL) AND 回复日期 IS NOT NULL AND 岗位 IN ("_s
-                         + posts + u")"_s,
-                     v)
-            == 0)
-            return result;
+        return result;
+    QVariantList v{e.documentId, e.order, auxiliary ? e.addedOrder : 0};
+    v << postValues;
+    if (db_.exec(u"UPDATE XZ文件流转情况 SET 回复日期 = NULL WHERE 文件ID = ? AND 顺序 = ? AND COALESCE(附加顺序, 0) = ?"
+                 " AND 回复日期 IS NOT NULL AND 岗位 IN ("_s
+                     + posts + u")"_s,
+                 v)
+        == 0)
+        return result;
+    // From the reviewed list an auxiliary answer leaves the document record as it is.
+    const bool reopen = !auxiliary || e.fromSearch;
+    if (!auxiliary) {
         db_.exec(u"DELETE FROM XZ文件流转情况 WHERE 文件ID = ? AND 顺序 > ? AND 回复日期 IS NULL"_s,
                  {e.documentId, e.order});
         rows.deletePendingSealSteps(e.documentId);
