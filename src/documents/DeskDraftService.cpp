@@ -27,6 +27,18 @@ DraftBoxHandOver draftBoxHandOver(OpenMode mode, qint64 documentId)
     return {draftOpenTag(mode, documentId), heading};
 }
 
+BodyPlaceholderValues DeskDraftService::placeholderValues(const DraftService& drafts, qint64 documentId,
+                                                         const QDateTime& now)
+{
+    auto d = drafts.storedDraft(documentId);
+    if (!d)
+        return {};
+    d->发送日期 = now;
+    const BodyRestoreValues r = drafts.restoreValues(*d);
+    return {r.标题,       r.拟稿人,   r.拟稿日期.value(0), r.发送日期, r.拟稿人Eng, r.拟稿部门, r.拟稿岗位,
+            r.到期日期,   r.紧急程度, r.附件数量,          r.审批部门, r.审批岗位,  r.审批人,   r.审批人Eng};
+}
+
 QString DeskDraftService::inDraftBox() const
 {
     return u" AND 发送日期 IS NULL AND (是否发送 IS NULL OR 是否发送 = 0) AND (拟稿人 = ? OR 岗位 IN ("_s

@@ -45,6 +45,11 @@ public:
     // announcement that carries a seal goes to the seal keeper first. Then
     // the sent marks, an HTML body filled with `values` and frozen.
     DeskSendResult send(qint64 documentId, BodyPlaceholderValues values);
+    // The values the body of a draft is filled with when it is sent now: the
+    // stored draft's, as the drafting box reads them back (the draft date in
+    // its short form). Empty when the draft is gone.
+    static BodyPlaceholderValues placeholderValues(const DraftService& drafts, qint64 documentId,
+                                                   const QDateTime& now);
     // The draft, its attachments and its planned route. False (nothing
     // deleted) when it is no longer an unsent draft of the user's box.
     bool deleteDraft(qint64 documentId);

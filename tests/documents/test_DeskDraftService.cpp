@@ -77,13 +77,17 @@ private slots:
     void htmlBodyIsFilledAndFrozen()
     {
         const qint64 doc = addDocument(db(), u"单级"_s, Kind::Approval, {}, true, u"HTML"_s);
-        db().exec(u"UPDATE XZ文件记录 SET 文件内容 = '<p>《标题》</p><input value=\"x\">' WHERE UniqueID = ?"_s, {doc});
         plan(db(), doc, {{u"P1"_s, 0, 1}});
-        documents::BodyPlaceholderValues v;
-        v.标题 = u"标题甲"_s;
+        db().exec(u"UPDATE XZ文件记录 SET 文件内容 = '<p>《标题》《拟稿人》</p><input value=\"x\">' WHERE UniqueID = ?"_s,
+                  {doc});
+        const documents::DraftService drafts(db(), db_.paths());
+        const documents::BodyPlaceholderValues v =
+            DeskDraftService::placeholderValues(drafts, doc, db_.clock().now());
+        QCOMPARE(v.拟稿人, u"拟稿"_s);
+        QCOMPARE(v.拟稿部门, u"综合部"_s);
         QVERIFY(service().send(doc, v).ok());
         const QString marks = sentMarks(doc);
-        QVERIFY(marks.contains(u"标题甲"_s));
+        QVERIFY(marks.contains(u"标题拟稿"_s));
         QVERIFY(marks.section(u'|', 1, 1).contains(u"input"_s, Qt::CaseInsensitive));
         QVERIFY(!marks.section(u'|', 2).contains(u"input"_s, Qt::CaseInsensitive));
     }
