@@ -98,6 +98,8 @@ bool DeskActions::saveOpinion(BarAction action, const OpenedDocument& doc)
     ApprovalActionService service(s_.db(), s_.clock(), s_.user.CurrentUserCode, posts_);
     const bool saved = service.saveOpinion(doc.documentId, doc.stepId, text,
                                            doc.bodyEditable ? host_.shownBody() : std::nullopt);
+    if (saved)
+        host_.opinionSaved(doc, text);
     tell(saved ? host_.replyHeading() + texts::saved : texts::answeredMeanwhile);
     return saved;
 }

@@ -40,6 +40,8 @@ public:
     virtual void answered(const OpenedDocument& doc) = 0;
     // The routing step list and the opinion list are read again.
     virtual void routeChanged(qint64 documentId) = 0;
+    // 保存意见 kept the text: the list entry the document came from holds it too.
+    virtual void opinionSaved(const OpenedDocument& doc, const QString& text) = 0;
 };
 
 // The document actions of the action bar (the labels that act on the

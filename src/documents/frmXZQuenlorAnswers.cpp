@@ -32,4 +32,17 @@ void frmXZQuenlor::文件审批结束处理(const QString& kind, int index)
     }
 }
 
+void frmXZQuenlor::列表意见保存(const QString& kind, int index, const QString& text)
+{
+    static const std::pair<QString, DeskList> kinds[] = {{u"通知"_s, DeskList::Notices},
+                                                         {u"公告"_s, DeskList::Announcements},
+                                                         {u"审批"_s, DeskList::Approvals},
+                                                         {u"传阅"_s, DeskList::Circulations}};
+    for (const auto& [word, list] : kinds) {
+        QList<DocumentRow>& rows = state_.rows(list);
+        if (word == kind && index >= 0 && index < rows.size())
+            rows[index].ReplyText = text;
+    }
+}
+
 } // namespace documents

@@ -41,6 +41,7 @@ public:
     std::optional<documents::StepLine> chosenStep() override { return line; }
     void answered(const OpenedDocument& d) override { calls << u"answered "_s + d.listKind; }
     void routeChanged(qint64) override { calls << u"route"_s; }
+    void opinionSaved(const OpenedDocument&, const QString& t) override { calls << u"saved "_s + t; }
 };
 
 } // namespace
@@ -140,6 +141,7 @@ private slots:
         DeskActions actions(db_.session(), {u"P1"_s}, desk, nullptr);
         QVERIFY(actions.run(80));
         QCOMPARE(db_.messages().texts(), QStringList{u"回复意见：已经保存"_s});
+        QCOMPARE(desk.calls, QStringList{u"saved 拟同意"_s});
     }
 
     void addStepAsksFirst()

@@ -54,6 +54,11 @@ private slots:
         QCOMPARE(w->listPanel(DeskList::Circulations)->pager()->line()->text(), u"第 0 页 共 0 页"_s);
         QCOMPARE(w->listPanel(DeskList::Circulations)->grid()->rows(), 1);
 
+        w->列表意见保存(u"审批"_s, 1, u"拟同意"_s);
+        QCOMPARE(w->state().ApprovalRows[1].ReplyText, u"拟同意"_s);
+        w->列表意见保存(u"查询"_s, 0, u"无处保存"_s);   // the search results keep no reply
+        QCOMPARE(w->state().ApprovalRows[0].ReplyText == u"无处保存"_s, false);
+
         // An index the list no longer holds changes nothing.
         w->文件审批结束处理(u"审批"_s, 7);
         QCOMPARE(w->Label1(35)->text(), u"2件"_s);
