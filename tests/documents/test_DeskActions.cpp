@@ -1,7 +1,10 @@
 #include "DocumentFlowFixture.h"
 #include "documents/DeskActions.h"
 #include "documents/DeskPostPicker.h"
+#include "documents/DeskRoutePanel.h"
 #include "documents/DeskStepPanels.h"
+#include "platform/ActionLabel.h"
+#include "platform/FlexGrid.h"
 #include "shell/DepartmentTree.h"
 #include "shell/Session.h"
 
@@ -188,6 +191,41 @@ private slots:
         // The department name's first word only; a post without holder shows "[]".
         QCOMPARE(picker.pickedText(), u"办公室 空岗 []"_s);
         QCOMPARE(documents::DeskPostPicker::stepText(u"D1 办公室"_s, u"P1 主任 [甲]"_s), u"办公室 主任 [甲]"_s);
+    }
+
+    void routePanel()
+    {
+        const qint64 doc = addDocument(db(), u"多级"_s, Kind::Approval);
+        plan(db(), doc, {{u"P2"_s, 1, 1}, {u"P1"_s, 2, 1}, {u"P3"_s, 3, 1}});
+        db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否主送, 回复日期) VALUES (?, 'D1', 'P2', 1, 1, '2026-03-01 09:00:00')"_s,
+                  {doc});
+        deliver(db(), doc, u"P1"_s, 2);
+        QList<int> acted;
+        documents::DeskRoutePanel panel(db_.session(), {u"P1"_s}, [&](int i) { acted << i; });
+        panel.流转环节列表(doc, u"多级"_s);
+        QCOMPARE(panel.grid()->rows(), 4);
+        QCOMPARE(panel.grid()->textMatrix(3, 3), u"还未流转"_s);
+        QVERIFY(!panel.label(82)->isHidden());
+        QVERIFY(!panel.label(83)->isEnabled());
+        QVERIFY(!panel.chosenStep() || panel.grid()->row() == 0);
+        panel.grid()->setRow(3);
+        emit panel.grid()->clicked();
+        QVERIFY(panel.label(83)->isEnabled());
+        QVERIFY(panel.chosenStep()->planned);
+        panel.Label1_Click(83);
+        QCOMPARE(acted, QList<int>{83});
+        panel.Label1_Click(82);
+        QVERIFY(!panel.chooser()->isHidden());
+        panel.Label1_Click(118);
+        QVERIFY(panel.chooser()->isHidden());
+        QVERIFY(!panel.addStepPanel()->isHidden());
+        QCOMPARE(panel.addStepPanel()->request().position, u"4"_s);
+        QVERIFY(panel.addStepInput().nothingPicked);
+        panel.Label1_Click(119);
+        QVERIFY(!panel.pathPanel()->isHidden());
+        // A parallel document proposes 0, locked.
+        panel.流转环节列表(doc, u"单级"_s);
+        QCOMPARE(panel.序号赋值(), u"0"_s);
     }
 
     void panelsBuildTheirRequests()
