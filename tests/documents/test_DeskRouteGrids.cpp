@@ -1,4 +1,5 @@
 #include "documents/DeskRouteGrids.h"
+#include "documents/OpinionCellBox.h"
 #include "platform/FlexGrid.h"
 
 #include <QtTest>
@@ -25,6 +26,32 @@ private slots:
         const auto h = documents::opinionRowHeight(opinion, 1000, 200,
                                                    [](const QString& t) { return int(t.size()) * 100; });
         QCOMPARE(h.value_or(0), height);
+    }
+
+    void fullOpinionText()
+    {
+        QWidget panel;
+        auto* grid = new platform::FlexGrid(&panel);
+        grid->setCols(5);
+        documents::OpinionLine long_{u"1"_s, u"办公室 主任 甲"_s, QStringList(20, u"一行"_s).join(u"\r\n"_s), {}, {}, false};
+        documents::fillOpinionGrid(*grid, {long_}, true);
+        documents::OpinionCellBox box(grid, &panel);
+        panel.resize(600, 400);
+        grid->resize(600, 400);
+        panel.show();
+        grid->setRow(1);
+        grid->setCol(1);
+        emit grid->doubleClicked();
+        QVERIFY(box.isHidden());
+        grid->setCol(2);
+        emit grid->doubleClicked();
+        QVERIFY(!box.isHidden());
+        QCOMPARE(box.toPlainText().count(u"一行"_s), 20);
+        box.MSFlexGrid2_Scroll();
+        QVERIFY(box.toPlainText().isEmpty());
+        QVERIFY(!box.isHidden());
+        emit grid->clicked();
+        QVERIFY(box.isHidden());
     }
 
     void grids()
