@@ -89,7 +89,9 @@ bool DeskActions::answer(BarAction action, const OpenedDocument& doc)
         tell(result.message);
     if (result.refreshes())
         host_.answered(doc);
-    return result.ok();
+    // Only a refusal the user can mend gives the view and its button back.
+    return result.outcome != ActionOutcome::WaitingForReviewers && result.outcome != ActionOutcome::EmptyReply
+        && result.outcome != ActionOutcome::SealStepElsewhere;
 }
 
 bool DeskActions::saveOpinion(BarAction action, const OpenedDocument& doc)

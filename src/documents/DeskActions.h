@@ -56,8 +56,10 @@ public:
     // The seal keeper's answer to a seal step (the viewer's seal stamping).
     void setSealAnswer(std::function<void(const SealAnswer&)> answer) { sealAnswer_ = std::move(answer); }
 
-    // Runs the action of a label that acts on the open document; true when it
-    // was carried out (a refused "同意" gives the view and the label back).
+    // Runs the action of a label that acts on the open document. False when
+    // the user can mend and retry (auxiliary reviewers pending, a reply
+    // required, an error): "同意" then gives the view back and "确定" is
+    // enabled again; true otherwise, the view staying closed.
     bool run(int index);
 
 private:

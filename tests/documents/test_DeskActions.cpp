@@ -93,7 +93,7 @@ private slots:
         desk.body = documents::BodyEdit{u"改过"_s, false};
         db_.messages().answers = {platform::Answer(answer)};
         DeskActions actions(db_.session(), {u"P1"_s}, desk, nullptr);
-        QCOMPARE(actions.run(79), done);
+        QVERIFY(actions.run(79));   // the view stays closed either way
         QCOMPARE(desk.calls, calls);
         QVERIFY(db_.messages().texts().value(0).startsWith(u"文件要加盖的旧章印章未找到"_s));
         QCOMPARE(endMarks(db(), doc), done ? u"1|1|dated"_s : u"0|"_s);
