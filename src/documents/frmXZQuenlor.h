@@ -59,6 +59,10 @@ public:
     void 公告列表(int page);
     void 审批列表(int page);
     void 传阅列表(int page);
+    // After an answer: the document leaves the list of `kind` it was at `index` of.
+    void 文件审批结束处理(const QString& kind, int index);
+    // 保存意见: the entry a document was opened from keeps the saved reply.
+    void 列表意见保存(const QString& kind, int index, const QString& text);
     // The window's caption buttons, told by their index.
     void Label1_Click(int index);
     // A click in a desk list's grid, and on its sort picture.

@@ -1,0 +1,137 @@
+#include "documents/DeskActions.h"
+
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/Messages.h"
+#include "shell/Session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace documents {
+
+DeskActions::DeskActions(shell::Session& session, QStringList posts, DeskActionHost& host, QWidget* parent)
+    : s_(session), posts_(std::move(posts)), host_(host), parent_(parent)
+{
+}
+
+bool DeskActions::ask(const QString& question)
+{
+    return s_.messages().show(parent_, {question, platform::Icon::Question, platform::Buttons::YesNo,
+                                        platform::programTitle()})
+        == platform::Answer::Yes;
+}
+
+void DeskActions::tell(const QString& text)
+{
+    s_.messages().show(parent_, {text, platform::Icon::Information, platform::Buttons::Ok, platform::programTitle()});
+}
+
+bool DeskActions::run(int index)
+{
+    const auto entry = ActionBarModel::entry(index);
+    const auto doc = host_.openedDocument();
+    if (!entry || !entry->actsOnDocument || !doc)
+        return false;
+    if (const auto refusal = ActionBarModel::refusal(index, doc)) {
+        tell(*refusal);
+        return false;
+    }
+    try {
+        switch (entry->action) {
+        case BarAction::Approve:
+        case BarAction::Refuse:
+        case BarAction::ConfirmReply:
+            return answer(entry->action, *doc);
+        case BarAction::SaveReplyOpinion:
+        case BarAction::SaveApprovalOpinion:
+            return saveOpinion(entry->action, *doc);
+        case BarAction::DeleteStep:
+        case BarAction::ConfirmAddStep:
+        case BarAction::ConfirmPath:
+            return editRoute(entry->action, *doc);
+        default:
+            return false;
+        }
+    } catch (const platform::AppError& e) {
+        // Nothing of the action was written; the user may press again.
+        const bool answering = entry->action == BarAction::Approve || entry->action == BarAction::Refuse
+            || entry->action == BarAction::ConfirmReply;
+        if (answering)
+            platform::showError(s_.messages(), parent_,
+                                platform::AppError(e.number(), QString::number(e.number()) + u'|' + e.description()
+                                                                   + u'\n' + texts::pressAgain),
+                                platform::ErrorForm::Description, platform::programTitle());
+        else
+            platform::showError(s_.messages(), parent_, e, platform::ErrorForm::Description, platform::programTitle());
+        return false;
+    }
+}
+
+bool DeskActions::answer(BarAction action, const OpenedDocument& doc)
+{
+    const bool reply = action == BarAction::ConfirmReply;
+    AnswerRequest r = ActionBarModel::request(doc, reply ? host_.replyText() : host_.approvalText(),
+                                              reply ? host_.replyReviewBack() : host_.approvalReviewBack());
+    if (doc.bodyEditable)
+        r.body = host_.shownBody();
+    ApprovalActionService service(s_.db(), s_.clock(), s_.user.CurrentUserCode, posts_);
+    service.setSealAnswer(sealAnswer_);
+    ActionResult result;
+    for (;;) {
+        result = action == BarAction::Approve ? service.approve(r)
+            : action == BarAction::Refuse     ? service.refuse(r)
+                                              : service.finishReview(r);
+        if (result.outcome != ActionOutcome::SealMissing)
+            break;
+        r.endWithoutSeal = ask(result.message);
+    }
+    if (!result.message.isEmpty())
+        tell(result.message);
+    if (result.refreshes())
+        host_.answered(doc);
+    // Only a refusal the user can mend gives the view and its button back.
+    return result.outcome != ActionOutcome::WaitingForReviewers && result.outcome != ActionOutcome::EmptyReply
+        && result.outcome != ActionOutcome::SealStepElsewhere;
+}
+
+bool DeskActions::saveOpinion(BarAction action, const OpenedDocument& doc)
+{
+    const QString text = action == BarAction::SaveReplyOpinion ? host_.replyText() : host_.approvalText();
+    ApprovalActionService service(s_.db(), s_.clock(), s_.user.CurrentUserCode, posts_);
+    const bool saved = service.saveOpinion(doc.documentId, doc.stepId, text,
+                                           doc.bodyEditable ? host_.shownBody() : std::nullopt);
+    if (saved)
+        host_.opinionSaved(doc, text);
+    tell(saved ? host_.replyHeading() + texts::saved : texts::answeredMeanwhile);
+    return saved;
+}
+
+bool DeskActions::editRoute(BarAction action, const OpenedDocument& doc)
+{
+    RouteStepService service(s_.db(), s_.clock(), s_.user.CurrentUserCode, s_.user.CurrentPostCode, posts_);
+    FlowChange change;
+    if (action == BarAction::DeleteStep) {
+        const auto line = host_.chosenStep();
+        if (!line)
+            return false;
+        if (line->creator == s_.user.CurrentUserCode && !line->answered
+            && !ask(texts::deleteStepQuestion(line->post, line->kind)))
+            return false;
+        change = service.deleteStep(doc.documentId, *line);
+    } else {
+        AddStepRequest r = action == BarAction::ConfirmPath ? host_.pathInput() : host_.addStepInput();
+        r.documentId = doc.documentId;
+        r.fromPath = action == BarAction::ConfirmPath;
+        if (!r.auxiliary && !r.steps.isEmpty() && !ask(texts::addStepQuestion(r.mainRecipient)))
+            return false;
+        change = service.addSteps(r);
+    }
+    if (!change.done) {
+        tell(change.message);
+        return false;
+    }
+    host_.routeChanged(doc.documentId);
+    return true;
+}
+
+} // namespace documents

@@ -1,0 +1,69 @@
+#include "documents/DeskRouteGrids.h"
+
+#include "platform/FlexGrid.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace documents {
+
+std::optional<int> opinionRowHeight(const QString& opinion, int columnWidth, int lineHeight,
+                                    const std::function<int(const QString&)>& textWidth)
+{
+    if (opinion.isEmpty() || columnWidth <= 0)
+        return std::nullopt;
+    const QStringList lines = opinion.split(u"\r\n"_s);
+    int n = int(lines.size());
+    for (const QString& line : lines) {
+        const int w = textWidth(line) + 90;
+        if (w > columnWidth)
+            n += w / columnWidth;
+    }
+    const int h = lineHeight * n + 300;
+    if (h > opinionMinimumRowHeight)
+        return h;
+    return std::nullopt;
+}
+
+void fillOpinionGrid(platform::FlexGrid& grid, const QList<OpinionLine>& lines, bool colourOwn)
+{
+    grid.setRows(1);
+    grid.setColAlignment(1, platform::gridAlign::leftCentre);
+    grid.setColAlignment(2, platform::gridAlign::leftCentre);
+    // TextHeight("国"): one line of the grid's font, in twips.
+    const int lineHeight = int(std::lround(grid.fontMetrics().height() * grid.twipsPerPixelY()));
+    for (const OpinionLine& l : lines) {
+        const int row = grid.rows();
+        grid.setRows(row + 1);
+        grid.setTextMatrix(row, 0, l.number);
+        grid.setTextMatrix(row, 1, l.reviewer);
+        grid.setTextMatrix(row, 2, l.opinion);
+        grid.setTextMatrix(row, 3, l.remark);
+        grid.setTextMatrix(row, 4, l.replyDate);
+        if (colourOwn && l.own) {
+            grid.setCellBackColor(row, 1, ownLineColour);
+            grid.setCellBackColor(row, 2, ownLineColour);
+        }
+        if (const auto h = opinionRowHeight(l.opinion, grid.colWidth(2), lineHeight,
+                                            [&grid](const QString& t) { return grid.textWidth(t); }))
+            grid.setRowHeight(row, *h);
+    }
+}
+
+void fillStepGrid(platform::FlexGrid& grid, const StepList& list)
+{
+    grid.setRows(1);
+    for (const StepLine& l : list.lines) {
+        const int row = grid.rows();
+        grid.setRows(row + 1);
+        const QString cells[] = {l.number, l.department, l.post, l.replyDate, l.kind, l.creator, QString::number(l.key)};
+        for (int col = 0; col < 7 && col < grid.cols(); ++col)
+            grid.setTextMatrix(row, col, cells[col]);
+        if (l.own)
+            for (int col = 1; col <= 3; ++col)
+                grid.setCellBackColor(row, col, ownLineColour);
+    }
+}
+
+} // namespace documents

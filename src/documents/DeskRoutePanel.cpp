@@ -1,0 +1,157 @@
+#include "documents/DeskRoutePanel.h"
+
+#include "documents/DeskPostPicker.h"
+#include "documents/DeskRouteGrids.h"
+#include "documents/DeskStepPanels.h"
+#include "platform/ActionLabel.h"
+#include "platform/FlexGrid.h"
+#include "shell/Session.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace documents {
+
+DeskRoutePanel::DeskRoutePanel(shell::Session& session, QStringList posts, std::function<void(int)> act,
+                               QWidget* parent)
+    : QWidget(parent), s_(session),
+      service_(session.db(), session.clock(), session.user.CurrentUserCode, session.user.CurrentPostCode,
+               std::move(posts)),
+      act_(std::move(act)), MSFlexGrid1(new platform::FlexGrid(this)), Picture22(new QWidget(this))
+{
+    setObjectName(u"Picture6(4)"_s);
+    MSFlexGrid1->setObjectName(u"MSFlexGrid1"_s);
+    MSFlexGrid1->setCols(7);
+    MSFlexGrid1->setRows(1);
+    const QString headings[] = {u"序"_s, u"部门"_s, u"岗位"_s, u"审阅结束日期"_s, u"环节类型"_s};
+    for (int col = 0; col < 5; ++col) {
+        MSFlexGrid1->setTextMatrix(0, col, headings[col]);
+        MSFlexGrid1->setFixedAlignment(col, platform::gridAlign::centreCentre);
+    }
+    MSFlexGrid1->setColWidth(5, 0);
+    MSFlexGrid1->setColWidth(6, 0);
+    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+
+    auto makeLabel = [this](int index, const QString& caption, QWidget* owner) {
+        auto* l = new platform::ActionLabel(caption, [this, index] { Label1_Click(index); }, owner);
+        l->setObjectName(u"Label1(%1)"_s.arg(index));
+        labels_ << l;
+        return l;
+    };
+    Picture6_5 = new AddStepPanel(session, [this] { Label1_Click(84); }, this);
+    Picture6_7 = new PathStepPanel(service_, [this] { Label1_Click(127); }, this);
+    Picture6_5->hide();
+    Picture6_7->hide();
+
+    Picture22->setObjectName(u"Picture22"_s);
+    auto* chooser = new QHBoxLayout(Picture22);
+    chooser->addWidget(new QLabel(u"请确定添加审阅环节的种类"_s, Picture22));
+    chooser->addWidget(makeLabel(118, u"添加指定环节"_s, Picture22));
+    chooser->addWidget(makeLabel(119, u"添加自定义环节"_s, Picture22));
+    chooser->addWidget(makeLabel(125, u"×"_s, Picture22));
+    Picture22->hide();
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(u"本文件的流转环节："_s, this), 1);
+    bar->addWidget(makeLabel(82, u"添加环节"_s, this));
+    bar->addWidget(makeLabel(83, u"删除环节"_s, this));
+    bar->addWidget(makeLabel(81, u"取消/返回"_s, this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(MSFlexGrid1, 1);
+    layout->addWidget(Picture22);
+    layout->addWidget(Picture6_5);
+    layout->addWidget(Picture6_7);
+}
+
+DeskRoutePanel::~DeskRoutePanel() = default;
+
+platform::ActionLabel* DeskRoutePanel::label(int index) const
+{
+    const QString name = u"Label1(%1)"_s.arg(index);
+    for (platform::ActionLabel* l : labels_)
+        if (l->objectName() == name)
+            return l;
+    return nullptr;
+}
+
+void DeskRoutePanel::流转环节列表(qint64 documentId, const QString& flowType)
+{
+    flowType_ = flowType;
+    label(83)->setEnabled(false);
+    Picture6_5->hide();
+    list_ = service_.stepList(documentId);
+    fillStepGrid(*MSFlexGrid1, list_);
+    label(82)->setVisible(list_.offersEditing);
+    label(83)->setVisible(list_.offersEditing);
+    Picture6_5->setPosition(list_.position, list_.positionLocked);
+}
+
+QString DeskRoutePanel::序号赋值()
+{
+    QStringList numbers;
+    for (int row = 1; row < MSFlexGrid1->rows(); ++row)
+        numbers << MSFlexGrid1->textMatrix(row, 0);
+    return proposePosition(flowType_, numbers).text;
+}
+
+void DeskRoutePanel::MSFlexGrid1_Click()
+{
+    if (MSFlexGrid1->rows() <= 1)
+        return;
+    label(83)->setEnabled(true);
+    MSFlexGrid1->setSelectionMode(1);
+}
+
+void DeskRoutePanel::Label1_Click(int index)
+{
+    switch (index) {
+    case 81: hide(); break;
+    case 82:
+        Picture22->show();
+        Picture22->raise();
+        break;
+    case 118:
+        Picture6_5->setPosition(序号赋值(), flowType_ != u"多级"_s);
+        Picture6_5->show();
+        Picture22->hide();
+        break;
+    case 119:
+        Picture6_7->setPosition(序号赋值());
+        Picture6_7->refresh();
+        Picture6_7->show();
+        Picture22->hide();
+        break;
+    case 125: Picture22->hide(); break;
+    case 83:
+    case 84:
+    case 127:
+        if (act_)
+            act_(index);
+        break;
+    default: break;
+    }
+}
+
+AddStepRequest DeskRoutePanel::addStepInput() const
+{
+    return Picture6_5->request();
+}
+
+AddStepRequest DeskRoutePanel::pathInput() const
+{
+    return Picture6_7->request();
+}
+
+std::optional<StepLine> DeskRoutePanel::chosenStep() const
+{
+    const int row = MSFlexGrid1->row();
+    if (row < 1 || row > list_.lines.size())
+        return std::nullopt;
+    return list_.lines.at(row - 1);
+}
+
+} // namespace documents
