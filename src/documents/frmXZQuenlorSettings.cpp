@@ -3,6 +3,7 @@
 // (the range panel Picture24), each with its file in the program folder.
 
 #include "documents/DeskSettings.h"
+#include "documents/DeskFolderViews.h"
 #include "documents/frmXZQuenlor.h"
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
@@ -247,6 +248,11 @@ void frmXZQuenlor::Label1_91_Click()
     state_.RangeInForce = range;
     showRangeCaption(Check11->isChecked());
     Picture24->hide();
+    try {
+        folders_->已审阅文件刷新(range);
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
 }
 
 void frmXZQuenlor::showRangeCaption(bool isDefault)
