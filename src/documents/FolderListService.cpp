@@ -79,77 +79,103 @@ QString folderOrder(const std::optional<FolderSort>& sort, const QString& byDefa
         + u", "_s + tieBreak;
 }
 
-int folderFlag(const platform::Row& r, const QString& column)
-{
-    return r.has(column) && r.integer(column) != 0 ? 1 : 0;
-}
+// The columns a folder row is read from, found once per result by name
+// and then read by position.
+enum FolderColumn {
+    fcId, fcTitle, fcNumber, fcTemplate, fcDepartment, fcPost, fcDrafter, fcDraftDate, fcSent, fcUrgency, fcSeal,
+    fcNotice, fcAnnouncement, fcApproval, fcAgreed, fcFinished, fcEnd, fcDue, fcName, fcEnglish, fcPostName,
+    fcDepartmentName, fcFlow, fcEditable, fcSealStep, fcAdded, fcDelivered, fcMain, fcRead, fcType, fcTypeName,
+    fcStepId, fcOrder, fcReply, fcAttachments, fcRelated, fcReviewBack, fcReplyDate, fcCommonReply, fcWithdrawn,
+    fcWithdrawnDate, fcRecipients, fcStepDepartment, fcStepPost, fcStepHolder, fcColumnCount
+};
+constexpr const char16_t* folderColumnNames[fcColumnCount] = {
+    u"UniqueID", u"文件标题", u"编号", u"模板类型", u"部门", u"岗位", u"拟稿人", u"拟稿日期", u"发送日期", u"紧急程度",
+    u"印章名称", u"是否通知", u"是否公告", u"审批文件", u"是否同意", u"是否结束", u"结束日期", u"到期日期", u"姓名",
+    u"英文名", u"岗位名称", u"职能部门名称", u"流转类型", u"允许修改", u"盖章环节", u"附加顺序", u"送达时间",
+    u"是否主送", u"是否查阅", u"文件类型", u"文件名称", u"流转情况ID", u"顺序", u"回复内容", u"FJSL", u"关联文件ID",
+    u"要求回看日期", u"回复日期", u"统一回复", u"撤销", u"撤销日期", u"收件岗位", u"待审部门", u"待审岗位", u"待审人"};
 
-QString folderText(const platform::Row& r, const QString& column)
-{
-    return r.has(column) ? r.text(column) : QString();
-}
+class FolderRowReader {
+public:
+    explicit FolderRowReader(const platform::Row& first)
+    {
+        for (int c = 0; c < fcColumnCount; ++c)
+            at_[c] = first.indexOf(QString::fromUtf16(folderColumnNames[c]));
+    }
+    DocumentRow read(const platform::Row& r) const
+    {
+        DocumentRow row;
+        row.DocumentId = number(r, fcId);
+        row.Title = text(r, fcTitle);
+        row.Number = text(r, fcNumber);
+        row.TemplateKind = text(r, fcTemplate);
+        row.Department = text(r, fcDepartment);
+        row.Post = text(r, fcPost);
+        row.Drafter = text(r, fcDrafter);
+        row.DraftDate = time(r, fcDraftDate);
+        row.SentTime = time(r, fcSent);
+        row.Urgency = text(r, fcUrgency);
+        row.SealName = text(r, fcSeal);
+        row.IsNotice = flag(r, fcNotice);
+        row.IsAnnouncement = flag(r, fcAnnouncement);
+        row.IsApprovalDocument = flag(r, fcApproval);
+        row.Agreed = flag(r, fcAgreed);
+        row.Finished = flag(r, fcFinished);
+        row.EndDate = time(r, fcEnd);
+        row.DueDate = time(r, fcDue);
+        row.SenderName = text(r, fcName);
+        row.EnglishName = text(r, fcEnglish);
+        row.SenderPost = text(r, fcPostName);
+        row.SenderDepartment = text(r, fcDepartmentName);
+        row.FlowType = text(r, fcFlow);
+        row.EditAllowed = flag(r, fcEditable);
+        row.IsSealStep = flag(r, fcSealStep);
+        row.AddedOrder = int(number(r, fcAdded));
+        row.DeliveredTime = time(r, fcDelivered);
+        row.IsMainRecipient = flag(r, fcMain);
+        row.IsRead = flag(r, fcRead);
+        row.DocumentType = text(r, fcType);
+        row.TypeName = text(r, fcTypeName);
+        row.StepId = number(r, fcStepId);
+        row.StepOrder = number(r, fcOrder);
+        row.ReplyText = text(r, fcReply);
+        row.AttachmentCount = int(number(r, fcAttachments));
+        row.HasAttachments = row.AttachmentCount > 0 ? 1 : 0;
+        row.RelatedDocumentId = number(r, fcRelated);
+        row.ReviewBackRequestDate = time(r, fcReviewBack);
+        row.ReplyDate = time(r, fcReplyDate);
+        row.CommonReply = flag(r, fcCommonReply);
+        row.Withdrawn = flag(r, fcWithdrawn);
+        row.WithdrawnDate = time(r, fcWithdrawnDate);
+        row.RecipientPosts = text(r, fcRecipients);
+        row.StepDepartmentName = text(r, fcStepDepartment);
+        row.StepPostName = text(r, fcStepPost);
+        row.StepHolderName = text(r, fcStepHolder);
+        return row;
+    }
 
-QDateTime folderTime(const platform::Row& r, const QString& column)
-{
-    return r.has(column) ? r.dateTime(column) : QDateTime();
-}
+private:
+    QVariant value(const platform::Row& r, FolderColumn c) const { return at_[c] < 0 ? QVariant() : r.value(at_[c]); }
+    QString text(const platform::Row& r, FolderColumn c) const
+    {
+        const QVariant v = value(r, c);
+        if (v.isNull())
+            return {};
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        return v.toString();
+    }
+    QDateTime time(const platform::Row& r, FolderColumn c) const
+    {
+        const QVariant v = value(r, c);
+        return v.isNull() ? QDateTime() : platform::toDateTime(v);
+    }
+    qint64 number(const platform::Row& r, FolderColumn c) const { return value(r, c).toLongLong(); }
+    // Flags count as set when not 0; Null is not set.
+    int flag(const platform::Row& r, FolderColumn c) const { return number(r, c) != 0 ? 1 : 0; }
 
-qint64 folderNumber(const platform::Row& r, const QString& column)
-{
-    return r.has(column) ? r.integer(column) : 0;
-}
-
-DocumentRow folderRowFrom(const platform::Row& r)
-{
-    DocumentRow row;
-    row.DocumentId = r.integer(u"UniqueID"_s);
-    row.Title = folderText(r, u"文件标题"_s);
-    row.Number = folderText(r, u"编号"_s);
-    row.TemplateKind = folderText(r, u"模板类型"_s);
-    row.Department = folderText(r, u"部门"_s);
-    row.Post = folderText(r, u"岗位"_s);
-    row.Drafter = folderText(r, u"拟稿人"_s);
-    row.DraftDate = folderTime(r, u"拟稿日期"_s);
-    row.SentTime = folderTime(r, u"发送日期"_s);
-    row.Urgency = folderText(r, u"紧急程度"_s);
-    row.SealName = folderText(r, u"印章名称"_s);
-    row.IsNotice = folderFlag(r, u"是否通知"_s);
-    row.IsAnnouncement = folderFlag(r, u"是否公告"_s);
-    row.IsApprovalDocument = folderFlag(r, u"审批文件"_s);
-    row.Agreed = folderFlag(r, u"是否同意"_s);
-    row.Finished = folderFlag(r, u"是否结束"_s);
-    row.EndDate = folderTime(r, u"结束日期"_s);
-    row.DueDate = folderTime(r, u"到期日期"_s);
-    row.SenderName = folderText(r, u"姓名"_s);
-    row.EnglishName = folderText(r, u"英文名"_s);
-    row.SenderPost = folderText(r, u"岗位名称"_s);
-    row.SenderDepartment = folderText(r, u"职能部门名称"_s);
-    row.FlowType = folderText(r, u"流转类型"_s);
-    row.EditAllowed = folderFlag(r, u"允许修改"_s);
-    row.IsSealStep = folderFlag(r, u"盖章环节"_s);
-    row.AddedOrder = int(folderNumber(r, u"附加顺序"_s));
-    row.DeliveredTime = folderTime(r, u"送达时间"_s);
-    row.IsMainRecipient = folderFlag(r, u"是否主送"_s);
-    row.IsRead = folderFlag(r, u"是否查阅"_s);
-    row.DocumentType = folderText(r, u"文件类型"_s);
-    row.TypeName = folderText(r, u"文件名称"_s);
-    row.StepId = folderNumber(r, u"流转情况ID"_s);
-    row.StepOrder = folderNumber(r, u"顺序"_s);
-    row.ReplyText = folderText(r, u"回复内容"_s);
-    row.AttachmentCount = int(folderNumber(r, u"FJSL"_s));
-    row.HasAttachments = row.AttachmentCount > 0 ? 1 : 0;
-    row.RelatedDocumentId = folderNumber(r, u"关联文件ID"_s);
-    row.ReviewBackRequestDate = folderTime(r, u"要求回看日期"_s);
-    row.ReplyDate = folderTime(r, u"回复日期"_s);
-    row.CommonReply = folderFlag(r, u"统一回复"_s);
-    row.Withdrawn = folderFlag(r, u"撤销"_s);
-    row.WithdrawnDate = folderTime(r, u"撤销日期"_s);
-    row.RecipientPosts = folderText(r, u"收件岗位"_s);
-    row.StepDepartmentName = folderText(r, u"待审部门"_s);
-    row.StepPostName = folderText(r, u"待审岗位"_s);
-    row.StepHolderName = folderText(r, u"待审人"_s);
-    return row;
-}
+    int at_[fcColumnCount];
+};
 
 const QString folderAttachmentCount =
     u"(SELECT COUNT(*) FROM XZ文件附件 a WHERE a.行政文件ID = d.UniqueID) AS FJSL"_s;
@@ -248,9 +274,12 @@ QList<DocumentRow> FolderListService::read(const Statement& statement)
 {
     QList<DocumentRow> rows;
     const platform::Rows found = db_.query(statement.sql, statement.values);
+    if (found.isEmpty())
+        return rows;
+    const FolderRowReader reader(found.first());
     rows.reserve(found.size());
     for (const platform::Row& r : found)
-        rows.append(folderRowFrom(r));
+        rows.append(reader.read(r));
     return rows;
 }
 
@@ -292,15 +321,20 @@ SentBox FolderListService::sentBox(const QStringList& posts, const QString& user
     SentBox box;
     QSet<qint64> seen;
     const Statement statement = sentBoxStatement(posts, userCode, sort);
-    for (const platform::Row& r : db_.query(statement.sql, statement.values)) {
-        DocumentRow row = folderRowFrom(r);
+    const platform::Rows found = db_.query(statement.sql, statement.values);
+    if (found.isEmpty())
+        return box;
+    const FolderRowReader reader(found.first());
+    const int seenColumn = found.first().indexOf(u"查阅日期"_s);
+    for (const platform::Row& r : found) {
+        DocumentRow row = reader.read(r);
         if (seen.contains(row.DocumentId))
             continue;
         seen.insert(row.DocumentId);
         if (row.TemplateKind.isEmpty())
             row.TemplateKind = u"RTF"_s;
         if (row.Finished) {
-            if (r.isNull(u"查阅日期"_s))
+            if (r.value(seenColumn).isNull())
                 box.finished.append(row);
         } else {
             box.inCirculation.append(row);
