@@ -2,8 +2,10 @@
 
 #include "documents/DeskListPanel.h"
 #include "documents/DeskSearchView.h"
+#include "documents/frmXZ文件草稿箱New.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QLabel>
@@ -95,8 +97,17 @@ DeskListPanel& DeskFolderViews::panel(FolderList list) const
     return *panels_[int(list)];
 }
 
+// A draft opens in the drafting box; every other action goes to the
+// viewer and the actions through onAction.
 void DeskFolderViews::dispatch(const FolderActionRequest& request)
 {
+    const bool draft = request.list == FolderList::Drafts || request.scope == SearchScope::Drafts;
+    if (draft && request.action == FolderAction::Open) {
+        const platform::WaitCursor hourglass;
+        frmXZ文件草稿箱New::open(s_, content_->window(), u"草稿|"_s + QString::number(request.row.DocumentId),
+                                 u"文件起草"_s);
+        return;
+    }
     if (onAction)
         onAction(request);
 }

@@ -3,6 +3,9 @@
 #include "documents/DeskPager.h"
 #include "documents/DeskSearchView.h"
 #include "documents/FolderListModel.h"
+#include "documents/DocumentWindows.h"
+#include "documents/frmXZQuenlor.h"
+#include "documents/frmXZ文件草稿箱New.h"
 #include "platform/Db.h"
 #include "platform/FlexGrid.h"
 #include "support/TestDb.h"
@@ -256,6 +259,40 @@ private slots:
         QCOMPARE(view.resultsPanel()->grid()->rows(), 1);
         QCOMPARE(view.resultsPanel()->grid()->cols(), 11);
         QVERIFY(!child<QCheckBox>(view, u"Check7(1)"_s)->isEnabled());
+    }
+
+    // The desk loads every folder on its first activation and the drafts and
+    // the sent box on later ones; its navigation captions show the folders.
+    void onTheDesk()
+    {
+        seedSent();
+        documents::registerWindows(db_.session());
+        documents::frmXZQuenlor desk(db_.session());
+        desk.Form_Activate();
+        QCOMPARE(desk.Label1(39)->text(), u"3件"_s);
+        QCOMPARE(desk.Label1(38)->text(), u"3件"_s);
+        QCOMPARE(desk.Label1(37)->text(), u"0件"_s);
+        QCOMPARE(desk.Label1(41)->text(), u"0件"_s);
+        QCOMPARE(desk.Label1(113)->text(), u"0件"_s);
+        db().exec(u"INSERT INTO XZ文件记录 (编号, 文件标题, 岗位, 部门, 拟稿人) VALUES ('D9', 'd', 'P01', 'D1', 'U1')"_s);
+        desk.Form_Activate();
+        QCOMPARE(desk.Label1(41)->text(), u"1件"_s);
+        desk.Label1_Click(29);
+        QVERIFY(!desk.folders().panel(FolderList::AllSent).isHidden());
+        desk.Label1_Click(93);
+        QVERIFY(!desk.folders().search().isHidden());
+        QList<FolderActionRequest> asked;
+        desk.folders().onAction = [&](const FolderActionRequest& r) { asked << r; };
+        desk.folders().model(FolderList::Drafts).click(1, 9);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).action, FolderAction::DeleteDraft);
+        QCOMPARE(asked.at(0).row.Number, u"D9"_s);
+        // "编辑" opens the draft in the drafting box.
+        desk.folders().model(FolderList::Drafts).click(1, 7);
+        QCOMPARE(asked.size(), 1);
+        auto* box = dynamic_cast<documents::frmXZ文件草稿箱New*>(db_.session().windows().find(u"frmXZ文件草稿箱New"_s));
+        QVERIFY(box);
+        QCOMPARE(box->tag(), u"草稿|"_s + QString::number(asked.at(0).row.DocumentId));
     }
 };
 
