@@ -89,6 +89,29 @@ struct RawConnection {
         sqlite3_finalize(stmt);
         return indexes;
     }
+    // Scratch data: no journal to keep, and a cache that holds the whole
+    // batch. Empties the document tables and the delegations and drops the
+    // document tables' indexes inside one transaction; answers the indexes
+    // for endDocumentFill to make again.
+    std::vector<std::pair<std::string, std::string>> beginDocumentFill()
+    {
+        exec("PRAGMA journal_mode = OFF");
+        exec("PRAGMA synchronous = OFF");
+        exec("PRAGMA cache_size = -1000000");
+        exec("BEGIN IMMEDIATE");
+        for (const char* table : {"XZ文件附件", "XZ文件流转情况", "XZ文件记录", "权限委托设置"})
+            exec(("DELETE FROM " + std::string(table)).c_str());
+        auto indexes = documentIndexes();
+        for (const auto& index : indexes)
+            exec(("DROP INDEX \"" + index.first + "\"").c_str());
+        return indexes;
+    }
+    void endDocumentFill(const std::vector<std::pair<std::string, std::string>>& indexes)
+    {
+        for (const auto& index : indexes)
+            exec(index.second.c_str());
+        exec("COMMIT");
+    }
     // Prepares a statement, binds its values (texts, numbers, date-times in
     // the embedded canonical form), reads every column of every row and
     // finalises it; answers the bytes read.

@@ -49,15 +49,7 @@ std::string folderStamp(const QDateTime& t)
 void fillFolders(bench::RawConnection& raw)
 {
     QRandomGenerator random(20250602);
-    raw.exec("PRAGMA journal_mode = OFF");
-    raw.exec("PRAGMA synchronous = OFF");
-    raw.exec("PRAGMA cache_size = -1000000");
-    raw.exec("BEGIN IMMEDIATE");
-    for (const char* table : {"XZ文件附件", "XZ文件流转情况", "XZ文件记录", "权限委托设置"})
-        raw.exec(("DELETE FROM " + std::string(table)).c_str());
-    const auto indexes = raw.documentIndexes();
-    for (const auto& index : indexes)
-        raw.exec(("DROP INDEX \"" + index.first + "\"").c_str());
+    const auto indexes = raw.beginDocumentFill();
     {
         bench::Insert dept(raw.db, "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, ?)");
         for (int d = 0; d < folderDepartments; ++d)
@@ -109,9 +101,7 @@ void fillFolders(bench::RawConnection& raw)
             delivery.run();
         }
     }
-    for (const auto& index : indexes)
-        raw.exec(index.second.c_str());
-    raw.exec("COMMIT");
+    raw.endDocumentFill(indexes);
 }
 
 struct FolderWorld : bench::BenchSession {

@@ -16,19 +16,6 @@ namespace documents {
 
 namespace {
 
-constexpr int folderRowTwips = 345;
-constexpr int folderMinTitleTwips = 1200;
-
-QString folderStamp(const QDateTime& when)
-{
-    return when.isValid() ? when.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString();
-}
-
-QString folderDay(const QDateTime& when)
-{
-    return when.isValid() ? when.toString(u"yyyy-MM-dd"_s) : QString();
-}
-
 // A design from headings and the blanks that follow each in its designed
 // width; data cells centred, the key column last.
 FolderGridDesign designed(std::initializer_list<std::pair<const char16_t*, int>> columns, int titleColumn,
@@ -173,19 +160,19 @@ QStringList folderCells(FolderList list, const DocumentRow& row, int index, bool
     switch (list) {
     case FolderList::Finished:
     case FolderList::AllSent:
-        return {position, row.TypeName, folderStateText(row), row.Number, row.Title, folderStamp(row.SentTime),
-                folderStamp(row.EndDate), u"查看"_s, followUp, linked, row.Finished ? u"重新起草"_s : QString(), key};
+        return {position, row.TypeName, folderStateText(row), row.Number, row.Title, deskStamp(row.SentTime),
+                deskStamp(row.EndDate), u"查看"_s, followUp, linked, row.Finished ? u"重新起草"_s : QString(), key};
     case FolderList::InCirculation:
-        return {position, row.TypeName, row.Number, row.Title, row.Urgency, folderStamp(row.SentTime),
+        return {position, row.TypeName, row.Number, row.Title, row.Urgency, deskStamp(row.SentTime),
                 row.StepDepartmentName, row.StepPostName, row.StepHolderName, u"查看"_s, key};
     case FolderList::Reviewed:
         return {position, row.TypeName, folderStateText(row), row.Number, row.Title, row.SenderDepartment,
-                folderStamp(row.SentTime), folderStamp(row.EndDate), u"查看"_s, followUp, linked, key};
+                deskStamp(row.SentTime), deskStamp(row.EndDate), u"查看"_s, followUp, linked, key};
     case FolderList::ReviewBack:
         return {position, row.TypeName, folderStateText(row), row.Number, row.Title, row.SenderDepartment,
-                folderStamp(row.ReviewBackRequestDate), folderStamp(row.EndDate), u"回看"_s, followUp, linked, key};
+                deskStamp(row.ReviewBackRequestDate), deskStamp(row.EndDate), u"回看"_s, followUp, linked, key};
     case FolderList::Drafts:
-        return {position, row.TypeName, row.Number, row.Title, folderDay(row.DraftDate), row.Urgency, row.FlowType,
+        return {position, row.TypeName, row.Number, row.Title, deskDay(row.DraftDate), row.Urgency, row.FlowType,
                 u"编辑"_s, u"发送"_s, u"删除"_s, key};
     case FolderList::SearchResults: break;
     }
@@ -218,23 +205,23 @@ QStringList searchCells(SearchScope scope, const DocumentRow& row, int index, bo
             action = u"盖章"_s;
         else if (row.IsApprovalDocument && row.IsMainRecipient)
             action = u"审批"_s;
-        return {position, {}, row.TypeName, row.Number, row.Title, folderStamp(row.SentTime), row.SenderDepartment,
-                row.SenderPost, row.SenderName, folderDay(row.DueDate), action, key};
+        return {position, {}, row.TypeName, row.Number, row.Title, deskStamp(row.SentTime), row.SenderDepartment,
+                row.SenderPost, row.SenderName, deskDay(row.DueDate), action, key};
     }
     case SearchScope::SentBox: {
         const bool ended = row.Finished && !row.Withdrawn;
         const bool refused = row.IsApprovalDocument && !row.Agreed;
-        return {position, {}, row.TypeName, searchStateText(row), row.Number, row.Title, folderStamp(row.SentTime),
-                folderDay(row.DueDate), u"查看"_s, ended && !refused ? u"转(下)发"_s : QString(),
+        return {position, {}, row.TypeName, searchStateText(row), row.Number, row.Title, deskStamp(row.SentTime),
+                deskDay(row.DueDate), u"查看"_s, ended && !refused ? u"转(下)发"_s : QString(),
                 ended ? u"关联起草"_s : QString(), ended || row.Withdrawn ? u"重新起草"_s : QString(), key};
     }
     case SearchScope::Cabinet:
-        return {position, {}, row.TypeName, searchStateText(row), row.Number, row.Title, folderStamp(row.SentTime),
-                row.SenderDepartment, row.SenderPost, row.SenderName, folderDay(row.DueDate), u"查看"_s,
+        return {position, {}, row.TypeName, searchStateText(row), row.Number, row.Title, deskStamp(row.SentTime),
+                row.SenderDepartment, row.SenderPost, row.SenderName, deskDay(row.DueDate), u"查看"_s,
                 folderOffersFollowUp(row) ? u"关联起草"_s : QString(), key};
     case SearchScope::Drafts: break;
     }
-    return {position, {}, row.TypeName, row.Number, row.Title, folderDay(row.DraftDate), folderDay(row.DueDate),
+    return {position, {}, row.TypeName, row.Number, row.Title, deskDay(row.DraftDate), deskDay(row.DueDate),
             u"编辑"_s, u"发送"_s, u"删除"_s, key};
 }
 
@@ -258,40 +245,16 @@ void setUpFolderGrid(platform::FlexGrid& grid, const FolderGridDesign& design)
 {
     const bool redraw = grid.redraw();
     grid.setRedraw(false);
-    grid.setRows(1);
-    grid.setCols(design.cols());
-    grid.setFixedRows(1);
-    grid.setFixedCols(1);
-    grid.setSelectionMode(1);
-    const int rowPixels = int(std::ceil(folderRowTwips / grid.twipsPerPixelY()));
-    grid.verticalHeader()->setDefaultSectionSize(std::max(grid.verticalHeader()->defaultSectionSize(), rowPixels));
-    const int stampTwips = grid.textWidth(u"0000-00-00 00:00:00"_s) + 150;
+    shapeListGrid(grid, design.cols());
     for (int c = 0; c < design.cols(); ++c) {
         const QString& heading = design.headings.at(c);
         grid.setTextMatrix(0, c, heading);
-        int width = grid.textWidth(design.widthTexts.at(c));
-        if (heading.endsWith(u"时间"_s))
-            width = std::max(width, stampTwips);
-        grid.setColWidth(c, c == design.cols() - 1 ? 0 : width);
+        grid.setColWidth(c, c == design.cols() - 1 ? 0 : listColumnWidth(grid, c, heading, design.widthTexts.at(c)));
         grid.setColAlignment(c, design.alignments.at(c));
         grid.setFixedAlignment(c, platform::gridAlign::centreCentre);
     }
-    stretchFolderTitle(grid, design.titleColumn);
+    fillWithColumn(grid, design.titleColumn);
     grid.setRedraw(redraw);
-}
-
-void stretchFolderTitle(platform::FlexGrid& grid, int titleColumn)
-{
-    const int cols = grid.cols();
-    if (titleColumn >= cols - 1)
-        return;
-    grid.setColWidth(cols - 1, 0);
-    int others = 270;   // room for the vertical scroll bar
-    for (int c = 0; c < cols - 1; ++c)
-        if (c != titleColumn)
-            others += grid.colWidth(c);
-    const int available = qRound(grid.viewport()->width() * grid.twipsPerPixelX());
-    grid.setColWidth(titleColumn, std::max(available - others, folderMinTitleTwips));
 }
 
 // ---------------------------------------------------------------- model
@@ -301,7 +264,7 @@ FolderListModel::FolderListModel(FolderList list, DeskListPanel& panel) : list_(
     if (list_ == FolderList::SearchResults)
         scope_ = SearchScope::Desk;
     setUpGrid();
-    panel_.onGridResized = [this] { stretchFolderTitle(*panel_.grid(), design().titleColumn); };
+    panel_.onGridResized = [this] { fillWithColumn(*panel_.grid(), design().titleColumn); };
     panel_.pager()->setDraw([this](int page, int pageSize) { draw(page, pageSize); });
 }
 

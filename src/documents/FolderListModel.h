@@ -111,7 +111,5 @@ private:
 
 // Sets a FlexGrid's columns to a folder design (headings, widths, alignments).
 void setUpFolderGrid(platform::FlexGrid& grid, const FolderGridDesign& design);
-// Hides the key column and gives the title column the room the others leave.
-void stretchFolderTitle(platform::FlexGrid& grid, int titleColumn);
 
 } // namespace documents
