@@ -20,23 +20,20 @@ const QString folderDocumentColumns =
     " d.允许修改, d.是否同意, d.是否结束, d.结束日期, d.撤销, d.撤销日期,"
     " COALESCE((SELECT MIN(n.文件名称) FROM XZ文件名称 n WHERE n.文件编号 = d.文件类型), d.文件类型) AS 文件名称"_s;
 
-// Documents drafted at one of the posts or by the user.
-QString folderOwnerCondition(int postCount)
-{
-    if (postCount == 0)
-        return u"d.拟稿人 = ?"_s;
-    QStringList marks;
-    for (int i = 0; i < postCount; ++i)
-        marks.append(u"?"_s);
-    return u"(d.岗位 IN ("_s + marks.join(u", "_s) + u") OR d.拟稿人 = ?)"_s;
-}
-
 QString folderPostMarks(int postCount)
 {
     QStringList marks;
     for (int i = 0; i < postCount; ++i)
         marks.append(u"?"_s);
     return marks.join(u", "_s);
+}
+
+// Documents drafted at one of the posts or by the user.
+QString folderOwnerCondition(int postCount)
+{
+    if (postCount == 0)
+        return u"d.拟稿人 = ?"_s;
+    return u"(d.岗位 IN ("_s + folderPostMarks(postCount) + u") OR d.拟稿人 = ?)"_s;
 }
 
 QVariantList folderOwnerValues(const QStringList& posts, const QString& userCode)

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <QWidget>
 #include <QtTest>
 
@@ -259,6 +260,40 @@ private slots:
         QCOMPARE(view.resultsPanel()->grid()->rows(), 1);
         QCOMPARE(view.resultsPanel()->grid()->cols(), 11);
         QVERIFY(!child<QCheckBox>(view, u"Check7(1)"_s)->isEnabled());
+    }
+
+    // The pickers write "code name": a file type's node its type code (the
+    // search then takes every document name of the type), a name's node its
+    // name code, a department's node its code and name.
+    void searchPickers()
+    {
+        seedSent();
+        db().exec(u"INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('T1', '请示类')"_s);
+        db().exec(u"INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 流程类型) VALUES ('QS01', '请示', 'T1', NULL)"_s);
+        documents::DeskSearchView view(db_.session());
+        using testsupport::child;
+        view.Command1_Click();
+        auto* types = child<QTreeWidget>(view, u"TreeView1"_s);
+        QCOMPARE(types->currentItem()->text(0), u"自定义文件"_s);
+        QCOMPARE(types->topLevelItem(0)->child(0)->text(0), u"请示()"_s);
+        types->setCurrentItem(types->topLevelItem(0));
+        view.Command42_Click();
+        QCOMPARE(child<QLineEdit>(view, u"Text25(3)"_s)->text(), u"T1 请示类"_s);
+        QVERIFY(view.panelInput().typeIsGroup);
+        view.Command1_Click();
+        types->setCurrentItem(types->topLevelItem(0)->child(0));
+        view.Command42_Click();
+        QCOMPARE(child<QLineEdit>(view, u"Text25(3)"_s)->text(), u"QS01 请示"_s);
+        QVERIFY(!view.panelInput().typeIsGroup);
+        view.Command39_Click();
+        auto* departments = child<QTreeWidget>(view, u"TreeView3"_s);
+        QVERIFY(departments->topLevelItemCount() > 0);
+        departments->setCurrentItem(departments->topLevelItem(0));
+        const QString picked = departments->topLevelItem(0)->text(0);
+        view.Command42_Click();
+        QCOMPARE(child<QLineEdit>(view, u"Text25(1)"_s)->text(), picked);
+        QVERIFY(picked.contains(u' '));
+        QVERIFY(!child<QFrame>(view, u"Picture17"_s)->isVisible());
     }
 
     // The desk loads every folder on its first activation and the drafts and

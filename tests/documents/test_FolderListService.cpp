@@ -238,6 +238,41 @@ private slots:
                  (QStringList{u"X4"_s, u"X3"_s, u"X2"_s, u"X1"_s}));
     }
 
+    // Every sortable column of the reviewed files, both ways.
+    void reviewedSortingPerColumn_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("ascending");
+        using C = FolderSortColumn;
+        QTest::newRow("type") << int(C::TypeCode) << QStringList{u"X3"_s, u"X1"_s, u"X4"_s, u"X2"_s};
+        QTest::newRow("state") << int(C::Agreed) << QStringList{u"X3"_s, u"X1"_s, u"X4"_s, u"X2"_s};
+        QTest::newRow("number") << int(C::Number) << QStringList{u"X1"_s, u"X2"_s, u"X3"_s, u"X4"_s};
+        QTest::newRow("title") << int(C::Title) << QStringList{u"X2"_s, u"X1"_s, u"X4"_s, u"X3"_s};
+        QTest::newRow("department") << int(C::SenderDepartment) << QStringList{u"X4"_s, u"X2"_s, u"X1"_s, u"X3"_s};
+        QTest::newRow("sent") << int(C::SentTime) << QStringList{u"X1"_s, u"X2"_s, u"X3"_s, u"X4"_s};
+        QTest::newRow("ended") << int(C::EndTime) << QStringList{u"X3"_s, u"X2"_s, u"X4"_s, u"X1"_s};
+    }
+    void reviewedSortingPerColumn()
+    {
+        QFETCH(int, column);
+        QFETCH(QStringList, ascending);
+        db().exec(u"INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D3', '财务部')"_s);
+        struct Change { const char16_t* number; const char16_t* type; int agreed; const char16_t* title; int sent;
+                        int end; const char16_t* dept; };
+        const Change changes[] = {{u"X1", u"B", 1, u"b", -4, -1, u"D2"}, {u"X2", u"D", 3, u"a", -3, -3, u"D1"},
+                                  {u"X3", u"A", 0, u"d", -2, -4, u"D3"}, {u"X4", u"C", 2, u"c", -1, -2, u"DX"}};
+        for (const Change& c : changes)
+            db().exec(u"UPDATE XZ文件记录 SET 文件类型 = ?, 是否同意 = ?, 文件标题 = ?, 发送日期 = ?, 结束日期 = ?,"
+                      " 部门 = ? WHERE 编号 = ?"_s,
+                      {QString::fromUtf16(c.type), c.agreed, QString::fromUtf16(c.title), folderNow.addDays(c.sent),
+                       folderNow.addDays(c.end), QString::fromUtf16(c.dept), QString::fromUtf16(c.number)});
+        FolderListService s = service();
+        QCOMPARE(numbersOf(s.reviewed(posts_, {}, FolderSort{FolderSortColumn(column), false})), ascending);
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        QCOMPARE(numbersOf(s.reviewed(posts_, {}, FolderSort{FolderSortColumn(column), true})), descending);
+    }
+
     void reviewBackRows()
     {
         FolderListService s = service();
