@@ -312,6 +312,10 @@ private slots:
         db().exec(u"INSERT INTO XZ文件记录 (编号, 文件标题, 岗位, 部门, 拟稿人) VALUES ('D9', 'd', 'P01', 'D1', 'U1')"_s);
         desk.Form_Activate();
         QCOMPARE(desk.Label1(41)->text(), u"1件"_s);
+        auto* days = testsupport::child<QLineEdit>(desk, u"Text4"_s);
+        days->clear();
+        QTest::keyClicks(days, u"1a.-2"_s);
+        QCOMPARE(days->text(), u"12"_s);
         desk.Label1_Click(29);
         QVERIFY(!desk.folders().panel(FolderList::AllSent).isHidden());
         desk.Label1_Click(93);
