@@ -334,6 +334,16 @@ void FolderListModel::draw(int page, int pageSize)
                 grid.setCellForeColor(r, d.stateColumn, QColor(255, 0, 0));
             drawn_.append({row.DocumentId, row.StepId});
         }
+        // An action cell shows its whole word, however short its heading.
+        bool widened = false;
+        for (int c = d.firstButton; c <= d.lastButton; ++c)
+            for (int r = 1; r < grid.rows(); ++r)
+                if (const int need = grid.textWidth(grid.textMatrix(r, c)) + 150; need > grid.colWidth(c)) {
+                    grid.setColWidth(c, need);
+                    widened = true;
+                }
+        if (widened)
+            fillWithColumn(grid, d.titleColumn);
     }
     grid.setRedraw(redraw);
 }

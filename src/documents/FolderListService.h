@@ -21,9 +21,6 @@ namespace documents {
 
 // The folder lists of the desk and the search results.
 enum class FolderList { Finished, InCirculation, AllSent, Reviewed, Drafts, SearchResults, ReviewBack };
-inline constexpr FolderList folderLists[] = {FolderList::Finished, FolderList::InCirculation, FolderList::AllSent,
-                                             FolderList::Reviewed, FolderList::Drafts, FolderList::SearchResults,
-                                             FolderList::ReviewBack};
 
 // What a folder can be sorted by. Each stands for an expression of ours; a
 // grid column only selects one of them.
