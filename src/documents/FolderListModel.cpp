@@ -27,10 +27,12 @@ FolderGridDesign designed(std::initializer_list<std::pair<const char16_t*, int>>
         d.headings.append(QString::fromUtf16(heading));
         d.widthTexts.append(QString::fromUtf16(heading) + QString(blanks, u' '));
         d.alignments.append(platform::gridAlign::centreCentre);
+        d.headingAlignments.append(platform::gridAlign::centreCentre);
     }
     d.headings.append(QString());
     d.widthTexts.append(QString());
     d.alignments.append(platform::gridAlign::centreCentre);
+    d.headingAlignments.append(platform::gridAlign::centreCentre);
     d.titleColumn = titleColumn;
     d.firstButton = firstButton;
     d.lastButton = lastButton;
@@ -49,12 +51,15 @@ FolderGridDesign formatted(const QString& format, int titleColumn, int firstButt
     FolderGridDesign d;
     QStringList segments = format.split(u'|');
     for (QString segment : segments) {
-        int align = platform::gridAlign::centreCentre;
+        int heading = platform::gridAlign::centreCentre;
+        if (segment.startsWith(u'<'))
+            heading = platform::gridAlign::leftCentre;
         if (segment.startsWith(u'<') || segment.startsWith(u'^'))
             segment.remove(0, 1);
         d.headings.append(segment.trimmed());
         d.widthTexts.append(segment);
-        d.alignments.append(align);
+        d.alignments.append(platform::gridAlign::centreCentre);
+        d.headingAlignments.append(heading);
     }
     d.titleColumn = titleColumn;
     d.firstButton = firstButton;
@@ -251,7 +256,7 @@ void setUpFolderGrid(platform::FlexGrid& grid, const FolderGridDesign& design)
         grid.setTextMatrix(0, c, heading);
         grid.setColWidth(c, c == design.cols() - 1 ? 0 : listColumnWidth(grid, c, heading, design.widthTexts.at(c)));
         grid.setColAlignment(c, design.alignments.at(c));
-        grid.setFixedAlignment(c, platform::gridAlign::centreCentre);
+        grid.setFixedAlignment(c, design.headingAlignments.at(c));
     }
     fillWithColumn(grid, design.titleColumn);
     grid.setRedraw(redraw);
@@ -266,6 +271,13 @@ FolderListModel::FolderListModel(FolderList list, DeskListPanel& panel) : list_(
     setUpGrid();
     panel_.onGridResized = [this] { fillWithColumn(*panel_.grid(), design().titleColumn); };
     panel_.pager()->setDraw([this](int page, int pageSize) { draw(page, pageSize); });
+}
+
+// The panel may outlive the model (it is its window's child): it stops calling back.
+FolderListModel::~FolderListModel()
+{
+    panel_.onGridResized = nullptr;
+    panel_.pager()->setDraw(nullptr);
 }
 
 const FolderGridDesign& FolderListModel::design() const

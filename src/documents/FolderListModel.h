@@ -41,7 +41,8 @@ using FolderActionHandler = std::function<void(const FolderActionRequest&)>;
 struct FolderGridDesign {
     QStringList headings;
     QStringList widthTexts;
-    QList<int> alignments;   // platform::gridAlign codes of the data cells
+    QList<int> alignments;          // platform::gridAlign codes of the data cells
+    QList<int> headingAlignments;   // and of the headings
     int titleColumn = 3;
     int firstButton = 0;
     int lastButton = 0;
@@ -70,6 +71,9 @@ std::optional<FolderAction> folderActionOf(const QString& word);
 class FolderListModel {
 public:
     FolderListModel(FolderList list, DeskListPanel& panel);
+    ~FolderListModel();
+    FolderListModel(const FolderListModel&) = delete;
+    FolderListModel& operator=(const FolderListModel&) = delete;
 
     FolderList list() const { return list_; }
     DeskListPanel& panel() const { return panel_; }
