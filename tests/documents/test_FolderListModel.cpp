@@ -163,6 +163,53 @@ private slots:
         QCOMPARE(asked.size(), 1);
     }
 
+    // The search grid's action cells by scope: what each asks for, with the
+    // scope and the entry's key.
+    void searchActions_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("action");   // -1: none
+        const int desk = int(SearchScope::Desk), sent = int(SearchScope::SentBox);
+        const int cabinet = int(SearchScope::Cabinet), drafts = int(SearchScope::Drafts);
+        QTest::newRow("desk open") << desk << 10 << int(FolderAction::Open);
+        QTest::newRow("desk title") << desk << 4 << -1;
+        QTest::newRow("sent open") << sent << 8 << int(FolderAction::Open);
+        QTest::newRow("sent forward") << sent << 9 << int(FolderAction::Forward);
+        QTest::newRow("sent linked") << sent << 10 << int(FolderAction::LinkedDraft);
+        QTest::newRow("sent redraft") << sent << 11 << int(FolderAction::Redraft);
+        QTest::newRow("cabinet open") << cabinet << 11 << int(FolderAction::Open);
+        QTest::newRow("cabinet linked") << cabinet << 12 << int(FolderAction::LinkedDraft);
+        QTest::newRow("drafts edit") << drafts << 7 << int(FolderAction::Open);
+        QTest::newRow("drafts send") << drafts << 8 << int(FolderAction::SendDraft);
+        QTest::newRow("drafts delete") << drafts << 9 << int(FolderAction::DeleteDraft);
+    }
+    void searchActions()
+    {
+        QFETCH(int, scope);
+        QFETCH(int, column);
+        QFETCH(int, action);
+        QWidget host;
+        documents::DeskListPanel panel({u"P"_s, 1, u"t"_s, u"G"_s, u"S"_s, 36, 109}, &host);
+        documents::FolderListModel model(FolderList::SearchResults, panel);
+        panel.pager()->setCapacity([] { return 11; });
+        model.setScope(SearchScope(scope));
+        model.setRows({entry(5, false, false), entry(7, true, false, true, true)});
+        QList<FolderActionRequest> asked;
+        model.onAction = [&](const FolderActionRequest& r) { asked << r; };
+        model.click(2, column);
+        if (action < 0) {
+            QVERIFY(asked.isEmpty());
+            return;
+        }
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(int(asked.at(0).action), action);
+        QCOMPARE(asked.at(0).list, FolderList::SearchResults);
+        QCOMPARE(asked.at(0).scope, SearchScope(scope));
+        QCOMPARE(asked.at(0).row.DocumentId, 7);
+        QCOMPARE(asked.at(0).index, 1);
+    }
+
     // The list is rebuilt with other rows in other places: a click acts on
     // the entry whose key the row shows, and a row whose entry has gone does nothing.
     void actionAfterListChanged()
