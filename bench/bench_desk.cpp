@@ -13,6 +13,7 @@
 //   BM_MyPosts           the user's posts with the delegated one
 
 #include "BenchSupport.h"
+#include "RawSqlite.h"
 #include "documents/DeskService.h"
 #include "documents/frmXZQuenlor.h"
 #include "platform/Db.h"
@@ -33,86 +34,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using bench::check;
+using bench::Insert;
+using bench::utf8;
+
+struct RawConnection : bench::RawConnection {
+    explicit RawConnection(const QString& path);
+};
+
 constexpr int posts = 5000;
 constexpr int departments = 200;
 constexpr int documentCount = 100000;
 constexpr int deliveriesPerDocument = 10;
 const QDateTime benchNow(QDate(2025, 6, 1), QTime(10, 0));
 
+RawConnection::RawConnection(const QString& path) : bench::RawConnection(path, [] { return benchNow; }) {}
+
 QString postCode(int i) { return u"Q%1"_s.arg(i, 5, 10, QChar(u'0')); }
 QString staffCode(int i) { return u"E%1"_s.arg(i, 5, 10, QChar(u'0')); }
 QString deptCode(int i) { return u"B%1"_s.arg(i, 4, 10, QChar(u'0')); }
-std::string utf8(const QString& s) { return s.toStdString(); }
 std::string stamp(const QDateTime& t) { return utf8(platform::canonicalDateTimeText(t)); }
-
-void check(int rc, sqlite3* db, const char* what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-}
-
-// One prepared insert, run once per row.
-class Insert {
-public:
-    Insert(sqlite3* db, const char* sql) : db_(db) { check(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr), db, sql); }
-    ~Insert() { sqlite3_finalize(stmt_); }
-    Insert& text(int i, const std::string& v)
-    {
-        sqlite3_bind_text(stmt_, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Insert& number(int i, qint64 v)
-    {
-        sqlite3_bind_int64(stmt_, i, v);
-        return *this;
-    }
-    Insert& null(int i)
-    {
-        sqlite3_bind_null(stmt_, i);
-        return *this;
-    }
-    void run()
-    {
-        check(sqlite3_step(stmt_), db_, "insert");
-        sqlite3_reset(stmt_);
-    }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-// A connection of our own on the embedded file, knowing the server's
-// functions and collations that the schema's columns and indexes use.
-struct RawConnection {
-    sqlite3* db = nullptr;
-    std::function<QDateTime()> now = [] { return benchNow; };
-    explicit RawConnection(const QString& path)
-    {
-        check(sqlite3_open_v2(utf8(path).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
-        platform::registerSqlServerFunctions(db, &now);
-    }
-    ~RawConnection() { sqlite3_close(db); }
-    void exec(const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql); }
-    // The statements that made the indexes of the document tables, which
-    // are dropped while the rows go in and made again afterwards (a sorted
-    // build instead of a million inserts at random places).
-    std::vector<std::pair<std::string, std::string>> documentIndexes()
-    {
-        std::vector<std::pair<std::string, std::string>> indexes;
-        sqlite3_stmt* stmt = nullptr;
-        check(sqlite3_prepare_v2(db,
-                                 "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"
-                                 " AND tbl_name IN ('XZ文件记录', 'XZ文件流转情况', 'XZ文件附件')",
-                                 -1, &stmt, nullptr),
-              db, "indexes");
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                                 reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
-        sqlite3_finalize(stmt);
-        return indexes;
-    }
-};
 
 // Date-times in the embedded database's canonical form, counted in seconds
 // from the start of the first day of a table of days.
@@ -145,16 +86,7 @@ std::string numbered(const char* format, int n)
 void fillOrganisation(RawConnection& raw)
 {
     QRandomGenerator random(20250601);
-    // Scratch data: no journal to keep, and a cache that holds the whole batch.
-    raw.exec("PRAGMA journal_mode = OFF");
-    raw.exec("PRAGMA synchronous = OFF");
-    raw.exec("PRAGMA cache_size = -1000000");
-    raw.exec("BEGIN IMMEDIATE");
-    for (const char* table : {"XZ文件附件", "XZ文件流转情况", "XZ文件记录", "权限委托设置"})
-        raw.exec(("DELETE FROM " + std::string(table)).c_str());
-    const auto indexes = raw.documentIndexes();
-    for (const auto& index : indexes)
-        raw.exec(("DROP INDEX \"" + index.first + "\"").c_str());
+    const auto indexes = raw.beginDocumentFill();
     {
         Insert dept(raw.db, "INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, ?)");
         for (int d = 0; d < departments; ++d)
@@ -224,9 +156,7 @@ void fillOrganisation(RawConnection& raw)
         if (random.bounded(10) < 3)
             attachment.number(1, id).run();
     }
-    for (const auto& index : indexes)
-        raw.exec(index.second.c_str());
-    raw.exec("COMMIT");
+    raw.endDocumentFill(indexes);
 }
 
 struct World : bench::BenchSession {

@@ -19,6 +19,8 @@ namespace {
 constexpr int deskRowTwips = 345;
 constexpr int deskMinTitleTwips = 1200;
 
+} // namespace
+
 QString deskStamp(const QDateTime& when)
 {
     return when.isValid() ? when.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString();
@@ -29,7 +31,47 @@ QString deskDay(const QDateTime& when)
     return when.isValid() ? when.toString(u"yyyy-MM-dd"_s) : QString();
 }
 
-} // namespace
+void shapeListGrid(platform::FlexGrid& grid, int cols)
+{
+    QFont font(u"微软雅黑"_s);
+    font.setPointSize(9);
+    grid.setFont(font);
+    grid.setRows(1);
+    grid.setCols(cols);
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    grid.setSelectionMode(1);
+    const int rowPixels = int(std::ceil(deskRowTwips / grid.twipsPerPixelY()));
+    grid.verticalHeader()->setDefaultSectionSize(std::max(grid.verticalHeader()->defaultSectionSize(), rowPixels));
+}
+
+// A date column is at least as wide as its dates in the font the grid got,
+// the picture column as its picture.
+int listColumnWidth(const platform::FlexGrid& grid, int col, const QString& heading, const QString& widthText)
+{
+    int width = grid.textWidth(widthText);
+    if (col == 1)
+        return std::max(width, qRound((paperclipPicture().width() + 6) * grid.twipsPerPixelX()));
+    if (heading.endsWith(u"时间"_s))
+        return std::max(width, grid.textWidth(u"0000-00-00 00:00:00"_s) + 150);
+    if (heading == u"有效日期"_s)
+        return std::max(width, grid.textWidth(u"0000-00-00"_s) + 150);
+    return width;
+}
+
+void fillWithColumn(platform::FlexGrid& grid, int column)
+{
+    const int cols = grid.cols();
+    if (column >= cols - 1)
+        return;
+    grid.setColWidth(cols - 1, 0);
+    int others = 270;   // room for the vertical scroll bar
+    for (int c = 0; c < cols - 1; ++c)
+        if (c != column)
+            others += grid.colWidth(c);
+    const int available = qRound(grid.viewport()->width() * grid.twipsPerPixelX());
+    grid.setColWidth(column, std::max(available - others, deskMinTitleTwips));
+}
 
 const DeskListDesign& deskListDesign(DeskList list)
 {
@@ -87,31 +129,13 @@ QStringList deskCells(DeskList list, const DocumentRow& row, int index)
 void setUpDeskGrid(platform::FlexGrid& grid, DeskList list)
 {
     const DeskListDesign& design = deskListDesign(list);
-    QFont font(u"微软雅黑"_s);
-    font.setPointSize(9);
-    grid.setFont(font);
-    grid.setRows(1);
-    grid.setCols(design.cols());
-    grid.setFixedRows(1);
-    grid.setFixedCols(1);
-    grid.setSelectionMode(1);
-    const int rowPixels = int(std::ceil(deskRowTwips / grid.twipsPerPixelY()));
-    grid.verticalHeader()->setDefaultSectionSize(std::max(grid.verticalHeader()->defaultSectionSize(), rowPixels));
-    const int clipTwips = qRound((paperclipPicture().width() + 6) * grid.twipsPerPixelX());
-    // A date column is at least as wide as its dates in the font the grid got.
-    const int stampTwips = grid.textWidth(u"0000-00-00 00:00:00"_s) + 150;
-    const int dayTwips = grid.textWidth(u"0000-00-00"_s) + 150;
+    shapeListGrid(grid, design.cols());
     for (int c = 0; c < design.cols(); ++c) {
         const QString& heading = design.headings.at(c);
         grid.setTextMatrix(0, c, heading);
-        int width = grid.textWidth(heading + QString(design.blanks.at(c), u' '));
-        if (c == 1)
-            width = std::max(width, clipTwips);
-        else if (heading.endsWith(u"时间"_s))
-            width = std::max(width, stampTwips);
-        else if (heading == u"有效日期"_s)
-            width = std::max(width, dayTwips);
-        grid.setColWidth(c, c == design.cols() - 1 ? 0 : width);
+        grid.setColWidth(c, c == design.cols() - 1
+                                ? 0
+                                : listColumnWidth(grid, c, heading, heading + QString(design.blanks.at(c), u' ')));
         grid.setColAlignment(c, c == design.actionColumn ? platform::gridAlign::centreCentre
                                                          : platform::gridAlign::leftCentre);
     }
@@ -121,19 +145,11 @@ void setUpDeskGrid(platform::FlexGrid& grid, DeskList list)
 
 void stretchTitleColumn(platform::FlexGrid& grid)
 {
-    const int cols = grid.cols();
-    if (cols < 4)
+    if (grid.cols() < 4)
         return;
-    grid.setColWidth(cols - 1, 0);
-    int others = 0;
-    for (int c = 0; c < cols - 1; ++c) {
+    for (int c = 0; c < grid.cols() - 1; ++c)
         grid.setFixedAlignment(c, platform::gridAlign::centreCentre);
-        if (c != 3)
-            others += grid.colWidth(c);
-    }
-    others += 270;   // room for the vertical scroll bar
-    const int available = qRound(grid.viewport()->width() * grid.twipsPerPixelX());
-    grid.setColWidth(3, std::max(available - others, deskMinTitleTwips));
+    fillWithColumn(grid, 3);
 }
 
 void drawDeskPage(platform::FlexGrid& grid, DeskList list, const QList<DocumentRow>& rows, int page,

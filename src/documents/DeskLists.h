@@ -37,6 +37,19 @@ QString actionWord(DeskList list, const DocumentRow& row);
 // the attachment mark, holds none).
 QStringList deskCells(DeskList list, const DocumentRow& row, int index);
 
+// A date-time and a day as the lists show them; empty when there is none.
+QString deskStamp(const QDateTime& when);
+QString deskDay(const QDateTime& when);
+// A list grid of `cols` columns with its heading row and number column
+// fixed, the lists' font and rows 345 twips high at least.
+void shapeListGrid(platform::FlexGrid& grid, int cols);
+// The width of a column from its heading's designed text, at least as wide
+// as the dates or picture it holds.
+int listColumnWidth(const platform::FlexGrid& grid, int col, const QString& heading, const QString& widthText);
+// Hides the last (key) column and gives `column` the width the others
+// leave, 1200 twips at least.
+void fillWithColumn(platform::FlexGrid& grid, int column);
+
 // Columns, headings, widths and alignments of a desk list's grid, as designed.
 void setUpDeskGrid(platform::FlexGrid& grid, DeskList list);
 // Keeps the key column hidden, centres the headings and gives the title

@@ -54,6 +54,15 @@ struct DocumentRow {
     QDateTime ReplyDate;           // 回复日期
     int CommonReply = 0;           // 统一回复
     int Withdrawn = 0;             // 撤销
+    // The folder lists' members.
+    QString TypeName;              // the name of 文件类型 from XZ文件名称, or the code itself
+    QString EnglishName;           // the drafter's 英文名
+    QString RecipientPosts;        // 收件岗位 of a draft
+    int AttachmentCount = 0;       // attachment rows of the document
+    QDateTime WithdrawnDate;       // 撤销日期
+    QString StepDepartmentName;    // the step a document in circulation waits at: its department,
+    QString StepPostName;          // its post
+    QString StepHolderName;        // and the post's holder ("岗位无人" when it has none)
 };
 
 // The four lists of the desk, in the order the desk looks at them.

@@ -1,6 +1,7 @@
 #include "documents/frmXZQuenlor.h"
 #include "documents/frmXZ文件草稿箱New.h"
 
+#include "documents/DeskFolderViews.h"
 #include "documents/DeskFolders.h"
 #include "documents/DeskListPanel.h"
 #include "documents/DeskLists.h"
@@ -127,13 +128,6 @@ QWidget* frmXZQuenlor::buildToolbar()
         paintDeskBackground(label, deskBarColour, Qt::white);
         row->addWidget(label);
     }
-    // The search panel opens from here once it is part of the client.
-    for (int later : {93}) {
-        QPalette p = Label1(later)->palette();
-        p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xa0, 0xb4, 0xc8));
-        Label1(later)->setPalette(p);
-        Label1(later)->setEnabled(false);
-    }
     row->addStretch();
     return bar;
 }
@@ -248,6 +242,9 @@ QWidget* frmXZQuenlor::buildContent()
         panel->onSort = [this, list] { sortPictureClick(list); };
         connect(panel->grid(), &platform::FlexGrid::clicked, this, [this, list] { listGridClick(list); });
     }
+    folders_ = std::make_unique<DeskFolderViews>(
+        s_, content_, [this](int index) { return Label1(index); },
+        [this](const platform::AppError& e) { report(e); });
     // The document view, which the viewer fills; while it shows a document
     // the timed refresh leaves the lists alone.
     Picture1 = new QWidget(content_);
@@ -300,6 +297,7 @@ void frmXZQuenlor::Form_Load()
         deskFolders::create(programFolder());
         读取时间范围();
         初始化();
+        folders_->setPosts(state_.MyPostsList);
         Label1(19)->setText(u"您好 "_s + s_.user.CurrentUserName);
         Label1(20)->setText(日期显示());
         statusDept_->setText(s_.user.CurrentDeptName);
@@ -333,8 +331,10 @@ void frmXZQuenlor::Form_Activate()
     if (subWindow_ && !subWindow_->isMaximized())
         subWindow_->showMaximized();
     const platform::WaitCursor hourglass;
-    if (state_.DeskActivated)
+    if (state_.DeskActivated) {
+        folders_->refreshDraftsAndSent();
         return;
+    }
     state_.DeskActivated = true;
     try {
         state_.WithdrawalRestricted = service_.withdrawalRestricted();
@@ -342,6 +342,7 @@ void frmXZQuenlor::Form_Activate()
     } catch (const platform::AppError& e) {
         report(e);
     }
+    folders_->refreshAll(state_.RangeInForce);
 }
 
 void frmXZQuenlor::Form_Unload()
@@ -451,12 +452,16 @@ void frmXZQuenlor::Label1_Click(int index)
         Picture7->raise();
         break;
     case 112: refreshReporting(); break;
+    case 93: folders_->showFolder(FolderList::SearchResults); break;
     case 133: Picture24->hide(); break;
     case 134:
         读取时间范围();
         Check11->setChecked(true);
         break;
-    default: break;   // the folders' and the viewer's captions act once those are part of the desk
+    default:
+        if (const auto folder = DeskFolderViews::folderOfCaption(index))
+            folders_->showFolder(*folder);
+        break;   // the viewer's captions act once it is part of the desk
     }
 }
 

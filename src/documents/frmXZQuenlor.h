@@ -30,6 +30,7 @@ class Session;
 
 namespace documents {
 
+class DeskFolderViews;
 class DeskListPanel;
 
 // The office desk: the documents waiting at the posts the user holds or acts
@@ -87,6 +88,8 @@ public:
 
     const DeskState& state() const { return state_; }
     DeskListPanel* listPanel(DeskList list) const;
+    // The folder lists and the search.
+    DeskFolderViews& folders() const { return *folders_; }
     QLabel* Label1(int index) const { return labels_.value(index); }
     // The list whose panel is in front of the content area.
     DeskList frontList() const { return frontList_; }
@@ -125,6 +128,7 @@ private:
     DeskService service_;
     DeskState state_;
     std::unique_ptr<DeskAutoRefresh> autoRefresh_;
+    std::unique_ptr<DeskFolderViews> folders_;
     DeskList frontList_ = DeskList::Notices;
     bool loaded_ = false;
 

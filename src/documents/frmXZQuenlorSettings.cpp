@@ -3,6 +3,7 @@
 // (the range panel Picture24), each with its file in the program folder.
 
 #include "documents/DeskSettings.h"
+#include "documents/DeskFolderViews.h"
 #include "documents/frmXZQuenlor.h"
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
@@ -10,6 +11,7 @@
 #include "shell/Session.h"
 
 #include <QBoxLayout>
+#include <QRegularExpressionValidator>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -109,6 +111,8 @@ void frmXZQuenlor::buildRangePanel(QWidget* navigation)
     Text4 = new QLineEdit(Picture24);
     Text4->setObjectName(u"Text4"_s);
     Text4->setMaxLength(8);
+    // Only digits go into the day count.
+    Text4->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), Text4));
     days->addWidget(Text4);
     days->addWidget(deskNamedLabel(u"Label3(4)"_s, u"天以内"_s, Picture24));
     rows->addLayout(days);
@@ -247,6 +251,11 @@ void frmXZQuenlor::Label1_91_Click()
     state_.RangeInForce = range;
     showRangeCaption(Check11->isChecked());
     Picture24->hide();
+    try {
+        folders_->已审阅文件刷新(range);
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
 }
 
 void frmXZQuenlor::showRangeCaption(bool isDefault)

@@ -86,6 +86,14 @@ bool Row::has(const QString& column) const
     return columns_ && columns_->contains(column.toCaseFolded());
 }
 
+int Row::indexOf(const QString& column) const
+{
+    if (!columns_)
+        return -1;
+    const auto it = columns_->constFind(column.toCaseFolded());
+    return it == columns_->cend() ? -1 : *it;
+}
+
 QVariant Row::value(int index) const
 {
     if (index < 0 || index >= values_.size())

@@ -26,6 +26,8 @@ public:
 
     int size() const { return int(values_.size()); }
     bool has(const QString& column) const;
+    // The position of a column (for reading many rows by position); -1 when absent.
+    int indexOf(const QString& column) const;
     QVariant value(int index) const;
     QVariant value(const QString& column) const;
     QVariant operator[](const QString& column) const { return value(column); }
