@@ -13,6 +13,7 @@ struct FileDialogRequest {
         Open,   // an existing file
         Save,   // a file to write, existing or not; the caller decides what an
                 // existing one means, so the dialog asks nothing about it
+        Folder, // an existing folder; the answer is the folder's path
     };
     Purpose purpose = Purpose::Open;
     QString title;
