@@ -178,13 +178,11 @@ qint64 DocumentRecordService::addNumberedRow(const DraftSaveInput& in, QString& 
 {
     const QDate day = platform::toDateTime(db_.scalar(u"SELECT GETDATE() AS 系统时间"_s)).date();
     const QString prefix = numberPrefix(in.name, in.deptShortName, day);
-    QString pattern = prefix;
-    pattern.replace(u'!', u"!!"_s).replace(u'%', u"!%"_s).replace(u'_', u"!_"_s).replace(u'[', u"!["_s);
     // The highest serial of the prefix, read under the engine's lock so that
     // a second station waits for this transaction.
     qint64 serial = db_.scalar(u"SELECT MAX(流水号) FROM XZ文件记录"_s + db_.dialect().lockForUpdate()
                                    + u" WHERE 编号 LIKE ? ESCAPE '!'"_s,
-                               {pattern + u'%'})
+                               {platform::likeLiteral(prefix) + u'%'})
                         .toLongLong()
                     + 1;
     while (db_.first(u"SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?"_s,
