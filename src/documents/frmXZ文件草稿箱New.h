@@ -151,7 +151,8 @@ private:
     void fail(const platform::AppError& e);
     bool passesDraftChecks(bool sending);
     bool askSealQuestions();
-    DraftSaveInput saveInput();
+    DocumentRecordService recordService();
+    DraftSaveInput saveInput(QString& madeBody);
     void afterSave(const DraftSaveResult& saved, const QString& body);
     void showAttachmentRows();
     QString fetchWorkingCopy(qint64 key, const QString& title, const QString& extension, bool fromTemplate);

@@ -34,9 +34,9 @@ namespace {
 const QColor draftGridEvenRow(0xA7, 0xE4, 0xFC);       // 16573607
 const QColor draftGridTemplateRow(0xC0, 0xC0, 0xFF);   // 16761024
 const QString draftWorkFolder = u"草稿箱"_s;          // under the scratch folder
-const QString noNumberYet = u"文号：保存时自动获得"_s;
+const QString draftNoNumberYet = u"文号：保存时自动获得"_s;
 
-QString codeBeforeBlank(const QListWidget* list)
+QString draftCodeBeforeBlank(const QListWidget* list)
 {
     return list->currentItem() ? list->currentItem()->text().section(u' ', 0, 0) : QString();
 }
@@ -133,18 +133,24 @@ bool frmXZ文件草稿箱New::askSealQuestions()
 
 // ---------------------------------------------------------------- save and send
 
-DraftSaveInput frmXZ文件草稿箱New::saveInput()
+DocumentRecordService frmXZ文件草稿箱New::recordService()
+{
+    return DocumentRecordService(s_.db(), s_.paths(), s_.clock(), s_.user.CurrentUserCode);
+}
+
+// What the save writes; `madeBody` receives the body the save made.
+DraftSaveInput frmXZ文件草稿箱New::saveInput(QString& madeBody)
 {
     DraftSaveInput in;
     in.name = selectedRecord();
     if (in.name.文件编号.isEmpty())
         in.name.文件编号 = customTypeText;
     in.deptShortName = DeptAbbreviations.value(Combo3->currentRow());
-    if (Label13_1->text() != noNumberYet)
+    if (Label13_1->text() != draftNoNumberYet)
         in.existingNumber = Label13_1->property("number").toString();
     in.文件标题 = Text2[0]->text();
-    in.部门 = codeBeforeBlank(Combo3);
-    in.岗位 = codeBeforeBlank(Combo2);
+    in.部门 = draftCodeBeforeBlank(Combo3);
+    in.岗位 = draftCodeBeforeBlank(Combo2);
     in.紧急程度 = Text2[6]->text();
     if (!Text2[5]->text().trimmed().isEmpty())
         in.到期日期 = platform::rt::toDate(Text2[5]->text()).date();
@@ -158,7 +164,7 @@ DraftSaveInput frmXZ文件草稿箱New::saveInput()
     in.html = isHtmlBody();
     if (in.html) {
         const QString markup = bodyView()->bodyMarkup();
-        in.body = [markup](const QString& number) { return fillNumber(markup, number); };
+        in.body = [markup, &madeBody](const QString& number) { return madeBody = fillNumber(markup, number); };
         const DraftOpenTag t = tag().isEmpty() ? DraftOpenTag{} : parseDraftOpenTag(tag());
         if (tag().isEmpty() || t.mode == OpenMode::Linked) {
             in.pictures = DraftSaveInput::Pictures::FromBody;
@@ -170,9 +176,9 @@ DraftSaveInput frmXZ文件草稿箱New::saveInput()
         const QString rtf = Text3->TextRTF();
         const QList<std::pair<QString, QString>> values{
             {u"{所属部门}"_s, Text2[3]->text()}, {u"{紧急程度}"_s, Text2[6]->text()}, {u"{主题}"_s, Text2[0]->text()}};
-        in.body = [rtf, values](const QString& number) {
+        in.body = [rtf, values, &madeBody](const QString& number) {
             QList<std::pair<QString, QString>> all{{u"{文件编号}"_s, number}};
-            return fillRichTextPlaceholders(rtf, all + values);
+            return madeBody = fillRichTextPlaceholders(rtf, all + values);
         };
     }
     in.attachments = attachments_;
@@ -203,12 +209,8 @@ bool frmXZ文件草稿箱New::保存草稿()
         if (!passesDraftChecks(false) || !askSealQuestions())
             return false;
         platform::WaitCursor wait;
-        DocumentRecordService records(s_.db(), s_.paths(), s_.clock(), s_.user.CurrentUserCode);
-        DraftSaveInput in = saveInput();
         QString body;
-        const auto makeBody = in.body;
-        in.body = [&body, makeBody](const QString& number) { return body = makeBody(number); };
-        afterSave(records.save(in), body);
+        afterSave(recordService().save(saveInput(body)), body);
         return true;
     } catch (const platform::AppError& e) {
         fail(e);
@@ -222,13 +224,10 @@ bool frmXZ文件草稿箱New::发送草稿()
         if (!passesDraftChecks(true) || !askSealQuestions())
             return false;
         platform::WaitCursor wait;
-        DocumentRecordService records(s_.db(), s_.paths(), s_.clock(), s_.user.CurrentUserCode);
-        DraftSendInput in;
-        in.save = saveInput();
-        in.save.steps = route_->route().steps();
         QString body;
-        const auto makeBody = in.save.body;
-        in.save.body = [&body, makeBody](const QString& number) { return body = makeBody(number); };
+        DraftSendInput in;
+        in.save = saveInput(body);
+        in.save.steps = route_->route().steps();
         in.finalBodies = [this](const QString& saved) {
             QString live = saved;
             获取发送网页内容(live);
@@ -236,7 +235,7 @@ bool frmXZ文件草稿箱New::发送草稿()
             发送网页内容(frozen);
             return std::pair{live, frozen};
         };
-        const DraftSendResult sent = records.send(in);
+        const DraftSendResult sent = recordService().send(in);
         afterSave(sent.saved, body);
         if (sent.outcome == SendOutcome::SealNotFound) {
             s_.messages().plain(this, texts::sealNotFound.arg(Text11->text()));
@@ -276,10 +275,9 @@ void frmXZ文件草稿箱New::showAttachmentRows()
 
 void frmXZ文件草稿箱New::文件附件列表(qint64 documentId, bool listOnly)
 {
-    DocumentRecordService records(s_.db(), s_.paths(), s_.clock(), s_.user.CurrentUserCode);
-    attachments_.clear();
+        attachments_.clear();
     QStringList empty;
-    for (const auto& a : records.storedAttachments(documentId, !listOnly)) {
+    for (const auto& a : recordService().storedAttachments(documentId, !listOnly)) {
         const QString name = a.附件标题 + u'.' + a.扩展名;
         if (listOnly) {
             attachments_.append({name, a.模板附件 ? name : QString(), a.UniqueID, a.UniqueID});
@@ -329,10 +327,9 @@ void frmXZ文件草稿箱New::附件模板列表()
     Label13_0->setText(u"文件编号："_s + code);
     Label13_0->setProperty("code", code);
     try {
-        DocumentRecordService records(s_.db(), s_.paths(), s_.clock(), s_.user.CurrentUserCode);
-        attachments_.clear();
+                attachments_.clear();
         const QString folder = QDir(s_.paths().scratchFolder()).filePath(draftWorkFolder);
-        for (const auto& t : records.attachmentTemplates(code))
+        for (const auto& t : recordService().attachmentTemplates(code))
             attachments_.append({templateToFetchCaption(t.模板标题, t.模板文件类型),
                                  QDir(folder).filePath(platform::safeFileName(t.模板标题, t.模板文件类型)) + u'|'
                                      + QString::number(t.id),
@@ -348,7 +345,7 @@ void frmXZ文件草稿箱New::附件模板列表()
 QString frmXZ文件草稿箱New::fetchWorkingCopy(qint64 key, const QString& title, const QString& extension,
                                              bool fromTemplate)
 {
-    DocumentRecordService records(s_.db(), s_.paths(), s_.clock(), s_.user.CurrentUserCode);
+    DocumentRecordService records = recordService();
     const std::optional<QByteArray> content = fromTemplate ? records.templateContent(key) : records.attachmentContent(key);
     if (!content) {
         if (fromTemplate)
@@ -439,8 +436,7 @@ void frmXZ文件草稿箱New::MSFlexGrid1_DblClick()
         if (kind == AttachmentRowKind::Stored || kind == AttachmentRowKind::StoredTemplate) {
             // A row only stored: its own attachment, written out and opened.
             const AttachmentName stored = splitAttachmentName(a.nameCell);
-            DocumentRecordService records(s_.db(), s_.paths(), s_.clock(), s_.user.CurrentUserCode);
-            if (const auto content = records.attachmentContent(a.key))
+            if (const auto content = recordService().attachmentContent(a.key))
                 platform::openStoredFile(this, platform::safeFileName(stored.附件标题, stored.扩展名), *content,
                                          s_.paths(), s_.shell(), s_.fileDialogs(), &s_.messages());
             return;
@@ -462,8 +458,7 @@ void frmXZ文件草稿箱New::删除当前附件()
     }
     try {
         if (attachments_.at(r).key != 0) {
-            DocumentRecordService records(s_.db(), s_.paths(), s_.clock(), s_.user.CurrentUserCode);
-            records.deleteAttachments(documentId_.toLongLong(), {attachments_.at(r).key});
+            recordService().deleteAttachments(documentId_.toLongLong(), {attachments_.at(r).key});
         }
         attachments_.removeAt(r);
         showAttachmentRows();
@@ -486,8 +481,7 @@ void frmXZ文件草稿箱New::删除附件记录()
                 stored << a.key;
         }
         if (!stored.isEmpty()) {
-            DocumentRecordService records(s_.db(), s_.paths(), s_.clock(), s_.user.CurrentUserCode);
-            records.deleteAttachments(documentId_.toLongLong(), stored);
+            recordService().deleteAttachments(documentId_.toLongLong(), stored);
         }
         attachments_ = kept;
         showAttachmentRows();

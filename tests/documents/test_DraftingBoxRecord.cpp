@@ -5,6 +5,7 @@
 #include "support/TestDb.h"
 #include "ReadBack.h"
 #include "WidgetLookup.h"
+#include "DraftingBoxFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,12 +19,6 @@ using testsupport::child;
 namespace {
 
 const QDateTime boxNow(QDate(2025, 3, 20), QTime(10, 0));
-
-QTreeWidgetItem* nameNode(QTreeWidget* tree, const QString& text)
-{
-    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
-}
 
 } // namespace
 
@@ -47,7 +42,7 @@ class TestDraftingBoxRecord : public QObject {
         auto box = std::make_unique<frmXZ文件草稿箱New>(db_.session());
         box->Form_Activate();
         auto* tree = child<QTreeWidget>(*box, u"TreeView2"_s);
-        tree->setCurrentItem(nameNode(tree, u"会议纪要(多级)"_s));
+        tree->setCurrentItem(testsupport::node(tree, u"会议纪要(多级)"_s));
         box->TreeView2_NodeClick(tree->currentItem());
         child<QLineEdit>(*box, u"Text2(0)"_s)->setText(u"三月例会纪要"_s);
         child<QLineEdit>(*box, u"Text2(5)"_s)->setText(u"2025-03-31"_s);
@@ -68,12 +63,7 @@ private slots:
         db_.reset();
         db_.clock().fix(boxNow);
         db_.db().setEmbeddedNow([] { return boxNow; });
-        auto& u = db_.session().user;
-        u.CurrentUserCode = u"0006"_s;
-        u.CurrentUserName = u"杨磊"_s;
-        u.CurrentDeptCode = u"0105"_s;
-        u.CurrentDeptName = u"阳光花园管理处"_s;
-        u.CurrentPostCode = u"GW006"_s;
+        testsupport::loginAsDemoDrafter(db_);
     }
 
     // Templates must be fetched before the save; added files are checked
