@@ -104,6 +104,8 @@ private slots:
                                          << u"(自)办202403-000001"_s << 1LL;
         QTest::newRow("without month") << rule(u"联"_s, true, true, false, 0) << QStringList{u"联办2024-000002:2"_s}
                                        << u"联办2024-000003"_s << 3LL;
+        QTest::newRow("without year") << rule(u"X"_s, true, false, true, 3) << QStringList{u"X办03-009:9"_s}
+                                      << u"X办03-010"_s << 10LL;
         QTest::newRow("new year restarts")
             << rule(u"X"_s, false, true, false, 4) << QStringList{u"X2023-0005:5"_s} << u"X2024-0001"_s << 1LL;
         QTest::newRow("gap below the highest")
@@ -299,6 +301,25 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, service().send(in));
         QCOMPARE(read(u"SELECT COUNT(*) FROM XZ文件流转情况 NOT INDEXED"_s), QStringList{QString::number(rows.size())});
         QCOMPARE(read(u"SELECT 是否发送 FROM XZ文件记录"_s), QStringList{u"1"_s});
+    }
+
+    // A forwarded document's pictures are copied once, however often the
+    // forwarding draft is saved.
+    void forwardedPicturesCopiedOnce()
+    {
+        const qint64 forwarded = db_.db().insert(u"INSERT INTO XZ文件记录 (编号) VALUES ('F-1')"_s, {}, u"UniqueID"_s);
+        db_.db().exec(u"INSERT INTO XZ文件记录图片 (FileID, ImageName, Image) VALUES (?, 'fileimg/a.png', ?),"
+                      " (?, 'fileimg/b.png', ?)"_s,
+                      {forwarded, QByteArray("A"), forwarded, QByteArray("B")});
+        auto in = draft();
+        in.html = true;
+        in.pictures = DraftSaveInput::Pictures::FromForwarded;
+        in.forwardedId = forwarded;
+        const auto saved = service().save(in);
+        in.existingNumber = saved.编号;
+        service().save(in);
+        QCOMPARE(read(u"SELECT ImageName, Image FROM XZ文件记录图片 WHERE FileID = ? ORDER BY ID"_s, {saved.UniqueID}),
+                 (QStringList{u"fileimg/a.png|A"_s, u"fileimg/b.png|B"_s}));
     }
 
     void sendHtmlKeepsLiveAndFrozenBodies()
