@@ -304,17 +304,23 @@ void frmXZ文件草稿箱New::批添加附件()
         request.title = u"添加附件"_s;
         request.filter = u"所有文件 (*.*);;Word文件 (*.doc *.docx);;Excel文件 (*.xls *.xlsx);;"
                          "图片文件 (*.jpg *.jpeg *.bmp);;多媒体文件 (*.avi *.mp3 *.mp4)"_s;
-        const QString path = s_.fileDialogs().chooseFile(this, request);
-        if (path.isEmpty())
+        const QStringList paths = s_.fileDialogs().chooseFiles(this, request);
+        if (paths.isEmpty())
             return;
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-            s_.messages().info(this, texts::attachmentMissing.arg(path));
-            return;
+        QStringList refused;
+        for (const QString& path : paths) {
+            // A file that cannot be read now would only stop every later save.
+            QFile file(path);
+            if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+                refused << path;
+            else
+                attachments_.append({path, QString(), 0, 0});
         }
-        attachments_.append({path, QString(), 0, 0});
         showAttachmentRows();
-        MSFlexGrid1->setRow(int(attachments_.size()) - 1);
+        if (!attachments_.isEmpty())
+            MSFlexGrid1->setRow(int(attachments_.size()) - 1);
+        for (const QString& path : refused)
+            s_.messages().info(this, texts::attachmentMissing.arg(path));
     } catch (const platform::AppError& e) {
         fail(e);
     }

@@ -25,4 +25,20 @@ QString QtFileDialogService::chooseFile(QWidget* parent, const FileDialogRequest
     return dialog.selectedFiles().constFirst();
 }
 
+QStringList FileDialogService::chooseFiles(QWidget* parent, const FileDialogRequest& request)
+{
+    const QString file = chooseFile(parent, request);
+    return file.isEmpty() ? QStringList{} : QStringList{file};
+}
+
+QStringList QtFileDialogService::chooseFiles(QWidget* parent, const FileDialogRequest& request)
+{
+    QFileDialog dialog(parent, request.title, request.folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 } // namespace platform

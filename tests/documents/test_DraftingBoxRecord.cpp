@@ -82,16 +82,13 @@ private slots:
         const QString folder = QDir(db_.paths().scratchFolder()).filePath(u"草稿箱"_s);
         QCOMPARE(db_.shell().opened, (QStringList{QDir(folder).filePath(u"参会人员签到表.csv"_s),
                                                    QDir(folder).filePath(u"会议议程.txt"_s)}));
-        db_.fileDialogs().answers = {files_.filePath(u"gone.doc"_s)};
-        box->批添加附件();
-        QCOMPARE(db_.messages().texts().last(), documents::texts::attachmentMissing.arg(files_.filePath(u"gone.doc"_s)));
-        QCOMPARE(box->attachmentRows().size(), 2);
         QFile added(files_.filePath(u"议题.docx"_s));
         QVERIFY(added.open(QIODevice::WriteOnly));
         added.write("DOCX");
         added.close();
-        db_.fileDialogs().answers = {added.fileName()};
+        db_.fileDialogs().answers = {files_.filePath(u"gone.doc"_s) + u'\n' + added.fileName()};
         box->批添加附件();
+        QCOMPARE(db_.messages().texts().last(), documents::texts::attachmentMissing.arg(files_.filePath(u"gone.doc"_s)));
         QCOMPARE(child<QLabel>(*box, u"Label2(13)"_s)->text(), u"3件"_s);
 
         QVERIFY(box->保存草稿());
