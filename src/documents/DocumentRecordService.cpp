@@ -34,6 +34,9 @@ QVariant textOrNull(const QString& text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
+// A record still a draft: never sent.
+const QString documentRecordIsDraft = u"COALESCE(是否发送, 0) = 0 AND 发送日期 IS NULL"_s;
+
 } // namespace
 
 AttachmentRowKind attachmentRowKind(const DraftAttachmentRow& row)
@@ -209,12 +212,12 @@ DraftSaveResult DocumentRecordService::saveInTransaction(const DraftSaveInput& i
         result.UniqueID = addNumberedRow(in, result.编号);
         result.numbered = true;
     } else {
-        const auto row = db_.first(u"SELECT UniqueID, 是否发送 FROM XZ文件记录"_s + db_.dialect().lockForUpdate()
-                                       + u" WHERE 编号 = ?"_s,
+        const auto row = db_.first(u"SELECT UniqueID, CASE WHEN "_s + documentRecordIsDraft + u" THEN 1 ELSE 0 END AS draft"
+                                       " FROM XZ文件记录"_s + db_.dialect().lockForUpdate() + u" WHERE 编号 = ?"_s,
                                    {in.existingNumber});
         if (!row)
             throw platform::RuleError(texts::saveUnknown);
-        if (row->integer(u"是否发送"_s) != 0)
+        if (row->integer(u"draft"_s) != 1)
             throw platform::RuleError(texts::alreadySent);
         result.UniqueID = row->integer(u"UniqueID"_s);
         result.编号 = in.existingNumber;
@@ -223,7 +226,8 @@ DraftSaveResult DocumentRecordService::saveInTransaction(const DraftSaveInput& i
     const int updated = db_.exec(
         u"UPDATE XZ文件记录 SET 文件标题 = ?, 文件内容 = ?, 模板类型 = ?, 部门 = ?, 岗位 = ?, 是否回复 = 0, 是否发送 = 0,"
         " 是否作废 = 0, 是否结束 = 0, 拟稿人 = ?, 拟稿日期 = ?, 紧急程度 = ?, 到期日期 = ?, 印章名称 = ?, 流转类型 = ?,"
-        " 允许修改 = ?, 收件岗位 = ?, CzyDH = ?, updatedate = ? WHERE UniqueID = ? AND 是否发送 = 0"_s,
+        " 允许修改 = ?, 收件岗位 = ?, CzyDH = ?, updatedate = ? WHERE UniqueID = ? AND "_s
+            + documentRecordIsDraft,
         {in.文件标题.trimmed(), body, in.html ? u"HTML"_s : u"RTF"_s, in.部门, in.岗位, user_, clock_.today(),
          in.紧急程度, in.到期日期.isValid() ? QVariant(in.到期日期) : QVariant(), textOrNull(in.印章名称),
          in.parallel ? u"单级"_s : u"多级"_s, in.允许修改 ? 1 : 0, textOrNull(in.收件岗位), user_, now,
@@ -303,7 +307,8 @@ DraftSendResult DocumentRecordService::send(const DraftSendInput& in)
     const auto [changed, frozen] =
         in.save.html && in.finalBodies ? in.finalBodies(saved) : std::pair<QString, QString>{saved, saved};
     if (db_.exec(u"UPDATE XZ文件记录 SET 是否发送 = 1, 发送日期 = ?, 文件修改内容 = ?, 文件内容 = ?"
-                 " WHERE UniqueID = ? AND 是否发送 = 0"_s,
+                 " WHERE UniqueID = ? AND "_s
+                     + documentRecordIsDraft,
                  {now, changed, frozen, id})
         != 1)
         throw platform::RuleError(texts::alreadySent);
@@ -374,7 +379,8 @@ void DocumentRecordService::deleteAttachments(qint64 documentId, const QList<qin
     platform::Transaction tx(db_);
     for (qint64 key : keys)
         db_.exec(u"DELETE FROM XZ文件附件 WHERE UniqueID = ? AND 行政文件ID = ? AND 行政文件ID IN"
-                 " (SELECT UniqueID FROM XZ文件记录 WHERE 是否发送 = 0)"_s,
+                 " (SELECT UniqueID FROM XZ文件记录 WHERE "_s
+                     + documentRecordIsDraft + u')',
                  {key, documentId});
     tx.commit();
 }
