@@ -162,20 +162,26 @@ private slots:
     {
         const QString file = db_.db().settings().sqlitePath;
         QStringList numbers[2];
+        QString failures[2];
         auto saveFrom = [&](int i) {
-            platform::Db db;
-            platform::ConnectionSettings s;
-            s.sqlitePath = file;
-            s.timeoutSeconds = 30;
-            db.open(s);
-            platform::Clock clock;
-            DocumentRecordService svc(db, db_.paths(), clock, u"U%1"_s.arg(i));
-            for (int n = 0; n < 5; ++n)
-                numbers[i] << svc.save(draft()).编号;
+            try {
+                platform::Db db;
+                platform::ConnectionSettings s;
+                s.sqlitePath = file;
+                s.timeoutSeconds = 30;
+                db.open(s);
+                platform::Clock clock;
+                DocumentRecordService svc(db, db_.paths(), clock, u"U%1"_s.arg(i));
+                for (int n = 0; n < 5; ++n)
+                    numbers[i] << svc.save(draft()).编号;
+            } catch (const std::exception& e) {
+                failures[i] = QString::fromUtf8(e.what());
+            }
         };
         std::thread a(saveFrom, 0), b(saveFrom, 1);
         a.join();
         b.join();
+        QCOMPARE(failures[0] + failures[1], QString());
         QStringList all = numbers[0] + numbers[1];
         all.sort();
         QStringList expected;
