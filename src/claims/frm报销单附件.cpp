@@ -612,7 +612,7 @@ void frm报销单附件::MSFlexGrid3_DblClick()
         if (!file)
             throw platform::RuleError(attachmentTexts::recordMissing);
         platform::openStoredFile(this, openingName(file->suffix), file->content, s_.paths(), s_.shell(),
-                                 s_.fileDialogs());
+                                 s_.fileDialogs(), &s_.messages());
     } catch (const platform::AppError& e) {
         reportFailure(e);
     }

@@ -2,6 +2,8 @@
 
 #include "documents/frmXZQuenlor.h"
 #include "documents/frmXZ文件草稿箱New.h"
+#include "documents/frmXZ文件柜.h"
+#include "documents/frmXZ已发文件箱.h"
 #include "documents/frm公共流转路径设置.h"
 #include "shell/Session.h"
 
@@ -17,6 +19,8 @@ void registerWindows(shell::Session& session)
     windows.add(u"frmXZ文件草稿箱New"_s,
                 [&session](QWidget* parent) { return new frmXZ文件草稿箱New(session, parent); });
     windows.add(u"frmXZQuenlor"_s, [&session](QWidget* parent) { return new frmXZQuenlor(session, parent); });
+    windows.add(u"frmXZ文件柜"_s, [&session](QWidget* parent) { return new frmXZ文件柜(session, parent); });
+    windows.add(u"frmXZ已发文件箱"_s, [&session](QWidget* parent) { return new frmXZ已发文件箱(session, parent); });
 }
 
 } // namespace documents

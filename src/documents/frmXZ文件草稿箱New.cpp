@@ -83,7 +83,8 @@ void frmXZ文件草稿箱New::Form_Load()
         for (QLineEdit* t : Text2)
             t->clear();
         route_->新建草稿();
-        MSFlexGrid1->setRows(0);
+        attachments_.clear();
+        showAttachmentRows();
         Text2[1]->setText(s_.user.CurrentUserName);
         Text2[2]->setText(platform::rt::format(s_.clock().today(), u"Short Date"_s));
 
@@ -229,11 +230,7 @@ void frmXZ文件草稿箱New::关联文件内容显示()
 
 void frmXZ文件草稿箱New::showAttachments(qint64 id)
 {
-    const QList<DraftAttachment> list = service_.attachments(id);
-    MSFlexGrid1->setRows(0);
-    for (const DraftAttachment& a : list)
-        MSFlexGrid1->addItem(u"\t"_s + a.附件标题 + u'\t' + a.扩展名 + u'\t' + QString::number(a.size));
-    Label2_13->setText(QString::number(MSFlexGrid1->rows()) + u"件"_s);
+    文件附件列表(id, parseDraftOpenTag(tag()).mode == OpenMode::Draft);
 }
 
 void frmXZ文件草稿箱New::新建草稿()
@@ -241,6 +238,10 @@ void frmXZ文件草稿箱New::新建草稿()
     setTag(QString());
     openedTag_.clear();
     documentId_.clear();
+    Label13_1->setText(u"文号：保存时自动获得"_s);
+    Label13_1->setProperty("number", QString());
+    attachments_.clear();
+    showAttachmentRows();
     TreeView2_NodeClick(TreeView2->currentItem());
     TreeView2->setEnabled(true);
     route_->新建草稿();
@@ -317,8 +318,10 @@ void frmXZ文件草稿箱New::TreeView2_NodeClick(QTreeWidgetItem* node)
             route_->setFlowOptionsEnabled(false);
         }
         const bool fresh = tag().isEmpty() || RelatedDocumentLinked;
-        if (fresh)
+        if (fresh) {
             载入模板(node);
+            附件模板列表();
+        }
         Check5->setEnabled(node->text(0) == customNameText);
         if (node->text(0) == customNameText)
             route_->route().clear();

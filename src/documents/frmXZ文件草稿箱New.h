@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/BodyMarkup.h"
+#include "documents/DocumentRecordService.h"
 #include "documents/DraftService.h"
 #include "platform/ChildWindow.h"
 
@@ -102,6 +103,21 @@ public:
     void Option2_Click();
     void Option4_Click();
 
+    // Saving and sending (true when the draft was saved / sent).
+    bool 保存草稿();
+    bool 发送草稿();
+    // The attachment grid: a stored document's rows (its own draft's as
+    // stored rows, another document's as copies), files added from disk,
+    // the chosen name's templates, the grid's actions and deletes.
+    void 文件附件列表(qint64 documentId, bool listOnly);
+    void 批添加附件();
+    void 附件模板列表();
+    void 删除当前附件();
+    void 删除附件记录();
+    void MSFlexGrid1_Click();
+    void MSFlexGrid1_DblClick();
+    const QList<DraftAttachmentRow>& attachmentRows() const { return attachments_; }
+
     // Window state the save and send of the window read.
     bool RelatedDocumentLinked = false;
     QString LinkedDocumentId;
@@ -133,6 +149,14 @@ private:
     void showAttachments(qint64 id);
     void setToolbarEnabled(bool enabled);
     void fail(const platform::AppError& e);
+    bool passesDraftChecks(bool sending);
+    bool askSealQuestions();
+    DocumentRecordService recordService();
+    DraftSaveInput saveInput(QString& madeBody);
+    void afterSave(const DraftSaveResult& saved, const QString& body);
+    void showAttachmentRows();
+    QString fetchWorkingCopy(qint64 key, const QString& title, const QString& extension, bool fromTemplate);
+    void openWorkingFile(const QString& path);
 
     shell::Session& s_;
     DraftService service_;
@@ -141,6 +165,7 @@ private:
     QString documentId_;
     QString bodyFormat_;
     QList<RowTemplate> rows_;             // Combo4's insertable rows
+    QList<DraftAttachmentRow> attachments_;   // the attachment grid's rows
 
     QLabel* Label1_1 = nullptr;
     QLabel* Label1_39 = nullptr;
@@ -189,7 +214,10 @@ private:
 };
 
 namespace texts {
-inline const QString draftNotYet = QStringLiteral("保存和发送将在下一版本中提供。");
+inline const QString templateEmpty = QStringLiteral("范文内容为空，无法编辑，请选择更新文件");
+inline const QString templateAttachmentKept = QStringLiteral("您所选要删除的附件是文件规定要有的附件，不能删除");
+inline const QString attachmentMissing = QStringLiteral("文件“%1”无法读取，未添加为附件。");
+inline const QString attachmentCopyEmpty = QStringLiteral("附件“%1”没有内容，未复制。");
 inline const QString askKeepLink = QStringLiteral("原文件是关联起草的文件，是否还要继续做关联起草处理？");
 inline const QString rowMarkerGone = QStringLiteral("页面中已找不到可插入的行“%1”。");
 }

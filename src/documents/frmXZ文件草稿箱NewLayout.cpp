@@ -112,7 +112,14 @@ QWidget* frmXZ文件草稿箱New::buildTopBar()
             switch (i) {
             case 0: 新建草稿(); break;
             case 1:
-            case 2: s_.messages().info(this, texts::draftNotYet); break;
+                Label4[1]->setEnabled(false);
+                保存草稿();
+                Label4[1]->setEnabled(true);
+                break;
+            case 2:
+                if (发送草稿())
+                    close();
+                break;
             case 3: 打印(); break;
             default: close(); break;
             }
@@ -120,8 +127,6 @@ QWidget* frmXZ文件草稿箱New::buildTopBar()
         Label4[i]->setAlignment(Qt::AlignCenter);
         Label4[i]->setMinimumWidth(72);
         Label4[i]->setStyleSheet(u"background-color: rgb(53,193,247);"_s);
-        if (i == 1 || i == 2)
-            Label4[i]->setToolTip(texts::draftNotYet);
         row->addWidget(Label4[i]);
     }
     return bar;
@@ -176,19 +181,29 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     attach->addWidget(platform::named(new QLabel(u"附件"_s, Picture10), u"Label2(12)"_s));
     Label2_13 = platform::named(new QLabel(u"0件"_s, Picture10), u"Label2(13)"_s);
     attach->addWidget(Label2_13);
-    auto* add = platform::named(new platform::ActionLabel(u"+  添加附件"_s, [this] {
-        s_.messages().info(this, texts::draftNotYet);
-    }, Picture10), u"Label2(7)"_s);
-    auto* removeAll = platform::named(new platform::ActionLabel(u"× 删除全部附件"_s, [] {}, Picture10), u"Label2(15)"_s);
+    auto* add = platform::named(new platform::ActionLabel(u"+  添加附件"_s, [this] { 批添加附件(); }, Picture10),
+                                u"Label2(7)"_s);
+    auto* removeAll = platform::named(new platform::ActionLabel(u"× 删除全部附件"_s, [this] { 删除附件记录(); }, Picture10),
+                                      u"Label2(15)"_s);
     removeAll->setEnabled(false);
     attach->addWidget(add);
     attach->addWidget(removeAll);
     attach->addStretch();
     g->addLayout(attach, 3, 0, 1, 5);
     MSFlexGrid1 = platform::named(new platform::FlexGrid(Picture10), u"MSFlexGrid1"_s);
-    MSFlexGrid1->setCols(4);
+    MSFlexGrid1->setCols(7);
     MSFlexGrid1->setRows(0);
-    MSFlexGrid1->setMaximumHeight(70);
+    MSFlexGrid1->setMaximumHeight(90);
+    MSFlexGrid1->setColWidth(0, 200);
+    MSFlexGrid1->setColWidth(1, 6000);
+    for (int c : {2, 3, 4}) {
+        MSFlexGrid1->setColWidth(c, 600);
+        MSFlexGrid1->setColAlignment(c, platform::gridAlign::centreCentre);
+    }
+    MSFlexGrid1->setColWidth(5, 0);
+    MSFlexGrid1->setColWidth(6, 0);
+    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid1_DblClick(); });
     g->addWidget(MSFlexGrid1, 4, 0, 1, 5);
     return Picture10;
 }

@@ -135,4 +135,15 @@ QString Dialect::ddl(const QString& statement) const
     return s;
 }
 
+QString likeLiteral(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
+            out += u'!';
+        out += c;
+    }
+    return out;
+}
+
 } // namespace platform

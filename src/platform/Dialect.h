@@ -76,4 +76,9 @@ inline constexpr const char* serverCollation = "SQLSERVER";
 // of day ("2026-01-31", "2026-01-31 00:00:00.000") compare as the same moment.
 inline constexpr const char* dateCollation = "SQLDATE";
 
+// User text to match literally inside a LIKE pattern written with
+// ESCAPE '!': the wildcards of both engines and the escape itself are escaped
+// (bind '%' + likeLiteral(text) + '%').
+QString likeLiteral(const QString& text);
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,6 +14,7 @@ struct FileDialogRequest {
         Open,   // an existing file
         Save,   // a file to write, existing or not; the caller decides what an
                 // existing one means, so the dialog asks nothing about it
+        Folder, // an existing folder; the answer is the folder's path
     };
     Purpose purpose = Purpose::Open;
     QString title;
@@ -28,12 +30,16 @@ public:
     virtual ~FileDialogService() = default;
     // The chosen file's path; empty when the user cancelled.
     virtual QString chooseFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    // Several existing files chosen at once (an Open request); empty when
+    // the user cancelled. By default one file, as chooseFile answers.
+    virtual QStringList chooseFiles(QWidget* parent, const FileDialogRequest& request);
 };
 
 // The desktop's dialogs.
 class QtFileDialogService : public FileDialogService {
 public:
     QString chooseFile(QWidget* parent, const FileDialogRequest& request) override;
+    QStringList chooseFiles(QWidget* parent, const FileDialogRequest& request) override;
 };
 
 } // namespace platform

@@ -3,9 +3,11 @@
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
 #include "platform/FileDialogs.h"
+#include "platform/Messages.h"
 #include "platform/ShellService.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
@@ -23,6 +25,42 @@ void writeStoredFileCopy(const QString& path, const QByteArray& content)
         throw AppError(errnum::generic, u"无法写入文件 %1：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
+// A path in `folder` for `name` that no file has yet: "a.doc", "a(2).doc", ...
+QString unusedPathIn(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (!QFileInfo::exists(dir.filePath(name)))
+        return dir.filePath(name);
+    const int dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString suffix = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 2;; ++n) {
+        const QString candidate = dir.filePath(u"%1(%2)%3"_s.arg(stem).arg(n).arg(suffix));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+// Asks for a folder and writes the file there; the message says where.
+StoredFileOutcome saveIntoPickedFolder(QWidget* parent, const QString& name, const QByteArray& content,
+                                       FileDialogService& dialogs, MessageService* messages, QString* written)
+{
+    FileDialogRequest request;
+    request.purpose = FileDialogRequest::Purpose::Folder;
+    request.title = storedFileTexts::chooseFolder;
+    request.folder = QDir::homePath();
+    const QString folder = dialogs.chooseFile(parent, request);
+    if (folder.isEmpty())
+        return StoredFileOutcome::Cancelled;
+    const QString target = unusedPathIn(folder, name);
+    writeStoredFileCopy(target, content);
+    if (written)
+        *written = target;
+    if (messages)
+        messages->info(parent, storedFileTexts::savedElsewhere.arg(QDir::toNativeSeparators(target)));
+    return StoredFileOutcome::Saved;
+}
+
 } // namespace
 
 QString storedFileBaseName(const QString& storedName)
@@ -35,6 +73,31 @@ QString storedFileBaseName(const QString& storedName)
     return name;
 }
 
+QString safeFileName(const QString& storedName)
+{
+    QString name = storedFileBaseName(storedName);
+    QString out;
+    for (const QChar c : name)
+        out += (c.unicode() < 32 || QStringView(u"<>:\"|?*").contains(c)) ? u'_' : c;
+    // Windows drops trailing dots and blanks; a name of dots alone is no name.
+    while (out.endsWith(u'.') || out.endsWith(u' '))
+        out.chop(1);
+    if (out.isEmpty())
+        return u"附件"_s;
+    return out;
+}
+
+QString safeFileName(const QString& title, const QString& extension)
+{
+    const QString ext = safeFileName(extension.isEmpty() ? u"附件"_s : extension);
+    QString stem = title;
+    stem.replace(u'\\', u'_').replace(u'/', u'_');
+    stem = stem.trimmed();
+    if (stem.isEmpty() || stem == u"."_s || stem == u".."_s)
+        stem = u"附件"_s;
+    return safeFileName(stem + u'.' + ext);
+}
+
 bool isViewableDocument(const QString& fileName)
 {
     static const QSet<QString> documentTypes{
@@ -44,25 +107,46 @@ bool isViewableDocument(const QString& fileName)
     return documentTypes.contains(QFileInfo(fileName).suffix().toLower());
 }
 
-StoredFileOutcome openStoredFile(QWidget* parent, const QString& storedName, const QByteArray& content,
-                                 AppPaths& paths, ShellService& shell, FileDialogService& dialogs)
+QString writeScratchCopy(AppPaths& paths, const QString& storedName, const QByteArray& content,
+                         const QString& subfolder)
 {
-    const QString name = storedFileBaseName(storedName);
+    QString folder = paths.scratchFolder();
+    if (!subfolder.isEmpty()) {
+        folder = QDir(folder).filePath(safeFileName(subfolder));
+        if (!QDir().mkpath(folder))
+            throw AppError(errnum::pathFileAccess, u"无法建立文件夹 "_s + QDir::toNativeSeparators(folder));
+    }
+    const QString path = unusedPathIn(folder, safeFileName(storedName));
+    writeStoredFileCopy(path, content);
+    return path;
+}
+
+StoredFileOutcome openStoredFile(QWidget* parent, const QString& storedName, const QByteArray& content,
+                                 AppPaths& paths, ShellService& shell, FileDialogService& dialogs,
+                                 MessageService* messages, QString* written)
+{
+    const QString name = safeFileName(storedName);
     if (isViewableDocument(name)) {
-        const QString path = QDir(paths.scratchFolder()).filePath(name);
-        writeStoredFileCopy(path, content);
+        const QString path = writeScratchCopy(paths, name, content);
+        if (written)
+            *written = path;
         shell.open(path);
         return StoredFileOutcome::Opened;
     }
-    FileDialogRequest request;
-    request.purpose = FileDialogRequest::Purpose::Save;
-    request.title = u"保存附件"_s;
-    request.folder = QDir::home().filePath(name);
-    const QString target = dialogs.chooseFile(parent, request);
-    if (target.isEmpty())
-        return StoredFileOutcome::Cancelled;
-    writeStoredFileCopy(target, content);
-    return StoredFileOutcome::Saved;
+    return saveIntoPickedFolder(parent, name, content, dialogs, messages, written);
+}
+
+StoredFileOutcome openFileOnDisk(QWidget* parent, const QString& path, ShellService& shell,
+                                 FileDialogService& dialogs, MessageService* messages)
+{
+    if (isViewableDocument(path)) {
+        shell.open(path);
+        return StoredFileOutcome::Opened;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(errnum::fileNotFound, u"文件未找到：%1"_s.arg(QDir::toNativeSeparators(path)));
+    return saveIntoPickedFolder(parent, safeFileName(path), file.readAll(), dialogs, messages, nullptr);
 }
 
 } // namespace platform

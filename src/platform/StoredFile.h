@@ -9,6 +9,7 @@ namespace platform {
 
 class AppPaths;
 class FileDialogService;
+class MessageService;
 class ShellService;
 
 // What became of a file written out of the database for the user.
@@ -16,20 +17,45 @@ enum class StoredFileOutcome { Opened, Saved, Cancelled };
 
 // True for the file types the desktop's viewer may open directly:
 // documents, spreadsheets, presentations, PDF, plain text and pictures.
-// Programs, scripts, web pages and anything unknown are never handed over.
+// Programs, scripts, shortcuts, web pages and anything unknown are never
+// handed over.
 bool isViewableDocument(const QString& fileName);
 
-// Opens a file kept in the database. The stored name is reduced to its last
-// path element (either slash), so it can never point outside the scratch
-// folder. A document type is copied into the private scratch folder,
-// replacing an earlier copy of that name, and handed to the desktop's
-// viewer; any other type is written where the user picks through the file
-// dialog (Cancelled when the user picks nothing). Nothing is ever run.
-// Throws AppError when the copy cannot be written.
+// Opens a file kept in the database. The stored name is made a safe file
+// name (safeFileName). A document type is copied into the private scratch
+// folder under a name no other file there has yet (two attachments of one
+// title get two files) and handed to the desktop's viewer; any other type is
+// written into a folder the user picks, under a name not taken there, and
+// the message service (when given) says where (Cancelled when the user picks
+// nothing). Nothing is ever run. `written`, when given, receives the path of
+// the file written. Throws AppError when the copy cannot be written.
 StoredFileOutcome openStoredFile(QWidget* parent, const QString& storedName, const QByteArray& content,
-                                 AppPaths& paths, ShellService& shell, FileDialogService& dialogs);
+                                 AppPaths& paths, ShellService& shell, FileDialogService& dialogs,
+                                 MessageService* messages = nullptr, QString* written = nullptr);
+
+// The same rule for a file already on disk (one the user added, or a working
+// copy): a document type is handed to the viewer where it is; any other type
+// is copied into a folder the user picks, with the message.
+StoredFileOutcome openFileOnDisk(QWidget* parent, const QString& path, ShellService& shell,
+                                 FileDialogService& dialogs, MessageService* messages = nullptr);
+
+// Writes a stored file into the scratch folder (or `subfolder` of it, created
+// when missing) under a safe name that no file there has yet, and answers
+// its path. Throws AppError when it cannot be written.
+QString writeScratchCopy(AppPaths& paths, const QString& storedName, const QByteArray& content,
+                         const QString& subfolder = {});
 
 // The last path element of a stored file name ("C:\a\报告.doc" -> "报告.doc").
 QString storedFileBaseName(const QString& storedName);
+// A file name made safe from a stored name: its last path element, without
+// characters no file system takes, never "." or ".." ("附件" then).
+QString safeFileName(const QString& storedName);
+// A title and an extension as one safe file name ("计划" + "doc" -> "计划.doc").
+QString safeFileName(const QString& title, const QString& extension);
+
+namespace storedFileTexts {
+inline const QString savedElsewhere = QStringLiteral("该类型的文件不能直接打开，已保存到：\n%1");
+inline const QString chooseFolder = QStringLiteral("选择保存附件的文件夹");
+}
 
 } // namespace platform

@@ -736,15 +736,13 @@ void SignoffWindow::openAttachment()
         if (storedId == 0) {
             // A file of the user's own disk, not saved yet: only documents
             // are handed to the viewer.
-            const QString path = item->data(attachmentPathRole).toString();
-            if (platform::isViewableDocument(path))
-                s_.shell().open(path);
-            else
-                s_.messages().plain(this, u"该类型的文件不能直接打开：%1"_s.arg(path));
+            platform::openFileOnDisk(this, item->data(attachmentPathRole).toString(), s_.shell(), s_.fileDialogs(),
+                                     &s_.messages());
             return;
         }
         const StoredAttachment stored = service_.attachment(number_->text(), storedId);
-        platform::openStoredFile(this, stored.fileName, stored.content, s_.paths(), s_.shell(), s_.fileDialogs());
+        platform::openStoredFile(this, stored.fileName, stored.content, s_.paths(), s_.shell(), s_.fileDialogs(),
+                                 &s_.messages());
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, platform::programTitle());
     }

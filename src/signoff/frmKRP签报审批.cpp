@@ -521,7 +521,8 @@ void frmKRP签报审批::openAttachment()
     try {
         const StoredAttachment stored =
             service_.attachment(shown_.number, item->data(approvalAttachmentRole).toLongLong());
-        platform::openStoredFile(this, stored.fileName, stored.content, s_.paths(), s_.shell(), s_.fileDialogs());
+        platform::openStoredFile(this, stored.fileName, stored.content, s_.paths(), s_.shell(), s_.fileDialogs(),
+                                 &s_.messages());
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, platform::programTitle());
     }

@@ -8,6 +8,7 @@
 #include "platform/UiHelpers.h"
 #include "support/TestDb.h"
 #include "WidgetLookup.h"
+#include "DraftingBoxFixture.h"
 #include "PythonHtmlReader.h"
 
 #include <QCalendarWidget>
@@ -27,15 +28,7 @@ using documents::frmXZ文件草稿箱New;
 
 using testsupport::child;
 
-namespace {
-
-QTreeWidgetItem* node(QTreeWidget* tree, const QString& text)
-{
-    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
-} // namespace
+using testsupport::node;
 
 class TestDraftingBox : public QObject {
     Q_OBJECT
@@ -70,12 +63,7 @@ private slots:
     void init()
     {
         db_.reset();
-        auto& u = db_.session().user;
-        u.CurrentUserCode = u"0006"_s;
-        u.CurrentUserName = u"杨磊"_s;
-        u.CurrentDeptCode = u"0105"_s;
-        u.CurrentDeptName = u"阳光花园管理处"_s;
-        u.CurrentPostCode = u"GW006"_s;
+        testsupport::loginAsDemoDrafter(db_);
     }
 
     void loads()

@@ -1,5 +1,6 @@
 #include "platform/AppPaths.h"
 #include "platform/StoredFile.h"
+#include "support/RecordingMessages.h"
 #include "support/RecordingShell.h"
 #include "support/ScriptedFileDialogs.h"
 
@@ -30,7 +31,10 @@ private slots:
         QTest::newRow("windows path") << u"C:\\a\\报告.PDF"_s << u"报告.PDF"_s;
         QTest::newRow("climbing out") << u"../../etc/x.txt"_s << u"x.txt"_s;
         QTest::newRow("mixed slashes") << u"..\\..\\a/b\\扫描.jpg"_s << u"扫描.jpg"_s;
+        QTest::newRow("characters no file takes") << u"a:b?<c>.xlsx"_s << u"a_b__c_.xlsx"_s;
     }
+    // A document is copied into the scratch folder and shown; an earlier
+    // file of that name (another attachment of the same title) is left alone.
     void documentsOpenFromTheScratchFolder()
     {
         QFETCH(QString, stored);
@@ -39,14 +43,17 @@ private slots:
         platform::AppPaths paths(dir.path());
         testing::RecordingShell shell;
         testing::ScriptedFileDialogs dialogs;
-        const QString target = paths.scratchFolder() + u"/"_s + copy;
-        QFile old(target);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("a much longer earlier copy");
-        old.close();
+        const QDir scratch(paths.scratchFolder());
         QCOMPARE(platform::openStoredFile(nullptr, stored, "abc", paths, shell, dialogs), StoredFileOutcome::Opened);
-        QCOMPARE(shell.opened, QStringList{target});
-        QCOMPARE(contentOf(target), QByteArray("abc"));
+        QString written;
+        QCOMPARE(platform::openStoredFile(nullptr, stored, "xyz", paths, shell, dialogs, nullptr, &written),
+                 StoredFileOutcome::Opened);
+        const QString second = copy.contains(u'.') ? copy.section(u'.', 0, -2) + u"(2)."_s + copy.section(u'.', -1)
+                                                   : copy + u"(2)"_s;
+        QCOMPARE(shell.opened, (QStringList{scratch.filePath(copy), scratch.filePath(second)}));
+        QCOMPARE(written, scratch.filePath(second));
+        QCOMPARE(contentOf(scratch.filePath(copy)), QByteArray("abc"));
+        QCOMPARE(contentOf(scratch.filePath(second)), QByteArray("xyz"));
         QVERIFY(dialogs.asked.isEmpty());
         QVERIFY(shell.started.isEmpty());
     }
@@ -57,6 +64,7 @@ private slots:
         QTest::addColumn<bool>("cancel");
         QTest::newRow("program") << u"setup.exe"_s << false;
         QTest::newRow("script") << u"run.bat"_s << false;
+        QTest::newRow("shortcut") << u"桌面.lnk"_s << false;
         QTest::newRow("web page") << u"a.html"_s << false;
         QTest::newRow("no type") << u"README"_s << false;
         QTest::newRow("cancelled") << u"setup.exe"_s << true;
@@ -69,16 +77,62 @@ private slots:
         platform::AppPaths paths(dir.path());
         testing::RecordingShell shell;
         testing::ScriptedFileDialogs dialogs;
-        const QString picked = dir.filePath(u"picked.bin"_s);
+        testing::RecordingMessages messages;
+        QDir(dir.path()).mkdir(u"picked"_s);
+        const QString picked = dir.filePath(u"picked"_s);
         dialogs.answers = {cancel ? QString() : picked};
-        const auto outcome = platform::openStoredFile(nullptr, stored, "MZ", paths, shell, dialogs);
+        const auto outcome = platform::openStoredFile(nullptr, stored, "MZ", paths, shell, dialogs, &messages);
         QCOMPARE(outcome, cancel ? StoredFileOutcome::Cancelled : StoredFileOutcome::Saved);
         QCOMPARE(dialogs.asked.size(), 1);
-        QCOMPARE(dialogs.asked.first().purpose, platform::FileDialogRequest::Purpose::Save);
+        QCOMPARE(dialogs.asked.first().purpose, platform::FileDialogRequest::Purpose::Folder);
         QVERIFY(shell.opened.isEmpty());
         QVERIFY(shell.started.isEmpty());
-        QCOMPARE(contentOf(picked), cancel ? QByteArray("<missing>") : QByteArray("MZ"));
+        const QString target = QDir(picked).filePath(stored);
+        QCOMPARE(contentOf(target), cancel ? QByteArray("<missing>") : QByteArray("MZ"));
+        QCOMPARE(messages.texts(), cancel ? QStringList{}
+                                          : QStringList{platform::storedFileTexts::savedElsewhere.arg(
+                                                QDir::toNativeSeparators(target))});
         QVERIFY(!QFile::exists(paths.scratchFolder() + u"/"_s + stored));
+    }
+
+    // A file on disk: documents shown where they are, others copied.
+    void filesOnDisk()
+    {
+        QTemporaryDir dir;
+        testing::RecordingShell shell;
+        testing::ScriptedFileDialogs dialogs;
+        const QString doc = dir.filePath(u"a.docx"_s);
+        const QString exe = dir.filePath(u"b.exe"_s);
+        for (const QString& p : {doc, exe}) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        QDir(dir.path()).mkdir(u"out"_s);
+        dialogs.answers = {dir.filePath(u"out"_s)};
+        QCOMPARE(platform::openFileOnDisk(nullptr, doc, shell, dialogs), StoredFileOutcome::Opened);
+        QCOMPARE(platform::openFileOnDisk(nullptr, exe, shell, dialogs), StoredFileOutcome::Saved);
+        QCOMPARE(shell.opened, QStringList{doc});
+        QCOMPARE(contentOf(dir.filePath(u"out/b.exe"_s)), QByteArray("x"));
+    }
+
+    void safeNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << u"计划"_s << u"doc"_s << u"计划.doc"_s;
+        QTest::newRow("separators in title") << u"../../a\\b"_s << u"txt"_s << u".._.._a_b.txt"_s;
+        QTest::newRow("dots only") << u".."_s << u"exe"_s << u"附件.exe"_s;
+        QTest::newRow("empty title") << QString() << u"README"_s << u"附件.README"_s;
+        QTest::newRow("extension with path") << u"a"_s << u"../x"_s << u"a.x"_s;
+    }
+    void safeNames()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, extension);
+        QFETCH(QString, name);
+        QCOMPARE(platform::safeFileName(title, extension), name);
     }
 };
 

@@ -22,6 +22,12 @@ public:
             throw *failure;
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
+    // Several files: one scripted answer holding the paths one per line.
+    QStringList chooseFiles(QWidget* parent, const platform::FileDialogRequest& request) override
+    {
+        const QString answer = chooseFile(parent, request);
+        return answer.isEmpty() ? QStringList{} : answer.split(u'\n');
+    }
     void clear() { asked.clear(); answers.clear(); failure.reset(); }
 
     QList<platform::FileDialogRequest> asked;

@@ -822,3 +822,12 @@ INSERT INTO 凭证自定义格式内容 (格式ID, 内容, L, T, W, 行, 字体,
     ((SELECT MIN(ID) FROM 凭证自定义格式), '制单人', 150, 125, 30, 1, '宋体', 10.5, 0),
     ((SELECT MIN(ID) FROM 凭证自定义格式), '报销人', 185, 125, 30, 1, '宋体', 10.5, 0)
 GO
+-- The attachments every 会议纪要 must carry: a sign-in sheet and the agenda
+INSERT INTO XZ文件附件模板 (文件编号, 模板标题, 模板文件类型, 模板内容) VALUES
+    ('JY01', '参会人员签到表', 'csv', 0xE5A793E5908D2CE983A8E997A82CE7ADBEE588B00D0A),
+    ('JY01', '会议议程', 'txt', 0xE4B880E38081E5BC80E5B9950D0A)
+GO
+-- Each seal is kept by the post that holds it, in that post's department
+UPDATE XZ印章设置 SET 岗位 = 岗位编号,
+    部门 = (SELECT p.职能部门代号 FROM 岗位信息new p WHERE p.岗位代号 = XZ印章设置.岗位编号)
+GO

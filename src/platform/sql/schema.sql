@@ -597,7 +597,7 @@ CREATE TABLE XZ文件记录 (
     月 INT NULL,
     日 INT NULL,
     分隔符 NVARCHAR(10) NULL,
-    流水号 SMALLINT NULL,
+    流水号 INT NULL,
     文件类型 NVARCHAR(20) NULL,
     审批文件 INT NULL DEFAULT 0,
     是否通知 INT NULL DEFAULT 0,
@@ -1039,7 +1039,9 @@ CREATE TABLE XZ印章设置 (
     名称 NVARCHAR(50) NOT NULL,
     印章图片 VARBINARY(MAX) NULL,
     岗位编号 NVARCHAR(20) NULL,
-    作废日期 DATETIME NULL
+    作废日期 DATETIME NULL,
+    部门 NVARCHAR(20) NULL,
+    岗位 NVARCHAR(20) NULL
 )
 GO
 CREATE TABLE XZ文件模板 (
@@ -1294,4 +1296,21 @@ CREATE TABLE 凭证自定义格式内容 (
 )
 GO
 CREATE INDEX IX_凭证自定义格式内容_格式ID ON 凭证自定义格式内容 (格式ID)
+GO
+-- Document records: a number is given once (drafts without one yet are
+-- allowed); the attachment templates every document of a name must carry
+-- (kept by other programs and read here)
+CREATE UNIQUE INDEX UX_XZ文件记录_编号 ON XZ文件记录 (编号) WHERE 编号 IS NOT NULL
+GO
+CREATE INDEX IX_XZ文件记录_文头 ON XZ文件记录 (文头, 年, 月, 流水号)
+GO
+CREATE TABLE XZ文件附件模板 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    文件编号 NVARCHAR(20) NOT NULL,
+    模板标题 NVARCHAR(200) NULL,
+    模板文件类型 NVARCHAR(20) NULL,
+    模板内容 VARBINARY(MAX) NULL
+)
+GO
+CREATE INDEX IX_XZ文件附件模板_文件编号 ON XZ文件附件模板 (文件编号)
 GO

@@ -1,0 +1,150 @@
+#include "documents/FileCabinetService.h"
+#include "documents/frmXZ文件柜.h"
+#include "platform/AppError.h"
+#include "support/TestDb.h"
+#include "WidgetLookup.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using documents::CabinetPeriod;
+using documents::FileCabinetService;
+using testsupport::child;
+
+Q_DECLARE_METATYPE(documents::CabinetPeriod)
+
+namespace {
+const QDate cabinetToday(2025, 3, 20);
+}
+
+// Documents A to H of two types (公文: names N1 and the withdrawn N2; 会议:
+// N3) drafted by U1 and U2, sent at the given moments.
+class TestFileCabinet : public QObject {
+    Q_OBJECT
+    testing::TestDb db_{testing::TestDb::Content::SchemaOnly};
+
+    void addDocument(const QString& number, const QString& name, int serial, const QString& drafter,
+                     const QVariant& sent, int ended, int voided, const QString& title)
+    {
+        db_.db().exec(u"INSERT INTO XZ文件记录 (编号, 文件类型, 流水号, 拟稿人, 发送日期, 是否发送, 是否结束, 是否作废, 文件标题,"
+                      " 部门, 拟稿日期) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'D1', '2025-03-01')"_s,
+                      {number, name, serial, drafter, sent, sent.isNull() ? 0 : 1, ended, voided, title});
+    }
+
+private slots:
+    void init()
+    {
+        db_.reset();
+        db_.clock().fix(QDateTime(cabinetToday, QTime(15, 0)));
+        auto& db = db_.db();
+        db.exec(u"INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('T1', '公文'), ('T2', '会议')"_s);
+        db.exec(u"INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型, 撤消日期) VALUES ('N1', '请示', 'T1', NULL),"
+                " ('N2', '旧报告', 'T1', '2024-01-01'), ('N3', '纪要', 'T2', NULL)"_s);
+        db.exec(u"INSERT INTO 员工档案 (工号, 姓名) VALUES ('U1', '张三'), ('U2', '李四')"_s);
+        addDocument(u"A"_s, u"N1"_s, 1, u"U1"_s, u"2025-03-20 09:00:00"_s, 1, 0, u"年度计划"_s);
+        addDocument(u"B"_s, u"N2"_s, 2, u"U2"_s, u"2025-03-14 00:00:00"_s, 1, 0, u"旧事"_s);
+        addDocument(u"C"_s, u"N3"_s, 3, u"U1"_s, u"2025-03-13 23:59:00"_s, 1, 0, u"例会"_s);
+        addDocument(u"D"_s, u"N1"_s, 4, u"U1"_s, u"2025-03-20 10:00:00"_s, 1, 1, u"作废的"_s);
+        addDocument(u"E"_s, u"N1"_s, 5, u"U1"_s, u"2025-03-19 10:00:00"_s, 0, 0, u"在途中"_s);
+        addDocument(u"F"_s, u"N1"_s, 6, u"U2"_s, QVariant(), 0, 0, u"达标100%_率草稿"_s);
+        addDocument(u"G"_s, u"N1"_s, 7, u"U1"_s, u"2025-03-18 10:00:00"_s, 0, 0, u"达标100%_率"_s);
+        addDocument(u"H"_s, u"N1"_s, 8, u"U1"_s, u"2025-02-28 10:00:00"_s, 1, 0, u"达标100x率"_s);
+    }
+
+    void listing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<CabinetPeriod>("period");
+        QTest::addColumn<QString>("numbers");
+        QTest::newRow("all, week") << u"K"_s << CabinetPeriod::Week << u"A,B"_s;
+        QTest::newRow("all, day") << u"K"_s << CabinetPeriod::Day << u"A"_s;
+        QTest::newRow("all, month") << u"K"_s << CabinetPeriod::Month << u"A,B,C"_s;
+        QTest::newRow("type with a withdrawn name, week") << u"L$T1"_s << CabinetPeriod::Week << u"A,B"_s;
+        QTest::newRow("type, month") << u"L$T2"_s << CabinetPeriod::Month << u"C"_s;
+        QTest::newRow("name, week") << u"$N1"_s << CabinetPeriod::Week << u"A"_s;
+        QTest::newRow("name, week, none") << u"$N3"_s << CabinetPeriod::Week << QString();
+        QTest::newRow("name, month") << u"$N3"_s << CabinetPeriod::Month << u"C"_s;
+    }
+    void listing()
+    {
+        QFETCH(QString, key);
+        QFETCH(CabinetPeriod, period);
+        QFETCH(QString, numbers);
+        QStringList got;
+        for (const auto& r : FileCabinetService(db_.db()).list(documents::cabinetNodeOfKey(key), cabinetToday, period))
+            got << r.编号;
+        QCOMPARE(got.join(u','), numbers);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("drafter");
+        QTest::addColumn<QString>("numbers");
+        QTest::newRow("title with wildcards taken as typed") << u"U1"_s << QString() << u" 100%_ "_s << QString()
+                                                             << u"G"_s;
+        QTest::newRow("own draft found") << u"U2"_s << QString() << u"100%_"_s << QString() << u"F,G"_s;
+        QTest::newRow("other's draft hidden") << u"U1"_s << u"F"_s << QString() << QString() << QString();
+        QTest::newRow("quote in the number") << u"U1"_s << u"A' OR '1'='1"_s << QString() << QString() << QString();
+        QTest::newRow("drafter, any state but voided") << u"U2"_s << QString() << QString() << u"U1"_s
+                                                       << u"A,E,G,H,C"_s;
+    }
+    void search()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, number);
+        QFETCH(QString, title);
+        QFETCH(QString, drafter);
+        QFETCH(QString, numbers);
+        documents::CabinetSearch c;
+        if (!number.isEmpty())
+            c.编号 = number;
+        if (!title.isEmpty())
+            c.标题 = title;
+        if (!drafter.isEmpty())
+            c.拟稿人 = drafter;
+        QStringList got;
+        for (const auto& r : FileCabinetService(db_.db()).search(c, user))
+            got << r.编号;
+        QCOMPARE(got.join(u','), numbers);
+    }
+
+    void unknownNodeRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, documents::cabinetNodeOfKey(u"X1"_s));
+    }
+
+    // The window opens on the week of all finished documents; a search
+    // shows the names of the document names and the count.
+    void window()
+    {
+        db_.session().user.CurrentUserCode = u"U1"_s;
+        documents::frmXZ文件柜 w(db_.session());
+        auto* list = child<QTreeWidget>(w, u"ListView1"_s);
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(1)->text(3), u"旧报告"_s);
+        QCOMPARE(child<QLabel>(w, u"Label3"_s)->text(), u"文件数量：2 份"_s);
+        QCOMPARE(child<QTreeWidget>(w, u"TreeView1"_s)->topLevelItemCount(), 3);
+        w.Command4_Click();
+        child<QCheckBox>(w, u"chkBT"_s)->setChecked(true);
+        child<QLineEdit>(w, u"Text2"_s)->setText(u"达标"_s);
+        w.Command2_Click();
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(3), u"请示"_s);
+        QCOMPARE(child<QLabel>(w, u"Label3"_s)->text(), u"文件数量：2 份"_s);
+        w.ListView1_ColumnClick(0);
+        QCOMPARE(list->topLevelItem(0)->text(0), u"H"_s);
+        child<QCheckBox>(w, u"chkNGPerson"_s)->setChecked(true);
+        w.Command2_Click();
+        QCOMPARE(db_.messages().texts().last(), documents::texts::cabinetChooseDrafter);
+    }
+};
+
+QTEST_MAIN(TestFileCabinet)
+#include "test_FileCabinet.moc"

@@ -1,0 +1,172 @@
+#include "documents/SentDocumentService.h"
+#include "documents/frmXZ已发文件箱.h"
+#include "platform/AppPaths.h"
+#include "support/TestDb.h"
+#include "WidgetLookup.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using documents::SentRouteStep;
+using testsupport::child;
+
+Q_DECLARE_METATYPE(QList<documents::SentRouteStep>)
+
+namespace {
+
+SentRouteStep routeStep(int order, const QString& post, const QString& holder, bool answered, bool read)
+{
+    SentRouteStep s;
+    s.顺序 = order;
+    s.部门名称 = u"办公室"_s;
+    s.岗位名称 = post;
+    s.姓名 = holder;
+    if (answered)
+        s.回复日期 = QDateTime(QDate(2025, 3, 21), QTime(9, 0));
+    s.已查阅 = read;
+    return s;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write fixture file");
+}
+
+} // namespace
+
+class TestSentDocumentView : public QObject {
+    Q_OBJECT
+    testing::TestDb db_{testing::TestDb::Content::SchemaOnly};
+    qint64 document_ = 0;
+
+private slots:
+    void init()
+    {
+        db_.reset();
+        auto& db = db_.db();
+        db.exec(u"INSERT INTO XZ文件类型 (类型编号, 类型名称) VALUES ('T1', '公文')"_s);
+        db.exec(u"INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型) VALUES ('N1', '通知', 'T1')"_s);
+        db.exec(u"INSERT INTO 员工档案 (工号, 姓名) VALUES ('U1', '张三'), ('U2', '李四'), ('U3', '王五')"_s);
+        db.exec(u"INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D1', '办公室')"_s);
+        db.exec(u"INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号) VALUES ('P1', '主任', 'D1'),"
+                " ('P2', '秘书', 'D1'), ('P3', '司机', 'D1')"_s);
+        // P2 has two holders, P3 none.
+        db.exec(u"INSERT INTO 岗位员工new (员工代号, 岗位代号, 离岗日期) VALUES ('U1', 'P1', NULL), ('U2', 'P2', NULL),"
+                " ('U3', 'P2', NULL), ('U3', 'P3', '2024-01-01')"_s);
+        document_ = db.insert(
+            u"INSERT INTO XZ文件记录 (编号, 文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 拟稿日期, 发送日期,"
+            " 紧急程度, 文件类型, 流转类型, 是否发送, 是否结束) VALUES ('W-001', '放假通知', 'HTML',"
+            " '<p>正文<img src=\"fileimg/a.png\"><img src=\"fileimg/b.png\"></p>', 'D1', 'P1', 'U1', '2025-03-18',"
+            " '2025-03-19 10:00:00', '一般', 'N1', '单级', 1, 1)"_s,
+            {}, u"UniqueID"_s);
+        db.exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否查阅, 回复日期, 回复内容, 盖章环节) VALUES"
+                " (?, 'D1', 'P1', -1, 1, '2025-03-19 11:00:00', '同意盖章', 1),"
+                " (?, 'D1', 'P2', 0, 1, '2025-03-20 09:00:00', NULL, 0),"
+                " (?, 'D1', 'P3', 0, 0, NULL, NULL, 0)"_s,
+                {document_, document_, document_});
+        db.exec(u"INSERT INTO XZ文件记录图片 (FileID, ImageName, Image) VALUES (?, 'fileimg/a.png', ?),"
+                " (?, 'fileimg/b.png', ?), (?, '../evil.png', ?)"_s,
+                {document_, QByteArray("PNGDATA-A"), document_, QByteArray("PNGDATA-B"), document_,
+                 QByteArray("PNGDATA-X")});
+        db.exec(u"INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容) VALUES (?, '名单', 'xlsx', ?),"
+                " (?, '名单', 'xlsx', ?), (?, '空的', 'doc', NULL)"_s,
+                {document_, QByteArray("X1"), document_, QByteArray("X2"), document_});
+    }
+
+    void routeText_data()
+    {
+        QTest::addColumn<QList<SentRouteStep>>("steps");
+        QTest::addColumn<bool>("parallel");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("no rows") << QList<SentRouteStep>{} << true << QString() << QString() << u"结束"_s;
+        QTest::newRow("parallel, all read")
+            << QList<SentRouteStep>{routeStep(0, u"主任"_s, u"张三"_s, true, true)} << true << u"单级流转"_s
+            << u"处理结束"_s << u"→办公室-主任(张三)\r\n结束"_s;
+        QTest::newRow("parallel after a seal row, one unread")
+            << QList<SentRouteStep>{routeStep(-1, u"主任"_s, u"张三"_s, true, true),
+                                    routeStep(0, u"司机"_s, QString(), false, false)}
+            << true << u"单级流转"_s << u"尚未全部查阅或回复"_s
+            << u"→办公室-主任(张三)\r\n→办公室-司机()\r\n结束"_s;
+        QTest::newRow("step by step, one waiting")
+            << QList<SentRouteStep>{routeStep(1, u"主任"_s, u"张三"_s, true, true),
+                                    routeStep(2, u"秘书"_s, u"李四"_s, false, true)}
+            << false << u"多级流转"_s << u"流转中"_s << u"办公室-主任(张三)\r\n↓\r\n办公室-秘书(李四)\r\n↓\r\n结束"_s;
+        QTest::newRow("step by step, done")
+            << QList<SentRouteStep>{routeStep(1, u"主任"_s, u"张三"_s, true, true)} << false << u"多级流转"_s
+            << u"流转结束"_s << u"办公室-主任(张三)\r\n↓\r\n结束"_s;
+    }
+    void routeText()
+    {
+        QFETCH(QList<SentRouteStep>, steps);
+        QFETCH(bool, parallel);
+        QFETCH(QString, kind);
+        QFETCH(QString, state);
+        QFETCH(QString, path);
+        const auto text = documents::sentRouteText(steps, parallel);
+        QCOMPARE(text.kind, kind);
+        QCOMPARE(text.state, state);
+        QCOMPARE(text.path, path);
+    }
+
+    void urgencyWords()
+    {
+        QCOMPARE(documents::Str紧急程度(1), u"紧急"_s);
+        QCOMPARE(documents::Str紧急程度(3), u"一般"_s);
+        QCOMPARE(documents::Str紧急程度(4), QString());
+    }
+
+    // The view shows the planned form, every holder and the vacant post;
+    // closing removes its page, the pictures it added and the attachment
+    // copies it opened, and leaves a picture that was there before.
+    void viewAndCleanUp()
+    {
+        const QString folder = db_.paths().folder(u"HTMLTemplate"_s);
+        const QString deskPicture = folder + u"/fileimg/a.png"_s;
+        writeBytes(deskPicture, "DESK-OWN");
+        auto* view = new documents::frmXZ已发文件箱(db_.session());
+        view->显示文件ID = document_;
+        view->Form_Load();
+        QCOMPARE(child<QLabel>(*view, u"lblTitle"_s)->text(), u"公文-通知"_s);
+        QCOMPARE(child<QLabel>(*view, u"lblType"_s)->text(), u"单级流转"_s);
+        QCOMPARE(child<QLabel>(*view, u"lblFileState"_s)->text(), u"尚未全部查阅或回复"_s);
+        QCOMPARE(child<QLineEdit>(*view, u"txtEndDate"_s)->text(), u"无"_s);
+        QCOMPARE(child<QTextEdit>(*view, u"txtPath"_s)->toPlainText(),
+                 u"→办公室-主任(张三)\n→办公室-秘书(李四)\n→办公室-秘书(王五)\n→办公室-司机()\n结束"_s);
+        auto* answers = child<QListWidget>(*view, u"lstSuggest"_s);
+        QCOMPARE(answers->count(), 3);
+        answers->setCurrentRow(0);
+        view->lstSuggest_DblClick();
+        QCOMPARE(child<QTextEdit>(*view, u"Text2"_s)->toPlainText(), u"同意盖章"_s);
+        QCOMPARE(child<QLabel>(*view, u"Label1"_s)->text(), u"办公室-主任  "_s);
+        QCOMPARE(db_.bodyViews().last()->navigated, QStringList{folder + u"/CL.Html"_s});
+        QVERIFY(QFile::exists(folder + u"/fileimg/b.png"_s));
+        QVERIFY(!QFile::exists(db_.paths().programFolder() + u"/evil.png"_s));
+
+        auto* files = child<QListWidget>(*view, u"lstAccessory"_s);
+        QCOMPARE(files->item(0)->text(), u"附件1.名单"_s);
+        for (int i : {0, 1, 2}) {
+            files->setCurrentRow(i);
+            view->lstAccessory_DblClick();
+        }
+        const QDir scratch(db_.paths().scratchFolder());
+        QCOMPARE(db_.shell().opened, (QStringList{scratch.filePath(u"名单.xlsx"_s), scratch.filePath(u"名单(2).xlsx"_s)}));
+        view->close();
+        delete view;
+        QVERIFY(!QFile::exists(folder + u"/CL.Html"_s));
+        QVERIFY(!QFile::exists(folder + u"/fileimg/b.png"_s));
+        QVERIFY(!QFile::exists(scratch.filePath(u"名单.xlsx"_s)));
+        QVERIFY(QFile::exists(deskPicture));
+    }
+};
+
+QTEST_MAIN(TestSentDocumentView)
+#include "test_SentDocumentView.moc"
