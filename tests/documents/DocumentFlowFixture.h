@@ -40,14 +40,18 @@ inline void freshCase(testing::TestDb& db)
 enum class Kind { Approval, Circulation, Notice, Announcement };
 
 // A document drafted by U0 at P0; sent unless `draft`.
+// Numbers are unique once given: each sent fixture document gets its own,
+// drafts none.
+inline int documentNumberSerial = 0;
+
 inline qint64 addDocument(platform::Db& db, const QString& flow, Kind kind, const QString& seal = {},
                           bool draft = false, const QString& templateKind = u"RTF"_s)
 {
     return db.insert(
         u"INSERT INTO XZ文件记录 (编号, 文件标题, 流转类型, 审批文件, 是否通知, 是否公告, 印章名称, 拟稿人, 部门, 岗位,"
-        " 是否发送, 发送日期, 是否结束, 模板类型, 文件内容, 允许修改) VALUES ('N1', '标题', ?, ?, ?, ?, ?, 'U0', 'D2',"
+        " 是否发送, 发送日期, 是否结束, 模板类型, 文件内容, 允许修改) VALUES (?, '标题', ?, ?, ?, ?, ?, 'U0', 'D2',"
         " 'P0', ?, ?, 0, ?, '正文', 1)"_s,
-        {flow, kind == Kind::Approval ? 1 : 0, kind == Kind::Notice ? 1 : 0, kind == Kind::Announcement ? 1 : 0,
+        {draft ? QVariant() : QVariant(u"N"_s + QString::number(++documentNumberSerial)), flow, kind == Kind::Approval ? 1 : 0, kind == Kind::Notice ? 1 : 0, kind == Kind::Announcement ? 1 : 0,
          seal.isEmpty() ? QVariant() : QVariant(seal), draft ? 0 : 1,
          draft ? QVariant() : QVariant(QDateTime(QDate(2026, 3, 1), QTime(9, 0))), templateKind},
         u"UniqueID"_s);

@@ -167,14 +167,20 @@ private slots:
         QCOMPARE(s1->TemplateKind, u"RTF"_s);
     }
 
-    // A name code kept twice in XZ文件名称 lists its documents once.
+    // A name code kept twice in XZ文件名称 lists its documents once, and
+    // documents are told apart by key, not number.
     void sentBoxDistinctByKey()
     {
         db().exec(u"INSERT INTO XZ文件名称 (文件编号, 文件名称, 文件类型) VALUES ('QS01', '请示二', 'T1')"_s);
-        doc(u"S1"_s, u"P01"_s, u"U1"_s, folderNow.addDays(-10));   // another document, same number
+        // Two sent documents that carry no number yet: neighbours with equal
+        // numbers are still two documents.
+        const QVariantMap noNumber{{u"编号"_s, QVariant()}};
+        doc(u"X1"_s, u"P01"_s, u"U1"_s, folderNow.addDays(-10), noNumber);
+        doc(u"X2"_s, u"P01"_s, u"U1"_s, folderNow.addDays(-11), noNumber);
         const documents::SentBox box = service().sentBox(posts_, u"U1"_s);
-        QCOMPARE(box.all.size(), 7);
-        QCOMPARE(numbersOf(box.all).count(u"S1"_s), 2);
+        QCOMPARE(box.all.size(), 8);
+        QCOMPARE(numbersOf(box.all).count(u"S1"_s), 1);
+        QCOMPARE(numbersOf(box.all).count(QString()), 2);
     }
 
     void sentBoxSorting_data()
