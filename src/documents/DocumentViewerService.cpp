@@ -22,9 +22,10 @@ namespace {
 const QString viewerRowColumns =
     u"d.UniqueID, d.编号, d.关联文件ID, d.文件类型, d.文件标题, d.部门, d.岗位, d.拟稿人, d.拟稿日期,"
     " d.发送日期 AS 发件时间, d.到期日期, d.流转类型, d.是否通知, d.是否公告, d.模板类型, d.紧急程度,"
-    " d.印章名称, d.审批文件, d.允许修改, b.职能部门名称 AS 发件部门, e.姓名 AS 发件人,"
+    " d.印章名称, d.审批文件, d.允许修改, b.职能部门名称 AS 发件部门, e.姓名 AS 发件人, p.岗位名称 AS 发件岗位,"
     " CASE WHEN EXISTS (SELECT 1 FROM XZ文件附件 a WHERE a.行政文件ID = d.UniqueID) THEN 1 ELSE 0 END AS 有附件"_s;
 const QString viewerRowJoins = u" LEFT JOIN 职能部门new b ON d.部门 = b.职能部门编号"
+                               " LEFT JOIN 岗位信息new p ON d.岗位 = p.岗位代号"
                                " LEFT JOIN 员工档案 e ON d.拟稿人 = e.工号"_s;
 const QString viewerStepColumns = u", f.是否查阅, f.送达时间, f.回复日期, f.附加顺序, f.顺序, f.是否主送,"
                                   " f.盖章环节, f.UniqueID AS 流转情况ID, f.回复内容, f.统一回复"_s;

@@ -5,6 +5,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -38,11 +40,19 @@ constexpr std::initializer_list<const char*> settingsOrder = {
 // A Word package opened in memory.
 class WordPackageInMemory {
 public:
-    explicit WordPackageInMemory(const QByteArray& bytes) : bytes_(bytes)
+    explicit WordPackageInMemory(const QByteArray& bytes)
     {
         zip_error_t error;
         zip_error_init(&error);
-        source_ = zip_source_buffer_create(bytes_.constData(), zip_uint64_t(bytes_.size()), 0, &error);
+        // The source owns a copy of its own: libzip rewrites and frees its
+        // buffers when the package is written back.
+        void* copy = std::malloc(std::max<size_t>(size_t(bytes.size()), 1));
+        if (!copy)
+            throw platform::RuleError(texts::notWordPackage);
+        std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
+        source_ = zip_source_buffer_create(copy, zip_uint64_t(bytes.size()), 1, &error);
+        if (!source_)
+            std::free(copy);
         if (source_)
             zip_ = zip_open_from_source(source_, ZIP_CHECKCONS, &error);
         zip_error_fini(&error);
@@ -108,7 +118,6 @@ public:
     }
 
 private:
-    QByteArray bytes_;
     zip_source_t* source_ = nullptr;
     zip_t* zip_ = nullptr;
 };
