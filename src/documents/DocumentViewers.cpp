@@ -381,7 +381,11 @@ void DocumentViewers::审批意见打印(ViewerKind kind, bool ownOnly)
             page = opinionTemplatePage(pageTemplate, service_.opinionParticulars(v->documentId()), rows,
                                        service_.opinionSignatures());
         } else {
-            const QString body = v->document().isRichText() ? rtfhtml::RtfToHtml(v->richText()) : v->shownBody();
+            // The page is as wide as the body's widest box in centimetres, so
+            // a converted table takes its true width.
+            const QString body = v->document().isRichText()
+                ? rtfhtml::RtfToHtml(v->richText(), rtfhtml::DocumentWindow::OfficeDesk, rtfhtml::screenTwipsPerPixel)
+                : v->shownBody();
             page = opinionPage(body, rows);
         }
         showPreviewPage(rtfhtml::WritePageFile(s_.paths(), rtfhtml::PageFile::OpinionPrint, page));

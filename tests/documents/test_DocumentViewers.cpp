@@ -334,6 +334,22 @@ private slots:
         QVERIFY(!desk->viewers->preview()->isVisible());
     }
 
+    // A rich-text table 25 cm wide (14175 twips) makes the opinion table as wide.
+    void opinionSheetOfWideRichTextTable()
+    {
+        const qint64 id = addDocument(u"RTF"_s, u"{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
+                                                 "\\viewkind4\\pard A\r\n"
+                                                 "\\trowd\\trgaph108\\cellx14175\\pard\\intbl B\\cell\\row\r\n}"_s);
+        addStep(id, u"GW001"_s, 1);
+        auto desk = openDesk();
+        QVERIFY(desk->viewers->openFromFolder(FolderList::Sent, id));
+        desk->viewers->审批意见打印(ViewerKind::Folder);
+        const QString page = platform::decodePageFile(
+            viewerFile(db_.paths().folder(u"HTMLTemplate"_s) + u"/RTFToHtml.Html"_s));
+        QVERIFY2(page.contains(u"width:945px"_s), qPrintable(page));
+        QVERIFY2(page.contains(u"width:25cm;border-top-style"_s), qPrintable(page));
+    }
+
     // The template page: Null particulars print as blanks.
     void opinionTemplateWithNulls()
     {
