@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 using namespace Qt::StringLiterals;
@@ -327,6 +328,82 @@ bool DocumentViewerService::canReReview(qint64 documentId, qint64 order, int add
         return false;
     const QVariant last = db_.scalar(u"SELECT MAX(顺序) FROM XZ文件流转情况 WHERE 文件ID = ?"_s, {documentId});
     return !last.isNull() && last.toLongLong() == order;
+}
+
+void DocumentViewerService::saveEditedBody(qint64 documentId, const QString& body, const QStringList& posts)
+{
+    if (body.trimmed().isEmpty())
+        throw platform::RuleError(texts::emptyBodyNotSaved);
+    if (posts.isEmpty())
+        throw platform::RuleError(texts::bodyNotEditable);
+    QVariantList values{body, body, documentId};
+    for (const QString& p : posts)
+        values << p;
+    if (db_.exec(u"UPDATE XZ文件记录 SET 文件修改内容 = ?, 文件内容 = ? WHERE UniqueID = ? AND COALESCE(允许修改, 0) <> 0"
+                 " AND EXISTS (SELECT 1 FROM XZ文件流转情况 f WHERE f.文件ID = XZ文件记录.UniqueID AND f.是否主送 = 1"
+                 " AND f.岗位 IN ("_s
+                     + placeMarks(int(posts.size())) + u"))"_s,
+                 values)
+        != 1)
+        throw platform::RuleError(texts::bodyNotEditable);
+}
+
+BodyPlaceholderValues DocumentViewerService::draftPlaceholderValues(qint64 documentId, const QDate& today)
+{
+    const auto r = db_.first(
+        u"SELECT d.文件标题, d.拟稿日期, d.到期日期, d.紧急程度, e.姓名, e.英文名, b.职能部门名称, p.岗位名称,"
+        " (SELECT COUNT(*) FROM XZ文件附件 a WHERE a.行政文件ID = d.UniqueID AND a.原附件ID IS NULL) AS 附件数量,"
+        " rb.职能部门名称 AS 审批部门, rp.岗位名称 AS 审批岗位, re.姓名 AS 审批人, re.英文名 AS 审批人Eng"
+        " FROM XZ文件记录 d LEFT JOIN 员工档案 e ON d.拟稿人 = e.工号"
+        " LEFT JOIN 职能部门new b ON d.部门 = b.职能部门编号 LEFT JOIN 岗位信息new p ON d.岗位 = p.岗位代号"
+        " LEFT JOIN 岗位信息new rp ON d.收件岗位 = rp.岗位代号 LEFT JOIN 职能部门new rb ON rp.职能部门代号 = rb.职能部门编号"
+        " LEFT JOIN 员工档案 re ON rp.工号 = re.工号 WHERE d.UniqueID = ?"_s,
+        {documentId});
+    BodyPlaceholderValues v;
+    v.发送日期 = QLocale(QLocale::Chinese, QLocale::China).toString(today, QLocale::ShortFormat);
+    if (!r)
+        return v;
+    const auto day = [&](const QString& c) {
+        const QDateTime t = r->dateTime(c);
+        return t.isValid() ? t.toString(u"yyyy-MM-dd"_s) : QString();
+    };
+    v.标题 = r->text(u"文件标题"_s);
+    v.拟稿人 = r->text(u"姓名"_s);
+    v.拟稿日期 = day(u"拟稿日期"_s);
+    v.拟稿人Eng = r->text(u"英文名"_s);
+    v.拟稿部门 = r->text(u"职能部门名称"_s);
+    v.拟稿岗位 = r->text(u"岗位名称"_s);
+    v.到期日期 = day(u"到期日期"_s);
+    v.紧急程度 = r->text(u"紧急程度"_s);
+    v.附件数量 = QString::number(r->integer(u"附件数量"_s));
+    v.审批部门 = r->text(u"审批部门"_s);
+    v.审批岗位 = r->text(u"审批岗位"_s);
+    v.审批人 = r->text(u"审批人"_s);
+    v.审批人Eng = r->text(u"审批人Eng"_s);
+    return v;
+}
+
+void DocumentViewerService::sendBodies(qint64 documentId, const BodyPlaceholderValues& values)
+{
+    platform::Transaction tx(db_);
+    const auto doc = db_.first(u"SELECT 模板类型, 文件内容 FROM XZ文件记录 WHERE UniqueID = ? AND COALESCE(是否发送, 0) = 0"_s,
+                               {documentId});
+    if (!doc)
+        throw platform::RuleError(texts::draftAlreadySent);
+    int changed = 0;
+    if (doc->text(u"模板类型"_s) == u"RTF"_s) {
+        changed = db_.exec(u"UPDATE XZ文件记录 SET 文件修改内容 = 文件内容, 是否发送 = 1, 发送日期 = GETDATE()"
+                           " WHERE UniqueID = ? AND COALESCE(是否发送, 0) = 0"_s,
+                           {documentId});
+    } else {
+        const QString filled = fillPlaceholders(doc->text(u"文件内容"_s), values);
+        changed = db_.exec(u"UPDATE XZ文件记录 SET 文件修改内容 = ?, 文件内容 = ?, 是否发送 = 1, 发送日期 = GETDATE()"
+                           " WHERE UniqueID = ? AND COALESCE(是否发送, 0) = 0"_s,
+                           {filled, freezeFields(filled), documentId});
+    }
+    if (changed != 1)
+        throw platform::RuleError(texts::draftAlreadySent);
+    tx.commit();
 }
 
 QString DocumentViewerService::opinionTemplate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/BodyMarkup.h"
 #include "documents/DeskState.h"
 #include "documents/OpinionSheet.h"
 
@@ -90,6 +91,12 @@ struct WrittenPictures {
     QStringList refused;      // stored names that are not plain relative paths
 };
 
+namespace texts {
+inline const QString bodyNotEditable = QStringLiteral("这个文件的正文不允许您修改，正文没有保存。");
+inline const QString emptyBodyNotSaved = QStringLiteral("正文为空，没有保存。");
+inline const QString draftAlreadySent = QStringLiteral("这个文件已经发送过了。");
+}
+
 // The desk list row a user opened, checked again against the database.
 enum class OpenCheck { Current, Changed };
 
@@ -153,6 +160,21 @@ public:
     // 附加顺序): the next row of the route (or, for an added step, his own
     // step) still waits, or his main step is the route's last.
     bool canReReview(qint64 documentId, qint64 order, int addedOrder);
+
+    // Stores the body a recipient edited into both body columns: only a
+    // document that allows it, for a main recipient at one of the posts, and
+    // never an empty body (RuleError, nothing written).
+    void saveEditedBody(qint64 documentId, const QString& body, const QStringList& posts);
+    // The values of a draft's body placeholders when it is sent from the
+    // desk: its own row, the drafter and the receiving post's holder; the
+    // send date in the short form of a Chinese desktop.
+    BodyPlaceholderValues draftPlaceholderValues(qint64 documentId, const QDate& today);
+    // Marks a draft sent (the server's date and time) and stores its bodies:
+    // an HTML body with its placeholders filled as the working copy and,
+    // frozen, as the distributed body; a rich-text body copied into the
+    // working copy. Joins the caller's transaction; a draft sent already is
+    // refused (RuleError).
+    void sendBodies(qint64 documentId, const BodyPlaceholderValues& values);
 
     // The print settings: the opinion template ("" when none) and whether
     // identity lines are printed.

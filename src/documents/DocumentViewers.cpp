@@ -6,6 +6,7 @@
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
 #include "platform/BodyView.h"
+#include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -333,6 +334,26 @@ void DocumentViewers::相关关联文件显示(qint64 relatedId)
     } catch (const platform::AppError& e) {
         report(e);
     }
+}
+
+// ---------------------------------------------------------------- bodies
+
+QString DocumentViewers::获取网页内容()
+{
+    return viewer(ViewerKind::Main)->shownBody();
+}
+
+void DocumentViewers::正文修改内容保存()
+{
+    DocumentViewer* v = viewer(ViewerKind::Main);
+    if (v->Label1(73)->property("Tag").toString() != u"1"_s)
+        return;
+    service_.saveEditedBody(v->documentId(), v->shownBody(), state_.MyPostsList);
+}
+
+void DocumentViewers::发送文件内容处理(qint64 documentId)
+{
+    service_.sendBodies(documentId, service_.draftPlaceholderValues(documentId, s_.clock().today()));
 }
 
 // ---------------------------------------------------------------- printing
