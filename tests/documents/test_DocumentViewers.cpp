@@ -1,4 +1,6 @@
+#include "documents/DeskListPanel.h"
 #include "documents/DocumentViewers.h"
+#include "documents/frmXZQuenlor.h"
 #include "documents/WordRevision.h"
 #include "platform/BodyView.h"
 #include "platform/Db.h"
@@ -156,6 +158,38 @@ private slots:
         QCOMPARE(back(u"SELECT 是否查阅, COALESCE(查阅人, ''), COALESCE(查阅人工号, '') FROM XZ文件流转情况 WHERE UniqueID = ?"_s,
                       {step}),
                  QStringList{readMark});
+    }
+
+    // On the desk of 李娜 (0003), the demo's rich-text request and HTML
+    // contact sheet: a click on a row's action word opens it.
+    void deskActionWordOpens()
+    {
+        db_.session().user.CurrentUserCode = u"0003"_s;
+        db_.session().user.CurrentUserName = u"李娜"_s;
+        documents::frmXZQuenlor desk(db_.session());
+        desk.resize(1200, 800);
+        desk.show();
+        desk.Form_Activate();
+        platform::FlexGrid* grid = desk.listPanel(DeskList::Approvals)->grid();
+        QStringList titles;
+        for (int r = 1; r < grid->rows(); ++r)
+            titles << grid->textMatrix(r, 3);
+        QCOMPARE(titles, (QStringList{u"关于调整物业服务中心节假日值班制度的请示"_s}));
+        grid->setRow(1);
+        grid->setCol(grid->cols() - 2);
+        desk.listGridClick(DeskList::Approvals);
+        documents::DocumentViewer* v = desk.viewers().viewer(ViewerKind::Main);
+        QVERIFY(v->isVisible());
+        QCOMPARE(v->header(0)->text(), titles.value(0));
+        QVERIFY(v->richTextBox()->toPlainText().contains(u"妥否，请批示。"_s));
+        QCOMPARE(v->Label1(74)->text(), u"1件"_s);
+
+        platform::FlexGrid* circulation = desk.listPanel(DeskList::Circulations)->grid();
+        QCOMPARE(circulation->rows(), 2);
+        circulation->setRow(1);
+        desk.openListRow(DeskList::Circulations);
+        QVERIFY(db_.bodyViews().last()->markup.contains(u"fileimg/demo_xfbs.png"_s));
+        QVERIFY(viewerFile(db_.paths().folder(u"HTMLTemplate"_s) + u"/fileimg/demo_xfbs.png"_s).startsWith("\x89PNG"));
     }
 
     // A row answered by someone else since the desk was read opens nothing,
