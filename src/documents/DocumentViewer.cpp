@@ -32,6 +32,15 @@ namespace {
 
 const QColor viewerLinkColour(0, 0, 255);
 
+// A caption that cannot act now is drawn on grey.
+void greyWhenDisabled(QLabel* label)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::Disabled, QPalette::Window, QColor(0xb8, 0xc4, 0xd0));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xee, 0xf1, 0xf4));
+    label->setPalette(p);
+}
+
 void writeViewerPage(const QString& path, const QString& body)
 {
     QSaveFile file(path);
@@ -71,6 +80,11 @@ ViewerActionBar::ViewerActionBar(QWidget* parent) : QWidget(parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 2);
     row->addStretch();
+    notice_ = new QLabel(u"灰色的操作尚未开放"_s, this);
+    notice_->setObjectName(u"actionsNotAvailable"_s);
+    notice_->setStyleSheet(u"color: #7d8b99;"_s);
+    notice_->hide();
+    row->addWidget(notice_);
 }
 
 QLabel* ViewerActionBar::addAction(int index, const QString& caption, const QString& objectName)
@@ -81,7 +95,8 @@ QLabel* ViewerActionBar::addAction(int index, const QString& caption, const QStr
     }, this);
     label->setObjectName(objectName.isEmpty() ? u"Label1(%1)"_s.arg(index) : objectName);
     label->setContentsMargins(6, 2, 6, 2);
-    static_cast<QHBoxLayout*>(layout())->insertWidget(layout()->count() - 1, label);
+    greyWhenDisabled(label);
+    static_cast<QHBoxLayout*>(layout())->insertWidget(layout()->count() - 2, label);
     labels_.insert(index, label);
     setAction(index, {});
     return label;
@@ -96,6 +111,10 @@ void ViewerActionBar::setAction(int index, std::function<void()> handler)
     handlers_.insert(index, std::move(handler));
     label->setEnabled(available);
     label->setToolTip(available ? QString() : actionNotAvailableYet);
+    bool someUnavailable = false;
+    for (auto it = labels_.cbegin(); it != labels_.cend(); ++it)
+        someUnavailable = someUnavailable || !handlers_.value(it.key());
+    notice_->setVisible(someUnavailable);
 }
 
 bool ViewerActionBar::isAvailable(int index) const
@@ -126,6 +145,7 @@ QLabel* DocumentViewer::caption(int index, const QString& text, std::function<vo
         }
     }, this);
     label->setContentsMargins(6, 2, 6, 2);
+    greyWhenDisabled(label);
     if (index >= 0) {
         label->setObjectName(u"Label1(%1)"_s.arg(index));
         labels_.insert(index, label);
@@ -141,7 +161,9 @@ void DocumentViewer::build()
     column->setContentsMargins(6, 6, 6, 6);
 
     auto* kindCaption = new QLabel(this);
-    kindCaption->setObjectName(u"Label1(%1)"_s.arg(names.kindCaption));
+    // The related-document viewer's caption has no name of its own on the desk.
+    kindCaption->setObjectName(kind_ == ViewerKind::Related ? u"relatedKindCaption"_s
+                                                            : u"Label1(%1)"_s.arg(names.kindCaption));
     QFont bold = kindCaption->font();
     bold.setBold(true);
     kindCaption->setFont(bold);
@@ -192,7 +214,7 @@ void DocumentViewer::build()
     });
     related->hide();
     tabs->addWidget(related);
-    tabs->addWidget(caption(main ? 51 : (kind_ == ViewerKind::Folder ? 153 : 171), u"打印"_s, [this] {
+    tabs->addWidget(caption(main ? 51 : (kind_ == ViewerKind::Folder ? 153 : -1), u"打印"_s, [this] {
         if (onPrintBody)
             onPrintBody();
     }));
@@ -214,7 +236,7 @@ void DocumentViewer::build()
         tabs->addWidget(update);
     }
     tabs->addStretch();
-    tabs->addWidget(caption(main ? 156 : (kind_ == ViewerKind::Folder ? 158 : 157), u"返回"_s, [this] {
+    tabs->addWidget(caption(kind_ == ViewerKind::Related ? 157 : -1, u"返回"_s, [this] {
         hide();
         if (onClose)
             onClose();

@@ -49,6 +49,7 @@ public:
 private:
     QHash<int, QLabel*> labels_;
     QHash<int, std::function<void()>> handlers_;
+    QLabel* notice_ = nullptr;   // says that the grey captions cannot act yet
 };
 
 inline const QString actionNotAvailableYet = QStringLiteral("尚未开放");
