@@ -11,6 +11,7 @@
 #include "platform/ShellService.h"
 #include "platform/StoredFile.h"
 #include "platform/UiHelpers.h"
+#include "shell/BlobTransfer.h"
 #include "shell/Session.h"
 
 #include <QBoxLayout>
@@ -20,7 +21,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QTextEdit>
 
@@ -41,13 +41,11 @@ void greyWhenDisabled(QLabel* label)
     label->setPalette(p);
 }
 
+// The page a body view shows: the body in UTF-8 behind a byte order mark,
+// which the view reads first.
 void writeViewerPage(const QString& path, const QString& body)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + (body + u"\r\n"_s).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw platform::AppError(platform::errnum::pathFileAccess,
-                                 u"无法写入文件 %1：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+    shell::BytesToFile(QByteArray("\xEF\xBB\xBF") + (body + u"\r\n"_s).toUtf8(), path);
 }
 
 // A stored file's name in the scratch folder: the attachment's own name
@@ -544,10 +542,10 @@ void DocumentViewer::openRevision(int row)
     }
     const QByteArray content = isWordPackage(a->extension) ? withTrackedChanges(a->content) : a->content;
     const QString path = QDir(s_.paths().scratchFolder()).filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw platform::AppError(platform::errnum::pathFileAccess,
-                                 u"无法写入文件 %1：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (!shell::BytesToFile(content, path)) {
+        s_.messages().plain(this, u"附件内容为空"_s);
+        return;
+    }
     working_.insert(row, path);
     Label1(75)->show();
     if (!s_.shell().open(path))

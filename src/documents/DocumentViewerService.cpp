@@ -5,12 +5,12 @@
 #include "platform/AppError.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
+#include "shell/BlobTransfer.h"
 #include "shell/Session.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -237,10 +237,7 @@ WrittenPictures DocumentViewerService::writePictures(qint64 documentId, const QS
         if (bytes.isEmpty())
             continue;
         QDir().mkpath(QFileInfo(*path).absolutePath());
-        QSaveFile file(*path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw platform::AppError(platform::errnum::pathFileAccess,
-                                     u"无法写入图片 %1：%2"_s.arg(QDir::toNativeSeparators(*path), file.errorString()));
+        shell::BytesToFile(bytes, *path);
         result.written << name;
     }
     return result;

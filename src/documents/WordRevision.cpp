@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -131,6 +132,19 @@ bool trackingSwitchedOn(const print::XmlPart& settings)
     return !val || print::isTrue(val) || std::strcmp(val.value(), "on") == 0;
 }
 
+// The package's settings part and its place; none when it has none.
+std::optional<print::XmlPart> settingsOf(const WordPackageInMemory& word, zip_int64_t& index)
+{
+    index = word.locate(wordSettingsPart);
+    if (index < 0)
+        return std::nullopt;
+    try {
+        return print::XmlPart(word.read(index));
+    } catch (const print::XmlError&) {
+        throw platform::RuleError(texts::notWordPackage);
+    }
+}
+
 } // namespace
 
 bool isWordPackage(const QString& extension)
@@ -142,32 +156,21 @@ bool isWordPackage(const QString& extension)
 QByteArray withTrackedChanges(const QByteArray& package)
 {
     WordPackageInMemory word(package);
-    const zip_int64_t index = word.locate(wordSettingsPart);
-    if (index < 0)
+    zip_int64_t index = -1;
+    std::optional<print::XmlPart> settings = settingsOf(word, index);
+    if (!settings || trackingSwitchedOn(*settings))
         return package;
-    try {
-        print::XmlPart settings(word.read(index));
-        if (trackingSwitchedOn(settings))
-            return package;
-        pugi::xml_node node = settings.ensureChild(settings.root(), "trackRevisions", settingsOrder);
-        node.remove_attribute(settings.name("val").c_str());
-        return word.replaced(index, settings.bytes());
-    } catch (const print::XmlError&) {
-        throw platform::RuleError(texts::notWordPackage);
-    }
+    pugi::xml_node node = settings->ensureChild(settings->root(), "trackRevisions", settingsOrder);
+    node.remove_attribute(settings->name("val").c_str());
+    return word.replaced(index, settings->bytes());
 }
 
 bool tracksChanges(const QByteArray& package)
 {
     WordPackageInMemory word(package);
-    const zip_int64_t index = word.locate(wordSettingsPart);
-    if (index < 0)
-        return false;
-    try {
-        return trackingSwitchedOn(print::XmlPart(word.read(index)));
-    } catch (const print::XmlError&) {
-        throw platform::RuleError(texts::notWordPackage);
-    }
+    zip_int64_t index = -1;
+    const std::optional<print::XmlPart> settings = settingsOf(word, index);
+    return settings && trackingSwitchedOn(*settings);
 }
 
 } // namespace documents

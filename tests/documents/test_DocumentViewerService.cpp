@@ -5,6 +5,7 @@
 #include "support/TestDb.h"
 
 #include "ReadBack.h"
+#include "ViewerFixtures.h"
 
 #include <QtTest>
 
@@ -47,10 +48,7 @@ class TestDocumentViewerService : public QObject {
     qint64 addStep(qint64 doc, const QString& post, int order, const QVariant& replyDate = {},
                    const QVariant& reply = {}, int seal = 0)
     {
-        return db().insert(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 送达时间, 回复日期,"
-                           " 回复内容, 盖章环节, 是否查阅) VALUES (?, (SELECT 职能部门代号 FROM 岗位信息new WHERE 岗位代号 = ?), ?, ?, 0, 1,"
-                           " '2025-05-01 09:00:00', ?, ?, ?, 0)"_s,
-                           {doc, post, post, order, replyDate, reply, seal}, u"UniqueID"_s);
+        return testsupport::addViewerStep(db(), doc, post, order, 1, 0, seal, replyDate, reply);
     }
     QStringList back(const QString& sql, const QList<qint64>& values)
     {

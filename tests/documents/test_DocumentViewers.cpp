@@ -11,6 +11,7 @@
 
 #include "PythonHtmlReader.h"
 #include "ReadBack.h"
+#include "ViewerFixtures.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -58,10 +59,7 @@ class TestDocumentViewers : public QObject {
     qint64 addStep(qint64 doc, const QString& post, int order, int main = 1, int added = 0, int seal = 0,
                    const QVariant& replyDate = {}, const QVariant& reply = {})
     {
-        return db().insert(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 盖章环节, 送达时间,"
-                           " 回复日期, 回复内容, 是否查阅, 统一回复) VALUES (?, (SELECT 职能部门代号 FROM 岗位信息new WHERE"
-                           " 岗位代号 = ?), ?, ?, ?, ?, ?, '2025-05-01 09:00:00', ?, ?, 0, 0)"_s,
-                           {doc, post, post, order, added, main, seal, replyDate, reply}, u"UniqueID"_s);
+        return testsupport::addViewerStep(db(), doc, post, order, main, added, seal, replyDate, reply);
     }
     DocumentRow rowOf(qint64 step)
     {
@@ -80,6 +78,11 @@ class TestDocumentViewers : public QObject {
         d->viewers = std::make_unique<DocumentViewers>(db_.session(), d->state, &d->area);
         d->area.show();
         return d;
+    }
+    // The opinion page as the last print wrote it.
+    QString opinionPageText()
+    {
+        return platform::decodePageFile(viewerFile(db_.paths().folder(u"HTMLTemplate"_s) + u"/RTFToHtml.Html"_s));
     }
     template <typename T> static T* find(QWidget* w, const QString& name)
     {
@@ -357,8 +360,7 @@ private slots:
         QCOMPARE(desk->viewers->openFromFolder(FolderList::Sent, id), std::optional(ViewerKind::Folder));
         desk->viewers->审批意见打印(ViewerKind::Folder, ownOnly);
         QVERIFY(desk->viewers->preview()->isVisible());
-        const QString page = platform::decodePageFile(
-            viewerFile(db_.paths().folder(u"HTMLTemplate"_s) + u"/RTFToHtml.Html"_s));
+        const QString page = opinionPageText();
         const QStringList events = testsupport::pythonHtmlEvents(page);
         for (const QString& o : opinions)
             QVERIFY2(events.contains(o), qPrintable(events.join(u" ¦ "_s)));
@@ -368,35 +370,41 @@ private slots:
         QVERIFY(!desk->viewers->preview()->isVisible());
     }
 
-    // A rich-text table 25 cm wide (14175 twips) makes the opinion table as wide.
-    void opinionSheetOfWideRichTextTable()
+    // The opinion page of a panel: a rich-text table 25 cm wide (14175 twips)
+    // makes the opinion table as wide; on the template page Null particulars
+    // print as blanks.
+    void opinionPages_data()
     {
-        const qint64 id = addDocument(u"RTF"_s, u"{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
-                                                 "\\viewkind4\\pard A\r\n"
-                                                 "\\trowd\\trgaph108\\cellx14175\\pard\\intbl B\\cell\\row\r\n}"_s);
-        addStep(id, u"GW001"_s, 1);
-        auto desk = openDesk();
-        QVERIFY(desk->viewers->openFromFolder(FolderList::Sent, id));
-        desk->viewers->审批意见打印(ViewerKind::Folder);
-        const QString page = platform::decodePageFile(
-            viewerFile(db_.paths().folder(u"HTMLTemplate"_s) + u"/RTFToHtml.Html"_s));
-        QVERIFY2(page.contains(u"width:945px"_s), qPrintable(page));
-        QVERIFY2(page.contains(u"width:25cm;border-top-style"_s), qPrintable(page));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("pageTemplate");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("wide rich-text table")
+            << u"RTF"_s
+            << u"{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n\\viewkind4\\pard A\r\n"
+               "\\trowd\\trgaph108\\cellx14175\\pard\\intbl B\\cell\\row\r\n}"_s
+            << QString() << QStringList{u"width:945px"_s, u"width:25cm;border-top-style"_s};
+        QTest::newRow("template, Null particulars") << u"HTML"_s << u"<p/>"_s
+                                                    << u"<p>[《文件标题》][《部门》][《结果》]</p>《审阅意见》"_s
+                                                    << QStringList{u"[][][未结束]"_s};
     }
-
-    // The template page: Null particulars print as blanks.
-    void opinionTemplateWithNulls()
+    void opinionPages()
     {
-        db().exec(u"INSERT INTO SystemSetup (Code, Value) VALUES ('行政回复意见模板', '<p>[《文件标题》][《部门》][《结果》]</p>《审阅意见》')"_s);
-        const qint64 id = addDocument(u"HTML"_s, u"<p/>"_s);
+        QFETCH(QString, kind);
+        QFETCH(QString, body);
+        QFETCH(QString, pageTemplate);
+        QFETCH(QStringList, expected);
+        if (!pageTemplate.isEmpty())
+            db().exec(u"INSERT INTO SystemSetup (Code, Value) VALUES ('行政回复意见模板', ?)"_s, {pageTemplate});
+        const qint64 id = addDocument(kind, body);
         db().exec(u"UPDATE XZ文件记录 SET 文件标题 = NULL, 部门 = 'NONE' WHERE UniqueID = ?"_s, {id});
         addStep(id, u"GW001"_s, 1);
         auto desk = openDesk();
         QVERIFY(desk->viewers->openFromFolder(FolderList::Sent, id));
         desk->viewers->审批意见打印(ViewerKind::Folder);
-        const QString page = platform::decodePageFile(
-            viewerFile(db_.paths().folder(u"HTMLTemplate"_s) + u"/RTFToHtml.Html"_s));
-        QVERIFY2(page.contains(u"[][][未结束]"_s), qPrintable(page));
+        const QString page = opinionPageText();
+        for (const QString& e : expected)
+            QVERIFY2(page.contains(e), qPrintable(page));
     }
 
     // Attachments: each opened to a file of its own; a Word revision copy
