@@ -5,6 +5,7 @@
 #include "platform/BodyView.h"
 #include "platform/Db.h"
 #include "platform/FlexGrid.h"
+#include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
 #include "shell/Session.h"
 #include "support/TestDb.h"
@@ -293,6 +294,64 @@ private slots:
         QCOMPARE(desk->viewers->viewer(ViewerKind::Folder)->Label1(144)->text(), u"通知 (回看文件)"_s);
         QCOMPARE(back(u"SELECT 回看日期 IS NOT NULL FROM XZ文件流转情况 WHERE UniqueID = ?"_s, {step}), QStringList{u"1"_s});
         QCOMPARE(changed, QList<FolderList>{FolderList::ReviewBack});
+    }
+
+    // The seal step: the keeper's post delivered when the seal is found;
+    // otherwise sending is refused and approving asks whether to skip it.
+    void sealStep_data()
+    {
+        QTest::addColumn<QString>("seal");
+        QTest::addColumn<bool>("sending");
+        QTest::addColumn<int>("answer");   // the user's answer to the question
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("found") << u"公司公章"_s << true << int(platform::Answer::Ok) << 1 << 0;
+        QTest::newRow("withdrawn, sending") << u"旧公章"_s << true << int(platform::Answer::Ok) << 0 << 1;
+        QTest::newRow("missing, approving, skip") << u"没有的章"_s << false << int(platform::Answer::Yes) << 0 << 1;
+        QTest::newRow("missing, approving, wait") << u"没有的章"_s << false << int(platform::Answer::No) << 2 << 1;
+    }
+    void sealStep()
+    {
+        QFETCH(QString, seal);
+        QFETCH(bool, sending);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        QFETCH(int, messages);
+        const qint64 id = addDocument(u"HTML"_s, u"<p/>"_s, u"1, 0, 0"_s);
+        auto desk = openDesk();
+        db_.messages().clear();
+        db_.messages().answers << platform::Answer(answer);
+        QCOMPARE(desk->viewers->设置盖章环节(id, seal, sending), result);
+        QCOMPARE(db_.messages().shown.size(), messages);
+        QCOMPARE(back(u"SELECT 岗位, 顺序, 盖章环节 FROM XZ文件流转情况 WHERE 文件ID = ?"_s, {id}),
+                 result == 1 ? QStringList{u"GW002|-1|1"_s} : QStringList());
+    }
+
+    // The keeper answers on the main viewer: the seal is stamped, the
+    // viewer closes and the desk is refreshed.
+    void keeperAgreesOnTheViewer()
+    {
+        db_.session().user.CurrentUserCode = u"0002"_s;
+        db().exec(u"UPDATE XZ印章设置 SET 印章图片 = ? WHERE 名称 = '公司公章'"_s, {QByteArray("SEAL")});
+        const qint64 id = addDocument(u"RTF"_s, viewerRtf);
+        db().exec(u"UPDATE XZ文件记录 SET 印章名称 = '公司公章' WHERE UniqueID = ?"_s, {id});
+        const qint64 step = addStep(id, u"GW002"_s, -1, 1, 0, 1);
+        auto desk = openDesk();
+        desk->state.MyPostsList = {u"GW002"_s};
+        int refreshed = 0;
+        desk->viewers->onDeskChanged = [&] { ++refreshed; };
+        QVERIFY(desk->viewers->openFromDesk(DeskList::Approvals, rowOf(step), 0));
+        documents::DocumentViewer* v = desk->viewers->viewer(ViewerKind::Main);
+        v->replyBox()->setPlainText(u"已盖章"_s);
+        QVERIFY(find<QLabel>(v, u"Label1(79)"_s)->isEnabled());
+        QVERIFY(v->actionBar()->isAvailable(79));
+        desk->viewers->盖章处理(true);
+        QVERIFY(!v->isVisible());
+        QCOMPARE(refreshed, 1);
+        QCOMPARE(back(u"SELECT 回复内容, 是否同意 FROM XZ文件流转情况 WHERE UniqueID = ?"_s, {step}),
+                 QStringList{u"已盖章|1"_s});
+        QCOMPARE(back(u"SELECT 模板类型, 是否结束, 盖章人 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}),
+                 QStringList{u"HTML|1|0002"_s});
     }
 
     // An HTML body with its picture, and a related document shown in its own
