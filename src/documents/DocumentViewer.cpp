@@ -52,7 +52,7 @@ void writeViewerPage(const QString& path, const QString& body)
 // after its row id, so two attachments never share a file.
 QString viewerCopyName(qint64 id, const QString& title, const QString& extension)
 {
-    return u"%1_%2.%3"_s.arg(id).arg(platform::storedFileBaseName(title), extension);
+    return platform::storedFileBaseName(u"%1_%2.%3"_s.arg(id).arg(platform::storedFileBaseName(title), extension));
 }
 
 } // namespace
@@ -270,6 +270,15 @@ void DocumentViewer::build()
                 report(e);
         }
     });
+    if (!main)
+        connect(attachmentGrid_, &platform::FlexGrid::doubleClicked, this, [this] {
+            try {
+                attachmentClick(attachmentGrid_->row(), 2);
+            } catch (const platform::AppError& e) {
+                if (report)
+                    report(e);
+            }
+        });
     attachmentRows->addWidget(attachmentGrid_);
     attachmentArea_->hide();
     column->addWidget(attachmentArea_);

@@ -243,19 +243,25 @@ WrittenPictures DocumentViewerService::writePictures(qint64 documentId, const QS
     return result;
 }
 
-OpenCheck DocumentViewerService::openDeskRow(const DocumentRow& row, bool writeReadMark)
+OpenCheck DocumentViewerService::openDeskRow(const DocumentRow& row, bool writeReadMark, const QStringList& posts)
 {
+    if (posts.isEmpty())
+        return OpenCheck::Changed;
     const QString stillAsListed =
         u" WHERE UniqueID = ? AND 回复日期 IS "_s + (row.ReplyDate.isValid() ? u"NOT NULL"_s : u"NULL"_s)
-        + u" AND EXISTS (SELECT 1 FROM XZ文件记录 d WHERE d.UniqueID = XZ文件流转情况.文件ID"
+        + u" AND 岗位 IN ("_s + placeMarks(int(posts.size()))
+        + u") AND EXISTS (SELECT 1 FROM XZ文件记录 d WHERE d.UniqueID = XZ文件流转情况.文件ID"
           " AND COALESCE(d.撤销, 0) = 0)"_s;
+    QVariantList values{row.StepId};
+    for (const QString& p : posts)
+        values << p;
     if (writeReadMark) {
         const int changed = db_.exec(u"UPDATE XZ文件流转情况 SET 是否查阅 = 1, 查阅人 = ?, 查阅人工号 = ?"_s + stillAsListed,
-                                     {session_.user.CurrentUserName, session_.user.CurrentUserCode, row.StepId});
+                                     QVariantList{session_.user.CurrentUserName, session_.user.CurrentUserCode} + values);
         return changed == 1 ? OpenCheck::Current : OpenCheck::Changed;
     }
-    return db_.first(u"SELECT UniqueID FROM XZ文件流转情况"_s + stillAsListed, {row.StepId}) ? OpenCheck::Current
-                                                                                          : OpenCheck::Changed;
+    return db_.first(u"SELECT UniqueID FROM XZ文件流转情况"_s + stillAsListed, values) ? OpenCheck::Current
+                                                                                      : OpenCheck::Changed;
 }
 
 std::optional<DocumentRow> DocumentViewerService::deliveryRow(qint64 stepId)

@@ -133,11 +133,11 @@ public:
     // others are listed as refused. A picture without bytes writes nothing.
     WrittenPictures writePictures(qint64 documentId, const QString& pageFolder);
 
-    // A desk row about to be opened: the delivery row must still exist, be
-    // as unanswered as the list showed it, and its document not be
-    // withdrawn. For a notice or announcement the read mark is written in
-    // the same statement.
-    OpenCheck openDeskRow(const DocumentRow& row, bool writeReadMark);
+    // A desk row about to be opened: the delivery row must still wait at one
+    // of the posts, be as unanswered as the list showed it, and its document
+    // not be withdrawn. For a notice or announcement the read mark is written
+    // in the same statement.
+    OpenCheck openDeskRow(const DocumentRow& row, bool writeReadMark, const QStringList& posts);
 
     // The delivery row of a search result from the desk, read as the desk
     // lists read their rows; nothing when it has gone.

@@ -203,7 +203,7 @@ bool DocumentViewers::openFromDesk(DeskList list, const DocumentRow& row, int in
 {
     try {
         const bool notice = list == DeskList::Notices || list == DeskList::Announcements;
-        if (service_.openDeskRow(row, notice) == OpenCheck::Changed) {
+        if (service_.openDeskRow(row, notice, state_.MyPostsList) == OpenCheck::Changed) {
             s_.messages().plain(area_, texts::deskRowChanged);
             if (onDeskChanged)
                 onDeskChanged();
@@ -262,7 +262,8 @@ std::optional<ViewerKind> DocumentViewers::openFromFolder(FolderList list, qint6
         }
         if (list == FolderList::SearchDesk) {
             const std::optional<DocumentRow> row = service_.deliveryRow(key);
-            if (!row || row->ReplyDate.isValid() || row->Withdrawn) {
+            if (!row || row->ReplyDate.isValid()
+                || service_.openDeskRow(*row, false, state_.MyPostsList) == OpenCheck::Changed) {
                 s_.messages().plain(area_, texts::deskRowChanged);
                 return std::nullopt;
             }
@@ -458,6 +459,7 @@ void DocumentViewers::盖章处理(bool agree)
         a.documentId = v->documentId();
         a.agree = agree;
         a.reply = v->replyBox()->toPlainText();
+        a.posts = state_.MyPostsList;
         if (!v->document().isRichText())
             a.shownBody = v->shownBody();
         seals_.answer(a);

@@ -47,6 +47,19 @@ void SealService::answer(const SealAnswer& a)
     if (!doc)
         throw platform::RuleError(texts::documentGone);
     const QString me = session_.user.CurrentUserCode;
+    // Every seal row of the document is answered, once one of them waits at
+    // the keeper's posts.
+    QStringList marks;
+    QVariantList keeper{a.documentId};
+    for (const QString& p : a.posts) {
+        marks << u"?"_s;
+        keeper << p;
+    }
+    if (marks.isEmpty()
+        || !db_.first(u"SELECT UniqueID FROM XZ文件流转情况 WHERE 盖章环节 = 1 AND 文件ID = ? AND 回复日期 IS NULL"
+                      " AND 岗位 IN ("_s + marks.join(u", "_s) + u")"_s,
+                      keeper))
+        throw platform::RuleError(texts::sealStepAnswered);
 
     if (!a.agree) {
         if (db_.exec(u"UPDATE XZ文件流转情况 SET 是否同意 = 0, 回复内容 = ?, 拒绝盖章 = 1, 拒绝原因 = ?,"

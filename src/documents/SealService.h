@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,6 +27,7 @@ struct SealAnswer {
     bool agree = false;
     QString reply;        // the keeper's text: the reply, and the reason of a refusal
     QString shownBody;    // the HTML body the viewer shows; empty: the stored body is stamped
+    QStringList posts;    // the posts the keeper acts for; the seal step must wait at one
 };
 
 // The seal steps of documents that need a seal: finding the seal and its
@@ -45,7 +47,8 @@ public:
     static QString sealNumber(qint64 sealId);
 
     // Carries out the keeper's answer in one transaction: the seal rows are
-    // answered only while they wait (RuleError otherwise, nothing written).
+    // answered only while one waits at the keeper's posts (RuleError
+    // otherwise, nothing written).
     // Agreeing stamps the body (a rich-text body turned into HTML first) and
     // stores the seal's picture; a notice or announcement then goes on to its
     // route (all steps at once for "单级", else the first), any other document

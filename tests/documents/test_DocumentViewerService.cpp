@@ -169,15 +169,18 @@ private slots:
             db().exec(u"UPDATE XZ文件流转情况 SET 回复日期 = '2025-05-03 08:00:00' WHERE UniqueID = ?"_s, {step});
         if (withdrawnNow)
             db().exec(u"UPDATE XZ文件记录 SET 撤销 = 1 WHERE UniqueID = ?"_s, {id});
-        QCOMPARE(service().openDeskRow(row, true) == OpenCheck::Current, current);
+        QCOMPARE(service().openDeskRow(row, true, {u"GW001"_s}) == OpenCheck::Current, current);
         QCOMPARE(back(u"SELECT 是否查阅, COALESCE(查阅人, ''), COALESCE(查阅人工号, '') FROM XZ文件流转情况"
                       " WHERE UniqueID = ?"_s,
                       {step}),
                  QStringList{current ? u"1|张伟|0001"_s : u"0||"_s});
         // Without a read mark (approvals, circulation) the same check, nothing written.
         db().exec(u"UPDATE XZ文件流转情况 SET 是否查阅 = 0 WHERE UniqueID = ?"_s, {step});
-        QCOMPARE(service().openDeskRow(row, false) == OpenCheck::Current, current);
+        QCOMPARE(service().openDeskRow(row, false, {u"GW001"_s}) == OpenCheck::Current, current);
         QCOMPARE(back(u"SELECT 是否查阅 FROM XZ文件流转情况 WHERE UniqueID = ?"_s, {step}), QStringList{u"0"_s});
+        // A row at a post the user does not act for is never current.
+        QVERIFY(service().openDeskRow(row, true, {u"GW009"_s}) == OpenCheck::Changed);
+        QVERIFY(service().openDeskRow(row, false, {}) == OpenCheck::Changed);
     }
 
     // The opinion list: who answered, named by staff number, and the status words.

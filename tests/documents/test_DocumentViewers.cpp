@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -490,6 +491,14 @@ private slots:
         QCOMPARE(db_.shell().opened.size(), 2);
         QVERIFY(db_.shell().opened[0] != db_.shell().opened[1]);
         QCOMPARE(viewerFile(db_.shell().opened[1]), QByteArray("TEXT"));
+        // A stored name with path steps still lands in the scratch folder.
+        db().exec(u"UPDATE XZ文件附件 SET 附件标题 = '..\\..\\坏' WHERE 扩展名 = 'txt'"_s);
+        v->attachmentClick(1, 0);
+        QCOMPARE(QFileInfo(db_.shell().opened.value(2)).absolutePath(), QDir(db_.paths().scratchFolder()).absolutePath());
+        // An extension with path steps is no document type: offered for saving, never opened.
+        db().exec(u"UPDATE XZ文件附件 SET 扩展名 = 'x/../../../txt' WHERE 扩展名 = 'txt'"_s);
+        v->attachmentClick(1, 0);
+        QCOMPARE(db_.shell().opened.size(), 3);
 
         v->attachmentClick(0, 2);
         const QString working = v->workingFile(0);

@@ -16,6 +16,8 @@ namespace {
 
 const QString sealedBody = u"<div id=\"GZimgdiv\" style=\"background-image: url('印章位置.yzwz'); width:21cm;\"><p>正文</p></div>"_s;
 
+const QStringList keeperPosts{QStringLiteral("GW002")};
+
 } // namespace
 
 // The demo seals: 公司公章 (ID 1, kept at GW002 of 总经理办公室), 财务专用章,
@@ -95,7 +97,7 @@ private slots:
         QFETCH(QString, document);
         QFETCH(QStringList, delivered);
         const qint64 id = addSealedDocument(u"HTML"_s, notice, flow, routeSteps, sealedBody);
-        service().answer(SealAnswer{id, agree, u"可以'盖章"_s, QString()});
+        service().answer(SealAnswer{id, agree, u"可以'盖章"_s, QString(), keeperPosts});
         QCOMPARE(back(u"SELECT 是否结束, COALESCE(是否同意, ''), 拒绝盖章, 盖章人 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}),
                  QStringList{document});
         QCOMPARE(back(u"SELECT 岗位, 顺序 FROM XZ文件流转情况 WHERE 文件ID = ? AND 盖章环节 = 0 ORDER BY 顺序"_s, {id}),
@@ -109,7 +111,7 @@ private slots:
         QCOMPARE(back(u"SELECT ImageName, CAST(Image AS TEXT) FROM XZ文件记录图片 WHERE FileID = ?"_s, {id}),
                  agree ? QStringList{u"fileimg\\001.for|SEALPICTURE"_s} : QStringList());
         // Answered once: a second answer is refused and changes nothing.
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, service().answer(SealAnswer{id, true, u"again"_s, QString()}));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, service().answer(SealAnswer{id, true, u"again"_s, QString(), keeperPosts}));
     }
 
     // A rich-text body is converted and stamped; an empty view never
@@ -130,7 +132,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         const qint64 id = addSealedDocument(kind, false, u"多级"_s, 0, stored);
-        service().answer(SealAnswer{id, true, QString(), shown});
+        service().answer(SealAnswer{id, true, QString(), shown, keeperPosts});
         const QStringList row = back(u"SELECT 模板类型, 文件内容 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id});
         QVERIFY(row.value(0).startsWith(u"HTML|"_s));
         QVERIFY2(row.value(0).contains(u"url('fileimg/001.for')"_s), qPrintable(row.value(0)));
@@ -164,13 +166,23 @@ private slots:
                                             u"{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n\\viewkind4\\pard A\r\n}"_s);
         const QStringList before = back(u"SELECT 模板类型, 文件内容, 是否结束, 盖章人 IS NULL FROM XZ文件记录 WHERE UniqueID = ?"_s, {id});
         db().exec(trigger);
-        QVERIFY_THROWS_EXCEPTION(platform::DbError, service().answer(SealAnswer{id, agree, u"x"_s, QString()}));
+        QVERIFY_THROWS_EXCEPTION(platform::DbError, service().answer(SealAnswer{id, agree, u"x"_s, QString(), keeperPosts}));
         QCOMPARE(back(u"SELECT 模板类型, 文件内容, 是否结束, 盖章人 IS NULL FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}),
                  before);
         QCOMPARE(back(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ? AND 回复日期 IS NULL"_s, {id}),
                  QStringList{u"1"_s});
         QCOMPARE(back(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ?"_s, {id}), QStringList{u"1"_s});
         QCOMPARE(back(u"SELECT COUNT(*) FROM XZ文件记录图片 WHERE FileID = ?"_s, {id}), QStringList{u"0"_s});
+    }
+
+    // Only the keeper's posts may answer the seal step.
+    void notTheKeeper()
+    {
+        const qint64 id = addSealedDocument(u"HTML"_s, false, u"多级"_s, 0, sealedBody);
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError,
+                                 service().answer(SealAnswer{id, true, u"x"_s, QString(), {u"GW001"_s}}));
+        QCOMPARE(back(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ? AND 回复日期 IS NULL"_s, {id}),
+                 QStringList{u"1"_s});
     }
 
     void deliverSealStep()
