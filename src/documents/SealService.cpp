@@ -1,6 +1,7 @@
 #include "documents/SealService.h"
 
 #include "documents/BodyMarkup.h"
+#include "documents/DocumentViewerService.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
@@ -49,15 +50,12 @@ void SealService::answer(const SealAnswer& a)
     const QString me = session_.user.CurrentUserCode;
     // Every seal row of the document is answered, once one of them waits at
     // the keeper's posts.
-    QStringList marks;
     QVariantList keeper{a.documentId};
-    for (const QString& p : a.posts) {
-        marks << u"?"_s;
+    for (const QString& p : a.posts)
         keeper << p;
-    }
-    if (marks.isEmpty()
+    if (a.posts.isEmpty()
         || !db_.first(u"SELECT UniqueID FROM XZ文件流转情况 WHERE 盖章环节 = 1 AND 文件ID = ? AND 回复日期 IS NULL"
-                      " AND 岗位 IN ("_s + marks.join(u", "_s) + u")"_s,
+                      " AND 岗位 IN ("_s + boundValueMarks(int(a.posts.size())) + u")"_s,
                       keeper))
         throw platform::RuleError(texts::sealStepAnswered);
 
