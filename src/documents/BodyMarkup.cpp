@@ -385,7 +385,7 @@ SealStamp stampSeal(const QString& body, const QString& sealNumber)
     if (!isPlainSealNumber(sealNumber))
         throw platform::RuleError(texts::sealNumberNotFileName.arg(sealNumber));
 
-    const QString picture = u"fileimg/"_s + sealNumber + u".For"_s;
+    const QString picture = u"fileimg/"_s + sealNumber + u".for"_s;
     QString text = attribute ? attribute->value : holder->text;
     text.replace(text.indexOf(sealPlaceholder), sealPlaceholder.size(), picture);
     if (attribute)

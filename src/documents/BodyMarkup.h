@@ -139,7 +139,7 @@ struct SealStamp {
     QString imageName;
 };
 // Stamps the seal of the number: the first "印章位置.yzwz" of a body that has
-// the seal element becomes "fileimg/" + number + ".For". A number that cannot
+// the seal element becomes "fileimg/" + number + ".for", the case of the stored picture name. A number that cannot
 // be a file name is refused (RuleError).
 SealStamp stampSeal(const QString& body, const QString& sealNumber);
 

@@ -6,6 +6,7 @@
 #include "documents/DeskListPanel.h"
 #include "documents/DeskLists.h"
 #include "documents/DeskPager.h"
+#include "documents/DocumentViewers.h"
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
@@ -241,15 +242,16 @@ QWidget* frmXZQuenlor::buildContent()
         panel->addSortPicture(sortPictures[i]);
         panel->onSort = [this, list] { sortPictureClick(list); };
         connect(panel->grid(), &platform::FlexGrid::clicked, this, [this, list] { listGridClick(list); });
+        connect(panel->grid(), &platform::FlexGrid::doubleClicked, this, [this, list] { openListRow(list); });
     }
     folders_ = std::make_unique<DeskFolderViews>(
         s_, content_, [this](int index) { return Label1(index); },
         [this](const platform::AppError& e) { report(e); });
-    // The document view, which the viewer fills; while it shows a document
-    // the timed refresh leaves the lists alone.
-    Picture1 = new QWidget(content_);
-    Picture1->setObjectName(u"Picture1"_s);
-    Picture1->hide();
+    // The document viewers; while the main one shows a document the timed
+    // refresh leaves the lists alone.
+    viewers_ = new DocumentViewers(s_, state_, content_);
+    viewers_->onDeskChanged = [this] { refreshReporting(); };
+    Picture1 = viewers_->viewer(ViewerKind::Main);
     return content_;
 }
 

@@ -32,6 +32,7 @@ namespace documents {
 
 class DeskFolderViews;
 class DeskListPanel;
+class DocumentViewers;
 
 // The office desk: the documents waiting at the posts the user holds or acts
 // for, in four paged lists (notices, announcements, documents to approve,
@@ -93,6 +94,10 @@ public:
     QLabel* Label1(int index) const { return labels_.value(index); }
     // The list whose panel is in front of the content area.
     DeskList frontList() const { return frontList_; }
+    // The document viewers over the lists, and the openers the lists call.
+    DocumentViewers& viewers() const { return *viewers_; }
+    // Opens the row of a desk list under the grid's current row.
+    void openListRow(DeskList list);
 
 protected:
     bool event(QEvent* event) override;
@@ -138,7 +143,8 @@ private:
     QWidget* navigation_ = nullptr;
     QWidget* content_ = nullptr;
     DeskListPanel* panels_[4] = {};
-    QWidget* Picture1 = nullptr;     // the document view, filled by the viewer
+    QWidget* Picture1 = nullptr;     // the main document viewer
+    DocumentViewers* viewers_ = nullptr;
     QCheckBox* Check10 = nullptr;
     QLabel* statusDept_ = nullptr;
     QLabel* statusPost_ = nullptr;

@@ -4,6 +4,7 @@
 #include "documents/DeskListPanel.h"
 #include "documents/DeskLists.h"
 #include "documents/DeskPager.h"
+#include "documents/DocumentViewers.h"
 #include "documents/frmXZQuenlor.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -133,8 +134,7 @@ void frmXZQuenlor::placeMarker()
 
 // A click on a data cell hides the sort picture, then shows it over the
 // clicked column's heading when that column can be sorted: from "编号" to
-// the last date column. The action word opens the document once the viewer
-// is part of the desk.
+// the last date column. The action word opens the document.
 void frmXZQuenlor::listGridClick(DeskList list)
 {
     DeskListPanel* panel = listPanel(list);
@@ -145,6 +145,20 @@ void frmXZQuenlor::listGridClick(DeskList list)
     const int col = grid->col();
     if (col >= 2 && col <= grid->cols() - 3)
         panel->placeSortPicture(col);
+    if (col == grid->cols() - 2)
+        openListRow(list);
+}
+
+void frmXZQuenlor::openListRow(DeskList list)
+{
+    platform::FlexGrid* grid = listPanel(list)->grid();
+    if (grid->rows() <= 1 || grid->row() < 1)
+        return;
+    const int page = listPanel(list)->pager()->state().current;
+    const int index = firstRowOfPage(page, listPanel(list)->pager()->pageSize()) + grid->row() - 1;
+    if (index < 0 || index >= state_.rows(list).size())
+        return;
+    viewers_->openFromDesk(list, state_.rows(list).at(index), index);
 }
 
 // Sorts by the column under the sort picture, descending first and then

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace rtfhtml {
@@ -84,7 +86,7 @@ const Markup& markupOf(DocumentWindow window)
 // The run of table rows from line k: an alignment box holding one single-row
 // table per row line. Returns the line after the run.
 qsizetype appendTable(ConverterState& s, QString& html, const QList<QStringView>& lines, qsizetype k,
-                      qsizetype last, const Markup& markup)
+                      qsizetype last, const Markup& markup, int twipsPerPixel)
 {
     // The table's width is the last cellx of its first row.
     const QList<QStringView> pieces = lines[k].split(u'\\');
@@ -95,7 +97,7 @@ qsizetype appendTable(ConverterState& s, QString& html, const QList<QStringView>
         if (edge >= 0 && edge <= 32767)
             s.RtfTableWidth = static_cast<int>(edge);
     }
-    const QString width = QString::number(s.RtfTableWidth / 14);
+    const QString width = QString::number(s.RtfTableWidth / twipsPerPixel);
 
     const QString& box = s.ParagraphAlignment == u"居中"   ? markup.boxCentred
                          : s.ParagraphAlignment == u"右对齐" ? markup.boxRight
@@ -117,13 +119,13 @@ qsizetype appendTable(ConverterState& s, QString& html, const QList<QStringView>
 
 } // namespace
 
-QString RtfToHtml(const QString& rtf, DocumentWindow window)
+QString RtfToHtml(const QString& rtf, DocumentWindow window, int twipsPerPixel)
 {
     ConverterState state;
-    return RtfToHtml(state, rtf, window);
+    return RtfToHtml(state, rtf, window, twipsPerPixel);
 }
 
-QString RtfToHtml(ConverterState& s, const QString& rtf, DocumentWindow window)
+QString RtfToHtml(ConverterState& s, const QString& rtf, DocumentWindow window, int twipsPerPixel)
 {
     s = ConverterState();
     const Markup& markup = markupOf(window);
@@ -149,7 +151,7 @@ QString RtfToHtml(ConverterState& s, const QString& rtf, DocumentWindow window)
             html += RtfTextToHtml(s, line) + crlf;
             ++k;
         } else if (row && line.contains(u"\\trowd")) {
-            k = appendTable(s, html, lines, k, last, markup);
+            k = appendTable(s, html, lines, k, last, markup, std::max(twipsPerPixel, 1));
         } else {
             ++k;
         }

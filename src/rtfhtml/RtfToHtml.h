@@ -75,11 +75,17 @@ enum class DocumentWindow {
 // The HTML page of one rich-text body: the seal wrapper element GZimgdiv
 // holding one paragraph per text line and, for each run of table rows, an
 // alignment box holding one single-row table per row. Lines end with CR LF.
-// Bad input never throws: what cannot be read is left out.
-QString RtfToHtml(const QString& rtf, DocumentWindow window = DocumentWindow::OfficeDesk);
+// Bad input never throws: what cannot be read is left out. Table widths are
+// the last cell edge in twips divided by `twipsPerPixel`: 14 as the document
+// windows have always written them, 15 for the true width at 96 pixels an inch.
+inline constexpr int documentTwipsPerPixel = 14;
+inline constexpr int screenTwipsPerPixel = 15;
+QString RtfToHtml(const QString& rtf, DocumentWindow window = DocumentWindow::OfficeDesk,
+                  int twipsPerPixel = documentTwipsPerPixel);
 // The same, converting with `state` (reset first), which holds the document's
 // font and colour tables, table width and alignment afterwards.
-QString RtfToHtml(ConverterState& state, const QString& rtf, DocumentWindow window = DocumentWindow::OfficeDesk);
+QString RtfToHtml(ConverterState& state, const QString& rtf, DocumentWindow window = DocumentWindow::OfficeDesk,
+                  int twipsPerPixel = documentTwipsPerPixel);
 
 // The page files a converted body is written to: the body print page
 // Temp/RTFToHtml.Html and the opinion print page HTMLTemplate/RTFToHtml.Html.

@@ -432,18 +432,18 @@ private slots:
             "<p>正文</p>\r\n</div>\r\n"_s;
         QTest::newRow("converted rich text")
             << converted
-            << u"<div id=\"GZimgdiv\" style=\"font-family:宋体;background-image: url('fileimg/007.For'); width:21cm;\">\r\n"
+            << u"<div id=\"GZimgdiv\" style=\"font-family:宋体;background-image: url('fileimg/007.for'); width:21cm;\">\r\n"
                "<p>正文</p>\r\n</div>\r\n"_s
             << u"fileimg\\007.for"_s;
         QTest::newRow("old markup")
             << u"<DIV id=GZimgdiv style=\"BACKGROUND-IMAGE: url(印章位置.yzwz); WIDTH: 21cm\"><INPUT value=x>正文</DIV>"_s
-            << u"<DIV id=GZimgdiv style=\"BACKGROUND-IMAGE: url(fileimg/007.For); WIDTH: 21cm\"><INPUT value=x>正文</DIV>"_s
+            << u"<DIV id=GZimgdiv style=\"BACKGROUND-IMAGE: url(fileimg/007.for); WIDTH: 21cm\"><INPUT value=x>正文</DIV>"_s
             << u"fileimg\\007.for"_s;
         QTest::newRow("style sheet")
             << u"<STYLE>#GZimgdiv { background-image: url(印章位置.yzwz) }</STYLE><DIV id=GZimgdiv>正文</DIV>"_s
-            << u"<STYLE>#GZimgdiv { background-image: url(fileimg/007.For) }</STYLE><DIV id=GZimgdiv>正文</DIV>"_s
+            << u"<STYLE>#GZimgdiv { background-image: url(fileimg/007.for) }</STYLE><DIV id=GZimgdiv>正文</DIV>"_s
             << u"fileimg\\007.for"_s;
-        const QString stamped = u"<DIV id=GZimgdiv style=\"BACKGROUND-IMAGE: url(fileimg/001.For)\">正文</DIV>"_s;
+        const QString stamped = u"<DIV id=GZimgdiv style=\"BACKGROUND-IMAGE: url(fileimg/001.for)\">正文</DIV>"_s;
         QTest::newRow("already stamped") << stamped << stamped << QString();
         const QString noElement = u"<DIV style=\"BACKGROUND-IMAGE: url(印章位置.yzwz)\">正文</DIV>"_s;
         QTest::newRow("no seal element") << noElement << noElement << QString();

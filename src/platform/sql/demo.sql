@@ -831,3 +831,46 @@ GO
 UPDATE XZ印章设置 SET 岗位 = 岗位编号,
     部门 = (SELECT p.职能部门代号 FROM 岗位信息new p WHERE p.岗位代号 = XZ印章设置.岗位编号)
 GO
+GO
+-- Document viewer: a request in rich text with a table and an attachment,
+-- and a work contact sheet in HTML with a picture, both waiting at GW003
+-- (李娜 0003); the first-quarter report that
+-- waits at GW002 for its seal gets a rich-text body to stamp.
+INSERT INTO XZ文件记录 (编号, 文头, 年, 月, 日, 流水号, 文件类型, 审批文件, 是否通知, 是否公告, 文件标题, 模板类型, 文件内容, 文件修改内容, 部门, 岗位, 是否回复, 是否作废, 是否发送, 是否结束, 拟稿人, 拟稿日期, 紧急程度, 到期日期, 印章名称, 流转类型, 允许修改, CzyDH, updatedate, 发送日期) VALUES
+    ('总办202503-0003', '总办', 2025, 3, 26, 3, 'QS01', 1, 0, 0, '关于调整物业服务中心节假日值班制度的请示', 'RTF', '{\rtf1\ansi\ansicpg936\deff0\deflang1033\deflangfe2052{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}}
+{\colortbl ;\red255\green0\blue0;}
+\viewkind4\uc1\pard\qc\lang2052\f0\fs32\b \''b9\''d8\''d3\''da\''b5\''f7\''d5\''fb\''ce\''ef\''d2\''b5\''b7\''fe\''ce\''f1\''d6\''d0\''d0\''c4\''bd\''da\''bc\''d9\''c8\''d5\''d6\''b5\''b0\''e0\''d6\''c6\''b6\''c8\''b5\''c4\''c7\''eb\''ca\''be\b0
+\par\pard\ql\fs24 \''b9\''ab\''cb\''be\''c1\''ec\''b5\''bc\''a3\''ba
+\par\pard    \''ce\''aa\''b1\''a3\''d6\''a4\''bd\''da\''bc\''d9\''c8\''d5\''c6\''da\''bc\''e4\''d2\''b5\''bb\''a7\''b1\''a8\''d0\''de\''bc\''b0\''ca\''b1\''b4\''a6\''c0\''ed\''a3\''ac\''c4\''e2\''d7\''d4\''cf\''c2\''d4\''c2\''c6\''f0\''ca\''b5\''d0\''d0\''cb\''ab\''c8\''cb\''d6\''b5\''b0\''e0\''a3\''ac\''d6\''b5\''b0\''e0\''b0\''b2\''c5\''c5\''c8\''e7\''cf\''c2\''a3\''ba
+\trowd\trgaph108\trleft-108\cellx2000\cellx6000\pard\intbl \''ca\''b1\''b6\''ce\cell \''d6\''b5\''b0\''e0\''b8\''da\''ce\''bb\cell\row
+\pard\intbl 8:00-20:00\cell \''bf\''cd\''b7\''fe\''d6\''f7\''b9\''dc\''a1\''a2\''ce\''ac\''d0\''de\''b0\''e0\''b3\''a4\cell\row
+\par\pard\cf1 \''cd\''d7\''b7\''f1\''a3\''ac\''c7\''eb\''c5\''fa\''ca\''be\''a1\''a3\cf0
+\par }', '{\rtf1\ansi\ansicpg936\deff0\deflang1033\deflangfe2052{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}}
+{\colortbl ;\red255\green0\blue0;}
+\viewkind4\uc1\pard\qc\lang2052\f0\fs32\b \''b9\''d8\''d3\''da\''b5\''f7\''d5\''fb\''ce\''ef\''d2\''b5\''b7\''fe\''ce\''f1\''d6\''d0\''d0\''c4\''bd\''da\''bc\''d9\''c8\''d5\''d6\''b5\''b0\''e0\''d6\''c6\''b6\''c8\''b5\''c4\''c7\''eb\''ca\''be\b0
+\par\pard\ql\fs24 \''b9\''ab\''cb\''be\''c1\''ec\''b5\''bc\''a3\''ba
+\par\pard    \''ce\''aa\''b1\''a3\''d6\''a4\''bd\''da\''bc\''d9\''c8\''d5\''c6\''da\''bc\''e4\''d2\''b5\''bb\''a7\''b1\''a8\''d0\''de\''bc\''b0\''ca\''b1\''b4\''a6\''c0\''ed\''a3\''ac\''c4\''e2\''d7\''d4\''cf\''c2\''d4\''c2\''c6\''f0\''ca\''b5\''d0\''d0\''cb\''ab\''c8\''cb\''d6\''b5\''b0\''e0\''a3\''ac\''d6\''b5\''b0\''e0\''b0\''b2\''c5\''c5\''c8\''e7\''cf\''c2\''a3\''ba
+\trowd\trgaph108\trleft-108\cellx2000\cellx6000\pard\intbl \''ca\''b1\''b6\''ce\cell \''d6\''b5\''b0\''e0\''b8\''da\''ce\''bb\cell\row
+\pard\intbl 8:00-20:00\cell \''bf\''cd\''b7\''fe\''d6\''f7\''b9\''dc\''a1\''a2\''ce\''ac\''d0\''de\''b0\''e0\''b3\''a4\cell\row
+\par\pard\cf1 \''cd\''d7\''b7\''f1\''a3\''ac\''c7\''eb\''c5\''fa\''ca\''be\''a1\''a3\cf0
+\par }', '0101', 'GW002', 0, 0, 1, 0, '0002', '2025-03-26', '普通', NULL, NULL, '多级', 0, '0002', '2025-03-26 09:20:00', '2025-03-26 09:20:00'),
+    ('工程202503-0004', '工程', 2025, 3, 26, 4, 'LX01', 0, 0, 0, '工作联系单：阳光花园消防通道标识更新', 'HTML', '<div id="GZimgdiv" style="font-family:宋体;background-image: url(''印章位置.yzwz''); width:21cm; background-repeat: no-repeat;background-position: right bottom; margin-right: auto; margin-left: auto;"><p align="center"><b>工作联系单：阳光花园消防通道标识更新</b></p><table border="1" cellspacing="0" style="width:18cm"><tr><td>发起部门</td><td>工程部</td><td>联系日期</td><td>2025-03-26</td></tr><tr><td colspan="4">请各管理处于本周内完成消防通道标识的更新，样式见下图。</td></tr></table><p><img src="fileimg/demo_xfbs.png" width="48" height="48"> 新标识样式</p></div>', '<div id="GZimgdiv" style="font-family:宋体;background-image: url(''印章位置.yzwz''); width:21cm; background-repeat: no-repeat;background-position: right bottom; margin-right: auto; margin-left: auto;"><p align="center"><b>工作联系单：阳光花园消防通道标识更新</b></p><table border="1" cellspacing="0" style="width:18cm"><tr><td>发起部门</td><td>工程部</td><td>联系日期</td><td>2025-03-26</td></tr><tr><td colspan="4">请各管理处于本周内完成消防通道标识的更新，样式见下图。</td></tr></table><p><img src="fileimg/demo_xfbs.png" width="48" height="48"> 新标识样式</p></div>', '0104', 'GW005', 0, 0, 1, 0, '0005', '2025-03-26', '急', NULL, NULL, '单级', 0, '0005', '2025-03-26 10:05:00', '2025-03-26 10:05:00')
+GO
+INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 送达时间, 是否查阅, 盖章环节, 公开, 统一回复)
+SELECT UniqueID, '0102', 'GW003', 1, 0, 1, 发送日期, 0, 0, 0, 0 FROM XZ文件记录 WHERE 编号 IN ('总办202503-0003', '工程202503-0004')
+GO
+INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容, 原附件ID, 修订附件ID, 模板附件, 编辑人, CzyDH, updatedate)
+SELECT UniqueID, '值班人员名单', 'txt', 0xE5BCA0E4BC9F2031333830303030303030310D0AE78E8BE88AB32031333830303030303030320D0A, NULL, NULL, 0, '0002', '0002', 发送日期
+FROM XZ文件记录 WHERE 编号 = '总办202503-0003'
+GO
+INSERT INTO XZ文件记录图片 (FileID, ImageName, Image)
+SELECT UniqueID, 'fileimg/demo_xfbs.png', 0x89504E470D0A1A0A0000000D49484452000000300000003008060000005702F987000000CE4944415478DAED99C11180300804A9C4FE4BB12B7DFA7330B9030E61C667E096212601B3B1C7CEE3B83C9FA4E87230BBC2D340D0C2C3405002524058C1422022B2448B812E13D63AB8B3ACB53027D9EB6D3703882C2EAF47D420AA96977C20361072337EF2C10A8AF645CD3EFC77E8D51571C222FDD1B2CF0070E99306600763F9A4649F05F0AA7300066000066000A0007207D9DC852A02C85DA7E51F342D9E94F28FFA166D15F9C6568BD6A27C73B7457B9D3E7C888C213D62F2062B3DE45B11F0BB79B16599ACF092F5AD6837C7A1C0E044237AF30000000049454E44AE426082 FROM XZ文件记录 WHERE 编号 = '工程202503-0004'
+GO
+UPDATE XZ文件记录 SET 文件内容 = '{\rtf1\ansi\ansicpg936\deff0\deflang1033\deflangfe2052{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}}
+\viewkind4\uc1\pard\qc\lang2052\f0\fs32\b 2025\''c4\''ea\''b5\''da\''d2\''bb\''bc\''be\''b6\''c8\''b7\''d1\''d3\''c3\''d4\''a4\''cb\''e3\''d6\''b4\''d0\''d0\''c7\''e9\''bf\''f6\''b5\''c4\''b1\''a8\''b8\''e6\b0
+\par\pard\ql\fs24 \''d2\''bb\''bc\''be\''b6\''c8\''b8\''f7\''b2\''bf\''c3\''c5\''b7\''d1\''d3\''c3\''d6\''a7\''b3\''f6\''be\''f9\''bf\''d8\''d6\''c6\''d4\''da\''d4\''a4\''cb\''e3\''d6\''ae\''c4\''da\''a3\''ac\''cf\''ea\''bc\''fb\''b8\''bd\''b1\''ed\''a1\''a3
+\par }', 文件修改内容 = '{\rtf1\ansi\ansicpg936\deff0\deflang1033\deflangfe2052{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}}
+\viewkind4\uc1\pard\qc\lang2052\f0\fs32\b 2025\''c4\''ea\''b5\''da\''d2\''bb\''bc\''be\''b6\''c8\''b7\''d1\''d3\''c3\''d4\''a4\''cb\''e3\''d6\''b4\''d0\''d0\''c7\''e9\''bf\''f6\''b5\''c4\''b1\''a8\''b8\''e6\b0
+\par\pard\ql\fs24 \''d2\''bb\''bc\''be\''b6\''c8\''b8\''f7\''b2\''bf\''c3\''c5\''b7\''d1\''d3\''c3\''d6\''a7\''b3\''f6\''be\''f9\''bf\''d8\''d6\''c6\''d4\''da\''d4\''a4\''cb\''e3\''d6\''ae\''c4\''da\''a3\''ac\''cf\''ea\''bc\''fb\''b8\''bd\''b1\''ed\''a1\''a3
+\par }' WHERE 编号 = '财务202503-0001'
+GO

@@ -1,0 +1,129 @@
+// The attachment grid of a viewer panel: opening an attachment for reading,
+// and the revised copies of the main viewer.
+
+#include "documents/DocumentViewer.h"
+
+#include "documents/WordRevision.h"
+#include "platform/AppError.h"
+#include "platform/AppPaths.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/ShellService.h"
+#include "platform/StoredFile.h"
+#include "platform/UiHelpers.h"
+#include "shell/BlobTransfer.h"
+#include "shell/Session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace documents {
+
+namespace {
+
+// A stored file's name in the scratch folder: the attachment's own name
+// after its row id, so two attachments never share a file.
+QString viewerCopyName(qint64 id, const QString& title, const QString& extension)
+{
+    return platform::storedFileBaseName(u"%1_%2.%3"_s.arg(id).arg(platform::storedFileBaseName(title), extension));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- attachments
+
+void DocumentViewer::attachmentClick(int row, int col)
+{
+    if (row < 0 || row >= attachmentGrid_->rows())
+        return;
+    if (kind_ != ViewerKind::Main) {
+        if (col == 2 || col == 0)
+            openAttachment(attachmentGrid_->textMatrix(row, 3).toLongLong());
+        return;
+    }
+    if (col == 0 || col == 1)
+        openAttachment(attachmentGrid_->textMatrix(row, 3).toLongLong());
+    else if (col == 2)
+        openRevision(row);
+}
+
+void DocumentViewer::openAttachment(qint64 id)
+{
+    const platform::WaitCursor hourglass;
+    const std::optional<StoredAttachment> a = service_.storedAttachment(id);
+    if (!a)
+        return;
+    if (!a->hasContent) {
+        s_.messages().plain(this, u"附件内容为空"_s);
+        return;
+    }
+    platform::openStoredFile(this, viewerCopyName(a->id, a->title, a->extension), a->content, s_.paths(), s_.shell(),
+                             s_.fileDialogs());
+}
+
+// The revised copy is made when first asked for; a Word package gets change
+// tracking switched on in the copy written out. The working file stays
+// until "更新修订" stores it back; asking again opens the same file.
+void DocumentViewer::openRevision(int row)
+{
+    if (const QString file = working_.value(row); !file.isEmpty() && QFile::exists(file)) {
+        s_.shell().open(file);
+        return;
+    }
+    qint64 copyId = attachmentGrid_->textMatrix(row, 4).toLongLong();
+    if (copyId == 0) {
+        copyId = service_.revisionCopy(attachmentGrid_->textMatrix(row, 3).toLongLong());
+        attachmentGrid_->setTextMatrix(row, 4, QString::number(copyId));
+    }
+    const std::optional<StoredAttachment> a = service_.storedAttachment(copyId);
+    if (!a)
+        return;
+    if (!a->hasContent) {
+        s_.messages().plain(this, u"附件内容为空"_s);
+        return;
+    }
+    const QString name = viewerCopyName(a->id, a->title, a->extension);
+    if (!platform::isViewableDocument(name)) {
+        platform::openStoredFile(this, name, a->content, s_.paths(), s_.shell(), s_.fileDialogs());
+        return;
+    }
+    const QByteArray content = isWordPackage(a->extension) ? withTrackedChanges(a->content) : a->content;
+    const QString path = QDir(s_.paths().scratchFolder()).filePath(name);
+    if (!shell::BytesToFile(content, path)) {
+        s_.messages().plain(this, u"附件内容为空"_s);
+        return;
+    }
+    working_.insert(row, path);
+    Label1(75)->show();
+    if (!s_.shell().open(path))
+        s_.messages().plain(this, u"没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件\n\n附件已保存为："_s
+                                      + QDir::toNativeSeparators(path));
+}
+
+void DocumentViewer::保存修订附件()
+{
+    QStringList unreadable;
+    for (auto it = working_.begin(); it != working_.end();) {
+        QFile file(it.value());
+        const qint64 copyId = attachmentGrid_->textMatrix(it.key(), 4).toLongLong();
+        if (!file.exists()) {
+            it = working_.erase(it);
+            continue;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            unreadable << QDir::toNativeSeparators(it.value());
+            ++it;
+            continue;
+        }
+        service_.storeRevision(copyId, file.readAll());
+        it = working_.erase(it);
+    }
+    if (!unreadable.isEmpty()) {
+        s_.messages().plain(this, u"以下修订文件无法读取，数据库中的修订附件保持不变：\n"_s + unreadable.join(u'\n'));
+    }
+}
+
+} // namespace documents

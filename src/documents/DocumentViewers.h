@@ -1,0 +1,129 @@
+#pragma once
+
+#include "documents/DeskState.h"
+#include "documents/DocumentViewer.h"
+#include "documents/DocumentViewerService.h"
+#include "documents/SealService.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class QFrame;
+class QPushButton;
+
+namespace platform {
+class AppError;
+class BodyView;
+}
+
+namespace documents {
+
+// The folder lists a document can be opened from, besides the desk's four.
+enum class FolderList {
+    Finished,       // 流转完成文件: the key is the document
+    InCirculation,  // 正在流转文件: the document
+    Sent,           // 全部文件 of the sent box: the document
+    Reviewed,       // 已审阅的文件: the document (the user's answered row is looked up)
+    ReviewBack,     // 要求回看文件: the delivery row
+    SearchDesk,     // a search result from the desk: the delivery row
+    SearchSent,     // from the sent box: the document
+    SearchCabinet,  // from the file cabinet: the document
+    SearchDrafts,   // from the drafts: the draft, opened in the drafting box
+};
+
+// What the main viewer tells the user about the delivery row opened.
+struct ReplyLabels {
+    QString asked;          // Label1(66)
+    QString permission;     // Label1(73)
+    QString replyAction;    // Label1(53)
+    QString replyHeading;   // Label1(9)
+    bool addedStep = false; // 当前为附加环节
+    bool showStepTabs = true;   // Label1(76), Label1(77)
+};
+ReplyLabels replyLabels(DeskList list, const DocumentRow& row);
+
+// The desk window's document viewers: the three panels laid over the desk's
+// lists, the print preview, and the openers the desk lists and the folder
+// lists call. The desk creates one and hooks its lists to it.
+class DocumentViewers : public QObject {
+public:
+    DocumentViewers(shell::Session& session, DeskState& state, QWidget* area);
+
+    DocumentViewer* viewer(ViewerKind kind) const { return panels_[int(kind)]; }
+    QFrame* preview() const { return Picture38_; }
+    platform::BodyView* previewView() const { return previewView_; }
+
+    // Opens the row of a desk list in the main viewer. A row that was
+    // answered elsewhere, or whose document was withdrawn, since the list was
+    // read says so and asks the desk to refresh (onDeskChanged); false then.
+    bool openFromDesk(DeskList list, const DocumentRow& row, int index);
+    // Opens a row of a folder list by the list and the row's key (see
+    // FolderList). Returns the panel shown; none for a draft (the drafting
+    // box opens) or a row that has gone.
+    std::optional<ViewerKind> openFromFolder(FolderList list, qint64 key, int position = 0);
+
+    // A related document in the related-document viewer.
+    void 相关关联文件显示(qint64 relatedId);
+
+    // The body of a panel to the printer: an HTML body from its view, a
+    // rich-text body as the converted page.
+    void 正文转HTML(ViewerKind kind);
+    // The opinion page of a panel on the preview (only the user's own
+    // opinions when asked).
+    void 审批意见打印(ViewerKind kind, bool ownOnly = false);
+    // The preview's two buttons: 0 prints, 1 closes.
+    void Command4_Click(int index);
+
+    // The seal step of a document that needs one: 1 delivered (in the
+    // caller's transaction), 0 not found (sending: refused with a message;
+    // approving: the user chose to skip it), 2 not found and the user
+    // chose to wait.
+    int 设置盖章环节(qint64 documentId, const QString& sealName, bool sending);
+    // The keeper's answer to the seal step of the main viewer's document,
+    // with the reply box's text.
+    void 盖章处理(bool agree);
+
+    // The body of the main viewer as it shows it: the page's markup, or the rich text.
+    QString 获取网页内容();
+    // Stores the main viewer's body when it is the user's editable working
+    // copy (Label1(73).Tag "1"); the actions call it after they have run.
+    void 正文修改内容保存();
+    // The desk's part of sending a draft: marks it sent and stores its bodies
+    // with the placeholders filled and the fields frozen, in the caller's
+    // transaction. Throws AppError.
+    void 发送文件内容处理(qint64 documentId);
+
+    // Run after an opening changed what a list shows.
+    std::function<void()> onDeskChanged;
+    std::function<void(FolderList)> onListChanged;
+
+private:
+    void report(const platform::AppError& e);
+    void prepareMainViewer(DeskList list, const DocumentRow& row, const QString& listWord, int index);
+    void fillFolderHeader(const DocumentRow& row, const QString& kindWord);
+    void reReviewRule(const DocumentRow& row, const QString& source);
+    void showPanel(ViewerKind kind);
+    void showPreviewPage(const QString& file);
+    QWidget* area_;
+    shell::Session& s_;
+    DeskState& state_;
+    DocumentViewerService service_;
+    SealService seals_;
+    DocumentViewer* panels_[3] = {};
+    QFrame* Picture38_ = nullptr;
+    QWidget* previewHolder_ = nullptr;
+    platform::BodyView* previewView_ = nullptr;
+};
+
+// The kind word of a document: "通知", "公告", "审批文件" or "传阅文件".
+QString documentKindWord(const DocumentRow& row);
+
+namespace texts {
+inline const QString deskRowChanged = QStringLiteral("这个文件已被处理或已撤回，办公桌将重新刷新。");
+inline const QString sealMissingWhenSending =
+    QStringLiteral("你所要加盖的%1印章未找到，可能已经被终止使用了，暂不能发送，请修改印章设置");
+}
+
+} // namespace documents

@@ -1,0 +1,124 @@
+#include "documents/SealService.h"
+
+#include "documents/BodyMarkup.h"
+#include "documents/DocumentViewerService.h"
+#include "platform/AppError.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
+#include "rtfhtml/RtfToHtml.h"
+#include "shell/Session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace documents {
+
+SealService::SealService(platform::Db& db, shell::Session& session) : db_(db), session_(session) {}
+
+std::optional<SealKeeper> SealService::findSeal(const QString& sealName)
+{
+    const auto r = db_.first(u"SELECT s.ID, s.岗位编号, p.职能部门代号 FROM XZ印章设置 s"
+                             " LEFT JOIN 岗位信息new p ON s.岗位编号 = p.岗位代号"
+                             " WHERE s.名称 = ? AND s.作废日期 IS NULL ORDER BY s.ID"_s,
+                             {sealName});
+    if (!r)
+        return std::nullopt;
+    return SealKeeper{r->integer(u"ID"_s), r->text(u"职能部门代号"_s), r->text(u"岗位编号"_s)};
+}
+
+void SealService::deliverSealStep(qint64 documentId, const SealKeeper& keeper)
+{
+    platform::Transaction tx(db_);
+    db_.exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅, 盖章环节, 送达时间)"
+             " VALUES (?, ?, ?, -1, 1, 0, 1, GETDATE())"_s,
+             {documentId, keeper.department, keeper.post});
+    tx.commit();
+}
+
+QString SealService::sealNumber(qint64 sealId)
+{
+    return u"%1"_s.arg(sealId, 3, 10, QChar(u'0'));
+}
+
+void SealService::answer(const SealAnswer& a)
+{
+    platform::Transaction tx(db_);
+    const auto doc = db_.first(u"SELECT 模板类型, 文件内容, 印章名称, 是否通知, 是否公告, 流转类型"
+                               " FROM XZ文件记录 WHERE UniqueID = ?"_s,
+                               {a.documentId});
+    if (!doc)
+        throw platform::RuleError(texts::documentGone);
+    const QString me = session_.user.CurrentUserCode;
+    // Every seal row of the document is answered, once one of them waits at
+    // the keeper's posts.
+    QVariantList keeper{a.documentId};
+    for (const QString& p : a.posts)
+        keeper << p;
+    if (a.posts.isEmpty()
+        || !db_.first(u"SELECT UniqueID FROM XZ文件流转情况 WHERE 盖章环节 = 1 AND 文件ID = ? AND 回复日期 IS NULL"
+                      " AND 岗位 IN ("_s + boundValueMarks(int(a.posts.size())) + u")"_s,
+                      keeper))
+        throw platform::RuleError(texts::sealStepAnswered);
+
+    if (!a.agree) {
+        if (db_.exec(u"UPDATE XZ文件流转情况 SET 是否同意 = 0, 回复内容 = ?, 拒绝盖章 = 1, 拒绝原因 = ?,"
+                     " 回复日期 = GETDATE(), 查阅人 = ?, 查阅人工号 = ?"
+                     " WHERE 盖章环节 = 1 AND 文件ID = ? AND 回复日期 IS NULL"_s,
+                     {a.reply, a.reply, me, me, a.documentId})
+            == 0)
+            throw platform::RuleError(texts::sealStepAnswered);
+        db_.exec(u"UPDATE XZ文件记录 SET 是否结束 = 1, 结束日期 = GETDATE(), 拒绝盖章 = 1, 是否同意 = 0, 盖章人 = ?"
+                 " WHERE UniqueID = ?"_s,
+                 {me, a.documentId});
+        tx.commit();
+        return;
+    }
+
+    if (db_.exec(u"UPDATE XZ文件流转情况 SET 回复内容 = ?, 拒绝盖章 = 0, 回复日期 = GETDATE(), 是否同意 = 1"
+                 " WHERE 盖章环节 = 1 AND 文件ID = ? AND 回复日期 IS NULL"_s,
+                 {a.reply, a.documentId})
+        == 0)
+        throw platform::RuleError(texts::sealStepAnswered);
+
+    // The body to stamp: a rich-text body as HTML, else what the viewer
+    // shows, else (an empty view) the stored body.
+    const QString stored = doc->text(u"文件内容"_s);
+    const bool richText = doc->text(u"模板类型"_s) == u"RTF"_s;
+    QString body = richText ? rtfhtml::RtfToHtml(stored) : (a.shownBody.isEmpty() ? stored : a.shownBody);
+    const auto seal = db_.first(u"SELECT ID, 印章图片 FROM XZ印章设置 WHERE 名称 = ? ORDER BY ID"_s,
+                                {doc->text(u"印章名称"_s)});
+    if (seal) {
+        const SealStamp stamp = stampSeal(body, sealNumber(seal->integer(u"ID"_s)));
+        body = stamp.body;
+        if (!stamp.imageName.isEmpty())
+            db_.exec(u"INSERT INTO XZ文件记录图片 (FileID, ImageName, Image) VALUES (?, ?, ?)"_s,
+                     {a.documentId, stamp.imageName, seal->value(u"印章图片"_s)});
+    }
+    const bool goesOn = doc->flag(u"是否通知"_s) || doc->flag(u"是否公告"_s);
+    QString update = u"UPDATE XZ文件记录 SET 盖章日期 = GETDATE(), 盖章人 = ?, 文件内容 = ?, 模板类型 = ?"_s;
+    if (!goesOn)
+        update += u", 是否结束 = 1, 结束日期 = GETDATE(), 拒绝盖章 = 0, 是否同意 = 1"_s;
+    db_.exec(update + u" WHERE UniqueID = ?"_s,
+             {me, body, richText ? u"HTML"_s : doc->value(u"模板类型"_s), a.documentId});
+
+    if (goesOn) {
+        const platform::Rows steps = db_.query(u"SELECT 部门, 岗位, 顺序, 是否主送, 是否查阅 FROM XZ文件流转路径"
+                                               " WHERE 文件ID = ? AND 顺序 >= 0 ORDER BY 顺序, UniqueID"_s,
+                                               {a.documentId});
+        if (steps.isEmpty()) {
+            db_.exec(u"UPDATE XZ文件记录 SET 是否结束 = 1, 结束日期 = GETDATE() WHERE UniqueID = ?"_s, {a.documentId});
+        } else {
+            const bool allAtOnce = doc->text(u"流转类型"_s) == u"单级"_s;
+            for (const platform::Row& s : steps) {
+                db_.exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅, 送达时间)"
+                         " VALUES (?, ?, ?, ?, ?, ?, GETDATE())"_s,
+                         {a.documentId, s.value(u"部门"_s), s.value(u"岗位"_s), s.value(u"顺序"_s),
+                          s.value(u"是否主送"_s), allAtOnce ? QVariant(0) : s.value(u"是否查阅"_s)});
+                if (!allAtOnce)
+                    break;
+            }
+        }
+    }
+    tx.commit();
+}
+
+} // namespace documents
