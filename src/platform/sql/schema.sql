@@ -1242,3 +1242,5 @@ CREATE INDEX IX_收入凭证明细_凭证ID ON 收入凭证明细 (凭证ID)
 GO
 CREATE INDEX IX_报销单表_部门代号_报批日期 ON 报销单表 (部门代号, 报批日期)
 GO
+CREATE INDEX IX_报销单审批_岗位代号 ON 报销单审批 (岗位代号, 审批日期)
+GO
