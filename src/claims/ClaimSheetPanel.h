@@ -24,6 +24,7 @@ namespace claims {
 // one-report sheet (Picture8, with its budget-lines panel Picture9). Which
 // one shows follows the claim's 一事一报 flag.
 class ClaimSheetPanel : public QWidget {
+    Q_OBJECT
 public:
     explicit ClaimSheetPanel(QWidget* parent = nullptr);
 

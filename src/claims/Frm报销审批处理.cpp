@@ -1,6 +1,7 @@
 #include "claims/Frm报销审批处理.h"
 
 #include "claims/ClaimAttachmentHandOver.h"
+#include "claims/ClaimQueryPanel.h"
 #include "claims/ClaimSheetPanel.h"
 #include "documents/ApprovalPhraseService.h"
 #include "documents/frm常用审批用语设置.h"
@@ -33,32 +34,8 @@ namespace claims {
 
 namespace {
 
-const QStringList approvalListHeaders{u"序"_s,     u"编号"_s,     u"报销部门"_s, u"报批日期"_s, u"报销人"_s,
-                                      u"费用类别"_s, u"报销性质"_s, u"填报方式"_s, u"支付方式"_s, u"摘要"_s,
-                                      u"报销金额"_s, u"操作"_s,     QString()};
-const QColor answeredShade(191, 199, 253);
 const QColor historyShade(227, 217, 219);
 const QString approvalTitle = u"系统提示"_s;
-
-platform::FlexGrid* approvalListGrid(QWidget* parent, const QString& name)
-{
-    auto* g = new platform::FlexGrid(parent);
-    g->setObjectName(name);
-    g->setCols(int(approvalListHeaders.size()));
-    g->setRows(1);
-    for (int c = 0; c < approvalListHeaders.size(); ++c) {
-        g->setTextMatrix(0, c, approvalListHeaders[c]);
-        g->setColAlignment(c, platform::gridAlign::centreCentre);
-    }
-    g->setColWidth(9, 2400);
-    g->setColWidth(12, 0);
-    return g;
-}
-
-QString submittedText(const QDateTime& t)
-{
-    return t.isValid() ? t.toString(u"yyyy/M/d H:mm:ss"_s) : QString();
-}
 
 } // namespace
 
@@ -74,9 +51,14 @@ Frm报销审批处理::Frm报销审批处理(shell::Session& session, QWidget* p
     buildTopBar();
     stack_ = new QStackedWidget(this);
     buildPendingPage();
-    buildAnsweredPage();
     buildSheetPage();
-    buildQueryPanel();
+    query_ = new ClaimQueryPanel(s_, service_, MSFlexGrid2, stack_, this);
+    stack_->addWidget(query_->answeredPage());
+    query_->onShowPending = [this] { stack_->setCurrentWidget(Picture4); };
+    query_->onShowAnswered = [this] { stack_->setCurrentWidget(query_->answeredPage()); };
+    query_->onOpenAnswered = [this](qint64 claim) { 打开报销单(claim, true); };
+    if (auto* top = findChild<QWidget*>(u"Picture3(1)"_s))
+        static_cast<QHBoxLayout*>(top->layout())->insertWidget(4, query_->nextLink());
 
     auto* status = new QStatusBar(this);
     status->setObjectName(u"StatusBar2"_s);
@@ -87,7 +69,7 @@ Frm报销审批处理::Frm报销审批处理(shell::Session& session, QWidget* p
 
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(4, 4, 4, 0);
-    all->addWidget(Picture6);
+    all->addWidget(query_);
     all->addWidget(stack_, 1);
     all->addWidget(status);
     if (auto* top = findChild<QWidget*>(u"Picture3(1)"_s))
@@ -108,11 +90,13 @@ void Frm报销审批处理::buildTopBar()
     greeting_->setObjectName(u"Label1(47)"_s);
     count_ = new QLabel(bar);
     count_->setObjectName(u"Label1(48)"_s);
-    next_ = new platform::ActionLabel(u"下一份"_s, [this] { 审批件查询(searchPosition_); }, bar);
-    next_->setObjectName(u"Label1(62)"_s);
-    next_->hide();
-    next_->setEnabled(false);
-    auto* query = new platform::ActionLabel(u"查询"_s, [this] { openQueryPanel(); }, bar);
+    auto* query = new platform::ActionLabel(u"查询"_s, [this] {
+        Picture2->hide();
+        Picture5->hide();
+        stack_->setCurrentWidget(Picture4);
+        Picture4->setEnabled(true);
+        query_->openPanel();
+    }, bar);
     query->setObjectName(u"Label1(51)"_s);
     auto* refresh = new platform::ActionLabel(u"审批刷新"_s, [this] {
         需审批报销单列表();
@@ -127,7 +111,7 @@ void Frm报销审批处理::buildTopBar()
     row->addSpacing(20);
     row->addWidget(count_);
     row->addStretch();
-    for (QWidget* w : std::initializer_list<QWidget*>{next_, query, refresh, quit})
+    for (QWidget* w : std::initializer_list<QWidget*>{query, refresh, quit})
         row->addWidget(w);
 }
 
@@ -156,33 +140,6 @@ void Frm报销审批处理::buildPendingPage()
     connect(MSFlexGrid2, &platform::FlexGrid::doubleClicked, this, [this] { openPendingRow(MSFlexGrid2->row()); });
 }
 
-void Frm报销审批处理::buildAnsweredPage()
-{
-    Picture7 = new QWidget(stack_);
-    Picture7->setObjectName(u"Picture7"_s);
-    answeredByDepartment_ = new QRadioButton(u"按部门排序（默认）"_s, Picture7);
-    answeredByDepartment_->setObjectName(u"Option3(0)"_s);
-    answeredByDepartment_->setChecked(true);
-    answeredByDate_ = new QRadioButton(u"按报批日期排序"_s, Picture7);
-    answeredByDate_->setObjectName(u"Option3(1)"_s);
-    answeredCount_ = new QLabel(Picture7);
-    answeredCount_->setObjectName(u"Label1(64)"_s);
-    MSFlexGrid5 = approvalListGrid(Picture7, u"MSFlexGrid5"_s);
-    auto* head = new QHBoxLayout;
-    head->addWidget(new QLabel(u"已审批报销单列表"_s, Picture7));
-    head->addWidget(answeredCount_);
-    head->addStretch();
-    head->addWidget(answeredByDepartment_);
-    head->addWidget(answeredByDate_);
-    auto* page = new QVBoxLayout(Picture7);
-    page->addLayout(head);
-    page->addWidget(MSFlexGrid5, 1);
-    stack_->addWidget(Picture7);
-    for (QRadioButton* o : {answeredByDepartment_, answeredByDate_})
-        connect(o, &QRadioButton::clicked, this, [this] { 已审批报销单列表(); });
-    connect(MSFlexGrid5, &platform::FlexGrid::clicked, this, [this] { answeredClicked(false); });
-    connect(MSFlexGrid5, &platform::FlexGrid::doubleClicked, this, [this] { answeredClicked(true); });
-}
 
 void Frm报销审批处理::buildSheetPage()
 {
@@ -278,67 +235,6 @@ void Frm报销审批处理::buildSheetPage()
     stack_->addWidget(sheetPage_);
 }
 
-void Frm报销审批处理::buildQueryPanel()
-{
-    Picture6 = new QWidget(this);
-    Picture6->setObjectName(u"Picture6"_s);
-    auto* title = new QLabel(u"报销单查询"_s, Picture6);
-    title->setObjectName(u"Label1(14)"_s);
-    Check1 = new QCheckBox(u"报销部门"_s, Picture6);
-    Check1->setObjectName(u"Check1"_s);
-    Check2 = new QCheckBox(u"报销人"_s, Picture6);
-    Check2->setObjectName(u"Check2"_s);
-    Check4 = new QCheckBox(u"报销单编号"_s, Picture6);
-    Check4->setObjectName(u"Check4"_s);
-    Check3 = new QCheckBox(u"日期范围"_s, Picture6);
-    Check3->setObjectName(u"Check3"_s);
-    for (int i = 0; i < 3; ++i) {
-        Text1.append(new QLineEdit(Picture6));
-        Text1.last()->setObjectName(u"Text1(%1)"_s.arg(i));
-    }
-    const QDate today = s_.clock().today();
-    fromDate_ = new QDateEdit(today, Picture6);
-    fromDate_->setObjectName(u"DTPicker1(0)"_s);
-    toDate_ = new QDateEdit(today.addMonths(1), Picture6);
-    toDate_->setObjectName(u"DTPicker1(1)"_s);
-    for (QDateEdit* d : {fromDate_, toDate_}) {
-        d->setDisplayFormat(u"yyyy-MM-dd"_s);
-        d->setCalendarPopup(true);
-        d->setEnabled(false);
-    }
-    Check3->setEnabled(false);
-    inPending_ = new QRadioButton(u"在审批件中查询"_s, Picture6);
-    inPending_->setObjectName(u"Option2(0)"_s);
-    inPending_->setChecked(true);
-    inAnswered_ = new QRadioButton(u"在已审批件中查询"_s, Picture6);
-    inAnswered_->setObjectName(u"Option2(1)"_s);
-    auto* run = new platform::ActionLabel(u"查询"_s, [this] { runQuery(); }, Picture6);
-    run->setObjectName(u"Label1(61)"_s);
-    auto* close = new platform::ActionLabel(u"取消"_s, [this] {
-        Picture6->hide();
-        next_->hide();
-    }, Picture6);
-    close->setObjectName(u"Label1(16)"_s);
-    auto* g = new QGridLayout(Picture6);
-    g->addWidget(title, 0, 0);
-    g->addWidget(Check1, 1, 0);
-    g->addWidget(Text1[0], 1, 1);
-    g->addWidget(Check2, 1, 2);
-    g->addWidget(Text1[1], 1, 3);
-    g->addWidget(Check4, 1, 4);
-    g->addWidget(Text1[2], 1, 5);
-    g->addWidget(Check3, 2, 0);
-    g->addWidget(fromDate_, 2, 1);
-    g->addWidget(new QLabel(u"至"_s, Picture6), 2, 2);
-    g->addWidget(toDate_, 2, 3);
-    g->addWidget(inPending_, 3, 0, 1, 2);
-    g->addWidget(inAnswered_, 3, 2, 1, 2);
-    g->addWidget(run, 3, 4);
-    g->addWidget(close, 3, 5);
-    Picture6->hide();
-    for (QRadioButton* o : {inPending_, inAnswered_})
-        connect(o, &QRadioButton::clicked, this, [this] { searchScopeChanged(); });
-}
 
 void Frm报销审批处理::showEvent(QShowEvent* event)
 {
@@ -385,7 +281,7 @@ void Frm报销审批处理::需审批报销单列表()
     MSFlexGrid2->setRows(1);
     for (int i = 0; i < steps_.size(); ++i) {
         const PendingStep& p = steps_[i];
-        MSFlexGrid2->addItem(QStringList{QString::number(i + 1), p.number, p.deptName, submittedText(p.submittedAt),
+        MSFlexGrid2->addItem(QStringList{QString::number(i + 1), p.number, p.deptName, approvalListDate(p.submittedAt),
                                          p.claimant, p.category, p.type, p.claimKind, p.payment, p.summary,
                                          p.amount.toText(), u"审批"_s, QString::number(p.stepNo)}
                                  .join(u'\t'));
@@ -403,7 +299,7 @@ void Frm报销审批处理::pendingClicked()
         openPendingRow(MSFlexGrid2->row());
         return;
     }
-    Picture6->hide();
+    query_->hide();
 }
 
 void Frm报销审批处理::openPendingRow(int row)
@@ -428,7 +324,7 @@ void Frm报销审批处理::打开报销单(qint64 claimId, bool readOnly, const
         for (QPushButton* b : {Command2, Command3, Command4})
             b->setEnabled(!readOnly);
         stack_->setCurrentWidget(sheetPage_);
-        Picture6->hide();
+        query_->hide();
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, approvalTitle);
     }
@@ -569,112 +465,10 @@ void Frm报销审批处理::保存审批意见()
     }
 }
 
-void Frm报销审批处理::openQueryPanel()
-{
-    Picture6->show();
-    Picture2->hide();
-    Picture5->hide();
-    stack_->setCurrentWidget(Picture4);
-    Picture4->setEnabled(true);
-    next_->setVisible(inPending_->isChecked());
-    next_->setEnabled(false);
-}
 
-void Frm报销审批处理::searchScopeChanged()
-{
-    const bool answered = inAnswered_->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{Check3, fromDate_, toDate_})
-        w->setEnabled(answered);
-    next_->setVisible(!answered);
-    if (!answered)
-        searchPosition_ = 1;
-}
 
-void Frm报销审批处理::runQuery()
-{
-    if (inAnswered_->isChecked()) {
-        已审批报销单列表();
-        return;
-    }
-    stack_->setCurrentWidget(Picture4);
-    审批件查询(1);
-}
 
-void Frm报销审批处理::审批件查询(int startRow)
-{
-    for (int row = startRow; row < MSFlexGrid2->rows(); ++row) {
-        if (!Check1->isChecked() && !Check2->isChecked() && !Check4->isChecked()) {
-            s_.messages().plain(this, u"请选择和输入查询条件"_s);
-            next_->setEnabled(false);
-            return;
-        }
-        const bool match = (!Check1->isChecked() || MSFlexGrid2->textMatrix(row, 2).contains(Text1[0]->text()))
-                           && (!Check2->isChecked() || MSFlexGrid2->textMatrix(row, 4).contains(Text1[1]->text()))
-                           && (!Check4->isChecked() || MSFlexGrid2->textMatrix(row, 1).contains(Text1[2]->text()));
-        if (match) {
-            MSFlexGrid2->setRow(row);
-            MSFlexGrid2->setCol(1);
-            searchPosition_ = row + 1;
-            Picture6->hide();
-            next_->setEnabled(true);
-            return;
-        }
-    }
-    next_->hide();
-    s_.messages().plain(this, u"未找到符合条件的报销单"_s);
-}
 
-void Frm报销审批处理::已审批报销单列表()
-{
-    AnsweredFilter f;
-    if (Check1->isChecked())
-        f.department = Text1[0]->text();
-    if (Check2->isChecked())
-        f.claimant = Text1[1]->text();
-    if (Check4->isChecked())
-        f.number = Text1[2]->text();
-    if (Check3->isChecked()) {
-        f.from = fromDate_->date();
-        f.to = toDate_->date();
-    }
-    f.order = answeredByDate_->isChecked() ? ListOrder::ByClaimDate : ListOrder::ByDepartment;
-    try {
-        platform::WaitCursor wait;
-        answered_ = service_.answered(f);
-    } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description());
-        return;
-    } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
-        return;
-    }
-    MSFlexGrid5->setRedraw(false);
-    MSFlexGrid5->setRows(1);
-    for (int i = 0; i < answered_.size(); ++i) {
-        const AnsweredClaim& c = answered_[i];
-        const int row = i + 1;
-        MSFlexGrid5->addItem(QStringList{QString::number(row), c.number, c.deptName, submittedText(c.submittedAt),
-                                         c.claimant, c.category, c.type, c.claimKind, c.payment, c.summary,
-                                         c.amount.toText(), u"查看"_s, QString::number(c.claimId)}
-                                 .join(u'\t'));
-        if (row % 2 == 0)
-            for (int col = 1; col <= 10; ++col)
-                MSFlexGrid5->setCellBackColor(row, col, answeredShade);
-        MSFlexGrid5->setCellForeColor(row, 11, Qt::blue);
-    }
-    MSFlexGrid5->setRedraw(true);
-    answeredCount_->setText(u"找到 %1 份符合条件的报销单"_s.arg(answered_.size()));
-    Picture6->hide();
-    stack_->setCurrentWidget(Picture7);
-}
 
-void Frm报销审批处理::answeredClicked(bool open)
-{
-    const int row = MSFlexGrid5->row();
-    if (MSFlexGrid5->rows() <= 1 || row < 1 || row > answered_.size())
-        return;
-    if (open || MSFlexGrid5->col() == 11)
-        打开报销单(answered_[row - 1].claimId, true);
-}
 
 } // namespace claims

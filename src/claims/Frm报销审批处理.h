@@ -28,6 +28,7 @@ class Session;
 
 namespace claims {
 
+class ClaimQueryPanel;
 class ClaimSheetPanel;
 
 // The approver's window for claims: the steps waiting at the login post and
@@ -48,10 +49,6 @@ public:
     void 审批同意();
     void 审批不同意();
     void 保存审批意见();
-    void 审批件查询(int startRow);
-    void 已审批报销单列表();
-    void openQueryPanel();           // 查询 of the top bar
-    void runQuery();                 // 查询 of the query panel
 
     // What the current state shows (tests).
     const QList<PendingStep>& pendingSteps() const { return steps_; }
@@ -63,40 +60,27 @@ protected:
 private:
     void buildTopBar();
     void buildPendingPage();
-    void buildAnsweredPage();
     void buildSheetPage();
-    void buildQueryPanel();
     void reloadPhrases();
     void editPhrases();
     void backToList();
     void pendingClicked();
-    void answeredClicked(bool open);
-    void searchScopeChanged();
     void fitHistoryRow(int row);
 
     shell::Session& s_;
     ClaimApprovalService service_;
     QList<PendingStep> steps_;
-    QList<AnsweredClaim> answered_;
     std::optional<PendingStep> opened_;   // the step answered by this window's buttons
     bool listLoaded_ = false;
-    int searchPosition_ = 1;
 
     QLabel* greeting_ = nullptr;          // Label1(47)
     QLabel* count_ = nullptr;             // Label1(48)
-    platform::ActionLabel* next_ = nullptr;   // Label1(62) 下一份
     QStackedWidget* stack_ = nullptr;
 
     QWidget* Picture4 = nullptr;
     QRadioButton* byDepartment_ = nullptr;    // Option1(0)
     QRadioButton* byDate_ = nullptr;          // Option1(1)
     platform::FlexGrid* MSFlexGrid2 = nullptr;
-
-    QWidget* Picture7 = nullptr;
-    QRadioButton* answeredByDepartment_ = nullptr;   // Option3(0)
-    QRadioButton* answeredByDate_ = nullptr;         // Option3(1)
-    QLabel* answeredCount_ = nullptr;                // Label1(64)
-    platform::FlexGrid* MSFlexGrid5 = nullptr;
 
     QWidget* sheetPage_ = nullptr;
     ClaimSheetPanel* sheet_ = nullptr;
@@ -110,16 +94,7 @@ private:
     QWidget* Picture5 = nullptr;          // history panel
     platform::FlexGrid* MSFlexGrid1 = nullptr;
 
-    QWidget* Picture6 = nullptr;          // query panel
-    QCheckBox* Check1 = nullptr;
-    QCheckBox* Check2 = nullptr;
-    QCheckBox* Check3 = nullptr;
-    QCheckBox* Check4 = nullptr;
-    QList<QLineEdit*> Text1;
-    QDateEdit* fromDate_ = nullptr;       // DTPicker1(0)
-    QDateEdit* toDate_ = nullptr;         // DTPicker1(1)
-    QRadioButton* inPending_ = nullptr;   // Option2(0)
-    QRadioButton* inAnswered_ = nullptr;  // Option2(1)
+    ClaimQueryPanel* query_ = nullptr;    // Picture6 and the answered page Picture7
 };
 
 } // namespace claims

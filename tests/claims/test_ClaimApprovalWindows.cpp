@@ -1,11 +1,16 @@
+#include "claims/ClaimQueryPanel.h"
 #include "claims/ClaimWindows.h"
 #include "claims/Frm报销审批处理.h"
 #include "claims/Frm报销审批查询.h"
+#include "platform/ActionLabel.h"
 #include "platform/FlexGrid.h"
 #include "shell/DepartmentTree.h"
 #include "support/TestDb.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -100,6 +105,39 @@ private slots:
         w.openPendingRow(1);
         w.openOpinionPanel();
         QCOMPARE(child<QLabel>(&w, u"Label1(65)"_s)->text(), u"你现在的审批身份：总公司 总经理 张伟"_s);
+    }
+
+    // 李娜 lists the claims answered at GW003 and opens one read-only.
+    void answeredListOpensReadOnly()
+    {
+        loginAs(u"0003"_s, u"李娜"_s, u"0102"_s, u"财务部"_s, u"GW003"_s);
+        Frm报销审批处理 w(fixture_.session());
+        w.show();
+        child<platform::ActionLabel>(&w, u"Label1(51)"_s);
+        child<QRadioButton>(&w, u"Option2(1)"_s)->click();
+        child<QCheckBox>(&w, u"Check2"_s)->setChecked(true);
+        child<QLineEdit>(&w, u"Text1(1)"_s)->setText(u"吴"_s);
+        auto* query = w.findChild<ClaimQueryPanel*>();
+        query->runQuery();
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid5"_s);
+        QCOMPARE(column(grid, 1), (QStringList{u"2026-0104-000235"_s, u"2026-0104-000236"_s, u"2026-0104-000233"_s}));
+        QCOMPARE(child<QLabel>(&w, u"Label1(64)"_s)->text(), u"找到 3 份符合条件的报销单"_s);
+        grid->setRow(2);
+        grid->setCol(11);
+        emit grid->clicked();
+        QCOMPARE(child<QLabel>(&w, u"Label1(12)"_s)->text(), u"2026-0104-000236"_s);
+        QVERIFY(!child<QWidget>(&w, u"Label1(55)"_s)->isVisibleTo(&w));
+        QVERIFY(!w.openedStep());
+        QVERIFY(!child<QPushButton>(&w, u"Command3"_s)->isEnabled());
+
+        // Among the pending rows: 000237 and the allocation claim 000232 wait here.
+        child<QRadioButton>(&w, u"Option2(0)"_s)->click();
+        child<QCheckBox>(&w, u"Check2"_s)->setChecked(false);
+        child<QCheckBox>(&w, u"Check4"_s)->setChecked(true);
+        child<QLineEdit>(&w, u"Text1(2)"_s)->setText(u"237"_s);
+        query->runQuery();
+        auto* pending = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        QCOMPARE(pending->textMatrix(pending->row(), 1), u"2026-0104-000237"_s);
     }
 
     void inquiryScope_data()
