@@ -41,8 +41,9 @@ platform::FlexGrid* approvalListGrid(QWidget* parent, const QString& name)
         g->setTextMatrix(0, c, approvalListHeaders[c]);
         g->setColAlignment(c, platform::gridAlign::centreCentre);
     }
-    g->setColWidth(9, 2400);
-    g->setColWidth(12, 0);
+    const QList<int> widths{450, 2000, 1400, 2000, 900, 1100, 1000, 1000, 1000, 2400, 1200, 700, 0};
+    for (int c = 0; c < widths.size(); ++c)
+        g->setColWidth(c, widths[c]);
     return g;
 }
 

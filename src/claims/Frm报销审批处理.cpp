@@ -178,8 +178,9 @@ void Frm报销审批处理::buildSheetPage()
     auto* opinion = new QGridLayout(Picture2);
     opinion->addWidget(new QLabel(u"审批意见"_s, Picture2), 0, 0);
     opinion->addWidget(Combo1, 0, 1);
-    opinion->addWidget(edit, 0, 2);
-    opinion->addWidget(cancel, 0, 3);
+    opinion->addWidget(edit, 0, 2, Qt::AlignLeft);
+    opinion->addWidget(cancel, 0, 3, Qt::AlignRight);
+    opinion->setColumnStretch(1, 1);
     opinion->addWidget(Text5, 1, 0, 1, 4);
     opinion->addWidget(identity_, 2, 0, 1, 4);
     auto* buttons = new QHBoxLayout;

@@ -189,6 +189,7 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     split->addWidget(left);
     split->addWidget(right);
     split->setStretchFactor(1, 2);
+    split->setSizes({560, 1000});
     auto* status = new QStatusBar(this);
     status->setObjectName(u"StatusBar2"_s);
     for (const QString& t : {u"部门"_s, u" "_s + s_.user.CurrentDeptName, u"岗位"_s, u" "_s + s_.user.CurrentPostName})
