@@ -36,6 +36,22 @@ const QString approvalListJoins =
     " INNER JOIN 职能部门new ON 报销单表.部门代号 = 职能部门new.职能部门编号"
     " WHERE EXISTS (SELECT 1 FROM 报销单明细 WHERE 报销单明细.报销单ID = 报销单表.报销单ID)"_s;
 
+void readListClaim(const platform::Row& r, ApprovalListClaim& c)
+{
+    c.claimId = r.integer(u"报销单ID"_s);
+    c.number = r.text(u"报销单编号"_s);
+    c.type = r.text(u"报销类型"_s);
+    c.submittedAt = r.dateTime(u"报批日期"_s);
+    c.payment = r.text(u"付款方式"_s);
+    c.summary = r.text(u"摘要"_s);
+    c.claimant = r.text(u"报销人"_s);
+    c.claimKind = r.text(u"报销单类型"_s);
+    c.deptName = r.text(u"职能部门名称"_s);
+    c.amount = Money::fromValue(r.value(u"金额"_s));
+    c.category = r.text(u"报销费用类别"_s);
+    c.claimDate = r.date(u"报销日期"_s);
+}
+
 QString listOrder(ListOrder order)
 {
     return order == ListOrder::ByDepartment ? u" ORDER BY 职能部门new.职能部门名称, 报销单表.报销日期, 报销单审批.ID"_s
@@ -88,6 +104,22 @@ QList<ClaimHistoryStep> claimHistory(platform::Db& db, qint64 claimId)
         steps.append(s);
     }
     return steps;
+}
+
+ClaimHeader readClaimHeader(const platform::Row& r)
+{
+    ClaimHeader h;
+    h.number = r.text(u"报销单编号"_s);
+    h.deptCode = r.text(u"部门代号"_s);
+    h.deptName = r.text(u"职能部门名称"_s);
+    h.type = r.text(u"报销类型"_s);
+    h.category = r.text(u"报销费用类别"_s);
+    h.payment = r.text(u"付款方式"_s);
+    h.writer = r.text(u"制单人"_s);
+    h.claimant = r.text(u"报销人"_s);
+    h.date = r.date(u"报销日期"_s);
+    h.submittedAt = r.dateTime(u"报批日期"_s);
+    return h;
 }
 
 ClaimAttachmentHandOver readOnlyAttachmentHandOver(platform::Db& db, qint64 claimId, qint64 lineId)
@@ -155,22 +187,11 @@ QList<PendingStep> ClaimApprovalService::pending(ListOrder order) const
     steps.reserve(rows.size());
     for (const platform::Row& r : rows) {
         PendingStep s;
+        readListClaim(r, s);
         s.stepId = r.integer(u"SPID"_s);
-        s.claimId = r.integer(u"报销单ID"_s);
-        s.number = r.text(u"报销单编号"_s);
-        s.type = r.text(u"报销类型"_s);
-        s.submittedAt = r.dateTime(u"报批日期"_s);
-        s.payment = r.text(u"付款方式"_s);
-        s.summary = r.text(u"摘要"_s);
         s.stepNo = int(r.integer(u"审批环节序号"_s));
-        s.claimant = r.text(u"报销人"_s);
-        s.claimKind = r.text(u"报销单类型"_s);
-        s.deptName = r.text(u"职能部门名称"_s);
-        s.amount = Money::fromValue(r.value(u"金额"_s));
-        s.category = r.text(u"报销费用类别"_s);
         s.stepDept = r.text(u"SpBm"_s);
         s.stepPost = r.text(u"SpGw"_s);
-        s.claimDate = r.date(u"报销日期"_s);
         steps.append(s);
     }
     return steps;
@@ -216,17 +237,7 @@ QList<AnsweredClaim> ClaimApprovalService::answered(const AnsweredFilter& f) con
     list.reserve(rows.size());
     for (const platform::Row& r : rows) {
         AnsweredClaim c;
-        c.claimId = r.integer(u"报销单ID"_s);
-        c.number = r.text(u"报销单编号"_s);
-        c.deptName = r.text(u"职能部门名称"_s);
-        c.submittedAt = r.dateTime(u"报批日期"_s);
-        c.claimant = r.text(u"报销人"_s);
-        c.category = r.text(u"报销费用类别"_s);
-        c.type = r.text(u"报销类型"_s);
-        c.claimKind = r.text(u"报销单类型"_s);
-        c.payment = r.text(u"付款方式"_s);
-        c.summary = r.text(u"摘要"_s);
-        c.amount = Money::fromValue(r.value(u"金额"_s));
+        readListClaim(r, c);
         list.append(c);
     }
     return list;
@@ -249,18 +260,9 @@ ClaimSheet ClaimApprovalService::sheet(qint64 claimId) const
     const platform::Row& h = rows.first();
     auto money = [](const platform::Row& r, const QString& c) { return Money::fromValue(r.value(c)); };
     ClaimSheet s;
+    static_cast<ClaimHeader&>(s) = readClaimHeader(h);
     s.claimId = claimId;
-    s.number = h.text(u"报销单编号"_s);
-    s.deptCode = h.text(u"部门代号"_s);
-    s.deptName = h.text(u"职能部门名称"_s);
-    s.type = h.text(u"报销类型"_s);
-    s.category = h.text(u"报销费用类别"_s);
-    s.payment = h.text(u"付款方式"_s);
-    s.writer = h.text(u"制单人"_s);
-    s.claimant = h.text(u"报销人"_s);
     s.claimKind = h.text(u"报销单类型"_s);
-    s.date = h.date(u"报销日期"_s);
-    s.submittedAt = h.dateTime(u"报批日期"_s);
     s.oneReport = h.flag(u"一事一报"_s);
     s.contractNo = h.text(u"合同编号"_s);
     s.contractName = h.text(u"合同名称"_s);

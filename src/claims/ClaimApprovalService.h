@@ -14,6 +14,7 @@
 namespace platform {
 class Clock;
 class Db;
+class Row;
 }
 
 namespace shell {
@@ -38,25 +39,29 @@ inline const QString enterNumber = QStringLiteral("请输入报销单编号");
 inline const QString identityPrefix = QStringLiteral("你现在的审批身份：");
 } // namespace approvalTexts
 
-// A step of the pending list: the claim waiting and the step row that waits
-// at one of the approver's posts. An answer acts on this row only.
-struct PendingStep {
-    qint64 stepId = 0;          // 报销单审批.ID
+// A claim as the approval window's lists show it. Null columns read "".
+struct ApprovalListClaim {
     qint64 claimId = 0;         // 报销单ID
     QString number;             // 报销单编号
     QString type;               // 报销类型
     QDateTime submittedAt;      // 报批日期
     QString payment;            // 付款方式
     QString summary;            // the smallest 摘要 of the claim's lines
-    int stepNo = 0;             // 审批环节序号
     QString claimant;           // 报销人
     QString claimKind;          // 报销单类型
     QString deptName;           // 职能部门名称 of the claim's department
     platform::Money amount;     // the sum of the claim's lines
     QString category;           // 报销费用类别
+    QDate claimDate;            // 报销日期
+};
+
+// A step of the pending list: the claim waiting and the step row that waits
+// at one of the approver's posts. An answer acts on this row only.
+struct PendingStep : ApprovalListClaim {
+    qint64 stepId = 0;          // 报销单审批.ID
+    int stepNo = 0;             // 审批环节序号
     QString stepDept;           // the step row's 部门代号
     QString stepPost;           // the step row's 岗位代号
-    QDate claimDate;            // 报销日期
 };
 
 enum class ListOrder { ByDepartment, ByClaimDate };
@@ -73,18 +78,13 @@ struct AnsweredFilter {
 };
 
 // One row of the answered-claims list: one answered step at the user's posts.
-struct AnsweredClaim {
-    qint64 claimId = 0;
-    QString number;
-    QString deptName;
-    QDateTime submittedAt;
-    QString claimant;
-    QString category;
-    QString type;
-    QString claimKind;
-    QString payment;
-    QString summary;
-    platform::Money amount;
+using AnsweredClaim = ApprovalListClaim;
+
+// The header of a claim as the approval and inquiry sheets show it.
+struct ClaimHeader {
+    QString number, deptCode, deptName, type, category, payment, writer, claimant;
+    QDate date;                 // 报销日期
+    QDateTime submittedAt;      // 报批日期
 };
 
 // One line of a claim as the approval sheets show it. Null amounts read 0.
@@ -102,11 +102,9 @@ struct ClaimSheetLine {
 };
 
 // A claim with its lines, as the approval window's sheets show it.
-struct ClaimSheet {
+struct ClaimSheet : ClaimHeader {
     qint64 claimId = 0;
-    QString number, deptCode, deptName, type, category, payment, writer, claimant, claimKind;
-    QDate date;
-    QDateTime submittedAt;
+    QString claimKind;
     bool oneReport = false;     // 一事一报
     // The one-report columns; money columns Null read as 0.
     QString contractNo, contractName, partyA, partyB, issuer, reason, invoiceNo, relatedSignoffs, relatedContracts;
@@ -143,6 +141,9 @@ struct ApprovalOutcome {
     int nextStepNo = 0;              // otherwise the step now pending
     QStringList allocationClaims;    // numbers of the claims a final "分摊" approval created
 };
+
+// The header columns of a claim row joined to its department (职能部门名称).
+ClaimHeader readClaimHeader(const platform::Row& row);
 
 // Every step of the claim, in route order, with the posts' current holders.
 // A step whose post or department is no row of the organisation is left out.

@@ -140,16 +140,7 @@ InquirySheet ClaimInquiryService::sheet(qint64 claimId) const
         s.stateLine = u"状态 审核中"_s;
     else if (!h.isNull(u"审批通过"_s))
         s.stateLine = h.integer(u"审批通过"_s) != 0 ? u"状态 审核通过"_s : u"状态 审核未通过"_s;
-    s.number = h.text(u"报销单编号"_s);
-    s.deptCode = h.text(u"职能部门编号"_s);
-    s.deptName = h.text(u"职能部门名称"_s);
-    s.type = h.text(u"报销类型"_s);
-    s.category = h.text(u"报销费用类别"_s);
-    s.payment = h.text(u"付款方式"_s);
-    s.writer = h.text(u"制单人"_s);
-    s.claimant = h.text(u"报销人"_s);
-    s.date = h.date(u"报销日期"_s);
-    s.submittedAt = h.dateTime(u"报批日期"_s);
+    static_cast<ClaimHeader&>(s) = readClaimHeader(h);
     Money total;
     for (const platform::Row& r : rows) {
         InquiryLine l;

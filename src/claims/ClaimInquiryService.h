@@ -54,11 +54,8 @@ struct InquiryLine {
 };
 
 // A claim as the inquiry's sheet shows it.
-struct InquirySheet {
+struct InquirySheet : ClaimHeader {
     QString stateLine;          // "状态 审核中" ...; "" when no rule holds
-    QString number, deptCode, deptName, type, category, payment, writer, claimant;
-    QDate date;
-    QDateTime submittedAt;
     QList<InquiryLine> lines;   // every line, in line order
     QString totalText;          // the sum of the amounts as shown, "#.00"
 };

@@ -1,5 +1,6 @@
 #include "claims/ClaimQueryPanel.h"
 
+#include "claims/ClaimSheetPanel.h"
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
@@ -45,11 +46,6 @@ platform::FlexGrid* approvalListGrid(QWidget* parent, const QString& name)
     for (int c = 0; c < widths.size(); ++c)
         g->setColWidth(c, widths[c]);
     return g;
-}
-
-QString approvalListDate(const QDateTime& t)
-{
-    return t.isValid() ? t.toString(u"yyyy/M/d H:mm:ss"_s) : QString();
 }
 
 ClaimQueryPanel::ClaimQueryPanel(shell::Session& session, ClaimApprovalService& service,
@@ -229,7 +225,7 @@ void ClaimQueryPanel::已审批报销单列表()
     for (int i = 0; i < answered_.size(); ++i) {
         const AnsweredClaim& c = answered_[i];
         const int row = i + 1;
-        MSFlexGrid5->addItem(QStringList{QString::number(row), c.number, c.deptName, approvalListDate(c.submittedAt),
+        MSFlexGrid5->addItem(QStringList{QString::number(row), c.number, c.deptName, claimDateText(c.submittedAt),
                                          c.claimant, c.category, c.type, c.claimKind, c.payment, c.summary,
                                          c.amount.toText(), u"查看"_s, QString::number(c.claimId)}
                                  .join(u'\t'));

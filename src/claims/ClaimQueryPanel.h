@@ -27,8 +27,6 @@ namespace claims {
 // A list grid of the approval window (pending or answered claims): the
 // thirteen columns with the hidden last one.
 platform::FlexGrid* approvalListGrid(QWidget* parent, const QString& name);
-// A submission date and time as these lists show it.
-QString approvalListDate(const QDateTime& t);
 
 // The approval window's search (the query panel Picture6): among the
 // pending list's rows, or in the database among the claims answered at the

@@ -23,14 +23,14 @@ namespace {
 const QColor sheetShade(227, 217, 219);
 constexpr int sheetLineRows = 7;
 
-QString dateTimeText(const QDateTime& t)
+} // namespace
+
+QString claimDateText(const QDateTime& t)
 {
     if (!t.isValid())
         return {};
     return t.time() == QTime(0, 0) ? t.date().toString(u"yyyy/M/d"_s) : t.toString(u"yyyy/M/d H:mm:ss"_s);
 }
-
-} // namespace
 
 QLabel* ClaimSheetPanel::valueLabel(int index, QWidget* parent)
 {
@@ -243,7 +243,7 @@ void ClaimSheetPanel::showClaim(const ClaimSheet& s)
 void ClaimSheetPanel::fillOrdinary(const ClaimSheet& s)
 {
     const QStringList values{s.number, s.date.isValid() ? s.date.toString(u"yyyy/M/d"_s) : QString(),
-                             s.deptName, s.type, s.category, s.payment, dateTimeText(s.submittedAt)};
+                             s.deptName, s.type, s.category, s.payment, claimDateText(s.submittedAt)};
     for (int i = 0; i < header_.size(); ++i)
         header_[i]->setText(values[i]);
     Label4->setText(u"制单人："_s + s.writer);

@@ -282,7 +282,7 @@ void Frm报销审批处理::需审批报销单列表()
     MSFlexGrid2->setRows(1);
     for (int i = 0; i < steps_.size(); ++i) {
         const PendingStep& p = steps_[i];
-        MSFlexGrid2->addItem(QStringList{QString::number(i + 1), p.number, p.deptName, approvalListDate(p.submittedAt),
+        MSFlexGrid2->addItem(QStringList{QString::number(i + 1), p.number, p.deptName, claimDateText(p.submittedAt),
                                          p.claimant, p.category, p.type, p.claimKind, p.payment, p.summary,
                                          p.amount.toText(), u"审批"_s, QString::number(p.stepNo)}
                                  .join(u'\t'));
@@ -407,9 +407,7 @@ void Frm报销审批处理::审批同意()
     try {
         service_.approve(step, Text5->toPlainText());
         opened_.reset();
-        for (int i = 0; i < steps_.size(); ++i)
-            if (steps_[i].stepId == step.stepId)
-                MSFlexGrid2->setRowHeight(i + 1, 0);
+        hideAnsweredRow(step.stepId);
     } catch (const platform::RuleError& e) {
         s_.messages().info(this, e.description(), approvalTitle);
     } catch (const platform::AppError& e) {
@@ -417,6 +415,14 @@ void Frm报销审批处理::审批同意()
                                       + u"\n请重新按[同意]或[确定]按钮"_s);
     }
     backToList();
+}
+
+void Frm报销审批处理::hideAnsweredRow(qint64 stepId)
+{
+    // The row stays, without height, until the list is built again.
+    for (int i = 0; i < steps_.size(); ++i)
+        if (steps_[i].stepId == stepId)
+            MSFlexGrid2->setRowHeight(i + 1, 0);
 }
 
 void Frm报销审批处理::审批不同意()
@@ -436,9 +442,7 @@ void Frm报销审批处理::审批不同意()
     try {
         service_.reject(step, Text5->toPlainText());
         opened_.reset();
-        for (int i = 0; i < steps_.size(); ++i)
-            if (steps_[i].stepId == step.stepId)
-                MSFlexGrid2->setRowHeight(i + 1, 0);
+        hideAnsweredRow(step.stepId);
         backToList();
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, approvalTitle);

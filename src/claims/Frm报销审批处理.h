@@ -66,6 +66,7 @@ private:
     void backToList();
     void pendingClicked();
     void fitHistoryRow(int row);
+    void hideAnsweredRow(qint64 stepId);
 
     shell::Session& s_;
     ClaimApprovalService service_;

@@ -1,6 +1,7 @@
 #include "claims/Frm报销审批查询.h"
 
 #include "claims/ClaimAttachmentHandOver.h"
+#include "claims/ClaimSheetPanel.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
@@ -33,13 +34,6 @@ namespace {
 const QString inquiryTitle = u"系统提示"_s;
 constexpr int inquiryAttachmentCol = 4;
 constexpr int inquiryAccountCol = 5;
-
-QString inquiryDateText(const QDateTime& t)
-{
-    if (!t.isValid())
-        return {};
-    return t.time() == QTime(0, 0) ? t.date().toString(u"yyyy/M/d"_s) : t.toString(u"yyyy/M/d H:mm:ss"_s);
-}
 
 } // namespace
 
@@ -317,7 +311,7 @@ void Frm报销审批查询::showSelectedClaim()
         if (!s.stateLine.isEmpty())
             state_->setText(s.stateLine);
         const QStringList values{s.number, s.date.toString(u"yyyy/M/d"_s), s.deptName, s.type, s.category, s.payment,
-                                 inquiryDateText(s.submittedAt)};
+                                 claimDateText(s.submittedAt)};
         for (int i = 0; i < header_.size(); ++i)
             header_[i]->setText(values[i]);
         header_[2]->setProperty("deptCode", s.deptCode);

@@ -295,8 +295,10 @@ private slots:
     // The note names the holder read from the post, none for a vacant post.
     void delegationNoteForVacantPost()
     {
-        const PendingStep own{.stepPost = u"GW005"_s};
-        const PendingStep vacant{.stepPost = u"GW009"_s};
+        PendingStep own;
+        own.stepPost = u"GW005"_s;
+        PendingStep vacant;
+        vacant.stepPost = u"GW009"_s;
         QCOMPARE(service().opinionText(own, u" 好 "_s), u"好"_s);
         QCOMPARE(service().opinionText(vacant, u"好"_s), u"好\r\n由陈静经授权，代审批"_s);
         QCOMPARE(service().identityLine(u"GW009"_s), u"你现在的审批身份：财务部 出纳  "_s);
