@@ -357,7 +357,9 @@ void ClaimApprovalService::answerStep(const PendingStep& step, bool agreed, cons
     const int answered = db_.exec(
         u"UPDATE 报销单审批 SET 审批意见 = ?, 同意 = ?, 审批日期 = ?, 审批人 = ?, updatedate = ?, Czydh = ?"
         " WHERE ID = ? AND 报销单ID = ? AND 审批日期 IS NULL AND 岗位代号 IN ("_s
-            + boundMarks(posts.size()) + u")"_s,
+            + boundMarks(posts.size())
+            + u") AND EXISTS (SELECT 1 FROM 报销单表 WHERE 报销单表.报销单ID = 报销单审批.报销单ID"
+              " AND 报销单表.审批日期 IS NULL AND 报销单表.作废日期 IS NULL)"_s,
         values);
     if (answered != 1)
         throw RuleError(approvalTexts::stepNotPending);

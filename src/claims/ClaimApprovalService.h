@@ -202,8 +202,9 @@ public:
     void saveOpinion(qint64 claimId, const QString& typedOpinion);
 
 private:
-    // The guarded answer of the step; throws stepNotPending unless exactly
-    // that row was answered.
+    // The guarded answer of the step (still pending, at one of the user's
+    // posts now, its claim in approval and not voided); throws
+    // stepNotPending unless exactly that row was answered.
     void answerStep(const PendingStep& step, bool agreed, const QString& opinion, const QDateTime& now);
 
     platform::Db& db_;

@@ -254,6 +254,26 @@ private slots:
         QCOMPARE(one(u"SELECT 审批意见 FROM 报销单审批 WHERE 审批环节序号 = 1 AND 报销单ID = %1"_s.arg(id)), u"甲"_s);
     }
 
+    // A claim voided or decided after the list was built is not answered.
+    void decidedClaimIsNotAnswered_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("voided") << u"作废日期 = '2026-12-09'"_s;
+        QTest::newRow("decided") << u"审批日期 = '2026-12-09', 审批通过 = 1"_s;
+    }
+    void decidedClaimIsNotAnswered()
+    {
+        QFETCH(QString, change);
+        const qint64 id = addClaim(u"T-3"_s);
+        addRoute(id, {{1, u"GW005"_s}, {2, u"GW003"_s}});
+        addPendingStep(id, 1, u"GW005"_s);
+        const PendingStep step = pendingOf(id);
+        db().exec(u"UPDATE 报销单表 SET "_s + change + u" WHERE 报销单ID = ?"_s, {id});
+        QVERIFY_THROWS_EXCEPTION(RuleError, service().approve(step, u"好"_s));
+        QVERIFY_THROWS_EXCEPTION(RuleError, service().reject(step, u"不"_s));
+        QCOMPARE(steps(id), QStringList{u"1 GW005 0 open "_s});
+    }
+
     // GW001 (张伟) delegated its claim approvals to GW005: valid at the
     // moment of the answer, or expired (or not begun) by then.
     void delegationAtTheMoment_data()
