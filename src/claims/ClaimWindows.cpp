@@ -1,5 +1,7 @@
 #include "claims/ClaimWindows.h"
 
+#include "claims/Frm报销审批处理.h"
+#include "claims/Frm报销审批查询.h"
 #include "claims/frm报销单处理.h"
 #include "claims/frm报销财务科目浏览.h"
 #include "claims/frm报销单附件.h"
@@ -20,6 +22,10 @@ void registerWindows(shell::Session& session)
                           [&session](QWidget* parent) { return new frm一事一报凭证打印(session, parent); });
     session.windows().add(u"frm报销财务科目浏览"_s,
                           [&session](QWidget* parent) { return new frm报销财务科目浏览(session, parent); });
+    session.windows().add(u"Frm报销审批处理"_s,
+                          [&session](QWidget* parent) { return new Frm报销审批处理(session, parent); });
+    session.windows().add(u"Frm报销审批查询"_s,
+                          [&session](QWidget* parent) { return new Frm报销审批查询(session, parent); });
 }
 
 } // namespace claims

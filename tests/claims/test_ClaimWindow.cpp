@@ -34,6 +34,7 @@ private slots:
     void init()
     {
         fixture_.reset();
+        fixture_.withoutApprovalDemoClaims();
         fixture_.clock().fix(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
         loginAs(u"0010"_s, u"吴刚"_s);
     }

@@ -148,6 +148,7 @@ private slots:
     void init()
     {
         fixture_.reset();
+        fixture_.withoutApprovalDemoClaims();
         // The cases count the claims an approval makes and the purchase
         // payments a reversal gives back: the demo's claims and purchases stay out.
         db().exec(u"DELETE FROM KC采购付款记录"_s);

@@ -1295,3 +1295,5 @@ CREATE TABLE 凭证自定义格式内容 (
 GO
 CREATE INDEX IX_凭证自定义格式内容_格式ID ON 凭证自定义格式内容 (格式ID)
 GO
+CREATE INDEX IX_报销单审批_岗位代号 ON 报销单审批 (岗位代号, 审批日期)
+GO
