@@ -379,7 +379,7 @@ private slots:
         QCOMPARE(all(u"SELECT 报销单编号 FROM 分摊单明细表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s), numbers);
         QCOMPARE(all(u"SELECT 部门代号 || ':' || d.金额 FROM 报销单表 h JOIN 报销单明细 d ON d.报销单ID = h.报销单ID"
                      " WHERE h.报销单类型 = '分摊自动生成' COLLATE BINARY AND h.报销单编号 COLLATE BINARY IN ('"_s
-                     + numbers.join(u"','"_s) + u"') ORDER BY h.报销单编号"_s),
+                     + numbers.join(u"','"_s) + u"') ORDER BY h.报销单编号 COLLATE BINARY"_s),
                  (QStringList{u"0104:600"_s, u"0105:400"_s}));
     }
 
