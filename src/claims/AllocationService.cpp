@@ -458,8 +458,9 @@ SheetSubmission AllocationService::submit(const QString& number)
                  " AND 提交日期 IS NULL AND 作废日期 IS NULL"_s,
                  {out.claimId, allocation::stateInApproval, out.submittedAt, number, allocation::stateNew})
         != 1) {
-        out = SheetSubmission{SheetSubmission::NotSubmittable};
-        return out;   // rolled back: no claim without its sheet
+        SheetSubmission refused;
+        refused.kind = SheetSubmission::NotSubmittable;
+        return refused;   // rolled back: no claim without its sheet
     }
     tx.commit();
     return out;

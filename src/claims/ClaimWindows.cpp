@@ -3,6 +3,8 @@
 #include "claims/frm报销单处理.h"
 #include "claims/frm报销财务科目浏览.h"
 #include "claims/frm报销单附件.h"
+#include "claims/frm财务科目浏览.h"
+#include "claims/frm费用分摊.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;
@@ -15,6 +17,8 @@ void registerWindows(shell::Session& session)
     session.windows().add(u"frm报销单处理"_s, [&session](QWidget* parent) { return new frm报销单处理(session, parent); });
     session.windows().add(u"frm报销财务科目浏览"_s,
                           [&session](QWidget* parent) { return new frm报销财务科目浏览(session, parent); });
+    session.windows().add(u"frm财务科目浏览"_s, [&session](QWidget* parent) { return new frm财务科目浏览(session, parent); });
+    session.windows().add(u"frm费用分摊"_s, [&session](QWidget* parent) { return new frm费用分摊(session, parent); });
 }
 
 } // namespace claims

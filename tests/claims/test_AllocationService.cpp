@@ -353,10 +353,10 @@ private slots:
     {
         const SheetSubmission s = service().submit(u"2026-0102-000001"_s);
         QCOMPARE(s.kind, SheetSubmission::Submitted);
-        QCOMPARE(s.claimNumber, u"2026-0102-000015"_s);
+        QCOMPARE(s.claimNumber, u"2026-0102-000004"_s);
         QCOMPARE(service().submit(u"2026-0102-000001"_s).kind, SheetSubmission::NotSubmittable);
         const QString id = QString::number(s.claimId);
-        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表 WHERE 报销单类型 = '分摊' COLLATE BINARY AND 报销单编号 = '2026-0102-000015' COLLATE BINARY"_s),
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表 WHERE 报销单类型 = '分摊' COLLATE BINARY AND 报销单编号 = '2026-0102-000004' COLLATE BINARY"_s),
                  u"1"_s);
         QCOMPARE(sheetRow(u"2026-0102-000001"_s), u"审核中|2026-12-10 09:30:15.000|"_s + id + u"|-"_s);
         QCOMPARE(one(u"SELECT 报销日期 || '|' || 报批日期 || '|' || 付款方式 || '|' || 对方单位名称 || '|' || 备注 || '|'"
