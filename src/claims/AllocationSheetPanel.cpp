@@ -247,6 +247,7 @@ void AllocationSheetPanel::clear()
 void AllocationSheetPanel::fillDepartments()
 {
     TreeView1->refresh();
+    TreeView1->expandAll();
 }
 
 void AllocationSheetPanel::setCategories(const QStringList& categories)

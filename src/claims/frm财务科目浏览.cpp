@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
+#include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
 #include <QEventLoop>
@@ -35,6 +36,7 @@ std::optional<ChosenAccount> pickAccount(shell::Session& session, QWidget* paren
     w->setHandOver(handOver, [&chosen](const ChosenAccount& a) { chosen = a; });
     w->setWindowFlag(Qt::Dialog);
     w->setWindowModality(Qt::ApplicationModal);
+    shell::CenterFormInMdi(w);
     QEventLoop loop;
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     w->show();
@@ -112,6 +114,7 @@ void frm财务科目浏览::FillAccountTree()
             item->setData(0, accountNameRole, n.name);
             byCode.insert(n.code, item);
         }
+        TreeView1_->expandAll();
     } catch (const platform::AppError& e) {
         platform::showError(session_.messages(), this, e, platform::ErrorForm::Description, u"系统提示"_s);
     }

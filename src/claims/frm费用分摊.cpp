@@ -222,9 +222,11 @@ void frm费用分摊::Form_Activate()
 void frm费用分摊::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
-    // The sheet panel stands over the list, its left edge on the claimant box.
-    const int w = qMin(width() - 20, platform::twipsToPixels(this, 11985));
-    const int h = qMin(height() - Picture1->height() - 20, platform::twipsToPixels(this, 8625));
+    // The sheet panel stands over the list, its left edge on the claimant box,
+    // as large as its fields need within the window.
+    const QSize wanted = Picture2->sizeHint();
+    const int w = qMin(width(), qMax(platform::twipsToPixels(this, 11985), wanted.width()));
+    const int h = qMin(Picture1->y() - 2, qMax(platform::twipsToPixels(this, 8625), wanted.height()));
     Picture2->setGeometry(qMax(0, qMin(Label11_1->mapTo(this, QPoint(0, 0)).x(), width() - w)),
                           qMax(0, Picture1->y() - h - 2), qMax(0, w), qMax(0, h));
 }
