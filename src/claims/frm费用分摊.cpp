@@ -3,6 +3,7 @@
 #include "claims/AccountPickerService.h"
 #include "claims/AllocationPayeeBook.h"
 #include "claims/AllocationSheetPanel.h"
+#include "claims/AllocationTrailPanel.h"
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
@@ -14,6 +15,7 @@
 #include "shell/Connection.h"
 #include "shell/Session.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -81,23 +83,8 @@ frm费用分摊::frm费用分摊(shell::Session& session, QWidget* parent)
     connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] { Command3_Click(); });
     v->addWidget(TreeView2, 2);
 
-    auto* trail = new QWidget(this);
-    trail->setObjectName(u"Frame6"_s);
-    auto* trailLayout = new QVBoxLayout(trail);
-    trailLayout->setContentsMargins(0, 0, 0, 0);
-    trailLayout->addWidget(new QLabel(u"分摊单审批情况"_s, trail));
-    MSFlexGrid1 = named(new platform::FlexGrid(trail), u"MSFlexGrid1"_s);
-    MSFlexGrid1->setCols(6);
-    MSFlexGrid1->setFixedCols(0);
-    MSFlexGrid1->setRows(1);
-    const QStringList titles{u"序"_s, u"部门"_s, u"审批人"_s, u"审批意见"_s, u"审批日期"_s, u"同意"_s};
-    const int widths[] = {500, 4200, 1100, 6800, 2200, 700};
-    for (int c = 0; c < titles.size(); ++c) {
-        MSFlexGrid1->setTextMatrix(0, c, titles[c]);
-        MSFlexGrid1->setColWidth(c, widths[c]);
-    }
-    trailLayout->addWidget(MSFlexGrid1);
-    v->addWidget(trail, 1);
+    Frame6 = new AllocationTrailPanel(this);
+    v->addWidget(Frame6, 1);
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(u"Picture1"_s);
@@ -162,9 +149,7 @@ void frm费用分摊::Form_Load()
         statusPanels_[5]->setText(s_.clock().today().toString(u"yyyy-MM-dd"_s));
         Picture2->Label5->setText(s_.clock().today().toString(u"yyyy-MM-dd"_s));
         Picture2->fillDepartments();
-        MSFlexGrid1->setRows(1);
-        for (int c = 0; c < MSFlexGrid1->cols(); ++c)
-            MSFlexGrid1->setColAlignment(c, platform::gridAlign::centreCentre);
+        Frame6->MSFlexGrid1->setRows(1);
         Picture6->fill();
         Picture2->Combo2->setCurrentIndex(0);
         for (const AllocationClaimant& c : service_.claimants()) {
@@ -539,26 +524,8 @@ void frm费用分摊::Command11_Click()
 
 void frm费用分摊::显示分摊单审批情况(const QString& claimId)
 {
-    MSFlexGrid1->setRows(1);
-    if (claimId.isEmpty())
-        return;
     try {
-        const int h0 = MSFlexGrid1->rowHeight(0);
-        for (const TrailStep& t : service_.trail(claimId.toLongLong())) {
-            const int r = MSFlexGrid1->rows();
-            MSFlexGrid1->setRows(r + 1);
-            const QStringList cells{QString::number(r), t.department, t.approver, t.opinion,
-                                    allocationDateText(t.answeredAt), t.mark};
-            for (int c = 0; c < cells.size(); ++c)
-                MSFlexGrid1->setTextMatrix(r, c, cells[c]);
-            // Long names and opinions take several lines.
-            int lines = 1;
-            for (int c : {1, 3}) {
-                const int width = qMax(1, MSFlexGrid1->colWidth(c));
-                lines = qMax(lines, int((MSFlexGrid1->textWidth(cells[c]) + 90 + width - 1) / width));
-            }
-            MSFlexGrid1->setRowHeight(r, h0 * lines);
-        }
+        Frame6->show(service_, claimId);
     } catch (const platform::AppError& e) {
         fail(e);
     }

@@ -28,6 +28,7 @@ namespace claims {
 
 class AllocationPayeeBook;
 class AllocationSheetPanel;
+class AllocationTrailPanel;
 
 // 费用分摊: the department's allocation sheets, their entry, save, void,
 // submission as a claim and approval trail.
@@ -78,7 +79,7 @@ private:
 
     QCheckBox* Check1 = nullptr;
     QTreeWidget* TreeView2 = nullptr;
-    platform::FlexGrid* MSFlexGrid1 = nullptr;
+    AllocationTrailPanel* Frame6 = nullptr;
     QWidget* Picture1 = nullptr;
     QLabel* Label11_0 = nullptr;      // preparer
     QLabel* Label11_1 = nullptr;      // claimant
