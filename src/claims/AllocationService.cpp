@@ -1,5 +1,6 @@
 #include "claims/AllocationService.h"
 
+#include "claims/ClaimRowValues.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
@@ -19,18 +20,6 @@ using platform::RuleError;
 namespace claims {
 
 namespace {
-
-// Rows are stamped to the second.
-QDateTime allocationStamp(const platform::Clock& clock)
-{
-    const QDateTime t = clock.now();
-    return t.addMSecs(-t.time().msec());
-}
-
-QVariant allocationTextOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
 
 // A number typed into a box: its leading number, Null when the box is empty.
 QVariant allocationNumberOrNull(const QString& text)
@@ -298,16 +287,16 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, bool fresh)
 {
     using platform::rt::trimBlanks;
     platform::Transaction tx(db_);
-    const QDateTime now = allocationStamp(clock_);
+    const QDateTime now = claimStampNow(clock_);
     SavedSheet saved;
     const QVariantList common{
-        d.mode, allocationTextOrNull(d.budgetType), d.category, d.payment,
-        allocationTextOrNull(d.cardBank), allocationTextOrNull(d.cardKind), allocationTextOrNull(d.cardNo),
-        allocationTextOrNull(trimBlanks(d.payeeUnit)), allocationTextOrNull(trimBlanks(d.payeeBank)),
-        allocationTextOrNull(trimBlanks(d.payeeAccount)), user_.CurrentDeptCode, d.preparer, d.claimant, d.account,
-        d.attachmentType, allocationTextOrNull(trimBlanks(d.item)), allocationTextOrNull(trimBlanks(d.issuer)),
-        allocationTextOrNull(trimBlanks(d.signoff)), allocationTextOrNull(trimBlanks(d.spec)),
-        allocationTextOrNull(trimBlanks(d.product)), allocationNumberOrNull(d.quantity),
+        d.mode, claimTextOrNull(d.budgetType), d.category, d.payment,
+        claimTextOrNull(d.cardBank), claimTextOrNull(d.cardKind), claimTextOrNull(d.cardNo),
+        claimTextOrNull(trimBlanks(d.payeeUnit)), claimTextOrNull(trimBlanks(d.payeeBank)),
+        claimTextOrNull(trimBlanks(d.payeeAccount)), user_.CurrentDeptCode, d.preparer, d.claimant, d.account,
+        d.attachmentType, claimTextOrNull(trimBlanks(d.item)), claimTextOrNull(trimBlanks(d.issuer)),
+        claimTextOrNull(trimBlanks(d.signoff)), claimTextOrNull(trimBlanks(d.spec)),
+        claimTextOrNull(trimBlanks(d.product)), allocationNumberOrNull(d.quantity),
         allocationNumberOrNull(d.unitPrice), trimBlanks(d.billNumbers),
         trimBlanks(d.billCount).isEmpty() ? QVariant() : QVariant(qint64(platform::rt::val(d.billCount))),
         Money::fromText(trimBlanks(d.amount)).toValue(), allocation::stateNew, trimBlanks(d.note),
@@ -358,7 +347,7 @@ bool AllocationService::voidSheet(const QString& number)
 {
     return db_.exec(u"UPDATE 分摊单表 SET 作废日期 = ? WHERE 分摊单编号 = ? AND 分摊部门 = ? AND 状态 = ?"
                     " AND 提交日期 IS NULL AND 作废日期 IS NULL"_s,
-                    {allocationStamp(clock_), number, user_.CurrentDeptCode, allocation::stateNew})
+                    {claimStampNow(clock_), number, user_.CurrentDeptCode, allocation::stateNew})
            == 1;
 }
 
@@ -399,7 +388,7 @@ SheetSubmission AllocationService::submit(const QString& number)
         return out;
     }
 
-    const QDateTime now = allocationStamp(clock_);
+    const QDateTime now = claimStampNow(clock_);
     const QDate sheetDate = sheet->date(u"分摊日期"_s);
     const bool crossYear = sheetDate.isValid() && sheetDate.year() < clock_.today().year();
     const QString payment = sheet->text(u"付款方式"_s);
@@ -417,7 +406,7 @@ SheetSubmission AllocationService::submit(const QString& number)
         " 发卡银行, 银行卡种类, 银行卡号, 对方单位名称, 对方帐号, 对方银行, 制单人, 报销人, 备注, 报销单类型, 出纳退回,"
         " CzyDH, updatedate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"_s,
         {out.claimNumber, user_.CurrentDeptCategoryCode, dept, serial, sheet->value(u"分摊费用类别"_s),
-         sheet->value(u"分摊类型"_s), crossYear ? sheetDate : clock_.today(), allocationTextOrNull(payment),
+         sheet->value(u"分摊类型"_s), crossYear ? sheetDate : clock_.today(), claimTextOrNull(payment),
          cashOnly(u"发卡银行"_s), cashOnly(u"银行卡种类"_s), cashOnly(u"银行卡号"_s), bankOnly(u"对方单位名称"_s),
          bankOnly(u"对方帐号"_s), bankOnly(u"对方银行"_s), sheet->value(u"制单人"_s), sheet->value(u"报销人"_s),
          u"费用分摊"_s, shell::claimtypes::allocation, user_.CurrentUserCode, now},
@@ -432,7 +421,7 @@ SheetSubmission AllocationService::submit(const QString& number)
              {line, sheet->value(u"附件类型"_s), sheet->value(u"项目"_s), sheet->value(u"品名"_s),
               sheet->value(u"规格型号"_s), sheet->value(u"签报号"_s), sheet->value(u"数量"_s),
               sheet->value(u"票据数量"_s), sheet->value(u"单价"_s), amount.toValue(),
-              allocationTextOrNull(sheet->text(u"票据编号"_s)), sheet->value(u"出票单位"_s), user_.CurrentUserCode,
+              claimTextOrNull(sheet->text(u"票据编号"_s)), sheet->value(u"出票单位"_s), user_.CurrentUserCode,
               now});
 
     RouteRequest route;

@@ -167,33 +167,10 @@ void frm费用分摊::Form_Load()
     }
 }
 
-// An MDI child is activated when its sub-window becomes the active one; a
-// top-level window with its window.
-bool frm费用分摊::event(QEvent* event)
-{
-    const bool handled = ChildWindow::event(event);
-    if (event->type() == QEvent::ParentChange)
-        followSubWindow();
-    else if (event->type() == QEvent::WindowActivate && !subWindow_)
-        Form_Activate();
-    return handled;
-}
-
-void frm费用分摊::followSubWindow()
-{
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub == subWindow_)
-        return;
-    disconnect(activation_);
-    subWindow_ = sub;
-    if (sub)
-        activation_ = connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { Form_Activate(); });
-}
-
 void frm费用分摊::Form_Activate()
 {
-    if (subWindow_ && !subWindow_->isMaximized())
-        subWindow_->showMaximized();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
+        sub->showMaximized();
     try {
         const QDate serverDate = shell::GetServerDate(s_);
         if (serverDate != shell::zeroDate().date())

@@ -3,7 +3,6 @@
 #include "claims/AllocationService.h"
 #include "platform/ChildWindow.h"
 
-#include <QMetaObject>
 #include <QStringList>
 
 class QCheckBox;
@@ -58,7 +57,7 @@ public:
     AllocationPayeeBook* payeeBook() const { return Picture6; }
 
 protected:
-    bool event(QEvent* event) override;
+    void activated() override { Form_Activate(); }
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -67,15 +66,12 @@ private:
     SheetDraft currentDraft() const;
     QTreeWidgetItem* selectedEntry() const;
     void setEntry(QTreeWidgetItem* item, const QString& text, int image);
-    void followSubWindow();
 
     shell::Session& s_;
     AllocationService service_;
     ClaimantCard card_;               // ClaimantCardBank, ClaimantCardKind, ClaimantCardNumber
     QStringList claimantNumbers_;     // one staff number per Combo3 entry
     qint64 shownClaimId_ = 0;         // Label3.Tag
-    QMdiSubWindow* subWindow_ = nullptr;
-    QMetaObject::Connection activation_;
 
     QCheckBox* Check1 = nullptr;
     QTreeWidget* TreeView2 = nullptr;
