@@ -274,7 +274,7 @@ void frm费用分摊::Image1_Click()
     if (Command1->text() == u"取消新增"_s
         && s_.messages().show(this, {u"【提醒】 分摊费用信息还没有保存！\r\n如果现在关闭窗体已经输入的数据将不会保存\r\n\r\n"
                                      "如果要保存，请选择[取消]按钮\r\n\r\n"_s,
-                                     Icon::None, Buttons::OkCancel, u" "_s})
+                                     Icon::None, Buttons::OkCancel, {}})
                == Answer::Cancel)
         return;
     Command1->setText(u"新增"_s);
@@ -362,14 +362,14 @@ void frm费用分摊::Command2_Click()
     const SheetCheck failed = AllocationService::check(d);
     if (!failed.text.isEmpty()) {
         if (failed.plainBox)
-            s_.messages().plain(this, failed.text, u" "_s);
+            s_.messages().plain(this, failed.text);
         else
             s_.messages().info(this, failed.text, platform::programFileTitle());
         Picture2->focusField(failed.focus);
         return;
     }
     if (const QString question = AllocationService::cardQuestion(d); !question.isEmpty()
-        && s_.messages().show(this, {question, Icon::None, Buttons::YesNo, u" "_s}) != Answer::Yes)
+        && s_.messages().show(this, {question, Icon::None, Buttons::YesNo, {}}) != Answer::Yes)
         return;
     try {
         const SavedSheet saved = service_.save(d);
@@ -410,7 +410,7 @@ void frm费用分摊::Command10_Click()
         return;
     const QString number = item->data(0, sheetKeyRole).toString().mid(1);
     if (s_.messages().show(this, {u"是否要作废编号为："_s + Picture2->Label3->text() + u"的分摊费用单？"_s, Icon::None,
-                                  Buttons::YesNo, u" "_s})
+                                  Buttons::YesNo, {}})
         != Answer::Yes)
         return;
     try {
@@ -442,10 +442,10 @@ void frm费用分摊::Command8_Click()
         case SheetSubmission::NoSheet: s_.messages().info(this, allocation::noSheet, file); return;
         case SheetSubmission::NoShares: s_.messages().info(this, allocation::noShares, file); return;
         case SheetSubmission::SumDiffers: s_.messages().info(this, allocation::sumDiffers, file); return;
-        case SheetSubmission::NoRule: s_.messages().info(this, allocation::noRule, u" "_s); return;
-        case SheetSubmission::RuleWithoutSteps: s_.messages().plain(this, allocation::ruleWithoutSteps, u" "_s); return;
+        case SheetSubmission::NoRule: s_.messages().info(this, allocation::noRule); return;
+        case SheetSubmission::RuleWithoutSteps: s_.messages().plain(this, allocation::ruleWithoutSteps); return;
         case SheetSubmission::NoHeadPost:
-            s_.messages().plain(this, allocation::noHeadPost(s_.user.CurrentDeptName), u" "_s);
+            s_.messages().plain(this, allocation::noHeadPost(s_.user.CurrentDeptName));
             return;
         case SheetSubmission::NotSubmittable: s_.messages().info(this, allocation::notSubmittable, file); return;
         }
@@ -463,7 +463,7 @@ void frm费用分摊::Command8_Click()
                          + u"\t         【审批中】 提交日期："_s + allocationDateText(r.submittedAt),
                      2);
         }
-        s_.messages().info(this, allocation::submitted, u" "_s);
+        s_.messages().info(this, allocation::submitted);
     } catch (const platform::AppError& e) {
         fail(e);
     }
@@ -472,7 +472,7 @@ void frm费用分摊::Command8_Click()
 void frm费用分摊::Command9_Click()
 {
     if (Picture2->Combo4->currentIndex() < 0) {
-        s_.messages().plain(this, u"请选择费用类别"_s, u" "_s);
+        s_.messages().plain(this, u"请选择费用类别"_s);
         return;
     }
     AccountPickerHandOver h;

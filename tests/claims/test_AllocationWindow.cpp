@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -123,6 +124,47 @@ private slots:
         QCOMPARE(trail->textMatrix(1, 1), u"财务部"_s);
         QCOMPARE(trail->textMatrix(1, 2), u"李娜"_s);
         QVERIFY(!child<QPushButton>(w, u"Command2"_s)->isEnabled());
+    }
+
+    void entryRules()
+    {
+        frm费用分摊 w(fixture_.session());
+        child<QPushButton>(w, u"Command1"_s)->click();
+        AllocationSheetPanel* p = w.sheetPanel();
+        p->MonthView1_Click(QDate(2025, 11, 30));
+        p->MonthView1_Click(QDate(2027, 1, 4));
+        QCOMPARE(p->Label5->text(), u"2026-12-10"_s);
+        p->MonthView1_Click(QDate(2025, 12, 31));
+        QCOMPARE(p->Label5->text(), u"2025-12-31"_s);
+        QCOMPARE(fixture_.messages().texts(), (QStringList{u"跨年度报销只能选择12月份"_s, u"2027预算还没有开始执行"_s}));
+
+        // Quantity and price give the amount; another split mode empties the shares.
+        p->Text21->setText(u"4"_s);
+        p->Text22->setText(u"2.5"_s);
+        QCOMPARE(p->Text15->text(), u"10.00"_s);
+        addDepartment(p, u"0104"_s);
+        typeShare(p, 1, u"3"_s);
+        QCOMPARE(p->MSFlexGrid2->textMatrix(1, 3), u"7.50"_s);
+        p->Combo2->setCurrentIndex(1);
+        p->Combo2_Click();
+        QCOMPARE(p->MSFlexGrid2->textMatrix(1, 2) + p->MSFlexGrid2->textMatrix(1, 3), QString());
+
+        // A failed check names the field; nothing is written.
+        fixture_.messages().clear();
+        child<QPushButton>(w, u"Command2"_s)->click();
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        QCOMPARE(fixture_.messages().shown[0].text, u"请选择对应科目！"_s);
+        QCOMPARE(fixture_.messages().shown[0].icon, platform::Icon::Information);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表"_s), u"4"_s);
+
+        // The close icon asks about the unsaved sheet; Cancel keeps it.
+        fixture_.messages().answers = {platform::Answer::Cancel};
+        p->Image1->click();
+        QVERIFY(!p->isHidden());
+        fixture_.messages().answers = {platform::Answer::Ok};
+        p->Image1->click();
+        QVERIFY(p->isHidden());
+        QCOMPARE(child<QPushButton>(w, u"Command1"_s)->text(), u"新增"_s);
     }
 
     void openVoid()
