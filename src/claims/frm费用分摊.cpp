@@ -147,6 +147,7 @@ void frm费用分摊::Form_Load()
         statusPanels_[1]->setText(u" "_s + s_.user.CurrentDeptName);
         statusPanels_[3]->setText(u" "_s + s_.user.CurrentPostName);
         statusPanels_[5]->setText(s_.clock().today().toString(u"yyyy-MM-dd"_s));
+        statusPanels_[6]->setText(s_.clock().now().toString(u"HH:mm"_s));
         Picture2->Label5->setText(s_.clock().today().toString(u"yyyy-MM-dd"_s));
         Picture2->fillDepartments();
         Frame6->MSFlexGrid1->setRows(1);
