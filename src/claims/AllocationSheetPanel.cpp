@@ -1,12 +1,11 @@
 #include "claims/AllocationSheetPanel.h"
 
+#include "claims/AllocationSharePanel.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
-#include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
-#include "shell/DepartmentTree.h"
 #include "shell/Session.h"
 
 #include <QButtonGroup>
@@ -19,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,7 +29,6 @@ namespace claims {
 
 namespace {
 
-constexpr int shareIdCol = 5;
 const QString cashNote = u"注意：采用现金付款方式，报销审批通过后，报销款将打入报销人的银行卡中，"
                          "如果报销人的银行卡还未设置，请到银行卡设置模块中设置。"_s;
 const QStringList budgetTypes{u"预算"_s, u"非预算"_s, u"其他"_s};
@@ -168,53 +165,11 @@ AllocationSheetPanel::AllocationSheetPanel(shell::Session& session, QWidget* par
     }
     top->addLayout(items);
 
-    Frame5 = new QGroupBox(u"分摊信息"_s, this);
-    Frame5->setObjectName(u"Frame5"_s);
-    auto* shares = new QHBoxLayout(Frame5);
-    auto* gridSide = new QVBoxLayout;
-    MSFlexGrid2 = named(new platform::FlexGrid(Frame5), u"MSFlexGrid2"_s);
-    MSFlexGrid2->setCols(6);
-    MSFlexGrid2->setFixedCols(0);
-    MSFlexGrid2->setRows(1);
-    const QStringList titles{u"序"_s, u"部门"_s, u"分摊数量"_s, u"分摊金额"_s, u"报销单编号"_s, QString()};
-    for (int c = 0; c < titles.size(); ++c) {
-        MSFlexGrid2->setTextMatrix(0, c, titles[c]);
-        MSFlexGrid2->setColAlignment(c, platform::gridAlign::centreCentre);
-    }
-    MSFlexGrid2->setColWidth(shareIdCol, 0);
-    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid2_Click(); });
-    Text1 = named(new QLineEdit(MSFlexGrid2->viewport()), u"Text1"_s);
-    Text1->hide();
-    connect(Text1, &QLineEdit::returnPressed, this, [this] { Text1_Enter(); });
-    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (Text1->isVisible())
-            widenColumn(MSFlexGrid2->col(), t);
+    Frame5 = new AllocationSharePanel(session, this);
+    Frame5->setEditableQuery([this] { return editable(); });
+    Frame5->setBasis([this] {
+        return ShareBasis{Combo2->currentText() == allocation::byPercentage, Text15->text(), Text22->text()};
     });
-    connect(MSFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, Text1, &QWidget::hide);
-    connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, Text1, &QWidget::hide);
-    gridSide->addWidget(MSFlexGrid2, 1);
-    auto* totals = new QHBoxLayout;
-    Text4 = box(u"Text4"_s);
-    Text4->setReadOnly(true);
-    Text3 = box(u"Text3"_s);
-    Text3->setReadOnly(true);
-    Command6 = named(new QPushButton(u"删除行"_s, Frame5), u"Command6"_s);
-    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    totals->addWidget(new QLabel(u"分摊数合计"_s, Frame5));
-    totals->addWidget(Text4);
-    totals->addWidget(new QLabel(u"分摊金额合计"_s, Frame5));
-    totals->addWidget(Text3);
-    totals->addWidget(Command6);
-    gridSide->addLayout(totals);
-    auto* treeSide = new QVBoxLayout;
-    TreeView1 = named(new shell::DepartmentTree(session, Frame5), u"TreeView1"_s);
-    TreeView1->setShowsPosts(false);
-    TreeView1->setHeaderHidden(true);
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
-    treeSide->addWidget(TreeView1, 1);
-    treeSide->addWidget(named(new QLabel(u"* 选择部门双击，将自动增加进左边列表"_s, Frame5), u"Label10"_s));
-    shares->addLayout(gridSide, 3);
-    shares->addLayout(treeSide, 2);
     top->addWidget(Frame5, 1);
 
     Option2[0]->setChecked(true);
@@ -233,21 +188,17 @@ void AllocationSheetPanel::clear()
     Option3[0]->setChecked(true);
     Option3_Click(0);
     for (QLineEdit* t : {Text2, Text5, Text6, Text8, Text9, Text10, Text11, Text14, Text15, Text16, Text17, Text18,
-                         Text19, Text20, Text21, Text22, Text3, Text4})
+                         Text19, Text20, Text21, Text22})
         t->clear();
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText({});
     Combo2->setCurrentIndex(0);
-    MSFlexGrid2->setTextMatrix(0, 2, u"分摊数量"_s);
-    MSFlexGrid2->setRows(1);
-    Text1->hide();
-    Frame5->setEnabled(true);
+    Frame5->clear();
 }
 
 void AllocationSheetPanel::fillDepartments()
 {
-    TreeView1->refresh();
-    TreeView1->expandAll();
+    Frame5->fillDepartments();
 }
 
 void AllocationSheetPanel::setCategories(const QStringList& categories)
@@ -287,10 +238,7 @@ SheetDraft AllocationSheetPanel::draft() const
     d.billCount = Text14->text();
     d.amount = Text15->text();
     d.note = Text2->text();
-    for (int r = 1; r < MSFlexGrid2->rows(); ++r)
-        d.shares << ShareDraft{MSFlexGrid2->textMatrix(r, shareIdCol).toLongLong(), MSFlexGrid2->textMatrix(r, 1),
-                               MSFlexGrid2->textMatrix(r, 2).trimmed(), MSFlexGrid2->textMatrix(r, 3),
-                               MSFlexGrid2->textMatrix(r, 4).trimmed()};
+    d.shares = Frame5->shares();
     return d;
 }
 
@@ -313,14 +261,11 @@ void AllocationSheetPanel::showSheet(const StoredSheet& stored)
     setPayee(d.payeeUnit, d.payeeBank, d.payeeAccount);
     Combo1->setEditText(d.attachmentType);
     Combo2->setEditText(d.mode);
-    if (d.mode == allocation::byQuantity)
-        MSFlexGrid2->setTextMatrix(0, 2, u"分摊数量"_s);
-    else if (d.mode == allocation::byPercentage)
-        MSFlexGrid2->setTextMatrix(0, 2, u"分摊比例(%)"_s);
+    Frame5->setShareTitle(d.mode);
     Text11->setText(d.billNumbers);
     Text14->setText(d.billCount);
     Text15->setText(d.amount);
-    Text3->setText(d.amount);
+    Frame5->Text3->setText(d.amount);
     Text2->setText(d.note);
     Text16->setText(d.issuer);
     Text17->setText(d.item);
@@ -330,36 +275,22 @@ void AllocationSheetPanel::showSheet(const StoredSheet& stored)
     Text21->setText(d.quantity);
     Text22->setText(d.unitPrice);
     loading_ = false;
-    MSFlexGrid2->setRows(1);
-    for (const ShareDraft& s : d.shares) {
-        const int r = MSFlexGrid2->rows();
-        MSFlexGrid2->setRows(r + 1);
-        MSFlexGrid2->setRow(r);
-        const QStringList cells{QString::number(r), s.department, s.share.isEmpty() ? u" "_s : s.share, s.amount,
-                                s.claimNumber.isEmpty() ? u" "_s : s.claimNumber};
-        for (int c = 0; c < cells.size(); ++c) {
-            MSFlexGrid2->setTextMatrix(r, c, cells[c]);
-            widenColumn(c, cells[c]);
-        }
-        MSFlexGrid2->setTextMatrix(r, shareIdCol, QString::number(s.id));
-    }
-    重算合计();
+    Frame5->showShares(d.shares);
 }
 
 void AllocationSheetPanel::setShareIds(const QList<qint64>& ids)
 {
-    for (int i = 0; i < ids.size() && i + 1 < MSFlexGrid2->rows(); ++i)
-        MSFlexGrid2->setTextMatrix(i + 1, shareIdCol, QString::number(ids[i]));
+    Frame5->setShareIds(ids);
 }
 
 void AllocationSheetPanel::startNew(const QDate& today)
 {
     MonthView1->hide();
     Command4->show();
-    Command6->setEnabled(true);
+    Frame5->Command6->setEnabled(true);
     Label5->setText(today.toString(u"yyyy-MM-dd"_s));
     Label13->setText(allocation::stateNew);
-    MSFlexGrid2->setRows(1);
+    Frame5->clear();
 }
 
 void AllocationSheetPanel::setPayee(const QString& unit, const QString& bank, const QString& account)
@@ -397,15 +328,8 @@ void AllocationSheetPanel::focusField(SheetField field)
 
 void AllocationSheetPanel::Combo2_Click()
 {
-    if (Combo2->currentText() == allocation::byQuantity)
-        MSFlexGrid2->setTextMatrix(0, 2, u"分摊数量"_s);
-    else if (Combo2->currentText() == allocation::byPercentage)
-        MSFlexGrid2->setTextMatrix(0, 2, u"分摊比例(%)"_s);
-    for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
-        MSFlexGrid2->setTextMatrix(r, 2, {});
-        MSFlexGrid2->setTextMatrix(r, 3, {});
-    }
-    重算合计();
+    Frame5->setShareTitle(Combo2->currentText());
+    Frame5->clearShares();
 }
 
 void AllocationSheetPanel::Option3_Click(int index)
@@ -444,104 +368,6 @@ void AllocationSheetPanel::MonthView1_Click(const QDate& day)
     }
     Label5->setText(day.toString(u"yyyy-MM-dd"_s));
     MonthView1->hide();
-}
-
-void AllocationSheetPanel::Command6_Click()
-{
-    Text1->hide();
-    if (MSFlexGrid2->rows() <= 2) {
-        MSFlexGrid2->setRows(1);
-    } else if (MSFlexGrid2->row() >= 1) {
-        MSFlexGrid2->removeItem(MSFlexGrid2->row());
-        for (int r = 1; r < MSFlexGrid2->rows(); ++r)
-            MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
-        MSFlexGrid2->setRow(MSFlexGrid2->rows() - 1);
-    }
-    重算合计();   // the totals follow the rows left
-}
-
-void AllocationSheetPanel::MSFlexGrid2_Click()
-{
-    if (MSFlexGrid2->rows() < 2 || !editable())
-        return;
-    const int col = MSFlexGrid2->col();
-    if (col != 2 && col != 3) {
-        Text1->hide();
-        return;
-    }
-    openEditor(MSFlexGrid2->row(), col);
-}
-
-void AllocationSheetPanel::openEditor(int row, int col)
-{
-    MSFlexGrid2->setRow(row);
-    MSFlexGrid2->setCol(col);
-    const QRect cell = MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(row, col));
-    Text1->setGeometry(cell);
-    Text1->setText(MSFlexGrid2->textMatrix(row, col).trimmed());
-    Text1->show();
-    Text1->selectAll();
-    Text1->setFocus();
-}
-
-void AllocationSheetPanel::widenColumn(int col, const QString& text)
-{
-    const int wanted = MSFlexGrid2->textWidth(text) + 90;
-    if (wanted > MSFlexGrid2->colWidth(col)) {
-        MSFlexGrid2->setColWidth(col, wanted);
-        if (Text1->isVisible())
-            Text1->setGeometry(
-                MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(MSFlexGrid2->row(), MSFlexGrid2->col())));
-    }
-}
-
-void AllocationSheetPanel::Text1_Enter()
-{
-    const int row = MSFlexGrid2->row();
-    const int col = MSFlexGrid2->col();
-    MSFlexGrid2->setTextMatrix(row, col, Text1->text());
-    if (col == 2) {
-        const bool percent = Combo2->currentText() == allocation::byPercentage;
-        const Money amount = shareAmount(percent, Text15->text(), Text22->text(), Text1->text());
-        MSFlexGrid2->setTextMatrix(row, 3, amount.toText());
-        openEditor(row, 3);
-    } else if (col == 3 && row < MSFlexGrid2->rows() - 1) {
-        openEditor(row + 1, 2);
-    } else {
-        Text1->hide();
-    }
-    重算合计();
-}
-
-void AllocationSheetPanel::重算合计()
-{
-    Money shares, amounts;
-    for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
-        shares += Money::fromText(MSFlexGrid2->textMatrix(r, 2));
-        amounts += Money::fromText(MSFlexGrid2->textMatrix(r, 3));
-    }
-    Text4->setText(shares.toText());
-    Text3->setText(amounts.toText());
-}
-
-void AllocationSheetPanel::TreeView1_DblClick()
-{
-    QTreeWidgetItem* node = TreeView1->currentItem();
-    if (!shell::DepartmentTree::isDepartment(node) || !editable())
-        return;
-    const QString text = node->text(0);
-    for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
-        if (MSFlexGrid2->textMatrix(r, 1) == text) {
-            s_.messages().info(this, u"您选择的部门在列表中已存在！"_s);
-            return;
-        }
-    }
-    const int r = MSFlexGrid2->rows();
-    MSFlexGrid2->setRows(r + 1);
-    MSFlexGrid2->setRow(r);
-    MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
-    MSFlexGrid2->setTextMatrix(r, 1, text);
-    widenColumn(1, text);
 }
 
 } // namespace claims

@@ -14,16 +14,13 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
-namespace platform {
-class FlexGrid;
-}
-
 namespace shell {
-class DepartmentTree;
 class Session;
 }
 
 namespace claims {
+
+class AllocationSharePanel;
 
 // The sheet panel of the allocation window (Picture2): the fields of one
 // sheet, the receiving-department tree and the share grid with its cell
@@ -62,11 +59,6 @@ public:
     void quantityChanged();
     void MonthView1_Click(const QDate& day);
     void Command4_Click();
-    void Command6_Click();
-    void MSFlexGrid2_Click();
-    void Text1_Enter();
-    void TreeView1_DblClick();
-    void 重算合计();
 
     QLabel* Label3 = nullptr;        // number
     QLabel* Label5 = nullptr;        // date
@@ -98,19 +90,11 @@ public:
     QLineEdit* Text14 = nullptr;
     QLineEdit* Text11 = nullptr;
     QLineEdit* Text2 = nullptr;
-    QWidget* Frame5 = nullptr;
-    shell::DepartmentTree* TreeView1 = nullptr;
-    platform::FlexGrid* MSFlexGrid2 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text4 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QPushButton* Command6 = nullptr;
+    AllocationSharePanel* Frame5 = nullptr;
     QToolButton* Image1 = nullptr;
 
 private:
     bool editable() const { return editable_ && editable_(); }
-    void openEditor(int row, int col);
-    void widenColumn(int col, const QString& text);
 
     shell::Session& s_;
     std::function<bool()> editable_;

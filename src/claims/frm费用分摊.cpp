@@ -2,6 +2,7 @@
 
 #include "claims/AccountPickerService.h"
 #include "claims/AllocationPayeeBook.h"
+#include "claims/AllocationSharePanel.h"
 #include "claims/AllocationSheetPanel.h"
 #include "claims/AllocationTrailPanel.h"
 #include "platform/ActionLabel.h"
@@ -334,7 +335,7 @@ void frm费用分摊::Command3_Click()
         const bool open = !stored->voidedAt.isValid() && !stored->submittedAt.isValid();
         const bool fresh = open && stored->state == allocation::stateNew;
         setActions(open, fresh, fresh);
-        Picture2->Command6->setEnabled(open);
+        Picture2->Frame5->Command6->setEnabled(open);
         Picture2->Command4->setVisible(open);
         Picture2->Frame5->setEnabled(true);
         Picture2->raise();
@@ -424,7 +425,7 @@ void frm费用分摊::Command10_Click()
                      + u"\t         【已作废】 作废日期："_s + allocationDateText(s_.clock().now()),
                  5);
         setActions(false, false, false);
-        Picture2->Command6->setEnabled(false);
+        Picture2->Frame5->Command6->setEnabled(false);
         Picture2->Command4->hide();
         Picture2->MonthView1->hide();
     } catch (const platform::AppError& e) {

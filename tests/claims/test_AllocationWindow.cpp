@@ -1,4 +1,5 @@
 #include "claims/AllocationPayeeBook.h"
+#include "claims/AllocationSharePanel.h"
 #include "claims/AllocationSheetPanel.h"
 #include "claims/ClaimWindows.h"
 #include "claims/frm费用分摊.h"
@@ -41,17 +42,17 @@ class TestAllocationWindow : public QObject {
     }
     static void addDepartment(AllocationSheetPanel* p, const QString& code)
     {
-        p->TreeView1->setCurrentItem(p->TreeView1->itemByKey(u"$"_s + code));
-        p->TreeView1_DblClick();
+        p->Frame5->TreeView1->setCurrentItem(p->Frame5->TreeView1->itemByKey(u"$"_s + code));
+        p->Frame5->TreeView1_DblClick();
     }
     static void typeShare(AllocationSheetPanel* p, int row, const QString& share)
     {
-        p->MSFlexGrid2->setRow(row);
-        p->MSFlexGrid2->setCol(2);
-        p->MSFlexGrid2_Click();
-        p->Text1->setText(share);
-        p->Text1_Enter();   // to the amount
-        p->Text1_Enter();   // on to the next row
+        p->Frame5->MSFlexGrid2->setRow(row);
+        p->Frame5->MSFlexGrid2->setCol(2);
+        p->Frame5->MSFlexGrid2_Click();
+        p->Frame5->Text1->setText(share);
+        p->Frame5->Text1_Enter();   // to the amount
+        p->Frame5->Text1_Enter();   // on to the next row
     }
 
 private slots:
@@ -86,7 +87,7 @@ private slots:
         QCOMPARE(p->Label5->text(), u"2026-12-10"_s);
         p->Combo2->setCurrentIndex(1);
         p->Combo2_Click();
-        QCOMPARE(p->MSFlexGrid2->textMatrix(0, 2), u"分摊比例(%)"_s);
+        QCOMPARE(p->Frame5->MSFlexGrid2->textMatrix(0, 2), u"分摊比例(%)"_s);
         p->Option3[2]->click();
         p->Combo4->setCurrentIndex(p->Combo4->findText(u"办公费"_s));
         p->setAccount(u"660201"_s, u"办公费"_s);
@@ -97,13 +98,13 @@ private slots:
         addDepartment(p, u"0105"_s);
         addDepartment(p, u"0104"_s);
         QCOMPARE(fixture_.messages().texts().value(0), u"您选择的部门在列表中已存在！"_s);
-        QCOMPARE(p->MSFlexGrid2->rows(), 3);
+        QCOMPARE(p->Frame5->MSFlexGrid2->rows(), 3);
         typeShare(p, 1, u"60"_s);
-        QCOMPARE(p->MSFlexGrid2->textMatrix(1, 3), u"600.00"_s);
-        QCOMPARE(p->MSFlexGrid2->row(), 2);   // the editor moved on
+        QCOMPARE(p->Frame5->MSFlexGrid2->textMatrix(1, 3), u"600.00"_s);
+        QCOMPARE(p->Frame5->MSFlexGrid2->row(), 2);   // the editor moved on
         typeShare(p, 2, u"40"_s);
-        QVERIFY(p->Text1->isHidden());
-        QCOMPARE(p->Text3->text(), u"1000.00"_s);
+        QVERIFY(p->Frame5->Text1->isHidden());
+        QCOMPARE(p->Frame5->Text3->text(), u"1000.00"_s);
 
         child<QPushButton>(w, u"Command2"_s)->click();
         QCOMPARE(p->Label3->text(), u"2026-0102-000005"_s);
@@ -144,10 +145,10 @@ private slots:
         QCOMPARE(p->Text15->text(), u"10.00"_s);
         addDepartment(p, u"0104"_s);
         typeShare(p, 1, u"3"_s);
-        QCOMPARE(p->MSFlexGrid2->textMatrix(1, 3), u"7.50"_s);
+        QCOMPARE(p->Frame5->MSFlexGrid2->textMatrix(1, 3), u"7.50"_s);
         p->Combo2->setCurrentIndex(1);
         p->Combo2_Click();
-        QCOMPARE(p->MSFlexGrid2->textMatrix(1, 2) + p->MSFlexGrid2->textMatrix(1, 3), QString());
+        QCOMPARE(p->Frame5->MSFlexGrid2->textMatrix(1, 2) + p->Frame5->MSFlexGrid2->textMatrix(1, 3), QString());
 
         // A failed check names the field; nothing is written.
         fixture_.messages().clear();
@@ -178,7 +179,7 @@ private slots:
         w.Command3_Click();
         AllocationSheetPanel* p = w.sheetPanel();
         QCOMPARE(p->Label13->text(), u"未提交"_s);
-        QCOMPARE(p->MSFlexGrid2->rows(), 3);
+        QCOMPARE(p->Frame5->MSFlexGrid2->rows(), 3);
         QCOMPARE(p->Text8->text(), u"恒通建材"_s);
         QVERIFY(child<QPushButton>(w, u"Command10"_s)->isEnabled());
         fixture_.messages().answers = {platform::Answer::No};
@@ -200,7 +201,7 @@ private slots:
         w.Command3_Click();
         QVERIFY(!child<QPushButton>(w, u"Command2"_s)->isEnabled());
         addDepartment(p, u"0105"_s);
-        QCOMPARE(p->MSFlexGrid2->rows(), 3);
+        QCOMPARE(p->Frame5->MSFlexGrid2->rows(), 3);
     }
 
     void payeePicked()
