@@ -23,7 +23,7 @@ AllocationTrailPanel::AllocationTrailPanel(QWidget* parent)
     MSFlexGrid1->setFixedCols(0);
     MSFlexGrid1->setRows(1);
     const QStringList titles{u"序"_s, u"部门"_s, u"审批人"_s, u"审批意见"_s, u"审批日期"_s, u"同意"_s};
-    const int widths[] = {500, 4200, 1100, 6800, 2200, 700};
+    const int widths[] = {500, 4200, 1100, 4500, 2200, 700};
     for (int c = 0; c < titles.size(); ++c) {
         MSFlexGrid1->setTextMatrix(0, c, titles[c]);
         MSFlexGrid1->setColWidth(c, widths[c]);
