@@ -1,6 +1,7 @@
 #include "claims/ClaimService.h"
 
 #include "claims/BudgetBalanceService.h"
+#include "claims/ClaimRowValues.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
@@ -19,18 +20,6 @@ using platform::RuleError;
 namespace claims {
 
 namespace {
-
-// The stamp of a claim row: to the second.
-QDateTime claimStampNow(const platform::Clock& clock)
-{
-    const QDateTime t = clock.now();
-    return t.addMSecs(-t.time().msec());
-}
-
-QVariant claimTextOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
 
 const QString claimBudgetType = QStringLiteral("预算");
 const QString claimNonBudgetType = QStringLiteral("非预算");

@@ -164,7 +164,7 @@ private slots:
             QCOMPARE(e.description(), message);
         }
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单明细"_s), before);
-        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表"_s), u"3"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表 WHERE 部门代号 = '0104' COLLATE BINARY"_s), u"3"_s);
     }
 
     void saveNew()
@@ -358,14 +358,14 @@ private slots:
         const QString claimId = QString::number(id);
         if (refusal != int(RouteRefusal::None)) {
             QCOMPARE(directly(u"SELECT 序号 FROM 报销单审批路径 WHERE 报销单ID = "_s + claimId), QStringList{u"7"_s});
-            QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单审批 NOT INDEXED"_s), u"0"_s);
+            QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单审批 NOT INDEXED WHERE 报销单ID = "_s + claimId), u"0"_s);
             QCOMPARE(one(u"SELECT COALESCE(报批日期, 'NULL') FROM 报销单表 WHERE 报销单ID = "_s + claimId), u"NULL"_s);
             return;
         }
         QCOMPARE(directly(u"SELECT 序号 || ' ' || 部门代号 || ' ' || 岗位代号 FROM 报销单审批路径 WHERE 报销单ID = "_s
                           + claimId + u" ORDER BY 序号"_s),
                  route);
-        QCOMPARE(directly(u"SELECT 审批环节序号 || ' ' || 岗位代号 || ' ' || 同意 FROM 报销单审批"_s),
+        QCOMPARE(directly(u"SELECT 审批环节序号 || ' ' || 岗位代号 || ' ' || 同意 FROM 报销单审批 WHERE 报销单ID = "_s + claimId),
                  QStringList{first + u" 0"_s});
         QCOMPARE(one(u"SELECT substr(报批日期, 1, 10) || ' ' || 审批环节序号 || ' ' || 审批通过 FROM 报销单表 WHERE 报销单ID = "_s
                      + claimId),

@@ -1297,3 +1297,30 @@ CREATE INDEX IX_凭证自定义格式内容_格式ID ON 凭证自定义格式内
 GO
 CREATE INDEX IX_报销单审批_岗位代号 ON 报销单审批 (岗位代号, 审批日期)
 GO
+-- Expense allocation: the departments whose staff a post may name as the
+-- claimant of a sheet, and the budget schemes whose accounts a department
+-- category books budget expenses to.
+CREATE TABLE 报销部门设置 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    岗位编号 NVARCHAR(20) NOT NULL,
+    部门编号 NVARCHAR(20) NOT NULL
+)
+GO
+CREATE INDEX IX_报销部门设置_岗位编号 ON 报销部门设置 (岗位编号)
+GO
+CREATE TABLE 预算体系索引 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    体系名称 NVARCHAR(100) NULL,
+    部门类别代号 NVARCHAR(20) NULL,
+    起始日期 DATETIME NULL,
+    终止日期 DATETIME NULL
+)
+GO
+CREATE TABLE 预算体系明细表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    体系ID INT NOT NULL,
+    明细科目代号 NVARCHAR(50) NOT NULL
+)
+GO
+CREATE INDEX IX_预算体系明细表_体系ID ON 预算体系明细表 (体系ID)
+GO
