@@ -152,11 +152,12 @@ private slots:
 
         // A failed check names the field; nothing is written.
         fixture_.messages().clear();
+        const QString sheets = one(u"SELECT COUNT(*) FROM 分摊单表"_s);
         child<QPushButton>(w, u"Command2"_s)->click();
         QCOMPARE(fixture_.messages().shown.size(), 1);
         QCOMPARE(fixture_.messages().shown[0].text, u"请选择对应科目！"_s);
         QCOMPARE(fixture_.messages().shown[0].icon, platform::Icon::Information);
-        QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表"_s), u"4"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表"_s), sheets);
 
         // The close icon asks about the unsaved sheet; Cancel keeps it.
         fixture_.messages().answers = {platform::Answer::Cancel};

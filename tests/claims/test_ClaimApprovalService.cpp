@@ -117,11 +117,13 @@ private slots:
                   {id});
         db().exec(u"INSERT INTO 分摊单明细表 (分摊单编号, 部门编号, 分摊比例, 分摊金额) VALUES"
                   " ('FT-9', '0101', 40, 120), ('FT-9', '0102', 60, 180)"_s);
+        const QString before = one(u"SELECT COALESCE(MAX(报销单ID), 0) FROM 报销单表"_s);
         const ApprovalOutcome out = service().approve(pendingOf(id), u"好"_s);
         QVERIFY(out.finalApproval);
         QCOMPARE(out.allocationClaims.size(), 2);
         QCOMPARE(fixture_.directly(u"SELECT 部门代号 || ' ' || 审批通过 FROM 报销单表"
-                                   " WHERE 报销单类型 = '分摊自动生成' COLLATE BINARY ORDER BY 报销单ID"_s),
+                                   " WHERE 报销单类型 = '分摊自动生成' COLLATE BINARY AND 报销单ID > "_s
+                                   + before + u" ORDER BY 报销单ID"_s),
                  (QStringList{u"0101 1"_s, u"0102 1"_s}));
         QCOMPARE(one(u"SELECT 状态 FROM 分摊单表 WHERE 分摊单编号 = 'FT-9' COLLATE BINARY"_s), u"审核通过"_s);
         QCOMPARE(claimState(id), u"1 2026-12-10 09:30:15"_s);
