@@ -1,4 +1,5 @@
 #include "claims/Frm报销审批查询.h"
+#include "claims/AccountPickerService.h"
 
 #include "claims/ClaimAttachmentHandOver.h"
 #include "claims/ClaimSheetPanel.h"
@@ -378,15 +379,16 @@ void Frm报销审批查询::openAccountPicker()
 {
     // The picker lists the accounts the claim's department, type and
     // category allow, and writes nothing back here.
-    platform::ChildWindow* picker = s_.windows().instance(u"frm财务科目浏览"_s, this);
-    if (!picker)
-        return;
-    picker->setTag(QStringList{u"审批"_s, header_[2]->property("deptCode").toString(), header_[3]->text(),
-                               header_[4]->text()}
-                       .join(u'|'));
-    picker->setWindowModality(Qt::ApplicationModal);
-    picker->show();
-    picker->raise();
+    AccountPickerHandOver handOver;
+    handOver.deptCode = header_[2]->property("deptCode").toString();
+    handOver.opener = u"审批"_s;
+    handOver.kind = header_[3]->text();
+    handOver.accountClass = header_[4]->text();
+    try {
+        pickAccount(s_, this, handOver);
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
 }
 
 } // namespace claims

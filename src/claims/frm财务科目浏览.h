@@ -22,6 +22,7 @@ public:
 
     // The hand-over and the opener's one call for the account taken.
     void setHandOver(const AccountPickerHandOver& handOver, std::function<void(const ChosenAccount&)> choose);
+    const AccountPickerHandOver& handOver() const { return handOver_; }
     void FillAccountTree();
     void TreeView1_NodeClick();
     void Command1_Click();

@@ -2,6 +2,10 @@
 #include "claims/ClaimWindows.h"
 #include "claims/Frm报销审批处理.h"
 #include "claims/Frm报销审批查询.h"
+
+#include <QTimer>
+#include "claims/frm财务科目浏览.h"
+#include "claims/ClaimWindows.h"
 #include "platform/ActionLabel.h"
 #include "platform/FlexGrid.h"
 #include "shell/DepartmentTree.h"
@@ -177,6 +181,38 @@ private slots:
         QCOMPARE(list->topLevelItemCount(), 5);
         QCOMPARE(list->topLevelItem(0)->text(2), u"工程部"_s);
         QVERIFY(!tree->isVisibleTo(&w));
+    }
+    // The account cell opens the picker with the claim's department, type
+    // and category; the opener's kind asks for no pre-selection and nothing
+    // comes back into the sheet.
+    void inquiryAccountPicker()
+    {
+        loginAs(u"0003"_s, u"李娜"_s, u"0102"_s, u"财务部"_s, u"GW003"_s);
+        if (!fixture_.session().windows().has(u"frm财务科目浏览"_s))
+            claims::registerWindows(fixture_.session());
+        Frm报销审批查询 w(fixture_.session());
+        w.show();
+        w.chooseDepartment(child<shell::DepartmentTree>(&w, u"TreeView1"_s)->itemByKey(u"$0104"_s));
+        auto* list = child<QTreeWidget>(&w, u"ListView1"_s);
+        QVERIFY(list->topLevelItemCount() > 0);
+        list->setCurrentItem(list->topLevelItem(0));
+        w.showSelectedClaim();
+        claims::AccountPickerHandOver seen;
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* picker = dynamic_cast<claims::frm财务科目浏览*>(
+                    fixture_.session().windows().find(u"frm财务科目浏览"_s))) {
+                opened = true;
+                seen = picker->handOver();
+                picker->close();
+            }
+        });
+        w.openAccountPicker();
+        QVERIFY(opened);
+        QCOMPARE(seen.opener, u"审批"_s);
+        QCOMPARE(seen.deptCode, u"0104"_s);
+        QVERIFY(!seen.kind.isEmpty());
+        QVERIFY(seen.mode != claims::allocationPickerMode);
     }
 };
 
