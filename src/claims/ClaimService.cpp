@@ -128,14 +128,18 @@ ClaimService::ClaimService(platform::Db& db, const shell::CurrentUser& user, con
 QList<ClaimSummary> ClaimService::list(ClaimStatus status)
 {
     const bool approving = status == ClaimStatus::InApproval;
-    // Each claim once: its line total and first summary from its own lines,
-    // and in approval the holder of its earliest pending step.
+    const bool refused = status == ClaimStatus::CashierRefused;
+    // Each claim once, with only what the list shows and sorts by: its line
+    // total and first summary from its own lines, and in approval the holder
+    // of its earliest pending step. The payment columns wait until a claim
+    // is opened (details()).
     QString sql =
-        u"SELECT h.报销单ID, h.报销单编号, h.报销日期, h.报销类型, h.报销费用类别, h.付款方式, h.审批日期,"
-        " h.报销支付单编号, h.财务支付确认日期, h.出纳退回原因, h.出纳退回日期, h.对方单位名称, h.对方银行,"
-        " h.对方帐号, h.发卡银行, h.银行卡号, h.CzyDH, h.报销人, h.报销单类型, h.报批日期,"
-        " (SELECT SUM(d.金额) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID) AS 合计金额,"
-        " (SELECT MIN(d.摘要) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID) AS 首行摘要"_s;
+        u"SELECT h.报销单ID, h.报销单编号, h.报销日期, h.报销类型, h.报销费用类别, h.付款方式, h.CzyDH,"
+        " h.报批日期, h.审批日期, h.财务支付确认日期,"
+        " (SELECT SUM(d.金额) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID),"
+        " (SELECT MIN(d.摘要) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID)"_s;
+    if (refused)
+        sql += u", h.出纳退回日期"_s;
     if (approving)
         sql += u", b.职能部门名称, g.岗位名称, e.姓名"_s;
     sql += u" FROM 报销单表 h"_s;
@@ -149,41 +153,101 @@ QList<ClaimSummary> ClaimService::list(ClaimStatus status)
     sql += QString::fromUtf16(claimListCondition(status)) + u" ORDER BY h.报销单ID"_s;
 
     QList<ClaimSummary> out;
+    // Read by position: the columns are the select list's, in its order.
     for (const platform::Row& r : db_.query(sql, {user_.CurrentDeptCode})) {
         ClaimSummary s;
-        s.id = r.integer(u"报销单ID"_s);
-        s.number = r.text(u"报销单编号"_s);
-        s.date = r.date(u"报销日期"_s);
-        s.summary = r.text(u"首行摘要"_s);
-        s.type = r.text(u"报销类型"_s);
-        s.category = r.text(u"报销费用类别"_s);
-        s.payment = r.text(u"付款方式"_s);
-        s.amount = Money::fromValue(r.value(u"合计金额"_s));
-        s.decidedAt = r.dateTime(u"审批日期"_s);
-        s.submittedAt = r.dateTime(u"报批日期"_s);
-        s.paymentOrderNo = r.text(u"报销支付单编号"_s);
-        s.paidAt = r.dateTime(u"财务支付确认日期"_s);
-        s.cashierReason = r.text(u"出纳退回原因"_s);
-        if (status == ClaimStatus::CashierRefused)
-            s.cashierReturnedAt = r.dateTime(u"出纳退回日期"_s);
+        s.id = r.value(0).toLongLong();
+        s.number = r.value(1).toString();
+        s.date = platform::toDateTime(r.value(2)).date();
+        s.type = r.value(3).toString();
+        s.category = r.value(4).toString();
+        s.payment = r.value(5).toString();
+        s.writer = r.value(6).toString();
+        s.submittedAt = platform::toDateTime(r.value(7));
+        s.decidedAt = platform::toDateTime(r.value(8));
+        s.paidAt = platform::toDateTime(r.value(9));
+        s.amount = Money::fromValue(r.value(10));
+        s.summary = r.value(11).toString();
+        int next = 12;
+        if (refused)
+            s.cashierReturnedAt = platform::toDateTime(r.value(next++));
         if (approving) {
-            const bool placed = !r.isNull(u"职能部门名称"_s) && !r.isNull(u"岗位名称"_s);
-            const QString holder = r.isNull(u"姓名"_s) ? u"无人"_s : r.text(u"姓名"_s);
-            s.approver = (placed ? r.text(u"职能部门名称"_s) : QString()) + u" "_s
-                         + (placed ? r.text(u"岗位名称"_s) : QString()) + u" ["_s + holder + u"]"_s;
+            const QVariant dept = r.value(next), post = r.value(next + 1), holder = r.value(next + 2);
+            const bool placed = !dept.isNull() && !post.isNull();
+            s.approver = (placed ? dept.toString() : QString()) + u" "_s + (placed ? post.toString() : QString())
+                         + u" ["_s + (holder.isNull() ? u"无人"_s : holder.toString()) + u"]"_s;
         }
-        s.payeeUnit = r.text(u"对方单位名称"_s);
-        s.payeeBank = r.text(u"对方银行"_s);
-        s.payeeAccount = r.text(u"对方帐号"_s);
-        s.cardBank = r.text(u"发卡银行"_s);
-        s.cardNo = r.text(u"银行卡号"_s);
-        s.writer = r.text(u"CzyDH"_s);
-        s.claimant = r.text(u"报销人"_s);
-        s.claimKind = r.text(u"报销单类型"_s);
         out << s;
     }
     sortClaimList(status, out);
     return out;
+}
+
+ClaimDetails ClaimService::details(qint64 claimId)
+{
+    ClaimDetails d;
+    const platform::Rows rows =
+        db_.query(u"SELECT 报销支付单编号, 财务支付确认日期, 出纳退回原因, 出纳退回日期, 对方单位名称, 对方银行,"
+                  " 对方帐号, 发卡银行, 银行卡号, 报销人, 报销单类型 FROM 报销单表 WHERE 报销单ID = ? AND 部门代号 = ?"_s,
+                  {claimId, user_.CurrentDeptCode});
+    if (rows.isEmpty())
+        return d;
+    const platform::Row& r = rows.first();
+    d.paymentOrderNo = r.text(u"报销支付单编号"_s);
+    d.paidAt = r.dateTime(u"财务支付确认日期"_s);
+    d.cashierReason = r.text(u"出纳退回原因"_s);
+    d.cashierReturnedAt = r.dateTime(u"出纳退回日期"_s);
+    d.payeeUnit = r.text(u"对方单位名称"_s);
+    d.payeeBank = r.text(u"对方银行"_s);
+    d.payeeAccount = r.text(u"对方帐号"_s);
+    d.cardBank = r.text(u"发卡银行"_s);
+    d.cardNo = r.text(u"银行卡号"_s);
+    d.claimant = r.text(u"报销人"_s);
+    d.claimKind = r.text(u"报销单类型"_s);
+    return d;
+}
+
+QList<ClaimApprovalStep> ClaimService::approvalSteps(qint64 claimId)
+{
+    QList<ClaimApprovalStep> out;
+    for (const platform::Row& r :
+         db_.query(u"SELECT a.部门代号, b.职能部门名称, a.审批人, g.岗位名称, a.审批意见, a.审批日期, a.同意"
+                   " FROM 报销单审批 a JOIN 报销单表 h ON h.报销单ID = a.报销单ID"
+                   " LEFT JOIN 职能部门new b ON a.部门代号 = b.职能部门编号"
+                   " LEFT JOIN 岗位信息new g ON a.岗位代号 = g.岗位代号"
+                   " WHERE a.报销单ID = ? AND h.部门代号 = ? ORDER BY a.审批环节序号, a.ID"_s,
+                   {claimId, user_.CurrentDeptCode})) {
+        ClaimApprovalStep s;
+        s.department = r.isNull(u"职能部门名称"_s) ? r.text(u"部门代号"_s) : r.text(u"职能部门名称"_s);
+        s.approver = r.isNull(u"审批人"_s) ? r.text(u"岗位名称"_s) : r.text(u"审批人"_s);
+        s.opinion = r.text(u"审批意见"_s);
+        s.decidedAt = r.dateTime(u"审批日期"_s);
+        s.agreed = r.integer(u"同意"_s) == 1;
+        out << s;
+    }
+    return out;
+}
+
+QString ClaimService::claimDateRefusal(const QDate& picked, const QDate& today)
+{
+    const int year = picked.year();
+    if (year == today.year())
+        return {};
+    if (year > today.year())
+        return QString::number(year) + u"预算还没有开始执行"_s;
+    if (year < today.year() - 1)
+        return QString::number(year) + u"年度预算已经关闭"_s;
+    return picked.month() == 12 ? QString() : u"跨年度报销只能选择12月份"_s;
+}
+
+QString cashDetailsText(const QString& bank, const QString& cardNo)
+{
+    return u"【发卡银行】"_s + bank + u" 【卡号】"_s + cardNo;
+}
+
+QString transferDetailsText(const QString& unit, const QString& bank, const QString& account)
+{
+    return u"【单位】: "_s + unit + u"【银行】: "_s + bank + u"【账号】: "_s + account;
 }
 
 // ---------------------------------------------------------------- save
@@ -525,6 +589,14 @@ std::optional<BankCard> ClaimService::reimbursementCard(const QString& staffNo)
     const auto r = db_.first(u"SELECT 银行, 卡号 FROM 银行卡设置 WHERE 员工编号 = ? AND (用途 = '报销' OR 用途 IS NULL)"
                              " ORDER BY ID"_s,
                              {staffNo});
+    if (!r)
+        return std::nullopt;
+    return BankCard{r->text(u"银行"_s), r->text(u"卡号"_s)};
+}
+
+std::optional<BankCard> ClaimService::firstCard(const QString& staffNo)
+{
+    const auto r = db_.first(u"SELECT 银行, 卡号 FROM 银行卡设置 WHERE 员工编号 = ? ORDER BY ID"_s, {staffNo});
     if (!r)
         return std::nullopt;
     return BankCard{r->text(u"银行"_s), r->text(u"卡号"_s)};

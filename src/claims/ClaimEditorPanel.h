@@ -1,0 +1,154 @@
+#pragma once
+
+#include "claims/ClaimService.h"
+
+#include <QFrame>
+#include <QList>
+
+class QCalendarWidget;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace platform {
+class AppError;
+class FlexGrid;
+}
+
+namespace shell {
+class Session;
+}
+
+namespace claims {
+
+class PayeeAccountPanel;
+
+// The editor modes of a claim.
+namespace claimModes {
+inline const QString fresh = QStringLiteral("新增");
+inline const QString refill = QStringLiteral("重新填报");
+inline const QString stored = QStringLiteral("新报销单");
+} // namespace claimModes
+
+// The claim editor (Picture1): the claim's fields, its payment details with
+// the bank-card and payee panels, the lines grid with its in-place editors,
+// the budget balance frame, the payment state and the approval steps. The
+// command bar's items are signals; the window acts on them.
+class ClaimEditorPanel : public QFrame {
+    Q_OBJECT
+public:
+    ClaimEditorPanel(shell::Session& session, ClaimService& service, QWidget* parent);
+
+    void resetNew();                                          // 新建报销单
+    void showClaim(const ClaimSummary& claim, const QString& mode);   // 报销单显示
+    void refreshLines(qint64 claimId);                        // 刷新报销单详细
+    void markSaved(const SavedClaim& saved);                  // the save's number and key
+    void prepareRefill();                                     // the editor's part of 重新填报
+    void closePanels();                                       // what "返回" hides
+
+    ClaimDraft draft() const;
+    bool editable() const;
+    bool linesEditable() const;
+    const QString& mode() const { return mode_; }
+    qint64 claimId() const { return claimId_; }
+    const QString& writer() const { return writer_; }
+
+    // The lines grid.
+    void linesClick();                                        // MSFlexGrid5_Click
+    void pickSubject();                                       // 报销科目浏览
+    void setSubject(const QString& code, const QString& name);
+    void showBalance(int row);                                // 科目预算余额显示
+    void deleteLine();                                        // Picture4
+    void editSummary(const QString& text);                    // Text1 changed
+    void editAmount(const QString& text);                     // Text2 changed
+    void summaryEnter();
+    void amountEnter();
+    void switchClaimType();                                   // Option2 click
+    void chooseCategory(int index);                           // List3_Click
+    // The calendar's pick: the date rules; false with the refusal shown.
+    bool pickDate(const QDate& date);                         // MonthView1_DateClick
+    void applyCard();                                         // "设置" of the card panel
+    void applyPayee();                                        // "确定" of the payee panel
+    void togglePaymentPanel();                                // Command10(2)
+    PayeeAccountPanel* payees() const { return payees_; }
+
+signals:
+    void saveRequested();
+    void submitRequested();
+    void voidRequested();
+    void refillRequested();
+    void printRequested();
+    void backRequested();
+
+private:
+    void buildFields();
+    void buildLines();
+    void buildPanels();
+    void fail(const platform::AppError& e);
+    void addEntryRow();
+    void growAfterEdit(int row, const QString& text);
+    void updateTotals();
+    void applyEditable();
+    void hideLineTools();
+    void placeOver(QWidget* tool, int row, int col);
+    void clearSubjects();
+    void loadCard(const QString& staffNo, const QString& itemText);
+    void fillApprovalSteps(qint64 claimId);
+    void fillPaymentState(const ClaimSummary& claim, const ClaimDetails& details);
+
+    shell::Session& session_;
+    ClaimService& service_;
+    QList<ExpenseCategory> categories_;
+    QString mode_;
+    qint64 claimId_ = 0;
+    QString writer_;
+    QString chosenCategory_;                  // Text5(1)'s Tag: the category chosen, "" while none
+    QList<qint64> refillSources_;             // re-fill: the old line of each row
+    bool placing_ = false;                    // an editor is being placed: its change writes nothing
+
+    QLineEdit* number_ = nullptr;             // Text5(0)
+    QComboBox* category_ = nullptr;           // Text5(1) with List3
+    QLineEdit* date_ = nullptr;               // Text5(2)
+    QLineEdit* payment_ = nullptr;            // Text5(3)
+    QComboBox* claimant_ = nullptr;           // Text5(4) with List1
+    QCalendarWidget* MonthView1_ = nullptr;
+    QRadioButton* budget_ = nullptr;          // Option2(0)
+    QRadioButton* nonBudget_ = nullptr;       // Option2(1)
+    QRadioButton* cash_ = nullptr;            // Option3(0)
+    QRadioButton* bank_ = nullptr;            // Option3(1)
+    QFrame* Picture2_ = nullptr;              // bank card panel
+    QLineEdit* cardNo_ = nullptr;             // Text6(0)
+    QLineEdit* cardBank_ = nullptr;           // Text6(1)
+    QString storedCardNo_, storedCardBank_;   // Text6's Tags
+    QFrame* Picture5_ = nullptr;              // payee entry
+    QLineEdit* payeeUnit_ = nullptr;          // Text8
+    QLineEdit* payeeBank_ = nullptr;          // Text9
+    QLineEdit* payeeAccount_ = nullptr;       // Text10
+    PayeeAccountPanel* payees_ = nullptr;     // Picture6
+    platform::FlexGrid* MSFlexGrid5_ = nullptr;
+    QLineEdit* Text1_ = nullptr;              // summary editor
+    QLineEdit* Text2_ = nullptr;              // amount editor
+    QLabel* total_ = nullptr;                 // Label1(54)
+    QLabel* taxTotal_ = nullptr;              // Label1(13)
+    QLabel* capitals_ = nullptr;              // Label1(53)
+    QLabel* notOwn_ = nullptr;                // Label1(41)
+    QList<QPushButton*> fieldButtons_;        // Command10(0..4)
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* cmdSubmit_ = nullptr;        // Label1(33)
+    QPushButton* cmdVoid_ = nullptr;          // Label1(34)
+    QPushButton* cmdRefill_ = nullptr;        // Label1(37)
+    QPushButton* cmdPayState_ = nullptr;      // Label1(38)
+    QPushButton* cmdSteps_ = nullptr;         // Label1(39)
+    QPushButton* cmdDeleteLine_ = nullptr;    // Picture4
+    QFrame* Frame2_ = nullptr;                // budget balance
+    QLineEdit* txtMoney_ = nullptr;
+    QFrame* Picture9_ = nullptr;              // payment state
+    QPlainTextEdit* Text13_ = nullptr;
+    QFrame* Picture7_ = nullptr;              // approval steps
+    platform::FlexGrid* MSFlexGrid2_ = nullptr;
+};
+
+} // namespace claims
