@@ -474,24 +474,26 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
     payeeAccount_->setText(d.payeeAccount);
     payment_->setText(c.payment == u"现金"_s ? cashDetailsText(d.cardBank, d.cardNo)
                                              : transferDetailsText(d.payeeUnit, d.payeeBank, d.payeeAccount));
-    fillPaymentState(c, d);
+    fillPaymentState(d);
     fillApprovalSteps(c.id);
-    const bool submitted = c.submittedAt.isValid();
+    const bool submitted = mode != claimModes::stored;
     cmdSteps_->setVisible(submitted);
     cmdPayState_->setVisible(submitted);
     refreshLines(c.id);
     applyEditable();
 }
 
-void ClaimEditorPanel::fillPaymentState(const ClaimSummary& c, const ClaimDetails& d)
+void ClaimEditorPanel::fillPaymentState(const ClaimDetails& d)
 {
     QStringList text;
     if (d.paidAt.isValid())
         text << u"已支付，支付日期："_s + d.paidAt.toString(claimDateForm) << u"报销支付单编号："_s + d.paymentOrderNo;
-    else if (c.decidedAt.isValid())
-        text << u"尚未支付"_s;
-    else
+    else if (mode_ == statusName(ClaimStatus::InApproval))
         text << u"审批尚未结束"_s;
+    else if (mode_ == statusName(ClaimStatus::NotApproved))
+        text << u"审批未通过"_s;
+    else
+        text << u"尚未支付"_s;
     if (d.cashierReturnedAt.isValid())
         text << u"出纳退回日期："_s + d.cashierReturnedAt.toString(claimDateForm)
              << u"出纳退回原因："_s + d.cashierReason;

@@ -97,7 +97,7 @@ private:
     void clearSubjects();
     void loadCard(const QString& staffNo, const QString& itemText);
     void fillApprovalSteps(qint64 claimId);
-    void fillPaymentState(const ClaimSummary& claim, const ClaimDetails& details);
+    void fillPaymentState(const ClaimDetails& details);
 
     shell::Session& session_;
     ClaimService& service_;

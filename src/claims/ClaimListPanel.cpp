@@ -264,11 +264,11 @@ void ClaimListPanel::fillPage(int page)
         } else {
             QString col8 = c.approver;
             if (shown_ == ClaimStatus::InPayment || shown_ == ClaimStatus::NotApproved)
-                col8 = c.decidedAt.toString(u"yyyy/MM/dd HH:mm:ss"_s);
+                col8 = claimListDate(c.decidedAt, true);
             else if (shown_ == ClaimStatus::CashierRefused)
-                col8 = c.cashierReturnedAt.toString(u"yyyy/MM/dd"_s);
+                col8 = claimListDate(c.cashierReturnedAt);
             else if (shown_ == ClaimStatus::Paid)
-                col8 = c.paidAt.toString(u"yyyy/MM/dd"_s);
+                col8 = claimListDate(c.paidAt);
             MSFlexGrid1_->setTextMatrix(r, 8, col8);
             MSFlexGrid1_->setTextMatrix(r, 9, u"查看"_s);
             MSFlexGrid1_->setTextMatrix(r, 10, QString::number(c.id));

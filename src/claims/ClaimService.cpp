@@ -62,40 +62,60 @@ const char16_t* claimListCondition(ClaimStatus status)
 // The order of each list: new claims by number (shorter numbers first),
 // the others by their dates, the latest decisions first. Sorted here rather
 // than by the database, whose date collation makes a sort of thousands of
-// rows slow on the embedded file; ties keep the key order.
+// rows slow on the embedded file; the dates are compared as their sortable
+// text, a missing date counting as the earliest; ties go by key.
 void sortClaimList(ClaimStatus status, QList<ClaimSummary>& list)
 {
-    // Compared as the wall-clock values they were read as (no time-zone work
-    // per comparison); a missing date counts as the earliest.
-    auto earlier = [](const QDateTime& a, const QDateTime& b) {
-        if (a.isValid() != b.isValid())
-            return !a.isValid();
-        if (a.date() != b.date())
-            return a.date() < b.date();
-        return a.time() < b.time();
-    };
-    auto later = [&](const QDateTime& a, const QDateTime& b) { return earlier(b, a); };
-    std::stable_sort(list.begin(), list.end(), [&](const ClaimSummary& a, const ClaimSummary& b) {
+    auto before = [status](const ClaimSummary& a, const ClaimSummary& b) {
         switch (status) {
         case ClaimStatus::New:
             if (a.number.size() != b.number.size())
                 return a.number.size() < b.number.size();
             return a.number.compare(b.number, Qt::CaseInsensitive) < 0;
         case ClaimStatus::InApproval:
-            return earlier(a.submittedAt, b.submittedAt);
+            return a.submittedAt < b.submittedAt;
         case ClaimStatus::InPayment:
-            if (later(a.decidedAt, b.decidedAt) || later(b.decidedAt, a.decidedAt))
-                return later(a.decidedAt, b.decidedAt);
-            return earlier(a.submittedAt, b.submittedAt);
+            if (a.decidedAt != b.decidedAt)
+                return a.decidedAt > b.decidedAt;
+            return a.submittedAt < b.submittedAt;
         case ClaimStatus::NotApproved:
-            return later(a.decidedAt, b.decidedAt);
+            return a.decidedAt > b.decidedAt;
         case ClaimStatus::CashierRefused:
-            return later(a.cashierReturnedAt, b.cashierReturnedAt);
+            return a.cashierReturnedAt > b.cashierReturnedAt;
         case ClaimStatus::Paid:
-            return later(a.paidAt, b.paidAt);
+            return a.paidAt > b.paidAt;
         }
         return false;
+    };
+    std::sort(list.begin(), list.end(), [&](const ClaimSummary& a, const ClaimSummary& b) {
+        if (before(a, b))
+            return true;
+        return !before(b, a) && a.id < b.id;
     });
+}
+
+// A date column as sortable text: the embedded file's canonical text as it
+// is (to the second), the server's date values written in that form.
+QString claimStampText(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.metaType().id() == QMetaType::QString) {
+        const QString s = value.toString();
+        const bool canonical = (s.size() == 10 || s.size() >= 19) && s.at(4) == u'-' && s.at(7) == u'-';
+        if (canonical)
+            return s.left(19);
+    }
+    const QDateTime dt = platform::toDateTime(value);
+    return dt.isValid() ? dt.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString();
+}
+
+QDate claimStampDate(const QString& stamp)
+{
+    if (stamp.size() < 10)
+        return {};
+    return QDate(QStringView(stamp).left(4).toInt(), QStringView(stamp).mid(5, 2).toInt(),
+                 QStringView(stamp).mid(8, 2).toInt());
 }
 
 } // namespace
@@ -128,18 +148,28 @@ ClaimService::ClaimService(platform::Db& db, const shell::CurrentUser& user, con
 QList<ClaimSummary> ClaimService::list(ClaimStatus status)
 {
     const bool approving = status == ClaimStatus::InApproval;
-    const bool refused = status == ClaimStatus::CashierRefused;
+    // The dates a list shows or sorts by, besides the claim date.
+    QStringList stamps;
+    if (status == ClaimStatus::InApproval || status == ClaimStatus::InPayment)
+        stamps << u"报批日期"_s;
+    if (status == ClaimStatus::InPayment || status == ClaimStatus::NotApproved)
+        stamps << u"审批日期"_s;
+    if (status == ClaimStatus::CashierRefused)
+        stamps << u"出纳退回日期"_s;
+    if (status == ClaimStatus::Paid)
+        stamps << u"财务支付确认日期"_s;
     // Each claim once, with only what the list shows and sorts by: its line
-    // total and first summary from its own lines, and in approval the holder
-    // of its earliest pending step. The payment columns wait until a claim
-    // is opened (details()).
+    // total (Null when it has no lines: left out) and first summary from its
+    // own lines, and in approval the holder of its earliest pending step.
+    // The payment columns wait until a claim is opened (details()). Dates are read as stored (COALESCE keeps them
+    // from being made date values row by row) and kept as sortable text.
     QString sql =
-        u"SELECT h.报销单ID, h.报销单编号, h.报销日期, h.报销类型, h.报销费用类别, h.付款方式, h.CzyDH,"
-        " h.报批日期, h.审批日期, h.财务支付确认日期,"
-        " (SELECT SUM(d.金额) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID),"
-        " (SELECT MIN(d.摘要) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID)"_s;
-    if (refused)
-        sql += u", h.出纳退回日期"_s;
+        u"SELECT h.报销单ID, h.报销单编号, h.报销类型, h.报销费用类别, h.付款方式, h.CzyDH,"
+        " (SELECT SUM(COALESCE(d.金额, 0)) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID),"
+        " (SELECT MIN(d.摘要) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID),"
+        " COALESCE(h.报销日期, NULL)"_s;
+    for (const QString& column : std::as_const(stamps))
+        sql += u", COALESCE(h."_s + column + u", NULL)"_s;
     if (approving)
         sql += u", b.职能部门名称, g.岗位名称, e.姓名"_s;
     sql += u" FROM 报销单表 h"_s;
@@ -149,28 +179,35 @@ QList<ClaimSummary> ClaimService::list(ClaimStatus status)
                " LEFT JOIN 岗位信息new g ON a.岗位代号 = g.岗位代号"
                " LEFT JOIN 职能部门new b ON a.部门代号 = b.职能部门编号"
                " LEFT JOIN 员工档案 e ON g.工号 = e.工号"_s;
-    sql += u" WHERE h.部门代号 = ? AND EXISTS (SELECT 1 FROM 报销单明细 x WHERE x.报销单ID = h.报销单ID)"_s;
-    sql += QString::fromUtf16(claimListCondition(status)) + u" ORDER BY h.报销单ID"_s;
+    sql += u" WHERE h.部门代号 = ?"_s + QString::fromUtf16(claimListCondition(status));
 
     QList<ClaimSummary> out;
     // Read by position: the columns are the select list's, in its order.
     for (const platform::Row& r : db_.query(sql, {user_.CurrentDeptCode})) {
+        if (r.value(6).isNull())
+            continue;   // a claim without lines is in no list
         ClaimSummary s;
         s.id = r.value(0).toLongLong();
         s.number = r.value(1).toString();
-        s.date = platform::toDateTime(r.value(2)).date();
-        s.type = r.value(3).toString();
-        s.category = r.value(4).toString();
-        s.payment = r.value(5).toString();
-        s.writer = r.value(6).toString();
-        s.submittedAt = platform::toDateTime(r.value(7));
-        s.decidedAt = platform::toDateTime(r.value(8));
-        s.paidAt = platform::toDateTime(r.value(9));
-        s.amount = Money::fromValue(r.value(10));
-        s.summary = r.value(11).toString();
-        int next = 12;
-        if (refused)
-            s.cashierReturnedAt = platform::toDateTime(r.value(next++));
+        s.type = r.value(2).toString();
+        s.category = r.value(3).toString();
+        s.payment = r.value(4).toString();
+        s.writer = r.value(5).toString();
+        s.amount = Money::fromValue(r.value(6));
+        s.summary = r.value(7).toString();
+        s.date = claimStampDate(claimStampText(r.value(8)));
+        int next = 9;
+        for (const QString& column : std::as_const(stamps)) {
+            const QString stamp = claimStampText(r.value(next++));
+            if (column == u"报批日期"_s)
+                s.submittedAt = stamp;
+            else if (column == u"审批日期"_s)
+                s.decidedAt = stamp;
+            else if (column == u"出纳退回日期"_s)
+                s.cashierReturnedAt = stamp;
+            else
+                s.paidAt = stamp;
+        }
         if (approving) {
             const QVariant dept = r.value(next), post = r.value(next + 1), holder = r.value(next + 2);
             const bool placed = !dept.isNull() && !post.isNull();
@@ -181,6 +218,16 @@ QList<ClaimSummary> ClaimService::list(ClaimStatus status)
     }
     sortClaimList(status, out);
     return out;
+}
+
+QString claimListDate(const QString& stamp, bool withTime)
+{
+    if (stamp.size() < 10)
+        return {};
+    QString shown = stamp.left(10).replace(u'-', u'/');
+    if (withTime)
+        shown += stamp.size() >= 19 ? u" "_s + stamp.mid(11, 8) : u" 00:00:00"_s;
+    return shown;
 }
 
 ClaimDetails ClaimService::details(qint64 claimId)

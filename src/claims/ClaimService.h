@@ -44,7 +44,8 @@ inline constexpr ClaimStatus allStatuses[] = {ClaimStatus::New, ClaimStatus::InA
                                               ClaimStatus::NotApproved, ClaimStatus::CashierRefused, ClaimStatus::Paid};
 
 // One claim of a status list, with the columns the lists show and sort by;
-// Null columns read "".
+// Null columns read "". The dates and times are kept as the sortable text
+// "yyyy-MM-dd HH:mm:ss" (or "yyyy-MM-dd"); claimListDate() shows them.
 struct ClaimSummary {
     qint64 id = 0;              // 报销单ID
     QString number;             // 报销单编号
@@ -54,13 +55,17 @@ struct ClaimSummary {
     QString category;           // 报销费用类别
     QString payment;            // 付款方式
     platform::Money amount;     // the sum of its lines
-    QDateTime submittedAt;      // 报批日期
-    QDateTime decidedAt;        // 审批日期
-    QDateTime paidAt;           // 财务支付确认日期
-    QDateTime cashierReturnedAt;// 出纳退回日期 ("出纳拒付" only)
+    QString submittedAt;        // 报批日期 ("审批中", "支付中")
+    QString decidedAt;          // 审批日期 (the lists after approval)
+    QString paidAt;             // 财务支付确认日期 ("已支付")
+    QString cashierReturnedAt;  // 出纳退回日期 ("出纳拒付")
     QString approver;           // "审批中" only: department post [holder]
     QString writer;             // CzyDH
 };
+
+// A date of a claim summary as the lists show it: "yyyy/MM/dd", with the
+// time " HH:mm:ss" when asked for.
+QString claimListDate(const QString& stamp, bool withTime = false);
 
 // The payment and claimant columns of a claim, read when it is opened.
 struct ClaimDetails {

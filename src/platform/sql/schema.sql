@@ -1242,3 +1242,10 @@ CREATE INDEX IX_收入凭证明细_凭证ID ON 收入凭证明细 (凭证ID)
 GO
 CREATE INDEX IX_报销单表_部门代号_报批日期 ON 报销单表 (部门代号, 报批日期)
 GO
+GO
+-- The claim lists' line totals and first summaries, read from the index alone.
+CREATE INDEX IX_报销单明细_报销单ID_摘要_金额 ON 报销单明细 (报销单ID, 摘要, 金额)
+GO
+-- The six claim lists test these columns of the department's claims.
+CREATE INDEX IX_报销单表_部门代号_状态 ON 报销单表 (部门代号, 报批日期, 审批日期, 审批通过, 财务支付确认日期, 出纳退回, 作废日期)
+GO
