@@ -319,6 +319,7 @@ void ClaimEditorPanel::buildPanels()
                 payeeAccount_->setText(account);
                 payees_->hide();
             });
+    payees_->hide();
     v->addWidget(payees_);
 
     // The payment state of a listed claim.

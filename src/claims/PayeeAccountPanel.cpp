@@ -58,15 +58,18 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
     });
     auto* bar = new QHBoxLayout;
     bar->addWidget(Text12_);
-    const QStringList captions{u"新增"_s, u"保存"_s, u"删除"_s, u"选择"_s};
-    const QStringList names{u"Command12"_s, u"Command13"_s, u"Command14"_s, u"Command1"_s};
+    const QStringList captions{u"新增"_s, u"保存"_s, u"删除"_s, u"退出"_s, u"选择"_s};
+    const QStringList names{u"Command12"_s, u"Command13"_s, u"Command14"_s, u"Command15"_s, u"Command1"_s};
     const QList<void (PayeeAccountPanel::*)()> actions{&PayeeAccountPanel::addRow, &PayeeAccountPanel::saveRows,
-                                                       &PayeeAccountPanel::deleteRow, &PayeeAccountPanel::chooseRow};
-    for (int k = 0; k < 4; ++k) {
+                                                       &PayeeAccountPanel::deleteRow, &PayeeAccountPanel::leave,
+                                                       &PayeeAccountPanel::chooseRow};
+    for (int k = 0; k < 5; ++k) {
         auto* b = new QPushButton(captions[k], this);
         b->setObjectName(names[k]);
         connect(b, &QPushButton::clicked, this, actions[k]);
         bar->addWidget(b);
+        if (k == 0)
+            Command12_ = b;
     }
     auto* hint = new QLabel(u"***双击序号列选定***"_s, this);
     hint->setObjectName(u"Label1(17)"_s);
@@ -89,6 +92,7 @@ void PayeeAccountPanel::placeEditor(int row, int col)
     }
     MSFlexGrid3_->setRow(row);
     MSFlexGrid3_->setCol(col);
+    Command12_->setText(MSFlexGrid3_->textMatrix(row, payeeKeyCol).isEmpty() ? u"取消"_s : u"新增"_s);
     Text12_->setText(MSFlexGrid3_->textMatrix(row, col));
     Text12_->show();
     Text12_->selectAll();
@@ -120,14 +124,28 @@ void PayeeAccountPanel::editCell(int row, int col, const QString& text)
     MSFlexGrid3_->setTextMatrix(row, 0, u"*"_s);
 }
 
+// "新增" appends the one unsaved row and opens its first cell; "取消" drops
+// it again, unless it is the only row.
 void PayeeAccountPanel::addRow()
 {
     const int last = MSFlexGrid3_->rows() - 1;
-    if (last >= 1 && MSFlexGrid3_->textMatrix(last, payeeKeyCol).isEmpty())
-        return;   // one unsaved row at the most
-    MSFlexGrid3_->setRows(last + 2);
-    MSFlexGrid3_->setRow(last + 1);
-    MSFlexGrid3_->setCol(1);
+    if (Command12_->text() == u"取消"_s) {
+        if (last > 1 && MSFlexGrid3_->textMatrix(last, payeeKeyCol).isEmpty()) {
+            MSFlexGrid3_->removeItem(last);
+            Command12_->setText(u"新增"_s);
+        }
+        Text12_->hide();
+        return;
+    }
+    if (last < 1 || !MSFlexGrid3_->textMatrix(last, payeeKeyCol).isEmpty())
+        MSFlexGrid3_->setRows(last + 2);
+    placeEditor(MSFlexGrid3_->rows() - 1, 1);
+}
+
+void PayeeAccountPanel::leave()
+{
+    Text12_->hide();
+    hide();
 }
 
 void PayeeAccountPanel::saveRows()

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QLineEdit;
+class QPushButton;
 
 namespace platform {
 class AppError;
@@ -31,6 +32,7 @@ public:
     void saveRows();        // Command13 保存
     void deleteRow();       // Command14 删除
     void chooseRow();       // MSFlexGrid3_DblClick, Command1 选择
+    void leave();           // Command15 退出: unsaved rows stay marked
     platform::FlexGrid* grid() const { return MSFlexGrid3_; }
 
 signals:
@@ -44,6 +46,7 @@ private:
     ClaimService& service_;
     platform::FlexGrid* MSFlexGrid3_ = nullptr;
     QLineEdit* Text12_ = nullptr;
+    QPushButton* Command12_ = nullptr;   // 新增 / 取消
 };
 
 } // namespace claims

@@ -421,6 +421,23 @@ private slots:
         QCOMPARE(lines->textMatrix(1, 2), QString());
         QCOMPARE(fixture_.messages().texts().value(0), u"请重新确定报销明细科目"_s);
     }
+
+    // "新增" opens one unsaved row and turns into "取消", which drops it.
+    void payeeRowAddedAndCancelled()
+    {
+        frm报销单处理 w(fixture_.session());
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid3"_s);
+        auto* add = child<QPushButton>(w, u"Command12"_s);
+        add->click();
+        QCOMPARE(grid->rows(), 4);
+        QCOMPARE(add->text(), u"取消"_s);
+        QVERIFY(!child<QLineEdit>(w, u"Text12"_s)->isHidden());
+        add->click();
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(add->text(), u"新增"_s);
+        child<QPushButton>(w, u"Command15"_s)->click();
+        QVERIFY(child<QWidget>(w, u"Picture6"_s)->isHidden());
+    }
 };
 
 QTEST_MAIN(TestClaimWindow)
