@@ -8,6 +8,7 @@
 #include "shell/ClaimSettlement.h"
 #include "shell/Session.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -95,7 +96,7 @@ void sortClaimList(ClaimStatus status, QList<ClaimSummary>& list)
 }
 
 // A date column as sortable text: the embedded file's canonical text as it
-// is (to the second), the server's date values written in that form.
+// is, the server's date values written in that form.
 QString claimStampText(const QVariant& value)
 {
     if (value.isNull())
@@ -104,7 +105,7 @@ QString claimStampText(const QVariant& value)
         const QString s = value.toString();
         const bool canonical = (s.size() == 10 || s.size() >= 19) && s.at(4) == u'-' && s.at(7) == u'-';
         if (canonical)
-            return s.left(19);
+            return s;
     }
     const QDateTime dt = platform::toDateTime(value);
     return dt.isValid() ? dt.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString();
@@ -171,15 +172,24 @@ QList<ClaimSummary> ClaimService::list(ClaimStatus status)
     for (const QString& column : std::as_const(stamps))
         sql += u", COALESCE(h."_s + column + u", NULL)"_s;
     if (approving)
-        sql += u", b.职能部门名称, g.岗位名称, e.姓名"_s;
+        sql += u", a.部门代号, a.岗位代号"_s;
     sql += u" FROM 报销单表 h"_s;
     if (approving)
         sql += u" LEFT JOIN 报销单审批 a ON a.ID = (SELECT MIN(p.ID) FROM 报销单审批 p"
-               " WHERE p.报销单ID = h.报销单ID AND p.审批日期 IS NULL)"
-               " LEFT JOIN 岗位信息new g ON a.岗位代号 = g.岗位代号"
-               " LEFT JOIN 职能部门new b ON a.部门代号 = b.职能部门编号"
-               " LEFT JOIN 员工档案 e ON g.工号 = e.工号"_s;
+               " WHERE p.报销单ID = h.报销单ID AND p.审批日期 IS NULL)"_s;
     sql += u" WHERE h.部门代号 = ?"_s + QString::fromUtf16(claimListCondition(status));
+    // The names of the waiting steps' departments and posts (with their
+    // holders), read once rather than claim by claim.
+    QHash<QString, QString> deptNames;
+    QHash<QString, std::pair<QString, QVariant>> posts;   // post -> name, holder (Null: none)
+    if (approving) {
+        for (const platform::Row& r : db_.query(u"SELECT 职能部门编号, 职能部门名称 FROM 职能部门new"_s))
+            deptNames.insert(r.value(0).toString(), r.value(1).toString());
+        for (const platform::Row& r : db_.query(u"SELECT g.岗位代号, g.岗位名称, e.姓名 FROM 岗位信息new g"
+                                                " LEFT JOIN 员工档案 e ON g.工号 = e.工号"_s))
+            if (!posts.contains(r.value(0).toString()))
+                posts.insert(r.value(0).toString(), {r.value(1).toString(), r.value(2)});
+    }
 
     QList<ClaimSummary> out;
     // Read by position: the columns are the select list's, in its order.
@@ -209,10 +219,12 @@ QList<ClaimSummary> ClaimService::list(ClaimStatus status)
                 s.paidAt = stamp;
         }
         if (approving) {
-            const QVariant dept = r.value(next), post = r.value(next + 1), holder = r.value(next + 2);
-            const bool placed = !dept.isNull() && !post.isNull();
-            s.approver = (placed ? dept.toString() : QString()) + u" "_s + (placed ? post.toString() : QString())
-                         + u" ["_s + (holder.isNull() ? u"无人"_s : holder.toString()) + u"]"_s;
+            const auto dept = deptNames.constFind(r.value(next).toString());
+            const auto post = posts.constFind(r.value(next + 1).toString());
+            const bool placed = dept != deptNames.constEnd() && post != posts.constEnd();
+            const bool held = post != posts.constEnd() && !post->second.isNull();
+            s.approver = (placed ? *dept : QString()) + u" "_s + (placed ? post->first : QString()) + u" ["_s
+                         + (held ? post->second.toString() : u"无人"_s) + u"]"_s;
         }
         out << s;
     }

@@ -45,7 +45,7 @@ inline constexpr ClaimStatus allStatuses[] = {ClaimStatus::New, ClaimStatus::InA
 
 // One claim of a status list, with the columns the lists show and sort by;
 // Null columns read "". The dates and times are kept as the sortable text
-// "yyyy-MM-dd HH:mm:ss" (or "yyyy-MM-dd"); claimListDate() shows them.
+// "yyyy-MM-dd HH:mm:ss[.zzz]" (or "yyyy-MM-dd"); claimListDate() shows them.
 struct ClaimSummary {
     qint64 id = 0;              // 报销单ID
     QString number;             // 报销单编号
