@@ -9,6 +9,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/UiHelpers.h"
 #include "shell/ChineseAmount.h"
 #include "shell/Session.h"
 
@@ -36,20 +37,6 @@ constexpr int claimLinesKeyCol = 8;      // the hidden line key of MSFlexGrid5
 constexpr int claimLinesMaxRows = 8;     // the header and seven lines
 const QString claimDateForm = QStringLiteral("yyyy/MM/dd");
 
-QPushButton* editorCommand(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QLineEdit* editorBox(const QString& name, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
 // The leading number of a text as a plain number: "12.50" reads 12.5, a
 // text without one 0.
 QString plainNumber(const QString& text)
@@ -57,6 +44,33 @@ QString plainNumber(const QString& text)
     static const QRegularExpression leading(u"^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"_s);
     const QRegularExpressionMatch m = leading.match(text);
     return m.hasMatch() ? QString::number(m.captured(0).trimmed().toDouble(), 'g', 15) : u"0"_s;
+}
+
+struct EditorPopupNames {
+    QString panel, title, titleText, close, closeText;
+};
+
+// A panel of the editor shown by its opener and hidden by its own button:
+// its title above its content, hidden at first.
+QFrame* editorPopup(QFrame* editor, QPushButton* opener, const EditorPopupNames& names, QWidget* content)
+{
+    auto* panel = new QFrame(editor);
+    panel->setObjectName(names.panel);
+    auto* layout = new QVBoxLayout(panel);
+    auto* title = new QLabel(names.titleText, panel);
+    title->setObjectName(names.title);
+    auto* close = platform::named(new QPushButton(names.closeText, panel), names.close);
+    QObject::connect(close, &QPushButton::clicked, panel, &QWidget::hide);
+    QObject::connect(opener, &QPushButton::clicked, panel, [panel] {
+        panel->show();
+        panel->raise();
+    });
+    layout->addWidget(title);
+    layout->addWidget(content);
+    layout->addWidget(close);
+    panel->hide();
+    static_cast<QVBoxLayout*>(editor->layout())->addWidget(panel);
+    return panel;
 }
 
 } // namespace
@@ -69,14 +83,14 @@ ClaimEditorPanel::ClaimEditorPanel(shell::Session& session, ClaimService& servic
     auto* bar = new QHBoxLayout;
     auto* title = new QLabel(u"报销单"_s, this);
     title->setObjectName(u"Label1(7)"_s);
-    cmdSave_ = editorCommand(u"保存"_s, u"cmdSave"_s, this);
-    cmdSubmit_ = editorCommand(u"提交审批"_s, u"Label1(33)"_s, this);
-    cmdVoid_ = editorCommand(u"作废"_s, u"Label1(34)"_s, this);
-    cmdRefill_ = editorCommand(u"重新填报"_s, u"cmdRefill"_s, this);
-    cmdPayState_ = editorCommand(u"支付情况"_s, u"Label1(38)"_s, this);
-    cmdSteps_ = editorCommand(u"审批情况"_s, u"Label1(39)"_s, this);
-    auto* print = editorCommand(u"凭证打印"_s, u"cmdPrint"_s, this);
-    auto* back = editorCommand(u"返回"_s, u"cmdBack"_s, this);
+    cmdSave_ = platform::named(new QPushButton(u"保存"_s, this), u"cmdSave"_s);
+    cmdSubmit_ = platform::named(new QPushButton(u"提交审批"_s, this), u"Label1(33)"_s);
+    cmdVoid_ = platform::named(new QPushButton(u"作废"_s, this), u"Label1(34)"_s);
+    cmdRefill_ = platform::named(new QPushButton(u"重新填报"_s, this), u"cmdRefill"_s);
+    cmdPayState_ = platform::named(new QPushButton(u"支付情况"_s, this), u"Label1(38)"_s);
+    cmdSteps_ = platform::named(new QPushButton(u"审批情况"_s, this), u"Label1(39)"_s);
+    auto* print = platform::named(new QPushButton(u"凭证打印"_s, this), u"cmdPrint"_s);
+    auto* back = platform::named(new QPushButton(u"返回"_s, this), u"cmdBack"_s);
     connect(cmdSave_, &QPushButton::clicked, this, &ClaimEditorPanel::saveRequested);
     connect(cmdSubmit_, &QPushButton::clicked, this, &ClaimEditorPanel::submitRequested);
     connect(cmdVoid_, &QPushButton::clicked, this, &ClaimEditorPanel::voidRequested);
@@ -126,14 +140,14 @@ void ClaimEditorPanel::fail(const platform::AppError& e)
 void ClaimEditorPanel::buildFields()
 {
     auto* v = static_cast<QVBoxLayout*>(layout());
-    number_ = editorBox(u"Text5(0)"_s, this);
+    number_ = platform::namedControl<QLineEdit>(this, u"Text5(0)"_s);
     number_->setReadOnly(true);
     category_ = new QComboBox(this);
     category_->setObjectName(u"Text5(1)"_s);
     connect(category_, &QComboBox::activated, this, &ClaimEditorPanel::chooseCategory);
-    date_ = editorBox(u"Text5(2)"_s, this);
+    date_ = platform::namedControl<QLineEdit>(this, u"Text5(2)"_s);
     date_->setReadOnly(true);
-    payment_ = editorBox(u"Text5(3)"_s, this);
+    payment_ = platform::namedControl<QLineEdit>(this, u"Text5(3)"_s);
     payment_->setReadOnly(true);
     claimant_ = new QComboBox(this);
     claimant_->setObjectName(u"Text5(4)"_s);
@@ -167,7 +181,7 @@ void ClaimEditorPanel::buildFields()
     pay->addWidget(cash_);
     pay->addWidget(bank_);
     for (int k = 0; k < 5; ++k) {
-        auto* b = editorCommand(u"…"_s, u"Command10(%1)"_s.arg(k), this);
+        auto* b = platform::named(new QPushButton(u"…"_s, this), u"Command10(%1)"_s.arg(k));
         fieldButtons_ << b;
     }
     connect(fieldButtons_[0], &QPushButton::clicked, this, [this] { category_->showPopup(); });
@@ -216,11 +230,11 @@ void ClaimEditorPanel::buildLines()
         linesClick();
     });
     v->addWidget(MSFlexGrid5_, 1);
-    Text1_ = editorBox(u"Text1"_s, MSFlexGrid5_->viewport());
+    Text1_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text1"_s);
     Text1_->hide();
     connect(Text1_, &QLineEdit::textChanged, this, &ClaimEditorPanel::editSummary);
     connect(Text1_, &QLineEdit::returnPressed, this, &ClaimEditorPanel::summaryEnter);
-    Text2_ = editorBox(u"Text2"_s, MSFlexGrid5_->viewport());
+    Text2_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text2"_s);
     Text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*\\.?\\d*"_s), Text2_));
     Text2_->hide();
     connect(Text2_, &QLineEdit::textChanged, this, &ClaimEditorPanel::editAmount);
@@ -229,7 +243,7 @@ void ClaimEditorPanel::buildLines()
     fieldButtons_[3]->hide();
 
     auto* lineBar = new QHBoxLayout;
-    cmdDeleteLine_ = editorCommand(u"删除"_s, u"Picture4"_s, this);
+    cmdDeleteLine_ = platform::named(new QPushButton(u"删除"_s, this), u"Picture4"_s);
     connect(cmdDeleteLine_, &QPushButton::clicked, this, &ClaimEditorPanel::deleteLine);
     total_ = new QLabel(u"￥0.00"_s, this);
     total_->setObjectName(u"Label1(54)"_s);
@@ -260,7 +274,7 @@ void ClaimEditorPanel::buildPanels()
     txtMoney_->setObjectName(u"txtMoney"_s);
     txtMoney_->setReadOnly(true);
     frame->addWidget(txtMoney_);
-    auto* closeBalance = editorCommand(u"×"_s, u"Label1(42)"_s, Frame2_);
+    auto* closeBalance = platform::named(new QPushButton(u"×"_s, Frame2_), u"Label1(42)"_s);
     connect(closeBalance, &QPushButton::clicked, Frame2_, &QWidget::hide);
     frame->addWidget(closeBalance);
     Frame2_->hide();
@@ -272,10 +286,10 @@ void ClaimEditorPanel::buildPanels()
     auto* card = new QHBoxLayout(Picture2_);
     auto* cardTitle = new QLabel(u"报销银行卡信息设置"_s, Picture2_);
     cardTitle->setObjectName(u"Label1(47)"_s);
-    cardBank_ = editorBox(u"Text6(1)"_s, Picture2_);
-    cardNo_ = editorBox(u"Text6(0)"_s, Picture2_);
-    auto* setCard = editorCommand(u"设置"_s, u"cmdCardSet"_s, Picture2_);
-    auto* closeCard = editorCommand(u"确定"_s, u"Label1(48)"_s, Picture2_);
+    cardBank_ = platform::namedControl<QLineEdit>(Picture2_, u"Text6(1)"_s);
+    cardNo_ = platform::namedControl<QLineEdit>(Picture2_, u"Text6(0)"_s);
+    auto* setCard = platform::named(new QPushButton(u"设置"_s, Picture2_), u"cmdCardSet"_s);
+    auto* closeCard = platform::named(new QPushButton(u"确定"_s, Picture2_), u"Label1(48)"_s);
     connect(setCard, &QPushButton::clicked, this, &ClaimEditorPanel::applyCard);
     connect(closeCard, &QPushButton::clicked, Picture2_, &QWidget::hide);
     card->addWidget(cardTitle);
@@ -292,13 +306,13 @@ void ClaimEditorPanel::buildPanels()
     Picture5_ = new QFrame(this);
     Picture5_->setObjectName(u"Picture5"_s);
     auto* payee = new QHBoxLayout(Picture5_);
-    payeeUnit_ = editorBox(u"Text8"_s, Picture5_);
-    payeeBank_ = editorBox(u"Text9"_s, Picture5_);
-    payeeAccount_ = editorBox(u"Text10"_s, Picture5_);
+    payeeUnit_ = platform::namedControl<QLineEdit>(Picture5_, u"Text8"_s);
+    payeeBank_ = platform::namedControl<QLineEdit>(Picture5_, u"Text9"_s);
+    payeeAccount_ = platform::namedControl<QLineEdit>(Picture5_, u"Text10"_s);
     auto* hint = new QLabel(u"如果采用支票支付，请在开户银行及银行帐号中输入“*”"_s, Picture5_);
     hint->setObjectName(u"Label1(16)"_s);
-    auto* applyPayee = editorCommand(u"确定"_s, u"Label1(44)"_s, Picture5_);
-    auto* accounts = editorCommand(u"…"_s, u"Command11"_s, Picture5_);
+    auto* applyPayee = platform::named(new QPushButton(u"确定"_s, Picture5_), u"Label1(44)"_s);
+    auto* accounts = platform::named(new QPushButton(u"…"_s, Picture5_), u"Command11"_s);
     connect(applyPayee, &QPushButton::clicked, this, &ClaimEditorPanel::applyPayee);
     for (QWidget* w : std::initializer_list<QWidget*>{new QLabel(u"对方单位"_s, Picture5_), payeeUnit_,
                                                       new QLabel(u"开户银行"_s, Picture5_), payeeBank_,
@@ -322,34 +336,13 @@ void ClaimEditorPanel::buildPanels()
     payees_->hide();
     v->addWidget(payees_);
 
-    // The payment state of a listed claim.
-    Picture9_ = new QFrame(this);
-    Picture9_->setObjectName(u"Picture9"_s);
-    auto* state = new QVBoxLayout(Picture9_);
-    auto* stateTitle = new QLabel(u"支付情况"_s, Picture9_);
-    stateTitle->setObjectName(u"Label1(18)"_s);
-    Text13_ = new QPlainTextEdit(Picture9_);
+    // The payment state of a listed claim, and its approval steps.
+    Text13_ = new QPlainTextEdit;
     Text13_->setObjectName(u"Text13"_s);
     Text13_->setReadOnly(true);
-    auto* closeState = editorCommand(u"关闭"_s, u"Label1(50)"_s, Picture9_);
-    connect(closeState, &QPushButton::clicked, Picture9_, &QWidget::hide);
-    state->addWidget(stateTitle);
-    state->addWidget(Text13_);
-    state->addWidget(closeState);
-    Picture9_->hide();
-    v->addWidget(Picture9_);
-    connect(cmdPayState_, &QPushButton::clicked, this, [this] {
-        Picture9_->show();
-        Picture9_->raise();
-    });
-
-    // The approval steps of a submitted claim.
-    Picture7_ = new QFrame(this);
-    Picture7_->setObjectName(u"Picture7"_s);
-    auto* steps = new QVBoxLayout(Picture7_);
-    auto* stepsTitle = new QLabel(u"审批情况"_s, Picture7_);
-    stepsTitle->setObjectName(u"Label1(46)"_s);
-    MSFlexGrid2_ = new platform::FlexGrid(Picture7_);
+    Picture9_ = editorPopup(this, cmdPayState_, {u"Picture9"_s, u"Label1(18)"_s, u"支付情况"_s, u"Label1(50)"_s, u"关闭"_s},
+                            Text13_);
+    MSFlexGrid2_ = new platform::FlexGrid;
     MSFlexGrid2_->setObjectName(u"MSFlexGrid2"_s);
     const QStringList stepHeads{u"序"_s, u"部门"_s, u"审批人"_s, u"审批意见"_s, u"审批日期"_s, u"同意"_s};
     MSFlexGrid2_->setCols(int(stepHeads.size()));
@@ -357,17 +350,8 @@ void ClaimEditorPanel::buildPanels()
         MSFlexGrid2_->setTextMatrix(0, c, stepHeads[c]);
         MSFlexGrid2_->setFixedAlignment(c, platform::gridAlign::centreCentre);
     }
-    auto* closeSteps = editorCommand(u"返回"_s, u"Label1(49)"_s, Picture7_);
-    connect(closeSteps, &QPushButton::clicked, Picture7_, &QWidget::hide);
-    steps->addWidget(stepsTitle);
-    steps->addWidget(MSFlexGrid2_);
-    steps->addWidget(closeSteps);
-    Picture7_->hide();
-    v->addWidget(Picture7_);
-    connect(cmdSteps_, &QPushButton::clicked, this, [this] {
-        Picture7_->show();
-        Picture7_->raise();
-    });
+    Picture7_ = editorPopup(this, cmdSteps_, {u"Picture7"_s, u"Label1(46)"_s, u"审批情况"_s, u"Label1(49)"_s, u"返回"_s},
+                            MSFlexGrid2_);
 }
 
 // ---------------------------------------------------------------- state

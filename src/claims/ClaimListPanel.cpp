@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QEvent>
@@ -74,13 +75,6 @@ constexpr int claimListMargin = 120;         // twips around a caption
 constexpr int claimSummaryMinWidth = 1000;   // twips of the summary column at the least
 constexpr int claimSummarySpare = 290;       // twips left free beside the columns
 
-QPushButton* claimListCommand(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 } // namespace
 
 ClaimListPanel::ClaimListPanel(shell::Session& session, ClaimService& service, QWidget* parent)
@@ -95,7 +89,7 @@ ClaimListPanel::ClaimListPanel(shell::Session& session, ClaimService& service, Q
     auto* tabs = new QVBoxLayout(Picture11_);
     int i = 0;
     for (ClaimStatus s : allStatuses) {
-        auto* tab = claimListCommand(statusName(s), u"Label1(%1)"_s.arg(19 + 2 * i), Picture11_);
+        auto* tab = platform::named(new QPushButton(statusName(s), Picture11_), u"Label1(%1)"_s.arg(19 + 2 * i));
         auto* count = new QLabel(u"0 张"_s, Picture11_);
         count->setObjectName(u"Label1(%1)"_s.arg(20 + 2 * i));
         count->setProperty("Tag", u"0"_s);
@@ -105,12 +99,12 @@ ClaimListPanel::ClaimListPanel(shell::Session& session, ClaimService& service, Q
         counts_ << count;
         ++i;
     }
-    auto* refresh = claimListCommand(u"刷新"_s, u"cmdRefresh"_s, Picture11_);
+    auto* refresh = platform::named(new QPushButton(u"刷新"_s, Picture11_), u"cmdRefresh"_s);
     connect(refresh, &QPushButton::clicked, this, [this] {
         refreshAll();
         showList(shown_);
     });
-    auto* create = claimListCommand(u"新报销单"_s, u"cmdNew"_s, Picture11_);
+    auto* create = platform::named(new QPushButton(u"新报销单"_s, Picture11_), u"cmdNew"_s);
     connect(create, &QPushButton::clicked, this, &ClaimListPanel::newClaimRequested);
     tabs->addWidget(refresh);
     tabs->addWidget(create);
@@ -127,7 +121,7 @@ ClaimListPanel::ClaimListPanel(shell::Session& session, ClaimService& service, Q
     auto* paging = new QHBoxLayout;
     const QStringList arrows{u"|<"_s, u"<"_s, u">"_s, u">|"_s};
     for (int k = 0; k < 4; ++k) {
-        auto* b = claimListCommand(arrows[k], u"Image2(%1)"_s.arg(k), Picture8_);
+        auto* b = platform::named(new QPushButton(arrows[k], Picture8_), u"Image2(%1)"_s.arg(k));
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QPushButton::clicked, this, [this, k] { turnPage(k); });
         paging->addWidget(b);

@@ -5,6 +5,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QHBoxLayout>
@@ -39,8 +40,7 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
         MSFlexGrid3_->setRow(at.row());
         chooseRow();
     });
-    Text12_ = new QLineEdit(this);
-    Text12_->setObjectName(u"Text12"_s);
+    Text12_ = platform::namedControl<QLineEdit>(this, u"Text12"_s);
     Text12_->hide();
     connect(MSFlexGrid3_, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& at) { placeEditor(at.row(), at.column()); });
@@ -64,8 +64,7 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
                                                        &PayeeAccountPanel::deleteRow, &PayeeAccountPanel::leave,
                                                        &PayeeAccountPanel::chooseRow};
     for (int k = 0; k < 5; ++k) {
-        auto* b = new QPushButton(captions[k], this);
-        b->setObjectName(names[k]);
+        auto* b = platform::named(new QPushButton(captions[k], this), names[k]);
         connect(b, &QPushButton::clicked, this, actions[k]);
         bar->addWidget(b);
         if (k == 0)

@@ -4,6 +4,7 @@
 #include "platform/FlexGrid.h"
 #include "support/TestDb.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -41,6 +42,17 @@ class TestClaimWindow : public QObject {
         return c;
     }
     QString one(const QString& sql) { return fixture_.db().scalar(sql).toString(); }
+    // The new claim in the editor gets one 差旅费 line of 300 and is saved.
+    static void writeAndSave(frm报销单处理& w)
+    {
+        child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        lines->setTextMatrix(1, 1, u"出差"_s);
+        lines->setRow(1);
+        w.设置科目(u"660202"_s, u"差旅费"_s);
+        lines->setTextMatrix(1, 4, u"300"_s);
+        w.保存();
+    }
 
 private slots:
     void init()
@@ -100,13 +112,8 @@ private slots:
         frm报销单处理 w(fixture_.session());
         w.新报销单();
         QCOMPARE(w.mode(), u"新增"_s);
-        child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
+        writeAndSave(w);
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
-        lines->setTextMatrix(1, 1, u"出差"_s);
-        lines->setRow(1);
-        w.设置科目(u"660202"_s, u"差旅费"_s);
-        lines->setTextMatrix(1, 4, u"300"_s);
-        w.保存();
         QCOMPARE(fixture_.messages().texts().value(0), u"保存成功"_s);
         QCOMPARE(child<QLineEdit>(w, u"Text5(0)"_s)->text(), u"2026-0104-000004"_s);
         QCOMPARE(w.mode(), u"新报销单"_s);
@@ -236,13 +243,7 @@ private slots:
         QCOMPARE(grid->textMatrix(2, 1), QString());
 
         w.新报销单();
-        child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
-        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
-        lines->setTextMatrix(1, 1, u"出差"_s);
-        lines->setRow(1);
-        w.设置科目(u"660202"_s, u"差旅费"_s);
-        lines->setTextMatrix(1, 4, u"300"_s);
-        w.保存();
+        writeAndSave(w);
         QCOMPARE(child<QLabel>(w, u"Label1(14)"_s)->text(), u"第 2 张 共 2 张"_s);
         QCOMPARE(grid->row(), 2);
         QCOMPARE(grid->textMatrix(2, 1), u"2026-0104-000004"_s);
@@ -437,6 +438,25 @@ private slots:
         QCOMPARE(add->text(), u"新增"_s);
         child<QPushButton>(w, u"Command15"_s)->click();
         QVERIFY(child<QWidget>(w, u"Picture6"_s)->isHidden());
+    }
+
+    // The calendar under the date box: a refused date keeps it open and the box as it was.
+    void calendarPick()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.新报销单();
+        auto* box = child<QLineEdit>(w, u"Text5(2)"_s);
+        auto* calendar = child<QWidget>(w, u"MonthView1"_s);
+        QCOMPARE(box->text(), u"2026/12/10"_s);
+        child<QPushButton>(w, u"Command10(1)"_s)->click();
+        QVERIFY(!calendar->isHidden());
+        QMetaObject::invokeMethod(calendar, "clicked", Q_ARG(QDate, QDate(2025, 11, 30)));
+        QCOMPARE(fixture_.messages().texts().value(0), u"跨年度报销只能选择12月份"_s);
+        QCOMPARE(box->text(), u"2026/12/10"_s);
+        QVERIFY(!calendar->isHidden());
+        QMetaObject::invokeMethod(calendar, "clicked", Q_ARG(QDate, QDate(2025, 12, 30)));
+        QCOMPARE(box->text(), u"2025/12/30"_s);
+        QVERIFY(calendar->isHidden());
     }
 };
 
