@@ -1,16 +1,13 @@
 #include "claims/ClaimEditorPanel.h"
 
-#include "claims/BudgetBalanceService.h"
-#include "claims/ClaimAttachmentHandOver.h"
+#include "claims/ClaimLinesPanel.h"
 #include "claims/PayeeAccountPanel.h"
-#include "claims/frm报销财务科目浏览.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
-#include "shell/ChineseAmount.h"
 #include "shell/Session.h"
 
 #include <QCalendarWidget>
@@ -21,30 +18,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using platform::Money;
 
 namespace claims {
 
 namespace {
 
-constexpr int claimLinesKeyCol = 8;      // the hidden line key of MSFlexGrid5
-constexpr int claimLinesMaxRows = 8;     // the header and seven lines
 const QString claimDateForm = QStringLiteral("yyyy/MM/dd");
-
-// The leading number of a text as a plain number: "12.50" reads 12.5, a
-// text without one 0.
-QString plainNumber(const QString& text)
-{
-    static const QRegularExpression leading(u"^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"_s);
-    const QRegularExpressionMatch m = leading.match(text);
-    return m.hasMatch() ? QString::number(m.captured(0).trimmed().toDouble(), 'g', 15) : u"0"_s;
-}
 
 struct EditorPopupNames {
     QString panel, title, titleText, close, closeText;
@@ -106,7 +88,8 @@ ClaimEditorPanel::ClaimEditorPanel(shell::Session& session, ClaimService& servic
     bar->addStretch();
     v->addLayout(bar);
     buildFields();
-    buildLines();
+    lines_ = new ClaimLinesPanel(session_, service_, [this] { return linesContext(); }, this);
+    static_cast<QVBoxLayout*>(layout())->addWidget(lines_, 1);
     buildPanels();
     budget_->setChecked(true);
     cash_->setChecked(true);
@@ -180,23 +163,18 @@ void ClaimEditorPanel::buildFields()
     auto* pay = new QHBoxLayout(payBox);
     pay->addWidget(cash_);
     pay->addWidget(bank_);
-    for (int k = 0; k < 5; ++k) {
-        auto* b = platform::named(new QPushButton(u"…"_s, this), u"Command10(%1)"_s.arg(k));
-        fieldButtons_ << b;
-    }
+    for (int k : {0, 1, 2, 4})   // Command10(3), the subject button, belongs to the lines
+        fieldButtons_ << platform::named(new QPushButton(u"…"_s, this), u"Command10(%1)"_s.arg(k));
     connect(fieldButtons_[0], &QPushButton::clicked, this, [this] { category_->showPopup(); });
     connect(fieldButtons_[1], &QPushButton::clicked, this, [this] {
         MonthView1_->setVisible(MonthView1_->isHidden());
         MonthView1_->raise();
     });
     connect(fieldButtons_[2], &QPushButton::clicked, this, &ClaimEditorPanel::togglePaymentPanel);
-    connect(fieldButtons_[3], &QPushButton::clicked, this, &ClaimEditorPanel::pickSubject);
-    connect(fieldButtons_[4], &QPushButton::clicked, this, [this] { claimant_->showPopup(); });
-    fieldButtons_[3]->setText(u"科目"_s);
-    fieldButtons_[3]->hide();
+    connect(fieldButtons_[3], &QPushButton::clicked, this, [this] { claimant_->showPopup(); });
     auto* fields = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{number_, category_, fieldButtons_[0], date_, fieldButtons_[1],
-                                                      claimant_, fieldButtons_[4], kindBox, payBox})
+                                                      claimant_, fieldButtons_[3], kindBox, payBox})
         fields->addWidget(w);
     v->addLayout(fields);
     auto* money = new QHBoxLayout;
@@ -207,79 +185,9 @@ void ClaimEditorPanel::buildFields()
     v->addWidget(MonthView1_);
 }
 
-void ClaimEditorPanel::buildLines()
-{
-    auto* v = static_cast<QVBoxLayout*>(layout());
-    MSFlexGrid5_ = new platform::FlexGrid(this);
-    MSFlexGrid5_->setObjectName(u"MSFlexGrid5"_s);
-    MSFlexGrid5_->setCols(claimLinesKeyCol + 1);
-    const QStringList heads{u"序"_s, u"摘要"_s, u"科目代码"_s, u"科目名称"_s, u"金额"_s, u"税额"_s, u"附件"_s,
-                            u"余额"_s, QString()};
-    using namespace platform::gridAlign;
-    const QList<int> aligns{centreCentre, leftCentre, leftCentre, leftCentre, rightCentre, rightCentre,
-                            centreCentre, centreCentre, leftCentre};
-    for (int c = 0; c < heads.size(); ++c) {
-        MSFlexGrid5_->setTextMatrix(0, c, heads[c]);
-        MSFlexGrid5_->setColAlignment(c, aligns[c]);
-        MSFlexGrid5_->setFixedAlignment(c, centreCentre);
-    }
-    MSFlexGrid5_->setColWidth(claimLinesKeyCol, 0);
-    connect(MSFlexGrid5_, &QAbstractItemView::clicked, this, [this](const QModelIndex& at) {
-        MSFlexGrid5_->setRow(at.row());
-        MSFlexGrid5_->setCol(at.column());
-        linesClick();
-    });
-    v->addWidget(MSFlexGrid5_, 1);
-    Text1_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text1"_s);
-    Text1_->hide();
-    connect(Text1_, &QLineEdit::textChanged, this, &ClaimEditorPanel::editSummary);
-    connect(Text1_, &QLineEdit::returnPressed, this, &ClaimEditorPanel::summaryEnter);
-    Text2_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text2"_s);
-    Text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*\\.?\\d*"_s), Text2_));
-    Text2_->hide();
-    connect(Text2_, &QLineEdit::textChanged, this, &ClaimEditorPanel::editAmount);
-    connect(Text2_, &QLineEdit::returnPressed, this, &ClaimEditorPanel::amountEnter);
-    fieldButtons_[3]->setParent(MSFlexGrid5_->viewport());
-    fieldButtons_[3]->hide();
-
-    auto* lineBar = new QHBoxLayout;
-    cmdDeleteLine_ = platform::named(new QPushButton(u"删除"_s, this), u"Picture4"_s);
-    connect(cmdDeleteLine_, &QPushButton::clicked, this, &ClaimEditorPanel::deleteLine);
-    total_ = new QLabel(u"￥0.00"_s, this);
-    total_->setObjectName(u"Label1(54)"_s);
-    taxTotal_ = new QLabel(u"￥0.00"_s, this);
-    taxTotal_->setObjectName(u"Label1(13)"_s);
-    capitals_ = new QLabel(u"总计：人民币（零圆）"_s, this);
-    capitals_->setObjectName(u"Label1(53)"_s);
-    lineBar->addWidget(cmdDeleteLine_);
-    lineBar->addStretch();
-    lineBar->addWidget(capitals_);
-    lineBar->addWidget(total_);
-    lineBar->addWidget(taxTotal_);
-    v->addLayout(lineBar);
-}
-
 void ClaimEditorPanel::buildPanels()
 {
     auto* v = static_cast<QVBoxLayout*>(layout());
-    // The budget balance of a line's subject.
-    Frame2_ = new QFrame(this);
-    Frame2_->setObjectName(u"Frame2"_s);
-    auto* frame = new QHBoxLayout(Frame2_);
-    frame->addWidget(new QLabel(u"对应科目预算金额"_s, Frame2_));
-    auto* balanceCaption = new QLabel(u"当前余额"_s, Frame2_);
-    balanceCaption->setObjectName(u"Label1(43)"_s);
-    frame->addWidget(balanceCaption);
-    txtMoney_ = new QLineEdit(Frame2_);
-    txtMoney_->setObjectName(u"txtMoney"_s);
-    txtMoney_->setReadOnly(true);
-    frame->addWidget(txtMoney_);
-    auto* closeBalance = platform::named(new QPushButton(u"×"_s, Frame2_), u"Label1(42)"_s);
-    connect(closeBalance, &QPushButton::clicked, Frame2_, &QWidget::hide);
-    frame->addWidget(closeBalance);
-    Frame2_->hide();
-    v->addWidget(Frame2_);
-
     // The claimant's bank card.
     Picture2_ = new QFrame(this);
     Picture2_->setObjectName(u"Picture2"_s);
@@ -371,8 +279,7 @@ void ClaimEditorPanel::applyEditable()
 {
     const bool on = editable();
     for (QWidget* w : std::initializer_list<QWidget*>{category_, claimant_, budget_, nonBudget_, cash_, bank_, cardNo_,
-                                                      cardBank_, payeeUnit_, payeeBank_, payeeAccount_,
-                                                      cmdDeleteLine_, cmdSave_})
+                                                      cardBank_, payeeUnit_, payeeBank_, payeeAccount_, cmdSave_})
         w->setEnabled(on);
     for (QPushButton* b : std::as_const(fieldButtons_))
         b->setEnabled(on);
@@ -383,23 +290,14 @@ void ClaimEditorPanel::applyEditable()
     cmdRefill_->setVisible(own && (mode_ == statusName(ClaimStatus::NotApproved)
                                    || mode_ == statusName(ClaimStatus::CashierRefused)));
     notOwn_->setText(own || writer_.isEmpty() ? QString() : u"非本人报销单  "_s + writer_);
-    if (!on)
-        hideLineTools();
+    lines_->setEditable(on);
 }
 
 void ClaimEditorPanel::closePanels()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Picture2_, Picture5_, payees_, Picture7_, Picture9_, Frame2_,
-                                                      MonthView1_})
+    for (QWidget* w : std::initializer_list<QWidget*>{Picture2_, Picture5_, payees_, Picture7_, Picture9_, MonthView1_})
         w->hide();
-    hideLineTools();
-}
-
-void ClaimEditorPanel::hideLineTools()
-{
-    Text1_->hide();
-    Text2_->hide();
-    fieldButtons_[3]->hide();
+    lines_->hideTools();
 }
 
 // ---------------------------------------------------------------- claims
@@ -409,7 +307,6 @@ void ClaimEditorPanel::resetNew()
     mode_ = claimModes::fresh;
     claimId_ = 0;
     writer_.clear();
-    refillSources_.clear();
     chosenCategory_.clear();
     closePanels();
     MonthView1_->setSelectedDate(session_.clock().today());
@@ -426,9 +323,7 @@ void ClaimEditorPanel::resetNew()
     MSFlexGrid2_->setRows(1);
     cmdPayState_->hide();
     cmdSteps_->hide();
-    MSFlexGrid5_->setRows(1);
-    addEntryRow();
-    updateTotals();
+    lines_->startEmpty();
     applyEditable();
 }
 
@@ -437,7 +332,6 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
     mode_ = mode;
     claimId_ = c.id;
     writer_ = c.writer;
-    refillSources_.clear();
     closePanels();
     number_->setText(c.number);
     category_->setCurrentIndex(category_->findText(c.category));
@@ -464,7 +358,7 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
     const bool submitted = mode != claimModes::stored;
     cmdSteps_->setVisible(submitted);
     cmdPayState_->setVisible(submitted);
-    refreshLines(c.id);
+    lines_->reload(c.id);
     applyEditable();
 }
 
@@ -504,55 +398,20 @@ void ClaimEditorPanel::fillApprovalSteps(qint64 claimId)
     }
 }
 
-void ClaimEditorPanel::refreshLines(qint64 claimId)
-{
-    MSFlexGrid5_->setRedraw(false);
-    MSFlexGrid5_->setRows(1);
-    Frame2_->hide();
-    hideLineTools();
-    const QPixmap documents = style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16);
-    const QPixmap balance = style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(16, 16);
-    try {
-        int r = 1;
-        for (const ClaimLine& l : service_.lines(claimId)) {
-            MSFlexGrid5_->setRows(r + 1);
-            const QStringList cells{QString::number(r), l.summary, l.subject, l.subjectName, l.amount.toText(),
-                                    Money::fromText(l.tax).toText(), QString(), QString(), QString::number(l.id)};
-            for (int c = 0; c < cells.size(); ++c)
-                MSFlexGrid5_->setTextMatrix(r, c, cells[c]);
-            MSFlexGrid5_->setCellPicture(r, 6, documents);
-            MSFlexGrid5_->setCellPicture(r, 7, balance);
-            ++r;
-        }
-    } catch (const platform::AppError& e) {
-        fail(e);
-    }
-    if (editable() && MSFlexGrid5_->rows() < claimLinesMaxRows)
-        addEntryRow();
-    MSFlexGrid5_->setRedraw(true);
-    updateTotals();
-}
-
 void ClaimEditorPanel::markSaved(const SavedClaim& saved)
 {
     claimId_ = saved.id;
     writer_ = session_.user.CurrentUserCode;
     number_->setText(saved.number);
     mode_ = claimModes::stored;
-    refillSources_.clear();
-    fieldButtons_[3]->hide();
-    refreshLines(saved.id);
+    lines_->reload(saved.id);
     applyEditable();
 }
 
 void ClaimEditorPanel::prepareRefill()
 {
     mode_ = claimModes::refill;
-    refillSources_.clear();
-    for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
-        refillSources_ << MSFlexGrid5_->textMatrix(r, claimLinesKeyCol).toLongLong();
-        MSFlexGrid5_->setTextMatrix(r, claimLinesKeyCol, QString());
-    }
+    lines_->keepAsRefill();
     claimId_ = 0;
     date_->setText(session_.clock().today().toString(claimDateForm));
     applyEditable();
@@ -579,12 +438,20 @@ ClaimDraft ClaimEditorPanel::draft() const
     d.payeeUnit = payeeUnit_->text();
     d.payeeBank = payeeBank_->text();
     d.payeeAccount = payeeAccount_->text();
-    for (int r = 1; r < MSFlexGrid5_->rows(); ++r)
-        d.lines << ClaimLineDraft{MSFlexGrid5_->textMatrix(r, claimLinesKeyCol).toLongLong(),
-                                  r - 1 < refillSources_.size() ? refillSources_.at(r - 1) : 0,
-                                  MSFlexGrid5_->textMatrix(r, 1), MSFlexGrid5_->textMatrix(r, 2),
-                                  MSFlexGrid5_->textMatrix(r, 4), MSFlexGrid5_->textMatrix(r, 5)};
+    d.lines = lines_->drafts();
     return d;
+}
+
+ClaimLinesContext ClaimEditorPanel::linesContext() const
+{
+    ClaimLinesContext c;
+    c.editable = editable();
+    c.documentsEditable = c.editable && mode_ == claimModes::stored;
+    c.claimId = claimId_;
+    c.category = category_->currentIndex() >= 0 ? category_->currentText() : QString();
+    c.date = QDate::fromString(date_->text(), claimDateForm);
+    c.budget = budget_->isChecked();
+    return c;
 }
 
 // ---------------------------------------------------------------- fields
@@ -593,7 +460,7 @@ void ClaimEditorPanel::chooseCategory(int index)
 {
     const QString picked = category_->itemText(index);
     if (!chosenCategory_.isEmpty() && chosenCategory_ != picked) {
-        clearSubjects();
+        lines_->clearSubjects();
         session_.messages().plain(this, u"请重新确定报销明细科目"_s);
     }
     chosenCategory_ = picked;
@@ -603,16 +470,8 @@ void ClaimEditorPanel::switchClaimType()
 {
     if (chosenCategory_.isEmpty())
         return;
-    clearSubjects();
+    lines_->clearSubjects();
     session_.messages().plain(this, u"请重新确定报销明细科目"_s);
-}
-
-void ClaimEditorPanel::clearSubjects()
-{
-    for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
-        MSFlexGrid5_->setTextMatrix(r, 2, QString());
-        MSFlexGrid5_->setTextMatrix(r, 3, QString());
-    }
 }
 
 bool ClaimEditorPanel::pickDate(const QDate& date)
@@ -681,218 +540,6 @@ void ClaimEditorPanel::applyPayee()
     payment_->setText(transferDetailsText(payeeUnit_->text(), payeeBank_->text(), payeeAccount_->text()));
     Picture5_->hide();
     payees_->hide();
-}
-
-// ---------------------------------------------------------------- lines
-
-void ClaimEditorPanel::addEntryRow()
-{
-    const int r = MSFlexGrid5_->rows();
-    MSFlexGrid5_->setRows(r + 1);
-    MSFlexGrid5_->setTextMatrix(r, 0, QString::number(r));
-}
-
-// A text typed into the last row adds an empty row below it, up to seven lines.
-void ClaimEditorPanel::growAfterEdit(int row, const QString& text)
-{
-    if (row == MSFlexGrid5_->rows() - 1 && !text.isEmpty() && row < claimLinesMaxRows - 1)
-        addEntryRow();
-}
-
-void ClaimEditorPanel::updateTotals()
-{
-    Money sum;
-    Money tax;
-    for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
-        sum += Money::fromText(MSFlexGrid5_->textMatrix(r, 4));
-        tax += Money::fromText(MSFlexGrid5_->textMatrix(r, 5));
-    }
-    total_->setText(u"￥"_s + sum.toText());
-    taxTotal_->setText(u"￥"_s + tax.toText());
-    capitals_->setText(u"总计：人民币（"_s + shell::AmountTextToChineseCapitals(sum.toText()) + u"）"_s);
-}
-
-void ClaimEditorPanel::placeOver(QWidget* tool, int row, int col)
-{
-    const QRect cell = MSFlexGrid5_->visualRect(MSFlexGrid5_->model()->index(row, col));
-    tool->setGeometry(cell);
-    tool->show();
-    tool->raise();
-}
-
-void ClaimEditorPanel::linesClick()
-{
-    const int row = MSFlexGrid5_->row();
-    const int col = MSFlexGrid5_->col();
-    hideLineTools();
-    if (row < 1)
-        return;
-    const qint64 line = MSFlexGrid5_->textMatrix(row, claimLinesKeyCol).toLongLong();
-    const bool editing = editable();
-    if (col == 6) {
-        if (line == 0) {
-            session_.messages().plain(this, u"请先保存报销单"_s);
-            return;
-        }
-        ClaimAttachmentHandOver h;
-        h.mode = editing && mode_ == claimModes::stored ? AttachmentMode::Editable : AttachmentMode::ReadOnly;
-        h.lineId = line;
-        h.claimId = claimId_;
-        openClaimAttachments(session_, this, h, true);
-        refreshLines(claimId_);
-        return;
-    }
-    if (col == 7) {
-        showBalance(row);
-        return;
-    }
-    if (!editing)
-        return;
-    placing_ = true;
-    if (col == 1) {
-        Text1_->setText(MSFlexGrid5_->textMatrix(row, 1));
-        placeOver(Text1_, row, 1);
-        Text1_->selectAll();
-        Text1_->setFocus();
-    } else if (col == 2 || col == 3) {
-        MSFlexGrid5_->setCol(3);
-        const QRect cell = MSFlexGrid5_->visualRect(MSFlexGrid5_->model()->index(row, 3));
-        QPushButton* subject = fieldButtons_[3];
-        subject->setGeometry(cell.right() - cell.height() * 2, cell.top(), cell.height() * 2, cell.height());
-        subject->show();
-        subject->raise();
-    } else if (col == 4 || col == 5) {
-        const QString text = MSFlexGrid5_->textMatrix(row, col);
-        placing_ = false;   // filling the tax editor rewrites the cell in its plain form
-        Text2_->setText(col == 5 ? plainNumber(text) : text);
-        placeOver(Text2_, row, col);
-        Text2_->selectAll();
-        Text2_->setFocus();
-    }
-    placing_ = false;
-}
-
-void ClaimEditorPanel::editSummary(const QString& text)
-{
-    if (placing_ || Text1_->isHidden())
-        return;
-    const int row = MSFlexGrid5_->row();
-    MSFlexGrid5_->setTextMatrix(row, 1, text);
-    growAfterEdit(row, text);
-}
-
-void ClaimEditorPanel::editAmount(const QString& text)
-{
-    const int row = MSFlexGrid5_->row();
-    const int col = MSFlexGrid5_->col();
-    if (placing_ || row < 1 || (col != 4 && col != 5))
-        return;
-    MSFlexGrid5_->setTextMatrix(row, col, text);
-    growAfterEdit(row, text);
-    updateTotals();
-}
-
-void ClaimEditorPanel::summaryEnter()
-{
-    MSFlexGrid5_->setCol(3);
-    linesClick();
-}
-
-void ClaimEditorPanel::amountEnter()
-{
-    if (MSFlexGrid5_->col() == 4) {
-        MSFlexGrid5_->setCol(5);
-        linesClick();
-        return;
-    }
-    Text2_->hide();
-}
-
-void ClaimEditorPanel::pickSubject()
-{
-    const int row = MSFlexGrid5_->row();
-    if (!editable() || row < 1)
-        return;
-    if (category_->currentIndex() < 0) {
-        session_.messages().plain(this, claimTexts::categoryRequired);
-        return;
-    }
-    auto* picker = dynamic_cast<frm报销财务科目浏览*>(session_.windows().instance(u"frm报销财务科目浏览"_s, this));
-    if (!picker)
-        return;
-    SubjectPickerHandOver h;
-    h.deptCode = session_.user.CurrentDeptCode;
-    h.year = QString::number(QDate::fromString(date_->text(), claimDateForm).year());
-    h.budget = budget_->isChecked();
-    h.category = category_->currentText();
-    h.currentCode = MSFlexGrid5_->textMatrix(row, 2);
-    h.choose = [this](const QString& code, const QString& name) { setSubject(code, name); };
-    // Whatever the picker did, the line shows its balance icon when it closes.
-    h.closed = [this, row] {
-        if (row < MSFlexGrid5_->rows())
-            MSFlexGrid5_->setCellPicture(row, 7, style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(16, 16));
-        MSFlexGrid5_->setCol(3);
-    };
-    picker->setHandOver(h);
-    picker->setWindowFlag(Qt::Dialog);
-    picker->setWindowModality(Qt::ApplicationModal);
-    picker->show();
-}
-
-void ClaimEditorPanel::setSubject(const QString& code, const QString& name)
-{
-    const int row = MSFlexGrid5_->row();
-    if (!editable() || row < 1)
-        return;
-    MSFlexGrid5_->setTextMatrix(row, 2, code);
-    MSFlexGrid5_->setTextMatrix(row, 3, name);
-    growAfterEdit(row, code);
-}
-
-void ClaimEditorPanel::showBalance(int row)
-{
-    const QString subject = MSFlexGrid5_->textMatrix(row, 2);
-    if (subject.isEmpty()) {
-        session_.messages().info(this, u"没有可以查看的科目代码,请重新输入!"_s);
-        return;
-    }
-    try {
-        BudgetBalanceService budget(session_.db());
-        const QDate d = QDate::fromString(date_->text(), claimDateForm);
-        const QString dept = session_.user.CurrentDeptCode;
-        const QString plan = budget.planFor(dept, d.year(), subject);
-        txtMoney_->setText(u" "_s + budget.balanceText(plan, subject, d.year(), d.month(), dept) + u" 元"_s);
-        Frame2_->show();
-        Frame2_->raise();
-    } catch (const platform::AppError& e) {
-        fail(e);
-    }
-}
-
-void ClaimEditorPanel::deleteLine()
-{
-    const int row = MSFlexGrid5_->row();
-    if (!editable() || row < 1 || MSFlexGrid5_->rows() <= 2)
-        return;
-    if (session_.messages().show(this, {u"确认要删除"_s + MSFlexGrid5_->textMatrix(row, 1) + u"这个报销内容"_s,
-                                        platform::Icon::None, platform::Buttons::YesNo, {}})
-        == platform::Answer::No)
-        return;
-    const qint64 line = MSFlexGrid5_->textMatrix(row, claimLinesKeyCol).toLongLong();
-    try {
-        if (line != 0 && !service_.deleteLine(line))
-            return;
-    } catch (const platform::AppError& e) {
-        fail(e);
-        return;
-    }
-    MSFlexGrid5_->removeItem(row);
-    hideLineTools();
-    if (row - 1 < refillSources_.size())
-        refillSources_.removeAt(row - 1);
-    for (int r = 1; r < MSFlexGrid5_->rows(); ++r)
-        MSFlexGrid5_->setTextMatrix(r, 0, QString::number(r));
-    updateTotals();
 }
 
 } // namespace claims

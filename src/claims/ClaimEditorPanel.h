@@ -24,6 +24,8 @@ class Session;
 
 namespace claims {
 
+class ClaimLinesPanel;
+struct ClaimLinesContext;
 class PayeeAccountPanel;
 
 // The editor modes of a claim.
@@ -34,9 +36,9 @@ inline const QString stored = QStringLiteral("新报销单");
 } // namespace claimModes
 
 // The claim editor (Picture1): the claim's fields, its payment details with
-// the bank-card and payee panels, the lines grid with its in-place editors,
-// the budget balance frame, the payment state and the approval steps. The
-// command bar's items are signals; the window acts on them.
+// the bank-card and payee panels, its lines (ClaimLinesPanel), the payment
+// state and the approval steps. The command bar's items are signals; the
+// window acts on them.
 class ClaimEditorPanel : public QFrame {
     Q_OBJECT
 public:
@@ -44,7 +46,6 @@ public:
 
     void resetNew();                                          // 新建报销单
     void showClaim(const ClaimSummary& claim, const QString& mode);   // 报销单显示
-    void refreshLines(qint64 claimId);                        // 刷新报销单详细
     void markSaved(const SavedClaim& saved);                  // the save's number and key
     void prepareRefill();                                     // the editor's part of 重新填报
     void closePanels();                                       // what "返回" hides
@@ -56,16 +57,7 @@ public:
     qint64 claimId() const { return claimId_; }
     const QString& writer() const { return writer_; }
 
-    // The lines grid.
-    void linesClick();                                        // MSFlexGrid5_Click
-    void pickSubject();                                       // 报销科目浏览
-    void setSubject(const QString& code, const QString& name);
-    void showBalance(int row);                                // 科目预算余额显示
-    void deleteLine();                                        // Picture4
-    void editSummary(const QString& text);                    // Text1 changed
-    void editAmount(const QString& text);                     // Text2 changed
-    void summaryEnter();
-    void amountEnter();
+    ClaimLinesPanel* lines() const { return lines_; }
     void switchClaimType();                                   // Option2 click
     void chooseCategory(int index);                           // List3_Click
     // The calendar's pick: the date rules; false with the refusal shown.
@@ -85,19 +77,13 @@ signals:
 
 private:
     void buildFields();
-    void buildLines();
     void buildPanels();
     void fail(const platform::AppError& e);
-    void addEntryRow();
-    void growAfterEdit(int row, const QString& text);
-    void updateTotals();
     void applyEditable();
-    void hideLineTools();
-    void placeOver(QWidget* tool, int row, int col);
-    void clearSubjects();
     void loadCard(const QString& staffNo, const QString& itemText);
     void fillApprovalSteps(qint64 claimId);
     void fillPaymentState(const ClaimDetails& details);
+    ClaimLinesContext linesContext() const;
 
     shell::Session& session_;
     ClaimService& service_;
@@ -106,8 +92,6 @@ private:
     qint64 claimId_ = 0;
     QString writer_;
     QString chosenCategory_;                  // Text5(1)'s Tag: the category chosen, "" while none
-    QList<qint64> refillSources_;             // re-fill: the old line of each row
-    bool placing_ = false;                    // an editor is being placed: its change writes nothing
 
     QLineEdit* number_ = nullptr;             // Text5(0)
     QComboBox* category_ = nullptr;           // Text5(1) with List3
@@ -128,23 +112,15 @@ private:
     QLineEdit* payeeBank_ = nullptr;          // Text9
     QLineEdit* payeeAccount_ = nullptr;       // Text10
     PayeeAccountPanel* payees_ = nullptr;     // Picture6
-    platform::FlexGrid* MSFlexGrid5_ = nullptr;
-    QLineEdit* Text1_ = nullptr;              // summary editor
-    QLineEdit* Text2_ = nullptr;              // amount editor
-    QLabel* total_ = nullptr;                 // Label1(54)
-    QLabel* taxTotal_ = nullptr;              // Label1(13)
-    QLabel* capitals_ = nullptr;              // Label1(53)
+    ClaimLinesPanel* lines_ = nullptr;        // MSFlexGrid5 and its tools
     QLabel* notOwn_ = nullptr;                // Label1(41)
-    QList<QPushButton*> fieldButtons_;        // Command10(0..4)
+    QList<QPushButton*> fieldButtons_;        // Command10(0, 1, 2, 4)
     QPushButton* cmdSave_ = nullptr;
     QPushButton* cmdSubmit_ = nullptr;        // Label1(33)
     QPushButton* cmdVoid_ = nullptr;          // Label1(34)
     QPushButton* cmdRefill_ = nullptr;        // Label1(37)
     QPushButton* cmdPayState_ = nullptr;      // Label1(38)
     QPushButton* cmdSteps_ = nullptr;         // Label1(39)
-    QPushButton* cmdDeleteLine_ = nullptr;    // Picture4
-    QFrame* Frame2_ = nullptr;                // budget balance
-    QLineEdit* txtMoney_ = nullptr;
     QFrame* Picture9_ = nullptr;              // payment state
     QPlainTextEdit* Text13_ = nullptr;
     QFrame* Picture7_ = nullptr;              // approval steps

@@ -1,6 +1,7 @@
 #include "claims/frm报销单处理.h"
 
 #include "claims/ClaimEditorPanel.h"
+#include "claims/ClaimLinesPanel.h"
 #include "claims/ClaimListPanel.h"
 #include "claims/PayeeAccountPanel.h"
 #include "claims/VoucherPrintRequest.h"
@@ -134,11 +135,11 @@ void frm报销单处理::返回列表()
     lists_->setEnabled(true);
 }
 
-void frm报销单处理::MSFlexGrid5_Click() { editor_->linesClick(); }
-void frm报销单处理::报销科目浏览() { editor_->pickSubject(); }
-void frm报销单处理::设置科目(const QString& code, const QString& name) { editor_->setSubject(code, name); }
-void frm报销单处理::科目预算余额显示(int row) { editor_->showBalance(row); }
-void frm报销单处理::删除明细() { editor_->deleteLine(); }
+void frm报销单处理::MSFlexGrid5_Click() { editor_->lines()->click(); }
+void frm报销单处理::报销科目浏览() { editor_->lines()->pickSubject(); }
+void frm报销单处理::设置科目(const QString& code, const QString& name) { editor_->lines()->setSubject(code, name); }
+void frm报销单处理::科目预算余额显示(int row) { editor_->lines()->showBalance(row); }
+void frm报销单处理::删除明细() { editor_->lines()->deleteLine(); }
 void frm报销单处理::银行卡设置() { editor_->applyCard(); }
 void frm报销单处理::对方帐号编辑(int row, int col, const QString& text) { editor_->payees()->editCell(row, col, text); }
 void frm报销单处理::Command12_Click() { editor_->payees()->addRow(); }
