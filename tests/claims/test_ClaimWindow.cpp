@@ -458,6 +458,24 @@ private slots:
         QCOMPARE(box->text(), u"2025/12/30"_s);
         QVERIFY(calendar->isHidden());
     }
+
+    // Closing the subject picker, chosen or not, puts the balance icon into the line's 余额 cell.
+    void balanceIconAfterPicker()
+    {
+        registerWindows(fixture_.session());
+        frm报销单处理 w(fixture_.session());
+        w.新报销单();
+        child<QComboBox>(w, u"Text5(1)"_s)->setCurrentIndex(0);
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        lines->setRow(1);
+        QVERIFY(lines->gridModel()->cellPicture(1, 7).isNull());
+        w.报销科目浏览();
+        platform::ChildWindow* picker = fixture_.session().windows().find(u"frm报销财务科目浏览"_s);
+        QVERIFY(picker);
+        picker->close();
+        QVERIFY(!lines->gridModel()->cellPicture(1, 7).isNull());
+        QCOMPARE(lines->col(), 3);
+    }
 };
 
 QTEST_MAIN(TestClaimWindow)
