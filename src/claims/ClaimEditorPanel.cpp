@@ -1,7 +1,7 @@
 #include "claims/ClaimEditorPanel.h"
 
 #include "claims/ClaimLinesPanel.h"
-#include "claims/PayeeAccountPanel.h"
+#include "claims/ClaimPaymentPanel.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
@@ -105,11 +105,6 @@ ClaimEditorPanel::ClaimEditorPanel(shell::Session& session, ClaimService& servic
         category_->setCurrentIndex(-1);
         for (const Claimant& c : service_.claimants())
             claimant_->addItem(c.staffNo + u" "_s + c.name, c.staffNo);
-        // The user's card as stored, whatever its use.
-        if (const auto card = service_.firstCard(session_.user.CurrentUserCode)) {
-            storedCardBank_ = card->bank;
-            storedCardNo_ = card->cardNo;
-        }
     } catch (const platform::AppError& e) {
         fail(e);
     }
@@ -136,7 +131,7 @@ void ClaimEditorPanel::buildFields()
     claimant_->setObjectName(u"Text5(4)"_s);
     claimant_->setEditable(true);
     connect(claimant_, &QComboBox::activated, this, [this](int i) {
-        loadCard(claimant_->itemData(i).toString(), claimant_->itemText(i));
+        payments_->loadCard(claimant_->itemData(i).toString(), claimant_->itemText(i));
         claimant_->setEditText(claimant_->itemText(i).section(u' ', 1));
     });
     MonthView1_ = new QCalendarWidget(this);
@@ -170,7 +165,7 @@ void ClaimEditorPanel::buildFields()
         MonthView1_->setVisible(MonthView1_->isHidden());
         MonthView1_->raise();
     });
-    connect(fieldButtons_[2], &QPushButton::clicked, this, &ClaimEditorPanel::togglePaymentPanel);
+    connect(fieldButtons_[2], &QPushButton::clicked, this, [this] { payments_->toggle(cash_->isChecked()); });
     connect(fieldButtons_[3], &QPushButton::clicked, this, [this] { claimant_->showPopup(); });
     auto* fields = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{number_, category_, fieldButtons_[0], date_, fieldButtons_[1],
@@ -188,61 +183,10 @@ void ClaimEditorPanel::buildFields()
 void ClaimEditorPanel::buildPanels()
 {
     auto* v = static_cast<QVBoxLayout*>(layout());
-    // The claimant's bank card.
-    Picture2_ = new QFrame(this);
-    Picture2_->setObjectName(u"Picture2"_s);
-    auto* card = new QHBoxLayout(Picture2_);
-    auto* cardTitle = new QLabel(u"报销银行卡信息设置"_s, Picture2_);
-    cardTitle->setObjectName(u"Label1(47)"_s);
-    cardBank_ = platform::namedControl<QLineEdit>(Picture2_, u"Text6(1)"_s);
-    cardNo_ = platform::namedControl<QLineEdit>(Picture2_, u"Text6(0)"_s);
-    auto* setCard = platform::named(new QPushButton(u"设置"_s, Picture2_), u"cmdCardSet"_s);
-    auto* closeCard = platform::named(new QPushButton(u"确定"_s, Picture2_), u"Label1(48)"_s);
-    connect(setCard, &QPushButton::clicked, this, &ClaimEditorPanel::applyCard);
-    connect(closeCard, &QPushButton::clicked, Picture2_, &QWidget::hide);
-    card->addWidget(cardTitle);
-    card->addWidget(new QLabel(u"发卡银行"_s, Picture2_));
-    card->addWidget(cardBank_);
-    card->addWidget(new QLabel(u"卡号"_s, Picture2_));
-    card->addWidget(cardNo_);
-    card->addWidget(setCard);
-    card->addWidget(closeCard);
-    Picture2_->hide();
-    v->addWidget(Picture2_);
-
-    // The payee of a transfer, and the department's payee accounts.
-    Picture5_ = new QFrame(this);
-    Picture5_->setObjectName(u"Picture5"_s);
-    auto* payee = new QHBoxLayout(Picture5_);
-    payeeUnit_ = platform::namedControl<QLineEdit>(Picture5_, u"Text8"_s);
-    payeeBank_ = platform::namedControl<QLineEdit>(Picture5_, u"Text9"_s);
-    payeeAccount_ = platform::namedControl<QLineEdit>(Picture5_, u"Text10"_s);
-    auto* hint = new QLabel(u"如果采用支票支付，请在开户银行及银行帐号中输入“*”"_s, Picture5_);
-    hint->setObjectName(u"Label1(16)"_s);
-    auto* applyPayee = platform::named(new QPushButton(u"确定"_s, Picture5_), u"Label1(44)"_s);
-    auto* accounts = platform::named(new QPushButton(u"…"_s, Picture5_), u"Command11"_s);
-    connect(applyPayee, &QPushButton::clicked, this, &ClaimEditorPanel::applyPayee);
-    for (QWidget* w : std::initializer_list<QWidget*>{new QLabel(u"对方单位"_s, Picture5_), payeeUnit_,
-                                                      new QLabel(u"开户银行"_s, Picture5_), payeeBank_,
-                                                      new QLabel(u"银行帐号"_s, Picture5_), payeeAccount_, accounts,
-                                                      applyPayee, hint})
-        payee->addWidget(w);
-    Picture5_->hide();
-    v->addWidget(Picture5_);
-    payees_ = new PayeeAccountPanel(session_, service_, this);
-    connect(accounts, &QPushButton::clicked, this, [this] {
-        payees_->show();
-        payees_->raise();
-    });
-    connect(payees_, &PayeeAccountPanel::chosen, this,
-            [this](const QString& unit, const QString& bank, const QString& account) {
-                payeeUnit_->setText(unit);
-                payeeBank_->setText(bank);
-                payeeAccount_->setText(account);
-                payees_->hide();
-            });
-    payees_->hide();
-    v->addWidget(payees_);
+    payments_ = new ClaimPaymentPanel(session_, service_, this);
+    connect(payments_, &ClaimPaymentPanel::detailsComposed, payment_, &QLineEdit::setText);
+    connect(payments_, &ClaimPaymentPanel::cardApplyRequested, this, &ClaimEditorPanel::applyCard);
+    v->addWidget(payments_);
 
     // The payment state of a listed claim, and its approval steps.
     Text13_ = new QPlainTextEdit;
@@ -278,9 +222,9 @@ bool ClaimEditorPanel::editable() const
 void ClaimEditorPanel::applyEditable()
 {
     const bool on = editable();
-    for (QWidget* w : std::initializer_list<QWidget*>{category_, claimant_, budget_, nonBudget_, cash_, bank_, cardNo_,
-                                                      cardBank_, payeeUnit_, payeeBank_, payeeAccount_, cmdSave_})
+    for (QWidget* w : std::initializer_list<QWidget*>{category_, claimant_, budget_, nonBudget_, cash_, bank_, cmdSave_})
         w->setEnabled(on);
+    payments_->setEditable(on);
     for (QPushButton* b : std::as_const(fieldButtons_))
         b->setEnabled(on);
     const bool stored = on && mode_ == claimModes::stored;
@@ -295,8 +239,9 @@ void ClaimEditorPanel::applyEditable()
 
 void ClaimEditorPanel::closePanels()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Picture2_, Picture5_, payees_, Picture7_, Picture9_, MonthView1_})
+    for (QWidget* w : std::initializer_list<QWidget*>{Picture7_, Picture9_, MonthView1_})
         w->hide();
+    payments_->hidePanels();
     lines_->hideTools();
 }
 
@@ -315,10 +260,7 @@ void ClaimEditorPanel::resetNew()
     date_->setText(session_.clock().today().toString(claimDateForm));
     claimant_->setEditText(session_.user.CurrentUserName);
     payment_->clear();
-    for (QLineEdit* e : {payeeUnit_, payeeBank_, payeeAccount_})
-        e->clear();
-    cardNo_->setText(storedCardNo_);
-    cardBank_->setText(storedCardBank_);
+    payments_->reset();
     Text13_->clear();
     MSFlexGrid2_->setRows(1);
     cmdPayState_->hide();
@@ -346,11 +288,7 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
         fail(e);
     }
     claimant_->setEditText(d.claimant);
-    cardNo_->setText(d.cardNo);
-    cardBank_->setText(d.cardBank);
-    payeeUnit_->setText(d.payeeUnit);
-    payeeBank_->setText(d.payeeBank);
-    payeeAccount_->setText(d.payeeAccount);
+    payments_->showClaim(d);
     payment_->setText(c.payment == u"现金"_s ? cashDetailsText(d.cardBank, d.cardNo)
                                              : transferDetailsText(d.payeeUnit, d.payeeBank, d.payeeAccount));
     fillPaymentState(d);
@@ -433,11 +371,11 @@ ClaimDraft ClaimEditorPanel::draft() const
     d.claimant = claimant_->currentText();
     d.budget = budget_->isChecked();
     d.cash = cash_->isChecked();
-    d.cardNo = cardNo_->text();
-    d.cardBank = cardBank_->text();
-    d.payeeUnit = payeeUnit_->text();
-    d.payeeBank = payeeBank_->text();
-    d.payeeAccount = payeeAccount_->text();
+    d.cardNo = payments_->cardNo();
+    d.cardBank = payments_->cardBank();
+    d.payeeUnit = payments_->payeeUnit();
+    d.payeeBank = payments_->payeeBank();
+    d.payeeAccount = payments_->payeeAccount();
     d.lines = lines_->drafts();
     return d;
 }
@@ -486,60 +424,9 @@ bool ClaimEditorPanel::pickDate(const QDate& date)
     return true;
 }
 
-void ClaimEditorPanel::loadCard(const QString& staffNo, const QString& itemText)
-{
-    cardNo_->clear();
-    cardBank_->clear();
-    try {
-        if (const auto card = service_.reimbursementCard(staffNo)) {
-            cardBank_->setText(card->bank);
-            cardNo_->setText(card->cardNo);
-            storedCardBank_ = card->bank;
-            storedCardNo_ = card->cardNo;
-        } else {
-            session_.messages().plain(this, u"注意："_s + itemText + u"的银行卡未设置"_s);
-        }
-    } catch (const platform::AppError& e) {
-        fail(e);
-    }
-}
-
-void ClaimEditorPanel::togglePaymentPanel()
-{
-    QWidget* panel = cash_->isChecked() ? Picture2_ : Picture5_;
-    panel->setVisible(panel->isHidden());
-    panel->raise();
-}
-
 void ClaimEditorPanel::applyCard()
 {
-    const BankCard card{cardBank_->text(), cardNo_->text()};
-    payment_->setText(cashDetailsText(card.bank, card.cardNo));
-    // Only the user's own card is offered for storing, and only when it was changed.
-    const bool own = claimant_->currentText() == session_.user.CurrentUserName;
-    if (own && (card.bank != storedCardBank_ || card.cardNo != storedCardNo_)) {
-        if (session_.messages().show(this, {u"是否要保存您刚才输入的银行卡信息？"_s, platform::Icon::None,
-                                            platform::Buttons::YesNo, {}})
-            == platform::Answer::Yes) {
-            try {
-                service_.storeOwnCard(card);
-            } catch (const platform::RuleError& e) {
-                session_.messages().plain(this, e.description());
-                return;   // the panel stays open
-            } catch (const platform::AppError& e) {
-                fail(e);
-                return;
-            }
-        }
-    }
-    Picture2_->hide();
-}
-
-void ClaimEditorPanel::applyPayee()
-{
-    payment_->setText(transferDetailsText(payeeUnit_->text(), payeeBank_->text(), payeeAccount_->text()));
-    Picture5_->hide();
-    payees_->hide();
+    payments_->applyCard(claimant_->currentText() == session_.user.CurrentUserName);
 }
 
 } // namespace claims

@@ -26,7 +26,7 @@ namespace claims {
 
 class ClaimLinesPanel;
 struct ClaimLinesContext;
-class PayeeAccountPanel;
+class ClaimPaymentPanel;
 
 // The editor modes of a claim.
 namespace claimModes {
@@ -36,7 +36,7 @@ inline const QString stored = QStringLiteral("新报销单");
 } // namespace claimModes
 
 // The claim editor (Picture1): the claim's fields, its payment details with
-// the bank-card and payee panels, its lines (ClaimLinesPanel), the payment
+// their panels (ClaimPaymentPanel), its lines (ClaimLinesPanel), the payment
 // state and the approval steps. The command bar's items are signals; the
 // window acts on them.
 class ClaimEditorPanel : public QFrame {
@@ -62,10 +62,8 @@ public:
     void chooseCategory(int index);                           // List3_Click
     // The calendar's pick: the date rules; false with the refusal shown.
     bool pickDate(const QDate& date);                         // MonthView1_DateClick
-    void applyCard();                                         // "设置" of the card panel
-    void applyPayee();                                        // "确定" of the payee panel
-    void togglePaymentPanel();                                // Command10(2)
-    PayeeAccountPanel* payees() const { return payees_; }
+    void applyCard();                                         // "设置": stored only for the user's own card
+    ClaimPaymentPanel* payments() const { return payments_; }
 
 signals:
     void saveRequested();
@@ -80,7 +78,6 @@ private:
     void buildPanels();
     void fail(const platform::AppError& e);
     void applyEditable();
-    void loadCard(const QString& staffNo, const QString& itemText);
     void fillApprovalSteps(qint64 claimId);
     void fillPaymentState(const ClaimDetails& details);
     ClaimLinesContext linesContext() const;
@@ -103,15 +100,7 @@ private:
     QRadioButton* nonBudget_ = nullptr;       // Option2(1)
     QRadioButton* cash_ = nullptr;            // Option3(0)
     QRadioButton* bank_ = nullptr;            // Option3(1)
-    QFrame* Picture2_ = nullptr;              // bank card panel
-    QLineEdit* cardNo_ = nullptr;             // Text6(0)
-    QLineEdit* cardBank_ = nullptr;           // Text6(1)
-    QString storedCardNo_, storedCardBank_;   // Text6's Tags
-    QFrame* Picture5_ = nullptr;              // payee entry
-    QLineEdit* payeeUnit_ = nullptr;          // Text8
-    QLineEdit* payeeBank_ = nullptr;          // Text9
-    QLineEdit* payeeAccount_ = nullptr;       // Text10
-    PayeeAccountPanel* payees_ = nullptr;     // Picture6
+    ClaimPaymentPanel* payments_ = nullptr;   // card, payee and payee accounts
     ClaimLinesPanel* lines_ = nullptr;        // MSFlexGrid5 and its tools
     QLabel* notOwn_ = nullptr;                // Label1(41)
     QList<QPushButton*> fieldButtons_;        // Command10(0, 1, 2, 4)

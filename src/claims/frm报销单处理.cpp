@@ -3,6 +3,7 @@
 #include "claims/ClaimEditorPanel.h"
 #include "claims/ClaimLinesPanel.h"
 #include "claims/ClaimListPanel.h"
+#include "claims/ClaimPaymentPanel.h"
 #include "claims/PayeeAccountPanel.h"
 #include "claims/VoucherPrintRequest.h"
 #include "platform/AppError.h"
@@ -141,11 +142,11 @@ void frm报销单处理::设置科目(const QString& code, const QString& name) 
 void frm报销单处理::科目预算余额显示(int row) { editor_->lines()->showBalance(row); }
 void frm报销单处理::删除明细() { editor_->lines()->deleteLine(); }
 void frm报销单处理::银行卡设置() { editor_->applyCard(); }
-void frm报销单处理::对方帐号编辑(int row, int col, const QString& text) { editor_->payees()->editCell(row, col, text); }
-void frm报销单处理::Command12_Click() { editor_->payees()->addRow(); }
-void frm报销单处理::Command13_Click() { editor_->payees()->saveRows(); }
-void frm报销单处理::Command14_Click() { editor_->payees()->deleteRow(); }
-void frm报销单处理::MSFlexGrid3_DblClick() { editor_->payees()->chooseRow(); }
+void frm报销单处理::对方帐号编辑(int row, int col, const QString& text) { editor_->payments()->payees()->editCell(row, col, text); }
+void frm报销单处理::Command12_Click() { editor_->payments()->payees()->addRow(); }
+void frm报销单处理::Command13_Click() { editor_->payments()->payees()->saveRows(); }
+void frm报销单处理::Command14_Click() { editor_->payments()->payees()->deleteRow(); }
+void frm报销单处理::MSFlexGrid3_DblClick() { editor_->payments()->payees()->chooseRow(); }
 
 void frm报销单处理::凭证保存()
 {
