@@ -566,6 +566,46 @@ private slots:
         QCOMPARE(one(u"SELECT COALESCE(作废日期, 'NULL') FROM 报销单表 WHERE 报销单ID = "_s + QString::number(id)), u"NULL"_s);
         QCOMPARE(one(u"SELECT SUM(已付金额) FROM KC采购付款计划"_s), plans);
     }
+
+    // The claim date may be this year's, or last December's.
+    void claimDateRules_data()
+    {
+        QTest::addColumn<QDate>("picked");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("this year") << QDate(2018, 1, 1) << QString();
+        QTest::newRow("last December") << QDate(2017, 12, 31) << QString();
+        QTest::newRow("last November") << QDate(2017, 11, 30) << u"跨年度报销只能选择12月份"_s;
+        QTest::newRow("two years back") << QDate(2016, 12, 1) << u"2016年度预算已经关闭"_s;
+        QTest::newRow("next year") << QDate(2019, 1, 1) << u"2019预算还没有开始执行"_s;
+    }
+    void claimDateRules()
+    {
+        QFETCH(QDate, picked);
+        QFETCH(QString, refusal);
+        QCOMPARE(ClaimService::claimDateRefusal(picked, QDate(2018, 6, 15)), refusal);
+    }
+
+    // The payment columns and the steps are read for a claim of the user's department only.
+    void detailsOfOwnDepartment_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("payee");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("own department") << u"0104"_s << u"联达五金"_s << 1;
+        QTest::newRow("another department") << u"0101"_s << QString() << 0;
+    }
+    void detailsOfOwnDepartment()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, payee);
+        QFETCH(int, steps);
+        const qint64 id = claim(u"000002"_s);
+        db().exec(u"UPDATE 报销单表 SET 对方单位名称 = '联达五金' WHERE 报销单ID = ?"_s, {id});
+        db().exec(u"INSERT INTO 报销单审批 (报销单ID, 部门代号, 岗位代号, 审批环节序号) VALUES (?, '0104', 'GW005', 1)"_s, {id});
+        fixture_.loginAs(u"0010"_s, u"吴刚"_s, dept, u"某部"_s, u"02"_s);
+        QCOMPARE(service().details(id).payeeUnit, payee);
+        QCOMPARE(service().approvalSteps(id).size(), steps);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestClaimService)

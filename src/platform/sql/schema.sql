@@ -1324,3 +1324,10 @@ CREATE TABLE 预算体系明细表 (
 GO
 CREATE INDEX IX_预算体系明细表_体系ID ON 预算体系明细表 (体系ID)
 GO
+GO
+-- The claim lists' line totals and first summaries, read from the index alone.
+CREATE INDEX IX_报销单明细_报销单ID_摘要_金额 ON 报销单明细 (报销单ID, 摘要, 金额)
+GO
+-- The six claim lists test these columns of the department's claims.
+CREATE INDEX IX_报销单表_部门代号_状态 ON 报销单表 (部门代号, 报批日期, 审批日期, 审批通过, 财务支付确认日期, 出纳退回, 作废日期)
+GO
