@@ -54,11 +54,8 @@ frm报销单处理::frm报销单处理(shell::Session& session, QWidget* parent)
     刷新全部();
 }
 
-void frm报销单处理::changeEvent(QEvent* event)
+void frm报销单处理::activated()
 {
-    ChildWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
     session_.clock().setServerDate(shell::GetServerDate(session_));
     if (!activated_) {
         activated_ = true;

@@ -61,7 +61,7 @@ public:
     bool saveSucceeded() const { return saved_; }
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void activated() override;
 
 private:
     void openEditor();

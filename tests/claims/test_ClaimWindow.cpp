@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -67,6 +70,23 @@ private slots:
     {
         registerWindows(fixture_.session());
         QVERIFY(fixture_.session().windows().has(u"frm报销单处理"_s));
+    }
+
+    // Opened from the menu the window is an MDI sub-window: its first
+    // activation shows the new claims, without a tab being clicked.
+    void firstActivationShowsNewClaims()
+    {
+        QMainWindow main;
+        auto* mdi = new QMdiArea;
+        main.setCentralWidget(mdi);
+        main.resize(1000, 700);
+        auto* w = new frm报销单处理(fixture_.session());
+        QMdiSubWindow* sub = mdi->addSubWindow(w);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        mdi->setActiveSubWindow(sub);
+        QTRY_COMPARE(child<QLabel>(*w, u"Label1(14)"_s)->text(), u"第 1 张 共 1 张"_s);
+        QCOMPARE(child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s)->textMatrix(1, 1), u"2026-0104-000001"_s);
     }
 
     void ownAndColleaguesRows_data()
