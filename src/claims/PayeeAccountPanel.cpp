@@ -36,14 +36,11 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
         MSFlexGrid3_->setFixedAlignment(c, platform::gridAlign::centreCentre);
     }
     MSFlexGrid3_->setColWidth(payeeKeyCol, 0);
-    connect(MSFlexGrid3_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
-        MSFlexGrid3_->setRow(at.row());
-        chooseRow();
-    });
+    connect(MSFlexGrid3_, &platform::FlexGrid::doubleClicked, this, [this] { chooseRow(); });
     Text12_ = platform::namedControl<QLineEdit>(this, u"Text12"_s);
     Text12_->hide();
-    connect(MSFlexGrid3_, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& at) { placeEditor(at.row(), at.column()); });
+    connect(MSFlexGrid3_, &platform::FlexGrid::clicked, this,
+            [this] { placeEditor(MSFlexGrid3_->mouseRow(), MSFlexGrid3_->mouseCol()); });
     // Enter stores the cell and moves right; in the account column it saves.
     connect(Text12_, &QLineEdit::returnPressed, this, [this] {
         const int row = MSFlexGrid3_->row();

@@ -35,15 +35,9 @@ frm报销单处理::frm报销单处理(shell::Session& session, QWidget* parent)
     editor_->hide();
 
     platform::FlexGrid* grid = lists_->grid();
-    connect(grid, &QAbstractItemView::clicked, this, [this, grid](const QModelIndex& at) {
-        grid->setRow(at.row());
-        grid->setCol(at.column());
-        MSFlexGrid1_Click();
-    });
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this, grid](const QModelIndex& at) {
-        grid->setRow(at.row());
-        MSFlexGrid1_DblClick();
-    });
+    // The grid makes the clicked cell current before it reports the click.
+    connect(grid, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(grid, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid1_DblClick(); });
     connect(lists_, &ClaimListPanel::newClaimRequested, this, [this] { 新报销单(); });
     connect(editor_, &ClaimEditorPanel::saveRequested, this, [this] { 保存(); });
     connect(editor_, &ClaimEditorPanel::submitRequested, this, [this] { 提交审批(); });

@@ -86,7 +86,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&main));
         mdi->setActiveSubWindow(sub);
         QTRY_COMPARE(child<QLabel>(*w, u"Label1(14)"_s)->text(), u"第 1 张 共 1 张"_s);
-        QCOMPARE(child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s)->textMatrix(1, 1), u"2026-0104-000001"_s);
+        auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->textMatrix(1, 1), u"2026-0104-000001"_s);
+
+        // A mouse click on the row's "填报" opens the claim.
+        const QModelIndex cell = grid->model()->index(1, 8);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        QCOMPARE(w->mode(), u"新报销单"_s);
+        QCOMPARE(w->shownClaim(), one(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000001'"_s).toLongLong());
     }
 
     void ownAndColleaguesRows_data()
