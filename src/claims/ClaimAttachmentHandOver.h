@@ -25,6 +25,7 @@ struct AllocationShare {
 struct AllocationFrame {
     QList<AllocationShare> shares;
     QString note;   // 分摊说明
+    QString detailHeader = QStringLiteral("分摊比例");   // "数量" for an allocation by quantity
 };
 
 // What an opener hands to the attachment window: the mode (editable only

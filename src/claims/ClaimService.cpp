@@ -1,6 +1,7 @@
 #include "claims/ClaimService.h"
 
 #include "claims/BudgetBalanceService.h"
+#include "claims/ClaimRowValues.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
@@ -8,6 +9,7 @@
 #include "shell/ClaimSettlement.h"
 #include "shell/Session.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -19,18 +21,6 @@ using platform::RuleError;
 namespace claims {
 
 namespace {
-
-// The stamp of a claim row: to the second.
-QDateTime claimStampNow(const platform::Clock& clock)
-{
-    const QDateTime t = clock.now();
-    return t.addMSecs(-t.time().msec());
-}
-
-QVariant claimTextOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
 
 const QString claimBudgetType = QStringLiteral("预算");
 const QString claimNonBudgetType = QStringLiteral("非预算");
@@ -62,40 +52,60 @@ const char16_t* claimListCondition(ClaimStatus status)
 // The order of each list: new claims by number (shorter numbers first),
 // the others by their dates, the latest decisions first. Sorted here rather
 // than by the database, whose date collation makes a sort of thousands of
-// rows slow on the embedded file; ties keep the key order.
+// rows slow on the embedded file; the dates are compared as their sortable
+// text, a missing date counting as the earliest; ties go by key.
 void sortClaimList(ClaimStatus status, QList<ClaimSummary>& list)
 {
-    // Compared as the wall-clock values they were read as (no time-zone work
-    // per comparison); a missing date counts as the earliest.
-    auto earlier = [](const QDateTime& a, const QDateTime& b) {
-        if (a.isValid() != b.isValid())
-            return !a.isValid();
-        if (a.date() != b.date())
-            return a.date() < b.date();
-        return a.time() < b.time();
-    };
-    auto later = [&](const QDateTime& a, const QDateTime& b) { return earlier(b, a); };
-    std::stable_sort(list.begin(), list.end(), [&](const ClaimSummary& a, const ClaimSummary& b) {
+    auto before = [status](const ClaimSummary& a, const ClaimSummary& b) {
         switch (status) {
         case ClaimStatus::New:
             if (a.number.size() != b.number.size())
                 return a.number.size() < b.number.size();
             return a.number.compare(b.number, Qt::CaseInsensitive) < 0;
         case ClaimStatus::InApproval:
-            return earlier(a.submittedAt, b.submittedAt);
+            return a.submittedAt < b.submittedAt;
         case ClaimStatus::InPayment:
-            if (later(a.decidedAt, b.decidedAt) || later(b.decidedAt, a.decidedAt))
-                return later(a.decidedAt, b.decidedAt);
-            return earlier(a.submittedAt, b.submittedAt);
+            if (a.decidedAt != b.decidedAt)
+                return a.decidedAt > b.decidedAt;
+            return a.submittedAt < b.submittedAt;
         case ClaimStatus::NotApproved:
-            return later(a.decidedAt, b.decidedAt);
+            return a.decidedAt > b.decidedAt;
         case ClaimStatus::CashierRefused:
-            return later(a.cashierReturnedAt, b.cashierReturnedAt);
+            return a.cashierReturnedAt > b.cashierReturnedAt;
         case ClaimStatus::Paid:
-            return later(a.paidAt, b.paidAt);
+            return a.paidAt > b.paidAt;
         }
         return false;
+    };
+    std::sort(list.begin(), list.end(), [&](const ClaimSummary& a, const ClaimSummary& b) {
+        if (before(a, b))
+            return true;
+        return !before(b, a) && a.id < b.id;
     });
+}
+
+// A date column as sortable text: the embedded file's canonical text as it
+// is, the server's date values written in that form.
+QString claimStampText(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.metaType().id() == QMetaType::QString) {
+        const QString s = value.toString();
+        const bool canonical = (s.size() == 10 || s.size() >= 19) && s.at(4) == u'-' && s.at(7) == u'-';
+        if (canonical)
+            return s;
+    }
+    const QDateTime dt = platform::toDateTime(value);
+    return dt.isValid() ? dt.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString();
+}
+
+QDate claimStampDate(const QString& stamp)
+{
+    if (stamp.size() < 10)
+        return {};
+    return QDate(QStringView(stamp).left(4).toInt(), QStringView(stamp).mid(5, 2).toInt(),
+                 QStringView(stamp).mid(8, 2).toInt());
 }
 
 } // namespace
@@ -128,62 +138,164 @@ ClaimService::ClaimService(platform::Db& db, const shell::CurrentUser& user, con
 QList<ClaimSummary> ClaimService::list(ClaimStatus status)
 {
     const bool approving = status == ClaimStatus::InApproval;
-    // Each claim once: its line total and first summary from its own lines,
-    // and in approval the holder of its earliest pending step.
+    // The dates a list shows or sorts by, besides the claim date.
+    QStringList stamps;
+    if (status == ClaimStatus::InApproval || status == ClaimStatus::InPayment)
+        stamps << u"报批日期"_s;
+    if (status == ClaimStatus::InPayment || status == ClaimStatus::NotApproved)
+        stamps << u"审批日期"_s;
+    if (status == ClaimStatus::CashierRefused)
+        stamps << u"出纳退回日期"_s;
+    if (status == ClaimStatus::Paid)
+        stamps << u"财务支付确认日期"_s;
+    // Each claim once, with only what the list shows and sorts by: its line
+    // total (Null when it has no lines: left out) and first summary from its
+    // own lines, and in approval the holder of its earliest pending step.
+    // The payment columns wait until a claim is opened (details()). Dates are read as stored (COALESCE keeps them
+    // from being made date values row by row) and kept as sortable text.
     QString sql =
-        u"SELECT h.报销单ID, h.报销单编号, h.报销日期, h.报销类型, h.报销费用类别, h.付款方式, h.审批日期,"
-        " h.报销支付单编号, h.财务支付确认日期, h.出纳退回原因, h.出纳退回日期, h.对方单位名称, h.对方银行,"
-        " h.对方帐号, h.发卡银行, h.银行卡号, h.CzyDH, h.报销人, h.报销单类型, h.报批日期,"
-        " (SELECT SUM(d.金额) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID) AS 合计金额,"
-        " (SELECT MIN(d.摘要) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID) AS 首行摘要"_s;
+        u"SELECT h.报销单ID, h.报销单编号, h.报销类型, h.报销费用类别, h.付款方式, h.CzyDH,"
+        " (SELECT SUM(COALESCE(d.金额, 0)) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID),"
+        " (SELECT MIN(d.摘要) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID),"
+        " COALESCE(h.报销日期, NULL)"_s;
+    for (const QString& column : std::as_const(stamps))
+        sql += u", COALESCE(h."_s + column + u", NULL)"_s;
     if (approving)
-        sql += u", b.职能部门名称, g.岗位名称, e.姓名"_s;
+        sql += u", a.部门代号, a.岗位代号"_s;
     sql += u" FROM 报销单表 h"_s;
     if (approving)
         sql += u" LEFT JOIN 报销单审批 a ON a.ID = (SELECT MIN(p.ID) FROM 报销单审批 p"
-               " WHERE p.报销单ID = h.报销单ID AND p.审批日期 IS NULL)"
-               " LEFT JOIN 岗位信息new g ON a.岗位代号 = g.岗位代号"
-               " LEFT JOIN 职能部门new b ON a.部门代号 = b.职能部门编号"
-               " LEFT JOIN 员工档案 e ON g.工号 = e.工号"_s;
-    sql += u" WHERE h.部门代号 = ? AND EXISTS (SELECT 1 FROM 报销单明细 x WHERE x.报销单ID = h.报销单ID)"_s;
-    sql += QString::fromUtf16(claimListCondition(status)) + u" ORDER BY h.报销单ID"_s;
+               " WHERE p.报销单ID = h.报销单ID AND p.审批日期 IS NULL)"_s;
+    sql += u" WHERE h.部门代号 = ?"_s + QString::fromUtf16(claimListCondition(status));
+    // The names of the waiting steps' departments and posts (with their
+    // holders), read once rather than claim by claim.
+    QHash<QString, QString> deptNames;
+    QHash<QString, std::pair<QString, QVariant>> posts;   // post -> name, holder (Null: none)
+    if (approving) {
+        for (const platform::Row& r : db_.query(u"SELECT 职能部门编号, 职能部门名称 FROM 职能部门new"_s))
+            deptNames.insert(r.value(0).toString(), r.value(1).toString());
+        for (const platform::Row& r : db_.query(u"SELECT g.岗位代号, g.岗位名称, e.姓名 FROM 岗位信息new g"
+                                                " LEFT JOIN 员工档案 e ON g.工号 = e.工号"_s))
+            if (!posts.contains(r.value(0).toString()))
+                posts.insert(r.value(0).toString(), {r.value(1).toString(), r.value(2)});
+    }
 
     QList<ClaimSummary> out;
+    // Read by position: the columns are the select list's, in its order.
     for (const platform::Row& r : db_.query(sql, {user_.CurrentDeptCode})) {
+        if (r.value(6).isNull())
+            continue;   // a claim without lines is in no list
         ClaimSummary s;
-        s.id = r.integer(u"报销单ID"_s);
-        s.number = r.text(u"报销单编号"_s);
-        s.date = r.date(u"报销日期"_s);
-        s.summary = r.text(u"首行摘要"_s);
-        s.type = r.text(u"报销类型"_s);
-        s.category = r.text(u"报销费用类别"_s);
-        s.payment = r.text(u"付款方式"_s);
-        s.amount = Money::fromValue(r.value(u"合计金额"_s));
-        s.decidedAt = r.dateTime(u"审批日期"_s);
-        s.submittedAt = r.dateTime(u"报批日期"_s);
-        s.paymentOrderNo = r.text(u"报销支付单编号"_s);
-        s.paidAt = r.dateTime(u"财务支付确认日期"_s);
-        s.cashierReason = r.text(u"出纳退回原因"_s);
-        if (status == ClaimStatus::CashierRefused)
-            s.cashierReturnedAt = r.dateTime(u"出纳退回日期"_s);
-        if (approving) {
-            const bool placed = !r.isNull(u"职能部门名称"_s) && !r.isNull(u"岗位名称"_s);
-            const QString holder = r.isNull(u"姓名"_s) ? u"无人"_s : r.text(u"姓名"_s);
-            s.approver = (placed ? r.text(u"职能部门名称"_s) : QString()) + u" "_s
-                         + (placed ? r.text(u"岗位名称"_s) : QString()) + u" ["_s + holder + u"]"_s;
+        s.id = r.value(0).toLongLong();
+        s.number = r.value(1).toString();
+        s.type = r.value(2).toString();
+        s.category = r.value(3).toString();
+        s.payment = r.value(4).toString();
+        s.writer = r.value(5).toString();
+        s.amount = Money::fromValue(r.value(6));
+        s.summary = r.value(7).toString();
+        s.date = claimStampDate(claimStampText(r.value(8)));
+        int next = 9;
+        for (const QString& column : std::as_const(stamps)) {
+            const QString stamp = claimStampText(r.value(next++));
+            if (column == u"报批日期"_s)
+                s.submittedAt = stamp;
+            else if (column == u"审批日期"_s)
+                s.decidedAt = stamp;
+            else if (column == u"出纳退回日期"_s)
+                s.cashierReturnedAt = stamp;
+            else
+                s.paidAt = stamp;
         }
-        s.payeeUnit = r.text(u"对方单位名称"_s);
-        s.payeeBank = r.text(u"对方银行"_s);
-        s.payeeAccount = r.text(u"对方帐号"_s);
-        s.cardBank = r.text(u"发卡银行"_s);
-        s.cardNo = r.text(u"银行卡号"_s);
-        s.writer = r.text(u"CzyDH"_s);
-        s.claimant = r.text(u"报销人"_s);
-        s.claimKind = r.text(u"报销单类型"_s);
+        if (approving) {
+            const auto dept = deptNames.constFind(r.value(next).toString());
+            const auto post = posts.constFind(r.value(next + 1).toString());
+            const bool placed = dept != deptNames.constEnd() && post != posts.constEnd();
+            const bool held = post != posts.constEnd() && !post->second.isNull();
+            s.approver = (placed ? *dept : QString()) + u" "_s + (placed ? post->first : QString()) + u" ["_s
+                         + (held ? post->second.toString() : u"无人"_s) + u"]"_s;
+        }
         out << s;
     }
     sortClaimList(status, out);
     return out;
+}
+
+QString claimListDate(const QString& stamp, bool withTime)
+{
+    if (stamp.size() < 10)
+        return {};
+    QString shown = stamp.left(10).replace(u'-', u'/');
+    if (withTime)
+        shown += stamp.size() >= 19 ? u" "_s + stamp.mid(11, 8) : u" 00:00:00"_s;
+    return shown;
+}
+
+ClaimDetails ClaimService::details(qint64 claimId)
+{
+    ClaimDetails d;
+    const platform::Rows rows =
+        db_.query(u"SELECT 报销支付单编号, 财务支付确认日期, 出纳退回原因, 出纳退回日期, 对方单位名称, 对方银行,"
+                  " 对方帐号, 发卡银行, 银行卡号, 报销人, 报销单类型 FROM 报销单表 WHERE 报销单ID = ? AND 部门代号 = ?"_s,
+                  {claimId, user_.CurrentDeptCode});
+    if (rows.isEmpty())
+        return d;
+    const platform::Row& r = rows.first();
+    d.paymentOrderNo = r.text(u"报销支付单编号"_s);
+    d.paidAt = r.dateTime(u"财务支付确认日期"_s);
+    d.cashierReason = r.text(u"出纳退回原因"_s);
+    d.cashierReturnedAt = r.dateTime(u"出纳退回日期"_s);
+    d.payeeUnit = r.text(u"对方单位名称"_s);
+    d.payeeBank = r.text(u"对方银行"_s);
+    d.payeeAccount = r.text(u"对方帐号"_s);
+    d.cardBank = r.text(u"发卡银行"_s);
+    d.cardNo = r.text(u"银行卡号"_s);
+    d.claimant = r.text(u"报销人"_s);
+    d.claimKind = r.text(u"报销单类型"_s);
+    return d;
+}
+
+QList<ClaimApprovalStep> ClaimService::approvalSteps(qint64 claimId)
+{
+    QList<ClaimApprovalStep> out;
+    for (const platform::Row& r :
+         db_.query(u"SELECT a.部门代号, b.职能部门名称, a.审批人, g.岗位名称, a.审批意见, a.审批日期, a.同意"
+                   " FROM 报销单审批 a JOIN 报销单表 h ON h.报销单ID = a.报销单ID"
+                   " LEFT JOIN 职能部门new b ON a.部门代号 = b.职能部门编号"
+                   " LEFT JOIN 岗位信息new g ON a.岗位代号 = g.岗位代号"
+                   " WHERE a.报销单ID = ? AND h.部门代号 = ? ORDER BY a.审批环节序号, a.ID"_s,
+                   {claimId, user_.CurrentDeptCode})) {
+        ClaimApprovalStep s;
+        s.department = r.isNull(u"职能部门名称"_s) ? r.text(u"部门代号"_s) : r.text(u"职能部门名称"_s);
+        s.approver = r.isNull(u"审批人"_s) ? r.text(u"岗位名称"_s) : r.text(u"审批人"_s);
+        s.opinion = r.text(u"审批意见"_s);
+        s.decidedAt = r.dateTime(u"审批日期"_s);
+        s.agreed = r.integer(u"同意"_s) == 1;
+        out << s;
+    }
+    return out;
+}
+
+QString ClaimService::claimDateRefusal(const QDate& picked, const QDate& today)
+{
+    const int year = picked.year();
+    if (year == today.year())
+        return {};
+    if (year > today.year())
+        return QString::number(year) + u"预算还没有开始执行"_s;
+    if (year < today.year() - 1)
+        return QString::number(year) + u"年度预算已经关闭"_s;
+    return picked.month() == 12 ? QString() : u"跨年度报销只能选择12月份"_s;
+}
+
+QString cashDetailsText(const QString& bank, const QString& cardNo)
+{
+    return u"【发卡银行】"_s + bank + u" 【卡号】"_s + cardNo;
+}
+
+QString transferDetailsText(const QString& unit, const QString& bank, const QString& account)
+{
+    return u"【单位】: "_s + unit + u"【银行】: "_s + bank + u"【账号】: "_s + account;
 }
 
 // ---------------------------------------------------------------- save
@@ -525,6 +637,14 @@ std::optional<BankCard> ClaimService::reimbursementCard(const QString& staffNo)
     const auto r = db_.first(u"SELECT 银行, 卡号 FROM 银行卡设置 WHERE 员工编号 = ? AND (用途 = '报销' OR 用途 IS NULL)"
                              " ORDER BY ID"_s,
                              {staffNo});
+    if (!r)
+        return std::nullopt;
+    return BankCard{r->text(u"银行"_s), r->text(u"卡号"_s)};
+}
+
+std::optional<BankCard> ClaimService::firstCard(const QString& staffNo)
+{
+    const auto r = db_.first(u"SELECT 银行, 卡号 FROM 银行卡设置 WHERE 员工编号 = ? ORDER BY ID"_s, {staffNo});
     if (!r)
         return std::nullopt;
     return BankCard{r->text(u"银行"_s), r->text(u"卡号"_s)};

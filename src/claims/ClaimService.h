@@ -43,7 +43,9 @@ QString statusName(ClaimStatus status);
 inline constexpr ClaimStatus allStatuses[] = {ClaimStatus::New, ClaimStatus::InApproval, ClaimStatus::InPayment,
                                               ClaimStatus::NotApproved, ClaimStatus::CashierRefused, ClaimStatus::Paid};
 
-// One claim of a status list; Null columns read "".
+// One claim of a status list, with the columns the lists show and sort by;
+// Null columns read "". The dates and times are kept as the sortable text
+// "yyyy-MM-dd HH:mm:ss[.zzz]" (or "yyyy-MM-dd"); claimListDate() shows them.
 struct ClaimSummary {
     qint64 id = 0;              // 报销单ID
     QString number;             // 报销单编号
@@ -53,19 +55,43 @@ struct ClaimSummary {
     QString category;           // 报销费用类别
     QString payment;            // 付款方式
     platform::Money amount;     // the sum of its lines
-    QDateTime submittedAt;      // 报批日期
-    QDateTime decidedAt;        // 审批日期
+    QString submittedAt;        // 报批日期 ("审批中", "支付中")
+    QString decidedAt;          // 审批日期 (the lists after approval)
+    QString paidAt;             // 财务支付确认日期 ("已支付")
+    QString cashierReturnedAt;  // 出纳退回日期 ("出纳拒付")
+    QString approver;           // "审批中" only: department post [holder]
+    QString writer;             // CzyDH
+};
+
+// A date of a claim summary as the lists show it: "yyyy/MM/dd", with the
+// time " HH:mm:ss" when asked for.
+QString claimListDate(const QString& stamp, bool withTime = false);
+
+// The payment and claimant columns of a claim, read when it is opened.
+struct ClaimDetails {
     QString paymentOrderNo;     // 报销支付单编号
     QDateTime paidAt;           // 财务支付确认日期
     QString cashierReason;      // 出纳退回原因
-    QDateTime cashierReturnedAt;// 出纳退回日期 ("出纳拒付" only)
-    QString approver;           // "审批中" only: department post [holder]
+    QDateTime cashierReturnedAt;// 出纳退回日期
     QString payeeUnit, payeeBank, payeeAccount;
     QString cardBank, cardNo;
-    QString writer;             // CzyDH
     QString claimant;           // 报销人
     QString claimKind;          // 报销单类型
 };
+
+// One step of a claim's approval, in step order.
+struct ClaimApprovalStep {
+    QString department;         // the step's department name (its code when unknown)
+    QString approver;           // 审批人, else the post's name
+    QString opinion;            // 审批意见
+    QDateTime decidedAt;        // 审批日期; invalid while the step waits
+    bool agreed = false;        // 同意
+};
+
+// The payment details text of a claim: paid in cash to the claimant's card,
+// or by transfer to a payee.
+QString cashDetailsText(const QString& bank, const QString& cardNo);
+QString transferDetailsText(const QString& unit, const QString& bank, const QString& account);
 
 // A claim as the editor holds it when it is saved.
 struct ClaimLineDraft {
@@ -172,6 +198,14 @@ public:
     ClaimService(platform::Db& db, const shell::CurrentUser& user, const platform::Clock& clock);
 
     QList<ClaimSummary> list(ClaimStatus status);
+    // The payment columns of a claim of the user's department; empty when
+    // it is not there.
+    ClaimDetails details(qint64 claimId);
+    QList<ClaimApprovalStep> approvalSteps(qint64 claimId);
+
+    // The claim-date rules: "" when the date may be picked on `today`, else
+    // the refusal's text.
+    static QString claimDateRefusal(const QDate& picked, const QDate& today);
 
     // The check of the payment details that the window asks about: True when
     // a cash claim lacks card number or bank.
@@ -207,6 +241,8 @@ public:
     QList<Claimant> claimants();
     // The reimbursement card of an employee (用途 "报销" or Null).
     std::optional<BankCard> reimbursementCard(const QString& staffNo);
+    // The employee's first card, whatever its use.
+    std::optional<BankCard> firstCard(const QString& staffNo);
     // Stores the user's own reimbursement card; other cards of the user are
     // left alone. Throws RuleError cardIncomplete. Answers the rows changed.
     int storeOwnCard(const BankCard& card);

@@ -122,4 +122,41 @@ QList<SubjectNode> SubjectTreeService::chartTree(const QString& category)
     return tree.nodes;
 }
 
+QList<SubjectNode> SubjectTreeService::subjectWithAncestors(const QString& code)
+{
+    QList<SubjectNode> chain;
+    QSet<QString> seen;
+    QString next = code;
+    while (!next.isEmpty() && !seen.contains(next)) {
+        seen.insert(next);
+        const auto r = db_.first(u"SELECT 科目代号, 科目名称, 上级科目代号 FROM 财务科目 WHERE 科目代号 = ?"_s, {next});
+        if (!r)
+            break;
+        const QString parent = r->text(u"上级科目代号"_s);
+        chain.prepend({next + u" K"_s, parent.isEmpty() ? QString() : parent + u" K"_s, next,
+                       r->text(u"科目名称"_s)});
+        next = parent;
+    }
+    // An ancestor missing from the chart, or a cycle, leaves the topmost at the top.
+    if (!chain.isEmpty())
+        chain.first().parent.clear();
+    return chain;
+}
+
+QStringList SubjectTreeService::approvedPlans(const QString& deptCode, const QDate& today)
+{
+    QVariantList years{QString::number(today.year())};
+    if (today.month() < 3)
+        years << QString::number(today.year() - 1);
+    QString sql = u"SELECT 计划编号 FROM 预算计划 WHERE 部门代号 = ? AND 审核通过 = 1 AND 审核完成日期 IS NOT NULL"
+                  " AND 年度 IN (?"_s;
+    if (years.size() > 1)
+        sql += u", ?"_s;
+    sql += u") ORDER BY 年度 DESC, 计划编号"_s;
+    QStringList plans;
+    for (const platform::Row& r : db_.query(sql, QVariantList{deptCode} + years))
+        plans << r.text(u"计划编号"_s);
+    return plans;
+}
+
 } // namespace claims

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 namespace platform {
@@ -26,6 +28,13 @@ public:
 
     QList<SubjectNode> budgetTree(const QString& deptCode, const QString& year, const QString& category);
     QList<SubjectNode> chartTree(const QString& category);
+    // A subject of the chart with its ancestors, the topmost first, each
+    // keyed by its code and " K"; empty for an unknown code. A parent cycle
+    // ends at the subject met a second time.
+    QList<SubjectNode> subjectWithAncestors(const QString& code);
+    // The department's approved budget plans of the year of `today`, and in
+    // January and February also of the year before.
+    QStringList approvedPlans(const QString& deptCode, const QDate& today);
 
 private:
     platform::Db& db_;

@@ -228,6 +228,7 @@ void frm报销单附件::setHandOver(const ClaimAttachmentHandOver& handOver)
     Frame2->setVisible(handOver.allocation.has_value());
     if (handOver.allocation) {
         MSFlexGrid2->setRows(1);
+        MSFlexGrid2->setTextMatrix(0, 2, handOver.allocation->detailHeader);
         int number = 0;
         for (const AllocationShare& share : handOver.allocation->shares)
             MSFlexGrid2->addItem(QStringList{QString::number(++number), share.department, share.detail, share.amount}

@@ -5,7 +5,10 @@
 #include "platform/ErrorDisplay.h"
 #include "shell/Session.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
+
+#include <utility>
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +43,13 @@ frm报销财务科目浏览::frm报销财务科目浏览(shell::Session& session
     boxes->addWidget(choose);
     v->addWidget(TreeView1_, 1);
     v->addLayout(boxes);
+}
+
+void frm报销财务科目浏览::closeEvent(QCloseEvent* event)
+{
+    ChildWindow::closeEvent(event);
+    if (const auto closed = std::exchange(handOver_.closed, {}))
+        closed();
 }
 
 void frm报销财务科目浏览::setHandOver(const SubjectPickerHandOver& handOver)

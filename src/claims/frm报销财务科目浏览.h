@@ -21,6 +21,7 @@ struct SubjectPickerHandOver {
     QString category;       // the claim's expense category
     QString currentCode;    // the line's subject, selected when the tree holds it
     std::function<void(const QString& code, const QString& name)> choose;   // the opener's one call
+    std::function<void()> closed;   // when the picker closes, chosen or not
 };
 
 // 财务科目浏览: picks the expense subject of a claim line.
@@ -32,6 +33,9 @@ public:
     void 科目树刷新();
     void TreeView1_NodeClick();
     void 选择();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     shell::Session& session_;

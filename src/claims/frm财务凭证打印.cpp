@@ -38,17 +38,6 @@ bool voucherHasContent(const QString& mode)
 
 } // namespace
 
-void openVoucherPrint(shell::Session& session, QWidget* parent, const VoucherPrintRequest& request)
-{
-    auto* w = static_cast<frm财务凭证打印*>(session.windows().instance(u"frm财务凭证打印"_s, parent));
-    if (!w)
-        return;
-    w->setRequest(request);
-    w->setWindowModality(Qt::ApplicationModal);
-    w->show();
-    w->raise();
-}
-
 frm财务凭证打印::frm财务凭证打印(shell::Session& session, QWidget* parent)
     : platform::ChildWindow(parent), s_(session)
 {

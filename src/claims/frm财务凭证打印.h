@@ -21,12 +21,13 @@ class SheetView;
 // 财务凭证打印: the payment voucher of a claim at true scale, laid out from
 // the stored layout and filled with the claim, printed as it is shown.
 // Reads only.
-class frm财务凭证打印 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+class frm财务凭证打印 : public platform::ChildWindow, public VoucherPrintTarget {   // no Q_OBJECT: moc rejects the name
 public:
     explicit frm财务凭证打印(shell::Session& session, QWidget* parent = nullptr);
 
     // The hand-over, before the window is shown.
     void setRequest(const VoucherPrintRequest& request) { request_ = request; }
+    void setVoucherRequest(const VoucherPrintRequest& request) override { setRequest(request); }
     const VoucherPrintRequest& request() const { return request_; }
 
     void Form_Activate();     // the first activation reads the layout and fills the claim
@@ -69,9 +70,5 @@ private:
     QWidget* Picture3 = nullptr;   // the bottom bar
     QLabel* lblProblems = nullptr;
 };
-
-// Opens the voucher window for a claim (mode, payment kind, claim ID),
-// modal over the opener.
-void openVoucherPrint(shell::Session& session, QWidget* parent, const VoucherPrintRequest& request);
 
 } // namespace claims

@@ -1,9 +1,31 @@
 #include "platform/ChildWindow.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace platform {
+
+bool ChildWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange)
+        followSubWindow();
+    else if (event->type() == QEvent::WindowActivate && !subWindow_)
+        activated();
+    return handled;
+}
+
+void ChildWindow::followSubWindow()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub == subWindow_)
+        return;
+    disconnect(activation_);
+    subWindow_ = sub;
+    if (sub)
+        activation_ = connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { activated(); });
+}
 
 void WindowRegistry::add(const QString& name, Factory factory)
 {

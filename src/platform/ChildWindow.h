@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -20,8 +21,19 @@ public:
     const QString& tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
 
+protected:
+    // Runs each time the window becomes the active one: an MDI child when
+    // its sub-window becomes the active sub-window (switching to it does not
+    // activate the main window again), a top-level window with its window.
+    virtual void activated() {}
+    bool event(QEvent* event) override;
+
 private:
+    void followSubWindow();
+
     QString tag_;
+    QPointer<QMdiSubWindow> subWindow_;   // the MDI frame whose activation is this window's
+    QMetaObject::Connection activation_;
 };
 
 // Single instances of the child windows, looked up by window name. Each area

@@ -103,16 +103,21 @@ QDateTime GetServerNow(Session& session)
 
 QStringList GetDelegatedPosts(Session& session, const QString& delegationType, const QStringList& posts)
 {
+    return delegatedPostsAt(session.db(), session.clock().today().startOfDay(), delegationType, posts);
+}
+
+QStringList delegatedPostsAt(platform::Db& db, const QDateTime& moment, const QString& delegationType,
+                             const QStringList& posts)
+{
     if (posts.isEmpty())
         return {};
-    const QDateTime today = session.clock().today().startOfDay();
     QStringList marks;
-    QVariantList values{today, today, delegationType};
+    QVariantList values{moment, moment, delegationType};
     for (const QString& post : posts) {
         marks.append(u"?"_s);
         values.append(post);
     }
-    const platform::Rows rows = session.db().query(
+    const platform::Rows rows = db.query(
         u"SELECT 岗位 FROM 权限委托设置"
         " WHERE 委托开始日期 <= ? AND 委托结束日期 > ? AND 委托类型 = ?"
         " AND 受委托岗位 IN ("_s + marks.join(u", "_s) + u")"_s,

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 namespace platform {
+class Db;
 class SettingsStore;
 struct ConnectionSettings;
 }
@@ -47,6 +48,10 @@ QDateTime zeroDate();
 // delegation of the given kind ("Quenlor", "报销单审批", ...), in the
 // server's order, repeats kept. Throws DbError.
 QStringList GetDelegatedPosts(Session& session, const QString& delegationType, const QStringList& posts);
+// The same, for the delegations whose period holds `moment` (start included,
+// end excluded). Throws DbError.
+QStringList delegatedPostsAt(platform::Db& db, const QDateTime& moment, const QString& delegationType,
+                             const QStringList& posts);
 
 // Loads the hand cursor into the session.
 void LoadHandCursor(Session& session);

@@ -7,7 +7,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPixmap>
 
 using namespace Qt::StringLiterals;
@@ -32,30 +31,6 @@ frm报销附件图片浏览::frm报销附件图片浏览(Session& session, QWidg
     Picture1->setLineWidth(2);
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->hide();
-}
-
-// A top-level window is activated with its window; an MDI child when its
-// sub-window becomes the active one (switching to it does not activate the
-// main window again).
-bool frm报销附件图片浏览::event(QEvent* event)
-{
-    const bool handled = ChildWindow::event(event);
-    if (event->type() == QEvent::ParentChange)
-        followSubWindow();
-    else if (event->type() == QEvent::WindowActivate && !subWindow_)
-        Form_Activate();
-    return handled;
-}
-
-void frm报销附件图片浏览::followSubWindow()
-{
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub == subWindow_)
-        return;
-    disconnect(activation_);
-    subWindow_ = sub;
-    if (sub)
-        activation_ = connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { Form_Activate(); });
 }
 
 int frm报销附件图片浏览::toPixelsX(int twips) const

@@ -3,11 +3,7 @@
 #include "platform/ChildWindow.h"
 #include "shell/AttachmentPicture.h"
 
-#include <QMetaObject>
-#include <QPointer>
-
 class QLabel;
-class QMdiSubWindow;
 
 namespace shell {
 
@@ -25,18 +21,15 @@ public:
     void Form_Activate();
 
 protected:
-    bool event(QEvent* event) override;
+    void activated() override { Form_Activate(); }
 
 private:
-    void followSubWindow();
     int toPixelsX(int twips) const;
     int toPixelsY(int twips) const;
 
     Session& s_;
     AttachmentPictureService service_;
     QLabel* Picture1 = nullptr;
-    QPointer<QMdiSubWindow> subWindow_;   // the MDI frame whose activation is this window's
-    QMetaObject::Connection activation_;
 };
 
 } // namespace shell

@@ -54,6 +54,7 @@ private slots:
     void init()
     {
         fixture_.reset();
+        fixture_.withoutApprovalDemoClaims();
         fixture_.clock().fix(QDateTime(QDate(2026, 12, 10), QTime(9, 30, 15)));
         loginAs(u"0010"_s, u"吴刚"_s);
     }
@@ -163,7 +164,7 @@ private slots:
             QCOMPARE(e.description(), message);
         }
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单明细"_s), before);
-        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表"_s), u"3"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表 WHERE 部门代号 = '0104' COLLATE BINARY"_s), u"3"_s);
     }
 
     void saveNew()
@@ -357,14 +358,14 @@ private slots:
         const QString claimId = QString::number(id);
         if (refusal != int(RouteRefusal::None)) {
             QCOMPARE(directly(u"SELECT 序号 FROM 报销单审批路径 WHERE 报销单ID = "_s + claimId), QStringList{u"7"_s});
-            QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单审批 NOT INDEXED"_s), u"0"_s);
+            QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单审批 NOT INDEXED WHERE 报销单ID = "_s + claimId), u"0"_s);
             QCOMPARE(one(u"SELECT COALESCE(报批日期, 'NULL') FROM 报销单表 WHERE 报销单ID = "_s + claimId), u"NULL"_s);
             return;
         }
         QCOMPARE(directly(u"SELECT 序号 || ' ' || 部门代号 || ' ' || 岗位代号 FROM 报销单审批路径 WHERE 报销单ID = "_s
                           + claimId + u" ORDER BY 序号"_s),
                  route);
-        QCOMPARE(directly(u"SELECT 审批环节序号 || ' ' || 岗位代号 || ' ' || 同意 FROM 报销单审批"_s),
+        QCOMPARE(directly(u"SELECT 审批环节序号 || ' ' || 岗位代号 || ' ' || 同意 FROM 报销单审批 WHERE 报销单ID = "_s + claimId),
                  QStringList{first + u" 0"_s});
         QCOMPARE(one(u"SELECT substr(报批日期, 1, 10) || ' ' || 审批环节序号 || ' ' || 审批通过 FROM 报销单表 WHERE 报销单ID = "_s
                      + claimId),
@@ -564,6 +565,46 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, service().voidClaim(id));
         QCOMPARE(one(u"SELECT COALESCE(作废日期, 'NULL') FROM 报销单表 WHERE 报销单ID = "_s + QString::number(id)), u"NULL"_s);
         QCOMPARE(one(u"SELECT SUM(已付金额) FROM KC采购付款计划"_s), plans);
+    }
+
+    // The claim date may be this year's, or last December's.
+    void claimDateRules_data()
+    {
+        QTest::addColumn<QDate>("picked");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("this year") << QDate(2018, 1, 1) << QString();
+        QTest::newRow("last December") << QDate(2017, 12, 31) << QString();
+        QTest::newRow("last November") << QDate(2017, 11, 30) << u"跨年度报销只能选择12月份"_s;
+        QTest::newRow("two years back") << QDate(2016, 12, 1) << u"2016年度预算已经关闭"_s;
+        QTest::newRow("next year") << QDate(2019, 1, 1) << u"2019预算还没有开始执行"_s;
+    }
+    void claimDateRules()
+    {
+        QFETCH(QDate, picked);
+        QFETCH(QString, refusal);
+        QCOMPARE(ClaimService::claimDateRefusal(picked, QDate(2018, 6, 15)), refusal);
+    }
+
+    // The payment columns and the steps are read for a claim of the user's department only.
+    void detailsOfOwnDepartment_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("payee");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("own department") << u"0104"_s << u"联达五金"_s << 1;
+        QTest::newRow("another department") << u"0101"_s << QString() << 0;
+    }
+    void detailsOfOwnDepartment()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, payee);
+        QFETCH(int, steps);
+        const qint64 id = claim(u"000002"_s);
+        db().exec(u"UPDATE 报销单表 SET 对方单位名称 = '联达五金' WHERE 报销单ID = ?"_s, {id});
+        db().exec(u"INSERT INTO 报销单审批 (报销单ID, 部门代号, 岗位代号, 审批环节序号) VALUES (?, '0104', 'GW005', 1)"_s, {id});
+        fixture_.loginAs(u"0010"_s, u"吴刚"_s, dept, u"某部"_s, u"02"_s);
+        QCOMPARE(service().details(id).payeeUnit, payee);
+        QCOMPARE(service().approvalSteps(id).size(), steps);
     }
 };
 

@@ -1,16 +1,32 @@
 #include "claims/ClaimWindows.h"
+#include "claims/VoucherPrintRequest.h"
 #include "claims/frm报销单处理.h"
 #include "platform/FlexGrid.h"
 #include "support/TestDb.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 using namespace claims;
+
+// Stands in for the voucher printing window: keeps the request it was given.
+class VoucherWindowDouble : public platform::ChildWindow, public VoucherPrintTarget {
+public:
+    using platform::ChildWindow::ChildWindow;
+    void setVoucherRequest(const VoucherPrintRequest& request) override { received = request; }
+    VoucherPrintRequest received;
+};
 
 // 吴刚 (0010) and 陈静 (0005) of 工程部 with the demo claims 000001 to 000003.
 class TestClaimWindow : public QObject {
@@ -29,11 +45,23 @@ class TestClaimWindow : public QObject {
         return c;
     }
     QString one(const QString& sql) { return fixture_.db().scalar(sql).toString(); }
+    // The new claim in the editor gets one 差旅费 line of 300 and is saved.
+    static void writeAndSave(frm报销单处理& w)
+    {
+        child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        lines->setTextMatrix(1, 1, u"出差"_s);
+        lines->setRow(1);
+        w.设置科目(u"660202"_s, u"差旅费"_s);
+        lines->setTextMatrix(1, 4, u"300"_s);
+        w.保存();
+    }
 
 private slots:
     void init()
     {
         fixture_.reset();
+        fixture_.withoutApprovalDemoClaims();
         fixture_.clock().fix(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
         loginAs(u"0010"_s, u"吴刚"_s);
     }
@@ -42,6 +70,31 @@ private slots:
     {
         registerWindows(fixture_.session());
         QVERIFY(fixture_.session().windows().has(u"frm报销单处理"_s));
+    }
+
+    // Opened from the menu the window is an MDI sub-window: its first
+    // activation shows the new claims, without a tab being clicked.
+    void firstActivationShowsNewClaims()
+    {
+        QMainWindow main;
+        auto* mdi = new QMdiArea;
+        main.setCentralWidget(mdi);
+        main.resize(1000, 700);
+        auto* w = new frm报销单处理(fixture_.session());
+        QMdiSubWindow* sub = mdi->addSubWindow(w);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        mdi->setActiveSubWindow(sub);
+        QTRY_COMPARE(child<QLabel>(*w, u"Label1(14)"_s)->text(), u"第 1 张 共 1 张"_s);
+        auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->textMatrix(1, 1), u"2026-0104-000001"_s);
+
+        // A mouse click on the row's "填报" opens the claim.
+        const QModelIndex cell = grid->model()->index(1, 8);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        QCOMPARE(w->mode(), u"新报销单"_s);
+        QCOMPARE(w->shownClaim(), one(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000001'"_s).toLongLong());
     }
 
     void ownAndColleaguesRows_data()
@@ -88,13 +141,8 @@ private slots:
         frm报销单处理 w(fixture_.session());
         w.新报销单();
         QCOMPARE(w.mode(), u"新增"_s);
-        child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
+        writeAndSave(w);
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
-        lines->setTextMatrix(1, 1, u"出差"_s);
-        lines->setRow(1);
-        w.设置科目(u"660202"_s, u"差旅费"_s);
-        lines->setTextMatrix(1, 4, u"300"_s);
-        w.保存();
         QCOMPARE(fixture_.messages().texts().value(0), u"保存成功"_s);
         QCOMPARE(child<QLineEdit>(w, u"Text5(0)"_s)->text(), u"2026-0104-000004"_s);
         QCOMPARE(w.mode(), u"新报销单"_s);
@@ -135,12 +183,12 @@ private slots:
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         grid->setRow(1);
         w.MSFlexGrid1_DblClick();
-        QCOMPARE(child<QLabel>(w, u"lblTotal"_s)->text(), u"合计：680.00"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(54)"_s)->text(), u"￥680.00"_s);
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
         lines->setRow(2);
         fixture_.messages().answers = {platform::Answer::Yes};
         w.删除明细();
-        QCOMPARE(child<QLabel>(w, u"lblTotal"_s)->text(), u"合计：480.00"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(54)"_s)->text(), u"￥480.00"_s);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单明细 WHERE 摘要 = '打印耗材'"_s), u"0"_s);
     }
 
@@ -203,6 +251,259 @@ private slots:
         grid->setRow(1);
         w.MSFlexGrid3_DblClick();
         QCOMPARE(child<QLineEdit>(w, u"Text10"_s)->text(), u"999"_s);
+    }
+
+    // The page holds the claims that fit the grid's height; a save shows the
+    // saved claim's page with its row current and highlighted.
+    void pageFollowsGridHeightAndSaveJumpsToTheClaim()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        grid->setFixedHeight(grid->verticalHeader()->defaultSectionSize() * 3 + 2);   // header and two claims
+        QCoreApplication::processEvents();
+        w.报销单列表(ClaimStatus::New);
+        QCOMPARE(child<QLabel>(w, u"Label1(14)"_s)->text(), u"第 1 张 共 2 张"_s);
+        QCOMPARE(grid->rows(), 3);
+        w.翻页(2);
+        QCOMPARE(child<QLabel>(w, u"Label1(14)"_s)->text(), u"第 2 页 共 2 页"_s);
+        QCOMPARE(grid->textMatrix(1, 1), u"2026-0104-000003"_s);
+        QCOMPARE(grid->textMatrix(2, 1), QString());
+
+        w.新报销单();
+        writeAndSave(w);
+        QCOMPARE(child<QLabel>(w, u"Label1(14)"_s)->text(), u"第 2 张 共 2 张"_s);
+        QCOMPARE(grid->row(), 2);
+        QCOMPARE(grid->textMatrix(2, 1), u"2026-0104-000004"_s);
+        QVERIFY(grid->selectionModel()->isSelected(grid->model()->index(2, 7)));
+        QVERIFY(!grid->selectionModel()->isSelected(grid->model()->index(2, 8)));
+    }
+
+    // The summary column takes the grid's spare width; the key column is hidden.
+    void columnWidths()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.resize(1600, 800);
+        w.show();
+        QCoreApplication::processEvents();
+        w.报销单列表(ClaimStatus::InApproval);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->cols(), 11);
+        QCOMPARE(grid->colWidth(10), 0);
+        QVERIFY(grid->colWidth(1) > grid->colWidth(4));
+        QVERIFY(grid->colWidth(3) >= 1000);
+    }
+
+    // A click on a data column of the new list highlights columns 0 to 7 and does nothing else.
+    void clickHighlightsTheRow()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.报销单列表(ClaimStatus::New);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        grid->setRow(2);
+        grid->setCol(3);
+        w.MSFlexGrid1_Click();
+        QCOMPARE(w.mode(), QString());
+        QVERIFY(grid->selectionModel()->isSelected(grid->model()->index(2, 5)));
+        QVERIFY(!grid->selectionModel()->isSelected(grid->model()->index(1, 5)));
+        QVERIFY(!grid->selectionModel()->isSelected(grid->model()->index(2, 9)));
+    }
+
+    // 凭证打印 hands the claim to the voucher window when the client has one.
+    void voucherPrint_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("voucher window") << true;
+        QTest::newRow("none") << false;
+    }
+    void voucherPrint()
+    {
+        QFETCH(bool, registered);
+        VoucherWindowDouble* voucher = nullptr;
+        if (registered)
+            fixture_.session().windows().add(u"frm财务凭证打印"_s, [&voucher](QWidget* parent) {
+                return voucher = new VoucherWindowDouble(parent);
+            });
+        frm报销单处理 w(fixture_.session());
+        w.报销单列表(ClaimStatus::New);
+        child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->setRow(2);
+        w.MSFlexGrid1_DblClick();
+        child<QPushButton>(w, u"cmdPrint"_s)->click();
+        QCOMPARE(voucher != nullptr, registered);
+        if (!voucher)
+            return;
+        QCOMPARE(voucher->received.mode, u"报销单"_s);
+        QCOMPARE(voucher->received.paymentKind, QString());
+        QCOMPARE(voucher->received.claimId, w.shownClaim());
+        QCOMPARE(one(u"SELECT 报销单编号 FROM 报销单表 WHERE 报销单ID = "_s + QString::number(w.shownClaim())),
+                 u"2026-0104-000002"_s);
+    }
+
+    // A claim in approval shows its steps, its payment state and the payment details.
+    void approvalStepsAndPaymentState()
+    {
+        const QString id = one(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000001'"_s);
+        fixture_.db().exec(u"UPDATE 报销单表 SET 报批日期 = '2026-12-02', 发卡银行 = '中国工商银行', 银行卡号 = '6222',"
+                           " 报销人 = '吴刚' WHERE 报销单ID = ?"_s, {id});
+        fixture_.db().exec(u"INSERT INTO 报销单审批 (报销单ID, 部门代号, 岗位代号, 审批环节序号, 同意, 审批日期, 审批意见, 审批人)"
+                           " VALUES (?, '0104', 'GW005', 1, 1, '2026-12-03 10:00:00', '同意报销', '陈静'),"
+                           " (?, '0104', 'GW003', 2, 0, NULL, NULL, NULL)"_s, {id, id});
+        frm报销单处理 w(fixture_.session());
+        w.报销单列表(ClaimStatus::InApproval);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        grid->setRow(1);
+        grid->setCol(9);
+        w.MSFlexGrid1_Click();
+        QCOMPARE(w.mode(), u"审批中"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text5(3)"_s)->text(), u"【发卡银行】中国工商银行 【卡号】6222"_s);
+        QCOMPARE(child<QComboBox>(w, u"Text5(4)"_s)->currentText(), u"吴刚"_s);
+        auto* steps = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QCOMPARE(steps->rows(), 3);
+        QCOMPARE((QStringList{steps->textMatrix(1, 2), steps->textMatrix(1, 3), steps->textMatrix(1, 5)}),
+                 (QStringList{u"陈静"_s, u"同意报销"_s, u"同意"_s}));
+        QCOMPARE(steps->textMatrix(2, 5), QString());
+        QCOMPARE(child<QPlainTextEdit>(w, u"Text13"_s)->toPlainText(), u"审批尚未结束"_s);
+        child<QPushButton>(w, u"Label1(39)"_s)->click();
+        QVERIFY(!child<QWidget>(w, u"Picture7"_s)->isHidden());
+        // Read-only: a click on the summary opens no editor.
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        lines->setRow(1);
+        lines->setCol(1);
+        w.MSFlexGrid5_Click();
+        QVERIFY(child<QLineEdit>(w, u"Text1"_s)->isHidden());
+    }
+
+    // The lines are edited in place: the summary grows the grid, Enter moves
+    // on, the tax opens as a plain number, amounts keep the totals.
+    void linesEditedInPlace()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.新报销单();
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        auto* summary = child<QLineEdit>(w, u"Text1"_s);
+        auto* amount = child<QLineEdit>(w, u"Text2"_s);
+        lines->setRow(1);
+        lines->setCol(1);
+        w.MSFlexGrid5_Click();
+        QVERIFY(!summary->isHidden());
+        summary->insert(u"午餐"_s);
+        QCOMPARE(lines->textMatrix(1, 1), u"午餐"_s);
+        QCOMPARE(lines->rows(), 3);
+        QTest::keyClick(summary, Qt::Key_Return);
+        QCOMPARE(lines->col(), 3);
+        QVERIFY(!child<QPushButton>(w, u"Command10(3)"_s)->isHidden());
+        lines->setCol(4);
+        w.MSFlexGrid5_Click();
+        QTest::keyClicks(amount, u"12.3.a-5"_s);   // a second point, a letter and a minus are dropped
+        QCOMPARE(lines->textMatrix(1, 4), u"12.35"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(54)"_s)->text(), u"￥12.35"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QCOMPARE(lines->col(), 5);
+        lines->setTextMatrix(1, 5, u"12.50"_s);
+        w.MSFlexGrid5_Click();
+        QCOMPARE(amount->text(), u"12.5"_s);
+        QCOMPARE(lines->textMatrix(1, 5), u"12.5"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QVERIFY(amount->isHidden());
+    }
+
+    // Seven lines at the most: typing into the seventh adds no row.
+    void linesStopAtSeven()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.新报销单();
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        for (int r = 1; r <= 7; ++r) {
+            lines->setRow(r);
+            lines->setCol(1);
+            w.MSFlexGrid5_Click();
+            QTest::keyClicks(child<QLineEdit>(w, u"Text1"_s), u"x"_s);
+        }
+        QCOMPARE(lines->rows(), 8);
+    }
+
+    // The payment details text of the two panels.
+    void paymentDetailsText()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.新报销单();
+        w.银行卡设置();   // the stored card, unchanged: nothing asked
+        QCOMPARE(child<QLineEdit>(w, u"Text5(3)"_s)->text(),
+                 u"【发卡银行】中国工商银行 【卡号】6222020200112233445"_s);
+        QCOMPARE(fixture_.messages().texts().size(), 0);
+        child<QLineEdit>(w, u"Text8"_s)->setText(u"联达五金"_s);
+        child<QLineEdit>(w, u"Text9"_s)->setText(u"农行"_s);
+        child<QLineEdit>(w, u"Text10"_s)->setText(u"*"_s);
+        child<QPushButton>(w, u"Label1(44)"_s)->click();
+        QCOMPARE(child<QLineEdit>(w, u"Text5(3)"_s)->text(), u"【单位】: 联达五金【银行】: 农行【账号】: *"_s);
+    }
+
+    // Switching 预算/非预算 after a category was chosen empties the lines' subjects.
+    void claimTypeSwitchClearsSubjects()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.报销单列表(ClaimStatus::New);
+        child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->setRow(1);
+        w.MSFlexGrid1_DblClick();
+        child<QRadioButton>(w, u"Option2(1)"_s)->click();
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        QCOMPARE(lines->textMatrix(1, 2), QString());
+        QCOMPARE(fixture_.messages().texts().value(0), u"请重新确定报销明细科目"_s);
+    }
+
+    // "新增" opens one unsaved row and turns into "取消", which drops it.
+    void payeeRowAddedAndCancelled()
+    {
+        frm报销单处理 w(fixture_.session());
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid3"_s);
+        auto* add = child<QPushButton>(w, u"Command12"_s);
+        add->click();
+        QCOMPARE(grid->rows(), 4);
+        QCOMPARE(add->text(), u"取消"_s);
+        QVERIFY(!child<QLineEdit>(w, u"Text12"_s)->isHidden());
+        add->click();
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(add->text(), u"新增"_s);
+        child<QPushButton>(w, u"Command15"_s)->click();
+        QVERIFY(child<QWidget>(w, u"Picture6"_s)->isHidden());
+    }
+
+    // The calendar under the date box: a refused date keeps it open and the box as it was.
+    void calendarPick()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.新报销单();
+        auto* box = child<QLineEdit>(w, u"Text5(2)"_s);
+        auto* calendar = child<QWidget>(w, u"MonthView1"_s);
+        QCOMPARE(box->text(), u"2026/12/10"_s);
+        child<QPushButton>(w, u"Command10(1)"_s)->click();
+        QVERIFY(!calendar->isHidden());
+        QMetaObject::invokeMethod(calendar, "clicked", Q_ARG(QDate, QDate(2025, 11, 30)));
+        QCOMPARE(fixture_.messages().texts().value(0), u"跨年度报销只能选择12月份"_s);
+        QCOMPARE(box->text(), u"2026/12/10"_s);
+        QVERIFY(!calendar->isHidden());
+        QMetaObject::invokeMethod(calendar, "clicked", Q_ARG(QDate, QDate(2025, 12, 30)));
+        QCOMPARE(box->text(), u"2025/12/30"_s);
+        QVERIFY(calendar->isHidden());
+    }
+
+    // Closing the subject picker, chosen or not, puts the balance icon into the line's 余额 cell.
+    void balanceIconAfterPicker()
+    {
+        registerWindows(fixture_.session());
+        frm报销单处理 w(fixture_.session());
+        w.新报销单();
+        child<QComboBox>(w, u"Text5(1)"_s)->setCurrentIndex(0);
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        lines->setRow(1);
+        QVERIFY(lines->gridModel()->cellPicture(1, 7).isNull());
+        w.报销科目浏览();
+        platform::ChildWindow* picker = fixture_.session().windows().find(u"frm报销财务科目浏览"_s);
+        QVERIFY(picker);
+        picker->close();
+        QVERIFY(!lines->gridModel()->cellPicture(1, 7).isNull());
+        QCOMPARE(lines->col(), 3);
     }
 };
 

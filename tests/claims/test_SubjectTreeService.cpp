@@ -82,6 +82,44 @@ private slots:
         QCOMPARE(code, u"660202"_s);
         QCOMPARE(name, u"差旅 交通费"_s);
     }
+
+    // A subject with its ancestors from the chart; unknown codes and cycles end the chain.
+    void subjectWithAncestors_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("nodes");
+        QTest::newRow("under 6602") << QString() << u"660201"_s
+                                    << QStringList{u"6602 K<|6602"_s, u"660201 K<6602 K|660201"_s};
+        QTest::newRow("unknown") << QString() << u"999"_s << QStringList{};
+        QTest::newRow("cycle") << u"UPDATE 财务科目 SET 上级科目代号 = '660201' WHERE 科目代号 = '6602'"_s << u"660201"_s
+                               << QStringList{u"6602 K<|6602"_s, u"660201 K<6602 K|660201"_s};
+    }
+    void subjectWithAncestors()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, code);
+        QFETCH(QStringList, nodes);
+        if (!change.isEmpty())
+            db().exec(change);
+        QCOMPARE(shape(SubjectTreeService(db()).subjectWithAncestors(code)), nodes);
+    }
+
+    // The approved plans of the year, in January and February also last year's.
+    void approvedPlans_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QStringList>("plans");
+        QTest::newRow("December") << QDate(2026, 12, 10) << QStringList{u"YS-0104"_s};
+        QTest::newRow("February next year") << QDate(2027, 2, 28) << QStringList{u"YS-0104"_s};
+        QTest::newRow("March next year") << QDate(2027, 3, 1) << QStringList{};
+    }
+    void approvedPlans()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QStringList, plans);
+        QCOMPARE(SubjectTreeService(db()).approvedPlans(u"0104"_s, today), plans);
+    }
 };
 
 QTEST_MAIN(TestSubjectTreeService)

@@ -148,8 +148,12 @@ private slots:
     void init()
     {
         fixture_.reset();
+        fixture_.withoutApprovalDemoClaims();
         // The cases count the claims an approval makes and the purchase
-        // payments a reversal gives back: the demo's claims and purchases stay out.
+        // payments a reversal gives back: the demo's claims, allocation
+        // sheets and purchases stay out.
+        db().exec(u"DELETE FROM 分摊单明细表"_s);
+        db().exec(u"DELETE FROM 分摊单表"_s);
         db().exec(u"DELETE FROM KC采购付款记录"_s);
         db().exec(u"DELETE FROM KC采购付款计划"_s);
         db().exec(u"DELETE FROM 报销附件图片"_s);

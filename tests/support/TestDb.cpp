@@ -183,6 +183,24 @@ QStringList TestDb::directly(const QString& sql)
     return result;
 }
 
+void TestDb::withoutApprovalDemoClaims()
+{
+    const QString claims = u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 LIKE '2026-0104-00023_'"_s;
+    db().exec(u"DELETE FROM 报销单审批 WHERE 报销单ID IN ("_s + claims + u")"_s);
+    db().exec(u"DELETE FROM 报销单审批路径 WHERE 报销单ID IN ("_s + claims + u")"_s);
+    db().exec(u"DELETE FROM 报销单明细 WHERE 报销单ID IN ("_s + claims + u")"_s);
+    db().exec(u"DELETE FROM 分摊单明细表 WHERE 分摊单编号 = 'FT-2026-000231'"_s);
+    db().exec(u"DELETE FROM 分摊单表 WHERE 分摊单编号 = 'FT-2026-000231'"_s);
+    db().exec(u"DELETE FROM 合同付款计划表 WHERE ID IN (SELECT 合同付款计划ID FROM 合同付款记录"
+              " WHERE 凭证编号 = '2026-0104-000233')"_s);
+    db().exec(u"DELETE FROM 合同付款记录 WHERE 凭证编号 = '2026-0104-000233'"_s);
+    db().exec(u"DELETE FROM 报销单表 WHERE 报销单编号 LIKE '2026-0104-00023_'"_s);
+    // Cases that number their own plan rows from 1 find the numbering as before.
+    if (!onServer())
+        db().exec(u"UPDATE sqlite_sequence SET seq = (SELECT COALESCE(MAX(ID), 0) FROM 合同付款计划表)"
+                  " WHERE name = '合同付款计划表'"_s);
+}
+
 void TestDb::loginAs(const QString& code, const QString& name, const QString& deptCode, const QString& deptName,
                      const QString& deptCategory)
 {

@@ -57,6 +57,10 @@ public:
     // The session's user: a staff member of a department.
     void loginAs(const QString& code, const QString& name, const QString& deptCode, const QString& deptName,
                  const QString& deptCategory);
+    // Takes the demo's claims on their approval routes (2026-0104-00023x),
+    // with their steps, allocation sheet and contract payment, out of the
+    // case's database, for cases written against the claims before them.
+    void withoutApprovalDemoClaims();
     // The engine the cases run on, for a line in the test log.
     QString engineName() const;
 

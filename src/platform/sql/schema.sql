@@ -1314,3 +1314,39 @@ CREATE TABLE XZ文件附件模板 (
 GO
 CREATE INDEX IX_XZ文件附件模板_文件编号 ON XZ文件附件模板 (文件编号)
 GO
+CREATE INDEX IX_报销单审批_岗位代号 ON 报销单审批 (岗位代号, 审批日期)
+GO
+-- Expense allocation: the departments whose staff a post may name as the
+-- claimant of a sheet, and the budget schemes whose accounts a department
+-- category books budget expenses to.
+CREATE TABLE 报销部门设置 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    岗位编号 NVARCHAR(20) NOT NULL,
+    部门编号 NVARCHAR(20) NOT NULL
+)
+GO
+CREATE INDEX IX_报销部门设置_岗位编号 ON 报销部门设置 (岗位编号)
+GO
+CREATE TABLE 预算体系索引 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    体系名称 NVARCHAR(100) NULL,
+    部门类别代号 NVARCHAR(20) NULL,
+    起始日期 DATETIME NULL,
+    终止日期 DATETIME NULL
+)
+GO
+CREATE TABLE 预算体系明细表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    体系ID INT NOT NULL,
+    明细科目代号 NVARCHAR(50) NOT NULL
+)
+GO
+CREATE INDEX IX_预算体系明细表_体系ID ON 预算体系明细表 (体系ID)
+GO
+GO
+-- The claim lists' line totals and first summaries, read from the index alone.
+CREATE INDEX IX_报销单明细_报销单ID_摘要_金额 ON 报销单明细 (报销单ID, 摘要, 金额)
+GO
+-- The six claim lists test these columns of the department's claims.
+CREATE INDEX IX_报销单表_部门代号_状态 ON 报销单表 (部门代号, 报批日期, 审批日期, 审批通过, 财务支付确认日期, 出纳退回, 作废日期)
+GO

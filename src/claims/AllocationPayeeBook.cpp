@@ -1,0 +1,215 @@
+#include "claims/AllocationPayeeBook.h"
+
+#include "claims/ClaimService.h"
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using platform::named;
+
+namespace claims {
+
+namespace {
+constexpr int payeeIdCol = 4;
+}
+
+AllocationPayeeBook::AllocationPayeeBook(shell::Session& session, Pick pick, QWidget* parent)
+    : QFrame(parent), s_(session), pick_(std::move(pick))
+{
+    setObjectName(u"Picture6"_s);
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setAutoFillBackground(true);
+    auto* v = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(u"收款单位信息"_s, this));
+    head->addStretch(1);
+    head->addWidget(new QLabel(u"***双击序号列选定***"_s, this));
+    v->addLayout(head);
+    MSFlexGrid3 = named(new platform::FlexGrid(this), u"MSFlexGrid3"_s);
+    MSFlexGrid3->setCols(5);
+    MSFlexGrid3->setFixedCols(0);
+    MSFlexGrid3->setRows(1);
+    const QStringList titles{u"序"_s, u"对方单位"_s, u"开户银行"_s, u"银行帐号"_s, QString()};
+    for (int c = 0; c < titles.size(); ++c)
+        MSFlexGrid3->setTextMatrix(0, c, titles[c]);
+    connect(MSFlexGrid3, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid3_Click(); });
+    connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid3_DblClick(); });
+    Text12 = named(new QLineEdit(MSFlexGrid3->viewport()), u"Text12"_s);
+    Text12->hide();
+    connect(Text12, &QLineEdit::returnPressed, this, [this] { Text12_Enter(); });
+    v->addWidget(MSFlexGrid3, 1);
+    auto* buttons = new QHBoxLayout;
+    Command12 = named(new QPushButton(u"新增"_s, this), u"Command12"_s);
+    auto* save = named(new QPushButton(u"确定"_s, this), u"Command13"_s);
+    auto* drop = named(new QPushButton(u"删除"_s, this), u"Command14"_s);
+    auto* close = named(new QPushButton(u"关闭"_s, this), u"Command15"_s);
+    connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
+    connect(save, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    connect(drop, &QPushButton::clicked, this, [this] { Command14_Click(); });
+    connect(close, &QPushButton::clicked, this, [this] { hide(); });
+    for (QPushButton* b : {Command12, save, drop, close})
+        buttons->addWidget(b);
+    v->addLayout(buttons);
+    hide();
+}
+
+bool AllocationPayeeBook::newMode() const
+{
+    return Command12->text() == u"取消"_s;
+}
+
+void AllocationPayeeBook::fill()
+{
+    ClaimService service(s_.db(), s_.user, s_.clock());
+    MSFlexGrid3->setRows(1);
+    for (const PayeeAccount& p : service.payees()) {
+        const int r = MSFlexGrid3->rows();
+        MSFlexGrid3->setRows(r + 1);
+        const QStringList cells{QString::number(r), p.unit, p.bank, p.account, QString::number(p.id)};
+        for (int c = 0; c < cells.size(); ++c) {
+            MSFlexGrid3->setTextMatrix(r, c, cells[c]);
+            if (c < payeeIdCol && MSFlexGrid3->textWidth(cells[c]) + 90 > MSFlexGrid3->colWidth(c))
+                MSFlexGrid3->setColWidth(c, MSFlexGrid3->textWidth(cells[c]) + 90);
+        }
+    }
+    MSFlexGrid3->setColWidth(payeeIdCol, 0);
+    for (int c = 0; c < MSFlexGrid3->cols(); ++c)
+        MSFlexGrid3->setColAlignment(c, platform::gridAlign::centreCentre);
+}
+
+void AllocationPayeeBook::openEditor(int row, int col)
+{
+    MSFlexGrid3->setRow(row);
+    MSFlexGrid3->setCol(col);
+    MSFlexGrid3->scrollTo(MSFlexGrid3->gridModel()->index(row, col));
+    Text12->setGeometry(MSFlexGrid3->visualRect(MSFlexGrid3->gridModel()->index(row, col)));
+    Text12->setText(MSFlexGrid3->textMatrix(row, col));
+    Text12->show();
+    Text12->selectAll();
+    Text12->setFocus();
+}
+
+void AllocationPayeeBook::MSFlexGrid3_Click()
+{
+    if (MSFlexGrid3->row() < 1)
+        return;
+    if (MSFlexGrid3->textMatrix(MSFlexGrid3->row(), payeeIdCol).isEmpty())
+        Command12->setText(u"取消"_s);
+    openEditor(MSFlexGrid3->row(), MSFlexGrid3->col());
+}
+
+void AllocationPayeeBook::Text12_Enter()
+{
+    const int row = MSFlexGrid3->row();
+    const int col = MSFlexGrid3->col();
+    MSFlexGrid3->setTextMatrix(row, col, Text12->text());
+    if (col < 3)
+        openEditor(row, col + 1);
+    else if (col == 3)
+        Command13_Click();
+    else
+        Text12->hide();
+}
+
+void AllocationPayeeBook::Command12_Click()
+{
+    if (newMode()) {
+        Command12->setText(u"新增"_s);
+        Text12->hide();
+        return;
+    }
+    Command12->setText(u"取消"_s);
+    const int last = MSFlexGrid3->rows() - 1;
+    if (last < 1 || !MSFlexGrid3->textMatrix(last, payeeIdCol).isEmpty()) {
+        MSFlexGrid3->setRows(last + 2);
+        MSFlexGrid3->setTextMatrix(last + 1, 0, QString::number(last + 1));
+        openEditor(last + 1, 1);
+        return;
+    }
+    int col = 1;
+    while (col < payeeIdCol && !MSFlexGrid3->textMatrix(last, col).isEmpty())
+        ++col;
+    openEditor(last, col);
+}
+
+void AllocationPayeeBook::Command13_Click()
+{
+    const int row = MSFlexGrid3->row();
+    if (row < 1)
+        return;
+    if (MSFlexGrid3->textMatrix(row, 1).isEmpty()) {
+        s_.messages().plain(this, u"对方单位不能为空"_s);
+        openEditor(row, 1);
+        return;
+    }
+    try {
+        ClaimService service(s_.db(), s_.user, s_.clock());
+        // In new mode the row is stored as a further account.
+        QList<PayeeAccount> rows{PayeeAccount{newMode() ? 0 : MSFlexGrid3->textMatrix(row, payeeIdCol).toLongLong(),
+                                              MSFlexGrid3->textMatrix(row, 1), MSFlexGrid3->textMatrix(row, 2),
+                                              MSFlexGrid3->textMatrix(row, 3)}};
+        service.savePayees(rows);
+        MSFlexGrid3->setTextMatrix(row, payeeIdCol, QString::number(rows.first().id));
+        MSFlexGrid3->setTextMatrix(row, 0, QString::number(row));
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        return;
+    }
+    if (newMode()) {
+        const int last = MSFlexGrid3->rows() - 1;
+        MSFlexGrid3->setRows(last + 2);
+        MSFlexGrid3->setTextMatrix(last + 1, 0, QString::number(last + 1));
+        openEditor(last + 1, 1);
+    } else if (row == MSFlexGrid3->rows() - 1) {
+        Text12->hide();
+    } else {
+        openEditor(row + 1, 1);
+    }
+}
+
+void AllocationPayeeBook::Command14_Click()
+{
+    const int row = MSFlexGrid3->row();
+    if (row < 1)
+        return;
+    bool stored = false;
+    const qint64 id = MSFlexGrid3->textMatrix(row, payeeIdCol).toLongLong(&stored);
+    try {
+        if (stored)
+            ClaimService(s_.db(), s_.user, s_.clock()).deletePayee(id);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        return;
+    }
+    Text12->hide();
+    if (MSFlexGrid3->rows() > 2) {
+        MSFlexGrid3->removeItem(row);
+        for (int r = 1; r < MSFlexGrid3->rows(); ++r)
+            MSFlexGrid3->setTextMatrix(r, 0, QString::number(r));
+    } else {
+        MSFlexGrid3->setRows(1);
+    }
+}
+
+void AllocationPayeeBook::MSFlexGrid3_DblClick()
+{
+    const int row = MSFlexGrid3->row();
+    if (MSFlexGrid3->rows() < 2 || row < 1)
+        return;
+    if (pick_)
+        pick_(MSFlexGrid3->textMatrix(row, 1), MSFlexGrid3->textMatrix(row, 2), MSFlexGrid3->textMatrix(row, 3));
+    Text12->hide();
+    hide();
+}
+
+} // namespace claims

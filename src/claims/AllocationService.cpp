@@ -1,0 +1,543 @@
+#include "claims/AllocationService.h"
+
+#include "claims/ClaimRowValues.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Conversions.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
+#include "shell/ClaimSettlement.h"
+#include "shell/Session.h"
+
+#include <QtNumeric>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using platform::Money;
+using platform::RuleError;
+
+namespace claims {
+
+namespace {
+
+// A number typed into a box: its leading number, Null when the box is empty.
+QVariant allocationNumberOrNull(const QString& text)
+{
+    const QString t = platform::rt::trimBlanks(text);
+    return t.isEmpty() ? QVariant() : Money::fromText(t).toValue();
+}
+
+// a × b (both in ten-thousandths) divided by `divisor`, rounded to a whole
+// number, a half away from zero.
+qint64 allocationMulDiv(qint64 a, qint64 b, qint64 divisor)
+{
+    qint64 product = 0;
+    if (qMulOverflow(a, b, &product))
+        return qint64(std::llround(static_cast<long double>(a) * b / divisor));
+    const qint64 magnitude = product < 0 ? -product : product;
+    const qint64 q = (magnitude + divisor / 2) / divisor;
+    return product < 0 ? -q : q;
+}
+
+// The department code of a share row: its text up to the first blank.
+QString allocationDeptCode(const QString& department)
+{
+    const qsizetype blank = department.indexOf(u' ');
+    return blank < 0 ? department : department.left(blank);
+}
+
+QString allocationNumber(int year, const QString& dept, qint64 serial)
+{
+    return QString::number(year) + u"-"_s + dept + u"-"_s + QString::number(serial).rightJustified(6, u'0');
+}
+
+} // namespace
+
+QString allocation::noHeadPost(const QString& deptName)
+{
+    return u"未设置"_s + deptName + u"的审批岗位，请核对\r\n\r\n目前你不能提交审批"_s;
+}
+
+QString allocationDateText(const QDateTime& t)
+{
+    if (!t.isValid())
+        return {};
+    return platform::rt::format(t);
+}
+
+QString sheetListText(const SheetSummary& s)
+{
+    QString mark;
+    switch (s.image) {
+    case 5: mark = u"【已作废】 作废日期："_s + allocationDateText(s.voidedAt); break;
+    case 1: mark = u"【未提交】"_s; break;
+    case 2: mark = u"【审批中】 提交日期："_s + allocationDateText(s.submittedAt); break;
+    case 3: mark = u"【审批通过】 审批日期："_s + allocationDateText(s.decidedAt); break;
+    default: mark = u"【审批未通过】 审批日期："_s + allocationDateText(s.decidedAt); break;
+    }
+    return u"**"_s + (s.item.isEmpty() ? u" "_s : s.item) + u"**       \t分摊日期："_s + allocationDateText(s.date)
+           + u"\t      分摊金额："_s + s.amount.toText() + u"\t         "_s + mark;
+}
+
+Money shareAmount(bool byPercentage, const QString& amount, const QString& unitPrice, const QString& share)
+{
+    const Money s = Money::fromText(share);
+    // Ten-thousandths squared: 1e8 per yuan; to cents take 1e6, and a
+    // percentage a further 100.
+    const qint64 cents = byPercentage ? allocationMulDiv(Money::fromText(amount).units(), s.units(), 100000000)
+                                      : allocationMulDiv(Money::fromText(unitPrice).units(), s.units(), 1000000);
+    return Money::fromUnits(cents * 100);
+}
+
+Money productAmount(const QString& quantity, const QString& unitPrice)
+{
+    return shareAmount(false, {}, unitPrice, quantity);
+}
+
+QString sheetDateRefusal(const QDate& day, const QDate& today)
+{
+    if (day.year() > today.year())
+        return QString::number(day.year()) + u"预算还没有开始执行"_s;
+    if (today.year() - day.year() > 1)
+        return QString::number(day.year()) + u"年度预算已经关闭"_s;
+    if (day.year() == today.year() - 1 && day.month() != 12)
+        return u"跨年度报销只能选择12月份"_s;
+    return {};
+}
+
+AllocationService::AllocationService(platform::Db& db, const shell::CurrentUser& user, const platform::Clock& clock)
+    : db_(db), user_(user), clock_(clock)
+{
+}
+
+// ---------------------------------------------------------------- list and load
+
+QList<SheetSummary> AllocationService::list(bool all)
+{
+    QString sql = u"SELECT 分摊单编号, 项目, 分摊日期, 金额, 提交日期, 作废日期, 通过日期, 是否通过, 报销单ID"
+                  " FROM 分摊单表 WHERE 分摊部门 = ?"_s;
+    if (!all)
+        sql += u" AND (状态 = '未提交' OR 状态 = '审核中') AND 作废日期 IS NULL"_s;
+    sql += u" ORDER BY 分摊日期, 分摊单编号"_s;
+    QList<SheetSummary> out;
+    for (const platform::Row& r : db_.query(sql, {user_.CurrentDeptCode})) {
+        SheetSummary s;
+        s.number = r.text(u"分摊单编号"_s);
+        s.item = r.text(u"项目"_s);
+        s.date = r.dateTime(u"分摊日期"_s);
+        s.amount = Money::fromValue(r.value(u"金额"_s));
+        s.submittedAt = r.dateTime(u"提交日期"_s);
+        s.voidedAt = r.dateTime(u"作废日期"_s);
+        s.decidedAt = r.dateTime(u"通过日期"_s);
+        s.approved = r.integer(u"是否通过"_s) != 0;
+        s.claimId = r.integer(u"报销单ID"_s);
+        s.image = s.voidedAt.isValid()       ? 5
+                  : !s.submittedAt.isValid() ? 1
+                  : !s.decidedAt.isValid()   ? 2
+                  : s.approved               ? 3
+                                             : 4;
+        out << s;
+    }
+    return out;
+}
+
+std::optional<StoredSheet> AllocationService::load(const QString& number)
+{
+    const auto r = db_.first(u"SELECT 分摊单表.*, 财务科目.科目名称 FROM 分摊单表"
+                             " LEFT JOIN 财务科目 ON 分摊单表.对应科目 = 财务科目.科目代号"
+                             " WHERE 分摊单编号 = ? AND 分摊部门 = ?"_s,
+                             {number, user_.CurrentDeptCode});
+    if (!r)
+        return std::nullopt;
+    StoredSheet out;
+    SheetDraft& d = out.sheet;
+    auto plain = [&](const QString& column) { return platform::rt::format(r->value(column)); };
+    d.number = r->text(u"分摊单编号"_s);
+    d.date = r->date(u"分摊日期"_s);
+    d.mode = r->text(u"分摊方式"_s);
+    d.budgetType = r->text(u"分摊类型"_s);
+    d.category = r->text(u"分摊费用类别"_s);
+    d.payment = r->text(u"付款方式"_s);
+    d.cardBank = r->text(u"发卡银行"_s);
+    d.cardKind = r->text(u"银行卡种类"_s);
+    d.cardNo = r->text(u"银行卡号"_s);
+    d.payeeUnit = r->text(u"对方单位名称"_s);
+    d.payeeBank = r->text(u"对方银行"_s);
+    d.payeeAccount = r->text(u"对方帐号"_s);
+    d.preparer = r->text(u"制单人"_s);
+    d.claimant = r->text(u"报销人"_s);
+    d.account = r->text(u"对应科目"_s);
+    d.attachmentType = r->text(u"附件类型"_s);
+    d.item = r->text(u"项目"_s);
+    d.issuer = r->text(u"出票单位"_s);
+    d.signoff = r->text(u"签报号"_s);
+    d.spec = r->text(u"规格型号"_s);
+    d.product = r->text(u"品名"_s);
+    d.quantity = plain(u"数量"_s);
+    d.unitPrice = plain(u"单价"_s);
+    d.billNumbers = r->text(u"票据编号"_s);
+    d.billCount = plain(u"票据数量"_s);
+    d.amount = r->isNull(u"金额"_s) ? QString() : Money::fromValue(r->value(u"金额"_s)).toText();
+    d.note = r->text(u"分摊说明"_s);
+    out.accountName = r->text(u"科目名称"_s);
+    out.state = r->text(u"状态"_s);
+    out.claimId = r->integer(u"报销单ID"_s);
+    out.submittedAt = r->dateTime(u"提交日期"_s);
+    out.voidedAt = r->dateTime(u"作废日期"_s);
+    // Shares of departments that have ended load too, with an empty name.
+    for (const platform::Row& s : db_.query(
+             u"SELECT 分摊单明细表.ID, 分摊单明细表.部门编号, 分摊单明细表.分摊比例, 分摊单明细表.分摊金额,"
+             " 分摊单明细表.报销单编号, 职能部门new.职能部门名称 FROM 分摊单明细表"
+             " LEFT JOIN 职能部门new ON 分摊单明细表.部门编号 = 职能部门new.职能部门编号"
+             " WHERE 分摊单编号 = ? ORDER BY 分摊单明细表.ID"_s,
+             {number})) {
+        ShareDraft share;
+        share.id = s.integer(u"ID"_s);
+        share.department = s.text(u"部门编号"_s) + u" "_s + s.text(u"职能部门名称"_s);
+        share.share = s.isNull(u"分摊比例"_s) ? QString() : platform::rt::format(s.value(u"分摊比例"_s));
+        share.amount = Money::fromValue(s.value(u"分摊金额"_s)).toText();
+        share.claimNumber = s.text(u"报销单编号"_s);
+        d.shares << share;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- save
+
+SheetCheck AllocationService::check(const SheetDraft& d)
+{
+    using platform::rt::isNumeric;
+    using platform::rt::trimBlanks;
+    const bool cash = d.payment == allocation::cash;
+    const bool bank = d.payment == allocation::bank;
+    const bool documents = cash || bank;
+    if (trimBlanks(d.mode).isEmpty())
+        return {u"请选择分摊方式！"_s, SheetField::Mode};
+    if (trimBlanks(d.account).isEmpty())
+        return {u"请选择对应科目！"_s};
+    if (trimBlanks(d.item).isEmpty())
+        return {u"请输入项目名称！"_s};
+    if (documents) {
+        const bool invoice = d.attachmentIndex < 2;   // 发票, 收据, or typed
+        if (d.attachmentType.isEmpty())
+            return {u"请输入附件类型！"_s, SheetField::AttachmentType};
+        if (trimBlanks(d.billNumbers).isEmpty() && invoice)
+            return {u"请输入票据编号！"_s, SheetField::BillNumbers};
+        if (trimBlanks(d.billCount).isEmpty() && invoice)
+            return {u"请输入票据数量！"_s, SheetField::BillCount};
+        if (!isNumeric(trimBlanks(d.billCount)) || trimBlanks(d.billCount).contains(u'.'))
+            return {u"请输入整数！"_s, SheetField::BillCount};
+    }
+    if (trimBlanks(d.amount).isEmpty())
+        return {u"请输入金额！"_s, SheetField::Amount};
+    if (!isNumeric(trimBlanks(d.amount)))
+        return {u"请输入数字！"_s, SheetField::Amount};
+    if (trimBlanks(d.note).isEmpty())
+        return {u"请输入分摊说明！"_s, SheetField::Note};
+    // The total of the shares as the grid holds them now.
+    Money total;
+    for (const ShareDraft& s : d.shares)
+        total += Money::fromText(s.amount);
+    if (total != Money::fromText(trimBlanks(d.amount)))
+        return {allocation::totalDiffers, SheetField::None, true};
+    if (bank) {
+        if (trimBlanks(d.payeeUnit).isEmpty())
+            return {u"请输入对方单位！"_s, SheetField::PayeeUnit};
+        if (trimBlanks(d.payeeBank).isEmpty())
+            return {u"请输入开户银行！"_s, SheetField::PayeeBank};
+        if (trimBlanks(d.payeeAccount).isEmpty())
+            return {u"请输入银行帐号！"_s, SheetField::PayeeAccount};
+    }
+    return {};
+}
+
+QString AllocationService::cardQuestion(const SheetDraft& d)
+{
+    if (d.payment != allocation::cash)
+        return {};
+    if (d.cardBank.isEmpty())
+        return u"未设置报销人的银行卡\r\n确认不用银行卡报销？"_s;
+    if (d.cardNo.isEmpty())
+        return u"未设置报销人的银行卡帐号\r\n确认不用银行卡报销？"_s;
+    return {};
+}
+
+SavedSheet AllocationService::save(const SheetDraft& sheet)
+{
+    const SheetCheck failed = check(sheet);
+    if (!failed.text.isEmpty())
+        throw RuleError(failed.text);
+    if (!sheet.number.isEmpty())
+        return writeSheet(sheet, false);
+    // A new sheet's number is taken under the serial's lock; the key is the
+    // last guard: should another station have stored the same number in
+    // between, the whole save runs again with a fresh number.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return writeSheet(sheet, true);
+        } catch (const platform::DbError&) {
+            if (attempt >= 3)
+                throw;
+        }
+    }
+}
+
+SavedSheet AllocationService::writeSheet(const SheetDraft& d, bool fresh)
+{
+    using platform::rt::trimBlanks;
+    platform::Transaction tx(db_);
+    const QDateTime now = claimStampNow(clock_);
+    SavedSheet saved;
+    const QVariantList common{
+        d.mode, claimTextOrNull(d.budgetType), d.category, d.payment,
+        claimTextOrNull(d.cardBank), claimTextOrNull(d.cardKind), claimTextOrNull(d.cardNo),
+        claimTextOrNull(trimBlanks(d.payeeUnit)), claimTextOrNull(trimBlanks(d.payeeBank)),
+        claimTextOrNull(trimBlanks(d.payeeAccount)), user_.CurrentDeptCode, d.preparer, d.claimant, d.account,
+        d.attachmentType, claimTextOrNull(trimBlanks(d.item)), claimTextOrNull(trimBlanks(d.issuer)),
+        claimTextOrNull(trimBlanks(d.signoff)), claimTextOrNull(trimBlanks(d.spec)),
+        claimTextOrNull(trimBlanks(d.product)), allocationNumberOrNull(d.quantity),
+        allocationNumberOrNull(d.unitPrice), trimBlanks(d.billNumbers),
+        trimBlanks(d.billCount).isEmpty() ? QVariant() : QVariant(qint64(platform::rt::val(d.billCount))),
+        Money::fromText(trimBlanks(d.amount)).toValue(), allocation::stateNew, trimBlanks(d.note),
+        user_.CurrentUserCode, now, d.date};
+    const QString columns =
+        u"分摊方式, 分摊类型, 分摊费用类别, 付款方式, 发卡银行, 银行卡种类, 银行卡号, 对方单位名称, 对方银行, 对方帐号,"
+        " 分摊部门, 制单人, 报销人, 对应科目, 附件类型, 项目, 出票单位, 签报号, 规格型号, 品名, 数量, 单价, 票据编号,"
+        " 票据数量, 金额, 状态, 分摊说明, CzyDH, updatedate, 分摊日期"_s;
+    if (fresh) {
+        const int year = clock_.today().year();
+        qint64 serial =
+            db_.scalar(u"SELECT MAX(流水号) AS 流水号 FROM 分摊单表"_s + db_.dialect().lockForUpdate()).toLongLong() + 1;
+        while (db_.first(u"SELECT 分摊单编号 FROM 分摊单表 WHERE 分摊单编号 = ?"_s,
+                         {allocationNumber(year, user_.CurrentDeptCode, serial)}))
+            ++serial;
+        saved.number = allocationNumber(year, user_.CurrentDeptCode, serial);
+        QVariantList values{saved.number, serial};
+        values << common;
+        db_.exec(u"INSERT INTO 分摊单表 (分摊单编号, 流水号, "_s + columns
+                     + u") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                       " ?, ?, ?, ?)"_s,
+                 values);
+    } else {
+        saved.number = d.number;
+        QString set = columns;
+        set.replace(u", "_s, u" = ?, "_s);
+        QVariantList values = common;
+        values << d.number << user_.CurrentDeptCode;
+        if (db_.exec(u"UPDATE 分摊单表 SET "_s + set
+                         + u" = ? WHERE 分摊单编号 = ? AND 分摊部门 = ? AND 提交日期 IS NULL AND 作废日期 IS NULL"_s,
+                     values)
+            != 1)
+            throw RuleError(allocation::notEditable);
+    }
+    db_.exec(u"DELETE FROM 分摊单明细表 WHERE 分摊单编号 = ?"_s, {saved.number});
+    for (const ShareDraft& s : d.shares)
+        saved.shareIds << db_.insert(
+            u"INSERT INTO 分摊单明细表 (分摊单编号, 部门编号, 分摊比例, 分摊金额, CzyDH, updatedate)"
+            " VALUES (?, ?, ?, ?, ?, ?)"_s,
+            {saved.number, allocationDeptCode(s.department), allocationNumberOrNull(s.share),
+             Money::fromText(s.amount).toValue(), user_.CurrentUserCode, now},
+            u"ID"_s);
+    tx.commit();
+    return saved;
+}
+
+bool AllocationService::voidSheet(const QString& number)
+{
+    return db_.exec(u"UPDATE 分摊单表 SET 作废日期 = ? WHERE 分摊单编号 = ? AND 分摊部门 = ? AND 状态 = ?"
+                    " AND 提交日期 IS NULL AND 作废日期 IS NULL"_s,
+                    {claimStampNow(clock_), number, user_.CurrentDeptCode, allocation::stateNew})
+           == 1;
+}
+
+// ---------------------------------------------------------------- submit
+
+SheetSubmission AllocationService::submit(const QString& number)
+{
+    SheetSubmission out;
+    if (number.isEmpty()) {
+        out.kind = SheetSubmission::NoSheet;
+        return out;
+    }
+    platform::Transaction tx(db_);
+    const auto sheet = db_.first(u"SELECT * FROM 分摊单表"_s + db_.dialect().lockForUpdate()
+                                     + u" WHERE 分摊单编号 = ? AND 分摊部门 = ?"_s,
+                                 {number, user_.CurrentDeptCode});
+    if (!sheet) {
+        out.kind = SheetSubmission::NoSheet;
+        return out;
+    }
+    if (sheet->text(u"状态"_s) != allocation::stateNew || !sheet->isNull(u"提交日期"_s)
+        || !sheet->isNull(u"作废日期"_s)) {
+        out.kind = SheetSubmission::NotSubmittable;
+        return out;
+    }
+    const platform::Rows shares =
+        db_.query(u"SELECT 分摊金额 FROM 分摊单明细表 WHERE 分摊单编号 = ? ORDER BY ID"_s, {number});
+    if (shares.isEmpty()) {
+        out.kind = SheetSubmission::NoShares;
+        return out;
+    }
+    Money total;
+    for (const platform::Row& s : shares)
+        total += Money::fromValue(s.value(u"分摊金额"_s));
+    const Money amount = Money::fromValue(sheet->value(u"金额"_s));
+    if (total != amount) {
+        out.kind = SheetSubmission::SumDiffers;
+        return out;
+    }
+
+    const QDateTime now = claimStampNow(clock_);
+    const QDate sheetDate = sheet->date(u"分摊日期"_s);
+    const bool crossYear = sheetDate.isValid() && sheetDate.year() < clock_.today().year();
+    const QString payment = sheet->text(u"付款方式"_s);
+    const bool cash = payment == allocation::cash;
+    const bool bank = payment == allocation::bank;
+    auto cashOnly = [&](const QString& column) { return cash ? sheet->value(column) : QVariant(); };
+    auto bankOnly = [&](const QString& column) { return bank ? sheet->value(column) : QVariant(); };
+
+    const QString year = QString::number(clock_.today().year());
+    const QString dept = user_.CurrentDeptCode;
+    const qint64 serial = shell::firstFreeClaimSerial(db_, year, dept, shell::largestClaimSerial(db_) + 1);
+    out.claimNumber = shell::composeClaimNumber(year, dept, serial);
+    out.claimId = db_.insert(
+        u"INSERT INTO 报销单表 (报销单编号, 部门类别编号, 部门代号, 流水号, 报销费用类别, 报销类型, 报销日期, 付款方式,"
+        " 发卡银行, 银行卡种类, 银行卡号, 对方单位名称, 对方帐号, 对方银行, 制单人, 报销人, 备注, 报销单类型, 出纳退回,"
+        " CzyDH, updatedate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"_s,
+        {out.claimNumber, user_.CurrentDeptCategoryCode, dept, serial, sheet->value(u"分摊费用类别"_s),
+         sheet->value(u"分摊类型"_s), crossYear ? sheetDate : clock_.today(), claimTextOrNull(payment),
+         cashOnly(u"发卡银行"_s), cashOnly(u"银行卡种类"_s), cashOnly(u"银行卡号"_s), bankOnly(u"对方单位名称"_s),
+         bankOnly(u"对方帐号"_s), bankOnly(u"对方银行"_s), sheet->value(u"制单人"_s), sheet->value(u"报销人"_s),
+         u"费用分摊"_s, shell::claimtypes::allocation, user_.CurrentUserCode, now},
+        u"报销单ID"_s);
+    const qint64 line = db_.insert(
+        u"INSERT INTO 报销单明细 (报销单ID, 摘要, 科目代号, 金额, CzyDH, updatedate) VALUES (?, ?, ?, ?, ?, ?)"_s,
+        {out.claimId, u"费用分摊(详细见附件)"_s, sheet->value(u"对应科目"_s), amount.toValue(), user_.CurrentUserCode,
+         now},
+        u"ID"_s);
+    db_.exec(u"INSERT INTO 报销附件 (报销单明细ID, 附件类型, 项目, 品名, 型号, 签报号, 数量, 附件数量, 单价, 金额,"
+             " 票据编号, 出票单位, CzyDH, updatedate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+             {line, sheet->value(u"附件类型"_s), sheet->value(u"项目"_s), sheet->value(u"品名"_s),
+              sheet->value(u"规格型号"_s), sheet->value(u"签报号"_s), sheet->value(u"数量"_s),
+              sheet->value(u"票据数量"_s), sheet->value(u"单价"_s), amount.toValue(),
+              claimTextOrNull(sheet->text(u"票据编号"_s)), sheet->value(u"出票单位"_s), user_.CurrentUserCode,
+              now});
+
+    RouteRequest route;
+    route.claimId = out.claimId;
+    route.deptCode = dept;
+    route.deptCategory = user_.CurrentDeptCategoryCode;
+    route.expenseCategory = sheet->text(u"分摊费用类别"_s);
+    route.total = total;
+    route.crossYear = crossYear;
+    route.serverDate = clock_.today();
+    route.now = now;
+    route.writer = user_.CurrentUserCode;
+    switch (submitRoute(db_, route)) {
+    case RouteRefusal::None: break;
+    case RouteRefusal::NoRule: out.kind = SheetSubmission::NoRule; return out;
+    case RouteRefusal::NoHeadPost: out.kind = SheetSubmission::NoHeadPost; return out;
+    case RouteRefusal::RuleWithoutSteps: out.kind = SheetSubmission::RuleWithoutSteps; return out;
+    case RouteRefusal::NotNew: out.kind = SheetSubmission::NotSubmittable; return out;
+    }
+
+    out.submittedAt = crossYear ? QDateTime(sheetDate, QTime(0, 0)) : now;
+    if (db_.exec(u"UPDATE 分摊单表 SET 报销单ID = ?, 状态 = ?, 提交日期 = ? WHERE 分摊单编号 = ? AND 状态 = ?"
+                 " AND 提交日期 IS NULL AND 作废日期 IS NULL"_s,
+                 {out.claimId, allocation::stateInApproval, out.submittedAt, number, allocation::stateNew})
+        != 1) {
+        SheetSubmission refused;
+        refused.kind = SheetSubmission::NotSubmittable;
+        return refused;   // rolled back: no claim without its sheet
+    }
+    tx.commit();
+    return out;
+}
+
+// ---------------------------------------------------------------- trail
+
+QList<TrailStep> AllocationService::trail(qint64 claimId)
+{
+    QList<TrailStep> out;
+    if (claimId == 0)
+        return out;
+    for (const platform::Row& r :
+         db_.query(u"SELECT 报销单审批.部门代号, 报销单审批.岗位代号, 报销单审批.审批日期, 报销单审批.审批意见,"
+                   " 报销单审批.同意, 职能部门new.职能部门名称 FROM 报销单审批"
+                   " LEFT JOIN 职能部门new ON 报销单审批.部门代号 = 职能部门new.职能部门编号"
+                   " WHERE 报销单ID = ? ORDER BY 报销单审批.审批环节序号, 报销单审批.ID"_s,
+                   {claimId})) {
+        TrailStep step;
+        step.department = r.text(u"职能部门名称"_s);
+        step.answeredAt = r.dateTime(u"审批日期"_s);
+        step.approver = postHolder(r.text(u"岗位代号"_s), step.answeredAt.date());
+        step.opinion = r.text(u"审批意见"_s);
+        step.mark = r.integer(u"同意"_s) != 0 ? u"√"_s : step.answeredAt.isValid() ? u"×"_s : QString();
+        out << step;
+    }
+    return out;
+}
+
+QString AllocationService::postHolder(const QString& postCode, const QDate& day)
+{
+    if (!day.isValid())
+        return db_.scalar(u"SELECT 员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
+                          " WHERE 岗位员工new.岗位代号 = ? AND 离岗日期 IS NULL ORDER BY 入岗日期, 岗位员工new.ID"_s,
+                          {postCode})
+            .toString();
+    // The assignments begun by that day and not ended before it, the
+    // earliest begun first.
+    return db_.scalar(u"SELECT 员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
+                      " WHERE 岗位员工new.岗位代号 = ? AND 入岗日期 <= ? AND (离岗日期 IS NULL OR 离岗日期 >= ?)"
+                      " ORDER BY 入岗日期, 岗位员工new.ID"_s,
+                      {postCode, day, day})
+        .toString();
+}
+
+// ---------------------------------------------------------------- claimants and card
+
+QList<AllocationClaimant> AllocationService::claimants()
+{
+    QList<AllocationClaimant> out;
+    auto add = [&](const platform::Rows& rows) {
+        for (const platform::Row& r : rows)
+            out << AllocationClaimant{r.text(u"姓名"_s) + u"["_s + r.text(u"职能部门名称"_s) + u"-"_s
+                                          + r.text(u"岗位名称"_s) + u"]"_s,
+                                      r.text(u"工号"_s)};
+    };
+    // The posts of the user's department, once for each of its posts the user
+    // holds; then those of the departments assigned to the user's post.
+    add(db_.query(u"SELECT 岗位信息new.岗位名称, 职能部门new.职能部门名称, 员工档案.姓名, 员工档案.工号"
+                  " FROM 岗位信息new INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+                  " INNER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+                  " INNER JOIN 岗位信息new AS 岗位信息new_1 ON 职能部门new.职能部门编号 = 岗位信息new_1.职能部门代号"
+                  " WHERE 岗位信息new_1.工号 = ? AND 岗位信息new.职能部门代号 = ?"
+                  " ORDER BY 岗位信息new.岗位代号, 岗位信息new_1.岗位代号"_s,
+                  {user_.CurrentUserCode, user_.CurrentDeptCode}));
+    add(db_.query(u"SELECT 岗位信息new.岗位名称, 职能部门new.职能部门名称, 员工档案.姓名, 员工档案.工号"
+                  " FROM 岗位信息new INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+                  " INNER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+                  " INNER JOIN 报销部门设置 ON 岗位信息new.职能部门代号 = 报销部门设置.部门编号"
+                  " WHERE 报销部门设置.岗位编号 = ? ORDER BY 报销部门设置.ID, 岗位信息new.岗位代号"_s,
+                  {user_.CurrentPostCode}));
+    return out;
+}
+
+ClaimantCard AllocationService::card(const QString& staffNo)
+{
+    const auto r = db_.first(u"SELECT 银行, 卡名, 卡号 FROM 银行卡设置 WHERE 员工编号 = ? ORDER BY ID"_s, {staffNo});
+    if (!r)
+        return {};
+    return {r->text(u"银行"_s), r->text(u"卡名"_s), r->text(u"卡号"_s)};
+}
+
+QStringList AllocationService::categories()
+{
+    QStringList out;
+    for (const platform::Row& r : db_.query(u"SELECT 类别 FROM 科目类别 ORDER BY 类别编号, 类别"_s))
+        out << r.text(u"类别"_s);
+    return out;
+}
+
+} // namespace claims

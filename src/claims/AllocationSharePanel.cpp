@@ -1,0 +1,243 @@
+#include "claims/AllocationSharePanel.h"
+
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/DepartmentTree.h"
+#include "shell/Session.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using platform::Money;
+using platform::named;
+
+namespace claims {
+
+namespace {
+constexpr int shareIdCol = 5;
+} // namespace
+
+AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* parent)
+    : QGroupBox(u"分摊信息"_s, parent), s_(session)
+{
+    setObjectName(u"Frame5"_s);
+    auto box = [this](const QString& name) { return named(new QLineEdit(this), name); };
+    auto* shares = new QHBoxLayout(this);
+    auto* gridSide = new QVBoxLayout;
+    MSFlexGrid2 = named(new platform::FlexGrid(this), u"MSFlexGrid2"_s);
+    MSFlexGrid2->setCols(6);
+    MSFlexGrid2->setFixedCols(0);
+    MSFlexGrid2->setRows(1);
+    const QStringList titles{u"序"_s, u"部门"_s, u"分摊数量"_s, u"分摊金额"_s, u"报销单编号"_s, QString()};
+    for (int c = 0; c < titles.size(); ++c) {
+        MSFlexGrid2->setTextMatrix(0, c, titles[c]);
+        MSFlexGrid2->setColAlignment(c, platform::gridAlign::centreCentre);
+    }
+    MSFlexGrid2->setColWidth(shareIdCol, 0);
+    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid2_Click(); });
+    Text1 = named(new QLineEdit(MSFlexGrid2->viewport()), u"Text1"_s);
+    Text1->hide();
+    connect(Text1, &QLineEdit::returnPressed, this, [this] { Text1_Enter(); });
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (Text1->isVisible())
+            widenColumn(MSFlexGrid2->col(), t);
+    });
+    connect(MSFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, Text1, &QWidget::hide);
+    connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, Text1, &QWidget::hide);
+    gridSide->addWidget(MSFlexGrid2, 1);
+    auto* totals = new QHBoxLayout;
+    Text4 = box(u"Text4"_s);
+    Text4->setReadOnly(true);
+    Text3 = box(u"Text3"_s);
+    Text3->setReadOnly(true);
+    Command6 = named(new QPushButton(u"删除行"_s, this), u"Command6"_s);
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    totals->addWidget(new QLabel(u"分摊数合计"_s, this));
+    totals->addWidget(Text4);
+    totals->addWidget(new QLabel(u"分摊金额合计"_s, this));
+    totals->addWidget(Text3);
+    totals->addWidget(Command6);
+    gridSide->addLayout(totals);
+    auto* treeSide = new QVBoxLayout;
+    TreeView1 = named(new shell::DepartmentTree(session, this), u"TreeView1"_s);
+    TreeView1->setShowsPosts(false);
+    TreeView1->setHeaderHidden(true);
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
+    treeSide->addWidget(TreeView1, 1);
+    treeSide->addWidget(named(new QLabel(u"* 选择部门双击，将自动增加进左边列表"_s, this), u"Label10"_s));
+    shares->addLayout(gridSide, 3);
+    shares->addLayout(treeSide, 2);
+}
+
+void AllocationSharePanel::fillDepartments()
+{
+    TreeView1->refresh();
+    TreeView1->expandAll();
+}
+
+void AllocationSharePanel::clear()
+{
+    MSFlexGrid2->setTextMatrix(0, 2, u"分摊数量"_s);
+    MSFlexGrid2->setRows(1);
+    Text1->hide();
+    Text3->clear();
+    Text4->clear();
+    setEnabled(true);
+}
+
+void AllocationSharePanel::setShareTitle(const QString& mode)
+{
+    if (mode == allocation::byQuantity)
+        MSFlexGrid2->setTextMatrix(0, 2, u"分摊数量"_s);
+    else if (mode == allocation::byPercentage)
+        MSFlexGrid2->setTextMatrix(0, 2, u"分摊比例(%)"_s);
+}
+
+void AllocationSharePanel::clearShares()
+{
+    for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
+        MSFlexGrid2->setTextMatrix(r, 2, {});
+        MSFlexGrid2->setTextMatrix(r, 3, {});
+    }
+    重算合计();
+}
+
+void AllocationSharePanel::showShares(const QList<ShareDraft>& shares)
+{
+    MSFlexGrid2->setRows(1);
+    for (const ShareDraft& s : shares) {
+        const int r = MSFlexGrid2->rows();
+        MSFlexGrid2->setRows(r + 1);
+        MSFlexGrid2->setRow(r);
+        const QStringList cells{QString::number(r), s.department, s.share.isEmpty() ? u" "_s : s.share, s.amount,
+                                s.claimNumber.isEmpty() ? u" "_s : s.claimNumber};
+        for (int c = 0; c < cells.size(); ++c) {
+            MSFlexGrid2->setTextMatrix(r, c, cells[c]);
+            widenColumn(c, cells[c]);
+        }
+        MSFlexGrid2->setTextMatrix(r, shareIdCol, QString::number(s.id));
+    }
+    重算合计();
+}
+
+QList<ShareDraft> AllocationSharePanel::shares() const
+{
+    QList<ShareDraft> out;
+    for (int r = 1; r < MSFlexGrid2->rows(); ++r)
+        out << ShareDraft{MSFlexGrid2->textMatrix(r, shareIdCol).toLongLong(), MSFlexGrid2->textMatrix(r, 1),
+                          MSFlexGrid2->textMatrix(r, 2).trimmed(), MSFlexGrid2->textMatrix(r, 3),
+                          MSFlexGrid2->textMatrix(r, 4).trimmed()};
+    return out;
+}
+
+void AllocationSharePanel::setShareIds(const QList<qint64>& ids)
+{
+    for (int i = 0; i < ids.size() && i + 1 < MSFlexGrid2->rows(); ++i)
+        MSFlexGrid2->setTextMatrix(i + 1, shareIdCol, QString::number(ids[i]));
+}
+
+void AllocationSharePanel::Command6_Click()
+{
+    Text1->hide();
+    if (MSFlexGrid2->rows() <= 2) {
+        MSFlexGrid2->setRows(1);
+    } else if (MSFlexGrid2->row() >= 1) {
+        MSFlexGrid2->removeItem(MSFlexGrid2->row());
+        for (int r = 1; r < MSFlexGrid2->rows(); ++r)
+            MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
+        MSFlexGrid2->setRow(MSFlexGrid2->rows() - 1);
+    }
+    重算合计();   // the totals follow the rows left
+}
+
+void AllocationSharePanel::MSFlexGrid2_Click()
+{
+    if (MSFlexGrid2->rows() < 2 || !editable())
+        return;
+    const int col = MSFlexGrid2->col();
+    if (col != 2 && col != 3) {
+        Text1->hide();
+        return;
+    }
+    openEditor(MSFlexGrid2->row(), col);
+}
+
+void AllocationSharePanel::openEditor(int row, int col)
+{
+    MSFlexGrid2->setRow(row);
+    MSFlexGrid2->setCol(col);
+    const QRect cell = MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(row, col));
+    Text1->setGeometry(cell);
+    Text1->setText(MSFlexGrid2->textMatrix(row, col).trimmed());
+    Text1->show();
+    Text1->selectAll();
+    Text1->setFocus();
+}
+
+void AllocationSharePanel::widenColumn(int col, const QString& text)
+{
+    const int wanted = MSFlexGrid2->textWidth(text) + 90;
+    if (wanted > MSFlexGrid2->colWidth(col)) {
+        MSFlexGrid2->setColWidth(col, wanted);
+        if (Text1->isVisible())
+            Text1->setGeometry(
+                MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(MSFlexGrid2->row(), MSFlexGrid2->col())));
+    }
+}
+
+void AllocationSharePanel::Text1_Enter()
+{
+    const int row = MSFlexGrid2->row();
+    const int col = MSFlexGrid2->col();
+    MSFlexGrid2->setTextMatrix(row, col, Text1->text());
+    if (col == 2) {
+        const ShareBasis b = basis_ ? basis_() : ShareBasis{};
+        const Money amount = shareAmount(b.byPercentage, b.amount, b.unitPrice, Text1->text());
+        MSFlexGrid2->setTextMatrix(row, 3, amount.toText());
+        openEditor(row, 3);
+    } else if (col == 3 && row < MSFlexGrid2->rows() - 1) {
+        openEditor(row + 1, 2);
+    } else {
+        Text1->hide();
+    }
+    重算合计();
+}
+
+void AllocationSharePanel::重算合计()
+{
+    Money shares, amounts;
+    for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
+        shares += Money::fromText(MSFlexGrid2->textMatrix(r, 2));
+        amounts += Money::fromText(MSFlexGrid2->textMatrix(r, 3));
+    }
+    Text4->setText(shares.toText());
+    Text3->setText(amounts.toText());
+}
+
+void AllocationSharePanel::TreeView1_DblClick()
+{
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!shell::DepartmentTree::isDepartment(node) || !editable())
+        return;
+    const QString text = node->text(0);
+    for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
+        if (MSFlexGrid2->textMatrix(r, 1) == text) {
+            s_.messages().info(this, u"您选择的部门在列表中已存在！"_s);
+            return;
+        }
+    }
+    const int r = MSFlexGrid2->rows();
+    MSFlexGrid2->setRows(r + 1);
+    MSFlexGrid2->setRow(r);
+    MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
+    MSFlexGrid2->setTextMatrix(r, 1, text);
+    widenColumn(1, text);
+}
+
+} // namespace claims

@@ -1,0 +1,58 @@
+#include "claims/AllocationTrailPanel.h"
+
+#include "claims/AllocationService.h"
+#include "platform/FlexGrid.h"
+#include "platform/UiHelpers.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace claims {
+
+AllocationTrailPanel::AllocationTrailPanel(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(u"Frame6"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(u"分摊单审批情况"_s, this));
+    MSFlexGrid1 = platform::named(new platform::FlexGrid(this), u"MSFlexGrid1"_s);
+    MSFlexGrid1->setCols(6);
+    MSFlexGrid1->setFixedCols(0);
+    MSFlexGrid1->setRows(1);
+    const QStringList titles{u"序"_s, u"部门"_s, u"审批人"_s, u"审批意见"_s, u"审批日期"_s, u"同意"_s};
+    const int widths[] = {500, 4200, 1100, 4500, 2200, 700};
+    for (int c = 0; c < titles.size(); ++c) {
+        MSFlexGrid1->setTextMatrix(0, c, titles[c]);
+        MSFlexGrid1->setColWidth(c, widths[c]);
+        MSFlexGrid1->setColAlignment(c, platform::gridAlign::centreCentre);
+    }
+    layout->addWidget(MSFlexGrid1);
+}
+
+void AllocationTrailPanel::show(AllocationService& service, const QString& claimId)
+{
+    MSFlexGrid1->setRows(1);
+    if (claimId.isEmpty())
+        return;
+    const int h0 = MSFlexGrid1->rowHeight(0);
+    for (const TrailStep& t : service.trail(claimId.toLongLong())) {
+        const int r = MSFlexGrid1->rows();
+        MSFlexGrid1->setRows(r + 1);
+        const QStringList cells{QString::number(r), t.department, t.approver, t.opinion,
+                                allocationDateText(t.answeredAt), t.mark};
+        for (int c = 0; c < cells.size(); ++c)
+            MSFlexGrid1->setTextMatrix(r, c, cells[c]);
+        // Long department names and opinions take several title-row heights.
+        int lines = 1;
+        for (int c : {1, 3}) {
+            const int width = qMax(1, MSFlexGrid1->colWidth(c));
+            lines = qMax(lines, (MSFlexGrid1->textWidth(cells[c]) + 90 + width - 1) / width);
+        }
+        MSFlexGrid1->setRowHeight(r, h0 * lines);
+    }
+}
+
+} // namespace claims

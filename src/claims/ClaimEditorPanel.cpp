@@ -1,0 +1,432 @@
+#include "claims/ClaimEditorPanel.h"
+
+#include "claims/ClaimLinesPanel.h"
+#include "claims/ClaimPaymentPanel.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace claims {
+
+namespace {
+
+const QString claimDateForm = QStringLiteral("yyyy/MM/dd");
+
+struct EditorPopupNames {
+    QString panel, title, titleText, close, closeText;
+};
+
+// A panel of the editor shown by its opener and hidden by its own button:
+// its title above its content, hidden at first.
+QFrame* editorPopup(QFrame* editor, QPushButton* opener, const EditorPopupNames& names, QWidget* content)
+{
+    auto* panel = new QFrame(editor);
+    panel->setObjectName(names.panel);
+    auto* layout = new QVBoxLayout(panel);
+    auto* title = new QLabel(names.titleText, panel);
+    title->setObjectName(names.title);
+    auto* close = platform::named(new QPushButton(names.closeText, panel), names.close);
+    QObject::connect(close, &QPushButton::clicked, panel, &QWidget::hide);
+    QObject::connect(opener, &QPushButton::clicked, panel, [panel] {
+        panel->show();
+        panel->raise();
+    });
+    layout->addWidget(title);
+    layout->addWidget(content);
+    layout->addWidget(close);
+    panel->hide();
+    static_cast<QVBoxLayout*>(editor->layout())->addWidget(panel);
+    return panel;
+}
+
+} // namespace
+
+ClaimEditorPanel::ClaimEditorPanel(shell::Session& session, ClaimService& service, QWidget* parent)
+    : QFrame(parent), session_(session), service_(service)
+{
+    setObjectName(u"Picture1"_s);
+    auto* v = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    auto* title = new QLabel(u"报销单"_s, this);
+    title->setObjectName(u"Label1(7)"_s);
+    cmdSave_ = platform::named(new QPushButton(u"保存"_s, this), u"cmdSave"_s);
+    cmdSubmit_ = platform::named(new QPushButton(u"提交审批"_s, this), u"Label1(33)"_s);
+    cmdVoid_ = platform::named(new QPushButton(u"作废"_s, this), u"Label1(34)"_s);
+    cmdRefill_ = platform::named(new QPushButton(u"重新填报"_s, this), u"cmdRefill"_s);
+    cmdPayState_ = platform::named(new QPushButton(u"支付情况"_s, this), u"Label1(38)"_s);
+    cmdSteps_ = platform::named(new QPushButton(u"审批情况"_s, this), u"Label1(39)"_s);
+    auto* print = platform::named(new QPushButton(u"凭证打印"_s, this), u"cmdPrint"_s);
+    auto* back = platform::named(new QPushButton(u"返回"_s, this), u"cmdBack"_s);
+    connect(cmdSave_, &QPushButton::clicked, this, &ClaimEditorPanel::saveRequested);
+    connect(cmdSubmit_, &QPushButton::clicked, this, &ClaimEditorPanel::submitRequested);
+    connect(cmdVoid_, &QPushButton::clicked, this, &ClaimEditorPanel::voidRequested);
+    connect(cmdRefill_, &QPushButton::clicked, this, &ClaimEditorPanel::refillRequested);
+    connect(print, &QPushButton::clicked, this, &ClaimEditorPanel::printRequested);
+    connect(back, &QPushButton::clicked, this, &ClaimEditorPanel::backRequested);
+    bar->addWidget(title);
+    for (QPushButton* b : {cmdSave_, cmdSubmit_, cmdVoid_, cmdRefill_, cmdPayState_, cmdSteps_, print, back})
+        bar->addWidget(b);
+    notOwn_ = new QLabel(this);
+    notOwn_->setObjectName(u"lblNotOwn"_s);
+    bar->addWidget(notOwn_);
+    bar->addStretch();
+    v->addLayout(bar);
+    buildFields();
+    lines_ = new ClaimLinesPanel(session_, service_, [this] { return linesContext(); }, this);
+    static_cast<QVBoxLayout*>(layout())->addWidget(lines_, 1);
+    buildPanels();
+    budget_->setChecked(true);
+    cash_->setChecked(true);
+    cmdRefill_->hide();
+    cmdPayState_->hide();
+    cmdSteps_->hide();
+    try {
+        categories_ = service_.categories();
+        for (int i = 0; i < categories_.size(); ++i)
+            if (!categories_.at(i).ended)
+                category_->addItem(categories_.at(i).name, i);
+        category_->addItem(u"结账退款"_s, -1);
+        category_->setCurrentIndex(-1);
+        for (const Claimant& c : service_.claimants())
+            claimant_->addItem(c.staffNo + u" "_s + c.name, c.staffNo);
+    } catch (const platform::AppError& e) {
+        fail(e);
+    }
+}
+
+void ClaimEditorPanel::fail(const platform::AppError& e)
+{
+    platform::showError(session_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
+}
+
+void ClaimEditorPanel::buildFields()
+{
+    auto* v = static_cast<QVBoxLayout*>(layout());
+    number_ = platform::namedControl<QLineEdit>(this, u"Text5(0)"_s);
+    number_->setReadOnly(true);
+    category_ = new QComboBox(this);
+    category_->setObjectName(u"Text5(1)"_s);
+    connect(category_, &QComboBox::activated, this, &ClaimEditorPanel::chooseCategory);
+    date_ = platform::namedControl<QLineEdit>(this, u"Text5(2)"_s);
+    date_->setReadOnly(true);
+    payment_ = platform::namedControl<QLineEdit>(this, u"Text5(3)"_s);
+    payment_->setReadOnly(true);
+    claimant_ = new QComboBox(this);
+    claimant_->setObjectName(u"Text5(4)"_s);
+    claimant_->setEditable(true);
+    connect(claimant_, &QComboBox::activated, this, [this](int i) {
+        payments_->loadCard(claimant_->itemData(i).toString(), claimant_->itemText(i));
+        claimant_->setEditText(claimant_->itemText(i).section(u' ', 1));
+    });
+    MonthView1_ = new QCalendarWidget(this);
+    MonthView1_->setObjectName(u"MonthView1"_s);
+    MonthView1_->hide();
+    connect(MonthView1_, &QCalendarWidget::clicked, this, [this](QDate d) { pickDate(d); });
+    budget_ = new QRadioButton(u"预算"_s, this);
+    budget_->setObjectName(u"Option2(0)"_s);
+    nonBudget_ = new QRadioButton(u"非预算"_s, this);
+    nonBudget_->setObjectName(u"Option2(1)"_s);
+    connect(budget_, &QRadioButton::clicked, this, &ClaimEditorPanel::switchClaimType);
+    connect(nonBudget_, &QRadioButton::clicked, this, &ClaimEditorPanel::switchClaimType);
+    cash_ = new QRadioButton(u"现金"_s, this);
+    cash_->setObjectName(u"Option3(0)"_s);
+    bank_ = new QRadioButton(u"银行-网上银行"_s, this);
+    bank_->setObjectName(u"Option3(1)"_s);
+    auto* kindBox = new QFrame(this);
+    kindBox->setObjectName(u"Picture10"_s);
+    auto* kind = new QHBoxLayout(kindBox);
+    kind->addWidget(budget_);
+    kind->addWidget(nonBudget_);
+    auto* payBox = new QFrame(this);
+    payBox->setObjectName(u"Picture3"_s);
+    auto* pay = new QHBoxLayout(payBox);
+    pay->addWidget(cash_);
+    pay->addWidget(bank_);
+    for (int k : {0, 1, 2, 4})   // Command10(3), the subject button, belongs to the lines
+        fieldButtons_ << platform::named(new QPushButton(u"…"_s, this), u"Command10(%1)"_s.arg(k));
+    connect(fieldButtons_[0], &QPushButton::clicked, this, [this] { category_->showPopup(); });
+    connect(fieldButtons_[1], &QPushButton::clicked, this, [this] {
+        MonthView1_->setVisible(MonthView1_->isHidden());
+        MonthView1_->raise();
+    });
+    connect(fieldButtons_[2], &QPushButton::clicked, this, [this] { payments_->toggle(cash_->isChecked()); });
+    connect(fieldButtons_[3], &QPushButton::clicked, this, [this] { claimant_->showPopup(); });
+    auto* fields = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{number_, category_, fieldButtons_[0], date_, fieldButtons_[1],
+                                                      claimant_, fieldButtons_[3], kindBox, payBox})
+        fields->addWidget(w);
+    v->addLayout(fields);
+    auto* money = new QHBoxLayout;
+    money->addWidget(new QLabel(u"付款信息"_s, this));
+    money->addWidget(payment_, 1);
+    money->addWidget(fieldButtons_[2]);
+    v->addLayout(money);
+    v->addWidget(MonthView1_);
+}
+
+void ClaimEditorPanel::buildPanels()
+{
+    auto* v = static_cast<QVBoxLayout*>(layout());
+    payments_ = new ClaimPaymentPanel(session_, service_, this);
+    connect(payments_, &ClaimPaymentPanel::detailsComposed, payment_, &QLineEdit::setText);
+    connect(payments_, &ClaimPaymentPanel::cardApplyRequested, this, &ClaimEditorPanel::applyCard);
+    v->addWidget(payments_);
+
+    // The payment state of a listed claim, and its approval steps.
+    Text13_ = new QPlainTextEdit;
+    Text13_->setObjectName(u"Text13"_s);
+    Text13_->setReadOnly(true);
+    Picture9_ = editorPopup(this, cmdPayState_, {u"Picture9"_s, u"Label1(18)"_s, u"支付情况"_s, u"Label1(50)"_s, u"关闭"_s},
+                            Text13_);
+    MSFlexGrid2_ = new platform::FlexGrid;
+    MSFlexGrid2_->setObjectName(u"MSFlexGrid2"_s);
+    const QStringList stepHeads{u"序"_s, u"部门"_s, u"审批人"_s, u"审批意见"_s, u"审批日期"_s, u"同意"_s};
+    MSFlexGrid2_->setCols(int(stepHeads.size()));
+    for (int c = 0; c < stepHeads.size(); ++c) {
+        MSFlexGrid2_->setTextMatrix(0, c, stepHeads[c]);
+        MSFlexGrid2_->setFixedAlignment(c, platform::gridAlign::centreCentre);
+    }
+    Picture7_ = editorPopup(this, cmdSteps_, {u"Picture7"_s, u"Label1(46)"_s, u"审批情况"_s, u"Label1(49)"_s, u"返回"_s},
+                            MSFlexGrid2_);
+}
+
+// ---------------------------------------------------------------- state
+
+bool ClaimEditorPanel::linesEditable() const
+{
+    return mode_ == claimModes::fresh || mode_ == claimModes::refill || mode_ == claimModes::stored;
+}
+
+bool ClaimEditorPanel::editable() const
+{
+    const bool own = writer_.isEmpty() || writer_ == session_.user.CurrentUserCode;
+    return own && linesEditable();
+}
+
+void ClaimEditorPanel::applyEditable()
+{
+    const bool on = editable();
+    for (QWidget* w : std::initializer_list<QWidget*>{category_, claimant_, budget_, nonBudget_, cash_, bank_, cmdSave_})
+        w->setEnabled(on);
+    payments_->setEditable(on);
+    for (QPushButton* b : std::as_const(fieldButtons_))
+        b->setEnabled(on);
+    const bool stored = on && mode_ == claimModes::stored;
+    cmdSubmit_->setEnabled(stored);
+    cmdVoid_->setEnabled(stored);
+    const bool own = writer_ == session_.user.CurrentUserCode;
+    cmdRefill_->setVisible(own && (mode_ == statusName(ClaimStatus::NotApproved)
+                                   || mode_ == statusName(ClaimStatus::CashierRefused)));
+    notOwn_->setText(own || writer_.isEmpty() ? QString() : u"非本人报销单  "_s + writer_);
+    lines_->setEditable(on);
+}
+
+void ClaimEditorPanel::closePanels()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Picture7_, Picture9_, MonthView1_})
+        w->hide();
+    payments_->hidePanels();
+    lines_->hideTools();
+}
+
+// ---------------------------------------------------------------- claims
+
+void ClaimEditorPanel::resetNew()
+{
+    mode_ = claimModes::fresh;
+    claimId_ = 0;
+    writer_.clear();
+    chosenCategory_.clear();
+    closePanels();
+    MonthView1_->setSelectedDate(session_.clock().today());
+    number_->setText(u"【保存时自动生成】"_s);
+    category_->setCurrentIndex(-1);
+    date_->setText(session_.clock().today().toString(claimDateForm));
+    claimant_->setEditText(session_.user.CurrentUserName);
+    payment_->clear();
+    payments_->reset();
+    Text13_->clear();
+    MSFlexGrid2_->setRows(1);
+    cmdPayState_->hide();
+    cmdSteps_->hide();
+    lines_->startEmpty();
+    applyEditable();
+}
+
+void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
+{
+    mode_ = mode;
+    claimId_ = c.id;
+    writer_ = c.writer;
+    closePanels();
+    number_->setText(c.number);
+    category_->setCurrentIndex(category_->findText(c.category));
+    chosenCategory_ = c.category;
+    date_->setText(c.date.toString(claimDateForm));
+    (c.type == u"预算"_s ? budget_ : nonBudget_)->setChecked(true);
+    (c.payment == u"现金"_s ? cash_ : bank_)->setChecked(true);
+    ClaimDetails d;
+    try {
+        d = service_.details(c.id);
+    } catch (const platform::AppError& e) {
+        fail(e);
+    }
+    claimant_->setEditText(d.claimant);
+    payments_->showClaim(d);
+    payment_->setText(c.payment == u"现金"_s ? cashDetailsText(d.cardBank, d.cardNo)
+                                             : transferDetailsText(d.payeeUnit, d.payeeBank, d.payeeAccount));
+    fillPaymentState(d);
+    fillApprovalSteps(c.id);
+    const bool submitted = mode != claimModes::stored;
+    cmdSteps_->setVisible(submitted);
+    cmdPayState_->setVisible(submitted);
+    lines_->reload(c.id);
+    applyEditable();
+}
+
+void ClaimEditorPanel::fillPaymentState(const ClaimDetails& d)
+{
+    QStringList text;
+    if (d.paidAt.isValid())
+        text << u"已支付，支付日期："_s + d.paidAt.toString(claimDateForm) << u"报销支付单编号："_s + d.paymentOrderNo;
+    else if (mode_ == statusName(ClaimStatus::InApproval))
+        text << u"审批尚未结束"_s;
+    else if (mode_ == statusName(ClaimStatus::NotApproved))
+        text << u"审批未通过"_s;
+    else
+        text << u"尚未支付"_s;
+    if (d.cashierReturnedAt.isValid())
+        text << u"出纳退回日期："_s + d.cashierReturnedAt.toString(claimDateForm)
+             << u"出纳退回原因："_s + d.cashierReason;
+    Text13_->setPlainText(text.join(u'\n'));
+}
+
+void ClaimEditorPanel::fillApprovalSteps(qint64 claimId)
+{
+    MSFlexGrid2_->setRows(1);
+    try {
+        int r = 1;
+        for (const ClaimApprovalStep& s : service_.approvalSteps(claimId)) {
+            MSFlexGrid2_->setRows(r + 1);
+            const QString agreed = !s.decidedAt.isValid() ? QString() : s.agreed ? u"同意"_s : u"不同意"_s;
+            const QStringList cells{QString::number(r), s.department, s.approver, s.opinion,
+                                    s.decidedAt.toString(u"yyyy/MM/dd HH:mm"_s), agreed};
+            for (int c = 0; c < cells.size(); ++c)
+                MSFlexGrid2_->setTextMatrix(r, c, cells[c]);
+            ++r;
+        }
+    } catch (const platform::AppError& e) {
+        fail(e);
+    }
+}
+
+void ClaimEditorPanel::markSaved(const SavedClaim& saved)
+{
+    claimId_ = saved.id;
+    writer_ = session_.user.CurrentUserCode;
+    number_->setText(saved.number);
+    mode_ = claimModes::stored;
+    lines_->reload(saved.id);
+    applyEditable();
+}
+
+void ClaimEditorPanel::prepareRefill()
+{
+    mode_ = claimModes::refill;
+    lines_->keepAsRefill();
+    claimId_ = 0;
+    date_->setText(session_.clock().today().toString(claimDateForm));
+    applyEditable();
+}
+
+ClaimDraft ClaimEditorPanel::draft() const
+{
+    ClaimDraft d;
+    d.kind = mode_ == claimModes::fresh    ? DraftKind::New
+             : mode_ == claimModes::refill ? DraftKind::Refill
+                                           : DraftKind::Stored;
+    d.id = claimId_;
+    d.category = category_->currentText();
+    d.categoryChosen = category_->currentIndex() >= 0;
+    const int element = category_->currentData().toInt();
+    if (d.categoryChosen && element >= 0 && element < categories_.size())
+        d.taxSubject = categories_.at(element).taxSubject;
+    d.date = QDate::fromString(date_->text(), claimDateForm);
+    d.claimant = claimant_->currentText();
+    d.budget = budget_->isChecked();
+    d.cash = cash_->isChecked();
+    d.cardNo = payments_->cardNo();
+    d.cardBank = payments_->cardBank();
+    d.payeeUnit = payments_->payeeUnit();
+    d.payeeBank = payments_->payeeBank();
+    d.payeeAccount = payments_->payeeAccount();
+    d.lines = lines_->drafts();
+    return d;
+}
+
+ClaimLinesContext ClaimEditorPanel::linesContext() const
+{
+    ClaimLinesContext c;
+    c.editable = editable();
+    c.documentsEditable = c.editable && mode_ == claimModes::stored;
+    c.claimId = claimId_;
+    c.category = category_->currentIndex() >= 0 ? category_->currentText() : QString();
+    c.date = QDate::fromString(date_->text(), claimDateForm);
+    c.budget = budget_->isChecked();
+    return c;
+}
+
+// ---------------------------------------------------------------- fields
+
+void ClaimEditorPanel::chooseCategory(int index)
+{
+    const QString picked = category_->itemText(index);
+    if (!chosenCategory_.isEmpty() && chosenCategory_ != picked) {
+        lines_->clearSubjects();
+        session_.messages().plain(this, u"请重新确定报销明细科目"_s);
+    }
+    chosenCategory_ = picked;
+}
+
+void ClaimEditorPanel::switchClaimType()
+{
+    if (chosenCategory_.isEmpty())
+        return;
+    lines_->clearSubjects();
+    session_.messages().plain(this, u"请重新确定报销明细科目"_s);
+}
+
+bool ClaimEditorPanel::pickDate(const QDate& date)
+{
+    const QString refusal = ClaimService::claimDateRefusal(date, session_.clock().today());
+    if (!refusal.isEmpty()) {
+        session_.messages().plain(this, refusal);
+        return false;
+    }
+    date_->setText(date.toString(claimDateForm));
+    MonthView1_->hide();
+    return true;
+}
+
+void ClaimEditorPanel::applyCard()
+{
+    payments_->applyCard(claimant_->currentText() == session_.user.CurrentUserName);
+}
+
+} // namespace claims

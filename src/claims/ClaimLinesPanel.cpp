@@ -1,0 +1,416 @@
+#include "claims/ClaimLinesPanel.h"
+
+#include "claims/BudgetBalanceService.h"
+#include "claims/ClaimAttachmentHandOver.h"
+#include "claims/frm报销财务科目浏览.h"
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/ChineseAmount.h"
+#include "shell/Session.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using platform::Money;
+
+namespace claims {
+
+namespace {
+
+constexpr int claimLinesKeyCol = 8;      // the hidden line key of MSFlexGrid5
+constexpr int claimLinesMaxRows = 8;     // the header and seven lines
+
+// The leading number of a text as a plain number: "12.50" reads 12.5, a
+// text without one 0.
+QString plainNumber(const QString& text)
+{
+    static const QRegularExpression leading(u"^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"_s);
+    const QRegularExpressionMatch m = leading.match(text);
+    return m.hasMatch() ? QString::number(m.captured(0).trimmed().toDouble(), 'g', 15) : u"0"_s;
+}
+
+QPixmap claimDocumentsIcon(const QWidget* w)
+{
+    return w->style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16);
+}
+
+QPixmap claimBalanceIcon(const QWidget* w)
+{
+    return w->style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(16, 16);
+}
+
+} // namespace
+
+ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
+                                 std::function<ClaimLinesContext()> context, QWidget* parent)
+    : QWidget(parent), session_(session), service_(service), context_(std::move(context))
+{
+    setObjectName(u"ClaimLinesPanel"_s);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    MSFlexGrid5_ = new platform::FlexGrid(this);
+    MSFlexGrid5_->setObjectName(u"MSFlexGrid5"_s);
+    MSFlexGrid5_->setCols(claimLinesKeyCol + 1);
+    const QStringList heads{u"序"_s, u"摘要"_s, u"科目代码"_s, u"科目名称"_s, u"金额"_s, u"税额"_s, u"附件"_s,
+                            u"余额"_s, QString()};
+    using namespace platform::gridAlign;
+    const QList<int> aligns{centreCentre, leftCentre, leftCentre, leftCentre, rightCentre, rightCentre,
+                            centreCentre, centreCentre, leftCentre};
+    for (int c = 0; c < heads.size(); ++c) {
+        MSFlexGrid5_->setTextMatrix(0, c, heads[c]);
+        MSFlexGrid5_->setColAlignment(c, aligns[c]);
+        MSFlexGrid5_->setFixedAlignment(c, centreCentre);
+    }
+    MSFlexGrid5_->setColWidth(claimLinesKeyCol, 0);
+    connect(MSFlexGrid5_, &platform::FlexGrid::clicked, this, [this] { click(); });
+    v->addWidget(MSFlexGrid5_, 1);
+    Text1_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text1"_s);
+    connect(Text1_, &QLineEdit::textChanged, this, &ClaimLinesPanel::editSummary);
+    connect(Text1_, &QLineEdit::returnPressed, this, &ClaimLinesPanel::summaryEnter);
+    Text2_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text2"_s);
+    Text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*\\.?\\d*"_s), Text2_));
+    connect(Text2_, &QLineEdit::textChanged, this, &ClaimLinesPanel::editAmount);
+    connect(Text2_, &QLineEdit::returnPressed, this, &ClaimLinesPanel::amountEnter);
+    Command10_3_ = platform::named(new QPushButton(u"科目"_s, MSFlexGrid5_->viewport()), u"Command10(3)"_s);
+    connect(Command10_3_, &QPushButton::clicked, this, &ClaimLinesPanel::pickSubject);
+    hideTools();
+
+    auto* lineBar = new QHBoxLayout;
+    Picture4_ = platform::named(new QPushButton(u"删除"_s, this), u"Picture4"_s);
+    connect(Picture4_, &QPushButton::clicked, this, &ClaimLinesPanel::deleteLine);
+    total_ = platform::named(new QLabel(u"￥0.00"_s, this), u"Label1(54)"_s);
+    taxTotal_ = platform::named(new QLabel(u"￥0.00"_s, this), u"Label1(13)"_s);
+    capitals_ = platform::named(new QLabel(u"总计：人民币（零圆）"_s, this), u"Label1(53)"_s);
+    lineBar->addWidget(Picture4_);
+    lineBar->addStretch();
+    lineBar->addWidget(capitals_);
+    lineBar->addWidget(total_);
+    lineBar->addWidget(taxTotal_);
+    v->addLayout(lineBar);
+
+    // The budget balance of a line's subject.
+    Frame2_ = platform::named(new QFrame(this), u"Frame2"_s);
+    auto* frame = new QHBoxLayout(Frame2_);
+    frame->addWidget(new QLabel(u"对应科目预算金额"_s, Frame2_));
+    frame->addWidget(platform::named(new QLabel(u"当前余额"_s, Frame2_), u"Label1(43)"_s));
+    txtMoney_ = platform::namedControl<QLineEdit>(Frame2_, u"txtMoney"_s);
+    txtMoney_->setReadOnly(true);
+    frame->addWidget(txtMoney_);
+    auto* closeBalance = platform::named(new QPushButton(u"×"_s, Frame2_), u"Label1(42)"_s);
+    connect(closeBalance, &QPushButton::clicked, Frame2_, &QWidget::hide);
+    frame->addWidget(closeBalance);
+    Frame2_->hide();
+    v->addWidget(Frame2_);
+}
+
+void ClaimLinesPanel::fail(const platform::AppError& e)
+{
+    platform::showError(session_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
+}
+
+void ClaimLinesPanel::hideTools()
+{
+    Text1_->hide();
+    Text2_->hide();
+    Command10_3_->hide();
+}
+
+void ClaimLinesPanel::setEditable(bool on)
+{
+    Picture4_->setEnabled(on);
+    if (!on)
+        hideTools();
+}
+
+void ClaimLinesPanel::startEmpty()
+{
+    refillSources_.clear();
+    hideTools();
+    Frame2_->hide();
+    MSFlexGrid5_->setRows(1);
+    addEntryRow();
+    updateTotals();
+}
+
+void ClaimLinesPanel::reload(qint64 claimId)
+{
+    refillSources_.clear();
+    MSFlexGrid5_->setRedraw(false);
+    MSFlexGrid5_->setRows(1);
+    Frame2_->hide();
+    hideTools();
+    const QPixmap documents = claimDocumentsIcon(this);
+    const QPixmap balance = claimBalanceIcon(this);
+    try {
+        int r = 1;
+        for (const ClaimLine& l : service_.lines(claimId)) {
+            MSFlexGrid5_->setRows(r + 1);
+            const QStringList cells{QString::number(r), l.summary, l.subject, l.subjectName, l.amount.toText(),
+                                    Money::fromText(l.tax).toText(), QString(), QString(), QString::number(l.id)};
+            for (int c = 0; c < cells.size(); ++c)
+                MSFlexGrid5_->setTextMatrix(r, c, cells[c]);
+            MSFlexGrid5_->setCellPicture(r, 6, documents);
+            MSFlexGrid5_->setCellPicture(r, 7, balance);
+            ++r;
+        }
+    } catch (const platform::AppError& e) {
+        fail(e);
+    }
+    if (context_().editable && MSFlexGrid5_->rows() < claimLinesMaxRows)
+        addEntryRow();
+    MSFlexGrid5_->setRedraw(true);
+    updateTotals();
+}
+
+void ClaimLinesPanel::keepAsRefill()
+{
+    refillSources_.clear();
+    for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
+        refillSources_ << MSFlexGrid5_->textMatrix(r, claimLinesKeyCol).toLongLong();
+        MSFlexGrid5_->setTextMatrix(r, claimLinesKeyCol, QString());
+    }
+}
+
+void ClaimLinesPanel::clearSubjects()
+{
+    for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
+        MSFlexGrid5_->setTextMatrix(r, 2, QString());
+        MSFlexGrid5_->setTextMatrix(r, 3, QString());
+    }
+}
+
+QList<ClaimLineDraft> ClaimLinesPanel::drafts() const
+{
+    QList<ClaimLineDraft> lines;
+    for (int r = 1; r < MSFlexGrid5_->rows(); ++r)
+        lines << ClaimLineDraft{MSFlexGrid5_->textMatrix(r, claimLinesKeyCol).toLongLong(),
+                                r - 1 < refillSources_.size() ? refillSources_.at(r - 1) : 0,
+                                MSFlexGrid5_->textMatrix(r, 1), MSFlexGrid5_->textMatrix(r, 2),
+                                MSFlexGrid5_->textMatrix(r, 4), MSFlexGrid5_->textMatrix(r, 5)};
+    return lines;
+}
+
+void ClaimLinesPanel::addEntryRow()
+{
+    const int r = MSFlexGrid5_->rows();
+    MSFlexGrid5_->setRows(r + 1);
+    MSFlexGrid5_->setTextMatrix(r, 0, QString::number(r));
+}
+
+// A text typed into the last row adds an empty row below it, up to seven lines.
+void ClaimLinesPanel::growAfterEdit(int row, const QString& text)
+{
+    if (row == MSFlexGrid5_->rows() - 1 && !text.isEmpty() && row < claimLinesMaxRows - 1)
+        addEntryRow();
+}
+
+void ClaimLinesPanel::updateTotals()
+{
+    Money sum;
+    Money tax;
+    for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
+        sum += Money::fromText(MSFlexGrid5_->textMatrix(r, 4));
+        tax += Money::fromText(MSFlexGrid5_->textMatrix(r, 5));
+    }
+    total_->setText(u"￥"_s + sum.toText());
+    taxTotal_->setText(u"￥"_s + tax.toText());
+    capitals_->setText(u"总计：人民币（"_s + shell::AmountTextToChineseCapitals(sum.toText()) + u"）"_s);
+}
+
+void ClaimLinesPanel::placeOver(QWidget* tool, int row, int col)
+{
+    const QRect cell = MSFlexGrid5_->visualRect(MSFlexGrid5_->model()->index(row, col));
+    tool->setGeometry(cell);
+    tool->show();
+    tool->raise();
+}
+
+void ClaimLinesPanel::click()
+{
+    const int row = MSFlexGrid5_->row();
+    const int col = MSFlexGrid5_->col();
+    hideTools();
+    if (row < 1)
+        return;
+    const qint64 line = MSFlexGrid5_->textMatrix(row, claimLinesKeyCol).toLongLong();
+    const ClaimLinesContext at = context_();
+    const bool editing = at.editable;
+    if (col == 6) {
+        if (line == 0) {
+            session_.messages().plain(this, u"请先保存报销单"_s);
+            return;
+        }
+        ClaimAttachmentHandOver h;
+        h.mode = at.documentsEditable ? AttachmentMode::Editable : AttachmentMode::ReadOnly;
+        h.lineId = line;
+        h.claimId = at.claimId;
+        openClaimAttachments(session_, this, h, true);
+        reload(at.claimId);
+        return;
+    }
+    if (col == 7) {
+        showBalance(row);
+        return;
+    }
+    if (!editing)
+        return;
+    placing_ = true;
+    if (col == 1) {
+        Text1_->setText(MSFlexGrid5_->textMatrix(row, 1));
+        placeOver(Text1_, row, 1);
+        Text1_->selectAll();
+        Text1_->setFocus();
+    } else if (col == 2 || col == 3) {
+        MSFlexGrid5_->setCol(3);
+        const QRect cell = MSFlexGrid5_->visualRect(MSFlexGrid5_->model()->index(row, 3));
+        QPushButton* subject = Command10_3_;
+        subject->setGeometry(cell.right() - cell.height() * 2, cell.top(), cell.height() * 2, cell.height());
+        subject->show();
+        subject->raise();
+    } else if (col == 4 || col == 5) {
+        const QString text = MSFlexGrid5_->textMatrix(row, col);
+        placing_ = false;   // filling the tax editor rewrites the cell in its plain form
+        Text2_->setText(col == 5 ? plainNumber(text) : text);
+        placeOver(Text2_, row, col);
+        Text2_->selectAll();
+        Text2_->setFocus();
+    }
+    placing_ = false;
+}
+
+void ClaimLinesPanel::editSummary(const QString& text)
+{
+    if (placing_ || Text1_->isHidden())
+        return;
+    const int row = MSFlexGrid5_->row();
+    MSFlexGrid5_->setTextMatrix(row, 1, text);
+    growAfterEdit(row, text);
+}
+
+void ClaimLinesPanel::editAmount(const QString& text)
+{
+    const int row = MSFlexGrid5_->row();
+    const int col = MSFlexGrid5_->col();
+    if (placing_ || row < 1 || (col != 4 && col != 5))
+        return;
+    MSFlexGrid5_->setTextMatrix(row, col, text);
+    growAfterEdit(row, text);
+    updateTotals();
+}
+
+void ClaimLinesPanel::summaryEnter()
+{
+    MSFlexGrid5_->setCol(3);
+    click();
+}
+
+void ClaimLinesPanel::amountEnter()
+{
+    if (MSFlexGrid5_->col() == 4) {
+        MSFlexGrid5_->setCol(5);
+        click();
+        return;
+    }
+    Text2_->hide();
+}
+
+void ClaimLinesPanel::pickSubject()
+{
+    const int row = MSFlexGrid5_->row();
+    const ClaimLinesContext at = context_();
+    if (!at.editable || row < 1)
+        return;
+    if (at.category.isEmpty()) {
+        session_.messages().plain(this, claimTexts::categoryRequired);
+        return;
+    }
+    auto* picker = dynamic_cast<frm报销财务科目浏览*>(session_.windows().instance(u"frm报销财务科目浏览"_s, this));
+    if (!picker)
+        return;
+    SubjectPickerHandOver h;
+    h.deptCode = session_.user.CurrentDeptCode;
+    h.year = QString::number(at.date.year());
+    h.budget = at.budget;
+    h.category = at.category;
+    h.currentCode = MSFlexGrid5_->textMatrix(row, 2);
+    h.choose = [this](const QString& code, const QString& name) { setSubject(code, name); };
+    // Whatever the picker did, the line shows its balance icon when it closes.
+    h.closed = [this, row] {
+        if (row < MSFlexGrid5_->rows())
+            MSFlexGrid5_->setCellPicture(row, 7, claimBalanceIcon(this));
+        MSFlexGrid5_->setCol(3);
+    };
+    picker->setHandOver(h);
+    picker->setWindowFlag(Qt::Dialog);
+    picker->setWindowModality(Qt::ApplicationModal);
+    picker->show();
+}
+
+void ClaimLinesPanel::setSubject(const QString& code, const QString& name)
+{
+    const int row = MSFlexGrid5_->row();
+    if (!context_().editable || row < 1)
+        return;
+    MSFlexGrid5_->setTextMatrix(row, 2, code);
+    MSFlexGrid5_->setTextMatrix(row, 3, name);
+    growAfterEdit(row, code);
+}
+
+void ClaimLinesPanel::showBalance(int row)
+{
+    const QString subject = MSFlexGrid5_->textMatrix(row, 2);
+    if (subject.isEmpty()) {
+        session_.messages().info(this, u"没有可以查看的科目代码,请重新输入!"_s);
+        return;
+    }
+    try {
+        BudgetBalanceService budget(session_.db());
+        const QDate d = context_().date;
+        const QString dept = session_.user.CurrentDeptCode;
+        const QString plan = budget.planFor(dept, d.year(), subject);
+        txtMoney_->setText(u" "_s + budget.balanceText(plan, subject, d.year(), d.month(), dept) + u" 元"_s);
+        Frame2_->show();
+        Frame2_->raise();
+    } catch (const platform::AppError& e) {
+        fail(e);
+    }
+}
+
+void ClaimLinesPanel::deleteLine()
+{
+    const int row = MSFlexGrid5_->row();
+    if (!context_().editable || row < 1 || MSFlexGrid5_->rows() <= 2)
+        return;
+    if (session_.messages().show(this, {u"确认要删除"_s + MSFlexGrid5_->textMatrix(row, 1) + u"这个报销内容"_s,
+                                        platform::Icon::None, platform::Buttons::YesNo, {}})
+        == platform::Answer::No)
+        return;
+    const qint64 line = MSFlexGrid5_->textMatrix(row, claimLinesKeyCol).toLongLong();
+    try {
+        if (line != 0 && !service_.deleteLine(line))
+            return;
+    } catch (const platform::AppError& e) {
+        fail(e);
+        return;
+    }
+    MSFlexGrid5_->removeItem(row);
+    hideTools();
+    if (row - 1 < refillSources_.size())
+        refillSources_.removeAt(row - 1);
+    for (int r = 1; r < MSFlexGrid5_->rows(); ++r)
+        MSFlexGrid5_->setTextMatrix(r, 0, QString::number(r));
+    updateTotals();
+}
+
+} // namespace claims

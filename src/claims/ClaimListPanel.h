@@ -1,0 +1,84 @@
+#pragma once
+
+#include "claims/ClaimService.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QFrame;
+class QPushButton;
+
+namespace platform {
+class FlexGrid;
+}
+
+namespace shell {
+class Session;
+}
+
+namespace claims {
+
+// The claim desk's list side: the status tabs with their counts (Picture11(1))
+// and the list panel (Picture8) with the claim grid MSFlexGrid1 and its
+// paging. Refreshing reads the database; laying out and paging read only the
+// lists held in memory.
+class ClaimListPanel : public QWidget {
+    Q_OBJECT
+public:
+    ClaimListPanel(shell::Session& session, ClaimService& service, QWidget* parent);
+
+    // The six refreshes in tab order; false after a failure (shown), with the
+    // lists read before it kept.
+    bool refreshAll();
+    // Lays the grid out for a status and shows its first page.
+    void showList(ClaimStatus status);
+    // Lays the grid out for a status and shows the page holding the claim,
+    // its row current and highlighted; the first page when it is not listed.
+    void showClaim(ClaimStatus status, qint64 claimId);
+    void turnPage(int index);          // 0 first, 1 previous, 2 next, 3 last
+
+    ClaimStatus shown() const { return shown_; }
+    int page() const { return page_; }
+    int pageCount() const { return pages_; }
+    // Claims a page holds: the grid's rows that fit, less the header row.
+    int pageSize() const { return rowsShown_ - 1; }
+    const QList<ClaimSummary>& list(ClaimStatus status) const;
+    const ClaimSummary* find(ClaimStatus status, qint64 claimId) const;
+    platform::FlexGrid* grid() const { return MSFlexGrid1_; }
+    // The claim key of a grid row; 0 for the header or a blank row.
+    qint64 rowClaim(int row) const;
+    const ClaimSummary* summaryOfRow(int row) const;
+    // Highlights columns 0 to lastCol of a row and makes it current.
+    void selectRow(int row, int lastCol);
+
+signals:
+    void newClaimRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillPage(int page);
+    void fitColumns();
+    void setPageLabel(const QString& unit);
+
+    shell::Session& session_;
+    ClaimService& service_;
+    QHash<int, QList<ClaimSummary>> lists_;   // by ClaimStatus
+    ClaimStatus shown_ = ClaimStatus::New;
+    bool laidOut_ = false;
+    int page_ = 0;
+    int pages_ = 0;
+    int rowsShown_ = 15;                      // the grid's Tag: rows that fit, header included
+    QList<int> widths_;                       // twips of each column of the layout on show
+    QFrame* Picture11_ = nullptr;
+    QFrame* Picture8_ = nullptr;
+    QList<QLabel*> counts_;
+    QLabel* title_ = nullptr;                 // Label1(0)
+    QLabel* pageLabel_ = nullptr;             // Label1(14)
+    platform::FlexGrid* MSFlexGrid1_ = nullptr;
+};
+
+} // namespace claims

@@ -1,0 +1,211 @@
+#include "claims/PayeeAccountPanel.h"
+
+#include "claims/ClaimService.h"
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace claims {
+
+namespace {
+constexpr int payeeKeyCol = 4;   // the hidden account ID of MSFlexGrid3
+}
+
+PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& service, QWidget* parent)
+    : QFrame(parent), session_(session), service_(service)
+{
+    setObjectName(u"Picture6"_s);
+    auto* v = new QVBoxLayout(this);
+    MSFlexGrid3_ = new platform::FlexGrid(this);
+    MSFlexGrid3_->setObjectName(u"MSFlexGrid3"_s);
+    MSFlexGrid3_->setCols(payeeKeyCol + 1);
+    const QStringList heads{u"序"_s, u"对方单位"_s, u"开户银行"_s, u"银行帐号"_s, QString()};
+    for (int c = 0; c < heads.size(); ++c) {
+        MSFlexGrid3_->setTextMatrix(0, c, heads[c]);
+        MSFlexGrid3_->setFixedAlignment(c, platform::gridAlign::centreCentre);
+    }
+    MSFlexGrid3_->setColWidth(payeeKeyCol, 0);
+    connect(MSFlexGrid3_, &platform::FlexGrid::doubleClicked, this, [this] { chooseRow(); });
+    Text12_ = platform::namedControl<QLineEdit>(this, u"Text12"_s);
+    Text12_->hide();
+    connect(MSFlexGrid3_, &platform::FlexGrid::clicked, this,
+            [this] { placeEditor(MSFlexGrid3_->mouseRow(), MSFlexGrid3_->mouseCol()); });
+    // Enter stores the cell and moves right; in the account column it saves.
+    connect(Text12_, &QLineEdit::returnPressed, this, [this] {
+        const int row = MSFlexGrid3_->row();
+        const int col = MSFlexGrid3_->col();
+        editCell(row, col, Text12_->text());
+        if (col < 3) {
+            placeEditor(row, col + 1);
+            return;
+        }
+        Text12_->hide();
+        saveRows();
+    });
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(Text12_);
+    const QStringList captions{u"新增"_s, u"保存"_s, u"删除"_s, u"退出"_s, u"选择"_s};
+    const QStringList names{u"Command12"_s, u"Command13"_s, u"Command14"_s, u"Command15"_s, u"Command1"_s};
+    const QList<void (PayeeAccountPanel::*)()> actions{&PayeeAccountPanel::addRow, &PayeeAccountPanel::saveRows,
+                                                       &PayeeAccountPanel::deleteRow, &PayeeAccountPanel::leave,
+                                                       &PayeeAccountPanel::chooseRow};
+    for (int k = 0; k < 5; ++k) {
+        auto* b = platform::named(new QPushButton(captions[k], this), names[k]);
+        connect(b, &QPushButton::clicked, this, actions[k]);
+        bar->addWidget(b);
+        if (k == 0)
+            Command12_ = b;
+    }
+    auto* hint = new QLabel(u"***双击序号列选定***"_s, this);
+    hint->setObjectName(u"Label1(17)"_s);
+    v->addWidget(MSFlexGrid3_);
+    v->addWidget(hint);
+    v->addLayout(bar);
+    reload();
+}
+
+void PayeeAccountPanel::fail(const platform::AppError& e)
+{
+    platform::showError(session_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
+}
+
+void PayeeAccountPanel::placeEditor(int row, int col)
+{
+    if (row < 1 || row >= MSFlexGrid3_->rows() || col < 1 || col > 3) {
+        Text12_->hide();
+        return;
+    }
+    MSFlexGrid3_->setRow(row);
+    MSFlexGrid3_->setCol(col);
+    Command12_->setText(MSFlexGrid3_->textMatrix(row, payeeKeyCol).isEmpty() ? u"取消"_s : u"新增"_s);
+    Text12_->setText(MSFlexGrid3_->textMatrix(row, col));
+    Text12_->show();
+    Text12_->selectAll();
+    Text12_->setFocus();
+}
+
+void PayeeAccountPanel::reload()
+{
+    MSFlexGrid3_->setRows(1);
+    try {
+        int r = 1;
+        for (const PayeeAccount& p : service_.payees()) {
+            MSFlexGrid3_->setRows(r + 1);
+            const QStringList cells{QString::number(r), p.unit, p.bank, p.account, QString::number(p.id)};
+            for (int c = 0; c < cells.size(); ++c)
+                MSFlexGrid3_->setTextMatrix(r, c, cells[c]);
+            ++r;
+        }
+    } catch (const platform::AppError& e) {
+        fail(e);
+    }
+}
+
+void PayeeAccountPanel::editCell(int row, int col, const QString& text)
+{
+    if (row < 1 || row >= MSFlexGrid3_->rows() || col < 1 || col > 3)
+        return;
+    MSFlexGrid3_->setTextMatrix(row, col, text);
+    MSFlexGrid3_->setTextMatrix(row, 0, u"*"_s);
+}
+
+// "新增" appends the one unsaved row and opens its first cell; "取消" drops
+// it again, unless it is the only row.
+void PayeeAccountPanel::addRow()
+{
+    const int last = MSFlexGrid3_->rows() - 1;
+    if (Command12_->text() == u"取消"_s) {
+        if (last > 1 && MSFlexGrid3_->textMatrix(last, payeeKeyCol).isEmpty()) {
+            MSFlexGrid3_->removeItem(last);
+            Command12_->setText(u"新增"_s);
+        }
+        Text12_->hide();
+        return;
+    }
+    if (last < 1 || !MSFlexGrid3_->textMatrix(last, payeeKeyCol).isEmpty())
+        MSFlexGrid3_->setRows(last + 2);
+    placeEditor(MSFlexGrid3_->rows() - 1, 1);
+}
+
+void PayeeAccountPanel::leave()
+{
+    Text12_->hide();
+    hide();
+}
+
+void PayeeAccountPanel::saveRows()
+{
+    QList<PayeeAccount> changed;
+    QList<int> rows;
+    for (int r = 1; r < MSFlexGrid3_->rows(); ++r) {
+        if (MSFlexGrid3_->textMatrix(r, 0) != u"*"_s)
+            continue;
+        changed << PayeeAccount{MSFlexGrid3_->textMatrix(r, payeeKeyCol).toLongLong(), MSFlexGrid3_->textMatrix(r, 1),
+                                MSFlexGrid3_->textMatrix(r, 2), MSFlexGrid3_->textMatrix(r, 3)};
+        rows << r;
+    }
+    if (changed.isEmpty())
+        return;
+    int failed = -1;
+    try {
+        service_.savePayees(changed, &failed);
+    } catch (const platform::RuleError& e) {
+        if (failed >= 0)
+            MSFlexGrid3_->setRow(rows.at(failed));
+        session_.messages().plain(this, e.description());
+        return;
+    } catch (const platform::AppError& e) {
+        fail(e);
+        return;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        MSFlexGrid3_->setTextMatrix(rows.at(i), payeeKeyCol, QString::number(changed.at(i).id));
+        MSFlexGrid3_->setTextMatrix(rows.at(i), 0, QString::number(rows.at(i)));
+    }
+}
+
+void PayeeAccountPanel::deleteRow()
+{
+    const int row = MSFlexGrid3_->row();
+    if (row < 1 || row >= MSFlexGrid3_->rows())
+        return;
+    if (session_.messages().show(this, {u"确认删除"_s + MSFlexGrid3_->textMatrix(row, 1) + u"的银行账户信息?"_s,
+                                        platform::Icon::None, platform::Buttons::YesNo, {}})
+        != platform::Answer::Yes)
+        return;
+    const qint64 id = MSFlexGrid3_->textMatrix(row, payeeKeyCol).toLongLong();
+    try {
+        if (id != 0)
+            service_.deletePayee(id);
+    } catch (const platform::AppError& e) {
+        fail(e);
+        return;
+    }
+    MSFlexGrid3_->removeItem(row);
+    // Rows after it take their new numbers; unsaved marks stay.
+    for (int r = row; r < MSFlexGrid3_->rows(); ++r)
+        if (MSFlexGrid3_->textMatrix(r, 0) != u"*"_s)
+            MSFlexGrid3_->setTextMatrix(r, 0, QString::number(r));
+}
+
+void PayeeAccountPanel::chooseRow()
+{
+    const int row = MSFlexGrid3_->row();
+    if (row < 1 || row >= MSFlexGrid3_->rows())
+        return;
+    Text12_->hide();
+    emit chosen(MSFlexGrid3_->textMatrix(row, 1), MSFlexGrid3_->textMatrix(row, 2), MSFlexGrid3_->textMatrix(row, 3));
+}
+
+} // namespace claims

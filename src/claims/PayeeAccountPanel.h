@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QFrame>
+
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class AppError;
+class FlexGrid;
+}
+
+namespace shell {
+class Session;
+}
+
+namespace claims {
+
+class ClaimService;
+
+// The department's payee accounts (Picture6, grid MSFlexGrid3): a cell edit
+// marks its row "*"; 保存 stores the marked rows, 删除 the current row, 选择
+// (or a double-click) hands the row's unit, bank and account to the editor.
+class PayeeAccountPanel : public QFrame {
+    Q_OBJECT
+public:
+    PayeeAccountPanel(shell::Session& session, ClaimService& service, QWidget* parent);
+
+    void reload();
+    void editCell(int row, int col, const QString& text);
+    void addRow();          // Command12 新增
+    void saveRows();        // Command13 保存
+    void deleteRow();       // Command14 删除
+    void chooseRow();       // MSFlexGrid3_DblClick, Command1 选择
+    void leave();           // Command15 退出: unsaved rows stay marked
+    platform::FlexGrid* grid() const { return MSFlexGrid3_; }
+
+signals:
+    void chosen(const QString& unit, const QString& bank, const QString& account);
+
+private:
+    void fail(const platform::AppError& e);
+    void placeEditor(int row, int col);
+
+    shell::Session& session_;
+    ClaimService& service_;
+    platform::FlexGrid* MSFlexGrid3_ = nullptr;
+    QLineEdit* Text12_ = nullptr;
+    QPushButton* Command12_ = nullptr;   // 新增 / 取消
+};
+
+} // namespace claims

@@ -1,0 +1,259 @@
+#include "claims/AllocationPayeeBook.h"
+#include "claims/AllocationSharePanel.h"
+#include "claims/AllocationSheetPanel.h"
+#include "claims/ClaimWindows.h"
+#include "claims/frm费用分摊.h"
+#include "claims/frm财务科目浏览.h"
+#include "platform/FlexGrid.h"
+#include "shell/DepartmentTree.h"
+#include "support/TestDb.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace claims;
+
+// 刘洋 (0004, GW008) of 财务部 with the demo sheets 2026-0102-000001 to -000004.
+class TestAllocationWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    template <typename T> static T* child(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("missing %s", qPrintable(name));
+        return c;
+    }
+    QString one(const QString& sql) { return fixture_.directly(sql).value(0); }
+    static QTreeWidgetItem* entry(QTreeWidget* list, const QString& number)
+    {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->data(0, Qt::UserRole).toString() == u"K"_s + number)
+                return list->topLevelItem(i);
+        return nullptr;
+    }
+    static void addDepartment(AllocationSheetPanel* p, const QString& code)
+    {
+        p->Frame5->TreeView1->setCurrentItem(p->Frame5->TreeView1->itemByKey(u"$"_s + code));
+        p->Frame5->TreeView1_DblClick();
+    }
+    static void typeShare(AllocationSheetPanel* p, int row, const QString& share)
+    {
+        p->Frame5->MSFlexGrid2->setRow(row);
+        p->Frame5->MSFlexGrid2->setCol(2);
+        p->Frame5->MSFlexGrid2_Click();
+        p->Frame5->Text1->setText(share);
+        p->Frame5->Text1_Enter();   // to the amount
+        p->Frame5->Text1_Enter();   // on to the next row
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
+        fixture_.db().setEmbeddedNow([] { return QDateTime(QDate(2026, 12, 10), QTime(9, 30)); });   // the server's clock
+        fixture_.loginAs(u"0004"_s, u"刘洋"_s, u"0102"_s, u"财务部"_s, u"02"_s);
+        fixture_.session().user.CurrentPostCode = u"GW008"_s;
+    }
+
+    void registered()
+    {
+        registerWindows(fixture_.session());
+        QVERIFY(fixture_.session().windows().has(u"frm费用分摊"_s));
+        QVERIFY(fixture_.session().windows().has(u"frm财务科目浏览"_s));
+    }
+
+    void enterSaveSubmit()
+    {
+        frm费用分摊 w(fixture_.session());
+        w.Form_Activate();
+        auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
+        QCOMPARE(list->topLevelItemCount(), 2);
+        auto* claimants = child<QComboBox>(w, u"Combo3"_s);
+        QVERIFY(claimants->findText(u"陈静[工程部-经理]"_s) >= 0);
+
+        child<QPushButton>(w, u"Command1"_s)->click();
+        AllocationSheetPanel* p = w.sheetPanel();
+        QVERIFY(!p->isHidden());
+        QCOMPARE(p->Label5->text(), u"2026-12-10"_s);
+        p->Combo2->setCurrentIndex(1);
+        p->Combo2_Click();
+        QCOMPARE(p->Frame5->MSFlexGrid2->textMatrix(0, 2), u"分摊比例(%)"_s);
+        p->Option3[2]->click();
+        p->Combo4->setCurrentIndex(p->Combo4->findText(u"办公费"_s));
+        p->setAccount(u"660201"_s, u"办公费"_s);
+        p->Text17->setText(u"复印机租赁"_s);
+        p->Text15->setText(u"1000"_s);
+        p->Text2->setText(u"按使用量"_s);
+        addDepartment(p, u"0104"_s);
+        addDepartment(p, u"0105"_s);
+        addDepartment(p, u"0104"_s);
+        QCOMPARE(fixture_.messages().texts().value(0), u"您选择的部门在列表中已存在！"_s);
+        QCOMPARE(p->Frame5->MSFlexGrid2->rows(), 3);
+        typeShare(p, 1, u"60"_s);
+        QCOMPARE(p->Frame5->MSFlexGrid2->textMatrix(1, 3), u"600.00"_s);
+        QCOMPARE(p->Frame5->MSFlexGrid2->row(), 2);   // the editor moved on
+        typeShare(p, 2, u"40"_s);
+        QVERIFY(p->Frame5->Text1->isHidden());
+        QCOMPARE(p->Frame5->Text3->text(), u"1000.00"_s);
+
+        child<QPushButton>(w, u"Command2"_s)->click();
+        QCOMPARE(p->Label3->text(), u"2026-0102-000005"_s);
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QVERIFY(entry(list, u"2026-0102-000005"_s)->isSelected());
+        QVERIFY(entry(list, u"2026-0102-000005"_s)->text(0).endsWith(u"【未提交】"_s));
+        QVERIFY(child<QPushButton>(w, u"Command8"_s)->isEnabled());
+        QCOMPARE(one(u"SELECT group_concat(部门编号 || ':' || 分摊比例 || ':' || 分摊金额) FROM 分摊单明细表"
+                     " WHERE 分摊单编号 = '2026-0102-000005' COLLATE BINARY"_s),
+                 u"0104:60:600,0105:40:400"_s);
+
+        fixture_.messages().clear();
+        child<QPushButton>(w, u"Command8"_s)->click();
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"审批提交成功!"_s});
+        QCOMPARE(one(u"SELECT 状态 FROM 分摊单表 WHERE 分摊单编号 = '2026-0102-000005' COLLATE BINARY"_s), u"审核中"_s);
+        auto* trail = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(trail->rows(), 2);
+        QCOMPARE(trail->textMatrix(1, 1), u"财务部"_s);
+        QCOMPARE(trail->textMatrix(1, 2), u"李娜"_s);
+        QVERIFY(!child<QPushButton>(w, u"Command2"_s)->isEnabled());
+    }
+
+    void entryRules()
+    {
+        frm费用分摊 w(fixture_.session());
+        child<QPushButton>(w, u"Command1"_s)->click();
+        AllocationSheetPanel* p = w.sheetPanel();
+        p->MonthView1_Click(QDate(2025, 11, 30));
+        p->MonthView1_Click(QDate(2027, 1, 4));
+        QCOMPARE(p->Label5->text(), u"2026-12-10"_s);
+        p->MonthView1_Click(QDate(2025, 12, 31));
+        QCOMPARE(p->Label5->text(), u"2025-12-31"_s);
+        QCOMPARE(fixture_.messages().texts(), (QStringList{u"跨年度报销只能选择12月份"_s, u"2027预算还没有开始执行"_s}));
+
+        // Quantity and price give the amount; another split mode empties the shares.
+        p->Text21->setText(u"4"_s);
+        p->Text22->setText(u"2.5"_s);
+        QCOMPARE(p->Text15->text(), u"10.00"_s);
+        addDepartment(p, u"0104"_s);
+        typeShare(p, 1, u"3"_s);
+        QCOMPARE(p->Frame5->MSFlexGrid2->textMatrix(1, 3), u"7.50"_s);
+        p->Combo2->setCurrentIndex(1);
+        p->Combo2_Click();
+        QCOMPARE(p->Frame5->MSFlexGrid2->textMatrix(1, 2) + p->Frame5->MSFlexGrid2->textMatrix(1, 3), QString());
+
+        // A failed check names the field; nothing is written.
+        fixture_.messages().clear();
+        const QString sheets = one(u"SELECT COUNT(*) FROM 分摊单表"_s);
+        child<QPushButton>(w, u"Command2"_s)->click();
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        QCOMPARE(fixture_.messages().shown[0].text, u"请选择对应科目！"_s);
+        QCOMPARE(fixture_.messages().shown[0].icon, platform::Icon::Information);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表"_s), sheets);
+
+        // The close icon asks about the unsaved sheet; Cancel keeps it.
+        fixture_.messages().answers = {platform::Answer::Cancel};
+        p->Image1->click();
+        QVERIFY(!p->isHidden());
+        fixture_.messages().answers = {platform::Answer::Ok};
+        p->Image1->click();
+        QVERIFY(p->isHidden());
+        QCOMPARE(child<QPushButton>(w, u"Command1"_s)->text(), u"新增"_s);
+    }
+
+    void openVoid()
+    {
+        frm费用分摊 w(fixture_.session());
+        w.Form_Activate();
+        auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
+        QTreeWidgetItem* item = entry(list, u"2026-0102-000001"_s);
+        list->setCurrentItem(item);
+        w.TreeView2_NodeClick();
+        w.Command3_Click();
+        AllocationSheetPanel* p = w.sheetPanel();
+        QCOMPARE(p->Label13->text(), u"未提交"_s);
+        QCOMPARE(p->Frame5->MSFlexGrid2->rows(), 3);
+        QCOMPARE(p->Text8->text(), u"恒通建材"_s);
+        QVERIFY(child<QPushButton>(w, u"Command10"_s)->isEnabled());
+        fixture_.messages().answers = {platform::Answer::No};
+        w.Command10_Click();
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表 WHERE 作废日期 IS NOT NULL"_s), u"1"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        w.Command10_Click();
+        QCOMPARE(fixture_.messages().shown.last().text, u"是否要作废编号为：2026-0102-000001的分摊费用单？"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表 WHERE 作废日期 IS NOT NULL"_s), u"2"_s);
+        QCOMPARE(p->Label13->text(), u"作废"_s);
+        QVERIFY(item->text(0).contains(u"【已作废】"_s));
+        QVERIFY(!child<QPushButton>(w, u"Command10"_s)->isEnabled());
+
+        // A submitted sheet opens read-only; the department tree adds nothing.
+        item = entry(list, u"2026-0102-000002"_s);
+        list->setCurrentItem(item);
+        w.TreeView2_NodeClick();
+        QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows(), 2);
+        w.Command3_Click();
+        QVERIFY(!child<QPushButton>(w, u"Command2"_s)->isEnabled());
+        addDepartment(p, u"0105"_s);
+        QCOMPARE(p->Frame5->MSFlexGrid2->rows(), 3);
+    }
+
+    void payeePicked()
+    {
+        frm费用分摊 w(fixture_.session());
+        AllocationPayeeBook* book = w.payeeBook();
+        QCOMPARE(book->MSFlexGrid3->rows(), 1);   // 财务部 has none yet
+        book->Command12_Click();
+        book->Text12->setText(u"顺达物流"_s);
+        book->Text12_Enter();
+        book->Text12->setText(u"工行"_s);
+        book->Text12_Enter();
+        book->Text12->setText(u"9558"_s);
+        book->Text12_Enter();   // stores the account
+        QCOMPARE(one(u"SELECT 对方单位 || '|' || 开户银行 || '|' || 银行帐号 FROM 银行帐号 WHERE 部门编号 = '0102' COLLATE BINARY"_s),
+                 u"顺达物流|工行|9558"_s);
+        book->MSFlexGrid3->setRow(1);
+        book->MSFlexGrid3_DblClick();
+        QCOMPARE(w.sheetPanel()->Text8->text(), u"顺达物流"_s);
+        QCOMPARE(w.sheetPanel()->Text10->text(), u"9558"_s);
+    }
+
+    void picker()
+    {
+        auto* window = new frm财务科目浏览(fixture_.session());   // closing deletes it
+        QPointer<frm财务科目浏览> alive(window);
+        frm财务科目浏览& picker = *window;
+        std::optional<ChosenAccount> chosen;
+        AccountPickerHandOver h;
+        h.deptCode = u"0102"_s;
+        h.mode = h.opener = allocationPickerMode;
+        h.kind = u"预算"_s;
+        h.accountClass = u"办公费"_s;
+        picker.setHandOver(h, [&](const ChosenAccount& a) { chosen = a; });
+        auto* tree = child<QTreeWidget>(picker, u"TreeView1"_s);
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* top = tree->topLevelItem(0);
+        QCOMPARE(top->text(0), u"6602 管理费用"_s);
+        QCOMPARE(top->childCount(), 2);
+        tree->setCurrentItem(top);
+        picker.TreeView1_NodeClick();
+        QCOMPARE(child<QLineEdit>(picker, u"Text1(0)"_s)->text(), QString());
+        tree->setCurrentItem(top->child(1));
+        picker.TreeView1_NodeClick();
+        picker.Command1_Click();
+        QVERIFY(chosen);
+        QTRY_VERIFY(!alive);
+        QCOMPARE(chosen->code, u"660203"_s);
+        QCOMPARE(chosen->name, u"修理费"_s);
+    }
+};
+
+QTEST_MAIN(TestAllocationWindow)
+#include "test_AllocationWindow.moc"

@@ -1,0 +1,220 @@
+#include "claims/ClaimQueryPanel.h"
+#include "claims/ClaimWindows.h"
+#include "claims/Frm报销审批处理.h"
+#include "claims/Frm报销审批查询.h"
+
+#include <QTimer>
+#include "claims/frm财务科目浏览.h"
+#include "claims/ClaimWindows.h"
+#include "platform/ActionLabel.h"
+#include "platform/FlexGrid.h"
+#include "shell/DepartmentTree.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace claims;
+
+// The demo's claims of 工程部 on their routes, seen by their approvers; the
+// clock stands at 2026-12-10.
+class TestClaimApprovalWindows : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+    QString one(const QString& sql) { return fixture_.directly(sql).value(0); }
+    void loginAs(const QString& code, const QString& name, const QString& dept, const QString& deptName,
+                 const QString& post)
+    {
+        fixture_.loginAs(code, name, dept, deptName, u"02"_s);
+        fixture_.session().user.CurrentPostCode = post;
+    }
+    template <typename T> T* child(QWidget* w, const QString& name)
+    {
+        T* c = w->findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    QStringList column(platform::FlexGrid* g, int col)
+    {
+        QStringList texts;
+        for (int r = 1; r < g->rows(); ++r)
+            texts << g->textMatrix(r, col);
+        return texts;
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 10), QTime(9, 30, 15)));
+        fixture_.db().setEmbeddedNow([this] { return fixture_.clock().now(); });   // the server's date
+    }
+
+    void approverAnswersFromTheList()
+    {
+        loginAs(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"GW005"_s);
+        Frm报销审批处理 w(fixture_.session());
+        w.show();
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        QCOMPARE(column(grid, 1), (QStringList{u"2026-0104-000231"_s, u"2026-0104-000234"_s}));
+        QCOMPARE(child<QLabel>(&w, u"Label1(48)"_s)->text(), u"需要您审批的报销单有 2 份"_s);
+
+        w.openPendingRow(1);
+        QCOMPARE(child<QLabel>(&w, u"Label1(12)"_s)->text(), u"2026-0104-000231"_s);
+        QCOMPARE(child<QLabel>(&w, u"Label1(54)"_s)->text(), u"RMB860.00"_s);
+        QVERIFY(child<QLabel>(&w, u"Label1(53)"_s)->text().startsWith(u"总计：人民币捌佰陆拾"_s));
+        w.openOpinionPanel();
+        QCOMPARE(child<QLabel>(&w, u"Label1(65)"_s)->text(), QString());
+        child<QPlainTextEdit>(&w, u"Text5"_s)->setPlainText(u"同意报销"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        child<QPushButton>(&w, u"Command3"_s)->click();
+        const QString id = one(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000231' COLLATE BINARY"_s);
+        QCOMPARE(fixture_.directly(u"SELECT 审批环节序号 || ' ' || 岗位代号 || ' ' || 同意 || ' ' || COALESCE(审批意见, '')"
+                                   " FROM 报销单审批 WHERE 报销单ID = "_s + id + u" ORDER BY ID"_s),
+                 (QStringList{u"0 GW005 1 同意报销"_s, u"1 GW003 0 "_s}));
+        QCOMPARE(grid->rowHeight(1), 0);   // the answered claim leaves the list
+        QVERIFY(!w.openedStep());
+    }
+
+    // The one-report claim opens on its own sheet.
+    void oneReportClaimOpensItsSheet()
+    {
+        loginAs(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"GW005"_s);
+        Frm报销审批处理 w(fixture_.session());
+        w.show();
+        w.openPendingRow(2);
+        QVERIFY(child<QWidget>(&w, u"Picture8"_s)->isVisibleTo(&w));
+        QVERIFY(!child<QWidget>(&w, u"Picture1"_s)->isVisibleTo(&w));
+        QCOMPARE(child<QLineEdit>(&w, u"Text14(0)"_s)->text(), u"HT-2026-031"_s);
+        QCOMPARE(child<QLineEdit>(&w, u"Text14(10)"_s)->text(), u"6000.00"_s);
+        QCOMPARE(child<platform::FlexGrid>(&w, u"MSFlexGrid4"_s)->rows(), 2);
+    }
+
+    // 王芳 answers for 张伟 by the demo's delegation: the identity line names him.
+    void delegateSeesTheDelegatingPost()
+    {
+        loginAs(u"0002"_s, u"王芳"_s, u"0101"_s, u"总经理办公室"_s, u"GW002"_s);
+        Frm报销审批处理 w(fixture_.session());
+        w.show();
+        QCOMPARE(w.pendingSteps().size(), 1);
+        QCOMPARE(w.pendingSteps()[0].number, u"2026-0104-000233"_s);
+        w.openPendingRow(1);
+        w.openOpinionPanel();
+        QCOMPARE(child<QLabel>(&w, u"Label1(65)"_s)->text(), u"你现在的审批身份：总公司 总经理 张伟"_s);
+    }
+
+    // 李娜 lists the claims answered at GW003 and opens one read-only.
+    void answeredListOpensReadOnly()
+    {
+        loginAs(u"0003"_s, u"李娜"_s, u"0102"_s, u"财务部"_s, u"GW003"_s);
+        Frm报销审批处理 w(fixture_.session());
+        w.show();
+        child<platform::ActionLabel>(&w, u"Label1(51)"_s);
+        child<QRadioButton>(&w, u"Option2(1)"_s)->click();
+        child<QCheckBox>(&w, u"Check2"_s)->setChecked(true);
+        child<QLineEdit>(&w, u"Text1(1)"_s)->setText(u"吴"_s);
+        auto* query = w.findChild<ClaimQueryPanel*>();
+        query->runQuery();
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid5"_s);
+        QCOMPARE(column(grid, 1), (QStringList{u"2026-0104-000235"_s, u"2026-0104-000236"_s, u"2026-0104-000233"_s}));
+        QCOMPARE(child<QLabel>(&w, u"Label1(64)"_s)->text(), u"找到 3 份符合条件的报销单"_s);
+        grid->setRow(2);
+        grid->setCol(11);
+        emit grid->clicked();
+        QCOMPARE(child<QLabel>(&w, u"Label1(12)"_s)->text(), u"2026-0104-000236"_s);
+        QVERIFY(!child<QWidget>(&w, u"Label1(55)"_s)->isVisibleTo(&w));
+        QVERIFY(!w.openedStep());
+        QVERIFY(!child<QPushButton>(&w, u"Command3"_s)->isEnabled());
+
+        // Among the pending rows: 000237 and the allocation claim 000232 wait here.
+        child<QRadioButton>(&w, u"Option2(0)"_s)->click();
+        child<QCheckBox>(&w, u"Check2"_s)->setChecked(false);
+        child<QCheckBox>(&w, u"Check4"_s)->setChecked(true);
+        child<QLineEdit>(&w, u"Text1(2)"_s)->setText(u"237"_s);
+        query->runQuery();
+        auto* pending = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        QCOMPARE(pending->textMatrix(pending->row(), 1), u"2026-0104-000237"_s);
+    }
+
+    void inquiryScope_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<QStringList>("dates");
+        QTest::newRow("陈静: 工程部 only") << u"0005"_s << false
+                                         << QStringList{u"2026/12/2"_s, u"2026/12/3"_s, u"2026/12/4"_s, u"2026/12/5"_s,
+                                                        u"2026/12/6"_s};
+        QTest::newRow("李娜: any department") << u"0003"_s << true << QStringList{};
+    }
+    void inquiryScope()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, wide);
+        QFETCH(QStringList, dates);
+        if (user == u"0005"_s)
+            loginAs(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"GW005"_s);
+        else
+            loginAs(u"0003"_s, u"李娜"_s, u"0102"_s, u"财务部"_s, u"GW003"_s);
+        Frm报销审批查询 w(fixture_.session());
+        w.show();
+        QCOMPARE(w.seesAllDepartments(), wide);
+        auto* list = child<QTreeWidget>(&w, u"ListView1"_s);
+        QStringList found;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            found << list->topLevelItem(i)->text(1);
+        QCOMPARE(found, dates);
+        if (!wide) {
+            QCOMPARE(child<QLabel>(&w, u"Label1(15)"_s)->text(), u"状态 审核中"_s);
+            return;
+        }
+        auto* tree = child<shell::DepartmentTree>(&w, u"TreeView1"_s);
+        QVERIFY(tree->isVisibleTo(&w));
+        w.chooseDepartment(tree->itemByKey(u"$0104"_s));
+        QCOMPARE(list->topLevelItemCount(), 5);
+        QCOMPARE(list->topLevelItem(0)->text(2), u"工程部"_s);
+        QVERIFY(!tree->isVisibleTo(&w));
+    }
+    // The account cell opens the picker with the claim's department, type
+    // and category; the opener's kind asks for no pre-selection and nothing
+    // comes back into the sheet.
+    void inquiryAccountPicker()
+    {
+        loginAs(u"0003"_s, u"李娜"_s, u"0102"_s, u"财务部"_s, u"GW003"_s);
+        if (!fixture_.session().windows().has(u"frm财务科目浏览"_s))
+            claims::registerWindows(fixture_.session());
+        Frm报销审批查询 w(fixture_.session());
+        w.show();
+        w.chooseDepartment(child<shell::DepartmentTree>(&w, u"TreeView1"_s)->itemByKey(u"$0104"_s));
+        auto* list = child<QTreeWidget>(&w, u"ListView1"_s);
+        QVERIFY(list->topLevelItemCount() > 0);
+        list->setCurrentItem(list->topLevelItem(0));
+        w.showSelectedClaim();
+        claims::AccountPickerHandOver seen;
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* picker = dynamic_cast<claims::frm财务科目浏览*>(
+                    fixture_.session().windows().find(u"frm财务科目浏览"_s))) {
+                opened = true;
+                seen = picker->handOver();
+                picker->close();
+            }
+        });
+        w.openAccountPicker();
+        QVERIFY(opened);
+        QCOMPARE(seen.opener, u"审批"_s);
+        QCOMPARE(seen.deptCode, u"0104"_s);
+        QVERIFY(!seen.kind.isEmpty());
+        QVERIFY(seen.mode != claims::allocationPickerMode);
+    }
+};
+
+QTEST_MAIN(TestClaimApprovalWindows)
+#include "test_ClaimApprovalWindows.moc"
