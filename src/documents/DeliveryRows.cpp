@@ -182,13 +182,13 @@ int DeliveryRows::deliverPlanned(qint64 documentId, const QList<qint64>& planned
 
 std::optional<SealKeeper> DeliveryRows::sealKeeper(const QString& sealName)
 {
-    const auto r = db_.first(u"SELECT s.岗位编号, p.职能部门代号 FROM XZ印章设置 s LEFT JOIN 岗位信息new p"
+    const auto r = db_.first(u"SELECT s.ID, s.岗位编号, p.职能部门代号 FROM XZ印章设置 s LEFT JOIN 岗位信息new p"
                              " ON p.岗位代号 = s.岗位编号 WHERE s.名称 = ? AND s.作废日期 IS NULL"
                              " AND s.岗位编号 IS NOT NULL ORDER BY s.ID"_s,
                              {sealName});
     if (!r)
         return std::nullopt;
-    return SealKeeper{r->text(u"职能部门代号"_s), r->text(u"岗位编号"_s)};
+    return SealKeeper{r->integer(u"ID"_s), r->text(u"职能部门代号"_s), r->text(u"岗位编号"_s)};
 }
 
 void DeliveryRows::addSealStep(qint64 documentId, const SealKeeper& keeper)

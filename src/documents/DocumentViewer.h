@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentViewerService.h"
+#include "documents/RouteStepService.h"
 
 #include <QFrame>
 #include <QHash>
@@ -116,6 +117,10 @@ public:
     std::function<void()> onPrintBody;
     std::function<void()> onPrintOpinions;
     std::function<void()> onClose;
+    // The posts the user holds or acts for (whose opinions he sees).
+    std::function<QStringList()> posts;
+    // Reads the opinion list and (main viewer) the routing step list again.
+    void fillOpinions();
     // Errors of the panel's own handlers.
     std::function<void(const platform::AppError&)> report;
 
@@ -124,7 +129,6 @@ private:
     void fillHeader(const ViewerDocument& d);
     void showBody();
     void fillAttachments();
-    void fillOpinions();
     void openAttachment(qint64 id);
     void openRevision(int row);
     QString pageFile() const;

@@ -54,14 +54,6 @@ QString boundValueMarks(int count)
     return marks.join(u", "_s);
 }
 
-QString OpinionLine::identity() const
-{
-    QString text;
-    if (replyDate.isValid())
-        text = replyDate.toString(u"yyyy-MM-dd HH:mm:ss"_s) + u"\r\n"_s;
-    return text + departmentName + u' ' + postName + u' ' + personName;
-}
-
 DocumentViewerService::DocumentViewerService(platform::Db& db, shell::Session& session)
     : db_(db), session_(session)
 {
@@ -164,61 +156,6 @@ void DocumentViewerService::storeRevision(qint64 copyId, const QByteArray& conte
                  {content, session_.user.CurrentUserCode, copyId})
         != 1)
         throw platform::RuleError(u"修订附件已不存在"_s);
-}
-
-QList<OpinionLine> DocumentViewerService::opinions(qint64 documentId)
-{
-    const platform::Rows rows = db_.query(
-        u"SELECT f.UniqueID, f.顺序, f.附加顺序, f.是否主送, f.盖章环节, f.拒绝盖章, f.回复日期, f.回复内容, f.备注,"
-        " b.职能部门名称, p.岗位名称, ea.工号 AS 答复工号, ea.姓名 AS 答复人, ec.工号 AS 查阅工号, ec.姓名 AS 查阅姓名,"
-        " eh.工号 AS 在岗工号, eh.姓名 AS 在岗人"
-        " FROM XZ文件流转情况 f LEFT JOIN 职能部门new b ON f.部门 = b.职能部门编号"
-        " LEFT JOIN 岗位信息new p ON f.岗位 = p.岗位代号"
-        " LEFT JOIN 员工档案 ea ON f.查阅人 = ea.工号"
-        " LEFT JOIN 员工档案 ec ON f.查阅人工号 = ec.工号"
-        " LEFT JOIN 员工档案 eh ON p.工号 = eh.工号"
-        " WHERE f.文件ID = ? ORDER BY f.顺序, f.附加顺序 DESC, f.UniqueID"_s,
-        {documentId});
-    QList<OpinionLine> lines;
-    for (const platform::Row& r : rows) {
-        OpinionLine l;
-        l.stepId = r.integer(u"UniqueID"_s);
-        l.order = r.integer(u"顺序"_s);
-        l.addedOrder = int(r.integer(u"附加顺序"_s));
-        l.isMainRecipient = r.flag(u"是否主送"_s);
-        l.isSealStep = r.flag(u"盖章环节"_s);
-        l.departmentName = r.text(u"职能部门名称"_s);
-        l.postName = r.text(u"岗位名称"_s);
-        l.replyDate = r.dateTime(u"回复日期"_s);
-        l.remark = r.text(u"备注"_s);
-        // Who answered is named by staff number where the row keeps one.
-        for (const auto& [code, name] : {std::pair{u"答复工号"_s, u"答复人"_s}, {u"查阅工号"_s, u"查阅姓名"_s},
-                                         {u"在岗工号"_s, u"在岗人"_s}}) {
-            if (!r.text(code).isEmpty()) {
-                l.personCode = r.text(code);
-                l.personName = r.text(name);
-                break;
-            }
-        }
-        if (l.personCode.isEmpty())
-            l.personName = u"空"_s;
-        const QString remark = r.isNull(u"备注"_s) ? QString() : l.remark + u"\r\n"_s;
-        const QString waiting = l.isMainRecipient ? u"尚未回复"_s : u"待阅处"_s;
-        if (l.isSealStep) {
-            if (!l.replyDate.isValid())
-                l.opinion = u"尚未盖章"_s;
-            else if (r.flag(u"拒绝盖章"_s))
-                l.opinion = remark + r.text(u"回复内容"_s) + u"拒绝盖章"_s;
-            else
-                l.opinion = u"已经盖章"_s;
-        } else if (!l.replyDate.isValid()) {
-            l.opinion = waiting;
-        } else {
-            l.opinion = remark + (r.isNull(u"回复内容"_s) ? waiting : r.text(u"回复内容"_s));
-        }
-        lines.append(l);
-    }
-    return lines;
 }
 
 WrittenPictures DocumentViewerService::writePictures(qint64 documentId, const QString& pageFolder)

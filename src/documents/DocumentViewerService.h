@@ -68,26 +68,6 @@ struct StoredAttachment {
     QByteArray content;
 };
 
-// One delivery row of a document as its opinion list and route list show it.
-struct OpinionLine {
-    qint64 stepId = 0;        // the delivery row's UniqueID
-    qint64 order = 0;         // 顺序
-    int addedOrder = 0;       // 附加顺序
-    QString departmentName;
-    QString postName;
-    QString personName;       // who answered, else the post holder, else "空"
-    QString personCode;       // that person's staff number (empty for "空")
-    QDateTime replyDate;      // invalid while unanswered
-    QString opinion;          // the opinion cell: the reply or a status word
-    QString remark;           // 备注
-    bool isSealStep = false;
-    bool isMainRecipient = false;
-    // The identity cell: the reply date and a line break when answered, then
-    // department, post and name, separated by blanks.
-    QString identity() const;
-    OpinionRow sheetRow() const { return {identity(), opinion}; }
-};
-
 // The picture files of an HTML body written for its page.
 struct WrittenPictures {
     QStringList written;      // stored names written under the page folder
@@ -128,8 +108,6 @@ public:
     // Stores the edited file into a revised copy, in one statement.
     void storeRevision(qint64 copyId, const QByteArray& content);
 
-    // The delivery rows in route order with their opinions.
-    QList<OpinionLine> opinions(qint64 documentId);
 
     // Writes the document's body pictures under the page folder. Only plain
     // relative paths are written ("\" and "/" alike, the stored case kept);

@@ -39,7 +39,7 @@ class TestDocumentViewerService : public QObject {
     qint64 addDocument(const QString& kind, const QString& body, const QString& working = {}, qint64 related = 0)
     {
         return db().insert(u"INSERT INTO XZ文件记录 (编号, 文件标题, 模板类型, 文件内容, 文件修改内容, 部门, 岗位, 拟稿人,"
-                           " 发送日期, 紧急程度, 流转类型, 关联文件ID, 审批文件) VALUES ('T-1', '测试文件', ?, ?, ?, '0101',"
+                           " 发送日期, 紧急程度, 流转类型, 关联文件ID, 审批文件) VALUES ('T-' || (SELECT COUNT(*) FROM XZ文件记录), '测试文件', ?, ?, ?, '0101',"
                            " 'GW002', '0002', '2025-05-01 09:00:00', '急', '多级', ?, 1)"_s,
                            {kind.isNull() ? QVariant() : QVariant(kind), body, working.isNull() ? QVariant() : working,
                             related == 0 ? QVariant() : QVariant(related)},
@@ -181,24 +181,6 @@ private slots:
         // A row at a post the user does not act for is never current.
         QVERIFY(service().openDeskRow(row, true, {u"GW009"_s}) == OpenCheck::Changed);
         QVERIFY(service().openDeskRow(row, false, {}) == OpenCheck::Changed);
-    }
-
-    // The opinion list: who answered, named by staff number, and the status words.
-    void opinions()
-    {
-        const qint64 id = addDocument(u"HTML"_s, u"<p/>"_s);
-        addStep(id, u"GW003"_s, 1, u"2025-05-02 10:00:00"_s, u"同意"_s);
-        addStep(id, u"GW001"_s, 2);
-        addStep(id, u"GW002"_s, -1, u"2025-05-03 10:00:00"_s, u"x"_s, 1);
-        db().exec(u"UPDATE XZ文件流转情况 SET 查阅人 = '0003' WHERE 岗位 = 'GW003' AND 文件ID = ?"_s, {id});
-        const QList<documents::OpinionLine> lines = service().opinions(id);
-        QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0].opinion, u"已经盖章"_s);
-        QCOMPARE(lines[1].identity(), u"2025-05-02 10:00:00\r\n财务部 经理 李娜"_s);
-        QCOMPARE(lines[1].personCode, u"0003"_s);
-        QCOMPARE(lines[1].opinion, u"同意"_s);
-        QCOMPARE(lines[2].identity(), u"总公司 总经理 张伟"_s);
-        QCOMPARE(lines[2].opinion, u"尚未回复"_s);
     }
 
     // A revised copy is made once, holding the source's file, and stored
