@@ -252,24 +252,6 @@ void DocumentViewerService::stampReviewedBack(qint64 stepId, const QStringList& 
              values);
 }
 
-bool DocumentViewerService::anyAnswered(qint64 documentId)
-{
-    return db_.first(u"SELECT UniqueID FROM XZ文件流转情况 WHERE 文件ID = ? AND 回复日期 IS NOT NULL"_s, {documentId})
-        .has_value();
-}
-
-bool DocumentViewerService::canReReview(qint64 documentId, qint64 order, int addedOrder)
-{
-    const qint64 next = addedOrder != 0 ? order : order + 1;
-    if (db_.first(u"SELECT UniqueID FROM XZ文件流转情况 WHERE 文件ID = ? AND 顺序 = ? AND 回复日期 IS NULL"_s,
-                  {documentId, next}))
-        return true;
-    if (addedOrder != 0 || order == 0)
-        return false;
-    const QVariant last = db_.scalar(u"SELECT MAX(顺序) FROM XZ文件流转情况 WHERE 文件ID = ?"_s, {documentId});
-    return !last.isNull() && last.toLongLong() == order;
-}
-
 void DocumentViewerService::saveEditedBody(qint64 documentId, const QString& body, const QStringList& posts)
 {
     if (body.trimmed().isEmpty())

@@ -135,12 +135,6 @@ public:
     // one of the posts.
     void stampReviewedBack(qint64 stepId, const QStringList& posts);
 
-    // Some delivery row of the document has been answered.
-    bool anyAnswered(qint64 documentId);
-    // The user may still take back the reply of his delivery row (顺序,
-    // 附加顺序): the next row of the route (or, for an added step, his own
-    // step) still waits, or his main step is the route's last.
-    bool canReReview(qint64 documentId, qint64 order, int addedOrder);
 
     // Stores the body a recipient edited into both body columns: only a
     // document that allows it, for a main recipient at one of the posts, and

@@ -234,16 +234,17 @@ void DocumentViewers::reReviewRule(const DocumentRow& row, const QString& source
     DocumentViewer* v = viewer(ViewerKind::Folder);
     QLabel* reReview = v->actionBar()->action(1004);
     reReview->hide();
-    if (row.IsNotice || row.IsAnnouncement)
+    const RecallEntry entry{row.DocumentId, row.StepOrder, row.AddedOrder, source == u"文件查询信息"_s};
+    if (!recalls().recallOffered(entry))
         return;
     const bool single = row.FlowType == u"单级"_s;
-    if (!row.Finished && single) {
-        reReview->setProperty("Tag", source + u"|0|"_s + v->Tag);
-        reReview->show();
-    } else if (!single && service_.canReReview(row.DocumentId, row.StepOrder, row.AddedOrder)) {
-        reReview->setProperty("Tag", source + u'|' + QString::number(row.AddedOrder) + u'|' + v->Tag);
-        reReview->show();
-    }
+    reReview->setProperty("Tag", source + u'|' + QString::number(single ? 0 : row.AddedOrder) + u'|' + v->Tag);
+    reReview->show();
+}
+
+RecallService DocumentViewers::recalls() const
+{
+    return RecallService(s_.db(), s_.clock(), s_.user.CurrentUserCode, state_.MyPostsList);
 }
 
 std::optional<ViewerKind> DocumentViewers::openFromFolder(FolderList list, qint64 key, int position)
@@ -304,7 +305,8 @@ std::optional<ViewerKind> DocumentViewers::openFolderRow(FolderList list, std::o
         switch (list) {
         case FolderList::AllSent:
         case FolderList::InCirculation:
-            if (!row->Finished && !(state_.WithdrawalRestricted && service_.anyAnswered(row->DocumentId)))
+            if (recalls().withdrawalOffered(row->DocumentId, list == FolderList::AllSent ? WithdrawSource::AllSent
+                                                                                         : WithdrawSource::InFlight))
                 withdraw->show();
             break;
         case FolderList::Finished:
@@ -312,7 +314,7 @@ std::optional<ViewerKind> DocumentViewers::openFolderRow(FolderList list, std::o
             break;
         case FolderList::SearchResults:
             if (where == SearchScope::SentBox) {
-                if (!row->Withdrawn && !row->Finished) {
+                if (recalls().withdrawalOffered(row->DocumentId, WithdrawSource::Search)) {
                     withdraw->setProperty("Tag", u"查询"_s);
                     withdraw->show();
                 }

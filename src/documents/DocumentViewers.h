@@ -4,6 +4,7 @@
 #include "documents/DeskState.h"
 #include "documents/DocumentViewer.h"
 #include "documents/DocumentViewerService.h"
+#include "documents/RecallService.h"
 #include "documents/SealService.h"
 
 #include <QObject>
@@ -93,6 +94,7 @@ private:
     void prepareMainViewer(DeskList list, const DocumentRow& row, const QString& listWord, int index);
     void fillFolderHeader(const DocumentRow& row, const QString& kindWord);
     void reReviewRule(const DocumentRow& row, const QString& source);
+    RecallService recalls() const;
     std::optional<ViewerKind> openFolderRow(FolderList list, std::optional<SearchScope> scope, qint64 key,
                                             int position);
     void showPanel(ViewerKind kind);

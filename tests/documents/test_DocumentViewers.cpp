@@ -265,7 +265,8 @@ private slots:
         if (state.contains(u"withdrawn"_s))
             db().exec(u"UPDATE XZ文件记录 SET 撤销 = 1 WHERE UniqueID = ?"_s, {id});
         auto desk = openDesk();
-        desk->state.WithdrawalRestricted = state.contains(u"restricted"_s);
+        db().exec(u"UPDATE 系统设置表 SET 值 = ? WHERE 名称 = '文件撤回'"_s,
+                  {state.contains(u"restricted"_s) ? u"1"_s : u"0"_s});
         const qint64 key = scope == int(SearchScope::Desk) ? step : id;
         const std::optional<ViewerKind> opened = scope < 0 ? desk->viewers->openFromFolder(FolderList(list), key, 7)
                                                            : desk->viewers->openFromSearch(SearchScope(scope), key, 7);
