@@ -296,18 +296,6 @@ void DocumentViewer::build()
     opinionGrid_->setColWidth(3, 0);
     opinionGrid_->setColWidth(4, 0);
     bodyStack_->addWidget(opinionGrid_);
-    if (main) {
-        routeGrid_ = new platform::FlexGrid(bodyStack_);
-        routeGrid_->setObjectName(u"MSFlexGrid1"_s);
-        routeGrid_->setCols(7);
-        routeGrid_->setFixedCols(0);
-        const QString routeHeads[] = {u"序"_s, u"部门"_s, u"岗位"_s, u"审阅结束日期"_s, u"环节类型"_s, QString(), QString()};
-        for (int c = 0; c < 7; ++c)
-            routeGrid_->setTextMatrix(0, c, routeHeads[c]);
-        routeGrid_->setColWidth(5, 0);
-        routeGrid_->setColWidth(6, 0);
-        bodyStack_->addWidget(routeGrid_);
-    }
     column->addWidget(bodyStack_, 1);
 
     if (main) {
@@ -448,8 +436,6 @@ void DocumentViewer::fillOpinions()
     static const OpinionView views[] = {OpinionView::Processing, OpinionView::Folder, OpinionView::Related};
     opinions_ = steps.opinions(documentId_, views[int(kind_)]);
     fillOpinionGrid(*opinionGrid_, opinions_, kind_ == ViewerKind::Main);
-    if (routeGrid_)
-        fillStepGrid(*routeGrid_, steps.stepList(documentId_));
 }
 
 void DocumentViewer::附件区处理(bool show)
@@ -462,10 +448,20 @@ void DocumentViewer::showOpinions()
     bodyStack_->setCurrentWidget(opinionGrid_);
 }
 
+void DocumentViewer::setRoutePanel(QWidget* panel)
+{
+    routePanel_ = panel;
+    bodyStack_->addWidget(panel);
+}
+
 void DocumentViewer::showRoute()
 {
-    if (routeGrid_)
-        bodyStack_->setCurrentWidget(routeGrid_);
+    if (!routePanel_)
+        return;
+    if (onRouteShown)
+        onRouteShown();
+    routePanel_->show();
+    bodyStack_->setCurrentWidget(routePanel_);
 }
 
 } // namespace documents

@@ -99,6 +99,10 @@ public:
 
     // Shows or hides the attachment area (the "附件" and "正文" captions).
     void 附件区处理(bool show);
+    // The routing panel the desk puts in place of the body (main viewer).
+    void setRoutePanel(QWidget* panel);
+    // Run before the routing panel shows.
+    std::function<void()> onRouteShown;
     // Shows the opinions or the route in place of the body.
     void showOpinions();
     void showRoute();
@@ -153,7 +157,7 @@ private:
     QWidget* attachmentArea_ = nullptr;
     platform::FlexGrid* attachmentGrid_ = nullptr;
     platform::FlexGrid* opinionGrid_ = nullptr;
-    platform::FlexGrid* routeGrid_ = nullptr;
+    QWidget* routePanel_ = nullptr;
     QTextEdit* replyBox_ = nullptr;
     QCheckBox* Check14_ = nullptr;
     ViewerActionBar* actionBar_ = nullptr;

@@ -1,0 +1,216 @@
+#include "documents/DeskDocumentActions.h"
+#include "documents/DeskFolderViews.h"
+#include "documents/DeskListPanel.h"
+#include "documents/DocumentViewers.h"
+#include "documents/FolderListModel.h"
+#include "documents/frmXZQuenlor.h"
+#include "platform/Db.h"
+#include "platform/FlexGrid.h"
+#include "shell/Session.h"
+#include "support/TestDb.h"
+
+#include "ReadBack.h"
+
+#include <QLabel>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using documents::DeskList;
+using documents::FolderList;
+using documents::ViewerKind;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// The desk window as a whole on the demo organisation: rows opened from the
+// desk and the folders, answered through the viewer's action bar, and what
+// the database and the lists hold afterwards.
+class TestDeskDocumentActions : public QObject {
+    Q_OBJECT
+    testing::TestDb db_;
+    platform::Db& db() { return db_.db(); }
+    QStringList back(const QString& sql, const QList<qint64>& values = {})
+    {
+        return testsupport::readBack(db(), sql, values);
+    }
+    qint64 documentNumbered(const QString& number)
+    {
+        return db().scalar(u"SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?"_s, {number}).toLongLong();
+    }
+    std::unique_ptr<documents::frmXZQuenlor> openDesk(const QString& code, const QString& name)
+    {
+        db_.session().user.CurrentUserCode = code;
+        db_.session().user.CurrentUserName = name;
+        auto desk = std::make_unique<documents::frmXZQuenlor>(db_.session());
+        desk->resize(1200, 800);
+        desk->show();
+        settle();
+        desk->Form_Activate();
+        settle();
+        return desk;
+    }
+    static QStringList titles(const platform::FlexGrid& grid, int col)
+    {
+        QStringList t;
+        for (int r = 1; r < grid.rows(); ++r)
+            t << grid.textMatrix(r, col);
+        return t;
+    }
+    // A click on a caption of the viewer's action bar, as the mouse gives it.
+    static void clickAction(documents::DocumentViewer* v, int index)
+    {
+        QLabel* label = v->actionBar()->action(index);
+        QVERIFY(label->isEnabled());
+        QTest::mouseClick(label, Qt::LeftButton);
+        settle();
+    }
+    // A click on the first action cell of a folder row.
+    static void clickFolderRow(documents::FolderListModel& model, int gridRow)
+    {
+        model.click(gridRow, model.design().firstButton);
+        settle();
+    }
+
+private slots:
+    void init()
+    {
+        db_.reset();
+        db_.messages().clear();
+    }
+
+    // 李娜 (0003) approves the pending request from her desk: her row is
+    // answered, the next planned step delivered, the document leaves her
+    // approvals and joins her reviewed files.
+    void approveFromTheDesk()
+    {
+        const qint64 id = documentNumbered(u"总办202503-0003"_s);
+        db().exec(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅) VALUES (?, '01', 'GW001', 2, 1, 0)"_s,
+                  {id});
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        platform::FlexGrid* grid = desk->listPanel(DeskList::Approvals)->grid();
+        QCOMPARE(titles(*grid, 3), QStringList{u"关于调整物业服务中心节假日值班制度的请示"_s});
+        grid->setRow(1);
+        desk->openListRow(DeskList::Approvals);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QVERIFY(v->isVisible());
+        v->replyBox()->setPlainText(u"同意'按此执行"_s);
+        clickAction(v, 79);
+
+        QCOMPARE(db_.messages().texts(), QStringList());
+        QCOMPARE(back(u"SELECT 岗位, 顺序, 回复内容, 是否同意, 回复日期 IS NOT NULL FROM XZ文件流转情况 WHERE 文件ID = ?"
+                      " ORDER BY UniqueID"_s,
+                      {id}),
+                 (QStringList{u"GW003|1|同意'按此执行|1|1"_s, u"GW001|2|||0"_s}));
+        QVERIFY(!v->isVisible());
+        QCOMPARE(grid->rows(), 1);
+        QVERIFY(desk->state().rows(DeskList::Approvals).isEmpty());
+        QList<qint64> reviewed;
+        for (const documents::DocumentRow& r : desk->folders().model(FolderList::Reviewed).rows())
+            reviewed << r.DocumentId;
+        QVERIFY(reviewed.contains(id));
+    }
+
+    // A refusal without a reason is refused and the view stays; nothing is written.
+    void refusalNeedsAReason()
+    {
+        const qint64 id = documentNumbered(u"总办202503-0003"_s);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        v->replyBox()->clear();
+        clickAction(v, 78);
+        QCOMPARE(db_.messages().texts(), QStringList{documents::texts::replyRequired});
+        QVERIFY(v->isVisible());
+        QCOMPARE(back(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ? AND 回复日期 IS NOT NULL"_s, {id}),
+                 QStringList{u"0"_s});
+    }
+
+    // 王芳 (0002) keeps the company seal: agreeing on the seal step of the
+    // finance request stamps it and ends it, in the approval's transaction.
+    void sealKeeperAgrees()
+    {
+        const qint64 id = documentNumbered(u"财务202503-0001"_s);
+        db().exec(u"UPDATE XZ文件记录 SET 印章名称 = '公司公章' WHERE UniqueID = ?"_s, {id});
+        auto desk = openDesk(u"0002"_s, u"王芳"_s);
+        const QList<documents::DocumentRow>& rows = desk->state().rows(DeskList::Approvals);
+        int at = -1;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].DocumentId == id)
+                at = i;
+        QVERIFY(at >= 0);
+        QVERIFY(desk->viewers().openFromDesk(DeskList::Approvals, rows[at], at));
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QCOMPARE(v->Label1(53)->text(), u"盖章"_s);
+        v->replyBox()->setPlainText(u"已盖章"_s);
+        clickAction(v, 79);
+        QCOMPARE(back(u"SELECT 回复内容, 是否同意, 拒绝盖章 FROM XZ文件流转情况 WHERE 文件ID = ? AND 盖章环节 = 1"_s, {id}),
+                 QStringList{u"已盖章|1|0"_s});
+        QCOMPARE(back(u"SELECT 是否结束, 是否同意, 盖章人, 盖章日期 IS NOT NULL FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}),
+                 QStringList{u"1|1|0002|1"_s});
+        QVERIFY(!v->isVisible());
+        for (const documents::DocumentRow& r : desk->state().rows(DeskList::Approvals))
+            QVERIFY(r.DocumentId != id);
+    }
+
+    // A finished document opened from 流转完成文件 is marked looked at and
+    // leaves that list.
+    void finishedOpensFromItsFolder()
+    {
+        const qint64 id = documentNumbered(u"总办202503-0001"_s);
+        db().exec(u"UPDATE XZ文件记录 SET 是否结束 = 1, 结束日期 = '2025-03-28 10:00:00' WHERE UniqueID = ?"_s, {id});
+        auto desk = openDesk(u"0002"_s, u"王芳"_s);
+        desk->folders().发件箱刷新();
+        documents::FolderListModel& finished = desk->folders().model(FolderList::Finished);
+        int gridRow = -1;
+        for (int i = 0; i < finished.rows().size(); ++i)
+            if (finished.rows()[i].DocumentId == id)
+                gridRow = i + 1;
+        QVERIFY(gridRow > 0);
+        clickFolderRow(finished, gridRow);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Folder);
+        QVERIFY(v->isVisible());
+        QCOMPARE(v->documentId(), id);
+        QCOMPARE(back(u"SELECT 查阅日期 IS NOT NULL FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}), QStringList{u"1"_s});
+        for (const documents::DocumentRow& r : finished.rows())
+            QVERIFY(r.DocumentId != id);
+    }
+
+    // 王芳 withdraws her request from the sent box: marked withdrawn and
+    // ended, the pending row gone, the view closed.
+    void withdrawFromTheSentBox()
+    {
+        const qint64 id = documentNumbered(u"总办202503-0003"_s);
+        auto desk = openDesk(u"0002"_s, u"王芳"_s);
+        desk->folders().发件箱刷新();
+        documents::FolderListModel& sent = desk->folders().model(FolderList::AllSent);
+        int gridRow = -1;
+        for (int i = 0; i < sent.rows().size(); ++i)
+            if (sent.rows()[i].DocumentId == id)
+                gridRow = i + 1;
+        QVERIFY(gridRow > 0);
+        clickFolderRow(sent, gridRow);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Folder);
+        QVERIFY(v->isVisible());
+        QLabel* withdraw = v->actionBar()->action(1002);
+        QVERIFY(withdraw->isVisibleTo(v));
+        db_.messages().answers << platform::Answer::Yes << platform::Answer::Ok;
+        clickAction(v, 1002);
+        QCOMPARE(back(u"SELECT 撤销, 是否结束, 撤销日期 IS NOT NULL FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}),
+                 QStringList{u"1|1|1"_s});
+        QCOMPARE(back(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ? AND 回复日期 IS NULL"_s, {id}),
+                 QStringList{u"0"_s});
+        QVERIFY(!v->isVisible());
+    }
+};
+
+QTEST_MAIN(TestDeskDocumentActions)
+#include "test_DeskDocumentActions.moc"
