@@ -75,9 +75,6 @@ struct WrittenPictures {
 };
 
 namespace texts {
-inline const QString bodyNotEditable = QStringLiteral("这个文件的正文不允许您修改，正文没有保存。");
-inline const QString emptyBodyNotSaved = QStringLiteral("正文为空，没有保存。");
-inline const QString draftAlreadySent = QStringLiteral("这个文件已经发送过了。");
 }
 
 // The desk list row a user opened, checked again against the database.
@@ -135,21 +132,6 @@ public:
     // one of the posts.
     void stampReviewedBack(qint64 stepId, const QStringList& posts);
 
-
-    // Stores the body a recipient edited into both body columns: only a
-    // document that allows it, for a main recipient at one of the posts, and
-    // never an empty body (RuleError, nothing written).
-    void saveEditedBody(qint64 documentId, const QString& body, const QStringList& posts);
-    // The values of a draft's body placeholders when it is sent from the
-    // desk: its own row, the drafter and the receiving post's holder; the
-    // send date in the short form of a Chinese desktop.
-    BodyPlaceholderValues draftPlaceholderValues(qint64 documentId, const QDate& today);
-    // Marks a draft sent (the server's date and time) and stores its bodies:
-    // an HTML body with its placeholders filled as the working copy and,
-    // frozen, as the distributed body; a rich-text body copied into the
-    // working copy. Joins the caller's transaction; a draft sent already is
-    // refused (RuleError).
-    void sendBodies(qint64 documentId, const BodyPlaceholderValues& values);
 
     // The print settings: the opinion template ("" when none) and whether
     // identity lines are printed.

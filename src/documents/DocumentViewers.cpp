@@ -354,26 +354,6 @@ void DocumentViewers::相关关联文件显示(qint64 relatedId)
     }
 }
 
-// ---------------------------------------------------------------- bodies
-
-QString DocumentViewers::获取网页内容()
-{
-    return viewer(ViewerKind::Main)->shownBody();
-}
-
-void DocumentViewers::正文修改内容保存()
-{
-    DocumentViewer* v = viewer(ViewerKind::Main);
-    if (v->Label1(73)->property("Tag").toString() != u"1"_s)
-        return;
-    service_.saveEditedBody(v->documentId(), v->shownBody(), state_.MyPostsList);
-}
-
-void DocumentViewers::发送文件内容处理(qint64 documentId)
-{
-    service_.sendBodies(documentId, service_.draftPlaceholderValues(documentId, s_.clock().today()));
-}
-
 // ---------------------------------------------------------------- printing
 
 void DocumentViewers::showPreviewPage(const QString& file)

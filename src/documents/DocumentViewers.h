@@ -75,16 +75,6 @@ public:
     // The desk row the main viewer was last opened on.
     const std::optional<DocumentRow>& openedRow() const { return openedRow_; }
 
-    // The body of the main viewer as it shows it: the page's markup, or the rich text.
-    QString 获取网页内容();
-    // Stores the main viewer's body when it is the user's editable working
-    // copy (Label1(73).Tag "1"); the actions call it after they have run.
-    void 正文修改内容保存();
-    // The desk's part of sending a draft: marks it sent and stores its bodies
-    // with the placeholders filled and the fields frozen, in the caller's
-    // transaction. Throws AppError.
-    void 发送文件内容处理(qint64 documentId);
-
     // Run after an opening changed what a list shows.
     std::function<void()> onDeskChanged;
     std::function<void(FolderList)> onListChanged;

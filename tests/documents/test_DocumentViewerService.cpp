@@ -207,68 +207,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, service().storeRevision(source, QByteArray("X")));
     }
 
-    // The edited working copy goes into both columns only where the
-    // document allows it and the user is a main recipient; never empty.
-    void saveEditedBody_data()
-    {
-        QTest::addColumn<int>("allowed");
-        QTest::addColumn<int>("main");
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<bool>("saved");
-        QTest::newRow("allowed, main recipient") << 1 << 1 << u"<p>改</p>"_s << true;
-        QTest::newRow("not allowed") << 0 << 1 << u"<p>改</p>"_s << false;
-        QTest::newRow("copy recipient") << 1 << 0 << u"<p>改</p>"_s << false;
-        QTest::newRow("empty body") << 1 << 1 << u"  "_s << false;
-    }
-    void saveEditedBody()
-    {
-        QFETCH(int, allowed);
-        QFETCH(int, main);
-        QFETCH(QString, body);
-        QFETCH(bool, saved);
-        const qint64 id = addDocument(u"HTML"_s, u"<p>原</p>"_s, u"<p>原</p>"_s);
-        db().exec(u"UPDATE XZ文件记录 SET 允许修改 = ? WHERE UniqueID = ?"_s, {allowed, id});
-        const qint64 step = addStep(id, u"GW001"_s, 1);
-        db().exec(u"UPDATE XZ文件流转情况 SET 是否主送 = ? WHERE UniqueID = ?"_s, {main, step});
-        if (saved)
-            service().saveEditedBody(id, body, {u"GW001"_s});
-        else
-            QVERIFY_THROWS_EXCEPTION(platform::RuleError, service().saveEditedBody(id, body, {u"GW001"_s}));
-        const QString expected = saved ? body : u"<p>原</p>"_s;
-        QCOMPARE(back(u"SELECT 文件内容, 文件修改内容 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}),
-                 QStringList{expected + u'|' + expected});
-    }
-
-    // Sending a draft from the desk: placeholders filled, fields frozen in
-    // the distributed body, the send date the server's date and time.
-    void sendBodies_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("working");
-        QTest::addColumn<QString>("distributed");
-        QTest::newRow("HTML") << u"HTML"_s << u"<p>《标题》 《发送日期》 《审批人》 <input value=\"x\"></p>"_s
-                              << u"<p>测试文件 2025/6/1 李娜 <input value=\"x\"></p>"_s
-                              << u"<p>测试文件 2025/6/1 李娜 <span>x</span></p>"_s;
-        QTest::newRow("RTF") << u"RTF"_s << u"{\\rtf1 《标题》}"_s << u"{\\rtf1 《标题》}"_s << u"{\\rtf1 《标题》}"_s;
-    }
-    void sendBodies()
-    {
-        QFETCH(QString, kind);
-        QFETCH(QString, body);
-        QFETCH(QString, working);
-        QFETCH(QString, distributed);
-        const qint64 id = addDocument(kind, body);
-        db().exec(u"UPDATE XZ文件记录 SET 是否发送 = 0, 发送日期 = NULL, 收件岗位 = 'GW003' WHERE UniqueID = ?"_s, {id});
-        const documents::BodyPlaceholderValues values = service().draftPlaceholderValues(id, QDate(2025, 6, 1));
-        QCOMPARE(values.审批部门, u"财务部"_s);
-        QCOMPARE(values.拟稿部门, u"总经理办公室"_s);
-        service().sendBodies(id, values);
-        QCOMPARE(back(u"SELECT 文件修改内容, 文件内容, 是否发送, length(发送日期) > 10 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}),
-                 QStringList{working + u'|' + distributed + u"|1|1"_s});
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, service().sendBodies(id, values));
-    }
-
     // The looked-at date is stamped once, from the database's clock.
     void lookedAtOnce()
     {
