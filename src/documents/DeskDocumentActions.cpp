@@ -36,7 +36,9 @@ DeskDocumentActions::DeskDocumentActions(shell::Session& session, frmXZQuenlor& 
     ViewerActionBar* bar = mainViewer().actionBar();
     for (int index : {79, 78, 80, 64, 82, 83, 68, 69})
         bar->setAction(index, [this, index] { barClick(index); });
+    // The routing panel is made once the user's posts are known: when it is first shown.
     mainViewer().onRouteShown = [this] {
+        routePanel();
         if (const auto doc = openedDocument())
             routeChanged(doc->documentId);
     };
@@ -129,7 +131,6 @@ DeskRoutePanel& DeskDocumentActions::routePanel()
 
 void DeskDocumentActions::showRoute()
 {
-    routePanel();
     mainViewer().showRoute();
 }
 

@@ -456,10 +456,10 @@ void DocumentViewer::setRoutePanel(QWidget* panel)
 
 void DocumentViewer::showRoute()
 {
-    if (!routePanel_)
-        return;
     if (onRouteShown)
         onRouteShown();
+    if (!routePanel_)
+        return;
     routePanel_->show();
     bodyStack_->setCurrentWidget(routePanel_);
 }

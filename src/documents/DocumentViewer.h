@@ -101,7 +101,7 @@ public:
     void 附件区处理(bool show);
     // The routing panel the desk puts in place of the body (main viewer).
     void setRoutePanel(QWidget* panel);
-    // Run before the routing panel shows.
+    // Run before the routing panel shows (the desk may put it in place then).
     std::function<void()> onRouteShown;
     // Shows the opinions or the route in place of the body.
     void showOpinions();
