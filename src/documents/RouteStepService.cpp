@@ -73,7 +73,7 @@ StepList RouteStepService::stepList(qint64 documentId)
     const QList<qint64> ownAuxiliarySteps = auxiliaryStepsOf(delivered);
     bool anyListed = false;
     for (const platform::Row& r : delivered) {
-        const bool auxiliary = !r.isNull(u"附加顺序"_s);
+        const bool auxiliary = r.integer(u"附加顺序"_s) > 0;   // a main row holds Null or 0
         const qint64 order = r.integer(u"顺序"_s);
         const bool listed = !auxiliary || r.flag(u"公开"_s)
             || (r.flag(u"统一回复"_s) && ownAuxiliarySteps.contains(order)) || r.text(u"CzyDH"_s) == userCode_;

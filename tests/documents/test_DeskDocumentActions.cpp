@@ -118,6 +118,22 @@ private slots:
         QVERIFY(reviewed.contains(id));
     }
 
+    // The routing panel takes the body's place and lists the steps; the
+    // demo's rows keep 附加顺序 0 for a main step.
+    void routingPanelListsTheSteps()
+    {
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QTest::mouseClick(v->Label1(76), Qt::LeftButton);
+        settle();
+        auto* grid = v->findChild<platform::FlexGrid*>(u"MSFlexGrid1"_s);
+        QVERIFY(grid && grid->isVisible());
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 4), u"主审阅环节"_s);
+    }
+
     // A refusal without a reason is refused and the view stays; nothing is written.
     void refusalNeedsAReason()
     {
