@@ -72,11 +72,20 @@ class TestDeskDocumentActions : public QObject {
         QTest::mouseClick(label, Qt::LeftButton);
         settle();
     }
-    // A click on the first action cell of a folder row.
-    static void clickFolderRow(documents::FolderListModel& model, int gridRow)
+    // A click on the first action cell of the document's folder row; the
+    // folder viewer when it opened.
+    static documents::DocumentViewer* openFromFolder(documents::frmXZQuenlor& desk, documents::FolderListModel& model,
+                                                     qint64 id)
     {
-        model.click(gridRow, model.design().firstButton);
-        settle();
+        for (int i = 0; i < model.rows().size(); ++i) {
+            if (model.rows()[i].DocumentId != id)
+                continue;
+            model.click(i + 1, model.design().firstButton);
+            settle();
+            documents::DocumentViewer* v = desk.viewers().viewer(ViewerKind::Folder);
+            return v->isVisible() ? v : nullptr;
+        }
+        return nullptr;
     }
 
 private slots:
@@ -186,14 +195,8 @@ private slots:
         auto desk = openDesk(u"0002"_s, u"王芳"_s);
         desk->folders().发件箱刷新();
         documents::FolderListModel& finished = desk->folders().model(FolderList::Finished);
-        int gridRow = -1;
-        for (int i = 0; i < finished.rows().size(); ++i)
-            if (finished.rows()[i].DocumentId == id)
-                gridRow = i + 1;
-        QVERIFY(gridRow > 0);
-        clickFolderRow(finished, gridRow);
-        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Folder);
-        QVERIFY(v->isVisible());
+        documents::DocumentViewer* v = openFromFolder(*desk, finished, id);
+        QVERIFY(v);
         QCOMPARE(v->documentId(), id);
         QCOMPARE(back(u"SELECT 查阅日期 IS NOT NULL FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}), QStringList{u"1"_s});
         for (const documents::DocumentRow& r : finished.rows())
@@ -208,14 +211,8 @@ private slots:
         auto desk = openDesk(u"0002"_s, u"王芳"_s);
         desk->folders().发件箱刷新();
         documents::FolderListModel& sent = desk->folders().model(FolderList::AllSent);
-        int gridRow = -1;
-        for (int i = 0; i < sent.rows().size(); ++i)
-            if (sent.rows()[i].DocumentId == id)
-                gridRow = i + 1;
-        QVERIFY(gridRow > 0);
-        clickFolderRow(sent, gridRow);
-        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Folder);
-        QVERIFY(v->isVisible());
+        documents::DocumentViewer* v = openFromFolder(*desk, sent, id);
+        QVERIFY(v);
         QLabel* withdraw = v->actionBar()->action(1002);
         QVERIFY(withdraw->isVisibleTo(v));
         db_.messages().answers << platform::Answer::Yes << platform::Answer::Ok;
