@@ -18,6 +18,7 @@
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QTextEdit>
 
@@ -160,7 +161,7 @@ QString DeskDocumentActions::approvalText()
 
 bool DeskDocumentActions::approvalReviewBack()
 {
-    return false;
+    return mainViewer().reviewBackBox()->isChecked();
 }
 
 QString DeskDocumentActions::replyText()
@@ -170,7 +171,7 @@ QString DeskDocumentActions::replyText()
 
 bool DeskDocumentActions::replyReviewBack()
 {
-    return false;
+    return mainViewer().reviewBackBox()->isChecked();
 }
 
 QString DeskDocumentActions::replyHeading()

@@ -303,6 +303,9 @@ void DocumentViewer::build()
         replyBox_->setObjectName(u"Text1"_s);
         replyBox_->setMaximumHeight(70);
         column->addWidget(replyBox_);
+        reviewBack_ = new QCheckBox(u"要求回看审阅情况"_s, this);
+        reviewBack_->setObjectName(u"Check3"_s);
+        column->addWidget(reviewBack_);
     }
     actionBar_ = new ViewerActionBar(this);
     if (main) {

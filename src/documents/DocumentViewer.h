@@ -93,6 +93,8 @@ public:
     platform::FlexGrid* attachmentGrid() const { return attachmentGrid_; }
     platform::FlexGrid* opinionGrid() const { return opinionGrid_; }
     QTextEdit* replyBox() const { return replyBox_; }
+    // "要求回看审阅情况": the answered steps are asked to look again (main viewer).
+    QCheckBox* reviewBackBox() const { return reviewBack_; }
     QCheckBox* ownOpinionsOnly() const { return Check14_; }
     platform::BodyView* bodyView() const { return view_; }
     platform::RichTextEdit* richTextBox() const { return rich_; }
@@ -159,6 +161,7 @@ private:
     platform::FlexGrid* opinionGrid_ = nullptr;
     QWidget* routePanel_ = nullptr;
     QTextEdit* replyBox_ = nullptr;
+    QCheckBox* reviewBack_ = nullptr;
     QCheckBox* Check14_ = nullptr;
     ViewerActionBar* actionBar_ = nullptr;
 };

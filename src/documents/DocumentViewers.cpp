@@ -161,6 +161,7 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
                           : list == DeskList::Circulations ? u"传阅文件"_s
                                                            : listWord);
     v->replyBox()->setPlainText(row.ReplyText);
+    v->reviewBackBox()->setChecked(false);
     const ReplyLabels labels = replyLabels(list, row);
     v->Label1(66)->setText(labels.asked);
     v->Label1(73)->setText(labels.permission);

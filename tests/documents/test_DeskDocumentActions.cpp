@@ -11,6 +11,7 @@
 
 #include "ReadBack.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QTextEdit>
 #include <QtTest>
@@ -103,6 +104,11 @@ private slots:
         const qint64 id = documentNumbered(u"总办202503-0003"_s);
         db().exec(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅) VALUES (?, '01', 'GW001', 2, 1, 0)"_s,
                   {id});
+        // An earlier step answered: asked to look again by the tick.
+        const qint64 earlier = db().insert(
+            u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否主送, 送达时间, 回复日期, 回复内容, 是否同意)"
+            " VALUES (?, '0101', 'GW002', 0, 1, '2025-03-26 09:00:00', '2025-03-26 09:10:00', '拟同意', 1)"_s,
+            {id}, u"UniqueID"_s);
         auto desk = openDesk(u"0003"_s, u"李娜"_s);
         platform::FlexGrid* grid = desk->listPanel(DeskList::Approvals)->grid();
         QCOMPARE(titles(*grid, 3), QStringList{u"关于调整物业服务中心节假日值班制度的请示"_s});
@@ -111,13 +117,16 @@ private slots:
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         QVERIFY(v->isVisible());
         v->replyBox()->setPlainText(u"同意'按此执行"_s);
+        v->reviewBackBox()->setChecked(true);
         clickAction(v, 79);
 
         QCOMPARE(db_.messages().texts(), QStringList());
         QCOMPARE(back(u"SELECT 岗位, 顺序, 回复内容, 是否同意, 回复日期 IS NOT NULL FROM XZ文件流转情况 WHERE 文件ID = ?"
                       " ORDER BY UniqueID"_s,
                       {id}),
-                 (QStringList{u"GW003|1|同意'按此执行|1|1"_s, u"GW001|2|||0"_s}));
+                 (QStringList{u"GW003|1|同意'按此执行|1|1"_s, u"GW002|0|拟同意|1|1"_s, u"GW001|2|||0"_s}));
+        QCOMPARE(back(u"SELECT 要求回看日期 IS NOT NULL FROM XZ文件流转情况 WHERE UniqueID = ?"_s, {earlier}),
+                 QStringList{u"1"_s});
         QVERIFY(!v->isVisible());
         QCOMPARE(grid->rows(), 1);
         QVERIFY(desk->state().rows(DeskList::Approvals).isEmpty());
