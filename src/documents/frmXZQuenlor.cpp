@@ -341,7 +341,6 @@ void frmXZQuenlor::Form_Activate()
     }
     state_.DeskActivated = true;
     try {
-        state_.WithdrawalRestricted = service_.withdrawalRestricted();
         桌面刷新();
     } catch (const platform::AppError& e) {
         report(e);
