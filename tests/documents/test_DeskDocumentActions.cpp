@@ -1,6 +1,7 @@
 #include "documents/DeskDocumentActions.h"
 #include "documents/DeskFolderViews.h"
 #include "documents/DeskListPanel.h"
+#include "documents/DeskSearchView.h"
 #include "documents/DocumentViewers.h"
 #include "documents/FolderListModel.h"
 #include "documents/frmXZQuenlor.h"
@@ -78,6 +79,8 @@ class TestDeskDocumentActions : public QObject {
     static documents::DocumentViewer* openFromFolder(documents::frmXZQuenlor& desk, documents::FolderListModel& model,
                                                      qint64 id)
     {
+        desk.folders().showFolder(model.list());
+        settle();
         for (int i = 0; i < model.rows().size(); ++i) {
             if (model.rows()[i].DocumentId != id)
                 continue;
@@ -150,6 +153,56 @@ private slots:
         QVERIFY(grid && grid->isVisible());
         QCOMPARE(grid->rows(), 2);
         QCOMPARE(grid->textMatrix(1, 4), u"主审阅环节"_s);
+    }
+
+    // A desk row found by the search opens in the main viewer; once
+    // approved, the search runs again and no longer finds it to answer.
+    void approveFromTheSearch()
+    {
+        const qint64 id = documentNumbered(u"总办202503-0003"_s);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        documents::DeskSearchView& search = desk->folders().search();
+        search.查询条件生成();
+        auto found = [&search, id] {
+            for (const documents::DocumentRow& r : search.model().rows())
+                if (r.DocumentId == id)
+                    return true;
+            return false;
+        };
+        QVERIFY(found());
+        int gridRow = 0;
+        while (search.model().rows().at(gridRow).DocumentId != id)
+            ++gridRow;
+        search.model().click(gridRow + 1, search.model().design().firstButton);
+        settle();
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QVERIFY(v->isVisible());
+        QVERIFY(v->Tag.startsWith(u"查询|%1|"_s.arg(id)));
+        clickAction(v, 79);
+        QCOMPARE(back(u"SELECT 岗位, 回复内容, 是否同意 FROM XZ文件流转情况 WHERE 文件ID = ? ORDER BY UniqueID"_s, {id}),
+                 QStringList{u"GW003|同意|1"_s});
+        QVERIFY(!v->isVisible());
+        QVERIFY(!found());
+    }
+
+    // From the reviewed files 李娜 takes her answer back: her row pending
+    // again, the next step's pending row gone, and on her word the document
+    // opens from her desk.
+    void recallFromTheReviewedFiles()
+    {
+        const qint64 id = documentNumbered(u"阳光202503-0001"_s);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        documents::DocumentViewer* v = openFromFolder(*desk, desk->folders().model(FolderList::Reviewed), id);
+        QVERIFY(v);
+        QVERIFY(v->actionBar()->action(1004)->isVisibleTo(v));
+        db_.messages().answers << platform::Answer::Yes << platform::Answer::Yes;
+        clickAction(v, 1004);
+        QCOMPARE(back(u"SELECT 岗位, 回复日期 IS NULL FROM XZ文件流转情况 WHERE 文件ID = ? ORDER BY UniqueID"_s, {id}),
+                 QStringList{u"GW003|1"_s});
+        QVERIFY(!v->isVisible());
+        documents::DocumentViewer* main = desk->viewers().viewer(ViewerKind::Main);
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->documentId(), id);
     }
 
     // A refusal without a reason is refused and the view stays; nothing is written.
