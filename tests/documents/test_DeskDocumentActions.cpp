@@ -205,6 +205,46 @@ private slots:
         QCOMPARE(main->documentId(), id);
     }
 
+    // 王芳's draft sent from her drafts list goes to its first planned step;
+    // deleted, it goes with its planned route. Either way it leaves the list.
+    void draftSentOrDeletedFromTheList_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("delivered");   // 岗位|顺序 of the delivery rows
+        QTest::addColumn<QStringList>("left");        // the draft's 是否发送, and its planned steps
+        QTest::newRow("send") << u"发送"_s << QStringList{u"GW003|1"_s} << QStringList{u"1|1"_s};
+        QTest::newRow("delete") << u"删除"_s << QStringList() << QStringList();
+    }
+    void draftSentOrDeletedFromTheList()
+    {
+        QFETCH(QString, word);
+        QFETCH(QStringList, delivered);
+        QFETCH(QStringList, left);
+        const qint64 id = db().insert(
+            u"INSERT INTO XZ文件记录 (文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 拟稿日期, 流转类型, 审批文件, 是否发送)"
+            " VALUES ('值班草稿', 'RTF', '{\\rtf1 x}', '0101', 'GW002', '0002', '2025-05-01', '多级', 1, 0)"_s,
+            {}, u"UniqueID"_s);
+        db().exec(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅) VALUES (?, '0102', 'GW003', 1, 1, 0)"_s,
+                  {id});
+        auto desk = openDesk(u"0002"_s, u"王芳"_s);
+        documents::FolderListModel& drafts = desk->folders().model(FolderList::Drafts);
+        desk->folders().showFolder(FolderList::Drafts);
+        settle();
+        QCOMPARE(drafts.rows().size(), 1);
+        int col = drafts.design().firstButton;
+        while (drafts.panel().grid()->textMatrix(1, col) != word)
+            ++col;
+        db_.messages().answers << platform::Answer::Yes << platform::Answer::Ok;
+        drafts.click(1, col);
+        settle();
+        QCOMPARE(back(u"SELECT 岗位, 顺序 FROM XZ文件流转情况 WHERE 文件ID = ?"_s, {id}), delivered);
+        QCOMPARE(back(u"SELECT 是否发送, (SELECT COUNT(*) FROM XZ文件流转路径 WHERE 文件ID = d.UniqueID) FROM XZ文件记录 d"
+                      " WHERE UniqueID = ?"_s,
+                      {id}),
+                 left);
+        QVERIFY(drafts.rows().isEmpty());
+    }
+
     // A refusal without a reason is refused and the view stays; nothing is written.
     void refusalNeedsAReason()
     {
