@@ -43,6 +43,7 @@ DeskDocumentActions::DeskDocumentActions(shell::Session& session, frmXZQuenlor& 
         if (const auto doc = openedDocument())
             routeChanged(doc->documentId);
     };
+    viewers.onMainShown = [this] { offerAnswerCaptions(); };
     DocumentViewer* folder = viewers.viewer(ViewerKind::Folder);
     folder->actionBar()->setAction(1002, [this] { 文件撤回(); });
     folder->actionBar()->setAction(1004, [this] { 重新审阅(); });
@@ -118,6 +119,29 @@ void DeskDocumentActions::barClick(int index)
             openDraftingBox(index == 68 ? OpenMode::Forward : OpenMode::Linked, doc->documentId);
         break;
     default: run(index); break;
+    }
+}
+
+// The bar offers the answers of the opened row's kind: a reply ("阅处",
+// "回复") is confirmed with "确定", an approval or the seal step is agreed
+// or refused; what the opener hid stays hidden.
+void DeskDocumentActions::offerAnswerCaptions()
+{
+    const auto doc = openedDocument();
+    if (!doc)
+        return;
+    ViewerActionBar* bar = mainViewer().actionBar();
+    switch (ActionBarModel::panelFor(doc->replyKind)) {
+    case ActionBarModel::AnswerPanel::Reply:
+        bar->action(79)->hide();
+        bar->action(78)->hide();
+        break;
+    case ActionBarModel::AnswerPanel::Approval:
+        bar->action(64)->hide();
+        if (doc->replyKind == u"盖章"_s)
+            bar->action(80)->hide();
+        break;
+    case ActionBarModel::AnswerPanel::None: break;
     }
 }
 

@@ -60,6 +60,7 @@ private:
     DeskRoutePanel& routePanel();
     void showRoute();
     void barClick(int index);
+    void offerAnswerCaptions();
     void sendDraft(qint64 documentId);
     void deleteDraft(qint64 documentId);
     void openDraftingBox(OpenMode mode, qint64 documentId);

@@ -144,6 +144,8 @@ void DocumentViewers::showPanel(ViewerKind kind)
     panel->setGeometry(area_->rect());
     panel->show();
     panel->raise();
+    if (kind == ViewerKind::Main && onMainShown)
+        onMainShown();
 }
 
 // ---------------------------------------------------------------- openers

@@ -75,6 +75,8 @@ public:
     // The desk row the main viewer was last opened on.
     const std::optional<DocumentRow>& openedRow() const { return openedRow_; }
 
+    // Run once the main viewer shows a newly opened row.
+    std::function<void()> onMainShown;
     // Run after an opening changed what a list shows.
     std::function<void()> onDeskChanged;
     std::function<void(FolderList)> onListChanged;

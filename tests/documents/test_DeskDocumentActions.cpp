@@ -119,6 +119,9 @@ private slots:
         desk->openListRow(DeskList::Approvals);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         QVERIFY(v->isVisible());
+        // An approval is agreed or refused, not confirmed.
+        QVERIFY(v->actionBar()->action(79)->isVisibleTo(v));
+        QVERIFY(!v->actionBar()->action(64)->isVisibleTo(v));
         v->replyBox()->setPlainText(u"同意'按此执行"_s);
         v->reviewBackBox()->setChecked(true);
         clickAction(v, 79);
