@@ -131,7 +131,12 @@ ActionResult ApprovalActionService::act(Kind kind, const AnswerRequest& r)
             result.message = texts::sealStepElsewhere;
             return result;
         }
-        sealAnswer_(SealAnswer{r.documentId, kind != Kind::Refuse, r.text});
+        SealAnswer seal;
+        seal.documentId = r.documentId;
+        seal.agree = kind != Kind::Refuse;
+        seal.reply = r.text;
+        seal.posts = posts_;
+        sealAnswer_(seal);
         tx.commit();
         return result;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DeliveryRows.h"
+#include "documents/SealService.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,14 +58,6 @@ struct AnswerRequest {
     std::optional<BodyEdit> body;    // the body save that follows a successful answer
 };
 
-// The seal keeper's answer to a seal step, run inside the action's
-// transaction by the seal stamping of the viewer.
-struct SealAnswer {
-    qint64 documentId = 0;
-    bool agreed = false;
-    QString reply;
-};
-
 // Approving, refusing, finishing a review and saving an opinion. Each
 // action is one transaction: the checks that decide it are read inside it,
 // after the document's row lock, and a failure anywhere leaves nothing
@@ -77,7 +70,9 @@ public:
     {
     }
 
-    // Who answers a seal step; without one such a row is refused (SealStepElsewhere).
+    // Who answers a seal step (SealService::answer, with the body the viewer
+    // shows), run inside the action's transaction; without one such a row is
+    // refused (SealStepElsewhere).
     void setSealAnswer(std::function<void(const SealAnswer&)> answer) { sealAnswer_ = std::move(answer); }
 
     ActionResult approve(const AnswerRequest& r);     // 审批同意

@@ -180,15 +180,28 @@ int DeliveryRows::deliverPlanned(qint64 documentId, const QList<qint64>& planned
     return n;
 }
 
+int DeliveryRows::deliverFirstStep(qint64 documentId, bool allAtOnce, const QString& creator)
+{
+    const platform::Rows route = db_.query(
+        u"SELECT UniqueID, 顺序 FROM XZ文件流转路径 WHERE 文件ID = ? ORDER BY 顺序, UniqueID"_s, {documentId});
+    if (route.isEmpty())
+        return 0;
+    QList<qint64> first;
+    const qint64 firstOrder = route.first().integer(u"顺序"_s);
+    for (const platform::Row& step : route)
+        if (allAtOnce || step.integer(u"顺序"_s) == firstOrder)
+            first << step.integer(u"UniqueID"_s);
+    return deliverPlanned(documentId, first, allAtOnce, creator);
+}
+
 std::optional<SealKeeper> DeliveryRows::sealKeeper(const QString& sealName)
 {
-    const auto r = db_.first(u"SELECT s.岗位编号, p.职能部门代号 FROM XZ印章设置 s LEFT JOIN 岗位信息new p"
-                             " ON p.岗位代号 = s.岗位编号 WHERE s.名称 = ? AND s.作废日期 IS NULL"
-                             " AND s.岗位编号 IS NOT NULL ORDER BY s.ID"_s,
+    // The keeper is the post 岗位 of department 部门 of the seal's first row in use.
+    const auto r = db_.first(u"SELECT ID, 部门, 岗位 FROM XZ印章设置 WHERE 名称 = ? AND 作废日期 IS NULL ORDER BY ID"_s,
                              {sealName});
-    if (!r)
+    if (!r || r->text(u"岗位"_s).trimmed().isEmpty())
         return std::nullopt;
-    return SealKeeper{r->text(u"职能部门代号"_s), r->text(u"岗位编号"_s)};
+    return SealKeeper{r->integer(u"ID"_s), r->text(u"部门"_s), r->text(u"岗位"_s)};
 }
 
 void DeliveryRows::addSealStep(qint64 documentId, const SealKeeper& keeper)

@@ -46,10 +46,11 @@ struct DeliveryRow {
     QString creator;             // CzyDH
 };
 
-// The seal keeper's post of a seal in use.
+// A seal in use and the post that keeps it.
 struct SealKeeper {
-    QString department;
-    QString post;
+    qint64 sealId = 0;
+    QString department;   // the keeper post's department (部门)
+    QString post;         // the keeper's post (岗位)
 };
 
 // The edited body that follows an answer, written only into a document that
@@ -101,7 +102,15 @@ public:
     // creator and updatedate written when a creator is given.
     int deliverPlanned(qint64 documentId, const QList<qint64>& plannedIds, bool orderZero, const QString& creator);
 
+    // The seal of that name still in use and its keeper (its 部门 and 岗位);
+    // none when there is none or it names no keeper post.
+    // The first deliveries of a document being sent: every planned row at
+    // once with 顺序 0 when `allAtOnce` (a single-level route), else the
+    // planned rows of its first step with their own 顺序. Returns how many.
+    int deliverFirstStep(qint64 documentId, bool allAtOnce, const QString& creator);
+
     std::optional<SealKeeper> sealKeeper(const QString& sealName);
+    // Delivers the keeper's step (盖章环节 1, 顺序 -1).
     void addSealStep(qint64 documentId, const SealKeeper& keeper);
     // Removes a pending seal step (a recall takes the end back).
     int deletePendingSealSteps(qint64 documentId);

@@ -83,12 +83,7 @@ DeskSendResult DeskDraftService::send(qint64 documentId, BodyPlaceholderValues v
         rows.addSealStep(documentId, *keeper);
         result.sealStep = true;
     } else {
-        QList<qint64> first;
-        const qint64 firstOrder = route.first().integer(u"顺序"_s);
-        for (const platform::Row& step : route)
-            if (doc->singleLevel || step.integer(u"顺序"_s) == firstOrder)
-                first << step.integer(u"UniqueID"_s);
-        result.delivered = rows.deliverPlanned(documentId, first, doc->singleLevel, userCode_);
+        result.delivered = rows.deliverFirstStep(documentId, doc->singleLevel, userCode_);
     }
 
     int marked = 0;

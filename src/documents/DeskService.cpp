@@ -223,12 +223,6 @@ QList<DocumentRow> DeskService::announcements(const QStringList& posts)
     return read(Scope::Announcements, posts, std::nullopt);
 }
 
-bool DeskService::withdrawalRestricted()
-{
-    const auto row = db_.first(u"SELECT 值 FROM 系统设置表 WHERE 名称 = ?"_s, {u"文件撤回"_s});
-    return row && row->text(u"值"_s).trimmed() == u"1"_s;
-}
-
 QList<UrgencyLevel> DeskService::urgencyLevels()
 {
     QList<UrgencyLevel> levels;

@@ -52,9 +52,6 @@ public:
     QList<DocumentRow> notices(const QStringList& posts);
     QList<DocumentRow> announcements(const QStringList& posts);
 
-    // The setting 文件撤回 = 1: a sent document may be withdrawn only while
-    // none of its delivery rows has been answered.
-    bool withdrawalRestricted();
     QList<UrgencyLevel> urgencyLevels();
 
     // Which rows a statement reads.

@@ -105,9 +105,6 @@ struct DeskState {
     // The first activation has run (it loads the whole desk; later ones
     // only the drafts and the sent box).
     bool DeskActivated = false;
-    // A sent document may be withdrawn only while no delivery row has been
-    // answered (the setting 文件撤回 = 1).
-    bool WithdrawalRestricted = false;
 
     // The opinion font the font panel holds, and the reviewed-documents range in force.
     OpinionFont ChosenFont;

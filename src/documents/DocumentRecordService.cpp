@@ -1,5 +1,7 @@
 #include "documents/DocumentRecordService.h"
 
+#include "documents/DeliveryRows.h"
+
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
@@ -291,11 +293,11 @@ DraftSendResult DocumentRecordService::send(const DraftSendInput& in)
     result.saved = saveInTransaction(in.save);
     const qint64 id = result.saved.UniqueID;
     const QDateTime now = clock_.now();
+    DeliveryRows rows(db_, now);
     const bool sealFirst = !in.save.印章名称.isEmpty() && (in.save.name.是否通知 || in.save.name.是否公告);
-    std::optional<platform::Row> keeper;
+    std::optional<SealKeeper> keeper;
     if (sealFirst) {
-        keeper = db_.first(u"SELECT 部门, 岗位 FROM XZ印章设置 WHERE 名称 = ? AND 作废日期 IS NULL ORDER BY ID"_s,
-                           {in.save.印章名称});
+        keeper = rows.sealKeeper(in.save.印章名称);
         if (!keeper) {
             // The draft stays saved; nothing is delivered.
             tx.commit();
@@ -312,19 +314,11 @@ DraftSendResult DocumentRecordService::send(const DraftSendInput& in)
                  {now, changed, frozen, id})
         != 1)
         throw platform::RuleError(texts::alreadySent);
-    const QString deliver = u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅, 盖章环节, 送达时间,"
-                            " CzyDH, updatedate) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"_s;
     if (keeper) {
-        db_.exec(deliver, {id, keeper->text(u"部门"_s), keeper->text(u"岗位"_s), -1, 1, 1, now, QVariant(), QVariant()});
+        rows.addSealStep(id, *keeper);
         result.deliveries = 1;
-    } else if (in.save.parallel) {
-        for (const DraftRouteStep& step : in.save.steps)
-            db_.exec(deliver, {id, step.部门, step.岗位, 0, step.是否主送, 0, now, user_, clock_.today()});
-        result.deliveries = int(in.save.steps.size());
     } else {
-        const DraftRouteStep& first = in.save.steps.first();
-        db_.exec(deliver, {id, first.部门, first.岗位, 1, first.是否主送, 0, now, user_, clock_.today()});
-        result.deliveries = 1;
+        result.deliveries = rows.deliverFirstStep(id, in.save.parallel, user_);
     }
     tx.commit();
     return result;

@@ -1,5 +1,6 @@
 #include "documents/DocumentViewer.h"
 
+#include "documents/DeskRouteGrids.h"
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
@@ -295,16 +296,6 @@ void DocumentViewer::build()
     opinionGrid_->setColWidth(3, 0);
     opinionGrid_->setColWidth(4, 0);
     bodyStack_->addWidget(opinionGrid_);
-    if (main) {
-        routeGrid_ = new platform::FlexGrid(bodyStack_);
-        routeGrid_->setObjectName(u"MSFlexGrid1"_s);
-        routeGrid_->setCols(5);
-        routeGrid_->setFixedCols(0);
-        const QString routeHeads[] = {u"顺序"_s, u"部门"_s, u"岗位"_s, u"人员"_s, u"状态"_s};
-        for (int c = 0; c < 5; ++c)
-            routeGrid_->setTextMatrix(0, c, routeHeads[c]);
-        bodyStack_->addWidget(routeGrid_);
-    }
     column->addWidget(bodyStack_, 1);
 
     if (main) {
@@ -312,6 +303,9 @@ void DocumentViewer::build()
         replyBox_->setObjectName(u"Text1"_s);
         replyBox_->setMaximumHeight(70);
         column->addWidget(replyBox_);
+        reviewBack_ = new QCheckBox(u"要求回看审阅情况"_s, this);
+        reviewBack_->setObjectName(u"Check3"_s);
+        column->addWidget(reviewBack_);
     }
     actionBar_ = new ViewerActionBar(this);
     if (main) {
@@ -440,30 +434,11 @@ void DocumentViewer::fillAttachments()
 
 void DocumentViewer::fillOpinions()
 {
-    opinions_ = service_.opinions(documentId_);
-    opinionGrid_->setRows(1);
-    for (const OpinionLine& l : opinions_) {
-        opinionGrid_->setRows(opinionGrid_->rows() + 1);
-        const int r = opinionGrid_->rows() - 1;
-        opinionGrid_->setTextMatrix(r, 0, QString::number(r));
-        opinionGrid_->setTextMatrix(r, 1, l.identity());
-        opinionGrid_->setTextMatrix(r, 2, l.opinion);
-        opinionGrid_->setTextMatrix(r, 3, l.remark);
-        opinionGrid_->setTextMatrix(r, 4, l.replyDate.isValid() ? l.replyDate.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString());
-    }
-    if (!routeGrid_)
-        return;
-    routeGrid_->setRows(1);
-    for (const OpinionLine& l : opinions_) {
-        routeGrid_->setRows(routeGrid_->rows() + 1);
-        const int r = routeGrid_->rows() - 1;
-        const QString state = l.replyDate.isValid() ? u"已处理"_s : u"待处理"_s;
-        const QString order = l.isSealStep ? u"盖章"_s
-                                           : QString::number(l.order) + (l.addedOrder > 0 ? u"（辅审）"_s : QString());
-        const QString texts[] = {order, l.departmentName, l.postName, l.personName, state};
-        for (int c = 0; c < 5; ++c)
-            routeGrid_->setTextMatrix(r, c, texts[c]);
-    }
+    RouteStepService steps(s_.db(), s_.clock(), s_.user.CurrentUserCode, s_.user.CurrentPostCode,
+                           posts ? posts() : QStringList{s_.user.CurrentPostCode});
+    static const OpinionView views[] = {OpinionView::Processing, OpinionView::Folder, OpinionView::Related};
+    opinions_ = steps.opinions(documentId_, views[int(kind_)]);
+    fillOpinionGrid(*opinionGrid_, opinions_, kind_ == ViewerKind::Main);
 }
 
 void DocumentViewer::附件区处理(bool show)
@@ -476,10 +451,20 @@ void DocumentViewer::showOpinions()
     bodyStack_->setCurrentWidget(opinionGrid_);
 }
 
+void DocumentViewer::setRoutePanel(QWidget* panel)
+{
+    routePanel_ = panel;
+    bodyStack_->addWidget(panel);
+}
+
 void DocumentViewer::showRoute()
 {
-    if (routeGrid_)
-        bodyStack_->setCurrentWidget(routeGrid_);
+    if (onRouteShown)
+        onRouteShown();
+    if (!routePanel_)
+        return;
+    routePanel_->show();
+    bodyStack_->setCurrentWidget(routePanel_);
 }
 
 } // namespace documents

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentViewerService.h"
+#include "documents/RouteStepService.h"
 
 #include <QFrame>
 #include <QHash>
@@ -92,12 +93,18 @@ public:
     platform::FlexGrid* attachmentGrid() const { return attachmentGrid_; }
     platform::FlexGrid* opinionGrid() const { return opinionGrid_; }
     QTextEdit* replyBox() const { return replyBox_; }
+    // "要求回看审阅情况": the answered steps are asked to look again (main viewer).
+    QCheckBox* reviewBackBox() const { return reviewBack_; }
     QCheckBox* ownOpinionsOnly() const { return Check14_; }
     platform::BodyView* bodyView() const { return view_; }
     platform::RichTextEdit* richTextBox() const { return rich_; }
 
     // Shows or hides the attachment area (the "附件" and "正文" captions).
     void 附件区处理(bool show);
+    // The routing panel the desk puts in place of the body (main viewer).
+    void setRoutePanel(QWidget* panel);
+    // Run before the routing panel shows (the desk may put it in place then).
+    std::function<void()> onRouteShown;
     // Shows the opinions or the route in place of the body.
     void showOpinions();
     void showRoute();
@@ -116,6 +123,10 @@ public:
     std::function<void()> onPrintBody;
     std::function<void()> onPrintOpinions;
     std::function<void()> onClose;
+    // The posts the user holds or acts for (whose opinions he sees).
+    std::function<QStringList()> posts;
+    // Reads the opinion list and (main viewer) the routing step list again.
+    void fillOpinions();
     // Errors of the panel's own handlers.
     std::function<void(const platform::AppError&)> report;
 
@@ -124,7 +135,6 @@ private:
     void fillHeader(const ViewerDocument& d);
     void showBody();
     void fillAttachments();
-    void fillOpinions();
     void openAttachment(qint64 id);
     void openRevision(int row);
     QString pageFile() const;
@@ -149,8 +159,9 @@ private:
     QWidget* attachmentArea_ = nullptr;
     platform::FlexGrid* attachmentGrid_ = nullptr;
     platform::FlexGrid* opinionGrid_ = nullptr;
-    platform::FlexGrid* routeGrid_ = nullptr;
+    QWidget* routePanel_ = nullptr;
     QTextEdit* replyBox_ = nullptr;
+    QCheckBox* reviewBack_ = nullptr;
     QCheckBox* Check14_ = nullptr;
     ViewerActionBar* actionBar_ = nullptr;
 };

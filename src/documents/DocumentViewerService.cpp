@@ -54,14 +54,6 @@ QString boundValueMarks(int count)
     return marks.join(u", "_s);
 }
 
-QString OpinionLine::identity() const
-{
-    QString text;
-    if (replyDate.isValid())
-        text = replyDate.toString(u"yyyy-MM-dd HH:mm:ss"_s) + u"\r\n"_s;
-    return text + departmentName + u' ' + postName + u' ' + personName;
-}
-
 DocumentViewerService::DocumentViewerService(platform::Db& db, shell::Session& session)
     : db_(db), session_(session)
 {
@@ -166,61 +158,6 @@ void DocumentViewerService::storeRevision(qint64 copyId, const QByteArray& conte
         throw platform::RuleError(u"修订附件已不存在"_s);
 }
 
-QList<OpinionLine> DocumentViewerService::opinions(qint64 documentId)
-{
-    const platform::Rows rows = db_.query(
-        u"SELECT f.UniqueID, f.顺序, f.附加顺序, f.是否主送, f.盖章环节, f.拒绝盖章, f.回复日期, f.回复内容, f.备注,"
-        " b.职能部门名称, p.岗位名称, ea.工号 AS 答复工号, ea.姓名 AS 答复人, ec.工号 AS 查阅工号, ec.姓名 AS 查阅姓名,"
-        " eh.工号 AS 在岗工号, eh.姓名 AS 在岗人"
-        " FROM XZ文件流转情况 f LEFT JOIN 职能部门new b ON f.部门 = b.职能部门编号"
-        " LEFT JOIN 岗位信息new p ON f.岗位 = p.岗位代号"
-        " LEFT JOIN 员工档案 ea ON f.查阅人 = ea.工号"
-        " LEFT JOIN 员工档案 ec ON f.查阅人工号 = ec.工号"
-        " LEFT JOIN 员工档案 eh ON p.工号 = eh.工号"
-        " WHERE f.文件ID = ? ORDER BY f.顺序, f.附加顺序 DESC, f.UniqueID"_s,
-        {documentId});
-    QList<OpinionLine> lines;
-    for (const platform::Row& r : rows) {
-        OpinionLine l;
-        l.stepId = r.integer(u"UniqueID"_s);
-        l.order = r.integer(u"顺序"_s);
-        l.addedOrder = int(r.integer(u"附加顺序"_s));
-        l.isMainRecipient = r.flag(u"是否主送"_s);
-        l.isSealStep = r.flag(u"盖章环节"_s);
-        l.departmentName = r.text(u"职能部门名称"_s);
-        l.postName = r.text(u"岗位名称"_s);
-        l.replyDate = r.dateTime(u"回复日期"_s);
-        l.remark = r.text(u"备注"_s);
-        // Who answered is named by staff number where the row keeps one.
-        for (const auto& [code, name] : {std::pair{u"答复工号"_s, u"答复人"_s}, {u"查阅工号"_s, u"查阅姓名"_s},
-                                         {u"在岗工号"_s, u"在岗人"_s}}) {
-            if (!r.text(code).isEmpty()) {
-                l.personCode = r.text(code);
-                l.personName = r.text(name);
-                break;
-            }
-        }
-        if (l.personCode.isEmpty())
-            l.personName = u"空"_s;
-        const QString remark = r.isNull(u"备注"_s) ? QString() : l.remark + u"\r\n"_s;
-        const QString waiting = l.isMainRecipient ? u"尚未回复"_s : u"待阅处"_s;
-        if (l.isSealStep) {
-            if (!l.replyDate.isValid())
-                l.opinion = u"尚未盖章"_s;
-            else if (r.flag(u"拒绝盖章"_s))
-                l.opinion = remark + r.text(u"回复内容"_s) + u"拒绝盖章"_s;
-            else
-                l.opinion = u"已经盖章"_s;
-        } else if (!l.replyDate.isValid()) {
-            l.opinion = waiting;
-        } else {
-            l.opinion = remark + (r.isNull(u"回复内容"_s) ? waiting : r.text(u"回复内容"_s));
-        }
-        lines.append(l);
-    }
-    return lines;
-}
-
 WrittenPictures DocumentViewerService::writePictures(qint64 documentId, const QString& pageFolder)
 {
     QDir().mkpath(QDir(pageFolder).filePath(u"fileimg"_s));
@@ -313,100 +250,6 @@ void DocumentViewerService::stampReviewedBack(qint64 stepId, const QStringList& 
     db_.exec(u"UPDATE XZ文件流转情况 SET 回看日期 = GETDATE() WHERE UniqueID = ? AND 岗位 IN ("_s
                  + boundValueMarks(int(posts.size())) + u")"_s,
              values);
-}
-
-bool DocumentViewerService::anyAnswered(qint64 documentId)
-{
-    return db_.first(u"SELECT UniqueID FROM XZ文件流转情况 WHERE 文件ID = ? AND 回复日期 IS NOT NULL"_s, {documentId})
-        .has_value();
-}
-
-bool DocumentViewerService::canReReview(qint64 documentId, qint64 order, int addedOrder)
-{
-    const qint64 next = addedOrder != 0 ? order : order + 1;
-    if (db_.first(u"SELECT UniqueID FROM XZ文件流转情况 WHERE 文件ID = ? AND 顺序 = ? AND 回复日期 IS NULL"_s,
-                  {documentId, next}))
-        return true;
-    if (addedOrder != 0 || order == 0)
-        return false;
-    const QVariant last = db_.scalar(u"SELECT MAX(顺序) FROM XZ文件流转情况 WHERE 文件ID = ?"_s, {documentId});
-    return !last.isNull() && last.toLongLong() == order;
-}
-
-void DocumentViewerService::saveEditedBody(qint64 documentId, const QString& body, const QStringList& posts)
-{
-    if (body.trimmed().isEmpty())
-        throw platform::RuleError(texts::emptyBodyNotSaved);
-    if (posts.isEmpty())
-        throw platform::RuleError(texts::bodyNotEditable);
-    QVariantList values{body, body, documentId};
-    for (const QString& p : posts)
-        values << p;
-    if (db_.exec(u"UPDATE XZ文件记录 SET 文件修改内容 = ?, 文件内容 = ? WHERE UniqueID = ? AND COALESCE(允许修改, 0) <> 0"
-                 " AND EXISTS (SELECT 1 FROM XZ文件流转情况 f WHERE f.文件ID = XZ文件记录.UniqueID AND f.是否主送 = 1"
-                 " AND f.岗位 IN ("_s
-                     + boundValueMarks(int(posts.size())) + u"))"_s,
-                 values)
-        != 1)
-        throw platform::RuleError(texts::bodyNotEditable);
-}
-
-BodyPlaceholderValues DocumentViewerService::draftPlaceholderValues(qint64 documentId, const QDate& today)
-{
-    const auto r = db_.first(
-        u"SELECT d.文件标题, d.拟稿日期, d.到期日期, d.紧急程度, e.姓名, e.英文名, b.职能部门名称, p.岗位名称,"
-        " (SELECT COUNT(*) FROM XZ文件附件 a WHERE a.行政文件ID = d.UniqueID AND a.原附件ID IS NULL) AS 附件数量,"
-        " rb.职能部门名称 AS 审批部门, rp.岗位名称 AS 审批岗位, re.姓名 AS 审批人, re.英文名 AS 审批人Eng"
-        " FROM XZ文件记录 d LEFT JOIN 员工档案 e ON d.拟稿人 = e.工号"
-        " LEFT JOIN 职能部门new b ON d.部门 = b.职能部门编号 LEFT JOIN 岗位信息new p ON d.岗位 = p.岗位代号"
-        " LEFT JOIN 岗位信息new rp ON d.收件岗位 = rp.岗位代号 LEFT JOIN 职能部门new rb ON rp.职能部门代号 = rb.职能部门编号"
-        " LEFT JOIN 员工档案 re ON rp.工号 = re.工号 WHERE d.UniqueID = ?"_s,
-        {documentId});
-    BodyPlaceholderValues v;
-    v.发送日期 = QLocale(QLocale::Chinese, QLocale::China).toString(today, QLocale::ShortFormat);
-    if (!r)
-        return v;
-    const auto day = [&](const QString& c) {
-        const QDateTime t = r->dateTime(c);
-        return t.isValid() ? t.toString(u"yyyy-MM-dd"_s) : QString();
-    };
-    v.标题 = r->text(u"文件标题"_s);
-    v.拟稿人 = r->text(u"姓名"_s);
-    v.拟稿日期 = day(u"拟稿日期"_s);
-    v.拟稿人Eng = r->text(u"英文名"_s);
-    v.拟稿部门 = r->text(u"职能部门名称"_s);
-    v.拟稿岗位 = r->text(u"岗位名称"_s);
-    v.到期日期 = day(u"到期日期"_s);
-    v.紧急程度 = r->text(u"紧急程度"_s);
-    v.附件数量 = QString::number(r->integer(u"附件数量"_s));
-    v.审批部门 = r->text(u"审批部门"_s);
-    v.审批岗位 = r->text(u"审批岗位"_s);
-    v.审批人 = r->text(u"审批人"_s);
-    v.审批人Eng = r->text(u"审批人Eng"_s);
-    return v;
-}
-
-void DocumentViewerService::sendBodies(qint64 documentId, const BodyPlaceholderValues& values)
-{
-    platform::Transaction tx(db_);
-    const auto doc = db_.first(u"SELECT 模板类型, 文件内容 FROM XZ文件记录 WHERE UniqueID = ? AND COALESCE(是否发送, 0) = 0"_s,
-                               {documentId});
-    if (!doc)
-        throw platform::RuleError(texts::draftAlreadySent);
-    int changed = 0;
-    if (doc->text(u"模板类型"_s) == u"RTF"_s) {
-        changed = db_.exec(u"UPDATE XZ文件记录 SET 文件修改内容 = 文件内容, 是否发送 = 1, 发送日期 = GETDATE()"
-                           " WHERE UniqueID = ? AND COALESCE(是否发送, 0) = 0"_s,
-                           {documentId});
-    } else {
-        const QString filled = fillPlaceholders(doc->text(u"文件内容"_s), values);
-        changed = db_.exec(u"UPDATE XZ文件记录 SET 文件修改内容 = ?, 文件内容 = ?, 是否发送 = 1, 发送日期 = GETDATE()"
-                           " WHERE UniqueID = ? AND COALESCE(是否发送, 0) = 0"_s,
-                           {filled, freezeFields(filled), documentId});
-    }
-    if (changed != 1)
-        throw platform::RuleError(texts::draftAlreadySent);
-    tx.commit();
 }
 
 QString DocumentViewerService::opinionTemplate()

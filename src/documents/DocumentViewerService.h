@@ -68,26 +68,6 @@ struct StoredAttachment {
     QByteArray content;
 };
 
-// One delivery row of a document as its opinion list and route list show it.
-struct OpinionLine {
-    qint64 stepId = 0;        // the delivery row's UniqueID
-    qint64 order = 0;         // 顺序
-    int addedOrder = 0;       // 附加顺序
-    QString departmentName;
-    QString postName;
-    QString personName;       // who answered, else the post holder, else "空"
-    QString personCode;       // that person's staff number (empty for "空")
-    QDateTime replyDate;      // invalid while unanswered
-    QString opinion;          // the opinion cell: the reply or a status word
-    QString remark;           // 备注
-    bool isSealStep = false;
-    bool isMainRecipient = false;
-    // The identity cell: the reply date and a line break when answered, then
-    // department, post and name, separated by blanks.
-    QString identity() const;
-    OpinionRow sheetRow() const { return {identity(), opinion}; }
-};
-
 // The picture files of an HTML body written for its page.
 struct WrittenPictures {
     QStringList written;      // stored names written under the page folder
@@ -95,9 +75,6 @@ struct WrittenPictures {
 };
 
 namespace texts {
-inline const QString bodyNotEditable = QStringLiteral("这个文件的正文不允许您修改，正文没有保存。");
-inline const QString emptyBodyNotSaved = QStringLiteral("正文为空，没有保存。");
-inline const QString draftAlreadySent = QStringLiteral("这个文件已经发送过了。");
 }
 
 // The desk list row a user opened, checked again against the database.
@@ -128,8 +105,6 @@ public:
     // Stores the edited file into a revised copy, in one statement.
     void storeRevision(qint64 copyId, const QByteArray& content);
 
-    // The delivery rows in route order with their opinions.
-    QList<OpinionLine> opinions(qint64 documentId);
 
     // Writes the document's body pictures under the page folder. Only plain
     // relative paths are written ("\" and "/" alike, the stored case kept);
@@ -157,27 +132,6 @@ public:
     // one of the posts.
     void stampReviewedBack(qint64 stepId, const QStringList& posts);
 
-    // Some delivery row of the document has been answered.
-    bool anyAnswered(qint64 documentId);
-    // The user may still take back the reply of his delivery row (顺序,
-    // 附加顺序): the next row of the route (or, for an added step, his own
-    // step) still waits, or his main step is the route's last.
-    bool canReReview(qint64 documentId, qint64 order, int addedOrder);
-
-    // Stores the body a recipient edited into both body columns: only a
-    // document that allows it, for a main recipient at one of the posts, and
-    // never an empty body (RuleError, nothing written).
-    void saveEditedBody(qint64 documentId, const QString& body, const QStringList& posts);
-    // The values of a draft's body placeholders when it is sent from the
-    // desk: its own row, the drafter and the receiving post's holder; the
-    // send date in the short form of a Chinese desktop.
-    BodyPlaceholderValues draftPlaceholderValues(qint64 documentId, const QDate& today);
-    // Marks a draft sent (the server's date and time) and stores its bodies:
-    // an HTML body with its placeholders filled as the working copy and,
-    // frozen, as the distributed body; a rich-text body copied into the
-    // working copy. Joins the caller's transaction; a draft sent already is
-    // refused (RuleError).
-    void sendBodies(qint64 documentId, const BodyPlaceholderValues& values);
 
     // The print settings: the opinion template ("" when none) and whether
     // identity lines are printed.

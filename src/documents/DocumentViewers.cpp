@@ -105,6 +105,7 @@ DocumentViewers::DocumentViewers(shell::Session& session, DeskState& state, QWid
             审批意见打印(kind, panel->ownOpinionsOnly() && panel->ownOpinionsOnly()->isChecked());
         };
         panel->onRelated = [this](qint64 id) { 相关关联文件显示(id); };
+        panel->posts = [this] { return state_.MyPostsList; };
     }
     Picture38_ = new QFrame(area);
     Picture38_->setObjectName(u"Picture38"_s);
@@ -143,6 +144,8 @@ void DocumentViewers::showPanel(ViewerKind kind)
     panel->setGeometry(area_->rect());
     panel->show();
     panel->raise();
+    if (kind == ViewerKind::Main && onMainShown)
+        onMainShown();
 }
 
 // ---------------------------------------------------------------- openers
@@ -160,6 +163,7 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
                           : list == DeskList::Circulations ? u"传阅文件"_s
                                                            : listWord);
     v->replyBox()->setPlainText(row.ReplyText);
+    v->reviewBackBox()->setChecked(false);
     const ReplyLabels labels = replyLabels(list, row);
     v->Label1(66)->setText(labels.asked);
     v->Label1(73)->setText(labels.permission);
@@ -168,6 +172,7 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
     v->Label1(76)->setVisible(labels.showStepTabs);
     v->Label1(77)->setVisible(labels.showStepTabs);
     v->setProperty("当前环节顺序", row.StepOrder);
+    openedRow_ = row;
     v->setProperty("当前为附加环节", labels.addedStep);
 
     ViewerActionBar* bar = v->actionBar();
@@ -178,14 +183,6 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
     bar->action(83)->setVisible(mainStep);
     if (list == DeskList::Approvals || list == DeskList::Circulations)
         bar->action(80)->hide();
-    // The seal keeper answers here; the other answers come with the approval actions.
-    if (row.IsSealStep) {
-        bar->setAction(79, [this] { 盖章处理(true); });
-        bar->setAction(78, [this] { 盖章处理(false); });
-    } else {
-        bar->setAction(79, {});
-        bar->setAction(78, {});
-    }
     const bool notice = list == DeskList::Notices || list == DeskList::Announcements;
     if (notice && row.ReplyDate.isValid() && row.IsRead) {
         for (int i : {78, 79, 80, 82, 83})
@@ -240,27 +237,41 @@ void DocumentViewers::reReviewRule(const DocumentRow& row, const QString& source
     DocumentViewer* v = viewer(ViewerKind::Folder);
     QLabel* reReview = v->actionBar()->action(1004);
     reReview->hide();
-    if (row.IsNotice || row.IsAnnouncement)
+    const RecallEntry entry{row.DocumentId, row.StepOrder, row.AddedOrder, source == u"文件查询信息"_s};
+    if (!recalls().recallOffered(entry))
         return;
     const bool single = row.FlowType == u"单级"_s;
-    if (!row.Finished && single) {
-        reReview->setProperty("Tag", source + u"|0|"_s + v->Tag);
-        reReview->show();
-    } else if (!single && service_.canReReview(row.DocumentId, row.StepOrder, row.AddedOrder)) {
-        reReview->setProperty("Tag", source + u'|' + QString::number(row.AddedOrder) + u'|' + v->Tag);
-        reReview->show();
-    }
+    reReview->setProperty("Tag", source + u'|' + QString::number(single ? 0 : row.AddedOrder) + u'|' + v->Tag);
+    reReview->show();
+}
+
+RecallService DocumentViewers::recalls() const
+{
+    return RecallService(s_.db(), s_.clock(), s_.user.CurrentUserCode, state_.MyPostsList);
 }
 
 std::optional<ViewerKind> DocumentViewers::openFromFolder(FolderList list, qint64 key, int position)
 {
+    return openFolderRow(list, std::nullopt, key, position);
+}
+
+std::optional<ViewerKind> DocumentViewers::openFromSearch(SearchScope scope, qint64 key, int position)
+{
+    return openFolderRow(FolderList::SearchResults, scope, key, position);
+}
+
+std::optional<ViewerKind> DocumentViewers::openFolderRow(FolderList list, std::optional<SearchScope> scope, qint64 key,
+                                                         int position)
+{
+    const bool search = list == FolderList::SearchResults;
+    const SearchScope where = scope.value_or(SearchScope::Desk);
     try {
-        if (list == FolderList::SearchDrafts) {
+        if (list == FolderList::Drafts || (search && where == SearchScope::Drafts)) {
             const platform::WaitCursor hourglass;
             frmXZ文件草稿箱New::open(s_, area_, u"草稿|"_s + QString::number(key), u"文件起草"_s);
             return std::nullopt;
         }
-        if (list == FolderList::SearchDesk) {
+        if (search && where == SearchScope::Desk) {
             const std::optional<DocumentRow> row = service_.deliveryRow(key);
             if (!row || row->ReplyDate.isValid()
                 || service_.openDeskRow(*row, false, state_.MyPostsList) == OpenCheck::Changed) {
@@ -274,8 +285,11 @@ std::optional<ViewerKind> DocumentViewers::openFromFolder(FolderList list, qint6
         std::optional<DocumentRow> row;
         switch (list) {
         case FolderList::ReviewBack: row = service_.deliveryRow(key); break;
-        case FolderList::Reviewed:
-        case FolderList::SearchCabinet: row = service_.answeredRow(key, state_.MyPostsList); break;
+        case FolderList::Reviewed: row = service_.answeredRow(key, state_.MyPostsList); break;
+        case FolderList::SearchResults:
+            row = where == SearchScope::Cabinet ? service_.answeredRow(key, state_.MyPostsList)
+                                                : service_.documentRow(key);
+            break;
         default: row = service_.documentRow(key); break;
         }
         if (!row) {
@@ -292,29 +306,35 @@ std::optional<ViewerKind> DocumentViewers::openFromFolder(FolderList list, qint6
         const QString kind = documentKindWord(*row);
         fillFolderHeader(*row, list == FolderList::ReviewBack ? kind + u" (回看文件)"_s : kind);
         switch (list) {
-        case FolderList::Sent:
+        case FolderList::AllSent:
         case FolderList::InCirculation:
-            if (!row->Finished && !(state_.WithdrawalRestricted && service_.anyAnswered(row->DocumentId)))
+            if (recalls().withdrawalOffered(row->DocumentId, list == FolderList::AllSent ? WithdrawSource::AllSent
+                                                                                         : WithdrawSource::InFlight))
                 withdraw->show();
             break;
         case FolderList::Finished:
             service_.stampLookedAt(row->DocumentId);
             break;
-        case FolderList::SearchSent:
-            if (!row->Withdrawn && !row->Finished) {
-                withdraw->setProperty("Tag", u"查询"_s);
-                withdraw->show();
+        case FolderList::SearchResults:
+            if (where == SearchScope::SentBox) {
+                if (recalls().withdrawalOffered(row->DocumentId, WithdrawSource::Search)) {
+                    withdraw->setProperty("Tag", u"查询"_s);
+                    withdraw->show();
+                }
+                service_.stampLookedAt(row->DocumentId);
+            } else {
+                reReviewRule(*row, u"文件查询信息"_s);
             }
-            service_.stampLookedAt(row->DocumentId);
             break;
         case FolderList::Reviewed: reReviewRule(*row, u"已审阅文件信息"_s); break;
-        case FolderList::SearchCabinet: reReviewRule(*row, u"文件查询信息"_s); break;
         case FolderList::ReviewBack: service_.stampReviewedBack(key, state_.MyPostsList); break;
         default: break;
         }
         showPanel(ViewerKind::Folder);
-        if (onListChanged && (list == FolderList::Finished || list == FolderList::SearchSent
-                              || list == FolderList::ReviewBack))
+        // A document looked at leaves 流转完成文件; a row reviewed back leaves 要求回看文件.
+        if (onListChanged && (list == FolderList::Finished || (search && where == SearchScope::SentBox)))
+            onListChanged(FolderList::Finished);
+        else if (onListChanged && list == FolderList::ReviewBack)
             onListChanged(list);
         return ViewerKind::Folder;
     } catch (const platform::AppError& e) {
@@ -335,26 +355,6 @@ void DocumentViewers::相关关联文件显示(qint64 relatedId)
     } catch (const platform::AppError& e) {
         report(e);
     }
-}
-
-// ---------------------------------------------------------------- bodies
-
-QString DocumentViewers::获取网页内容()
-{
-    return viewer(ViewerKind::Main)->shownBody();
-}
-
-void DocumentViewers::正文修改内容保存()
-{
-    DocumentViewer* v = viewer(ViewerKind::Main);
-    if (v->Label1(73)->property("Tag").toString() != u"1"_s)
-        return;
-    service_.saveEditedBody(v->documentId(), v->shownBody(), state_.MyPostsList);
-}
-
-void DocumentViewers::发送文件内容处理(qint64 documentId)
-{
-    service_.sendBodies(documentId, service_.draftPlaceholderValues(documentId, s_.clock().today()));
 }
 
 // ---------------------------------------------------------------- printing
@@ -395,8 +395,8 @@ void DocumentViewers::审批意见打印(ViewerKind kind, bool ownOnly)
         DocumentViewer* v = viewer(kind);
         QList<OpinionRow> rows;
         for (const OpinionLine& l : v->opinions())
-            if (!ownOnly || (!l.personCode.isEmpty() && l.personCode == s_.user.CurrentUserCode))
-                rows << l.sheetRow();
+            if (!ownOnly || (!l.answererCode.isEmpty() && l.answererCode == s_.user.CurrentUserCode))
+                rows << OpinionRow{l.reviewer, l.opinion};
         const QString pageTemplate = service_.opinionTemplate();
         QString page;
         if (!pageTemplate.isEmpty()) {
@@ -432,43 +432,12 @@ void DocumentViewers::Command4_Click(int index)
 
 // ---------------------------------------------------------------- seals
 
-int DocumentViewers::设置盖章环节(qint64 documentId, const QString& sealName, bool sending)
-{
-    if (const std::optional<SealKeeper> keeper = seals_.findSeal(sealName)) {
-        seals_.deliverSealStep(documentId, *keeper);
-        return 1;
-    }
-    if (sending) {
-        s_.messages().plain(area_, texts::sealMissingWhenSending.arg(sealName));
-        return 0;
-    }
-    const QString question = u"文件要加盖的"_s + sealName
-        + u"印章未找到，可能已经被终止使用了或印章名称被修改了，请核对。\r\n\r\n\r\n\r\n\r\n您是否决定忽略盖章审批环节？\r\n"
-          "【提醒】\r\n如果你选择[是]将忽略原先设定的盖章审批环节，文件流转结束\r\n"
-          "如果你选择[否]将要等待系统管理员把相应印章设置好，然后您才能完成这个文件的审批"_s;
-    const platform::Answer a =
-        s_.messages().show(area_, {question, platform::Icon::None, platform::Buttons::YesNo, QString()});
-    return a == platform::Answer::Yes ? 0 : 2;
-}
-
-void DocumentViewers::盖章处理(bool agree)
+void DocumentViewers::answerSeal(SealAnswer answer)
 {
     DocumentViewer* v = viewer(ViewerKind::Main);
-    try {
-        SealAnswer a;
-        a.documentId = v->documentId();
-        a.agree = agree;
-        a.reply = v->replyBox()->toPlainText();
-        a.posts = state_.MyPostsList;
-        if (!v->document().isRichText())
-            a.shownBody = v->shownBody();
-        seals_.answer(a);
-        v->hide();
-        if (onDeskChanged)
-            onDeskChanged();
-    } catch (const platform::AppError& e) {
-        report(e);
-    }
+    if (answer.shownBody.isEmpty() && v->documentId() == answer.documentId && !v->document().isRichText())
+        answer.shownBody = v->shownBody();
+    seals_.answer(answer);
 }
 
 } // namespace documents

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "documents/DeskFolderKinds.h"
 #include "documents/DeskState.h"
 #include "documents/DocumentViewer.h"
 #include "documents/DocumentViewerService.h"
+#include "documents/RecallService.h"
 #include "documents/SealService.h"
 
 #include <QObject>
@@ -19,19 +21,6 @@ class BodyView;
 }
 
 namespace documents {
-
-// The folder lists a document can be opened from, besides the desk's four.
-enum class FolderList {
-    Finished,       // 流转完成文件: the key is the document
-    InCirculation,  // 正在流转文件: the document
-    Sent,           // 全部文件 of the sent box: the document
-    Reviewed,       // 已审阅的文件: the document (the user's answered row is looked up)
-    ReviewBack,     // 要求回看文件: the delivery row
-    SearchDesk,     // a search result from the desk: the delivery row
-    SearchSent,     // from the sent box: the document
-    SearchCabinet,  // from the file cabinet: the document
-    SearchDrafts,   // from the drafts: the draft, opened in the drafting box
-};
 
 // What the main viewer tells the user about the delivery row opened.
 struct ReplyLabels {
@@ -61,8 +50,12 @@ public:
     bool openFromDesk(DeskList list, const DocumentRow& row, int index);
     // Opens a row of a folder list by the list and the row's key (see
     // FolderList). Returns the panel shown; none for a draft (the drafting
-    // box opens) or a row that has gone.
+    // box opens) or a row that has gone. Opening from 流转完成文件 marks the
+    // document looked at, from 要求回看文件 the row reviewed back; the list
+    // concerned is then told through onListChanged.
     std::optional<ViewerKind> openFromFolder(FolderList list, qint64 key, int position = 0);
+    // The same for a search result of a scope.
+    std::optional<ViewerKind> openFromSearch(SearchScope scope, qint64 key, int position = 0);
 
     // A related document in the related-document viewer.
     void 相关关联文件显示(qint64 relatedId);
@@ -76,25 +69,14 @@ public:
     // The preview's two buttons: 0 prints, 1 closes.
     void Command4_Click(int index);
 
-    // The seal step of a document that needs one: 1 delivered (in the
-    // caller's transaction), 0 not found (sending: refused with a message;
-    // approving: the user chose to skip it), 2 not found and the user
-    // chose to wait.
-    int 设置盖章环节(qint64 documentId, const QString& sealName, bool sending);
     // The keeper's answer to the seal step of the main viewer's document,
-    // with the reply box's text.
-    void 盖章处理(bool agree);
+    // stamping the body the viewer shows (joins the caller's transaction).
+    void answerSeal(SealAnswer answer);
+    // The desk row the main viewer was last opened on.
+    const std::optional<DocumentRow>& openedRow() const { return openedRow_; }
 
-    // The body of the main viewer as it shows it: the page's markup, or the rich text.
-    QString 获取网页内容();
-    // Stores the main viewer's body when it is the user's editable working
-    // copy (Label1(73).Tag "1"); the actions call it after they have run.
-    void 正文修改内容保存();
-    // The desk's part of sending a draft: marks it sent and stores its bodies
-    // with the placeholders filled and the fields frozen, in the caller's
-    // transaction. Throws AppError.
-    void 发送文件内容处理(qint64 documentId);
-
+    // Run once the main viewer shows a newly opened row.
+    std::function<void()> onMainShown;
     // Run after an opening changed what a list shows.
     std::function<void()> onDeskChanged;
     std::function<void(FolderList)> onListChanged;
@@ -104,6 +86,9 @@ private:
     void prepareMainViewer(DeskList list, const DocumentRow& row, const QString& listWord, int index);
     void fillFolderHeader(const DocumentRow& row, const QString& kindWord);
     void reReviewRule(const DocumentRow& row, const QString& source);
+    RecallService recalls() const;
+    std::optional<ViewerKind> openFolderRow(FolderList list, std::optional<SearchScope> scope, qint64 key,
+                                            int position);
     void showPanel(ViewerKind kind);
     void showPreviewPage(const QString& file);
     QWidget* area_;
@@ -111,6 +96,7 @@ private:
     DeskState& state_;
     DocumentViewerService service_;
     SealService seals_;
+    std::optional<DocumentRow> openedRow_;
     DocumentViewer* panels_[3] = {};
     QFrame* Picture38_ = nullptr;
     QWidget* previewHolder_ = nullptr;
@@ -122,8 +108,6 @@ QString documentKindWord(const DocumentRow& row);
 
 namespace texts {
 inline const QString deskRowChanged = QStringLiteral("这个文件已被处理或已撤回，办公桌将重新刷新。");
-inline const QString sealMissingWhenSending =
-    QStringLiteral("你所要加盖的%1印章未找到，可能已经被终止使用了，暂不能发送，请修改印章设置");
 }
 
 } // namespace documents

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DeskFolderKinds.h"
 #include "documents/DeskSettings.h"
 #include "documents/DeskState.h"
 
@@ -19,9 +20,6 @@ class Row;
 
 namespace documents {
 
-// The folder lists of the desk and the search results.
-enum class FolderList { Finished, InCirculation, AllSent, Reviewed, Drafts, SearchResults, ReviewBack };
-
 // What a folder can be sorted by. Each stands for an expression of ours; a
 // grid column only selects one of them.
 enum class FolderSortColumn {
@@ -40,11 +38,6 @@ struct SentBox {
     QList<DocumentRow> inCirculation;   // not ended, with the step each waits at
     QList<DocumentRow> all;
 };
-
-// The four places a search looks in.
-enum class SearchScope { Desk, SentBox, Cabinet, Drafts };
-// The word a scope goes by ("桌面", "发件箱", "文件柜", "草稿箱").
-QString scopeWord(SearchScope scope);
 
 enum class FlowStateFilter { All, Ended, NotEnded };
 

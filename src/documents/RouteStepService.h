@@ -57,6 +57,7 @@ struct OpinionLine {
     QString remark;        // 备注
     QString replyDate;
     bool own = false;      // at one of the user's posts
+    QString answererCode;  // staff number of who answered (查阅人, else 查阅人工号)
 };
 
 enum class OpinionView { Processing, Folder, Related };

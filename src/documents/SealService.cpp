@@ -14,26 +14,6 @@ namespace documents {
 
 SealService::SealService(platform::Db& db, shell::Session& session) : db_(db), session_(session) {}
 
-std::optional<SealKeeper> SealService::findSeal(const QString& sealName)
-{
-    const auto r = db_.first(u"SELECT s.ID, s.岗位编号, p.职能部门代号 FROM XZ印章设置 s"
-                             " LEFT JOIN 岗位信息new p ON s.岗位编号 = p.岗位代号"
-                             " WHERE s.名称 = ? AND s.作废日期 IS NULL ORDER BY s.ID"_s,
-                             {sealName});
-    if (!r)
-        return std::nullopt;
-    return SealKeeper{r->integer(u"ID"_s), r->text(u"职能部门代号"_s), r->text(u"岗位编号"_s)};
-}
-
-void SealService::deliverSealStep(qint64 documentId, const SealKeeper& keeper)
-{
-    platform::Transaction tx(db_);
-    db_.exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅, 盖章环节, 送达时间)"
-             " VALUES (?, ?, ?, -1, 1, 0, 1, GETDATE())"_s,
-             {documentId, keeper.department, keeper.post});
-    tx.commit();
-}
-
 QString SealService::sealNumber(qint64 sealId)
 {
     return u"%1"_s.arg(sealId, 3, 10, QChar(u'0'));

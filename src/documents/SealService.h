@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace platform {
 class Db;
 }
@@ -13,13 +11,6 @@ class Session;
 }
 
 namespace documents {
-
-// A seal in use and the post that keeps it.
-struct SealKeeper {
-    qint64 sealId = 0;
-    QString department;   // the keeper post's department (职能部门代号)
-    QString post;         // the keeper's post (岗位编号)
-};
 
 // The keeper's answer to a seal step.
 struct SealAnswer {
@@ -30,23 +21,18 @@ struct SealAnswer {
     QStringList posts;    // the posts the keeper acts for; the seal step must wait at one
 };
 
-// The seal steps of documents that need a seal: finding the seal and its
-// keeper, delivering the keeper's step, and carrying out the keeper's answer
-// with the stamp on the body.
+// The keeper's answer to the seal step of a document that needs a seal,
+// with the stamp on the body. (Finding the seal's keeper and delivering his
+// step belong to the delivery rows.)
 class SealService {
 public:
     SealService(platform::Db& db, shell::Session& session);
 
-    // The seal of that name still in use; nothing when there is none.
-    std::optional<SealKeeper> findSeal(const QString& sealName);
-    // Delivers the keeper's step (盖章环节 1, 顺序 -1). Joins the caller's
-    // transaction, so the step lands with the rest of the caller's action.
-    void deliverSealStep(qint64 documentId, const SealKeeper& keeper);
-
     // The picture name a seal is stamped under: its id, three digits at least.
     static QString sealNumber(qint64 sealId);
 
-    // Carries out the keeper's answer in one transaction: the seal rows are
+    // Carries out the keeper's answer in one transaction (joining the
+    // caller's, as the approval actions call it inside theirs): the seal rows are
     // answered only while one waits at the keeper's posts (RuleError
     // otherwise, nothing written).
     // Agreeing stamps the body (a rich-text body turned into HTML first) and

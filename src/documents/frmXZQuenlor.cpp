@@ -1,6 +1,7 @@
 #include "documents/frmXZQuenlor.h"
 #include "documents/frmXZ文件草稿箱New.h"
 
+#include "documents/DeskDocumentActions.h"
 #include "documents/DeskFolderViews.h"
 #include "documents/DeskFolders.h"
 #include "documents/DeskListPanel.h"
@@ -252,6 +253,7 @@ QWidget* frmXZQuenlor::buildContent()
     viewers_ = new DocumentViewers(s_, state_, content_);
     viewers_->onDeskChanged = [this] { refreshReporting(); };
     Picture1 = viewers_->viewer(ViewerKind::Main);
+    documentActions_ = std::make_unique<DeskDocumentActions>(s_, *this);
     return content_;
 }
 
@@ -339,7 +341,6 @@ void frmXZQuenlor::Form_Activate()
     }
     state_.DeskActivated = true;
     try {
-        state_.WithdrawalRestricted = service_.withdrawalRestricted();
         桌面刷新();
     } catch (const platform::AppError& e) {
         report(e);
@@ -463,7 +464,9 @@ void frmXZQuenlor::Label1_Click(int index)
     default:
         if (const auto folder = DeskFolderViews::folderOfCaption(index))
             folders_->showFolder(*folder);
-        break;   // the viewer's captions act once it is part of the desk
+        else if (DeskDocumentActions::handles(index))
+            documentActions_->run(index);
+        break;
     }
 }
 

@@ -30,6 +30,7 @@ class Session;
 
 namespace documents {
 
+class DeskDocumentActions;
 class DeskFolderViews;
 class DeskListPanel;
 class DocumentViewers;
@@ -96,6 +97,8 @@ public:
     DeskList frontList() const { return frontList_; }
     // The document viewers over the lists, and the openers the lists call.
     DocumentViewers& viewers() const { return *viewers_; }
+    // The document actions on the viewers and folder rows.
+    DeskDocumentActions& documentActions() const { return *documentActions_; }
     // Opens the row of a desk list under the grid's current row.
     void openListRow(DeskList list);
 
@@ -134,6 +137,7 @@ private:
     DeskState state_;
     std::unique_ptr<DeskAutoRefresh> autoRefresh_;
     std::unique_ptr<DeskFolderViews> folders_;
+    std::unique_ptr<DeskDocumentActions> documentActions_;
     DeskList frontList_ = DeskList::Notices;
     bool loaded_ = false;
 

@@ -243,7 +243,8 @@ private slots:
         });
         QVERIFY(keeper.refuse(request(doc, u"不盖"_s)).ok());
         QCOMPARE(answers.size(), 1);
-        QVERIFY(!answers[0].agreed);
+        QVERIFY(!answers[0].agree);
+        QCOMPARE(answers[0].posts, QStringList{u"PS"_s});
         QCOMPARE(answers[0].reply, u"不盖"_s);
     }
 

@@ -267,23 +267,6 @@ private slots:
         QCOMPARE(numbers(s.notices(posts)), QStringList{u"BOTH"_s});
         QCOMPARE(numbers(s.announcements(posts)), QStringList{u"ANN2"_s});
     }
-
-    void withdrawalSetting_data()
-    {
-        QTest::addColumn<QVariant>("value");
-        QTest::addColumn<bool>("restricted");
-        QTest::newRow("no row") << QVariant() << false;
-        QTest::newRow("1") << QVariant(u"1"_s) << true;
-        QTest::newRow("0") << QVariant(u"0"_s) << false;
-    }
-    void withdrawalSetting()
-    {
-        QFETCH(QVariant, value);
-        QFETCH(bool, restricted);
-        if (!value.isNull())
-            db().exec(u"INSERT INTO 系统设置表 (名称, 值) VALUES ('文件撤回', ?)"_s, {value});
-        QCOMPARE(service().withdrawalRestricted(), restricted);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestDeskService)

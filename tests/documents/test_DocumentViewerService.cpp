@@ -39,7 +39,7 @@ class TestDocumentViewerService : public QObject {
     qint64 addDocument(const QString& kind, const QString& body, const QString& working = {}, qint64 related = 0)
     {
         return db().insert(u"INSERT INTO XZ文件记录 (编号, 文件标题, 模板类型, 文件内容, 文件修改内容, 部门, 岗位, 拟稿人,"
-                           " 发送日期, 紧急程度, 流转类型, 关联文件ID, 审批文件) VALUES ('T-1', '测试文件', ?, ?, ?, '0101',"
+                           " 发送日期, 紧急程度, 流转类型, 关联文件ID, 审批文件) VALUES ('T-' || (SELECT COUNT(*) FROM XZ文件记录), '测试文件', ?, ?, ?, '0101',"
                            " 'GW002', '0002', '2025-05-01 09:00:00', '急', '多级', ?, 1)"_s,
                            {kind.isNull() ? QVariant() : QVariant(kind), body, working.isNull() ? QVariant() : working,
                             related == 0 ? QVariant() : QVariant(related)},
@@ -183,24 +183,6 @@ private slots:
         QVERIFY(service().openDeskRow(row, false, {}) == OpenCheck::Changed);
     }
 
-    // The opinion list: who answered, named by staff number, and the status words.
-    void opinions()
-    {
-        const qint64 id = addDocument(u"HTML"_s, u"<p/>"_s);
-        addStep(id, u"GW003"_s, 1, u"2025-05-02 10:00:00"_s, u"同意"_s);
-        addStep(id, u"GW001"_s, 2);
-        addStep(id, u"GW002"_s, -1, u"2025-05-03 10:00:00"_s, u"x"_s, 1);
-        db().exec(u"UPDATE XZ文件流转情况 SET 查阅人 = '0003' WHERE 岗位 = 'GW003' AND 文件ID = ?"_s, {id});
-        const QList<documents::OpinionLine> lines = service().opinions(id);
-        QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0].opinion, u"已经盖章"_s);
-        QCOMPARE(lines[1].identity(), u"2025-05-02 10:00:00\r\n财务部 经理 李娜"_s);
-        QCOMPARE(lines[1].personCode, u"0003"_s);
-        QCOMPARE(lines[1].opinion, u"同意"_s);
-        QCOMPARE(lines[2].identity(), u"总公司 总经理 张伟"_s);
-        QCOMPARE(lines[2].opinion, u"尚未回复"_s);
-    }
-
     // A revised copy is made once, holding the source's file, and stored
     // back in one statement.
     void revisionCopy()
@@ -223,68 +205,6 @@ private slots:
         QCOMPARE(back(u"SELECT CAST(附件内容 AS TEXT) FROM XZ文件附件 WHERE UniqueID = ?"_s, {source}),
                  QStringList{u"SOURCE"_s});
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, service().storeRevision(source, QByteArray("X")));
-    }
-
-    // The edited working copy goes into both columns only where the
-    // document allows it and the user is a main recipient; never empty.
-    void saveEditedBody_data()
-    {
-        QTest::addColumn<int>("allowed");
-        QTest::addColumn<int>("main");
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<bool>("saved");
-        QTest::newRow("allowed, main recipient") << 1 << 1 << u"<p>改</p>"_s << true;
-        QTest::newRow("not allowed") << 0 << 1 << u"<p>改</p>"_s << false;
-        QTest::newRow("copy recipient") << 1 << 0 << u"<p>改</p>"_s << false;
-        QTest::newRow("empty body") << 1 << 1 << u"  "_s << false;
-    }
-    void saveEditedBody()
-    {
-        QFETCH(int, allowed);
-        QFETCH(int, main);
-        QFETCH(QString, body);
-        QFETCH(bool, saved);
-        const qint64 id = addDocument(u"HTML"_s, u"<p>原</p>"_s, u"<p>原</p>"_s);
-        db().exec(u"UPDATE XZ文件记录 SET 允许修改 = ? WHERE UniqueID = ?"_s, {allowed, id});
-        const qint64 step = addStep(id, u"GW001"_s, 1);
-        db().exec(u"UPDATE XZ文件流转情况 SET 是否主送 = ? WHERE UniqueID = ?"_s, {main, step});
-        if (saved)
-            service().saveEditedBody(id, body, {u"GW001"_s});
-        else
-            QVERIFY_THROWS_EXCEPTION(platform::RuleError, service().saveEditedBody(id, body, {u"GW001"_s}));
-        const QString expected = saved ? body : u"<p>原</p>"_s;
-        QCOMPARE(back(u"SELECT 文件内容, 文件修改内容 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}),
-                 QStringList{expected + u'|' + expected});
-    }
-
-    // Sending a draft from the desk: placeholders filled, fields frozen in
-    // the distributed body, the send date the server's date and time.
-    void sendBodies_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<QString>("working");
-        QTest::addColumn<QString>("distributed");
-        QTest::newRow("HTML") << u"HTML"_s << u"<p>《标题》 《发送日期》 《审批人》 <input value=\"x\"></p>"_s
-                              << u"<p>测试文件 2025/6/1 李娜 <input value=\"x\"></p>"_s
-                              << u"<p>测试文件 2025/6/1 李娜 <span>x</span></p>"_s;
-        QTest::newRow("RTF") << u"RTF"_s << u"{\\rtf1 《标题》}"_s << u"{\\rtf1 《标题》}"_s << u"{\\rtf1 《标题》}"_s;
-    }
-    void sendBodies()
-    {
-        QFETCH(QString, kind);
-        QFETCH(QString, body);
-        QFETCH(QString, working);
-        QFETCH(QString, distributed);
-        const qint64 id = addDocument(kind, body);
-        db().exec(u"UPDATE XZ文件记录 SET 是否发送 = 0, 发送日期 = NULL, 收件岗位 = 'GW003' WHERE UniqueID = ?"_s, {id});
-        const documents::BodyPlaceholderValues values = service().draftPlaceholderValues(id, QDate(2025, 6, 1));
-        QCOMPARE(values.审批部门, u"财务部"_s);
-        QCOMPARE(values.拟稿部门, u"总经理办公室"_s);
-        service().sendBodies(id, values);
-        QCOMPARE(back(u"SELECT 文件修改内容, 文件内容, 是否发送, length(发送日期) > 10 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}),
-                 QStringList{working + u'|' + distributed + u"|1|1"_s});
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, service().sendBodies(id, values));
     }
 
     // The looked-at date is stamped once, from the database's clock.

@@ -28,6 +28,7 @@ using documents::DeskList;
 using documents::DocumentRow;
 using documents::DocumentViewers;
 using documents::FolderList;
+using documents::SearchScope;
 using documents::ViewerKind;
 
 namespace {
@@ -53,7 +54,7 @@ class TestDocumentViewers : public QObject {
                        const QString& flow = u"多级"_s)
     {
         return db().insert(u"INSERT INTO XZ文件记录 (编号, 文件标题, 模板类型, 文件内容, 文件修改内容, 部门, 岗位, 拟稿人, 发送日期,"
-                           " 紧急程度, 流转类型, 允许修改, 是否通知, 是否公告, 审批文件) VALUES ('V-1', '查看的文件', ?, ?, ?, '0101',"
+                           " 紧急程度, 流转类型, 允许修改, 是否通知, 是否公告, 审批文件) VALUES ('V-' || (SELECT COUNT(*) FROM XZ文件记录), '查看的文件', ?, ?, ?, '0101',"
                            " 'GW002', '0002', '2025-05-01 09:00:00', '急', ?, 1, "_s
                                + flags + u")"_s,
                            {kind, body, body, flow}, u"UniqueID"_s);
@@ -113,22 +114,21 @@ private slots:
         QTest::addColumn<int>("seal");
         QTest::addColumn<bool>("answeredAndRead");
         QTest::addColumn<QStringList>("labels");   // Label1(66), Label1(53), Label1(73).Tag
-        QTest::addColumn<bool>("sealAnswers");
         QTest::addColumn<bool>("stepTabs");
         QTest::addColumn<QString>("readMark");
         QTest::newRow("notice, main recipient") << 0 << u"1, 0, 0"_s << 1 << 0 << 0 << false
-                                                << QStringList{u"需要回复"_s, u"回复"_s, u"1"_s} << false << true << u"1|张伟|0001"_s;
+                                                << QStringList{u"需要回复"_s, u"回复"_s, u"1"_s} << true << u"1|张伟|0001"_s;
         QTest::newRow("notice answered and read") << 0 << u"1, 0, 0"_s << 1 << 0 << 0 << true
-                                                  << QStringList{u"需要回复"_s, u"查看回复"_s, u"1"_s} << false << true
+                                                  << QStringList{u"需要回复"_s, u"查看回复"_s, u"1"_s} << true
                                                   << u"1|张伟|0001"_s;
         QTest::newRow("approval, main recipient") << 2 << u"0, 0, 1"_s << 1 << 0 << 0 << false
-                                                  << QStringList{u"需要审批"_s, u"审批"_s, u"1"_s} << false << true << u"0||"_s;
+                                                  << QStringList{u"需要审批"_s, u"审批"_s, u"1"_s} << true << u"0||"_s;
         QTest::newRow("approval, copy") << 2 << u"0, 0, 1"_s << 0 << 0 << 0 << false
-                                        << QStringList{u"回复意见"_s, u"阅处"_s, u"0"_s} << false << true << u"0||"_s;
+                                        << QStringList{u"回复意见"_s, u"阅处"_s, u"0"_s} << true << u"0||"_s;
         QTest::newRow("seal step") << 2 << u"0, 0, 1"_s << 1 << 0 << 1 << false
-                                   << QStringList{u"盖章审批"_s, u"盖章"_s, u"1"_s} << true << true << u"0||"_s;
+                                   << QStringList{u"盖章审批"_s, u"盖章"_s, u"1"_s} << true << u"0||"_s;
         QTest::newRow("circulation, added step") << 3 << u"0, 0, 0"_s << 1 << 1 << 0 << false
-                                                 << QStringList{u"回复建议"_s, u"阅处"_s, u"1"_s} << false << false << u"0||"_s;
+                                                 << QStringList{u"回复建议"_s, u"阅处"_s, u"1"_s} << false << u"0||"_s;
     }
     void deskOpeners()
     {
@@ -139,7 +139,6 @@ private slots:
         QFETCH(int, seal);
         QFETCH(bool, answeredAndRead);
         QFETCH(QStringList, labels);
-        QFETCH(bool, sealAnswers);
         QFETCH(bool, stepTabs);
         QFETCH(QString, readMark);
         const qint64 id = addDocument(u"RTF"_s, viewerRtf, flags);
@@ -155,8 +154,9 @@ private slots:
         QCOMPARE(v->header(0)->text(), u"查看的文件"_s);
         QCOMPARE((QStringList{v->Label1(66)->text(), v->Label1(53)->text(), v->Label1(73)->property("Tag").toString()}),
                  labels);
-        QCOMPARE(v->actionBar()->isAvailable(79), sealAnswers);
-        QVERIFY(!v->actionBar()->isAvailable(80));   // the approval actions come later
+        // The answers are the desk's actions: a viewer on its own offers none.
+        QVERIFY(!v->actionBar()->isAvailable(79));
+        QVERIFY(!v->actionBar()->isAvailable(80));
         QCOMPARE(v->Label1(76)->isVisibleTo(v), stepTabs);
         QCOMPARE(v->richTextBox()->toPlainText().trimmed(), u"Rich body"_s);
         QCOMPARE(v->richTextBox()->Locked(), labels.at(2) == u"0"_s);
@@ -221,34 +221,36 @@ private slots:
     void folderOpeners_data()
     {
         QTest::addColumn<int>("list");
+        QTest::addColumn<int>("scope");       // of a search result; -1: none
         QTest::addColumn<QString>("state");   // ended, answered, withdrawn, restricted, single
         QTest::addColumn<int>("panel");       // -1: none
         QTest::addColumn<bool>("withdraw");
         QTest::addColumn<QString>("reReview");   // its Tag, empty: hidden
         QTest::addColumn<bool>("lookedAt");
-        QTest::newRow("sent, running") << int(FolderList::Sent) << u""_s << 1 << true << QString() << false;
-        QTest::newRow("sent, answered, withdrawal restricted") << int(FolderList::Sent) << u"answered restricted"_s << 1
+        QTest::newRow("sent, running") << int(FolderList::AllSent) << -1 << u""_s << 1 << true << QString() << false;
+        QTest::newRow("sent, answered, withdrawal restricted") << int(FolderList::AllSent) << -1 << u"answered restricted"_s << 1
                                                                << false << QString() << false;
-        QTest::newRow("sent, ended") << int(FolderList::Sent) << u"ended"_s << 1 << false << QString() << false;
-        QTest::newRow("in circulation, answered") << int(FolderList::InCirculation) << u"answered"_s << 1 << true
+        QTest::newRow("sent, ended") << int(FolderList::AllSent) << -1 << u"ended"_s << 1 << false << QString() << false;
+        QTest::newRow("in circulation, answered") << int(FolderList::InCirculation) << -1 << u"answered"_s << 1 << true
                                                   << QString() << false;
-        QTest::newRow("finished") << int(FolderList::Finished) << u"ended"_s << 1 << false << QString() << true;
-        QTest::newRow("search, sent box") << int(FolderList::SearchSent) << u""_s << 1 << true << QString() << true;
-        QTest::newRow("search, sent box, withdrawn") << int(FolderList::SearchSent) << u"withdrawn"_s << 1 << false
+        QTest::newRow("finished") << int(FolderList::Finished) << -1 << u"ended"_s << 1 << false << QString() << true;
+        QTest::newRow("search, sent box") << int(FolderList::SearchResults) << int(SearchScope::SentBox) << u""_s << 1 << true << QString() << true;
+        QTest::newRow("search, sent box, withdrawn") << int(FolderList::SearchResults) << int(SearchScope::SentBox) << u"withdrawn"_s << 1 << false
                                                      << QString() << true;
-        QTest::newRow("reviewed, single, running") << int(FolderList::Reviewed) << u"answered single"_s << 1 << false
+        QTest::newRow("reviewed, single, running") << int(FolderList::Reviewed) << -1 << u"answered single"_s << 1 << false
                                                    << u"已审阅文件信息|0|%1|7"_s << false;
-        QTest::newRow("reviewed, single, ended") << int(FolderList::Reviewed) << u"answered single ended"_s << 1
+        QTest::newRow("reviewed, single, ended") << int(FolderList::Reviewed) << -1 << u"answered single ended"_s << 1
                                                  << false << QString() << false;
-        QTest::newRow("cabinet, last step") << int(FolderList::SearchCabinet) << u"answered"_s << 1 << false
+        QTest::newRow("cabinet, last step") << int(FolderList::SearchResults) << int(SearchScope::Cabinet) << u"answered"_s << 1 << false
                                             << u"文件查询信息|0|%1|7"_s << false;
-        QTest::newRow("search, desk") << int(FolderList::SearchDesk) << u""_s << 0 << false << QString() << false;
-        QTest::newRow("search, desk, answered meanwhile") << int(FolderList::SearchDesk) << u"answered"_s << -1
+        QTest::newRow("search, desk") << int(FolderList::SearchResults) << int(SearchScope::Desk) << u""_s << 0 << false << QString() << false;
+        QTest::newRow("search, desk, answered meanwhile") << int(FolderList::SearchResults) << int(SearchScope::Desk) << u"answered"_s << -1
                                                          << false << QString() << false;
     }
     void folderOpeners()
     {
         QFETCH(int, list);
+        QFETCH(int, scope);
         QFETCH(QString, state);
         QFETCH(int, panel);
         QFETCH(bool, withdraw);
@@ -263,10 +265,11 @@ private slots:
         if (state.contains(u"withdrawn"_s))
             db().exec(u"UPDATE XZ文件记录 SET 撤销 = 1 WHERE UniqueID = ?"_s, {id});
         auto desk = openDesk();
-        desk->state.WithdrawalRestricted = state.contains(u"restricted"_s);
-        const FolderList kind = FolderList(list);
-        const qint64 key = kind == FolderList::SearchDesk ? step : id;
-        const std::optional<ViewerKind> opened = desk->viewers->openFromFolder(kind, key, 7);
+        db().exec(u"UPDATE 系统设置表 SET 值 = ? WHERE 名称 = '文件撤回'"_s,
+                  {state.contains(u"restricted"_s) ? u"1"_s : u"0"_s});
+        const qint64 key = scope == int(SearchScope::Desk) ? step : id;
+        const std::optional<ViewerKind> opened = scope < 0 ? desk->viewers->openFromFolder(FolderList(list), key, 7)
+                                                           : desk->viewers->openFromSearch(SearchScope(scope), key, 7);
         QCOMPARE(opened ? int(*opened) : -1, panel);
         if (panel == 1) {
             documents::DocumentViewer* v = desk->viewers->viewer(ViewerKind::Folder);
@@ -297,39 +300,7 @@ private slots:
         QCOMPARE(changed, QList<FolderList>{FolderList::ReviewBack});
     }
 
-    // The seal step: the keeper's post delivered when the seal is found;
-    // otherwise sending is refused and approving asks whether to skip it.
-    void sealStep_data()
-    {
-        QTest::addColumn<QString>("seal");
-        QTest::addColumn<bool>("sending");
-        QTest::addColumn<int>("answer");   // the user's answer to the question
-        QTest::addColumn<int>("result");
-        QTest::addColumn<int>("messages");
-        QTest::newRow("found") << u"公司公章"_s << true << int(platform::Answer::Ok) << 1 << 0;
-        QTest::newRow("withdrawn, sending") << u"旧公章"_s << true << int(platform::Answer::Ok) << 0 << 1;
-        QTest::newRow("missing, approving, skip") << u"没有的章"_s << false << int(platform::Answer::Yes) << 0 << 1;
-        QTest::newRow("missing, approving, wait") << u"没有的章"_s << false << int(platform::Answer::No) << 2 << 1;
-    }
-    void sealStep()
-    {
-        QFETCH(QString, seal);
-        QFETCH(bool, sending);
-        QFETCH(int, answer);
-        QFETCH(int, result);
-        QFETCH(int, messages);
-        const qint64 id = addDocument(u"HTML"_s, u"<p/>"_s, u"1, 0, 0"_s);
-        auto desk = openDesk();
-        db_.messages().clear();
-        db_.messages().answers << platform::Answer(answer);
-        QCOMPARE(desk->viewers->设置盖章环节(id, seal, sending), result);
-        QCOMPARE(db_.messages().shown.size(), messages);
-        QCOMPARE(back(u"SELECT 岗位, 顺序, 盖章环节 FROM XZ文件流转情况 WHERE 文件ID = ?"_s, {id}),
-                 result == 1 ? QStringList{u"GW002|-1|1"_s} : QStringList());
-    }
-
-    // The keeper answers on the main viewer: the seal is stamped, the
-    // viewer closes and the desk is refreshed.
+    // The keeper's answer stamps the body the main viewer shows.
     void keeperAgreesOnTheViewer()
     {
         db_.session().user.CurrentUserCode = u"0002"_s;
@@ -339,16 +310,14 @@ private slots:
         const qint64 step = addStep(id, u"GW002"_s, -1, 1, 0, 1);
         auto desk = openDesk();
         desk->state.MyPostsList = {u"GW002"_s};
-        int refreshed = 0;
-        desk->viewers->onDeskChanged = [&] { ++refreshed; };
         QVERIFY(desk->viewers->openFromDesk(DeskList::Approvals, rowOf(step), 0));
-        documents::DocumentViewer* v = desk->viewers->viewer(ViewerKind::Main);
-        v->replyBox()->setPlainText(u"已盖章"_s);
-        QVERIFY(find<QLabel>(v, u"Label1(79)"_s)->isEnabled());
-        QVERIFY(v->actionBar()->isAvailable(79));
-        desk->viewers->盖章处理(true);
-        QVERIFY(!v->isVisible());
-        QCOMPARE(refreshed, 1);
+        QCOMPARE(desk->viewers->openedRow()->StepId, step);
+        documents::SealAnswer a;
+        a.documentId = id;
+        a.agree = true;
+        a.reply = u"已盖章"_s;
+        a.posts = desk->state.MyPostsList;
+        desk->viewers->answerSeal(a);
         QCOMPARE(back(u"SELECT 回复内容, 是否同意 FROM XZ文件流转情况 WHERE UniqueID = ?"_s, {step}),
                  QStringList{u"已盖章|1"_s});
         QCOMPARE(back(u"SELECT 模板类型, 是否结束, 盖章人 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}),
@@ -417,7 +386,7 @@ private slots:
         addStep(id, u"GW003"_s, 2, 1, 0, 0, u"2025-05-03 09:00:00"_s, u"另一个张伟的意见"_s);
         db().exec(u"UPDATE XZ文件流转情况 SET 查阅人工号 = '0001' WHERE UniqueID = ?"_s, {mine});
         auto desk = openDesk();
-        QCOMPARE(desk->viewers->openFromFolder(FolderList::Sent, id), std::optional(ViewerKind::Folder));
+        QCOMPARE(desk->viewers->openFromFolder(FolderList::AllSent, id), std::optional(ViewerKind::Folder));
         desk->viewers->审批意见打印(ViewerKind::Folder, ownOnly);
         QVERIFY(desk->viewers->preview()->isVisible());
         const QString page = opinionPageText();
@@ -460,7 +429,7 @@ private slots:
         db().exec(u"UPDATE XZ文件记录 SET 文件标题 = NULL, 部门 = 'NONE' WHERE UniqueID = ?"_s, {id});
         addStep(id, u"GW001"_s, 1);
         auto desk = openDesk();
-        QVERIFY(desk->viewers->openFromFolder(FolderList::Sent, id));
+        QVERIFY(desk->viewers->openFromFolder(FolderList::AllSent, id));
         desk->viewers->审批意见打印(ViewerKind::Folder);
         const QString page = opinionPageText();
         for (const QString& e : expected)

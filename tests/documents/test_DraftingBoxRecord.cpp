@@ -30,10 +30,12 @@ class TestDraftingBoxRecord : public QObject {
     testing::TestDb db_;
     QTemporaryDir files_;
 
-    // The demo organisation holds documents 1 to 10; the cases read what
-    // comes after them.
-    QStringList read(const QString& sql, const QList<qint64>& values = {})
+    // The cases read the documents that come after the demo's; "> 10" in a
+    // statement stands for "after the demo's last document".
+    qint64 lastDemoDocument_ = 0;
+    QStringList read(QString sql, const QList<qint64>& values = {})
     {
+        sql.replace(u"> 10"_s, u"> "_s + QString::number(lastDemoDocument_));
         return testsupport::readBack(db_.db(), sql, values);
     }
 
@@ -64,6 +66,7 @@ private slots:
         db_.clock().fix(boxNow);
         db_.db().setEmbeddedNow([] { return boxNow; });
         testsupport::loginAsDemoDrafter(db_);
+        lastDemoDocument_ = db_.db().first(u"SELECT MAX(UniqueID) AS n FROM XZ文件记录"_s)->integer(u"n"_s);
     }
 
     // Templates must be fetched before the save; added files are checked

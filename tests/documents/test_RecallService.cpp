@@ -26,6 +26,26 @@ class TestRecallService : public QObject {
     }
 
 private slots:
+    // The setting "文件撤回": withdrawal only while nothing is answered when it is 1.
+    void withdrawalSetting_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("restricted");
+        QTest::newRow("no row") << QVariant() << false;
+        QTest::newRow("1") << QVariant(u"1"_s) << true;
+        QTest::newRow("1 with blanks") << QVariant(u" 1 "_s) << true;
+        QTest::newRow("0") << QVariant(u"0"_s) << false;
+        QTest::newRow("not a number") << QVariant(u"是"_s) << false;
+    }
+    void withdrawalSetting()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, restricted);
+        if (!value.isNull())
+            db_.db().exec(u"INSERT INTO 系统设置表 (名称, 值) VALUES ('文件撤回', ?)"_s, {value});
+        QCOMPARE(service(u"U0"_s, u"P0"_s).withdrawalRestricted(), restricted);
+    }
+
     void init()
     {
         freshCase(db_);

@@ -1,3 +1,4 @@
+#include "documents/DeliveryRows.h"
 #include "documents/SealService.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"
@@ -27,6 +28,7 @@ class TestSealService : public QObject {
     testing::TestDb db_;
     platform::Db& db() { return db_.db(); }
     SealService service() { return SealService(db(), db_.session()); }
+    documents::DeliveryRows rows() { return documents::DeliveryRows(db(), QDateTime(QDate(2025, 5, 2), QTime(9, 0))); }
     QStringList back(const QString& sql, const QList<qint64>& values)
     {
         return testsupport::readBack(db(), sql, values);
@@ -37,7 +39,7 @@ class TestSealService : public QObject {
     {
         const qint64 id = db().insert(
             u"INSERT INTO XZ文件记录 (编号, 文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 印章名称, 流转类型, 是否通知, 审批文件)"
-            " VALUES ('S-1', '盖章文件', ?, ?, '0101', 'GW002', '0002', '公司公章', ?, ?, ?)"_s,
+            " VALUES ('S-' || (SELECT COUNT(*) FROM XZ文件记录), '盖章文件', ?, ?, '0101', 'GW002', '0002', '公司公章', ?, ?, ?)"_s,
             {kind, body, flow, notice ? 1 : 0, notice ? 0 : 1}, u"UniqueID"_s);
         db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅, 盖章环节, 送达时间)"
                   " VALUES (?, '0101', 'GW002', -1, 1, 0, 1, '2025-05-01 09:00:00')"_s,
@@ -60,12 +62,13 @@ private slots:
 
     void findSeal()
     {
-        const auto keeper = service().findSeal(u"公司公章"_s);
+        const auto keeper = rows().sealKeeper(u"公司公章"_s);
         QVERIFY(keeper);
+        QCOMPARE(keeper->sealId, 1);
         QCOMPARE(keeper->post, u"GW002"_s);
         QCOMPARE(keeper->department, u"0101"_s);
-        QVERIFY(!service().findSeal(u"旧公章"_s));
-        QVERIFY(!service().findSeal(u"没有这个章"_s));
+        QVERIFY(!rows().sealKeeper(u"旧公章"_s));
+        QVERIFY(!rows().sealKeeper(u"没有这个章"_s));
         QCOMPARE(SealService::sealNumber(1), u"001"_s);
     }
 
@@ -189,7 +192,7 @@ private slots:
     {
         const qint64 id = addSealedDocument(u"HTML"_s, true, u"单级"_s, 0, sealedBody);
         db().exec(u"DELETE FROM XZ文件流转情况 WHERE 文件ID = ?"_s, {id});
-        service().deliverSealStep(id, *service().findSeal(u"公司公章"_s));
+        rows().addSealStep(id, *rows().sealKeeper(u"公司公章"_s));
         QCOMPARE(back(u"SELECT 部门, 岗位, 顺序, 是否主送, 是否查阅, 盖章环节, 送达时间 IS NOT NULL FROM XZ文件流转情况 WHERE 文件ID = ?"_s,
                       {id}),
                  QStringList{u"0101|GW002|-1|1|0|1|1"_s});

@@ -1,0 +1,334 @@
+#include "documents/DeskDocumentActions.h"
+#include "documents/DeskFolderViews.h"
+#include "documents/DeskListPanel.h"
+#include "documents/DeskSearchView.h"
+#include "documents/DocumentViewers.h"
+#include "documents/FolderListModel.h"
+#include "documents/frmXZQuenlor.h"
+#include "platform/Db.h"
+#include "platform/FlexGrid.h"
+#include "shell/Session.h"
+#include "support/TestDb.h"
+
+#include "ReadBack.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using documents::DeskList;
+using documents::FolderList;
+using documents::ViewerKind;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// The desk window as a whole on the demo organisation: rows opened from the
+// desk and the folders, answered through the viewer's action bar, and what
+// the database and the lists hold afterwards.
+class TestDeskDocumentActions : public QObject {
+    Q_OBJECT
+    testing::TestDb db_;
+    platform::Db& db() { return db_.db(); }
+    QStringList back(const QString& sql, const QList<qint64>& values = {})
+    {
+        return testsupport::readBack(db(), sql, values);
+    }
+    qint64 documentNumbered(const QString& number)
+    {
+        return db().scalar(u"SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?"_s, {number}).toLongLong();
+    }
+    std::unique_ptr<documents::frmXZQuenlor> openDesk(const QString& code, const QString& name)
+    {
+        db_.session().user.CurrentUserCode = code;
+        db_.session().user.CurrentUserName = name;
+        auto desk = std::make_unique<documents::frmXZQuenlor>(db_.session());
+        desk->resize(1200, 800);
+        desk->show();
+        settle();
+        desk->Form_Activate();
+        settle();
+        return desk;
+    }
+    static QStringList titles(const platform::FlexGrid& grid, int col)
+    {
+        QStringList t;
+        for (int r = 1; r < grid.rows(); ++r)
+            t << grid.textMatrix(r, col);
+        return t;
+    }
+    // A click on a caption of the viewer's action bar, as the mouse gives it.
+    static void clickAction(documents::DocumentViewer* v, int index)
+    {
+        QLabel* label = v->actionBar()->action(index);
+        QVERIFY(label->isEnabled());
+        QTest::mouseClick(label, Qt::LeftButton);
+        settle();
+    }
+    // A click on the first action cell of the document's folder row; the
+    // folder viewer when it opened.
+    static documents::DocumentViewer* openFromFolder(documents::frmXZQuenlor& desk, documents::FolderListModel& model,
+                                                     qint64 id)
+    {
+        desk.folders().showFolder(model.list());
+        settle();
+        for (int i = 0; i < model.rows().size(); ++i) {
+            if (model.rows()[i].DocumentId != id)
+                continue;
+            model.click(i + 1, model.design().firstButton);
+            settle();
+            documents::DocumentViewer* v = desk.viewers().viewer(ViewerKind::Folder);
+            return v->isVisible() ? v : nullptr;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        db_.reset();
+        db_.messages().clear();
+    }
+
+    // 李娜 (0003) approves the pending request from her desk: her row is
+    // answered, the next planned step delivered, the document leaves her
+    // approvals and joins her reviewed files.
+    void approveFromTheDesk()
+    {
+        const qint64 id = documentNumbered(u"总办202503-0003"_s);
+        db().exec(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅) VALUES (?, '01', 'GW001', 2, 1, 0)"_s,
+                  {id});
+        // An earlier step answered: asked to look again by the tick.
+        const qint64 earlier = db().insert(
+            u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否主送, 送达时间, 回复日期, 回复内容, 是否同意)"
+            " VALUES (?, '0101', 'GW002', 0, 1, '2025-03-26 09:00:00', '2025-03-26 09:10:00', '拟同意', 1)"_s,
+            {id}, u"UniqueID"_s);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        platform::FlexGrid* grid = desk->listPanel(DeskList::Approvals)->grid();
+        QCOMPARE(titles(*grid, 3), QStringList{u"关于调整物业服务中心节假日值班制度的请示"_s});
+        grid->setRow(1);
+        desk->openListRow(DeskList::Approvals);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QVERIFY(v->isVisible());
+        // An approval is agreed or refused, not confirmed.
+        QVERIFY(v->actionBar()->action(79)->isVisibleTo(v));
+        QVERIFY(!v->actionBar()->action(64)->isVisibleTo(v));
+        v->replyBox()->setPlainText(u"同意'按此执行"_s);
+        v->reviewBackBox()->setChecked(true);
+        clickAction(v, 79);
+
+        QCOMPARE(db_.messages().texts(), QStringList());
+        QCOMPARE(back(u"SELECT 岗位, 顺序, 回复内容, 是否同意, 回复日期 IS NOT NULL FROM XZ文件流转情况 WHERE 文件ID = ?"
+                      " ORDER BY UniqueID"_s,
+                      {id}),
+                 (QStringList{u"GW003|1|同意'按此执行|1|1"_s, u"GW002|0|拟同意|1|1"_s, u"GW001|2|||0"_s}));
+        QCOMPARE(back(u"SELECT 要求回看日期 IS NOT NULL FROM XZ文件流转情况 WHERE UniqueID = ?"_s, {earlier}),
+                 QStringList{u"1"_s});
+        QVERIFY(!v->isVisible());
+        QCOMPARE(grid->rows(), 1);
+        QVERIFY(desk->state().rows(DeskList::Approvals).isEmpty());
+        QList<qint64> reviewed;
+        for (const documents::DocumentRow& r : desk->folders().model(FolderList::Reviewed).rows())
+            reviewed << r.DocumentId;
+        QVERIFY(reviewed.contains(id));
+    }
+
+    // The routing panel takes the body's place and lists the steps; the
+    // demo's rows keep 附加顺序 0 for a main step.
+    void routingPanelListsTheSteps()
+    {
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QTest::mouseClick(v->Label1(76), Qt::LeftButton);
+        settle();
+        auto* grid = v->findChild<platform::FlexGrid*>(u"MSFlexGrid1"_s);
+        QVERIFY(grid && grid->isVisible());
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 4), u"主审阅环节"_s);
+    }
+
+    // A desk row found by the search opens in the main viewer; once
+    // approved, the search runs again and no longer finds it to answer.
+    void approveFromTheSearch()
+    {
+        const qint64 id = documentNumbered(u"总办202503-0003"_s);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        documents::DeskSearchView& search = desk->folders().search();
+        search.查询条件生成();
+        auto found = [&search, id] {
+            for (const documents::DocumentRow& r : search.model().rows())
+                if (r.DocumentId == id)
+                    return true;
+            return false;
+        };
+        QVERIFY(found());
+        int gridRow = 0;
+        while (search.model().rows().at(gridRow).DocumentId != id)
+            ++gridRow;
+        search.model().click(gridRow + 1, search.model().design().firstButton);
+        settle();
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QVERIFY(v->isVisible());
+        QVERIFY(v->Tag.startsWith(u"查询|%1|"_s.arg(id)));
+        clickAction(v, 79);
+        QCOMPARE(back(u"SELECT 岗位, 回复内容, 是否同意 FROM XZ文件流转情况 WHERE 文件ID = ? ORDER BY UniqueID"_s, {id}),
+                 QStringList{u"GW003|同意|1"_s});
+        QVERIFY(!v->isVisible());
+        QVERIFY(!found());
+    }
+
+    // From the reviewed files 李娜 takes her answer back: her row pending
+    // again, the next step's pending row gone, and on her word the document
+    // opens from her desk.
+    void recallFromTheReviewedFiles()
+    {
+        const qint64 id = documentNumbered(u"阳光202503-0001"_s);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        documents::DocumentViewer* v = openFromFolder(*desk, desk->folders().model(FolderList::Reviewed), id);
+        QVERIFY(v);
+        QVERIFY(v->actionBar()->action(1004)->isVisibleTo(v));
+        db_.messages().answers << platform::Answer::Yes << platform::Answer::Yes;
+        clickAction(v, 1004);
+        QCOMPARE(back(u"SELECT 岗位, 回复日期 IS NULL FROM XZ文件流转情况 WHERE 文件ID = ? ORDER BY UniqueID"_s, {id}),
+                 QStringList{u"GW003|1"_s});
+        QVERIFY(!v->isVisible());
+        documents::DocumentViewer* main = desk->viewers().viewer(ViewerKind::Main);
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->documentId(), id);
+    }
+
+    // 王芳's draft sent from her drafts list goes to its first planned step;
+    // deleted, it goes with its planned route. Either way it leaves the list.
+    void draftSentOrDeletedFromTheList_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("delivered");   // 岗位|顺序 of the delivery rows
+        QTest::addColumn<QStringList>("left");        // the draft's 是否发送, and its planned steps
+        QTest::newRow("send") << u"发送"_s << QStringList{u"GW003|1"_s} << QStringList{u"1|1"_s};
+        QTest::newRow("delete") << u"删除"_s << QStringList() << QStringList();
+    }
+    void draftSentOrDeletedFromTheList()
+    {
+        QFETCH(QString, word);
+        QFETCH(QStringList, delivered);
+        QFETCH(QStringList, left);
+        const qint64 id = db().insert(
+            u"INSERT INTO XZ文件记录 (文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 拟稿日期, 流转类型, 审批文件, 是否发送)"
+            " VALUES ('值班草稿', 'RTF', '{\\rtf1 x}', '0101', 'GW002', '0002', '2025-05-01', '多级', 1, 0)"_s,
+            {}, u"UniqueID"_s);
+        db().exec(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅) VALUES (?, '0102', 'GW003', 1, 1, 0)"_s,
+                  {id});
+        auto desk = openDesk(u"0002"_s, u"王芳"_s);
+        documents::FolderListModel& drafts = desk->folders().model(FolderList::Drafts);
+        desk->folders().showFolder(FolderList::Drafts);
+        settle();
+        QCOMPARE(drafts.rows().size(), 1);
+        int col = drafts.design().firstButton;
+        while (drafts.panel().grid()->textMatrix(1, col) != word)
+            ++col;
+        db_.messages().answers << platform::Answer::Yes << platform::Answer::Ok;
+        drafts.click(1, col);
+        settle();
+        QCOMPARE(back(u"SELECT 岗位, 顺序 FROM XZ文件流转情况 WHERE 文件ID = ?"_s, {id}), delivered);
+        QCOMPARE(back(u"SELECT 是否发送, (SELECT COUNT(*) FROM XZ文件流转路径 WHERE 文件ID = d.UniqueID) FROM XZ文件记录 d"
+                      " WHERE UniqueID = ?"_s,
+                      {id}),
+                 left);
+        QVERIFY(drafts.rows().isEmpty());
+    }
+
+    // A refusal without a reason is refused and the view stays; nothing is written.
+    void refusalNeedsAReason()
+    {
+        const qint64 id = documentNumbered(u"总办202503-0003"_s);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        v->replyBox()->clear();
+        clickAction(v, 78);
+        QCOMPARE(db_.messages().texts(), QStringList{documents::texts::replyRequired});
+        QVERIFY(v->isVisible());
+        QCOMPARE(back(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ? AND 回复日期 IS NOT NULL"_s, {id}),
+                 QStringList{u"0"_s});
+    }
+
+    // 王芳 (0002) keeps the company seal: agreeing on the seal step of the
+    // finance request stamps it and ends it, in the approval's transaction.
+    void sealKeeperAgrees()
+    {
+        const qint64 id = documentNumbered(u"财务202503-0001"_s);
+        db().exec(u"UPDATE XZ文件记录 SET 印章名称 = '公司公章' WHERE UniqueID = ?"_s, {id});
+        auto desk = openDesk(u"0002"_s, u"王芳"_s);
+        const QList<documents::DocumentRow>& rows = desk->state().rows(DeskList::Approvals);
+        int at = -1;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].DocumentId == id)
+                at = i;
+        QVERIFY(at >= 0);
+        QVERIFY(desk->viewers().openFromDesk(DeskList::Approvals, rows[at], at));
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QCOMPARE(v->Label1(53)->text(), u"盖章"_s);
+        v->replyBox()->setPlainText(u"已盖章"_s);
+        clickAction(v, 79);
+        QCOMPARE(back(u"SELECT 回复内容, 是否同意, 拒绝盖章 FROM XZ文件流转情况 WHERE 文件ID = ? AND 盖章环节 = 1"_s, {id}),
+                 QStringList{u"已盖章|1|0"_s});
+        QCOMPARE(back(u"SELECT 是否结束, 是否同意, 盖章人, 盖章日期 IS NOT NULL FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}),
+                 QStringList{u"1|1|0002|1"_s});
+        QVERIFY(!v->isVisible());
+        for (const documents::DocumentRow& r : desk->state().rows(DeskList::Approvals))
+            QVERIFY(r.DocumentId != id);
+    }
+
+    // A finished document opened from 流转完成文件 is marked looked at and
+    // leaves that list.
+    void finishedOpensFromItsFolder()
+    {
+        const qint64 id = documentNumbered(u"总办202503-0001"_s);
+        db().exec(u"UPDATE XZ文件记录 SET 是否结束 = 1, 结束日期 = '2025-03-28 10:00:00' WHERE UniqueID = ?"_s, {id});
+        auto desk = openDesk(u"0002"_s, u"王芳"_s);
+        desk->folders().发件箱刷新();
+        documents::FolderListModel& finished = desk->folders().model(FolderList::Finished);
+        documents::DocumentViewer* v = openFromFolder(*desk, finished, id);
+        QVERIFY(v);
+        QCOMPARE(v->documentId(), id);
+        QCOMPARE(back(u"SELECT 查阅日期 IS NOT NULL FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}), QStringList{u"1"_s});
+        for (const documents::DocumentRow& r : finished.rows())
+            QVERIFY(r.DocumentId != id);
+    }
+
+    // 王芳 withdraws her request from the sent box: marked withdrawn and
+    // ended, the pending row gone, the view closed.
+    void withdrawFromTheSentBox()
+    {
+        const qint64 id = documentNumbered(u"总办202503-0003"_s);
+        auto desk = openDesk(u"0002"_s, u"王芳"_s);
+        desk->folders().发件箱刷新();
+        documents::FolderListModel& sent = desk->folders().model(FolderList::AllSent);
+        documents::DocumentViewer* v = openFromFolder(*desk, sent, id);
+        QVERIFY(v);
+        QLabel* withdraw = v->actionBar()->action(1002);
+        QVERIFY(withdraw->isVisibleTo(v));
+        db_.messages().answers << platform::Answer::Yes << platform::Answer::Ok;
+        clickAction(v, 1002);
+        QCOMPARE(back(u"SELECT 撤销, 是否结束, 撤销日期 IS NOT NULL FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}),
+                 QStringList{u"1|1|1"_s});
+        QCOMPARE(back(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ? AND 回复日期 IS NULL"_s, {id}),
+                 QStringList{u"0"_s});
+        QVERIFY(!v->isVisible());
+    }
+};
+
+QTEST_MAIN(TestDeskDocumentActions)
+#include "test_DeskDocumentActions.moc"
