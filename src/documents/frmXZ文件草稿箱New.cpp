@@ -1,4 +1,5 @@
 #include "documents/frmXZ文件草稿箱New.h"
+#include "documents/DraftAttachmentNotices.h"
 
 #include "documents/RouteEditor.h"
 #include "platform/AppError.h"
@@ -301,6 +302,8 @@ void frmXZ文件草稿箱New::TreeView2_NodeClick(QTreeWidgetItem* node)
     if (!node)
         return;
     Label1_39->setText(node->text(0));
+    markedRow_ = -1;
+    placeDraftRowMarker(*MSFlexGrid1, markedRow_);
     const DocumentNameRecord r = records_.value(node->data(0, draftRecordRole).toInt());
     if (r.文件编号.isEmpty()) {
         setToolbarEnabled(false);

@@ -181,6 +181,8 @@ private:
     QCheckBox* Check8 = nullptr;
     QLineEdit* Text11 = nullptr;
     platform::FlexGrid* MSFlexGrid1 = nullptr;
+    int markedRow_ = -1;                  // the row marker's row, -1 hidden
+    QLabel* Picture22 = nullptr;          // the notice while attachments are stored
     QLabel* Label2_13 = nullptr;
     QListWidget* Combo1 = nullptr;
     QListWidget* Combo2 = nullptr;

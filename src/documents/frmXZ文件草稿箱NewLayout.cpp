@@ -2,6 +2,7 @@
 // the type tree, the header fields, the two body panels with their
 // toolbars, the route editor with the bottom bar, and the pop-up pickers.
 #include "documents/frmXZ文件草稿箱New.h"
+#include "documents/DraftAttachmentNotices.h"
 
 #include "documents/RouteEditor.h"
 #include "platform/ActionLabel.h"
@@ -192,6 +193,7 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     g->addLayout(attach, 3, 0, 1, 5);
     MSFlexGrid1 = platform::named(new platform::FlexGrid(Picture10), u"MSFlexGrid1"_s);
     MSFlexGrid1->setCols(7);
+    Picture22 = new DraftSavingNotice(this);
     MSFlexGrid1->setRows(0);
     MSFlexGrid1->setMaximumHeight(90);
     MSFlexGrid1->setColWidth(0, 200);

@@ -1,5 +1,6 @@
 // The drafting box's save, send and attachment grid.
 #include "documents/frmXZ文件草稿箱New.h"
+#include "documents/DraftAttachmentNotices.h"
 
 #include "documents/RouteEditor.h"
 #include "platform/AppError.h"
@@ -210,6 +211,7 @@ bool frmXZ文件草稿箱New::保存草稿()
             return false;
         platform::WaitCursor wait;
         QString body;
+        const DraftSavingNoticeShown notice(Picture22);
         afterSave(recordService().save(saveInput(body)), body);
         return true;
     } catch (const platform::AppError& e) {
@@ -235,7 +237,12 @@ bool frmXZ文件草稿箱New::发送草稿()
             发送网页内容(frozen);
             return std::pair{live, frozen};
         };
-        const DraftSendResult sent = recordService().send(in);
+        std::optional<DraftSendResult> result;
+        {
+            const DraftSavingNoticeShown notice(Picture22);
+            result = recordService().send(in);
+        }
+        const DraftSendResult& sent = *result;
         afterSave(sent.saved, body);
         if (sent.outcome == SendOutcome::SealNotFound) {
             s_.messages().plain(this, texts::sealNotFound.arg(Text11->text()));
@@ -271,10 +278,12 @@ void frmXZ文件草稿箱New::showAttachmentRows()
     if (auto* removeAll = findChild<QLabel*>(u"Label2(15)"_s))
         removeAll->setEnabled(std::any_of(attachments_.cbegin(), attachments_.cend(),
                                           [](const DraftAttachmentRow& a) { return a.templateCell.isEmpty(); }));
+    placeDraftRowMarker(*MSFlexGrid1, markedRow_);
 }
 
 void frmXZ文件草稿箱New::文件附件列表(qint64 documentId, bool listOnly)
 {
+    markedRow_ = -1;
         attachments_.clear();
     QStringList empty;
     for (const auto& a : recordService().storedAttachments(documentId, !listOnly)) {
@@ -316,6 +325,8 @@ void frmXZ文件草稿箱New::批添加附件()
             else
                 attachments_.append({path, QString(), 0, 0});
         }
+        if (paths.size() > refused.size())
+            markedRow_ = int(attachments_.size()) - 1;
         showAttachmentRows();
         if (!attachments_.isEmpty())
             MSFlexGrid1->setRow(int(attachments_.size()) - 1);
@@ -332,6 +343,7 @@ void frmXZ文件草稿箱New::附件模板列表()
     const QString code = node ? node->data(0, Qt::UserRole + 2).toString() : QString();
     Label13_0->setText(u"文件编号："_s + code);
     Label13_0->setProperty("code", code);
+    markedRow_ = -1;
     try {
                 attachments_.clear();
         const QString folder = QDir(s_.paths().scratchFolder()).filePath(draftWorkFolder);
@@ -372,6 +384,8 @@ void frmXZ文件草稿箱New::MSFlexGrid1_Click()
     const int c = MSFlexGrid1->col();
     if (attachments_.isEmpty() || r < 0 || r >= attachments_.size())
         return;
+    markedRow_ = r;
+    placeDraftRowMarker(*MSFlexGrid1, markedRow_);
     try {
         DraftAttachmentRow& a = attachments_[r];
         const AttachmentName stored = splitAttachmentName(a.nameCell);
@@ -467,6 +481,7 @@ void frmXZ文件草稿箱New::删除当前附件()
             recordService().deleteAttachments(documentId_.toLongLong(), {attachments_.at(r).key});
         }
         attachments_.removeAt(r);
+        markedRow_ = -1;
         showAttachmentRows();
     } catch (const platform::AppError& e) {
         fail(e);
@@ -490,6 +505,7 @@ void frmXZ文件草稿箱New::删除附件记录()
             recordService().deleteAttachments(documentId_.toLongLong(), stored);
         }
         attachments_ = kept;
+        markedRow_ = -1;
         showAttachmentRows();
     } catch (const platform::AppError& e) {
         fail(e);

@@ -1,3 +1,4 @@
+#include "documents/DraftAttachmentNotices.h"
 #include "documents/RouteEditor.h"
 #include "documents/frmXZ文件草稿箱New.h"
 #include "platform/FlexGrid.h"
@@ -19,6 +20,19 @@ using testsupport::child;
 namespace {
 
 const QDateTime boxNow(QDate(2025, 3, 20), QTime(10, 0));
+
+// Counts how often a widget was shown and hidden.
+class ShowCounter : public QObject {
+public:
+    int shown = 0;
+    int hidden = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        shown += e->type() == QEvent::Show;
+        hidden += e->type() == QEvent::Hide;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -114,6 +128,53 @@ private slots:
         QVERIFY(box->保存草稿());
         QCOMPARE(read(u"SELECT 编号 FROM XZ文件记录 WHERE UniqueID > 10"_s), QStringList{u"纪202503-001"_s});
         QCOMPARE(read(u"SELECT COUNT(*) FROM XZ文件附件 NOT INDEXED WHERE 行政文件ID > 10"_s), QStringList{u"2"_s});
+    }
+
+    // The row marker follows the row last added or clicked and goes with a
+    // delete or a new name; the saving notice is up only while a save runs.
+    void rowMarkerAndSavingNotice()
+    {
+        auto box = meetingMinutes();
+        box->show();
+        auto* grid = child<platform::FlexGrid>(*box, u"MSFlexGrid1"_s);
+        const auto marked = [&] {
+            QList<int> rows;
+            for (int r = 0; r < grid->rows(); ++r)
+                if (documents::draftRowMarked(*grid, r))
+                    rows << r;
+            return rows;
+        };
+        QCOMPARE(marked(), QList<int>{});
+        clickCell(*box, 0, 2);
+        clickCell(*box, 1, 2);
+        QCOMPARE(marked(), QList<int>{1});
+        QFile added(files_.filePath(u"议题.docx"_s));
+        QVERIFY(added.open(QIODevice::WriteOnly));
+        added.write("DOCX");
+        added.close();
+        db_.fileDialogs().answers = {added.fileName()};
+        box->批添加附件();
+        QCOMPARE(marked(), QList<int>{2});
+        clickCell(*box, 0, 1);
+        QCOMPARE(marked(), QList<int>{0});
+
+        auto* notice = child<QLabel>(*box, u"Picture22"_s);
+        QCOMPARE(notice->text(), u"正在保存附件，如果附件较大，请耐心等待"_s);
+        QVERIFY(notice->isHidden());
+        ShowCounter counter;
+        notice->installEventFilter(&counter);
+        QVERIFY(box->保存草稿());
+        QCOMPARE(counter.shown, 1);
+        QCOMPARE(counter.hidden, 1);
+        QVERIFY(notice->isHidden());
+        QCOMPARE(marked(), QList<int>{0});   // the save keeps it where it was
+
+        clickCell(*box, 2, 4);
+        QCOMPARE(marked(), QList<int>{});
+        clickCell(*box, 1, 0);
+        auto* tree = child<QTreeWidget>(*box, u"TreeView2"_s);
+        box->TreeView2_NodeClick(tree->currentItem());
+        QCOMPARE(marked(), QList<int>{});
     }
 
     void declinedSealQuestionSendsNothing()
