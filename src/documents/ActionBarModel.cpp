@@ -252,4 +252,14 @@ QString ActionBarModel::withPhrase(const QString& reply, int index)
     return reply + barPhrases().at(i);
 }
 
+bool ActionBarModel::pressedLook(int index)
+{
+    return barPressedLook(index);
+}
+
+bool ActionBarModel::handCursor(int index)
+{
+    return barHandCursor(index);
+}
+
 } // namespace documents

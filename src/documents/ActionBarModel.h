@@ -97,6 +97,11 @@ public:
 
     // The stock phrase a label adds to the reply, joined with no separator.
     static QString withPhrase(const QString& reply, int index);
+
+    // The look of any Label1 caption of the desk and its viewers, handled by
+    // the bar or not: a border while pressed; the hand cursor (Tag "1").
+    static bool pressedLook(int index);
+    static bool handCursor(int index);
 };
 
 namespace texts {

@@ -150,6 +150,7 @@ DeskRoutePanel& DeskDocumentActions::routePanel()
     if (!routePanel_) {
         routePanel_ = new DeskRoutePanel(s_, desk_.state().MyPostsList, [this](int index) { run(index); }, &mainViewer());
         mainViewer().setRoutePanel(routePanel_);
+        routePanel_->onReturn = [this] { mainViewer().closeRoute(); };
     }
     return *routePanel_;
 }

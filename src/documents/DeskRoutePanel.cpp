@@ -1,4 +1,5 @@
 #include "documents/DeskRoutePanel.h"
+#include "documents/ActionBarLook.h"
 
 #include "documents/DeskPostPicker.h"
 #include "documents/DeskRouteGrids.h"
@@ -38,6 +39,7 @@ DeskRoutePanel::DeskRoutePanel(shell::Session& session, QStringList posts, std::
     auto makeLabel = [this](int index, const QString& caption, QWidget* owner) {
         auto* l = new platform::ActionLabel(caption, [this, index] { Label1_Click(index); }, owner);
         l->setObjectName(u"Label1(%1)"_s.arg(index));
+        applyBarLook(*l, index);
         labels_ << l;
         return l;
     };
@@ -109,7 +111,12 @@ void DeskRoutePanel::MSFlexGrid1_Click()
 void DeskRoutePanel::Label1_Click(int index)
 {
     switch (index) {
-    case 81: hide(); break;
+    case 81:
+        if (onReturn)
+            onReturn();
+        else
+            hide();
+        break;
     case 82:
         Picture22->show();
         Picture22->raise();

@@ -44,6 +44,8 @@ public:
     QString 序号赋值();
     void MSFlexGrid1_Click();
     void Label1_Click(int index);
+    // "取消/返回": the viewer puts back the page the panel covered.
+    std::function<void()> onReturn;
 
     // What the route-changing actions read.
     AddStepRequest addStepInput() const;

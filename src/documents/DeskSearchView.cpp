@@ -1,4 +1,5 @@
 #include "documents/DeskSearchView.h"
+#include "documents/ActionBarLook.h"
 
 #include "documents/DeskListPanel.h"
 #include "platform/ActionLabel.h"
@@ -72,6 +73,7 @@ QLabel* DeskSearchView::caption(int index, const QString& text, QWidget* parent,
 {
     auto* label = new platform::ActionLabel(text, std::move(onClick), parent);
     label->setObjectName(u"Label1(%1)"_s.arg(index));
+    applyBarLook(*label, index);
     label->setContentsMargins(6, 2, 6, 2);
     return label;
 }

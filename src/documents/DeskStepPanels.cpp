@@ -1,4 +1,5 @@
 #include "documents/DeskStepPanels.h"
+#include "documents/ActionBarLook.h"
 
 #include "documents/DeskPostPicker.h"
 #include "platform/ActionLabel.h"
@@ -36,6 +37,7 @@ platform::ActionLabel* stepPanelLabel(int index, const QString& caption, std::fu
 {
     auto* label = new platform::ActionLabel(caption, std::move(onClick), parent);
     label->setObjectName(u"Label1(%1)"_s.arg(index));
+    applyBarLook(*label, index);
     return label;
 }
 

@@ -1,4 +1,5 @@
 #include "documents/DocumentViewer.h"
+#include "documents/ActionBarLook.h"
 
 #include "documents/DeskRouteGrids.h"
 #include "platform/ActionLabel.h"
@@ -83,6 +84,8 @@ QLabel* ViewerActionBar::addAction(int index, const QString& caption, const QStr
             handler();
     }, this);
     label->setObjectName(objectName.isEmpty() ? u"Label1(%1)"_s.arg(index) : objectName);
+    if (objectName.isEmpty())
+        applyBarLook(*label, index);
     label->setContentsMargins(6, 2, 6, 2);
     greyWhenDisabled(label);
     static_cast<QHBoxLayout*>(layout())->insertWidget(layout()->count() - 2, label);
@@ -136,6 +139,7 @@ QLabel* DocumentViewer::caption(int index, const QString& text, std::function<vo
     label->setContentsMargins(6, 2, 6, 2);
     greyWhenDisabled(label);
     if (index >= 0) {
+        applyBarLook(*label, index);
         label->setObjectName(u"Label1(%1)"_s.arg(index));
         labels_.insert(index, label);
     }
@@ -463,8 +467,18 @@ void DocumentViewer::showRoute()
         onRouteShown();
     if (!routePanel_)
         return;
+    if (bodyStack_->currentWidget() != routePanel_)
+        beforeRoute_ = bodyStack_->currentWidget();
     routePanel_->show();
     bodyStack_->setCurrentWidget(routePanel_);
+}
+
+void DocumentViewer::closeRoute()
+{
+    if (!routePanel_ || bodyStack_->currentWidget() != routePanel_)
+        return;
+    QWidget* page = beforeRoute_ ? beforeRoute_ : (document_.isRichText() ? static_cast<QWidget*>(rich_) : viewHolder_);
+    bodyStack_->setCurrentWidget(page);
 }
 
 } // namespace documents

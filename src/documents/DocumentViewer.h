@@ -108,6 +108,8 @@ public:
     // Shows the opinions or the route in place of the body.
     void showOpinions();
     void showRoute();
+    // "取消/返回" of the routing panel: the page it covered comes back.
+    void closeRoute();
 
     // A click in the attachment grid: open for reading, or (main viewer,
     // column 2) make, write and open the revised copy.
@@ -160,6 +162,7 @@ private:
     platform::FlexGrid* attachmentGrid_ = nullptr;
     platform::FlexGrid* opinionGrid_ = nullptr;
     QWidget* routePanel_ = nullptr;
+    QWidget* beforeRoute_ = nullptr;   // the page the routing panel covers
     QTextEdit* replyBox_ = nullptr;
     QCheckBox* reviewBack_ = nullptr;
     QCheckBox* Check14_ = nullptr;

@@ -1,4 +1,5 @@
 #include "documents/frmXZQuenlor.h"
+#include "documents/ActionBarLook.h"
 #include "documents/frmXZ文件草稿箱New.h"
 
 #include "documents/DeskDocumentActions.h"
@@ -39,15 +40,6 @@ const QColor deskNavColour(0xdd, 0xe8, 0xf3);
 
 // A caption that acts as a button: the hand over it, its action on a click,
 // its colour unchanged under the pointer.
-class DeskCaption : public platform::ActionLabel {
-public:
-    using ActionLabel::ActionLabel;
-
-protected:
-    void enterEvent(QEnterEvent*) override {}
-    void leaveEvent(QEvent*) override {}
-};
-
 void paintDeskBackground(QWidget* w, const QColor& colour, const QColor& text = QColor())
 {
     w->setAutoFillBackground(true);
@@ -89,10 +81,11 @@ QString frmXZQuenlor::programFolder() const
 
 QLabel* frmXZQuenlor::addLabel(int index, const QString& text, QWidget* parent, bool clickable)
 {
-    QLabel* label = clickable ? new DeskCaption(text, [this, index] { Label1_Click(index); }, parent)
+    QLabel* label = clickable ? new platform::ActionLabel(text, [this, index] { Label1_Click(index); }, parent)
                               : new QLabel(text, parent);
     label->setObjectName(u"Label1(%1)"_s.arg(index));
     if (clickable) {
+        applyBarLook(*static_cast<platform::ActionLabel*>(label), index);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setAutoFillBackground(false);
         label->setContentsMargins(4, 2, 4, 2);

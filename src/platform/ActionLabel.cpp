@@ -3,6 +3,7 @@
 #include "platform/UiHelpers.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace platform {
 
@@ -21,18 +22,47 @@ ActionLabel::ActionLabel(const QString& caption, std::function<void()> onClick, 
 
 void ActionLabel::enterEvent(QEnterEvent*)
 {
-    setTextColour(Qt::red);
+    if (hoverColour_)
+        setTextColour(Qt::red);
 }
 
 void ActionLabel::leaveEvent(QEvent*)
 {
-    setTextColour(Qt::white);
+    if (hoverColour_)
+        setTextColour(Qt::white);
+}
+
+void ActionLabel::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && pressedLook_)
+        setPressed(true);
+    QLabel::mousePressEvent(e);
 }
 
 void ActionLabel::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::LeftButton)
+        setPressed(false);
     if (e->button() == Qt::LeftButton && isEnabled() && rect().contains(e->position().toPoint()) && onClick_)
         onClick_();
+}
+
+void ActionLabel::paintEvent(QPaintEvent* e)
+{
+    QLabel::paintEvent(e);
+    if (!pressed_)
+        return;
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ActionLabel::setPressed(bool pressed)
+{
+    if (pressed_ == pressed)
+        return;
+    pressed_ = pressed;
+    update();
 }
 
 void ActionLabel::setTextColour(const QColor& colour)

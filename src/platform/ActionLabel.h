@@ -13,14 +13,26 @@ class ActionLabel : public QLabel {
 public:
     ActionLabel(const QString& caption, std::function<void()> onClick, QWidget* parent = nullptr);
 
+    // A thin single border while the left button is held on the caption.
+    void setPressedLook(bool on) { pressedLook_ = on; }
+    // Red under the mouse (the default); off, the caption keeps its colour.
+    void setHoverColour(bool on) { hoverColour_ = on; }
+    bool showsPressed() const { return pressed_; }
+
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void setTextColour(const QColor& colour);
+    void setPressed(bool pressed);
     std::function<void()> onClick_;
+    bool pressedLook_ = false;
+    bool hoverColour_ = true;
+    bool pressed_ = false;
 };
 
 } // namespace platform

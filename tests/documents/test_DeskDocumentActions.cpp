@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -156,6 +157,46 @@ private slots:
         QVERIFY(grid && grid->isVisible());
         QCOMPARE(grid->rows(), 2);
         QCOMPARE(grid->textMatrix(1, 4), u"主审阅环节"_s);
+    }
+
+    // "取消/返回" of the routing panel puts back the page it covered: the
+    // body, or the review status when that was showing.
+    void routingPanelReturnsToTheCoveredPage_data()
+    {
+        QTest::addColumn<bool>("opinionsFirst");
+        QTest::newRow("body") << false;
+        QTest::newRow("review status") << true;
+    }
+    void routingPanelReturnsToTheCoveredPage()
+    {
+        QFETCH(bool, opinionsFirst);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        auto* page = v->findChild<QStackedWidget*>(u"Picture6(1)"_s);
+        QVERIFY(page);
+        if (opinionsFirst) {
+            QTest::mouseClick(v->Label1(77), Qt::LeftButton);
+            settle();
+        }
+        QWidget* covered = page->currentWidget();
+        QTest::mouseClick(v->Label1(76), Qt::LeftButton);
+        settle();
+        auto* grid = v->findChild<platform::FlexGrid*>(u"MSFlexGrid1"_s);
+        QVERIFY(grid && grid->isVisible());
+        auto* back = v->findChild<QLabel*>(u"Label1(81)"_s);
+        QVERIFY(back);
+        QTest::mouseClick(back, Qt::LeftButton);
+        settle();
+        QVERIFY(!grid->isVisible());
+        QCOMPARE(page->currentWidget(), covered);
+        QVERIFY(covered->isVisible());
+        QCOMPARE(covered == v->findChild<QWidget*>(u"MSFlexGrid2"_s), opinionsFirst);
+        // The panel comes back on the next "流转环节".
+        QTest::mouseClick(v->Label1(76), Qt::LeftButton);
+        settle();
+        QVERIFY(grid->isVisible());
     }
 
     // A desk row found by the search opens in the main viewer; once
