@@ -45,9 +45,11 @@ void fillOpinionGrid(platform::FlexGrid& grid, const QList<OpinionLine>& lines, 
             grid.setCellBackColor(row, 1, ownLineColour);
             grid.setCellBackColor(row, 2, ownLineColour);
         }
-        if (const auto h = opinionRowHeight(l.opinion, grid.colWidth(2), lineHeight,
-                                            [&grid](const QString& t) { return grid.textWidth(t); }))
-            grid.setRowHeight(row, *h);
+        // Never below the grid's minimum: the reviewer cell holds the reply
+        // date above the name.
+        grid.setRowHeight(row, opinionRowHeight(l.opinion, grid.colWidth(2), lineHeight,
+                                                [&grid](const QString& t) { return grid.textWidth(t); })
+                                   .value_or(opinionMinimumRowHeight));
     }
 }
 

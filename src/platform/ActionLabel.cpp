@@ -53,7 +53,7 @@ void ActionLabel::paintEvent(QPaintEvent* e)
     if (!pressed_)
         return;
     QPainter p(this);
-    p.setPen(palette().color(QPalette::WindowText));
+    p.setPen(Qt::black);   // a fixed single border
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

@@ -63,6 +63,9 @@ private slots:
         documents::fillOpinionGrid(opinions, {mine, other}, true);
         QCOMPARE(opinions.rows(), 3);
         QCOMPARE(opinions.textMatrix(2, 2), u"尚未回复"_s);
+        // A one-line opinion keeps the minimum height, room for the date
+        // and the name in the reviewer cell.
+        QVERIFY(std::abs(opinions.rowHeight(1) - documents::opinionMinimumRowHeight) < 30);
 
         platform::FlexGrid steps;
         steps.setCols(7);
