@@ -23,10 +23,14 @@ class TestVoucherWindow : public QObject {
     platform::Db& db() { return fixture_.db(); }
     qint64 demoClaim() { return db().scalar(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000001'"_s).toLongLong(); }
 
+    // The window as the claim window opens it, without waiting for it to close.
     QPointer<frm财务凭证打印> open(const QString& mode, qint64 claim)
     {
-        openVoucherPrint(fixture_.session(), nullptr, {mode, QString(), claim});
-        return static_cast<frm财务凭证打印*>(fixture_.session().windows().find(u"frm财务凭证打印"_s));
+        auto* w = static_cast<frm财务凭证打印*>(fixture_.session().windows().instance(u"frm财务凭证打印"_s, nullptr));
+        w->setVoucherRequest({mode, QString(), claim});
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        return w;
     }
     static QString fieldText(const frm财务凭证打印& w, const QString& key) { return w.voucher().field(key)->label.text; }
     static QPushButton* button(const frm财务凭证打印& w, const QString& name) { return w.findChild<QPushButton*>(name); }
