@@ -69,6 +69,22 @@ private slots:
         QCOMPARE(fixture_.messages().shown.first().title, u"系统提示"_s);
     }
 
+    // The status bar names the user, the department and the post, with the
+    // clock's date and time; the window comes up maximised.
+    void statusBarAndMaximised()
+    {
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 10), QTime(14, 5)));
+        fixture_.session().user.CurrentPostName = u"工程师"_s;
+        const QPointer<frm财务凭证打印> w = open(u"报销单"_s, demoClaim());
+        QTRY_VERIFY(w->layoutLoaded());
+        QStringList panels;
+        for (int i = 1; i <= 8; ++i)
+            panels << w->findChild<QLabel*>(u"StatusBar1(%1)"_s.arg(i))->text();
+        QCOMPARE(panels, (QStringList{u"操作员"_s, u"吴刚"_s, u"部门"_s, u"工程部"_s, u"岗位"_s, u"工程师"_s,
+                                      u"2026-12-10"_s, u"14:05"_s}));
+        QTRY_VERIFY(w->isMaximized());
+    }
+
     // 吴刚's first demo claim: cash, 办公用品 480 with two documents and 打印耗材 200.
     void claimVoucherPrints()
     {
