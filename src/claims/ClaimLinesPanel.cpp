@@ -13,6 +13,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,9 +87,9 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
 
     auto* lineBar = new QHBoxLayout;
     // The delete button stands left of the grid, level with the line it deletes.
-    Picture4_ = platform::named(new QPushButton(u"删除"_s, this), u"Picture4"_s);
-    Picture4_->setToolTip(u"删除这个报销内容"_s);
-    Picture4_->adjustSize();
+    Picture4_ = platform::named(new QPushButton(u"×"_s, this), u"Picture4"_s);
+    Picture4_->setToolTip(u"删除"_s);
+    Picture4_->setFixedSize(22, MSFlexGrid5_->verticalHeader()->defaultSectionSize() + 2);
     hideTools();
     v->setContentsMargins(Picture4_->width() + 2, 0, 0, 0);
     connect(Picture4_, &QPushButton::clicked, this, &ClaimLinesPanel::deleteLine);
