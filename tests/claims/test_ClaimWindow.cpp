@@ -134,8 +134,13 @@ private slots:
         QVERIFY(editor->isVisible());
         QCOMPARE(child<QLabel>(w, u"Label1(20)"_s)->text(), u"3 张"_s);
 
+        // A taller window while the claim is open: the list follows once back.
+        const int listHeight = list->height();
+        w.resize(1000, 900);
         child<QPushButton>(w, u"cmdBack"_s)->click();
         QVERIFY(list->isVisible() && !editor->isVisible() && tabs->isEnabled());
+        QTRY_VERIFY(list->height() > listHeight);
+        QTRY_COMPARE(child<QLabel>(w, u"Label1(14)"_s)->text(), u"第 1 张 共 1 张"_s);
         child<QPushButton>(w, u"Label1(35)"_s)->click();
         QVERIFY(!w.isVisible());
     }
