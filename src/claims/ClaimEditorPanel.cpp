@@ -12,6 +12,8 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,16 +169,41 @@ void ClaimEditorPanel::buildFields()
     });
     connect(fieldButtons_[2], &QPushButton::clicked, this, [this] { payments_->toggle(cash_->isChecked()); });
     connect(fieldButtons_[3], &QPushButton::clicked, this, [this] { claimant_->showPopup(); });
-    auto* fields = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{number_, category_, fieldButtons_[0], date_, fieldButtons_[1],
-                                                      claimant_, fieldButtons_[3], kindBox, payBox})
-        fields->addWidget(w);
+    // Captions beside their fields, each field wide enough for its content.
+    const QFontMetrics fm(font());
+    number_->setMinimumWidth(fm.horizontalAdvance(u"【保存时自动生成】"_s) + 16);
+    date_->setMinimumWidth(fm.horizontalAdvance(u"2000/00/00"_s) + 16);
+    category_->setMinimumWidth(fm.horizontalAdvance(u"结账退款费用"_s) + 40);
+    claimant_->setMinimumWidth(fm.horizontalAdvance(u"欧阳某某"_s) + 40);
+    for (QPushButton* b : std::as_const(fieldButtons_))
+        b->setFixedWidth(fm.horizontalAdvance(u"……"_s) + 12);
+    auto* fields = new QGridLayout;
+    const auto caption = [this, fields](const QString& text, int index, int row, int col) {
+        fields->addWidget(platform::named(new QLabel(text, this), u"Label1(%1)"_s.arg(index)), row, col);
+    };
+    caption(u"报销单编号"_s, 2, 0, 0);
+    fields->addWidget(number_, 0, 1, 1, 2);
+    caption(u"报销日期"_s, 3, 0, 3);
+    fields->addWidget(date_, 0, 4);
+    fields->addWidget(fieldButtons_[1], 0, 5);
+    caption(u"报销人"_s, 40, 0, 6);
+    fields->addWidget(claimant_, 0, 7);
+    fields->addWidget(fieldButtons_[3], 0, 8);
+    caption(u"费用类别"_s, 4, 1, 0);
+    fields->addWidget(category_, 1, 1);
+    fields->addWidget(fieldButtons_[0], 1, 2);
+    caption(u"报销类型"_s, 1, 1, 3);
+    fields->addWidget(kindBox, 1, 4, 1, 2);
+    caption(u"付款方式"_s, 5, 1, 6);
+    fields->addWidget(payBox, 1, 7, 1, 2);
+    caption(u"付款信息"_s, 52, 2, 0);
+    fields->addWidget(payment_, 2, 1, 1, 7);
+    fields->addWidget(fieldButtons_[2], 2, 8);
+    for (int c : {1, 4, 7})
+        fields->setColumnStretch(c, 1);
+    for (QLayout* l : {kindBox->layout(), payBox->layout()})
+        l->setContentsMargins(0, 0, 0, 0);
     v->addLayout(fields);
-    auto* money = new QHBoxLayout;
-    money->addWidget(new QLabel(u"付款信息"_s, this));
-    money->addWidget(payment_, 1);
-    money->addWidget(fieldButtons_[2]);
-    v->addLayout(money);
     v->addWidget(MonthView1_);
 }
 

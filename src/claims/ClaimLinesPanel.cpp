@@ -13,6 +13,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,7 +59,6 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
 {
     setObjectName(u"ClaimLinesPanel"_s);
     auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
     MSFlexGrid5_ = new platform::FlexGrid(this);
     MSFlexGrid5_->setObjectName(u"MSFlexGrid5"_s);
     MSFlexGrid5_->setCols(claimLinesKeyCol + 1);
@@ -84,15 +84,18 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     connect(Text2_, &QLineEdit::returnPressed, this, &ClaimLinesPanel::amountEnter);
     Command10_3_ = platform::named(new QPushButton(u"科目"_s, MSFlexGrid5_->viewport()), u"Command10(3)"_s);
     connect(Command10_3_, &QPushButton::clicked, this, &ClaimLinesPanel::pickSubject);
-    hideTools();
 
     auto* lineBar = new QHBoxLayout;
-    Picture4_ = platform::named(new QPushButton(u"删除"_s, this), u"Picture4"_s);
+    // The delete button stands left of the grid, level with the line it deletes.
+    Picture4_ = platform::named(new QPushButton(u"×"_s, this), u"Picture4"_s);
+    Picture4_->setToolTip(u"删除"_s);
+    Picture4_->setFixedSize(22, MSFlexGrid5_->verticalHeader()->defaultSectionSize() + 2);
+    hideTools();
+    v->setContentsMargins(Picture4_->width() + 2, 0, 0, 0);
     connect(Picture4_, &QPushButton::clicked, this, &ClaimLinesPanel::deleteLine);
     total_ = platform::named(new QLabel(u"￥0.00"_s, this), u"Label1(54)"_s);
     taxTotal_ = platform::named(new QLabel(u"￥0.00"_s, this), u"Label1(13)"_s);
     capitals_ = platform::named(new QLabel(u"总计：人民币（零圆）"_s, this), u"Label1(53)"_s);
-    lineBar->addWidget(Picture4_);
     lineBar->addStretch();
     lineBar->addWidget(capitals_);
     lineBar->addWidget(total_);
@@ -124,6 +127,23 @@ void ClaimLinesPanel::hideTools()
     Text1_->hide();
     Text2_->hide();
     Command10_3_->hide();
+    Picture4_->hide();
+}
+
+// The delete button beside a line that holds a summary, a subject or an
+// amount, while the claim can be edited.
+void ClaimLinesPanel::placeDeleteButton(int row)
+{
+    if (!context_().editable || row < 1 || row >= MSFlexGrid5_->rows())
+        return;
+    if (MSFlexGrid5_->textMatrix(row, 4).isEmpty() && MSFlexGrid5_->textMatrix(row, 2).isEmpty()
+        && MSFlexGrid5_->textMatrix(row, 1).isEmpty())
+        return;
+    const QRect cell = MSFlexGrid5_->visualRect(MSFlexGrid5_->model()->index(row, 0));
+    const int top = MSFlexGrid5_->viewport()->mapTo(this, cell.topLeft()).y();
+    Picture4_->move(0, top + (cell.height() - Picture4_->height()) / 2);
+    Picture4_->show();
+    Picture4_->raise();
 }
 
 void ClaimLinesPanel::setEditable(bool on)
@@ -261,6 +281,7 @@ void ClaimLinesPanel::click()
     }
     if (col == 7) {
         showBalance(row);
+        placeDeleteButton(row);
         return;
     }
     if (!editing)
@@ -287,6 +308,7 @@ void ClaimLinesPanel::click()
         Text2_->setFocus();
     }
     placing_ = false;
+    placeDeleteButton(row);
 }
 
 void ClaimLinesPanel::editSummary(const QString& text)

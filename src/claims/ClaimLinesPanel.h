@@ -65,6 +65,7 @@ private:
     void growAfterEdit(int row, const QString& text);
     void updateTotals();
     void placeOver(QWidget* tool, int row, int col);
+    void placeDeleteButton(int row);
     void editSummary(const QString& text);         // Text1 changed
     void editAmount(const QString& text);          // Text2 changed
     void summaryEnter();

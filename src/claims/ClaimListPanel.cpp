@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -87,27 +88,26 @@ ClaimListPanel::ClaimListPanel(shell::Session& session, ClaimService& service, Q
     Picture11_ = new QFrame(this);
     Picture11_->setObjectName(u"Picture11(1)"_s);
     auto* tabs = new QVBoxLayout(Picture11_);
+    tabs->setContentsMargins(18, 9, 9, 9);   // room for the marker on the left
+    Image1_5_ = platform::named(new QLabel(u"▶"_s, Picture11_), u"Image1(5)"_s);
     int i = 0;
     for (ClaimStatus s : allStatuses) {
         auto* tab = platform::named(new QPushButton(statusName(s), Picture11_), u"Label1(%1)"_s.arg(19 + 2 * i));
         auto* count = new QLabel(u"0 张"_s, Picture11_);
         count->setObjectName(u"Label1(%1)"_s.arg(20 + 2 * i));
         count->setProperty("Tag", u"0"_s);
-        connect(tab, &QPushButton::clicked, this, [this, s] { showList(s); });
+        connect(tab, &QPushButton::clicked, this, [this, s] {
+            marked_ = s;
+            placeMarker();
+            showList(s);
+        });
+        tab->installEventFilter(this);
         tabs->addWidget(tab);
         tabs->addWidget(count);
+        tabs_ << tab;
         counts_ << count;
         ++i;
     }
-    auto* refresh = platform::named(new QPushButton(u"刷新"_s, Picture11_), u"cmdRefresh"_s);
-    connect(refresh, &QPushButton::clicked, this, [this] {
-        refreshAll();
-        showList(shown_);
-    });
-    auto* create = platform::named(new QPushButton(u"新报销单"_s, Picture11_), u"cmdNew"_s);
-    connect(create, &QPushButton::clicked, this, &ClaimListPanel::newClaimRequested);
-    tabs->addWidget(refresh);
-    tabs->addWidget(create);
     tabs->addStretch();
 
     Picture8_ = new QFrame(this);
@@ -134,8 +134,37 @@ ClaimListPanel::ClaimListPanel(shell::Session& session, ClaimService& service, Q
     v->addWidget(MSFlexGrid1_, 1);
     v->addLayout(paging);
 
+    area_ = new QStackedWidget(this);
+    area_->addWidget(Picture8_);
     layout->addWidget(Picture11_);
-    layout->addWidget(Picture8_, 1);
+    layout->addWidget(area_, 1);
+}
+
+void ClaimListPanel::setEditor(QWidget* editor)
+{
+    editor_ = editor;
+    area_->addWidget(editor);
+}
+
+void ClaimListPanel::setEditorShown(bool shown)
+{
+    Picture11_->setEnabled(!shown);
+    Picture8_->setEnabled(!shown);
+    area_->setCurrentWidget(shown && editor_ ? editor_ : Picture8_);
+}
+
+bool ClaimListPanel::editorShown() const
+{
+    return editor_ && area_->currentWidget() == editor_;
+}
+
+// The marker stands at the left end of the chosen tab's row.
+void ClaimListPanel::placeMarker()
+{
+    const QPushButton* tab = tabs_.at(int(std::find(std::begin(allStatuses), std::end(allStatuses), marked_) - std::begin(allStatuses)));
+    Image1_5_->adjustSize();
+    Image1_5_->move(2, tab->y() + (tab->height() - Image1_5_->height()) / 2);
+    Image1_5_->raise();
 }
 
 bool ClaimListPanel::refreshAll()
@@ -322,6 +351,8 @@ void ClaimListPanel::selectRow(int row, int lastCol)
 // list out again.
 bool ClaimListPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && tabs_.contains(qobject_cast<QPushButton*>(watched)))
+        placeMarker();
     if (watched == MSFlexGrid1_ && event->type() == QEvent::Resize) {
         const int rowPixels = std::max(1, MSFlexGrid1_->verticalHeader()->defaultSectionSize());
         const int rows = std::max(2, MSFlexGrid1_->height() / rowPixels);

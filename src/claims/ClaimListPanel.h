@@ -9,6 +9,7 @@
 class QLabel;
 class QFrame;
 class QPushButton;
+class QStackedWidget;
 
 namespace platform {
 class FlexGrid;
@@ -23,7 +24,8 @@ namespace claims {
 // The claim desk's list side: the status tabs with their counts (Picture11(1))
 // and the list panel (Picture8) with the claim grid MSFlexGrid1 and its
 // paging. Refreshing reads the database; laying out and paging read only the
-// lists held in memory.
+// lists held in memory. The claim editor, when given, takes the list panel's
+// place while a claim is open, the tabs staying in view but disabled.
 class ClaimListPanel : public QWidget {
     Q_OBJECT
 public:
@@ -53,8 +55,12 @@ public:
     // Highlights columns 0 to lastCol of a row and makes it current.
     void selectRow(int row, int lastCol);
 
-signals:
-    void newClaimRequested();
+    void setEditor(QWidget* editor);
+    // The editor in front, the tabs and the list disabled; or the list back.
+    void setEditorShown(bool shown);
+    bool editorShown() const;
+    // The tab the marker Image1(5) stands beside.
+    ClaimStatus markedTab() const { return marked_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +69,7 @@ private:
     void fillPage(int page);
     void fitColumns();
     void setPageLabel(const QString& unit);
+    void placeMarker();
 
     shell::Session& session_;
     ClaimService& service_;
@@ -75,6 +82,11 @@ private:
     QList<int> widths_;                       // twips of each column of the layout on show
     QFrame* Picture11_ = nullptr;
     QFrame* Picture8_ = nullptr;
+    QStackedWidget* area_ = nullptr;          // the list panel, or the editor in front of it
+    QWidget* editor_ = nullptr;
+    QList<QPushButton*> tabs_;
+    QLabel* Image1_5_ = nullptr;              // the marker of the chosen tab
+    ClaimStatus marked_ = ClaimStatus::New;
     QList<QLabel*> counts_;
     QLabel* title_ = nullptr;                 // Label1(0)
     QLabel* pageLabel_ = nullptr;             // Label1(14)

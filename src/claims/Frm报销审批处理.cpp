@@ -60,12 +60,11 @@ Frm报销审批处理::Frm报销审批处理(shell::Session& session, QWidget* p
     if (auto* top = findChild<QWidget*>(u"Picture3(1)"_s))
         static_cast<QHBoxLayout*>(top->layout())->insertWidget(4, query_->nextLink());
 
-    auto* status = new QStatusBar(this);
-    status->setObjectName(u"StatusBar2"_s);
-    status->setSizeGripEnabled(false);
-    for (const QString& t : {u"部门"_s, u" "_s + s_.user.CurrentDeptName, u"岗位"_s, u" "_s + s_.user.CurrentPostName,
-                             s_.clock().today().toString(u"yyyy-MM-dd"_s)})
-        status->addWidget(new QLabel(t, status));
+    QWidget* status = platform::statusPanels(this, u"StatusBar2"_s,
+                                             {{u"部门"_s}, {u" "_s + s_.user.CurrentDeptName}, {u"岗位"_s},
+                                              {u" "_s + s_.user.CurrentPostName}, {{}, platform::StatusPanel::Date},
+                                              {{}, platform::StatusPanel::Time}},
+                                             s_.clock());
 
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(4, 4, 4, 0);
@@ -236,6 +235,12 @@ void Frm报销审批处理::buildSheetPage()
     stack_->addWidget(sheetPage_);
 }
 
+
+// Every activation maximises the window.
+void Frm报销审批处理::activated()
+{
+    maximiseWindow();
+}
 
 void Frm报销审批处理::showEvent(QShowEvent* event)
 {

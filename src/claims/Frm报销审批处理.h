@@ -55,6 +55,7 @@ public:
     const std::optional<PendingStep>& openedStep() const { return opened_; }
 
 protected:
+    void activated() override;
     void showEvent(QShowEvent* event) override;
 
 private:

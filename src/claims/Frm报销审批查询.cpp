@@ -185,10 +185,11 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     split->addWidget(right);
     split->setStretchFactor(1, 2);
     split->setSizes({560, 1000});
-    auto* status = new QStatusBar(this);
-    status->setObjectName(u"StatusBar2"_s);
-    for (const QString& t : {u"部门"_s, u" "_s + s_.user.CurrentDeptName, u"岗位"_s, u" "_s + s_.user.CurrentPostName})
-        status->addWidget(new QLabel(t, status));
+    QWidget* status = platform::statusPanels(this, u"StatusBar2"_s,
+                                             {{u"部门"_s}, {u" "_s + s_.user.CurrentDeptName}, {u"岗位"_s},
+                                              {u" "_s + s_.user.CurrentPostName}, {{}, platform::StatusPanel::Date},
+                                              {{}, platform::StatusPanel::Time}},
+                                             s_.clock());
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(4, 4, 4, 0);
     all->addWidget(split, 1);
@@ -207,6 +208,12 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) { chooseDepartment(node); });
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { showSelectedClaim(); });
     connect(lines_, &platform::FlexGrid::clicked, this, [this] { sheetClicked(); });
+}
+
+// Every activation maximises the window.
+void Frm报销审批查询::activated()
+{
+    maximiseWindow();
 }
 
 void Frm报销审批查询::showEvent(QShowEvent* event)

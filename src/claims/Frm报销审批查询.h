@@ -44,6 +44,7 @@ public:
     bool seesAllDepartments() const { return wide_; }
 
 protected:
+    void activated() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -37,8 +37,10 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
     }
     MSFlexGrid3_->setColWidth(payeeKeyCol, 0);
     connect(MSFlexGrid3_, &platform::FlexGrid::doubleClicked, this, [this] { chooseRow(); });
-    Text12_ = platform::namedControl<QLineEdit>(this, u"Text12"_s);
+    // The cell editor lies over the cell; typing past the column's width widens it.
+    Text12_ = platform::namedControl<QLineEdit>(MSFlexGrid3_->viewport(), u"Text12"_s);
     Text12_->hide();
+    connect(Text12_, &QLineEdit::textChanged, this, &PayeeAccountPanel::widenForEditor);
     connect(MSFlexGrid3_, &platform::FlexGrid::clicked, this,
             [this] { placeEditor(MSFlexGrid3_->mouseRow(), MSFlexGrid3_->mouseCol()); });
     // Enter stores the cell and moves right; in the account column it saves.
@@ -54,7 +56,6 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
         saveRows();
     });
     auto* bar = new QHBoxLayout;
-    bar->addWidget(Text12_);
     const QStringList captions{u"新增"_s, u"保存"_s, u"删除"_s, u"退出"_s, u"选择"_s};
     const QStringList names{u"Command12"_s, u"Command13"_s, u"Command14"_s, u"Command15"_s, u"Command1"_s};
     const QList<void (PayeeAccountPanel::*)()> actions{&PayeeAccountPanel::addRow, &PayeeAccountPanel::saveRows,
@@ -89,10 +90,24 @@ void PayeeAccountPanel::placeEditor(int row, int col)
     MSFlexGrid3_->setRow(row);
     MSFlexGrid3_->setCol(col);
     Command12_->setText(MSFlexGrid3_->textMatrix(row, payeeKeyCol).isEmpty() ? u"取消"_s : u"新增"_s);
+    const QModelIndex cell = MSFlexGrid3_->model()->index(row, col);
+    MSFlexGrid3_->scrollTo(cell);
+    Text12_->setGeometry(MSFlexGrid3_->visualRect(cell));
     Text12_->setText(MSFlexGrid3_->textMatrix(row, col));
     Text12_->show();
+    Text12_->raise();
     Text12_->selectAll();
     Text12_->setFocus();
+}
+
+void PayeeAccountPanel::widenForEditor(const QString& text)
+{
+    const int col = MSFlexGrid3_->col();
+    const int needed = MSFlexGrid3_->textWidth(text) + 90;
+    if (needed <= MSFlexGrid3_->colWidth(col))
+        return;
+    MSFlexGrid3_->setColWidth(col, needed);
+    Text12_->setGeometry(MSFlexGrid3_->visualRect(MSFlexGrid3_->model()->index(MSFlexGrid3_->row(), col)));
 }
 
 void PayeeAccountPanel::reload()

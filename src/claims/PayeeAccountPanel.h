@@ -41,6 +41,7 @@ signals:
 private:
     void fail(const platform::AppError& e);
     void placeEditor(int row, int col);
+    void widenForEditor(const QString& text);     // Text12 changed
 
     shell::Session& session_;
     ClaimService& service_;

@@ -14,9 +14,8 @@ void openVoucherPrint(shell::Session& session, QWidget* parent, const VoucherPri
     if (!target)
         return;
     target->setVoucherRequest(request);
-    window->setWindowModality(Qt::ApplicationModal);
-    window->show();
-    window->raise();
+    // The claim window waits until the voucher window closes.
+    platform::showAndWait(window);
 }
 
 } // namespace claims

@@ -28,8 +28,8 @@ protected:
     ~VoucherPrintTarget() = default;
 };
 
-// Opens frm财务凭证打印 modally with the request; nothing happens when the
-// client has no such window.
+// Opens frm财务凭证打印 modally with the request and returns once it has
+// closed; nothing happens when the client has no such window.
 void openVoucherPrint(shell::Session& session, QWidget* parent, const VoucherPrintRequest& request);
 
 } // namespace claims

@@ -11,12 +11,17 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/UiHelpers.h"
 #include "shell/Connection.h"
 #include "shell/Session.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -27,18 +32,30 @@ frm报销单处理::frm报销单处理(shell::Session& session, QWidget* parent)
 {
     setObjectName(u"frm报销单处理"_s);
     setWindowTitle(u"报销单处理"_s);
-    auto* layout = new QHBoxLayout(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTopBar());
     lists_ = new ClaimListPanel(session_, service_, this);
     editor_ = new ClaimEditorPanel(session_, service_, this);
-    layout->addWidget(lists_, 1);
-    layout->addWidget(editor_, 1);
-    editor_->hide();
+    // The editor takes the list panel's place while a claim is open.
+    lists_->setEditor(editor_);
+    column->addWidget(lists_, 1);
+    auto* bottomLine = platform::named(new QFrame(this), u"Picture11(2)"_s);
+    bottomLine->setFrameShape(QFrame::HLine);
+    bottomLine->setFrameShadow(QFrame::Sunken);
+    column->addWidget(bottomLine);
+    const auto& u = session_.user;
+    column->addWidget(platform::statusPanels(this, u"StatusBar1"_s,
+                                             {{u"部门"_s}, {u.CurrentDeptName + u" "_s}, {u"岗位"_s},
+                                              {u.CurrentPostName + u" "_s}, {{}, platform::StatusPanel::Date},
+                                              {{}, platform::StatusPanel::Time}},
+                                             session_.clock()));
 
     platform::FlexGrid* grid = lists_->grid();
     // The grid makes the clicked cell current before it reports the click.
     connect(grid, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
     connect(grid, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid1_DblClick(); });
-    connect(lists_, &ClaimListPanel::newClaimRequested, this, [this] { 新报销单(); });
     connect(editor_, &ClaimEditorPanel::saveRequested, this, [this] { 保存(); });
     connect(editor_, &ClaimEditorPanel::submitRequested, this, [this] { 提交审批(); });
     connect(editor_, &ClaimEditorPanel::voidRequested, this, [this] { 报销单作废(editor_->claimId()); });
@@ -48,13 +65,46 @@ frm报销单处理::frm报销单处理(shell::Session& session, QWidget* parent)
     刷新全部();
 }
 
+// The top bar: new claim, refresh, the greeting and 退出; usable while a
+// claim is open.
+QWidget* frm报销单处理::buildTopBar()
+{
+    auto* bar = platform::named(new QFrame(this), u"Picture11(0)"_s);
+    auto* row = new QHBoxLayout(bar);
+    auto* create = platform::named(new QPushButton(u"新报销单"_s, bar), u"cmdNew"_s);
+    connect(create, &QPushButton::clicked, this, [this] { 新报销单(); });
+    auto* refresh = platform::named(new QPushButton(u"刷新"_s, bar), u"cmdRefresh"_s);
+    connect(refresh, &QPushButton::clicked, this, [this] {
+        刷新全部();
+        报销单列表(lists_->shown());
+    });
+    auto* greeting = platform::named(new QLabel(u"你好 "_s + session_.user.CurrentUserName, bar), u"Label1(55)"_s);
+    auto* leave = platform::named(new QPushButton(u"退出"_s, bar), u"Label1(35)"_s);
+    connect(leave, &QPushButton::clicked, this, &QWidget::close);
+    row->addWidget(create);
+    row->addWidget(refresh);
+    row->addStretch();
+    row->addWidget(greeting);
+    row->addWidget(leave);
+    return bar;
+}
+
+// Each activation: the first shows the new claims; the server's date for the
+// client's clock; the window maximised.
 void frm报销单处理::activated()
 {
-    session_.clock().setServerDate(shell::GetServerDate(session_));
     if (!activated_) {
         activated_ = true;
         报销单列表(ClaimStatus::New);
     }
+    try {
+        const QDate serverDate = shell::GetServerDate(session_);
+        if (serverDate != shell::zeroDate().date())
+            session_.clock().setServerDate(serverDate);
+    } catch (const platform::AppError&) {
+        // the clock keeps its date
+    }
+    maximiseWindow();
 }
 
 void frm报销单处理::fail(const platform::AppError& e)
@@ -109,9 +159,7 @@ void frm报销单处理::MSFlexGrid1_DblClick()
 
 void frm报销单处理::openEditor()
 {
-    editor_->show();
-    editor_->raise();
-    lists_->setEnabled(false);
+    lists_->setEditorShown(true);
 }
 
 void frm报销单处理::新报销单()
@@ -123,8 +171,7 @@ void frm报销单处理::新报销单()
 void frm报销单处理::返回列表()
 {
     editor_->closePanels();
-    editor_->hide();
-    lists_->setEnabled(true);
+    lists_->setEditorShown(false);
 }
 
 void frm报销单处理::MSFlexGrid5_Click() { editor_->lines()->click(); }

@@ -64,6 +64,7 @@ protected:
     void activated() override;
 
 private:
+    QWidget* buildTopBar();
     void openEditor();
     void fail(const platform::AppError& e);
 

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,16 +40,6 @@ constexpr int purchaseBox = 6;
 const QString noRecordText = u"第 0 份  共 0 份  票据张数合计：0"_s;
 const QString newEntryText = u"您可以输入新的附件内容"_s;
 
-// Shows a window modally and returns once it has been closed.
-void attachmentWaitModal(QWidget* window)
-{
-    window->setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->show();
-    loop.exec();
-}
-
 } // namespace
 
 void openClaimAttachments(shell::Session& session, QWidget* parent, const ClaimAttachmentHandOver& handOver,
@@ -66,7 +55,7 @@ void openClaimAttachments(shell::Session& session, QWidget* parent, const ClaimA
         return;
     w->setHandOver(handOver);
     if (modal) {
-        attachmentWaitModal(w);
+        platform::showAndWait(w);
         return;
     }
     w->show();
@@ -524,7 +513,7 @@ void frm报销单附件::Command6_Click()
         number->setText(Text1[contractBox]->text());
         number->setReadOnly(true);
     }
-    attachmentWaitModal(view);
+    platform::showAndWait(view);
 }
 
 void frm报销单附件::Command8_Click()

@@ -100,18 +100,17 @@ frm财务凭证打印::frm财务凭证打印(shell::Session& session, QWidget* p
     connect(button(u"退出"_s, u"Command3"_s), &QPushButton::clicked, this, [this] { Command3_Click(); });
     column->addWidget(Picture3);
 
-    auto* status = platform::namedControl<QWidget>(this, u"StatusBar1"_s);
-    auto* statusRow = new QHBoxLayout(status);
-    statusRow->setContentsMargins(6, 2, 6, 2);
-    const QString panels[] = {u"操作员"_s, s_.user.CurrentUserName, u"部门"_s, s_.user.CurrentDeptName,
-                              u"岗位"_s,   s_.user.CurrentPostName, s_.clock().today().toString(u"yyyy-MM-dd"_s)};
-    for (int i = 0; i < 7; ++i) {
-        auto* panel = platform::named(new QLabel(panels[i], status), u"StatusBar1(%1)"_s.arg(i + 1));
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        statusRow->addWidget(panel);
-    }
-    statusRow->addStretch();
-    column->addWidget(status);
+    column->addWidget(platform::statusPanels(this, u"StatusBar1"_s,
+                                             {{u"操作员"_s}, {s_.user.CurrentUserName}, {u"部门"_s},
+                                              {s_.user.CurrentDeptName}, {u"岗位"_s}, {s_.user.CurrentPostName},
+                                              {{}, platform::StatusPanel::Date}, {{}, platform::StatusPanel::Time}},
+                                             s_.clock()));
+}
+
+// Every activation maximises the window.
+void frm财务凭证打印::activated()
+{
+    maximiseWindow();
 }
 
 void frm财务凭证打印::showEvent(QShowEvent* event)

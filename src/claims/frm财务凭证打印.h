@@ -41,6 +41,7 @@ public:
     bool layoutLoaded() const { return 格式已加载_; }
 
 protected:
+    void activated() override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -6,7 +6,6 @@
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -35,12 +34,8 @@ std::optional<ChosenAccount> pickAccount(shell::Session& session, QWidget* paren
     std::optional<ChosenAccount> chosen;
     w->setHandOver(handOver, [&chosen](const ChosenAccount& a) { chosen = a; });
     w->setWindowFlag(Qt::Dialog);
-    w->setWindowModality(Qt::ApplicationModal);
     shell::CenterFormInMdi(w);
-    QEventLoop loop;
-    QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-    w->show();
-    loop.exec();
+    platform::showAndWait(w);
     return chosen;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/ChildWindow.h"
 
 #include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -25,6 +27,48 @@ void ChildWindow::followSubWindow()
     subWindow_ = sub;
     if (sub)
         activation_ = connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { activated(); });
+}
+
+void ChildWindow::maximiseWindow()
+{
+    if (subWindow_) {
+        if (!subWindow_->isMaximized())
+            subWindow_->showMaximized();
+    } else if (isWindow() && !isMaximized()) {
+        showMaximized();
+    }
+}
+
+namespace {
+
+// Ends a modal wait when its window hides.
+class ModalWaitEnd : public QObject {
+public:
+    ModalWaitEnd(QEventLoop& loop, QObject* parent) : QObject(parent), loop_(loop) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched == parent())
+            loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+} // namespace
+
+void showAndWait(QWidget* window)
+{
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QPointer<ModalWaitEnd> end = new ModalWaitEnd(loop, window);
+    window->installEventFilter(end);
+    window->show();
+    window->raise();
+    loop.exec();
+    delete end.data();
 }
 
 void WindowRegistry::add(const QString& name, Factory factory)

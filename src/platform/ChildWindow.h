@@ -27,6 +27,8 @@ protected:
     // activate the main window again), a top-level window with its window.
     virtual void activated() {}
     bool event(QEvent* event) override;
+    // Maximises the window: its MDI frame when it has one, else the window itself.
+    void maximiseWindow();
 
 private:
     void followSubWindow();
@@ -42,6 +44,10 @@ private:
 // The frame of the window in the MDI area, made when it has none yet, shown.
 // A window that closes itself takes its frame with it.
 QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window);
+
+// Shows a window modally and returns once it has been closed (a window that
+// is not deleted on closing counts as closed when it hides).
+void showAndWait(QWidget* window);
 
 class WindowRegistry {
 public:

@@ -1,6 +1,12 @@
 #include "platform/UiHelpers.h"
 
+#include "platform/Clock.h"
+
 #include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +60,38 @@ WaitCursor::WaitCursor()
 WaitCursor::~WaitCursor()
 {
     QApplication::restoreOverrideCursor();
+}
+
+QWidget* statusPanels(QWidget* parent, const QString& name, const QList<StatusPanel>& panels, const Clock& clock)
+{
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(name);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 2, 6, 2);
+    QList<std::pair<QLabel*, StatusPanel::Kind>> timed;
+    for (int i = 0; i < panels.size(); ++i) {
+        auto* label = new QLabel(panels[i].text, bar);
+        label->setObjectName(name + u'(' + QString::number(i + 1) + u')');
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setContentsMargins(4, 0, 4, 0);
+        row->addWidget(label);
+        if (panels[i].kind != StatusPanel::Text)
+            timed.append({label, panels[i].kind});
+    }
+    row->addStretch();
+    if (timed.isEmpty())
+        return bar;
+    const auto tick = [timed, &clock] {
+        const QDateTime now = clock.now();
+        for (const auto& [label, kind] : timed)
+            label->setText(kind == StatusPanel::Date ? now.date().toString(QStringLiteral("yyyy-MM-dd"))
+                                                     : now.time().toString(QStringLiteral("HH:mm")));
+    };
+    tick();
+    auto* timer = new QTimer(bar);
+    QObject::connect(timer, &QTimer::timeout, bar, tick);
+    timer->start(1000);
+    return bar;
 }
 
 } // namespace platform

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class Clock;
+
 // The command line as one text: the arguments after the program's name,
 // joined by one blank.
 QString commandLineText(const QStringList& arguments);
@@ -44,6 +46,17 @@ void focusNext(QWidget* from);
 
 // The hand shown over clickable items.
 QCursor handCursor();
+
+// One panel of a window's status bar: a fixed text, or the date or the time
+// of the client's clock, kept current while the window is open.
+struct StatusPanel {
+    enum Kind { Text, Date, Time };
+    QString text;
+    Kind kind = Text;
+};
+// A status bar of sunken panels named <name>(1), <name>(2), ... in a row, the
+// bar itself named <name>.
+QWidget* statusPanels(QWidget* parent, const QString& name, const QList<StatusPanel>& panels, const Clock& clock);
 
 // The hourglass for the life of the object.
 class WaitCursor {

@@ -18,6 +18,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -56,6 +59,44 @@ private slots:
         fixture_.reset();
         fixture_.clock().fix(QDateTime(QDate(2026, 12, 10), QTime(9, 30, 15)));
         fixture_.db().setEmbeddedNow([this] { return fixture_.clock().now(); });   // the server's date
+    }
+
+    // Both windows come up maximised on each activation; their status bars
+    // show the department, the post and the clock's date and time.
+    void maximisedWithTheClockInTheStatusBar_data()
+    {
+        QTest::addColumn<bool>("inquiry");
+        QTest::newRow("approval") << false;
+        QTest::newRow("inquiry") << true;
+    }
+    void maximisedWithTheClockInTheStatusBar()
+    {
+        QFETCH(bool, inquiry);
+        loginAs(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"GW005"_s);
+        fixture_.session().user.CurrentPostName = u"工程部经理"_s;
+        QMainWindow main;
+        auto* mdi = new QMdiArea;
+        main.setCentralWidget(mdi);
+        main.resize(1000, 700);
+        QWidget* w = inquiry ? static_cast<QWidget*>(new Frm报销审批查询(fixture_.session()))
+                             : static_cast<QWidget*>(new Frm报销审批处理(fixture_.session()));
+        QMdiSubWindow* sub = mdi->addSubWindow(w);
+        QMdiSubWindow* other = mdi->addSubWindow(new QWidget);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        mdi->setActiveSubWindow(sub);
+        QTRY_VERIFY(sub->isMaximized());
+        mdi->setActiveSubWindow(other);
+        other->showNormal();
+        sub->showNormal();
+        mdi->setActiveSubWindow(sub);
+        QTRY_VERIFY(sub->isMaximized());   // again on coming back
+        QStringList panels;
+        for (int i = 1; i <= 6; ++i)
+            panels << child<QLabel>(w, u"StatusBar2(%1)"_s.arg(i))->text();
+        QCOMPARE(panels, (QStringList{u"部门"_s, u" 工程部"_s, u"岗位"_s, u" 工程部经理"_s, u"2026-12-10"_s, u"09:30"_s}));
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 10), QTime(9, 31, 2)));
+        QTRY_COMPARE(child<QLabel>(w, u"StatusBar2(6)"_s)->text(), u"09:31"_s);   // kept current
     }
 
     void approverAnswersFromTheList()

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -23,7 +24,7 @@ using namespace claims;
 // Stands in for the voucher printing window: keeps the request it was given.
 class VoucherWindowDouble : public platform::ChildWindow, public VoucherPrintTarget {
 public:
-    using platform::ChildWindow::ChildWindow;
+    explicit VoucherWindowDouble(QWidget* parent) : platform::ChildWindow(parent) { setWindowFlags(Qt::Window); }
     void setVoucherRequest(const VoucherPrintRequest& request) override { received = request; }
     VoucherPrintRequest received;
 };
@@ -95,6 +96,75 @@ private slots:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
         QCOMPARE(w->mode(), u"新报销单"_s);
         QCOMPARE(w->shownClaim(), one(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000001'"_s).toLongLong());
+
+        // Activated, the window fills the area; the open claim's fields show
+        // their whole text.
+        QTRY_VERIFY(sub->isMaximized());
+        for (const QString& name : {u"Text5(0)"_s, u"Text5(2)"_s}) {
+            auto* box = child<QLineEdit>(*w, name);
+            QVERIFY2(box->width() > box->fontMetrics().horizontalAdvance(box->text()), qPrintable(name));
+        }
+        auto* category = child<QComboBox>(*w, u"Text5(1)"_s);
+        QVERIFY(category->width() > category->fontMetrics().horizontalAdvance(category->currentText()) + 20);
+    }
+
+    // The top bar greets the user and stays usable while a claim is open; the
+    // editor then takes the list's place and the tabs wait disabled; 退出 closes.
+    void topBarEditorAndStatusBar()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(child<QLabel>(w, u"Label1(55)"_s)->text(), u"你好 吴刚"_s);
+        QCOMPARE(child<QLabel>(w, u"StatusBar1(2)"_s)->text(), u"工程部 "_s);
+        QCOMPARE(child<QLabel>(w, u"StatusBar1(4)"_s)->text(), fixture_.session().user.CurrentPostName + u" "_s);
+        auto* list = child<QWidget>(w, u"Picture8"_s);
+        auto* editor = child<QWidget>(w, u"Picture1"_s);
+        auto* tabs = child<QWidget>(w, u"Picture11(1)"_s);
+        QVERIFY(list->isVisible() && !editor->isVisible());
+
+        child<QPushButton>(w, u"cmdNew"_s)->click();
+        QVERIFY(editor->isVisible() && !list->isVisible());
+        QVERIFY(tabs->isVisible() && !tabs->isEnabled());
+        QCOMPARE(editor->width(), list->width());
+        for (const QString& name : {u"cmdNew"_s, u"cmdRefresh"_s, u"Label1(35)"_s})
+            QVERIFY(child<QPushButton>(w, name)->isEnabled());
+        child<QPushButton>(w, u"cmdRefresh"_s)->click();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(child<QLabel>(w, u"Label1(20)"_s)->text(), u"3 张"_s);
+
+        // A taller window while the claim is open: the list follows once back.
+        const int listHeight = list->height();
+        w.resize(1000, 900);
+        child<QPushButton>(w, u"cmdBack"_s)->click();
+        QVERIFY(list->isVisible() && !editor->isVisible() && tabs->isEnabled());
+        QTRY_VERIFY(list->height() > listHeight);
+        QTRY_COMPARE(child<QLabel>(w, u"Label1(14)"_s)->text(), u"第 1 张 共 1 张"_s);
+        child<QPushButton>(w, u"Label1(35)"_s)->click();
+        QVERIFY(!w.isVisible());
+    }
+
+    // The marker stands beside the tab last clicked; lists shown otherwise leave it.
+    void markerFollowsTabClicks()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* marker = child<QLabel>(w, u"Image1(5)"_s);
+        const auto beside = [&](const QString& tab) {
+            const QWidget* t = child<QWidget>(w, tab);
+            const int middle = marker->geometry().center().y();
+            return middle >= t->geometry().top() && middle <= t->geometry().bottom()
+                && marker->geometry().right() < t->geometry().left();
+        };
+        QVERIFY(beside(u"Label1(19)"_s));
+        child<QPushButton>(w, u"Label1(25)"_s)->click();   // 未批准
+        QCOMPARE(child<QLabel>(w, u"Label1(0)"_s)->text(), u"未批准"_s);
+        QVERIFY(beside(u"Label1(25)"_s));
+        w.报销单列表(ClaimStatus::New);
+        QVERIFY(beside(u"Label1(25)"_s));
     }
 
     void ownAndColleaguesRows_data()
@@ -329,13 +399,26 @@ private slots:
         w.报销单列表(ClaimStatus::New);
         child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->setRow(2);
         w.MSFlexGrid1_DblClick();
+        // The claim window waits while the voucher window is open, modal.
+        VoucherPrintRequest received;
+        bool modalWhileOpen = false;
+        bool closed = false;
+        if (registered)
+            QTimer::singleShot(0, this, [&] {
+                modalWhileOpen = voucher->isVisible() && voucher->windowModality() == Qt::ApplicationModal;
+                received = voucher->received;
+                voucher->close();
+                closed = true;
+            });
         child<QPushButton>(w, u"cmdPrint"_s)->click();
         QCOMPARE(voucher != nullptr, registered);
         if (!voucher)
             return;
-        QCOMPARE(voucher->received.mode, u"报销单"_s);
-        QCOMPARE(voucher->received.paymentKind, QString());
-        QCOMPARE(voucher->received.claimId, w.shownClaim());
+        QVERIFY(modalWhileOpen);
+        QVERIFY(closed);   // before the click returned
+        QCOMPARE(received.mode, u"报销单"_s);
+        QCOMPARE(received.paymentKind, QString());
+        QCOMPARE(received.claimId, w.shownClaim());
         QCOMPARE(one(u"SELECT 报销单编号 FROM 报销单表 WHERE 报销单ID = "_s + QString::number(w.shownClaim())),
                  u"2026-0104-000002"_s);
     }
@@ -467,6 +550,68 @@ private slots:
         QCOMPARE(add->text(), u"新增"_s);
         child<QPushButton>(w, u"Command15"_s)->click();
         QVERIFY(child<QWidget>(w, u"Picture6"_s)->isHidden());
+    }
+
+    // The delete button shows level with a clicked line that holds something,
+    // only while the claim can be edited.
+    void deleteButtonBesideTheLine_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("writer, filled line") << u"0010"_s << 2 << true;
+        QTest::newRow("writer, entry row") << u"0010"_s << 3 << false;
+        QTest::newRow("colleague") << u"0005"_s << 2 << false;
+    }
+    void deleteButtonBesideTheLine()
+    {
+        QFETCH(QString, user);
+        QFETCH(int, row);
+        QFETCH(bool, shown);
+        loginAs(user, u"某人"_s);
+        frm报销单处理 w(fixture_.session());
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.报销单列表(ClaimStatus::New);
+        child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->setRow(1);   // 000001: two lines
+        w.MSFlexGrid1_DblClick();
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        auto* button = child<QPushButton>(w, u"Picture4"_s);
+        lines->setRow(row);
+        lines->setCol(4);
+        w.MSFlexGrid5_Click();
+        QCOMPARE(button->isVisible(), shown);
+        if (!shown)
+            return;
+        const QRect cell = lines->visualRect(lines->model()->index(row, 1));
+        const int middle = button->mapTo(&w, button->rect().center()).y();
+        QVERIFY(middle >= lines->viewport()->mapTo(&w, cell.topLeft()).y());
+        QVERIFY(middle <= lines->viewport()->mapTo(&w, cell.bottomLeft()).y());
+        QVERIFY(button->mapTo(&w, QPoint(button->width(), 0)).x() <= lines->mapTo(&w, QPoint(0, 0)).x());
+        fixture_.messages().answers = {platform::Answer::No};
+        button->click();
+        QCOMPARE(fixture_.messages().texts().last(), u"确认要删除打印耗材这个报销内容"_s);
+    }
+
+    // The account book's editor lies over its cell; typing past the column widens it.
+    void payeeColumnWidensWhileTyping()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.resize(1000, 700);
+        w.show();
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid3"_s);
+        auto* editor = child<QLineEdit>(w, u"Text12"_s);
+        child<QPushButton>(w, u"Command12"_s)->click();   // a new row, its 对方单位 open
+        const int before = grid->colWidth(1);
+        const QString longName = u"某某市某某区某某街道某某建筑安装工程有限责任公司第三分公司"_s;
+        editor->setText(longName);
+        QCOMPARE(grid->colWidth(1), grid->textWidth(longName) + 90);
+        QVERIFY(grid->colWidth(1) > before);
+        const QRect cell = grid->visualRect(grid->model()->index(grid->row(), 1));
+        QCOMPARE(editor->geometry(), cell);
+        editor->setText(u"短"_s);
+        QCOMPARE(grid->colWidth(1), grid->textWidth(longName) + 90);   // it does not narrow again
     }
 
     // The calendar under the date box: a refused date keeps it open and the box as it was.

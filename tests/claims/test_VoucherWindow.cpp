@@ -23,10 +23,14 @@ class TestVoucherWindow : public QObject {
     platform::Db& db() { return fixture_.db(); }
     qint64 demoClaim() { return db().scalar(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000001'"_s).toLongLong(); }
 
+    // The window as the claim window opens it, without waiting for it to close.
     QPointer<frm财务凭证打印> open(const QString& mode, qint64 claim)
     {
-        openVoucherPrint(fixture_.session(), nullptr, {mode, QString(), claim});
-        return static_cast<frm财务凭证打印*>(fixture_.session().windows().find(u"frm财务凭证打印"_s));
+        auto* w = static_cast<frm财务凭证打印*>(fixture_.session().windows().instance(u"frm财务凭证打印"_s, nullptr));
+        w->setVoucherRequest({mode, QString(), claim});
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        return w;
     }
     static QString fieldText(const frm财务凭证打印& w, const QString& key) { return w.voucher().field(key)->label.text; }
     static QPushButton* button(const frm财务凭证打印& w, const QString& name) { return w.findChild<QPushButton*>(name); }
@@ -63,6 +67,22 @@ private slots:
         QTRY_VERIFY(w.isNull());   // closed after the message
         QCOMPARE(fixture_.messages().texts(), QStringList{message});
         QCOMPARE(fixture_.messages().shown.first().title, u"系统提示"_s);
+    }
+
+    // The status bar names the user, the department and the post, with the
+    // clock's date and time; the window comes up maximised.
+    void statusBarAndMaximised()
+    {
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 10), QTime(14, 5)));
+        fixture_.session().user.CurrentPostName = u"工程师"_s;
+        const QPointer<frm财务凭证打印> w = open(u"报销单"_s, demoClaim());
+        QTRY_VERIFY(w->layoutLoaded());
+        QStringList panels;
+        for (int i = 1; i <= 8; ++i)
+            panels << w->findChild<QLabel*>(u"StatusBar1(%1)"_s.arg(i))->text();
+        QCOMPARE(panels, (QStringList{u"操作员"_s, u"吴刚"_s, u"部门"_s, u"工程部"_s, u"岗位"_s, u"工程师"_s,
+                                      u"2026-12-10"_s, u"14:05"_s}));
+        QTRY_VERIFY(w->isMaximized());
     }
 
     // 吴刚's first demo claim: cash, 办公用品 480 with two documents and 打印耗材 200.
