@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -61,12 +62,22 @@ DeskRoutePanel::DeskRoutePanel(shell::Session& session, QStringList posts, std::
     bar->addWidget(makeLabel(82, u"添加环节"_s, this));
     bar->addWidget(makeLabel(83, u"删除环节"_s, this));
     bar->addWidget(makeLabel(81, u"取消/返回"_s, this));
-    auto* layout = new QVBoxLayout(this);
+    // The page may be shorter than the list with an open step panel needs:
+    // the grid gives way first, then the whole scrolls.
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
     layout->addLayout(bar);
     layout->addWidget(MSFlexGrid1, 1);
     layout->addWidget(Picture22);
     layout->addWidget(Picture6_5);
     layout->addWidget(Picture6_7);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(body);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 }
 
 DeskRoutePanel::~DeskRoutePanel() = default;

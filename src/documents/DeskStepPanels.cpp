@@ -45,6 +45,14 @@ const QString stepPanelHelp =
     u"辅审环节是一种为您提供参考意见的审阅环节，该种环节将插入在您的环节前面，这种环节只能提供审\n"
     "批的建议。非辅审环节将只能添加在您的后面。默认是最后位置，您也可以指定插入位置。"_s;
 
+// The help under a step panel's choices, wrapped where the panel is narrow.
+QLabel* stepPanelHelpLabel(QWidget* parent)
+{
+    auto* label = new QLabel(stepPanelHelp, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 } // namespace
 
 StepKindChecks::StepKindChecks(const QStringList& names, QWidget* parent)
@@ -75,7 +83,7 @@ AddStepPanel::AddStepPanel(shell::Session& session, std::function<void()> confir
     grid->addWidget(new QLabel(u"添加环节序号"_s, this), 1, 0);
     grid->addWidget(Text10_0, 1, 1);
     addStepKindChecks(grid, 2, checks_);
-    grid->addWidget(new QLabel(stepPanelHelp, this), 3, 0, 1, 4);
+    grid->addWidget(stepPanelHelpLabel(this), 3, 0, 1, 4);
     grid->addWidget(stepPanelLabel(84, u"确定"_s, std::move(confirm), this), 4, 2);
     grid->addWidget(stepPanelLabel(85, u"取消"_s, [this] {
         hide();
@@ -120,7 +128,7 @@ PathStepPanel::PathStepPanel(RouteStepService& service, std::function<void()> co
     grid->addWidget(new QLabel(u"插入环节起始序号"_s, this), 2, 0);
     grid->addWidget(Text10_3, 2, 1);
     addStepKindChecks(grid, 3, checks_);
-    grid->addWidget(new QLabel(stepPanelHelp, this), 4, 0, 1, 4);
+    grid->addWidget(stepPanelHelpLabel(this), 4, 0, 1, 4);
     grid->addWidget(stepPanelLabel(127, u"确定"_s, [this, confirm = std::move(confirm)] {
         confirm();
         List1->hide();
