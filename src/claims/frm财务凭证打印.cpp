@@ -140,7 +140,7 @@ void frm财务凭证打印::Form_Activate()
         bool& flag;
         ~Done() { flag = false; }
     } done{activating_};
-    showMaximized();
+    maximiseWindow();
     try {
         if (!读取凭证格式()) {
             close();

@@ -27,7 +27,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -117,12 +116,10 @@ frm费用分摊::frm费用分摊(shell::Session& session, QWidget* parent)
     Command3->setEnabled(false);
     v->addWidget(Picture1);
 
-    StatusBar1 = named(new QStatusBar(this), u"StatusBar1"_s);
-    const QStringList panels{u"部门"_s, {}, u"岗位"_s, {}, {}, {}, {}};
-    for (int i = 0; i < 7; ++i) {
-        statusPanels_[i] = new QLabel(panels[i], StatusBar1);
-        StatusBar1->addWidget(statusPanels_[i], i == 4 ? 1 : 0);
-    }
+    StatusBar1 = platform::statusPanels(this, u"StatusBar1"_s,
+                                        {{u"部门"_s}, {}, {u"岗位"_s}, {}, {.fill = true},
+                                         {.kind = platform::StatusPanel::Date}, {.kind = platform::StatusPanel::Time}},
+                                        s_.clock());
     v->addWidget(StatusBar1);
 
     Picture2 = new AllocationSheetPanel(s_, this);
@@ -145,10 +142,8 @@ void frm费用分摊::fail(const platform::AppError& e)
 void frm费用分摊::Form_Load()
 {
     try {
-        statusPanels_[1]->setText(u" "_s + s_.user.CurrentDeptName);
-        statusPanels_[3]->setText(u" "_s + s_.user.CurrentPostName);
-        statusPanels_[5]->setText(s_.clock().today().toString(u"yyyy-MM-dd"_s));
-        statusPanels_[6]->setText(s_.clock().now().toString(u"HH:mm"_s));
+        StatusBar1->findChild<QLabel*>(u"StatusBar1(2)"_s)->setText(u" "_s + s_.user.CurrentDeptName);
+        StatusBar1->findChild<QLabel*>(u"StatusBar1(4)"_s)->setText(u" "_s + s_.user.CurrentPostName);
         Picture2->Label5->setText(s_.clock().today().toString(u"yyyy-MM-dd"_s));
         Picture2->fillDepartments();
         Frame6->MSFlexGrid1->setRows(1);
@@ -171,8 +166,7 @@ void frm费用分摊::Form_Load()
 
 void frm费用分摊::Form_Activate()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
-        sub->showMaximized();
+    maximiseWindow();
     try {
         const QDate serverDate = shell::GetServerDate(s_);
         if (serverDate != shell::zeroDate().date())

@@ -10,7 +10,6 @@ class QComboBox;
 class QLabel;
 class QMdiSubWindow;
 class QPushButton;
-class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -85,8 +84,7 @@ private:
     QPushButton* Command3 = nullptr;
     QPushButton* Command8 = nullptr;
     QPushButton* Command10 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QLabel* statusPanels_[7] = {};
+    QWidget* StatusBar1 = nullptr;
     AllocationSheetPanel* Picture2 = nullptr;
     AllocationPayeeBook* Picture6 = nullptr;
 };

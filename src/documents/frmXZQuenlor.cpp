@@ -250,39 +250,19 @@ QWidget* frmXZQuenlor::buildContent()
     return content_;
 }
 
+// The date and the time are those of the client's clock (the server's date),
+// kept current while the desk is open.
 QWidget* frmXZQuenlor::buildStatusBar()
 {
-    auto* bar = new QWidget(this);
-    bar->setObjectName(u"StatusBar1"_s);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(6, 2, 6, 2);
-    const auto panel = [&](int index, const QString& text) {
-        auto* label = new QLabel(text, bar);
-        label->setObjectName(u"StatusBar1(%1)"_s.arg(index));
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setContentsMargins(4, 0, 4, 0);
-        row->addWidget(label);
-        return label;
-    };
-    panel(1, u"部门"_s);
-    statusDept_ = panel(2, QString());
-    panel(3, u"登录岗位"_s);
-    statusPost_ = panel(4, QString());
-    row->addStretch();
-    panel(5, QString());
-    // The date and the time of the client's clock (the server's date), kept
-    // current while the desk is open.
-    QLabel* date = panel(9, QString());
-    QLabel* time = panel(10, QString());
-    const auto tick = [this, date, time] {
-        const QDateTime now = s_.clock().now();
-        date->setText(QLocale(QLocale::Chinese, QLocale::China).toString(now.date(), QLocale::ShortFormat));
-        time->setText(now.time().toString(u"HH:mm"_s));
-    };
-    tick();
-    auto* clockTimer = new QTimer(bar);
-    connect(clockTimer, &QTimer::timeout, bar, tick);
-    clockTimer->start(1000);
+    using platform::StatusPanel;
+    QWidget* bar = platform::statusPanels(
+        this, u"StatusBar1"_s,
+        {{u"部门"_s}, {}, {u"登录岗位"_s}, {}, {{}, StatusPanel::Spring}, {},
+         {{}, StatusPanel::Date, QLocale(QLocale::Chinese, QLocale::China).dateFormat(QLocale::ShortFormat), 9},
+         {{}, StatusPanel::Time}},
+        s_.clock());
+    statusDept_ = bar->findChild<QLabel*>(u"StatusBar1(2)"_s);
+    statusPost_ = bar->findChild<QLabel*>(u"StatusBar1(4)"_s);
     return bar;
 }
 
@@ -325,8 +305,7 @@ void frmXZQuenlor::读取紧急程度()
 // whole desk, later ones only the drafts and the sent box (theirs to add).
 void frmXZQuenlor::Form_Activate()
 {
-    if (subWindow_ && !subWindow_->isMaximized())
-        subWindow_->showMaximized();
+    maximiseWindow();
     const platform::WaitCursor hourglass;
     if (state_.DeskActivated) {
         folders_->refreshDraftsAndSent();
@@ -359,46 +338,6 @@ void frmXZQuenlor::report(const platform::AppError& e)
     const bool rule = dynamic_cast<const platform::RuleError*>(&e) != nullptr;
     platform::showError(s_.messages(), this, e, rule ? platform::ErrorForm::Description : platform::ErrorForm::Numbered,
                         u"提示"_s);
-}
-
-// An MDI child is activated when its sub-window becomes the active one, and
-// goes to the background when another one (or another program) takes over.
-bool frmXZQuenlor::event(QEvent* event)
-{
-    const bool handled = ChildWindow::event(event);
-    switch (event->type()) {
-    case QEvent::ParentChange:
-        followSubWindow();
-        break;
-    case QEvent::WindowActivate:
-        if (!subWindow_) {
-            setInFront(true);
-            Form_Activate();
-        }
-        break;
-    case QEvent::WindowDeactivate:
-        if (!subWindow_)
-            setInFront(false);
-        break;
-    default:
-        break;
-    }
-    return handled;
-}
-
-void frmXZQuenlor::followSubWindow()
-{
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub == subWindow_)
-        return;
-    disconnect(activation_);
-    disconnect(frontState_);
-    subWindow_ = sub;
-    if (!sub)
-        return;
-    activation_ = connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { Form_Activate(); });
-    frontState_ = connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                          [this](Qt::WindowStates, Qt::WindowStates now) { setInFront(now & Qt::WindowActive); });
 }
 
 void frmXZQuenlor::setInFront(bool inFront)

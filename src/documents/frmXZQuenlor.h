@@ -103,7 +103,8 @@ public:
     void openListRow(DeskList list);
 
 protected:
-    bool event(QEvent* event) override;
+    void activated() override { Form_Activate(); }
+    void frontChanged(bool inFront) override { setInFront(inFront); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -116,7 +117,6 @@ private:
     void buildFontPanel();
     void buildRangePanel(QWidget* navigation);
     QLabel* addLabel(int index, const QString& text, QWidget* parent, bool clickable = true);
-    void followSubWindow();
 
     // Desk lists.
     void drawList(DeskList list, int page, int pageSize);
@@ -164,10 +164,6 @@ private:
     QRadioButton* Option3_1 = nullptr;
     QLineEdit* Text4 = nullptr;
     QCheckBox* Check11 = nullptr;
-
-    QMdiSubWindow* subWindow_ = nullptr;
-    QMetaObject::Connection activation_;
-    QMetaObject::Connection frontState_;
 };
 
 } // namespace documents

@@ -11,10 +11,14 @@ namespace platform {
 bool ChildWindow::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::ParentChange)
+    if (event->type() == QEvent::ParentChange) {
         followSubWindow();
-    else if (event->type() == QEvent::WindowActivate && !subWindow_)
+    } else if (event->type() == QEvent::WindowActivate && !subWindow_) {
+        frontChanged(true);
         activated();
+    } else if (event->type() == QEvent::WindowDeactivate && !subWindow_) {
+        frontChanged(false);
+    }
     return handled;
 }
 
@@ -24,9 +28,13 @@ void ChildWindow::followSubWindow()
     if (sub == subWindow_)
         return;
     disconnect(activation_);
+    disconnect(frontState_);
     subWindow_ = sub;
-    if (sub)
-        activation_ = connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { activated(); });
+    if (!sub)
+        return;
+    activation_ = connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { activated(); });
+    frontState_ = connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                          [this](Qt::WindowStates, Qt::WindowStates now) { frontChanged(now & Qt::WindowActive); });
 }
 
 void ChildWindow::maximiseWindow()

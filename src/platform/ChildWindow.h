@@ -26,6 +26,10 @@ protected:
     // its sub-window becomes the active sub-window (switching to it does not
     // activate the main window again), a top-level window with its window.
     virtual void activated() {}
+    // Runs when the window comes to the front (true) or another window or
+    // program takes over (false): an MDI child with its sub-window's active
+    // state, a top-level window with its window.
+    virtual void frontChanged(bool /*inFront*/) {}
     bool event(QEvent* event) override;
     // Maximises the window: its MDI frame when it has one, else the window itself.
     void maximiseWindow();
@@ -36,6 +40,7 @@ private:
     QString tag_;
     QPointer<QMdiSubWindow> subWindow_;   // the MDI frame whose activation is this window's
     QMetaObject::Connection activation_;
+    QMetaObject::Connection frontState_;
 };
 
 // Single instances of the child windows, looked up by window name. Each area

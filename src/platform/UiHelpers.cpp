@@ -68,24 +68,40 @@ QWidget* statusPanels(QWidget* parent, const QString& name, const QList<StatusPa
     bar->setObjectName(name);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(6, 2, 6, 2);
-    QList<std::pair<QLabel*, StatusPanel::Kind>> timed;
-    for (int i = 0; i < panels.size(); ++i) {
-        auto* label = new QLabel(panels[i].text, bar);
-        label->setObjectName(name + u'(' + QString::number(i + 1) + u')');
+    struct Timed {
+        QLabel* label;
+        bool date;
+        QString format;
+    };
+    QList<Timed> timed;
+    bool spareGiven = false;
+    int number = 0;
+    for (const StatusPanel& panel : panels) {
+        if (panel.kind == StatusPanel::Spring) {
+            row->addStretch();
+            spareGiven = true;
+            continue;
+        }
+        number = panel.number > 0 ? panel.number : number + 1;
+        auto* label = new QLabel(panel.text, bar);
+        label->setObjectName(name + u'(' + QString::number(number) + u')');
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setContentsMargins(4, 0, 4, 0);
-        row->addWidget(label);
-        if (panels[i].kind != StatusPanel::Text)
-            timed.append({label, panels[i].kind});
+        row->addWidget(label, panel.fill ? 1 : 0);
+        spareGiven = spareGiven || panel.fill;
+        if (panel.kind == StatusPanel::Date)
+            timed.append({label, true, panel.format.isEmpty() ? QStringLiteral("yyyy-MM-dd") : panel.format});
+        else if (panel.kind == StatusPanel::Time)
+            timed.append({label, false, panel.format.isEmpty() ? QStringLiteral("HH:mm") : panel.format});
     }
-    row->addStretch();
+    if (!spareGiven)
+        row->addStretch();
     if (timed.isEmpty())
         return bar;
     const auto tick = [timed, &clock] {
         const QDateTime now = clock.now();
-        for (const auto& [label, kind] : timed)
-            label->setText(kind == StatusPanel::Date ? now.date().toString(QStringLiteral("yyyy-MM-dd"))
-                                                     : now.time().toString(QStringLiteral("HH:mm")));
+        for (const Timed& t : timed)
+            t.label->setText(t.date ? now.date().toString(t.format) : now.time().toString(t.format));
     };
     tick();
     auto* timer = new QTimer(bar);

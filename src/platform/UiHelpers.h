@@ -48,14 +48,19 @@ void focusNext(QWidget* from);
 QCursor handCursor();
 
 // One panel of a window's status bar: a fixed text, or the date or the time
-// of the client's clock, kept current while the window is open.
+// of the client's clock, kept current while the window is open. A Spring is
+// no panel but the bar's spare width at that place.
 struct StatusPanel {
-    enum Kind { Text, Date, Time };
+    enum Kind { Text, Date, Time, Spring };
     QString text;
     Kind kind = Text;
+    QString format;     // of a Date or Time panel; empty: yyyy-MM-dd, HH:mm
+    int number = 0;     // in the panel's name; 0: the one after the previous panel's
+    bool fill = false;  // the panel takes the bar's spare width
 };
 // A status bar of sunken panels named <name>(1), <name>(2), ... in a row, the
-// bar itself named <name>.
+// bar itself named <name>. Without a Spring or a filling panel the spare
+// width is at the end.
 QWidget* statusPanels(QWidget* parent, const QString& name, const QList<StatusPanel>& panels, const Clock& clock);
 
 // The hourglass for the life of the object.

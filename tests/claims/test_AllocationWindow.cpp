@@ -72,6 +72,18 @@ private slots:
         QVERIFY(fixture_.session().windows().has(u"frm财务科目浏览"_s));
     }
 
+    void statusBarKeepsTheClock()
+    {
+        frm费用分摊 w(fixture_.session());
+        QStringList panels;
+        for (int i = 1; i <= 7; ++i)
+            panels << child<QLabel>(w, u"StatusBar1(%1)"_s.arg(i))->text();
+        QCOMPARE(panels, (QStringList{u"部门"_s, u" 财务部"_s, u"岗位"_s, u" "_s + fixture_.session().user.CurrentPostName,
+                                      QString(), u"2026-12-10"_s, u"09:30"_s}));
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 10), QTime(9, 31, 2)));
+        QTRY_COMPARE(child<QLabel>(w, u"StatusBar1(7)"_s)->text(), u"09:31"_s);
+    }
+
     void enterSaveSubmit()
     {
         frm费用分摊 w(fixture_.session());
