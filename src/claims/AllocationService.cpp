@@ -172,7 +172,7 @@ std::optional<StoredSheet> AllocationService::load(const QString& number)
     d.item = r->text(u"项目"_s);
     d.issuer = r->text(u"出票单位"_s);
     d.signoff = r->text(u"签报号"_s);
-    d.spec = r->text(u"规格型号"_s);
+    d.model = r->text(u"规格型号"_s);
     d.product = r->text(u"品名"_s);
     d.quantity = plain(u"数量"_s);
     d.unitPrice = plain(u"单价"_s);
@@ -295,7 +295,7 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, bool fresh)
         claimTextOrNull(trimBlanks(d.payeeUnit)), claimTextOrNull(trimBlanks(d.payeeBank)),
         claimTextOrNull(trimBlanks(d.payeeAccount)), user_.CurrentDeptCode, d.preparer, d.claimant, d.account,
         d.attachmentType, claimTextOrNull(trimBlanks(d.item)), claimTextOrNull(trimBlanks(d.issuer)),
-        claimTextOrNull(trimBlanks(d.signoff)), claimTextOrNull(trimBlanks(d.spec)),
+        claimTextOrNull(trimBlanks(d.signoff)), claimTextOrNull(trimBlanks(d.model)),
         claimTextOrNull(trimBlanks(d.product)), allocationNumberOrNull(d.quantity),
         allocationNumberOrNull(d.unitPrice), trimBlanks(d.billNumbers),
         trimBlanks(d.billCount).isEmpty() ? QVariant() : QVariant(qint64(platform::rt::val(d.billCount))),

@@ -70,7 +70,7 @@ struct SheetDraft {
     QString account;            // 对应科目
     QString attachmentType;     // 附件类型
     int attachmentIndex = -1;   // its index in the attachment list, -1 when typed
-    QString item, issuer, signoff, spec, product;   // 项目, 出票单位, 签报号, 规格型号, 品名
+    QString item, issuer, signoff, model, product;   // 项目, 出票单位, 签报号, 规格型号, 品名
     QString quantity, unitPrice;
     QString billNumbers, billCount;
     QString amount;             // 金额

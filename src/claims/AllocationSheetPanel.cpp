@@ -230,7 +230,7 @@ SheetDraft AllocationSheetPanel::draft() const
     d.item = Text17->text();
     d.issuer = Text16->text();
     d.signoff = Text18->text();
-    d.spec = Text19->text();
+    d.model = Text19->text();
     d.product = Text20->text();
     d.quantity = Text21->text();
     d.unitPrice = Text22->text();
@@ -270,7 +270,7 @@ void AllocationSheetPanel::showSheet(const StoredSheet& stored)
     Text16->setText(d.issuer);
     Text17->setText(d.item);
     Text18->setText(d.signoff);
-    Text19->setText(d.spec);
+    Text19->setText(d.model);
     Text20->setText(d.product);
     Text21->setText(d.quantity);
     Text22->setText(d.unitPrice);

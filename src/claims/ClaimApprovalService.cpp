@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
+#include "platform/Dialect.h"
 #include "platform/Transaction.h"
 #include "shell/ClaimSettlement.h"
 #include "shell/Connection.h"
@@ -59,25 +60,6 @@ QString listOrder(ListOrder order)
 }
 
 } // namespace
-
-QString boundMarks(qsizetype n)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < n; ++i)
-        marks.append(u"?"_s);
-    return marks.join(u", "_s);
-}
-
-QString containsPattern(const QString& text)
-{
-    QString escaped;
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_' || c == u'[')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return u'%' + escaped + u'%';
-}
 
 QList<ClaimHistoryStep> claimHistory(platform::Db& db, qint64 claimId)
 {
@@ -180,7 +162,7 @@ QList<PendingStep> ClaimApprovalService::pending(ListOrder order) const
         approvalListColumns
             + u", 报销单审批.审批环节序号, 报销单审批.ID AS SPID, 报销单审批.部门代号 AS SpBm,"
               " 报销单审批.岗位代号 AS SpGw"_s
-            + approvalListJoins + u" AND 报销单审批.岗位代号 IN ("_s + boundMarks(posts.size())
+            + approvalListJoins + u" AND 报销单审批.岗位代号 IN ("_s + platform::boundMarks(posts.size())
             + u") AND 报销单审批.审批日期 IS NULL AND 报销单表.作废日期 IS NULL"_s + listOrder(order),
         QVariantList(posts.cbegin(), posts.cend()));
     QList<PendingStep> steps;
@@ -209,20 +191,20 @@ QList<AnsweredClaim> ClaimApprovalService::answered(const AnsweredFilter& f) con
 
     const QStringList posts = approverPosts();
     QString sql = approvalListColumns + approvalListJoins + u" AND 报销单审批.岗位代号 IN ("_s
-                  + boundMarks(posts.size()) + u") AND 报销单审批.审批日期 IS NOT NULL"_s;
+                  + platform::boundMarks(posts.size()) + u") AND 报销单审批.审批日期 IS NOT NULL"_s;
     QVariantList values(posts.cbegin(), posts.cend());
     const QString like = u" LIKE ? ESCAPE '\\'"_s;
     if (f.department) {
         sql += u" AND 职能部门new.职能部门名称"_s + like;
-        values.append(containsPattern(*f.department));
+        values.append(platform::containsPattern(*f.department));
     }
     if (f.claimant) {
         sql += u" AND 报销单表.报销人"_s + like;
-        values.append(containsPattern(*f.claimant));
+        values.append(platform::containsPattern(*f.claimant));
     }
     if (f.number) {
         sql += u" AND 报销单表.报销单编号"_s + like;
-        values.append(containsPattern(*f.number));
+        values.append(platform::containsPattern(*f.number));
     }
     if (f.from) {
         sql += u" AND 报销单审批.审批日期 >= ?"_s;
@@ -357,7 +339,7 @@ void ClaimApprovalService::answerStep(const PendingStep& step, bool agreed, cons
     const int answered = db_.exec(
         u"UPDATE 报销单审批 SET 审批意见 = ?, 同意 = ?, 审批日期 = ?, 审批人 = ?, updatedate = ?, Czydh = ?"
         " WHERE ID = ? AND 报销单ID = ? AND 审批日期 IS NULL AND 岗位代号 IN ("_s
-            + boundMarks(posts.size())
+            + platform::boundMarks(posts.size())
             + u") AND EXISTS (SELECT 1 FROM 报销单表 WHERE 报销单表.报销单ID = 报销单审批.报销单ID"
               " AND 报销单表.审批日期 IS NULL AND 报销单表.作废日期 IS NULL)"_s,
         values);

@@ -212,10 +212,4 @@ private:
     const platform::Clock& clock_;
 };
 
-// "?, ?, ?" for n bound values.
-QString boundMarks(qsizetype n);
-// A text matched anywhere inside a column with LIKE ? ESCAPE '\': the
-// pattern to bind, the text's own %, _, [ and \ taken literally.
-QString containsPattern(const QString& text);
-
 } // namespace claims

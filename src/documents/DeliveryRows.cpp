@@ -1,6 +1,7 @@
 #include "documents/DeliveryRows.h"
 
 #include "platform/Db.h"
+#include "platform/Dialect.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,12 +9,7 @@ namespace documents {
 
 QString DeliveryRows::marks(int n)
 {
-    if (n <= 0)
-        return u"NULL"_s;
-    QStringList m;
-    for (int i = 0; i < n; ++i)
-        m << u"?"_s;
-    return m.join(u", "_s);
+    return n <= 0 ? u"NULL"_s : platform::boundMarks(n);
 }
 
 QVariantList DeliveryRows::values(const QStringList& texts)

@@ -99,9 +99,6 @@ QStringList DeskService::myPosts(const QString& userCode)
 // document through its index rather than counted over the whole table.
 QString DeskService::statement(Scope scope, int postCount, const std::optional<DeskSort>& sort)
 {
-    QStringList marks;
-    for (int i = 0; i < postCount; ++i)
-        marks.append(u"?"_s);
     QString sql = u"SELECT d.UniqueID, d.编号, d.关联文件ID, d.文件类型, d.文件标题, d.部门, d.岗位,"
                   " d.拟稿人, d.拟稿日期, d.发送日期 AS 发件时间, d.到期日期, d.流转类型, d.是否通知, d.是否公告,"
                   " d.模板类型, d.紧急程度, d.印章名称, d.审批文件, d.允许修改,"
@@ -115,7 +112,7 @@ QString DeskService::statement(Scope scope, int postCount, const std::optional<D
                   " INNER JOIN 职能部门new b ON d.部门 = b.职能部门编号"
                   " LEFT JOIN 员工档案 e ON d.拟稿人 = e.工号"
                   " WHERE f.岗位 IN ("_s
-        + marks.join(u", "_s) + u")"_s;
+        + platform::boundMarks(postCount) + u")"_s;
     // A row that still waits always counts; an answered one only for a
     // notice or announcement that has not expired, and never a seal step.
     const QString live = u"(d.到期日期 IS NULL OR d.到期日期 >= ?) AND COALESCE(f.盖章环节, 0) = 0"_s;

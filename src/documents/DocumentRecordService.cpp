@@ -186,7 +186,7 @@ qint64 DocumentRecordService::addNumberedRow(const DraftSaveInput& in, QString& 
     // The highest serial of the prefix, read under the engine's lock so that
     // a second station waits for this transaction.
     qint64 serial = db_.scalar(u"SELECT MAX(流水号) FROM XZ文件记录"_s + db_.dialect().lockForUpdate()
-                                   + u" WHERE 编号 LIKE ? ESCAPE '!'"_s,
+                                   + u" WHERE 编号 LIKE ? ESCAPE '\\'"_s,
                                {platform::likeLiteral(prefix) + u'%'})
                         .toLongLong()
                     + 1;

@@ -4,6 +4,7 @@
 #include "documents/DeskService.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"
+#include "platform/Dialect.h"
 #include "platform/Transaction.h"
 #include "shell/BlobTransfer.h"
 #include "shell/Session.h"
@@ -45,14 +46,6 @@ DocumentRow viewerRowFrom(const platform::Row& r)
 }
 
 } // namespace
-
-QString boundValueMarks(int count)
-{
-    QStringList marks;
-    for (int i = 0; i < count; ++i)
-        marks << u"?"_s;
-    return marks.join(u", "_s);
-}
 
 DocumentViewerService::DocumentViewerService(platform::Db& db, shell::Session& session)
     : db_(db), session_(session)
@@ -186,7 +179,7 @@ OpenCheck DocumentViewerService::openDeskRow(const DocumentRow& row, bool writeR
         return OpenCheck::Changed;
     const QString stillAsListed =
         u" WHERE UniqueID = ? AND 回复日期 IS "_s + (row.ReplyDate.isValid() ? u"NOT NULL"_s : u"NULL"_s)
-        + u" AND 岗位 IN ("_s + boundValueMarks(int(posts.size()))
+        + u" AND 岗位 IN ("_s + platform::boundMarks(posts.size())
         + u") AND EXISTS (SELECT 1 FROM XZ文件记录 d WHERE d.UniqueID = XZ文件流转情况.文件ID"
           " AND COALESCE(d.撤销, 0) = 0)"_s;
     QVariantList values{row.StepId};
@@ -229,7 +222,7 @@ std::optional<DocumentRow> DocumentViewerService::answeredRow(qint64 documentId,
     const auto r = db_.first(u"SELECT "_s + viewerRowColumns + viewerStepColumns
                                  + u", d.是否结束, d.撤销, d.是否同意 FROM XZ文件记录 d"
                                    " INNER JOIN XZ文件流转情况 f ON d.UniqueID = f.文件ID"_s
-                                 + viewerRowJoins + u" WHERE d.UniqueID = ? AND f.岗位 IN ("_s + boundValueMarks(int(posts.size()))
+                                 + viewerRowJoins + u" WHERE d.UniqueID = ? AND f.岗位 IN ("_s + platform::boundMarks(posts.size())
                                  + u") AND f.回复日期 IS NOT NULL ORDER BY f.顺序 DESC, f.UniqueID DESC"_s,
                              values);
     return r ? std::optional(viewerRowFrom(*r)) : std::nullopt;
@@ -248,7 +241,7 @@ void DocumentViewerService::stampReviewedBack(qint64 stepId, const QStringList& 
     for (const QString& p : posts)
         values << p;
     db_.exec(u"UPDATE XZ文件流转情况 SET 回看日期 = GETDATE() WHERE UniqueID = ? AND 岗位 IN ("_s
-                 + boundValueMarks(int(posts.size())) + u")"_s,
+                 + platform::boundMarks(posts.size()) + u")"_s,
              values);
 }
 

@@ -21,9 +21,6 @@ class Session;
 
 namespace documents {
 
-// "?, ?, ?": one bound value's mark for each item of an IN list.
-QString boundValueMarks(int count);
-
 // One document as a viewer panel shows it: its header and the body column
 // the panel reads.
 struct ViewerDocument {

@@ -87,8 +87,8 @@ QList<CabinetRow> FileCabinetService::search(const CabinetSearch& c, const QStri
         values << c.编号->trimmed();
     }
     if (c.标题) {
-        parts << u"XZ文件记录.文件标题 LIKE ? ESCAPE '!'"_s;
-        values << u'%' + platform::likeLiteral(c.标题->trimmed()) + u'%';
+        parts << u"XZ文件记录.文件标题 LIKE ? ESCAPE '\\'"_s;
+        values << platform::containsPattern(c.标题->trimmed());
     }
     if (c.拟稿人) {
         parts << u"XZ文件记录.拟稿人 = ?"_s;

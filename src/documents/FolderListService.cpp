@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
+#include "platform/Dialect.h"
 
 #include <QSet>
 
@@ -20,20 +21,12 @@ const QString folderDocumentColumns =
     " d.允许修改, d.是否同意, d.是否结束, d.结束日期, d.撤销, d.撤销日期,"
     " COALESCE((SELECT MIN(n.文件名称) FROM XZ文件名称 n WHERE n.文件编号 = d.文件类型), d.文件类型) AS 文件名称"_s;
 
-QString folderPostMarks(int postCount)
-{
-    QStringList marks;
-    for (int i = 0; i < postCount; ++i)
-        marks.append(u"?"_s);
-    return marks.join(u", "_s);
-}
-
 // Documents drafted at one of the posts or by the user.
 QString folderOwnerCondition(int postCount)
 {
     if (postCount == 0)
         return u"d.拟稿人 = ?"_s;
-    return u"(d.岗位 IN ("_s + folderPostMarks(postCount) + u") OR d.拟稿人 = ?)"_s;
+    return u"(d.岗位 IN ("_s + platform::boundMarks(postCount) + u") OR d.拟稿人 = ?)"_s;
 }
 
 QVariantList folderOwnerValues(const QStringList& posts, const QString& userCode)
@@ -242,18 +235,6 @@ SearchCriteria criteriaFromPanel(const SearchPanelInput& in)
     return c;
 }
 
-QString containsPattern(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    for (QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_' || c == u'[')
-            escaped.append(u'\\');
-        escaped.append(c);
-    }
-    return u"%"_s + escaped + u"%"_s;
-}
-
 QString folderStateText(const DocumentRow& row)
 {
     if (row.Withdrawn)
@@ -346,7 +327,7 @@ QList<DocumentRow> FolderListService::reviewed(const QStringList& posts, const R
 {
     if (posts.isEmpty())
         return {};
-    const QString marks = folderPostMarks(int(posts.size()));
+    const QString marks = platform::boundMarks(posts.size());
     QVariantList values;
     for (const QString& p : posts)
         values.append(p);
@@ -386,7 +367,7 @@ QList<DocumentRow> FolderListService::reviewBack(const QStringList& posts, const
           " FROM XZ文件记录 d INNER JOIN XZ文件流转情况 f ON d.UniqueID = f.文件ID"
           " LEFT JOIN 职能部门new b ON d.部门 = b.职能部门编号"
           " WHERE f.岗位 IN ("_s
-        + folderPostMarks(int(posts.size()))
+        + platform::boundMarks(posts.size())
         + u") AND f.要求回看日期 IS NOT NULL AND f.回看日期 IS NULL"_s
         + folderOrder(sort, u"f.要求回看日期"_s, u"f.UniqueID"_s);
     return read({sql, values});
@@ -410,7 +391,7 @@ FolderListService::Statement FolderListService::searchStatement(SearchScope scop
               " INNER JOIN 职能部门new b ON d.部门 = b.职能部门编号"
               " INNER JOIN XZ文件流转情况 LZ ON d.UniqueID = LZ.文件ID"
               " LEFT JOIN 员工档案 e ON d.拟稿人 = e.工号"_s;
-        conditions.append(u"LZ.岗位 IN ("_s + folderPostMarks(int(posts.size())) + u")"_s);
+        conditions.append(u"LZ.岗位 IN ("_s + platform::boundMarks(posts.size()) + u")"_s);
         for (const QString& p : posts)
             values.append(p);
         conditions.append(scope == SearchScope::Desk ? u"LZ.回复日期 IS NULL"_s : u"LZ.回复日期 IS NOT NULL"_s);
@@ -422,7 +403,7 @@ FolderListService::Statement FolderListService::searchStatement(SearchScope scop
     }
     if (criteria.title) {
         conditions.append(u"d.文件标题 LIKE ? ESCAPE '\\'"_s);
-        values.append(containsPattern(*criteria.title));
+        values.append(platform::containsPattern(*criteria.title));
     }
     if (criteria.departmentCode && takes.department) {
         conditions.append(u"d.部门 = ?"_s);
@@ -430,7 +411,7 @@ FolderListService::Statement FolderListService::searchStatement(SearchScope scop
     }
     if (criteria.senderName && takes.senderName) {
         conditions.append(u"d.拟稿人 IN (SELECT s.工号 FROM 员工档案 s WHERE s.姓名 LIKE ? ESCAPE '\\')"_s);
-        values.append(containsPattern(*criteria.senderName));
+        values.append(platform::containsPattern(*criteria.senderName));
     }
     if (criteria.sentBetween && takes.sentBetween) {
         conditions.append(u"d.发送日期 >= ? AND d.发送日期 < ?"_s);
@@ -447,7 +428,7 @@ FolderListService::Statement FolderListService::searchStatement(SearchScope scop
     }
     if (criteria.number) {
         conditions.append(u"d.编号 LIKE ? ESCAPE '\\'"_s);
-        values.append(containsPattern(*criteria.number));
+        values.append(platform::containsPattern(*criteria.number));
     }
     if (takes.flow && criteria.flow == FlowStateFilter::Ended)
         conditions.append(u"COALESCE(d.是否结束, 0) <> 0"_s);

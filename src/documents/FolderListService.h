@@ -154,10 +154,6 @@ private:
     platform::Clock& clock_;
 };
 
-// A LIKE pattern matching texts that contain `text` as typed, for
-// "LIKE ? ESCAPE '\'".
-QString containsPattern(const QString& text);
-
 // The state shown for a sent or answered document: "文件撤销", "完成流转",
 // "审批结束 审批同意"/"审批结束 审批不同意", "审阅结束" or "流转中".
 QString folderStateText(const DocumentRow& row);

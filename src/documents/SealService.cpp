@@ -4,6 +4,7 @@
 #include "documents/DocumentViewerService.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"
+#include "platform/Dialect.h"
 #include "platform/Transaction.h"
 #include "rtfhtml/RtfToHtml.h"
 #include "shell/Session.h"
@@ -35,7 +36,7 @@ void SealService::answer(const SealAnswer& a)
         keeper << p;
     if (a.posts.isEmpty()
         || !db_.first(u"SELECT UniqueID FROM XZ文件流转情况 WHERE 盖章环节 = 1 AND 文件ID = ? AND 回复日期 IS NULL"
-                      " AND 岗位 IN ("_s + boundValueMarks(int(a.posts.size())) + u")"_s,
+                      " AND 岗位 IN ("_s + platform::boundMarks(a.posts.size()) + u")"_s,
                       keeper))
         throw platform::RuleError(texts::sealStepAnswered);
 

@@ -139,10 +139,23 @@ QString likeLiteral(const QString& text)
 {
     QString out;
     for (const QChar c : text) {
-        if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
-            out += u'!';
+        if (c == u'\\' || c == u'%' || c == u'_' || c == u'[')
+            out += u'\\';
         out += c;
     }
+    return out;
+}
+
+QString containsPattern(const QString& text)
+{
+    return u'%' + likeLiteral(text) + u'%';
+}
+
+QString boundMarks(qsizetype n)
+{
+    QString out;
+    for (qsizetype i = 0; i < n; ++i)
+        out += i == 0 ? u"?"_s : u", ?"_s;
     return out;
 }
 

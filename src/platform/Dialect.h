@@ -77,8 +77,16 @@ inline constexpr const char* serverCollation = "SQLSERVER";
 inline constexpr const char* dateCollation = "SQLDATE";
 
 // User text to match literally inside a LIKE pattern written with
-// ESCAPE '!': the wildcards of both engines and the escape itself are escaped
-// (bind '%' + likeLiteral(text) + '%').
+// ESCAPE '\': the wildcards of both engines (%, _, [) and the escape itself
+// are escaped.
 QString likeLiteral(const QString& text);
+
+// The bound value of "LIKE ? ESCAPE '\'" that finds the text anywhere in a
+// column: '%' + likeLiteral(text) + '%'.
+QString containsPattern(const QString& text);
+
+// "?, ?, ?": the marks of n bound values, for an IN list whose values are
+// bound one by one (empty for n <= 0).
+QString boundMarks(qsizetype n);
 
 } // namespace platform

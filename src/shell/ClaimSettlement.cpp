@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
+#include "platform/Dialect.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Transaction.h"
 #include "shell/Session.h"
@@ -40,15 +41,6 @@ QVariant secondOrNull(const QDateTime& t)
 QVariant dayOrNull(const QDateTime& t)
 {
     return t.isValid() ? QVariant(t.date()) : QVariant();
-}
-
-// "?, ?, ?" for n bound values.
-QString marks(qsizetype n)
-{
-    QStringList m;
-    for (qsizetype i = 0; i < n; ++i)
-        m.append(u"?"_s);
-    return m.join(u", "_s);
 }
 
 // A reversal read its records, then marked them; fewer marked than read means
@@ -230,7 +222,7 @@ int ClaimSettlement::reversePurchasePayments(qint64 claimId, const QString& resu
     QVariantList reversedTexts{purchaseresults::voided, purchaseresults::rejected};
     if (!resultText.isEmpty() && !reversedTexts.contains(resultText))
         reversedTexts.append(resultText);
-    const QString notReversed = u" AND COALESCE(处理结果, '') NOT IN ("_s + marks(reversedTexts.size()) + u")"_s;
+    const QString notReversed = u" AND COALESCE(处理结果, '') NOT IN ("_s + platform::boundMarks(reversedTexts.size()) + u")"_s;
 
     platform::Transaction tx(db_);
     const platform::Rows records = db_.query(

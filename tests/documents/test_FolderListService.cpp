@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(documents::codeOfPick(u"D1 办公室"_s), u"D1"_s);
         QCOMPARE(documents::codeOfPick(u" D1"_s), u"D1"_s);
         QCOMPARE(documents::codeOfPick(u"D1"_s), u"D1"_s);
-        QCOMPARE(documents::containsPattern(u"a%b_[c\\"_s), u"%a\\%b\\_\\[c\\\\%"_s);
+        QCOMPARE(platform::containsPattern(u"a%b_[c\\"_s), u"%a\\%b\\_\\[c\\\\%"_s);
     }
 };
 
