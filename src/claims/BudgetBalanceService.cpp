@@ -38,11 +38,9 @@ std::optional<Money> BudgetBalanceService::balance(const QString& planNo, const 
     // The month columns come from the fixed list above, never from input. A
     // Null month counts as nothing planned for that month.
     QStringList planned;
-    QStringList placeholders;
     QVariantList monthNames;
     for (int m = 1; m <= month; ++m) {
         planned << u"COALESCE("_s + budgetMonthName(m) + u", 0)"_s;
-        placeholders << u"?"_s;
         monthNames << budgetMonthName(m);
     }
     const auto line = db_.first(u"SELECT "_s + planned.join(u" + "_s)
@@ -57,7 +55,7 @@ std::optional<Money> BudgetBalanceService::balance(const QString& planNo, const 
         u"SELECT SUM(d.拟调整预算额 - d.原预算金额) FROM 预算调整审批单 a"
         " INNER JOIN 预算调整详细 d ON a.ID = d.预算调整ID"
         " WHERE d.科目代码 = ? AND a.是否通过 = 1 AND a.预算计划编号 = ? AND d.月份 IN ("_s
-            + placeholders.join(u", "_s) + u")"_s,
+            + platform::boundMarks(monthNames.size()) + u")"_s,
         adjustValues));
 
     const QDate from(year, 1, 1);

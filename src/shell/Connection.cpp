@@ -111,16 +111,13 @@ QStringList delegatedPostsAt(platform::Db& db, const QDateTime& moment, const QS
 {
     if (posts.isEmpty())
         return {};
-    QStringList marks;
     QVariantList values{moment, moment, delegationType};
-    for (const QString& post : posts) {
-        marks.append(u"?"_s);
+    for (const QString& post : posts)
         values.append(post);
-    }
     const platform::Rows rows = db.query(
         u"SELECT 岗位 FROM 权限委托设置"
         " WHERE 委托开始日期 <= ? AND 委托结束日期 > ? AND 委托类型 = ?"
-        " AND 受委托岗位 IN ("_s + marks.join(u", "_s) + u")"_s,
+        " AND 受委托岗位 IN ("_s + platform::boundMarks(posts.size()) + u")"_s,
         values);
     QStringList result;
     for (const platform::Row& r : rows)

@@ -69,12 +69,9 @@ QList<AdjustmentHousehold> SignoffService::adjustmentHouseholds(const QList<qint
 {
     if (roomIds.isEmpty())
         return {};
-    QStringList marks;
     QVariantList values{itemCode, itemCode};
-    for (qint64 id : roomIds) {
-        marks.append(u"?"_s);
+    for (qint64 id : roomIds)
         values.append(id);
-    }
     values << u"新进户"_s << natureCode;
     const auto rows = db_.query(
         u"SELECT 楼表.地址1, 楼表.字1, 楼表.地址2, 楼表.字2, 楼表.地址3, 楼表.字3, 楼表.地址4, 楼表.字4,"
@@ -83,7 +80,7 @@ QList<AdjustmentHousehold> SignoffService::adjustmentHouseholds(const QList<qint
         " LEFT OUTER JOIN WYZJ_TZ 调整 ON 调整.S_ID = 室表.S_ID AND 调整.TZ_LX = ? AND 调整.TZ_ID ="
         " (SELECT MAX(最近.TZ_ID) FROM WYZJ_TZ 最近 WHERE 最近.S_ID = 室表.S_ID AND 最近.TZ_LX = ?)"
         " WHERE 室表.S_ID IN ("_s
-            + marks.join(u", "_s)
+            + platform::boundMarks(roomIds.size())
             + u") AND 业主表.说明 = ? AND 室表.房屋性质 = ?"
               " ORDER BY LEN(地址1), 地址1, LEN(地址2), 地址2, LEN(地址3), 地址3, LEN(地址4), 地址4, LEN(室), 室,"
               " 室表.S_ID, 业主表.ZH_ID"_s,
