@@ -82,6 +82,20 @@ QList<qint64> ApprovalActionService::ownAuxiliarySteps(qint64 documentId)
 
 ActionResult ApprovalActionService::act(Kind kind, const AnswerRequest& r)
 {
+    const ActionResult result = decide(kind, r);
+    // The missing seal stops the answer, not the review-back request made
+    // before it: that one stays, as with every other refusal.
+    const bool sealStop = result.outcome == ActionOutcome::SealMissing || result.outcome == ActionOutcome::SealDeclined;
+    if (sealStop && r.requestReviewBack && !db_.inTransaction()) {
+        platform::Transaction tx(db_);
+        DeliveryRows(db_, clock_.now()).requestReviewBack(r.documentId);
+        tx.commit();
+    }
+    return result;
+}
+
+ActionResult ApprovalActionService::decide(Kind kind, const AnswerRequest& r)
+{
     platform::Transaction tx(db_);
     DeliveryRows rows(db_, clock_.now());
     ActionResult result;
@@ -174,6 +188,8 @@ ActionResult ApprovalActionService::act(Kind kind, const AnswerRequest& r)
             // answers exactly one sees nothing pending.
             if (rows.pendingCount(r.documentId) == 0 && !endFlow(rows, *doc, kind, r, result))
                 return result;
+        } else if (rows.pendingMainAt(r.documentId, own->order) > 0) {
+            // Another post of the same step has still to answer: it moves the flow.
         } else if (const auto delivered = rows.deliverNextStep(r.documentId, own->order)) {
             result.delivered = *delivered;
         } else if (!endFlow(rows, *doc, kind, r, result)) {

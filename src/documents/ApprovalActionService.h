@@ -92,6 +92,7 @@ public:
 private:
     enum class Kind { Approve, Refuse, Review };
     ActionResult act(Kind kind, const AnswerRequest& r);
+    ActionResult decide(Kind kind, const AnswerRequest& r);
     // The end of the flow with or without the seal step; false when the user
     // must decide about a missing seal (result filled).
     bool endFlow(DeliveryRows& rows, const FlowDocument& doc, Kind kind, const AnswerRequest& r,

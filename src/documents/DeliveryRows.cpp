@@ -92,6 +92,14 @@ int DeliveryRows::pendingCount(qint64 documentId)
         .toInt();
 }
 
+int DeliveryRows::pendingMainAt(qint64 documentId, qint64 order)
+{
+    return db_.scalar(u"SELECT COUNT(UniqueID) FROM XZ文件流转情况 WHERE 文件ID = ? AND 顺序 = ? AND 回复日期 IS NULL"
+                      " AND (附加顺序 IS NULL OR 附加顺序 = 0) AND (盖章环节 IS NULL OR 盖章环节 = 0)"_s,
+                      {documentId, order})
+        .toInt();
+}
+
 int DeliveryRows::pendingOwnAuxiliaries(qint64 documentId, qint64 order, const QString& adder)
 {
     return db_.scalar(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ? AND 顺序 = ? AND 附加顺序 > 0"

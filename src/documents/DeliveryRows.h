@@ -78,6 +78,9 @@ public:
     static bool holds(const QStringList& posts, const QString& post) { return posts.contains(post); }
 
     int pendingCount(qint64 documentId);
+    // Pending main (not auxiliary, not seal) rows of one step: while one is
+    // left the step is still deciding and the flow does not move on.
+    int pendingMainAt(qint64 documentId, qint64 order);
     // Pending auxiliary rows at a step that `adder` added.
     int pendingOwnAuxiliaries(qint64 documentId, qint64 order, const QString& adder);
     // Pending auxiliary rows at the document's highest step, whoever added them.

@@ -1,6 +1,9 @@
 #include "documents/DeskPostPicker.h"
 
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
 #include "shell/DepartmentTree.h"
+#include "shell/Session.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,7 +33,17 @@ DeskPostPicker::DeskPostPicker(shell::Session& session, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TreeView2);
     layout->addLayout(row);
-    connect(Command2, &QPushButton::clicked, this, [this] {
+    connect(Command2, &QPushButton::clicked, this, [this, &session] {
+        // The departments are read at the first "…", so the desk loads
+        // without them and the tree is there whenever a step is picked.
+        if (!built_) {
+            try {
+                refresh();
+            } catch (const platform::AppError& e) {
+                platform::showError(session.messages(), this, e, platform::ErrorForm::Description);
+                return;
+            }
+        }
         TreeView2->setVisible(!TreeView2->isVisible());
         TreeView2->raise();
     });
@@ -40,6 +53,7 @@ DeskPostPicker::DeskPostPicker(shell::Session& session, QWidget* parent)
 void DeskPostPicker::refresh()
 {
     TreeView2->refresh();
+    built_ = true;
     if (TreeView2->topLevelItemCount() > 0)
         TreeView2->setCurrentItem(TreeView2->topLevelItem(0));
 }

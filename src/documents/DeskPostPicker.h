@@ -26,7 +26,8 @@ class DeskPostPicker : public QWidget {
 public:
     explicit DeskPostPicker(shell::Session& session, QWidget* parent = nullptr);
 
-    // Builds the department nodes (部门树刷新). Throws AppError.
+    // Builds the department nodes (部门树刷新); the first "…" does it when
+    // nothing has. Throws AppError.
     void refresh();
     // The picked department and post codes (Text10(1).Tag); none before a pick.
     std::optional<std::pair<QString, QString>> picked() const;
@@ -45,6 +46,7 @@ private:
     QPushButton* Command2 = nullptr;
     shell::DepartmentTree* TreeView2 = nullptr;
     std::optional<std::pair<QString, QString>> picked_;
+    bool built_ = false;   // the department nodes were read
 };
 
 } // namespace documents

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
+#include "platform/Dialect.h"
 #include "platform/Transaction.h"
 
 #include <QFile>
@@ -243,9 +244,26 @@ DraftSaveResult DocumentRecordService::saveInTransaction(const DraftSaveInput& i
         else if (in.pictures == DraftSaveInput::Pictures::FromForwarded && in.forwardedId != 0)
             pictures.copyForwardedPictures(result.UniqueID, in.forwardedId);
     }
+    if (!result.numbered)
+        dropAttachmentsNotKept(result.UniqueID, in.attachments);
     result.attachmentKeys = storeAttachments(result.UniqueID, in.attachments, now);
     writeRoute(result.UniqueID, in);
     return result;
+}
+
+// A re-save replaces the draft's attachment rows with its own grid, under
+// the draft's row lock: of two stations saving at once the last one wins
+// whole, never the rows of both.
+void DocumentRecordService::dropAttachmentsNotKept(qint64 id, const QList<DraftAttachmentRow>& rows)
+{
+    QVariantList values{id};
+    for (const DraftAttachmentRow& row : rows)
+        if (attachmentSaveAction(row) == AttachmentSaveAction::Keep)
+            values << row.key;
+    QString sql = u"DELETE FROM XZ文件附件 WHERE 行政文件ID = ?"_s;
+    if (values.size() > 1)
+        sql += u" AND UniqueID NOT IN ("_s + platform::boundMarks(int(values.size()) - 1) + u")"_s;
+    db_.exec(sql, values);
 }
 
 QList<qint64> DocumentRecordService::storeAttachments(qint64 id, const QList<DraftAttachmentRow>& rows,

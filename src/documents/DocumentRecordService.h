@@ -199,6 +199,7 @@ public:
 private:
     DraftSaveResult saveInTransaction(const DraftSaveInput& in);
     qint64 addNumberedRow(const DraftSaveInput& in, QString& number);
+    void dropAttachmentsNotKept(qint64 id, const QList<DraftAttachmentRow>& rows);
     QList<qint64> storeAttachments(qint64 id, const QList<DraftAttachmentRow>& rows, const QDateTime& now);
     void writeRoute(qint64 id, const DraftSaveInput& in);
 

@@ -1,10 +1,12 @@
 #include "documents/SealService.h"
 
 #include "documents/BodyMarkup.h"
+#include "documents/DeliveryRows.h"
 #include "documents/DocumentViewerService.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"
 #include "platform/Dialect.h"
+#include "platform/Clock.h"
 #include "platform/Transaction.h"
 #include "rtfhtml/RtfToHtml.h"
 #include "shell/Session.h"
@@ -14,11 +16,6 @@ using namespace Qt::StringLiterals;
 namespace documents {
 
 SealService::SealService(platform::Db& db, shell::Session& session) : db_(db), session_(session) {}
-
-QString SealService::sealNumber(qint64 sealId)
-{
-    return u"%1"_s.arg(sealId, 3, 10, QChar(u'0'));
-}
 
 void SealService::answer(const SealAnswer& a)
 {
@@ -65,14 +62,16 @@ void SealService::answer(const SealAnswer& a)
     const QString stored = doc->text(u"文件内容"_s);
     const bool richText = doc->text(u"模板类型"_s) == u"RTF"_s;
     QString body = richText ? rtfhtml::RtfToHtml(stored) : (a.shownBody.isEmpty() ? stored : a.shownBody);
-    const auto seal = db_.first(u"SELECT ID, 印章图片 FROM XZ印章设置 WHERE 名称 = ? ORDER BY ID"_s,
+    // Withdrawn seals are found too: the step was set up while it was in use.
+    // The picture is named by the seal's number and its bytes are its 文件.
+    const auto seal = db_.first(u"SELECT 编号, 名称, 文件 FROM XZ印章设置 WHERE 名称 = ? ORDER BY ID"_s,
                                 {doc->text(u"印章名称"_s)});
     if (seal) {
-        const SealStamp stamp = stampSeal(body, sealNumber(seal->integer(u"ID"_s)));
+        const SealStamp stamp = stampSeal(body, seal->text(u"编号"_s).trimmed());
         body = stamp.body;
         if (!stamp.imageName.isEmpty())
             db_.exec(u"INSERT INTO XZ文件记录图片 (FileID, ImageName, Image) VALUES (?, ?, ?)"_s,
-                     {a.documentId, stamp.imageName, seal->value(u"印章图片"_s)});
+                     {a.documentId, stamp.imageName, seal->value(u"文件"_s)});
     }
     const bool goesOn = doc->flag(u"是否通知"_s) || doc->flag(u"是否公告"_s);
     QString update = u"UPDATE XZ文件记录 SET 盖章日期 = GETDATE(), 盖章人 = ?, 文件内容 = ?, 模板类型 = ?"_s;
@@ -82,22 +81,20 @@ void SealService::answer(const SealAnswer& a)
              {me, body, richText ? u"HTML"_s : doc->value(u"模板类型"_s), a.documentId});
 
     if (goesOn) {
-        const platform::Rows steps = db_.query(u"SELECT 部门, 岗位, 顺序, 是否主送, 是否查阅 FROM XZ文件流转路径"
-                                               " WHERE 文件ID = ? AND 顺序 >= 0 ORDER BY 顺序, UniqueID"_s,
-                                               {a.documentId});
-        if (steps.isEmpty()) {
-            db_.exec(u"UPDATE XZ文件记录 SET 是否结束 = 1, 结束日期 = GETDATE() WHERE UniqueID = ?"_s, {a.documentId});
+        DeliveryRows rows(db_, session_.clock().now());
+        int delivered = 0;
+        if (doc->text(u"流转类型"_s) == u"单级"_s) {
+            // Every planned step at once, each with its own order.
+            delivered = db_.exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅, 送达时间)"
+                                 " SELECT 文件ID, 部门, 岗位, 顺序, 是否主送, 0, ? FROM XZ文件流转路径"
+                                 " WHERE 文件ID = ? AND 顺序 >= 0"_s,
+                                 {rows.now(), a.documentId});
         } else {
-            const bool allAtOnce = doc->text(u"流转类型"_s) == u"单级"_s;
-            for (const platform::Row& s : steps) {
-                db_.exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅, 送达时间)"
-                         " VALUES (?, ?, ?, ?, ?, ?, GETDATE())"_s,
-                         {a.documentId, s.value(u"部门"_s), s.value(u"岗位"_s), s.value(u"顺序"_s),
-                          s.value(u"是否主送"_s), allAtOnce ? QVariant(0) : s.value(u"是否查阅"_s)});
-                if (!allAtOnce)
-                    break;
-            }
+            // Step by step: every planned row of the first step.
+            delivered = rows.deliverNextStep(a.documentId, -1).value_or(0);
         }
+        if (delivered == 0)
+            rows.end(a.documentId, std::nullopt);
     }
     tx.commit();
 }

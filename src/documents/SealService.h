@@ -28,17 +28,14 @@ class SealService {
 public:
     SealService(platform::Db& db, shell::Session& session);
 
-    // The picture name a seal is stamped under: its id, three digits at least.
-    static QString sealNumber(qint64 sealId);
-
     // Carries out the keeper's answer in one transaction (joining the
     // caller's, as the approval actions call it inside theirs): the seal rows are
     // answered only while one waits at the keeper's posts (RuleError
     // otherwise, nothing written).
     // Agreeing stamps the body (a rich-text body turned into HTML first) and
     // stores the seal's picture; a notice or announcement then goes on to its
-    // route (all steps at once for "单级", else the first), any other document
-    // ends agreed. Refusing ends the document refused, its body unchanged.
+    // route (all steps at once for "单级", else every row of the first
+    // step), any other document ends agreed. Refusing ends the document refused, its body unchanged.
     void answer(const SealAnswer& answer);
 
 private:

@@ -1,8 +1,10 @@
 #include "documents/frmXZ文件草稿箱New.h"
 #include "documents/DraftAttachmentNotices.h"
 
+#include "documents/DocumentViewerService.h"
 #include "documents/RouteEditor.h"
 #include "platform/AppError.h"
+#include "platform/AppPaths.h"
 #include "platform/BodyView.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
@@ -52,6 +54,7 @@ frmXZ文件草稿箱New* frmXZ文件草稿箱New::open(shell::Session& session, 
     if (!box)
         return nullptr;
     box->setTag(tag);
+    box->reopen_ = true;   // asked anew: even the same Tag opens its document again
     box->Label1_1->setText(heading);
     if (area) {
         QMdiSubWindow* sub = platform::showInArea(area, box);
@@ -129,16 +132,20 @@ void frmXZ文件草稿箱New::Form_Load()
 }
 
 // The document is opened again only when the Tag has changed since it was
-// last opened: returning to the window keeps what the user has typed.
+// last opened, or an opener asked for it again: returning to the window
+// keeps what the user has typed.
 void frmXZ文件草稿箱New::Form_Activate()
 {
     MonthView1->setSelectedDate(s_.clock().today());
-    if (tag() == openedTag_)
+    if (tag() == openedTag_ && !reopen_)
         return;
+    reopen_ = false;
     RelatedDocumentLinked = false;
     openedTag_ = tag();
-    if (tag().isEmpty())
+    if (tag().isEmpty()) {
+        startNewRecord();
         return;
+    }
     try {
         关联文件内容显示();
     } catch (const platform::AppError& e) {
@@ -157,7 +164,10 @@ bool frmXZ文件草稿箱New::event(QEvent* event)
 void frmXZ文件草稿箱New::关联文件内容显示()
 {
     const DraftOpenTag t = parseDraftOpenTag(tag());
-    documentId_ = QString::number(t.id);
+    // Whatever the window worked on before, the save now makes a record of
+    // its own; only a continued draft takes its number and id back below.
+    startNewRecord();
+    draftLinkId_.reset();
     const std::optional<StoredDraft> d = service_.storedDraft(t.id);
     if (!d)
         return;
@@ -172,17 +182,20 @@ void frmXZ文件草稿箱New::关联文件内容显示()
         showRichText(d->文件内容, u"模板格式：RTF格式"_s, u"RTF"_s);
     } else {
         const QString body = t.mode == OpenMode::Redraft ? service_.restoreBody(*d) : d->htmlBody();
+        // The body's pictures beside the page: shown now, and stored again
+        // from there by the save of a re-drafted document.
+        DocumentViewerService(s_.db(), s_).writePictures(t.id, s_.paths().folder(u"HTMLTemplate"_s));
         showHtmlPage(service_.writePage(u"关联拟稿.Html"_s, body));
         Label24->setText(u"模板格式：HTML格式"_s);
         bodyFormat_ = u"HTML"_s;
     }
     RelatedDocumentLinked = false;
     if (t.mode == OpenMode::Draft) {
-        // A continued draft keeps the link it was saved with.
-        if (d->关联文件ID) {
-            RelatedDocumentLinked = true;
-            LinkedDocumentId = QString::number(*d->关联文件ID);
-        }
+        // A continued draft keeps the link it was saved with in its row; it
+        // is remembered apart, so that choosing another name does not treat
+        // the draft as a new linked one (template over the body, attachments
+        // and seal dropped).
+        draftLinkId_ = d->关联文件ID;
     } else if (d->关联文件ID
                && s_.messages().show(this, {texts::askKeepLink, platform::Icon::None, platform::Buttons::YesNo, {}})
                       == platform::Answer::Yes) {
@@ -208,7 +221,7 @@ void frmXZ文件草稿箱New::关联文件内容显示()
     const QDate today = s_.clock().today();
     Text2[2]->setText(platform::rt::format(draft && d->拟稿日期.isValid() ? d->拟稿日期 : today, u"Short Date"_s));
     if (draft)
-        Text2[5]->setText(platform::rt::format(d->到期日期.isValid() ? d->到期日期 : today, u"Short Date"_s));
+        Text2[5]->setText(d->到期日期.isValid() ? platform::rt::format(d->到期日期, u"Short Date"_s) : QString());
     Text2[6]->setText(d->紧急程度);
     Text2[0]->setText(d->文件标题);
     selectDocumentName(d->文件类型);
@@ -234,15 +247,24 @@ void frmXZ文件草稿箱New::showAttachments(qint64 id)
     文件附件列表(id, parseDraftOpenTag(tag()).mode == OpenMode::Draft);
 }
 
-void frmXZ文件草稿箱New::新建草稿()
+// The window's next save writes a record of its own: no number, no id, no
+// attachment rows of the record worked on before.
+void frmXZ文件草稿箱New::startNewRecord()
 {
-    setTag(QString());
-    openedTag_.clear();
     documentId_.clear();
     Label13_1->setText(u"文号：保存时自动获得"_s);
     Label13_1->setProperty("number", QString());
     attachments_.clear();
+    markedRow_ = -1;
     showAttachmentRows();
+}
+
+void frmXZ文件草稿箱New::新建草稿()
+{
+    setTag(QString());
+    openedTag_.clear();
+    draftLinkId_.reset();
+    startNewRecord();
     TreeView2_NodeClick(TreeView2->currentItem());
     TreeView2->setEnabled(true);
     route_->新建草稿();

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
@@ -125,6 +127,8 @@ public:
     QString DrafterEnglishName;
     QStringList DeptAbbreviations;
     QString documentId() const { return documentId_; }   // Picture10.Tag
+    // The link a continued draft was saved with (kept in its row by the save).
+    std::optional<qint64> draftLinkId() const { return draftLinkId_; }
     RouteEditor& routeEditor() const { return *route_; }
 
 protected:
@@ -132,6 +136,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void startNewRecord();
     void buildWindow();
     QWidget* buildTopBar();
     QWidget* buildHeader();
@@ -162,6 +167,8 @@ private:
     DraftService service_;
     QList<DocumentNameRecord> records_;   // by the index stored in each node
     QString openedTag_;                   // the Tag the document shown was opened with
+    bool reopen_ = false;                 // an opener asked for the Tag's document again
+    std::optional<qint64> draftLinkId_;   // 关联文件ID of the continued draft
     QString documentId_;
     QString bodyFormat_;
     QList<RowTemplate> rows_;             // Combo4's insertable rows

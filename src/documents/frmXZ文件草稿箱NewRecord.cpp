@@ -167,7 +167,10 @@ DraftSaveInput frmXZ文件草稿箱New::saveInput(QString& madeBody)
         const QString markup = bodyView()->bodyMarkup();
         in.body = [markup, &madeBody](const QString& number) { return madeBody = fillNumber(markup, number); };
         const DraftOpenTag t = tag().isEmpty() ? DraftOpenTag{} : parseDraftOpenTag(tag());
-        if (tag().isEmpty() || t.mode == OpenMode::Linked) {
+        // A new, linked or re-drafted document stores the pictures its body
+        // shows; a forwarded one copies the original's; a continued draft
+        // keeps its own.
+        if (tag().isEmpty() || t.mode == OpenMode::Linked || t.mode == OpenMode::Redraft) {
             in.pictures = DraftSaveInput::Pictures::FromBody;
         } else if (t.mode == OpenMode::Forward) {
             in.pictures = DraftSaveInput::Pictures::FromForwarded;
@@ -284,7 +287,7 @@ void frmXZ文件草稿箱New::showAttachmentRows()
 void frmXZ文件草稿箱New::文件附件列表(qint64 documentId, bool listOnly)
 {
     markedRow_ = -1;
-        attachments_.clear();
+    attachments_.clear();
     QStringList empty;
     for (const auto& a : recordService().storedAttachments(documentId, !listOnly)) {
         const QString name = a.附件标题 + u'.' + a.扩展名;
@@ -345,7 +348,7 @@ void frmXZ文件草稿箱New::附件模板列表()
     Label13_0->setProperty("code", code);
     markedRow_ = -1;
     try {
-                attachments_.clear();
+        attachments_.clear();
         const QString folder = QDir(s_.paths().scratchFolder()).filePath(draftWorkFolder);
         for (const auto& t : recordService().attachmentTemplates(code))
             attachments_.append({templateToFetchCaption(t.模板标题, t.模板文件类型),

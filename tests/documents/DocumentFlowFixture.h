@@ -26,7 +26,7 @@ inline void seedOrganisation(platform::Db& db)
     db.exec(u"INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) VALUES ('P0', '文员', 'D2', 'U0'),"
             " ('P1', '主任', 'D1', 'U1'), ('P2', '副主任', 'D1', 'U2'), ('P3', '秘书', 'D1', 'U3'),"
             " ('PS', '印章管理', 'D2', 'US')"_s);
-    db.exec(u"INSERT INTO XZ印章设置 (名称, 岗位编号, 部门, 岗位) VALUES ('公章', 'PS', 'D2', 'PS')"_s);
+    db.exec(u"INSERT INTO XZ印章设置 (编号, 名称, 部门, 岗位) VALUES ('101', '公章', 'D2', 'PS')"_s);
 }
 
 // A fresh database for the next case, on 2 March 2026, with the organisation above.

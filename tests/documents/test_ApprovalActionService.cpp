@@ -48,7 +48,8 @@ private slots:
         freshCase(db_);
     }
 
-    // Route kind x document kind x seal x auxiliary reviewer: the rows and
+    // Route kind x document kind x seal x auxiliary reviewer x a last step
+    // shared by two posts (P2 and P4, in either answer order): the rows and
     // end marks after each answer.
     void scenario_data()
     {
@@ -56,14 +57,18 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("seal");
         QTest::addColumn<bool>("auxiliary");
+        QTest::addColumn<QStringList>("lastStep");   // the posts of the last step, in answer order
         const char* kinds[] = {"approval", "circulation", "notice", "announcement"};
+        const QList<QStringList> lastSteps{{u"P2"_s}, {u"P2"_s, u"P4"_s}, {u"P4"_s, u"P2"_s}};
         for (const QString flow : {u"多级"_s, u"单级"_s})
             for (int kind = 0; kind < 4; ++kind)
                 for (bool seal : {false, true})
                     for (bool aux : {false, true})
-                        QTest::addRow("%s %s%s%s", flow == u"多级"_s ? "step-by-step" : "parallel", kinds[kind],
-                                      seal ? " sealed" : "", aux ? " with reviewer" : "")
-                            << flow << kind << seal << aux;
+                        for (const QStringList& last : lastSteps)
+                            QTest::addRow("%s %s%s%s%s", flow == u"多级"_s ? "step-by-step" : "parallel",
+                                          kinds[kind], seal ? " sealed" : "", aux ? " with reviewer" : "",
+                                          last.size() == 1 ? "" : qPrintable(u", "_s + last.join(u" then "_s)))
+                                << flow << kind << seal << aux << last;
     }
     void scenario()
     {
@@ -71,14 +76,20 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, seal);
         QFETCH(bool, auxiliary);
+        QFETCH(QStringList, lastStep);
         const Kind k = Kind(kind);
         const bool stepByStep = flow == u"多级"_s;
         const int first = stepByStep ? 1 : 0;
+        const int second = stepByStep ? 2 : 0;
         const qint64 doc = addDocument(db(), flow, k, seal ? u"公章"_s : QString());
-        plan(db(), doc, {{u"P1"_s, first, 1}, {u"P2"_s, stepByStep ? 2 : 0, 1}});
+        plan(db(), doc, {{u"P1"_s, first, 1}});
+        for (const QString& post : QStringList{u"P2"_s, u"P4"_s})
+            if (lastStep.contains(post))
+                plan(db(), doc, {{post, second, 1}});
         const qint64 p1Row = deliver(db(), doc, u"P1"_s, first);
         if (!stepByStep)
-            deliver(db(), doc, u"P2"_s, 0);
+            for (const QString& post : lastStep)
+                deliver(db(), doc, post, 0);
         auto answer = [&](const QString& user, const QString& post, const QString& text) {
             ApprovalActionService s = as(user, post);
             return k == Kind::Approval ? s.approve(request(doc, text)) : s.finishReview(request(doc, text));
@@ -102,10 +113,25 @@ private slots:
         }
 
         QVERIFY(answer(u"U1"_s, u"P1"_s, u"好"_s).ok());
-        QCOMPARE(pending(db(), doc), QStringList{stepByStep ? u"P2:2"_s : u"P2:0"_s});
+        QStringList waiting;
+        for (const QString& post : QStringList{u"P2"_s, u"P4"_s})
+            if (lastStep.contains(post))
+                waiting << post + u':' + QString::number(second);
+        QCOMPARE(pending(db(), doc), waiting);
         QCOMPARE(endMarks(db(), doc), u"0|"_s);
 
-        const ActionResult last = answer(u"U2"_s, u"P2"_s, u"好"_s);
+        // The step decides only when its last post has answered.
+        for (qsizetype i = 0; i + 1 < lastStep.size(); ++i) {
+            const ActionResult early = answer(u"U"_s + lastStep.at(i).mid(1), lastStep.at(i), u"好"_s);
+            QVERIFY(early.ok());
+            QVERIFY(!early.ended && !early.sealStepAdded);
+            QCOMPARE(early.delivered, 0);
+            waiting.removeOne(lastStep.at(i) + u':' + QString::number(second));
+            QCOMPARE(pending(db(), doc), waiting);
+            QCOMPARE(endMarks(db(), doc), u"0|"_s);
+        }
+
+        const ActionResult last = answer(u"U"_s + lastStep.last().mid(1), lastStep.last(), u"好"_s);
         QVERIFY(last.ok());
         const bool sealStep = seal && (k == Kind::Approval || k == Kind::Circulation);
         if (sealStep) {
@@ -158,10 +184,45 @@ private slots:
         deliver(db(), doc, u"P1"_s, 2);
         QCOMPARE(as(u"U1"_s, u"P1"_s).approve(request(doc)).delivered, 2);
         QCOMPARE(pending(db(), doc), (QStringList{u"P2:3"_s, u"P3:3"_s}));
-        QVERIFY(as(u"U2"_s, u"P2"_s).approve(request(doc)).ok());
-        QCOMPARE(pending(db(), doc), (QStringList{u"P3:3"_s, u"P1:5"_s}));
+        // P3 still has to answer step 3: P2's agreement moves nothing.
+        const ActionResult p2 = as(u"U2"_s, u"P2"_s).approve(request(doc));
+        QVERIFY(p2.ok());
+        QCOMPARE(p2.delivered, 0);
+        QCOMPARE(pending(db(), doc), QStringList{u"P3:3"_s});
+        QCOMPARE(as(u"U3"_s, u"P3"_s).approve(request(doc)).delivered, 1);
+        QCOMPARE(pending(db(), doc), QStringList{u"P1:5"_s});
         QVERIFY(as(u"U1"_s, u"P1"_s).approve(request(doc)).ended);
+        QCOMPARE(pending(db(), doc), QStringList());
         QCOMPARE(endMarks(db(), doc), u"1|1|dated"_s);
+    }
+
+    // A refusal at a step shared by two posts ends the document refused,
+    // whether the other post has agreed already or not yet.
+    void refusalAtASharedStep_data()
+    {
+        QTest::addColumn<bool>("otherAgreedFirst");
+        QTest::newRow("after the other agreed") << true;
+        QTest::newRow("before the other answered") << false;
+    }
+    void refusalAtASharedStep()
+    {
+        QFETCH(bool, otherAgreedFirst);
+        const qint64 doc = addDocument(db(), u"多级"_s, Kind::Approval);
+        plan(db(), doc, {{u"P2"_s, 1, 1}, {u"P3"_s, 1, 1}, {u"P1"_s, 2, 1}});
+        deliver(db(), doc, u"P2"_s, 1);
+        deliver(db(), doc, u"P3"_s, 1);
+        if (otherAgreedFirst)
+            QVERIFY(as(u"U2"_s, u"P2"_s).approve(request(doc)).ok());
+        const ActionResult refused = as(u"U3"_s, u"P3"_s).refuse(request(doc, u"不行"_s));
+        QVERIFY(refused.ok());
+        QVERIFY(refused.ended);
+        QCOMPARE(pending(db(), doc), QStringList());
+        QCOMPARE(endMarks(db(), doc), u"1|0|dated"_s);
+        QCOMPARE(testsupport::readBack(db(), u"SELECT 回复内容, 是否同意 FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 COLLATE BINARY = 'P3'"_s,
+                                       {doc}),
+                 QStringList{u"不行|0"_s});
+        if (!otherAgreedFirst)
+            QCOMPARE(as(u"U2"_s, u"P2"_s).approve(request(doc)).outcome, ActionOutcome::Ended);
     }
 
     void withdrawnOrEndedMeanwhile_data()
@@ -248,19 +309,37 @@ private slots:
         QCOMPARE(answers[0].reply, u"不盖"_s);
     }
 
-    // A refusal for pending reviewers still asks the earlier steps to look again.
+    // A refused answer still asks the earlier steps to look again: for
+    // pending reviewers, and for a missing seal (asking, or waiting for it).
+    void reviewBackStaysAfterARefusal_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("decision");   // the missing seal: -1 none, 0 wait
+        QTest::newRow("pending reviewers") << int(ActionOutcome::WaitingForReviewers) << -1;
+        QTest::newRow("missing seal, asks") << int(ActionOutcome::SealMissing) << -1;
+        QTest::newRow("missing seal, waits") << int(ActionOutcome::SealDeclined) << 0;
+    }
     void reviewBackStaysAfterARefusal()
     {
-        const qint64 doc = addDocument(db(), u"多级"_s, Kind::Approval);
+        QFETCH(int, outcome);
+        QFETCH(int, decision);
+        const bool reviewers = outcome == int(ActionOutcome::WaitingForReviewers);
+        const qint64 doc = addDocument(db(), u"多级"_s, Kind::Approval, reviewers ? QString() : u"旧章"_s);
+        plan(db(), doc, {{u"P2"_s, 1, 1}, {u"P1"_s, 2, 1}});
         const qint64 earlier = deliver(db(), doc, u"P2"_s, 1);
         db().exec(u"UPDATE XZ文件流转情况 SET 回复日期 = '2026-03-01 10:00:00' WHERE UniqueID = ?"_s, {earlier});
-        deliver(db(), doc, u"P1"_s, 2);
-        db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, CzyDH) VALUES (?, 'D1', 'P3', 2, 1, 1, 'U1')"_s,
-                  {doc});
+        const qint64 mine = deliver(db(), doc, u"P1"_s, 2);
+        if (reviewers)
+            db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, CzyDH) VALUES (?, 'D1', 'P3', 2, 1, 1, 'U1')"_s,
+                      {doc});
         AnswerRequest r = request(doc, u"好"_s);
         r.requestReviewBack = true;
-        QCOMPARE(as(u"U1"_s, u"P1"_s).approve(r).outcome, ActionOutcome::WaitingForReviewers);
+        if (decision >= 0)
+            r.endWithoutSeal = decision == 1;
+        QCOMPARE(int(as(u"U1"_s, u"P1"_s).approve(r).outcome), outcome);
         QVERIFY(column(earlier, u"要求回看日期"_s) != u"<null>"_s);
+        QCOMPARE(column(mine, u"回复日期"_s), u"<null>"_s);   // the answer itself is not kept
+        QCOMPARE(endMarks(db(), doc), u"0|"_s);
     }
 
     void bodySave_data()

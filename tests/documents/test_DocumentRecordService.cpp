@@ -229,7 +229,8 @@ private slots:
         auto later = in;
         later.existingNumber = saved.编号;
         later.attachments = {{u"plan.final.doc"_s, {}, saved.attachmentKeys[0], saved.attachmentKeys[0]},
-                             {writeFile(dir.path(), u"README"_s, "r2"), {}, saved.attachmentKeys[1], 0}};
+                             {writeFile(dir.path(), u"README"_s, "r2"), {}, saved.attachmentKeys[1], 0},
+                             {u"签到表.csv"_s, u"签到表.csv"_s, saved.attachmentKeys[2], saved.attachmentKeys[2]}};
         const auto again = service().save(later);
         QCOMPARE(again.attachmentKeys[0], saved.attachmentKeys[0]);
         QVERIFY(again.attachmentKeys[1] != saved.attachmentKeys[1]);

@@ -304,7 +304,7 @@ private slots:
     void keeperAgreesOnTheViewer()
     {
         db_.session().user.CurrentUserCode = u"0002"_s;
-        db().exec(u"UPDATE XZ印章设置 SET 印章图片 = ? WHERE 名称 = '公司公章'"_s, {QByteArray("SEAL")});
+        db().exec(u"UPDATE XZ印章设置 SET 文件 = ? WHERE 名称 = '公司公章'"_s, {QByteArray("SEAL")});
         const qint64 id = addDocument(u"RTF"_s, viewerRtf);
         db().exec(u"UPDATE XZ文件记录 SET 印章名称 = '公司公章' WHERE UniqueID = ?"_s, {id});
         const qint64 step = addStep(id, u"GW002"_s, -1, 1, 0, 1);

@@ -177,8 +177,9 @@ private slots:
         QCOMPARE(child<platform::FlexGrid>(*box, u"MSFlexGrid1"_s)->rows(), 1);
         QCOMPARE(box->routeEditor().route().count(), 2);
         QCOMPARE(box->bodyFormat(), u"RTF"_s);
-        QVERIFY(box->RelatedDocumentLinked);   // the link is kept for the save
-        QCOMPARE(box->LinkedDocumentId, u"42"_s);
+        // The stored link is kept apart: the draft is no new linked one.
+        QVERIFY(!box->RelatedDocumentLinked);
+        QCOMPARE(box->draftLinkId(), std::optional<qint64>(42));
         QVERIFY(db_.messages().shown.isEmpty());
         // Coming back to the window keeps what was typed.
         child<QLineEdit>(*box, u"Text2(0)"_s)->setText(u"改过的标题"_s);

@@ -1,3 +1,4 @@
+#include "documents/DocumentWindows.h"
 #include "documents/DraftAttachmentNotices.h"
 #include "documents/RouteEditor.h"
 #include "documents/frmXZ文件草稿箱New.h"
@@ -8,6 +9,7 @@
 #include "WidgetLookup.h"
 #include "DraftingBoxFixture.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -203,6 +205,130 @@ private slots:
         QCOMPARE(read(u"SELECT 部门, 岗位, 顺序, 是否主送, 盖章环节 FROM XZ文件流转情况 WHERE 文件ID > 10"_s),
                  QStringList{u"0101|GW002|-1|1|1"_s});
         QCOMPARE(read(u"SELECT 是否发送, 编号 FROM XZ文件记录 WHERE UniqueID > 10"_s), QStringList{u"1|纪202503-001"_s});
+    }
+
+    // The drafter's own saved draft (a 工作联系单 linked to a received
+    // document, no due date, a seal, one attachment), continued in the box
+    // as the desk opens it; then a second opening of the box and a save.
+    void secondOpeningSavesTheRightRecord_data()
+    {
+        QTest::addColumn<QString>("mode");   // the second opening's mode word; "name": the draft's own name clicked
+        QTest::addColumn<bool>("sameRecord");
+        QTest::newRow("草稿 → 转发文件") << u"转发文件"_s << false;
+        QTest::newRow("草稿 → 关联起草") << u"关联起草"_s << false;
+        QTest::newRow("草稿 → empty Tag") << QString() << false;
+        QTest::newRow("草稿 → its own name") << u"name"_s << true;
+    }
+    void secondOpeningSavesTheRightRecord()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, sameRecord);
+        const qint64 received = db_.db().first(u"SELECT UniqueID FROM XZ文件记录 WHERE 编号 = '工程202503-0003'"_s)
+                                    ->integer(u"UniqueID"_s);
+        const qint64 draft = db_.db().insert(
+            u"INSERT INTO XZ文件记录 (编号, 文件类型, 文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 拟稿日期, 紧急程度,"
+            " 审批文件, 允许修改, 印章名称, 流转类型, 是否发送, 是否结束, 关联文件ID)"
+            " VALUES ('联2025-0101', 'LX01', '原来的草稿', 'RTF', ?, '0105', 'GW006', '0006', '2025-03-18', '急',"
+            " 1, 1, '公司公章', '单级', 0, 0, ?)"_s,
+            {u"{\\rtf1\\ansi 原来的正文\\par}"_s, received}, u"UniqueID"_s);
+        db_.db().exec(u"INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容) VALUES (?, '现场照片', 'jpg', ?)"_s,
+                      {draft, QByteArray("JPEGDATA")});
+        documents::registerWindows(db_.session());
+        frmXZ文件草稿箱New* box = frmXZ文件草稿箱New::open(db_.session(), nullptr, u"草稿|%1"_s.arg(draft), u"文件起草"_s);
+        QVERIFY(box);
+        QCOMPARE(child<QLabel>(*box, u"Label13(1)"_s)->text(), u"文号：联2025-0101"_s);
+        QCOMPARE(child<QLineEdit>(*box, u"Text2(5)"_s)->text(), QString());   // never expires
+        QVERIFY(!box->RelatedDocumentLinked);
+        QCOMPARE(box->draftLinkId(), std::optional<qint64>(received));
+
+        if (mode == u"name"_s) {
+            auto* tree = child<QTreeWidget>(*box, u"TreeView2"_s);
+            tree->setCurrentItem(testsupport::node(tree, u"工作联系单(单级)"_s));
+            box->TreeView2_NodeClick(tree->currentItem());
+            // The continued draft keeps its body, attachments, seal and approval flag.
+            QVERIFY(box->richText()->Text().contains(u"原来的正文"_s));
+            QCOMPARE(box->attachmentRows().size(), 1);
+            QCOMPARE(child<QLineEdit>(*box, u"Text11"_s)->text(), u"公司公章"_s);
+            QVERIFY(child<QCheckBox>(*box, u"Check5"_s)->isChecked());
+        } else {
+            const QString tag = mode.isEmpty() ? QString() : mode + u'|' + QString::number(received);
+            QCOMPARE(frmXZ文件草稿箱New::open(db_.session(), nullptr, tag, u"文件起草"_s), box);
+            QCOMPARE(child<QLabel>(*box, u"Label13(1)"_s)->text(), u"文号：保存时自动获得"_s);
+            QCOMPARE(box->documentId(), QString());
+        }
+        child<QLineEdit>(*box, u"Text2(0)"_s)->setText(u"第二份"_s);
+        if (box->richText()->toPlainText().trimmed().isEmpty())
+            box->richText()->setPlainText(u"第二份的正文"_s);
+        QVERIFY2(box->保存草稿(), qPrintable(db_.messages().texts().join(u" / "_s)));
+
+        const QStringList others =
+            read(u"SELECT 文件标题 FROM XZ文件记录 WHERE UniqueID > 10 AND UniqueID <> ? ORDER BY UniqueID"_s, {draft});
+        const qint64 written = sameRecord ? draft : box->documentId().toLongLong();
+        QCOMPARE(read(u"SELECT 文件标题, 印章名称, 审批文件, 关联文件ID, COALESCE(到期日期, '<none>') FROM XZ文件记录"
+                      " WHERE UniqueID = ?"_s,
+                      {draft}),
+                 QStringList{(sameRecord ? u"第二份|公司公章|1|%1|<none>"_s : u"原来的草稿|公司公章|1|%1|<none>"_s).arg(received)});
+        QCOMPARE(others, sameRecord ? QStringList() : QStringList{u"第二份"_s});
+        QVERIFY(written != 0);
+        // The draft keeps its one attachment; a new record starts without it.
+        QCOMPARE(read(u"SELECT COUNT(*) FROM XZ文件附件 NOT INDEXED WHERE 行政文件ID = ?"_s, {draft}), QStringList{u"1"_s});
+        if (!sameRecord)
+            QCOMPARE(read(u"SELECT COUNT(*) FROM XZ文件附件 NOT INDEXED WHERE 行政文件ID = ? AND 附件标题 COLLATE BINARY = '现场照片'"_s,
+                          {written}),
+                     QStringList{u"0"_s});
+        delete box;
+    }
+
+    // A re-drafted HTML document is stored with the pictures of its body.
+    void redraftStoresTheBodyPictures()
+    {
+        const qint64 original = db_.db().first(u"SELECT UniqueID FROM XZ文件记录 WHERE 编号 = '工程202503-0004'"_s)
+                                    ->integer(u"UniqueID"_s);
+        documents::registerWindows(db_.session());
+        frmXZ文件草稿箱New* box = frmXZ文件草稿箱New::open(db_.session(), nullptr, u"重新拟稿|%1"_s.arg(original),
+                                                          u"文件重新起草"_s);
+        QVERIFY(box);
+        QVERIFY2(box->保存草稿(), qPrintable(db_.messages().texts().join(u" / "_s)));
+        const qint64 copy = box->documentId().toLongLong();
+        QVERIFY(copy > lastDemoDocument_);
+        QCOMPARE(read(u"SELECT ImageName, hex(Image) FROM XZ文件记录图片 WHERE FileID = ?"_s, {copy}),
+                 read(u"SELECT ImageName, hex(Image) FROM XZ文件记录图片 WHERE FileID = ?"_s, {original}));
+        QCOMPARE(read(u"SELECT COUNT(*) FROM XZ文件记录图片 WHERE FileID = ?"_s, {copy}), QStringList{u"1"_s});
+        delete box;
+    }
+
+    // Two stations re-saving one draft at once: the last save wins whole,
+    // its grid and nothing of the other's.
+    void lastResaveWinsTheAttachments()
+    {
+        auto first = meetingMinutes();
+        clickCell(*first, 0, 2);
+        clickCell(*first, 1, 2);
+        QVERIFY(first->保存草稿());
+        const qint64 draft = first->documentId().toLongLong();
+        const auto addFile = [&](frmXZ文件草稿箱New& box, const QString& name) {
+            QFile f(files_.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("DATA");
+            f.close();
+            db_.fileDialogs().answers = {f.fileName()};
+            box.批添加附件();
+        };
+        const auto station = [&] {
+            auto box = std::make_unique<frmXZ文件草稿箱New>(db_.session());
+            box->setTag(u"草稿|%1"_s.arg(draft));
+            box->Form_Activate();
+            return box;
+        };
+        auto a = station();
+        auto b = station();
+        QCOMPARE(b->attachmentRows().size(), 2);
+        addFile(*a, u"甲站.txt"_s);
+        addFile(*b, u"乙站.txt"_s);
+        QVERIFY(a->保存草稿());
+        QVERIFY(b->保存草稿());
+        QCOMPARE(read(u"SELECT 附件标题 FROM XZ文件附件 WHERE 行政文件ID = ? ORDER BY UniqueID"_s, {draft}),
+                 (QStringList{u"参会人员签到表"_s, u"会议议程"_s, u"乙站"_s}));
     }
 };
 

@@ -21,7 +21,8 @@ const QStringList keeperPosts{QStringLiteral("GW002")};
 
 } // namespace
 
-// The demo seals: 公司公章 (ID 1, kept at GW002 of 总经理办公室), 财务专用章,
+// The demo seals, in the company's table shape (编号, 名称, 文件, 部门, 岗位,
+// 作废日期, ...): 公司公章 (ID 1, kept at GW002 of 总经理办公室), 财务专用章,
 // and 旧公章, withdrawn in 2020. The keeper 王芳 (0002) answers.
 class TestSealService : public QObject {
     Q_OBJECT
@@ -57,7 +58,8 @@ private slots:
         db_.reset();
         db_.session().user.CurrentUserCode = u"0002"_s;
         db_.session().user.CurrentUserName = u"王芳"_s;
-        db().exec(u"UPDATE XZ印章设置 SET 印章图片 = ? WHERE 名称 = '公司公章'"_s, {QByteArray("SEALPICTURE")});
+        // The picture is named by the seal's 编号, which need not follow its ID.
+        db().exec(u"UPDATE XZ印章设置 SET 文件 = ?, 编号 = 'Z07' WHERE 名称 = '公司公章'"_s, {QByteArray("SEALPICTURE")});
     }
 
     void findSeal()
@@ -69,7 +71,6 @@ private slots:
         QCOMPARE(keeper->department, u"0101"_s);
         QVERIFY(!rows().sealKeeper(u"旧公章"_s));
         QVERIFY(!rows().sealKeeper(u"没有这个章"_s));
-        QCOMPARE(SealService::sealNumber(1), u"001"_s);
     }
 
     // The keeper's answer, by document kind: what the document and its
@@ -110,9 +111,9 @@ private slots:
                       {id}),
                  QStringList{agree ? u"可以'盖章|1|0||1"_s : u"可以'盖章|0|1|可以'盖章|1"_s});
         const QStringList body = back(u"SELECT 文件内容 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id});
-        QCOMPARE(body.value(0).contains(u"fileimg/001.for"_s), agree);
+        QCOMPARE(body.value(0).contains(u"fileimg/Z07.for"_s), agree);
         QCOMPARE(back(u"SELECT ImageName, CAST(Image AS TEXT) FROM XZ文件记录图片 WHERE FileID = ?"_s, {id}),
-                 agree ? QStringList{u"fileimg\\001.for|SEALPICTURE"_s} : QStringList());
+                 agree ? QStringList{u"fileimg\\Z07.for|SEALPICTURE"_s} : QStringList());
         // Answered once: a second answer is refused and changes nothing.
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, service().answer(SealAnswer{id, true, u"again"_s, QString(), keeperPosts}));
     }
@@ -138,7 +139,7 @@ private slots:
         service().answer(SealAnswer{id, true, QString(), shown, keeperPosts});
         const QStringList row = back(u"SELECT 模板类型, 文件内容 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id});
         QVERIFY(row.value(0).startsWith(u"HTML|"_s));
-        QVERIFY2(row.value(0).contains(u"url('fileimg/001.for')"_s), qPrintable(row.value(0)));
+        QVERIFY2(row.value(0).contains(u"url('fileimg/Z07.for')"_s), qPrintable(row.value(0)));
         QVERIFY(!row.value(0).contains(u"印章位置.yzwz"_s));
     }
 
@@ -186,6 +187,22 @@ private slots:
                                  service().answer(SealAnswer{id, true, u"x"_s, QString(), {u"GW001"_s}}));
         QCOMPARE(back(u"SELECT COUNT(*) FROM XZ文件流转情况 WHERE 文件ID = ? AND 回复日期 IS NULL"_s, {id}),
                  QStringList{u"1"_s});
+    }
+
+    // A step-by-step notice goes on to every planned row of its first step,
+    // the later steps waiting; a withdrawn seal still stamps the body.
+    void stepByStepNoticeDeliversTheWholeFirstStep()
+    {
+        db().exec(u"UPDATE XZ印章设置 SET 作废日期 = '2025-05-01' WHERE 名称 = '公司公章'"_s);
+        const qint64 id = addSealedDocument(u"HTML"_s, true, u"多级"_s, 0, sealedBody);
+        db().exec(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅) VALUES"
+                  " (?, 'X', 'GW003', 1, 1, 0), (?, 'X', 'GW001', 1, 1, 0), (?, 'X', 'GW006', 2, 1, 0)"_s,
+                  {id, id, id});
+        service().answer(SealAnswer{id, true, u"可以"_s, QString(), keeperPosts});
+        QCOMPARE(back(u"SELECT 岗位, 顺序 FROM XZ文件流转情况 WHERE 文件ID = ? AND 盖章环节 = 0 ORDER BY UniqueID"_s, {id}),
+                 (QStringList{u"GW003|1"_s, u"GW001|1"_s}));
+        QCOMPARE(back(u"SELECT ImageName FROM XZ文件记录图片 WHERE FileID = ?"_s, {id}), QStringList{u"fileimg\\Z07.for"_s});
+        QCOMPARE(back(u"SELECT 是否结束 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}), QStringList{u"0"_s});
     }
 
     void deliverSealStep()

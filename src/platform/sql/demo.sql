@@ -668,10 +668,11 @@ GO
 INSERT INTO 文件使用部门设置 (文件编号, 部门) VALUES
     ('WX01', '0104')
 GO
-INSERT INTO XZ印章设置 (名称, 印章图片, 岗位编号, 作废日期) VALUES
-    ('公司公章', NULL, 'GW002', NULL),
-    ('财务专用章', NULL, 'GW003', NULL),
-    ('旧公章', NULL, 'GW002', '2020-01-01')
+-- Each seal is kept by a post, in that post's department
+INSERT INTO XZ印章设置 (编号, 名称, 文件, 宽度, 高度, 部门, 岗位, 作废日期, 作废原因, 已销毁) VALUES
+    ('001', '公司公章', NULL, 120, 120, '0101', 'GW002', NULL, NULL, 0),
+    ('002', '财务专用章', NULL, 120, 120, '0102', 'GW003', NULL, NULL, 0),
+    ('003', '旧公章', NULL, 120, 120, '0101', 'GW002', '2020-01-01', '换刻新章', 0)
 GO
 INSERT INTO XZ文件模板 (行政文件ID, 文件编号, 模板标题, 模板文件类型, 模板内容)
 SELECT n.ID, n.文件编号, '请示报告.rtf', 'RTF',
@@ -826,10 +827,6 @@ GO
 INSERT INTO XZ文件附件模板 (文件编号, 模板标题, 模板文件类型, 模板内容) VALUES
     ('JY01', '参会人员签到表', 'csv', 0xE5A793E5908D2CE983A8E997A82CE7ADBEE588B00D0A),
     ('JY01', '会议议程', 'txt', 0xE4B880E38081E5BC80E5B9950D0A)
-GO
--- Each seal is kept by the post that holds it, in that post's department
-UPDATE XZ印章设置 SET 岗位 = 岗位编号,
-    部门 = (SELECT p.职能部门代号 FROM 岗位信息new p WHERE p.岗位代号 = XZ印章设置.岗位编号)
 GO
 GO
 -- Document viewer: a request in rich text with a table and an attachment,

@@ -1036,12 +1036,18 @@ CREATE INDEX IX_文件使用部门设置_部门 ON 文件使用部门设置 (部
 GO
 CREATE TABLE XZ印章设置 (
     ID INT IDENTITY(1,1) PRIMARY KEY,
+    编号 NVARCHAR(20) NULL,
     名称 NVARCHAR(50) NOT NULL,
-    印章图片 VARBINARY(MAX) NULL,
-    岗位编号 NVARCHAR(20) NULL,
-    作废日期 DATETIME NULL,
+    文件 VARBINARY(MAX) NULL,
+    宽度 INT NULL,
+    高度 INT NULL,
     部门 NVARCHAR(20) NULL,
-    岗位 NVARCHAR(20) NULL
+    岗位 NVARCHAR(20) NULL,
+    作废日期 DATETIME NULL,
+    作废原因 NVARCHAR(200) NULL,
+    已销毁 BIT NULL,
+    销毁日期 DATETIME NULL,
+    销毁人 NVARCHAR(20) NULL
 )
 GO
 CREATE TABLE XZ文件模板 (
