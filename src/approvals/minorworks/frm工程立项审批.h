@@ -13,6 +13,7 @@ class QStackedWidget;
 
 namespace platform {
 class ActionLabel;
+class AppError;
 class FlexGrid;
 }
 
