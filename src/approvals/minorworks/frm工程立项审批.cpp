@@ -222,6 +222,7 @@ void frm工程立项审批::buildSheet()
     auto* fileButtons = new QVBoxLayout;
     fileButtons->addWidget(button(17, u"添加附件"_s, teal, Picture3));
     fileButtons->addWidget(button(21, u"删除附件"_s, teal, Picture3));
+    fileButtons->addStretch();
     layout->addLayout(fileButtons, 8, 5);
     connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] {
         if (MSFlexGrid2->mouseCol() == 2)

@@ -43,7 +43,7 @@ frm工资单审批::frm工资单审批(shell::Session& session, QWidget* parent)
     TreeView1 = platform::namedControl<QTreeWidget>(this, u"TreeView1"_s);
     TreeView1->setHeaderHidden(true);
     TreeView1->setRootIsDecorated(false);
-    TreeView1->setMinimumWidth(300);
+    TreeView1->setFixedWidth(platform::twipsToPixels(this, 4725));
     body->addWidget(TreeView1);
 
     auto* right = new QVBoxLayout;
