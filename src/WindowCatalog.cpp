@@ -1,5 +1,7 @@
 #include "WindowCatalog.h"
 
+#include "approvals/minorworks/WorksWindows.h"
+#include "approvals/payroll/PayrollWindows.h"
 #include "claims/ClaimWindows.h"
 #include "documents/DocumentWindows.h"
 #include "shell/ShellWindows.h"
@@ -13,6 +15,8 @@ void registerWindows(shell::Session& session)
     documents::registerWindows(session);
     signoff::registerWindows(session);
     claims::registerWindows(session);
+    approvals::minorworks::registerWindows(session);
+    approvals::payroll::registerWindows(session);
 }
 
 } // namespace catalog

@@ -1356,3 +1356,172 @@ GO
 -- The six claim lists test these columns of the department's claims.
 CREATE INDEX IX_报销单表_部门代号_状态 ON 报销单表 (部门代号, 报批日期, 审批日期, 审批通过, 财务支付确认日期, 出纳退回, 作废日期)
 GO
+-- Minor works: the projects, their categories, routes, approval rows and
+-- files (kept by other programs; the approval window writes the answers,
+-- the next step's row, the project's result and the files added at a step)
+CREATE TABLE 零星工程立项记录 (
+    立项编号 NVARCHAR(30) NOT NULL PRIMARY KEY,
+    工程名称 NVARCHAR(200) NULL,
+    工程地址 NVARCHAR(200) NULL,
+    工程类别 NVARCHAR(50) NULL,
+    对应管理处 NVARCHAR(20) NULL,
+    对应部门 NVARCHAR(20) NULL,
+    工程期限 NVARCHAR(50) NULL,
+    工程介绍 NVARCHAR(MAX) NULL,
+    业委会要求 NVARCHAR(MAX) NULL,
+    申报人 NVARCHAR(50) NULL,
+    申报日期 DATETIME NULL,
+    急修项目 NVARCHAR(10) NULL,
+    提交审批日期 DATETIME NULL,
+    审批日期 DATETIME NULL,
+    审批通过 BIT NULL,
+    开工日期 DATETIME NULL,
+    开工单生成日期 DATETIME NULL,
+    确认日期 DATETIME NULL,
+    确认单生成日期 DATETIME NULL,
+    结算日期 DATETIME NULL,
+    预算金额 DECIMAL(18, 2) NULL,
+    结算金额 DECIMAL(18, 2) NULL
+)
+GO
+CREATE TABLE 零星工程项目类别 (
+    类别 NVARCHAR(50) NOT NULL PRIMARY KEY,
+    平行 BIT NOT NULL DEFAULT 0
+)
+GO
+CREATE TABLE 零星工程审批路径 (
+    编号 NVARCHAR(30) NOT NULL,
+    序 INT NOT NULL,
+    部门 NVARCHAR(20) NULL,
+    岗位 NVARCHAR(20) NULL,
+    决策 BIT NULL
+)
+GO
+CREATE INDEX IX_零星工程审批路径_编号 ON 零星工程审批路径 (编号, 序)
+GO
+CREATE TABLE 零星工程审批表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    编号 NVARCHAR(30) NOT NULL,
+    序 INT NULL,
+    部门 NVARCHAR(20) NULL,
+    岗位 NVARCHAR(20) NULL,
+    决策 BIT NULL,
+    审批人 NVARCHAR(50) NULL,
+    审批人工号 NVARCHAR(20) NULL,
+    审批日期 DATETIME NULL,
+    同意 BIT NULL,
+    审批意见 NVARCHAR(MAX) NULL
+)
+GO
+CREATE INDEX IX_零星工程审批表_编号 ON 零星工程审批表 (编号, 审批日期)
+GO
+CREATE INDEX IX_零星工程审批表_岗位 ON 零星工程审批表 (岗位)
+GO
+CREATE TABLE 零星工程附件 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    编号 NVARCHAR(30) NOT NULL,
+    性质 NVARCHAR(20) NULL,
+    附件名称 NVARCHAR(260) NULL,
+    序 INT NULL,
+    附件内容 VARBINARY(MAX) NULL
+)
+GO
+CREATE INDEX IX_零星工程附件_编号 ON 零星工程附件 (编号)
+GO
+-- Payroll sheets: types, routes, approval rows, wage structures, lines and
+-- their item amounts (sheets and lines come from the payroll program)
+CREATE TABLE 工资单类型 (
+    类型编号 NVARCHAR(20) NOT NULL PRIMARY KEY,
+    类型名称 NVARCHAR(50) NULL
+)
+GO
+CREATE TABLE 工资单 (
+    工资单编号 NVARCHAR(30) NOT NULL PRIMARY KEY,
+    工资单类别编号 NVARCHAR(20) NULL,
+    发放日期 INT NULL,
+    说明 NVARCHAR(MAX) NULL,
+    审批日期 DATETIME NULL,
+    审批通过 INT NULL
+)
+GO
+CREATE TABLE 工资审批路径 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    工资单类别编号 NVARCHAR(20) NOT NULL,
+    审批环节序号 INT NOT NULL,
+    部门代号 NVARCHAR(20) NULL,
+    岗位代号 NVARCHAR(20) NULL,
+    起始日期 DATETIME NULL,
+    终止日期 DATETIME NULL,
+    备注 NVARCHAR(200) NULL
+)
+GO
+CREATE TABLE 工资单审批 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    工资单编号 NVARCHAR(30) NOT NULL,
+    审批环节 INT NULL,
+    部门编号 NVARCHAR(20) NULL,
+    岗位编号 NVARCHAR(20) NULL,
+    审批人 NVARCHAR(50) NULL,
+    审批日期 DATETIME NULL,
+    审批意见 NVARCHAR(MAX) NULL,
+    同意 INT NULL
+)
+GO
+CREATE INDEX IX_工资单审批_工资单编号 ON 工资单审批 (工资单编号, 审批环节)
+GO
+CREATE TABLE 工资项目 (
+    项目编号 NVARCHAR(20) NOT NULL PRIMARY KEY,
+    项目名称 NVARCHAR(50) NULL
+)
+GO
+CREATE TABLE 工资结构 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    结构编号 NVARCHAR(20) NULL,
+    结构名称 NVARCHAR(50) NULL,
+    工资类别编号 NVARCHAR(20) NULL
+)
+GO
+CREATE TABLE 工资结构明细 (
+    结构ID INT NOT NULL,
+    项目编号 NVARCHAR(20) NULL,
+    项目名称 NVARCHAR(50) NULL,
+    发放日期 INT NULL,
+    顺序 INT NULL,
+    终止日期 DATETIME NULL,
+    设置日期 DATETIME NULL
+)
+GO
+CREATE INDEX IX_工资结构明细_结构ID ON 工资结构明细 (结构ID)
+GO
+CREATE TABLE 工资单明细 (
+    明细ID INT IDENTITY(1,1) PRIMARY KEY,
+    工资单编号 NVARCHAR(30) NOT NULL,
+    工资结构 NVARCHAR(100) NULL,
+    对应ID NVARCHAR(30) NULL,
+    部门编号 NVARCHAR(20) NULL,
+    岗位编号 NVARCHAR(20) NULL,
+    员工编号 NVARCHAR(20) NULL,
+    应发金额 DECIMAL(18, 2) NULL,
+    实发金额 DECIMAL(18, 2) NULL,
+    入卡金额 DECIMAL(18, 2) NULL,
+    卡号 NVARCHAR(50) NULL,
+    单位名称 NVARCHAR(100) NULL,
+    对方账号 NVARCHAR(50) NULL,
+    划账金额 DECIMAL(18, 2) NULL
+)
+GO
+CREATE INDEX IX_工资单明细_工资单编号 ON 工资单明细 (工资单编号)
+GO
+CREATE TABLE 工资单项目明细 (
+    明细ID INT NOT NULL,
+    工资项目编号 NVARCHAR(20) NOT NULL,
+    金额 DECIMAL(18, 2) NULL,
+    计税项 BIT NULL,
+    显示项 BIT NULL,
+    扣项 BIT NULL,
+    应发项 BIT NULL,
+    参数项 BIT NULL
+)
+GO
+CREATE INDEX IX_工资单项目明细_明细ID ON 工资单项目明细 (明细ID)
+GO

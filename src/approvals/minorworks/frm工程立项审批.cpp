@@ -1,0 +1,557 @@
+#include "approvals/minorworks/frm工程立项审批.h"
+
+#include "platform/ActionLabel.h"
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FileDialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/StoredFile.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using platform::named;
+
+namespace approvals::minorworks {
+
+namespace {
+
+const QColor teal(0, 128, 128);
+const QColor orange(255, 128, 0);
+const QColor blue(0, 0, 255);
+const QColor band(171, 203, 239);
+
+// List grid columns.
+constexpr int colEstate = 1, colNumber = 2, colAction = 9, colId = 10;
+
+QLabel* title(const QString& text, QWidget* parent, int points = 12, const QColor& colour = orange)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setPointSize(points);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    return l;
+}
+
+void setBoxText(QWidget* box, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setText(text);
+    else if (auto* edit = qobject_cast<QPlainTextEdit*>(box))
+        edit->setPlainText(QString(text).replace(u"\r\n"_s, u"\n"_s));
+}
+
+} // namespace
+
+frm工程立项审批::frm工程立项审批(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session.db(), session.user, session.clock())
+{
+    setObjectName(u"frm工程立项审批"_s);
+    setWindowTitle(u"工程立项审批"_s);
+    QFont f = font();
+    f.setFamily(u"微软雅黑"_s);
+    f.setPointSize(9);
+    setFont(f);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* strip = named(new QWidget(this), u"Picture1(0)"_s);
+    auto* stripLayout = new QHBoxLayout(strip);
+    Label1[0] = named(title(u"工程项目立项审批"_s, strip, 15, QColor(0, 64, 64)), u"Label1(0)"_s);
+    stripLayout->addWidget(Label1[0]);
+    stripLayout->addStretch();
+    stripLayout->addWidget(button(2, u"退出"_s, teal, strip));
+    outer->addWidget(strip);
+
+    auto* middle = new QHBoxLayout;
+    auto* nav = named(new QWidget(this), u"Picture1(2)"_s);
+    auto* navLayout = new QGridLayout(nav);
+    navLayout->addWidget(button(30, u"待审批项目"_s, teal, nav), 0, 0);
+    Label1[34] = named(new QLabel(u"0"_s, nav), u"Label1(34)"_s);
+    navLayout->addWidget(Label1[34], 0, 1);
+    navLayout->addWidget(button(31, u"审批完项目"_s, teal, nav), 1, 0);
+    Label1[35] = named(new QLabel(u"0"_s, nav), u"Label1(35)"_s);
+    navLayout->addWidget(Label1[35], 1, 1);
+    navLayout->setRowStretch(2, 1);
+    middle->addWidget(nav);
+
+    stack_ = new QStackedWidget(this);
+    middle->addWidget(stack_, 1);
+    outer->addLayout(middle, 1);
+
+    buildLists();
+    buildSheet();
+    buildHistory();
+
+    try {
+        posts_ = service_.servedPosts();
+        estates_ = service_.estates();
+        categories_ = service_.categories();
+        审批表列表();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+    showList(true);
+}
+
+platform::ActionLabel* frm工程立项审批::button(int index, const QString& caption, const QColor& colour, QWidget* parent)
+{
+    // The label buttons and what they start.
+    std::function<void()> action = [] {};   // 删除附件 has no action
+    switch (index) {
+    case 2: action = [this] { close(); }; break;
+    case 4: action = [this] { 审批情况列表(open_.number); }; break;
+    case 12: action = [this] { 审批同意(); }; break;
+    case 13: action = [this] { 返回(); }; break;
+    case 17: action = [this] { 添加附件(); }; break;
+    case 18: action = [this] { 审批不同意(); }; break;
+    case 30: action = [this] { showList(true); }; break;
+    case 31: action = [this] { showList(false); }; break;
+    case 39: action = [this] { stack_->setCurrentWidget(Picture3); }; break;
+    default: break;
+    }
+    auto* b = new platform::ActionLabel(caption, action, parent);
+    b->setObjectName(u"Label1(%1)"_s.arg(index));
+    QPalette p = b->palette();
+    p.setColor(QPalette::Window, colour);
+    b->setPalette(p);
+    Label1[index] = b;
+    return b;
+}
+
+void frm工程立项审批::buildLists()
+{
+    const QStringList headers{u"序"_s, u"申报单位"_s, u"工程编号"_s, u"工程名称"_s, u"工程地点"_s, u"类别"_s,
+                              u"急修项目"_s, u"工程期限"_s, u"申报日期"_s, u"操作"_s, QString()};
+    auto makePanel = [&](const QString& panelName, int titleIndex, const QString& titleText, const QString& gridName) {
+        auto* panel = named(new QWidget(stack_), panelName);
+        auto* layout = new QVBoxLayout(panel);
+        Label1[titleIndex] = named(title(titleText, panel), u"Label1(%1)"_s.arg(titleIndex));
+        layout->addWidget(Label1[titleIndex]);
+        auto* grid = platform::namedControl<platform::FlexGrid>(panel, gridName);
+        grid->setCols(int(headers.size()));
+        grid->setRows(1);
+        grid->setFixedRows(1);
+        grid->setFixedCols(1);
+        for (int c = 0; c < headers.size(); ++c) {
+            grid->setTextMatrix(0, c, headers[c]);
+            if (c >= 1 && c <= 8)
+                grid->setColAlignment(c, platform::gridAlign::leftCentre);
+        }
+        grid->setColAlignment(colAction, platform::gridAlign::centreCentre);
+        grid->setColWidth(colId, 0);
+        grid->setColWidth(3, 2400);
+        grid->setColWidth(4, 2400);
+        grid->setSelectionMode(1);
+        layout->addWidget(grid, 1);
+        stack_->addWidget(panel);
+        return std::pair{panel, grid};
+    };
+    std::tie(Picture2, MSFlexGrid1) = makePanel(u"Picture2"_s, 5, u"待审批工程"_s, u"MSFlexGrid1"_s);
+    std::tie(Picture4, MSFlexGrid3) = makePanel(u"Picture4"_s, 1, u"已审批工程"_s, u"MSFlexGrid3"_s);
+    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { listClicked(MSFlexGrid1, true, false); });
+    connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this] { listClicked(MSFlexGrid1, true, true); });
+    connect(MSFlexGrid3, &platform::FlexGrid::clicked, this, [this] { listClicked(MSFlexGrid3, false, false); });
+    connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this] { listClicked(MSFlexGrid3, false, true); });
+}
+
+void frm工程立项审批::buildSheet()
+{
+    Picture3 = named(new QWidget(stack_), u"Picture3"_s);
+    auto* layout = new QGridLayout(Picture3);
+    Label1[6] = named(title(u"工程立项审批单"_s, Picture3), u"Label1(6)"_s);
+    Label1[22] = named(new QLabel(Picture3), u"Label1(22)"_s);
+    Label1[29] = named(new QLabel(Picture3), u"Label1(29)"_s);
+    layout->addWidget(Label1[6], 0, 0, 1, 2);
+    layout->addWidget(Label1[22], 0, 2, 1, 4);
+    layout->addWidget(Label1[29], 1, 0, 1, 6);
+
+    const QStringList captions{u"申报单位"_s, u"申报人"_s, u"申报日期"_s, u"工程地址"_s, u"工程类别"_s,
+                               u"工程部位或项目(名称)"_s, u"工程期限"_s, u"急修项目"_s, u"情况概述"_s, u"业委会要求"_s};
+    // Where each field stands: row, column pair, span of its box.
+    const int place[10][3] = {{2, 0, 1}, {2, 2, 1}, {2, 4, 1}, {3, 0, 1}, {3, 4, 1},
+                              {4, 0, 5}, {5, 0, 1}, {5, 4, 1}, {6, 0, 5}, {7, 0, 5}};
+    for (int i = 0; i < 10; ++i) {
+        QWidget* box = nullptr;
+        if (i >= 8) {
+            auto* edit = new QPlainTextEdit(Picture3);
+            edit->setReadOnly(true);
+            edit->setMaximumHeight(80);
+            box = edit;
+        } else {
+            auto* line = new QLineEdit(Picture3);
+            line->setReadOnly(true);
+            box = line;
+        }
+        box->setObjectName(u"Text1(%1)"_s.arg(i));
+        Text1.append(box);
+        layout->addWidget(new QLabel(captions[i], Picture3), place[i][0], place[i][1]);
+        layout->addWidget(box, place[i][0], place[i][1] + 1, 1, place[i][2]);
+    }
+
+    layout->addWidget(new QLabel(u"附件"_s, Picture3), 8, 0);
+    MSFlexGrid2 = platform::namedControl<platform::FlexGrid>(Picture3, u"MSFlexGrid2"_s);
+    MSFlexGrid2->setCols(5);
+    MSFlexGrid2->setRows(1);
+    MSFlexGrid2->setFixedRows(1);
+    MSFlexGrid2->setFixedCols(0);
+    const QStringList headers{u"附件名称"_s, u"附件性质"_s, u"操作"_s, QString(), QString()};
+    for (int c = 0; c < 5; ++c)
+        MSFlexGrid2->setTextMatrix(0, c, headers[c]);
+    for (int c = 0; c < 4; ++c)
+        MSFlexGrid2->setColAlignment(c, platform::gridAlign::centreCentre);
+    MSFlexGrid2->setColWidth(0, 4000);
+    MSFlexGrid2->setColWidth(1, 900);
+    MSFlexGrid2->setColWidth(2, 600);
+    MSFlexGrid2->setColWidth(3, 0);
+    MSFlexGrid2->setColWidth(4, 0);
+    MSFlexGrid2->setSelectionMode(1);
+    MSFlexGrid2->setMaximumHeight(120);
+    layout->addWidget(MSFlexGrid2, 8, 1, 1, 4);
+    auto* fileButtons = new QVBoxLayout;
+    fileButtons->addWidget(button(17, u"添加附件"_s, teal, Picture3));
+    fileButtons->addWidget(button(21, u"删除附件"_s, teal, Picture3));
+    fileButtons->addStretch();
+    layout->addLayout(fileButtons, 8, 5);
+    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] {
+        if (MSFlexGrid2->mouseCol() == 2)
+            viewAttachment();
+    });
+    connect(MSFlexGrid2, &platform::FlexGrid::doubleClicked, this, [this] { viewAttachment(); });
+
+    Label1[3] = named(new QLabel(u"审批意见"_s, Picture3), u"Label1(3)"_s);
+    QPalette red = Label1[3]->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Label1[3]->setPalette(red);
+    layout->addWidget(Label1[3], 9, 0);
+    Text2 = platform::namedControl<QPlainTextEdit>(Picture3, u"Text2"_s);
+    Text2->setMaximumHeight(100);
+    layout->addWidget(Text2, 9, 1, 1, 5);
+    connect(Text2, &QPlainTextEdit::textChanged, this, [this] { opinionChanged_ = true; });
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    actions->addWidget(button(4, u"其他人审批情况"_s, orange, Picture3));
+    actions->addWidget(button(12, u"同意"_s, QColor(0, 128, 0), Picture3));
+    actions->addWidget(button(18, u"不同意"_s, QColor(192, 0, 0), Picture3));
+    actions->addWidget(button(13, u"返回"_s, orange, Picture3));
+    layout->addLayout(actions, 10, 0, 1, 6);
+    layout->setRowStretch(11, 1);
+    stack_->addWidget(Picture3);
+}
+
+void frm工程立项审批::buildHistory()
+{
+    Picture9 = named(new QWidget(stack_), u"Picture9"_s);
+    auto* layout = new QVBoxLayout(Picture9);
+    Label1[38] = named(title(u"项目审批情况"_s, Picture9), u"Label1(38)"_s);
+    layout->addWidget(Label1[38]);
+    MSFlexGrid6 = platform::namedControl<platform::FlexGrid>(Picture9, u"MSFlexGrid6"_s);
+    MSFlexGrid6->setCols(5);
+    MSFlexGrid6->setRows(1);
+    MSFlexGrid6->setFixedRows(1);
+    MSFlexGrid6->setFixedCols(1);
+    const QStringList headers{u"序"_s, u"审批人"_s, u"审批日期"_s, u"审批结果"_s, u"审批意见"_s};
+    for (int c = 0; c < 5; ++c)
+        MSFlexGrid6->setTextMatrix(0, c, headers[c]);
+    MSFlexGrid6->setColAlignment(1, platform::gridAlign::leftCentre);
+    MSFlexGrid6->setColAlignment(2, platform::gridAlign::leftCentre);
+    MSFlexGrid6->setColAlignment(3, platform::gridAlign::centreCentre);
+    MSFlexGrid6->setColAlignment(4, platform::gridAlign::leftCentre);
+    MSFlexGrid6->setColWidth(1, 3000);
+    MSFlexGrid6->setColWidth(2, 2000);
+    MSFlexGrid6->setColWidth(4, 5000);
+    layout->addWidget(MSFlexGrid6, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(button(39, u"返回"_s, QColor(244, 138, 21), Picture9));
+    layout->addLayout(row);
+    stack_->addWidget(Picture9);
+}
+
+void frm工程立项审批::activated()
+{
+    maximiseWindow();
+}
+
+void frm工程立项审批::failed(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+}
+
+QString frm工程立项审批::estateName(const QString& code) const
+{
+    for (const Estate& e : estates_)
+        if (e.code == code)
+            return e.name;
+    return {};
+}
+
+void frm工程立项审批::审批表列表()
+{
+    lists_ = service_.lists(posts_);
+    Label1[34]->setText(QString::number(lists_.pending.size()));
+    Label1[35]->setText(QString::number(lists_.answered.size()));
+    fillGrid(MSFlexGrid1, lists_.pending, true);
+    fillGrid(MSFlexGrid3, lists_.answered, false);
+}
+
+void frm工程立项审批::fillGrid(platform::FlexGrid* grid, const QList<WorksItem>& items, bool pending)
+{
+    grid->setRedraw(false);
+    grid->setRows(int(items.size()) + 1);
+    for (int i = 0; i < items.size(); ++i) {
+        const WorksItem& it = items[i];
+        const int r = i + 1;
+        const QStringList cells{QString::number(r), estateName(it.estateCode), it.number, it.name, it.address,
+                                it.category, it.urgent, it.period, it.appliedOn,
+                                pending ? u"审批"_s : u"查看"_s, QString::number(it.id)};
+        for (int c = 0; c < cells.size(); ++c) {
+            grid->setTextMatrix(r, c, cells[c]);
+            grid->setCellBackColor(r, c, (r % 2 == 0 && c >= 1 && c <= 7) ? band : QColor());
+        }
+        grid->setCellForeColor(r, colAction, blue);
+    }
+    grid->setRedraw(true);
+}
+
+void frm工程立项审批::showList(bool pending)
+{
+    showingPending_ = pending;
+    stack_->setCurrentWidget(pending ? Picture2 : Picture4);
+    Label1[3]->setVisible(pending);
+}
+
+void frm工程立项审批::listClicked(platform::FlexGrid* grid, bool pending, bool doubleClick)
+{
+    if (grid->rows() < 2 || grid->row() < 1)
+        return;
+    if (!doubleClick && grid->mouseCol() != colAction)
+        return;
+    if (pending)
+        立项内容(grid->row());
+    else
+        已审批立项内容(grid->row());
+}
+
+void frm工程立项审批::立项内容(int row)
+{
+    if (row < 1 || row > lists_.pending.size())
+        return;
+    try {
+        openItem(lists_.pending[row - 1], true, MSFlexGrid1->textMatrix(row, colEstate));
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm工程立项审批::已审批立项内容(int row)
+{
+    if (row < 1 || row > lists_.answered.size())
+        return;
+    try {
+        openItem(lists_.answered[row - 1], false, MSFlexGrid3->textMatrix(row, colEstate));
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm工程立项审批::openItem(const WorksItem& item, bool pending, const QString& estate)
+{
+    open_ = item;
+    openPending_ = pending;
+    Label1[29]->setText(u"工程编号【"_s + item.number + u"】"_s);
+    const QStringList values{estate, item.applicant, item.appliedOn, item.address, item.category,
+                             item.name, item.period, item.urgent, item.description, item.committee};
+    for (int i = 0; i < 10; ++i)
+        setBoxText(Text1[i], values[i]);
+    Text2->setPlainText(QString(item.opinion).replace(u"\r\n"_s, u"\n"_s));
+    if (pending) {
+        opinionChanged_ = false;
+        approver_ = service_.approverAt(item.post);
+        Label1[6]->setText(u"工程立项审批单"_s);
+        Label1[22]->setText(approver_.caption);
+    } else {
+        approver_ = {};
+        Label1[22]->setText(QString());
+        const QString state = !item.finishedAt.isValid() ? u"审批中"_s : item.approved ? u"审批通过"_s : u"审批未通过"_s;
+        Label1[6]->setText(u"工程立项审批单 ["_s + state + u"]"_s);
+    }
+    Label1[17]->setVisible(pending);
+    Label1[21]->setVisible(pending);
+    Label1[21]->setEnabled(false);
+    Label1[12]->setVisible(pending);
+    Label1[18]->setVisible(pending);
+    附件列表(item.number);
+    stack_->setCurrentWidget(Picture3);
+}
+
+void frm工程立项审批::审批情况列表(const QString& number)
+{
+    try {
+        const QList<HistoryRow> rows = service_.history(number);
+        MSFlexGrid6->setRedraw(false);
+        MSFlexGrid6->setRows(int(rows.size()) + 1);
+        for (int i = 0; i < rows.size(); ++i) {
+            const HistoryRow& h = rows[i];
+            const int r = i + 1;
+            MSFlexGrid6->setTextMatrix(r, 0, QString::number(r));
+            MSFlexGrid6->setTextMatrix(r, 1, h.approver);
+            if (h.answered) {
+                MSFlexGrid6->setTextMatrix(r, 2, h.answeredAt.toString(u"yyyy-MM-dd HH:mm:ss"_s));
+                MSFlexGrid6->setTextMatrix(r, 3, h.agreed ? u"同意"_s : u"不同意"_s);
+                MSFlexGrid6->setTextMatrix(r, 4, QString(h.opinion).replace(u"\r\n"_s, u"\n"_s));
+                const int lines = int(h.opinion.count(u'\n')) + 1;
+                if (lines > 1 || MSFlexGrid6->textWidth(h.opinion) + 90 > MSFlexGrid6->colWidth(4))
+                    MSFlexGrid6->setRowHeight(r, MSFlexGrid6->rowHeight(r) * std::max(lines, 2));
+            } else {
+                MSFlexGrid6->setTextMatrix(r, 2, u"等待审批"_s);
+                MSFlexGrid6->setTextMatrix(r, 3, QString());
+                MSFlexGrid6->setTextMatrix(r, 4, QString());
+            }
+        }
+        MSFlexGrid6->setRedraw(true);
+        stack_->setCurrentWidget(Picture9);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm工程立项审批::审批同意()
+{
+    if (!openPending_)
+        return;
+    try {
+        const QString opinion = service_.agreeOpinion(Text2->toPlainText(), approver_);
+        if (approver_.onBehalf)
+            Text2->setPlainText(QString(opinion).replace(u"\r\n"_s, u"\n"_s));
+        service_.agree(open_, isParallel(categories_, open_.category), opinion);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+    try {
+        审批表列表();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+    openPending_ = false;
+    showList(showingPending_);
+}
+
+void frm工程立项审批::审批不同意()
+{
+    if (!openPending_)
+        return;
+    if (Text2->toPlainText().trimmed().isEmpty()) {
+        s_.messages().plain(this, texts::opinionRequired, u" "_s);
+        return;
+    }
+    try {
+        const QString opinion = service_.disagreeOpinion(Text2->toPlainText(), approver_);
+        if (approver_.onBehalf)
+            Text2->setPlainText(QString(opinion).replace(u"\r\n"_s, u"\n"_s));
+        service_.disagree(open_, isParallel(categories_, open_.category), opinion);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+    try {
+        审批表列表();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+    openPending_ = false;
+    showList(showingPending_);
+}
+
+void frm工程立项审批::保存意见()
+{
+    const QString text = Text2->toPlainText();
+    for (WorksItem& it : lists_.pending)
+        if (it.id == open_.id)
+            it.opinion = text;
+    open_.opinion = text;
+    service_.saveOpinion(open_.id, text);
+}
+
+void frm工程立项审批::返回()
+{
+    try {
+        if (openPending_ && opinionChanged_
+            && s_.messages().show(this, {u"审批意见有修改，是否要保存"_s, platform::Icon::None, platform::Buttons::YesNo,
+                                         u" "_s})
+                   == platform::Answer::Yes)
+            保存意见();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+    openPending_ = false;
+    showList(showingPending_);
+}
+
+void frm工程立项审批::附件列表(const QString& number)
+{
+    const QList<Attachment> files = service_.attachments(number);
+    MSFlexGrid2->setRedraw(false);
+    MSFlexGrid2->setRows(int(files.size()) + 1);
+    for (int i = 0; i < files.size(); ++i) {
+        const int r = i + 1;
+        MSFlexGrid2->setTextMatrix(r, 0, files[i].name);
+        MSFlexGrid2->setTextMatrix(r, 1, files[i].nature);
+        MSFlexGrid2->setTextMatrix(r, 2, u"查看"_s);
+        MSFlexGrid2->setCellForeColor(r, 2, blue);
+        MSFlexGrid2->setTextMatrix(r, 3, files[i].order);
+        MSFlexGrid2->setTextMatrix(r, 4, QString::number(files[i].id));
+    }
+    MSFlexGrid2->setRedraw(true);
+}
+
+void frm工程立项审批::添加附件()
+{
+    if (!openPending_)
+        return;
+    try {
+        const QString path = s_.fileDialogs().chooseFile(this, {});
+        if (path.isEmpty())
+            return;
+        const Attachment a = service_.addAttachment(open_, path);
+        if (a.id == 0)
+            return;
+        const int r = MSFlexGrid2->rows();
+        MSFlexGrid2->setRows(r + 1);
+        MSFlexGrid2->setTextMatrix(r, 0, a.name);
+        MSFlexGrid2->setTextMatrix(r, 1, a.nature);
+        MSFlexGrid2->setTextMatrix(r, 2, u"查看"_s);
+        MSFlexGrid2->setTextMatrix(r, 3, a.order);
+        MSFlexGrid2->setTextMatrix(r, 4, QString::number(a.id));
+        MSFlexGrid2->setRow(r);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm工程立项审批::viewAttachment()
+{
+    const int r = MSFlexGrid2->row();
+    if (MSFlexGrid2->rows() < 2 || r < 1)
+        return;
+    try {
+        const AttachmentContent file = service_.attachmentContent(MSFlexGrid2->textMatrix(r, 4).toLongLong());
+        platform::openStoredFile(this, file.name, file.bytes, s_.paths(), s_.shell(), s_.fileDialogs(),
+                                 &s_.messages());
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+} // namespace approvals::minorworks

@@ -1,0 +1,193 @@
+#include "approvals/minorworks/frm工程立项审批.h"
+#include "platform/FlexGrid.h"
+#include "support/TestDb.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using approvals::minorworks::frm工程立项审批;
+
+// The minor-works window driven as a user does, on the demo projects.
+class TestWorksWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    template <typename T> static T* child(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    void as(const QString& code, const QString& name)
+    {
+        fixture_.session().user = {};
+        fixture_.session().user.CurrentUserCode = code;
+        fixture_.session().user.CurrentUserName = name;
+    }
+    static void clickCell(platform::FlexGrid* grid, int row, int col, bool twice = false)
+    {
+        const QModelIndex cell = grid->model()->index(row, col);
+        grid->scrollTo(cell);
+        if (twice)
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        else
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    }
+    // The pending list's row of a project at a post.
+    static int rowOf(platform::FlexGrid* grid, const QString& number)
+    {
+        for (int r = 1; r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 2) == number)
+                return r;
+        return -1;
+    }
+    QString one(const QString& sql) { return fixture_.directly(sql).join(u','); }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        fixture_.messages().clear();
+        fixture_.shell().clear();
+        fixture_.fileDialogs().clear();
+    }
+
+    void theHolderAgreesFromTheList()
+    {
+        as(u"0005"_s, u"陈静"_s);
+        frm工程立项审批 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"2"_s);
+        QCOMPARE(list->rows(), 3);
+        const int r = rowOf(list, u"LX2026-001"_s);
+        QCOMPARE(list->textMatrix(r, 1), u"阳光花园"_s);
+        QCOMPARE(list->textMatrix(r, 9), u"审批"_s);
+        clickCell(list, r, 9);
+        QVERIFY(child<QWidget>(w, u"Picture3"_s)->isVisible());
+        QCOMPARE(child<QLabel>(w, u"Label1(29)"_s)->text(), u"工程编号【LX2026-001】"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(22)"_s)->text(), QString());
+        auto* files = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QCOMPARE(files->rows(), 3);
+
+        QTest::mouseClick(child<QLabel>(w, u"Label1(12)"_s), Qt::LeftButton);
+        QCOMPARE(one(u"SELECT 审批人 || '|' || 审批意见 FROM 零星工程审批表 WHERE 编号 COLLATE BINARY = 'LX2026-001' AND 序 = 1"_s),
+                 u"陈静|同意"_s);
+        QCOMPARE(one(u"SELECT 岗位 FROM 零星工程审批表 WHERE 编号 COLLATE BINARY = 'LX2026-001' AND 审批日期 IS NULL"_s),
+                 u"GW001"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"1"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(35)"_s)->text(), u"1"_s);
+        QVERIFY(!child<QWidget>(w, u"Picture3"_s)->isVisible());
+    }
+
+    void theDelegateSeesTheNoteAndDisagreeingNeedsAnOpinion()
+    {
+        as(u"0006"_s, u"杨磊"_s);
+        frm工程立项审批 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"3"_s);
+        list->setFocus();
+        clickCell(list, rowOf(list, u"LX2026-001"_s), 3, true);
+        QCOMPARE(child<QLabel>(w, u"Label1(22)"_s)->text(), u"你现在的审批身份：工程部 经理 陈静"_s);
+
+        QTest::mouseClick(child<QLabel>(w, u"Label1(18)"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入审批意见"_s});
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 零星工程审批表 WHERE 审批日期 IS NOT NULL"_s), u"0"_s);
+
+        QTest::mouseClick(child<QLabel>(w, u"Label1(12)"_s), Qt::LeftButton);
+        QCOMPARE(one(u"SELECT 审批人 || '|' || 审批人工号 || '|' || 审批意见 FROM 零星工程审批表"
+                     " WHERE 编号 COLLATE BINARY = 'LX2026-001' AND 序 = 1"_s),
+                 u"陈静|0005|同意\r\n由杨磊经授权代为审批"_s);
+    }
+
+    void aStaleRowGivesAMessageAndAReload()
+    {
+        as(u"0005"_s, u"陈静"_s);
+        frm工程立项审批 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        clickCell(list, rowOf(list, u"LX2026-001"_s), 9);
+        fixture_.db().exec(u"UPDATE 零星工程审批表 SET 审批日期 = '2026-12-11', 审批人 = '杨磊', 同意 = 1"
+                           " WHERE 编号 = 'LX2026-001'"_s);
+        QTest::mouseClick(child<QLabel>(w, u"Label1(12)"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        QVERIFY(fixture_.messages().shown[0].text.contains(u"该审批步骤已由他人处理"_s));
+        QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"1"_s);
+        QCOMPARE(one(u"SELECT 审批人 FROM 零星工程审批表 WHERE 编号 COLLATE BINARY = 'LX2026-001'"_s), u"杨磊"_s);
+    }
+
+    void viewingFilesNeverRunsAScript()
+    {
+        as(u"0005"_s, u"陈静"_s);
+        frm工程立项审批 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        clickCell(list, rowOf(list, u"LX2026-001"_s), 9);
+        auto* files = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        int pdf = -1, bat = -1;
+        for (int r = 1; r < files->rows(); ++r)
+            (files->textMatrix(r, 0).endsWith(u".pdf"_s) ? pdf : bat) = r;
+        clickCell(files, pdf, 2);
+        QCOMPARE(fixture_.shell().opened.size(), 1);
+        QVERIFY(fixture_.shell().opened[0].endsWith(u".pdf"_s));
+        QTemporaryDir folder;
+        fixture_.fileDialogs().answers = {folder.path()};
+        clickCell(files, bat, 2);
+        QCOMPARE(fixture_.shell().opened.size(), 1);
+        QVERIFY(fixture_.shell().started.isEmpty());
+        QVERIFY(QFile::exists(folder.path() + u"/报价计算.bat"_s));
+    }
+
+    void addingAFileAndTheHistory()
+    {
+        as(u"0005"_s, u"陈静"_s);
+        frm工程立项审批 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        clickCell(list, rowOf(list, u"LX2026-002"_s), 9);
+        const QString path = fixture_.paths().scratchFolder() + u"/报价.xlsx"_s;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PK");
+        f.close();
+        fixture_.fileDialogs().answers = {path};
+        QTest::mouseClick(child<QLabel>(w, u"Label1(17)"_s), Qt::LeftButton);
+        auto* files = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QCOMPARE(files->rows(), 2);
+        QCOMPARE(files->textMatrix(1, 0), u"报价.xlsx"_s);
+        QCOMPARE(one(u"SELECT 性质 || '|' || 序 FROM 零星工程附件 WHERE 编号 COLLATE BINARY = 'LX2026-002'"_s), u"审批|1"_s);
+
+        QTest::mouseClick(child<QLabel>(w, u"Label1(4)"_s), Qt::LeftButton);
+        auto* history = child<platform::FlexGrid>(w, u"MSFlexGrid6"_s);
+        QVERIFY(child<QWidget>(w, u"Picture9"_s)->isVisible());
+        QCOMPARE(history->rows(), 3);
+        QCOMPARE(history->textMatrix(1, 2), u"等待审批"_s);
+
+        // Back on the sheet, an edited opinion is offered for saving.
+        QTest::mouseClick(child<QLabel>(w, u"Label1(39)"_s), Qt::LeftButton);
+        QTest::keyClicks(child<QPlainTextEdit>(w, u"Text2"_s), u"ok"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QLabel>(w, u"Label1(13)"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"审批意见有修改，是否要保存"_s});
+        QCOMPARE(one(u"SELECT 审批意见 FROM 零星工程审批表 WHERE 编号 COLLATE BINARY = 'LX2026-002' AND 岗位 COLLATE BINARY = 'GW005'"_s),
+                 u"ok"_s);
+    }
+};
+
+QTEST_MAIN(TestWorksWindow)
+#include "test_WorksWindow.moc"

@@ -1,0 +1,122 @@
+#include "approvals/payroll/frm工资单审批.h"
+#include "platform/FlexGrid.h"
+#include "support/TestDb.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using approvals::payroll::frm工资单审批;
+
+// The payroll window driven as a user does: 李娜 (GW003 of 财务部) answers
+// the demo sheet GZ2026-12.
+class TestPayrollWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    template <typename T> static T* child(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    QString one(const QString& sql) { return fixture_.directly(sql).join(u','); }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        fixture_.messages().clear();
+        auto& u = fixture_.session().user;
+        u = {};
+        u.CurrentUserCode = u"0003"_s;
+        u.CurrentUserName = u"李娜"_s;
+        u.CurrentDeptCode = u"0102"_s;
+        u.CurrentPostCode = u"GW003"_s;
+    }
+
+    void choosingASheetWithTheKeyboardAndAgreeing()
+    {
+        frm工资单审批 w(fixture_.session());
+        w.resize(1300, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), u"月度工资 GZ2026-12 (发放日期：15日)"_s);
+        QVERIFY(!child<QPushButton>(w, u"Command1"_s)->isEnabled());
+
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Down);
+        auto* sheet = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(sheet->rows(), 6);
+        QCOMPARE(sheet->textMatrix(0, 5), u"01 基本工资"_s);
+        QCOMPARE(sheet->textMatrix(5, sheet->cols() - 9), u"合计："_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(0)"_s)->text(), u"工资单：月度工资 GZ2026-12 (发放日期：15日)"_s);
+        QCOMPARE(child<QPlainTextEdit>(w, u"Text2"_s)->toPlainText(), u"2026年12月工资，含年终出勤统计。"_s);
+        auto* approvals = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QCOMPARE(approvals->rows(), 2);
+        QCOMPARE(approvals->textMatrix(1, 1), u"财务部 经理 李娜"_s);
+        QVERIFY(child<QPushButton>(w, u"Command1"_s)->isEnabled());
+
+        // No to the question writes nothing.
+        fixture_.messages().answers = {platform::Answer::No};
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 工资单审批 WHERE 审批日期 IS NOT NULL"_s), u"0"_s);
+
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts().last(), u"确认同意这个工资单？"_s);
+        QCOMPARE(one(u"SELECT 岗位编号 || ':' || COALESCE(同意, '-') FROM 工资单审批 ORDER BY ID"_s),
+                 u"GW003:1,GW001:-"_s);
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QCOMPARE(approvals->rows(), 1);
+        QCOMPARE(sheet->rows(), 1);
+        QCOMPARE(sheet->cols(), 5);
+    }
+
+    void disagreeingAsksForAnOpinionAndRejects()
+    {
+        frm工资单审批 w(fixture_.session());
+        w.resize(1300, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), (QStringList{u"确认不同意这个工资单？"_s, u"请输入您的审批意见"_s}));
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 工资单审批 WHERE 审批日期 IS NOT NULL"_s), u"0"_s);
+
+        QTest::keyClicks(child<QPlainTextEdit>(w, u"Text1"_s), u"wrong total"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(one(u"SELECT 同意 || ':' || 审批意见 || ':' || 审批人 FROM 工资单审批"_s), u"0:wrong total:李娜"_s);
+        QCOMPARE(one(u"SELECT 审批通过 FROM 工资单"_s), u"0"_s);
+    }
+
+    void aStaleEntryGivesAMessageAndAReload()
+    {
+        frm工资单审批 w(fixture_.session());
+        w.resize(1300, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+        fixture_.db().exec(u"UPDATE 工资单审批 SET 审批日期 = '2026-12-11', 同意 = 1, 审批人 = '李娜'"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().shown.size(), 2);
+        QVERIFY(fixture_.messages().shown[1].text.contains(u"该工资单已不在您的部门岗位等待审批"_s));
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 工资单审批 NOT INDEXED"_s), u"1"_s);
+    }
+};
+
+QTEST_MAIN(TestPayrollWindow)
+#include "test_PayrollWindow.moc"
