@@ -1,6 +1,7 @@
 #include "WindowCatalog.h"
 
 #include "claims/ClaimWindows.h"
+#include "contracts/ContractWindows.h"
 #include "documents/DocumentWindows.h"
 #include "shell/ShellWindows.h"
 #include "signoff/SignoffWindows.h"
@@ -13,6 +14,7 @@ void registerWindows(shell::Session& session)
     documents::registerWindows(session);
     signoff::registerWindows(session);
     claims::registerWindows(session);
+    contracts::registerWindows(session);
 }
 
 } // namespace catalog

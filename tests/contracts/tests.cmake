@@ -1,0 +1,3 @@
+client_add_test(contracts test_CountersignService.cpp)
+client_add_test(contracts test_PlanGenerators.cpp)
+client_add_test(contracts test_CountersignWindow.cpp)
