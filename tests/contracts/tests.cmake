@@ -1,3 +1,4 @@
 client_add_test(contracts test_CountersignService.cpp)
 client_add_test(contracts test_PlanGenerators.cpp)
 client_add_test(contracts test_CountersignWindow.cpp)
+client_add_test(contracts test_ContractRecordView.cpp)
