@@ -1,12 +1,14 @@
 #include "contracts/Frm合同会签.h"
 
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/StoredFile.h"
 #include "platform/UiHelpers.h"
 #include "contracts/ContractGrid.h"
+#include "contracts/frm合同收付款计划设置.h"
 #include "shell/Session.h"
 
 #include <QGridLayout>
@@ -166,6 +168,7 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, [this] { 不同意(); });
     connect(Command3, &QPushButton::clicked, this, [this] { 保存审批意见(); });
     connect(Command6, &QPushButton::clicked, this, [this] { close(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { 收付款计划(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Picture10->setVisible(true); Picture10->raise(); });
     connect(Command27, &QPushButton::clicked, this, [this] { Picture10->setVisible(false); });
     connect(Text1[5], &QLineEdit::textChanged, this, [this] { showPeriod(); });
@@ -391,6 +394,24 @@ void Frm合同会签::保存审批意见()
         return;
     }
     s_.messages().plain(this, countersignTexts::opinionSaved);
+}
+
+void Frm合同会签::收付款计划()
+{
+    if (!shown_)
+        return;
+    收付款计划参数 p;
+    // The plan is the shown contract's, whatever the number box holds now.
+    p.合同编号 = shown_->number;
+    p.合同名称 = platform::rt::trimBlanks(Text1[0]->text());
+    p.合同金额 = Text1[4]->text();
+    p.起始日期 = platform::rt::toDate(Text1[5]->text()).date();
+    p.终止日期 = platform::rt::toDate(Text1[6]->text()).date();
+    p.收款 = Command7->text() == u"收款计划"_s;
+    auto* plan = new frm合同收付款计划设置(s_, p, this);
+    plan->setAttribute(Qt::WA_DeleteOnClose);
+    plan->setWindowFlag(Qt::Window);
+    platform::showAndWait(plan);
 }
 
 } // namespace contracts

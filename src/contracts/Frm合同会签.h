@@ -38,6 +38,7 @@ public:
     void 同意();
     void 不同意();
     void 保存审批意见();
+    void 收付款计划();
 
 protected:
     void activated() override;
