@@ -3,6 +3,7 @@
 #include "approvals/minorworks/WorksWindows.h"
 #include "approvals/payroll/PayrollWindows.h"
 #include "claims/ClaimWindows.h"
+#include "contracts/ContractWindows.h"
 #include "documents/DocumentWindows.h"
 #include "shell/ShellWindows.h"
 #include "signoff/SignoffWindows.h"
@@ -17,6 +18,7 @@ void registerWindows(shell::Session& session)
     claims::registerWindows(session);
     approvals::minorworks::registerWindows(session);
     approvals::payroll::registerWindows(session);
+    contracts::registerWindows(session);
 }
 
 } // namespace catalog

@@ -123,11 +123,11 @@ QString writeScratchCopy(AppPaths& paths, const QString& storedName, const QByte
 
 StoredFileOutcome openStoredFile(QWidget* parent, const QString& storedName, const QByteArray& content,
                                  AppPaths& paths, ShellService& shell, FileDialogService& dialogs,
-                                 MessageService* messages, QString* written)
+                                 MessageService* messages, QString* written, const QString& subfolder)
 {
     const QString name = safeFileName(storedName);
     if (isViewableDocument(name)) {
-        const QString path = writeScratchCopy(paths, name, content);
+        const QString path = writeScratchCopy(paths, name, content, subfolder);
         if (written)
             *written = path;
         shell.open(path);

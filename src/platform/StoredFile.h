@@ -28,10 +28,13 @@ bool isViewableDocument(const QString& fileName);
 // written into a folder the user picks, under a name not taken there, and
 // the message service (when given) says where (Cancelled when the user picks
 // nothing). Nothing is ever run. `written`, when given, receives the path of
-// the file written. Throws AppError when the copy cannot be written.
+// the file written. A `subfolder` of the scratch folder keeps the copies of
+// one record apart from every other's. Throws AppError when the copy cannot
+// be written.
 StoredFileOutcome openStoredFile(QWidget* parent, const QString& storedName, const QByteArray& content,
                                  AppPaths& paths, ShellService& shell, FileDialogService& dialogs,
-                                 MessageService* messages = nullptr, QString* written = nullptr);
+                                 MessageService* messages = nullptr, QString* written = nullptr,
+                                 const QString& subfolder = {});
 
 // The same rule for a file already on disk (one the user added, or a working
 // copy): a document type is handed to the viewer where it is; any other type

@@ -1525,3 +1525,111 @@ CREATE TABLE 工资单项目明细 (
 GO
 CREATE INDEX IX_工资单项目明细_明细ID ON 工资单项目明细 (明细ID)
 GO
+
+-- Contracts: the contract records and their types, the two attachment
+-- tables (合同信息附件 by the contract's id, 合同附件 by its number), the
+-- performance plan's control nodes, the receipt plan beside the payment plan
+-- above, the qualified suppliers by department and the receipts booked
+-- against receipt plan rows. 流转通过 and 流转结束日期 are the countersigning
+-- result, written together when countersigning ends.
+CREATE TABLE 合同类型 (
+    合同类型编号 NVARCHAR(20) NOT NULL PRIMARY KEY,
+    合同类型 NVARCHAR(100) NULL,
+    合同类别 NVARCHAR(50) NULL
+)
+GO
+CREATE TABLE 合同信息 (
+    id INT IDENTITY(1,1) PRIMARY KEY,
+    合同编号 NVARCHAR(50) NOT NULL,
+    合同名称 NVARCHAR(200) NULL,
+    合同类型 NVARCHAR(20) NULL,
+    对应部门 NVARCHAR(20) NULL,
+    对方单位 NVARCHAR(200) NULL,
+    是否是合格供方 BIT NULL,
+    合格供方代码 NVARCHAR(50) NULL,
+    对方开户行 NVARCHAR(200) NULL,
+    对方帐号 NVARCHAR(100) NULL,
+    签约人 NVARCHAR(50) NULL,
+    对方签约人 NVARCHAR(50) NULL,
+    合同金额 DECIMAL(18,2) NULL,
+    合同起始日期 DATETIME NULL,
+    合同签订日期 DATETIME NULL,
+    合同生效日期 DATETIME NULL,
+    合同期限 DECIMAL(18,2) NULL,
+    字 NVARCHAR(10) NULL,
+    合同终止日期 DATETIME NULL,
+    合同中止日期 DATETIME NULL,
+    合同状态 NVARCHAR(20) NULL,
+    主要条款 NVARCHAR(MAX) NULL,
+    流转通过 BIT NULL,
+    流转结束日期 DATETIME NULL
+)
+GO
+CREATE UNIQUE INDEX IX_合同信息_合同编号 ON 合同信息 (合同编号)
+GO
+CREATE TABLE 合同信息附件 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    合同ID INT NOT NULL,
+    名称 NVARCHAR(200) NULL,
+    附件 VARBINARY(MAX) NULL,
+    类别 NVARCHAR(20) NULL
+)
+GO
+CREATE INDEX IX_合同信息附件_合同ID ON 合同信息附件 (合同ID)
+GO
+CREATE TABLE 合同附件 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    合同编号 NVARCHAR(50) NULL,
+    文件名 NVARCHAR(200) NULL,
+    文件类型 NVARCHAR(20) NULL,
+    附件 VARBINARY(MAX) NULL,
+    updatedate DATETIME NULL,
+    CzyDH NVARCHAR(20) NULL
+)
+GO
+CREATE INDEX IX_合同附件_合同编号 ON 合同附件 (合同编号)
+GO
+CREATE TABLE 合同履行计划表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    合同编号 NVARCHAR(50) NULL,
+    阶段 NVARCHAR(200) NOT NULL,
+    要求 NVARCHAR(MAX) NULL,
+    时间节点 DATETIME NULL,
+    完成情况 NVARCHAR(MAX) NULL,
+    检查人 NVARCHAR(50) NULL,
+    检查日期 DATETIME NULL
+)
+GO
+CREATE INDEX IX_合同履行计划表_合同编号 ON 合同履行计划表 (合同编号)
+GO
+CREATE TABLE 合同收款计划表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    合同编号 NVARCHAR(50) NULL,
+    收款日期 DATETIME NULL,
+    收款金额 DECIMAL(18,2) NULL,
+    余额 DECIMAL(18,2) NULL,
+    收款条件 NVARCHAR(500) NULL
+)
+GO
+CREATE INDEX IX_合同收款计划表_合同编号 ON 合同收款计划表 (合同编号)
+GO
+CREATE TABLE 合同收款记录 (
+    合同收款计划ID INT NULL,
+    科目代号 NVARCHAR(50) NULL
+)
+GO
+CREATE INDEX IX_合同收款记录_合同收款计划ID ON 合同收款记录 (合同收款计划ID)
+GO
+CREATE TABLE 供方信息 (
+    供应商编号 NVARCHAR(50) NOT NULL PRIMARY KEY,
+    供应商名称 NVARCHAR(200) NULL,
+    结束日期 DATETIME NULL
+)
+GO
+CREATE TABLE 供方对应部门 (
+    供应商编号 NVARCHAR(50) NOT NULL,
+    职能部门编号 NVARCHAR(20) NOT NULL
+)
+GO
+CREATE INDEX IX_供方对应部门_职能部门编号 ON 供方对应部门 (职能部门编号)
+GO

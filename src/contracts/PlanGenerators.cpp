@@ -1,0 +1,190 @@
+#include "contracts/PlanGenerators.h"
+
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
+
+using namespace Qt::StringLiterals;
+using platform::Money;
+using platform::RuleError;
+
+namespace contracts {
+
+namespace {
+
+enum class Half { Even, AwayFromZero };
+
+// num ÷ den rounded to a multiple of `quantum` (all in ten-thousandths).
+qint64 divideRounded(qint64 num, qint64 den, qint64 quantum, Half half)
+{
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const qint64 step = den * quantum;
+    qint64 q = num / step;
+    const qint64 rem = num % step;
+    const qint64 twice = 2 * (rem < 0 ? -rem : rem);
+    const int sign = num < 0 ? -1 : 1;
+    if (twice > step || (twice == step && (half == Half::AwayFromZero || q % 2 != 0)))
+        q += sign;
+    return q * quantum;
+}
+
+// What a "0.00" cell shows, as an amount.
+Money shown(Money m)
+{
+    return Money::fromText(m.toText());
+}
+
+// The last row takes what its amount and the others leave of the total.
+void restToLast(QList<GeneratedRow>& rows, Money total)
+{
+    if (rows.isEmpty())
+        return;
+    Money sum;
+    for (const GeneratedRow& r : rows)
+        sum += r.amount;
+    rows.last().amount = shown(rows.last().amount + total - sum);
+}
+
+qint64 wholeOf(const QString& text)
+{
+    return platform::rt::toWhole(platform::rt::val(text));
+}
+
+double ratioOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (!platform::rt::isNumeric(t))
+        throw RuleError(generatorTexts::ratioNotNumber.arg(text));
+    return platform::rt::val(t);
+}
+
+Money share(Money total, double ratio)
+{
+    return shown(Money::fromDouble(total.toDouble() * ratio / 100.0));
+}
+
+int monthIndex(const QDate& d)
+{
+    return d.year() * 12 + d.month();
+}
+
+} // namespace
+
+QList<GeneratedRow> equalAmounts(const EqualAmountsInput& in)
+{
+    if (platform::rt::trimBlanks(in.countText).isEmpty())
+        throw RuleError(generatorTexts::wholeCount);
+    const QDate floor(1990, 1, 1);
+    if (!in.start.isValid() || !in.end.isValid() || in.start < floor || in.end < floor)
+        throw RuleError(generatorTexts::badRange);
+    const qint64 n = wholeOf(in.countText);
+    if (n <= 0)
+        throw RuleError(generatorTexts::positiveCount);
+    const int digits = qBound(0, in.digits, 2);
+    qint64 quantum = 1;
+    for (int i = digits; i < 4; ++i)
+        quantum *= 10;
+    const Money each = Money::fromUnits(divideRounded(in.total.units(), n, quantum, Half::Even));
+    const Money rest = in.total - Money::fromUnits(each.units() * n);
+
+    const double day = platform::rt::val(in.dayText);
+    const bool daySteps = day > 28 || day == 0;
+    const qint64 span = daySteps ? in.start.daysTo(in.end) + 1 : monthIndex(in.end) - monthIndex(in.start);
+    const qint64 step = platform::rt::toWhole(double(span) / double(n));
+
+    QList<GeneratedRow> rows;
+    for (qint64 i = 1; i <= n; ++i) {
+        const qint64 k = in.afterWork ? i : i - 1;
+        QString date;
+        if (daySteps)
+            date = in.start.addDays(k * step).toString(u"yyyy-MM-dd"_s);
+        else
+            date = in.start.addMonths(int(k * step)).toString(u"yyyy-MM"_s) + u'-' + in.dayText;
+        rows.append({date, each});
+    }
+    GeneratedRow& taker = in.lastTakesRest ? rows.last() : rows.first();
+    taker.amount = each + rest;
+    return rows;
+}
+
+QList<GeneratedRow> ratioPlan(const QString& ratioText, Money total)
+{
+    if (ratioText.isEmpty())
+        throw RuleError(generatorTexts::ratioDates);
+    QList<int> opens, closes, slashes;
+    for (int i = 0; i < ratioText.size(); ++i) {
+        if (ratioText[i] == u'[')
+            opens.append(i);
+        else if (ratioText[i] == u']')
+            closes.append(i);
+        else if (ratioText[i] == u'/')
+            slashes.append(i);
+    }
+    if (opens.size() != closes.size())
+        throw RuleError(generatorTexts::bracketsMismatch);
+    if (slashes.size() != opens.size() - 1)
+        throw RuleError(generatorTexts::slashesMismatch);
+    QList<GeneratedRow> rows;
+    for (int j = 0; j < opens.size(); ++j) {
+        const int from = j == 0 ? 0 : slashes[j - 1] + 1;
+        const double ratio = ratioOf(ratioText.mid(from, opens[j] - from));
+        const QString dateText = ratioText.mid(opens[j] + 1, closes[j] - opens[j] - 1);
+        const QDate date = QDate::fromString(dateText.trimmed(), u"yyyyMMdd"_s);
+        if (dateText.trimmed().size() != 8 || !date.isValid())
+            throw RuleError(generatorTexts::ratioDateInvalid.arg(dateText));
+        rows.append({date.toString(u"yyyy/MM/dd"_s), share(total, ratio)});
+    }
+    restToLast(rows, total);
+    return rows;
+}
+
+QList<GeneratedRow> nodePlan(const QList<QDate>& nodeDates, const QString& ratioText, Money total)
+{
+    if (nodeDates.isEmpty())
+        throw RuleError(generatorTexts::chooseNodes);
+    if (ratioText.isEmpty())
+        throw RuleError(generatorTexts::nodeRatios);
+    const QStringList parts = ratioText.split(u'/');
+    if (parts.size() != nodeDates.size())
+        throw RuleError(generatorTexts::nodeRatiosMismatch);
+    QList<GeneratedRow> rows;
+    for (int i = 0; i < parts.size(); ++i)
+        rows.append({platform::rt::format(nodeDates[i], u"Short Date"_s), share(total, ratioOf(parts[i]))});
+    restToLast(rows, total);
+    return rows;
+}
+
+QList<GeneratedRow> periodPlan(const QDate& start, const QDate& end, int months, Money total)
+{
+    if (!start.isValid() || !end.isValid() || start > end)
+        throw RuleError(generatorTexts::startAfterEnd);
+    qint64 count = 0;
+    for (QDate d = start; d <= end; d = d.addMonths(months))
+        ++count;
+    const Money each = Money::fromUnits(divideRounded(total.units(), count, 100, Half::AwayFromZero));
+    QList<GeneratedRow> rows;
+    QDate d = start;
+    for (qint64 i = 0; i < count; ++i, d = d.addMonths(months))
+        rows.append({d.toString(u"yyyy/MM/dd"_s), each});
+    restToLast(rows, total);
+    return rows;
+}
+
+QList<GeneratedRow> longTermPlan(const QDate& first, const QString& countText, const QString& amountText, int months)
+{
+    const Money amount = Money::fromText(amountText);
+    if (amount.isZero())
+        throw RuleError(generatorTexts::amountEach);
+    const qint64 count = wholeOf(countText);
+    if (platform::rt::val(countText) == 0)
+        throw RuleError(generatorTexts::countNeeded);
+    QList<GeneratedRow> rows;
+    QDate d = first;
+    for (qint64 i = 0; i < count; ++i, d = d.addMonths(months))
+        rows.append({d.toString(u"yyyy/MM/dd"_s), shown(amount)});
+    return rows;
+}
+
+} // namespace contracts

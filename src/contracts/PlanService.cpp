@@ -1,0 +1,176 @@
+#include "contracts/PlanService.h"
+
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
+#include "platform/Db.h"
+#include "platform/Money.h"
+#include "platform/Transaction.h"
+#include "shell/MenuPermissionService.h"
+#include "shell/Session.h"
+
+using namespace Qt::StringLiterals;
+using platform::Money;
+using platform::RuleError;
+
+namespace contracts {
+
+namespace {
+
+QString dateText(const platform::Row& r, const QString& column)
+{
+    return r.isNull(column) ? QString() : r.date(column).toString(u"yyyy-MM-dd"_s);
+}
+
+QString amountText(const platform::Row& r, const QString& column)
+{
+    return r.isNull(column) ? QString() : Money::fromValue(r.value(column)).toText();
+}
+
+// An amount cell: Null when empty; RuleError when it is no number.
+QVariant amountValue(const QString& text, int row, const QString& what)
+{
+    const QString t = platform::rt::trimBlanks(text);
+    if (t.isEmpty())
+        return {};
+    if (!platform::rt::isNumeric(t))
+        throw RuleError(planTexts::badAmount.arg(row).arg(what, text));
+    return Money::fromText(t).toValue();
+}
+
+} // namespace
+
+PlanService::PlanService(platform::Db& db, shell::Session& session, bool receipts)
+    : db_(db), session_(session), receipts_(receipts)
+{
+    // The two tables are twins; which one is fixed here, never taken from input.
+    table_ = receipts ? u"合同收款计划表"_s : u"合同付款计划表"_s;
+    dateColumn_ = receipts ? u"收款日期"_s : u"付款日期"_s;
+    amountColumn_ = receipts ? u"收款金额"_s : u"付款金额"_s;
+    conditionColumn_ = receipts ? u"收款条件"_s : u"付款条件"_s;
+}
+
+QList<PlanRow> PlanService::list(const QString& number) const
+{
+    QList<PlanRow> out;
+    for (const platform::Row& r : db_.query(u"SELECT ID, %1, %2, 余额, %3 FROM %4 WHERE 合同编号 = ? ORDER BY %1"_s
+                                                .arg(dateColumn_, amountColumn_, conditionColumn_, table_),
+                                            {number})) {
+        PlanRow p;
+        p.id = r.text(u"ID"_s);
+        p.date = dateText(r, dateColumn_);
+        p.amount = amountText(r, amountColumn_);
+        p.balance = amountText(r, u"余额"_s);
+        p.condition = r.text(conditionColumn_);
+        p.listedBalance = p.balance;
+        out.append(p);
+    }
+    return out;
+}
+
+QList<PlanNode> PlanService::nodes(const QString& number) const
+{
+    QList<PlanNode> out;
+    for (const platform::Row& r : db_.query(u"SELECT 阶段, 时间节点 FROM 合同履行计划表 WHERE 合同编号 = ?"_s, {number}))
+        out.append({r.text(u"阶段"_s), r.date(u"时间节点"_s)});
+    return out;
+}
+
+void PlanService::checkMayWrite() const
+{
+    const shell::CurrentUser& u = session_.user;
+    if (u.CurrentUserCode == shell::superUserCode())
+        return;
+    bool granted = false;
+    if (!u.CurrentPostCode.isEmpty())
+        for (const shell::MenuGrant& g : shell::MenuPermissionService(db_).grants(u.CurrentPostCode))
+            if (g.formName == planTexts::countersignItem)
+                granted = g.popedom;
+    if (!granted)
+        throw RuleError(planTexts::notAllowed);
+}
+
+void PlanService::save(const QString& number, QList<PlanRow>& rows)
+{
+    // Every cell is checked before anything is written.
+    struct Values {
+        QVariant date, amount, balance, balanceChange;
+    };
+    QList<Values> values;
+    for (int i = 0; i < rows.size(); ++i) {
+        const PlanRow& p = rows[i];
+        Values v;
+        const QString d = platform::rt::trimBlanks(p.date);
+        if (!d.isEmpty()) {
+            const QDateTime at = platform::rt::toDate(d);
+            if (!at.isValid() || at.date().year() < 1753)
+                throw RuleError(planTexts::badDate.arg(i + 1).arg(p.date));
+            v.date = at.date();
+        }
+        v.amount = amountValue(p.amount, i + 1, amountColumn_);
+        v.balance = amountValue(p.balance, i + 1, u"余额"_s);
+        if (!p.id.isEmpty() && !v.balance.isNull() && !platform::rt::trimBlanks(p.listedBalance).isEmpty())
+            v.balanceChange = (Money::fromText(p.balance) - Money::fromText(p.listedBalance)).toValue();
+        values.append(v);
+    }
+
+    platform::Transaction tx(db_);
+    checkMayWrite();
+    QStringList ids;
+    for (int i = 0; i < rows.size(); ++i) {
+        const PlanRow& p = rows[i];
+        ids.append(p.id);
+        const Values& v = values[i];
+        const QVariant conditionValue = p.condition.isEmpty() ? QVariant() : QVariant(p.condition);
+        if (p.id.isEmpty()) {
+            ids[i] = QString::number(db_.insert(u"INSERT INTO %1 (合同编号, %2, %3, 余额, %4) VALUES (?, ?, ?, ?, ?)"_s
+                                                  .arg(table_, dateColumn_, amountColumn_, conditionColumn_),
+                                              {number, v.date, v.amount, v.balance, conditionValue}, u"ID"_s));
+        } else if (!v.balanceChange.isNull()) {
+            // The stored balance plus the user's change: a payment posted
+            // since the listing stays counted.
+            db_.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, 余额 = CASE WHEN 余额 IS NULL THEN ? ELSE 余额 + ? END, %4 = ?"
+                     " WHERE ID = ?"_s.arg(table_, dateColumn_, amountColumn_, conditionColumn_),
+                     {v.date, v.amount, v.balance, v.balanceChange, conditionValue, p.id.toLongLong()});
+        } else {
+            db_.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, 余额 = ?, %4 = ? WHERE ID = ?"_s.arg(table_, dateColumn_,
+                                                                                       amountColumn_, conditionColumn_),
+                     {v.date, v.amount, v.balance, conditionValue, p.id.toLongLong()});
+        }
+    }
+    tx.commit();
+    // The new rows' keys; what is now stored is what the rows were listed with.
+    for (int i = 0; i < rows.size(); ++i) {
+        rows[i].id = ids[i];
+        rows[i].listedBalance = rows[i].balance;
+    }
+}
+
+void PlanService::checkNoPayments(const QString& where, const QVariantList& values) const
+{
+    if (receipts_)
+        return;
+    if (db_.scalar(u"SELECT COUNT(*) FROM 合同付款记录 WHERE (作废 IS NULL OR 作废 <> 1) AND 合同付款计划ID IN"
+                   " (SELECT ID FROM 合同付款计划表 WHERE "_s + where + u")"_s,
+                   values).toLongLong() > 0)
+        throw RuleError(planTexts::hasPayments);
+}
+
+void PlanService::deleteRow(qint64 id)
+{
+    platform::Transaction tx(db_);
+    checkMayWrite();
+    checkNoPayments(u"ID = ?"_s, {id});
+    db_.exec(u"DELETE FROM %1 WHERE ID = ?"_s.arg(table_), {id});
+    tx.commit();
+}
+
+void PlanService::clear(const QString& number)
+{
+    platform::Transaction tx(db_);
+    checkMayWrite();
+    checkNoPayments(u"合同编号 = ?"_s, {number});
+    db_.exec(u"DELETE FROM %1 WHERE 合同编号 = ?"_s.arg(table_), {number});
+    tx.commit();
+}
+
+} // namespace contracts

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace platform {
+class Db;
+}
+namespace shell {
+class Session;
+}
+
+namespace contracts {
+
+// One instalment of a receipt or payment plan, as the plan grid holds it.
+struct PlanRow {
+    QString id;              // empty for a row not yet saved
+    QString date;
+    QString amount;
+    QString balance;         // 余额
+    QString condition;
+    QString listedBalance;   // 余额 as it was listed, for a saved row
+};
+
+// A control node of the contract's performance plan, for the generators.
+struct PlanNode {
+    QString stage;
+    QDate deadline;
+};
+
+// The receipt plan (合同收款计划表) or the payment plan (合同付款计划表) of
+// one contract. Writes are made by a holder of "合同会签", in one
+// transaction each.
+class PlanService {
+public:
+    PlanService(platform::Db& db, shell::Session& session, bool receipts);
+
+    bool receipts() const { return receipts_; }
+    QList<PlanRow> list(const QString& number) const;
+    QList<PlanNode> nodes(const QString& number) const;
+
+    // Writes every row; new rows get their ID. A saved row's 余额 keeps
+    // what changed in the table since it was listed (a payment posted
+    // meanwhile) and adds the user's own change. Throws RuleError for a
+    // date or amount that is none, before anything is written.
+    void save(const QString& number, QList<PlanRow>& rows);
+    // Deletes one saved row; a payment row with payments made cannot go.
+    void deleteRow(qint64 id);
+    // Deletes every row of the contract, unless a payment row has payments.
+    void clear(const QString& number);
+
+private:
+    void checkMayWrite() const;
+    void checkNoPayments(const QString& where, const QVariantList& values) const;
+    platform::Db& db_;
+    shell::Session& session_;
+    bool receipts_;
+    QString table_, dateColumn_, amountColumn_, conditionColumn_;
+};
+
+namespace planTexts {
+inline const QString saved = QStringLiteral("计划保存完成");
+inline const QString notAllowed = QStringLiteral("您没有修改合同收付款计划的权限！");
+inline const QString hasPayments = QStringLiteral("该付款计划已有付款记录，不能删除！");
+inline const QString badDate = QStringLiteral("第%1行的日期“%2”不是有效的日期，计划未保存。");
+inline const QString badAmount = QStringLiteral("第%1行的%2“%3”不是有效的金额，计划未保存。");
+inline const QString countersignItem = QStringLiteral("合同会签");
+}
+
+} // namespace contracts

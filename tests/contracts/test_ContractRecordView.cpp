@@ -1,0 +1,121 @@
+#include "contracts/ContractRecordService.h"
+#include "contracts/ContractWindows.h"
+#include "platform/FlexGrid.h"
+#include "platform/UiHelpers.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestContractRecordView : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+    platform::Db& db() { return fixture_.db(); }
+
+    // Opens the record view as the claim attachment window does.
+    platform::ChildWindow* open(const QString& number)
+    {
+        platform::ChildWindow* view = fixture_.session().windows().instance(u"frm合同信息浏览"_s, nullptr);
+        if (!view)
+            return nullptr;
+        view->setTag(u"浏览"_s);
+        auto* box = view->findChild<QLineEdit*>(u"Text1"_s);
+        box->setText(number);
+        box->setReadOnly(true);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view))
+            return nullptr;
+        view->activateWindow();
+        return view;
+    }
+    template <typename T> T* child(QWidget* w, const QString& name) { return w->findChild<T*>(name); }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        if (!fixture_.session().windows().has(u"frm合同信息浏览"_s))
+            contracts::registerWindows(fixture_.session());
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        // The first instalment of HT2024-001 has a second payment and a voided one.
+        const QString plan = db().scalar(u"SELECT MIN(ID) FROM 合同付款计划表 WHERE 合同编号 = 'HT2024-001'"_s).toString();
+        db().exec(u"INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 科目代号, 作废) VALUES"
+                  " (?, '2026-11-25', 0, 'HT2024-001-02', '660202', 0), (?, '2026-11-26', 500, 'HT2024-001-03', '660299', 1)"_s,
+                  {plan, plan});
+    }
+
+    void totalsCountEachPlanRowOnce()
+    {
+        contracts::ContractRecordService s(db());
+        const auto plan = s.plan(u"HT2024-001"_s, u"付款合同"_s, QDate(2026, 12, 13));
+        QVERIFY(plan);
+        QStringList lines;
+        for (const auto& l : plan->lines)
+            lines.append(QStringList{l.amount, l.done, l.balance, l.account}.join(u'|') + (l.dueAndOpen ? u" due"_s : u""_s));
+        QCOMPARE(lines, (QStringList{u"24000.00|20000.00|4000.00|660201 due"_s, u"24000.00|20000.00|4000.00|660202 due"_s,
+                                     u"40000.00|0.00|40000.00|"_s, u"16000.00|0.00|16000.00|"_s}));
+        QCOMPARE(plan->totalsText(), u"合同总金额：80000.00   应付余额：60000.00"_s);
+        QVERIFY(!s.plan(u"HT2024-001"_s, u"其他"_s, QDate(2026, 12, 13)));
+    }
+
+    void thePaymentContractsRecord()
+    {
+        QPointer<platform::ChildWindow> w = open(u"HT2024-001"_s);
+        QVERIFY(w);
+        QCOMPARE(child<QLineEdit>(w, u"Text2"_s)->text(), u"阳光花园电梯改造工程合同"_s);
+        QCOMPARE(child<QComboBox>(w, u"Combo1"_s)->currentText(), u"FK01 工程维修合同"_s);
+        auto* suppliers = child<QComboBox>(w, u"Combo4"_s);
+        QCOMPARE(suppliers->count(), 3);   // 无 and the two in force serving 工程部
+        QCOMPARE(suppliers->currentText(), u"GF002 安顺电梯工程有限公司"_s);
+        QVERIFY(child<QCheckBox>(w, u"Check1"_s)->isChecked());
+        QCOMPARE(child<QDateEdit>(w, u"DTPicker4"_s)->date(), QDate(1000, 1, 1));   // no suspension date
+        QCOMPARE(child<QLineEdit>(w, u"Text10"_s)->text(), u"80000.00"_s);
+        QCOMPARE(child<QLabel>(w, u"Label20"_s)->text(), u"合同总金额：80000.00   应付余额：60000.00"_s);
+        auto* plan = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(plan->rows(), 5);
+        QCOMPARE(plan->textMatrix(0, 3), u"已付金额"_s);
+        QCOMPARE(plan->colWidth(6), 0);
+        auto* nodes = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QCOMPARE(nodes->rows(), 4);
+        QCOMPARE(nodes->textMatrix(1, 5), u"陈静"_s);
+        QCOMPARE(nodes->colWidth(7), 0);
+
+        // Picking a unit recomputes the end date from the effective date.
+        child<QLineEdit>(w, u"Text3"_s)->setText(u"2"_s);
+        auto* unit = child<QComboBox>(w, u"Combo2"_s);
+        unit->setCurrentIndex(1);
+        emit unit->activated(1);
+        QCOMPARE(child<QDateEdit>(w, u"DTPicker3"_s)->date(), QDate(2027, 1, 1));
+        QTest::mouseClick(child<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+        QTRY_VERIFY(!w);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+    }
+
+    void aReceiptContractAndAMissingOne()
+    {
+        QPointer<platform::ChildWindow> w = open(u"HT2024-003"_s);
+        QVERIFY(w);
+        QCOMPARE(child<QLabel>(w, u"Label20"_s)->text(), u"合同总金额：60000.00   应收余额：30000.00"_s);
+        auto* plan = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(plan->textMatrix(0, 3), u"已收金额"_s);
+        QCOMPARE(plan->textMatrix(1, 5), u"6051"_s);
+        QVERIFY(plan->colWidth(6) > 0);   // the receipt layout shows the rows' ID
+        w->close();
+        QTRY_VERIFY(!w);
+
+        QPointer<platform::ChildWindow> missing = open(u"HT-无此合同"_s);
+        QVERIFY(missing);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"未找到HT-无此合同编号的合同信息"_s});
+        missing->close();
+    }
+};
+
+QTEST_MAIN(TestContractRecordView)
+#include "test_ContractRecordView.moc"

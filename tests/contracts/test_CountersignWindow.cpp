@@ -1,0 +1,148 @@
+#include "contracts/Frm合同会签.h"
+#include "platform/FlexGrid.h"
+#include "support/TestDb.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename T> T* child(QWidget& w, const QString& name)
+{
+    T* c = w.findChild<T*>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+QTreeWidgetItem* entry(QTreeWidget* tree, const QString& prefix)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0).startsWith(prefix))
+            return *it;
+    return nullptr;
+}
+
+void clickEntry(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    QVERIFY(item);
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+}
+
+} // namespace
+
+class TestCountersignWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    void logIn(const QString& code, const QString& name, const QString& dept, const QString& post)
+    {
+        fixture_.loginAs(code, name, dept, QString(), QString());
+        fixture_.session().user.CurrentPostCode = post;
+    }
+    QStringList treeTexts(QTreeWidget* tree)
+    {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            out.append((*it)->text(0));
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        logIn(u"0003"_s, u"李娜"_s, u"0102"_s, u"GW003"_s);
+    }
+
+    void showingAndAgreeing()
+    {
+        contracts::Frm合同会签 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
+        QTRY_COMPARE(treeTexts(tree), (QStringList{u"0104 工程部(共1份)"_s, u"HT2024-001 阳光花园电梯改造工程合同"_s,
+                                                   u"0106 翠湖苑管理处(共1份)"_s, u"HT2024-002 翠湖苑保洁服务合同"_s}));
+        // Nothing shown: the decision buttons do nothing.
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 合同流转信息表 WHERE 日期 IS NOT NULL"_s), QStringList{u"0"_s});
+
+        clickEntry(tree, entry(tree, u"HT2024-001"_s));
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"HT2024-001"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(4)"_s)->text(), u"80000.00"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(17)"_s)->text(), u"共 181 天"_s);
+        QVERIFY(!child<QLabel>(w, u"Label1(16)"_s)->isHidden());
+        QCOMPARE(child<QPushButton>(w, u"Command7"_s)->text(), u"付款计划"_s);
+        auto* attachments = child<QListWidget>(w, u"Picture7"_s);
+        QCOMPARE(attachments->count(), 2);
+        QVERIFY(!attachments->item(0)->icon().isNull());           // the picture, from its bytes
+        QCOMPARE(attachments->item(1)->text(), u"施工方案.pdf"_s);  // the file, by name
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 1), u"财务部 经理"_s);
+        QCOMPARE(grid->textMatrix(1, 2), u"李娜"_s);
+
+        // Opening the file writes it into the contract's own scratch folder.
+        const QPoint file = attachments->visualItemRect(attachments->item(1)).center();
+        QTest::mouseClick(attachments->viewport(), Qt::LeftButton, {}, file);
+        QTest::mouseDClick(attachments->viewport(), Qt::LeftButton, {}, file);
+        QCOMPARE(fixture_.shell().opened.size(), 1);
+        QVERIFY(fixture_.shell().opened.first().endsWith(u"/施工方案.pdf"_s));
+
+        // The number box is not what is answered: the chosen entry is.
+        child<QLineEdit>(w, u"Text1(1)"_s)->setText(u"HT2024-002"_s);
+        child<QPlainTextEdit>(w, u"Text1(10)"_s)->setPlainText(u"同意签订"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(fixture_.directly(u"SELECT 合同编号 || '|' || 环节序号 || '|' || 岗位编号 || '|' || COALESCE(意见, '')"
+                                   " FROM 合同流转信息表 WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY 环节序号"_s),
+                 (QStringList{u"HT2024-001|1|GW003|同意签订"_s, u"HT2024-001|2|GW002|"_s}));
+        QCOMPARE(treeTexts(tree), (QStringList{u"0106 翠湖苑管理处(共1份)"_s, u"HT2024-002 翠湖苑保洁服务合同"_s}));
+        QVERIFY(child<QLineEdit>(w, u"Text1(1)"_s)->text().isEmpty());
+    }
+
+    void savingAnOpinionAndAStaleScreen()
+    {
+        logIn(u"0005"_s, u"陈静"_s, u"0104"_s, u"GW005"_s);
+        contracts::Frm合同会签 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
+        QTRY_VERIFY(entry(tree, u"HT2024-002"_s));
+        tree->setFocus();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        QTest::keyClick(tree, Qt::Key_Down);   // a selection made with the keys is a selection
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"HT2024-002"_s);
+        auto* opinion = child<QPlainTextEdit>(w, u"Text1(10)"_s);
+        QCOMPARE(opinion->toPlainText(), u"请补充保洁人员名单"_s);   // the opinion saved before
+        opinion->setPlainText(u"名单已补充"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"意见保存操作完成！"_s});
+        QCOMPARE(fixture_.directly(u"SELECT 意见 FROM 合同流转信息表 WHERE 岗位编号 COLLATE BINARY = 'GW005'"_s),
+                 QStringList{u"名单已补充"_s});
+
+        // Someone else at the post answers meanwhile.
+        fixture_.db().exec(u"UPDATE 合同流转信息表 SET 日期 = '2026-12-13 08:00:00', 同意 = 1 WHERE 岗位编号 = 'GW005'"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts().size(), 1);
+        QVERIFY(fixture_.messages().texts().first().startsWith(u"此合同已不在您的岗位等待会签"_s));
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QCOMPARE(fixture_.directly(u"SELECT 同意 FROM 合同流转信息表 WHERE 岗位编号 COLLATE BINARY = 'GW005'"_s),
+                 QStringList{u"1"_s});
+    }
+};
+
+QTEST_MAIN(TestCountersignWindow)
+#include "test_CountersignWindow.moc"

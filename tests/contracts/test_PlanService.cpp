@@ -1,0 +1,116 @@
+#include "contracts/PlanService.h"
+#include "platform/AppError.h"
+#include "support/TestDb.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using contracts::PlanRow;
+using contracts::PlanService;
+
+class TestPlanService : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+    platform::Db& db() { return fixture_.db(); }
+
+    void actAs(const QString& dept, const QString& post)
+    {
+        fixture_.loginAs(u"0003"_s, u"李娜"_s, dept, QString(), QString());
+        fixture_.session().user.CurrentPostCode = post;
+    }
+    QStringList stored()
+    {
+        return fixture_.directly(u"SELECT 付款日期 || '|' || 付款金额 || '|' || 余额 || '|' || COALESCE(付款条件, '')"
+                                 " FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID"_s);
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        actAs(u"0102"_s, u"GW003"_s);
+    }
+
+    void savingKeepsAPaymentPostedMeanwhile()
+    {
+        PlanService s(db(), fixture_.session(), false);
+        QList<PlanRow> rows = s.list(u"HT2024-001"_s);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1].balance, u"40000.00"_s);
+        // A payment of 15000 is posted on the second row meanwhile...
+        platform::Db other;
+        other.open(db().settings());
+        other.exec(u"UPDATE 合同付款计划表 SET 余额 = 余额 - 15000 WHERE ID = ?"_s, {rows[1].id.toLongLong()});
+        // ...while the user raises that row by 5000 and adds a row.
+        rows[1].amount = u"45000"_s;
+        rows[1].balance = u"45000"_s;
+        rows.append({QString(), u"2027-06-30"_s, u"1000"_s, u"1000"_s, u"质保金"_s, QString()});
+        s.save(u"HT2024-001"_s, rows);
+        QVERIFY(!rows[3].id.isEmpty());
+        QCOMPARE(stored(), (QStringList{u"2026-11-15 00:00:00.000|24000|4000|签约后预付30%"_s,
+                                        u"2027-03-31 00:00:00.000|45000|30000|安装调试完成后付50%"_s,
+                                        u"2027-05-31 00:00:00.000|16000|16000|验收合格后付清尾款"_s,
+                                        u"2027-06-30 00:00:00.000|1000|1000|质保金"_s}));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("action");   // 0 save, 1 delete the paid row, 2 clear
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<QString>("cell");  // what replaces the second row's amount
+        QTest::addColumn<QString>("message");
+        QTest::newRow("amount that is none") << 0 << u"GW003"_s << u"四万"_s
+                                             << u"第2行的付款金额“四万”不是有效的金额，计划未保存。"_s;
+        QTest::newRow("date that is none") << 0 << u"GW003"_s << u"date:2027-02-30"_s
+                                           << u"第2行的日期“2027-02-30”不是有效的日期，计划未保存。"_s;
+        QTest::newRow("post without the grant") << 0 << u"GW011"_s << u"40000"_s << u"您没有修改合同收付款计划的权限！"_s;
+        QTest::newRow("deleting a paid row") << 1 << u"GW003"_s << QString() << u"该付款计划已有付款记录，不能删除！"_s;
+        QTest::newRow("clearing a plan with payments") << 2 << u"GW003"_s << QString()
+                                                       << u"该付款计划已有付款记录，不能删除！"_s;
+    }
+    void refusals()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, post);
+        QFETCH(QString, cell);
+        QFETCH(QString, message);
+        const QStringList before = stored();
+        actAs(post == u"GW011"_s ? u"0104"_s : u"0102"_s, post);
+        PlanService s(db(), fixture_.session(), false);
+        QList<PlanRow> rows = s.list(u"HT2024-001"_s);
+        try {
+            if (action == 0) {
+                rows[0].amount = u"25000"_s;
+                if (cell.startsWith(u"date:"_s))
+                    rows[1].date = cell.mid(5);
+                else
+                    rows[1].amount = cell;
+                s.save(u"HT2024-001"_s, rows);
+            } else if (action == 1) {
+                s.deleteRow(rows[0].id.toLongLong());
+            } else {
+                s.clear(u"HT2024-001"_s);
+            }
+            QFAIL("not refused");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.description(), message);
+        }
+        QCOMPARE(stored(), before);
+    }
+
+    void deletingAnUnpaidRowAndAReceiptPlan()
+    {
+        PlanService payments(db(), fixture_.session(), false);
+        const QList<PlanRow> rows = payments.list(u"HT2024-001"_s);
+        payments.deleteRow(rows[2].id.toLongLong());
+        QCOMPARE(stored().size(), 2);
+        PlanService receipts(db(), fixture_.session(), true);
+        QCOMPARE(receipts.list(u"HT2024-003"_s).size(), 2);
+        receipts.clear(u"HT2024-003"_s);
+        QCOMPARE(receipts.list(u"HT2024-003"_s).size(), 0);
+        QCOMPARE(payments.nodes(u"HT2024-001"_s).size(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlanService)
+#include "test_PlanService.moc"

@@ -1,0 +1,111 @@
+#include "contracts/frm合同收付款计划设置.h"
+#include "platform/FlexGrid.h"
+#include "support/TestDb.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using contracts::frm合同收付款计划设置;
+using contracts::收付款计划参数;
+
+class TestPlanWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    template <typename T> T* child(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    void click(QWidget& w, const QString& name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
+    void show(QWidget& w)
+    {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QTRY_VERIFY(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->textMatrix(0, 2).endsWith(u"日期"_s));
+    }
+    void clickRow(platform::FlexGrid* grid, int row)
+    {
+        grid->scrollTo(grid->model()->index(row, 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 2)).center());
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        fixture_.loginAs(u"0003"_s, u"李娜"_s, u"0102"_s, QString(), QString());
+        fixture_.session().user.CurrentPostCode = u"GW003"_s;
+    }
+
+    void changingARowAndSaving()
+    {
+        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s,
+                                                     QDate(2026, 11, 1), QDate(2027, 4, 30), false});
+        show(w);
+        QCOMPARE(w.windowTitle(), u"合同付款计划设置"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 4);
+        QCOMPARE(grid->textMatrix(0, 3), u"付款金额"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1"_s)->text(), u"HT2024-001 阳光花园电梯改造工程合同"_s);
+        clickRow(grid, 2);
+        auto* amount = child<QLineEdit>(w, u"Text1"_s);
+        QCOMPARE(amount->text(), u"40000.00"_s);
+        amount->clear();
+        QTest::keyClicks(amount, u"42000"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text2"_s)->text(), u"42000"_s);   // the open amount follows
+        click(w, u"Command1"_s);
+        QCOMPARE(grid->textMatrix(2, 3), u"42000"_s);
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"计划保存完成"_s});
+        QCOMPARE(fixture_.directly(u"SELECT 付款金额 || '|' || 余额 FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT2024-001'"
+                                   " ORDER BY ID"_s),
+                 (QStringList{u"24000|4000"_s, u"42000|42000"_s, u"16000|16000"_s}));
+
+        // The paid first row cannot be deleted.
+        fixture_.messages().clear();
+        clickRow(grid, 1);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        click(w, u"Command3"_s);
+        QCOMPARE(fixture_.messages().texts().last(), u"该付款计划已有付款记录，不能删除！"_s);
+        QCOMPARE(grid->rows(), 4);
+    }
+
+    void generatingEqualAmounts()
+    {
+        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-002"_s, u"翠湖苑保洁服务合同"_s, u"36000.00"_s,
+                                                     QDate(2027, 1, 1), QDate(2027, 12, 31), false});
+        show(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 1);
+        QCOMPARE(child<QPushButton>(w, u"Command2"_s)->text(), u"取消新增"_s);   // an empty plan starts adding
+        click(w, u"Command5"_s);
+        QVERIFY(child<QWidget>(w, u"Picture1"_s)->isVisible());
+        QCOMPARE(child<QLineEdit>(w, u"Text8"_s)->text(), u"36000.00"_s);
+        QTest::mouseClick(child<QRadioButton>(w, u"Option4(0)"_s), Qt::LeftButton);
+        auto* count = child<QLineEdit>(w, u"Text4"_s);
+        count->clear();
+        QTest::keyClicks(count, u"4"_s);
+        click(w, u"Command6"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(grid->rows(), 5);
+        QCOMPARE(grid->textMatrix(1, 2), u"2027-01-25"_s);
+        QCOMPARE(grid->textMatrix(4, 3), u"9000.00"_s);
+        QVERIFY(!child<QWidget>(w, u"Picture1"_s)->isVisible());
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT2024-002'"_s),
+                 QStringList{u"4"_s});
+    }
+};
+
+QTEST_MAIN(TestPlanWindow)
+#include "test_PlanWindow.moc"

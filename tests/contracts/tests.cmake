@@ -1,0 +1,6 @@
+client_add_test(contracts test_CountersignService.cpp)
+client_add_test(contracts test_PlanGenerators.cpp)
+client_add_test(contracts test_CountersignWindow.cpp)
+client_add_test(contracts test_ContractRecordView.cpp)
+client_add_test(contracts test_PlanService.cpp)
+client_add_test(contracts test_PlanWindow.cpp)
