@@ -2,15 +2,20 @@
 
 #include "platform/Conversions.h"
 #include "rtfhtml/GbkCharTable.h"
+#include "rtfhtml/RtfGroups.h"
 
 #include <limits>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace rtfhtml {
 
 namespace {
+
+// Groups nested deeper than this keep the state of the one at the limit.
+constexpr qsizetype groupDepthLimit = 512;
 
 const QString plainTag = u"<p style=\"margin-top:5px; margin-bottom:5px;\">"_s;
 
@@ -46,6 +51,11 @@ void appendEscaped(QString& out, QStringView text)
         case u'&': out += u"&amp;"_s; break;
         case u'<': out += u"&lt;"_s; break;
         case u'>': out += u"&gt;"_s; break;
+        case 0x00A0: out += u"&nbsp;"_s; break;
+        // The tab as the page shows it: the two-character indent of a Chinese
+        // paragraph, which is what a tab in these bodies is for.
+        case tabMark: out += u"&emsp;&emsp;"_s; break;
+        case backslashMark: out += u'\\'; break;
         default: out += c;
         }
     }
@@ -177,6 +187,24 @@ void ApplyRtfControlWord(ConverterState& s, QStringView word)
         s.SpanFontStyle = u"italic"_s;
     } else if (word == u"i0") {
         s.SpanFontStyle.clear();
+    } else if (word == u"{") {
+        if (s.GroupSpanStates.size() < groupDepthLimit)
+            s.GroupSpanStates.append({s.SpanFontFamily, s.SpanFontSize, s.SpanColor, s.SpanFontWeight,
+                                      s.SpanFontStyle, s.SpanTextDecoration});
+        else
+            ++s.GroupsBeyondLimit;
+    } else if (word == u"}") {
+        if (s.GroupsBeyondLimit > 0) {
+            --s.GroupsBeyondLimit;
+        } else if (!s.GroupSpanStates.isEmpty()) {
+            ConverterState::SpanState kept = s.GroupSpanStates.takeLast();
+            s.SpanFontFamily = std::move(kept.FontFamily);
+            s.SpanFontSize = std::move(kept.FontSize);
+            s.SpanColor = std::move(kept.Color);
+            s.SpanFontWeight = std::move(kept.FontWeight);
+            s.SpanFontStyle = std::move(kept.FontStyle);
+            s.SpanTextDecoration = std::move(kept.TextDecoration);
+        }
     } else if (word == u"protect" || word == u"protect0") {
         // no effect
     } else if (word.startsWith(u"cf")) {

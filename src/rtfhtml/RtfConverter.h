@@ -34,6 +34,13 @@ struct ConverterState {
     QString SpanFontWeight;      // "bold"
     QString SpanFontStyle;       // "italic"
     QString SpanTextDecoration;  // "underline", "line-through" or "underline line-through"
+    // The character state where each open group began, innermost last: the
+    // group marks \{ and \} (rtfhtml/RtfGroups.h) keep and restore it.
+    struct SpanState {
+        QString FontFamily, FontSize, Color, FontWeight, FontStyle, TextDecoration;
+    };
+    QList<SpanState> GroupSpanStates;
+    int GroupsBeyondLimit = 0;
     // Spaces that followed the delimiter space of the control word whose text
     // is being emitted.
     int PendingNbspCount = 0;
@@ -54,6 +61,8 @@ QString plainParagraphTag();
 // Applies one control word, without its backslash and trailing text ("fs24",
 // "qc", "cf2"). Words it does not know, and numbers it cannot use (a font or
 // colour beyond its table, a number outside the 16-bit range), change nothing.
+// The group marks "{" and "}" keep the character state and restore the one
+// kept last.
 void ApplyRtfControlWord(ConverterState& state, QStringView word);
 
 // The span opening tag for the current character state, for example

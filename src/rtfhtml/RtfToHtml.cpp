@@ -5,11 +5,13 @@
 #include "platform/Conversions.h"
 #include "platform/GbkCodec.h"
 #include "rtfhtml/GbkCharTable.h"
+#include "rtfhtml/RtfGroups.h"
 
 #include <QDir>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -129,7 +131,7 @@ QString RtfToHtml(ConverterState& s, const QString& rtf, DocumentWindow window, 
 {
     s = ConverterState();
     const Markup& markup = markupOf(window);
-    const QList<QStringView> lines = splitLines(rtf);
+    QList<QStringView> lines = splitLines(rtf);
 
     readFontTable(s, lines.value(0));
     const bool hasColours = lines.size() > 1 && lines[1].contains(u"colortbl");
@@ -144,7 +146,16 @@ QString RtfToHtml(ConverterState& s, const QString& rtf, DocumentWindow window, 
     qsizetype last = lines.size() - 1;
     while (last >= 0 && lines[last].isEmpty())
         --last;
-    for (qsizetype k = hasColours ? 2 : 1; k <= last - 1;) {
+    const qsizetype first = hasColours ? 2 : 1;
+    // The body lines with their groups read (rtfhtml/RtfGroups.h).
+    std::vector<QString> bodyLines;
+    bodyLines.reserve(std::max<qsizetype>(last - first, 0));
+    GroupReader groups;
+    for (qsizetype k = first; k <= last - 1; ++k) {
+        bodyLines.push_back(groups.line(lines[k]));
+        lines[k] = bodyLines.back();
+    }
+    for (qsizetype k = first; k <= last - 1;) {
         const QStringView line = lines[k];
         const bool row = line.endsWith(u"\\row");
         if (line.contains(u"\\par") && !row && !line.contains(u"\\trowd")) {
