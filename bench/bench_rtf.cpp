@@ -185,8 +185,15 @@ int fileOption(int argc, char** argv)
             QFile f(QString::fromLocal8Bit(arg.mid(10)));
             if (!f.open(QIODevice::ReadOnly))
                 return 1;
-            const QByteArray html = rtfhtml::RtfToHtml(QString::fromLatin1(f.readAll())).toUtf8();
-            return std::fwrite(html.constData(), 1, size_t(html.size()), stdout) == size_t(html.size()) ? 0 : 1;
+            const QString rtf = QString::fromLatin1(f.readAll());
+            f.close();
+            bool written = true;
+            rtfhtml::ConverterState state;
+            rtfhtml::RtfToHtml(state, rtf, [&written](QStringView piece) {
+                const QByteArray bytes = piece.toUtf8();
+                written = written && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+            });
+            return written ? 0 : 1;
         }
     }
     return -1;

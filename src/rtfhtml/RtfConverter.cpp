@@ -28,6 +28,20 @@ QString alignedTag(QStringView align)
 // reads as 0), rounded half to even; nothing when outside the 16-bit range.
 std::optional<int> wordNumber(QStringView rest)
 {
+    // The usual number, an optional minus and up to five digits, read as it
+    // stands; anything else as the runtime reads it.
+    if (const qsizetype sign = rest.startsWith(u'-') ? 1 : 0; rest.size() > sign && rest.size() <= sign + 5) {
+        int value = 0;
+        qsizetype k = sign;
+        for (; k < rest.size() && rest[k] >= u'0' && rest[k] <= u'9'; ++k)
+            value = value * 10 + (rest[k].unicode() - u'0');
+        if (k == rest.size()) {
+            value = sign ? -value : value;
+            if (value < -32768 || value > 32767)
+                return std::nullopt;
+            return value;
+        }
+    }
     const qint64 n = platform::rt::toWhole(platform::rt::val(rest.toString()));
     if (n < -32768 || n > 32767)
         return std::nullopt;
@@ -65,7 +79,17 @@ void appendEscaped(QString& out, QStringView text)
 // spaces, the text (escaped), "</span>".
 void emitRun(ConverterState& s, int nbsp, QStringView text)
 {
-    s.PendingSpans += BuildSpanTag(s);
+    // Runs in a row mostly share their character state: the tag is made anew
+    // only when it changed.
+    ConverterState::SpanTag& tag = s.LastSpanTag;
+    if (tag.Tag.isEmpty() || tag.State.FontFamily != s.SpanFontFamily || tag.State.FontSize != s.SpanFontSize
+        || tag.State.Color != s.SpanColor || tag.State.FontWeight != s.SpanFontWeight
+        || tag.State.FontStyle != s.SpanFontStyle || tag.State.TextDecoration != s.SpanTextDecoration) {
+        tag.State = {s.SpanFontFamily, s.SpanFontSize, s.SpanColor, s.SpanFontWeight, s.SpanFontStyle,
+                     s.SpanTextDecoration};
+        tag.Tag = BuildSpanTag(s);
+    }
+    s.PendingSpans += tag.Tag;
     for (int k = 0; k < nbsp; ++k)
         s.PendingSpans += u"&nbsp;"_s;
     appendEscaped(s.PendingSpans, text);

@@ -41,6 +41,12 @@ struct ConverterState {
     };
     QList<SpanState> GroupSpanStates;
     int GroupsBeyondLimit = 0;
+    // The span tag made last and the character state it was made for.
+    struct SpanTag {
+        SpanState State;
+        QString Tag;
+    };
+    SpanTag LastSpanTag;
     // Spaces that followed the delimiter space of the control word whose text
     // is being emitted.
     int PendingNbspCount = 0;

@@ -51,8 +51,45 @@ void GroupReader::unicodeChar(QString& out, int value)
     text(out, QString::fromUcs4(points, 1));
 }
 
-QString GroupReader::line(QStringView in)
+// A line without braces, marks, control symbols, \\u, \\uc and \\tab (and
+// outside any dropped group) comes out as it went in; nor, outside every
+// group, does a destination word change it.
+bool GroupReader::passesUnchanged(QStringView in) const
 {
+    if (skipDepth_ > 0)
+        return false;
+    const qsizetype n = in.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i].unicode();
+        if (c == u'{' || c == u'}' || (c >= 0xFDD0 && c <= 0xFDEF))
+            return false;
+        if (c != u'\\')
+            continue;
+        if (i + 1 >= n)
+            return true;
+        const QChar next = in[i + 1];
+        if (next == u'\'') {
+            ++i;
+            continue;
+        }
+        if (!isLetter(next))
+            return false;
+        qsizetype j = i + 1;
+        while (j < n && isLetter(in[j]))
+            ++j;
+        const QStringView name = in.mid(i + 1, j - i - 1);
+        if (name == u"u" || name == u"uc" || name == u"tab"
+            || (!groups_.isEmpty() && platform::isSkippedRtfDestination(name)))
+            return false;
+        i = j - 1;
+    }
+    return true;
+}
+
+std::optional<QString> GroupReader::line(QStringView in)
+{
+    if (passesUnchanged(in))
+        return std::nullopt;
     QString out;
     out.reserve(in.size() + 16);
     afterWord_ = false;

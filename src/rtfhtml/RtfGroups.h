@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Bodies saved by the company's earlier rich-text box keep the converter's
 // line layout (rtfhtml/RtfToHtml.h) but also use RTF's groups and a few
 // escapes that layout has no room for. GroupReader rewrites each body line
@@ -35,8 +37,9 @@ inline constexpr char16_t tabMark = 0xFDD1;
 
 class GroupReader {
 public:
-    // The next line of the body, without its line break.
-    QString line(QStringView in);
+    // The next line of the body, without its line break: the line rewritten,
+    // or nothing when it passes unchanged.
+    std::optional<QString> line(QStringView in);
 
 private:
     struct Group {
@@ -44,6 +47,7 @@ private:
         int unicodeSkip = 1;  // the \uc in force where the group began
     };
 
+    bool passesUnchanged(QStringView in) const;
     void text(QString& out, const QString& text);
     void mark(QString& out, QChar brace);
     void unicodeChar(QString& out, int value);

@@ -3,6 +3,9 @@
 #include "rtfhtml/RtfConverter.h"
 
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 namespace platform {
 class AppPaths;
@@ -92,6 +95,13 @@ QString RtfToHtml(const QString& rtf, DocumentWindow window = DocumentWindow::Of
 // font and colour tables, table width and alignment afterwards.
 QString RtfToHtml(ConverterState& state, const QString& rtf, DocumentWindow window = DocumentWindow::OfficeDesk,
                   int twipsPerPixel = documentTwipsPerPixel);
+
+// The same page handed to `sink` a piece at a time as it is made (a few tens
+// of kilobytes each, the pieces in order): a large body's page is never held
+// whole. `state` is reset first, as above.
+using PageSink = std::function<void(QStringView)>;
+void RtfToHtml(ConverterState& state, const QString& rtf, const PageSink& sink,
+               DocumentWindow window = DocumentWindow::OfficeDesk, int twipsPerPixel = documentTwipsPerPixel);
 
 // The page files a converted body is written to: the body print page
 // Temp/RTFToHtml.Html and the opinion print page HTMLTemplate/RTFToHtml.Html.
