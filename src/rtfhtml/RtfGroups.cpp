@@ -20,14 +20,14 @@ void GroupReader::text(QString& out, const QString& t)
     if (afterWord_)
         out += u' ';
     out += t;
-    afterWord_ = false;
+    afterWord_ = afterMark_ = false;
 }
 
 void GroupReader::mark(QString& out, QChar brace)
 {
     out += u'\\';
     out += brace;
-    afterWord_ = true;
+    afterWord_ = afterMark_ = true;
 }
 
 void GroupReader::unicodeChar(QString& out, int value)
@@ -92,7 +92,7 @@ std::optional<QString> GroupReader::line(QStringView in)
         return std::nullopt;
     QString out;
     out.reserve(in.size() + 16);
-    afterWord_ = false;
+    afterWord_ = afterMark_ = false;
     fallback_ = 0;
     const qsizetype n = in.size();
     qsizetype i = 0;
@@ -133,7 +133,7 @@ std::optional<QString> GroupReader::line(QStringView in)
             fallback_ = 0;
             if (groups_.isEmpty()) {
                 out += c;
-                afterWord_ = false;
+                afterWord_ = afterMark_ = false;
             } else {
                 const Group g = groups_.takeLast();
                 unicodeSkip_ = g.unicodeSkip;
@@ -147,9 +147,12 @@ std::optional<QString> GroupReader::line(QStringView in)
             if (fallback_ > 0) {
                 --fallback_;
             } else {
+                // Text straight after a group mark needs the mark's delimiter.
+                if (afterMark_)
+                    out += u' ';
                 // The marks are the reader's own: text cannot hold them.
                 out += c.unicode() >= 0xFDD0 && c.unicode() <= 0xFDEF ? QChar(QChar::ReplacementCharacter) : c;
-                afterWord_ = false;
+                afterWord_ = afterMark_ = false;
             }
             ++i;
             continue;
@@ -161,7 +164,7 @@ std::optional<QString> GroupReader::line(QStringView in)
                 i += std::min<qsizetype>(4, n - i);
             } else {
                 out += u"\\'"_s;
-                afterWord_ = false;
+                afterWord_ = afterMark_ = false;
                 i += 2;
             }
             continue;
@@ -182,7 +185,7 @@ std::optional<QString> GroupReader::line(QStringView in)
             default:
                 out += c;
                 out += next;
-                afterWord_ = false;
+                afterWord_ = afterMark_ = false;
                 break;
             }
             continue;
@@ -224,6 +227,7 @@ std::optional<QString> GroupReader::line(QStringView in)
         }
         out += in.mid(start, i - start);
         afterWord_ = !delimited;
+        afterMark_ = false;
     }
     return out;
 }

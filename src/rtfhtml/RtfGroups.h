@@ -57,7 +57,8 @@ private:
     int unicodeSkip_ = 1;   // characters of fallback behind each \u
     int fallback_ = 0;      // fallback characters still to drop
     char16_t highSurrogate_ = 0;
-    bool afterWord_ = false;  // the output ends in a control word without its delimiter
+    bool afterWord_ = false;  // the output ends in a control word or mark without its delimiter
+    bool afterMark_ = false;  // the output ends in a group mark
 };
 
 } // namespace rtfhtml
