@@ -239,8 +239,12 @@ void ApplyRtfControlWord(ConverterState& s, QStringView word)
             s.SpanColor = s.RtfColorTable[*n - 1];
     } else if (word.startsWith(u"fs")) {
         if (const std::optional<int> n = wordNumber(word.mid(2))) {
-            const QString size = QString::number(*n / 1.5, 'g', 15);
-            s.SpanFontSize = size.toDouble() < 12 ? u"12"_s : size;
+            auto known = s.FontSizeTexts.constFind(*n);
+            if (known == s.FontSizeTexts.cend()) {
+                const QString size = QString::number(*n / 1.5, 'g', 15);
+                known = s.FontSizeTexts.insert(*n, size.toDouble() < 12 ? u"12"_s : size);
+            }
+            s.SpanFontSize = *known;
         }
     } else if (word.size() >= 2 && word[0] == u'f' && word[1] >= u'0' && word[1] <= u'9') {
         const std::optional<int> n = wordNumber(word.mid(1));

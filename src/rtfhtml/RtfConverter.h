@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -47,6 +48,8 @@ struct ConverterState {
         QString Tag;
     };
     SpanTag LastSpanTag;
+    // The size text of each fsN met so far, by N.
+    QHash<int, QString> FontSizeTexts;
     // Spaces that followed the delimiter space of the control word whose text
     // is being emitted.
     int PendingNbspCount = 0;
