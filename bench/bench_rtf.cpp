@@ -6,6 +6,8 @@
 //
 // For a whole-process comparison with another converter:
 //   bench_rtf --write-rtf=FILE   writes the body to FILE and exits
+//       [--megabytes=N]          a body of N MB instead of 1
+//       [--dense]                the character format changing before every character
 //   bench_rtf --convert=FILE     converts FILE once, the page to standard output
 // (bench/rtf_vs_unrtf.sh runs both against unrtf --html).
 
@@ -22,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -33,6 +36,10 @@ constexpr qsizetype documentSize = 1 << 20;
 
 class BodyWriter {
 public:
+    // A body of about `size` bytes; a dense one changes the character format
+    // before every character.
+    explicit BodyWriter(qsizetype size = documentSize, bool dense = false) : size_(size), dense_(dense) {}
+
     QByteArray body()
     {
         out_ = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052{\\fonttbl{\\f0\\fnil\\fcharset134 "
@@ -41,8 +48,10 @@ public:
                "\\viewkind4\\uc1\\pard\\lang2052\\f0\\fs24 ";
         chinese(12);
         out_ += "\r\n";
-        for (int n = 0; out_.size() < documentSize - 4; ++n) {
-            if (n % 25 == 24)
+        for (int n = 0; out_.size() < size_ - 4; ++n) {
+            if (dense_)
+                denseParagraph();
+            else if (n % 25 == 24)
                 table();
             else if (n % 8 == 0)
                 heading();
@@ -103,6 +112,20 @@ private:
         }
     }
 
+    void denseParagraph()
+    {
+        static const char* const words[] = {"\\b ", "\\b0 ", "\\i ", "\\i0 ", "\\cf1 ", "\\cf2 ", "\\cf0 ",
+                                            "\\ul ", "\\ulnone ", "\\fs28 ", "\\fs24 ", "\\f2 ", "\\f0 "};
+        out_ += "\\par ";
+        for (int k = 0; k < 60; ++k) {
+            out_ += words[random_.bounded(int(std::size(words)))];
+            out_ += char('a' + random_.bounded(26));
+        }
+        out_ += "\r\n";
+    }
+
+    qsizetype size_;
+    bool dense_;
     QRandomGenerator random_{20240611};
     QByteArray out_;
 };
@@ -170,14 +193,24 @@ void BM_RtfWrite(benchmark::State& state)
 }
 BENCHMARK(BM_RtfWrite)->Unit(benchmark::kMillisecond);
 
-// --write-rtf=FILE or --convert=FILE; -1 when the option is absent.
+// --write-rtf=FILE [--megabytes=N] [--dense] or --convert=FILE; -1 when
+// neither is given.
 int fileOption(int argc, char** argv)
 {
+    qsizetype size = documentSize;
+    bool dense = false;
+    for (int k = 1; k < argc; ++k) {
+        const QByteArray arg(argv[k]);
+        if (arg.startsWith("--megabytes="))
+            size = std::max(1, arg.mid(12).toInt()) * qsizetype(1 << 20);
+        else if (arg == "--dense")
+            dense = true;
+    }
     for (int k = 1; k < argc; ++k) {
         const QByteArray arg(argv[k]);
         if (arg.startsWith("--write-rtf=")) {
             QFile f(QString::fromLocal8Bit(arg.mid(12)));
-            if (!f.open(QIODevice::WriteOnly) || f.write(document().toLatin1()) < 0)
+            if (!f.open(QIODevice::WriteOnly) || f.write(BodyWriter(size, dense).body()) < 0)
                 return 1;
             return 0;
         }
@@ -185,8 +218,15 @@ int fileOption(int argc, char** argv)
             QFile f(QString::fromLocal8Bit(arg.mid(10)));
             if (!f.open(QIODevice::ReadOnly))
                 return 1;
-            const QByteArray html = rtfhtml::RtfToHtml(QString::fromLatin1(f.readAll())).toUtf8();
-            return std::fwrite(html.constData(), 1, size_t(html.size()), stdout) == size_t(html.size()) ? 0 : 1;
+            const QString rtf = QString::fromLatin1(f.readAll());
+            f.close();
+            bool written = true;
+            rtfhtml::ConverterState state;
+            rtfhtml::RtfToHtml(state, rtf, [&written](QStringView piece) {
+                const QByteArray bytes = piece.toUtf8();
+                written = written && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+            });
+            return written ? 0 : 1;
         }
     }
     return -1;

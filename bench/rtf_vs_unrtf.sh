@@ -1,18 +1,51 @@
 #!/usr/bin/env bash
 # Whole-process comparison of the client's RTF-to-HTML conversion with Debian's
-# unrtf --html on the 1 MB body of bench_rtf: both read the file and write the
-# page to standard output. Needs a built bench_rtf (default build/bench/bench_rtf)
-# and the Debian packages unrtf and hyperfine.
+# unrtf --html: each reads the body file and writes the page to standard output
+# (discarded). Two bodies made by bench_rtf: 10 MB in the usual mix of
+# paragraphs, formatting and tables, and 14 MB whose character format changes
+# before every character. For each it reports the median wall time of RUNS
+# runs of both (interleaved, so a change of load hits both), the ratio, and
+# the peak memory of one run of each against the body's size. Needs a built
+# bench_rtf (default build/bench/bench_rtf) and the Debian packages unrtf and
+# python3.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bench="${1:-$root/build/bench/bench_rtf}"
-for tool in unrtf hyperfine; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing: apt-get install $tool" >&2; exit 1; }
+runs="${RUNS:-5}"
+for tool in unrtf python3 /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
-file="$(mktemp --suffix=.rtf)"
-trap 'rm -f "$file"' EXIT
-"$bench" --write-rtf="$file"
-echo "Body: $(stat -c %s "$file") bytes"
-hyperfine -N --warmup 2 --runs 10 \
-    --command-name client "$bench --convert=$file" \
-    --command-name "unrtf --html" "unrtf --html $file"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+"$bench" --write-rtf="$dir/body.rtf" --megabytes=10
+"$bench" --write-rtf="$dir/dense.rtf" --megabytes=14 --dense
+echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+python3 - "$bench" "$runs" "$dir" <<'PY'
+import os, statistics, subprocess, sys, time
+
+bench, runs, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+
+def seconds(cmd):
+    start = time.perf_counter()
+    subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
+    return time.perf_counter() - start
+
+def peak_bytes(cmd):
+    r = subprocess.run(['/usr/bin/time', '-f', '%M'] + cmd, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.PIPE, text=True, check=True)
+    return int(r.stderr.strip().splitlines()[-1]) * 1024
+
+for name in ('body', 'dense'):
+    path = os.path.join(folder, name + '.rtf')
+    size = os.path.getsize(path)
+    client, unrtf = [bench, '--convert=' + path], ['unrtf', '--html', path]
+    times_client, times_unrtf = [], []
+    for _ in range(runs):
+        times_client.append(seconds(client))
+        times_unrtf.append(seconds(unrtf))
+    c, u = statistics.median(times_client), statistics.median(times_unrtf)
+    pc, pu = peak_bytes(client), peak_bytes(unrtf)
+    print(f"{name}: {size / 1e6:.1f} MB; client {c * 1000:.0f} ms, unrtf --html {u * 1000:.0f} ms: "
+          f"client {u / c:.1f}x as fast; peak memory client {pc / 1e6:.0f} MB ({pc / size:.1f}x the body), "
+          f"unrtf {pu / 1e6:.0f} MB ({pu / size:.1f}x)")
+PY

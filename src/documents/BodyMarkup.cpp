@@ -261,6 +261,19 @@ QString restorePlaceholders(const QString& body, const BodyRestoreValues& v)
     return changed ? html::serialize(*root) : body;
 }
 
+namespace {
+
+// Check boxes and radio buttons keep their element, and with it the choice
+// the filled form holds: frozen into text, a radio group would show every
+// option and lose which one was chosen.
+bool staysLive(const Node& input)
+{
+    const QString type = html::attributeValue(input, u"type").trimmed();
+    return type.compare(u"checkbox", Qt::CaseInsensitive) == 0 || type.compare(u"radio", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 QString freezeFields(const QString& body)
 {
     const auto root = html::parse(body);
@@ -268,9 +281,7 @@ QString freezeFields(const QString& body)
     html::forEachNode(*root, [&](Node& n) {
         if (n.kind != NodeKind::Element || n.foreign)
             return;
-        if ((n.name == u"input"
-             && html::attributeValue(n, u"type").trimmed().compare(u"checkbox", Qt::CaseInsensitive) != 0)
-            || n.name == u"textarea" || n.name == u"select")
+        if ((n.name == u"input" && !staysLive(n)) || n.name == u"textarea" || n.name == u"select")
             fields.push_back(&n);
     });
     // The last first: a field inside another (a list holding a template) goes

@@ -80,7 +80,7 @@ struct BodyRestoreValues {
 QString restorePlaceholders(const QString& body, const BodyRestoreValues& values);
 
 // The body of a sent document: each form field becomes text showing its value.
-// - a check box stays a live check box;
+// - a check box or radio button stays live, its checked state kept;
 // - any other INPUT becomes a SPAN with the field's style attribute, holding
 //   the field's value;
 // - a TEXTAREA becomes a P holding its lines, each followed by <br />, blanks

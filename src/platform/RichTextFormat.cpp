@@ -105,6 +105,11 @@ int rowLeftOf(const QTextTableFormat& f)
     return f.hasProperty(RowLeftTwips) ? f.intProperty(RowLeftTwips) : -108;
 }
 
+bool hasRowBorders(const QTextTableFormat& f)
+{
+    return f.boolProperty(RowBorders);
+}
+
 QList<QTextTableCell> rowCells(const QTextTable& table, int r)
 {
     QList<QTextTableCell> cells;

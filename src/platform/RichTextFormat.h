@@ -38,6 +38,8 @@ enum Property {
     // first cell's text (\trleft), in twips.
     RowGapTwips,
     RowLeftTwips,
+    // Table: the body gave its rows borders (\trbrdr*, \clbrdr*).
+    RowBorders,
 };
 
 // A paragraph's indents in RTF's terms, twips.
@@ -89,6 +91,9 @@ CharStyle charStyleOf(const QTextCharFormat& format, const QFont& defaultFont);
 // A table's \trgaph and \trleft, twips (RTF's usual 108 and -108 when unset).
 int rowGapOf(const QTextTableFormat& format);
 int rowLeftOf(const QTextTableFormat& format);
+// Whether a table's rows are written with border words: only those of a
+// table read with them (a table made in the editor is written as always).
+bool hasRowBorders(const QTextTableFormat& format);
 // The cells that start in row r, left to right (a cell spanning several
 // columns once).
 QList<QTextTableCell> rowCells(const QTextTable& table, int r);

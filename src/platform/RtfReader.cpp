@@ -2,6 +2,7 @@
 
 #include "platform/GbkCodec.h"
 #include "platform/RichTextFormat.h"
+#include "platform/RtfDestinations.h"
 
 #include <QBrush>
 #include <QHash>
@@ -71,6 +72,7 @@ struct RowDefinition {
     int gap = 108;
     int left = -108;
     int align = 0;            // 0 left, 1 right, 2 centre
+    bool borders = false;     // a \trbrdr* or \clbrdr* word
 };
 
 struct Row {
@@ -143,6 +145,7 @@ private:
     void textChar(QChar c);
     void flushBytes();
     QString decode(const QByteArray& bytes, int codePage);
+    QString decodeWestern(const QByteArray& bytes);
     int codePageOfFont(int font) const;
     bool skipping() const { return stack_.last().dest == Destination::Skip; }
 
@@ -201,6 +204,35 @@ QString RtfParser::decode(const QByteArray& bytes, int codePage)
     return decoder.decode(bytes);
 }
 
+// The bytes of a font declared Western on a body whose code page is 936:
+// the earlier box wrote Chinese text under such a font (an attachment's name
+// in Times New Roman) as the GBK bytes it held, and the page shows them as
+// Chinese. Bytes that form a GBK pair are read as GBK, the others as
+// Windows-1252.
+QString RtfParser::decodeWestern(const QByteArray& bytes)
+{
+    QString text;
+    qsizetype start = 0;   // the first byte not yet decoded
+    qsizetype k = 0;
+    const auto isLead = [](uchar b) { return b >= 0x81 && b <= 0xFE; };
+    const auto isTrail = [](uchar b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; };
+    while (k < bytes.size()) {
+        if (k + 1 < bytes.size() && isLead(uchar(bytes[k])) && isTrail(uchar(bytes[k + 1]))) {
+            const QString pair = fromGbk(bytes.mid(k, 2));
+            if (pair.size() == 1 && pair[0] != QChar::ReplacementCharacter) {
+                text += decode(bytes.mid(start, k - start), 1252);
+                text += pair;
+                k += 2;
+                start = k;
+                continue;
+            }
+        }
+        ++k;
+    }
+    text += decode(bytes.mid(start), 1252);
+    return text;
+}
+
 int RtfParser::codePageOfFont(int font) const
 {
     const auto it = fonts_.constFind(font < 0 ? defaultFont_ : font);
@@ -212,7 +244,9 @@ void RtfParser::flushBytes()
 {
     if (pendingBytes_.isEmpty())
         return;
-    const QString text = decode(pendingBytes_, codePageOfFont(pendingState_.font));
+    const int codePage = codePageOfFont(pendingState_.font);
+    const QString text = codePage == 1252 && defaultCodePage_ == 936 ? decodeWestern(pendingBytes_)
+                                                                      : decode(pendingBytes_, codePage);
     pendingBytes_.clear();
     if (text.isEmpty())
         return;
@@ -458,19 +492,10 @@ void RtfParser::controlWord(QStringView word, bool hasParam, int param)
         {u"bullet", 0x2022}, {u"lquote", 0x2018}, {u"rquote", 0x2019}, {u"ldblquote", 0x201C},
         {u"rdblquote", 0x201D}, {u"emspace", 0x2003}, {u"enspace", 0x2002},
     };
-    static const QSet<QStringView> skippedDestinations = {
-        u"stylesheet", u"info", u"pict", u"object", u"header", u"headerl", u"headerr",
-        u"headerf", u"footer", u"footerl", u"footerr", u"footerf", u"footnote", u"annotation",
-        u"fldinst", u"xe", u"tc", u"rxe", u"txe", u"private", u"themedata",
-        u"colorschememapping", u"datastore", u"latentstyles", u"listtable", u"listoverridetable",
-        u"revtbl", u"rsidtbl", u"generator", u"bkmkstart", u"bkmkend", u"shppict",
-        u"nonshppict", u"shp", u"shpinst", u"result", u"objdata", u"template", u"filetbl",
-        u"pgdsctbl", u"ftnsep", u"ftnsepc", u"ftncn", u"aftnsep", u"aftnsepc", u"aftncn",
-    };
 
     if (g.dest == Destination::FontTable) {
         fontTableWord(word, hasParam, param);
-        if (skippedDestinations.contains(word))
+        if (isSkippedRtfDestination(word))
             g.dest = Destination::Skip;
         return;
     }
@@ -573,6 +598,8 @@ void RtfParser::controlWord(QStringView word, bool hasParam, int param)
     } else if (word == u"cellx") {
         if (rowDef_.edges.size() < 64)
             rowDef_.edges.append(measure);
+    } else if (word.startsWith(u"trbrdr") || word.startsWith(u"clbrdr")) {
+        rowDef_.borders = true;
     } else if (word == u"trgaph") {
         rowDef_.gap = measure;
     } else if (word == u"trleft") {
@@ -602,7 +629,7 @@ void RtfParser::controlWord(QStringView word, bool hasParam, int param)
         g.dest = Destination::ColorTable;
         colors_.clear();
         red_ = green_ = blue_ = -1;
-    } else if (skippedDestinations.contains(word)) {
+    } else if (isSkippedRtfDestination(word)) {
         g.dest = Destination::Skip;
     } else if (const auto special = specialCharacters.constFind(word); special != specialCharacters.cend()) {
         textChar(QChar(*special));
@@ -805,6 +832,7 @@ void DocumentBuilder::table(const QList<Row>& rows)
                                                   : Qt::AlignLeft);
     tf.setProperty(richtext::RowGapTwips, rows.front().def.gap);
     tf.setProperty(richtext::RowLeftTwips, rows.front().def.left);
+    tf.setProperty(richtext::RowBorders, rows.front().def.borders);
     QList<QTextLength> widths;
     int previous = widest->def.left;
     for (const int edge : cellEdgesOf(*widest)) {

@@ -401,9 +401,27 @@ void BodyWriter::row(QTextTable* table, int r, bool first)
     else if (a & Qt::AlignRight)
         word(u"trqr"_s);
 
+    // Borders as the earlier box wrote them: single lines 10 twips wide round
+    // the row and every cell. A table read without borders is written without.
+    const bool borders = richtext::hasRowBorders(tf);
+    if (borders) {
+        for (const QString side : {u"l"_s, u"t"_s, u"r"_s, u"b"_s}) {
+            word(u"trbrdr"_s + side);
+            word(u"brdrs"_s);
+            word(u"brdrw10"_s);
+        }
+    }
     const QList<QTextTableCell> cells = richtext::rowCells(*table, r);
-    for (const int edge : richtext::cellEdges(*table, cells))
+    for (const int edge : richtext::cellEdges(*table, cells)) {
+        if (borders) {
+            for (const QString side : {u"l"_s, u"t"_s, u"r"_s, u"b"_s}) {
+                word(u"clbrdr"_s + side);
+                word(u"brdrw10"_s);
+                word(u"brdrs"_s);
+            }
+        }
         word(u"cellx"_s + QString::number(edge));
+    }
     word(u"pard"_s);
     word(u"intbl"_s);
     para_ = ParaProps();

@@ -26,11 +26,14 @@ namespace platform {
 // the earlier rich-text box wrote it. Every table row is written with its own
 // row definition, one \cellx per cell.
 //
-// What the converter shows of such a body is its text, fonts, sizes, colours,
-// bold, italic, underline, strike-through, paragraph alignment and tables;
-// it drops backslashes and braces in the text, characters it cannot decode
-// (those outside GBK's two-byte range from A1A1), tabs, raised and lowered
-// text and indents, which the RTF keeps for the editor.
+// A table read with borders (\trbrdr*, \clbrdr*) is written with single
+// borders round its rows and cells; any other table without border words.
+//
+// What the converter shows of such a body is its text (tabs, backslashes,
+// braces and \uN characters included), fonts, sizes, colours, bold, italic,
+// underline, strike-through, paragraph alignment and tables; it drops line
+// breaks within a paragraph, raised and lowered text and indents, which the
+// RTF keeps for the editor.
 QString writeRtf(const QTextDocument& document);
 
 } // namespace platform

@@ -2,15 +2,20 @@
 
 #include "platform/Conversions.h"
 #include "rtfhtml/GbkCharTable.h"
+#include "rtfhtml/RtfGroups.h"
 
 #include <limits>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace rtfhtml {
 
 namespace {
+
+// Groups nested deeper than this keep the state of the one at the limit.
+constexpr qsizetype groupDepthLimit = 512;
 
 const QString plainTag = u"<p style=\"margin-top:5px; margin-bottom:5px;\">"_s;
 
@@ -23,6 +28,20 @@ QString alignedTag(QStringView align)
 // reads as 0), rounded half to even; nothing when outside the 16-bit range.
 std::optional<int> wordNumber(QStringView rest)
 {
+    // The usual number, an optional minus and up to five digits, read as it
+    // stands; anything else as the runtime reads it.
+    if (const qsizetype sign = rest.startsWith(u'-') ? 1 : 0; rest.size() > sign && rest.size() <= sign + 5) {
+        int value = 0;
+        qsizetype k = sign;
+        for (; k < rest.size() && rest[k] >= u'0' && rest[k] <= u'9'; ++k)
+            value = value * 10 + (rest[k].unicode() - u'0');
+        if (k == rest.size()) {
+            value = sign ? -value : value;
+            if (value < -32768 || value > 32767)
+                return std::nullopt;
+            return value;
+        }
+    }
     const qint64 n = platform::rt::toWhole(platform::rt::val(rest.toString()));
     if (n < -32768 || n > 32767)
         return std::nullopt;
@@ -46,6 +65,11 @@ void appendEscaped(QString& out, QStringView text)
         case u'&': out += u"&amp;"_s; break;
         case u'<': out += u"&lt;"_s; break;
         case u'>': out += u"&gt;"_s; break;
+        case 0x00A0: out += u"&nbsp;"_s; break;
+        // The tab as the page shows it: the two-character indent of a Chinese
+        // paragraph, which is what a tab in these bodies is for.
+        case tabMark: out += u"&emsp;&emsp;"_s; break;
+        case backslashMark: out += u'\\'; break;
         default: out += c;
         }
     }
@@ -55,7 +79,17 @@ void appendEscaped(QString& out, QStringView text)
 // spaces, the text (escaped), "</span>".
 void emitRun(ConverterState& s, int nbsp, QStringView text)
 {
-    s.PendingSpans += BuildSpanTag(s);
+    // Runs in a row mostly share their character state: the tag is made anew
+    // only when it changed.
+    ConverterState::SpanTag& tag = s.LastSpanTag;
+    if (tag.Tag.isEmpty() || tag.State.FontFamily != s.SpanFontFamily || tag.State.FontSize != s.SpanFontSize
+        || tag.State.Color != s.SpanColor || tag.State.FontWeight != s.SpanFontWeight
+        || tag.State.FontStyle != s.SpanFontStyle || tag.State.TextDecoration != s.SpanTextDecoration) {
+        tag.State = {s.SpanFontFamily, s.SpanFontSize, s.SpanColor, s.SpanFontWeight, s.SpanFontStyle,
+                     s.SpanTextDecoration};
+        tag.Tag = BuildSpanTag(s);
+    }
+    s.PendingSpans += tag.Tag;
     for (int k = 0; k < nbsp; ++k)
         s.PendingSpans += u"&nbsp;"_s;
     appendEscaped(s.PendingSpans, text);
@@ -177,6 +211,24 @@ void ApplyRtfControlWord(ConverterState& s, QStringView word)
         s.SpanFontStyle = u"italic"_s;
     } else if (word == u"i0") {
         s.SpanFontStyle.clear();
+    } else if (word == u"{") {
+        if (s.GroupSpanStates.size() < groupDepthLimit)
+            s.GroupSpanStates.append({s.SpanFontFamily, s.SpanFontSize, s.SpanColor, s.SpanFontWeight,
+                                      s.SpanFontStyle, s.SpanTextDecoration});
+        else
+            ++s.GroupsBeyondLimit;
+    } else if (word == u"}") {
+        if (s.GroupsBeyondLimit > 0) {
+            --s.GroupsBeyondLimit;
+        } else if (!s.GroupSpanStates.isEmpty()) {
+            ConverterState::SpanState kept = s.GroupSpanStates.takeLast();
+            s.SpanFontFamily = std::move(kept.FontFamily);
+            s.SpanFontSize = std::move(kept.FontSize);
+            s.SpanColor = std::move(kept.Color);
+            s.SpanFontWeight = std::move(kept.FontWeight);
+            s.SpanFontStyle = std::move(kept.FontStyle);
+            s.SpanTextDecoration = std::move(kept.TextDecoration);
+        }
     } else if (word == u"protect" || word == u"protect0") {
         // no effect
     } else if (word.startsWith(u"cf")) {
@@ -187,8 +239,12 @@ void ApplyRtfControlWord(ConverterState& s, QStringView word)
             s.SpanColor = s.RtfColorTable[*n - 1];
     } else if (word.startsWith(u"fs")) {
         if (const std::optional<int> n = wordNumber(word.mid(2))) {
-            const QString size = QString::number(*n / 1.5, 'g', 15);
-            s.SpanFontSize = size.toDouble() < 12 ? u"12"_s : size;
+            auto known = s.FontSizeTexts.constFind(*n);
+            if (known == s.FontSizeTexts.cend()) {
+                const QString size = QString::number(*n / 1.5, 'g', 15);
+                known = s.FontSizeTexts.insert(*n, size.toDouble() < 12 ? u"12"_s : size);
+            }
+            s.SpanFontSize = *known;
         }
     } else if (word.size() >= 2 && word[0] == u'f' && word[1] >= u'0' && word[1] <= u'9') {
         const std::optional<int> n = wordNumber(word.mid(1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -34,6 +35,21 @@ struct ConverterState {
     QString SpanFontWeight;      // "bold"
     QString SpanFontStyle;       // "italic"
     QString SpanTextDecoration;  // "underline", "line-through" or "underline line-through"
+    // The character state where each open group began, innermost last: the
+    // group marks \{ and \} (rtfhtml/RtfGroups.h) keep and restore it.
+    struct SpanState {
+        QString FontFamily, FontSize, Color, FontWeight, FontStyle, TextDecoration;
+    };
+    QList<SpanState> GroupSpanStates;
+    int GroupsBeyondLimit = 0;
+    // The span tag made last and the character state it was made for.
+    struct SpanTag {
+        SpanState State;
+        QString Tag;
+    };
+    SpanTag LastSpanTag;
+    // The size text of each fsN met so far, by N.
+    QHash<int, QString> FontSizeTexts;
     // Spaces that followed the delimiter space of the control word whose text
     // is being emitted.
     int PendingNbspCount = 0;
@@ -54,6 +70,8 @@ QString plainParagraphTag();
 // Applies one control word, without its backslash and trailing text ("fs24",
 // "qc", "cf2"). Words it does not know, and numbers it cannot use (a font or
 // colour beyond its table, a number outside the 16-bit range), change nothing.
+// The group marks "{" and "}" keep the character state and restore the one
+// kept last.
 void ApplyRtfControlWord(ConverterState& state, QStringView word);
 
 // The span opening tag for the current character state, for example

@@ -5,11 +5,14 @@
 #include "platform/Conversions.h"
 #include "platform/GbkCodec.h"
 #include "rtfhtml/GbkCharTable.h"
+#include "rtfhtml/RtfGroups.h"
 
 #include <QDir>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -127,9 +130,17 @@ QString RtfToHtml(const QString& rtf, DocumentWindow window, int twipsPerPixel)
 
 QString RtfToHtml(ConverterState& s, const QString& rtf, DocumentWindow window, int twipsPerPixel)
 {
+    QString html;
+    html.reserve(rtf.size() * 2);
+    RtfToHtml(s, rtf, [&html](QStringView piece) { html += piece; }, window, twipsPerPixel);
+    return html;
+}
+
+void RtfToHtml(ConverterState& s, const QString& rtf, const PageSink& sink, DocumentWindow window, int twipsPerPixel)
+{
     s = ConverterState();
     const Markup& markup = markupOf(window);
-    const QList<QStringView> lines = splitLines(rtf);
+    QList<QStringView> lines = splitLines(rtf);
 
     readFontTable(s, lines.value(0));
     const bool hasColours = lines.size() > 1 && lines[1].contains(u"colortbl");
@@ -138,26 +149,44 @@ QString RtfToHtml(ConverterState& s, const QString& rtf, DocumentWindow window, 
     else
         s.RtfColorTable = {u"000000"_s};
 
+    // The page goes out a piece at a time, never held whole.
+    constexpr qsizetype flushAt = 1 << 16;
     QString html = markup.wrapper + crlf;
-    html.reserve(rtf.size() * 2);
+    html.reserve(flushAt + 4096);
     // The last line that is not empty closes the document and is not converted.
     qsizetype last = lines.size() - 1;
     while (last >= 0 && lines[last].isEmpty())
         --last;
-    for (qsizetype k = hasColours ? 2 : 1; k <= last - 1;) {
+    const qsizetype first = hasColours ? 2 : 1;
+    // The body lines with their groups read (rtfhtml/RtfGroups.h); only the
+    // lines the reading changes are copied.
+    std::vector<QString> changedLines;
+    GroupReader groups;
+    for (qsizetype k = first; k <= last - 1; ++k) {
+        if (std::optional<QString> changed = groups.line(lines[k])) {
+            changedLines.push_back(std::move(*changed));
+            lines[k] = changedLines.back();
+        }
+    }
+    for (qsizetype k = first; k <= last - 1;) {
         const QStringView line = lines[k];
         const bool row = line.endsWith(u"\\row");
         if (line.contains(u"\\par") && !row && !line.contains(u"\\trowd")) {
-            html += RtfTextToHtml(s, line) + crlf;
+            html += RtfTextToHtml(s, line);
+            html += crlf;
             ++k;
         } else if (row && line.contains(u"\\trowd")) {
             k = appendTable(s, html, lines, k, last, markup, std::max(twipsPerPixel, 1));
         } else {
             ++k;
         }
+        if (html.size() >= flushAt) {
+            sink(html);
+            html.resize(0);
+        }
     }
     html += u"</div>"_s + crlf;
-    return html;
+    sink(html);
 }
 
 QString WritePageFile(const platform::AppPaths& paths, PageFile file, const QString& pageText)

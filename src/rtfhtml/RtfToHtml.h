@@ -3,6 +3,9 @@
 #include "rtfhtml/RtfConverter.h"
 
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 namespace platform {
 class AppPaths;
@@ -43,17 +46,23 @@ class AppPaths;
 //   word only ("\par text") always takes the plain paragraph tag and loses the
 //   blanks before its text; an aligned or indented paragraph needs a second
 //   word ("\par\qc text", "\par\pard    text").
+// - Each body line is first read for RTF's groups and the escapes the layout
+//   has no room for (rtfhtml/RtfGroups.h): groups that show nothing ({\*...},
+//   field instructions, ...) are dropped, other groups keep their formatting
+//   to themselves, and \uN, \\, \{, \}, \~ and \tab show as their
+//   characters. Bodies of the earlier rich-text box, which begin their first
+//   body line with a {\*\generator ...;} group, read as they show there.
 // - The control words of a paragraph stand in front of the text they govern.
 //   Text follows its word's delimiter blank; further blanks are kept as
 //   non-breaking spaces. The words read are par, pard, qc, qr, ql, b, b0, i,
 //   i0, ul, ulnone, strike, strike0, cfN (colour N of the colour table, cf0
 //   the automatic colour), fsN (size in half-points) and fN (font N); all
-//   others, and braces, pass without effect.
+//   others pass without effect.
 // - Chinese text is written as \'hh escapes of its code page 936 (GBK) bytes,
 //   two hexadecimal digits in lowercase, lead byte then trail byte, with no
-//   control word between the two bytes of a character. Text cannot hold a
-//   backslash (it would start a control word), and characters outside code
-//   page 936 cannot be written; the RTF escapes \\, \{, \} and \uN are not read.
+//   control word between the two bytes of a character; every two-byte GBK
+//   character reads (lead bytes 81-FE, trail bytes 40-7E and 80-FE).
+//   Characters outside code page 936 are written as \uN with a fallback.
 // - A table row is one line ending in "\row": the row definition \trowd with
 //   one \cellxB per cell (B the cell's right edge in twips), then
 //   \pard\intbl once, then each cell's text followed by \cell, the last one
@@ -86,6 +95,13 @@ QString RtfToHtml(const QString& rtf, DocumentWindow window = DocumentWindow::Of
 // font and colour tables, table width and alignment afterwards.
 QString RtfToHtml(ConverterState& state, const QString& rtf, DocumentWindow window = DocumentWindow::OfficeDesk,
                   int twipsPerPixel = documentTwipsPerPixel);
+
+// The same page handed to `sink` a piece at a time as it is made (a few tens
+// of kilobytes each, the pieces in order): a large body's page is never held
+// whole. `state` is reset first, as above.
+using PageSink = std::function<void(QStringView)>;
+void RtfToHtml(ConverterState& state, const QString& rtf, const PageSink& sink,
+               DocumentWindow window = DocumentWindow::OfficeDesk, int twipsPerPixel = documentTwipsPerPixel);
 
 // The page files a converted body is written to: the body print page
 // Temp/RTFToHtml.Html and the opinion print page HTMLTemplate/RTFToHtml.Html.

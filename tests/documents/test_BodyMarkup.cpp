@@ -197,6 +197,13 @@ private slots:
         QTest::newRow("check box stays, new markup")
             << u"<input value=\"a\"><input type=\"checkbox\" checked=\"\"><input value=\"b\">"_s
             << u"<span>a</span><input type=\"checkbox\" checked=\"\"><span>b</span>"_s;
+        QTest::newRow("radio group stays, old markup")
+            << u"<INPUT type=radio name=r value=1><INPUT type=radio CHECKED name=r value=2><INPUT value=a>"_s
+            << u"<INPUT type=radio name=r value=1><INPUT type=radio CHECKED name=r value=2><SPAN>a</SPAN>"_s;
+        QTest::newRow("radio group stays, new markup")
+            << u"<input type=\"radio\" name=\"r\" value=\"1\" checked=\"\"><input type=\"radio\" name=\"r\" value=\"2\">"_s
+            << u"<input type=\"radio\" name=\"r\" value=\"1\" checked=\"\"><input type=\"radio\" name=\"r\" value=\"2\">"_s;
+        QTest::newRow("radio in capitals") << u"<INPUT TYPE=\" RADIO \" CHECKED>"_s << u"<INPUT TYPE=\" RADIO \" CHECKED>"_s;
         QTest::newRow("check box in capitals") << u"<INPUT TYPE=\"CHECKBOX\">"_s << u"<INPUT TYPE=\"CHECKBOX\">"_s;
         QTest::newRow("text area, old markup")
             << u"<TEXTAREA style=\"FONT-SIZE: 12pt; BACKGROUND-COLOR: #eeeeee; COLOR: red; FONT-FAMILY: 宋体\" name=t>a b\r\nc</TEXTAREA>"_s

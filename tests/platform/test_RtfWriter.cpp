@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QtTest>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -38,6 +40,11 @@ QString pageText(const QString& html)
     QString text = html;
     text.remove(QRegularExpression(u"<[^>]*>"_s));
     text.remove(u"\r\n"_s);
+    // Numeric character references, and the em spaces a tab shows as.
+    const QRegularExpression numeric(u"&#([0-9]+);"_s);
+    for (QRegularExpressionMatch m = numeric.match(text); m.hasMatch(); m = numeric.match(text, m.capturedStart()))
+        text.replace(m.capturedStart(), m.capturedLength(), QString::fromUcs4(std::array{char32_t(m.captured(1).toUInt())}.data(), 1));
+    text.replace(u"&emsp;"_s, u"\u2003"_s);
     return text.replace(u"&nbsp;"_s, u" "_s).replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s).replace(u"&amp;"_s, u"&"_s);
 }
 
@@ -129,8 +136,7 @@ private slots:
         QCOMPARE(rewritten(written), written);
     }
 
-    // Text the converter cannot show costs it only those characters, while
-    // another reader (unrtf) and ours get every one of them.
+    // Text of every kind reaches the page, another reader (unrtf) and ours.
     void textOfEveryKind()
     {
         const QString text = u"a\\b{c}d it's 你'好 € x\ty 丂 z"_s;
@@ -148,11 +154,10 @@ private slots:
         readInto(back, rtf);
         QCOMPARE(back.toPlainText(), text);
 
-        // The converter drops the backslash, the braces, the tab and the two
-        // characters its table lacks (€ is no two-byte GBK character, 丂 lies
-        // below lead byte A0).
+        // The page shows the backslash, the braces, € (written as \u8364),
+        // the tab (as two em spaces) and 丂 (lead byte 81).
         const QString html = rtfhtml::RtfToHtml(rtf);
-        QCOMPARE(pageText(html).trimmed(), u"abcd it's 你'好  xy  z"_s);
+        QCOMPARE(pageText(html).trimmed(), u"a\\b{c}d it's 你'好 € x\u2003\u2003y 丂 z"_s);
 
         const QString unrtf = testing::unrtfText(rtf);
         QVERIFY2(unrtf.contains(u"a\\b{c}d it's 你'好 € x"_s), qPrintable(unrtf));

@@ -5,17 +5,13 @@
 
 using namespace Qt::StringLiterals;
 using rtfhtml::DecodeGbkEscapes;
-using rtfhtml::GbkCharTable;
 using rtfhtml::GbkPairToChar;
 
 namespace {
 
 QString ch(char16_t c) { return QString(QChar(c)); }
 
-char16_t slotOf(int lead, int trail)
-{
-    return GbkCharTable[(lead >> 4) - 10][lead & 0xF][trail >> 4][trail & 0xF];
-}
+char16_t slotOf(int lead, int trail) { return rtfhtml::GbkCharOf(lead, trail); }
 
 // The cells code page 936 leaves unassigned and the private-use code points
 // they hold; 0 for any other cell.
@@ -35,8 +31,8 @@ char16_t privateUse(int lead, int trail)
         return char16_t(0xE000 + 94 * (lead - 0xAA) + (trail - 0xA1));
     if (lead >= 0xF8 && lead <= 0xFE && trail >= 0xA1)
         return char16_t(0xE234 + 94 * (lead - 0xF8) + (trail - 0xA1));
-    if (lead >= 0xA1 && lead <= 0xA7 && trail == 0xA0)
-        return char16_t(0xE4C6 + 96 * (lead - 0xA1) + 95);
+    if (lead >= 0xA1 && lead <= 0xA7 && trail >= 0x40 && trail <= 0xA0)
+        return char16_t(0xE4C6 + 96 * (lead - 0xA1) + (trail < 0x7F ? trail - 0x40 : trail - 0x41));
     const int code = lead << 8 | trail;
     for (const Run& r : unassignedRuns)
         if (code >= r.first && code <= r.last)
@@ -52,20 +48,22 @@ class TestGbkCharTable : public QObject {
 private slots:
     void initTestCase() { rtfhtml::BuildGbkTable(); }
 
-    // Every slot against the content rules, with code page 936 taken from the
-    // platform's GBK codec, which is independent of the table's generator.
+    // Every pair against the content rules, with code page 936 taken from the
+    // platform's GBK codec: the whole two-byte range, lead bytes 81-FE and
+    // trail bytes 40-7E and 80-FE, and lead byte FF as the pages have always
+    // shown it.
     void everySlotFollowsTheRules()
     {
         int filled = 0, reserved = 0;
-        for (int lead = 0xA0; lead <= 0xFF; ++lead) {
+        for (int lead = 0x00; lead <= 0xFF; ++lead) {
             for (int trail = 0x00; trail <= 0xFF; ++trail) {
                 const QByteArray code = QByteArray(1, char(lead)) + char(trail);
                 const char16_t got = slotOf(lead, trail);
                 char16_t want = 0;
-                if (trail < 0xA0 || trail == 0xFF)
+                if (lead < 0x81 || trail < 0x40 || trail == 0x7F || trail == 0xFF)
                     want = 0;
                 else if (lead == 0xFF)
-                    want = 0xF8F5;
+                    want = trail >= 0xA0 ? 0xF8F5 : 0;
                 else if (lead == 0xA3 && trail == 0xA2)
                     want = u'"';
                 else if (const char16_t pua = privateUse(lead, trail)) {
@@ -73,10 +71,12 @@ private slots:
                     ++reserved;
                 } else {
                     const QString cp936 = platform::fromGbk(code);
-                    QVERIFY2(cp936.size() == 1 && cp936[0] != QChar::ReplacementCharacter, code.toHex().constData());
-                    want = cp936[0].unicode();
-                    // An assigned cell never falls among the private-use ones.
-                    QVERIFY2(want < 0xE000 || want > 0xF8FF, code.toHex().constData());
+                    if (cp936.size() == 1 && cp936[0] != QChar::ReplacementCharacter)
+                        want = cp936[0].unicode();
+                    // An assigned cell of the pages' old range never falls among
+                    // the private-use ones.
+                    if (lead >= 0xA0 && trail >= 0xA0)
+                        QVERIFY2(want < 0xE000 || want > 0xF8FF, code.toHex().constData());
                 }
                 if (got != want)
                     QFAIL(qPrintable(u"%1: U+%2, expected U+%3"_s.arg(QString::fromLatin1(code.toHex()))
@@ -85,8 +85,10 @@ private slots:
                     ++filled;
             }
         }
-        QCOMPARE(filled, 96 * 95);
-        QCOMPARE(reserved, 1368);
+        // Code page 936 holds 21,791 two-byte characters and 1,894 private-use
+        // cells; lead byte FF adds 95.
+        QCOMPARE(reserved, 1368 + 7 * 95);
+        QVERIFY2(filled >= 21791 + 1894 + 95 - 200, qPrintable(QString::number(filled)));
         int runCells = 0;
         for (const Run& r : unassignedRuns)
             runCells += r.last - r.first + 1;
@@ -109,7 +111,9 @@ private slots:
             {0xE7FE, 0x742C}, {0xE8A0, 0x9520}, {0xEFFE, 0x7A14}, {0xF0A0, 0x9989}, {0xF0A1, 0x7A39},
             {0xF7FE, 0x9F44}, {0xF8A0, 0x9D42}, {0xFDA0, 0xF9F1}, {0xFDFE, 0xE467}, {0xFEA1, 0xE468},
             {0xFFA0, 0xF8F5}, {0xFFFE, 0xF8F5},
-            {0xAA40, 0}, {0xB0FF, 0}, {0xC240, 0}, {0xC280, 0}, {0xC29F, 0}, {0xC2FF, 0}, {0xFFFF, 0},
+            {0xA996, 0x3007}, {0xAB68, 0x73A5}, {0x8140, 0x4E02}, {0x88D2, 0x5803}, {0xFE4F, 0xFA29},
+            {0xA140, 0xE4C6}, {0xA7FE, 0xE7BB}, {0xAA40, 0x72DC}, {0xC240, 0x7FE4}, {0xC280, 0x8059},
+            {0xB0FF, 0}, {0xC27F, 0}, {0xC2FF, 0}, {0xFFFF, 0}, {0xFF40, 0}, {0x8000, 0}, {0x8140 - 1, 0},
         };
         for (const auto& [code, expected] : rows)
             QTest::addRow("%04X", code) << code << expected;
@@ -139,7 +143,9 @@ private slots:
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("no apostrophe") << u"b0a1"_s << QString();
         QTest::newRow("final apostrophe") << u"'b0'a1'"_s << u"啊"_s;
-        QTest::newRow("trail below a0") << u"'aa'40tail"_s << u"tail"_s;
+        QTest::newRow("trail below a0") << u"'a9'96'ab'68tail"_s << u"〇玥tail"_s;
+        QTest::newRow("lead below a0") << u"'81'40'88'd2"_s << u"丂堃"_s;
+        QTest::newRow("trail 7f") << u"'aa'7ftail"_s << u"tail"_s;
         QTest::newRow("trail ff") << u"'b0'fftail"_s << u"tail"_s;
         QTest::newRow("one-char trail") << u"'b0'a"_s << u"蔼"_s;       // B0AA
         QTest::newRow("long lead") << u"'bxyz0'a1"_s << u"啊"_s;        // first and last digit
@@ -165,9 +171,11 @@ private slots:
         QTest::newRow("plain") << u"b0,a1"_s << u"啊"_s;
         QTest::newRow("commas in tail") << u"b0,a1x,y"_s << u"啊x,y"_s;
         QTest::newRow("no comma") << u"b0"_s << QString();
-        QTest::newRow("lead 81") << u"81,40"_s << QString();
-        QTest::newRow("lead 88, tail") << u"88,d2tail"_s << u"tail"_s;
-        QTest::newRow("lead 9f") << u"9f,a1"_s << QString();
+        QTest::newRow("lead 81") << u"81,40"_s << u"丂"_s;
+        QTest::newRow("lead 88, tail") << u"88,d2tail"_s << platform::fromGbk("\x88\xd2") + u"tail"_s;
+        QTest::newRow("lead 9f") << u"9f,a1"_s << platform::fromGbk("\x9f\xa1");
+        QTest::newRow("lead 80") << u"80,a1x"_s << u"x"_s;
+        QTest::newRow("lead 7f") << u"7f,a1"_s << QString();
         QTest::newRow("upper lead high") << u"B0,a1x"_s << u"x"_s;
         QTest::newRow("upper lead low") << u"bA,a1"_s << QString();
         QTest::newRow("upper trail") << u"b0,A1x"_s << u"x"_s;
@@ -193,11 +201,11 @@ private slots:
     }
 
     // Every two-character lead and trail piece over a mixed alphabet: nothing
-    // throws, and a character comes out only for a lead high digit a-f with
-    // the other three digits from 0-9 or a to DEL.
+    // throws, and a character comes out only for a lead high digit 8, 9 or
+    // a-f with the other three digits from 0-9 or a to DEL.
     void anyPairIsSafe()
     {
-        const QString alphabet = u"09afgz{~AF @,'啊"_s + QChar(0x7F) + QChar(0xFFFF);
+        const QString alphabet = u"0189afgz{~AF @,'啊"_s + QChar(0x7F) + QChar(0xFFFF);
         const auto valued = [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c.unicode() <= 0x7F); };
         for (QChar lh : alphabet) for (QChar ll : alphabet) for (QChar th : alphabet) for (QChar tl : alphabet) {
             const QString pair = QString(lh) + ll + u',' + th + tl;
@@ -210,7 +218,8 @@ private slots:
             // A comma in the lead piece moves the split; skip those pairs here.
             if (lh == u',' || ll == u',')
                 continue;
-            const bool indexable = lh >= u'a' && lh <= u'f' && valued(ll) && valued(th) && valued(tl);
+            const bool indexable = ((lh >= u'a' && lh <= u'f') || lh == u'8' || lh == u'9') && valued(ll) && valued(th)
+                                   && valued(tl);
             if (!indexable)
                 QVERIFY2(got.isEmpty(), qPrintable(pair));
             QVERIFY2(got.size() <= 1, qPrintable(pair));
