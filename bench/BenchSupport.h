@@ -3,7 +3,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
-#include "platform/HtmlBodyView.h"
+#include "platform/QtBodyViewFactory.h"
 #include "platform/Messages.h"
 #include "platform/RecordingPrinter.h"
 #include "platform/Settings.h"

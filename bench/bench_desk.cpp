@@ -11,6 +11,13 @@
 //   BM_DeskWindow        the window's whole refresh: the lists read, counted,
 //                        paged and their first pages drawn into the grids
 //   BM_MyPosts           the user's posts with the delegated one
+// On a copy of the file without the two indexes the desk leans on (delivery
+// rows by post, attachments by document), as a company database may lack them:
+//   BM_DeskServiceBare       the service's statement through the client's Db
+//   BM_DeskGroupedCountBare  the statement with the attachment flag taken from
+//                            a join on the attachments counted per document
+//                            (grouped over the whole table), straight on SQLite
+//   BM_DeskGroupedCountRaw   that statement with the indexes, straight on SQLite
 
 #include "BenchSupport.h"
 #include "RawSqlite.h"
@@ -21,6 +28,7 @@
 #include "platform/SqliteFunctions.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
@@ -188,6 +196,57 @@ World& world()
     return w;
 }
 
+// The desk statement with the attachments counted per document in a grouped
+// derived table, joined to each document.
+std::string groupedCountStatement(int postCount)
+{
+    QString sql = documents::DeskService::statement(documents::DeskService::Scope::Desk, postCount, {});
+    const QString flag = u"CASE WHEN d.UniqueID IN (SELECT a.行政文件ID FROM XZ文件附件 a) THEN 1 ELSE 0 END"_s;
+    const QString where = u" WHERE f.岗位 IN ("_s;
+    if (!sql.contains(flag) || !sql.contains(where))
+        throw std::runtime_error("the desk statement has changed");
+    sql.replace(flag, u"F.FJSL"_s);
+    sql.replace(where, u" LEFT JOIN (SELECT COUNT(UniqueID) AS FJSL, 行政文件ID FROM XZ文件附件 GROUP BY 行政文件ID)"
+                       " AS F ON d.UniqueID = F.行政文件ID"_s + where);
+    return utf8(sql);
+}
+
+std::size_t readDesk(RawConnection& raw, const std::string& sql, const QStringList& posts)
+{
+    QVariantList values;
+    for (const QString& p : posts)
+        values.append(p);
+    values.append(benchNow.date().startOfDay());
+    return raw.readAll(sql, values);
+}
+
+// A copy of the benchmark's file without the indexes on the delivery rows'
+// post and the attachments' document, opened through the client's Db.
+struct Bare {
+    QString path;
+    platform::Db db;
+    Bare()
+    {
+        World& w = world();
+        path = w.dir.filePath(u"bare.db"_s);
+        QFile::remove(path);
+        if (!QFile::copy(w.paths.embeddedDatabase(), path))
+            throw std::runtime_error("cannot copy the database");
+        {
+            RawConnection raw(path);
+            raw.exec("DROP INDEX IX_XZ文件流转情况_岗位");
+            raw.exec("DROP INDEX IX_XZ文件附件_行政文件ID");
+        }
+        platform::openEmbeddedDatabase(db, path);
+    }
+};
+
+Bare& bare()
+{
+    static Bare b;
+    return b;
+}
+
 void BM_DeskService(benchmark::State& state)
 {
     World& w = world();
@@ -252,6 +311,35 @@ void BM_MyPosts(benchmark::State& state)
         benchmark::DoNotOptimize(service.myPosts(w.session.user.CurrentUserCode));
 }
 BENCHMARK(BM_MyPosts)->Unit(benchmark::kMillisecond);
+
+void BM_DeskServiceBare(benchmark::State& state)
+{
+    World& w = world();
+    documents::DeskService service(bare().db, w.session, w.clock);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(service.desk(w.myPosts));
+}
+BENCHMARK(BM_DeskServiceBare)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DeskGroupedCountBare(benchmark::State& state)
+{
+    World& w = world();
+    RawConnection raw(bare().path);
+    const std::string sql = groupedCountStatement(int(w.myPosts.size()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readDesk(raw, sql, w.myPosts));
+}
+BENCHMARK(BM_DeskGroupedCountBare)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DeskGroupedCountRaw(benchmark::State& state)
+{
+    World& w = world();
+    RawConnection raw(w.paths.embeddedDatabase());
+    const std::string sql = groupedCountStatement(int(w.myPosts.size()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readDesk(raw, sql, w.myPosts));
+}
+BENCHMARK(BM_DeskGroupedCountRaw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -96,7 +96,9 @@ QStringList DeskService::myPosts(const QString& userCode)
 }
 
 // The statement of the desk lists. The attachment flag is looked up per
-// document through its index rather than counted over the whole table.
+// document rather than counted over the whole table: through the index on
+// the attachments' document, or, where a database lacks it, in a set of the
+// attached documents built once for the statement (never a scan per row).
 QString DeskService::statement(Scope scope, int postCount, const std::optional<DeskSort>& sort)
 {
     QString sql = u"SELECT d.UniqueID, d.编号, d.关联文件ID, d.文件类型, d.文件标题, d.部门, d.岗位,"
@@ -105,7 +107,7 @@ QString DeskService::statement(Scope scope, int postCount, const std::optional<D
                   " f.是否查阅, f.送达时间, f.回复日期, f.附加顺序, f.顺序, f.是否主送, f.盖章环节,"
                   " f.UniqueID AS 流转情况ID, f.回复内容, f.统一回复,"
                   " p.岗位名称 AS 发件岗位, b.职能部门名称 AS 发件部门, e.姓名 AS 发件人,"
-                  " CASE WHEN EXISTS (SELECT 1 FROM XZ文件附件 a WHERE a.行政文件ID = d.UniqueID)"
+                  " CASE WHEN d.UniqueID IN (SELECT a.行政文件ID FROM XZ文件附件 a)"
                   " THEN 1 ELSE 0 END AS 有附件"
                   " FROM XZ文件记录 d INNER JOIN XZ文件流转情况 f ON d.UniqueID = f.文件ID"
                   " INNER JOIN 岗位信息new p ON d.岗位 = p.岗位代号"

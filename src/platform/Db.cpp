@@ -245,6 +245,19 @@ void Db::open(const ConnectionSettings& s)
             throw DbError(u"无法取得数据库句柄"_s, errnum::connection, QString(), {}, function);
         }
         registerSqlServerFunctions(handle, &d_->embeddedNow);
+        // A desktop's share of memory for the embedded file, rather than the
+        // library's 2 MB: a page cache of up to 256 MB that stays warm from
+        // one refresh to the next, and the file read through a memory map
+        // (up to 1 GB) instead of copied page by page out of the kernel.
+        char* failed = nullptr;
+        if (sqlite3_exec(handle, "PRAGMA cache_size = -262144; PRAGMA mmap_size = 1073741824", nullptr, nullptr,
+                         &failed) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(failed ? failed : sqlite3_errmsg(handle));
+            sqlite3_free(failed);
+            db = QSqlDatabase();
+            close();
+            throw DbError(message, errnum::connection, QString(), {}, function);
+        }
     }
 }
 

@@ -1,13 +1,13 @@
 #include "platform/HtmlBodyView.h"
 
 #include "platform/AppError.h"
-#include "platform/AppPaths.h"
 #include "platform/UiHelpers.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMarginsF>
 #include <QMimeDatabase>
 #include <QPageLayout>
@@ -414,9 +414,10 @@ SheetOrientation HtmlBodyView::sheet() const
     return engine_->sheet;
 }
 
-BodyView* QtBodyViewFactory::create(QWidget* parent)
-{
-    return new HtmlBodyView(bodyPageFolders(paths_), parent);
-}
-
 } // namespace platform
+
+// The one entry the client looks up when it loads this library.
+extern "C" Q_DECL_EXPORT platform::BodyView* quenlorCreateHtmlBodyView(const QStringList& folders, QWidget* parent)
+{
+    return new platform::HtmlBodyView(folders, parent);
+}

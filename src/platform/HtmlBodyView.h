@@ -11,10 +11,10 @@ class QPrinter;
 
 namespace platform {
 
-class AppPaths;
-
 // The body view on the Chromium engine. The engine's headers stay in the
-// .cpp: nothing that includes this file pays for them.
+// .cpp: nothing that includes this file pays for them. The view is built into
+// a library of its own, apart from the client's, which the running client
+// loads when it creates its first view (QtBodyViewFactory).
 //
 // Each view browses in a private session of its own (nothing is kept on
 // disk) with the page's scripts off. The engine gets the page and its
@@ -47,17 +47,6 @@ public:
 private:
     struct Engine;
     std::unique_ptr<Engine> engine_;
-};
-
-// The factory of the running client. The engine starts when the first view
-// is created, not before.
-class QtBodyViewFactory : public BodyViewFactory {
-public:
-    explicit QtBodyViewFactory(const AppPaths& paths) : paths_(paths) {}
-    BodyView* create(QWidget* parent) override;
-
-private:
-    const AppPaths& paths_;
 };
 
 } // namespace platform

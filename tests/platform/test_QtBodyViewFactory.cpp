@@ -1,0 +1,61 @@
+#include "platform/AppPaths.h"
+#include "platform/BodyView.h"
+#include "platform/QtBodyViewFactory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QOpenGLContext>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The running client's factory: the browser engine comes into the process
+// with the first view, and not before.
+class TestQtBodyViewFactory : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    // True when a library whose file name holds the text is mapped into this process.
+    static bool mapped(const QString& library)
+    {
+        QFile maps(u"/proc/self/maps"_s);
+        if (!maps.open(QIODevice::ReadOnly))
+            qFatal("cannot read the process's memory map");
+        return QString::fromUtf8(maps.readAll()).contains(library);
+    }
+
+private slots:
+    void theEngineLoadsWithTheFirstViewOnly()
+    {
+        const platform::AppPaths paths(dir_.filePath(u"program"_s), dir_.filePath(u"program"_s));
+        platform::QtBodyViewFactory factory(paths);
+        QWidget window;
+        QVERIFY(!mapped(u"libQt6WebEngineCore"_s));
+        QVERIFY(!mapped(u"libQt6WebEngineWidgets"_s));
+
+        platform::BodyView* first = factory.create(&window);
+        QVERIFY(mapped(u"libQt6WebEngineCore"_s));
+        QCOMPARE(first->widget()->parentWidget(), &window);
+        platform::BodyView* second = factory.create(&window);
+        QVERIFY(second->widget() != first->widget());
+
+        // The view shows a page of the page folders.
+        const QString folder = platform::bodyPageFolders(paths).first();
+        QFile page(QDir(folder).filePath(u"NR.Html"_s));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><p>body text</p></body></html>");
+        page.close();
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        first->navigate(page.fileName());
+        QVERIFY2(first->bodyMarkup().contains(u"<p>body text</p>"_s), qPrintable(first->bodyMarkup()));
+    }
+};
+
+QTEST_MAIN(TestQtBodyViewFactory)
+#include "test_QtBodyViewFactory.moc"
