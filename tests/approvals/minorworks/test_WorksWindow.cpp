@@ -172,11 +172,20 @@ private slots:
         QCOMPARE(files->textMatrix(1, 0), u"报价.xlsx"_s);
         QCOMPARE(one(u"SELECT 性质 || '|' || 序 FROM 零星工程附件 WHERE 编号 COLLATE BINARY = 'LX2026-002'"_s), u"审批|1"_s);
 
+        // Answered elsewhere meanwhile: a long opinion, and one of two short lines.
+        fixture_.db().exec(u"INSERT INTO 零星工程审批表 (编号, 序, 部门, 岗位, 审批人, 审批日期, 同意, 审批意见)"
+                           " VALUES ('LX2026-002', 0, '0105', 'GW006', '杨磊', '2026-12-10', 1, ?),"
+                           " ('LX2026-002', 0, '0105', 'GW006', '杨磊', '2026-12-10', 0, ?)"_s,
+                           {QString(300, u'长'), u"一\r\n二"_s});
         QTest::mouseClick(child<QLabel>(w, u"Label1(4)"_s), Qt::LeftButton);
         auto* history = child<platform::FlexGrid>(w, u"MSFlexGrid6"_s);
         QVERIFY(child<QWidget>(w, u"Picture9"_s)->isVisible());
-        QCOMPARE(history->rows(), 3);
-        QCOMPARE(history->textMatrix(1, 2), u"等待审批"_s);
+        QCOMPARE(history->rows(), 5);
+        QCOMPARE(history->textMatrix(1, 3), u"同意"_s);
+        QCOMPARE(history->textMatrix(2, 3), u"不同意"_s);
+        QCOMPARE(history->textMatrix(3, 2), u"等待审批"_s);
+        QVERIFY(history->rowHeight(1) > 2 * history->rowHeight(3));
+        QCOMPARE(history->rowHeight(2), history->rowHeight(3));
 
         // Back on the sheet, an edited opinion is offered for saving.
         QTest::mouseClick(child<QLabel>(w, u"Label1(39)"_s), Qt::LeftButton);
