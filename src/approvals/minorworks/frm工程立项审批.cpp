@@ -325,7 +325,9 @@ void frm工程立项审批::stretchAddressColumn(platform::FlexGrid* grid)
 
 void frm工程立项审批::failed(const platform::AppError& e)
 {
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+    // A refusal of the system's rules is a plain message; a failure carries its number.
+    const bool rule = dynamic_cast<const platform::RuleError*>(&e) != nullptr;
+    platform::showError(s_.messages(), this, e, rule ? platform::ErrorForm::Description : platform::ErrorForm::Numbered);
 }
 
 QString frm工程立项审批::estateName(const QString& code) const

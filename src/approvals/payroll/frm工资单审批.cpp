@@ -134,7 +134,9 @@ void frm工资单审批::activated()
 
 void frm工资单审批::failed(const platform::AppError& e)
 {
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+    // A refusal of the system's rules is a plain message; a failure carries its number.
+    const bool rule = dynamic_cast<const platform::RuleError*>(&e) != nullptr;
+    platform::showError(s_.messages(), this, e, rule ? platform::ErrorForm::Description : platform::ErrorForm::Numbered);
 }
 
 void frm工资单审批::待审批列表()

@@ -122,7 +122,7 @@ private slots:
                            " WHERE 编号 = 'LX2026-001'"_s);
         QTest::mouseClick(child<QLabel>(w, u"Label1(12)"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().shown.size(), 1);
-        QVERIFY(fixture_.messages().shown[0].text.contains(u"该审批步骤已由他人处理"_s));
+        QCOMPARE(fixture_.messages().shown[0].text, approvals::minorworks::texts::stepGone);
         QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"1"_s);
         QCOMPARE(one(u"SELECT 审批人 FROM 零星工程审批表 WHERE 编号 COLLATE BINARY = 'LX2026-001'"_s), u"杨磊"_s);
     }

@@ -116,7 +116,7 @@ private slots:
         fixture_.messages().answers = {platform::Answer::Yes};
         QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().shown.size(), 2);
-        QVERIFY(fixture_.messages().shown[1].text.contains(u"该工资单已不在您的部门岗位等待审批"_s));
+        QCOMPARE(fixture_.messages().shown[1].text, approvals::payroll::texts::stepGone);
         QCOMPARE(tree->topLevelItemCount(), 0);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 工资单审批 NOT INDEXED"_s), u"1"_s);
     }
