@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(one(u"SELECT 岗位 FROM 零星工程审批表 WHERE 编号 COLLATE BINARY = 'LX2026-001' AND 审批日期 IS NULL"_s),
                  u"GW001"_s);
         QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"1"_s);
-        QCOMPARE(child<QLabel>(w, u"Label1(35)"_s)->text(), u"1"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(35)"_s)->text(), u"2"_s);
         QVERIFY(!child<QWidget>(w, u"Picture3"_s)->isVisible());
     }
 
@@ -101,12 +101,37 @@ private slots:
 
         QTest::mouseClick(child<QLabel>(w, u"Label1(18)"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入审批意见"_s});
-        QCOMPARE(one(u"SELECT COUNT(*) FROM 零星工程审批表 WHERE 审批日期 IS NOT NULL"_s), u"0"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 零星工程审批表 WHERE 审批日期 IS NOT NULL AND 编号 COLLATE BINARY = 'LX2026-001'"_s),
+                 u"0"_s);
 
         QTest::mouseClick(child<QLabel>(w, u"Label1(12)"_s), Qt::LeftButton);
         QCOMPARE(one(u"SELECT 审批人 || '|' || 审批人工号 || '|' || 审批意见 FROM 零星工程审批表"
                      " WHERE 编号 COLLATE BINARY = 'LX2026-001' AND 序 = 1"_s),
                  u"陈静|0005|同意\r\n由杨磊经授权代为审批"_s);
+    }
+
+    void anAnsweredRowOpensReadOnly()
+    {
+        as(u"0005"_s, u"陈静"_s);
+        frm工程立项审批 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(child<QLabel>(w, u"Label1(31)"_s), Qt::LeftButton);
+        auto* answered = child<platform::FlexGrid>(w, u"MSFlexGrid3"_s);
+        QVERIFY(answered->isVisible());
+        QCOMPARE(answered->textMatrix(1, 1), u"翠湖苑"_s);
+        QCOMPARE(answered->textMatrix(1, 9), u"查看"_s);
+        clickCell(answered, 1, 9);
+        QCOMPARE(child<QLabel>(w, u"Label1(6)"_s)->text(), u"工程立项审批单 [审批中]"_s);
+        QCOMPARE(child<QPlainTextEdit>(w, u"Text2"_s)->toPlainText(), u"急修项目，同意更换"_s);
+        QVERIFY(!child<QLabel>(w, u"Label1(12)"_s)->isVisible());
+        QVERIFY(!child<QLabel>(w, u"Label1(17)"_s)->isVisible());
+        // Returning from an answered row never asks about the opinion.
+        QTest::keyClicks(child<QPlainTextEdit>(w, u"Text2"_s), u"x"_s);
+        QTest::mouseClick(child<QLabel>(w, u"Label1(13)"_s), Qt::LeftButton);
+        QVERIFY(fixture_.messages().shown.isEmpty());
+        QVERIFY(answered->isVisible());
     }
 
     void aStaleRowGivesAMessageAndAReload()
