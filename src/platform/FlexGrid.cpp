@@ -738,6 +738,21 @@ void FlexGrid::setMergeRow(int row, bool merge)
     scheduleMerges();
 }
 
+void FlexGrid::dressAsCaptionRow(int row, int fromCol, int toCol)
+{
+    model_->checkRow(row);
+    model_->checkCol(fromCol);
+    model_->checkCol(toCol);
+    const QColor face = model_->fixedBackground().style() != Qt::NoBrush ? model_->fixedBackground().color()
+                                                                         : palette().button().color();
+    for (int c = fromCol; c <= toCol; ++c) {
+        model_->setCellBackColor(row, c, face);
+        if (model_->text(row, c).isEmpty())
+            model_->setText(row, c, QStringLiteral(" "));
+    }
+    setMergeRow(row, true);
+}
+
 // Texts change cell by cell during a fill, so the merges are worked out once,
 // on the next turn of the event loop (or when redrawing resumes).
 void FlexGrid::scheduleMerges()

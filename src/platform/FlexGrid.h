@@ -66,6 +66,7 @@ public:
     void setMergeRow(int row, bool merge);
 
     void setFixedBrushes(const QBrush& background, const QBrush& foreground);
+    const QBrush& fixedBackground() const { return fixedBackground_; }
 
     // The look of one cell, kept with its row (removing the row removes it):
     // background and text colours (an invalid colour is the grid's own), an
@@ -180,6 +181,12 @@ public:
     bool mergeRow(int row) const { return model_->mergeRow(row); }
     void setMergeRow(int row, bool merge);
     void refreshMerges();   // recomputes the merged cells now rather than on the next event loop turn
+
+    // Dresses a data row as a caption row between the others (a second
+    // heading inside a list): cells fromCol..toCol take the caption rows'
+    // background, an empty one among them a single blank, and the row merges
+    // its runs of equal cells, so the blank fillers show as one span.
+    void dressAsCaptionRow(int row, int fromCol, int toCol);
 
     bool redraw() const { return redraw_; }
     void setRedraw(bool redraw);

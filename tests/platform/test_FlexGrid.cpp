@@ -485,6 +485,30 @@ private slots:
         QCOMPARE(grid.rowSpan(1, 2), 2);      // column 2 "b b" is free to merge
     }
 
+    // A second heading row inside the data looks like the caption row, and
+    // its blank fillers show as one span.
+    void captionRowInsideTheData()
+    {
+        FlexGrid grid;
+        grid.setFixedCols(0);
+        grid.setCols(5);
+        grid.setRows(3);
+        grid.setTextMatrix(1, 0, u"3"_s);
+        grid.setTextMatrix(2, 1, u"部门"_s);
+        grid.setTextMatrix(2, 4, u"应发"_s);
+        grid.setMergeCells(1);
+        grid.dressAsCaptionRow(2, 1, 4);
+        grid.refreshMerges();
+        QCOMPARE(grid.textMatrix(2, 0), QString());
+        QCOMPARE(grid.textMatrix(2, 2), u" "_s);
+        QCOMPARE(grid.textMatrix(2, 3), u" "_s);
+        QCOMPARE(grid.gridModel()->cellBackColor(2, 1), grid.palette().button().color());
+        QVERIFY(!grid.gridModel()->cellBackColor(2, 0).isValid());
+        QVERIFY(grid.mergeRow(2));
+        QCOMPARE(grid.columnSpan(2, 2), 2);
+        QCOMPARE(errorOf([&] { grid.dressAsCaptionRow(2, 1, 9); }), platform::invalidIndexError);
+    }
+
     void mergesStopAtTheCaptions()
     {
         FlexGrid grid;

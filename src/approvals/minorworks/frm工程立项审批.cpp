@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -43,6 +44,24 @@ QLabel* title(const QString& text, QWidget* parent, int points = 12, const QColo
     p.setColor(QPalette::WindowText, colour);
     l->setPalette(p);
     return l;
+}
+
+// A row whose opinion is wider than its column grows by the lines the
+// opinion takes there; an opinion whose every line fits keeps the height.
+void fitOpinionRow(platform::FlexGrid* grid, int row, const QString& opinion)
+{
+    const int column = grid->colWidth(4);
+    const auto width = [&](const QString& s) { return grid->textWidth(s) + 90; };
+    if (column <= 0 || width(opinion) <= column)
+        return;
+    const QStringList lines = QString(opinion).replace(u"\r\n"_s, u"\n"_s).split(u'\n');
+    qsizetype count = lines.size() - 1;
+    for (const QString& line : lines)
+        if (width(line) > column)
+            count += (width(line) + column - 1) / column;
+    const int height = int(grid->fontMetrics().height() * grid->twipsPerPixelY() * count);
+    if (height > grid->rowHeight(row))
+        grid->setRowHeight(row, height);
 }
 
 void setBoxText(QWidget* box, const QString& text)
@@ -285,9 +304,30 @@ void frm工程立项审批::activated()
     maximiseWindow();
 }
 
+void frm工程立项审批::resizeEvent(QResizeEvent* event)
+{
+    ChildWindow::resizeEvent(event);
+    stretchAddressColumn(MSFlexGrid1);
+    stretchAddressColumn(MSFlexGrid3);
+}
+
+// The address column takes the width the other columns leave, at least 1200 twips.
+void frm工程立项审批::stretchAddressColumn(platform::FlexGrid* grid)
+{
+    int others = 0;
+    for (int c = 0; c <= grid->cols() - 2; ++c)
+        if (c != 4)
+            others += grid->colWidth(c);
+    const int inner = int(grid->viewport()->width() * grid->twipsPerPixelX());
+    grid->setColWidth(4, std::max(1200, inner - others - 270));
+    grid->setColWidth(colId, 0);
+}
+
 void frm工程立项审批::failed(const platform::AppError& e)
 {
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+    // A refusal of the system's rules is a plain message; a failure carries its number.
+    const bool rule = dynamic_cast<const platform::RuleError*>(&e) != nullptr;
+    platform::showError(s_.messages(), this, e, rule ? platform::ErrorForm::Description : platform::ErrorForm::Numbered);
 }
 
 QString frm工程立项审批::estateName(const QString& code) const
@@ -412,9 +452,7 @@ void frm工程立项审批::审批情况列表(const QString& number)
                 MSFlexGrid6->setTextMatrix(r, 2, h.answeredAt.toString(u"yyyy-MM-dd HH:mm:ss"_s));
                 MSFlexGrid6->setTextMatrix(r, 3, h.agreed ? u"同意"_s : u"不同意"_s);
                 MSFlexGrid6->setTextMatrix(r, 4, QString(h.opinion).replace(u"\r\n"_s, u"\n"_s));
-                const int lines = int(h.opinion.count(u'\n')) + 1;
-                if (lines > 1 || MSFlexGrid6->textWidth(h.opinion) + 90 > MSFlexGrid6->colWidth(4))
-                    MSFlexGrid6->setRowHeight(r, MSFlexGrid6->rowHeight(r) * std::max(lines, 2));
+                fitOpinionRow(MSFlexGrid6, r, h.opinion);
             } else {
                 MSFlexGrid6->setTextMatrix(r, 2, u"等待审批"_s);
                 MSFlexGrid6->setTextMatrix(r, 3, QString());

@@ -42,6 +42,7 @@ public:
 
 protected:
     void activated() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildLists();
@@ -53,6 +54,7 @@ private:
     void viewAttachment();
     void listClicked(platform::FlexGrid* grid, bool pending, bool doubleClick);
     void showList(bool pending);
+    void stretchAddressColumn(platform::FlexGrid* grid);
     void failed(const platform::AppError& e);
     QString estateName(const QString& code) const;
     platform::ActionLabel* button(int index, const QString& caption, const QColor& colour, QWidget* parent);

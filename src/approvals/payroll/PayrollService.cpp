@@ -62,12 +62,6 @@ SheetLayout layoutSheet(const QList<WageStructure>& structures, const QList<Shee
         head.cells[gross + c] = trail[c];
     out.lines.append(head);
 
-    auto dress = [&](SheetLayout::Line& line) {
-        for (int c = 1; c <= K - 2; ++c)
-            if (line.cells[c].isEmpty())
-                line.cells[c] = u" "_s;
-    };
-
     QString lastStructure, lastEmployee;
     bool first = true;
     int counter = 1;
@@ -97,7 +91,6 @@ SheetLayout layoutSheet(const QList<WageStructure>& structures, const QList<Shee
                 for (int i = 0; i < found->items.size() && !found->items[i].isEmpty(); ++i)
                     h.cells[5 + i] = found->items[i];
             }
-            dress(h);
         }
         if (newStructure || r.employee != lastEmployee) {
             SheetLayout::Line line{SheetLayout::Kind::Employee, QStringList(K)};

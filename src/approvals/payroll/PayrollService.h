@@ -68,7 +68,8 @@ struct SheetRecord {
     QString cardAmount, card, agency, account, transfer;   // 入卡金额 … 划账金额, "" for Null
 };
 
-// The sheet grid's content: line 0 is the heading row.
+// The sheet grid's content: line 0 is the heading row. Heading lines are
+// shown dressed as caption rows (columns 1 to K − 2).
 struct SheetLayout {
     enum class Kind { Heading, Employee, Totals };
     struct Line {

@@ -134,7 +134,9 @@ void frm工资单审批::activated()
 
 void frm工资单审批::failed(const platform::AppError& e)
 {
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+    // A refusal of the system's rules is a plain message; a failure carries its number.
+    const bool rule = dynamic_cast<const platform::RuleError*>(&e) != nullptr;
+    platform::showError(s_.messages(), this, e, rule ? platform::ErrorForm::Description : platform::ErrorForm::Numbered);
 }
 
 void frm工资单审批::待审批列表()
@@ -222,16 +224,12 @@ void frm工资单审批::工资单显示(const QString& number)
         MSFlexGrid1->setColWidth(c, widths[c - (K - 8)]);
     MSFlexGrid1->setColAlignment(K - 5, platform::gridAlign::leftCentre);
     MSFlexGrid1->setMergeCol(1, true);
-    const QColor face = QApplication::palette().color(QPalette::Button);
     for (int r = 0; r < layout.lines.size(); ++r) {
         const SheetLayout::Line& line = layout.lines[r];
         for (int c = 0; c < K; ++c)
             MSFlexGrid1->setTextMatrix(r, c, line.cells[c]);
         if (line.kind == SheetLayout::Kind::Heading) {
-            if (r > 0)
-                for (int c = 1; c <= K - 2; ++c)
-                    MSFlexGrid1->setCellBackColor(r, c, face);
-            MSFlexGrid1->setMergeRow(r, true);
+            MSFlexGrid1->dressAsCaptionRow(r, 1, K - 2);
             for (int c = 1; c <= K - 2; ++c) {
                 const int wanted = MSFlexGrid1->textWidth(line.cells[c]) + 90;
                 if (wanted > MSFlexGrid1->colWidth(c))

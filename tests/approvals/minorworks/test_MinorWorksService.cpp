@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(service().servedPosts(), (QStringList{u"GW006"_s, u"GW005"_s}));
         const WorksLists l = service().lists(service().servedPosts());
         QCOMPARE(l.pending.size(), 3);   // both steps of the parallel project, one of the other
-        QCOMPARE(l.answered.size(), 0);
+        QCOMPARE(l.answered.size(), 1);  // answered at GW005 by its holder
         // The delegation has ended: only the own post's row.
         fixture_.clock().fix(QDateTime(QDate(2031, 1, 1), QTime(9, 0)));
         QCOMPARE(service().lists(service().servedPosts()).pending.size(), 1);
@@ -90,6 +90,12 @@ private slots:
         as(u"超级用户"_s);
         QVERIFY(service().servedPosts().isEmpty());
         QCOMPARE(service().lists({}).pending.size(), 0);
+        // 张伟 sees the step waiting at GW001.
+        as(u"0001"_s);
+        const WorksLists top = service().lists(service().servedPosts());
+        QCOMPARE(top.pending.size(), 1);
+        QCOMPARE(top.pending[0].number, u"LX2026-003"_s);
+        QVERIFY(top.pending[0].deciding);
     }
 
     void decisions_data()

@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(one(u"SELECT 岗位 FROM 零星工程审批表 WHERE 编号 COLLATE BINARY = 'LX2026-001' AND 审批日期 IS NULL"_s),
                  u"GW001"_s);
         QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"1"_s);
-        QCOMPARE(child<QLabel>(w, u"Label1(35)"_s)->text(), u"1"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(35)"_s)->text(), u"2"_s);
         QVERIFY(!child<QWidget>(w, u"Picture3"_s)->isVisible());
     }
 
@@ -101,12 +101,37 @@ private slots:
 
         QTest::mouseClick(child<QLabel>(w, u"Label1(18)"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入审批意见"_s});
-        QCOMPARE(one(u"SELECT COUNT(*) FROM 零星工程审批表 WHERE 审批日期 IS NOT NULL"_s), u"0"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 零星工程审批表 WHERE 审批日期 IS NOT NULL AND 编号 COLLATE BINARY = 'LX2026-001'"_s),
+                 u"0"_s);
 
         QTest::mouseClick(child<QLabel>(w, u"Label1(12)"_s), Qt::LeftButton);
         QCOMPARE(one(u"SELECT 审批人 || '|' || 审批人工号 || '|' || 审批意见 FROM 零星工程审批表"
                      " WHERE 编号 COLLATE BINARY = 'LX2026-001' AND 序 = 1"_s),
                  u"陈静|0005|同意\r\n由杨磊经授权代为审批"_s);
+    }
+
+    void anAnsweredRowOpensReadOnly()
+    {
+        as(u"0005"_s, u"陈静"_s);
+        frm工程立项审批 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(child<QLabel>(w, u"Label1(31)"_s), Qt::LeftButton);
+        auto* answered = child<platform::FlexGrid>(w, u"MSFlexGrid3"_s);
+        QVERIFY(answered->isVisible());
+        QCOMPARE(answered->textMatrix(1, 1), u"翠湖苑"_s);
+        QCOMPARE(answered->textMatrix(1, 9), u"查看"_s);
+        clickCell(answered, 1, 9);
+        QCOMPARE(child<QLabel>(w, u"Label1(6)"_s)->text(), u"工程立项审批单 [审批中]"_s);
+        QCOMPARE(child<QPlainTextEdit>(w, u"Text2"_s)->toPlainText(), u"急修项目，同意更换"_s);
+        QVERIFY(!child<QLabel>(w, u"Label1(12)"_s)->isVisible());
+        QVERIFY(!child<QLabel>(w, u"Label1(17)"_s)->isVisible());
+        // Returning from an answered row never asks about the opinion.
+        QTest::keyClicks(child<QPlainTextEdit>(w, u"Text2"_s), u"x"_s);
+        QTest::mouseClick(child<QLabel>(w, u"Label1(13)"_s), Qt::LeftButton);
+        QVERIFY(fixture_.messages().shown.isEmpty());
+        QVERIFY(answered->isVisible());
     }
 
     void aStaleRowGivesAMessageAndAReload()
@@ -122,7 +147,7 @@ private slots:
                            " WHERE 编号 = 'LX2026-001'"_s);
         QTest::mouseClick(child<QLabel>(w, u"Label1(12)"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().shown.size(), 1);
-        QVERIFY(fixture_.messages().shown[0].text.contains(u"该审批步骤已由他人处理"_s));
+        QCOMPARE(fixture_.messages().shown[0].text, approvals::minorworks::texts::stepGone);
         QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"1"_s);
         QCOMPARE(one(u"SELECT 审批人 FROM 零星工程审批表 WHERE 编号 COLLATE BINARY = 'LX2026-001'"_s), u"杨磊"_s);
     }
@@ -172,11 +197,20 @@ private slots:
         QCOMPARE(files->textMatrix(1, 0), u"报价.xlsx"_s);
         QCOMPARE(one(u"SELECT 性质 || '|' || 序 FROM 零星工程附件 WHERE 编号 COLLATE BINARY = 'LX2026-002'"_s), u"审批|1"_s);
 
+        // Answered elsewhere meanwhile: a long opinion, and one of two short lines.
+        fixture_.db().exec(u"INSERT INTO 零星工程审批表 (编号, 序, 部门, 岗位, 审批人, 审批日期, 同意, 审批意见)"
+                           " VALUES ('LX2026-002', 0, '0105', 'GW006', '杨磊', '2026-12-10', 1, ?),"
+                           " ('LX2026-002', 0, '0105', 'GW006', '杨磊', '2026-12-10', 0, ?)"_s,
+                           {QString(300, u'长'), u"一\r\n二"_s});
         QTest::mouseClick(child<QLabel>(w, u"Label1(4)"_s), Qt::LeftButton);
         auto* history = child<platform::FlexGrid>(w, u"MSFlexGrid6"_s);
         QVERIFY(child<QWidget>(w, u"Picture9"_s)->isVisible());
-        QCOMPARE(history->rows(), 3);
-        QCOMPARE(history->textMatrix(1, 2), u"等待审批"_s);
+        QCOMPARE(history->rows(), 5);
+        QCOMPARE(history->textMatrix(1, 3), u"同意"_s);
+        QCOMPARE(history->textMatrix(2, 3), u"不同意"_s);
+        QCOMPARE(history->textMatrix(3, 2), u"等待审批"_s);
+        QVERIFY(history->rowHeight(1) > 2 * history->rowHeight(3));
+        QCOMPARE(history->rowHeight(2), history->rowHeight(3));
 
         // Back on the sheet, an edited opinion is offered for saving.
         QTest::mouseClick(child<QLabel>(w, u"Label1(39)"_s), Qt::LeftButton);

@@ -184,7 +184,7 @@ private slots:
         const QStringList& h = l.lines[3].cells;
         QCOMPARE(l.lines[3].kind, SheetLayout::Kind::Heading);
         QCOMPARE((QStringList{h[0], h[1], h[4], h[5], h[6], h[K - 8], h[K - 2], h[K - 1]}),
-                 (QStringList{QString(), u"部门"_s, u"姓名"_s, u"01 基本"_s, u" "_s, u"应发"_s, u"划账金额"_s, B}));
+                 (QStringList{QString(), u"部门"_s, u"姓名"_s, u"01 基本"_s, QString(), u"应发"_s, u"划账金额"_s, B}));
         QCOMPARE(l.lines[4].cells[0], u"3"_s);
         QCOMPARE(l.lines[4].cells[2], u"GW005 经理"_s);
         QCOMPARE(l.lines[5].kind, SheetLayout::Kind::Totals);

@@ -57,6 +57,10 @@ private slots:
         QCOMPARE(sheet->rows(), 6);
         QCOMPARE(sheet->textMatrix(0, 5), u"01 基本工资"_s);
         QCOMPARE(sheet->textMatrix(5, sheet->cols() - 9), u"合计："_s);
+        // The second structure's heading row looks like the caption row.
+        QCOMPARE(sheet->textMatrix(3, 8), u" "_s);
+        QVERIFY(sheet->mergeRow(3));
+        QCOMPARE(sheet->gridModel()->cellBackColor(3, 1), sheet->palette().button().color());
         QCOMPARE(child<QLabel>(w, u"Label1(0)"_s)->text(), u"工资单：月度工资 GZ2026-12 (发放日期：15日)"_s);
         QCOMPARE(child<QPlainTextEdit>(w, u"Text2"_s)->toPlainText(), u"2026年12月工资，含年终出勤统计。"_s);
         auto* approvals = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
@@ -112,7 +116,7 @@ private slots:
         fixture_.messages().answers = {platform::Answer::Yes};
         QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().shown.size(), 2);
-        QVERIFY(fixture_.messages().shown[1].text.contains(u"该工资单已不在您的部门岗位等待审批"_s));
+        QCOMPARE(fixture_.messages().shown[1].text, approvals::payroll::texts::stepGone);
         QCOMPARE(tree->topLevelItemCount(), 0);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 工资单审批 NOT INDEXED"_s), u"1"_s);
     }
