@@ -8,6 +8,7 @@
 #include "platform/StoredFile.h"
 #include "platform/UiHelpers.h"
 #include "contracts/ContractGrid.h"
+#include "contracts/frm合同履行计划.h"
 #include "contracts/frm合同收付款计划设置.h"
 #include "shell/Session.h"
 
@@ -169,6 +170,7 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     connect(Command3, &QPushButton::clicked, this, [this] { 保存审批意见(); });
     connect(Command6, &QPushButton::clicked, this, [this] { close(); });
     connect(Command7, &QPushButton::clicked, this, [this] { 收付款计划(); });
+    connect(Command16, &QPushButton::clicked, this, [this] { 履行计划(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Picture10->setVisible(true); Picture10->raise(); });
     connect(Command27, &QPushButton::clicked, this, [this] { Picture10->setVisible(false); });
     connect(Text1[5], &QLineEdit::textChanged, this, [this] { showPeriod(); });
@@ -394,6 +396,16 @@ void Frm合同会签::保存审批意见()
         return;
     }
     s_.messages().plain(this, countersignTexts::opinionSaved);
+}
+
+void Frm合同会签::履行计划()
+{
+    if (!shown_)
+        return;
+    auto* plan = new frm合同履行计划(s_, {shown_->number, Text1[0]->text(), false}, this);
+    plan->setAttribute(Qt::WA_DeleteOnClose);
+    plan->setWindowFlag(Qt::Window);
+    platform::showAndWait(plan);
 }
 
 void Frm合同会签::收付款计划()

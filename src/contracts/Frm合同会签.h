@@ -39,6 +39,7 @@ public:
     void 不同意();
     void 保存审批意见();
     void 收付款计划();
+    void 履行计划();
 
 protected:
     void activated() override;
