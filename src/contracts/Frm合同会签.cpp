@@ -259,7 +259,9 @@ void Frm合同会签::审批列表(const QString& number)
     MSFlexGrid1->setRows(1);
     int n = 0;
     for (const ApprovalStep& a : steps) {
-        appendGridRow(*MSFlexGrid1, {QString::number(++n), a.place, a.approver, a.dateText, a.opinion, a.decision});
+        fitGridRow(*MSFlexGrid1,
+                   appendGridRow(*MSFlexGrid1, {QString::number(++n), a.place, a.approver, a.dateText, a.opinion, a.decision}),
+                   0, 5);
         if (a.deptCode == s_.user.CurrentDeptCode && a.postCode == s_.user.CurrentPostCode)
             opinion_->setPlainText(a.opinion);
     }

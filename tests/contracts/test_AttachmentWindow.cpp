@@ -91,11 +91,22 @@ private slots:
         QVERIFY(w);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"无效的过程调用或参数"_s});
         upload(w, file(u"c.txt"_s, "hello world"), u"c"_s, u"txt"_s);
-        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 合同附件 NOT INDEXED"_s), QStringList{u"0"_s});
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 合同附件 NOT INDEXED"_s), QStringList{u"1"_s});   // the demo's
+    }
+
+    void aNumberPaddedWithBlanksIsCutAtTheFirst()
+    {
+        QWidget* w = open(u"HT2024-001   "_s);
+        QVERIFY(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 2), u"验收标准"_s);
+        QCOMPARE(grid->colWidth(4), 0);
     }
 
     void uploadingAndOpening()
     {
+        fixture_.db().exec(u"DELETE FROM 合同附件"_s);   // the demo's own attachment
         QWidget* w = open(u"HT2024-001 阳光花园电梯改造工程合同"_s);
         QVERIFY(w);
         const QString path = file(u"合同.副本.doc"_s, QByteArray(2 * 2048 + 904, 'd'));
