@@ -206,7 +206,7 @@ void frm合同附件处理::openCurrent()
         // types reach the viewer, anything else is saved where the user picks.
         const QString name = platform::safeFileName(MSFlexGrid1->textMatrix(row, 2), MSFlexGrid1->textMatrix(row, 3));
         platform::openStoredFile(this, name, content, s_.paths(), s_.shell(), s_.fileDialogs(), &s_.messages(), nullptr,
-                                 u"合同附件"_s);
+                                 u"合同附件-"_s + platform::safeFileName(MSFlexGrid1->textMatrix(row, 1)));
     } catch (const platform::AppError& e) {
         showError(e);
     }
