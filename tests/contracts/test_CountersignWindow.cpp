@@ -1,7 +1,10 @@
+#include "WindowCatalog.h"
 #include "contracts/Frm合同会签.h"
+#include "shell/MDIForm1.h"
 #include "platform/FlexGrid.h"
 #include "support/TestDb.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -109,6 +112,24 @@ private slots:
                  (QStringList{u"HT2024-001|1|GW003|同意签订"_s, u"HT2024-001|2|GW002|"_s}));
         QCOMPARE(treeTexts(tree), (QStringList{u"0106 翠湖苑管理处(共1份)"_s, u"HT2024-002 翠湖苑保洁服务合同"_s}));
         QVERIFY(child<QLineEdit>(w, u"Text1(1)"_s)->text().isEmpty());
+    }
+
+    // 陈静 (工程部经理, 部门负责人) opens the window from the menu: the
+    // single-level contract waits at her post.
+    void theMenuItemOpensIt()
+    {
+        catalog::registerWindows(fixture_.session());
+        logIn(u"0005"_s, u"陈静"_s, u"0104"_s, u"GW005"_s);
+        shell::MDIForm1 main(fixture_.session());
+        main.onEndProgram = [] {};
+        QVERIFY(main.menuControl(u"合同会签"_s)->isEnabled());
+        platform::ChildWindow* w = main.openWindow(u"合同会签"_s);
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), u"Frm合同会签"_s);
+        QCOMPARE(main.openWindow(u"合同会签"_s), w);   // the single instance
+        auto* tree = child<QTreeWidget>(*w, u"TreeView1"_s);
+        QTRY_COMPARE(treeTexts(tree), (QStringList{u"0106 翠湖苑管理处(共1份)"_s, u"HT2024-002 翠湖苑保洁服务合同"_s}));
+        fixture_.session().windows().closeAll();
     }
 
     void savingAnOpinionAndAStaleScreen()
