@@ -160,10 +160,17 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     whole->addWidget(platform::statusPanels(this, u"StatusBar1"_s, {{QString(), platform::StatusPanel::Text, {}, 0, true}},
                                             session.clock()));
 
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { nodeClicked(n); });
+    // A click or a move with the keys chooses an entry; a click on the entry
+    // just made current by its own press is not shown twice.
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) {
-        if (n && !TreeView1->signalsBlocked())
+        justChosen_ = n;
+        if (n)
             nodeClicked(n);
+    });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) {
+        if (n != justChosen_)
+            nodeClicked(n);
+        justChosen_ = nullptr;
     });
     connect(Command2, &QPushButton::clicked, this, [this] { 同意(); });
     connect(Command1, &QPushButton::clicked, this, [this] { 不同意(); });
@@ -194,6 +201,7 @@ void Frm合同会签::会签合同列表()
         return;
     }
     const QSignalBlocker quiet(TreeView1);
+    justChosen_ = nullptr;
     TreeView1->setUpdatesEnabled(false);
     TreeView1->clear();
     QTreeWidgetItem* department = nullptr;
@@ -365,6 +373,7 @@ void Frm合同会签::decide(Decision decision)
 void Frm合同会签::takeOutOfTree(const QString& number)
 {
     const QSignalBlocker quiet(TreeView1);
+    justChosen_ = nullptr;
     for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
         QTreeWidgetItem* department = TreeView1->topLevelItem(i);
         for (int j = 0; j < department->childCount(); ++j) {
