@@ -9,6 +9,17 @@ using namespace Qt::StringLiterals;
 
 namespace contracts {
 
+namespace {
+
+// The room a cell keeps around its text on this platform, in twips, on
+// top of the 90 twips the widening rule gives the text itself.
+int cellPadding(const platform::FlexGrid& grid)
+{
+    return int(16 * grid.twipsPerPixelX());
+}
+
+} // namespace
+
 void setGridLayout(platform::FlexGrid& grid, const QString& formatString)
 {
     QStringList parts = formatString.split(u'|');
@@ -27,7 +38,7 @@ void setGridLayout(platform::FlexGrid& grid, const QString& formatString)
         }
         grid.setColAlignment(c, align);
         grid.setTextMatrix(0, c, heading.trimmed());
-        grid.setColWidth(c, grid.textWidth(heading) + 90);
+        grid.setColWidth(c, grid.textWidth(heading) + 90 + cellPadding(grid));
     }
 }
 
@@ -36,7 +47,7 @@ void fitGridRow(platform::FlexGrid& grid, int row, int first, int last, bool hei
     const QFontMetrics metrics(grid.font());
     for (int c = first; c <= last && c < grid.cols(); ++c) {
         const QString text = grid.textMatrix(row, c);
-        const int width = grid.textWidth(text) + 90;
+        const int width = grid.textWidth(text) + 90 + cellPadding(grid);
         if (grid.colWidth(c) < width)
             grid.setColWidth(c, width);
         if (heights) {

@@ -8,6 +8,7 @@
 #include "platform/StoredFile.h"
 #include "platform/UiHelpers.h"
 #include "contracts/ContractGrid.h"
+#include "contracts/frm合同履行计划.h"
 #include "contracts/frm合同收付款计划设置.h"
 #include "shell/Session.h"
 
@@ -159,16 +160,24 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     whole->addWidget(platform::statusPanels(this, u"StatusBar1"_s, {{QString(), platform::StatusPanel::Text, {}, 0, true}},
                                             session.clock()));
 
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { nodeClicked(n); });
+    // A click or a move with the keys chooses an entry; a click on the entry
+    // just made current by its own press is not shown twice.
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) {
-        if (n && !TreeView1->signalsBlocked())
+        justChosen_ = n;
+        if (n)
             nodeClicked(n);
+    });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) {
+        if (n != justChosen_)
+            nodeClicked(n);
+        justChosen_ = nullptr;
     });
     connect(Command2, &QPushButton::clicked, this, [this] { 同意(); });
     connect(Command1, &QPushButton::clicked, this, [this] { 不同意(); });
     connect(Command3, &QPushButton::clicked, this, [this] { 保存审批意见(); });
     connect(Command6, &QPushButton::clicked, this, [this] { close(); });
     connect(Command7, &QPushButton::clicked, this, [this] { 收付款计划(); });
+    connect(Command16, &QPushButton::clicked, this, [this] { 履行计划(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Picture10->setVisible(true); Picture10->raise(); });
     connect(Command27, &QPushButton::clicked, this, [this] { Picture10->setVisible(false); });
     connect(Text1[5], &QLineEdit::textChanged, this, [this] { showPeriod(); });
@@ -192,6 +201,7 @@ void Frm合同会签::会签合同列表()
         return;
     }
     const QSignalBlocker quiet(TreeView1);
+    justChosen_ = nullptr;
     TreeView1->setUpdatesEnabled(false);
     TreeView1->clear();
     QTreeWidgetItem* department = nullptr;
@@ -257,7 +267,9 @@ void Frm合同会签::审批列表(const QString& number)
     MSFlexGrid1->setRows(1);
     int n = 0;
     for (const ApprovalStep& a : steps) {
-        appendGridRow(*MSFlexGrid1, {QString::number(++n), a.place, a.approver, a.dateText, a.opinion, a.decision});
+        fitGridRow(*MSFlexGrid1,
+                   appendGridRow(*MSFlexGrid1, {QString::number(++n), a.place, a.approver, a.dateText, a.opinion, a.decision}),
+                   0, 5);
         if (a.deptCode == s_.user.CurrentDeptCode && a.postCode == s_.user.CurrentPostCode)
             opinion_->setPlainText(a.opinion);
     }
@@ -361,6 +373,7 @@ void Frm合同会签::decide(Decision decision)
 void Frm合同会签::takeOutOfTree(const QString& number)
 {
     const QSignalBlocker quiet(TreeView1);
+    justChosen_ = nullptr;
     for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
         QTreeWidgetItem* department = TreeView1->topLevelItem(i);
         for (int j = 0; j < department->childCount(); ++j) {
@@ -394,6 +407,16 @@ void Frm合同会签::保存审批意见()
         return;
     }
     s_.messages().plain(this, countersignTexts::opinionSaved);
+}
+
+void Frm合同会签::履行计划()
+{
+    if (!shown_)
+        return;
+    auto* plan = new frm合同履行计划(s_, {shown_->number, Text1[0]->text(), false}, this);
+    plan->setAttribute(Qt::WA_DeleteOnClose);
+    plan->setWindowFlag(Qt::Window);
+    platform::showAndWait(plan);
 }
 
 void Frm合同会签::收付款计划()

@@ -39,6 +39,7 @@ public:
     void 不同意();
     void 保存审批意见();
     void 收付款计划();
+    void 履行计划();
 
 protected:
     void activated() override;
@@ -54,6 +55,7 @@ private:
     CountersignService service_;
     std::optional<ContractSheet> shown_;   // the contract of the chosen tree entry
     QList<RecordAttachment> attachments_;
+    QTreeWidgetItem* justChosen_ = nullptr;   // made current by the press of the click under way
 
     QTreeWidget* TreeView1 = nullptr;
     QLineEdit* Text1[10] = {};

@@ -13,6 +13,7 @@ class QPushButton;
 class QTabWidget;
 
 namespace platform {
+class AppError;
 class FlexGrid;
 }
 namespace shell {
@@ -36,7 +37,7 @@ protected:
 
 private:
     void recomputeEnd();
-    void showError(const class platform::AppError& e);
+    void showError(const platform::AppError& e);
 
     shell::Session& s_;
     ContractRecordService service_;

@@ -1,12 +1,16 @@
+#include "WindowCatalog.h"
 #include "contracts/Frm合同会签.h"
+#include "shell/MDIForm1.h"
 #include "platform/FlexGrid.h"
 #include "support/TestDb.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -109,6 +113,61 @@ private slots:
                  (QStringList{u"HT2024-001|1|GW003|同意签订"_s, u"HT2024-001|2|GW002|"_s}));
         QCOMPARE(treeTexts(tree), (QStringList{u"0106 翠湖苑管理处(共1份)"_s, u"HT2024-002 翠湖苑保洁服务合同"_s}));
         QVERIFY(child<QLineEdit>(w, u"Text1(1)"_s)->text().isEmpty());
+    }
+
+    // The two plan buttons open the plans of the shown contract, modally.
+    void thePlanButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("payment plan") << u"Command7"_s << u"frm合同收付款计划设置"_s << u"合同付款计划设置"_s;
+        QTest::newRow("performance plan") << u"Command16"_s << u"frm合同履行计划"_s << u"合同履行控制节点计划"_s;
+    }
+    void thePlanButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        contracts::Frm合同会签 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
+        QTRY_VERIFY(entry(tree, u"HT2024-001"_s));
+        clickEntry(tree, entry(tree, u"HT2024-001"_s));
+        QString seen;
+        QTimer::singleShot(300, this, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == window && top->isVisible()) {
+                    seen = top->windowTitle();
+                    if (auto* number = top->findChild<QLineEdit*>(u"Text4(0)"_s))
+                        seen += u' ' + number->text();
+                    if (auto* label = top->findChild<QLabel*>(u"Label1"_s))
+                        seen += u' ' + label->text();
+                    top->close();
+                }
+        });
+        QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
+        QVERIFY(seen.startsWith(caption + u" HT2024-001"_s));
+    }
+
+    // 陈静 (工程部经理, 部门负责人) opens the window from the menu: the
+    // single-level contract waits at her post.
+    void theMenuItemOpensIt()
+    {
+        catalog::registerWindows(fixture_.session());
+        logIn(u"0005"_s, u"陈静"_s, u"0104"_s, u"GW005"_s);
+        shell::MDIForm1 main(fixture_.session());
+        main.onEndProgram = [] {};
+        QVERIFY(main.menuControl(u"合同会签"_s)->isEnabled());
+        platform::ChildWindow* w = main.openWindow(u"合同会签"_s);
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), u"Frm合同会签"_s);
+        QCOMPARE(main.openWindow(u"合同会签"_s), w);   // the single instance
+        auto* tree = child<QTreeWidget>(*w, u"TreeView1"_s);
+        QTRY_COMPARE(treeTexts(tree), (QStringList{u"0106 翠湖苑管理处(共1份)"_s, u"HT2024-002 翠湖苑保洁服务合同"_s}));
+        fixture_.session().windows().closeAll();
     }
 
     void savingAnOpinionAndAStaleScreen()

@@ -1,0 +1,330 @@
+#include "contracts/frm合同履行计划.h"
+
+#include "contracts/ContractGrid.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace contracts {
+
+frm合同履行计划::frm合同履行计划(shell::Session& session, const 履行计划参数& p, QWidget* parent)
+    : ChildWindow(parent), s_(session), p_(p), service_(session.db())
+{
+    setObjectName(u"frm合同履行计划"_s);
+    setWindowTitle(u"合同履行控制节点计划"_s);
+    resize(860, 580);
+
+    auto* Frame1 = platform::named(new QGroupBox(u"合同信息"_s, this), u"Frame1"_s);
+    auto* head = new QHBoxLayout(Frame1);
+    const QStringList heads{u"合同编号"_s, u"合同名称"_s};
+    for (int i = 0; i < 2; ++i) {
+        Text4[i] = platform::named(new QLineEdit(i == 0 ? p.合同编号 : p.合同名称, Frame1), u"Text4(%1)"_s.arg(i));
+        Text4[i]->setReadOnly(true);
+        head->addWidget(new QLabel(heads[i], Frame1));
+        head->addWidget(Text4[i], i + 1);
+    }
+
+    // Edit mode.
+    editPart_ = new QWidget(this);
+    Frame2 = platform::named(new QGroupBox(u"节点控制计划信息"_s, editPart_), u"Frame2"_s);
+    MSFlexGrid1 = platform::named(new platform::FlexGrid(Frame2), u"MSFlexGrid1"_s);
+    setGridLayout(*MSFlexGrid1, u"序号|阶段      |要求                     |时间节点   |"_s);
+    (new QVBoxLayout(Frame2))->addWidget(MSFlexGrid1);
+    Frame3 = platform::named(new QGroupBox(u"节点控制计划编辑"_s, editPart_), u"Frame3"_s);
+    Text1 = platform::named(new QLineEdit(Frame3), u"Text1"_s);
+    Text2 = platform::named(new QPlainTextEdit(Frame3), u"Text2"_s);
+    Text2->setMaximumHeight(70);
+    Text3 = platform::named(new QLineEdit(Frame3), u"Text3"_s);
+    auto* f3 = new QFormLayout(Frame3);
+    f3->addRow(u"阶段"_s, Text1);
+    f3->addRow(u"要求"_s, Text2);
+    f3->addRow(u"时间节点"_s, Text3);
+    Command3 = platform::named(new QPushButton(u"新增"_s, editPart_), u"Command3"_s);
+    Command1 = platform::named(new QPushButton(u"确定"_s, editPart_), u"Command1"_s);
+    Command4 = platform::named(new QPushButton(u"删除"_s, editPart_), u"Command4"_s);
+    Command2 = platform::named(new QPushButton(u"关闭"_s, editPart_), u"Command2"_s);
+    auto* editButtons = new QHBoxLayout;
+    editButtons->addStretch(1);
+    for (QPushButton* b : {Command3, Command1, Command4, Command2})
+        editButtons->addWidget(b);
+    auto* editBox = new QVBoxLayout(editPart_);
+    editBox->setContentsMargins(0, 0, 0, 0);
+    editBox->addWidget(Frame2, 1);
+    editBox->addWidget(Frame3);
+    editBox->addLayout(editButtons);
+
+    // Completion-check mode.
+    Picture1 = platform::named(new QWidget(this), u"Picture1"_s);
+    auto* Frame4 = platform::named(new QGroupBox(u"节点完成情况检查"_s, Picture1), u"Frame4"_s);
+    MSFlexGrid2 = platform::named(new platform::FlexGrid(Frame4), u"MSFlexGrid2"_s);
+    setGridLayout(*MSFlexGrid2, u"序|阶段      |要求                     |时间节点   |完成情况             |检查人     |检查日期|"_s);
+    (new QVBoxLayout(Frame4))->addWidget(MSFlexGrid2);
+    auto* Frame5 = platform::named(new QGroupBox(u"完成情况"_s, Picture1), u"Frame5"_s);
+    Text5 = platform::named(new QPlainTextEdit(Frame5), u"Text5"_s);
+    Text5->setMaximumHeight(70);
+    Text6 = platform::named(new QLineEdit(Frame5), u"Text6"_s);
+    DTPicker1 = platform::named(new QDateEdit(Frame5), u"DTPicker1"_s);
+    DTPicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
+    DTPicker1->setCalendarPopup(true);
+    Command5 = platform::named(new QPushButton(u"确定"_s, Frame5), u"Command5"_s);
+    Command5->setEnabled(false);
+    Command6 = platform::named(new QPushButton(u"退出"_s, Frame5), u"Command6"_s);
+    auto* f5 = new QFormLayout(Frame5);
+    f5->addRow(Text5);
+    f5->addRow(platform::named(new QLabel(u"检查人"_s, Frame5), u"Label1(1)"_s), Text6);
+    f5->addRow(platform::named(new QLabel(u"检查日期"_s, Frame5), u"Label1(2)"_s), DTPicker1);
+    auto* checkButtons = new QHBoxLayout;
+    checkButtons->addStretch(1);
+    checkButtons->addWidget(Command5);
+    checkButtons->addWidget(Command6);
+    f5->addRow(checkButtons);
+    auto* checkBox = new QVBoxLayout(Picture1);
+    checkBox->setContentsMargins(0, 0, 0, 0);
+    checkBox->addWidget(Frame4, 1);
+    checkBox->addWidget(Frame5);
+
+    auto* whole = new QVBoxLayout(this);
+    whole->addWidget(Frame1);
+    whole->addWidget(editPart_, 1);
+    whole->addWidget(Picture1, 1);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { saveNode(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { addOrCancel(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { deleteNode(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { close(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { close(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { saveCheck(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { nodeClicked(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] { checkClicked(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::currentCellChanged, this, [this](int row) {
+        if (MSFlexGrid2->hasFocus() && row >= 1)
+            checkClicked();
+    });
+}
+
+void frm合同履行计划::activated()
+{
+    // Loaded once per showing, so that a message box closing keeps the boxes.
+    if (loaded_)
+        return;
+    loaded_ = true;
+    load();
+}
+
+void frm合同履行计划::showError(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+}
+
+bool frm合同履行计划::adding() const
+{
+    return Command3->text() == u"取消新增"_s;
+}
+
+int frm合同履行计划::currentNodeRow(platform::FlexGrid* grid) const
+{
+    const int row = grid->row();
+    const int idCol = grid->cols() - 1;
+    if (grid->rows() < 2 || row < 1 || !platform::rt::isNumeric(grid->textMatrix(row, idCol)))
+        return 0;
+    return row;
+}
+
+void frm合同履行计划::load()
+{
+    QList<ControlNode> nodes;
+    try {
+        nodes = service_.nodes(p_.合同编号);
+    } catch (const platform::AppError& e) {
+        showError(e);
+    }
+    editPart_->setVisible(p_.编辑);
+    Picture1->setVisible(!p_.编辑);
+    if (p_.编辑) {
+        MSFlexGrid1->setRows(1);
+        MSFlexGrid1->setColWidth(4, 0);
+        int n = 0;
+        for (const ControlNode& c : nodes)
+            fitGridRow(*MSFlexGrid1,
+                       appendGridRow(*MSFlexGrid1, {QString::number(++n), c.stage, c.requirement, c.deadline, c.id}), 0, 3,
+                       true);
+        if (nodes.isEmpty()) {
+            Command3->setText(u"取消新增"_s);
+            Command4->setEnabled(false);
+            Text1->setFocus();
+        }
+        for (int col = 1; col <= 3; ++col)
+            MSFlexGrid1->setColAlignment(col, platform::gridAlign::leftCentre);
+        return;
+    }
+    MSFlexGrid2->setRows(1);
+    MSFlexGrid2->setColWidth(7, 0);
+    int n = 0;
+    for (const ControlNode& c : nodes)
+        fitGridRow(*MSFlexGrid2,
+                   appendGridRow(*MSFlexGrid2, {QString::number(++n), c.stage, c.requirement, c.deadline, c.completion,
+                                                c.checker, c.checkDate, c.id}),
+                   0, 6, true);
+    for (int col = 1; col <= 6; ++col)
+        MSFlexGrid2->setColAlignment(col, platform::gridAlign::leftCentre);
+    DTPicker1->setDate(s_.clock().today());
+}
+
+void frm合同履行计划::saveNode()
+{
+    const QString stage = platform::rt::trimBlanks(Text1->text());
+    if (stage.isEmpty()) {
+        s_.messages().info(this, performanceTexts::stageNeeded, platform::programFileTitle());
+        Text1->setFocus();
+        return;
+    }
+    const QDateTime deadline = platform::rt::toDate(platform::rt::trimBlanks(Text3->text()));
+    if (!deadline.isValid()) {
+        s_.messages().plain(this, performanceTexts::deadlineNeeded);
+        Text3->setFocus();
+        Text3->selectAll();
+        return;
+    }
+    const QString requirement = platform::rt::trimBlanks(Text2->toPlainText());
+    const QString deadlineText = platform::rt::format(deadline.date(), u"Short Date"_s);
+    try {
+        if (adding()) {
+            const qint64 id = service_.add(p_.合同编号, stage, requirement, deadline.date());
+            fitGridRow(*MSFlexGrid1,
+                       appendGridRow(*MSFlexGrid1, {QString::number(MSFlexGrid1->rows()), stage, requirement, deadlineText,
+                                                    QString::number(id)}),
+                       0, 3, true);
+            Text1->clear();
+            Text2->clear();
+            Text3->clear();
+            return;
+        }
+        const int row = currentNodeRow(MSFlexGrid1);
+        if (row == 0)
+            return;
+        service_.change(MSFlexGrid1->textMatrix(row, 4).toLongLong(), stage, requirement, deadline.date());
+        MSFlexGrid1->setTextMatrix(row, 1, stage);
+        MSFlexGrid1->setTextMatrix(row, 2, requirement);
+        MSFlexGrid1->setTextMatrix(row, 3, deadlineText);
+        fitGridRow(*MSFlexGrid1, row, 1, 3, true);
+    } catch (const platform::AppError& e) {
+        showError(e);
+    }
+}
+
+void frm合同履行计划::addOrCancel()
+{
+    Text1->clear();
+    Text2->clear();
+    Text3->clear();
+    if (!adding()) {
+        Command3->setText(u"取消新增"_s);
+        Command4->setEnabled(false);
+        Text1->setFocus();
+        return;
+    }
+    Command3->setText(u"新增"_s);
+    if (MSFlexGrid1->rows() > 1) {
+        if (MSFlexGrid1->row() < 1)
+            MSFlexGrid1->setRow(MSFlexGrid1->rows() - 1);
+        nodeClicked();
+        Command4->setEnabled(true);
+    }
+}
+
+void frm合同履行计划::deleteNode()
+{
+    const int row = currentNodeRow(MSFlexGrid1);
+    if (row == 0)
+        return;   // no node row is current
+    if (s_.messages().show(this, {u"是否确认删除"_s + Text1->text() + u"信息？"_s, platform::Icon::None,
+                                  platform::Buttons::YesNo, {}})
+        != platform::Answer::Yes)
+        return;
+    try {
+        service_.remove(MSFlexGrid1->textMatrix(row, 4).toLongLong());
+    } catch (const platform::AppError& e) {
+        showError(e);
+        return;
+    }
+    if (MSFlexGrid1->rows() <= 2) {
+        MSFlexGrid1->setRows(1);
+        Command3->setText(u"取消新增"_s);
+        Command4->setEnabled(false);
+        return;
+    }
+    MSFlexGrid1->removeItem(row);
+    for (int r = 1; r < MSFlexGrid1->rows(); ++r)
+        MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+}
+
+void frm合同履行计划::nodeClicked()
+{
+    const int row = MSFlexGrid1->row();
+    if (MSFlexGrid1->rows() < 2 || row < 1)
+        return;
+    Text1->setText(MSFlexGrid1->textMatrix(row, 1));
+    Text2->setPlainText(MSFlexGrid1->textMatrix(row, 2));
+    Text3->setText(MSFlexGrid1->textMatrix(row, 3));
+    if (adding()) {
+        Command3->setText(u"新增"_s);
+        Command4->setEnabled(true);
+    }
+}
+
+void frm合同履行计划::checkClicked()
+{
+    const int row = MSFlexGrid2->row();
+    if (MSFlexGrid2->rows() < 2 || row < 1)
+        return;
+    Text5->setPlainText(MSFlexGrid2->textMatrix(row, 4));
+    Text6->setText(MSFlexGrid2->textMatrix(row, 5));
+    if (const QDateTime d = platform::rt::toDate(MSFlexGrid2->textMatrix(row, 6)); d.isValid())
+        DTPicker1->setDate(d.date());
+    Command5->setEnabled(true);
+}
+
+void frm合同履行计划::saveCheck()
+{
+    if (Text5->toPlainText().isEmpty()) {
+        s_.messages().plain(this, performanceTexts::completionNeeded);
+        return;
+    }
+    if (Text6->text().isEmpty()) {
+        s_.messages().plain(this, performanceTexts::checkerNeeded);
+        return;
+    }
+    const int row = currentNodeRow(MSFlexGrid2);
+    if (row == 0)
+        return;
+    try {
+        service_.saveCheck(MSFlexGrid2->textMatrix(row, 7).toLongLong(), Text5->toPlainText(), Text6->text(),
+                           DTPicker1->date());
+    } catch (const platform::AppError& e) {
+        showError(e);
+        return;
+    }
+    MSFlexGrid2->setTextMatrix(row, 4, Text5->toPlainText());
+    MSFlexGrid2->setTextMatrix(row, 5, Text6->text());
+    MSFlexGrid2->setTextMatrix(row, 6, platform::rt::format(DTPicker1->date(), u"Short Date"_s));
+    fitGridRow(*MSFlexGrid2, row, 4, 6, true);
+}
+
+} // namespace contracts

@@ -1,0 +1,240 @@
+#include "contracts/frm合同附件处理.h"
+
+#include "contracts/ContractGrid.h"
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FileDialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/StoredFile.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace contracts {
+
+namespace {
+constexpr int idCol = 4;
+}
+
+frm合同附件处理::frm合同附件处理(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session.db(), session)
+{
+    setObjectName(u"frm合同附件处理"_s);
+    setWindowTitle(u"合同附件处理"_s);
+    resize(720, 480);
+
+    Label1 = platform::named(new QLabel(u"Label1"_s, this), u"Label1"_s);
+    MSFlexGrid1 = platform::named(new platform::FlexGrid(this), u"MSFlexGrid1"_s);
+    setGridLayout(*MSFlexGrid1, u"^序|<合同编号|<文件名|<文件类型|"_s);
+    MSFlexGrid1->setSelectionMode(1);
+    ProgressBar1 = platform::named(new QProgressBar(this), u"ProgressBar1"_s);
+    ProgressBar1->setValue(0);
+
+    auto* Frame1 = platform::named(new QGroupBox(u"附件信息"_s, this), u"Frame1"_s);
+    Text1 = platform::named(new QLineEdit(Frame1), u"Text1"_s);
+    Command5 = platform::named(new QPushButton(u"…"_s, Frame1), u"Command5"_s);
+    Text2 = platform::named(new QLineEdit(Frame1), u"Text2"_s);
+    Combo1 = platform::named(new QComboBox(Frame1), u"Combo1"_s);
+    Combo1->setEditable(true);
+    Combo1->addItems({u"txt"_s, u"doc"_s, u"xls"_s, u"bmp"_s, u"jpg"_s, u"gif"_s});
+    Combo1->setEditText(QString());
+    auto* form = new QGridLayout(Frame1);
+    form->addWidget(platform::named(new QLabel(u"文件路径"_s, Frame1), u"Label2"_s), 0, 0);
+    form->addWidget(Text1, 0, 1);
+    form->addWidget(Command5, 0, 2);
+    form->addWidget(platform::named(new QLabel(u"文件名"_s, Frame1), u"Label4"_s), 1, 0);
+    form->addWidget(Text2, 1, 1, 1, 2);
+    form->addWidget(platform::named(new QLabel(u"文件类型"_s, Frame1), u"Label3"_s), 2, 0);
+    form->addWidget(Combo1, 2, 1, 1, 2);
+
+    Command2 = platform::named(new QPushButton(u"上传"_s, this), u"Command2"_s);
+    Command1 = platform::named(new QPushButton(u"打开"_s, this), u"Command1"_s);
+    Command1->setEnabled(false);
+    Command3 = platform::named(new QPushButton(u"删除"_s, this), u"Command3"_s);
+    Command4 = platform::named(new QPushButton(u"关闭"_s, this), u"Command4"_s);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {Command2, Command1, Command3, Command4})
+        buttons->addWidget(b);
+    auto* whole = new QVBoxLayout(this);
+    whole->addWidget(Label1);
+    whole->addWidget(MSFlexGrid1, 1);
+    whole->addWidget(ProgressBar1);
+    whole->addWidget(Frame1);
+    whole->addLayout(buttons);
+
+    connect(Command5, &QPushButton::clicked, this, [this] { chooseFile(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { upload(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { openCurrent(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { deleteCurrent(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { close(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { gridClicked(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::currentCellChanged, this, [this](int row) {
+        if (MSFlexGrid1->hasFocus() && row >= 1)
+            gridClicked();
+    });
+}
+
+void frm合同附件处理::activated()
+{
+    合同附件列表();
+    MSFlexGrid1->setColWidth(idCol, 0);
+}
+
+void frm合同附件处理::showError(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+}
+
+void frm合同附件处理::appendRow(const ContractFile& f)
+{
+    const int row = appendGridRow(*MSFlexGrid1, {QString::number(MSFlexGrid1->rows()), f.number, f.name, f.type,
+                                                 QString::number(f.id)});
+    fitGridRow(*MSFlexGrid1, row, 0, 3);
+}
+
+void frm合同附件处理::合同附件列表()
+{
+    try {
+        const QList<ContractFile> files = service_.list(contractOfCaption(Label1->text()));
+        MSFlexGrid1->setRows(1);
+        for (const ContractFile& f : files)
+            appendRow(f);
+    } catch (const platform::AppError& e) {
+        showError(e);
+    }
+}
+
+void frm合同附件处理::chooseFile()
+{
+    platform::FileDialogRequest request;
+    request.filter = u"所有文件 (*)"_s;
+    QString path;
+    try {
+        path = s_.fileDialogs().chooseFile(this, request);
+    } catch (const platform::AppError&) {
+        return;   // a failing dialog ends the choice quietly
+    }
+    Text1->setText(path);
+    if (path.isEmpty())
+        return;
+    const QString last = platform::storedFileBaseName(path);
+    const qsizetype dot = last.indexOf(u'.');
+    if (dot >= 0) {
+        Text2->setText(last.left(dot));
+        Combo1->setEditText(last.mid(dot + 1));
+    } else {
+        Text2->setText(last);
+    }
+}
+
+void frm合同附件处理::upload()
+{
+    const auto refuse = [this](const QString& text, QWidget* box) {
+        s_.messages().info(this, text, platform::programFileTitle());
+        box->setFocus();
+    };
+    if (platform::rt::trimBlanks(Text1->text()).isEmpty())
+        return refuse(attachmentTexts::pathNeeded, Text1);
+    if (platform::rt::trimBlanks(Text2->text()).isEmpty())
+        return refuse(attachmentTexts::nameNeeded, Text2);
+    if (platform::rt::trimBlanks(Combo1->currentText()).isEmpty())
+        return refuse(attachmentTexts::typeNeeded, Combo1);
+    QString number;
+    try {
+        number = contractOfCaption(Label1->text());
+    } catch (const platform::AppError& e) {
+        return showError(e);
+    }
+    QByteArray content;
+    try {
+        content = readForUpload(Text1->text(), [this](int maximum, int value) {
+            ProgressBar1->setRange(0, maximum);
+            ProgressBar1->setValue(value);
+        });
+    } catch (const platform::AppError& e) {
+        s_.messages().show(this, {e.description(), platform::Icon::Critical, platform::Buttons::Ok,
+                                  attachmentTexts::uploadFailed});
+        return;
+    }
+    try {
+        appendRow(service_.upload(number, Text2->text(), Combo1->currentText(), content));
+    } catch (const platform::AppError& e) {
+        return showError(e);
+    }
+    s_.messages().info(this, attachmentTexts::uploaded, platform::programFileTitle());
+}
+
+int frm合同附件处理::currentAttachmentRow() const
+{
+    const int row = MSFlexGrid1->row();
+    if (MSFlexGrid1->rows() < 2 || row < 1 || !platform::rt::isNumeric(MSFlexGrid1->textMatrix(row, idCol)))
+        return 0;
+    return row;
+}
+
+void frm合同附件处理::gridClicked()
+{
+    if (currentAttachmentRow() == 0)
+        return;
+    Command1->setEnabled(true);
+}
+
+void frm合同附件处理::openCurrent()
+{
+    const int row = currentAttachmentRow();
+    if (row == 0)
+        return;
+    try {
+        const QByteArray content = service_.content(MSFlexGrid1->textMatrix(row, idCol).toLongLong());
+        if (content.size() < 8)
+            return;   // nothing worth writing out
+        // The row's own name and type, made a safe file name; only document
+        // types reach the viewer, anything else is saved where the user picks.
+        const QString name = platform::safeFileName(MSFlexGrid1->textMatrix(row, 2), MSFlexGrid1->textMatrix(row, 3));
+        platform::openStoredFile(this, name, content, s_.paths(), s_.shell(), s_.fileDialogs(), &s_.messages(), nullptr,
+                                 u"合同附件-"_s + platform::safeFileName(MSFlexGrid1->textMatrix(row, 1)));
+    } catch (const platform::AppError& e) {
+        showError(e);
+    }
+}
+
+void frm合同附件处理::deleteCurrent()
+{
+    const int row = currentAttachmentRow();
+    if (row == 0)
+        return;
+    if (s_.messages().show(this, {attachmentTexts::confirmDelete, platform::Icon::Exclamation, platform::Buttons::YesNo,
+                                  platform::programFileTitle()})
+        != platform::Answer::Yes)
+        return;
+    try {
+        service_.remove(MSFlexGrid1->textMatrix(row, idCol).toLongLong());
+    } catch (const platform::AppError& e) {
+        return showError(e);
+    }
+    if (MSFlexGrid1->rows() == 2) {
+        MSFlexGrid1->setRows(1);
+    } else {
+        MSFlexGrid1->removeItem(row);
+        for (int r = 1; r < MSFlexGrid1->rows(); ++r)
+            MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+    }
+    Text2->clear();
+    Combo1->setEditText(QString());
+}
+
+} // namespace contracts

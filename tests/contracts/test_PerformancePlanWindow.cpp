@@ -1,0 +1,106 @@
+#include "contracts/frm合同履行计划.h"
+#include "platform/FlexGrid.h"
+#include "support/TestDb.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using contracts::frm合同履行计划;
+
+class TestPerformancePlanWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    template <typename T> T* child(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    void click(QWidget& w, const QString& name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
+    void show(QWidget& w)
+    {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QTest::qWait(50);
+    }
+    void clickRow(platform::FlexGrid* grid, int row)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 1)).center());
+    }
+    QStringList nodes(const QString& contract)
+    {
+        return fixture_.directly(u"SELECT 阶段 || '|' || COALESCE(要求, '<null>') || '|' || COALESCE(完成情况, '') || '|'"
+                                 " || COALESCE(检查人, '') || '|' || COALESCE(substr(检查日期, 1, 10), '')"
+                                 " FROM 合同履行计划表 WHERE 合同编号 COLLATE BINARY = '%1' ORDER BY ID"_s.arg(contract));
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    }
+
+    void recordingACheck()
+    {
+        frm合同履行计划 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, false});
+        show(w);
+        QVERIFY(child<QWidget>(w, u"Picture1"_s)->isVisible());
+        QVERIFY(!child<QWidget>(w, u"Frame3"_s)->isVisible());   // no node can be changed here
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QTRY_COMPARE(grid->rows(), 4);
+        QVERIFY(!child<QPushButton>(w, u"Command5"_s)->isEnabled());
+        clickRow(grid, 2);
+        QVERIFY(child<QPushButton>(w, u"Command5"_s)->isEnabled());
+        QCOMPARE(child<QDateEdit>(w, u"DTPicker1"_s)->date(), QDate(2026, 12, 13));
+        child<QPlainTextEdit>(w, u"Text5"_s)->insertPlainText(u"主机已安装"_s);   // typed through an input method
+        click(w, u"Command5"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入检查人"_s});
+        child<QLineEdit>(w, u"Text6"_s)->insert(u"陈静"_s);
+        click(w, u"Command5"_s);
+        QCOMPARE(nodes(u"HT2024-001"_s).value(1), u"安装调试|完成安装并通过厂家调试|主机已安装|陈静|2026-12-13"_s);
+        QCOMPARE(grid->textMatrix(2, 5), u"陈静"_s);
+    }
+
+    void editingNodes()
+    {
+        frm合同履行计划 w(fixture_.session(), {u"HT2024-002"_s, u"翠湖苑保洁服务合同"_s, true});
+        show(w);
+        QTRY_COMPARE(child<QPushButton>(w, u"Command3"_s)->text(), u"取消新增"_s);   // no node yet: adding
+        QVERIFY(!child<QPushButton>(w, u"Command4"_s)->isEnabled());
+        auto* stage = child<QLineEdit>(w, u"Text1"_s);
+        auto* deadline = child<QLineEdit>(w, u"Text3"_s);
+        stage->insert(u"人员进场"_s);
+        deadline->insert(u"二月"_s);
+        click(w, u"Command1"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入时间节点"_s});
+        deadline->clear();
+        QTest::keyClicks(deadline, u"2027-01-01"_s);
+        click(w, u"Command1"_s);
+        stage->insert(u"首月考核"_s);
+        QTest::keyClicks(deadline, u"2027/2/1"_s);
+        click(w, u"Command1"_s);
+        QVERIFY(stage->text().isEmpty());
+        QCOMPARE(nodes(u"HT2024-002"_s), (QStringList{u"人员进场|<null>|||"_s, u"首月考核|<null>|||"_s}));
+
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        clickRow(grid, 1);
+        QCOMPARE(stage->text(), u"人员进场"_s);
+        QVERIFY(child<QPushButton>(w, u"Command4"_s)->isEnabled());
+        fixture_.messages().answers = {platform::Answer::Yes};
+        click(w, u"Command4"_s);
+        QCOMPARE(fixture_.messages().texts().last(), u"是否确认删除人员进场信息？"_s);
+        QCOMPARE(nodes(u"HT2024-002"_s), QStringList{u"首月考核|<null>|||"_s});
+        QCOMPARE(grid->textMatrix(1, 0), u"1"_s);
+    }
+};
+
+QTEST_MAIN(TestPerformancePlanWindow)
+#include "test_PerformancePlanWindow.moc"
