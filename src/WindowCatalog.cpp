@@ -1,5 +1,6 @@
 #include "WindowCatalog.h"
 
+#include "approvals/ApprovalWindows.h"
 #include "claims/ClaimWindows.h"
 #include "documents/DocumentWindows.h"
 #include "shell/ShellWindows.h"
@@ -13,6 +14,7 @@ void registerWindows(shell::Session& session)
     documents::registerWindows(session);
     signoff::registerWindows(session);
     claims::registerWindows(session);
+    approvals::registerWindows(session);
 }
 
 } // namespace catalog
