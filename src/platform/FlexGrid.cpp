@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -732,9 +734,18 @@ int FlexGrid::textWidth(const QString& text) const
     return qRound(widest * twipsPerPixelX());
 }
 
-void FlexGrid::widenColumnTo(int col, const QString& text)
+void FlexGrid::widenColumnTo(int row, int col)
 {
-    const int wanted = textWidth(text) + 90;
+    QFont cellFont = font();
+    cellFont.setBold(model_->cellFontBold(row, col));
+    const QFontMetrics metrics(cellFont);
+    int widest = 0;
+    for (const QString& line : model_->text(row, col).split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    // At least the room a cell's text takes here: its margins on both sides
+    // and the grid line, which at a low resolution exceed 90 twips.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    const int wanted = std::max(qRound(widest * twipsPerPixelX()) + 90, qCeil((widest + margin) * twipsPerPixelX()));
     if (wanted > colWidth(col))
         setColWidth(col, wanted);
 }

@@ -169,9 +169,10 @@ public:
     double twipsPerPixelX() const;
     double twipsPerPixelY() const;
     int textWidth(const QString& text) const;   // in twips, by the grid's font
-    // Widens the column to the text's width plus 90 twips when that is more
-    // than its width now; a column never narrows here.
-    void widenColumnTo(int col, const QString& text);
+    // Widens the cell's column to the width of the cell's text in the cell's
+    // font plus 90 twips (at least the cell's margins) when that is more than
+    // the column's width now; a column never narrows here.
+    void widenColumnTo(int row, int col);
 
     // Lays the grid out from a design format string: one column per part
     // between "|", the part's text as the caption of the first row, a

@@ -343,14 +343,23 @@ private slots:
         QVERIFY(qAbs(grid.colWidth(1) - (grid.textWidth(u"一月  "_s) + 90)) <= 15);
         QVERIFY(grid.colWidth(1) > grid.textWidth(u"一月"_s) + 90);
 
+        grid.setRows(3);
         const int before = grid.colWidth(1);
-        grid.widenColumnTo(1, u"1"_s);
+        grid.setTextMatrix(1, 1, u"1"_s);
+        grid.widenColumnTo(1, 1);
         QCOMPARE(grid.colWidth(1), before);
-        grid.widenColumnTo(1, u"123456789012.00"_s);
-        QVERIFY(grid.colWidth(1) > before);
-        QVERIFY(qAbs(grid.colWidth(1) - (grid.textWidth(u"123456789012.00"_s) + 90)) <= 15);
+        grid.setTextMatrix(2, 1, u"123456789012.00"_s);
+        grid.widenColumnTo(2, 1);
+        QVERIFY(grid.colWidth(1) >= grid.textWidth(u"123456789012.00"_s) + 90 - 15);
+        const int widened = grid.colWidth(1);
+        grid.setCellFontBold(2, 1, true);
+        grid.widenColumnTo(2, 1);
+        QVERIFY(grid.colWidth(1) >= widened);
+        grid.widenColumnTo(1, 1);
+        QVERIFY(grid.colWidth(1) >= widened);
+        grid.setTextMatrix(1, 2, u"x"_s);
         grid.setColWidth(2, 0);
-        grid.widenColumnTo(2, u"x"_s);
+        grid.widenColumnTo(1, 2);
         QVERIFY(grid.colWidth(2) > 0);
     }
 

@@ -224,8 +224,8 @@ void frm预算计划审批::ShowPlanDetail()
         const bool computed = !MSFlexGrid1->textMatrix(r, planFormulaCol).isEmpty();
         const bool annual = MSFlexGrid1->textMatrix(r, planControlCol) == u"年度控制"_s;
         for (int c = 0; c <= 16; ++c) {
-            MSFlexGrid1->widenColumnTo(c, MSFlexGrid1->textMatrix(r, c));
             MSFlexGrid1->setCellFontBold(r, c, c == 1 || c == 2);
+            MSFlexGrid1->widenColumnTo(r, c);
             if (c == 1)
                 MSFlexGrid1->setCellForeColor(r, c, accountColour);
             if (computed && c >= 3) {
@@ -261,8 +261,8 @@ void frm预算计划审批::ShowPlanApprovals()
             MSFlexGrid2->setTextMatrix(r, approvalStepCol, a.step);
             MSFlexGrid2->setTextMatrix(r, approvalPostCol, a.post);
             MSFlexGrid2->setTextMatrix(r, approvalIdCol, QString::number(a.id));
-            MSFlexGrid2->widenColumnTo(0, MSFlexGrid2->textMatrix(r, 0));
-            MSFlexGrid2->widenColumnTo(1, a.approver);
+            MSFlexGrid2->widenColumnTo(r, 0);
+            MSFlexGrid2->widenColumnTo(r, 1);
             const int opinionWidth = MSFlexGrid2->textWidth(a.opinion) + 90;
             const int colWidth = MSFlexGrid2->colWidth(2);
             if (colWidth > 0 && opinionWidth > colWidth)

@@ -304,8 +304,8 @@ void frm预算计划查询::ShowPlanLines(const std::optional<platform::Rows>& g
             const bool noted = !MSFlexGrid1->textMatrix(r, noteCol).isEmpty();
             const bool annual = MSFlexGrid1->textMatrix(r, controlCol) == u"年度控制"_s;
             for (int c = 0; c <= 17; ++c) {
-                MSFlexGrid1->widenColumnTo(c, MSFlexGrid1->textMatrix(r, c));
                 MSFlexGrid1->setCellFontBold(r, c, c == 1 || c == 2);
+                MSFlexGrid1->widenColumnTo(r, c);
                 if (c == 1)
                     MSFlexGrid1->setCellForeColor(r, c, planNoColour);
                 if (noted && c >= 3) {
