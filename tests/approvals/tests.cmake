@@ -1,3 +1,4 @@
 client_add_test(approvals budget/test_cmdlYSSP.cpp)
 client_add_test(approvals budget/test_BudgetPlanService.cpp)
 client_add_test(approvals budget/test_BudgetPlanWindows.cpp)
+client_add_test(approvals budget/test_BudgetAdjustmentService.cpp)

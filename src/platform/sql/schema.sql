@@ -1210,19 +1210,43 @@ CREATE INDEX IX_预算详细_计划编号 ON 预算详细 (计划编号, 科目�
 GO
 CREATE TABLE 预算调整审批单 (
     ID INT IDENTITY(1,1) PRIMARY KEY,
+    调整单编号 NVARCHAR(50) NULL,
     预算计划编号 NVARCHAR(50) NOT NULL,
-    是否通过 INT NULL
+    部门代号 NVARCHAR(20) NULL,
+    类型 NVARCHAR(50) NULL,
+    事由 NVARCHAR(500) NULL,
+    拟调整科目代号 NVARCHAR(50) NULL,
+    拟调整月份 NVARCHAR(10) NULL,
+    制单人 NVARCHAR(50) NULL,
+    提交审批日期 DATETIME NULL,
+    追加支出金额 DECIMAL(18,2) NULL,
+    追加收入金额 DECIMAL(18,2) NULL,
+    年度利润 DECIMAL(18,2) NULL,
+    年度利润变动额 DECIMAL(18,2) NULL,
+    审批路径编号 NVARCHAR(20) NULL,
+    备注 NVARCHAR(500) NULL,
+    状态 NVARCHAR(20) NULL,
+    是否通过 INT NULL,
+    审批日期 DATETIME NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
 )
 GO
 CREATE INDEX IX_预算调整审批单_预算计划编号 ON 预算调整审批单 (预算计划编号)
 GO
 CREATE TABLE 预算调整详细 (
     ID INT IDENTITY(1,1) PRIMARY KEY,
+    调整单编号 NVARCHAR(50) NULL,
     预算调整ID INT NOT NULL,
     科目代码 NVARCHAR(50) NULL,
+    科目名称 NVARCHAR(200) NULL,
     月份 NVARCHAR(10) NULL,
     原预算金额 DECIMAL(18,2) NULL,
-    拟调整预算额 DECIMAL(18,2) NULL
+    累计预算余额 DECIMAL(18,2) NULL,
+    拟调整预算额 DECIMAL(18,2) NULL,
+    支出增减额 DECIMAL(18,2) NULL,
+    收入增减额 DECIMAL(18,2) NULL,
+    支出项 INT NOT NULL DEFAULT 1
 )
 GO
 CREATE INDEX IX_预算调整详细_预算调整ID ON 预算调整详细 (预算调整ID)
@@ -1410,4 +1434,37 @@ CREATE TABLE 预算比较结果表 (
     十二月 DECIMAL(18,2) NULL,
     备注 NVARCHAR(200) NULL
 )
+GO
+-- Budget adjustments: the route steps by 审批序号 (steps sharing a number
+-- are taken by ID) and one approval row per step a request has reached,
+-- pending while 审核日期 is empty.
+CREATE TABLE 预算调整审批路径 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    审批路径编号 NVARCHAR(20) NOT NULL,
+    审批序号 INT NOT NULL,
+    部门编号 NVARCHAR(20) NOT NULL,
+    岗位编号 NVARCHAR(20) NOT NULL
+)
+GO
+CREATE INDEX IX_预算调整审批路径_审批路径编号 ON 预算调整审批路径 (审批路径编号, 审批序号)
+GO
+CREATE TABLE 预算调整审批 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    预算调整ID INT NOT NULL,
+    审批路径编号 NVARCHAR(20) NULL,
+    审批环节序号 INT NULL,
+    部门代号 NVARCHAR(20) NULL,
+    岗位代号 NVARCHAR(20) NULL,
+    审批记录 NVARCHAR(2000) NULL,
+    是否通过 INT NULL DEFAULT 0,
+    审核日期 DATETIME NULL,
+    审批人 NVARCHAR(50) NULL,
+    备注 NVARCHAR(200) NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_预算调整审批_预算调整ID ON 预算调整审批 (预算调整ID, 审批环节序号)
+GO
+CREATE INDEX IX_预算调整审批_岗位代号 ON 预算调整审批 (岗位代号, 审核日期)
 GO

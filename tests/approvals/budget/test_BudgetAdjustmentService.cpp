@@ -43,7 +43,7 @@ class TestBudgetAdjustmentService : public QObject {
     }
     QString request()
     {
-        return read(u"SELECT COALESCE(状态, '') || ' ' || COALESCE(是否通过, '-') || ' ' || COALESCE(审批日期, '-')"
+        return read(u"SELECT COALESCE(状态, '') || ' ' || COALESCE(是否通过, '-') || ' ' || COALESCE(SUBSTR(审批日期, 1, 10), '-')"
                     " FROM 预算调整审批单 WHERE ID = %1"_s.arg(requestId()))
             .value(0);
     }
@@ -104,7 +104,7 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("state");
         QTest::newRow("middle step") << QString() << QStringList{u"0003 agree"_s}
-                                     << QStringList{u"10 GW003 1 answered 意见1 李娜 "_s, u"20 GW001 0 pending  "_s}
+                                     << QStringList{u"10 GW003 1 answered 意见1 李娜 "_s, u"20 GW001 0 pending   "_s}
                                      << u"审批中 - -"_s;
         QTest::newRow("last step") << QString() << QStringList{u"0003 agree"_s, u"0001 agree"_s}
                                    << QStringList{u"10 GW003 1 answered 意见1 李娜 "_s,
@@ -114,25 +114,25 @@ private slots:
                                   << QStringList{u"10 GW003 0 answered 意见1 李娜 "_s} << u"未批准 0 2026-12-12"_s;
         QTest::newRow("delegate's note")
             << QString() << QStringList{u"0004 agree"_s}
-            << QStringList{u"10 GW003 1 answered 意见1 刘洋 经授权，由刘洋代为审批"_s, u"20 GW001 0 pending  "_s}
+            << QStringList{u"10 GW003 1 answered 意见1 刘洋 经授权，由刘洋代为审批"_s, u"20 GW001 0 pending   "_s}
             << u"审批中 - -"_s;
         QTest::newRow("gaps 10-20-30")
             << u"INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZLJ01', 30, '0104', 'GW005')"_s
             << QStringList{u"0003 agree"_s, u"0001 agree"_s}
             << QStringList{u"10 GW003 1 answered 意见1 李娜 "_s, u"20 GW001 1 answered 意见2 张伟 "_s,
-                           u"30 GW005 0 pending  "_s}
+                           u"30 GW005 0 pending   "_s}
             << u"审批中 - -"_s;
         QTest::newRow("shared number")
             << u"INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZLJ01', 20, '0104', 'GW005')"_s
             << QStringList{u"0003 agree"_s}
-            << QStringList{u"10 GW003 1 answered 意见1 李娜 "_s, u"20 GW001 0 pending  "_s} << u"审批中 - -"_s;
+            << QStringList{u"10 GW003 1 answered 意见1 李娜 "_s, u"20 GW001 0 pending   "_s} << u"审批中 - -"_s;
         QTest::newRow("save twice") << QString() << QStringList{u"0003 save"_s, u"0004 save"_s}
                                     << QStringList{u"10 GW003 0 pending 意见2  "_s} << u"审批中 - -"_s;
         QTest::newRow("answered twice") << QString() << QStringList{u"0003 agree"_s, u"0004 disagree !"_s, u"0004 save !"_s}
-                                        << QStringList{u"10 GW003 1 answered 意见1 李娜 "_s, u"20 GW001 0 pending  "_s}
+                                        << QStringList{u"10 GW003 1 answered 意见1 李娜 "_s, u"20 GW001 0 pending   "_s}
                                         << u"审批中 - -"_s;
         QTest::newRow("not served") << QString() << QStringList{u"0001 agree !"_s}
-                                    << QStringList{u"10 GW003 0 pending  "_s} << u"审批中 - -"_s;
+                                    << QStringList{u"10 GW003 0 pending   "_s} << u"审批中 - -"_s;
     }
     void actionOutcomes()
     {
@@ -202,7 +202,7 @@ private slots:
             tx.commit();
         }
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, there.Agree(row, u"乙"_s));
-        QCOMPARE(approvalRows(), (QStringList{u"10 GW003 1 answered 甲 李娜 "_s, u"20 GW001 0 pending  "_s}));
+        QCOMPARE(approvalRows(), (QStringList{u"10 GW003 1 answered 甲 李娜 "_s, u"20 GW001 0 pending   "_s}));
     }
 };
 
