@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -193,9 +195,12 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
         return isFixed(r, c) && fixedForeground_.style() != Qt::NoBrush ? QVariant(fixedForeground_)
                                                                         : QVariant();
     case Qt::FontRole:
-        if (const CellLook* look = lookOf(r, c); look && look->underline) {
-            QFont font;   // only the underline is set: the rest comes from the grid's font
-            font.setUnderline(true);
+        if (const CellLook* look = lookOf(r, c); look && (look->underline || look->bold)) {
+            QFont font;   // only underline and weight are set: the rest comes from the grid's font
+            if (look->underline)
+                font.setUnderline(true);
+            if (look->bold)
+                font.setBold(true);
             return font;
         }
         return {};
@@ -470,6 +475,19 @@ void FlexGridModel::setCellFontUnderline(int row, int col, bool underline)
     cellChanged(row, col);
 }
 
+bool FlexGridModel::cellFontBold(int row, int col) const
+{
+    checkCell(row, col);
+    const CellLook* look = lookOf(row, col);
+    return look && look->bold;
+}
+
+void FlexGridModel::setCellFontBold(int row, int col, bool bold)
+{
+    lookFor(row, col).bold = bold;
+    cellChanged(row, col);
+}
+
 QPixmap FlexGridModel::cellPicture(int row, int col) const
 {
     checkCell(row, col);
@@ -714,6 +732,48 @@ int FlexGrid::textWidth(const QString& text) const
     for (const QString& line : text.split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line));
     return qRound(widest * twipsPerPixelX());
+}
+
+void FlexGrid::widenColumnTo(int row, int col)
+{
+    QFont cellFont = font();
+    cellFont.setBold(model_->cellFontBold(row, col));
+    const QFontMetrics metrics(cellFont);
+    int widest = 0;
+    for (const QString& line : model_->text(row, col).split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    // At least the room a cell's text takes here: its margins on both sides
+    // and the grid line, which at a low resolution exceed 90 twips.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    const int wanted = std::max(qRound(widest * twipsPerPixelX()) + 90, qCeil((widest + margin) * twipsPerPixelX()));
+    if (wanted > colWidth(col))
+        setColWidth(col, wanted);
+}
+
+void FlexGrid::setFormatString(const QString& format)
+{
+    const QStringList parts = format.split(u'|');
+    setCols(int(parts.size()));
+    if (rows() < 1)
+        setRows(1);
+    for (int c = 0; c < int(parts.size()); ++c) {
+        QString caption = parts[c];
+        int alignment = gridAlign::leftCentre;
+        if (caption.startsWith(u'<')) {
+            caption.remove(0, 1);
+        } else if (caption.startsWith(u'>')) {
+            alignment = gridAlign::rightCentre;
+            caption.remove(0, 1);
+        } else if (caption.startsWith(u'^')) {
+            alignment = gridAlign::centreCentre;
+            caption.remove(0, 1);
+        }
+        setColAlignment(c, alignment);
+        setFixedAlignment(c, gridAlign::leftCentre);
+        model_->setText(0, c, caption.trimmed());
+        if (!caption.isEmpty())
+            setColWidth(c, textWidth(caption) + 90);
+    }
 }
 
 // ---- merging

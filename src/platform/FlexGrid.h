@@ -77,6 +77,8 @@ public:
     void setCellForeColor(int row, int col, const QColor& colour);
     bool cellFontUnderline(int row, int col) const;
     void setCellFontUnderline(int row, int col, bool underline);
+    bool cellFontBold(int row, int col) const;
+    void setCellFontBold(int row, int col, bool bold);
     QPixmap cellPicture(int row, int col) const;
     void setCellPicture(int row, int col, const QPixmap& picture);
 
@@ -91,6 +93,7 @@ private:
         QColor back;
         QColor fore;
         bool underline = false;
+        bool bold = false;
         QPixmap picture;
     };
     struct Line {
@@ -144,6 +147,7 @@ public:
     void setCellBackColor(int row, int col, const QColor& colour) { model_->setCellBackColor(row, col, colour); }
     void setCellForeColor(int row, int col, const QColor& colour) { model_->setCellForeColor(row, col, colour); }
     void setCellFontUnderline(int row, int col, bool underline) { model_->setCellFontUnderline(row, col, underline); }
+    void setCellFontBold(int row, int col, bool bold) { model_->setCellFontBold(row, col, bold); }
     void setCellPicture(int row, int col, const QPixmap& picture) { model_->setCellPicture(row, col, picture); }
     void addItem(const QString& text, int index = -1);
     void removeItem(int row);
@@ -166,6 +170,18 @@ public:
     double twipsPerPixelX() const;
     double twipsPerPixelY() const;
     int textWidth(const QString& text) const;   // in twips, by the grid's font
+    // Widens the cell's column to the width of the cell's text in the cell's
+    // font plus 90 twips (at least the cell's margins) when that is more than
+    // the column's width now; a column never narrows here.
+    void widenColumnTo(int row, int col);
+
+    // Lays the grid out from a design format string: one column per part
+    // between "|", the part's text as the caption of the first row, a
+    // leading "<", ">" or "^" aligning the column left, right or centred
+    // (and left out of the caption), the caption with its trailing blanks
+    // giving the initial width. A part without a caption keeps the default
+    // width.
+    void setFormatString(const QString& format);
 
     int colAlignment(int col) const { return model_->colAlignment(col); }
     void setColAlignment(int col, int code) { model_->setColAlignment(col, code); }

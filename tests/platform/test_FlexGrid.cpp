@@ -327,6 +327,56 @@ private slots:
             QCOMPARE(grid.colWidth(1), twips);   // 15 twips a pixel: exact
     }
 
+    // A design format string: captions, alignments, widths from the captions
+    // with their blanks; widening never narrows a column.
+    void formatStringAndWidening()
+    {
+        FlexGrid grid;
+        grid.setFormatString(u"<序|>一月  |^审批结果|"_s);
+        QCOMPARE(grid.cols(), 4);
+        QCOMPARE(grid.textMatrix(0, 0), u"序"_s);
+        QCOMPARE(grid.textMatrix(0, 1), u"一月"_s);
+        QCOMPARE(grid.textMatrix(0, 3), QString());
+        QCOMPARE(grid.colAlignment(0), platform::gridAlign::leftCentre);
+        QCOMPARE(grid.colAlignment(1), platform::gridAlign::rightCentre);
+        QCOMPARE(grid.colAlignment(2), platform::gridAlign::centreCentre);
+        QVERIFY(qAbs(grid.colWidth(1) - (grid.textWidth(u"一月  "_s) + 90)) <= 15);
+        QVERIFY(grid.colWidth(1) > grid.textWidth(u"一月"_s) + 90);
+
+        grid.setRows(3);
+        const int before = grid.colWidth(1);
+        grid.setTextMatrix(1, 1, u"1"_s);
+        grid.widenColumnTo(1, 1);
+        QCOMPARE(grid.colWidth(1), before);
+        grid.setTextMatrix(2, 1, u"123456789012.00"_s);
+        grid.widenColumnTo(2, 1);
+        QVERIFY(grid.colWidth(1) >= grid.textWidth(u"123456789012.00"_s) + 90 - 15);
+        const int widened = grid.colWidth(1);
+        grid.setCellFontBold(2, 1, true);
+        grid.widenColumnTo(2, 1);
+        QVERIFY(grid.colWidth(1) >= widened);
+        grid.widenColumnTo(1, 1);
+        QVERIFY(grid.colWidth(1) >= widened);
+        grid.setTextMatrix(1, 2, u"x"_s);
+        grid.setColWidth(2, 0);
+        grid.widenColumnTo(1, 2);
+        QVERIFY(grid.colWidth(2) > 0);
+    }
+
+    void boldCells()
+    {
+        FlexGrid grid;
+        grid.setRows(3);
+        grid.setCellFontBold(1, 1, true);
+        QVERIFY(grid.gridModel()->cellFontBold(1, 1));
+        QVERIFY(!grid.gridModel()->cellFontBold(1, 0));
+        QVERIFY(grid.model()->index(1, 1).data(Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!grid.model()->index(1, 0).data(Qt::FontRole).isValid());
+        grid.setCellFontBold(1, 1, false);
+        QVERIFY(!grid.gridModel()->cellFontBold(1, 1));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, grid.setCellFontBold(5, 1, true));
+    }
+
     void widthMinusOneRestoresTheDefault()
     {
         FlexGrid grid;

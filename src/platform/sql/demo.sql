@@ -1197,3 +1197,84 @@ GO
 INSERT INTO 合同收款记录 (合同收款计划ID, 科目代号) VALUES
     ((SELECT MIN(ID) FROM 合同收款计划表 WHERE 合同编号 = 'HT2024-003'), '6051')
 GO
+-- Budget plans: scheme YS01 (step by step: 财务部 GW003, then 总公司 GW001)
+-- and YS02 (parallel, under annual control); 阳光花园管理处's plan of this
+-- year waits at 李娜 0003, 工程部's second plan at 李娜 and 张伟 0001 at once.
+-- 工程部's approved plan YS-0104 follows YS01. Account names of the schemes
+-- are the chart's.
+UPDATE 预算体系明细表 SET 科目名称 = (SELECT k.科目名称 FROM 财务科目 k WHERE k.科目代号 = 预算体系明细表.明细科目代号)
+    WHERE 科目名称 IS NULL
+GO
+INSERT INTO 预算体系索引 (体系编号, 体系名称, 部门类别代号, 起始日期, 终止日期, 平行审批, 预算控制) VALUES
+    ('YS01', '部门费用预算', NULL, '2020-01-01', NULL, 0, '月度控制'),
+    ('YS02', '工程费用预算', NULL, '2020-01-01', NULL, 1, '年度控制')
+GO
+INSERT INTO 预算体系明细表 (体系ID, 明细科目代号, 科目名称)
+    SELECT ID, '6602', '管理费用' FROM 预算体系索引 WHERE 体系编号 IN ('YS01', 'YS02')
+    UNION ALL SELECT ID, '660201', '办公费' FROM 预算体系索引 WHERE 体系编号 IN ('YS01', 'YS02')
+    UNION ALL SELECT ID, '660202', '差旅费' FROM 预算体系索引 WHERE 体系编号 IN ('YS01', 'YS02')
+    UNION ALL SELECT ID, '660203', '修理费' FROM 预算体系索引 WHERE 体系编号 IN ('YS01', 'YS02')
+GO
+INSERT INTO 预算审核路径设置 (体系ID, 环节序号, 部门编号, 岗位编号)
+    SELECT ID, 1, '0102', 'GW003' FROM 预算体系索引 WHERE 体系编号 IN ('YS01', 'YS02')
+    UNION ALL SELECT ID, 2, '01', 'GW001' FROM 预算体系索引 WHERE 体系编号 IN ('YS01', 'YS02')
+GO
+UPDATE 预算计划 SET 预算体系编号 = 'YS01', 审核状态 = '审核通过', 审批环节序号 = 2 WHERE 计划编号 = 'YS-0104'
+GO
+UPDATE 预算详细 SET 年度预算总额 = 12 * 一月 WHERE 计划编号 = 'YS-0104'
+GO
+INSERT INTO 预算计划 (计划编号, 部门代号, 年度, 预算体系编号, 审核状态, 审核通过, 审批环节序号, updatedate, czydh) VALUES
+    ('YS-0105-01', '0105', YEAR(GETDATE()), 'YS01', '审核中', 0, 1, GETDATE(), '0006'),
+    ('YS-0104-02', '0104', YEAR(GETDATE()), 'YS02', '审核中', 0, NULL, GETDATE(), '0005')
+GO
+INSERT INTO 预算详细 (计划编号, 序, 科目代码, 公式, 数据来源, 年度预算总额, 一月, 二月, 三月, 四月, 五月, 六月, 七月, 八月, 九月, 十月, 十一月, 十二月, 备注) VALUES
+    ('YS-0105-01', 1, '6602', 'R2E+R3E', '支出预算', 36000, 3000, 3000, 3000, 3000, 3000, 3000, 3000, 3000, 3000, 3000, 3000, 3000, NULL),
+    ('YS-0105-01', 2, '660201', NULL, '支出预算', 12000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, NULL),
+    ('YS-0105-01', 3, '660203', NULL, '支出预算', 24000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000, '含电梯维保'),
+    ('YS-0104-02', 1, '660201', NULL, '支出预算', 6000, 500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 500, NULL),
+    ('YS-0104-02', 2, '660203', NULL, '支出预算', 30000, 2500, 2500, 2500, 2500, 2500, 2500, 2500, 2500, 2500, 2500, 2500, 2500, '含管网改造')
+GO
+INSERT INTO 预算计划审批 (计划编码, 环节序号, 部门代号, 岗位代号, 审批记录, 是否通过, 审核日期, updatedate, czydh) VALUES
+    ('YS-0104', 1, '0102', 'GW003', '同意', 1, GETDATE(), GETDATE(), '0003'),
+    ('YS-0104', 2, '01', 'GW001', '同意', 1, GETDATE(), GETDATE(), '0001'),
+    ('YS-0105-01', 1, '0102', 'GW003', NULL, 0, NULL, GETDATE(), '0006'),
+    ('YS-0104-02', 1, '0102', 'GW003', NULL, 0, NULL, GETDATE(), '0005'),
+    ('YS-0104-02', 2, '01', 'GW001', NULL, 0, NULL, GETDATE(), '0005')
+GO
+INSERT INTO GroupPrivilege (GroupID, FormName, Popedom) VALUES
+    ('G02', '预算计划审批', 1)
+GO
+-- Budget adjustments: route TZLJ01 (财务部 GW003 at 10, 总公司 GW001 at 20);
+-- 阳光花园管理处's request waits at GW003, where 刘洋 0004 (GW008) acts for
+-- 李娜 0003 by delegation; an earlier request of the same plan is approved.
+INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES
+    ('TZLJ01', 10, '0102', 'GW003'),
+    ('TZLJ01', 20, '01', 'GW001')
+GO
+INSERT INTO 预算调整审批单 (调整单编号, 预算计划编号, 部门代号, 类型, 事由, 拟调整科目代号, 拟调整月份, 制单人, 提交审批日期,
+                         追加支出金额, 追加收入金额, 年度利润, 年度利润变动额, 审批路径编号, 备注, 状态, 是否通过, 审批日期, CzyDH, updatedate) VALUES
+    ('TZ-0105-01', 'YS-0105-01', '0105', '追加预算', '电梯大修', '660203', '六月', '杨磊', GETDATE(),
+     5000, 2000, 18000, -3000, 'TZLJ01', NULL, '审批中', NULL, NULL, '0006', GETDATE()),
+    ('TZ-0105-00', 'YS-0105-01', '0105', '调减预算', '办公费节约', '660201', '三月', '杨磊', '2026-03-02',
+     -200, 0, 21200, 200, 'TZLJ01', '一季度调整', '已批准', 1, '2026-03-05', '0001', '2026-03-05 16:00:00')
+GO
+INSERT INTO 预算调整详细 (调整单编号, 预算调整ID, 科目代码, 科目名称, 月份, 原预算金额, 累计预算余额, 拟调整预算额, 支出增减额, 收入增减额, 支出项)
+    SELECT '调整单编号', ID, '660203', '修理费', '六月', 2000, 1500, 7000, 5000, 0, 1 FROM 预算调整审批单 WHERE 调整单编号 = 'TZ-0105-01'
+    UNION ALL SELECT '调整单编号', ID, '6051', '其他业务收入', '六月', 0, 0, 2000, 0, 2000, 0 FROM 预算调整审批单 WHERE 调整单编号 = 'TZ-0105-01'
+    UNION ALL SELECT '调整单编号', ID, '660201', '办公费', '三月', 1000, 400, 800, -200, 0, 1 FROM 预算调整审批单 WHERE 调整单编号 = 'TZ-0105-00'
+GO
+UPDATE 预算调整详细 SET 调整单编号 = (SELECT a.调整单编号 FROM 预算调整审批单 a WHERE a.ID = 预算调整详细.预算调整ID)
+    WHERE 调整单编号 = '调整单编号'
+GO
+INSERT INTO 预算调整审批 (预算调整ID, 审批路径编号, 审批环节序号, 部门代号, 岗位代号, 审批记录, 是否通过, 审核日期, 审批人, CzyDH, updatedate)
+    SELECT ID, 'TZLJ01', 10, '0102', 'GW003', NULL, 0, NULL, NULL, '0006', GETDATE() FROM 预算调整审批单 WHERE 调整单编号 = 'TZ-0105-01'
+    UNION ALL SELECT ID, 'TZLJ01', 10, '0102', 'GW003', '同意', 1, '2026-03-03 10:00:00', '李娜', '0003', '2026-03-03 10:00:00' FROM 预算调整审批单 WHERE 调整单编号 = 'TZ-0105-00'
+    UNION ALL SELECT ID, 'TZLJ01', 20, '01', 'GW001', '同意', 1, '2026-03-05 16:00:00', '张伟', '0001', '2026-03-05 16:00:00' FROM 预算调整审批单 WHERE 调整单编号 = 'TZ-0105-00'
+GO
+INSERT INTO 权限委托设置 (岗位, 受委托岗位, 委托类型, 委托开始日期, 委托结束日期) VALUES
+    ('GW003', 'GW008', '预算调整审批', '2024-01-01', '2030-12-31')
+GO
+INSERT INTO GroupPrivilege (GroupID, FormName, Popedom) VALUES
+    ('G02', '预算调整审批', 1),
+    ('G04', '预算调整审批', 1)
+GO

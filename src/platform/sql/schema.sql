@@ -1177,9 +1177,14 @@ GO
 CREATE TABLE 预算计划 (
     计划编号 NVARCHAR(50) NOT NULL PRIMARY KEY,
     部门代号 NVARCHAR(20) NOT NULL,
-    年度 NVARCHAR(4) NOT NULL,
+    年度 INT NOT NULL,
+    预算体系编号 NVARCHAR(20) NULL,
+    审核状态 NVARCHAR(20) NULL,
     审核通过 INT NULL DEFAULT 0,
-    审核完成日期 DATETIME NULL
+    审批环节序号 INT NULL,
+    审核完成日期 DATETIME NULL,
+    updatedate DATETIME NULL,
+    czydh NVARCHAR(20) NULL
 )
 GO
 CREATE INDEX IX_预算计划_部门代号 ON 预算计划 (部门代号, 年度)
@@ -1191,6 +1196,7 @@ CREATE TABLE 预算详细 (
     科目代码 NVARCHAR(50) NULL,
     公式 NVARCHAR(500) NULL,
     数据来源 NVARCHAR(20) NULL,
+    年度预算总额 DECIMAL(18,2) NULL,
     一月 DECIMAL(18,2) NULL,
     二月 DECIMAL(18,2) NULL,
     三月 DECIMAL(18,2) NULL,
@@ -1202,26 +1208,51 @@ CREATE TABLE 预算详细 (
     九月 DECIMAL(18,2) NULL,
     十月 DECIMAL(18,2) NULL,
     十一月 DECIMAL(18,2) NULL,
-    十二月 DECIMAL(18,2) NULL
+    十二月 DECIMAL(18,2) NULL,
+    备注 NVARCHAR(200) NULL
 )
 GO
 CREATE INDEX IX_预算详细_计划编号 ON 预算详细 (计划编号, 科目代码)
 GO
 CREATE TABLE 预算调整审批单 (
     ID INT IDENTITY(1,1) PRIMARY KEY,
+    调整单编号 NVARCHAR(50) NULL,
     预算计划编号 NVARCHAR(50) NOT NULL,
-    是否通过 INT NULL
+    部门代号 NVARCHAR(20) NULL,
+    类型 NVARCHAR(50) NULL,
+    事由 NVARCHAR(500) NULL,
+    拟调整科目代号 NVARCHAR(50) NULL,
+    拟调整月份 NVARCHAR(10) NULL,
+    制单人 NVARCHAR(50) NULL,
+    提交审批日期 DATETIME NULL,
+    追加支出金额 DECIMAL(18,2) NULL,
+    追加收入金额 DECIMAL(18,2) NULL,
+    年度利润 DECIMAL(18,2) NULL,
+    年度利润变动额 DECIMAL(18,2) NULL,
+    审批路径编号 NVARCHAR(20) NULL,
+    备注 NVARCHAR(500) NULL,
+    状态 NVARCHAR(20) NULL,
+    是否通过 INT NULL,
+    审批日期 DATETIME NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
 )
 GO
 CREATE INDEX IX_预算调整审批单_预算计划编号 ON 预算调整审批单 (预算计划编号)
 GO
 CREATE TABLE 预算调整详细 (
     ID INT IDENTITY(1,1) PRIMARY KEY,
+    调整单编号 NVARCHAR(50) NULL,
     预算调整ID INT NOT NULL,
     科目代码 NVARCHAR(50) NULL,
+    科目名称 NVARCHAR(200) NULL,
     月份 NVARCHAR(10) NULL,
     原预算金额 DECIMAL(18,2) NULL,
-    拟调整预算额 DECIMAL(18,2) NULL
+    累计预算余额 DECIMAL(18,2) NULL,
+    拟调整预算额 DECIMAL(18,2) NULL,
+    支出增减额 DECIMAL(18,2) NULL,
+    收入增减额 DECIMAL(18,2) NULL,
+    支出项 INT NOT NULL DEFAULT 1
 )
 GO
 CREATE INDEX IX_预算调整详细_预算调整ID ON 预算调整详细 (预算调整ID)
@@ -1335,7 +1366,10 @@ CREATE INDEX IX_报销部门设置_岗位编号 ON 报销部门设置 (岗位编
 GO
 CREATE TABLE 预算体系索引 (
     ID INT IDENTITY(1,1) PRIMARY KEY,
+    体系编号 NVARCHAR(20) NULL,
     体系名称 NVARCHAR(100) NULL,
+    平行审批 INT NULL DEFAULT 0,
+    预算控制 NVARCHAR(20) NULL,
     部门类别代号 NVARCHAR(20) NULL,
     起始日期 DATETIME NULL,
     终止日期 DATETIME NULL
@@ -1344,7 +1378,8 @@ GO
 CREATE TABLE 预算体系明细表 (
     ID INT IDENTITY(1,1) PRIMARY KEY,
     体系ID INT NOT NULL,
-    明细科目代号 NVARCHAR(50) NOT NULL
+    明细科目代号 NVARCHAR(50) NOT NULL,
+    科目名称 NVARCHAR(200) NULL
 )
 GO
 CREATE INDEX IX_预算体系明细表_体系ID ON 预算体系明细表 (体系ID)
@@ -1632,4 +1667,87 @@ CREATE TABLE 供方对应部门 (
 )
 GO
 CREATE INDEX IX_供方对应部门_职能部门编号 ON 供方对应部门 (职能部门编号)
+GO
+
+-- Budget plans: the approval rows of each plan (pending while 审核日期 is
+-- empty), the approval route of each budget scheme by 环节序号, and the
+-- shared result of the last plan comparison (sixteen columns, no key: rows
+-- go in by position and are shown once each by DISTINCT).
+CREATE TABLE 预算计划审批 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    计划编码 NVARCHAR(50) NOT NULL,
+    环节序号 INT NULL,
+    部门代号 NVARCHAR(20) NULL,
+    岗位代号 NVARCHAR(20) NULL,
+    审批记录 NVARCHAR(2000) NULL,
+    是否通过 INT NULL DEFAULT 0,
+    审核日期 DATETIME NULL,
+    updatedate DATETIME NULL,
+    czydh NVARCHAR(20) NULL
+)
+GO
+CREATE INDEX IX_预算计划审批_计划编码 ON 预算计划审批 (计划编码, 环节序号)
+GO
+CREATE INDEX IX_预算计划审批_岗位代号 ON 预算计划审批 (部门代号, 岗位代号, 审核日期)
+GO
+CREATE TABLE 预算审核路径设置 (
+    体系ID INT NOT NULL,
+    环节序号 INT NOT NULL,
+    部门编号 NVARCHAR(20) NOT NULL,
+    岗位编号 NVARCHAR(20) NOT NULL
+)
+GO
+CREATE INDEX IX_预算审核路径设置_体系ID ON 预算审核路径设置 (体系ID, 环节序号)
+GO
+CREATE TABLE 预算比较结果表 (
+    计划编号 NVARCHAR(50) NULL,
+    科目代码 NVARCHAR(50) NULL,
+    年度预算总额 DECIMAL(18,2) NULL,
+    一月 DECIMAL(18,2) NULL,
+    二月 DECIMAL(18,2) NULL,
+    三月 DECIMAL(18,2) NULL,
+    四月 DECIMAL(18,2) NULL,
+    五月 DECIMAL(18,2) NULL,
+    六月 DECIMAL(18,2) NULL,
+    七月 DECIMAL(18,2) NULL,
+    八月 DECIMAL(18,2) NULL,
+    九月 DECIMAL(18,2) NULL,
+    十月 DECIMAL(18,2) NULL,
+    十一月 DECIMAL(18,2) NULL,
+    十二月 DECIMAL(18,2) NULL,
+    备注 NVARCHAR(200) NULL
+)
+GO
+-- Budget adjustments: the route steps by 审批序号 (steps sharing a number
+-- are taken by ID) and one approval row per step a request has reached,
+-- pending while 审核日期 is empty.
+CREATE TABLE 预算调整审批路径 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    审批路径编号 NVARCHAR(20) NOT NULL,
+    审批序号 INT NOT NULL,
+    部门编号 NVARCHAR(20) NOT NULL,
+    岗位编号 NVARCHAR(20) NOT NULL
+)
+GO
+CREATE INDEX IX_预算调整审批路径_审批路径编号 ON 预算调整审批路径 (审批路径编号, 审批序号)
+GO
+CREATE TABLE 预算调整审批 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    预算调整ID INT NOT NULL,
+    审批路径编号 NVARCHAR(20) NULL,
+    审批环节序号 INT NULL,
+    部门代号 NVARCHAR(20) NULL,
+    岗位代号 NVARCHAR(20) NULL,
+    审批记录 NVARCHAR(2000) NULL,
+    是否通过 INT NULL DEFAULT 0,
+    审核日期 DATETIME NULL,
+    审批人 NVARCHAR(50) NULL,
+    备注 NVARCHAR(200) NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_预算调整审批_预算调整ID ON 预算调整审批 (预算调整ID, 审批环节序号)
+GO
+CREATE INDEX IX_预算调整审批_岗位代号 ON 预算调整审批 (岗位代号, 审核日期)
 GO

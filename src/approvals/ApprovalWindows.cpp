@@ -1,0 +1,12 @@
+#include "approvals/ApprovalWindows.h"
+
+#include "approvals/budget/BudgetWindows.h"
+
+namespace approvals {
+
+void registerWindows(shell::Session& session)
+{
+    budget::registerWindows(session);
+}
+
+} // namespace approvals

@@ -1,0 +1,155 @@
+#include "approvals/budget/BudgetAdjustmentService.h"
+
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Dialect.h"
+#include "platform/Transaction.h"
+#include "shell/Connection.h"
+#include "shell/Session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace approvals::budget {
+
+namespace {
+
+const QString adjustmentDelegation = u"预算调整审批"_s;
+
+} // namespace
+
+QString adjustmentAnsweredText()
+{
+    return u"该审批环节已经答复过了，请刷新后再处理！"_s;
+}
+
+QString delegationNote(const QString& userName)
+{
+    return u"经授权，由"_s + userName + u"代为审批"_s;
+}
+
+BudgetAdjustmentService::BudgetAdjustmentService(platform::Db& db, platform::Clock& clock,
+                                                 const shell::CurrentUser& user)
+    : db_(db), clock_(clock), user_(user)
+{
+}
+
+QStringList BudgetAdjustmentService::ServedPosts()
+{
+    if (user_.CurrentPostCode.isEmpty())
+        return {};
+    QStringList posts{user_.CurrentPostCode};
+    for (const QString& p : shell::delegatedPostsAt(db_, clock_.now(), adjustmentDelegation, {user_.CurrentPostCode}))
+        if (!posts.contains(p))
+            posts << p;
+    return posts;
+}
+
+QList<PendingAdjustment> BudgetAdjustmentService::ListPendingAdjustments(const QStringList& servedPosts)
+{
+    QList<PendingAdjustment> list;
+    if (servedPosts.isEmpty())
+        return list;
+    QVariantList values;
+    for (const QString& p : servedPosts)
+        values << p;
+    for (const platform::Row& r :
+         db_.query(u"SELECT 预算调整审批单.ID, 预算调整审批单.调整单编号, 预算调整审批单.状态, 预算调整审批.部门代号,"
+                   " 预算调整审批.岗位代号, 预算调整审批.ID AS SPID, 预算调整审批.审批环节序号, 预算调整审批单.审批路径编号"
+                   " FROM 预算调整审批单 INNER JOIN 预算调整审批 ON 预算调整审批单.ID = 预算调整审批.预算调整ID"
+                   " WHERE 预算调整审批.岗位代号 IN ("_s
+                       + platform::boundMarks(values.size()) + u") AND 预算调整审批.审核日期 IS NULL ORDER BY 预算调整审批.ID"_s,
+                   values)) {
+        PendingAdjustment a;
+        a.ID = r.integer(u"ID"_s);
+        a.调整单编号 = r.text(u"调整单编号"_s);
+        a.状态 = r.text(u"状态"_s);
+        a.部门代号 = r.text(u"部门代号"_s);
+        a.岗位代号 = r.text(u"岗位代号"_s);
+        a.SPID = r.integer(u"SPID"_s);
+        a.审批环节序号 = int(r.integer(u"审批环节序号"_s));
+        a.审批路径编号 = r.text(u"审批路径编号"_s);
+        list << a;
+    }
+    return list;
+}
+
+void BudgetAdjustmentService::Agree(const PendingAdjustment& row, const QString& opinion)
+{
+    answer(row, opinion, true);
+}
+
+void BudgetAdjustmentService::Disagree(const PendingAdjustment& row, const QString& opinion)
+{
+    answer(row, opinion, false);
+}
+
+void BudgetAdjustmentService::answer(const PendingAdjustment& row, const QString& opinion, bool agree)
+{
+    platform::Transaction tx(db_);
+    const QStringList served = ServedPosts();
+    if (served.isEmpty())
+        throw platform::RuleError(adjustmentAnsweredText());
+    const QDateTime now = clock_.now();
+    // The row waits at the login post or is answered for a delegating post.
+    QVariantList values{opinion, agree ? 1 : 0, now, user_.CurrentUserCode, now, user_.CurrentUserName};
+    QString sql = u"UPDATE 预算调整审批 SET 审批记录 = ?, 是否通过 = ?, 审核日期 = ?, CzyDH = ?, updatedate = ?, 审批人 = ?"_s;
+    const bool delegated = row.岗位代号 != user_.CurrentPostCode;
+    if (delegated) {
+        sql += u", 备注 = ?"_s;
+        values << delegationNote(user_.CurrentUserName);
+    }
+    sql += u" WHERE ID = ? AND 审核日期 IS NULL AND 岗位代号 = ? AND 岗位代号 IN ("_s + platform::boundMarks(served.size())
+           + u')';
+    values << row.SPID << row.岗位代号;
+    for (const QString& p : served)
+        values << p;
+    if (db_.exec(sql, values) != 1)
+        throw platform::RuleError(adjustmentAnsweredText());
+    if (!agree) {
+        decide(row.ID, false, now);
+        tx.commit();
+        return;
+    }
+    const platform::Dialect& d = db_.dialect();
+    const auto next = db_.first(u"SELECT "_s + d.top(1)
+                                    + u"审批序号, 部门编号, 岗位编号 FROM 预算调整审批路径"
+                                      " WHERE 审批序号 > ? AND 审批路径编号 = ? ORDER BY 审批序号, ID"_s
+                                    + d.limit(1),
+                                {row.审批环节序号, row.审批路径编号});
+    if (!next) {
+        decide(row.ID, true, now);
+    } else {
+        db_.exec(u"INSERT INTO 预算调整审批 (审批路径编号, 预算调整ID, 审批环节序号, 部门代号, 岗位代号, 是否通过, CzyDH, updatedate)"
+                 " VALUES (?, ?, ?, ?, ?, 0, ?, ?)"_s,
+                 {row.审批路径编号, row.ID, next->value(u"审批序号"_s), next->value(u"部门编号"_s),
+                  next->value(u"岗位编号"_s), user_.CurrentUserCode, now});
+    }
+    tx.commit();
+}
+
+void BudgetAdjustmentService::decide(qint64 requestId, bool approved, const QDateTime& now)
+{
+    db_.exec(u"UPDATE 预算调整审批单 SET 是否通过 = ?, 状态 = ?, 审批日期 = ?, CzyDH = ?, updatedate = ? WHERE ID = ?"_s,
+             {approved ? 1 : 0, approved ? u"已批准"_s : u"未批准"_s, now.date(), user_.CurrentUserCode, now,
+              requestId});
+}
+
+bool BudgetAdjustmentService::SaveOpinion(const PendingAdjustment& row, const QString& opinion)
+{
+    platform::Transaction tx(db_);
+    const QStringList served = ServedPosts();
+    if (served.isEmpty())
+        return false;
+    QVariantList values{opinion, row.SPID};
+    for (const QString& p : served)
+        values << p;
+    if (db_.exec(u"UPDATE 预算调整审批 SET 审批记录 = ? WHERE ID = ? AND 审核日期 IS NULL AND 岗位代号 IN ("_s
+                     + platform::boundMarks(served.size()) + u')',
+                 values)
+        != 1)
+        return false;
+    tx.commit();
+    return true;
+}
+
+} // namespace approvals::budget

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/Db.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+class Clock;
+}
+namespace shell {
+struct CurrentUser;
+}
+
+namespace approvals::budget {
+
+// An approval row of an adjustment request waiting at one of the served posts.
+struct PendingAdjustment {
+    qint64 ID = 0;              // 预算调整审批单.ID
+    QString 调整单编号;
+    QString 状态;
+    QString 部门代号;           // where the row waits
+    QString 岗位代号;
+    qint64 SPID = 0;            // 预算调整审批.ID of the waiting row
+    int 审批环节序号 = 0;
+    QString 审批路径编号;
+    // 调整单编号 + "(" + 状态 + ")"
+    QString itemText() const { return 调整单编号 + u'(' + 状态 + u')'; }
+};
+
+// The adjustment requests waiting at the user's login post or at a post that
+// has delegated "预算调整审批" to it, and the answers to them. Each answer is
+// one transaction that re-checks, at the write, that the row still waits at a
+// served post (with the delegations of that moment).
+class BudgetAdjustmentService {
+public:
+    BudgetAdjustmentService(platform::Db& db, platform::Clock& clock, const shell::CurrentUser& user);
+
+    // The login post and the posts that delegate to it now; empty without a post.
+    QStringList ServedPosts();
+    // One element per waiting row at the posts, in the order of the rows.
+    QList<PendingAdjustment> ListPendingAdjustments(const QStringList& servedPosts);
+
+    // Answers the waiting row; agreeing delivers the route step with the
+    // smallest 审批序号 above it (the smallest ID among steps sharing that
+    // number) or approves the request, disagreeing rejects it. Throws
+    // RuleError with adjustmentAnsweredText() when the row no longer waits at
+    // a served post.
+    void Agree(const PendingAdjustment& row, const QString& opinion);
+    void Disagree(const PendingAdjustment& row, const QString& opinion);
+    // Stores the opinion in the waiting row without answering it; false when
+    // no row was written (answered meanwhile, or no longer served).
+    bool SaveOpinion(const PendingAdjustment& row, const QString& opinion);
+
+private:
+    void answer(const PendingAdjustment& row, const QString& opinion, bool agree);
+    void decide(qint64 requestId, bool approved, const QDateTime& now);
+
+    platform::Db& db_;
+    platform::Clock& clock_;
+    const shell::CurrentUser& user_;
+};
+
+// "该审批环节已经答复过了，请刷新后再处理！"
+QString adjustmentAnsweredText();
+// "经授权，由" + name + "代为审批"
+QString delegationNote(const QString& userName);
+
+} // namespace approvals::budget

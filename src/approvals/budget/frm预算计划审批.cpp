@@ -1,0 +1,434 @@
+#include "approvals/budget/frm预算计划审批.h"
+
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/FormHelpers.h"
+#include "shell/Session.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace approvals::budget {
+
+namespace {
+
+const QString boxTitle = u"系统提示"_s;
+const QString planCaption = u"预算计划"_s;
+
+const QColor accountColour(255, 100, 100);
+const QColor computedText(255, 60, 80);
+const QColor computedAnnual(100, 255, 255);
+const QColor computedMonthly(208, 255, 248);
+
+constexpr int planControlCol = 17;
+constexpr int planFormulaCol = 18;
+constexpr int approvalStepCol = 4;
+constexpr int approvalPostCol = 5;
+constexpr int approvalIdCol = 6;
+
+QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
+{
+    return platform::named(new QPushButton(caption, parent), name);
+}
+
+} // namespace
+
+QString budgetAmount(const QVariant& value)
+{
+    return value.isNull() ? QString() : platform::rt::format(value, u"#.00"_s);
+}
+
+frm预算计划审批::frm预算计划审批(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session.db(), session.clock(), session.user)
+{
+    setObjectName(u"frm预算计划审批"_s);
+    setWindowTitle(u"预算计划审批"_s);
+    platform::placeTwips(this, 0, 0, 12825, 9240);
+
+    Label1_0 = platform::named(new QLabel(u"需要您审批的预算计划"_s, this), u"Label1(0)"_s);
+    platform::placeTwips(Label1_0, 150, 120, 1950, 180);
+    List1 = platform::namedControl<QListWidget>(this, u"List1"_s);
+    platform::placeTwips(List1, 30, 360, 3615, 7980);
+    Check1 = platform::named(new QCheckBox(u"显示已经审批过的计划"_s, this), u"Check1"_s);
+    platform::placeTwips(Check1, 150, 8460, 2205, 180);
+    Label1_1 = platform::named(new QLabel(planCaption, this), u"Label1(1)"_s);
+    platform::placeTwips(Label1_1, 3840, 120, 6500, 180);
+    Command4 = button(u"输出至Excel文件"_s, u"Command4"_s, this);
+    platform::placeTwips(Command4, 10440, 0, 1605, 315);
+    Command5 = button(u"打印预算计划"_s, u"Command5"_s, this);
+    platform::placeTwips(Command5, 12060, 0, 1515, 315);
+
+    MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
+    platform::placeTwips(MSFlexGrid1, 3690, 330, 10065, 4695);
+    MSFlexGrid1->setFormatString(u"<序|<科目代码     |<科目名称   |>年度预算|>一月  |>二月  |>三月  |>四月  |>五月  |"
+                                 ">六月  |>七月  |>八月  |>九月  |>十月  |>十一月|>十二月|<备注|预算控制|"_s);
+    MSFlexGrid1->setFixedCols(3);
+    MSFlexGrid1->setRowHeight(0, 300);
+    MSFlexGrid1->verticalHeader()->setMinimumSectionSize(platform::twipsToPixels(this, 300));
+
+    Frame1 = platform::named(new QGroupBox(u"请您审批"_s, this), u"Frame1"_s);
+    platform::placeTwips(Frame1, 3690, 5070, 10065, 3795);
+    auto* opinionLabel = platform::named(new QLabel(u"您的审批意见"_s, Frame1), u"Label1(2)"_s);
+    platform::placeTwips(opinionLabel, 180, 420, 1260, 210);
+    Text1 = platform::namedControl<QPlainTextEdit>(Frame1, u"Text1"_s);
+    platform::placeTwips(Text1, 90, 660, 5205, 2445);
+    Command3 = button(u"调阅已审批过的预算"_s, u"Command3"_s, Frame1);
+    platform::placeTwips(Command3, 90, 3300, 1875, 315);
+    Command6 = button(u"保存审批意见"_s, u"Command6"_s, Frame1);
+    platform::placeTwips(Command6, 1980, 3300, 1365, 315);
+    Command1 = button(u"同意"_s, u"Command1"_s, Frame1);
+    platform::placeTwips(Command1, 3360, 3300, 945, 315);
+    Command2 = button(u"不同意"_s, u"Command2"_s, Frame1);
+    platform::placeTwips(Command2, 4320, 3300, 945, 315);
+    Frame2 = platform::named(new QGroupBox(u"其他审批人审批情况"_s, Frame1), u"Frame2"_s);
+    platform::placeTwips(Frame2, 5340, 210, 4665, 3555);
+    MSFlexGrid2 = platform::namedControl<platform::FlexGrid>(Frame2, u"MSFlexGrid2"_s);
+    platform::placeTwips(MSFlexGrid2, 60, 240, 4545, 3255);
+    MSFlexGrid2->setFormatString(u"<序|<审批人  |<审批意见                            |审批结果|||"_s);
+    MSFlexGrid2->setRowHeight(0, 300);
+    MSFlexGrid2->verticalHeader()->setMinimumSectionSize(platform::twipsToPixels(this, 300));
+    QPalette blue = MSFlexGrid2->palette();
+    blue.setColor(QPalette::Text, QColor(0, 0, 255));
+    MSFlexGrid2->setPalette(blue);
+    MSFlexGrid2->setWordWrap(true);
+
+    StatusBar1 = platform::statusPanels(this, u"StatusBar1"_s,
+                                        {{u"部门"_s},
+                                         {u" "_s + s_.user.CurrentDeptName},
+                                         {u"岗位"_s},
+                                         {u" "_s + s_.user.CurrentPostName},
+                                         {u"预算计划审批"_s, platform::StatusPanel::Text, {}, 0, true},
+                                         {{}, platform::StatusPanel::Date},
+                                         {{}, platform::StatusPanel::Time}},
+                                        s_.clock());
+
+    // Form_Load: the hidden columns of both grids.
+    MSFlexGrid1->setColWidth(planControlCol, 0);
+    MSFlexGrid1->setColWidth(planFormulaCol, 0);
+    for (int c = approvalStepCol; c <= approvalIdCol; ++c)
+        MSFlexGrid2->setColWidth(c, 0);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            List1_Click();
+    });
+    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    shell::CenterFormInMdi(this);
+}
+
+void frm预算计划审批::report(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, boxTitle);
+}
+
+void frm预算计划审批::activated()
+{
+    maximiseWindow();
+    ListPendingPlans();
+}
+
+void frm预算计划审批::ListPendingPlans()
+{
+    platform::WaitCursor wait;
+    const QSignalBlocker quiet(List1);
+    List1->clear();
+    try {
+        const QList<PendingPlan> plans = service_.ListPendingPlans();
+        if (plans.isEmpty()) {
+            s_.messages().info(this, u"没有需要您审批的预算计划！"_s, boxTitle);
+            return;
+        }
+        for (const PendingPlan& p : plans)
+            List1->addItem(p.itemText());
+        List1->setCurrentRow(-1);
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+void frm预算计划审批::List1_Click()
+{
+    const QListWidgetItem* item = List1->currentItem();
+    if (!item)
+        return;
+    SelectedPlanNo = planNoOfItem(item->text());
+    ShowPlanDetail();
+    ShowPlanApprovals();
+    try {
+        IsParallelRoute = service_.IsParallelRoute(SelectedPlanNo);
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+void frm预算计划审批::ShowPlanDetail()
+{
+    platform::WaitCursor wait;
+    MSFlexGrid1->setVisible(false);
+    MSFlexGrid1->setRows(1);
+    platform::Rows lines;
+    try {
+        lines = service_.PlanData().GetYSXX(SelectedPlanNo);
+    } catch (const platform::AppError& e) {
+        report(e);
+        return;
+    }
+    if (lines.isEmpty())
+        return;
+    QString deptName, planNo, year;
+    static const QStringList months{u"一月"_s, u"二月"_s, u"三月"_s, u"四月"_s, u"五月"_s, u"六月"_s,
+                                    u"七月"_s, u"八月"_s, u"九月"_s, u"十月"_s, u"十一月"_s, u"十二月"_s};
+    for (const platform::Row& line : lines) {
+        const int r = MSFlexGrid1->rows();
+        MSFlexGrid1->setRows(r + 1);
+        MSFlexGrid1->setRow(r);
+        MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+        MSFlexGrid1->setTextMatrix(r, 1, line.text(u"科目代码"_s));
+        MSFlexGrid1->setTextMatrix(r, 2, line.text(u"科目名称"_s));
+        MSFlexGrid1->setTextMatrix(r, 3, budgetAmount(line.value(u"年度预算总额"_s)));
+        for (int m = 0; m < 12; ++m)
+            MSFlexGrid1->setTextMatrix(r, 4 + m, budgetAmount(line.value(months[m])));
+        MSFlexGrid1->setTextMatrix(r, 16, line.text(u"备注"_s));
+        MSFlexGrid1->setTextMatrix(r, planControlCol, line.text(u"预算控制"_s));
+        MSFlexGrid1->setTextMatrix(r, planFormulaCol, line.text(u"公式"_s));
+        if (deptName.isEmpty()) {
+            try {
+                deptName = service_.PlanData().GetNameByNum(u"职能部门new"_s, u"职能部门编号"_s,
+                                                            line.text(u"部门代号"_s), u"职能部门名称"_s);
+            } catch (const platform::AppError& e) {
+                report(e);
+            }
+        }
+        if (planNo.isEmpty())
+            planNo = line.text(u"计划编号"_s);
+        if (year.isEmpty())
+            year = line.text(u"年度"_s);
+        const bool computed = !MSFlexGrid1->textMatrix(r, planFormulaCol).isEmpty();
+        const bool annual = MSFlexGrid1->textMatrix(r, planControlCol) == u"年度控制"_s;
+        for (int c = 0; c <= 16; ++c) {
+            MSFlexGrid1->setCellFontBold(r, c, c == 1 || c == 2);
+            MSFlexGrid1->widenColumnTo(r, c);
+            if (c == 1)
+                MSFlexGrid1->setCellForeColor(r, c, accountColour);
+            if (computed && c >= 3) {
+                MSFlexGrid1->setCellForeColor(r, c, computedText);
+                MSFlexGrid1->setCellBackColor(r, c, computedAnnual);
+            }
+            if (annual) {
+                if (c >= 4 && c <= 15)
+                    MSFlexGrid1->setColWidth(c, 0);
+            } else if (computed && c >= 3) {
+                MSFlexGrid1->setCellBackColor(r, c, computedMonthly);
+            }
+        }
+    }
+    MSFlexGrid1->setVisible(true);
+    Label1_1->setText(planNo + u' ' + deptName + u' ' + year + u"的预算计划"_s);
+}
+
+void frm预算计划审批::ShowPlanApprovals()
+{
+    platform::WaitCursor wait;
+    MSFlexGrid2->setRows(1);
+    try {
+        const QList<PlanApproval> rows = service_.PlanApprovals(SelectedPlanNo);
+        for (const PlanApproval& a : rows) {
+            const int r = MSFlexGrid2->rows();
+            MSFlexGrid2->setRows(r + 1);
+            MSFlexGrid2->setRow(r);
+            MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
+            MSFlexGrid2->setTextMatrix(r, 1, a.approver);
+            MSFlexGrid2->setTextMatrix(r, 2, a.opinion);
+            MSFlexGrid2->setTextMatrix(r, 3, a.result);
+            MSFlexGrid2->setTextMatrix(r, approvalStepCol, a.step);
+            MSFlexGrid2->setTextMatrix(r, approvalPostCol, a.post);
+            MSFlexGrid2->setTextMatrix(r, approvalIdCol, QString::number(a.id));
+            MSFlexGrid2->widenColumnTo(r, 0);
+            MSFlexGrid2->widenColumnTo(r, 1);
+            const int opinionWidth = MSFlexGrid2->textWidth(a.opinion) + 90;
+            const int colWidth = MSFlexGrid2->colWidth(2);
+            if (colWidth > 0 && opinionWidth > colWidth)
+                MSFlexGrid2->setRowHeight(
+                    r, qRound(MSFlexGrid2->rowHeight(0) * (double(opinionWidth) / colWidth + 1)));
+        }
+        if (!rows.isEmpty())
+            Text1->setPlainText(service_.PlanData().GetYSJHSPByDepNumAndWorkNum(
+                SelectedPlanNo, s_.user.CurrentDeptCode, s_.user.CurrentPostCode));
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+QString frm预算计划审批::FindName(const QDateTime& at, const QString& postCode)
+{
+    return service_.FindName(at, postCode);
+}
+
+void frm预算计划审批::MSFlexGrid1_Click()
+{
+    MSFlexGrid1->selectRow(MSFlexGrid1->row());
+}
+
+void frm预算计划审批::MSFlexGrid2_Click()
+{
+    const int r = MSFlexGrid2->row();
+    if (r < 1 || r >= MSFlexGrid2->rows())
+        return;
+    Text1->setPlainText(MSFlexGrid2->textMatrix(r, 2));
+    MSFlexGrid2->selectRow(r);
+}
+
+QString frm预算计划审批::currentStep() const
+{
+    const int last = MSFlexGrid2->rows() - 1;
+    return last >= 1 ? MSFlexGrid2->textMatrix(last, approvalStepCol) : QString();
+}
+
+bool frm预算计划审批::opinionGiven()
+{
+    if (!platform::rt::trimBlanks(Text1->toPlainText()).isEmpty())
+        return true;
+    s_.messages().info(this, u"审批意见不能为空！"_s, boxTitle);
+    Text1->setFocus();
+    return false;
+}
+
+void frm预算计划审批::Command1_Click()
+{
+    answer(true);
+}
+
+void frm预算计划审批::Command2_Click()
+{
+    answer(false);
+}
+
+void frm预算计划审批::answer(bool agree)
+{
+    // Nothing is chosen (before the first choice, or after the last waiting
+    // plan was answered): there is nothing to answer.
+    if (SelectedPlanNo.isEmpty())
+        return;
+    const platform::Message confirm{agree ? u"确定通过审批吗？"_s : u"确定不通过审批吗？"_s,
+                                    platform::Icon::Exclamation, platform::Buttons::YesNo, boxTitle};
+    if (s_.messages().show(this, confirm) != platform::Answer::Yes)
+        return;
+    if (!opinionGiven())
+        return;
+    try {
+        if (agree)
+            service_.Agree(SelectedPlanNo, Text1->toPlainText(), currentStep());
+        else
+            service_.Disagree(SelectedPlanNo, Text1->toPlainText(), currentStep());
+    } catch (const platform::RuleError& e) {
+        report(e);
+        refreshAfterAnswer();
+        return;
+    } catch (const platform::AppError& e) {
+        report(e);
+        return;
+    }
+    s_.messages().info(this, u"操作已完成！"_s, boxTitle);
+    refreshAfterAnswer();
+}
+
+void frm预算计划审批::refreshAfterAnswer()
+{
+    ListPendingPlans();
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid2->setRows(1);
+    Label1_1->setText(planCaption);
+    Text1->clear();
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
+    else
+        SelectedPlanNo.clear();
+}
+
+void frm预算计划审批::Command6_Click()
+{
+    if (SelectedPlanNo.isEmpty())
+        return;
+    if (!opinionGiven())
+        return;
+    QString answer;
+    try {
+        answer = service_.SaveOpinion(SelectedPlanNo, Text1->toPlainText(), currentStep());
+    } catch (const platform::AppError& e) {
+        report(e);
+        answer = u"No"_s;
+    }
+    if (!answer.isEmpty()) {
+        s_.messages().info(this, answer, boxTitle);
+        return;
+    }
+    s_.messages().info(this, u"数据已保存！"_s, boxTitle);
+    const int last = MSFlexGrid2->rows() - 1;
+    if (!IsParallelRoute && last >= 1)
+        MSFlexGrid2->setTextMatrix(last, 2, platform::rt::trimBlanks(Text1->toPlainText()));
+}
+
+void frm预算计划审批::Command3_Click()
+{
+    platform::ChildWindow* query = s_.windows().instance(u"frm预算计划查询"_s, nullptr);
+    if (!query)
+        return;
+    QMdiArea* area = nullptr;
+    for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QMdiArea*>(w);
+    if (area) {
+        QMdiSubWindow* sub = platform::showInArea(area, query);
+        area->setActiveSubWindow(sub);
+    } else {
+        query->show();
+        query->raise();
+        query->activateWindow();
+    }
+}
+
+void frm预算计划审批::resizeEvent(QResizeEvent* event)
+{
+    ChildWindow::resizeEvent(event);
+    const auto px = [this](int twips) { return platform::twipsToPixels(this, twips); };
+    const int w = width();
+    const int h = height() - StatusBar1->sizeHint().height();
+    StatusBar1->setGeometry(0, h, w, StatusBar1->sizeHint().height());
+    if (const int top = h - Frame1->height() - px(30); top > 0)
+        Frame1->move(Frame1->x(), top);
+    if (const int fw = w - Frame1->x() - px(30); fw > 0)
+        Frame1->resize(fw, Frame1->height());
+    if (const int f2 = Frame1->width() - Frame2->x() - px(30); f2 > 0)
+        Frame2->resize(f2, Frame2->height());
+    if (const int top = h - Check1->height() - px(60); top > 0)
+        Check1->move(Check1->x(), top);
+    if (const int g2 = Frame2->width() - 2 * MSFlexGrid2->x(); g2 > 0)
+        MSFlexGrid2->resize(g2, MSFlexGrid2->height());
+    const int opinionCol = MSFlexGrid2->width() * MSFlexGrid2->twipsPerPixelX() - MSFlexGrid2->colWidth(0)
+                           - MSFlexGrid2->colWidth(1) - MSFlexGrid2->colWidth(3) - 400;
+    if (opinionCol > 0)
+        MSFlexGrid2->setColWidth(2, opinionCol);
+    if (const int gh = Frame1->y() - MSFlexGrid1->y() - px(30); gh > 0)
+        MSFlexGrid1->resize(Frame1->width(), gh);
+    if (const int lh = Check1->y() - List1->y() - px(60); lh > 0)
+        List1->resize(List1->width(), lh);
+}
+
+} // namespace approvals::budget

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "approvals/budget/BudgetPlanService.h"
+#include "platform/ChildWindow.h"
+
+#include <QDateTime>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace platform {
+class AppError;
+class FlexGrid;
+}
+namespace shell {
+class Session;
+}
+
+namespace approvals::budget {
+
+// The budget plans waiting at the user's login department and post: the
+// chosen plan's lines and approval rows, the user's opinion, and the answers
+// agree, disagree and save the opinion.
+class frm预算计划审批 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+public:
+    explicit frm预算计划审批(shell::Session& session, QWidget* parent = nullptr);
+
+    void ListPendingPlans();
+    void ShowPlanDetail();
+    void ShowPlanApprovals();
+    QString FindName(const QDateTime& at, const QString& postCode);
+
+    const QString& selectedPlanNo() const { return SelectedPlanNo; }
+    bool isParallelRoute() const { return IsParallelRoute; }
+
+protected:
+    void activated() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void List1_Click();
+    void MSFlexGrid1_Click();
+    void MSFlexGrid2_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command6_Click();
+    void answer(bool agree);
+    void refreshAfterAnswer();
+    QString currentStep() const;
+    bool opinionGiven();
+    void report(const platform::AppError& e);
+
+    shell::Session& s_;
+    BudgetPlanService service_;
+    QString SelectedPlanNo;
+    bool IsParallelRoute = false;
+
+    QLabel* Label1_0 = nullptr;
+    QListWidget* List1 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QLabel* Label1_1 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    platform::FlexGrid* MSFlexGrid1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    platform::FlexGrid* MSFlexGrid2 = nullptr;
+    QWidget* StatusBar1 = nullptr;
+};
+
+// The text of an amount under "#.00"; a Null amount is an empty cell.
+QString budgetAmount(const QVariant& value);
+
+} // namespace approvals::budget

@@ -1,0 +1,355 @@
+#include "approvals/budget/frm预算计划查询.h"
+
+#include "approvals/budget/frm预算计划审批.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/FormHelpers.h"
+#include "shell/Session.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace approvals::budget {
+
+namespace {
+
+const QString queryTitle = u"系统提示"_s;
+const QColor planNoColour(255, 100, 100);
+const QColor noteText(255, 60, 80);
+const QColor noteBack(100, 255, 255);
+constexpr int noteCol = 17;
+constexpr int controlCol = 18;
+constexpr int firstYearBox = 0;
+constexpr int lastYearBox = 1;
+
+// The runtime's error for a text that is no number.
+constexpr int typeMismatch = 13;
+
+QPushButton* queryButton(const QString& caption, const QString& name, QWidget* parent)
+{
+    return platform::named(new QPushButton(caption, parent), name);
+}
+
+QLabel* queryLabel(const QString& caption, int index, QWidget* parent)
+{
+    return platform::named(new QLabel(caption, parent), u"Label1(%1)"_s.arg(index));
+}
+
+int wholeYear(const QString& text)
+{
+    const QString t = platform::rt::trimBlanks(text);
+    if (!platform::rt::isNumeric(t))
+        throw platform::AppError(typeMismatch, u"类型不匹配"_s);
+    return int(platform::rt::toWhole(platform::rt::val(t)));
+}
+
+} // namespace
+
+frm预算计划查询::frm预算计划查询(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session.db(), session.clock(), session.user)
+{
+    setObjectName(u"frm预算计划查询"_s);
+    setWindowTitle(u"预算计划查询"_s);
+    platform::placeTwips(this, 0, 0, 12825, 8400);
+
+    Combo1 = platform::namedControl<QComboBox>(this, u"Combo1"_s);
+    Combo1->setEditable(true);
+    Combo1->setMinimumWidth(platform::twipsToPixels(this, 2400));
+    for (int i = 0; i < 2; ++i) {
+        auto* box = platform::named(new QLineEdit(this), u"Text1(%1)"_s.arg(i));
+        box->setMaximumWidth(platform::twipsToPixels(this, 900));
+        box->installEventFilter(this);
+        Text1 << box;
+    }
+    List1 = platform::namedControl<QListWidget>(this, u"List1"_s);
+    List1->setMaximumWidth(platform::twipsToPixels(this, 3600));
+    MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
+    MSFlexGrid1->setFormatString(u"<序|<计划编号|<科目代码|<科目名称|>年度预算|>一月  |>二月  |>三月  |>四月  |>五月  |"
+                                 ">六月  |>七月  |>八月  |>九月  |>十月  |>十一月|>十二月|<备注|预算控制|"_s);
+    MSFlexGrid1->setRows(2);
+    Command1 = queryButton(u"比较"_s, u"Command1"_s, this);
+    Command2 = queryButton(u"输出至Excel"_s, u"Command2"_s, this);
+    Command3 = queryButton(u"打印"_s, u"Command3"_s, this);
+    Command4 = queryButton(u"退出"_s, u"Command4"_s, this);
+
+    Picture1 = platform::namedControl<QFrame>(this, u"Picture1"_s);
+    Picture1->setFrameShape(QFrame::Panel);
+    Picture1->setAutoFillBackground(true);
+    auto* pickerLayout = new QVBoxLayout(Picture1);
+    pickerLayout->addWidget(queryLabel(u"选择对比预算计划"_s, 3, Picture1));
+    List2 = platform::namedControl<QListWidget>(Picture1, u"List2"_s);
+    pickerLayout->addWidget(List2);
+    auto* pickerButtons = new QHBoxLayout;
+    Command5 = queryButton(u"确定"_s, u"Command5"_s, Picture1);
+    Command6 = queryButton(u"取消"_s, u"Command6"_s, Picture1);
+    pickerButtons->addStretch();
+    pickerButtons->addWidget(Command5);
+    pickerButtons->addWidget(Command6);
+    pickerLayout->addLayout(pickerButtons);
+    Picture1->setGeometry(platform::twipsToPixels(this, 4200), platform::twipsToPixels(this, 900),
+                          platform::twipsToPixels(this, 3600), platform::twipsToPixels(this, 4200));
+    Picture1->hide();
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(queryLabel(u"部门"_s, 0, this));
+    search->addWidget(Combo1);
+    search->addSpacing(12);
+    search->addWidget(queryLabel(u"年度范围"_s, 1, this));
+    search->addWidget(queryLabel(u"从"_s, 4, this));
+    search->addWidget(Text1[firstYearBox]);
+    search->addWidget(queryLabel(u"至"_s, 5, this));
+    search->addWidget(Text1[lastYearBox]);
+    search->addStretch();
+    search->addWidget(Command1);
+    search->addWidget(Command2);
+    search->addWidget(Command3);
+    search->addWidget(Command4);
+    auto* left = new QVBoxLayout;
+    left->addWidget(queryLabel(u"计划列表"_s, 2, this));
+    left->addWidget(List1, 1);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left);
+    body->addWidget(MSFlexGrid1, 1);
+    QWidget* status = platform::statusPanels(this, u"StatusBar1"_s,
+                                             {{u"部门"_s},
+                                              {s_.user.CurrentDeptName + u' '},
+                                              {u"岗位"_s},
+                                              {s_.user.CurrentPostName + u' '},
+                                              {u"预算计划查询"_s, platform::StatusPanel::Text, {}, 0, true},
+                                              {{}, platform::StatusPanel::Date},
+                                              {{}, platform::StatusPanel::Time}},
+                                             s_.clock());
+    auto* all = new QVBoxLayout(this);
+    all->setContentsMargins(4, 4, 4, 0);
+    all->addLayout(search);
+    all->addLayout(body, 1);
+    all->addWidget(status);
+
+    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            List1_Click();
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { close(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+
+    // Form_Load
+    shell::CenterFormInMdi(this);
+    ListDepartments();
+    SelectedPlanNo.clear();
+    MSFlexGrid1->setColWidth(19, 0);
+}
+
+void frm预算计划查询::report(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, queryTitle);
+}
+
+void frm预算计划查询::ListDepartments()
+{
+    Combo1->clear();
+    try {
+        Combo1->addItems(service_.PlanData().FillComboBoxFromSQL(u"职能部门new"_s, u"职能部门名称"_s, u"职能部门ID"_s, {}));
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+    Combo1->setCurrentIndex(-1);
+}
+
+QString frm预算计划查询::deptCodeOf(const QString& name)
+{
+    return service_.PlanData().GetNumByName(u"职能部门new"_s, u"职能部门名称"_s, name, u"职能部门编号"_s);
+}
+
+void frm预算计划查询::Combo1_Click()
+{
+    QString code;
+    try {
+        code = deptCodeOf(Combo1->currentText());
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+    const int year = s_.clock().today().year();
+    ListDepartmentPlans(year, year + 1, code);
+}
+
+bool frm预算计划查询::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int index = int(Text1.indexOf(qobject_cast<QLineEdit*>(watched)));
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (index >= 0 && !key->text().isEmpty()) {
+            const int code = key->text().at(0).unicode();
+            const bool kept = (code >= 46 && code <= 57) || code == shell::keycode::backspace;
+            if (kept)
+                return false;
+            Text1_KeyPress(index, code);
+            return true;
+        }
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void frm预算计划查询::Text1_KeyPress(int index, int key)
+{
+    if (key != shell::keycode::enter || index != lastYearBox) {
+        QApplication::beep();
+        return;
+    }
+    if (Combo1->currentText().isEmpty()) {
+        s_.messages().info(this, u"请选择部门！"_s, queryTitle);
+        Combo1->setFocus();
+        return;
+    }
+    if (platform::rt::trimBlanks(Text1[firstYearBox]->text()).size() != 4) {
+        s_.messages().info(this, u"请输入起始年份！"_s, queryTitle);
+        Text1[firstYearBox]->setFocus();
+        return;
+    }
+    if (platform::rt::trimBlanks(Text1[lastYearBox]->text()).size() != 4) {
+        s_.messages().info(this, u"请输入结束年份！"_s, queryTitle);
+        Text1[lastYearBox]->setFocus();
+        return;
+    }
+    try {
+        const int first = wholeYear(Text1[firstYearBox]->text());
+        const int last = wholeYear(Text1[lastYearBox]->text());
+        ListDepartmentPlans(first, last, deptCodeOf(Combo1->currentText()));
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+void frm预算计划查询::fillList(QListWidget* list, const platform::Rows& plans)
+{
+    for (const platform::Row& p : plans)
+        list->addItem(PendingPlan{p.text(u"计划编号"_s), p.text(u"审核状态"_s)}.itemText());
+}
+
+void frm预算计划查询::ListDepartmentPlans(int firstYear, int lastYear, const QString& deptCode)
+{
+    platform::WaitCursor wait;
+    const QSignalBlocker quiet(List1);
+    List1->clear();
+    try {
+        const platform::Rows plans = service_.PlanData().GetYSJHInfoByDepNumAndYear(firstYear, lastYear, deptCode);
+        if (plans.isEmpty())
+            s_.messages().info(this, u"数据库中不存在符合您所选择条件的数据！"_s, queryTitle);
+        else
+            fillList(List1, plans);
+        List1->setCurrentRow(-1);
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+void frm预算计划查询::ListComparablePlans()
+{
+    platform::WaitCursor wait;
+    List2->clear();
+    try {
+        const platform::Rows plans = service_.PlanData().GetYSJH();
+        if (plans.isEmpty())
+            s_.messages().info(this, u"数据库中不存在数据！"_s, queryTitle);
+        else
+            fillList(List2, plans);
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+void frm预算计划查询::List1_Click()
+{
+    SelectedPlanNo = planNoOfItem(List1->currentItem()->text());
+    ShowPlanLines();
+}
+
+void frm预算计划查询::ShowPlanLines(const std::optional<platform::Rows>& given)
+{
+    platform::WaitCursor wait;
+    MSFlexGrid1->setRows(1);
+    static const QStringList months{u"一月"_s, u"二月"_s, u"三月"_s, u"四月"_s, u"五月"_s, u"六月"_s,
+                                    u"七月"_s, u"八月"_s, u"九月"_s, u"十月"_s, u"十一月"_s, u"十二月"_s};
+    try {
+        const platform::Rows lines = given ? *given : service_.PlanData().GetYSXX(SelectedPlanNo);
+        for (const platform::Row& line : lines) {
+            const int r = MSFlexGrid1->rows();
+            MSFlexGrid1->setRows(r + 1);
+            MSFlexGrid1->setRow(r);
+            MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+            MSFlexGrid1->setTextMatrix(r, 1, line.text(u"计划编号"_s));
+            MSFlexGrid1->setTextMatrix(r, 2, line.text(u"科目代码"_s));
+            MSFlexGrid1->setTextMatrix(r, 3, line.text(u"科目名称"_s));
+            MSFlexGrid1->setTextMatrix(r, 4, budgetAmount(line.value(u"年度预算总额"_s)));
+            for (int m = 0; m < 12; ++m)
+                MSFlexGrid1->setTextMatrix(r, 5 + m, budgetAmount(line.value(months[m])));
+            MSFlexGrid1->setTextMatrix(r, noteCol, line.text(u"备注"_s));
+            MSFlexGrid1->setTextMatrix(r, controlCol, line.text(u"预算控制"_s));
+            const bool noted = !MSFlexGrid1->textMatrix(r, noteCol).isEmpty();
+            const bool annual = MSFlexGrid1->textMatrix(r, controlCol) == u"年度控制"_s;
+            for (int c = 0; c <= 17; ++c) {
+                MSFlexGrid1->setCellFontBold(r, c, c == 1 || c == 2);
+                MSFlexGrid1->widenColumnTo(r, c);
+                if (c == 1)
+                    MSFlexGrid1->setCellForeColor(r, c, planNoColour);
+                if (noted && c >= 3) {
+                    MSFlexGrid1->setCellForeColor(r, c, noteText);
+                    MSFlexGrid1->setCellBackColor(r, c, noteBack);
+                }
+                if (annual && c >= 5 && c <= 16)
+                    MSFlexGrid1->setColWidth(c, 0);
+            }
+        }
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+void frm预算计划查询::Command1_Click()
+{
+    Picture1->show();
+    Picture1->raise();
+    ListComparablePlans();
+}
+
+void frm预算计划查询::Command5_Click()
+{
+    Picture1->hide();
+    if (SelectedPlanNo.isEmpty()) {
+        s_.messages().info(this, u"请选择预算计划！"_s, queryTitle);
+        return;
+    }
+    const QListWidgetItem* other = List2->currentItem();
+    if (!other) {
+        s_.messages().info(this, u"请选择对比预算计划！"_s, queryTitle);
+        return;
+    }
+    try {
+        ShowPlanLines(service_.ComparePlans(SelectedPlanNo, planNoOfItem(other->text())));
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+void frm预算计划查询::Command6_Click()
+{
+    Picture1->hide();
+}
+
+} // namespace approvals::budget

@@ -1,0 +1,314 @@
+#include "approvals/budget/BudgetWindows.h"
+#include "approvals/budget/frm预算计划审批.h"
+#include "approvals/budget/frm预算计划查询.h"
+#include "platform/FlexGrid.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using approvals::budget::frm预算计划审批;
+using approvals::budget::frm预算计划查询;
+
+namespace {
+
+template <typename T> T* child(QWidget* w, const QString& name)
+{
+    T* found = w->findChild<T*>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+// Text typed through the input method, as Chinese text arrives.
+void typeText(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(box, &commit);
+}
+
+// Picks a list's item with the keyboard: into the list, to its top, down.
+void choose(QListWidget* list, int row)
+{
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < row; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+}
+
+QStringList items(QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+class TestBudgetPlanWindows : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    void logIn(const QString& code, const QString& name, const QString& dept, const QString& deptName,
+               const QString& post)
+    {
+        shell::CurrentUser& u = fixture_.session().user;
+        u = {};
+        u.CurrentUserCode = code;
+        u.CurrentUserName = name;
+        u.CurrentDeptCode = dept;
+        u.CurrentDeptName = deptName;
+        u.CurrentPostCode = post;
+        u.CurrentPostName = u"经理"_s;
+    }
+    QStringList read(const QString& sql) { return fixture_.directly(sql); }
+    QString yearOf(const QString& plan)
+    {
+        return fixture_.db().scalar(u"SELECT 年度 FROM 预算计划 WHERE 计划编号 = ?"_s, {plan}).toString();
+    }
+    void activate(QWidget& w)
+    {
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        if (!fixture_.session().windows().has(u"frm预算计划查询"_s))
+            approvals::budget::registerWindows(fixture_.session());
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        logIn(u"0003"_s, u"李娜"_s, u"0102"_s, u"财务部"_s, u"GW003"_s);
+    }
+    void cleanup()
+    {
+        fixture_.session().windows().closeAll();
+        fixture_.messages().clear();
+    }
+
+    // A plan chosen with the keyboard shows its lines and approval rows; an
+    // agreement delivers the next step and the next waiting plan is shown.
+    void agreeingMovesOnToTheNextPlan()
+    {
+        frm预算计划审批 w(fixture_.session());
+        activate(w);
+        auto* list = child<QListWidget>(&w, u"List1"_s);
+        QCOMPARE(items(list), (QStringList{u"YS-0105-01(审核中)"_s, u"YS-0104-02(审核中)"_s}));
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        choose(list, 0);
+        QCOMPARE(w.selectedPlanNo(), u"YS-0105-01"_s);
+        QVERIFY(!w.isParallelRoute());
+
+        auto* lines = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        QCOMPARE(lines->rows(), 4);
+        QCOMPARE(lines->textMatrix(0, 3), u"年度预算"_s);
+        QCOMPARE(lines->textMatrix(1, 1), u"6602"_s);
+        QCOMPARE(lines->textMatrix(1, 2), u"管理费用"_s);
+        QCOMPARE(lines->textMatrix(1, 3), u"36000.00"_s);
+        QCOMPARE(lines->textMatrix(3, 16), u"含电梯维保"_s);
+        QVERIFY(lines->gridModel()->cellFontBold(1, 1));
+        QVERIFY(!lines->gridModel()->cellFontBold(1, 3));
+        QCOMPARE(lines->gridModel()->cellForeColor(2, 1), QColor(255, 100, 100));
+        QCOMPARE(lines->gridModel()->cellForeColor(1, 5), QColor(255, 60, 80));
+        QCOMPARE(lines->gridModel()->cellBackColor(1, 5), QColor(208, 255, 248));
+        QVERIFY(!lines->gridModel()->cellBackColor(2, 5).isValid());
+        QVERIFY(lines->colWidth(5) > 0);
+        QCOMPARE(lines->colWidth(17), 0);
+        QCOMPARE(child<QLabel>(&w, u"Label1(1)"_s)->text(),
+                 u"YS-0105-01 阳光花园管理处 "_s + yearOf(u"YS-0105-01"_s) + u"的预算计划"_s);
+        auto* approvalsGrid = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        QCOMPARE(approvalsGrid->rows(), 2);
+        QCOMPARE(approvalsGrid->textMatrix(1, 1), u"李娜"_s);
+        QCOMPARE(approvalsGrid->textMatrix(1, 3), QString());
+        QCOMPARE(approvalsGrid->textMatrix(1, 4), u"1"_s);
+
+        auto* opinion = child<QPlainTextEdit>(&w, u"Text1"_s);
+        typeText(opinion, u"同意上报"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), (QStringList{u"确定通过审批吗？"_s, u"操作已完成！"_s}));
+        QCOMPARE(read(u"SELECT 环节序号 || ' ' || 岗位代号 || ' ' || 是否通过 || ' ' || COALESCE(审批记录, '-')"
+                      " FROM 预算计划审批 WHERE 计划编码 = 'YS-0105-01' COLLATE BINARY ORDER BY ID"_s),
+                 (QStringList{u"1 GW003 1 同意上报"_s, u"2 GW001 0 -"_s}));
+        QCOMPARE(items(list), QStringList{u"YS-0104-02(审核中)"_s});
+        QCOMPARE(w.selectedPlanNo(), u"YS-0104-02"_s);
+        QVERIFY(w.isParallelRoute());
+        // Under annual control the months are hidden, the year's total stays.
+        QCOMPARE(lines->colWidth(5), 0);
+        QVERIFY(lines->colWidth(3) > 0);
+        QCOMPARE(approvalsGrid->rows(), 3);
+        QCOMPARE(opinion->toPlainText(), QString());
+    }
+
+    // A blank opinion is refused after the confirmation; No writes nothing.
+    void refusedAnswers_data()
+    {
+        QTest::addColumn<QString>("opinion");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("blank opinion") << u"   "_s << true
+                                       << QStringList{u"确定通过审批吗？"_s, u"审批意见不能为空！"_s};
+        QTest::newRow("not confirmed") << u"同意"_s << false << QStringList{u"确定通过审批吗？"_s};
+    }
+    void refusedAnswers()
+    {
+        QFETCH(QString, opinion);
+        QFETCH(bool, confirmed);
+        QFETCH(QStringList, boxes);
+        frm预算计划审批 w(fixture_.session());
+        activate(w);
+        auto* list = child<QListWidget>(&w, u"List1"_s);
+        choose(list, 0);
+        QVERIFY(!w.selectedPlanNo().isEmpty());
+        auto* text = child<QPlainTextEdit>(&w, u"Text1"_s);
+        typeText(text, opinion);
+        if (!confirmed)
+            fixture_.messages().answers = {platform::Answer::No};
+        QTest::mouseClick(child<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), boxes);
+        QCOMPARE(text->toPlainText(), opinion);
+        QCOMPARE(read(u"SELECT COUNT(*) FROM 预算计划审批 WHERE 审核日期 IS NOT NULL"_s), QStringList{u"2"_s});
+    }
+
+    // The last waiting plan answered: the window empties, and the buttons do
+    // nothing until a plan is chosen again.
+    void lastPlanAnswered()
+    {
+        logIn(u"0001"_s, u"张伟"_s, u"01"_s, u"总公司"_s, u"GW001"_s);
+        frm预算计划审批 w(fixture_.session());
+        activate(w);
+        auto* list = child<QListWidget>(&w, u"List1"_s);
+        QCOMPARE(items(list), QStringList{u"YS-0104-02(审核中)"_s});
+        choose(list, 0);
+        auto* text = child<QPlainTextEdit>(&w, u"Text1"_s);
+        typeText(text, u"不同意"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(),
+                 (QStringList{u"确定不通过审批吗？"_s, u"操作已完成！"_s, u"没有需要您审批的预算计划！"_s}));
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s)->rows(), 1);
+        QCOMPARE(child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s)->rows(), 1);
+        QCOMPARE(child<QLabel>(&w, u"Label1(1)"_s)->text(), u"预算计划"_s);
+        QCOMPARE(text->toPlainText(), QString());
+        fixture_.messages().clear();
+        typeText(text, u"再次"_s);
+        for (const QString& b : {u"Command1"_s, u"Command2"_s, u"Command6"_s})
+            QTest::mouseClick(child<QPushButton>(&w, b), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        // Parallel: the plan waits for 李娜's answer still.
+        QCOMPARE(read(u"SELECT 审核状态 FROM 预算计划 WHERE 计划编号 = 'YS-0104-02' COLLATE BINARY"_s),
+                 QStringList{u"审核中"_s});
+    }
+
+    // Saving keeps the step pending and shows the opinion in its row.
+    void savingAnOpinion()
+    {
+        frm预算计划审批 w(fixture_.session());
+        activate(w);
+        auto* list = child<QListWidget>(&w, u"List1"_s);
+        choose(list, 0);
+        auto* text = child<QPlainTextEdit>(&w, u"Text1"_s);
+        typeText(text, u"  再核实一下 "_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"Command6"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"数据已保存！"_s});
+        QCOMPARE(child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s)->textMatrix(1, 2), u"再核实一下"_s);
+        QCOMPARE(read(u"SELECT 审批记录 || '|' || (审核日期 IS NULL) FROM 预算计划审批"
+                      " WHERE 计划编码 = 'YS-0105-01' COLLATE BINARY"_s),
+                 QStringList{u"再核实一下|1"_s});
+        QCOMPARE(items(list).size(), 2);
+    }
+
+    void nothingWaiting()
+    {
+        logIn(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"GW005"_s);
+        frm预算计划审批 w(fixture_.session());
+        activate(w);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"没有需要您审批的预算计划！"_s});
+        QTest::mouseClick(child<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"没有需要您审批的预算计划！"_s});
+    }
+
+    // The plan query: a department's plans by year range, a plan's lines and
+    // the comparison with another plan.
+    void queryAndComparison()
+    {
+        frm预算计划审批 approval(fixture_.session());
+        activate(approval);
+        QTest::mouseClick(child<QPushButton>(&approval, u"Command3"_s), Qt::LeftButton);
+        auto* w = dynamic_cast<frm预算计划查询*>(fixture_.session().windows().find(u"frm预算计划查询"_s));
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        auto* combo = child<QComboBox>(w, u"Combo1"_s);
+        QCOMPARE(combo->count(), 8);
+        QCOMPARE(combo->itemText(5), u"阳光花园管理处"_s);
+
+        fixture_.messages().clear();
+        auto* last = child<QLineEdit>(w, u"Text1(1)"_s);
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_Return);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择部门！"_s});
+
+        combo->setFocus();
+        combo->setEditText(u"阳光花园管理处"_s);
+        auto* first = child<QLineEdit>(w, u"Text1(0)"_s);
+        first->setFocus();
+        const QString year = yearOf(u"YS-0105-01"_s);
+        QTest::keyClicks(first, year.left(2) + u"ab"_s + year.mid(2));
+        QCOMPARE(first->text(), year);
+        QTest::keyClick(first, Qt::Key_Return);
+        last->setFocus();
+        QTest::keyClicks(last, year);
+        fixture_.messages().clear();
+        QTest::keyClick(last, Qt::Key_Return);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        auto* plans = child<QListWidget>(w, u"List1"_s);
+        QCOMPARE(items(plans), QStringList{u"YS-0105-01(审核中)"_s});
+
+        choose(plans, 0);
+        QCOMPARE(w->selectedPlanNo(), u"YS-0105-01"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 4);
+        QCOMPARE(grid->textMatrix(3, 1), u"YS-0105-01"_s);
+        QCOMPARE(grid->textMatrix(3, 4), u"24000.00"_s);
+        QCOMPARE(grid->gridModel()->cellBackColor(3, 4), QColor(100, 255, 255));   // a line with a note
+        QVERIFY(!grid->gridModel()->cellBackColor(2, 4).isValid());
+
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        auto* picker = child<QFrame>(w, u"Picture1"_s);
+        QVERIFY(picker->isVisible());
+        auto* others = child<QListWidget>(w, u"List2"_s);
+        QCOMPARE(others->count(), 3);
+        QTest::mouseClick(child<QPushButton>(w, u"Command5"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择对比预算计划！"_s});
+        QVERIFY(!picker->isVisible());
+
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        const QList<QListWidgetItem*> found = others->findItems(u"YS-0104-02(审核中)"_s, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        others->setFocus();
+        others->setCurrentItem(found.first());
+        QTest::mouseClick(child<QPushButton>(w, u"Command5"_s), Qt::LeftButton);
+        QStringList shown;
+        for (int r = 1; r < grid->rows(); ++r)
+            shown << grid->textMatrix(r, 2) + u' ' + grid->textMatrix(r, 1) + u' ' + grid->textMatrix(r, 18);
+        QCOMPARE(shown, (QStringList{u"660201 YS-0104-02 年度控制"_s, u"660201 YS-0105-01 月度控制"_s,
+                                     u"660203 YS-0104-02 年度控制"_s, u"660203 YS-0105-01 月度控制"_s}));
+        QCOMPARE(read(u"SELECT COUNT(*) FROM 预算比较结果表"_s), QStringList{u"4"_s});
+    }
+};
+
+QTEST_MAIN(TestBudgetPlanWindows)
+#include "test_BudgetPlanWindows.moc"

@@ -1,0 +1,206 @@
+#include "approvals/budget/cmdlYSSP.h"
+#include "platform/AppError.h"
+#include "support/TestDb.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using approvals::budget::cmdlYSSP;
+
+class TestCmdlYSSP : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    platform::Db& db() { return fixture_.db(); }
+    cmdlYSSP data() { return cmdlYSSP(db(), fixture_.clock()); }
+    QStringList read(const QString& sql) { return fixture_.directly(sql); }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+    }
+
+    // Only the department look-ups of the two windows may name a table and
+    // its columns; the value itself is bound and found literally.
+    void lookUpsTakeOnlyTheListedColumns_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("name by code") << u"职能部门new"_s << u"职能部门编号"_s << u"0105"_s << u"职能部门名称"_s << false
+                                      << u"阳光花园管理处"_s;
+        QTest::newRow("code by name") << u"职能部门new"_s << u"职能部门名称"_s << u"工程部"_s << u"职能部门编号"_s << false
+                                      << u"0104"_s;
+        QTest::newRow("no such name") << u"职能部门new"_s << u"职能部门名称"_s << u"无此部门"_s << u"职能部门编号"_s
+                                      << false << QString();
+        QTest::newRow("a quote in the value") << u"职能部门new"_s << u"职能部门名称"_s << u"工程部' OR '1'='1"_s
+                                              << u"职能部门编号"_s << false << QString();
+        QTest::newRow("foreign table") << u"员工档案"_s << u"工号"_s << u"0001"_s << u"帐号密码"_s << true << QString();
+        QTest::newRow("foreign column") << u"职能部门new"_s << u"职能部门编号"_s << u"0105"_s << u"简称"_s << true
+                                        << QString();
+        QTest::newRow("stacked statement in a name")
+            << u"职能部门new; DROP TABLE 预算计划; --"_s << u"职能部门编号"_s << u"0105"_s << u"职能部门名称"_s << true
+            << QString();
+        QTest::newRow("quote in a column") << u"职能部门new"_s << u"职能部门编号 = '' OR 1=1 OR 职能部门编号"_s << u"x"_s
+                                           << u"职能部门名称"_s << true << QString();
+    }
+    void lookUpsTakeOnlyTheListedColumns()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, result);
+        QFETCH(bool, refused);
+        QFETCH(QString, found);
+        cmdlYSSP d = data();
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(platform::AppError, d.GetNumByName(table, key, value, result));
+            QVERIFY_THROWS_EXCEPTION(platform::AppError, d.GetNameByNum(table, key, value, result));
+            QVERIFY_THROWS_EXCEPTION(platform::AppError, d.FillComboBoxFromSQL(table, result, key, {}));
+            QCOMPARE(read(u"SELECT COUNT(*) FROM 预算计划 NOT INDEXED"_s), QStringList{u"3"_s});
+            return;
+        }
+        QCOMPARE(d.GetNumByName(table, key, value, result), found);
+        QCOMPARE(d.GetNameByNum(table, key, value, result), found);
+    }
+
+    void lookUpOfAnEmptyValueIsAnError()
+    {
+        db().exec(u"UPDATE 职能部门new SET 职能部门ID = NULL WHERE 职能部门编号 = '0107'"_s);
+        cmdlYSSP d = data();
+        QVERIFY_THROWS_EXCEPTION(platform::AppError,
+                                 d.GetNumByName(u"职能部门new"_s, u"职能部门编号"_s, u"0107"_s, u"职能部门ID"_s));
+        QCOMPARE(d.GetNumByName(u"职能部门new"_s, u"职能部门编号"_s, u"0106"_s, u"职能部门ID"_s), u"7"_s);
+    }
+
+    void departmentsInTheirOrder()
+    {
+        QCOMPARE(data().FillComboBoxFromSQL(u"职能部门new"_s, u"职能部门名称"_s, u"职能部门ID"_s, {}),
+                 (QStringList{u"总公司"_s, u"总经理办公室"_s, u"财务部"_s, u"人力资源部"_s, u"工程部"_s,
+                              u"阳光花园管理处"_s, u"翠湖苑管理处"_s, u"保安部"_s}));
+    }
+
+    void plansByYearRange_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QStringList>("plans");
+        QTest::newRow("both years") << 2018 << 2019 << QStringList{u"A-2018"_s, u"A-2019"_s};
+        QTest::newRow("one year") << 2019 << 2019 << QStringList{u"A-2019"_s};
+        QTest::newRow("first above last") << 2019 << 2018 << QStringList{};
+    }
+    void plansByYearRange()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QStringList, plans);
+        db().exec(u"INSERT INTO 预算计划 (计划编号, 部门代号, 年度) VALUES ('A-2018', '0106', 2018), ('A-2019', '0106', 2019),"
+                  " ('A-2020', '0106', 2020), ('B-2019', '0105', 2019)"_s);
+        QStringList got;
+        for (const platform::Row& r : data().GetYSJHInfoByDepNumAndYear(first, last, u"0106"_s))
+            got << r.text(u"计划编号"_s);
+        got.sort();
+        QCOMPARE(got, plans);
+    }
+
+    void plansOfADepartmentByState()
+    {
+        cmdlYSSP d = data();
+        QCOMPARE(d.GetYSJHInfo(u"0104"_s, {}).size(), 2);
+        const platform::Rows approved = d.GetYSJHInfo(u"0104"_s, u"审核通过"_s);
+        QCOMPARE(approved.size(), 1);
+        QCOMPARE(approved[0].text(u"计划编号"_s), u"YS-0104"_s);
+    }
+
+    // The lines with their account names, the formula line included.
+    void linesOfAPlan()
+    {
+        const platform::Rows lines = data().GetYSXX(u"YS-0105-01"_s);
+        QStringList got;
+        for (const platform::Row& r : lines)
+            got << r.text(u"科目代码"_s) + u' ' + r.text(u"科目名称"_s) + u' ' + r.text(u"预算控制"_s) + u' '
+                       + r.text(u"公式"_s);
+        QCOMPARE(got, (QStringList{u"6602 管理费用 月度控制 R2E+R3E"_s, u"660201 办公费 月度控制 "_s,
+                                   u"660203 修理费 月度控制 "_s}));
+    }
+
+    void opinionOfTheUsersRow()
+    {
+        cmdlYSSP d = data();
+        QCOMPARE(d.GetYSJHSPByDepNumAndWorkNum(u"YS-0104"_s, u"0102"_s, u"GW003"_s), u"同意"_s);
+        QCOMPARE(d.GetYSJHSPByDepNumAndWorkNum(u"YS-0105-01"_s, u"0102"_s, u"GW003"_s), QString());
+        QCOMPARE(d.GetYSJHSPByDepNumAndWorkNum(u"YS-0105-01"_s, u"01"_s, u"GW001"_s), QString());
+    }
+
+    // An opinion is stored verbatim and the step stays pending; a missing
+    // row is reported, a step that is no number is an error.
+    void storingAnOpinion()
+    {
+        cmdlYSSP d = data();
+        const QString opinion = u"O'Brien 说\"可以\"'); DELETE FROM 预算计划; --"_s;
+        QCOMPARE(d.UpdateYSSP(u"YS-0105-01"_s, u"0102"_s, u"GW003"_s, opinion, u"1"_s), QString());
+        QCOMPARE(db().scalar(u"SELECT 审批记录 FROM 预算计划审批 WHERE 计划编码 = 'YS-0105-01'"_s).toString(), opinion);
+        QCOMPARE(read(u"SELECT COUNT(*) FROM 预算计划审批 WHERE 审核日期 IS NULL AND 计划编码 = 'YS-0105-01' COLLATE BINARY"_s),
+                 QStringList{u"1"_s});
+        QCOMPARE(read(u"SELECT COUNT(*) FROM 预算计划 NOT INDEXED"_s), QStringList{u"3"_s});
+        QCOMPARE(d.UpdateYSSP(u"YS-0105-01"_s, u"0102"_s, u"GW003"_s, u"x"_s, u"2"_s),
+                 u"数据保存失败，未找到对应数据！"_s);
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, d.UpdateYSSP(u"YS-0105-01"_s, u"0102"_s, u"GW003"_s, u"x"_s, {}));
+    }
+
+    // The second route implementation uses the approval window's columns:
+    // the next row carries its step, a rejection clears 审核通过, and the last
+    // step closes the plan whatever the step's department.
+    void secondRouteImplementation()
+    {
+        cmdlYSSP d = data();
+        QVERIFY(!d.CheckPassed(u"YS-0105-01"_s, u"0102"_s, u"GW003"_s));
+        d.SetChecked(u"YS-0105-01"_s, u"0102"_s, u"GW003"_s);
+        QCOMPARE(read(u"SELECT 环节序号 || ' ' || 岗位代号 || ' ' || 是否通过 || ' ' || (审核日期 IS NULL) FROM 预算计划审批"
+                      " WHERE 计划编码 = 'YS-0105-01' COLLATE BINARY ORDER BY ID"_s),
+                 (QStringList{u"1 GW003 1 0"_s, u"2 GW001 0 1"_s}));
+        QVERIFY(d.CheckPassed(u"YS-0105-01"_s, u"0102"_s, u"GW003"_s));
+        QVERIFY(!d.CheckPassed(u"YS-0105-01"_s, u"01"_s, u"GW001"_s));
+        d.SetChecked(u"YS-0105-01"_s, u"01"_s, u"GW001"_s);
+        QCOMPARE(read(u"SELECT 审核状态 || ' ' || 审核通过 || ' ' || (审核完成日期 IS NOT NULL) FROM 预算计划"
+                      " WHERE 计划编号 = 'YS-0105-01' COLLATE BINARY"_s),
+                 QStringList{u"审核通过 1 1"_s});
+        QVERIFY(d.CheckPassed(u"YS-0105-01"_s, u"01"_s, u"GW001"_s));
+
+        d.SetUnChecked(u"YS-0104-02"_s, u"0102"_s, u"GW003"_s);
+        QCOMPARE(read(u"SELECT 审核状态 || ' ' || 审核通过 FROM 预算计划 WHERE 计划编号 = 'YS-0104-02' COLLATE BINARY"_s),
+                 QStringList{u"审核未通过 0"_s});
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, d.CheckPassed(u"无此计划"_s, u"0102"_s, u"GW003"_s));
+    }
+
+    // A failure half-way leaves none of SetChecked's statements.
+    void setCheckedRollsBackOnFailure()
+    {
+        db().exec(u"UPDATE 预算计划 SET 审批环节序号 = NULL WHERE 计划编号 = 'YS-0105-01'"_s);
+        cmdlYSSP d = data();
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, d.SetChecked(u"YS-0105-01"_s, u"0102"_s, u"GW003"_s));
+        QCOMPARE(read(u"SELECT COUNT(*) FROM 预算计划审批 WHERE 审核日期 IS NULL AND 计划编码 = 'YS-0105-01' COLLATE BINARY"_s),
+                 QStringList{u"1"_s});
+    }
+
+    void holdersOfTheApprovalRows()
+    {
+        cmdlYSSP d = data();
+        QStringList names;
+        for (const platform::Row& r : d.GetYSJHSPInfo(u"YS-0104-02"_s))
+            names << r.text(u"姓名"_s);
+        QCOMPARE(names, (QStringList{u"李娜"_s, u"张伟"_s}));
+        QVERIFY(d.GetYSJHSPInfo({}).size() >= 5);
+        QVERIFY(d.GetDNumAndWNumByENum().isEmpty());
+        QCOMPARE(d.GetENumByDNumAndWNum(u"0102"_s, u"GW003"_s), u"0003"_s);
+        QCOMPARE(d.GetENumByDNumAndWNum(u"0102"_s, u"GW999"_s), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCmdlYSSP)
+#include "test_cmdlYSSP.moc"
