@@ -39,7 +39,9 @@ void frmXZQuenlor::初始化()
 {
     const platform::WaitCursor hourglass;
     try {
-        state_.MyPostsList = service_.myPosts(s_.user.CurrentUserCode);
+        // A failed delegation look-up keeps the user's own posts.
+        state_.MyPostsList = service_.ownPosts(s_.user.CurrentUserCode);
+        state_.MyPostsList += service_.delegatedPosts(state_.MyPostsList);
     } catch (const platform::AppError& e) {
         report(e);
     }

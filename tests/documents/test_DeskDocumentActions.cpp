@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -197,6 +199,33 @@ private slots:
         QTest::mouseClick(v->Label1(76), Qt::LeftButton);
         settle();
         QVERIFY(grid->isVisible());
+    }
+
+    // On the real desk the add-step panel's department tree is read at its
+    // first "…", so a step can be picked by name.
+    void addStepTreeIsBuiltOnTheDesk()
+    {
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QTest::mouseClick(v->Label1(76), Qt::LeftButton);
+        settle();
+        for (int index : {82, 118}) {
+            auto* caption = v->findChild<QLabel*>(u"Label1(%1)"_s.arg(index));
+            QVERIFY(caption);
+            QTest::mouseClick(caption, Qt::LeftButton);
+            settle();
+        }
+        QWidget* panel = v->findChild<QWidget*>(u"Picture6(5)"_s);
+        QVERIFY(panel && panel->isVisible());
+        auto* tree = panel->findChild<QTreeWidget*>(u"TreeView2"_s);
+        auto* more = panel->findChild<QPushButton*>(u"Command2"_s);
+        QVERIFY(tree && more);
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QTest::mouseClick(more, Qt::LeftButton);
+        QVERIFY(tree->isVisible());
+        QVERIFY(!tree->findItems(u"总经理办公室"_s, Qt::MatchContains | Qt::MatchRecursive).isEmpty());
     }
 
     // A desk row found by the search opens in the main viewer; once

@@ -391,6 +391,16 @@ private slots:
         QCOMPARE(w.state().MyPostsList, QStringList{u"GW001"_s});   // loading went on
     }
 
+    // A failing delegation look-up keeps the posts the user holds.
+    void ownPostsSurviveAFailedDelegationLookUp()
+    {
+        loginAs(u"0001"_s);
+        fixture_.db().exec(u"DROP TABLE 权限委托设置"_s);
+        Window w(fixture_.session());
+        QCOMPARE(w.state().MyPostsList, QStringList{u"GW001"_s});
+        QCOMPARE(int(fixture_.messages().shown.size()), 1);
+    }
+
     void theFontPanel()
     {
         loginAs(u"0001"_s);
