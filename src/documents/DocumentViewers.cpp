@@ -1,4 +1,5 @@
 #include "documents/DocumentViewers.h"
+#include "documents/ActionBarModel.h"
 
 #include "documents/DeskService.h"
 #include "documents/OpinionSheet.h"
@@ -181,7 +182,10 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
     const bool mainStep = !row.IsSealStep && row.AddedOrder <= 0;
     bar->action(82)->setVisible(mainStep);
     bar->action(83)->setVisible(mainStep);
-    if (list == DeskList::Approvals || list == DeskList::Circulations)
+    // The approval panel of an approval carries no "保存意见"; a reply (a
+    // circulation document, a copy recipient) always does.
+    if ((list == DeskList::Approvals || list == DeskList::Circulations)
+        && ActionBarModel::panelFor(labels.replyAction) != ActionBarModel::AnswerPanel::Reply)
         bar->action(80)->hide();
     const bool notice = list == DeskList::Notices || list == DeskList::Announcements;
     if (notice && row.ReplyDate.isValid() && row.IsRead) {
