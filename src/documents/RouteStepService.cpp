@@ -148,8 +148,7 @@ QList<OpinionLine> RouteStepService::opinions(qint64 documentId, OpinionView vie
         // A non-public auxiliary opinion is shown to its own posts, to whoever
         // added it and, for an internal review, to the step's other reviewers.
         const bool listed = r.integer(u"附加顺序"_s) <= 0 || r.flag(u"公开"_s)
-            || (r.flag(u"统一回复"_s) && view == OpinionView::Processing
-                && ownAuxiliarySteps.contains(r.integer(u"顺序"_s)))
+            || (r.flag(u"统一回复"_s) && ownAuxiliarySteps.contains(r.integer(u"顺序"_s)))
             || posts_.contains(post) || r.text(u"CzyDH"_s) == userCode_ || post == postCode_;
         if (!listed)
             continue;

@@ -230,6 +230,36 @@ private slots:
         QCOMPARE(texts(u"U2"_s, u"P2"_s).size(), 4);   // he added the non-public reviewer
         QCOMPARE(texts(u"U3"_s, u"P3"_s).value(0), u"1 私下意见"_s);
     }
+
+    // An internal review's opinion (统一回复, not public) is shown to the
+    // other auxiliary reviewers of its step in every opinion list.
+    void internalReviewOpinionInEveryList_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("processing") << int(documents::OpinionView::Processing);
+        QTest::newRow("folder") << int(documents::OpinionView::Folder);
+        QTest::newRow("related") << int(documents::OpinionView::Related);
+    }
+    void internalReviewOpinionInEveryList()
+    {
+        QFETCH(int, view);
+        const qint64 doc = travelling();
+        db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 统一回复, CzyDH, 回复日期, 回复内容)"
+                  " VALUES (?, 'D1', 'P3', 1, 1, 1, 1, 'U2', '2026-03-01 09:30:00', '内审意见'),"
+                  " (?, 'D2', 'P0', 1, 2, 1, 1, 'U2', NULL, NULL)"_s,
+                  {doc, doc});
+        QStringList texts;
+        for (const documents::OpinionLine& l : RouteStepService(db(), db_.clock(), u"U0"_s, u"P0"_s, {u"P0"_s})
+                                                   .opinions(doc, documents::OpinionView(view)))
+            texts << l.opinion;
+        QVERIFY2(texts.contains(u"内审意见"_s), qPrintable(texts.join(u" / "_s)));
+        // A user without an auxiliary row at that step does not see it.
+        texts.clear();
+        for (const documents::OpinionLine& l :
+             RouteStepService(db(), db_.clock(), u"U1"_s, u"P1"_s, {u"P1"_s}).opinions(doc, documents::OpinionView(view)))
+            texts << l.opinion;
+        QVERIFY(!texts.contains(u"内审意见"_s));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRouteStepService)
