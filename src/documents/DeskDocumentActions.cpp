@@ -40,8 +40,11 @@ DeskDocumentActions::DeskDocumentActions(shell::Session& session, frmXZQuenlor& 
     // The routing panel is made once the user's posts are known: when it is first shown.
     mainViewer().onRouteShown = [this] {
         routePanel();
-        if (const auto doc = openedDocument())
+        if (const auto doc = openedDocument()) {
+            const std::optional<DocumentRow>& row = desk_.viewers().openedRow();
+            routePanel().setCopyRecipient(row && !row->IsMainRecipient);
             routeChanged(doc->documentId);
+        }
     };
     viewers.onMainShown = [this] { offerAnswerCaptions(); };
     DocumentViewer* folder = viewers.viewer(ViewerKind::Folder);

@@ -188,9 +188,11 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
         && ActionBarModel::panelFor(labels.replyAction) != ActionBarModel::AnswerPanel::Reply)
         bar->action(80)->hide();
     const bool notice = list == DeskList::Notices || list == DeskList::Announcements;
+    v->reviewBackBox()->setVisible(mainStep && row.IsMainRecipient);
     if (notice && row.ReplyDate.isValid() && row.IsRead) {
         for (int i : {78, 79, 80, 82, 83})
             bar->action(i)->hide();
+        v->reviewBackBox()->hide();
         v->Label1(53)->setText(u"查看回复"_s);
     }
     const bool editable = row.IsMainRecipient && row.EditAllowed;

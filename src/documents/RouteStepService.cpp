@@ -244,7 +244,9 @@ FlowChange RouteStepService::addSteps(const AddStepRequest& r)
                  " VALUES (?, ?, ?, ?, ?, 0, ?, ?)"_s,
                  {r.documentId, department, post, order, r.mainRecipient ? 1 : 0, userCode_, now});
     };
-    if (r.auxiliary) {
+    // A copy recipient's own step only reads: what it adds is auxiliary.
+    const bool auxiliary = r.auxiliary || !own->mainRecipient;
+    if (auxiliary) {
         const int already = doc->singleLevel ? 0 : rows.auxiliaryCount(r.documentId, own->order);
         for (qint64 k = 0; k < n; ++k)
             deliver(r.steps[k].first, r.steps[k].second, doc->singleLevel ? 0 : own->order,

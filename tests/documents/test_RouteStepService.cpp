@@ -122,6 +122,23 @@ private slots:
         QVERIFY(!kinds.contains(u"2-1 辅助审阅环节"_s));
     }
 
+    // A copy recipient (是否主送 0) only reads: a step it adds is auxiliary,
+    // even when the request asks for a main one; the route stays as planned.
+    void copyRecipientAddsAuxiliarySteps()
+    {
+        const qint64 doc = addDocument(db(), u"多级"_s, Kind::Circulation);
+        plan(db(), doc, {{u"P1"_s, 1, 0}, {u"P2"_s, 2, 1}});
+        deliver(db(), doc, u"P1"_s, 1, 0);
+        AddStepRequest r;
+        r.documentId = doc;
+        r.steps = {{u"D1"_s, u"P3"_s}};
+        r.auxiliary = false;
+        r.mainRecipient = true;
+        QVERIFY(service().addSteps(r).done);
+        QCOMPARE(pending(db(), doc), (QStringList{u"P1:1"_s, u"P3:1:1"_s}));
+        QCOMPARE(planned(doc), (QStringList{u"P1:1"_s, u"P2:2"_s}));
+    }
+
     void parallelSteps()
     {
         const qint64 doc = addDocument(db(), u"单级"_s, Kind::Circulation);
