@@ -243,7 +243,8 @@ void DocumentViewers::reReviewRule(const DocumentRow& row, const QString& source
     DocumentViewer* v = viewer(ViewerKind::Folder);
     QLabel* reReview = v->actionBar()->action(1004);
     reReview->hide();
-    const RecallEntry entry{row.DocumentId, row.StepOrder, row.AddedOrder, source == u"文件查询信息"_s};
+    reReviewRow_ = row;
+    const RecallEntry entry{row.DocumentId, row.StepOrder, row.AddedOrder, source == u"文件查询信息"_s, row.StepId};
     if (!recalls().recallOffered(entry))
         return;
     const bool single = row.FlowType == u"单级"_s;
