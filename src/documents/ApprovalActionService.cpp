@@ -115,7 +115,9 @@ ActionResult ApprovalActionService::decide(Kind kind, const AnswerRequest& r)
         result.message = texts::answeredMeanwhile;
         return result;
     }
-    if (r.requestReviewBack)
+    // The request is offered only on a main recipient's main step.
+    const bool reviewBack = r.requestReviewBack && own->mainRecipient && own->addedOrder <= 0 && !own->sealStep;
+    if (reviewBack)
         rows.requestReviewBack(r.documentId);
 
     // Refusals keep the review-back request, and some the typed text as a draft.

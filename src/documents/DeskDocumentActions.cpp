@@ -40,8 +40,11 @@ DeskDocumentActions::DeskDocumentActions(shell::Session& session, frmXZQuenlor& 
     // The routing panel is made once the user's posts are known: when it is first shown.
     mainViewer().onRouteShown = [this] {
         routePanel();
-        if (const auto doc = openedDocument())
+        if (const auto doc = openedDocument()) {
+            const std::optional<DocumentRow>& row = desk_.viewers().openedRow();
+            routePanel().setCopyRecipient(row && !row->IsMainRecipient);
             routeChanged(doc->documentId);
+        }
     };
     viewers.onMainShown = [this] { offerAnswerCaptions(); };
     DocumentViewer* folder = viewers.viewer(ViewerKind::Folder);
@@ -366,15 +369,18 @@ void DeskDocumentActions::重新审阅()
         return;
     try {
         const QStringList& posts = desk_.state().MyPostsList;
-        DocumentViewerService viewerService(s_.db(), s_);
-        const std::optional<DocumentRow> row = viewerService.answeredRow(v->documentId(), posts);
+        // The row the folder view was opened on; the service checks it again.
+        std::optional<DocumentRow> row = desk_.viewers().reReviewRow();
+        if (!row || row->DocumentId != v->documentId())
+            row = DocumentViewerService(s_.db(), s_).answeredRow(v->documentId(), posts);
         if (!row) {
             tell(texts::recallTooLate);
             return;
         }
         RecallService recalls(s_.db(), s_.clock(), s_.user.CurrentUserCode, posts);
         const FlowChange change =
-            recalls.recall(RecallEntry{row->DocumentId, row->StepOrder, row->AddedOrder, source == u"文件查询信息"_s});
+            recalls.recall(RecallEntry{row->DocumentId, row->StepOrder, row->AddedOrder, source == u"文件查询信息"_s,
+                                       row->StepId});
         caption->hide();
         if (!change.done) {
             tell(change.message);
@@ -393,7 +399,7 @@ void DeskDocumentActions::重新审阅()
             : kind == u"审批"_s                 ? DeskList::Approvals
                                                  : DeskList::Circulations;
         const int pageSize = desk_.listPanel(list)->pager()->pageSize();
-        const auto place = deskPlace(desk_.state(), kind, row->DocumentId, pageSize);
+        const auto place = deskPlace(desk_.state(), kind, row->DocumentId, pageSize, row->StepId);
         if (place && place->index)
             desk_.viewers().openFromDesk(place->list, desk_.state().rows(place->list).at(*place->index),
                                          *place->index);

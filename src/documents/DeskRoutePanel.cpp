@@ -91,6 +91,12 @@ platform::ActionLabel* DeskRoutePanel::label(int index) const
     return nullptr;
 }
 
+void DeskRoutePanel::setCopyRecipient(bool copy)
+{
+    Picture6_5->fixAuxiliary(copy);
+    Picture6_7->fixAuxiliary(copy);
+}
+
 void DeskRoutePanel::流转环节列表(qint64 documentId, const QString& flowType)
 {
     flowType_ = flowType;

@@ -55,6 +55,8 @@ public:
     platform::FlexGrid* grid() const { return MSFlexGrid1; }
     platform::ActionLabel* label(int index) const;
     AddStepPanel* addStepPanel() const { return Picture6_5; }
+    // The opened row is a copy recipient's: both panels add auxiliary steps only.
+    void setCopyRecipient(bool copy);
     PathStepPanel* pathPanel() const { return Picture6_7; }
     QWidget* chooser() const { return Picture22; }
 

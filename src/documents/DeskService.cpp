@@ -87,12 +87,23 @@ DeskService::DeskService(platform::Db& db, shell::Session& session, platform::Cl
 
 QStringList DeskService::myPosts(const QString& userCode)
 {
+    const QStringList own = ownPosts(userCode);
+    return own + delegatedPosts(own);
+}
+
+QStringList DeskService::ownPosts(const QString& userCode)
+{
     QStringList posts;
     for (const platform::Row& r : db_.query(u"SELECT 岗位代号 FROM 岗位信息new WHERE 工号 = ?"_s, {userCode}))
         posts.append(r.text(u"岗位代号"_s));
-    if (posts.isEmpty())
-        return posts;
-    return posts + shell::GetDelegatedPosts(session_, u"Quenlor"_s, posts);
+    return posts;
+}
+
+QStringList DeskService::delegatedPosts(const QStringList& ownPosts)
+{
+    if (ownPosts.isEmpty())
+        return {};
+    return shell::GetDelegatedPosts(session_, u"Quenlor"_s, ownPosts);
 }
 
 // The statement of the desk lists. The attachment flag is looked up per

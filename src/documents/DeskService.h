@@ -40,6 +40,9 @@ public:
     // ("Quenlor") today. Repeats are kept. A user who holds none (the
     // superuser among them) gets an empty list.
     QStringList myPosts(const QString& userCode);
+    // Its two halves: the posts the user holds, and those delegated to them.
+    QStringList ownPosts(const QString& userCode);
+    QStringList delegatedPosts(const QStringList& ownPosts);
 
     // The whole desk in one statement: every pending delivery row at the
     // posts, and the answered rows of notices and announcements that have

@@ -71,6 +71,12 @@ void StepKindChecks::fill(AddStepRequest& r) const
     r.commonReply = commonReply->isChecked();
 }
 
+void StepKindChecks::fixAuxiliary(bool fixed)
+{
+    auxiliary->setChecked(fixed);
+    auxiliary->setEnabled(!fixed);
+}
+
 AddStepPanel::AddStepPanel(shell::Session& session, std::function<void()> confirm, QWidget* parent)
     : QWidget(parent), picker_(new DeskPostPicker(session, this)), Text10_0(new QLineEdit(this)),
       checks_({u"Check1"_s, u"Check2"_s, u"Check6"_s, u"Check13"_s}, this)

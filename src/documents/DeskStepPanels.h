@@ -33,6 +33,8 @@ struct StepKindChecks {
     QCheckBox* isPublic = nullptr;
     QCheckBox* commonReply = nullptr;
     void fill(AddStepRequest& r) const;
+    // A copy recipient adds auxiliary steps only: "添加为辅审环节" ticked and fixed.
+    void fixAuxiliary(bool fixed);
 };
 
 // The add-step panel Picture6(5): the picked step, its position Text10(0),
@@ -44,6 +46,7 @@ public:
 
     DeskPostPicker* picker() const { return picker_; }
     void setPosition(const QString& text, bool locked);
+    void fixAuxiliary(bool fixed) { checks_.fixAuxiliary(fixed); }
     // What the panel asks for; no steps before a post was picked.
     AddStepRequest request() const;
 
@@ -64,6 +67,7 @@ public:
     // 刷新自定义流转路径.
     void refresh();
     void setPosition(const QString& text);
+    void fixAuxiliary(bool fixed) { checks_.fixAuxiliary(fixed); }
     void choose(int row);   // List1_Click
     // The chosen path's steps, read when asked.
     AddStepRequest request() const;

@@ -147,7 +147,7 @@ QString DocumentRecordService::checkRouteHead(const QList<DraftRouteStep>& steps
     if (head.岗位 == placeholderPost)
         return texts::headPostOpen;
     if (recordSaveCode(deptCode) != head.部门)
-        return texts::headOfOtherDept + u' ' + head.职能部门名称;
+        return texts::headOfOtherDept;
     return {};
 }
 

@@ -1,4 +1,5 @@
 #include "documents/DocumentViewer.h"
+#include "documents/ActionBarModel.h"
 #include "documents/ActionBarLook.h"
 
 #include "documents/DeskRouteGrids.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTextCursor>
+#include <QHBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -307,6 +310,22 @@ void DocumentViewer::build()
         replyBox_->setObjectName(u"Text1"_s);
         replyBox_->setMaximumHeight(70);
         column->addWidget(replyBox_);
+        // The stock phrases Label1(54) to Label1(63): each click appends its
+        // caption to the reply, with no separator.
+        auto* phrases = new QHBoxLayout;
+        for (int index = 54; index <= 63; ++index) {
+            const std::optional<BarEntry> entry = ActionBarModel::entry(index);
+            if (!entry)
+                continue;
+            auto* phrase = new platform::ActionLabel(entry->caption, [this, index] {
+                replyBox_->setPlainText(ActionBarModel::withPhrase(replyBox_->toPlainText(), index));
+                replyBox_->moveCursor(QTextCursor::End);
+            }, this);
+            phrase->setObjectName(u"Label1(%1)"_s.arg(index));
+            phrases->addWidget(phrase);
+        }
+        phrases->addStretch(1);
+        column->addLayout(phrases);
         reviewBack_ = new QCheckBox(u"要求回看审阅情况"_s, this);
         reviewBack_->setObjectName(u"Check3"_s);
         column->addWidget(reviewBack_);

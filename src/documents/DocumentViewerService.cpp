@@ -119,6 +119,10 @@ std::optional<StoredAttachment> DocumentViewerService::storedAttachment(qint64 a
 qint64 DocumentViewerService::revisionCopy(qint64 sourceId)
 {
     platform::Transaction tx(db_);
+    // A no-op write takes the source row's lock on either engine first: of
+    // two stations asking at once, the second waits and finds the first's copy.
+    if (db_.exec(u"UPDATE XZ文件附件 SET 修订附件ID = 修订附件ID WHERE UniqueID = ? AND 原附件ID IS NULL"_s, {sourceId}) != 1)
+        throw platform::RuleError(u"附件已不存在"_s);
     const auto source = db_.first(u"SELECT UniqueID, 行政文件ID, 附件标题, 扩展名, 附件内容, 修订附件ID"
                                   " FROM XZ文件附件 WHERE UniqueID = ? AND 原附件ID IS NULL"_s,
                                   {sourceId});

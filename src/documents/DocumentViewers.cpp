@@ -1,4 +1,5 @@
 #include "documents/DocumentViewers.h"
+#include "documents/ActionBarModel.h"
 
 #include "documents/DeskService.h"
 #include "documents/OpinionSheet.h"
@@ -181,12 +182,17 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
     const bool mainStep = !row.IsSealStep && row.AddedOrder <= 0;
     bar->action(82)->setVisible(mainStep);
     bar->action(83)->setVisible(mainStep);
-    if (list == DeskList::Approvals || list == DeskList::Circulations)
+    // The approval panel of an approval carries no "保存意见"; a reply (a
+    // circulation document, a copy recipient) always does.
+    if ((list == DeskList::Approvals || list == DeskList::Circulations)
+        && ActionBarModel::panelFor(labels.replyAction) != ActionBarModel::AnswerPanel::Reply)
         bar->action(80)->hide();
     const bool notice = list == DeskList::Notices || list == DeskList::Announcements;
+    v->reviewBackBox()->setVisible(mainStep && row.IsMainRecipient);
     if (notice && row.ReplyDate.isValid() && row.IsRead) {
         for (int i : {78, 79, 80, 82, 83})
             bar->action(i)->hide();
+        v->reviewBackBox()->hide();
         v->Label1(53)->setText(u"查看回复"_s);
     }
     const bool editable = row.IsMainRecipient && row.EditAllowed;
@@ -237,7 +243,8 @@ void DocumentViewers::reReviewRule(const DocumentRow& row, const QString& source
     DocumentViewer* v = viewer(ViewerKind::Folder);
     QLabel* reReview = v->actionBar()->action(1004);
     reReview->hide();
-    const RecallEntry entry{row.DocumentId, row.StepOrder, row.AddedOrder, source == u"文件查询信息"_s};
+    reReviewRow_ = row;
+    const RecallEntry entry{row.DocumentId, row.StepOrder, row.AddedOrder, source == u"文件查询信息"_s, row.StepId};
     if (!recalls().recallOffered(entry))
         return;
     const bool single = row.FlowType == u"单级"_s;

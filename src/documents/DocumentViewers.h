@@ -74,6 +74,8 @@ public:
     void answerSeal(SealAnswer answer);
     // The desk row the main viewer was last opened on.
     const std::optional<DocumentRow>& openedRow() const { return openedRow_; }
+    // The folder row the folder view last offered "重新审阅" for.
+    const std::optional<DocumentRow>& reReviewRow() const { return reReviewRow_; }
 
     // Run once the main viewer shows a newly opened row.
     std::function<void()> onMainShown;
@@ -97,6 +99,7 @@ private:
     DocumentViewerService service_;
     SealService seals_;
     std::optional<DocumentRow> openedRow_;
+    std::optional<DocumentRow> reReviewRow_;
     DocumentViewer* panels_[3] = {};
     QFrame* Picture38_ = nullptr;
     QWidget* previewHolder_ = nullptr;

@@ -37,6 +37,7 @@ QList<CabinetRow> FileCabinetService::rows(const QString& where, const QVariantL
     QList<CabinetRow> out;
     const QString sql =
         u"SELECT XZ文件记录.UniqueID, XZ文件记录.编号, XZ文件记录.文件标题, XZ文件记录.发送日期, XZ文件名称.文件名称,"
+        " XZ文件记录.文件类型,"
         " 员工档案.姓名 FROM XZ文件记录"
         " INNER JOIN XZ文件名称 ON XZ文件记录.文件类型 = XZ文件名称.文件编号"
         " INNER JOIN 员工档案 ON XZ文件记录.拟稿人 = 员工档案.工号 WHERE "_s
@@ -45,7 +46,7 @@ QList<CabinetRow> FileCabinetService::rows(const QString& where, const QVariantL
           " XZ文件记录.分隔符, XZ文件记录.流水号"_s;
     for (const platform::Row& r : db_.query(sql, values))
         out.append({r.integer(u"UniqueID"_s), r.text(u"编号"_s), r.text(u"文件标题"_s), r.text(u"姓名"_s),
-                    r.text(u"文件名称"_s), r.dateTime(u"发送日期"_s)});
+                    r.text(u"文件名称"_s), r.text(u"文件类型"_s), r.dateTime(u"发送日期"_s)});
     return out;
 }
 

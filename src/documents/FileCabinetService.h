@@ -39,6 +39,7 @@ struct CabinetRow {
     QString 文件标题;
     QString 姓名;        // the drafter's name
     QString 文件名称;    // the name of its document name
+    QString 文件类型;    // the code of its document name
     QDateTime 发送日期;  // invalid for a draft
 };
 

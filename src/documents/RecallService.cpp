@@ -19,7 +19,8 @@ QString texts::withdrawn(const QString& title)
     return u"《"_s + title + u"》这个文件已撤销"_s;
 }
 
-std::optional<DeskPlace> deskPlace(const DeskState& desk, const QString& kind, qint64 documentId, int pageSize)
+std::optional<DeskPlace> deskPlace(const DeskState& desk, const QString& kind, qint64 documentId, int pageSize,
+                                   qint64 stepId)
 {
     static const std::pair<QString, DeskList> kinds[] = {{u"通知"_s, DeskList::Notices},
                                                          {u"公告"_s, DeskList::Announcements},
@@ -31,7 +32,8 @@ std::optional<DeskPlace> deskPlace(const DeskState& desk, const QString& kind, q
         DeskPlace place{list, std::nullopt, 1};
         const QList<DocumentRow>& rows = desk.rows(list);
         qsizetype at = 0;
-        while (at < rows.size() && rows[at].DocumentId != documentId)
+        while (at < rows.size()
+               && (rows[at].DocumentId != documentId || (stepId != 0 && rows[at].StepId != stepId)))
             ++at;
         if (at < rows.size())
             place.index = int(at);
@@ -103,9 +105,15 @@ FlowChange RecallService::recall(const RecallEntry& e)
         return result;
     QVariantList v{e.documentId, e.order, auxiliary ? e.addedOrder : 0};
     v << postValues;
+    // The row that was opened, when the caller names it; never another post's.
+    QString onlyThat;
+    if (e.stepId != 0) {
+        onlyThat = u" AND UniqueID = ?"_s;
+        v << e.stepId;
+    }
     if (db_.exec(u"UPDATE XZ文件流转情况 SET 回复日期 = NULL WHERE 文件ID = ? AND 顺序 = ? AND COALESCE(附加顺序, 0) = ?"
                  " AND 回复日期 IS NOT NULL AND 岗位 IN ("_s
-                     + posts + u")"_s,
+                     + posts + u")"_s + onlyThat,
                  v)
         == 0)
         return result;

@@ -21,6 +21,7 @@ struct RecallEntry {
     qint64 order = 0;         // 顺序 of the user's answered row
     int addedOrder = 0;       // 附加顺序 (0: a main step)
     bool fromSearch = false;  // opened from the search results
+    qint64 stepId = 0;        // the answered row that was opened (0: any of the step's)
 };
 
 struct FlowChange {
@@ -78,7 +79,9 @@ struct DeskPlace {
     std::optional<int> index;
     int page = 1;
 };
-std::optional<DeskPlace> deskPlace(const DeskState& desk, const QString& kind, qint64 documentId, int pageSize);
+// With a step id, the entry of that delivery row (the one recalled).
+std::optional<DeskPlace> deskPlace(const DeskState& desk, const QString& kind, qint64 documentId, int pageSize,
+                                   qint64 stepId = 0);
 // The kind word of a document for re-approval.
 QString recallKind(bool notice, bool announcement, bool approval);
 

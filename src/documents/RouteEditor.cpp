@@ -782,6 +782,13 @@ void RouteEditor::presetOrder()
     Text12[2]->setText(route_.presetOrder());
 }
 
+void RouteEditor::setApprovalDocument(bool approval)
+{
+    route_.ApprovalDocument = approval;
+    setBulkCaptions();
+    刷新Grid2();
+}
+
 void RouteEditor::setBulkCaptions()
 {
     Label1(46)->setText(route_.ApprovalDocument ? u"全部为审批环节"_s : u"全部需回复"_s);

@@ -64,6 +64,9 @@ public:
     // What "用印设置" on the bottom bar opens: the drafting box's seal panel.
     void setSealAction(std::function<void()> action) { sealAction_ = std::move(action); }
     void setRouteForm(RouteForm form);
+    // The document's approval flag (Check5): the cards and the bulk captions
+    // read 审批环节/非审批环节 for an approval document, else 需回复/不需回复.
+    void setApprovalDocument(bool approval);
     // A name with a fixed flow type: the flow options cannot be changed.
     void setFlowOptionsEnabled(bool enabled);
     bool flowOptionsEnabled() const;

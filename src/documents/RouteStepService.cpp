@@ -148,8 +148,7 @@ QList<OpinionLine> RouteStepService::opinions(qint64 documentId, OpinionView vie
         // A non-public auxiliary opinion is shown to its own posts, to whoever
         // added it and, for an internal review, to the step's other reviewers.
         const bool listed = r.integer(u"附加顺序"_s) <= 0 || r.flag(u"公开"_s)
-            || (r.flag(u"统一回复"_s) && view == OpinionView::Processing
-                && ownAuxiliarySteps.contains(r.integer(u"顺序"_s)))
+            || (r.flag(u"统一回复"_s) && ownAuxiliarySteps.contains(r.integer(u"顺序"_s)))
             || posts_.contains(post) || r.text(u"CzyDH"_s) == userCode_ || post == postCode_;
         if (!listed)
             continue;
@@ -245,7 +244,9 @@ FlowChange RouteStepService::addSteps(const AddStepRequest& r)
                  " VALUES (?, ?, ?, ?, ?, 0, ?, ?)"_s,
                  {r.documentId, department, post, order, r.mainRecipient ? 1 : 0, userCode_, now});
     };
-    if (r.auxiliary) {
+    // A copy recipient's own step only reads: what it adds is auxiliary.
+    const bool auxiliary = r.auxiliary || !own->mainRecipient;
+    if (auxiliary) {
         const int already = doc->singleLevel ? 0 : rows.auxiliaryCount(r.documentId, own->order);
         for (qint64 k = 0; k < n; ++k)
             deliver(r.steps[k].first, r.steps[k].second, doc->singleLevel ? 0 : own->order,

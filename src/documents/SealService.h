@@ -29,13 +29,14 @@ public:
     SealService(platform::Db& db, shell::Session& session);
 
     // Carries out the keeper's answer in one transaction (joining the
-    // caller's, as the approval actions call it inside theirs): the seal rows are
-    // answered only while one waits at the keeper's posts (RuleError
-    // otherwise, nothing written).
+    // caller's, as the approval actions call it inside theirs): the seal
+    // rows are answered only while one waits at the keeper's posts
+    // (RuleError otherwise, nothing written).
     // Agreeing stamps the body (a rich-text body turned into HTML first) and
-    // stores the seal's picture; a notice or announcement then goes on to its
-    // route (all steps at once for "单级", else every row of the first
-    // step), any other document ends agreed. Refusing ends the document refused, its body unchanged.
+    // stores the seal's picture (named by its 编号, the bytes of its 文件); a
+    // notice or announcement then goes on to its route (all steps at once
+    // for "单级", else every row of the first step), any other document ends
+    // agreed. Refusing ends the document refused, its body unchanged.
     void answer(const SealAnswer& answer);
 
 private:

@@ -170,13 +170,12 @@ QWidget* frmXZQuenlor::buildNavigation()
             row->setContentsMargins(0, 0, 0, 0);
             auto* icon = new QLabel(nav);
             icon->setFixedSize(20, 20);
-            if (e.icon >= 0) {
-                icon->setObjectName(u"Image1(%1)"_s.arg(e.icon));
+            icon->setObjectName(u"Image1(%1)"_s.arg(e.icon));
+            navIcons_.insert(e.icon, icon);
+            if (e.icon < int(std::size(icons)))
                 icon->setPixmap(icons[e.icon].pixmap(16, 16));
-                navIcons_.insert(e.icon, icon);
-            } else {
+            else
                 icon->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16));
-            }
             row->addWidget(icon);
             QLabel* entry = addLabel(e.label, e.caption, nav);
             paintDeskBackground(entry, deskNavColour, QColor(0x00, 0x33, 0x66));
@@ -189,9 +188,9 @@ QWidget* frmXZQuenlor::buildNavigation()
     addEntries(21, u"您的办公桌上有："_s,
                {{22, u"通知"_s, 33, 0}, {23, u"公告"_s, 34, 1}, {24, u"审批件"_s, 35, 2}, {25, u"传阅件"_s, 36, 3}});
     addEntries(26, u"您的发件箱："_s,
-               {{27, u"流转完成文件"_s, 37, -1}, {28, u"正在流转文件"_s, 38, -1}, {29, u"全部文件"_s, 39, -1},
-                {114, u"要求回看文件"_s, 113, -1}});
-    addEntries(31, u"您的文件柜："_s, {{30, u"已审阅的文件"_s, 40, -1}, {32, u"草稿箱"_s, 41, -1}});
+               {{27, u"流转完成文件"_s, 37, 4}, {28, u"正在流转文件"_s, 38, 5}, {29, u"全部文件"_s, 39, 6},
+                {114, u"要求回看文件"_s, 113, 10}});
+    addEntries(31, u"您的文件柜："_s, {{30, u"已审阅的文件"_s, 40, 7}, {32, u"草稿箱"_s, 41, 8}});
 
     column->addSpacing(10);
     column->addWidget(addLabel(88, u"审阅日期列表范围："_s, nav, false));
@@ -394,8 +393,10 @@ void frmXZQuenlor::Label1_Click(int index)
         Check11->setChecked(true);
         break;
     default:
-        if (const auto folder = DeskFolderViews::folderOfCaption(index))
+        if (const auto folder = DeskFolderViews::folderOfCaption(index)) {
             folders_->showFolder(*folder);
+            markFolderRow(index);
+        }
         else if (DeskDocumentActions::handles(index))
             documentActions_->run(index);
         break;

@@ -123,6 +123,7 @@ private:
     void showListCounts();
     void bringListToFront(DeskList list);
     void placeMarker();
+    void markFolderRow(int labelIndex);
     void refreshReporting();
     void report(const platform::AppError& e);
 
@@ -139,10 +140,11 @@ private:
     std::unique_ptr<DeskFolderViews> folders_;
     std::unique_ptr<DeskDocumentActions> documentActions_;
     DeskList frontList_ = DeskList::Notices;
+    int markedIcon_ = 0;                 // the menu icon Image1(k) the marker sits on
     bool loaded_ = false;
 
     QHash<int, QLabel*> labels_;
-    QHash<int, QLabel*> navIcons_;   // Image1(0..3)
+    QHash<int, QLabel*> navIcons_;   // Image1(0..8, 10) by k
     QLabel* Image1_9 = nullptr;      // the marker beside the list in front
     QWidget* navigation_ = nullptr;
     QWidget* content_ = nullptr;

@@ -39,7 +39,9 @@ void frmXZQuenlor::初始化()
 {
     const platform::WaitCursor hourglass;
     try {
-        state_.MyPostsList = service_.myPosts(s_.user.CurrentUserCode);
+        // A failed delegation look-up keeps the user's own posts.
+        state_.MyPostsList = service_.ownPosts(s_.user.CurrentUserCode);
+        state_.MyPostsList += service_.delegatedPosts(state_.MyPostsList);
     } catch (const platform::AppError& e) {
         report(e);
     }
@@ -116,15 +118,27 @@ void frmXZQuenlor::传阅列表(int page)
 void frmXZQuenlor::bringListToFront(DeskList list)
 {
     frontList_ = list;
+    markedIcon_ = int(list);
     DeskListPanel* panel = listPanel(list);
     panel->show();
     panel->raise();
     placeMarker();
 }
 
+// The folder rows of the menu and their icons Image1(k): the marker moves
+// onto the icon of the row chosen.
+void frmXZQuenlor::markFolderRow(int labelIndex)
+{
+    static const std::pair<int, int> rows[] = {{27, 4}, {28, 5}, {29, 6}, {30, 7}, {32, 8}, {114, 10}};
+    for (const auto& [label, icon] : rows)
+        if (label == labelIndex)
+            markedIcon_ = icon;
+    placeMarker();
+}
+
 void frmXZQuenlor::placeMarker()
 {
-    QLabel* icon = navIcons_.value(int(frontList_));
+    QLabel* icon = navIcons_.value(markedIcon_);
     if (!icon || !Image1_9)
         return;
     Image1_9->move(icon->mapTo(navigation_, QPoint(0, 0)));

@@ -256,6 +256,9 @@ void frmXZQuenlor::Label1_91_Click()
     } catch (const platform::AppError& e) {
         report(e);
     }
+    // The reviewed folder comes to the front with its fresh list.
+    folders_->showFolder(FolderList::Reviewed);
+    markFolderRow(30);
 }
 
 void frmXZQuenlor::showRangeCaption(bool isDefault)

@@ -212,18 +212,20 @@ void frmXZ文件柜::文件柜树刷新()
     }
 }
 
-void frmXZ文件柜::showRows(const QList<CabinetRow>& rows)
+void frmXZ文件柜::showRows(const QList<CabinetRow>& rows, bool search)
 {
     ListView1->clear();
     ListView1->setHeaderLabels({u"文件编号"_s, u"主题"_s, u"发件人"_s, u"文件类型"_s, u"发件日期"_s});
     for (const CabinetRow& r : rows) {
         auto* item = new QTreeWidgetItem(
-            ListView1, QStringList{r.编号, r.文件标题, r.姓名, r.文件名称,
+            ListView1, QStringList{r.编号, r.文件标题, r.姓名, search ? r.文件类型 : r.文件名称,
                                    r.发送日期.isValid() ? r.发送日期.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString()});
         item->setData(0, cabinetKeyRole, u"$"_s + QString::number(r.UniqueID));
     }
     if (sortColumn_ >= 0)
         ListView1->sortItems(sortColumn_, order_);
+    if (search)
+        return;
     count_ = int(rows.size());
     Label3->setText(u"文件数量：%1 份"_s.arg(count_));
 }
@@ -311,7 +313,7 @@ void frmXZ文件柜::Command2_Click()
         return;
     try {
         platform::WaitCursor wait;
-        showRows(service_.search(c, s_.user.CurrentUserCode));
+        showRows(service_.search(c, s_.user.CurrentUserCode), true);
     } catch (const platform::AppError& e) {
         fail(e);
     }

@@ -46,9 +46,15 @@ public:
     void ListView1_DblClick();
     int count() const { return count_; }
 
+protected:
+    // Every activation brings the window up maximised.
+    void activated() override { maximiseWindow(); }
+
 private:
     void buildWindow();
-    void showRows(const QList<CabinetRow>& rows);
+    // A search listing shows the name code in column 3 and leaves the
+    // count of the last tree listing in Label3.
+    void showRows(const QList<CabinetRow>& rows, bool search = false);
     void fail(const platform::AppError& e);
 
     shell::Session& s_;

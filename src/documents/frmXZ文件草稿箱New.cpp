@@ -238,6 +238,7 @@ void frmXZ文件草稿箱New::关联文件内容显示()
         route_->获取收件岗位(d->收件岗位);
     showAttachments(t.id);
     route_->获取流转路径(t.id);
+    route_->setApprovalDocument(Check5->isChecked());
     if (draft)
         documentId_ = QString::number(d->UniqueID);
 }
@@ -354,6 +355,8 @@ void frmXZ文件草稿箱New::TreeView2_NodeClick(QTreeWidgetItem* node)
             Text11->setText(r.印章名称);
             Check5->setChecked(r.审批文件);
         }
+        // The name's rules reset the cards' wording; the document's flag holds.
+        route_->setApprovalDocument(Check5->isChecked());
     } catch (const platform::AppError& e) {
         fail(e);
     }

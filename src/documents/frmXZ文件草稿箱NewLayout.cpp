@@ -169,7 +169,10 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     g->addWidget(Label1_39, 0, 3);
     Check5 = platform::named(new QCheckBox(u"审批文件"_s, Picture10), u"Check5"_s);
     Check5->setEnabled(false);
-    connect(Check5, &QCheckBox::toggled, this, [this](bool on) { ApprovalDocumentFlag = on ? 1 : 0; });
+    connect(Check5, &QCheckBox::toggled, this, [this](bool on) {
+        ApprovalDocumentFlag = on ? 1 : 0;
+        route_->setApprovalDocument(on);
+    });
     Check8 = platform::named(new QCheckBox(u"允许审批（回复）人修改正文"_s, Picture10), u"Check8"_s);
     Text11 = platform::named(new QLineEdit(Picture10), u"Text11"_s);
     Text11->setReadOnly(true);

@@ -342,6 +342,22 @@ private slots:
         QCOMPARE(endMarks(db(), doc), u"0|"_s);
     }
 
+    // "要求回看审阅情况" belongs to a main recipient's main step: an
+    // auxiliary reviewer's answer asks nobody to look again.
+    void reviewBackOnlyFromAMainStep()
+    {
+        const qint64 doc = addDocument(db(), u"多级"_s, Kind::Approval);
+        const qint64 earlier = deliver(db(), doc, u"P2"_s, 1);
+        db().exec(u"UPDATE XZ文件流转情况 SET 回复日期 = '2026-03-01 10:00:00' WHERE UniqueID = ?"_s, {earlier});
+        deliver(db(), doc, u"P1"_s, 2);
+        db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, CzyDH) VALUES (?, 'D1', 'P3', 2, 1, 1, 'U1')"_s,
+                  {doc});
+        AnswerRequest r = request(doc, u"建议"_s);
+        r.requestReviewBack = true;
+        QVERIFY(as(u"U3"_s, u"P3"_s).finishReview(r).ok());
+        QCOMPARE(column(earlier, u"要求回看日期"_s), u"<null>"_s);
+    }
+
     void bodySave_data()
     {
         QTest::addColumn<QString>("templateKind");

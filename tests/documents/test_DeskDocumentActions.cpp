@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -197,6 +199,58 @@ private slots:
         QTest::mouseClick(v->Label1(76), Qt::LeftButton);
         settle();
         QVERIFY(grid->isVisible());
+    }
+
+    // A circulation document is answered on the reply panel: its stock
+    // phrases append to the reply, and "保存意见" keeps it still pending.
+    void circulationReplyWithPhrasesIsSaved()
+    {
+        auto desk = openDesk(u"0001"_s, u"张伟"_s);
+        platform::FlexGrid* grid = desk->listPanel(DeskList::Circulations)->grid();
+        QVERIFY(grid->rows() > 1);
+        grid->setRow(1);
+        desk->openListRow(DeskList::Circulations);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QVERIFY(v->isVisible());
+        QVERIFY(v->actionBar()->action(80)->isVisible());
+        v->replyBox()->clear();
+        for (int index : {62, 54}) {
+            auto* phrase = v->findChild<QLabel*>(u"Label1(%1)"_s.arg(index));
+            QVERIFY(phrase);
+            QTest::mouseClick(phrase, Qt::LeftButton);
+        }
+        QCOMPARE(v->replyBox()->toPlainText(), u"请领导阅处同意"_s);
+        clickAction(v, 80);
+        const qint64 step = desk->viewers().openedRow()->StepId;
+        QCOMPARE(back(u"SELECT 回复内容, 回复日期 IS NULL FROM XZ文件流转情况 WHERE UniqueID = ?"_s, {step}),
+                 QStringList{u"请领导阅处同意|1"_s});
+    }
+
+    // On the real desk the add-step panel's department tree is read at its
+    // first "…", so a step can be picked by name.
+    void addStepTreeIsBuiltOnTheDesk()
+    {
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QTest::mouseClick(v->Label1(76), Qt::LeftButton);
+        settle();
+        for (int index : {82, 118}) {
+            auto* caption = v->findChild<QLabel*>(u"Label1(%1)"_s.arg(index));
+            QVERIFY(caption);
+            QTest::mouseClick(caption, Qt::LeftButton);
+            settle();
+        }
+        QWidget* panel = v->findChild<QWidget*>(u"Picture6(5)"_s);
+        QVERIFY(panel && panel->isVisible());
+        auto* tree = panel->findChild<QTreeWidget*>(u"TreeView2"_s);
+        auto* more = panel->findChild<QPushButton*>(u"Command2"_s);
+        QVERIFY(tree && more);
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QTest::mouseClick(more, Qt::LeftButton);
+        QVERIFY(tree->isVisible());
+        QVERIFY(!tree->findItems(u"总经理办公室"_s, Qt::MatchContains | Qt::MatchRecursive).isEmpty());
     }
 
     // A desk row found by the search opens in the main viewer; once

@@ -215,6 +215,30 @@ private slots:
             QCOMPARE(read(u"SELECT COUNT(*) FROM "_s + table + u" NOT INDEXED"_s), QStringList{u"0"_s});
     }
 
+    // The head-of-department step leads the route: its post must be chosen
+    // and belong to the drafter's department (the message names nobody).
+    void routeHeadCheck_data()
+    {
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("post still open") << u"Z"_s << u"0105"_s << documents::texts::headPostOpen;
+        QTest::newRow("another department") << u"GW002"_s << u"0101"_s << documents::texts::headOfOtherDept;
+        QTest::newRow("own department") << u"GW006"_s << u"0105"_s << QString();
+    }
+    void routeHeadCheck()
+    {
+        QFETCH(QString, post);
+        QFETCH(QString, department);
+        QFETCH(QString, message);
+        documents::DraftRouteStep head;
+        head.部门 = department;
+        head.职能部门名称 = u"某部门"_s;
+        head.岗位 = post;
+        head.部门主管审批 = 1;
+        QCOMPARE(documents::DocumentRecordService::checkRouteHead({head}, u"0105"_s), message);
+    }
+
     void attachmentsStoredAndReplaced()
     {
         QTemporaryDir dir;

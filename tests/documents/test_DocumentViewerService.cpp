@@ -1,6 +1,7 @@
 #include "documents/DocumentViewerService.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"
+#include "rtfhtml/RtfToHtml.h"
 #include "shell/Session.h"
 #include "support/TestDb.h"
 
@@ -61,6 +62,23 @@ private slots:
         db_.reset();
         db_.session().user.CurrentUserCode = u"0001"_s;
         db_.session().user.CurrentUserName = u"张伟"_s;
+    }
+
+    // Every demo document opens on a short real body: rich text that reads
+    // as text (one with a table), and one HTML form with its fields filled.
+    void demoDocumentsHaveBodies()
+    {
+        QCOMPARE(back(u"SELECT COUNT(*) FROM XZ文件记录 WHERE 文件内容 IS NULL OR LENGTH(文件内容) < 20"_s, {}),
+                 QStringList{u"0"_s});
+        int tables = 0;
+        for (const platform::Row& r : db().query(u"SELECT 编号, 文件标题, 文件内容 FROM XZ文件记录 WHERE 模板类型 = 'RTF'"_s)) {
+            const QString html = rtfhtml::RtfToHtml(r.text(u"文件内容"_s));
+            QVERIFY2(html.contains(r.text(u"文件标题"_s).right(4)), qPrintable(r.text(u"编号"_s)));
+            tables += r.text(u"文件内容"_s).contains(u"\\trowd"_s);
+        }
+        QVERIFY(tables >= 1);
+        QCOMPARE(back(u"SELECT COUNT(*) FROM XZ文件记录 WHERE 模板类型 COLLATE BINARY = 'HTML' AND 文件内容 COLLATE BINARY LIKE '%<INPUT value=%'"_s, {}),
+                 QStringList{u"1"_s});
     }
 
     // Each kind of body: the column read, whether it counts as rich text.

@@ -187,6 +187,28 @@ private slots:
         QCOMPARE(child<QLineEdit>(*box, u"Text2(0)"_s)->text(), u"改过的标题"_s);
     }
 
+    // The route cards speak of approval steps exactly when the document is
+    // an approval document: a re-opened draft's flag, then the tick box.
+    void routeCardsFollowTheApprovalFlag()
+    {
+        const qint64 id = addDocument(u"LX01"_s, u"RTF"_s, {}, QVariant(), QVariant());
+        db_.db().exec(u"UPDATE XZ文件记录 SET 发送日期 = NULL WHERE UniqueID = ?"_s, {id});
+        auto box = openBox(u"草稿|%1"_s.arg(id));
+        QVERIFY(child<QCheckBox>(*box, u"Check5"_s)->isChecked());
+        QVERIFY(box->routeEditor().route().cardText(0).endsWith(u"审批环节"_s));
+        auto* tree = child<QTreeWidget>(*box, u"TreeView2"_s);
+        tree->setCurrentItem(node(tree, u"工作联系单(单级)"_s));   // a name that is no approval document
+        box->TreeView2_NodeClick(tree->currentItem());
+        QVERIFY(box->routeEditor().route().cardText(0).endsWith(u"审批环节"_s));
+        auto* check = child<QCheckBox>(*box, u"Check5"_s);
+        check->setEnabled(true);
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+        QVERIFY(!check->isChecked());
+        QVERIFY(box->routeEditor().route().cardText(0).endsWith(u"需回复"_s));
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+        QVERIFY(box->routeEditor().route().cardText(0).endsWith(u"审批环节"_s));
+    }
+
     void opensLinked()
     {
         const qint64 id = addDocument(u"LX01"_s, u"RTF"_s, {}, QVariant(), QVariant());

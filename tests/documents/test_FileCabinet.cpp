@@ -121,7 +121,8 @@ private slots:
     }
 
     // The window opens on the week of all finished documents; a search
-    // shows the names of the document names and the count.
+    // shows the codes of the document names and leaves the count of the
+    // last tree listing.
     void window()
     {
         db_.session().user.CurrentUserCode = u"U1"_s;
@@ -136,13 +137,25 @@ private slots:
         child<QLineEdit>(w, u"Text2"_s)->setText(u"达标"_s);
         w.Command2_Click();
         QCOMPARE(list->topLevelItemCount(), 2);
-        QCOMPARE(list->topLevelItem(0)->text(3), u"请示"_s);
+        QCOMPARE(list->topLevelItem(0)->text(3), u"N1"_s);
         QCOMPARE(child<QLabel>(w, u"Label3"_s)->text(), u"文件数量：2 份"_s);
         w.ListView1_ColumnClick(0);
         QCOMPARE(list->topLevelItem(0)->text(0), u"H"_s);
         child<QCheckBox>(w, u"chkNGPerson"_s)->setChecked(true);
         w.Command2_Click();
         QCOMPARE(db_.messages().texts().last(), documents::texts::cabinetChooseDrafter);
+    }
+
+    // Coming to the front, the cabinet is maximised.
+    void activationMaximises()
+    {
+        db_.session().user.CurrentUserCode = u"U1"_s;
+        documents::frmXZ文件柜 w(db_.session());
+        w.resize(400, 300);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(w.isMaximized());
     }
 };
 

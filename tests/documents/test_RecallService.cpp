@@ -145,6 +145,31 @@ private slots:
         QCOMPARE(pending(db(), doc), (QStringList{u"P1:2"_s, u"P3:2:1"_s}));
     }
 
+    // A user answering one step at two of his posts takes back the row he
+    // opened, and re-approval finds that row's desk entry.
+    void recallActsOnTheOpenedRow()
+    {
+        const qint64 doc = addDocument(db(), u"单级"_s, Kind::Approval);
+        const qint64 first = deliver(db(), doc, u"P1"_s, 0);
+        const qint64 second = deliver(db(), doc, u"P2"_s, 0);
+        answer(first);
+        answer(second);
+        deliver(db(), doc, u"P3"_s, 0);
+        RecallService both(db(), db_.clock(), u"U1"_s, {u"P1"_s, u"P2"_s});
+        QVERIFY(both.recall({doc, 0, 0, false, second}).done);
+        QCOMPARE(pending(db(), doc), (QStringList{u"P2:0"_s, u"P3:0"_s}));
+
+        documents::DeskState desk;
+        for (qint64 step : {first, second}) {
+            documents::DocumentRow r;
+            r.DocumentId = doc;
+            r.StepId = step;
+            desk.ApprovalRows << r;
+        }
+        QCOMPARE(documents::deskPlace(desk, u"审批"_s, doc, 10, second)->index, std::optional<int>(1));
+        QCOMPARE(documents::deskPlace(desk, u"审批"_s, doc, 10)->index, std::optional<int>(0));
+    }
+
     void reapprovalFindsTheDeskEntry_data()
     {
         QTest::addColumn<QString>("kind");

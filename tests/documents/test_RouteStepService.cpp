@@ -122,6 +122,23 @@ private slots:
         QVERIFY(!kinds.contains(u"2-1 辅助审阅环节"_s));
     }
 
+    // A copy recipient (是否主送 0) only reads: a step it adds is auxiliary,
+    // even when the request asks for a main one; the route stays as planned.
+    void copyRecipientAddsAuxiliarySteps()
+    {
+        const qint64 doc = addDocument(db(), u"多级"_s, Kind::Circulation);
+        plan(db(), doc, {{u"P1"_s, 1, 0}, {u"P2"_s, 2, 1}});
+        deliver(db(), doc, u"P1"_s, 1, 0);
+        AddStepRequest r;
+        r.documentId = doc;
+        r.steps = {{u"D1"_s, u"P3"_s}};
+        r.auxiliary = false;
+        r.mainRecipient = true;
+        QVERIFY(service().addSteps(r).done);
+        QCOMPARE(pending(db(), doc), (QStringList{u"P1:1"_s, u"P3:1:1"_s}));
+        QCOMPARE(planned(doc), (QStringList{u"P1:1"_s, u"P2:2"_s}));
+    }
+
     void parallelSteps()
     {
         const qint64 doc = addDocument(db(), u"单级"_s, Kind::Circulation);
@@ -229,6 +246,36 @@ private slots:
                  (QStringList{u"1 可以"_s, u"2 尚未回复"_s, u"3 说明\r\n印章不对拒绝盖章"_s}));
         QCOMPARE(texts(u"U2"_s, u"P2"_s).size(), 4);   // he added the non-public reviewer
         QCOMPARE(texts(u"U3"_s, u"P3"_s).value(0), u"1 私下意见"_s);
+    }
+
+    // An internal review's opinion (统一回复, not public) is shown to the
+    // other auxiliary reviewers of its step in every opinion list.
+    void internalReviewOpinionInEveryList_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("processing") << int(documents::OpinionView::Processing);
+        QTest::newRow("folder") << int(documents::OpinionView::Folder);
+        QTest::newRow("related") << int(documents::OpinionView::Related);
+    }
+    void internalReviewOpinionInEveryList()
+    {
+        QFETCH(int, view);
+        const qint64 doc = travelling();
+        db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 统一回复, CzyDH, 回复日期, 回复内容)"
+                  " VALUES (?, 'D1', 'P3', 1, 1, 1, 1, 'U2', '2026-03-01 09:30:00', '内审意见'),"
+                  " (?, 'D2', 'P0', 1, 2, 1, 1, 'U2', NULL, NULL)"_s,
+                  {doc, doc});
+        QStringList texts;
+        for (const documents::OpinionLine& l : RouteStepService(db(), db_.clock(), u"U0"_s, u"P0"_s, {u"P0"_s})
+                                                   .opinions(doc, documents::OpinionView(view)))
+            texts << l.opinion;
+        QVERIFY2(texts.contains(u"内审意见"_s), qPrintable(texts.join(u" / "_s)));
+        // A user without an auxiliary row at that step does not see it.
+        texts.clear();
+        for (const documents::OpinionLine& l :
+             RouteStepService(db(), db_.clock(), u"U1"_s, u"P1"_s, {u"P1"_s}).opinions(doc, documents::OpinionView(view)))
+            texts << l.opinion;
+        QVERIFY(!texts.contains(u"内审意见"_s));
     }
 };
 

@@ -309,6 +309,27 @@ private slots:
         QCOMPARE(w->frontList(), DeskList::Circulations);
     }
 
+    // The folder rows move the marker onto their icons; the range popup's
+    // "确定" brings the reviewed folder forward with its marker.
+    void folderRowsMoveTheMarker()
+    {
+        loginAs(u"0001"_s);
+        auto w = openDesk();
+        const QWidget* nav = find<QWidget>(*w, u"Picture8(1)"_s);
+        const auto markerOn = [&](int icon) {
+            return find<QLabel>(*w, u"Image1(9)"_s)->pos()
+                == find<QLabel>(*w, u"Image1(%1)"_s.arg(icon))->mapTo(nav, QPoint());
+        };
+        for (const auto& [label, icon] : {std::pair{27, 4}, {28, 5}, {29, 6}, {114, 10}, {30, 7}, {32, 8}}) {
+            QTest::mouseClick(w->Label1(label), Qt::LeftButton);
+            QVERIFY2(markerOn(icon), qPrintable(QString::number(label)));
+        }
+        QTest::mouseClick(w->Label1(89), Qt::LeftButton);
+        QTest::mouseClick(w->Label1(91), Qt::LeftButton);
+        QVERIFY(markerOn(7));
+        QVERIFY(find<QWidget>(*w, u"Picture13"_s)->isVisible());
+    }
+
     // The box starts the timer; the desk in the background pauses it, the
     // box keeping its tick, and back in front it runs again.
     void theTimerFollowsTheWindow()
@@ -389,6 +410,16 @@ private slots:
         QVERIFY(w.state().OpinionBoxFont);
         QCOMPARE(w.state().OpinionBoxFont->size, u"10.5"_s);
         QCOMPARE(w.state().MyPostsList, QStringList{u"GW001"_s});   // loading went on
+    }
+
+    // A failing delegation look-up keeps the posts the user holds.
+    void ownPostsSurviveAFailedDelegationLookUp()
+    {
+        loginAs(u"0001"_s);
+        fixture_.db().exec(u"DROP TABLE 权限委托设置"_s);
+        Window w(fixture_.session());
+        QCOMPARE(w.state().MyPostsList, QStringList{u"GW001"_s});
+        QCOMPARE(int(fixture_.messages().shown.size()), 1);
     }
 
     void theFontPanel()

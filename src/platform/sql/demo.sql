@@ -1278,3 +1278,90 @@ INSERT INTO GroupPrivilege (GroupID, FormName, Popedom) VALUES
     ('G02', '预算调整审批', 1),
     ('G04', '预算调整审批', 1)
 GO
+
+-- Document bodies: every demo document shows a short real body
+-- (rich text, one with a table; one HTML form with its fields filled)
+UPDATE XZ文件记录 SET 文件内容 = '{\rtf1\ansi\ansicpg936\deff0\deflang1033\deflangfe2052{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}}
+\viewkind4\uc1\pard\qc\lang2052\f0\b\fs32 \''b9\''d8\''d3\''da2025\''c4\''ea\''c7\''e5\''c3\''f7\''bd\''da\''b7\''c5\''bc\''d9\''b0\''b2\''c5\''c5\''b5\''c4\''cd\''a8\''d6\''aa\b0\fs24
+\par\pard    \''b8\''f7\''b2\''bf\''c3\''c5\''a1\''a2\''b8\''f7\''b9\''dc\''c0\''ed\''b4\''a6\''a3\''ba
+\par\pard    \''b8\''f9\''be\''dd\''b9\''fa\''bc\''d2\''d3\''d0\''b9\''d8\''b9\''e6\''b6\''a8\''a3\''ac\''cf\''d6\''bd\''ab2025\''c4\''ea\''c7\''e5\''c3\''f7\''bd\''da\''b7\''c5\''bc\''d9\''b0\''b2\''c5\''c5\''cd\''a8\''d6\''aa\''c8\''e7\''cf\''c2\''a3\''ba
+\trowd\trgaph108\trleft-108\cellx3600\cellx7800\pard\intbl \''c8\''d5\''c6\''da\cell \''b0\''b2\''c5\''c5\cell \row
+\pard\intbl 4\''d4\''c24\''c8\''d5\''a3\''a8\''d0\''c7\''c6\''da\''ce\''e5\''a3\''a9\''d6\''c14\''d4\''c26\''c8\''d5\''a3\''a8\''d0\''c7\''c6\''da\''c8\''d5\''a3\''a9\cell \''b7\''c5\''bc\''d9\''a3\''ac\''b9\''b23\''cc\''ec\cell \row
+\pard\intbl 4\''d4\''c27\''c8\''d5\''a3\''a8\''d0\''c7\''c6\''da\''d2\''bb\''a3\''a9\cell \''d5\''fd\''b3\''a3\''c9\''cf\''b0\''e0\cell \row
+\par\pard    \''bd\''da\''c8\''d5\''c6\''da\''bc\''e4\''b8\''f7\''b9\''dc\''c0\''ed\''b4\''a6\''d0\''eb\''b0\''b2\''c5\''c5\''d6\''b5\''b0\''e0\''c8\''cb\''d4\''b1\''a3\''ac\''c8\''b7\''b1\''a3\''d0\''a1\''c7\''f8\''b0\''b2\''c8\''ab\''a1\''a3
+\par\qr \''d7\''dc\''be\''ad\''c0\''ed\''b0\''ec\''b9\''ab\''ca\''d2
+\par\qr 2025\''c4\''ea3\''d4\''c220\''c8\''d5
+\par
+}' WHERE 编号 = '总办202503-0001' AND 文件内容 IS NULL
+GO
+UPDATE XZ文件记录 SET 文件内容 = '{\rtf1\ansi\ansicpg936\deff0\deflang1033\deflangfe2052{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}}
+\viewkind4\uc1\pard\qc\lang2052\f0\b\fs32 \''b9\''d8\''d3\''da\''c6\''f4\''d3\''c3\''d0\''c2\''b0\''e6\''b0\''ec\''b9\''ab\''cf\''b5\''cd\''b3\''b5\''c4\''b9\''ab\''b8\''e6\b0\fs24
+\par\pard    \''b9\''ab\''cb\''be\''d0\''c2\''b0\''e6\''b0\''ec\''b9\''ab\''cf\''b5\''cd\''b3\''d7\''d42025\''c4\''ea4\''d4\''c21\''c8\''d5\''c6\''f0\''c6\''f4\''d3\''c3\''a3\''ac\''ca\''d5\''ce\''c4\''a1\''a2\''b7\''a2\''ce\''c4\''a1\''a2\''c9\''f3\''c5\''fa\''be\''f9\''d4\''da\''d0\''c2\''cf\''b5\''cd\''b3\''d6\''d0\''b0\''ec\''c0\''ed\''a1\''a3
+\par\pard    \''ca\''b9\''d3\''c3\''d6\''d0\''c8\''e7\''d3\''d0\''ce\''ca\''cc\''e2\''a3\''ac\''c7\''eb\''d3\''eb\''d7\''dc\''be\''ad\''c0\''ed\''b0\''ec\''b9\''ab\''ca\''d2\''c1\''aa\''cf\''b5\''a1\''a3
+\par\qr \''d7\''dc\''be\''ad\''c0\''ed\''b0\''ec\''b9\''ab\''ca\''d2
+\par
+}' WHERE 编号 = '总办202503-0002' AND 文件内容 IS NULL
+GO
+UPDATE XZ文件记录 SET 文件内容 = '{\rtf1\ansi\ansicpg936\deff0\deflang1033\deflangfe2052{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}}
+\viewkind4\uc1\pard\qc\lang2052\f0\b\fs32 \''b9\''d8\''d3\''da\''d1\''f4\''b9\''e2\''bb\''a8\''d4\''b0\''cd\''e2\''c7\''bd\''ce\''ac\''d0\''de\''b5\''c4\''c7\''eb\''ca\''be\b0\fs24
+\par\pard    \''b9\''ab\''cb\''be\''c1\''ec\''b5\''bc\''a3\''ba
+\par\pard    \''d1\''f4\''b9\''e2\''bb\''a8\''d4\''b03\''b6\''b0\''a1\''a25\''b6\''b0\''cd\''e2\''c7\''bd\''b4\''c9\''d7\''a9\''b6\''e0\''b4\''a6\''bf\''d5\''b9\''c4\''cd\''d1\''c2\''e4\''a3\''ac\''b4\''e6\''d4\''da\''b0\''b2\''c8\''ab\''d2\''fe\''bb\''bc\''a3\''ac\''c4\''e2\''c7\''eb\''d7\''a8\''d2\''b5\''b5\''a5\''ce\''bb\''ce\''ac\''d0\''de\''a3\''ac\''d4\''a4\''cb\''e3\''d4\''bc8\''cd\''f2\''d4\''aa\''a1\''a3
+\par\pard    \''cd\''d7\''b7\''f1\''a3\''ac\''c7\''eb\''c5\''fa\''ca\''be\''a1\''a3
+\par\qr \''d1\''f4\''b9\''e2\''bb\''a8\''d4\''b0\''b9\''dc\''c0\''ed\''b4\''a6
+\par
+}' WHERE 编号 = '阳光202503-0001' AND 文件内容 IS NULL
+GO
+UPDATE XZ文件记录 SET 文件内容 = '{\rtf1\ansi\ansicpg936\deff0\deflang1033\deflangfe2052{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}}
+\viewkind4\uc1\pard\qc\lang2052\f0\b\fs32 \''b9\''d8\''d3\''da\''b9\''ba\''d6\''c3\''ce\''ac\''d0\''de\''bc\''ec\''b2\''e2\''c9\''e8\''b1\''b8\''b5\''c4\''c7\''eb\''ca\''be\b0\fs24
+\par\pard    \''b9\''ab\''cb\''be\''c1\''ec\''b5\''bc\''a3\''ba
+\par\pard    \''ce\''aa\''cc\''e1\''b8\''df\''c9\''e8\''b1\''b8\''ce\''ac\''d0\''de\''d0\''a7\''c2\''ca\''a3\''ac\''b9\''a4\''b3\''cc\''b2\''bf\''c4\''e2\''b9\''ba\''d6\''c3\''d2\''d4\''cf\''c2\''bc\''ec\''b2\''e2\''c9\''e8\''b1\''b8\''a3\''ba
+\trowd\trgaph108\trleft-108\cellx3000\cellx4500\cellx6700\pard\intbl \''c9\''e8\''b1\''b8\''c3\''fb\''b3\''c6\cell \''ca\''fd\''c1\''bf\cell \''b9\''c0\''bc\''db\''a3\''a8\''d4\''aa\''a3\''a9\cell \row
+\pard\intbl \''ba\''ec\''cd\''e2\''b2\''e2\''ce\''c2\''d2\''c7\cell 2\''cc\''a8\cell 3600\cell \row
+\pard\intbl \''be\''f8\''d4\''b5\''b5\''e7\''d7\''e8\''b2\''e2\''ca\''d4\''d2\''c7\cell 1\''cc\''a8\cell 2800\cell \row
+\par\pard    \''cd\''d7\''b7\''f1\''a3\''ac\''c7\''eb\''c5\''fa\''ca\''be\''a1\''a3
+\par\qr \''b9\''a4\''b3\''cc\''b2\''bf
+\par
+}' WHERE 编号 = '工程202503-0001' AND 文件内容 IS NULL
+GO
+UPDATE XZ文件记录 SET 文件内容 = '{\rtf1\ansi\ansicpg936\deff0\deflang1033\deflangfe2052{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}}
+\viewkind4\uc1\pard\qc\lang2052\f0\b\fs32 \''b9\''d8\''d3\''da\''d4\''f6\''b2\''b9\''bf\''cd\''b7\''fe\''c8\''cb\''d4\''b1\''b1\''e0\''d6\''c6\''b5\''c4\''c7\''eb\''ca\''be\b0\fs24
+\par\pard    \''b9\''ab\''cb\''be\''c1\''ec\''b5\''bc\''a3\''ba
+\par\pard    \''d1\''f4\''b9\''e2\''bb\''a8\''d4\''b0\''c8\''eb\''d7\''a1\''c2\''ca\''d2\''d1\''b4\''ef\''be\''c5\''b3\''c9\''a3\''ac\''cf\''d6\''d3\''d0\''bf\''cd\''b7\''fe\''c8\''cb\''d4\''b1\''b2\''bb\''d7\''e3\''a3\''ac\''c4\''e2\''d4\''f6\''b2\''b9\''bf\''cd\''b7\''fe\''c8\''cb\''d4\''b12\''c3\''fb\''a1\''a3
+\par\pard    \''cd\''d7\''b7\''f1\''a3\''ac\''c7\''eb\''c5\''fa\''ca\''be\''a1\''a3
+\par\qr \''d1\''f4\''b9\''e2\''bb\''a8\''d4\''b0\''b9\''dc\''c0\''ed\''b4\''a6
+\par
+}' WHERE 编号 = '阳光202503-0002' AND 文件内容 IS NULL
+GO
+UPDATE XZ文件记录 SET 文件内容 = '{\rtf1\ansi\ansicpg936\deff0\deflang1033\deflangfe2052{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}}
+\viewkind4\uc1\pard\qc\lang2052\f0\b\fs32 \''b9\''d8\''d3\''da\''b8\''fc\''bb\''bb\''d1\''f4\''b9\''e2\''bb\''a8\''d4\''b0\''b6\''fe\''b4\''ce\''b9\''a9\''cb\''ae\''cb\''ae\''b1\''c3\''b5\''c4\''c7\''eb\''ca\''be\b0\fs24
+\par\pard    \''b9\''ab\''cb\''be\''c1\''ec\''b5\''bc\''a3\''ba
+\par\pard    \''d1\''f4\''b9\''e2\''bb\''a8\''d4\''b0\''b6\''fe\''b4\''ce\''b9\''a9\''cb\''ae2\''ba\''c5\''cb\''ae\''b1\''c3\''d4\''cb\''d0\''d0\''d2\''d1\''c2\''fa\''ca\''ae\''c4\''ea\''a3\''ac\''bd\''fc\''c6\''da\''b6\''e0\''b4\''ce\''b9\''ca\''d5\''cf\''a3\''ac\''c4\''e2\''d3\''e8\''b8\''fc\''bb\''bb\''a3\''ac\''b7\''d1\''d3\''c3\''d4\''bc1.5\''cd\''f2\''d4\''aa\''a1\''a3
+\par\pard    \''cd\''d7\''b7\''f1\''a3\''ac\''c7\''eb\''c5\''fa\''ca\''be\''a1\''a3
+\par\qr \''b9\''a4\''b3\''cc\''b2\''bf
+\par
+}' WHERE 编号 = '工程202503-0002' AND 文件内容 IS NULL
+GO
+UPDATE XZ文件记录 SET 文件内容 = '{\rtf1\ansi\ansicpg936\deff0\deflang1033\deflangfe2052{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}}
+\viewkind4\uc1\pard\qc\lang2052\f0\b\fs32 \''b9\''d8\''d3\''da2025\''c4\''ea\''b5\''da\''d2\''bb\''bc\''be\''b6\''c8\''b7\''d1\''d3\''c3\''d4\''a4\''cb\''e3\''d6\''b4\''d0\''d0\''c7\''e9\''bf\''f6\''b5\''c4\''b1\''a8\''b8\''e6\b0\fs24
+\par\pard    \''b9\''ab\''cb\''be\''c1\''ec\''b5\''bc\''a3\''ba
+\par\pard    \''b5\''da\''d2\''bb\''bc\''be\''b6\''c8\''b8\''f7\''b2\''bf\''c3\''c5\''b7\''d1\''d3\''c3\''d4\''a4\''cb\''e3\''d6\''b4\''d0\''d0\''c2\''ca\''ce\''aa23%\''a3\''ac\''d7\''dc\''cc\''e5\''d5\''fd\''b3\''a3\''a3\''bb\''b9\''a4\''b3\''cc\''b2\''bf\''ce\''ac\''d0\''de\''b7\''d1\''d3\''c3\''d6\''b4\''d0\''d0\''c6\''ab\''bf\''ec\''a3\''ac\''c7\''eb\''b9\''d8\''d7\''a2\''a1\''a3
+\par\qr \''b2\''c6\''ce\''f1\''b2\''bf
+\par
+}' WHERE 编号 = '财务202503-0001' AND 文件内容 IS NULL
+GO
+UPDATE XZ文件记录 SET 文件内容 = '{\rtf1\ansi\ansicpg936\deff0\deflang1033\deflangfe2052{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}}
+\viewkind4\uc1\pard\qc\lang2052\f0\b\fs32 \''b9\''a4\''d7\''f7\''c1\''aa\''cf\''b5\''b5\''a5\''a3\''ba\''b6\''fe\''b4\''ce\''b9\''a9\''cb\''ae\''cb\''ae\''cf\''e4\''c7\''e5\''cf\''b4\''b0\''b2\''c5\''c5\b0\fs24
+\par\pard    \''b9\''a4\''b3\''cc\''b2\''bf\''b6\''a8\''d3\''da3\''d4\''c228\''c8\''d5\''b6\''d4\''d1\''f4\''b9\''e2\''bb\''a8\''d4\''b0\''b6\''fe\''b4\''ce\''b9\''a9\''cb\''ae\''cb\''ae\''cf\''e4\''bd\''f8\''d0\''d0\''c7\''e5\''cf\''b4\''a3\''ac\''b5\''b1\''c8\''d59\''ca\''b1\''d6\''c115\''ca\''b1\''cd\''a3\''cb\''ae\''a3\''ac\''c7\''eb\''b9\''dc\''c0\''ed\''b4\''a6\''cc\''e1\''c7\''b0\''cd\''a8\''d6\''aa\''d2\''b5\''d6\''f7\''a1\''a3
+\par\qr \''b9\''a4\''b3\''cc\''b2\''bf
+\par
+}' WHERE 编号 = '工程202503-0003' AND 文件内容 IS NULL
+GO
+UPDATE XZ文件记录 SET 文件内容 = '{\rtf1\ansi\ansicpg936\deff0\deflang1033\deflangfe2052{\fonttbl{\f0\fnil\fcharset134 \''cb\''ce\''cc\''e5;}}
+\viewkind4\uc1\pard\qc\lang2052\f0\b\fs32 \''b9\''d8\''d3\''da2024\''c4\''ea\''b6\''c8\''cf\''fb\''b7\''c0\''bc\''ec\''b2\''e9\''b5\''c4\''b9\''ab\''b8\''e6\b0\fs24
+\par\pard    2024\''c4\''ea12\''d4\''c2\''bd\''ab\''bf\''aa\''d5\''b9\''c4\''ea\''b6\''c8\''cf\''fb\''b7\''c0\''bc\''ec\''b2\''e9\''a3\''ac\''c7\''eb\''b8\''f7\''b9\''dc\''c0\''ed\''b4\''a6\''d7\''f6\''ba\''c3\''d7\''bc\''b1\''b8\''a1\''a3
+\par\qr \''d7\''dc\''be\''ad\''c0\''ed\''b0\''ec\''b9\''ab\''ca\''d2
+\par
+}' WHERE 编号 = '总办202412-0005' AND 文件内容 IS NULL
+GO
+UPDATE XZ文件记录 SET 模板类型 = 'HTML', 文件内容 = '<DIV style="FONT-FAMILY: 宋体"><P align=center><B>关于两处管理处共用保洁设备的请示</B></P><TABLE style="WIDTH: 16cm" cellSpacing=0 border=1><TBODY><TR><TD>申请部门</TD><TD><INPUT value=翠湖花园管理处 name=sqbm></TD><TD>申请日期</TD><TD><INPUT value=2025-03-23 name=sqrq></TD></TR><TR><TD>设备名称</TD><TD><INPUT value=洗地机 name=sbmc></TD><TD>数量</TD><TD><INPUT value=1台 name=sl></TD></TR><TR><TD>共用单位</TD><TD colSpan=3><INPUT style="WIDTH: 10cm" value=翠湖花园管理处、阳光花园管理处 name=gydw></TD></TR><TR><TD>说明</TD><TD colSpan=3><TEXTAREA name=sm rows=3 cols=50>两处管理处相距较近，洗地机按周轮流使用，由翠湖花园管理处保管。</TEXTAREA></TD></TR></TBODY></TABLE></DIV>', 文件修改内容 = '<DIV style="FONT-FAMILY: 宋体"><P align=center><B>关于两处管理处共用保洁设备的请示</B></P><TABLE style="WIDTH: 16cm" cellSpacing=0 border=1><TBODY><TR><TD>申请部门</TD><TD><INPUT value=翠湖花园管理处 name=sqbm></TD><TD>申请日期</TD><TD><INPUT value=2025-03-23 name=sqrq></TD></TR><TR><TD>设备名称</TD><TD><INPUT value=洗地机 name=sbmc></TD><TD>数量</TD><TD><INPUT value=1台 name=sl></TD></TR><TR><TD>共用单位</TD><TD colSpan=3><INPUT style="WIDTH: 10cm" value=翠湖花园管理处、阳光花园管理处 name=gydw></TD></TR><TR><TD>说明</TD><TD colSpan=3><TEXTAREA name=sm rows=3 cols=50>两处管理处相距较近，洗地机按周轮流使用，由翠湖花园管理处保管。</TEXTAREA></TD></TR></TBODY></TABLE></DIV>' WHERE 编号 = '翠湖202503-0001' AND 文件内容 IS NULL
+GO
