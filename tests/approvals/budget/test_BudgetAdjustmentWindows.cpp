@@ -1,5 +1,6 @@
 #include "approvals/budget/BudgetWindows.h"
 #include "approvals/budget/frm预算调整单审批.h"
+#include "approvals/budget/frm预算调整单查询.h"
 #include "platform/FlexGrid.h"
 #include "support/TestDb.h"
 
@@ -302,6 +303,100 @@ private slots:
     void registered()
     {
         QVERIFY(fixture_.session().windows().has(u"frm预算调整单审批"_s));
+    }
+
+    // The change of a line and the total, over exact amounts.
+    void changesAndTotals_data()
+    {
+        QTest::addColumn<QVariantList>("line");   // 原预算金额, 累计预算余额, 拟调整预算额
+        QTest::addColumn<QString>("change");
+        QTest::newRow("example") << QVariantList{1000, 300, 1200} << u"500"_s;
+        QTest::newRow("decimals") << QVariantList{u"0.1"_s, u"0.2"_s, u"-20.8"_s} << u"-20.7"_s;
+        QTest::newRow("empty amount") << QVariantList{QVariant(), 300, QVariant()} << u"300"_s;
+        QTest::newRow("nothing") << QVariantList{QVariant(), QVariant(), QVariant()} << u"0"_s;
+    }
+    void changesAndTotals()
+    {
+        QFETCH(QVariantList, line);
+        QFETCH(QString, change);
+        QCOMPARE(approvals::budget::plainAmount(approvals::budget::adjustmentChange(line[0], line[1], line[2])),
+                 change);
+    }
+
+    // From the approval window, the decided requests: fields, lines with
+    // their change and total, approval rows; the export gets the texts.
+    void queryWindow()
+    {
+        platform::Db& db = fixture_.db();
+        const auto addRequest = [&db](const QString& no, const QVariant& submitted, const QString& state, int passed) {
+            db.exec(u"INSERT INTO 预算调整审批单 (调整单编号, 预算计划编号, 部门代号, 类型, 事由, 拟调整科目代号, 拟调整月份,"
+                    " 制单人, 提交审批日期, 审批路径编号, 备注, 状态, 是否通过) VALUES (?, 'YS-0105-01', '0105', '追加预算',"
+                    " NULL, '660201', '全年', '王强', ?, 'TZLJ01', '', ?, ?)"_s,
+                    {no, submitted, state, passed});
+            return db.scalar(u"SELECT ID FROM 预算调整审批单 WHERE 调整单编号 = ?"_s, {no}).toLongLong();
+        };
+        const qint64 refused = addRequest(u"TZ-9-01"_s, QDate(2026, 5, 1), u"未批准"_s, 0);
+        addRequest(u"TZ-9-02"_s, QVariant(), u"未批准"_s, 0);
+        for (const QVariantList& amounts : {QVariantList{1000, 300, 1200}, QVariantList{1000, 300, 1200},
+                                            QVariantList{QVariant(), 50, QVariant()}})
+            db.exec(u"INSERT INTO 预算调整详细 (调整单编号, 预算调整ID, 科目代码, 科目名称, 月份, 原预算金额, 累计预算余额,"
+                    " 拟调整预算额, 支出项) VALUES ('TZ-9-01', ?, '660201', '旧名', '全年', ?, ?, ?, 1)"_s,
+                    {refused, amounts[0], amounts[1], amounts[2]});
+        db.exec(u"INSERT INTO 预算调整审批 (预算调整ID, 审批路径编号, 审批环节序号, 部门代号, 岗位代号, 审批记录, 是否通过,"
+                " 审核日期, 审批人) VALUES (?, 'TZLJ01', 10, '0102', 'GW003', '不同意', 0, ?, '李娜')"_s,
+                {refused, QDateTime(QDate(2026, 5, 2), QTime(9, 0))});
+
+        frm预算调整单审批 approval(fixture_.session());
+        activate(approval);
+        click(&approval, u"Command3"_s);
+        QWidget* found = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"frm预算调整单查询"_s && top->isVisible())
+                found = top;
+        QVERIFY(found);
+        QCOMPARE(found->windowTitle(), u"预算调整单查询"_s);
+        auto* list = child<QListWidget>(found, u"List1"_s);
+        QCOMPARE(items(list), (QStringList{u"TZ-0105-00(已批准)"_s, u"TZ-9-01(未批准)"_s}));
+        QCOMPARE(child<QLineEdit>(found, u"txtZDR"_s)->text(), u"杨磊"_s);
+        QCOMPARE(child<QLineEdit>(found, u"txtZT"_s)->text(), u"已批准 (总公司)"_s);
+        QCOMPARE(child<QLineEdit>(found, u"txtTZD_BZ"_s)->text(), u"一季度调整"_s);
+        QCOMPARE(child<QLabel>(found, u"Label1(1)"_s)->text(), u"阳光花园管理处 预算调整单信息"_s);
+        QVERIFY(child<QLineEdit>(found, u"txtHJ"_s)->isReadOnly());
+        auto* lines = child<platform::FlexGrid>(found, u"MSFlexGrid1"_s);
+        QCOMPARE(lines->rows(), 2);
+        QCOMPARE(lines->textMatrix(1, 2), u"办公费"_s);
+        QCOMPARE(lines->textMatrix(1, 4), u"1000"_s);
+        QCOMPARE(lines->textMatrix(1, 7), u"200"_s);
+        QCOMPARE(lines->colWidth(1), 1200);
+        QCOMPARE(lines->colWidth(8), 0);
+        auto* approvalsGrid = child<platform::FlexGrid>(found, u"MSFlexGrid2"_s);
+        QCOMPARE(approvalsGrid->rows(), 3);
+        QCOMPARE(approvalsGrid->textMatrix(1, 1), u"李娜"_s);
+        QCOMPARE(approvalsGrid->textMatrix(2, 1), u"张伟"_s);
+        QCOMPARE(approvalsGrid->colWidth(3), 0);
+
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(child<QLineEdit>(found, u"txtZT"_s)->text(), u"未批准 (财务部)"_s);
+        QCOMPARE(child<QLineEdit>(found, u"txtZDR"_s)->text(), u"王强"_s);
+        QCOMPARE(lines->rows(), 4);
+        QCOMPARE(lines->textMatrix(1, 7), u"500"_s);
+        QCOMPARE(lines->textMatrix(3, 4), u"0.00"_s);
+        QCOMPARE(lines->textMatrix(3, 7), u"50"_s);
+        QCOMPARE(child<QLineEdit>(found, u"txtHJ"_s)->text(), u"1050"_s);
+        QCOMPARE(approvalsGrid->textMatrix(1, 2), u"不同意"_s);
+
+        click(found, u"Command1"_s);
+        QWidget* excel = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"frmToExcel"_s && top->isVisible())
+                excel = top;
+        QVERIFY(excel);
+        QCOMPARE(child<QLineEdit>(excel, u"Text1(1)"_s)->text(),
+                 u"制单人：王强 状态：未批准 (财务部) 事由："_s);
+        QCOMPARE(child<QLineEdit>(excel, u"Text1(2)"_s)->text(), u"调整类型：追加预算 调整科目：660201 调整月份：全年"_s);
+        excel->close();
+        found->close();
     }
 };
 
