@@ -302,6 +302,9 @@ void frm预算调整单审批::showLines(const QString& number)
             MSFlexGrid1->widenColumnTo(r, c);
         }
     }
+    // Headings stay readable however narrow the figures are.
+    for (int c = 1; c <= 8; ++c)
+        MSFlexGrid1->widenColumnTo(0, c);
     MSFlexGrid1->setVisible(true);
 }
 

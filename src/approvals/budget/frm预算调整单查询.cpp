@@ -28,9 +28,9 @@ const QString fieldsCaption = u"预算调整单信息"_s;
 QLineEdit* queryBox(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
 {
     auto* label = new QLabel(caption, parent);
-    platform::placeTwips(label, left, top + 40, 1200, 240);
+    platform::placeTwips(label, left, top + 40, 1380, 240);
     auto* edit = platform::namedControl<QLineEdit>(parent, name);
-    platform::placeTwips(edit, left + 1220, top, width, 300);
+    platform::placeTwips(edit, left + 1400, top, width, 300);
     return edit;
 }
 
@@ -74,17 +74,18 @@ frm预算调整单查询::frm预算调整单查询(shell::Session& session, QWid
     Label1_1 = platform::named(new QLabel(fieldsCaption, this), u"Label1(1)"_s);
     platform::placeTwips(Label1_1, 3100, 120, 6000, 240);
     labID = platform::named(new QLabel(this), u"labID"_s);
+    labID->setVisible(false);   // the shown request's key, for its approval rows
     platform::placeTwips(labID, 9200, 120, 800, 240);
     cobYS_Number = queryBox(this, u"cobYS_Number"_s, u"预算计划编号"_s, 3100, 420, 2000);
-    txtTZD_Number = queryBox(this, u"txtTZD_Number"_s, u"预算调整单编号"_s, 6500, 420, 2000);
-    cobYS_LX = queryBox(this, u"cobYS_LX"_s, u"预算调整类型"_s, 9900, 420, 2000);
+    txtTZD_Number = queryBox(this, u"txtTZD_Number"_s, u"预算调整单编号"_s, 6700, 420, 2000);
+    cobYS_LX = queryBox(this, u"cobYS_LX"_s, u"预算调整类型"_s, 10300, 420, 2000);
     cobTZ_KM = queryBox(this, u"cobTZ_KM"_s, u"拟调整科目"_s, 3100, 780, 2000);
-    cobTZ_YF = queryBox(this, u"cobTZ_YF"_s, u"调整月份"_s, 6500, 780, 2000);
-    txtZDR = queryBox(this, u"txtZDR"_s, u"制单人"_s, 9900, 780, 2000);
-    txtTZD_SY = queryBox(this, u"txtTZD_SY"_s, u"调整事由"_s, 3100, 1140, 5400);
-    txtZT = queryBox(this, u"txtZT"_s, u"状态"_s, 9900, 1140, 2000);
-    txtTZD_BZ = queryBox(this, u"txtTZD_BZ"_s, u"备    注"_s, 3100, 1500, 5400);
-    txtHJ = queryBox(this, u"txtHJ"_s, u"增减额合计"_s, 9900, 1500, 2000);
+    cobTZ_YF = queryBox(this, u"cobTZ_YF"_s, u"调整月份"_s, 6700, 780, 2000);
+    txtZDR = queryBox(this, u"txtZDR"_s, u"制单人"_s, 10300, 780, 2000);
+    txtTZD_SY = queryBox(this, u"txtTZD_SY"_s, u"调整事由"_s, 3100, 1140, 5600);
+    txtZT = queryBox(this, u"txtZT"_s, u"状态"_s, 10300, 1140, 2000);
+    txtTZD_BZ = queryBox(this, u"txtTZD_BZ"_s, u"备    注"_s, 3100, 1500, 5600);
+    txtHJ = queryBox(this, u"txtHJ"_s, u"增减额合计"_s, 10300, 1500, 2000);
 
     auto* linesLabel = new QLabel(u"调整清单"_s, this);
     platform::placeTwips(linesLabel, 3100, 1900, 1200, 240);
@@ -210,6 +211,8 @@ void frm预算调整单查询::List1_Click()
         }
         txtHJ->setText(plainAmount(total));
         shell::AutoFitGridColumns(*MSFlexGrid1);
+        for (int c = 3; c <= 7; ++c)
+            MSFlexGrid1->widenColumnTo(0, c);
         MSFlexGrid1->setColWidth(8, 0);
         MSFlexGrid1->setColWidth(1, 1200);
         MSFlexGrid1->setColWidth(2, 1200);
@@ -236,6 +239,8 @@ void frm预算调整单查询::ShowAdjustmentApprovals()
             MSFlexGrid2->setTextMatrix(r, 3, a.text(u"ID"_s));
         }
         shell::AutoFitGridColumns(*MSFlexGrid2);
+        for (int c = 0; c <= 2; ++c)
+            MSFlexGrid2->widenColumnTo(0, c);
         MSFlexGrid2->setColWidth(3, 0);
     } catch (const platform::AppError& e) {
         report(e);
