@@ -416,12 +416,21 @@ void frm预算调整单审批::answer(bool agree)
         else
             service_.Disagree(row, Text1->toPlainText());
     } catch (const platform::RuleError& e) {
-        // Answered meanwhile by the holder or a delegate: show the list as it is now.
+        // Answered meanwhile by the holder or a delegate: nothing was written;
+        // show the list as it is now.
         s_.messages().info(this, e.description());
+        refreshAfterAnswer();
+        return;
     } catch (const platform::AppError& e) {
         report(e);
         return;
     }
+    refreshAfterAnswer();
+    s_.messages().info(this, u"审批结束!"_s);
+}
+
+void frm预算调整单审批::refreshAfterAnswer()
+{
     ListPendingAdjustments();
     if (List1->count() == 0) {
         MSFlexGrid2->setRows(1);
@@ -429,7 +438,6 @@ void frm预算调整单审批::answer(bool agree)
         Command1->setEnabled(false);
         Command2->setEnabled(false);
     }
-    s_.messages().info(this, u"审批结束!"_s);
 }
 
 void frm预算调整单审批::Command6_Click()

@@ -45,6 +45,7 @@ private:
     void Command3_Click();
     void Command6_Click();
     void answer(bool agree);
+    void refreshAfterAnswer();
     void showLines(const QString& number);
     void showApprovalRows(qint64 requestId);
     const PendingAdjustment* chosen() const;

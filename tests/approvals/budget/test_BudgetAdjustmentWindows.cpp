@@ -271,7 +271,7 @@ private slots:
                            {QDateTime(QDate(2026, 12, 12), QTime(9, 0))});
         click(&w, u"Command1"_s);
         QCOMPARE(fixture_.messages().texts(),
-                 (QStringList{u"确定要通过审批吗?"_s, u"该审批环节已经答复过了，请刷新后再处理！"_s, u"审批结束!"_s}));
+                 (QStringList{u"确定要通过审批吗?"_s, u"该审批环节已经答复过了，请刷新后再处理！"_s}));
         QCOMPARE(child<QListWidget>(&w, u"List1"_s)->count(), 0);
         QCOMPARE(read(u"SELECT COUNT(*) FROM 预算调整审批 WHERE 审批环节序号 = 20 AND 审核日期 IS NULL"_s),
                  QStringList{u"0"_s});
