@@ -152,4 +152,72 @@ bool BudgetAdjustmentService::SaveOpinion(const PendingAdjustment& row, const QS
     return true;
 }
 
+std::optional<platform::Row> BudgetAdjustmentService::Request(qint64 requestId)
+{
+    return db_.first(u"SELECT * FROM 预算调整审批单 WHERE ID = ?"_s, {requestId});
+}
+
+std::optional<platform::Row> BudgetAdjustmentService::RequestByNumber(const QString& number)
+{
+    return db_.first(u"SELECT * FROM 预算调整审批单 WHERE 调整单编号 = ?"_s, {number});
+}
+
+platform::Rows BudgetAdjustmentService::Lines(const QString& number)
+{
+    return db_.query(u"SELECT * FROM 预算调整详细 WHERE 调整单编号 = ? ORDER BY id"_s, {number});
+}
+
+platform::Rows BudgetAdjustmentService::Approvals(qint64 requestId)
+{
+    return db_.query(u"SELECT 预算调整审批.ID, 预算调整审批.审批环节序号, 预算调整审批.部门代号, 预算调整审批.岗位代号,"
+                     " 预算调整审批.审批记录, 预算调整审批.是否通过, 预算调整审批.审核日期, 预算调整审批.备注, 员工档案.姓名"
+                     " FROM 预算调整审批 INNER JOIN 岗位信息new ON 预算调整审批.岗位代号 = 岗位信息new.岗位代号"
+                     " LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+                     " WHERE 预算调整审批.预算调整ID = ? ORDER BY 预算调整审批.审批环节序号, 预算调整审批.ID"_s,
+                     {requestId});
+}
+
+platform::Rows BudgetAdjustmentService::DecidedRequests()
+{
+    return db_.query(u"SELECT * FROM 预算调整审批单 WHERE 状态 IN (?, ?) AND 提交审批日期 IS NOT NULL"
+                     " AND 是否通过 IN (0, 1) ORDER BY ID"_s,
+                     {u"已批准"_s, u"未批准"_s});
+}
+
+QString BudgetAdjustmentService::PostHolderName(const QString& deptCode, const QString& postCode)
+{
+    const auto r = db_.first(u"SELECT 员工档案.姓名 FROM 岗位员工new"
+                             " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
+                             " INNER JOIN 岗位信息new ON 岗位信息new.岗位代号 = 岗位员工new.岗位代号"
+                             " WHERE 员工档案.离职日期 IS NULL AND 岗位员工new.岗位代号 = ? AND 岗位信息new.职能部门代号 = ?"
+                             " ORDER BY 岗位员工new.ID"_s,
+                             {postCode, deptCode});
+    return r ? r->text(u"姓名"_s) : QString();
+}
+
+QString BudgetAdjustmentService::LastStepDeptName(qint64 requestId)
+{
+    const platform::Dialect& d = db_.dialect();
+    const auto last = db_.first(u"SELECT "_s + d.top(1)
+                                    + u"部门代号 FROM 预算调整审批 WHERE 预算调整ID = ? ORDER BY 审批环节序号 DESC, ID DESC"_s
+                                    + d.limit(1),
+                                {requestId});
+    return last ? DeptName(last->text(u"部门代号"_s)) : QString();
+}
+
+QString BudgetAdjustmentService::EmployeeName(const QString& userCode)
+{
+    return db_.scalar(u"SELECT 姓名 FROM 员工档案 WHERE 工号 = ?"_s, {userCode}).toString();
+}
+
+QString BudgetAdjustmentService::AccountName(const QString& accountCode)
+{
+    return db_.scalar(u"SELECT 科目名称 FROM 财务科目 WHERE 科目代号 = ?"_s, {accountCode}).toString();
+}
+
+QString BudgetAdjustmentService::DeptName(const QString& deptCode)
+{
+    return db_.scalar(u"SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"_s, {deptCode}).toString();
+}
+
 } // namespace approvals::budget

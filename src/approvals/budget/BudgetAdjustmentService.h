@@ -3,6 +3,7 @@
 #include "platform/Db.h"
 
 #include <QDateTime>
+#include <optional>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,23 @@ public:
     // Stores the opinion in the waiting row without answering it; false when
     // no row was written (answered meanwhile, or no longer served).
     bool SaveOpinion(const PendingAdjustment& row, const QString& opinion);
+
+    // Reading a request: its row, its lines (by 调整单编号, in key order) and
+    // its approval rows in step order, each with 姓名 of the post's holder
+    // (岗位信息new.工号; empty without one).
+    std::optional<platform::Row> Request(qint64 requestId);
+    std::optional<platform::Row> RequestByNumber(const QString& number);
+    platform::Rows Lines(const QString& number);
+    platform::Rows Approvals(qint64 requestId);
+    // The decided requests ("已批准" / "未批准", submitted, 是否通过 0 or 1).
+    platform::Rows DecidedRequests();
+
+    // Look-ups answering "" when nothing is found.
+    QString PostHolderName(const QString& deptCode, const QString& postCode);
+    QString LastStepDeptName(qint64 requestId);
+    QString EmployeeName(const QString& userCode);
+    QString AccountName(const QString& accountCode);
+    QString DeptName(const QString& deptCode);
 
 private:
     void answer(const PendingAdjustment& row, const QString& opinion, bool agree);

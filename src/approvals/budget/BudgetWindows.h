@@ -6,7 +6,7 @@ class Session;
 
 namespace approvals::budget {
 
-// Registers the budget plan approval window and the plan query it opens.
+// Registers the budget plan and adjustment approval windows and the query windows they open.
 void registerWindows(shell::Session& session);
 
 } // namespace approvals::budget

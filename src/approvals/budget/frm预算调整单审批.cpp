@@ -1,0 +1,487 @@
+#include "approvals/budget/frm预算调整单审批.h"
+
+#include "documents/ApprovalPhraseService.h"
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/FormHelpers.h"
+#include "shell/Session.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace approvals::budget {
+
+namespace {
+
+const QColor incomeColour(221, 230, 255);
+const QColor expenseColour(255, 255, 255);
+constexpr int centred = 4;
+
+const QString approvalsLayout =
+    u"<序 |<审批人 |<日期                |<审批意见                                                           |审批结果||"_s;
+const QString savedLayout = u"<序|<审批人|<审批意见                            |"_s;
+
+QPushButton* adjustmentButton(const QString& caption, const QString& name, QWidget* parent)
+{
+    return platform::named(new QPushButton(caption, parent), name);
+}
+
+QLineEdit* headerBox(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
+{
+    auto* label = new QLabel(caption, parent);
+    platform::placeTwips(label, left, top + 40, 1300, 240);
+    auto* edit = platform::namedControl<QLineEdit>(parent, name);
+    platform::placeTwips(edit, left + 1320, top, width, 300);
+    return edit;
+}
+
+void centreColumns(platform::FlexGrid* grid)
+{
+    for (int c = 0; c < grid->cols(); ++c) {
+        grid->setColAlignment(c, centred);
+        grid->setFixedAlignment(c, centred);
+    }
+}
+
+} // namespace
+
+QString adjustmentLineAmount(const QVariant& value)
+{
+    return value.isNull() ? u"0.00"_s : platform::rt::format(value, u"#.00"_s);
+}
+
+QString adjustmentHeaderAmount(const QVariant& value)
+{
+    return value.isNull() ? u"0.00"_s : platform::rt::format(value, u"0.00"_s);
+}
+
+frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session.db(), session.clock(), session.user)
+{
+    setObjectName(u"frm预算调整单审批"_s);
+    setWindowTitle(u"预算调整单审批"_s);
+    platform::placeTwips(this, 0, 0, 14400, 9600);
+
+    auto* listLabel = platform::named(new QLabel(u"需要您审批的预算调整"_s, this), u"Label1(0)"_s);
+    platform::placeTwips(listLabel, 120, 120, 2400, 240);
+    List1 = platform::namedControl<QListWidget>(this, u"List1"_s);
+    platform::placeTwips(List1, 60, 400, 2900, 8400);
+
+    Frame1 = platform::named(new QGroupBox(u"预算调整单"_s, this), u"Frame1"_s);
+    platform::placeTwips(Frame1, 3060, 60, 11200, 4800);
+    Label1_13 = platform::named(new QLabel(Frame1), u"Label1(13)"_s);
+    platform::placeTwips(Label1_13, 120, 260, 2400, 280);
+    Label1_13->setAutoFillBackground(true);
+    QPalette highlight = Label1_13->palette();
+    highlight.setColor(QPalette::Window, highlight.color(QPalette::Highlight));
+    highlight.setColor(QPalette::WindowText, Qt::white);
+    Label1_13->setPalette(highlight);
+    labXH = platform::named(new QLabel(Frame1), u"labXH"_s);
+    platform::placeTwips(labXH, 2640, 260, 800, 280);
+    txtTZD_Number = headerBox(Frame1, u"txtTZD_Number"_s, u"预算调整单编号"_s, 120, 600, 2200);
+    Text4 = headerBox(Frame1, u"Text4"_s, u"调整类型"_s, 3720, 600, 1800);
+    txtZDR = headerBox(Frame1, u"txtZDR"_s, u"制单人"_s, 7000, 600, 2000);
+    txtTZD_SY = headerBox(Frame1, u"txtTZD_SY"_s, u"调整事由"_s, 120, 960, 5400);
+    txtZT = headerBox(Frame1, u"txtZT"_s, u"提交审批日期"_s, 7000, 960, 2000);
+    txtHJ_0 = headerBox(Frame1, u"txtHJ(0)"_s, u"支出增减额合计"_s, 120, 1320, 1400);
+    txtHJ_1 = headerBox(Frame1, u"txtHJ(1)"_s, u"收入增减额合计"_s, 2900, 1320, 1400);
+    Text3 = headerBox(Frame1, u"Text3"_s, u"调整后年度利润"_s, 5680, 1320, 1400);
+    Text2 = headerBox(Frame1, u"Text2"_s, u"利润变动额"_s, 8460, 1320, 1400);
+    auto* linesLabel = new QLabel(u"调整方案"_s, Frame1);
+    platform::placeTwips(linesLabel, 120, 1720, 1200, 240);
+    auto* income = platform::named(new QLabel(u"此颜色的行表示收入项"_s, Frame1), u"Label2(0)"_s);
+    auto* expense = platform::named(new QLabel(u"此颜色的行表示支出项"_s, Frame1), u"Label2(2)"_s);
+    platform::placeTwips(income, 5000, 1700, 2200, 260);
+    platform::placeTwips(expense, 7400, 1700, 2200, 260);
+    for (auto [label, colour] : {std::pair{income, incomeColour}, std::pair{expense, expenseColour}}) {
+        label->setAutoFillBackground(true);
+        QPalette p = label->palette();
+        p.setColor(QPalette::Window, colour);
+        label->setPalette(p);
+    }
+    MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(Frame1, u"MSFlexGrid1"_s);
+    platform::placeTwips(MSFlexGrid1, 120, 2000, 10960, 2700);
+    MSFlexGrid1->setFormatString(
+        u"|<科目代码      |<科目名称                |<月  份|>原预算额|>当月累计余额|>调整预算额|>支出增减额|>收入增减额|"_s);
+    MSFlexGrid1->setRows(1);
+
+    Frame2 = platform::named(new QGroupBox(u"请您审批"_s, this), u"Frame2"_s);
+    platform::placeTwips(Frame2, 3060, 4920, 11200, 3900);
+    auto* phraseLabel = new QLabel(u"常用审批用语"_s, Frame2);
+    platform::placeTwips(phraseLabel, 120, 300, 1300, 240);
+    Combo1 = platform::namedControl<QComboBox>(Frame2, u"Combo1"_s);
+    platform::placeTwips(Combo1, 1440, 260, 3800, 300);
+    auto* opinionLabel = new QLabel(u"您的审批意见"_s, Frame2);
+    platform::placeTwips(opinionLabel, 120, 640, 1300, 240);
+    Text1 = platform::namedControl<QPlainTextEdit>(Frame2, u"Text1"_s);
+    platform::placeTwips(Text1, 120, 900, 5120, 2400);
+    Command3 = adjustmentButton(u"调阅已审批过的预算调整"_s, u"Command3"_s, Frame2);
+    platform::placeTwips(Command3, 120, 3420, 2100, 315);
+    Command6 = adjustmentButton(u"保存审批意见"_s, u"Command6"_s, Frame2);
+    platform::placeTwips(Command6, 2260, 3420, 1300, 315);
+    Command1 = adjustmentButton(u"同意"_s, u"Command1"_s, Frame2);
+    platform::placeTwips(Command1, 3600, 3420, 800, 315);
+    Command2 = adjustmentButton(u"不同意"_s, u"Command2"_s, Frame2);
+    platform::placeTwips(Command2, 4440, 3420, 800, 315);
+    auto* othersLabel = new QLabel(u"其他审批人审批情况"_s, Frame2);
+    platform::placeTwips(othersLabel, 5400, 300, 2400, 240);
+    MSFlexGrid2 = platform::namedControl<platform::FlexGrid>(Frame2, u"MSFlexGrid2"_s);
+    platform::placeTwips(MSFlexGrid2, 5400, 560, 5680, 3200);
+    MSFlexGrid2->setFormatString(approvalsLayout);
+    MSFlexGrid2->setRows(1);
+    MSFlexGrid2->setWordWrap(true);
+
+    StatusBar1 = platform::statusPanels(this, u"StatusBar1"_s,
+                                        {{u"部门"_s},
+                                         {s_.user.CurrentDeptName + u' '},
+                                         {u"岗位"_s},
+                                         {s_.user.CurrentPostName + u' '},
+                                         {u"预算调整单审批"_s, platform::StatusPanel::Text, {}, 0, true},
+                                         {{}, platform::StatusPanel::Date},
+                                         {{}, platform::StatusPanel::Time}},
+                                        s_.clock());
+    platform::placeTwips(StatusBar1, 0, 9000, 14400, 330);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            List1_Click();
+    });
+    connect(Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+
+    // Form_Load
+    shell::CenterFormInMdi(this);
+    centreColumns(MSFlexGrid1);
+    MSFlexGrid1->setColWidth(9, 0);
+    centreColumns(MSFlexGrid2);
+    MSFlexGrid2->setColWidth(5, 0);
+    MSFlexGrid2->setColWidth(6, 0);
+    try {
+        s_.db().reopen();
+        ApproverPostList = service_.ServedPosts();
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+    ListPendingAdjustments();
+    PrepareHeaderFields(2);
+    try {
+        Combo1->clear();
+        for (const documents::ApprovalPhrase& p : documents::ApprovalPhraseService(s_.db(), s_).phrases())
+            Combo1->addItem(p.text);
+        Combo1->setCurrentIndex(-1);
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+void frm预算调整单审批::report(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
+}
+
+const PendingAdjustment* frm预算调整单审批::chosen() const
+{
+    const int i = List1->currentRow();
+    return i >= 0 && i < PendingAdjustments.size() ? &PendingAdjustments[i] : nullptr;
+}
+
+void frm预算调整单审批::ListPendingAdjustments()
+{
+    platform::WaitCursor wait;
+    {
+        const QSignalBlocker quiet(List1);
+        List1->clear();
+        PendingAdjustments.clear();
+        try {
+            PendingAdjustments = service_.ListPendingAdjustments(ApproverPostList);
+        } catch (const platform::AppError& e) {
+            report(e);
+        }
+        for (const PendingAdjustment& a : PendingAdjustments) {
+            auto* item = new QListWidgetItem(a.itemText(), List1);
+            item->setData(Qt::UserRole, a.ID);
+        }
+    }
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
+}
+
+void frm预算调整单审批::PrepareHeaderFields(int mode)
+{
+    for (QLineEdit* e : {txtTZD_Number, txtTZD_SY, txtZDR, txtZT, txtHJ_0, txtHJ_1}) {
+        if (mode == 1)
+            e->clear();
+        else if (mode == 2)
+            e->setReadOnly(true);
+    }
+}
+
+void frm预算调整单审批::ClearAdjustmentDisplay()
+{
+    for (QLineEdit* e : {txtTZD_Number, txtTZD_SY, txtHJ_0, txtHJ_1, txtZT, txtZDR})
+        e->clear();
+    Text1->clear();
+    MSFlexGrid1->setRows(1);
+}
+
+void frm预算调整单审批::List1_Click()
+{
+    MSFlexGrid2->setRows(1);
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    const PendingAdjustment* a = chosen();
+    if (!a) {
+        s_.messages().info(this, u"没有可以审批的调整审批表!"_s);
+        return;
+    }
+    Command1->setEnabled(true);
+    Command2->setEnabled(true);
+    for (QLineEdit* e : {txtTZD_Number, Text4, txtTZD_SY, txtZDR, txtZT, txtHJ_0, txtHJ_1, Text3, Text2})
+        e->clear();
+    Text1->clear();
+    platform::WaitCursor wait;
+    try {
+        const auto request = service_.Request(a->ID);
+        if (request) {
+            Label1_13->setText(request->text(u"预算计划编号"_s));
+            Text4->setText(request->text(u"类型"_s));
+            txtTZD_Number->setText(request->text(u"调整单编号"_s));
+            txtTZD_SY->setText(request->text(u"事由"_s));
+            txtZDR->setText(request->text(u"制单人"_s));
+            const QDateTime submitted = request->dateTime(u"提交审批日期"_s);
+            txtZT->setText(submitted.isValid() ? submitted.date().toString(u"yyyy-MM-dd"_s) : QString());
+            txtHJ_0->setText(adjustmentHeaderAmount(request->value(u"追加支出金额"_s)));
+            txtHJ_1->setText(adjustmentHeaderAmount(request->value(u"追加收入金额"_s)));
+            Text3->setText(adjustmentHeaderAmount(request->value(u"年度利润"_s)));
+            Text2->setText(adjustmentHeaderAmount(request->value(u"年度利润变动额"_s)));
+        }
+        labXH->setText(QString::number(a->审批环节序号));
+        showLines(a->调整单编号);
+        showApprovalRows(a->ID);
+    } catch (const platform::AppError& e) {
+        MSFlexGrid1->setVisible(true);
+        MSFlexGrid2->setVisible(true);
+        report(e);
+    }
+}
+
+void frm预算调整单审批::showLines(const QString& number)
+{
+    MSFlexGrid1->setVisible(false);
+    MSFlexGrid1->setRows(1);
+    static const QStringList amounts{u"原预算金额"_s, u"累计预算余额"_s, u"拟调整预算额"_s, u"支出增减额"_s,
+                                     u"收入增减额"_s};
+    for (const platform::Row& line : service_.Lines(number)) {
+        const int r = MSFlexGrid1->rows();
+        MSFlexGrid1->setRows(r + 1);
+        MSFlexGrid1->setTextMatrix(r, 1, line.text(u"科目代码"_s));
+        MSFlexGrid1->setTextMatrix(r, 2, line.text(u"科目名称"_s));
+        MSFlexGrid1->setTextMatrix(r, 3, line.text(u"月份"_s));
+        for (int i = 0; i < amounts.size(); ++i)
+            MSFlexGrid1->setTextMatrix(r, 4 + i, adjustmentLineAmount(line.value(amounts[i])));
+        MSFlexGrid1->setTextMatrix(r, 9, line.text(u"id"_s));
+        const bool incomeLine = line.integer(u"支出项"_s) == 0;
+        for (int c = 1; c <= 8; ++c) {
+            MSFlexGrid1->setCellBackColor(r, c, incomeLine ? incomeColour : expenseColour);
+            MSFlexGrid1->widenColumnTo(r, c);
+        }
+    }
+    // Headings stay readable however narrow the figures are.
+    for (int c = 1; c <= 8; ++c)
+        MSFlexGrid1->widenColumnTo(0, c);
+    MSFlexGrid1->setVisible(true);
+}
+
+void frm预算调整单审批::showApprovalRows(qint64 requestId)
+{
+    if (MSFlexGrid2->cols() != 7) {
+        MSFlexGrid2->clear();
+        MSFlexGrid2->setFormatString(approvalsLayout);
+        centreColumns(MSFlexGrid2);
+        MSFlexGrid2->setColWidth(5, 0);
+        MSFlexGrid2->setColWidth(6, 0);
+    }
+    MSFlexGrid2->setRows(1);
+    MSFlexGrid2->setVisible(false);
+    for (const platform::Row& a : service_.Approvals(requestId)) {
+        const int r = MSFlexGrid2->rows();
+        MSFlexGrid2->setRows(r + 1);
+        MSFlexGrid2->setRow(r);
+        const QString opinion = a.text(u"审批记录"_s);
+        const bool answered = !a.isNull(u"审核日期"_s);
+        MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
+        MSFlexGrid2->setTextMatrix(r, 1, a.text(u"姓名"_s));
+        MSFlexGrid2->setTextMatrix(
+            r, 2, answered ? a.dateTime(u"审核日期"_s).toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString());
+        MSFlexGrid2->setTextMatrix(r, 3, opinion);
+        // A pending row holding a stored opinion has no result yet.
+        MSFlexGrid2->setTextMatrix(r, 4, a.flag(u"是否通过"_s) ? u"同意"_s
+                                         : answered && !opinion.isEmpty() ? u"不同意"_s
+                                                                          : QString());
+        for (int c = 0; c <= 2; ++c)
+            MSFlexGrid2->widenColumnTo(r, c);
+        const int opinionWidth = MSFlexGrid2->textWidth(opinion) + 90;
+        const int colWidth = MSFlexGrid2->colWidth(3);
+        if (colWidth > 0 && opinionWidth > colWidth)
+            MSFlexGrid2->setRowHeight(r, (opinionWidth / colWidth + 1) * MSFlexGrid2->rowHeight(0));
+        MSFlexGrid2->setTextMatrix(r, 6, a.text(u"审批环节序号"_s));
+    }
+    MSFlexGrid2->setVisible(true);
+}
+
+void frm预算调整单审批::ShowAdjustmentApprovals()
+{
+    const PendingAdjustment* a = chosen();
+    if (!a)
+        return;
+    try {
+        MSFlexGrid2->clear();
+        MSFlexGrid2->setFormatString(savedLayout);
+        MSFlexGrid2->setRows(1);
+        for (const platform::Row& row : service_.Approvals(a->ID)) {
+            const int r = MSFlexGrid2->rows();
+            MSFlexGrid2->setRows(r + 1);
+            MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
+            MSFlexGrid2->setTextMatrix(
+                r, 1, service_.PostHolderName(row.text(u"部门代号"_s), row.text(u"岗位代号"_s)));
+            MSFlexGrid2->setTextMatrix(r, 2, row.text(u"审批记录"_s));
+            MSFlexGrid2->setTextMatrix(r, 3, row.text(u"ID"_s));
+        }
+        shell::AutoFitGridColumns(*MSFlexGrid2);
+        MSFlexGrid2->setColWidth(3, 0);
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+void frm预算调整单审批::Combo1_Click(int index)
+{
+    if (index < 0)
+        return;
+    Text1->setPlainText(Text1->toPlainText() + Combo1->itemText(index));
+    // Ready for the next phrase, the same one included.
+    Combo1->setCurrentIndex(-1);
+}
+
+void frm预算调整单审批::Command1_Click()
+{
+    answer(true);
+}
+
+void frm预算调整单审批::Command2_Click()
+{
+    answer(false);
+}
+
+void frm预算调整单审批::answer(bool agree)
+{
+    const PendingAdjustment* a = chosen();
+    if (!a) {
+        s_.messages().info(this, u"请选择预算调整审批单!"_s);
+        return;
+    }
+    if (!agree && Text1->toPlainText().isEmpty()) {
+        s_.messages().info(this, u"您的审批意见不能为空!"_s);
+        return;
+    }
+    const platform::Message confirm{agree ? u"确定要通过审批吗?"_s : u"确定要不通过审批吗?"_s,
+                                    platform::Icon::Question, platform::Buttons::YesNo, u"提示框"_s};
+    if (s_.messages().show(this, confirm) != platform::Answer::Yes)
+        return;
+    if (agree && Text1->toPlainText().isEmpty())
+        Text1->setPlainText(u"同意"_s);
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    const PendingAdjustment row = *a;
+    try {
+        s_.db().reopen();
+        if (agree)
+            service_.Agree(row, Text1->toPlainText());
+        else
+            service_.Disagree(row, Text1->toPlainText());
+    } catch (const platform::RuleError& e) {
+        // Answered meanwhile by the holder or a delegate: nothing was written;
+        // show the list as it is now.
+        s_.messages().info(this, e.description());
+        refreshAfterAnswer();
+        return;
+    } catch (const platform::AppError& e) {
+        report(e);
+        return;
+    }
+    refreshAfterAnswer();
+    s_.messages().info(this, u"审批结束!"_s);
+}
+
+void frm预算调整单审批::refreshAfterAnswer()
+{
+    ListPendingAdjustments();
+    if (List1->count() == 0) {
+        MSFlexGrid2->setRows(1);
+        ClearAdjustmentDisplay();
+        Command1->setEnabled(false);
+        Command2->setEnabled(false);
+    }
+}
+
+void frm预算调整单审批::Command6_Click()
+{
+    const PendingAdjustment* a = chosen();
+    if (List1->count() == 0 || !a) {
+        s_.messages().info(this, u"没有可以审批的调整单!"_s);
+        return;
+    }
+    if (Text1->toPlainText().isEmpty()) {
+        s_.messages().info(this, u"您的审批意见不能为空!"_s);
+        return;
+    }
+    bool saved = false;
+    try {
+        saved = service_.SaveOpinion(*a, Text1->toPlainText());
+    } catch (const platform::AppError& e) {
+        report(e);
+        return;
+    }
+    if (!saved) {
+        s_.messages().info(this, u"审批意见未能保存：该审批环节已经答复过了，请刷新后再处理！"_s);
+        return;
+    }
+    ShowAdjustmentApprovals();
+    s_.messages().info(this, u"审批意见已保存!"_s);
+}
+
+void frm预算调整单审批::Command3_Click()
+{
+    platform::ChildWindow* query = s_.windows().instance(u"frm预算调整单查询"_s, nullptr);
+    if (!query)
+        return;
+    QMdiArea* area = nullptr;
+    for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QMdiArea*>(w);
+    if (area) {
+        QMdiSubWindow* sub = platform::showInArea(area, query);
+        area->setActiveSubWindow(sub);
+    } else {
+        query->show();
+        query->raise();
+        query->activateWindow();
+    }
+}
+
+} // namespace approvals::budget

@@ -1,0 +1,261 @@
+#include "approvals/budget/frm预算调整单查询.h"
+
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "print/frmToExcel.h"
+#include "shell/FormHelpers.h"
+#include "shell/Session.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace approvals::budget {
+
+namespace {
+
+const QString queryLinesLayout = u"<序|<科目代码|<科目名称|<月  份|>原预算额|>当月累计余额|>调整预算额|>增减额|"_s;
+const QString queryApprovalsLayout = u"<序|<审批人|<审批意见                            |"_s;
+const QString fieldsCaption = u"预算调整单信息"_s;
+
+QLineEdit* queryBox(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
+{
+    auto* label = new QLabel(caption, parent);
+    platform::placeTwips(label, left, top + 40, 1380, 240);
+    auto* edit = platform::namedControl<QLineEdit>(parent, name);
+    platform::placeTwips(edit, left + 1400, top, width, 300);
+    return edit;
+}
+
+QString storedAmount(const QVariant& value)
+{
+    return value.isNull() ? u"0.00"_s : plainAmount(platform::Money::fromValue(value));
+}
+
+} // namespace
+
+QString plainAmount(platform::Money amount)
+{
+    QString text = amount.toDecimalText();
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text == u"-0"_s ? u"0"_s : text;
+}
+
+platform::Money adjustmentChange(const QVariant& original, const QVariant& balance, const QVariant& proposed)
+{
+    return platform::Money::fromValue(balance) + platform::Money::fromValue(proposed)
+           - platform::Money::fromValue(original);
+}
+
+frm预算调整单查询::frm预算调整单查询(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session.db(), session.clock(), session.user)
+{
+    setObjectName(u"frm预算调整单查询"_s);
+    setWindowTitle(u"预算调整单查询"_s);
+    platform::placeTwips(this, 0, 0, 14400, 9600);
+
+    auto* listLabel = platform::named(new QLabel(u"已经审批的预算调整单"_s, this), u"Label1(0)"_s);
+    platform::placeTwips(listLabel, 120, 120, 2400, 240);
+    List1 = platform::namedControl<QListWidget>(this, u"List1"_s);
+    platform::placeTwips(List1, 60, 400, 2900, 8400);
+
+    Label1_1 = platform::named(new QLabel(fieldsCaption, this), u"Label1(1)"_s);
+    platform::placeTwips(Label1_1, 3100, 120, 6000, 240);
+    labID = platform::named(new QLabel(this), u"labID"_s);
+    labID->setVisible(false);   // the shown request's key, for its approval rows
+    platform::placeTwips(labID, 9200, 120, 800, 240);
+    cobYS_Number = queryBox(this, u"cobYS_Number"_s, u"预算计划编号"_s, 3100, 420, 2000);
+    txtTZD_Number = queryBox(this, u"txtTZD_Number"_s, u"预算调整单编号"_s, 6700, 420, 2000);
+    cobYS_LX = queryBox(this, u"cobYS_LX"_s, u"预算调整类型"_s, 10300, 420, 2000);
+    cobTZ_KM = queryBox(this, u"cobTZ_KM"_s, u"拟调整科目"_s, 3100, 780, 2000);
+    cobTZ_YF = queryBox(this, u"cobTZ_YF"_s, u"调整月份"_s, 6700, 780, 2000);
+    txtZDR = queryBox(this, u"txtZDR"_s, u"制单人"_s, 10300, 780, 2000);
+    txtTZD_SY = queryBox(this, u"txtTZD_SY"_s, u"调整事由"_s, 3100, 1140, 5600);
+    txtZT = queryBox(this, u"txtZT"_s, u"状态"_s, 10300, 1140, 2000);
+    txtTZD_BZ = queryBox(this, u"txtTZD_BZ"_s, u"备    注"_s, 3100, 1500, 5600);
+    txtHJ = queryBox(this, u"txtHJ"_s, u"增减额合计"_s, 10300, 1500, 2000);
+
+    auto* linesLabel = new QLabel(u"调整清单"_s, this);
+    platform::placeTwips(linesLabel, 3100, 1900, 1200, 240);
+    Command1 = platform::named(new QPushButton(u"输出至Excel"_s, this), u"Command1"_s);
+    platform::placeTwips(Command1, 11000, 1860, 1400, 315);
+    Command2 = platform::named(new QPushButton(u"打印"_s, this), u"Command2"_s);
+    platform::placeTwips(Command2, 12450, 1860, 900, 315);
+    MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
+    platform::placeTwips(MSFlexGrid1, 3100, 2200, 11200, 3500);
+    MSFlexGrid1->setFormatString(queryLinesLayout);
+    MSFlexGrid1->setRows(1);
+    auto* frame = platform::named(new QGroupBox(u"已审批过的预算调整流转情况"_s, this), u"Frame2"_s);
+    platform::placeTwips(frame, 3100, 5800, 11200, 3100);
+    MSFlexGrid2 = platform::namedControl<platform::FlexGrid>(frame, u"MSFlexGrid2"_s);
+    platform::placeTwips(MSFlexGrid2, 90, 260, 11000, 2750);
+    MSFlexGrid2->setFormatString(queryApprovalsLayout);
+    MSFlexGrid2->setRows(1);
+
+    StatusBar1 = platform::statusPanels(this, u"StatusBar1"_s,
+                                        {{u"部门"_s},
+                                         {s_.user.CurrentDeptName + u' '},
+                                         {u"岗位"_s},
+                                         {s_.user.CurrentPostName + u' '},
+                                         {u"预算调整单查询"_s, platform::StatusPanel::Text, {}, 0, true},
+                                         {{}, platform::StatusPanel::Date},
+                                         {{}, platform::StatusPanel::Time}},
+                                        s_.clock());
+    platform::placeTwips(StatusBar1, 0, 9000, 14400, 330);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            List1_Click();
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    // Form_Load
+    shell::CenterFormInMdi(this);
+    ListDecidedAdjustments();
+    PrepareHeaderFields(2);
+}
+
+void frm预算调整单查询::report(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
+}
+
+void frm预算调整单查询::PrepareHeaderFields(int mode)
+{
+    for (QLineEdit* e : {cobYS_Number, txtTZD_Number, cobYS_LX, cobTZ_KM, cobTZ_YF, txtTZD_SY, txtTZD_BZ, txtHJ,
+                         txtZDR, txtZT}) {
+        if (mode == 1)
+            e->clear();
+        else if (mode == 2)
+            e->setReadOnly(true);
+    }
+}
+
+void frm预算调整单查询::ListDecidedAdjustments()
+{
+    {
+        const QSignalBlocker quiet(List1);
+        List1->clear();
+        try {
+            for (const platform::Row& r : service_.DecidedRequests()) {
+                auto* item = new QListWidgetItem(r.text(u"调整单编号"_s) + u'(' + r.text(u"状态"_s) + u')', List1);
+                item->setData(Qt::UserRole, r.integer(u"ID"_s));
+            }
+        } catch (const platform::AppError& e) {
+            report(e);
+        }
+    }
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
+}
+
+void frm预算调整单查询::List1_Click()
+{
+    const QListWidgetItem* item = List1->currentItem();
+    if (List1->count() == 0 || !item) {
+        s_.messages().info(this, u"没有可以查询的信息!"_s);
+        return;
+    }
+    labID->clear();
+    PrepareHeaderFields(1);
+    platform::WaitCursor wait;
+    try {
+        const auto request = service_.Request(item->data(Qt::UserRole).toLongLong());
+        if (!request)
+            return;
+        const qint64 id = request->integer(u"ID"_s);
+        labID->setText(QString::number(id));
+        cobYS_Number->setText(request->text(u"预算计划编号"_s));
+        cobYS_LX->setText(request->text(u"类型"_s));
+        cobTZ_KM->setText(request->text(u"拟调整科目代号"_s));
+        cobTZ_YF->setText(request->text(u"拟调整月份"_s));
+        txtTZD_Number->setText(request->text(u"调整单编号"_s));
+        txtTZD_SY->setText(request->text(u"事由"_s));
+        // The request's own maker, not whoever is looking at it.
+        txtZDR->setText(request->text(u"制单人"_s));
+        txtZT->setText(request->text(u"状态"_s) + u" ("_s + service_.LastStepDeptName(id) + u')');
+        txtTZD_BZ->setText(request->text(u"备注"_s));
+        Label1_1->setText(service_.DeptName(request->text(u"部门代号"_s)) + u' ' + fieldsCaption);
+
+        MSFlexGrid1->clear();
+        MSFlexGrid1->setFormatString(queryLinesLayout);
+        MSFlexGrid1->setRows(1);
+        platform::Money total;
+        for (const platform::Row& line : service_.Lines(request->text(u"调整单编号"_s))) {
+            const int r = MSFlexGrid1->rows();
+            MSFlexGrid1->setRows(r + 1);
+            const platform::Money change = adjustmentChange(line.value(u"原预算金额"_s), line.value(u"累计预算余额"_s),
+                                                            line.value(u"拟调整预算额"_s));
+            total += change;
+            MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+            MSFlexGrid1->setTextMatrix(r, 1, line.text(u"科目代码"_s));
+            MSFlexGrid1->setTextMatrix(r, 2, service_.AccountName(line.text(u"科目代码"_s)));
+            MSFlexGrid1->setTextMatrix(r, 3, line.text(u"月份"_s));
+            MSFlexGrid1->setTextMatrix(r, 4, storedAmount(line.value(u"原预算金额"_s)));
+            MSFlexGrid1->setTextMatrix(r, 5, storedAmount(line.value(u"累计预算余额"_s)));
+            MSFlexGrid1->setTextMatrix(r, 6, storedAmount(line.value(u"拟调整预算额"_s)));
+            MSFlexGrid1->setTextMatrix(r, 7, plainAmount(change));
+            MSFlexGrid1->setTextMatrix(r, 8, line.text(u"调整单编号"_s));
+        }
+        txtHJ->setText(plainAmount(total));
+        shell::AutoFitGridColumns(*MSFlexGrid1);
+        for (int c = 3; c <= 7; ++c)
+            MSFlexGrid1->widenColumnTo(0, c);
+        MSFlexGrid1->setColWidth(8, 0);
+        MSFlexGrid1->setColWidth(1, 1200);
+        MSFlexGrid1->setColWidth(2, 1200);
+    } catch (const platform::AppError& e) {
+        report(e);
+        return;
+    }
+    ShowAdjustmentApprovals();
+}
+
+void frm预算调整单查询::ShowAdjustmentApprovals()
+{
+    try {
+        MSFlexGrid2->clear();
+        MSFlexGrid2->setFormatString(queryApprovalsLayout);
+        MSFlexGrid2->setRows(1);
+        for (const platform::Row& a : service_.Approvals(labID->text().toLongLong())) {
+            const int r = MSFlexGrid2->rows();
+            MSFlexGrid2->setRows(r + 1);
+            MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
+            MSFlexGrid2->setTextMatrix(r, 1,
+                                       service_.PostHolderName(a.text(u"部门代号"_s), a.text(u"岗位代号"_s)));
+            MSFlexGrid2->setTextMatrix(r, 2, a.text(u"审批记录"_s));
+            MSFlexGrid2->setTextMatrix(r, 3, a.text(u"ID"_s));
+        }
+        shell::AutoFitGridColumns(*MSFlexGrid2);
+        for (int c = 0; c <= 2; ++c)
+            MSFlexGrid2->widenColumnTo(0, c);
+        MSFlexGrid2->setColWidth(3, 0);
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+void frm预算调整单查询::Command1_Click()
+{
+    const QString sheet = u"调整类型："_s + cobYS_LX->text() + u" 调整科目："_s + cobTZ_KM->text() + u" 调整月份："_s
+                          + cobTZ_YF->text();
+    const QString title =
+        u"制单人："_s + txtZDR->text() + u" 状态："_s + txtZT->text() + u" 事由："_s + txtTZD_SY->text();
+    print::frmToExcel& w = print::frmToExcel::instance(s_, this);
+    w.Config(*MSFlexGrid1, sheet, title);
+    w.show();
+}
+
+} // namespace approvals::budget
