@@ -239,9 +239,14 @@ void ClaimLinesPanel::updateTotals()
 {
     Money sum;
     Money tax;
-    for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
-        sum += Money::fromText(MSFlexGrid5_->textMatrix(r, 4));
-        tax += Money::fromText(MSFlexGrid5_->textMatrix(r, 5));
+    try {
+        for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
+            sum += Money::fromText(MSFlexGrid5_->textMatrix(r, 4));
+            tax += Money::fromText(MSFlexGrid5_->textMatrix(r, 5));
+        }
+    } catch (const platform::AppError& e) {
+        fail(e);   // an amount beyond the range: the totals stay as they were
+        return;
     }
     total_->setText(u"￥"_s + sum.toText());
     taxTotal_->setText(u"￥"_s + tax.toText());
@@ -275,8 +280,9 @@ void ClaimLinesPanel::click()
         h.mode = at.documentsEditable ? AttachmentMode::Editable : AttachmentMode::ReadOnly;
         h.lineId = line;
         h.claimId = at.claimId;
+        // The attachments change nothing the grid shows: the lines stay as
+        // they are, unsaved edits included.
         openClaimAttachments(session_, this, h, true);
-        reload(at.claimId);
         return;
     }
     if (col == 7) {

@@ -1,5 +1,6 @@
 #include "signoff/SignoffWindow.h"
 
+#include "signoff/SignoffMessages.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
@@ -259,9 +260,9 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
         connect(removeAttachment_, &QPushButton::clicked, this, [this] { removeAttachment(); });
     }
     connect(close_, &QPushButton::clicked, this, [this] { close(); });
-    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { treeClicked(n); });
+    platform::onNodeChosen(TreeView2, this, [this](QTreeWidgetItem* n) { treeClicked(n); });
     connect(Combo1, &QComboBox::activated, this, [this] { estateChosen(); });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { householdClicked(n); });
+    platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* n) { householdClicked(n); });
     connect(Command3, &QPushButton::clicked, this, [this] { addAttachment(); });
     connect(ListView1, &QListWidget::itemDoubleClicked, this, [this] { openAttachment(); });
     connect(Command10, &QPushButton::clicked, this, [this] { showProgress(); });
@@ -271,7 +272,7 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
             try {
                 签报列表();
             } catch (const platform::AppError& e) {
-                platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+                showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
             }
         });
         connect(Combo4, &QComboBox::activated, this, [this] { periodChosen(); });
@@ -299,32 +300,8 @@ void SignoffWindow::Form_Load()
         Combo4->setCurrentIndex(0);
         periodChosen();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
     }
-}
-
-bool SignoffWindow::event(QEvent* e)
-{
-    if (e->type() == QEvent::ParentChange && parentWidget())
-        parentWidget()->installEventFilter(this);
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) {
-        if (!activating_) {
-            activating_ = true;
-            Form_Activate();
-            activating_ = false;
-        }
-    }
-    return ChildWindow::event(e);
-}
-
-bool SignoffWindow::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == parentWidget() && e->type() == QEvent::WindowActivate && !activating_) {
-        activating_ = true;
-        Form_Activate();
-        activating_ = false;
-    }
-    return ChildWindow::eventFilter(watched, e);
 }
 
 bool SignoffWindow::isNewSheet() const
@@ -470,7 +447,7 @@ void SignoffWindow::treeClicked(QTreeWidgetItem* n)
         }
         显示签报单(key);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -530,7 +507,7 @@ void SignoffWindow::estateChosen()
         }
         householdsListed();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -544,7 +521,7 @@ void SignoffWindow::householdClicked(QTreeWidgetItem* n)
         householdChosen(household_);
         left_->setCurrentIndex(0);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -595,7 +572,7 @@ void SignoffWindow::saveSheet()
         afterSave(saved);
         setActions(true, true, true, false);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -655,7 +632,7 @@ void SignoffWindow::voidSheet()
     try {
         service_.voidSignoff(kind_, rest.toLongLong());
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
         return;
     }
     moveToClosedGroup(selected, u"ZF"_s, QChar(states::voided));
@@ -680,7 +657,7 @@ void SignoffWindow::applySheet()
         s_.messages().plain(this, e.description(), platform::programTitle());
         return;
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
         return;
     }
     if (kind_ == Kind::Rename)
@@ -770,7 +747,7 @@ void SignoffWindow::showProgress()
         }
         showOverSheet(Picture3);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 

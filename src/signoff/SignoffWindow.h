@@ -99,8 +99,9 @@ protected:
     virtual void newSheetStarted() {}
     virtual void householdsListed() {}
 
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    // The window's Activate: when it becomes the active window of the
+    // client, not when the client comes back from another program.
+    void activated() override { Form_Activate(); }
 
     void Form_Load();
     void clearSheet();
@@ -178,7 +179,6 @@ private:
 
     QList<Household> households_;
     QSet<QString> readGroups_;
-    bool activating_ = false;
 };
 
 } // namespace signoff

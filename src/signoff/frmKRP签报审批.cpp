@@ -1,5 +1,6 @@
 #include "signoff/frmKRP签报审批.h"
 
+#include "signoff/SignoffMessages.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
@@ -282,7 +283,7 @@ frmKRP签报审批::frmKRP签报审批(shell::Session& session, QWidget* parent)
 
     connect(Option1, &QRadioButton::clicked, this, [this] { 审批列表(); });
     connect(Option2, &QRadioButton::clicked, this, [this] { 已审批列表(); });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { nodeClicked(n); });
+    platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* n) { nodeClicked(n); });
     connect(showLines, &QPushButton::clicked, this, [this] { 显示清单(); });
     connect(closeLines, &QPushButton::clicked, this, [this] { showOver(Frame1); });
     connect(ListView1, &QListWidget::itemDoubleClicked, this, [this] { openAttachment(); });
@@ -292,7 +293,7 @@ frmKRP签报审批::frmKRP签报审批(shell::Session& session, QWidget* parent)
     connect(Command4, &QPushButton::clicked, this, [this] { openAddedSteps(); });
     connect(Command5, &QPushButton::clicked, this, [this] { close(); });
     connect(Command8, &QPushButton::clicked, this, [this] { toggleDepartments(); });
-    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { departmentClicked(n); });
+    platform::onNodeChosen(TreeView2, this, [this](QTreeWidgetItem* n) { departmentClicked(n); });
     connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView2->hide(); });
     connect(Command9, &QPushButton::clicked, this, [this] { addOrCancel(); });
     connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { addedGridClicked(); });
@@ -356,7 +357,7 @@ void frmKRP签报审批::fillList(bool answered)
         }
         TreeView1->expandAll();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -373,7 +374,7 @@ void frmKRP签报审批::nodeClicked(QTreeWidgetItem* node)
     try {
         显示签报单(key);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -508,7 +509,7 @@ void frmKRP签报审批::显示清单()
         }
         showOver(Picture4);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -553,7 +554,7 @@ void frmKRP签报审批::answer(bool agree)
     try {
         service_.answerStep(shown_.number, shown_.id, agree, Text8->toPlainText());
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
         return;
     }
     takeOutOfList(shown_.id);
@@ -601,7 +602,7 @@ void frmKRP签报审批::openAddedSteps()
         }
         showOver(Picture3);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -612,7 +613,7 @@ void frmKRP签报审批::toggleDepartments()
             TreeView2->refresh();
         TreeView2->setVisible(!TreeView2->isVisible());
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
     }
 }
 
@@ -628,7 +629,7 @@ void frmKRP签报审批::departmentClicked(QTreeWidgetItem* node)
         Combo1->setCurrentIndex(-1);
         Text9->setText(node->text(0));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -701,7 +702,7 @@ void frmKRP签报审批::saveAddedSteps()
         Command1->setEnabled(!waiting);
         Command2->setEnabled(!waiting);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -727,7 +728,7 @@ void frmKRP签报审批::openOpinions()
         }
         showOver(Frame5);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
