@@ -224,6 +224,35 @@ private slots:
         QVERIFY(lines->textMatrix(1, 8).toLongLong() > 0);
     }
 
+    // A stored claim keeps a category that has since ended: it is shown and
+    // saved again as it stands.
+    void anEndedCategoryStaysWithItsClaim()
+    {
+        {
+            frm报销单处理 w(fixture_.session());
+            w.新报销单();
+            writeAndSave(w);
+        }
+        fixture_.db().exec(u"UPDATE 科目类别 SET 终止 = 1 WHERE 类别 = '差旅费'"_s);
+        frm报销单处理 w(fixture_.session());
+        w.报销单列表(ClaimStatus::New);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        int row = 1;
+        while (row < grid->rows() && grid->textMatrix(row, 1) != u"2026-0104-000004"_s)
+            ++row;
+        QVERIFY(row < grid->rows());
+        grid->setRow(row);
+        w.MSFlexGrid1_DblClick();
+        QCOMPARE(child<QComboBox>(w, u"Text5(1)"_s)->currentText(), u"差旅费"_s);
+        fixture_.messages().clear();
+        w.保存();
+        QCOMPARE(fixture_.messages().texts().value(0), u"保存成功"_s);
+        QCOMPARE(one(u"SELECT 报销费用类别 FROM 报销单表 WHERE 报销单编号 = '2026-0104-000004'"_s), u"差旅费"_s);
+        // A new claim offers only the categories still in use.
+        w.新报销单();
+        QCOMPARE(child<QComboBox>(w, u"Text5(1)"_s)->findText(u"差旅费"_s), -1);
+    }
+
     void voidFromTheList_data()
     {
         QTest::addColumn<int>("answer");
