@@ -224,6 +224,31 @@ private slots:
         QVERIFY(lines->textMatrix(1, 8).toLongLong() > 0);
     }
 
+    // Looking at a line's attachments keeps the edits not yet saved.
+    void attachmentsKeepUnsavedEdits()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.新报销单();
+        writeAndSave(w);
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        lines->setRow(1);
+        lines->setCol(4);
+        w.MSFlexGrid5_Click();
+        auto* amount = child<QLineEdit>(w, u"Text2"_s);
+        amount->selectAll();
+        QTest::keyClicks(amount, u"250"_s);
+        QCOMPARE(lines->textMatrix(1, 4), u"250"_s);
+        QTimer::singleShot(0, this, [this] {
+            if (platform::ChildWindow* open = fixture_.session().windows().find(u"frm报销单附件"_s))
+                open->close();
+        });
+        lines->setRow(1);
+        lines->setCol(6);
+        w.MSFlexGrid5_Click();
+        QCOMPARE(lines->textMatrix(1, 4), u"250"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(54)"_s)->text(), u"￥250.00"_s);
+    }
+
     // A stored claim keeps a category that has since ended: it is shown and
     // saved again as it stands.
     void anEndedCategoryStaysWithItsClaim()
