@@ -333,6 +333,61 @@ private slots:
         QCOMPARE(fixture_.messages().texts().value(0), u"没有可以查看的科目代码,请重新输入!"_s);
     }
 
+    // A mouse click on a line's 余额 cell lays the balance frame over that
+    // cell, top-right corner on top-right corner; another line's cell moves
+    // the same frame there with that line's balance; "×" closes it; the entry
+    // row, without a subject, brings only the message.
+    void balanceFrameOverTheClickedCell()
+    {
+        fixture_.db().exec(u"UPDATE 预算计划 SET 年度 = '2026'"_s);
+        fixture_.db().exec(u"DELETE FROM 预算详细 WHERE 科目代码 = '660203'"_s);
+        frm报销单处理 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.报销单列表(ClaimStatus::New);
+        child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->setRow(1);
+        w.MSFlexGrid1_DblClick();
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        auto* frame = child<QWidget>(w, u"Frame2"_s);
+        auto* money = child<QLineEdit>(w, u"txtMoney"_s);
+        QVERIFY(frame->isHidden());
+        const auto clickBalance = [&](int row) {
+            const QModelIndex cell = lines->model()->index(row, 7);
+            lines->scrollTo(cell);
+            QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(cell).center());
+        };
+        const auto cellTopRight = [&](int row) {
+            const QRect cell = lines->visualRect(lines->model()->index(row, 7));
+            return lines->viewport()->mapTo(&w, cell.topRight());
+        };
+        const auto frameTopRight = [&] { return frame->mapTo(&w, QPoint(frame->width() - 1, 0)); };
+
+        // Each line's balance for the claim date, 2026-12-01.
+        const QList<std::pair<int, QString>> cases{{1, u" 12000.00 元"_s},   // 660201 办公用品
+                                                   {2, u" 0 元"_s}};         // 660203, in no plan
+        for (const auto& [row, text] : cases) {
+            clickBalance(row);
+            QVERIFY(frame->isVisible());
+            QCOMPARE(money->text(), text);
+            QCOMPARE(frameTopRight(), cellTopRight(row));
+            QVERIFY(frame->parentWidget()->rect().contains(frame->geometry()));   // whole, not clipped
+        }
+
+        // The frame lies over the grid, in front of it: the point of the cell
+        // under its corner belongs to the frame.
+        const QPoint inside = frame->mapTo(&w, QPoint(frame->width() - 4, 3));
+        QWidget* under = w.childAt(inside);
+        QVERIFY(under == frame || frame->isAncestorOf(under));
+
+        QTest::mouseClick(child<QPushButton>(w, u"Label1(42)"_s), Qt::LeftButton);
+        QVERIFY(frame->isHidden());
+
+        clickBalance(3);   // the entry row
+        QCOMPARE(fixture_.messages().texts().value(0), u"没有可以查看的科目代码,请重新输入!"_s);
+        QVERIFY(frame->isHidden());
+    }
+
     // "设置" offers to store the card only for the user's own card.
     void cardStoredForTheUserOnly_data()
     {
