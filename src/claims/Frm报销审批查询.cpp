@@ -4,6 +4,7 @@
 #include "claims/ClaimAttachmentHandOver.h"
 #include "claims/ClaimSheetPanel.h"
 #include "platform/AppError.h"
+#include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"

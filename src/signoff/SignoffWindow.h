@@ -27,6 +27,10 @@ class Session;
 
 namespace signoff {
 
+class SignoffAttachmentPanel;
+class SignoffListColumn;
+class SignoffProgressPanel;
+
 // The control names that differ between the drafting windows; the rest of
 // the frame is named alike in all of them.
 struct FrameNames {
@@ -125,7 +129,7 @@ protected:
     SignoffService service_;
 
     // Left column
-    QStackedWidget* left_ = nullptr;
+    SignoffListColumn* left_ = nullptr;
     QTreeWidget* TreeView2 = nullptr;
     QFrame* Frame5 = nullptr;
     QComboBox* Combo4 = nullptr;
@@ -145,6 +149,7 @@ protected:
     QLabel* voidStamp_ = nullptr;   // Label1(18)
     QPlainTextEdit* reason_ = nullptr;
     QWidget* kindArea_ = nullptr;
+    SignoffAttachmentPanel* attachments_ = nullptr;
     QPushButton* Command3 = nullptr;
     QPushButton* removeAttachment_ = nullptr;
     QListWidget* ListView1 = nullptr;
@@ -153,6 +158,7 @@ protected:
     QPushButton* Command10 = nullptr;
 
     // Progress panel
+    SignoffProgressPanel* progress_ = nullptr;
     QWidget* Picture3 = nullptr;
     platform::FlexGrid* MSFlexGrid2 = nullptr;
     QPushButton* Command11 = nullptr;
