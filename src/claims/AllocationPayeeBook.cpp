@@ -158,7 +158,7 @@ void AllocationPayeeBook::Command13_Click()
         QList<PayeeAccount> rows{PayeeAccount{newMode() ? 0 : MSFlexGrid3->textMatrix(row, payeeIdCol).toLongLong(),
                                               MSFlexGrid3->textMatrix(row, 1), MSFlexGrid3->textMatrix(row, 2),
                                               MSFlexGrid3->textMatrix(row, 3)}};
-        service.savePayees(rows);
+        service.savePayees(rows, nullptr, ClaimService::PayeeCheck::UnitOnly);
         MSFlexGrid3->setTextMatrix(row, payeeIdCol, QString::number(rows.first().id));
         MSFlexGrid3->setTextMatrix(row, 0, QString::number(row));
     } catch (const platform::AppError& e) {

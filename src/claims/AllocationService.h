@@ -41,6 +41,9 @@ inline const QString totalDiffers = QStringLiteral("分摊金额合计与被分�
 inline const QString notEditable = QStringLiteral("这张分摊单已提交、已作废或不属于本部门，不能修改");
 inline const QString notSubmittable = QStringLiteral("这张分摊单已提交、已作废或不属于本部门，不能提交");
 QString noHeadPost(const QString& deptName);
+inline const QString unsavedBeforeSubmit =
+    QStringLiteral("分摊单信息已修改，还没有保存。\r\n\r\n是否先保存再提交？\r\n"
+                   "选择[否]将提交已保存的分摊单，修改的内容不再保留");
 } // namespace allocation
 
 // The field of the sheet panel a failed check puts the focus on.
@@ -54,6 +57,7 @@ struct ShareDraft {
     QString share;              // 分摊比例 as typed ("" = Null)
     QString amount;             // 分摊金额 as shown
     QString claimNumber;        // 报销单编号 (shown only)
+    bool operator==(const ShareDraft&) const = default;
 };
 
 // A sheet as the allocation window holds it; texts as typed.
@@ -76,6 +80,7 @@ struct SheetDraft {
     QString amount;             // 金额
     QString note;               // 分摊说明
     QList<ShareDraft> shares;
+    bool operator==(const SheetDraft&) const = default;
 };
 
 // A stored sheet with its shares, for the panel.

@@ -1,5 +1,7 @@
 #include "claims/AllocationSharePanel.h"
 
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
@@ -212,9 +214,14 @@ void AllocationSharePanel::Text1_Enter()
 void AllocationSharePanel::重算合计()
 {
     Money shares, amounts;
-    for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
-        shares += Money::fromText(MSFlexGrid2->textMatrix(r, 2));
-        amounts += Money::fromText(MSFlexGrid2->textMatrix(r, 3));
+    try {
+        for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
+            shares += Money::fromText(MSFlexGrid2->textMatrix(r, 2));
+            amounts += Money::fromText(MSFlexGrid2->textMatrix(r, 3));
+        }
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        return;
     }
     Text4->setText(shares.toText());
     Text3->setText(amounts.toText());

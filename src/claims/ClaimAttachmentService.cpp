@@ -161,8 +161,11 @@ void ClaimAttachmentService::requireEditable(qint64 lineId)
 {
     if (mode_ != AttachmentMode::Editable)
         throw RuleError(attachmentTexts::readOnly);
+    // The claim's row stays locked until the write's transaction ends, so a
+    // submission from another client waits for it or is seen by it.
     const auto claim = db_.first(u"SELECT b.报批日期, b.作废日期, b.CzyDH FROM 报销单明细 d"
-                                 " INNER JOIN 报销单表 b ON b.报销单ID = d.报销单ID WHERE d.ID = ?"_s,
+                                 " INNER JOIN 报销单表 b"_s + db_.dialect().lockForUpdate()
+                                     + u" ON b.报销单ID = d.报销单ID WHERE d.ID = ?"_s,
                                  {lineId});
     if (!claim)
         throw RuleError(attachmentTexts::lineMissing);

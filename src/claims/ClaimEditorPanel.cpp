@@ -4,6 +4,7 @@
 #include "claims/ClaimPaymentPanel.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -67,14 +68,14 @@ ClaimEditorPanel::ClaimEditorPanel(shell::Session& session, ClaimService& servic
     auto* bar = new QHBoxLayout;
     auto* title = new QLabel(u"报销单"_s, this);
     title->setObjectName(u"Label1(7)"_s);
-    cmdSave_ = platform::named(new QPushButton(u"保存"_s, this), u"cmdSave"_s);
+    cmdSave_ = platform::named(new QPushButton(u"保存"_s, this), u"Label1(32)"_s);
     cmdSubmit_ = platform::named(new QPushButton(u"提交审批"_s, this), u"Label1(33)"_s);
     cmdVoid_ = platform::named(new QPushButton(u"作废"_s, this), u"Label1(34)"_s);
-    cmdRefill_ = platform::named(new QPushButton(u"重新填报"_s, this), u"cmdRefill"_s);
+    cmdRefill_ = platform::named(new QPushButton(u"重新填报"_s, this), u"Label1(37)"_s);
     cmdPayState_ = platform::named(new QPushButton(u"支付情况"_s, this), u"Label1(38)"_s);
     cmdSteps_ = platform::named(new QPushButton(u"审批情况"_s, this), u"Label1(39)"_s);
-    auto* print = platform::named(new QPushButton(u"凭证打印"_s, this), u"cmdPrint"_s);
-    auto* back = platform::named(new QPushButton(u"返回"_s, this), u"cmdBack"_s);
+    auto* print = platform::named(new QPushButton(u"凭证打印"_s, this), u"Label1(45)"_s);
+    auto* back = platform::named(new QPushButton(u"返回"_s, this), u"Label1(36)"_s);
     connect(cmdSave_, &QPushButton::clicked, this, &ClaimEditorPanel::saveRequested);
     connect(cmdSubmit_, &QPushButton::clicked, this, &ClaimEditorPanel::submitRequested);
     connect(cmdVoid_, &QPushButton::clicked, this, &ClaimEditorPanel::voidRequested);
@@ -85,7 +86,7 @@ ClaimEditorPanel::ClaimEditorPanel(shell::Session& session, ClaimService& servic
     for (QPushButton* b : {cmdSave_, cmdSubmit_, cmdVoid_, cmdRefill_, cmdPayState_, cmdSteps_, print, back})
         bar->addWidget(b);
     notOwn_ = new QLabel(this);
-    notOwn_->setObjectName(u"lblNotOwn"_s);
+    notOwn_->setObjectName(u"Label1(41)"_s);
     bar->addWidget(notOwn_);
     bar->addStretch();
     v->addLayout(bar);
@@ -262,6 +263,31 @@ void ClaimEditorPanel::applyEditable()
                                    || mode_ == statusName(ClaimStatus::CashierRefused)));
     notOwn_->setText(own || writer_.isEmpty() ? QString() : u"非本人报销单  "_s + writer_);
     lines_->setEditable(on);
+    applyBar();
+}
+
+// The command bar by the claim's state and by whether the user wrote it:
+// what the state does not offer is hidden, not merely disabled.
+void ClaimEditorPanel::applyBar()
+{
+    const bool writing = mode_ == claimModes::fresh || mode_ == claimModes::refill;
+    const bool own = writer_.isEmpty() || writer_ == session_.user.CurrentUserCode;
+    const bool fresh = mode_ == claimModes::stored;
+    const bool refused = mode_ == statusName(ClaimStatus::NotApproved)
+                         || mode_ == statusName(ClaimStatus::CashierRefused);
+    const bool writes = writing || (fresh && own);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdSave_, cmdSubmit_, cmdVoid_})
+        w->setVisible(writes);
+    for (QPushButton* b : std::as_const(fieldButtons_))
+        b->setVisible(writes);
+    cmdRefill_->setVisible(refused && own && !writer_.isEmpty());
+    cmdPayState_->setVisible(mode_ == statusName(ClaimStatus::CashierRefused) || mode_ == statusName(ClaimStatus::Paid));
+    cmdSteps_->setVisible(!writing && !fresh);
+    notOwn_->setVisible((fresh || refused) && !own);
+    if (writing) {
+        Picture7_->hide();
+        Picture9_->hide();
+    }
 }
 
 void ClaimEditorPanel::closePanels()
@@ -283,7 +309,7 @@ void ClaimEditorPanel::resetNew()
     closePanels();
     MonthView1_->setSelectedDate(session_.clock().today());
     number_->setText(u"【保存时自动生成】"_s);
-    category_->setCurrentIndex(-1);
+    showCategory({});
     date_->setText(session_.clock().today().toString(claimDateForm));
     claimant_->setEditText(session_.user.CurrentUserName);
     payment_->clear();
@@ -296,6 +322,27 @@ void ClaimEditorPanel::resetNew()
     applyEditable();
 }
 
+// A stored claim keeps its category even after the category has ended: it
+// is shown, and saved again, as the claim holds it. The entry stays in the
+// list only while that claim is shown.
+void ClaimEditorPanel::showCategory(const QString& name)
+{
+    if (storedCategoryItem_ >= 0) {
+        category_->removeItem(storedCategoryItem_);
+        storedCategoryItem_ = -1;
+    }
+    int at = name.isEmpty() ? -1 : category_->findText(name);
+    if (at < 0 && !name.isEmpty()) {
+        int element = -1;
+        for (int i = 0; i < categories_.size() && element < 0; ++i)
+            if (categories_.at(i).name == name)
+                element = i;
+        category_->addItem(name, element);
+        at = storedCategoryItem_ = category_->count() - 1;
+    }
+    category_->setCurrentIndex(at);
+}
+
 void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
 {
     mode_ = mode;
@@ -303,7 +350,7 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
     writer_ = c.writer;
     closePanels();
     number_->setText(c.number);
-    category_->setCurrentIndex(category_->findText(c.category));
+    showCategory(c.category);
     chosenCategory_ = c.category;
     date_->setText(c.date.toString(claimDateForm));
     (c.type == u"预算"_s ? budget_ : nonBudget_)->setChecked(true);
@@ -320,47 +367,63 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
                                              : transferDetailsText(d.payeeUnit, d.payeeBank, d.payeeAccount));
     fillPaymentState(d);
     fillApprovalSteps(c.id);
-    const bool submitted = mode != claimModes::stored;
-    cmdSteps_->setVisible(submitted);
-    cmdPayState_->setVisible(submitted);
     lines_->reload(c.id);
     applyEditable();
 }
 
 void ClaimEditorPanel::fillPaymentState(const ClaimDetails& d)
 {
-    QStringList text;
-    if (d.paidAt.isValid())
-        text << u"已支付，支付日期："_s + d.paidAt.toString(claimDateForm) << u"报销支付单编号："_s + d.paymentOrderNo;
-    else if (mode_ == statusName(ClaimStatus::InApproval))
-        text << u"审批尚未结束"_s;
-    else if (mode_ == statusName(ClaimStatus::NotApproved))
-        text << u"审批未通过"_s;
-    else
-        text << u"尚未支付"_s;
-    if (d.cashierReturnedAt.isValid())
-        text << u"出纳退回日期："_s + d.cashierReturnedAt.toString(claimDateForm)
-             << u"出纳退回原因："_s + d.cashierReason;
-    Text13_->setPlainText(text.join(u'\n'));
+    QString text;
+    if (mode_ == statusName(ClaimStatus::CashierRefused))
+        text = platform::rt::format(d.cashierReturnedAt) + u" 报销单被出纳退回\n   出纳退回原因:\n"_s + d.cashierReason;
+    else if (mode_ == statusName(ClaimStatus::Paid))
+        text = u"在 "_s + platform::rt::format(d.paidAt) + u" 支付\n支付单编号 【"_s + d.paymentOrderNo + u"】"_s;
+    Text13_->setPlainText(text);
 }
 
 void ClaimEditorPanel::fillApprovalSteps(qint64 claimId)
 {
+    MSFlexGrid2_->hide();
     MSFlexGrid2_->setRows(1);
     try {
         int r = 1;
         for (const ClaimApprovalStep& s : service_.approvalSteps(claimId)) {
             MSFlexGrid2_->setRows(r + 1);
-            const QString agreed = !s.decidedAt.isValid() ? QString() : s.agreed ? u"同意"_s : u"不同意"_s;
+            const bool pending = !s.decidedAt.isValid();
+            const QString mark = s.agreed ? u"√"_s : pending ? QString() : u"×"_s;
             const QStringList cells{QString::number(r), s.department, s.approver, s.opinion,
-                                    s.decidedAt.toString(u"yyyy/MM/dd HH:mm"_s), agreed};
+                                    pending ? u"在审批中"_s : platform::rt::format(s.decidedAt), mark};
             for (int c = 0; c < cells.size(); ++c)
                 MSFlexGrid2_->setTextMatrix(r, c, cells[c]);
+            fitOpinionRow(r);
             ++r;
         }
     } catch (const platform::AppError& e) {
         fail(e);
+        return;
     }
+    MSFlexGrid2_->show();
+}
+
+// A step's row is as tall as its opinion needs: one text line per line of
+// the opinion, more where a line is wider than the column.
+void ClaimEditorPanel::fitOpinionRow(int row)
+{
+    const int columnWidth = MSFlexGrid2_->colWidth(3);
+    if (columnWidth <= 0)
+        return;
+    const QStringList lines = MSFlexGrid2_->textMatrix(row, 3).split(u"\r\n"_s);
+    int n = int(lines.size());
+    const QFontMetrics fm(MSFlexGrid2_->font());
+    const double twipsPerPixel = MSFlexGrid2_->twipsPerPixelX();
+    for (const QString& line : lines) {
+        const int width = int(fm.horizontalAdvance(line) * twipsPerPixel) + 90;
+        if (width > columnWidth)
+            n += width / columnWidth;
+    }
+    const int lineHeight = int(fm.height() * MSFlexGrid2_->twipsPerPixelY());
+    if (n * lineHeight > MSFlexGrid2_->rowHeight(row))
+        MSFlexGrid2_->setRowHeight(row, n * lineHeight);
 }
 
 void ClaimEditorPanel::markSaved(const SavedClaim& saved)

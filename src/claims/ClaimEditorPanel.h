@@ -85,6 +85,10 @@ private:
     shell::Session& session_;
     ClaimService& service_;
     QList<ExpenseCategory> categories_;
+    void applyBar();
+    void fitOpinionRow(int row);
+    int storedCategoryItem_ = -1;             // the list entry of an ended category a shown claim holds
+    void showCategory(const QString& name);
     QString mode_;
     qint64 claimId_ = 0;
     QString writer_;

@@ -102,19 +102,40 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     lineBar->addWidget(taxTotal_);
     v->addLayout(lineBar);
 
-    // The budget balance of a line's subject.
+    // The budget balance of a line's subject: a small frame outside the
+    // layout, laid over the 余额 cell that asked for it.
     Frame2_ = platform::named(new QFrame(this), u"Frame2"_s);
-    auto* frame = new QHBoxLayout(Frame2_);
-    frame->addWidget(new QLabel(u"对应科目预算金额"_s, Frame2_));
-    frame->addWidget(platform::named(new QLabel(u"当前余额"_s, Frame2_), u"Label1(43)"_s));
+    Frame2_->setFrameShape(QFrame::Box);
+    Frame2_->setAutoFillBackground(true);
+    auto* frame = new QVBoxLayout(Frame2_);
+    frame->setContentsMargins(4, 2, 4, 4);
+    frame->setSpacing(2);
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(u"对应科目预算金额"_s, Frame2_), 1);
+    auto* closeBalance = platform::named(new QPushButton(u"×"_s, Frame2_), u"Label1(42)"_s);
+    closeBalance->setFlat(true);
+    closeBalance->setFixedSize(20, 20);
+    connect(closeBalance, &QPushButton::clicked, Frame2_, &QWidget::hide);
+    head->addWidget(closeBalance);
+    frame->addLayout(head);
+    auto* amount = new QHBoxLayout;
+    amount->addWidget(platform::named(new QLabel(u"当前余额"_s, Frame2_), u"Label1(43)"_s));
     txtMoney_ = platform::namedControl<QLineEdit>(Frame2_, u"txtMoney"_s);
     txtMoney_->setReadOnly(true);
-    frame->addWidget(txtMoney_);
-    auto* closeBalance = platform::named(new QPushButton(u"×"_s, Frame2_), u"Label1(42)"_s);
-    connect(closeBalance, &QPushButton::clicked, Frame2_, &QWidget::hide);
-    frame->addWidget(closeBalance);
+    txtMoney_->setMinimumWidth(txtMoney_->fontMetrics().horizontalAdvance(u" 000000000000.00 元 "_s));
+    amount->addWidget(txtMoney_, 1);
+    frame->addLayout(amount);
+    Frame2_->adjustSize();
     Frame2_->hide();
-    v->addWidget(Frame2_);
+}
+
+// The balance frame's top-right corner on the top-right corner of the cell.
+void ClaimLinesPanel::placeBalanceFrame(int row)
+{
+    const QRect cell = MSFlexGrid5_->visualRect(MSFlexGrid5_->model()->index(row, 7));
+    const QPoint topRight = MSFlexGrid5_->viewport()->mapTo(this, cell.topRight());
+    Frame2_->adjustSize();
+    Frame2_->move(topRight.x() + 1 - Frame2_->width(), topRight.y());
 }
 
 void ClaimLinesPanel::fail(const platform::AppError& e)
@@ -239,9 +260,14 @@ void ClaimLinesPanel::updateTotals()
 {
     Money sum;
     Money tax;
-    for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
-        sum += Money::fromText(MSFlexGrid5_->textMatrix(r, 4));
-        tax += Money::fromText(MSFlexGrid5_->textMatrix(r, 5));
+    try {
+        for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
+            sum += Money::fromText(MSFlexGrid5_->textMatrix(r, 4));
+            tax += Money::fromText(MSFlexGrid5_->textMatrix(r, 5));
+        }
+    } catch (const platform::AppError& e) {
+        fail(e);   // an amount beyond the range: the totals stay as they were
+        return;
     }
     total_->setText(u"￥"_s + sum.toText());
     taxTotal_->setText(u"￥"_s + tax.toText());
@@ -275,8 +301,9 @@ void ClaimLinesPanel::click()
         h.mode = at.documentsEditable ? AttachmentMode::Editable : AttachmentMode::ReadOnly;
         h.lineId = line;
         h.claimId = at.claimId;
+        // The attachments change nothing the grid shows: the lines stay as
+        // they are, unsaved edits included.
         openClaimAttachments(session_, this, h, true);
-        reload(at.claimId);
         return;
     }
     if (col == 7) {
@@ -401,7 +428,9 @@ void ClaimLinesPanel::showBalance(int row)
         const QDate d = context_().date;
         const QString dept = session_.user.CurrentDeptCode;
         const QString plan = budget.planFor(dept, d.year(), subject);
+        txtMoney_->clear();
         txtMoney_->setText(u" "_s + budget.balanceText(plan, subject, d.year(), d.month(), dept) + u" 元"_s);
+        placeBalanceFrame(row);
         Frame2_->show();
         Frame2_->raise();
     } catch (const platform::AppError& e) {

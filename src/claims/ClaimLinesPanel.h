@@ -66,6 +66,7 @@ private:
     void updateTotals();
     void placeOver(QWidget* tool, int row, int col);
     void placeDeleteButton(int row);
+    void placeBalanceFrame(int row);
     void editSummary(const QString& text);         // Text1 changed
     void editAmount(const QString& text);          // Text2 changed
     void summaryEnter();

@@ -102,11 +102,16 @@ ClaimListPanel::ClaimListPanel(shell::Session& session, ClaimService& service, Q
             showList(s);
         });
         tab->installEventFilter(this);
-        tabs->addWidget(tab);
-        tabs->addWidget(count);
         tabs_ << tab;
         counts_ << count;
         ++i;
+    }
+    // Top to bottom the paid claims follow those in payment; the refused
+    // ones come last.
+    for (ClaimStatus s : {ClaimStatus::New, ClaimStatus::InApproval, ClaimStatus::InPayment, ClaimStatus::Paid,
+                          ClaimStatus::NotApproved, ClaimStatus::CashierRefused}) {
+        tabs->addWidget(tabs_.at(int(s)));
+        tabs->addWidget(counts_.at(int(s)));
     }
     tabs->addStretch();
 

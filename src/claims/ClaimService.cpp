@@ -257,20 +257,25 @@ ClaimDetails ClaimService::details(qint64 claimId)
 
 QList<ClaimApprovalStep> ClaimService::approvalSteps(qint64 claimId)
 {
+    // Steps whose post or department is unknown are not listed; the person
+    // is the post's current holder. Only claims of the user's department.
     QList<ClaimApprovalStep> out;
     for (const platform::Row& r :
-         db_.query(u"SELECT a.部门代号, b.职能部门名称, a.审批人, g.岗位名称, a.审批意见, a.审批日期, a.同意"
-                   " FROM 报销单审批 a JOIN 报销单表 h ON h.报销单ID = a.报销单ID"
-                   " LEFT JOIN 职能部门new b ON a.部门代号 = b.职能部门编号"
-                   " LEFT JOIN 岗位信息new g ON a.岗位代号 = g.岗位代号"
-                   " WHERE a.报销单ID = ? AND h.部门代号 = ? ORDER BY a.审批环节序号, a.ID"_s,
+         db_.query(u"SELECT 职能部门new.职能部门名称, 岗位信息new.岗位名称, 报销单审批.审批人, 员工档案.姓名,"
+                   " 报销单审批.审批意见, 报销单审批.审批日期, 报销单审批.同意"
+                   " FROM 岗位信息new INNER JOIN 报销单审批 ON 岗位信息new.岗位代号 = 报销单审批.岗位代号"
+                   " INNER JOIN 职能部门new ON 报销单审批.部门代号 = 职能部门new.职能部门编号"
+                   " LEFT OUTER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+                   " INNER JOIN 报销单表 ON 报销单表.报销单ID = 报销单审批.报销单ID"
+                   " WHERE 报销单审批.报销单ID = ? AND 报销单表.部门代号 = ?"
+                   " ORDER BY 报销单审批.审批环节序号, 报销单审批.ID"_s,
                    {claimId, user_.CurrentDeptCode})) {
         ClaimApprovalStep s;
-        s.department = r.isNull(u"职能部门名称"_s) ? r.text(u"部门代号"_s) : r.text(u"职能部门名称"_s);
-        s.approver = r.isNull(u"审批人"_s) ? r.text(u"岗位名称"_s) : r.text(u"审批人"_s);
+        s.department = r.text(u"职能部门名称"_s) + u" "_s + r.text(u"岗位名称"_s);
+        s.approver = !r.isNull(u"审批人"_s) ? r.text(u"审批人"_s) : r.text(u"姓名"_s);
         s.opinion = r.text(u"审批意见"_s);
         s.decidedAt = r.dateTime(u"审批日期"_s);
-        s.agreed = r.integer(u"同意"_s) == 1;
+        s.agreed = r.integer(u"同意"_s) != 0;
         out << s;
     }
     return out;
@@ -668,16 +673,17 @@ QList<PayeeAccount> ClaimService::payees()
     return out;
 }
 
-void ClaimService::savePayees(QList<PayeeAccount>& changed, int* failedRow)
+void ClaimService::savePayees(QList<PayeeAccount>& changed, int* failedRow, PayeeCheck check)
 {
+    const bool all = check == PayeeCheck::AllFields;
     for (int i = 0; i < changed.size(); ++i) {
         const PayeeAccount& p = changed.at(i);
         if (p.id == 0)
             continue;
-        const QString missing = p.unit.isEmpty()      ? claimTexts::payeeUnitEmpty
-                                : p.bank.isEmpty()    ? claimTexts::payeeBankEmpty
-                                : p.account.isEmpty() ? claimTexts::payeeAccountEmpty
-                                                      : QString();
+        const QString missing = p.unit.isEmpty()             ? claimTexts::payeeUnitEmpty
+                                : all && p.bank.isEmpty()    ? claimTexts::payeeBankEmpty
+                                : all && p.account.isEmpty() ? claimTexts::payeeAccountEmpty
+                                                             : QString();
         if (!missing.isEmpty()) {
             if (failedRow)
                 *failedRow = i;
@@ -688,7 +694,7 @@ void ClaimService::savePayees(QList<PayeeAccount>& changed, int* failedRow)
     for (PayeeAccount& p : changed) {
         if (p.id != 0) {
             db_.exec(u"UPDATE 银行帐号 SET 对方单位 = ?, 开户银行 = ?, 银行帐号 = ? WHERE ID = ? AND 部门编号 = ?"_s,
-                     {p.unit, p.bank, p.account, p.id, user_.CurrentDeptCode});
+                     {p.unit, claimTextOrNull(p.bank), claimTextOrNull(p.account), p.id, user_.CurrentDeptCode});
         } else {
             p.id = db_.insert(u"INSERT INTO 银行帐号 (部门编号, 对方单位, 开户银行, 银行帐号) VALUES (?, ?, ?, ?)"_s,
                               {user_.CurrentDeptCode, p.unit, claimTextOrNull(p.bank), claimTextOrNull(p.account)},

@@ -81,8 +81,8 @@ struct ClaimDetails {
 
 // One step of a claim's approval, in step order.
 struct ClaimApprovalStep {
-    QString department;         // the step's department name (its code when unknown)
-    QString approver;           // 审批人, else the post's name
+    QString department;         // the department's name, a blank, the post's name
+    QString approver;           // 审批人, else the post holder's name, else empty
     QString opinion;            // 审批意见
     QDateTime decidedAt;        // 审批日期; invalid while the step waits
     bool agreed = false;        // 同意
@@ -251,7 +251,11 @@ public:
     // Checks and stores the changed rows of the department's payee list in
     // one Transaction; new rows get their keys. Throws RuleError with the
     // row index in `failedRow` for an incomplete stored row.
-    void savePayees(QList<PayeeAccount>& changed, int* failedRow = nullptr);
+    // Which fields of a stored account an edit must keep filled: the claim
+    // window's book asks for all three, the allocation window's only for
+    // the unit. New rows are stored as typed.
+    enum class PayeeCheck { AllFields, UnitOnly };
+    void savePayees(QList<PayeeAccount>& changed, int* failedRow = nullptr, PayeeCheck check = PayeeCheck::AllFields);
     // Deletes a payee account of the user's department.
     bool deletePayee(qint64 id);
 

@@ -7,6 +7,7 @@
 #include "documents/frm常用审批用语设置.h"
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
+#include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"

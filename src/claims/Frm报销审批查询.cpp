@@ -207,7 +207,7 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
         Text5->setFocus();
     });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) { chooseDepartment(node); });
-    connect(ListView1, &QTreeWidget::itemClicked, this, [this] { showSelectedClaim(); });
+    platform::onNodeChosen(ListView1, this, [this](QTreeWidgetItem*) { showSelectedClaim(); });
     connect(lines_, &platform::FlexGrid::clicked, this, [this] { sheetClicked(); });
 }
 

@@ -123,8 +123,11 @@ void VoucherContentService::fill(VoucherModel& m, qint64 claimId, const QString&
              " FROM 报销单明细 INNER JOIN 财务科目 ON 报销单明细.科目代号 = 财务科目.科目代号"
              " WHERE 报销单明细.报销单ID = ? ORDER BY 报销单明细.ID"_s,
              {claimId}))
+        // Each amount as the voucher shows it, so that the totals are the
+        // sums of what is printed above them.
         lines << VoucherClaimLine{r.text(u"摘要"_s), r.text(u"科目代号"_s), r.text(u"科目名称"_s),
-                                  Money::fromValue(r.value(u"金额"_s)), Money::fromValue(r.value(u"税额"_s))};
+                                  Money::fromValue(r.value(u"金额"_s)).roundedToCents(),
+                                  Money::fromValue(r.value(u"税额"_s)).roundedToCents()};
 
     Money amountTotal, taxTotal;
     for (const VoucherClaimLine& l : lines) {

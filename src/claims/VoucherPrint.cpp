@@ -46,6 +46,28 @@ void printVoucher(const VoucherModel& m, platform::Printer& printer)
     if (!m.problems.isEmpty())
         throw platform::RuleError(u"凭证没有完整显示，不能打印：\n"_s + m.problems.join(u"\n"_s));
     printer.setScaleMode(platform::ScaleMode::Millimeters);
+    // A layout wider than the paper turns it; one too wide either way is
+    // refused before anything is drawn. The user's orientation comes back
+    // for the documents that follow.
+    const int chosenOrientation = printer.orientation();
+    constexpr double slack = 0.5;   // mm
+    if (m.width > printer.scaleWidth() + slack && chosenOrientation == 1) {
+        printer.setOrientation(2);
+        if (m.width > printer.scaleWidth() + slack)
+            printer.setOrientation(1);
+    }
+    if (m.width > printer.scaleWidth() + slack)
+        throw platform::RuleError(u"凭证格式宽%1毫米，超出纸张可打印的宽度%2毫米，不能完整打印。\n请在打印机设置中选用更宽的纸张"_s
+                                      .arg(QString::number(m.width, 'f', 0), QString::number(printer.scaleWidth(), 'f', 0)));
+    struct OrientationBack {
+        platform::Printer& printer;
+        int orientation;
+        ~OrientationBack()
+        {
+            if (printer.orientation() != orientation)
+                printer.setOrientation(orientation);
+        }
+    } back{printer, chosenOrientation};
     for (const SheetText& t : m.texts)
         printVoucherText(printer, t);
     for (const VoucherField& f : m.fields)

@@ -3,6 +3,7 @@
 #include "claims/SubjectTreeService.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QCloseEvent>
@@ -10,6 +11,7 @@
 
 #include <utility>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -28,19 +30,28 @@ frm报销财务科目浏览::frm报销财务科目浏览(shell::Session& session
     TreeView1_ = new QTreeWidget(this);
     TreeView1_->setObjectName(u"TreeView1"_s);
     TreeView1_->setHeaderHidden(true);
-    connect(TreeView1_, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(); });
+    platform::onNodeChosen(TreeView1_, this, [this](QTreeWidgetItem*) { TreeView1_NodeClick(); });
     connect(TreeView1_, &QTreeWidget::itemDoubleClicked, this, [this] { 选择(); });
+    // The two boxes show the chosen node; only a node fills them.
     code_ = new QLineEdit(this);
     code_->setObjectName(u"Text1(0)"_s);
+    code_->setReadOnly(true);
     name_ = new QLineEdit(this);
     name_->setObjectName(u"Text1(1)"_s);
+    name_->setReadOnly(true);
     auto* choose = new QPushButton(u"选择"_s, this);
     choose->setObjectName(u"Command1"_s);
     connect(choose, &QPushButton::clicked, this, [this] { 选择(); });
+    auto* quit = new QPushButton(u"退出"_s, this);
+    quit->setObjectName(u"Command2"_s);
+    connect(quit, &QPushButton::clicked, this, [this] { close(); });
     auto* boxes = new QHBoxLayout;
+    boxes->addWidget(new QLabel(u"代码"_s, this));
     boxes->addWidget(code_);
+    boxes->addWidget(new QLabel(u"名称"_s, this));
     boxes->addWidget(name_, 1);
     boxes->addWidget(choose);
+    boxes->addWidget(quit);
     v->addWidget(TreeView1_, 1);
     v->addLayout(boxes);
 }

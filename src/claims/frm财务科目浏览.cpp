@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/UiHelpers.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
@@ -50,7 +51,7 @@ frm财务科目浏览::frm财务科目浏览(shell::Session& session, QWidget* p
     TreeView1_ = new QTreeWidget(this);
     TreeView1_->setObjectName(u"TreeView1"_s);
     TreeView1_->setHeaderHidden(true);
-    connect(TreeView1_, &QTreeWidget::itemClicked, this, [this] { TreeView1_NodeClick(); });
+    platform::onNodeChosen(TreeView1_, this, [this](QTreeWidgetItem*) { TreeView1_NodeClick(); });
     code_ = new QLineEdit(this);
     code_->setObjectName(u"Text1(0)"_s);
     name_ = new QLineEdit(this);

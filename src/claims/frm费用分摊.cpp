@@ -79,7 +79,7 @@ frm费用分摊::frm费用分摊(shell::Session& session, QWidget* parent)
     TreeView2 = named(new QTreeWidget(this), u"TreeView2"_s);
     TreeView2->setHeaderHidden(true);
     TreeView2->setRootIsDecorated(false);
-    connect(TreeView2, &QTreeWidget::itemClicked, this, [this] { TreeView2_NodeClick(); });
+    platform::onNodeChosen(TreeView2, this, [this](QTreeWidgetItem*) { TreeView2_NodeClick(); });
     connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] { Command3_Click(); });
     v->addWidget(TreeView2, 2);
 
@@ -221,6 +221,15 @@ QTreeWidgetItem* frm费用分摊::selectedEntry() const
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
+QTreeWidgetItem* frm费用分摊::entryOf(const QString& number) const
+{
+    const QString key = u"K"_s + number;
+    for (int i = 0; i < TreeView2->topLevelItemCount(); ++i)
+        if (TreeView2->topLevelItem(i)->data(0, sheetKeyRole).toString() == key)
+            return TreeView2->topLevelItem(i);
+    return nullptr;
+}
+
 void frm费用分摊::setActions(bool save, bool submit, bool voiding)
 {
     Command2->setEnabled(save);
@@ -334,6 +343,7 @@ void frm费用分摊::Command3_Click()
         Picture2->Frame5->setEnabled(true);
         Picture2->raise();
         Picture2->show();
+        savedDraft_ = currentDraft();
     } catch (const platform::AppError& e) {
         fail(e);
     }
@@ -354,19 +364,30 @@ SheetDraft frm费用分摊::currentDraft() const
 
 void frm费用分摊::Command2_Click()
 {
+    保存分摊单();
+}
+
+bool frm费用分摊::保存分摊单()
+{
     const SheetDraft d = currentDraft();
-    const SheetCheck failed = AllocationService::check(d);
+    SheetCheck failed;
+    try {
+        failed = AllocationService::check(d);
+    } catch (const platform::AppError& e) {
+        fail(e);   // an amount beyond the range
+        return false;
+    }
     if (!failed.text.isEmpty()) {
         if (failed.plainBox)
             s_.messages().plain(this, failed.text);
         else
             s_.messages().info(this, failed.text, platform::programFileTitle());
         Picture2->focusField(failed.focus);
-        return;
+        return false;
     }
     if (const QString question = AllocationService::cardQuestion(d); !question.isEmpty()
         && s_.messages().show(this, {question, Icon::None, Buttons::YesNo, {}}) != Answer::Yes)
-        return;
+        return false;
     try {
         const SavedSheet saved = service_.save(d);
         Picture2->Label3->setText(saved.number);
@@ -378,14 +399,10 @@ void frm费用分摊::Command2_Click()
         s.item = stored ? stored->sheet.item : d.item;
         s.date = QDateTime(stored ? stored->sheet.date : d.date, QTime(0, 0));
         s.amount = platform::Money::fromText(d.amount);
-        const QString key = u"K"_s + saved.number;
-        QTreeWidgetItem* entry = nullptr;
-        for (int i = 0; i < TreeView2->topLevelItemCount() && !entry; ++i)
-            if (TreeView2->topLevelItem(i)->data(0, sheetKeyRole).toString() == key)
-                entry = TreeView2->topLevelItem(i);
+        QTreeWidgetItem* entry = entryOf(saved.number);
         if (!entry) {
             entry = new QTreeWidgetItem(TreeView2);
-            entry->setData(0, sheetKeyRole, key);
+            entry->setData(0, sheetKeyRole, u"K"_s + saved.number);
             entry->setData(0, sheetTagRole, QString());
             TreeView2->clearSelection();
             TreeView2->setCurrentItem(entry);
@@ -394,18 +411,20 @@ void frm费用分摊::Command2_Click()
         setEntry(entry, sheetListText(s), 1);
         Command1->setText(u"新增"_s);
         setActions(true, true, true);
+        savedDraft_ = currentDraft();
+        return true;
     } catch (const platform::AppError& e) {
         fail(e);
+        return false;
     }
 }
 
 void frm费用分摊::Command10_Click()
 {
-    QTreeWidgetItem* item = selectedEntry();
-    if (!item)
+    const QString number = Picture2->Label3->text();
+    if (number.isEmpty())
         return;
-    const QString number = item->data(0, sheetKeyRole).toString().mid(1);
-    if (s_.messages().show(this, {u"是否要作废编号为："_s + Picture2->Label3->text() + u"的分摊费用单？"_s, Icon::None,
+    if (s_.messages().show(this, {u"是否要作废编号为："_s + number + u"的分摊费用单？"_s, Icon::None,
                                   Buttons::YesNo, {}})
         != Answer::Yes)
         return;
@@ -413,7 +432,8 @@ void frm费用分摊::Command10_Click()
         if (!service_.voidSheet(number))
             throw platform::RuleError(allocation::notEditable);
         Picture2->Label13->setText(u"作废"_s);
-        setEntry(item,
+        if (QTreeWidgetItem* item = entryOf(number))
+            setEntry(item,
                  u"**"_s + Picture2->Text17->text() + u"**       \t 分摊金额："_s
                      + platform::Money::fromText(Picture2->Text15->text()).toText()
                      + u"\t         【已作废】 作废日期："_s + allocationDateText(s_.clock().now()),
@@ -430,6 +450,18 @@ void frm费用分摊::Command10_Click()
 void frm费用分摊::Command8_Click()
 {
     const QString number = Picture2->Label3->text();
+    if (Command2->isEnabled() && !number.isEmpty() && currentDraft() != savedDraft_) {
+        switch (s_.messages().show(this, {allocation::unsavedBeforeSubmit, Icon::Question, Buttons::YesNoCancel, {}})) {
+        case Answer::Yes:
+            if (!保存分摊单())
+                return;
+            break;
+        case Answer::No:
+            break;
+        default:
+            return;
+        }
+    }
     try {
         const SheetSubmission r = service_.submit(number);
         const QString file = platform::programFileTitle();
@@ -451,7 +483,7 @@ void frm费用分摊::Command8_Click()
         Picture2->Frame5->setEnabled(false);
         setActions(false, false, false);
         显示分摊单审批情况(QString::number(r.claimId));
-        if (QTreeWidgetItem* item = selectedEntry()) {
+        if (QTreeWidgetItem* item = entryOf(number)) {
             item->setData(0, sheetTagRole, QString::number(r.claimId));
             setEntry(item,
                      u"**"_s + Picture2->Text17->text() + u"**       分摊日期："_s + Picture2->Label5->text()

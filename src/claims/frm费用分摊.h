@@ -64,6 +64,8 @@ private:
     void setActions(bool save, bool submit, bool voiding);
     SheetDraft currentDraft() const;
     QTreeWidgetItem* selectedEntry() const;
+    QTreeWidgetItem* entryOf(const QString& number) const;   // the list entry of a sheet
+    bool 保存分摊单();   // false when a check or the database refused it
     void setEntry(QTreeWidgetItem* item, const QString& text, int image);
 
     shell::Session& s_;
@@ -71,6 +73,7 @@ private:
     ClaimantCard card_;               // ClaimantCardBank, ClaimantCardKind, ClaimantCardNumber
     QStringList claimantNumbers_;     // one staff number per Combo3 entry
     qint64 shownClaimId_ = 0;         // Label3.Tag
+    SheetDraft savedDraft_;           // the shown sheet as last loaded or saved
 
     QCheckBox* Check1 = nullptr;
     QTreeWidget* TreeView2 = nullptr;

@@ -23,6 +23,11 @@ void throwInvalidIndex()
     throw AppError(invalidIndexError, QStringLiteral("下标越界"));
 }
 
+void throwOverflow()
+{
+    throw AppError(overflowError, QStringLiteral("溢出"));
+}
+
 RuleError::RuleError(const QString& text, int number) : AppError(number, text) {}
 
 } // namespace platform

@@ -25,6 +25,9 @@ inline constexpr int invalidValueError = 380;   // 无效的属性值
 inline constexpr int invalidIndexError = 381;   // 下标越界
 [[noreturn]] void throwInvalidValue();
 [[noreturn]] void throwInvalidIndex();
+// The runtime's error for a number beyond what its type holds; amounts raise it.
+inline constexpr int overflowError = 6;         // 溢出
+[[noreturn]] void throwOverflow();
 
 // A statement that failed: the SQL, its bound values, the driver's text and
 // the function that ran it. Bound values are kept for the log; the

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -1043,7 +1044,19 @@ void FlexGrid::paintFrozen(QPainter& painter, int firstRow, int lastRow, int fir
     painter.restore();
 }
 
-// ---- mouse
+// ---- keyboard and mouse
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    const int before = row_;
+    QTableView::keyPressEvent(event);
+    if (selectionBehavior() != SelectRows || row_ == before || model_->isFixed(row_, col_))
+        return;
+    mouseRow_ = row_;
+    mouseCol_ = col_;
+    emit clicked();
+}
+
 
 // A left press makes the data cell under the pointer current; a caption is
 // noted in mouseRow/mouseCol but never becomes current. Within merged cells

@@ -214,6 +214,12 @@ public:
     int mouseRow() const { return mouseRow_; }   // the cell of the last click, -1 outside the cells
     int mouseCol() const { return mouseCol_; }
 
+    // In a grid that selects whole rows (selection mode 1) each row is a
+    // record: the keyboard moving the current cell to another row chooses
+    // that record as a click on it would, and clicked() follows. Grids that
+    // select cells keep clicked() for the mouse, as their clicks act on the
+    // cell (an editor, an attachment list).
+
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& point) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -226,6 +232,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -1,8 +1,12 @@
 #include "platform/Money.h"
 
+#include "platform/AppError.h"
 #include "platform/Conversions.h"
 
+#include <QtNumeric>
+
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -28,14 +32,18 @@ bool moneyUnitsOfDecimal(QString text, qint64& units)
     for (QChar c : whole + fraction)
         if (!c.isDigit() || c.unicode() > '9')
             return false;
+    // Digits only from here: a whole part too long for the range is an
+    // overflow, not a text that is no number.
     bool ok = true;
     const qint64 w = whole.isEmpty() ? 0 : whole.toLongLong(&ok);
     if (!ok)
-        return false;
+        throwOverflow();
     const QString four = (fraction + u"0000"_s).left(4);
-    qint64 result = w * 10000 + four.toLongLong();
-    if (fraction.size() > 4 && fraction.at(4) >= u'5')
-        ++result;
+    qint64 result = 0;
+    if (qMulOverflow(w, qint64(10000), &result) || qAddOverflow(result, four.toLongLong(), &result))
+        throwOverflow();
+    if (fraction.size() > 4 && fraction.at(4) >= u'5' && qAddOverflow(result, qint64(1), &result))
+        throwOverflow();
     units = negative ? -result : result;
     return true;
 }
@@ -44,8 +52,10 @@ bool moneyUnitsOfDecimal(QString text, qint64& units)
 
 Money Money::fromDouble(double value)
 {
-    if (!std::isfinite(value))
+    if (std::isnan(value))
         return {};
+    if (std::isinf(value) || std::fabs(value) >= 922337203685477.5808)
+        throwOverflow();
     // Read from the double's shortest decimal text, so binary noise far below
     // the fourth place never tips a half.
     QString text = QString::number(value, 'g', 15);
@@ -75,25 +85,73 @@ Money Money::fromValue(const QVariant& value)
     }
     case QMetaType::Int:
     case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return fromUnits(value.toLongLong() * 10000);
+    case QMetaType::UInt: {
+        qint64 units = 0;
+        if (qMulOverflow(value.toLongLong(), qint64(10000), &units))
+            throwOverflow();
+        return fromUnits(units);
+    }
+    case QMetaType::ULongLong: {
+        const quint64 whole = value.toULongLong();
+        if (whole > quint64(std::numeric_limits<qint64>::max() / 10000))
+            throwOverflow();
+        return fromUnits(qint64(whole) * 10000);
+    }
     default:
         return fromDouble(value.toDouble());
     }
 }
 
+Money Money::operator+(Money other) const
+{
+    qint64 sum = 0;
+    if (qAddOverflow(units_, other.units_, &sum))
+        throwOverflow();
+    return fromUnits(sum);
+}
+
+Money Money::operator-(Money other) const
+{
+    qint64 difference = 0;
+    if (qSubOverflow(units_, other.units_, &difference))
+        throwOverflow();
+    return fromUnits(difference);
+}
+
+Money Money::operator-() const
+{
+    return Money() - *this;
+}
+
+namespace {
+// The size of an amount in ten-thousandths; the most negative one has no
+// positive counterpart in qint64.
+quint64 magnitudeOf(qint64 units)
+{
+    return units < 0 ? quint64(0) - quint64(units) : quint64(units);
+}
+} // namespace
+
+Money Money::roundedToCents() const
+{
+    const quint64 cents = (magnitudeOf(units_) + 50) / 100;
+    if (cents * 100 > quint64(std::numeric_limits<qint64>::max()))
+        throwOverflow();
+    const qint64 units = qint64(cents * 100);
+    return fromUnits(units_ < 0 ? -units : units);
+}
+
 QString Money::toText() const
 {
-    const qint64 magnitude = units_ < 0 ? -units_ : units_;
-    const qint64 cents = (magnitude + 50) / 100;
+    const quint64 magnitude = magnitudeOf(units_);
+    const quint64 cents = (magnitude + 50) / 100;
     const QString text = QString::number(cents / 100) + u'.' + QString::number(cents % 100).rightJustified(2, u'0');
     return units_ < 0 && cents != 0 ? u"-"_s + text : text;
 }
 
 QString Money::toDecimalText() const
 {
-    const qint64 magnitude = units_ < 0 ? -units_ : units_;
+    const quint64 magnitude = magnitudeOf(units_);
     const QString text = QString::number(magnitude / 10000) + u'.'
                          + QString::number(magnitude % 10000).rightJustified(4, u'0');
     return units_ < 0 ? u"-"_s + text : text;

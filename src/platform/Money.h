@@ -8,9 +8,11 @@
 namespace platform {
 
 // An exact amount of money with the four decimal places the fee and
-// sign-off tables hold. Sums and differences are exact; text is read with
+// sign-off tables hold, in the range of the runtime's currency type
+// (±922337203685477.5807). Sums and differences are exact; text is read with
 // the runtime's leading-number rule and shown as "0.00", a half rounded away
-// from zero.
+// from zero. Reading, converting or computing a value beyond the range
+// raises the overflow error (6, AppError) rather than wrapping.
 class Money {
 public:
     constexpr Money() = default;
@@ -26,6 +28,8 @@ public:
     qint64 units() const { return units_; }
     bool isZero() const { return units_ == 0; }
 
+    // The amount as toText() shows it: whole cents, a half away from zero.
+    Money roundedToCents() const;
     // "0.00": two decimals, a half away from zero, a minus sign when negative.
     QString toText() const;
     // The full value with four decimals, the form bound into statements.
@@ -35,11 +39,12 @@ public:
     QVariant toValue() const { return toDecimalText(); }
     double toDouble() const { return double(units_) / 10000.0; }
 
-    Money operator+(Money other) const { return fromUnits(units_ + other.units_); }
-    Money operator-(Money other) const { return fromUnits(units_ - other.units_); }
-    Money operator-() const { return fromUnits(-units_); }
-    Money& operator+=(Money other) { units_ += other.units_; return *this; }
-    Money& operator-=(Money other) { units_ -= other.units_; return *this; }
+    // Sums and differences beyond the range raise the overflow error (6).
+    Money operator+(Money other) const;
+    Money operator-(Money other) const;
+    Money operator-() const;
+    Money& operator+=(Money other) { return *this = *this + other; }
+    Money& operator-=(Money other) { return *this = *this - other; }
     auto operator<=>(const Money&) const = default;
 
 private:

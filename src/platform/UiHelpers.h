@@ -5,6 +5,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
 namespace platform {
 
 class Clock;
@@ -43,6 +48,12 @@ template <typename T> T* named(T* control, const QString& name)
 
 // Moves the focus to the next control in the tab order, as a Tab key press would.
 void focusNext(QWidget* from);
+
+// Runs `action` on the node the user chooses in a tree or list: the node
+// clicked, or the node the keyboard makes current (arrows, Home, End, page
+// keys, a name's first letters). Code that makes a node current chooses
+// nothing. The action runs while `context` lives.
+void onNodeChosen(QTreeWidget* tree, QObject* context, std::function<void(QTreeWidgetItem*)> action);
 
 // The hand shown over clickable items.
 QCursor handCursor();

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QStyle>
@@ -20,7 +21,7 @@ DepartmentTree::DepartmentTree(Session& session, QWidget* parent)
     onError_ = [this](const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
     };
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { clicked(item); });
+    platform::onNodeChosen(this, this, [this](QTreeWidgetItem* item) { clicked(item); });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { changed(item); });
 }
 

@@ -203,14 +203,22 @@ void SignoffService::answerStep(const QString& number, qint64 stepId, bool agree
     const QString category = routeCategory(type);
     if (category.isEmpty())
         throw platform::RuleError(texts::typeNotRouted(type));
-    // The answer first: only a step still waiting at the user's post takes
-    // it, so of two approvers at one post only the first one answers.
+    // A main step answers neither way while steps added in front of it
+    // still wait.
+    const auto step = stepRow(stepId);
+    if (!step)
+        throw platform::RuleError(texts::stepNotWaiting);
+    if (!step->added && pendingAddedSteps(number, step->position) > 0)
+        throw platform::RuleError(texts::addedStepsWaiting);
+    // The answer: only a step still waiting at the user's post, on a
+    // sign-off not yet decided, takes it, so of two approvers at one post
+    // only the first one answers.
     if (db_.exec(u"UPDATE 签报流转情况表 SET 意见 = ?, 日期 = ?, 同意 = ?, 审批人 = ? WHERE ID = ? AND 签报文号 = ?"
-                 " AND 日期 IS NULL AND 岗位编号 = ?"_s,
-                 {opinion, today, agree, user_.CurrentUserName, stepId, number, user_.CurrentPostCode})
+                 " AND 日期 IS NULL AND 岗位编号 = ?"
+                 " AND EXISTS (SELECT 文号字 FROM 签报情况表 WHERE 文号字 = ? AND 审批日期 IS NULL)"_s,
+                 {opinion, today, agree, user_.CurrentUserName, stepId, number, user_.CurrentPostCode, number})
         != 1)
         throw platform::RuleError(texts::stepNotWaiting);
-    const auto step = stepRow(stepId);
     if (step->added) {
         tx.commit();
         return;
@@ -220,8 +228,6 @@ void SignoffService::answerStep(const QString& number, qint64 stepId, bool agree
         tx.commit();
         return;
     }
-    if (pendingAddedSteps(number, step->position) > 0)
-        throw platform::RuleError(texts::addedStepsWaiting);
     const QString departmentCategory = sheet->text(u"部门编号"_s);
     if (db_.scalar(u"SELECT COUNT(*) FROM 签报流程 WHERE 签报类别 = ? AND 部门类别 = ? AND "_s + validRoutes(),
                    QVariantList{category, departmentCategory} + validRouteValues())

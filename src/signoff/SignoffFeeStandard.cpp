@@ -104,12 +104,22 @@ QList<AdjustmentHousehold> SignoffService::adjustmentHouseholds(const QList<qint
     return result;
 }
 
+namespace {
+constexpr qsizetype signoffEntryLength = 20;   // 签报情况表.收费项目, 房屋性质
+} // namespace
+
 std::optional<Refusal> SignoffService::checkFeeStandard(const FeeStandardDraft& d) const
 {
     if (d.reason.isEmpty())
         return Refusal{u"事由不能为空"_s, Field::Reason};
     if (d.lines.isEmpty())
         return Refusal{u"未有调整的业户"_s, Field::Households};
+    // The sign-off row holds the fee item and the house nature as "code
+    // name" in 20 characters; a longer one is refused rather than cut.
+    if (d.itemEntry.size() > signoffEntryLength)
+        return Refusal{u"收费项目“%1”超过%2个字符，不能保存"_s.arg(d.itemEntry).arg(signoffEntryLength)};
+    if (d.natureEntry.size() > signoffEntryLength)
+        return Refusal{u"房屋性质“%1”超过%2个字符，不能保存"_s.arg(d.natureEntry).arg(signoffEntryLength)};
     return std::nullopt;
 }
 

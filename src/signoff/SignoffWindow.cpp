@@ -1,5 +1,7 @@
 #include "signoff/SignoffWindow.h"
 
+#include "signoff/SignoffMessages.h"
+#include "signoff/SignoffPanels.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
@@ -35,8 +37,6 @@ namespace signoff {
 namespace {
 
 constexpr int signoffKeyRole = Qt::UserRole;
-constexpr int attachmentIdRole = Qt::UserRole;
-constexpr int attachmentPathRole = Qt::UserRole + 1;
 constexpr int householdIndexRole = Qt::UserRole + 1;
 
 struct SignoffGroup {
@@ -94,52 +94,16 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
 
     // Left column: the status tree and its list range, with the household
     // picker laid over it.
-    left_ = new QStackedWidget(this);
-    left_->setFixedWidth(280);
-    auto* treePage = new QWidget(left_);
-    TreeView2 = new QTreeWidget(treePage);
-    TreeView2->setObjectName(u"TreeView2"_s);
-    TreeView2->setHeaderHidden(true);
-    Frame5 = new QFrame(treePage);
-    Frame5->setObjectName(u"Frame5"_s);
-    Frame5->setFrameShape(QFrame::StyledPanel);
-    Combo4 = new QComboBox(Frame5);
-    Combo4->setObjectName(u"Combo4"_s);
-    Combo4->addItems(periodNames());
-    customMonthLabel_ = signoffLabel(u"自定义年月"_s, Frame5, u"Label1_15"_s);
-    Text14 = new QLineEdit(Frame5);
-    Text14->setObjectName(u"Text14"_s);
-    customMonthLabel_->setEnabled(false);
-    Text14->setEnabled(false);
-    Command13 = signoffButton(u"刷新"_s, u"Command13"_s, Frame5);
-    auto* range = new QGridLayout(Frame5);
-    range->addWidget(signoffLabel(u"列表范围"_s, Frame5), 0, 0);
-    range->addWidget(Combo4, 0, 1);
-    range->addWidget(customMonthLabel_, 1, 0);
-    range->addWidget(Text14, 1, 1);
-    range->addWidget(Command13, 2, 1);
-    auto* treeLayout = new QVBoxLayout(treePage);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    if (kind_ == Kind::Waiver)
-        treeLayout->addWidget(signoffLabel(u"减免签报列表"_s, treePage, u"Label1_13"_s));
-    treeLayout->addWidget(TreeView2, 1);
-    treeLayout->addWidget(Frame5);
-    left_->addWidget(treePage);
-
-    Picture2 = new QWidget(left_);
-    Picture2->setObjectName(u"Picture2"_s);
-    Combo1 = new QComboBox(Picture2);
-    Combo1->setObjectName(u"Combo1"_s);
-    TreeView1 = new QTreeWidget(Picture2);
-    TreeView1->setObjectName(u"TreeView1"_s);
-    TreeView1->setHeaderHidden(true);
-    auto* picker = new QVBoxLayout(Picture2);
-    picker->setContentsMargins(0, 0, 0, 0);
-    picker->addWidget(signoffLabel(u"管理项目"_s, Picture2, u"Label3_0"_s));
-    picker->addWidget(Combo1);
-    picker->addWidget(signoffLabel(names.pickerHeading, Picture2, u"Label3_2"_s));
-    picker->addWidget(TreeView1, 1);
-    left_->addWidget(Picture2);
+    left_ = new SignoffListColumn(kind_, names.pickerHeading, this);
+    TreeView2 = left_->TreeView2;
+    Frame5 = left_->Frame5;
+    Combo4 = left_->Combo4;
+    customMonthLabel_ = left_->customMonthLabel;
+    Text14 = left_->Text14;
+    Command13 = left_->Command13;
+    Picture2 = left_->Picture2;
+    Combo1 = left_->Combo1;
+    TreeView1 = left_->TreeView1;
 
     // The sheet.
     right_ = new QStackedWidget(this);
@@ -163,12 +127,10 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
     reason_->setObjectName(names.reasonBox);
     reason_->setMaximumHeight(90);
     kindArea_ = new QWidget(Frame2);
-    Command3 = signoffButton(u"添加附件"_s, u"Command3"_s, Frame2);
-    removeAttachment_ = signoffButton(u"删除附件"_s, names.removeAttachmentButton, Frame2);
-    ListView1 = new QListWidget(Frame2);
-    ListView1->setObjectName(u"ListView1"_s);
-    ListView1->setViewMode(QListView::IconMode);
-    ListView1->setMaximumHeight(90);
+    attachments_ = new SignoffAttachmentPanel(names.removeAttachmentButton, Frame2);
+    Command3 = attachments_->Command3;
+    removeAttachment_ = attachments_->removeButton;
+    ListView1 = attachments_->ListView1;
     drafter_ = new QLineEdit(Frame2);
     drafter_->setObjectName(names.drafterBox);
     drafter_->setReadOnly(true);
@@ -190,12 +152,7 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
     sheet->addWidget(signoffLabel(names.reasonCaption, Frame2));
     sheet->addWidget(reason_);
     sheet->addWidget(kindArea_, 1);
-    auto* attachmentRow = new QHBoxLayout;
-    attachmentRow->addWidget(Command3);
-    attachmentRow->addWidget(removeAttachment_);
-    attachmentRow->addStretch();
-    sheet->addLayout(attachmentRow);
-    sheet->addWidget(ListView1);
+    sheet->addWidget(attachments_);
     auto* foot = new QHBoxLayout;
     foot->addWidget(signoffLabel(u"拟稿人"_s, Frame2));
     foot->addWidget(drafter_);
@@ -206,27 +163,11 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
     sheet->addLayout(foot);
     right_->addWidget(Frame2);
 
-    Picture3 = new QWidget(right_);
-    Picture3->setObjectName(names.progressPanel);
-    MSFlexGrid2 = new platform::FlexGrid(Picture3);
-    MSFlexGrid2->setObjectName(u"MSFlexGrid2"_s);
-    MSFlexGrid2->setCols(5);
-    MSFlexGrid2->setRows(1);
-    MSFlexGrid2->setFixedRows(1);
-    MSFlexGrid2->setFixedCols(1);
-    const QStringList headings = names.progressDateBeforeOpinion
-        ? QStringList{u"序"_s, u"审批人"_s + QString(23, u' '), u"审批日期"_s + QString(6, u' '),
-                      u"审批意见"_s + QString(27, u' '), u"同意"_s}
-        : QStringList{u"序"_s, u"审批人"_s + QString(18, u' '), u"审批意见"_s + QString(27, u' '),
-                      u"审批日期"_s + QString(2, u' '), u"同意"_s};
-    for (int c = 0; c < headings.size(); ++c) {
-        MSFlexGrid2->setTextMatrix(0, c, headings[c]);
-        MSFlexGrid2->setColWidth(c, MSFlexGrid2->textWidth(headings[c]) + 180);
-    }
-    Command11 = signoffButton(u"关闭窗口"_s, names.progressCloseButton, Picture3);
-    auto* progress = new QVBoxLayout(Picture3);
-    progress->addWidget(MSFlexGrid2, 1);
-    progress->addWidget(Command11, 0, Qt::AlignRight);
+    progress_ = new SignoffProgressPanel(names.progressPanel, names.progressCloseButton,
+                                         names.progressDateBeforeOpinion, right_);
+    Picture3 = progress_;
+    MSFlexGrid2 = progress_->MSFlexGrid2;
+    Command11 = progress_->Command11;
     right_->addWidget(Picture3);
 
     new_ = signoffButton(u"新签报"_s, names.newButton, this);
@@ -259,9 +200,9 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
         connect(removeAttachment_, &QPushButton::clicked, this, [this] { removeAttachment(); });
     }
     connect(close_, &QPushButton::clicked, this, [this] { close(); });
-    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { treeClicked(n); });
+    platform::onNodeChosen(TreeView2, this, [this](QTreeWidgetItem* n) { treeClicked(n); });
     connect(Combo1, &QComboBox::activated, this, [this] { estateChosen(); });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { householdClicked(n); });
+    platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* n) { householdClicked(n); });
     connect(Command3, &QPushButton::clicked, this, [this] { addAttachment(); });
     connect(ListView1, &QListWidget::itemDoubleClicked, this, [this] { openAttachment(); });
     connect(Command10, &QPushButton::clicked, this, [this] { showProgress(); });
@@ -271,7 +212,7 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
             try {
                 签报列表();
             } catch (const platform::AppError& e) {
-                platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+                showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
             }
         });
         connect(Combo4, &QComboBox::activated, this, [this] { periodChosen(); });
@@ -299,32 +240,8 @@ void SignoffWindow::Form_Load()
         Combo4->setCurrentIndex(0);
         periodChosen();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
     }
-}
-
-bool SignoffWindow::event(QEvent* e)
-{
-    if (e->type() == QEvent::ParentChange && parentWidget())
-        parentWidget()->installEventFilter(this);
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) {
-        if (!activating_) {
-            activating_ = true;
-            Form_Activate();
-            activating_ = false;
-        }
-    }
-    return ChildWindow::event(e);
-}
-
-bool SignoffWindow::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == parentWidget() && e->type() == QEvent::WindowActivate && !activating_) {
-        activating_ = true;
-        Form_Activate();
-        activating_ = false;
-    }
-    return ChildWindow::eventFilter(watched, e);
 }
 
 bool SignoffWindow::isNewSheet() const
@@ -428,13 +345,7 @@ void SignoffWindow::签报列表()
 
 void SignoffWindow::periodChosen()
 {
-    const bool custom = Combo4->currentText() == u"自定义年月"_s;
-    customMonthLabel_->setEnabled(custom);
-    Text14->setEnabled(custom);
-    if (custom) {
-        Text14->setFocus();
-        Text14->selectAll();
-    }
+    left_->periodChosen();
 }
 
 void SignoffWindow::readClosedGroup(QTreeWidgetItem* group)
@@ -470,7 +381,7 @@ void SignoffWindow::treeClicked(QTreeWidgetItem* n)
         }
         显示签报单(key);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -530,7 +441,7 @@ void SignoffWindow::estateChosen()
         }
         householdsListed();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -544,7 +455,7 @@ void SignoffWindow::householdClicked(QTreeWidgetItem* n)
         householdChosen(household_);
         left_->setCurrentIndex(0);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -552,24 +463,12 @@ void SignoffWindow::householdClicked(QTreeWidgetItem* n)
 
 QList<AttachmentEntry> SignoffWindow::listedAttachments() const
 {
-    QList<AttachmentEntry> entries;
-    for (int i = 0; i < ListView1->count(); ++i) {
-        const QListWidgetItem* item = ListView1->item(i);
-        entries.append({item->data(attachmentIdRole).toLongLong(), item->data(attachmentPathRole).toString(),
-                        item->text()});
-    }
-    return entries;
+    return attachments_->entries();
 }
 
 void SignoffWindow::listAttachments(const QList<AttachmentEntry>& entries)
 {
-    ListView1->clear();
-    for (const AttachmentEntry& e : entries) {
-        auto* item = new QListWidgetItem(e.storedId != 0 ? e.name : e.path, ListView1);
-        item->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-        item->setData(attachmentIdRole, e.storedId);
-        item->setData(attachmentPathRole, e.path);
-    }
+    attachments_->setEntries(entries);
 }
 
 void SignoffWindow::saveSheet()
@@ -595,7 +494,7 @@ void SignoffWindow::saveSheet()
         afterSave(saved);
         setActions(true, true, true, false);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -655,7 +554,7 @@ void SignoffWindow::voidSheet()
     try {
         service_.voidSignoff(kind_, rest.toLongLong());
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
         return;
     }
     moveToClosedGroup(selected, u"ZF"_s, QChar(states::voided));
@@ -680,7 +579,7 @@ void SignoffWindow::applySheet()
         s_.messages().plain(this, e.description(), platform::programTitle());
         return;
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
         return;
     }
     if (kind_ == Kind::Rename)
@@ -705,11 +604,10 @@ void SignoffWindow::addAttachment()
     }
     if (path.isEmpty())
         return;
-    for (int i = 0; i < ListView1->count(); ++i)
-        if (ListView1->item(i)->data(attachmentPathRole).toString() == path) {
-            s_.messages().plain(this, path + u"已经添加。"_s);
-            return;
-        }
+    if (attachments_->listsPath(path)) {
+        s_.messages().plain(this, path + u"已经添加。"_s);
+        return;
+    }
     auto entries = listedAttachments();
     entries.append({0, path, {}});
     listAttachments(entries);
@@ -717,27 +615,29 @@ void SignoffWindow::addAttachment()
 
 void SignoffWindow::removeAttachment()
 {
-    QListWidgetItem* item = ListView1->currentItem();
-    if (!item)
+    qint64 storedId = 0;
+    QString path;
+    QString text;
+    if (!attachments_->current(storedId, path, text))
         return;
-    if (s_.messages().show(this, {u"确认要删除 "_s + item->text() + u" 附件?"_s, platform::Icon::None,
+    if (s_.messages().show(this, {u"确认要删除 "_s + text + u" 附件?"_s, platform::Icon::None,
                                   platform::Buttons::YesNo, {}})
         == platform::Answer::Yes)
-        delete ListView1->takeItem(ListView1->row(item));
+        attachments_->removeCurrent();
 }
 
 void SignoffWindow::openAttachment()
 {
-    QListWidgetItem* item = ListView1->currentItem();
-    if (!item)
+    qint64 storedId = 0;
+    QString path;
+    QString text;
+    if (!attachments_->current(storedId, path, text))
         return;
     try {
-        const qint64 storedId = item->data(attachmentIdRole).toLongLong();
         if (storedId == 0) {
             // A file of the user's own disk, not saved yet: only documents
             // are handed to the viewer.
-            platform::openFileOnDisk(this, item->data(attachmentPathRole).toString(), s_.shell(), s_.fileDialogs(),
-                                     &s_.messages());
+            platform::openFileOnDisk(this, path, s_.shell(), s_.fileDialogs(), &s_.messages());
             return;
         }
         const StoredAttachment stored = service_.attachment(number_->text(), storedId);
@@ -753,24 +653,10 @@ void SignoffWindow::openAttachment()
 void SignoffWindow::showProgress()
 {
     try {
-        const QList<ProgressStep> steps = service_.progress(number_->text());
-        MSFlexGrid2->setRows(1);
-        const int dateCol = names_.progressDateBeforeOpinion ? 2 : 3;
-        const int opinionCol = names_.progressDateBeforeOpinion ? 3 : 2;
-        for (const ProgressStep& step : steps) {
-            const int row = MSFlexGrid2->rows();
-            MSFlexGrid2->setRows(row + 1);
-            MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
-            MSFlexGrid2->setTextMatrix(row, 1, step.who());
-            MSFlexGrid2->setTextMatrix(row, opinionCol, step.opinion);
-            if (step.answeredAt.isValid()) {
-                MSFlexGrid2->setTextMatrix(row, dateCol, QLocale().toString(step.answeredAt, QLocale::ShortFormat));
-                MSFlexGrid2->setTextMatrix(row, 4, step.agreed ? u"√"_s : u"×"_s);
-            }
-        }
+        progress_->showSteps(service_.progress(number_->text()));
         showOverSheet(Picture3);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 

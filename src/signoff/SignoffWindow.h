@@ -27,6 +27,10 @@ class Session;
 
 namespace signoff {
 
+class SignoffAttachmentPanel;
+class SignoffListColumn;
+class SignoffProgressPanel;
+
 // The control names that differ between the drafting windows; the rest of
 // the frame is named alike in all of them.
 struct FrameNames {
@@ -99,8 +103,9 @@ protected:
     virtual void newSheetStarted() {}
     virtual void householdsListed() {}
 
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    // The window's Activate: when it becomes the active window of the
+    // client, not when the client comes back from another program.
+    void activated() override { Form_Activate(); }
 
     void Form_Load();
     void clearSheet();
@@ -124,7 +129,7 @@ protected:
     SignoffService service_;
 
     // Left column
-    QStackedWidget* left_ = nullptr;
+    SignoffListColumn* left_ = nullptr;
     QTreeWidget* TreeView2 = nullptr;
     QFrame* Frame5 = nullptr;
     QComboBox* Combo4 = nullptr;
@@ -144,6 +149,7 @@ protected:
     QLabel* voidStamp_ = nullptr;   // Label1(18)
     QPlainTextEdit* reason_ = nullptr;
     QWidget* kindArea_ = nullptr;
+    SignoffAttachmentPanel* attachments_ = nullptr;
     QPushButton* Command3 = nullptr;
     QPushButton* removeAttachment_ = nullptr;
     QListWidget* ListView1 = nullptr;
@@ -152,6 +158,7 @@ protected:
     QPushButton* Command10 = nullptr;
 
     // Progress panel
+    SignoffProgressPanel* progress_ = nullptr;
     QWidget* Picture3 = nullptr;
     platform::FlexGrid* MSFlexGrid2 = nullptr;
     QPushButton* Command11 = nullptr;
@@ -178,7 +185,6 @@ private:
 
     QList<Household> households_;
     QSet<QString> readGroups_;
-    bool activating_ = false;
 };
 
 } // namespace signoff

@@ -1,5 +1,6 @@
 #include "signoff/frmKRP减免签报.h"
 
+#include "signoff/SignoffMessages.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
@@ -202,7 +203,7 @@ frmKRP减免签报::frmKRP减免签报(shell::Session& session, QWidget* parent)
             Combo5->addItem(nature);
         Combo5->setCurrentIndex(-1);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
     }
 }
 
@@ -218,6 +219,13 @@ void frmKRP减免签报::Form_Activate()
         for (QDateEdit* p : pickers())
             p->setDate(s_.clock().today());
     reason_->setFocus();
+}
+
+// A new sheet chooses its kind again, whatever the last one shown or saved.
+void frmKRP减免签报::newSheetStarted()
+{
+    Option1->setEnabled(true);
+    Option2->setEnabled(true);
 }
 
 void frmKRP减免签报::clearKindFields()
@@ -277,7 +285,7 @@ void frmKRP减免签报::Combo2_Click()
         if (!Text6->text().isEmpty())
             Text6_Change();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
     }
 }
 
@@ -292,13 +300,17 @@ void frmKRP减免签报::Combo3_Click()
         Text12->setText(due.toText());
         updateWaived();   // the waived amount follows the amount due too
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
     }
 }
 
 void frmKRP减免签报::updateWaived()
 {
-    Text10->setText((Money::fromText(Text12->text()) - Money::fromText(Text11->text())).toText());
+    try {
+        Text10->setText((Money::fromText(Text12->text()) - Money::fromText(Text11->text())).toText());
+    } catch (const platform::AppError& e) {
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
+    }
 }
 
 void frmKRP减免签报::Text11_Change()
@@ -313,8 +325,13 @@ void frmKRP减免签报::Text6_Change()
     if (Text6->text().isEmpty())
         return;
     // Judged on the amount as it now stands, after the key.
-    const WaiverTypeCheck c = waiverTypeFor(Money::fromText(Text2->text()), Money::fromText(Text5->text()),
-                                            Money::fromText(Text6->text()));
+    WaiverTypeCheck c;
+    try {
+        c = waiverTypeFor(Money::fromText(Text2->text()), Money::fromText(Text5->text()), Money::fromText(Text6->text()));
+    } catch (const platform::AppError& e) {
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
+        return;
+    }
     if (c.refusal.isEmpty()) {
         Text8->setText(c.type);
         return;

@@ -29,6 +29,7 @@ protected:
     void afterSave(const SavedSignoff& saved) override;
     void focusField(Field field) override;
     void Form_Activate() override;
+    void newSheetStarted() override;
     bool missingDetailDisablesActions() const override { return true; }
 
 private:

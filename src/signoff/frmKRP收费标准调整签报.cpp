@@ -1,5 +1,6 @@
 #include "signoff/frmKRP收费标准调整签报.h"
 
+#include "signoff/SignoffMessages.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
@@ -186,7 +187,7 @@ frmKRP收费标准调整签报::frmKRP收费标准调整签报(shell::Session& s
         收费项目列表();
         房屋性质列表();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
     }
 }
 
@@ -265,6 +266,14 @@ void frmKRP收费标准调整签报::CheckSunItem(QTreeWidgetItem* node, Qt::Che
 
 void frmKRP收费标准调整签报::Command5_Click()
 {
+    // A price beyond the range of an amount is no price either.
+    const auto priceIsZero = [this] {
+        try {
+            return platform::Money::fromText(Text4->text()).isZero();
+        } catch (const platform::AppError&) {
+            return true;
+        }
+    };
     QString refusal;
     if (Combo1->currentIndex() < 0)
         refusal = u"请选择管理项目（小区）"_s;
@@ -272,7 +281,7 @@ void frmKRP收费标准调整签报::Command5_Click()
         refusal = u"请确定调整的项目"_s;
     else if (Combo5->currentIndex() < 0)
         refusal = u"请确定房屋性质"_s;
-    else if (platform::Money::fromText(Text4->text()).isZero())
+    else if (priceIsZero())
         refusal = u"请输入调整后的收费标准或单价"_s;
     if (!refusal.isEmpty()) {
         s_.messages().plain(this, refusal);
@@ -352,7 +361,7 @@ void frmKRP收费标准调整签报::Command6_Click()
         MSFlexGrid1->setRedraw(true);
     } catch (const platform::AppError& e) {
         MSFlexGrid1->setRedraw(true);
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
 }
 
@@ -398,7 +407,7 @@ void frmKRP收费标准调整签报::saveSheet()
         setOptionsEnabled(false);
         setActions(true, true, true, false);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
     }
 }
 

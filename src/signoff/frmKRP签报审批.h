@@ -25,6 +25,11 @@ class Session;
 
 namespace signoff {
 
+class AddedStepsPanel;
+class ApprovalOpinionsPanel;
+class ApprovalSheetPanel;
+class FeeAdjustmentLinesPanel;
+
 // The approver's desk for sign-offs: the steps waiting at the user's post
 // (or answered there) by estate, the sheet of the clicked step, agreeing or
 // disagreeing, steps added in front of a main step and everyone's opinions.
@@ -52,21 +57,13 @@ private:
     void nodeClicked(QTreeWidgetItem* node);
     void 清空签报单();
     void setAnswerButtons(bool agree, bool opinions, bool add);
-    void showWaiver(const ApprovalSheet& s);
-    void showRename(const ApprovalSheet& s);
-    void showFeeAdjustment(const ApprovalSheet& s);
     void 显示清单();
     void openAttachment();
     void answer(bool agree);
     void takeOutOfList(qint64 stepId);
     void openAddedSteps();
-    void toggleDepartments();
-    void departmentClicked(QTreeWidgetItem* node);
-    void addOrCancel();
-    void addedGridClicked();
     void saveAddedSteps();
     void openOpinions();
-    void opinionClicked();
     void showOver(QWidget* panel);
 
     shell::Session& s_;
@@ -77,23 +74,9 @@ private:
     QRadioButton* Option2 = nullptr;
     QTreeWidget* TreeView1 = nullptr;
     QStackedWidget* over_ = nullptr;      // the sheet and the panels laid over it
-    QWidget* Frame1 = nullptr;
-    QLabel* title_ = nullptr;
-    QPlainTextEdit* Text1 = nullptr;
-    QLineEdit* drafter_ = nullptr;
-    QLineEdit* drafted_ = nullptr;
-    QLineEdit* submitted_ = nullptr;
-    QLabel* nature_ = nullptr;
+    ApprovalSheetPanel* sheet_ = nullptr;
+    QWidget* Frame1 = nullptr;            // the sheet
     QListWidget* ListView1 = nullptr;
-    QStackedWidget* typeFrames_ = nullptr;
-    QWidget* Frame2 = nullptr;   // 一次性减免
-    QWidget* Frame3 = nullptr;   // 长期减免
-    QWidget* Frame4 = nullptr;   // 收费标准调整签报
-    QWidget* Frame6 = nullptr;   // 业主更名签报
-    QList<QLineEdit*> oneOff_;
-    QList<QLineEdit*> longTerm_;
-    QList<QLineEdit*> fee_;
-    QList<QLineEdit*> rename_;
     QPlainTextEdit* Text8 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
@@ -101,24 +84,15 @@ private:
     QPushButton* Command4 = nullptr;
     QPushButton* Command5 = nullptr;
 
-    QWidget* Picture3 = nullptr;
-    QLineEdit* Text9 = nullptr;
-    QPushButton* Command8 = nullptr;
-    shell::DepartmentTree* TreeView2 = nullptr;
-    QComboBox* Combo1 = nullptr;
-    QPushButton* Command9 = nullptr;
-    QPushButton* Command10 = nullptr;
-    QPushButton* Command11 = nullptr;
-    QPushButton* Command7 = nullptr;
+    AddedStepsPanel* added_ = nullptr;
+    QWidget* Picture3 = nullptr;          // the added steps
     platform::FlexGrid* MSFlexGrid1 = nullptr;
 
-    QWidget* Frame5 = nullptr;
-    platform::FlexGrid* MSFlexGrid2 = nullptr;
-    QLabel* opinionCaption_ = nullptr;
-    QPlainTextEdit* Text7 = nullptr;
+    ApprovalOpinionsPanel* opinions_ = nullptr;
+    QWidget* Frame5 = nullptr;            // everyone's opinions
 
-    QWidget* Picture4 = nullptr;
-    platform::FlexGrid* MSFlexGrid3 = nullptr;
+    FeeAdjustmentLinesPanel* lines_ = nullptr;
+    QWidget* Picture4 = nullptr;          // the fee adjustment's households
 };
 
 } // namespace signoff

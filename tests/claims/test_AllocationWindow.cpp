@@ -20,6 +20,8 @@
 using namespace Qt::StringLiterals;
 using namespace claims;
 
+Q_DECLARE_METATYPE(platform::Answer)
+
 // 刘洋 (0004, GW008) of 财务部 with the demo sheets 2026-0102-000001 to -000004.
 class TestAllocationWindow : public QObject {
     Q_OBJECT
@@ -217,6 +219,145 @@ private slots:
         QCOMPARE(p->Frame5->MSFlexGrid2->rows(), 3);
     }
 
+    // A sheet chosen with the arrow keys is chosen: the list's node click
+    // runs, the shown sheet goes, and the approval trail is the new entry's.
+    void keyboardChoosesASheet()
+    {
+        frm费用分摊 w(fixture_.session());
+        w.show();
+        w.Form_Activate();
+        auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
+        QTreeWidgetItem* first = entry(list, u"2026-0102-000001"_s);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(first).center());
+        w.Command3_Click();
+        AllocationSheetPanel* p = w.sheetPanel();
+        QVERIFY(!p->isHidden());
+        QVERIFY(child<QPushButton>(w, u"Command10"_s)->isEnabled());
+        // The two entries are neighbours; the keys move from one to the other.
+        const bool firstOnTop = list->indexOfTopLevelItem(first) == 0;
+        const Qt::Key towardsSecond = firstOnTop ? Qt::Key_Down : Qt::Key_Up;
+        const Qt::Key towardsFirst = firstOnTop ? Qt::Key_Up : Qt::Key_Down;
+        list->setFocus();
+        QTest::keyClick(list, towardsSecond);
+        QCOMPARE(list->currentItem(), entry(list, u"2026-0102-000002"_s));
+        QVERIFY(p->isHidden());
+        QVERIFY(!child<QPushButton>(w, u"Command10"_s)->isEnabled());
+        QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows(), 2);   // the submitted sheet's trail
+        QTest::keyClick(list, towardsFirst);
+        QCOMPARE(list->currentItem(), first);
+        QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows(), 1);   // none before submission
+        // Code making an entry current chooses nothing.
+        list->setCurrentItem(entry(list, u"2026-0102-000002"_s));
+        QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows(), 1);
+    }
+
+    // Void and submit act on the sheet they name, the one shown, whichever
+    // entry of the list is selected meanwhile.
+    void actionsTakeTheShownSheet_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("void") << u"void"_s;
+        QTest::newRow("submit") << u"submit"_s;
+    }
+    void actionsTakeTheShownSheet()
+    {
+        QFETCH(QString, action);
+        frm费用分摊 w(fixture_.session());
+        w.Form_Activate();
+        auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
+        list->setCurrentItem(entry(list, u"2026-0102-000001"_s));
+        w.TreeView2_NodeClick();
+        w.Command3_Click();
+        QTreeWidgetItem* other = entry(list, u"2026-0102-000002"_s);
+        const QString otherText = other->text(0);
+        list->setCurrentItem(other);   // selected, not shown
+        fixture_.messages().answers = {platform::Answer::Yes};
+        if (action == u"void"_s) {
+            child<QPushButton>(w, u"Command10"_s)->click();
+            QCOMPARE(fixture_.messages().shown.last().text, u"是否要作废编号为：2026-0102-000001的分摊费用单？"_s);
+            QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表 WHERE 作废日期 IS NOT NULL AND 分摊单编号 = '2026-0102-000001'"
+                         " COLLATE BINARY"_s),
+                     u"1"_s);
+            QVERIFY(entry(list, u"2026-0102-000001"_s)->text(0).contains(u"【已作废】"_s));
+        } else {
+            child<QPushButton>(w, u"Command8"_s)->click();
+            QCOMPARE(one(u"SELECT 状态 FROM 分摊单表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s), u"审核中"_s);
+            const QString claim = one(u"SELECT 报销单ID FROM 分摊单表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s);
+            QCOMPARE(entry(list, u"2026-0102-000001"_s)->data(0, Qt::UserRole + 1).toString(), claim);
+            QVERIFY(entry(list, u"2026-0102-000001"_s)->text(0).contains(u"【审批中】"_s));
+        }
+        QCOMPARE(other->text(0), otherText);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表 WHERE 作废日期 IS NOT NULL AND 分摊单编号 = '2026-0102-000002'"
+                     " COLLATE BINARY"_s),
+                 u"0"_s);
+    }
+
+    // Submitting a sheet with unsaved edits asks first: yes saves and
+    // submits the edits, no submits what was stored, cancel does nothing.
+    void submitAsksToSaveEdits_data()
+    {
+        QTest::addColumn<platform::Answer>("answer");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("save first") << platform::Answer::Yes << u"复印机租赁（改）"_s << u"审核中"_s;
+        QTest::newRow("submit as stored") << platform::Answer::No << QString() << u"审核中"_s;
+        QTest::newRow("cancel") << platform::Answer::Cancel << QString() << u"未提交"_s;
+    }
+    void submitAsksToSaveEdits()
+    {
+        QFETCH(platform::Answer, answer);
+        QFETCH(QString, item);
+        QFETCH(QString, state);
+        const QString stored = one(u"SELECT 项目 FROM 分摊单表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s);
+        frm费用分摊 w(fixture_.session());
+        w.Form_Activate();
+        auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
+        list->setCurrentItem(entry(list, u"2026-0102-000001"_s));
+        w.TreeView2_NodeClick();
+        w.Command3_Click();
+        fixture_.messages().clear();
+        w.sheetPanel()->Text17->setText(u"复印机租赁（改）"_s);
+        fixture_.messages().answers = {answer, platform::Answer::Yes};
+        child<QPushButton>(w, u"Command8"_s)->click();
+        QCOMPARE(fixture_.messages().shown.value(0).text, allocation::unsavedBeforeSubmit);
+        QCOMPARE(one(u"SELECT 项目 FROM 分摊单表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s),
+                 item.isEmpty() ? stored : item);
+        QCOMPARE(one(u"SELECT 状态 FROM 分摊单表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s), state);
+    }
+
+    void submitUnchangedAsksNothing()
+    {
+        frm费用分摊 w(fixture_.session());
+        w.Form_Activate();
+        auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
+        list->setCurrentItem(entry(list, u"2026-0102-000001"_s));
+        w.TreeView2_NodeClick();
+        w.Command3_Click();
+        fixture_.messages().clear();
+        child<QPushButton>(w, u"Command8"_s)->click();
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"审批提交成功!"_s});
+    }
+
+    // Editing a stored payee account needs only its unit.
+    void payeeEditNeedsOnlyTheUnit()
+    {
+        fixture_.db().exec(u"INSERT INTO 银行帐号 (部门编号, 对方单位, 开户银行, 银行帐号) VALUES ('0102', '顺达物流', '工行', '9558')"_s);
+        frm费用分摊 w(fixture_.session());
+        AllocationPayeeBook* book = w.payeeBook();
+        QCOMPARE(book->MSFlexGrid3->rows(), 2);
+        book->MSFlexGrid3->setRow(1);
+        book->MSFlexGrid3->setCol(2);
+        book->MSFlexGrid3_Click();
+        book->Text12->clear();
+        book->Text12_Enter();   // bank emptied, on to the account
+        book->Text12->clear();
+        book->Text12_Enter();   // account emptied: stores the row
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(one(u"SELECT 对方单位 || '|' || COALESCE(开户银行, '') || '|' || COALESCE(银行帐号, '') FROM 银行帐号"
+                     " WHERE 部门编号 = '0102' COLLATE BINARY"_s),
+                 u"顺达物流||"_s);
+    }
+
     void payeePicked()
     {
         frm费用分摊 w(fixture_.session());
@@ -235,6 +376,33 @@ private slots:
         book->MSFlexGrid3_DblClick();
         QCOMPARE(w.sheetPanel()->Text8->text(), u"顺达物流"_s);
         QCOMPARE(w.sheetPanel()->Text10->text(), u"9558"_s);
+    }
+
+    // The account picker returns the account the keyboard highlighted.
+    void pickerByKeyboard()
+    {
+        auto* window = new frm财务科目浏览(fixture_.session());   // closing deletes it
+        QPointer<frm财务科目浏览> alive(window);
+        std::optional<ChosenAccount> chosen;
+        AccountPickerHandOver h;
+        h.deptCode = u"0102"_s;
+        h.mode = h.opener = allocationPickerMode;
+        h.kind = u"预算"_s;
+        h.accountClass = u"办公费"_s;
+        window->setHandOver(h, [&](const ChosenAccount& a) { chosen = a; });
+        window->show();
+        auto* tree = child<QTreeWidget>(*window, u"TreeView1"_s);
+        QTreeWidgetItem* top = tree->topLevelItem(0);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(top->child(0)).center());
+        QCOMPARE(child<QLineEdit>(*window, u"Text1(0)"_s)->text(), top->child(0)->data(0, Qt::UserRole).toString());
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(child<QLineEdit>(*window, u"Text1(0)"_s)->text(), u"660203"_s);
+        child<QPushButton>(*window, u"Command1"_s)->click();
+        QVERIFY(chosen);
+        QCOMPARE(chosen->code, u"660203"_s);
+        QCOMPARE(chosen->name, u"修理费"_s);
+        QTRY_VERIFY(!alive);
     }
 
     void picker()

@@ -223,6 +223,28 @@ private slots:
         QCOMPARE(list->topLevelItem(0)->text(2), u"工程部"_s);
         QVERIFY(!tree->isVisibleTo(&w));
     }
+    // A claim reached with the arrow keys is shown as one clicked.
+    void inquiryKeyboardShowsTheClaim()
+    {
+        loginAs(u"0003"_s, u"李娜"_s, u"0102"_s, u"财务部"_s, u"GW003"_s);
+        Frm报销审批查询 w(fixture_.session());
+        w.show();
+        w.chooseDepartment(child<shell::DepartmentTree>(&w, u"TreeView1"_s)->itemByKey(u"$0104"_s));
+        auto* list = child<QTreeWidget>(&w, u"ListView1"_s);
+        QVERIFY(list->topLevelItemCount() > 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        auto* heading = child<QLabel>(&w, u"Label1(14)"_s);
+        const QString firstHeading = heading->text();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTreeWidgetItem* second = list->topLevelItem(1);
+        QCOMPARE(list->currentItem(), second);
+        QCOMPARE(heading->text(),
+                 second->text(1) + u" ("_s + second->text(2) + u") ["_s + second->text(3) + u']');
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(heading->text(), firstHeading);
+    }
+
     // The account cell opens the picker with the claim's department, type
     // and category; the opener's kind asks for no pre-selection and nothing
     // comes back into the sheet.

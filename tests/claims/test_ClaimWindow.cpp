@@ -1,6 +1,7 @@
 #include "claims/ClaimWindows.h"
 #include "claims/VoucherPrintRequest.h"
 #include "claims/frm报销单处理.h"
+#include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "support/TestDb.h"
 
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -137,7 +139,7 @@ private slots:
         // A taller window while the claim is open: the list follows once back.
         const int listHeight = list->height();
         w.resize(1000, 900);
-        child<QPushButton>(w, u"cmdBack"_s)->click();
+        child<QPushButton>(w, u"Label1(36)"_s)->click();
         QVERIFY(list->isVisible() && !editor->isVisible() && tabs->isEnabled());
         QTRY_VERIFY(list->height() > listHeight);
         QTRY_COMPARE(child<QLabel>(w, u"Label1(14)"_s)->text(), u"第 1 张 共 1 张"_s);
@@ -194,9 +196,9 @@ private slots:
         w.MSFlexGrid1_Click();
         QCOMPARE(w.mode(), u"新报销单"_s);
         const bool own = user == u"0010"_s;
-        QCOMPARE(child<QPushButton>(w, u"cmdSave"_s)->isEnabled(), own);
+        QCOMPARE(child<QPushButton>(w, u"Label1(32)"_s)->isEnabled(), own);
         QCOMPARE(child<QPushButton>(w, u"Picture4"_s)->isEnabled(), own);
-        QCOMPARE(child<QLabel>(w, u"lblNotOwn"_s)->text(), own ? QString() : u"非本人报销单  0010"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(41)"_s)->text(), own ? QString() : u"非本人报销单  0010"_s);
         QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid5"_s)->textMatrix(2, 3), u"修理费"_s);
         // A click on a colleague's empty action cell does nothing.
         if (!own) {
@@ -220,6 +222,60 @@ private slots:
         QCOMPARE(one(u"SELECT 报销费用类别 FROM 报销单表 WHERE 报销单编号 = '2026-0104-000004'"_s), u"差旅费"_s);
         QCOMPARE(lines->rows(), 3);   // the line and a new entry row
         QVERIFY(lines->textMatrix(1, 8).toLongLong() > 0);
+    }
+
+    // Looking at a line's attachments keeps the edits not yet saved.
+    void attachmentsKeepUnsavedEdits()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.新报销单();
+        writeAndSave(w);
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        lines->setRow(1);
+        lines->setCol(4);
+        w.MSFlexGrid5_Click();
+        auto* amount = child<QLineEdit>(w, u"Text2"_s);
+        amount->selectAll();
+        QTest::keyClicks(amount, u"250"_s);
+        QCOMPARE(lines->textMatrix(1, 4), u"250"_s);
+        QTimer::singleShot(0, this, [this] {
+            if (platform::ChildWindow* open = fixture_.session().windows().find(u"frm报销单附件"_s))
+                open->close();
+        });
+        lines->setRow(1);
+        lines->setCol(6);
+        w.MSFlexGrid5_Click();
+        QCOMPARE(lines->textMatrix(1, 4), u"250"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(54)"_s)->text(), u"￥250.00"_s);
+    }
+
+    // A stored claim keeps a category that has since ended: it is shown and
+    // saved again as it stands.
+    void anEndedCategoryStaysWithItsClaim()
+    {
+        {
+            frm报销单处理 w(fixture_.session());
+            w.新报销单();
+            writeAndSave(w);
+        }
+        fixture_.db().exec(u"UPDATE 科目类别 SET 终止 = 1 WHERE 类别 = '差旅费'"_s);
+        frm报销单处理 w(fixture_.session());
+        w.报销单列表(ClaimStatus::New);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        int row = 1;
+        while (row < grid->rows() && grid->textMatrix(row, 1) != u"2026-0104-000004"_s)
+            ++row;
+        QVERIFY(row < grid->rows());
+        grid->setRow(row);
+        w.MSFlexGrid1_DblClick();
+        QCOMPARE(child<QComboBox>(w, u"Text5(1)"_s)->currentText(), u"差旅费"_s);
+        fixture_.messages().clear();
+        w.保存();
+        QCOMPARE(fixture_.messages().texts().value(0), u"保存成功"_s);
+        QCOMPARE(one(u"SELECT 报销费用类别 FROM 报销单表 WHERE 报销单编号 = '2026-0104-000004'"_s), u"差旅费"_s);
+        // A new claim offers only the categories still in use.
+        w.新报销单();
+        QCOMPARE(child<QComboBox>(w, u"Text5(1)"_s)->findText(u"差旅费"_s), -1);
     }
 
     void voidFromTheList_data()
@@ -275,6 +331,61 @@ private slots:
         QVERIFY(!child<QWidget>(w, u"Frame2"_s)->isHidden());
         w.科目预算余额显示(3);   // the entry row
         QCOMPARE(fixture_.messages().texts().value(0), u"没有可以查看的科目代码,请重新输入!"_s);
+    }
+
+    // A mouse click on a line's 余额 cell lays the balance frame over that
+    // cell, top-right corner on top-right corner; another line's cell moves
+    // the same frame there with that line's balance; "×" closes it; the entry
+    // row, without a subject, brings only the message.
+    void balanceFrameOverTheClickedCell()
+    {
+        fixture_.db().exec(u"UPDATE 预算计划 SET 年度 = '2026'"_s);
+        fixture_.db().exec(u"DELETE FROM 预算详细 WHERE 科目代码 = '660203'"_s);
+        frm报销单处理 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.报销单列表(ClaimStatus::New);
+        child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->setRow(1);
+        w.MSFlexGrid1_DblClick();
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        auto* frame = child<QWidget>(w, u"Frame2"_s);
+        auto* money = child<QLineEdit>(w, u"txtMoney"_s);
+        QVERIFY(frame->isHidden());
+        const auto clickBalance = [&](int row) {
+            const QModelIndex cell = lines->model()->index(row, 7);
+            lines->scrollTo(cell);
+            QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(cell).center());
+        };
+        const auto cellTopRight = [&](int row) {
+            const QRect cell = lines->visualRect(lines->model()->index(row, 7));
+            return lines->viewport()->mapTo(&w, cell.topRight());
+        };
+        const auto frameTopRight = [&] { return frame->mapTo(&w, QPoint(frame->width() - 1, 0)); };
+
+        // Each line's balance for the claim date, 2026-12-01.
+        const QList<std::pair<int, QString>> cases{{1, u" 12000.00 元"_s},   // 660201 办公用品
+                                                   {2, u" 0 元"_s}};         // 660203, in no plan
+        for (const auto& [row, text] : cases) {
+            clickBalance(row);
+            QVERIFY(frame->isVisible());
+            QCOMPARE(money->text(), text);
+            QCOMPARE(frameTopRight(), cellTopRight(row));
+            QVERIFY(frame->parentWidget()->rect().contains(frame->geometry()));   // whole, not clipped
+        }
+
+        // The frame lies over the grid, in front of it: the point of the cell
+        // under its corner belongs to the frame.
+        const QPoint inside = frame->mapTo(&w, QPoint(frame->width() - 4, 3));
+        QWidget* under = w.childAt(inside);
+        QVERIFY(under == frame || frame->isAncestorOf(under));
+
+        QTest::mouseClick(child<QPushButton>(w, u"Label1(42)"_s), Qt::LeftButton);
+        QVERIFY(frame->isHidden());
+
+        clickBalance(3);   // the entry row
+        QCOMPARE(fixture_.messages().texts().value(0), u"没有可以查看的科目代码,请重新输入!"_s);
+        QVERIFY(frame->isHidden());
     }
 
     // "设置" offers to store the card only for the user's own card.
@@ -410,7 +521,7 @@ private slots:
                 voucher->close();
                 closed = true;
             });
-        child<QPushButton>(w, u"cmdPrint"_s)->click();
+        child<QPushButton>(w, u"Label1(45)"_s)->click();
         QCOMPARE(voucher != nullptr, registered);
         if (!voucher)
             return;
@@ -421,6 +532,121 @@ private slots:
         QCOMPARE(received.claimId, w.shownClaim());
         QCOMPARE(one(u"SELECT 报销单编号 FROM 报销单表 WHERE 报销单ID = "_s + QString::number(w.shownClaim())),
                  u"2026-0104-000002"_s);
+    }
+
+    // The command bar of a listed claim by its state and by whether the
+    // user wrote it: what a state does not offer is hidden.
+    void barByStateAndWriter_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("shown");   // write, refill, payment, steps, notice, drop-downs
+        const auto row = [](ClaimStatus s, const char* who, const char* shown) {
+            QTest::addRow("%s, %s", qPrintable(statusName(s)), who)
+                << int(s) << QString::fromLatin1(who == QByteArray("writer") ? "0010" : "0005")
+                << QString::fromLatin1(shown);
+        };
+        row(ClaimStatus::New, "writer", "100001");
+        row(ClaimStatus::New, "colleague", "000010");
+        row(ClaimStatus::NotApproved, "writer", "010100");
+        row(ClaimStatus::NotApproved, "colleague", "000110");
+        row(ClaimStatus::CashierRefused, "writer", "011100");
+        row(ClaimStatus::CashierRefused, "colleague", "001110");
+        row(ClaimStatus::InApproval, "writer", "000100");
+        row(ClaimStatus::InPayment, "colleague", "000100");
+        row(ClaimStatus::Paid, "writer", "001100");
+        row(ClaimStatus::Paid, "colleague", "001100");
+    }
+    void barByStateAndWriter()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, user);
+        QFETCH(QString, shown);
+        const QString id = one(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000001'"_s);
+        const QString submitted = u"UPDATE 报销单表 SET 报批日期 = '2026-12-02' WHERE 报销单ID = ?"_s;
+        const QString decided = u"UPDATE 报销单表 SET 审批日期 = '2026-12-03', 审批通过 = ? WHERE 报销单ID = ?"_s;
+        switch (ClaimStatus(status)) {
+        case ClaimStatus::New: break;
+        case ClaimStatus::InApproval: fixture_.db().exec(submitted, {id}); break;
+        case ClaimStatus::InPayment:
+            fixture_.db().exec(submitted, {id});
+            fixture_.db().exec(decided, {1, id});
+            break;
+        case ClaimStatus::NotApproved:
+            fixture_.db().exec(submitted, {id});
+            fixture_.db().exec(decided, {0, id});
+            break;
+        case ClaimStatus::CashierRefused:
+            fixture_.db().exec(submitted, {id});
+            fixture_.db().exec(decided, {1, id});
+            fixture_.db().exec(u"UPDATE 报销单表 SET 出纳退回 = 1, 出纳退回日期 = '2026-12-05', 出纳退回原因 = '发票不全'"
+                               " WHERE 报销单ID = ?"_s, {id});
+            break;
+        case ClaimStatus::Paid:
+            fixture_.db().exec(submitted, {id});
+            fixture_.db().exec(decided, {1, id});
+            fixture_.db().exec(u"UPDATE 报销单表 SET 财务支付确认日期 = '2026-12-06', 报销支付单编号 = 'ZF001'"
+                               " WHERE 报销单ID = ?"_s, {id});
+            break;
+        }
+        loginAs(user, u"某人"_s);
+        frm报销单处理 w(fixture_.session());
+        w.报销单列表(ClaimStatus(status));
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        int row = 1;
+        while (row < grid->rows() && grid->textMatrix(row, 1) != u"2026-0104-000001"_s)
+            ++row;
+        QVERIFY(row < grid->rows());
+        grid->setRow(row);
+        w.MSFlexGrid1_DblClick();
+        QCOMPARE(w.mode(), statusName(ClaimStatus(status)));
+        const auto visible = [&w](const QString& name) { return child<QWidget>(w, name)->isHidden() ? u'0' : u'1'; };
+        QString seen;
+        seen += visible(u"Label1(32)"_s);
+        QCOMPARE(visible(u"Label1(33)"_s), seen.back());
+        QCOMPARE(visible(u"Label1(34)"_s), seen.back());
+        seen += visible(u"Label1(37)"_s);
+        seen += visible(u"Label1(38)"_s);
+        seen += visible(u"Label1(39)"_s);
+        seen += visible(u"Label1(41)"_s);
+        seen += visible(u"Command10(0)"_s);
+        QCOMPARE(visible(u"Command10(2)"_s), seen.back());
+        QCOMPARE(seen, shown);
+        if (seen.at(4) == u'1')
+            QCOMPARE(child<QLabel>(w, u"Label1(41)"_s)->text(), u"非本人报销单  0010"_s);
+        const QString payment = child<QPlainTextEdit>(w, u"Text13"_s)->toPlainText();
+        if (ClaimStatus(status) == ClaimStatus::CashierRefused)
+            QCOMPARE(payment, platform::rt::format(QDateTime(QDate(2026, 12, 5), QTime(0, 0)))
+                                  + u" 报销单被出纳退回\n   出纳退回原因:\n发票不全"_s);
+        else if (ClaimStatus(status) == ClaimStatus::Paid)
+            QCOMPARE(payment, u"在 "_s + platform::rt::format(QDateTime(QDate(2026, 12, 6), QTime(0, 0)))
+                                  + u" 支付\n支付单编号 【ZF001】"_s);
+        // Writing the refused claim again hides the two state panels.
+        if (seen.at(1) == u'1') {
+            child<QPushButton>(w, u"Label1(37)"_s)->click();
+            QCOMPARE(w.mode(), u"重新填报"_s);
+            QVERIFY(child<QWidget>(w, u"Label1(38)"_s)->isHidden());
+            QVERIFY(child<QWidget>(w, u"Label1(39)"_s)->isHidden());
+            QVERIFY(!child<QWidget>(w, u"Label1(32)"_s)->isHidden());
+            QVERIFY(child<QWidget>(w, u"Label1(37)"_s)->isHidden());
+        }
+    }
+
+    // The status tabs stand top to bottom in this order.
+    void statusTabsInOrder()
+    {
+        frm报销单处理 w(fixture_.session());
+        QStringList order;
+        QList<QPushButton*> tabs;
+        for (int index : {19, 21, 23, 25, 27, 29})
+            tabs << child<QPushButton>(w, u"Label1(%1)"_s.arg(index));
+        std::sort(tabs.begin(), tabs.end(), [](QPushButton* a, QPushButton* b) {
+            const auto* layout = a->parentWidget()->layout();
+            return layout->indexOf(a) < layout->indexOf(b);
+        });
+        for (QPushButton* t : tabs)
+            order << t->text();
+        QCOMPARE(order, (QStringList{u"新报销单"_s, u"审批中"_s, u"支付中"_s, u"已支付"_s, u"未批准"_s, u"出纳拒付"_s}));
     }
 
     // A claim in approval shows its steps, its payment state and the payment details.
@@ -443,10 +669,14 @@ private slots:
         QCOMPARE(child<QComboBox>(w, u"Text5(4)"_s)->currentText(), u"吴刚"_s);
         auto* steps = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
         QCOMPARE(steps->rows(), 3);
-        QCOMPARE((QStringList{steps->textMatrix(1, 2), steps->textMatrix(1, 3), steps->textMatrix(1, 5)}),
-                 (QStringList{u"陈静"_s, u"同意报销"_s, u"同意"_s}));
-        QCOMPARE(steps->textMatrix(2, 5), QString());
-        QCOMPARE(child<QPlainTextEdit>(w, u"Text13"_s)->toPlainText(), u"审批尚未结束"_s);
+        QCOMPARE((QStringList{steps->textMatrix(1, 1), steps->textMatrix(1, 2), steps->textMatrix(1, 3),
+                              steps->textMatrix(1, 5)}),
+                 (QStringList{u"工程部 经理"_s, u"陈静"_s, u"同意报销"_s, u"√"_s}));
+        // The waiting step: no approver yet, so the post's holder; no mark.
+        QCOMPARE((QStringList{steps->textMatrix(2, 1), steps->textMatrix(2, 2), steps->textMatrix(2, 4),
+                              steps->textMatrix(2, 5)}),
+                 (QStringList{u"工程部 经理"_s, u"李娜"_s, u"在审批中"_s, QString()}));
+        QVERIFY(child<QWidget>(w, u"Label1(38)"_s)->isHidden());   // no payment state while in approval
         child<QPushButton>(w, u"Label1(39)"_s)->click();
         QVERIFY(!child<QWidget>(w, u"Picture7"_s)->isHidden());
         // Read-only: a click on the summary opens no editor.

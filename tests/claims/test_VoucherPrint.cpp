@@ -129,6 +129,43 @@ private slots:
         QCOMPARE(printer.callsOf(PrintCall::Kind::EndDoc).first().page, 1);
     }
 
+    // A layout wider than the paper turns it for the voucher, and the
+    // user's orientation is back afterwards; one too wide either way is
+    // refused before anything is printed.
+    void paperTurnsForAWideLayout_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("orientationWhilePrinting");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("fits portrait") << 180.0 << 1 << false;
+        QTest::newRow("the demo's 225 mm") << 225.0 << 2 << false;
+        QTest::newRow("fits neither way") << 400.0 << 0 << true;
+    }
+    void paperTurnsForAWideLayout()
+    {
+        QFETCH(double, width);
+        QFETCH(int, orientationWhilePrinting);
+        QFETCH(bool, refused);
+        struct Probe : platform::RecordingPrinter {
+            int atEnd = 0;
+            void endDoc() override
+            {
+                atEnd = orientation();
+                RecordingPrinter::endDoc();
+            }
+        } printer;
+        VoucherModel m = sample();
+        m.width = width;
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(platform::RuleError, printVoucher(m, printer));
+            QVERIFY(printer.calls.isEmpty());
+        } else {
+            printVoucher(m, printer);
+            QCOMPARE(printer.atEnd, orientationWhilePrinting);
+        }
+        QCOMPARE(printer.orientation(), 1);
+    }
+
     void incompleteVoucherIsNotPrinted()
     {
         VoucherModel m = sample();

@@ -268,6 +268,45 @@ private slots:
         QCOMPARE(grid.row(), 2);
     }
 
+    // A grid of records (whole rows selected) takes a row reached by the
+    // keyboard as chosen, as a click on it; a grid of cells does not, as a
+    // click there acts on the cell.
+    void keyboardChoosesARowOfRecords_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("row");
+        QTest::newRow("rows, down") << 1 << int(Qt::Key_Down) << 1 << 2;
+        QTest::newRow("rows, end of list") << 1 << int(Qt::Key_End) << 0 << 1;
+        QTest::newRow("rows, page down") << 1 << int(Qt::Key_PageDown) << 1 << 3;
+        QTest::newRow("rows, up onto captions") << 1 << int(Qt::Key_Up) << 0 << 1;
+        QTest::newRow("cells, down") << 0 << int(Qt::Key_Down) << 0 << 2;
+        QTest::newRow("columns, down") << 2 << int(Qt::Key_Down) << 0 << 2;
+    }
+    void keyboardChoosesARowOfRecords()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, key);
+        QFETCH(int, clicks);
+        QFETCH(int, row);
+        FlexGrid grid;
+        grid.setRows(4);
+        grid.setCols(3);
+        grid.setSelectionMode(mode);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setFocus();
+        QSignalSpy clicked(&grid, &FlexGrid::clicked);
+        QTest::keyClick(&grid, Qt::Key(key));
+        QCOMPARE(clicked.size(), clicks);
+        QCOMPARE(grid.row(), row);
+        if (clicks > 0) {
+            QCOMPARE(grid.mouseRow(), row);
+            QCOMPARE(grid.mouseCol(), grid.col());
+        }
+    }
+
     void captionsStayWhileTheDataScrolls()
     {
         FlexGrid grid;

@@ -1,9 +1,35 @@
 #include "platform/Money.h"
 
+#include "platform/AppError.h"
+
 #include <QtTest>
+
+#include <functional>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using platform::Money;
+
+namespace {
+
+constexpr qint64 largest = std::numeric_limits<qint64>::max();   // 922337203685477.5807
+constexpr qint64 smallest = std::numeric_limits<qint64>::min();  // -922337203685477.5808
+
+// The error number an action raises, 0 when it raises none.
+int errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const platform::AppError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+using MoneyComputation = std::function<Money()>;
+Q_DECLARE_METATYPE(MoneyComputation)
 
 class TestMoney : public QObject {
     Q_OBJECT
@@ -65,6 +91,106 @@ private slots:
         QVERIFY(Money::fromText(u"150"_s) > Money::fromText(u"100.00"_s));
         QCOMPARE(Money::fromText(u"-12.3456"_s).toDecimalText(), u"-12.3456"_s);
         QCOMPARE(Money::fromText(u"7"_s).toDecimalText(), u"7.0000"_s);
+    }
+
+    // Past the range of the amount nothing wraps: reading, converting and
+    // computing raise the overflow error.
+    void overflowIsAnErrorNotAWrap_data()
+    {
+        QTest::addColumn<MoneyComputation>("compute");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("shown");
+        using F = MoneyComputation;
+        QTest::newRow("fifteen nines typed") << F([] { return Money::fromText(u"999999999999999"_s); }) << 6 << QString();
+        QTest::newRow("largest typed whole") << F([] { return Money::fromText(u"922337203685476"_s); }) << 0
+                                             << u"922337203685476.00"_s;
+        QTest::newRow("typed negative beyond") << F([] { return Money::fromText(u"-999999999999999"_s); }) << 6
+                                               << QString();
+        QTest::newRow("exponent typed") << F([] { return Money::fromText(u"1e300"_s); }) << 6 << QString();
+        QTest::newRow("infinite double") << F([] { return Money::fromDouble(std::numeric_limits<double>::infinity()); })
+                                         << 6 << QString();
+        QTest::newRow("not a number") << F([] { return Money::fromDouble(std::numeric_limits<double>::quiet_NaN()); })
+                                      << 0 << u"0.00"_s;
+        QTest::newRow("largest decimal text") << F([] { return Money::fromValue(u"922337203685477.5807"_s); }) << 0
+                                              << u"922337203685477.58"_s;
+        QTest::newRow("decimal text one past") << F([] { return Money::fromValue(u"922337203685477.5808"_s); }) << 6
+                                               << QString();
+        QTest::newRow("rounding carries past") << F([] { return Money::fromValue(u"922337203685477.58075"_s); }) << 6
+                                               << QString();
+        QTest::newRow("long digits text") << F([] { return Money::fromValue(u"99999999999999999999"_s); }) << 6
+                                          << QString();
+        QTest::newRow("integer too large") << F([] { return Money::fromValue(QVariant(qint64(1) << 60)); }) << 6
+                                           << QString();
+        QTest::newRow("unsigned too large") << F([] { return Money::fromValue(QVariant(quint64(1) << 63)); }) << 6
+                                            << QString();
+        QTest::newRow("largest integer") << F([] { return Money::fromValue(QVariant(qint64(922337203685477))); }) << 0
+                                         << u"922337203685477.00"_s;
+        QTest::newRow("sum one past") << F([] { return Money::fromUnits(largest) + Money::fromUnits(1); }) << 6
+                                      << QString();
+        QTest::newRow("sum at the edge") << F([] { return Money::fromUnits(largest - 1) + Money::fromUnits(1); }) << 0
+                                         << u"922337203685477.58"_s;
+        QTest::newRow("difference below") << F([] { return Money::fromUnits(smallest) - Money::fromUnits(1); }) << 6
+                                          << QString();
+        QTest::newRow("negating the smallest") << F([] { return -Money::fromUnits(smallest); }) << 6 << QString();
+        QTest::newRow("smallest shown") << F([] { return Money::fromUnits(smallest); }) << 0
+                                        << u"-922337203685477.58"_s;
+        QTest::newRow("adding in place") << F([] {
+            Money m = Money::fromUnits(largest);
+            m += Money::fromText(u"0.01"_s);
+            return m;
+        }) << 6 << QString();
+        QTest::newRow("subtracting in place") << F([] {
+            Money m = Money::fromUnits(smallest);
+            m -= Money::fromText(u"0.01"_s);
+            return m;
+        }) << 6 << QString();
+        QTest::newRow("many lines summed past") << F([] {
+            Money sum;
+            for (int i = 0; i < 10; ++i)
+                sum += Money::fromText(u"100000000000000"_s);
+            return sum;
+        }) << 6 << QString();
+        QTest::newRow("many lines within") << F([] {
+            Money sum;
+            for (int i = 0; i < 1000; ++i)
+                sum += Money::fromValue(u"900000000000.0001"_s);
+            return sum;
+        }) << 0 << u"900000000000000.10"_s;
+    }
+    void overflowIsAnErrorNotAWrap()
+    {
+        QFETCH(MoneyComputation, compute);
+        QFETCH(int, error);
+        QFETCH(QString, shown);
+        Money result;
+        QCOMPARE(errorOf([&] { result = compute(); }), error);
+        if (error == 0)
+            QCOMPARE(result.toText(), shown);
+    }
+
+    // Amounts of sub-cent precision add up as they are shown once each is
+    // rounded to cents first.
+    void roundsToCentsAsShown_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("three halves of a cent") << QStringList{u"0.005"_s, u"0.005"_s, u"0.005"_s} << u"0.03"_s;
+        QTest::newRow("below half") << QStringList{u"1.0049"_s, u"1.0049"_s} << u"2.00"_s;
+        QTest::newRow("negative halves") << QStringList{u"-0.005"_s, u"-0.005"_s} << u"-0.02"_s;
+        QTest::newRow("whole cents") << QStringList{u"12.34"_s, u"0.66"_s} << u"13.00"_s;
+    }
+    void roundsToCentsAsShown()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, sum);
+        Money total;
+        for (const QString& line : lines) {
+            const Money rounded = Money::fromValue(line).roundedToCents();
+            QCOMPARE(rounded.toDecimalText().left(rounded.toDecimalText().size() - 2) + u"00"_s, rounded.toDecimalText());
+            QCOMPARE(rounded.toText(), Money::fromValue(line).toText());
+            total += rounded;
+        }
+        QCOMPARE(total.toText(), sum);
     }
 };
 

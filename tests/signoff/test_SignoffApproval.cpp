@@ -228,6 +228,40 @@ private slots:
         QCOMPARE(steps(n).last(), u"GW001|2|2|0|<null>|<null>"_s);
     }
 
+    // Neither answer is taken on a main step while a step added in front of
+    // it waits; nothing is written.
+    void addedStepsWaitingRefuseBothAnswers_data()
+    {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("agree") << true;
+        QTest::newRow("disagree") << false;
+    }
+    void addedStepsWaitingRefuseBothAnswers()
+    {
+        QFETCH(bool, agree);
+        const QString n = waiverWaitingAt(1);
+        as(u"GW003"_s, u"李娜"_s);
+        const qint64 main = waitingAt(n, u"GW003"_s);
+        service().addSteps(n, main, {{u"0104"_s, u"GW005"_s}});
+        const QStringList before = steps(n);
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, service().answerStep(n, main, agree, u"不行"_s));
+        QCOMPARE(steps(n), before);
+        QCOMPARE(outcome(n), u"<null>|<null>"_s);
+    }
+
+    // A sign-off already decided takes no further answer, even on a step
+    // still open.
+    void aDecidedSignoffTakesNoAnswer()
+    {
+        const QString n = waiverWaitingAt(1);
+        db().exec(u"UPDATE 签报情况表 SET 审批日期 = '2026-12-11', 同意修改 = 0 WHERE 文号字 = ?"_s, {n});
+        as(u"GW003"_s, u"李娜"_s);
+        const QStringList before = steps(n);
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError,
+                                 service().answerStep(n, waitingAt(n, u"GW003"_s), true, u"同意"_s));
+        QCOMPARE(steps(n), before);
+    }
+
     void disagreeing_data()
     {
         QTest::addColumn<bool>("onAdded");

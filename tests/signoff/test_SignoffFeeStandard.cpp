@@ -177,6 +177,10 @@ private slots:
         QTest::newRow("empty reason") << u"reason"_s << u"事由不能为空"_s;
         QTest::newRow("no households") << u"lines"_s << u"未有调整的业户"_s;
         QTest::newRow("submitted") << u"submitted"_s << texts::notOpenForSaving;
+        QTest::newRow("fee item beyond 20 characters")
+            << u"item"_s << u"收费项目“001 一二三四五六七八九十一二三四五六七”超过20个字符，不能保存"_s;
+        QTest::newRow("house nature beyond 20 characters")
+            << u"nature"_s << u"房屋性质“01 一二三四五六七八九十一二三四五六七八”超过20个字符，不能保存"_s;
     }
     void refusedSaves()
     {
@@ -187,6 +191,10 @@ private slots:
             d.reason.clear();
         if (change == u"lines"_s)
             d.lines.clear();
+        if (change == u"item"_s)
+            d.itemEntry = u"001 一二三四五六七八九十一二三四五六七"_s;   // 21 characters
+        if (change == u"nature"_s)
+            d.natureEntry = u"01 一二三四五六七八九十一二三四五六七八"_s;   // 21 characters
         if (change == u"submitted"_s) {
             d.number = service().saveFeeStandard(d).number;
             db().exec(u"UPDATE 签报情况表 SET 提交日期 = '2026-12-12' WHERE 文号字 = ?"_s, {d.number});

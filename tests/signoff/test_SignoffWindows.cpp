@@ -112,6 +112,23 @@ private slots:
         QVERIFY(signoffChild<QWidget>(w, u"Picture3"_s)->isVisible());
     }
 
+    // A new sheet chooses its kind again after a sheet was shown.
+    void aNewWaiverChoosesItsKindAgain()
+    {
+        signoff::frmKRP减免签报 w(fixture_.session());
+        w.show();
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
+        QTreeWidgetItem* stored = signoffTreeItem(tree, u"JM2026-00000001(9栋101室  [刘一])"_s);
+        QVERIFY(stored);
+        tree->expandAll();
+        tree->scrollToItem(stored);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(stored).center());
+        QVERIFY(!signoffChild<QWidget>(w, u"Option1"_s)->isEnabled());
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command8"_s), Qt::LeftButton);
+        QVERIFY(signoffChild<QWidget>(w, u"Option1"_s)->isEnabled());
+        QVERIFY(signoffChild<QWidget>(w, u"Option2"_s)->isEnabled());
+    }
+
     void closedGroupsAndVoidInTheRenameWindow()
     {
         signoff::frm业户更名签报 w(fixture_.session());

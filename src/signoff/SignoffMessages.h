@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/ErrorDisplay.h"
+
+#include <QString>
+
+namespace signoff {
+
+// Shows an error of a sign-off window. A refusal by the rules (RuleError)
+// is the window's own message: its text in an information box titled with
+// the program file's name. Any other error takes the error box of the
+// window's form and title.
+void showSignoffError(platform::MessageService& messages, QWidget* parent, const platform::AppError& e,
+                      platform::ErrorForm form, const QString& title = {});
+
+} // namespace signoff

@@ -1,0 +1,219 @@
+#include "signoff/SignoffPanels.h"
+
+#include "platform/FlexGrid.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace signoff {
+
+namespace {
+
+constexpr int attachmentIdRole = Qt::UserRole;
+constexpr int attachmentPathRole = Qt::UserRole + 1;
+
+QLabel* panelLabel(const QString& text, QWidget* parent, const QString& name = {})
+{
+    auto* l = new QLabel(text, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QPushButton* panelButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
+// ---- the left column
+
+SignoffListColumn::SignoffListColumn(Kind kind, const QString& pickerHeading, QWidget* parent)
+    : QStackedWidget(parent)
+{
+    setFixedWidth(280);
+    auto* treePage = new QWidget(this);
+    TreeView2 = new QTreeWidget(treePage);
+    TreeView2->setObjectName(u"TreeView2"_s);
+    TreeView2->setHeaderHidden(true);
+    Frame5 = new QFrame(treePage);
+    Frame5->setObjectName(u"Frame5"_s);
+    Frame5->setFrameShape(QFrame::StyledPanel);
+    Combo4 = new QComboBox(Frame5);
+    Combo4->setObjectName(u"Combo4"_s);
+    Combo4->addItems(periodNames());
+    customMonthLabel = panelLabel(u"自定义年月"_s, Frame5, u"Label1_15"_s);
+    Text14 = new QLineEdit(Frame5);
+    Text14->setObjectName(u"Text14"_s);
+    customMonthLabel->setEnabled(false);
+    Text14->setEnabled(false);
+    Command13 = panelButton(u"刷新"_s, u"Command13"_s, Frame5);
+    auto* range = new QGridLayout(Frame5);
+    range->addWidget(panelLabel(u"列表范围"_s, Frame5), 0, 0);
+    range->addWidget(Combo4, 0, 1);
+    range->addWidget(customMonthLabel, 1, 0);
+    range->addWidget(Text14, 1, 1);
+    range->addWidget(Command13, 2, 1);
+    auto* treeLayout = new QVBoxLayout(treePage);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    if (kind == Kind::Waiver)
+        treeLayout->addWidget(panelLabel(u"减免签报列表"_s, treePage, u"Label1_13"_s));
+    treeLayout->addWidget(TreeView2, 1);
+    treeLayout->addWidget(Frame5);
+    addWidget(treePage);
+
+    Picture2 = new QWidget(this);
+    Picture2->setObjectName(u"Picture2"_s);
+    Combo1 = new QComboBox(Picture2);
+    Combo1->setObjectName(u"Combo1"_s);
+    TreeView1 = new QTreeWidget(Picture2);
+    TreeView1->setObjectName(u"TreeView1"_s);
+    TreeView1->setHeaderHidden(true);
+    auto* picker = new QVBoxLayout(Picture2);
+    picker->setContentsMargins(0, 0, 0, 0);
+    picker->addWidget(panelLabel(u"管理项目"_s, Picture2, u"Label3_0"_s));
+    picker->addWidget(Combo1);
+    picker->addWidget(panelLabel(pickerHeading, Picture2, u"Label3_2"_s));
+    picker->addWidget(TreeView1, 1);
+    addWidget(Picture2);
+}
+
+void SignoffListColumn::periodChosen()
+{
+    const bool custom = Combo4->currentText() == u"自定义年月"_s;
+    customMonthLabel->setEnabled(custom);
+    Text14->setEnabled(custom);
+    if (custom) {
+        Text14->setFocus();
+        Text14->selectAll();
+    }
+}
+
+// ---- attachments
+
+SignoffAttachmentPanel::SignoffAttachmentPanel(const QString& removeButtonName, QWidget* parent) : QWidget(parent)
+{
+    Command3 = panelButton(u"添加附件"_s, u"Command3"_s, this);
+    removeButton = panelButton(u"删除附件"_s, removeButtonName, this);
+    ListView1 = new QListWidget(this);
+    ListView1->setObjectName(u"ListView1"_s);
+    ListView1->setViewMode(QListView::IconMode);
+    ListView1->setMaximumHeight(90);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    row->addWidget(Command3);
+    row->addWidget(removeButton);
+    row->addStretch();
+    v->addLayout(row);
+    v->addWidget(ListView1);
+}
+
+QList<AttachmentEntry> SignoffAttachmentPanel::entries() const
+{
+    QList<AttachmentEntry> entries;
+    for (int i = 0; i < ListView1->count(); ++i) {
+        const QListWidgetItem* item = ListView1->item(i);
+        entries.append({item->data(attachmentIdRole).toLongLong(), item->data(attachmentPathRole).toString(),
+                        item->text()});
+    }
+    return entries;
+}
+
+void SignoffAttachmentPanel::setEntries(const QList<AttachmentEntry>& entries)
+{
+    ListView1->clear();
+    for (const AttachmentEntry& e : entries) {
+        auto* item = new QListWidgetItem(e.storedId != 0 ? e.name : e.path, ListView1);
+        item->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+        item->setData(attachmentIdRole, e.storedId);
+        item->setData(attachmentPathRole, e.path);
+    }
+}
+
+bool SignoffAttachmentPanel::listsPath(const QString& path) const
+{
+    for (int i = 0; i < ListView1->count(); ++i)
+        if (ListView1->item(i)->data(attachmentPathRole).toString() == path)
+            return true;
+    return false;
+}
+
+bool SignoffAttachmentPanel::current(qint64& storedId, QString& path, QString& text) const
+{
+    const QListWidgetItem* item = ListView1->currentItem();
+    if (!item)
+        return false;
+    storedId = item->data(attachmentIdRole).toLongLong();
+    path = item->data(attachmentPathRole).toString();
+    text = item->text();
+    return true;
+}
+
+void SignoffAttachmentPanel::removeCurrent()
+{
+    if (QListWidgetItem* item = ListView1->currentItem())
+        delete ListView1->takeItem(ListView1->row(item));
+}
+
+// ---- approval progress
+
+SignoffProgressPanel::SignoffProgressPanel(const QString& name, const QString& closeButtonName,
+                                           bool dateBeforeOpinion, QWidget* parent)
+    : QWidget(parent), dateBeforeOpinion_(dateBeforeOpinion)
+{
+    setObjectName(name);
+    MSFlexGrid2 = new platform::FlexGrid(this);
+    MSFlexGrid2->setObjectName(u"MSFlexGrid2"_s);
+    MSFlexGrid2->setCols(5);
+    MSFlexGrid2->setRows(1);
+    MSFlexGrid2->setFixedRows(1);
+    MSFlexGrid2->setFixedCols(1);
+    const QStringList headings = dateBeforeOpinion
+        ? QStringList{u"序"_s, u"审批人"_s + QString(23, u' '), u"审批日期"_s + QString(6, u' '),
+                      u"审批意见"_s + QString(27, u' '), u"同意"_s}
+        : QStringList{u"序"_s, u"审批人"_s + QString(18, u' '), u"审批意见"_s + QString(27, u' '),
+                      u"审批日期"_s + QString(2, u' '), u"同意"_s};
+    for (int c = 0; c < headings.size(); ++c) {
+        MSFlexGrid2->setTextMatrix(0, c, headings[c]);
+        MSFlexGrid2->setColWidth(c, MSFlexGrid2->textWidth(headings[c]) + 180);
+    }
+    Command11 = panelButton(u"关闭窗口"_s, closeButtonName, this);
+    auto* progress = new QVBoxLayout(this);
+    progress->addWidget(MSFlexGrid2, 1);
+    progress->addWidget(Command11, 0, Qt::AlignRight);
+}
+
+void SignoffProgressPanel::showSteps(const QList<ProgressStep>& steps)
+{
+    MSFlexGrid2->setRows(1);
+    const int dateCol = dateBeforeOpinion_ ? 2 : 3;
+    const int opinionCol = dateBeforeOpinion_ ? 3 : 2;
+    for (const ProgressStep& step : steps) {
+        const int row = MSFlexGrid2->rows();
+        MSFlexGrid2->setRows(row + 1);
+        MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
+        MSFlexGrid2->setTextMatrix(row, 1, step.who());
+        MSFlexGrid2->setTextMatrix(row, opinionCol, step.opinion);
+        if (step.answeredAt.isValid()) {
+            MSFlexGrid2->setTextMatrix(row, dateCol, QLocale().toString(step.answeredAt, QLocale::ShortFormat));
+            MSFlexGrid2->setTextMatrix(row, 4, step.agreed ? u"√"_s : u"×"_s);
+        }
+    }
+}
+
+} // namespace signoff
