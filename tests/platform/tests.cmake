@@ -12,6 +12,7 @@ client_add_test(platform test_HtmlBodyView.cpp)
 set_property(TEST platform/test_HtmlBodyView APPEND PROPERTY
     ENVIRONMENT "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
 client_add_test(platform test_QtPrinter.cpp)
+client_add_test(platform test_SchemaUpgrade.cpp)
 client_add_test(platform test_Settings.cpp)
 client_add_test(platform test_Money.cpp)
 client_add_test(platform test_StoredFile.cpp)
