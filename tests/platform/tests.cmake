@@ -1,6 +1,7 @@
 client_add_test(platform test_AppPaths.cpp)
 client_add_test(platform test_ChildWindow.cpp)
 client_add_test(platform test_Clock.cpp)
+client_add_test(platform test_CompanyColumns.cpp)
 client_add_test(platform test_Conversions.cpp)
 client_add_test(platform test_Db.cpp DATABASE)
 client_add_test(platform test_Dialect.cpp)
