@@ -483,14 +483,14 @@ QString AllocationService::postHolder(const QString& postCode, const QDate& day)
 {
     if (!day.isValid())
         return db_.scalar(u"SELECT 员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-                          " WHERE 岗位员工new.岗位代号 = ? AND 离岗日期 IS NULL ORDER BY 入岗日期, 岗位员工new.ID"_s,
+                          " WHERE 岗位员工new.岗位代号 = ? AND 离岗日期 IS NULL ORDER BY 入岗日期"_s,
                           {postCode})
             .toString();
     // The assignments begun by that day and not ended before it, the
     // earliest begun first.
     return db_.scalar(u"SELECT 员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
                       " WHERE 岗位员工new.岗位代号 = ? AND 入岗日期 <= ? AND (离岗日期 IS NULL OR 离岗日期 >= ?)"
-                      " ORDER BY 入岗日期, 岗位员工new.ID"_s,
+                      " ORDER BY 入岗日期"_s,
                       {postCode, day, day})
         .toString();
 }
@@ -519,14 +519,14 @@ QList<AllocationClaimant> AllocationService::claimants()
                   " FROM 岗位信息new INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
                   " INNER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
                   " INNER JOIN 报销部门设置 ON 岗位信息new.职能部门代号 = 报销部门设置.部门编号"
-                  " WHERE 报销部门设置.岗位编号 = ? ORDER BY 报销部门设置.ID, 岗位信息new.岗位代号"_s,
+                  " WHERE 报销部门设置.岗位编号 = ? ORDER BY 报销部门设置.部门编号, 岗位信息new.岗位代号"_s,
                   {user_.CurrentPostCode}));
     return out;
 }
 
 ClaimantCard AllocationService::card(const QString& staffNo)
 {
-    const auto r = db_.first(u"SELECT 银行, 卡名, 卡号 FROM 银行卡设置 WHERE 员工编号 = ? ORDER BY ID"_s, {staffNo});
+    const auto r = db_.first(u"SELECT 银行, 卡名, 卡号 FROM 银行卡设置 WHERE 员工编号 = ?"_s, {staffNo});
     if (!r)
         return {};
     return {r->text(u"银行"_s), r->text(u"卡名"_s), r->text(u"卡号"_s)};
@@ -535,7 +535,7 @@ ClaimantCard AllocationService::card(const QString& staffNo)
 QStringList AllocationService::categories()
 {
     QStringList out;
-    for (const platform::Row& r : db_.query(u"SELECT 类别 FROM 科目类别 ORDER BY 类别编号, 类别"_s))
+    for (const platform::Row& r : db_.query(u"SELECT 类别 FROM 科目类别 ORDER BY 类别"_s))
         out << r.text(u"类别"_s);
     return out;
 }

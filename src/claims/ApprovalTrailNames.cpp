@@ -20,14 +20,14 @@ QString 获取部门名称或岗位人员(platform::Db& db, const QString& code,
         return db.scalar(u"SELECT 员工档案.姓名 FROM 岗位员工new"
                          " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
                          " WHERE 岗位员工new.岗位代号 = ? AND 岗位员工new.离岗日期 IS NULL"
-                         " ORDER BY 岗位员工new.入岗日期, 岗位员工new.ID"_s,
+                         " ORDER BY 岗位员工new.入岗日期"_s,
                          {code})
             .toString();
     return db.scalar(u"SELECT 员工档案.姓名 FROM 岗位员工new"
                      " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
                      " WHERE 岗位员工new.岗位代号 = ? AND 岗位员工new.入岗日期 <= ?"
                      " AND (岗位员工new.离岗日期 IS NULL OR 岗位员工new.离岗日期 >= ?)"
-                     " ORDER BY 岗位员工new.入岗日期, 岗位员工new.ID"_s,
+                     " ORDER BY 岗位员工new.入岗日期"_s,
                      {code, date, date})
         .toString();
 }

@@ -358,7 +358,7 @@ ApprovalOutcome ClaimApprovalService::approve(const PendingStep& step, const QSt
     ApprovalOutcome outcome;
     const auto next = db_.first(u"SELECT "_s + db_.dialect().top(1)
                                     + u"序号, 部门代号, 岗位代号 FROM 报销单审批路径"
-                                      " WHERE 报销单ID = ? AND 序号 > ? ORDER BY 序号, ID"_s
+                                      " WHERE 报销单ID = ? AND 序号 > ? ORDER BY 序号"_s
                                     + db_.dialect().limit(1),
                                 {step.claimId, step.stepNo});
     if (next) {

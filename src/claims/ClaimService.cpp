@@ -444,7 +444,7 @@ RouteRefusal submitRoute(platform::Db& db, const RouteRequest& r)
         return RouteRefusal::NoRule;
     const bool headStep = rule->integer(u"本部门主管审批"_s) != 0;
     const platform::Rows steps = db.query(
-        u"SELECT 审批环节序号, 部门代号, 岗位代号 FROM 报销审批路径 WHERE 报销审批ID = ? ORDER BY 审批环节序号, ID"_s,
+        u"SELECT 审批环节序号, 部门代号, 岗位代号 FROM 报销审批路径 WHERE 报销审批ID = ? ORDER BY 审批环节序号"_s,
         {rule->integer(u"ID"_s)});
     struct RouteStep {
         qint64 order;
@@ -639,8 +639,7 @@ QList<Claimant> ClaimService::claimants()
 
 std::optional<BankCard> ClaimService::reimbursementCard(const QString& staffNo)
 {
-    const auto r = db_.first(u"SELECT 银行, 卡号 FROM 银行卡设置 WHERE 员工编号 = ? AND (用途 = '报销' OR 用途 IS NULL)"
-                             " ORDER BY ID"_s,
+    const auto r = db_.first(u"SELECT 银行, 卡号 FROM 银行卡设置 WHERE 员工编号 = ? AND (用途 = '报销' OR 用途 IS NULL)"_s,
                              {staffNo});
     if (!r)
         return std::nullopt;
@@ -649,7 +648,7 @@ std::optional<BankCard> ClaimService::reimbursementCard(const QString& staffNo)
 
 std::optional<BankCard> ClaimService::firstCard(const QString& staffNo)
 {
-    const auto r = db_.first(u"SELECT 银行, 卡号 FROM 银行卡设置 WHERE 员工编号 = ? ORDER BY ID"_s, {staffNo});
+    const auto r = db_.first(u"SELECT 银行, 卡号 FROM 银行卡设置 WHERE 员工编号 = ?"_s, {staffNo});
     if (!r)
         return std::nullopt;
     return BankCard{r->text(u"银行"_s), r->text(u"卡号"_s)};

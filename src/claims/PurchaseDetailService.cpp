@@ -48,7 +48,7 @@ QList<PurchasePayment> PurchaseDetailService::payments(qint64 claimId)
         " FROM KC采购付款记录 r INNER JOIN KC采购付款计划 p ON r.计划ID = p.ID"
         " INNER JOIN KC采购单清单 l ON p.采购单清单ID = l.ID"
         " INNER JOIN KC采购单 o ON l.采购单ID = o.ID"
-        " WHERE r.报销单ID = ? ORDER BY o.采购单编号, r.ID"_s,
+        " WHERE r.报销单ID = ? ORDER BY o.采购单编号"_s,
         {claimId});
     for (const platform::Row& r : rows) {
         PurchasePayment p;
@@ -77,7 +77,7 @@ QList<PlanRow> PurchaseDetailService::plan(qint64 lineId)
         u"SELECT p.ID AS 计划ID, p.计划日期, p.计划金额, p.已付金额, r.金额, r.付款日期, b.报销单编号, r.处理结果"
         " FROM KC采购付款计划 p LEFT JOIN KC采购付款记录 r ON p.ID = r.计划ID"
         " LEFT JOIN 报销单表 b ON r.报销单ID = b.报销单ID"
-        " WHERE p.采购单清单ID = ? ORDER BY p.ID, r.ID"_s,
+        " WHERE p.采购单清单ID = ? ORDER BY p.ID, r.付款日期"_s,
         {lineId});
     for (const platform::Row& r : rows) {
         PlanRow p;

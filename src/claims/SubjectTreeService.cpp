@@ -42,7 +42,7 @@ QList<SubjectNode> SubjectTreeService::budgetTree(const QString& deptCode, const
              " INNER JOIN 财务科目 k ON d.科目代码 = k.科目代号"
              " LEFT JOIN 科目类别对应科目 c ON k.科目代号 = c.科目代号"
              " WHERE p.部门代号 = ? AND p.年度 = ? AND p.审核通过 = 1 AND p.审核完成日期 IS NOT NULL"
-             " ORDER BY d.序, d.ID"_s,
+             " ORDER BY d.序"_s,
              {deptCode, year}))
         lines << PlanLine{r.text(u"科目代码"_s), r.text(u"公式"_s), r.text(u"科目名称"_s), r.text(u"类别"_s),
                           int(r.integer(u"序"_s))};

@@ -37,8 +37,8 @@ VoucherLayoutService::Result VoucherLayoutService::load()
     m.layoutId = layout->integer(u"ID"_s);
     m.width = layout->number(u"宽"_s);
     m.height = layout->number(u"高"_s);
-    for (const platform::Row& r :
-         db_.query(u"SELECT X1, Y1, X2, Y2, W FROM 凭证自定义格式线 WHERE 格式ID = ? ORDER BY ID"_s, {m.layoutId})) {
+    // Every stored line, text and field is drawn, whatever layout its 格式ID names.
+    for (const platform::Row& r : db_.query(u"SELECT X1, Y1, X2, Y2, W FROM 凭证自定义格式线 ORDER BY ID"_s)) {
         SheetLine l;
         l.x1 = r.number(u"X1"_s);
         l.y1 = r.number(u"Y1"_s);
@@ -49,8 +49,7 @@ VoucherLayoutService::Result VoucherLayoutService::load()
     }
     m.grid = voucherGridOf(m.lines);
     for (const platform::Row& r : db_.query(
-             u"SELECT 内容, L, T, 字体, 字号, 粗体 FROM 凭证自定义格式文字 WHERE 格式ID = ? ORDER BY ID"_s,
-             {m.layoutId})) {
+             u"SELECT 内容, L, T, 字体, 字号, 粗体 FROM 凭证自定义格式文字 ORDER BY ID"_s)) {
         SheetText t;
         t.text = r.text(u"内容"_s);
         t.left = r.number(u"L"_s);
@@ -59,8 +58,7 @@ VoucherLayoutService::Result VoucherLayoutService::load()
         m.texts << t;
     }
     for (const platform::Row& r : db_.query(
-             u"SELECT 内容, L, T, W, 字体, 字号, 粗体 FROM 凭证自定义格式内容 WHERE 格式ID = ? ORDER BY ID"_s,
-             {m.layoutId})) {
+             u"SELECT 内容, L, T, W, 字体, 字号, 粗体 FROM 凭证自定义格式内容 ORDER BY ID"_s)) {
         VoucherField f;
         f.key = r.text(u"内容"_s);
         f.label.text = f.key;

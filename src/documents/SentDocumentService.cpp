@@ -91,7 +91,7 @@ QList<SentRouteStep> SentDocumentService::route(qint64 id) const
              " LEFT JOIN 岗位信息new ON XZ文件流转情况.岗位 = 岗位信息new.岗位代号"
              " LEFT JOIN 岗位员工new ON XZ文件流转情况.岗位 = 岗位员工new.岗位代号 AND 岗位员工new.离岗日期 IS NULL"
              " LEFT JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-             " WHERE XZ文件流转情况.文件ID = ? ORDER BY XZ文件流转情况.顺序, XZ文件流转情况.UniqueID, 岗位员工new.ID"_s,
+             " WHERE XZ文件流转情况.文件ID = ? ORDER BY XZ文件流转情况.顺序, XZ文件流转情况.UniqueID, 岗位员工new.入岗日期"_s,
              {id}))
         out.append({r.integer(u"UniqueID"_s), int(r.integer(u"顺序"_s)), r.text(u"职能部门名称"_s),
                     r.text(u"岗位名称"_s), r.text(u"姓名"_s), r.dateTime(u"回复日期"_s), r.text(u"回复内容"_s),

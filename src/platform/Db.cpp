@@ -287,12 +287,86 @@ QVariant toBound(const QVariant& v, Engine engine)
         return engine == Engine::Sqlite ? QVariant(canonicalDateTimeText(v.toDateTime())) : v;
     case QMetaType::Bool:
         return engine == Engine::Sqlite ? QVariant(v.toBool() ? 1 : 0) : v;
+    case QMetaType::QString: {
+        // The SQLite driver hands text over as UTF-16 in this machine's byte
+        // order, and SQLite takes a leading U+FEFF or U+FFFE for a byte-order
+        // mark: it drops the one and reads the rest of the other byte-swapped.
+        // A mark of our own in front states the order and is the one dropped.
+        const QString text = v.toString();
+        if (engine == Engine::Sqlite && !text.isEmpty()
+            && (text.front() == QChar(0xFEFF) || text.front() == QChar(0xFFFE)))
+            return QVariant(QChar(0xFEFF) + text);
+        return v;
+    }
     default:
         return v;
     }
 }
 
 } // namespace
+
+// The driver reads text through UTF-16, and SQLite turns U+FFFE and U+FFFF
+// into U+FFFD on the way. A read-only statement whose texts hold U+FFFD is
+// run once more through SQLite itself, and those texts are taken as the
+// UTF-8 the file holds.
+static void rereadTexts(QSqlDatabase db, const QString& sql, const QVariantList& values, Rows& rows)
+{
+    const QVariant h = db.driver()->handle();
+    auto* handle = h.isValid() ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    if (!handle || sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    for (int i = 0; i < values.size() && i < sqlite3_bind_parameter_count(stmt); ++i) {
+        const QVariant v = toBound(values[i], Engine::Sqlite);
+        if (v.isNull()) {
+            sqlite3_bind_null(stmt, i + 1);
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+            case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+                sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double: case QMetaType::Float:
+                sqlite3_bind_double(stmt, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                sqlite3_bind_blob(stmt, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                QString text = v.toString();
+                if (text.startsWith(QChar(0xFEFF)) && values[i].toString() != text)
+                    text.remove(0, 1);   // the mark toBound put in front for the driver
+                const QByteArray b = text.toUtf8();
+                sqlite3_bind_text(stmt, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+    }
+    for (Row& row : rows) {
+        if (sqlite3_step(stmt) != SQLITE_ROW)
+            break;
+        QVariantList fixed;
+        bool changed = false;
+        for (int i = 0; i < row.size(); ++i) {
+            QVariant v = row.value(i);
+            if (v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(0xFFFD))
+                && sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
+                v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                      sqlite3_column_bytes(stmt, i));
+                changed = true;
+            }
+            fixed.append(v);
+        }
+        if (changed)
+            row = row.withValues(std::move(fixed));
+    }
+    sqlite3_finalize(stmt);
+}
 
 static QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const QVariantList& values,
                      const std::source_location& where)
@@ -328,9 +402,11 @@ Rows Db::query(const QString& sql, const QVariantList& values, std::source_locat
     for (int i = n - 1; i >= 0; --i)   // the first of two equal names wins
         columns->insert(record.fieldName(i).toCaseFolded(), i);
     std::vector<ColumnKind> kinds(n, ColumnKind::Plain);
+    sqlite3_stmt* stmt = nullptr;
+    bool mayHaveLostText = false;
     if (engine() == Engine::Sqlite && n > 0) {
         const QVariant h = q.result()->handle();
-        auto* stmt = h.isValid() ? *static_cast<sqlite3_stmt* const*>(h.constData()) : nullptr;
+        stmt = h.isValid() ? *static_cast<sqlite3_stmt* const*>(h.constData()) : nullptr;
         for (int i = 0; i < n; ++i)
             kinds[i] = sqliteColumnKind(stmt, i);
     }
@@ -339,6 +415,8 @@ Rows Db::query(const QString& sql, const QVariantList& values, std::source_locat
         values.reserve(n);
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
+            if (stmt && v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(0xFFFD)))
+                mayHaveLostText = true;
             if (!v.isNull() && kinds[i] == ColumnKind::DateTime) {
                 const QDateTime dt = toDateTime(v);
                 if (dt.isValid())
@@ -353,6 +431,10 @@ Rows Db::query(const QString& sql, const QVariantList& values, std::source_locat
     if (q.lastError().isValid())
         throw DbError(q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql, values,
                       QString::fromLatin1(where.function_name()));
+    if (mayHaveLostText && sqlite3_stmt_readonly(stmt)) {
+        q.finish();
+        rereadTexts(d_->database(), sql, values, rows);
+    }
     return rows;
 }
 

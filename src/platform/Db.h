@@ -40,6 +40,8 @@ public:
     QDateTime dateTime(const QString& column) const;  // Null reads as invalid
     QDate date(const QString& column) const;
     QByteArray bytes(const QString& column) const;
+    // The same columns with other values.
+    Row withValues(QVariantList values) const { return Row(columns_, std::move(values)); }
 
 private:
     std::shared_ptr<const QHash<QString, int>> columns_;

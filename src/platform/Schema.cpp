@@ -4,14 +4,21 @@
 #include "platform/Db.h"
 #include "platform/Transaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
 namespace platform {
 
 namespace {
+
+// Marks a file as ours, so that its user_version is read as our schema
+// version; files made before versions were kept carry none.
+constexpr int applicationId = 0x514E4C52;
 
 QString resourceText(const QString& name)
 {
@@ -21,17 +28,97 @@ QString resourceText(const QString& name)
     return QString::fromUtf8(f.readAll());
 }
 
-// A number that changes whenever the schema script does; the embedded file
-// keeps the number of the script it was last brought up to date with.
-int schemaStamp()
+// The statements of a script: batches separated by GO lines, comment lines dropped.
+QStringList scriptStatements(const QString& script)
 {
-    static const int stamp = int(qHash(resourceText(u":/sql/schema.sql"_s)) & 0x7fffffff) | 1;
-    return stamp;
+    static const QRegularExpression separator(u"^\\s*GO\\s*$"_s, QRegularExpression::MultilineOption
+                                                                     | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression commentLine(u"^\\s*--[^\\n]*$"_s, QRegularExpression::MultilineOption);
+    QStringList out;
+    for (QString statement : script.split(separator)) {
+        statement.remove(commentLine);
+        statement = statement.trimmed();
+        if (!statement.isEmpty())
+            out.append(statement);
+    }
+    return out;
 }
 
-void stampEmbeddedSchema(Db& db)
+// A name as the file keeps it: without the brackets that quote it in the script.
+QString bareName(const QString& name)
 {
-    db.exec(u"PRAGMA user_version = %1"_s.arg(schemaStamp()));
+    QString n = name;
+    if (n.startsWith(u'[') && n.endsWith(u']'))
+        n = n.mid(1, n.size() - 2);
+    return n.toCaseFolded();
+}
+
+// The schema script's CREATE TABLE statement and CREATE INDEX statements of each table.
+struct ScriptTable {
+    QString create;
+    QStringList indexes;
+};
+
+const QHash<QString, ScriptTable>& scriptTables()
+{
+    static const QHash<QString, ScriptTable> tables = [] {
+        static const QRegularExpression table(u"^CREATE\\s+TABLE\\s+([^\\s(]+)"_s,
+                                              QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression index(u"^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+\\S+\\s+ON\\s+([^\\s(]+)"_s,
+                                              QRegularExpression::CaseInsensitiveOption);
+        QHash<QString, ScriptTable> out;
+        for (const QString& s : scriptStatements(resourceText(u":/sql/schema.sql"_s))) {
+            if (const auto m = table.match(s); m.hasMatch())
+                out[bareName(m.captured(1))].create = s;
+            else if (const auto i = index.match(s); i.hasMatch())
+                out[bareName(i.captured(1))].indexes.append(s);
+        }
+        return out;
+    }();
+    return tables;
+}
+
+// Whether the file lacks a table or index of the schema script.
+bool lacksScriptObjects(Db& db)
+{
+    static const QRegularExpression object(u"^CREATE\\s+(?:UNIQUE\\s+)?(?:TABLE|INDEX)\\s+([^\\s(]+)"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> present;
+    for (const Row& r : db.query(u"SELECT name FROM sqlite_master WHERE type IN ('table', 'index')"_s))
+        present.insert(r.text(u"name"_s).toCaseFolded());
+    for (const QString& s : scriptStatements(resourceText(u":/sql/schema.sql"_s)))
+        if (const auto m = object.match(s); m.hasMatch() && !present.contains(bareName(m.captured(1))))
+            return true;
+    return false;
+}
+
+QString collapsed(QString text)
+{
+    static const QRegularExpression blanks(u"\\s+"_s);
+    text.replace(blanks, u" "_s);
+    static const QRegularExpression ifNotExists(u"^CREATE TABLE IF NOT EXISTS "_s,
+                                                QRegularExpression::CaseInsensitiveOption);
+    text.replace(ifNotExists, u"CREATE TABLE "_s);
+    return text.trimmed();
+}
+
+QStringList columnsOf(Db& db, const QString& table)
+{
+    QStringList out;
+    for (const Row& r : db.query(u"SELECT name FROM pragma_table_info(?)"_s, {table}))
+        out.append(r.text(u"name"_s));
+    return out;
+}
+
+QString quoted(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
+}
+
+void writeVersion(Db& db, int version)
+{
+    db.exec(u"PRAGMA application_id = %1"_s.arg(applicationId));
+    db.exec(u"PRAGMA user_version = %1"_s.arg(version));
 }
 
 } // namespace
@@ -46,6 +133,61 @@ void loadDemoData(Db& db)
     db.executeScript(resourceText(u":/sql/demo.sql"_s));
 }
 
+int currentSchemaVersion()
+{
+    return upgradeSteps().isEmpty() ? 0 : upgradeSteps().constLast().version;
+}
+
+int embeddedSchemaVersion(Db& db)
+{
+    if (db.scalar(u"PRAGMA application_id"_s).toInt() != applicationId)
+        return 0;
+    return db.scalar(u"PRAGMA user_version"_s).toInt();
+}
+
+void rebuildTableFromScript(Db& db, const QString& table)
+{
+    const auto it = scriptTables().constFind(bareName(table));
+    if (it == scriptTables().cend() || it->create.isEmpty())
+        throw AppError(errnum::generic, u"表结构脚本中没有表 "_s + table);
+    const QString create = db.dialect().ddl(it->create);
+    const auto stored = db.first(u"SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"_s, {bareName(table)});
+    if (!stored) {
+        db.exec(create);
+    } else if (collapsed(stored->text(u"sql"_s)) != collapsed(create)) {
+        const QString name = stored->text(u"name"_s);
+        const QString old = name + u"__升级前"_s;
+        db.exec(u"ALTER TABLE %1 RENAME TO %2"_s.arg(quoted(name), quoted(old)));
+        db.exec(create);
+        const QStringList now = columnsOf(db, name);
+        QStringList shared;
+        for (const QString& c : columnsOf(db, old))
+            if (now.contains(c, Qt::CaseInsensitive))
+                shared.append(quoted(c));
+        if (!shared.isEmpty())
+            db.exec(u"INSERT INTO %1 (%2) SELECT %2 FROM %3"_s.arg(quoted(name), shared.join(u", "_s), quoted(old)));
+        // An identity never hands out again a number it gave a deleted row.
+        if (db.first(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'"_s))
+            db.exec(u"UPDATE sqlite_sequence SET seq = (SELECT MAX(seq) FROM sqlite_sequence WHERE name IN (?, ?))"
+                    " WHERE name = ?"_s,
+                    {name, old, name});
+        db.exec(u"DROP TABLE "_s + quoted(old));
+    }
+    for (const QString& index : it->indexes)
+        db.exec(db.dialect().ddl(index));
+}
+
+void rebuildChangedTablesFromScript(Db& db)
+{
+    QStringList names;
+    for (auto it = scriptTables().cbegin(); it != scriptTables().cend(); ++it)
+        if (!it->create.isEmpty())
+            names.append(it.key());
+    names.sort();   // one order on every run
+    for (const QString& name : names)
+        rebuildTableFromScript(db, name);
+}
+
 void openEmbeddedDatabase(Db& db, const QString& path, int timeoutSeconds)
 {
     const bool existed = QFileInfo::exists(path) && QFileInfo(path).size() > 0;
@@ -54,13 +196,36 @@ void openEmbeddedDatabase(Db& db, const QString& path, int timeoutSeconds)
     s.sqlitePath = path;
     s.timeoutSeconds = timeoutSeconds;
     db.open(s);
+    if (db.engine() != Engine::Sqlite)   // never on the company's server
+        throw AppError(errnum::generic, u"只有内置数据库文件才能升级"_s);
+    const QString where = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     if (existed) {
-        // A file made by an earlier version gets the tables added since.
-        if (db.scalar(u"PRAGMA user_version"_s).toInt() == schemaStamp())
+        const int version = embeddedSchemaVersion(db);
+        if (version > currentSchemaVersion()) {
+            db.close();
+            throw AppError(errnum::generic, u"数据库文件 %1 由较新版本的程序建立（结构版本 %2，本程序为 %3），"
+                                            "本程序不能使用它；文件未作改动。"_s
+                                                .arg(where).arg(version).arg(currentSchemaVersion()));
+        }
+        for (const UpgradeStep& step : upgradeSteps()) {
+            if (step.version <= version)
+                continue;
+            try {
+                Transaction tx(db);
+                step.run(db);
+                writeVersion(db, step.version);
+                tx.commit();
+            } catch (const AppError& e) {
+                db.close();
+                throw AppError(e.number(), u"数据库文件 %1 升级到结构版本 %2（%3）时失败，文件仍是这一步之前的样子：%4"_s
+                                               .arg(where).arg(step.version).arg(step.name, e.description()));
+            }
+        }
+        // Tables and indexes added to the script since the file was made.
+        if (!lacksScriptObjects(db))
             return;
         Transaction tx(db);
         createSchema(db);
-        stampEmbeddedSchema(db);
         tx.commit();
         return;
     }
@@ -68,7 +233,7 @@ void openEmbeddedDatabase(Db& db, const QString& path, int timeoutSeconds)
         Transaction tx(db);
         createSchema(db);
         loadDemoData(db);
-        stampEmbeddedSchema(db);
+        writeVersion(db, currentSchemaVersion());
         tx.commit();
     } catch (...) {
         db.close();

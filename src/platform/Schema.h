@@ -1,19 +1,50 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace platform {
 
 class Db;
 
 // Creates our tables on an empty database (SQL Server test servers, or the
-// embedded file). The company's real database already has them.
+// embedded file). The company's real database already has them. On the
+// embedded file it also creates the tables and indexes an older file lacks.
 void createSchema(Db& db);
 // Fills a new database with the demo organisation.
 void loadDemoData(Db& db);
+
+// One step that brings an embedded file from version - 1 to version. It runs
+// in one transaction of its own with the file's version written at its end.
+struct UpgradeStep {
+    int version = 0;
+    QString name;
+    std::function<void(Db&)> run;
+};
+// The steps in order, numbered 1, 2, ... (SchemaUpgrades.cpp).
+const QList<UpgradeStep>& upgradeSteps();
+// The version a file this client creates or upgrades ends at.
+int currentSchemaVersion();
+// What upgrade steps use to bring a table to its definition in the schema
+// script: when the file's table differs from it, the table is made again from
+// the script's statement, with the rows and the values of the columns both
+// share, and with the script's indexes. A table the file lacks is created.
+void rebuildTableFromScript(Db& db, const QString& table);
+// The same for every table of the script that the file holds in another form.
+void rebuildChangedTablesFromScript(Db& db);
+
 // Opens the embedded database file, creating it with the schema and the demo
-// organisation when it does not exist yet; an existing file gets the tables
-// and indexes it lacks. Throws DbError.
+// organisation when it does not exist yet. An existing file made by an
+// earlier version runs the upgrade steps from its version on, each in one
+// transaction (a failed step leaves the file as that step found it and the
+// error names the step and the file), then gets the tables and indexes it
+// lacks. A file made by a newer client is refused and left untouched.
+// Throws AppError (DbError for the driver's failures).
 void openEmbeddedDatabase(Db& db, const QString& path, int timeoutSeconds = 30);
+// The version the open embedded file holds; 0 for a file made before
+// versions were kept.
+int embeddedSchemaVersion(Db& db);
 
 } // namespace platform

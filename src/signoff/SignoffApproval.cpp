@@ -242,7 +242,7 @@ void SignoffService::answerStep(const QString& number, qint64 stepId, bool agree
               " FROM 签报流程 INNER JOIN 签报流程设置 ON 签报流程.流程代号 = 签报流程设置.流程代号"
               " WHERE 签报流程.签报类别 = ? AND 签报流程.部门类别 = ? AND "_s
             + validRoutes()
-            + u" AND 签报流程设置.顺序 > ? ORDER BY 签报流程设置.顺序, 签报流程设置.ID"_s + db_.dialect().limit(1),
+            + u" AND 签报流程设置.顺序 > ? ORDER BY 签报流程设置.顺序"_s + db_.dialect().limit(1),
         QVariantList{category, departmentCategory} + validRouteValues() + QVariantList{step->position});
     if (next) {
         const QVariant order = next->value(u"顺序"_s);

@@ -583,7 +583,7 @@ void SignoffService::submit(Kind kind, const QString& number)
             + u"签报流程设置.部门编号, 签报流程设置.岗位编号, 签报流程设置.顺序 FROM 签报流程设置 INNER JOIN 签报流程"
               " ON 签报流程.流程代号 = 签报流程设置.流程代号 WHERE 签报流程.签报类型名称 = ? AND 签报流程.部门类别 = ?"
               " AND "_s
-            + validRoutes() + u" ORDER BY 签报流程设置.顺序, 签报流程设置.ID"_s + db_.dialect().limit(1),
+            + validRoutes() + u" ORDER BY 签报流程设置.顺序"_s + db_.dialect().limit(1),
         QVariantList{typeName(kind), user_.CurrentDeptCategoryCode} + validRouteValues());
     if (!step)
         throw platform::RuleError(texts::noRoute(kind));

@@ -491,7 +491,7 @@ private slots:
         QVERIFY(!service().reimbursementCard(u"0001"_s));
         QVERIFY_THROWS_EXCEPTION(RuleError, service().storeOwnCard({u" "_s, u"1"_s}));
         QCOMPARE(service().storeOwnCard({u"中国银行"_s, u"999"_s}), 1);
-        QCOMPARE(directly(u"SELECT 员工编号 || '|' || 银行 || '|' || 卡号 FROM 银行卡设置 ORDER BY ID"_s),
+        QCOMPARE(directly(u"SELECT 员工编号 || '|' || 银行 || '|' || 卡号 FROM 银行卡设置 ORDER BY rowid"_s),
                  (QStringList{u"0010|中国银行|999"_s, u"0010|中国建设银行|6217000010001234567"_s,
                               u"0005|中国银行|6216610100009876543"_s}));
     }

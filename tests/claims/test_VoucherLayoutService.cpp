@@ -44,20 +44,22 @@ private slots:
         QCOMPARE(g.horizontals, horizontals);
     }
 
-    // The layout with the smallest ID is used, with its own items only.
-    void onlyTheLayoutInUse()
+    // The layout with the smallest ID gives the sheet's size; every stored
+    // line, text and field is drawn, in ID order, whatever layout its 格式ID
+    // names (another one's, or none left).
+    void everyStoredItemIsDrawn()
     {
         VoucherLayoutRows rows(fixture_.db());
         rows.clear();
         const qint64 first = rows.layout(200, 120);
         const qint64 second = rows.layout(300, 150);
-        rows.line(second, 1, 1, 1, 99);
+        rows.line(second + 100, 10, 5, 100, 5);
         rows.line(first, 10, 50, 10, 90, 2);
         rows.line(first, 10, 50, 100, 50);
         rows.text(second, u"别的"_s, 1, 1, u"宋体"_s, 9, 1);
         rows.text(first, u"付款凭证"_s, 80, 8, u"黑体"_s, 18, 1);
         rows.text(first, u"单位"_s, 10, 20, u"宋体"_s, 9, QVariant());
-        rows.field(second, u"凭证类型"_s, 1, 1, 10);
+        rows.field(second + 100, u"凭证类型"_s, 1, 1, 10);
         rows.field(first, u"凭证日期"_s, 15, 22, 40, 10.5);
 
         const auto r = VoucherLayoutService(fixture_.db()).load();
@@ -66,17 +68,19 @@ private slots:
         QCOMPARE(m.layoutId, first);
         QCOMPARE(m.width, 200.0);
         QCOMPARE(m.height, 120.0);
-        QCOMPARE(m.lines, (Lines{{10, 50, 10, 90, 2}, {10, 50, 100, 50, 1}}));
+        QCOMPARE(m.lines, (Lines{{10, 5, 100, 5, 1}, {10, 50, 10, 90, 2}, {10, 50, 100, 50, 1}}));
         QCOMPARE(m.grid.verticals, Positions{10});
-        QCOMPARE(m.texts.size(), 2);
-        QCOMPARE(m.texts[0].text, u"付款凭证"_s);
-        QCOMPARE(m.texts[0].font, (SheetFont{u"黑体"_s, 18, true}));
-        QCOMPARE(m.texts[1].font, (SheetFont{u"宋体"_s, 9, false}));   // Null 粗体: regular
-        QCOMPARE(m.fields.size(), 1);
-        QCOMPARE(m.fields[0].key, u"凭证日期"_s);
-        QCOMPARE(m.fields[0].label.text, u"凭证日期"_s);
-        QCOMPARE(m.fields[0].label.width, 40.0);
-        QCOMPARE(m.fields[0].label.font.size, 10.5);
+        QCOMPARE(m.texts.size(), 3);
+        QCOMPARE(m.texts[0].text, u"别的"_s);
+        QCOMPARE(m.texts[1].text, u"付款凭证"_s);
+        QCOMPARE(m.texts[1].font, (SheetFont{u"黑体"_s, 18, true}));
+        QCOMPARE(m.texts[2].font, (SheetFont{u"宋体"_s, 9, false}));   // Null 粗体: regular
+        QCOMPARE(m.fields.size(), 2);
+        QCOMPARE(m.fields[0].key, u"凭证类型"_s);
+        QCOMPARE(m.fields[1].key, u"凭证日期"_s);
+        QCOMPARE(m.fields[1].label.text, u"凭证日期"_s);
+        QCOMPARE(m.fields[1].label.width, 40.0);
+        QCOMPARE(m.fields[1].label.font.size, 10.5);
         // The content elements stand hidden until a claim fills them.
         QVERIFY(!m.payeeName.visible && !m.grandTotal.visible && !m.trail[0].visible);
         QCOMPARE(m.counterparty.text, u"对方单位1"_s);

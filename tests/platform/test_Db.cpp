@@ -173,6 +173,32 @@ private slots:
         QCOMPARE(db().query(u"SELECT 名称 FROM 测试表 WHERE 名称 = ?"_s, {u" abc"_s}).size(), 0);
     }
 
+    void oddTextsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString(u""_s);
+        QTest::newRow("leading byte-order mark") << (QChar(0xFEFF) + u"物业"_s);
+        QTest::newRow("leading swapped mark") << (QChar(0xFFFE) + u"物业"_s);
+        QTest::newRow("two leading marks") << (QString(2, QChar(0xFEFF)) + u"甲"_s);
+        QTest::newRow("mark alone") << QString(QChar(0xFEFF));
+        QTest::newRow("swapped mark alone") << QString(QChar(0xFFFE));
+        QTest::newRow("mark inside") << (u"甲"_s + QChar(0xFEFF) + u"乙"_s + QChar(0xFFFE));
+        QTest::newRow("outside the basic plane") << QString::fromUcs4(U"\U00020BB7\U0001F600");
+        QTest::newRow("quotes and brackets") << u"O'Neil [甲] \"乙\" % _"_s;
+        QTest::newRow("line breaks and tab") << u"一\r\n二\t三"_s;
+        QTest::newRow("trailing blanks") << u"物业  "_s;
+    }
+    void oddTextsRoundTrip()
+    {
+        QFETCH(QString, text);
+        db().exec(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {text});
+        if (!fixture_.onServer())   // stored as typed: the file holds the text's own UTF-8
+            QCOMPARE(directly(u"SELECT hex(名称) FROM 测试表"_s),
+                     QStringList{QString::fromLatin1(text.toUtf8().toHex().toUpper())});
+        QCOMPARE(db().scalar(u"SELECT 名称 FROM 测试表"_s).toString(), text);
+        QCOMPARE(db().query(u"SELECT 名称 FROM 测试表 WHERE 名称 = ?"_s, {text}).size(), 1);
+    }
+
     void blobsRoundTripWhole()
     {
         QByteArray bytes(100000, '\0');

@@ -92,7 +92,7 @@ class TestClaimSettlement : public QObject {
                                                  r.text(u"ZJ_TZRQ"_s), r.text(u"ZJ_Tkrq"_s), r.text(u"updatedate"_s));
         for (const auto& r : db().query(u"SELECT ID, 已付金额 FROM KC采购付款计划 ORDER BY ID"_s))
             rows << u"purchase plan %1 %2"_s.arg(r.text(u"ID"_s)).arg(r.number(u"已付金额"_s));
-        for (const auto& r : db().query(u"SELECT 计划ID, 报销单ID, 处理结果 FROM KC采购付款记录 ORDER BY ID"_s))
+        for (const auto& r : db().query(u"SELECT 计划ID, 报销单ID, 处理结果 FROM KC采购付款记录 ORDER BY rowid"_s))
             rows << u"purchase %1 %2 %3"_s.arg(r.text(u"计划ID"_s), r.text(u"报销单ID"_s), r.text(u"处理结果"_s));
         return rows;
     }

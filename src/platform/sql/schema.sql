@@ -70,7 +70,6 @@ GO
 CREATE INDEX IX_岗位信息new_工号 ON 岗位信息new (工号)
 GO
 CREATE TABLE 岗位员工new (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     员工代号 NVARCHAR(20) NOT NULL,
     岗位代号 NVARCHAR(20) NOT NULL,
     主要岗位 BIT NULL,
@@ -97,7 +96,6 @@ GO
 -- Permissions: permission groups, their menu items and their grants to posts
 CREATE TABLE [Group] (
     GroupID NVARCHAR(20) NOT NULL PRIMARY KEY,
-    GroupName NVARCHAR(50) NULL,
     FileLevel INT NULL
 )
 GO
@@ -120,7 +118,6 @@ GO
 CREATE INDEX IX_岗位权限设置_组代号 ON 岗位权限设置 (组代号)
 GO
 CREATE TABLE 专项审核权限表 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     类型 NVARCHAR(20) NOT NULL,
     部门代号 NVARCHAR(20) NULL,
     岗位代号 NVARCHAR(20) NULL
@@ -131,7 +128,6 @@ GO
 
 -- Delegation: a post hands one kind of approval to another post for a period
 CREATE TABLE 权限委托设置 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     岗位 NVARCHAR(20) NOT NULL,
     受委托岗位 NVARCHAR(20) NOT NULL,
     委托类型 NVARCHAR(50) NOT NULL,
@@ -343,8 +339,7 @@ CREATE TABLE 合同付款计划表 (
     合同编号 NVARCHAR(50) NULL,
     付款日期 DATETIME NULL,
     付款金额 DECIMAL(18,2) NULL,
-    余额 DECIMAL(18,2) NULL,
-    付款条件 NVARCHAR(500) NULL
+    余额 DECIMAL(18,2) NULL
 )
 GO
 CREATE INDEX IX_合同付款计划表_合同编号 ON 合同付款计划表 (合同编号)
@@ -376,7 +371,6 @@ GO
 CREATE INDEX IX_KC采购付款计划_采购单清单ID ON KC采购付款计划 (采购单清单ID)
 GO
 CREATE TABLE KC采购付款记录 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     计划ID INT NULL,
     报销单ID INT NULL,
     付款日期 DATETIME NULL,
@@ -402,7 +396,6 @@ CREATE TABLE WYZJ (
     ZJ_BDRQ DATETIME NULL,
     ZJ_BZ NVARCHAR(20) NULL,
     FWXZ_DH NVARCHAR(20) NULL,
-    FWXZ_ID INT NULL,
     备注 NVARCHAR(500) NULL,
     ZJ_Jzrq DATETIME NULL,
     ZJ_TZRQ DATETIME NULL,
@@ -826,7 +819,6 @@ CREATE TABLE 签报流程 (
 )
 GO
 CREATE TABLE 签报流程设置 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     流程代号 NVARCHAR(20) NOT NULL,
     顺序 INT NULL,
     部门编号 NVARCHAR(20) NULL,
@@ -968,9 +960,7 @@ GO
 -- attachments only read them.
 CREATE TABLE KC采购单 (
     ID INT IDENTITY(1,1) PRIMARY KEY,
-    采购单编号 NVARCHAR(50) NULL,
-    采购日期 DATETIME NULL,
-    供应商 NVARCHAR(200) NULL
+    采购单编号 NVARCHAR(50) NULL
 )
 GO
 CREATE TABLE KC采购单清单 (
@@ -1015,7 +1005,6 @@ GO
 -- RTF) with the pictures of HTML templates (ImageName relative to the
 -- client's HTMLTemplate folder), and the pictures of stored HTML bodies
 CREATE TABLE 编码规则 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     编号 NVARCHAR(20) NOT NULL,
     文头 NVARCHAR(20) NULL,
     是否部门简称 BIT NULL,
@@ -1027,7 +1016,6 @@ GO
 CREATE INDEX IX_编码规则_编号 ON 编码规则 (编号)
 GO
 CREATE TABLE 文件使用部门设置 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     文件编号 NVARCHAR(20) NOT NULL,
     部门 NVARCHAR(20) NOT NULL
 )
@@ -1080,7 +1068,6 @@ GO
 CREATE INDEX IX_XZ文件记录图片_FileID ON XZ文件记录图片 (FileID)
 GO
 CREATE TABLE 报销单审批路径 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     报销单ID INT NOT NULL,
     序号 INT NOT NULL,
     部门代号 NVARCHAR(20) NULL,
@@ -1117,7 +1104,6 @@ CREATE TABLE 报销审批路径设置 (
 )
 GO
 CREATE TABLE 报销审批路径 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     报销审批ID INT NOT NULL,
     审批环节序号 INT NOT NULL,
     部门代号 NVARCHAR(20) NULL,
@@ -1127,7 +1113,6 @@ GO
 CREATE INDEX IX_报销审批路径_报销审批ID ON 报销审批路径 (报销审批ID)
 GO
 CREATE TABLE 银行卡设置 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     员工编号 NVARCHAR(20) NOT NULL,
     卡名 NVARCHAR(50) NULL,
     银行 NVARCHAR(100) NULL,
@@ -1149,7 +1134,6 @@ CREATE INDEX IX_银行帐号_部门编号 ON 银行帐号 (部门编号)
 GO
 CREATE TABLE 科目类别 (
     类别 NVARCHAR(50) NOT NULL PRIMARY KEY,
-    类别编号 NVARCHAR(20) NULL,
     税额科目 NVARCHAR(50) NULL,
     终止 BIT NULL DEFAULT 0
 )
@@ -1167,7 +1151,6 @@ GO
 CREATE INDEX IX_财务科目_上级科目代号 ON 财务科目 (上级科目代号)
 GO
 CREATE TABLE 科目类别对应科目 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     类别 NVARCHAR(50) NOT NULL,
     科目代号 NVARCHAR(50) NOT NULL
 )
@@ -1190,7 +1173,6 @@ GO
 CREATE INDEX IX_预算计划_部门代号 ON 预算计划 (部门代号, 年度)
 GO
 CREATE TABLE 预算详细 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     计划编号 NVARCHAR(50) NOT NULL,
     序 INT NULL,
     科目代码 NVARCHAR(50) NULL,
@@ -1270,7 +1252,6 @@ GO
 CREATE INDEX IX_收入凭证_收款部门编号 ON 收入凭证 (收款部门编号, 凭证日期)
 GO
 CREATE TABLE 收入凭证明细 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     凭证ID INT NOT NULL,
     科目代号 NVARCHAR(50) NULL,
     科目名称 NVARCHAR(200) NULL,
@@ -1357,7 +1338,6 @@ GO
 -- claimant of a sheet, and the budget schemes whose accounts a department
 -- category books budget expenses to.
 CREATE TABLE 报销部门设置 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     岗位编号 NVARCHAR(20) NOT NULL,
     部门编号 NVARCHAR(20) NOT NULL
 )
@@ -1367,7 +1347,6 @@ GO
 CREATE TABLE 预算体系索引 (
     ID INT IDENTITY(1,1) PRIMARY KEY,
     体系编号 NVARCHAR(20) NULL,
-    体系名称 NVARCHAR(100) NULL,
     平行审批 INT NULL DEFAULT 0,
     预算控制 NVARCHAR(20) NULL,
     部门类别代号 NVARCHAR(20) NULL,
@@ -1376,7 +1355,6 @@ CREATE TABLE 预算体系索引 (
 )
 GO
 CREATE TABLE 预算体系明细表 (
-    ID INT IDENTITY(1,1) PRIMARY KEY,
     体系ID INT NOT NULL,
     明细科目代号 NVARCHAR(50) NOT NULL,
     科目名称 NVARCHAR(200) NULL

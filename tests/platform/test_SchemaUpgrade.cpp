@@ -1,0 +1,258 @@
+#include "documents/DeskService.h"
+#include "documents/DocumentRecordService.h"
+#include "platform/AppError.h"
+#include "platform/Db.h"
+#include "platform/Schema.h"
+#include "platform/Transaction.h"
+#include "shell/LoginService.h"
+#include "support/TestDb.h"
+
+#include <QCryptographicHash>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+// A file kept beside this test's source; the compiler gives the source's
+// path relative to the build folder, two levels above the program.
+static QString besideSource(const QString& name)
+{
+    const QString folder = QFileInfo(QString::fromUtf8(__FILE__)).path();
+    const QString base = QDir::isAbsolutePath(folder)
+        ? folder
+        : QDir(QCoreApplication::applicationDirPath() + u"/../.."_s).filePath(folder);
+    return QDir::cleanPath(QDir(base).filePath(name));
+}
+
+
+// Embedded files made by earlier versions of the client are brought up to
+// date in place; a file made by a newer one is refused untouched. The
+// earliest file is built from that version's own schema and demo scripts,
+// kept under fixtures/.
+class TestSchemaUpgrade : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_{testing::TestDb::Content::SchemaOnly};
+    QTemporaryDir dir_;
+
+    static QString fixtureText(const QString& name)
+    {
+        QFile f(besideSource(u"fixtures/"_s + name));
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("missing fixture %s", qPrintable(name));
+        return QString::fromUtf8(f.readAll());
+    }
+
+    // A file as the earliest client left it.
+    QString earliestFile(const QString& name)
+    {
+        const QString path = dir_.filePath(name);
+        QFile::remove(path);
+        platform::Db db;
+        platform::ConnectionSettings s;
+        s.sqlitePath = path;
+        db.open(s);
+        platform::Transaction tx(db);
+        db.executeScript(fixtureText(u"schema_earliest.sql"_s));
+        db.executeScript(fixtureText(u"demo_earliest.sql"_s));
+        tx.commit();
+        db.close();
+        return path;
+    }
+
+    // Read through SQLite itself, past the client's Db.
+    static QStringList directly(const QString& path, const QString& sql)
+    {
+        QStringList out;
+        sqlite3* h = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    out.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+            else
+                out.append(QString::fromUtf8(sqlite3_errmsg(h)));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(h);
+        return out;
+    }
+    static QStringList structure(const QString& path)
+    {
+        return directly(path, u"SELECT m.name || '.' || p.name || ' ' || p.type || ' ' || p.\"notnull\" || ' ' || p.pk"
+                              " FROM sqlite_master m, pragma_table_info(m.name) p"
+                              " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY m.name, p.cid"_s);
+    }
+    static QStringList indexes(const QString& path)
+    {
+        return directly(path, u"SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"_s);
+    }
+    static QByteArray digest(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    static void setVersion(const QString& path, int applicationId, int version)
+    {
+        sqlite3* h = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &h);
+        sqlite3_exec(h, u"PRAGMA application_id = %1; PRAGMA user_version = %2"_s.arg(applicationId).arg(version)
+                            .toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    }
+    static int applicationIdOf(const QString& path)
+    {
+        return directly(path, u"PRAGMA application_id"_s).value(0).toInt();
+    }
+
+private slots:
+    void init() { fixture_.reset(); }
+
+    void stepsAreNumberedInOrder()
+    {
+        const auto& steps = platform::upgradeSteps();
+        QVERIFY(!steps.isEmpty());
+        for (int i = 0; i < steps.size(); ++i) {
+            QCOMPARE(steps[i].version, i + 1);
+            QVERIFY(!steps[i].name.isEmpty());
+            QVERIFY(steps[i].run);
+        }
+        QCOMPARE(platform::currentSchemaVersion(), int(steps.size()));
+    }
+
+    // After the upgrade the earliest file has today's tables, columns and
+    // indexes, and keeps its rows.
+    void earliestFileTakesTodaysStructure()
+    {
+        const QString fresh = dir_.filePath(u"fresh.db"_s);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, fresh);
+            QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
+        }
+        const QString old = earliestFile(u"old.db"_s);
+        const QStringList employees = directly(old, u"SELECT 工号 || '|' || 姓名 FROM 员工档案 ORDER BY 工号"_s);
+        QVERIFY(!employees.isEmpty());
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, old);
+            QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
+        }
+        QCOMPARE(structure(old), structure(fresh));
+        QCOMPARE(indexes(old), indexes(fresh));
+        QCOMPARE(directly(old, u"SELECT 工号 || '|' || 姓名 FROM 员工档案 ORDER BY 工号"_s), employees);
+        QCOMPARE(directly(old, u"SELECT COUNT(*) FROM 岗位员工new NOT INDEXED"_s), QStringList{u"12"_s});
+        // Opening it again changes nothing.
+        const QByteArray before = digest(old);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, old);
+        }
+        QCOMPARE(digest(old), before);
+    }
+
+    // The demo users of the earliest file log in, and a notice sent with a
+    // seal lands on the seal keeper's desk.
+    void earliestFileWorksAfterTheUpgrade()
+    {
+        const QString old = earliestFile(u"work.db"_s);
+        platform::Db& db = fixture_.db();
+        platform::openEmbeddedDatabase(db, old);
+
+        shell::LoginService login(db, fixture_.session().machineSettings());
+        QVERIFY(login.checkPassword(u"0002"_s, u"123"_s));
+        QVERIFY(!login.checkPassword(u"0002"_s, u"124"_s));
+        QStringList posts;
+        for (const shell::PostChoice& p : login.posts(u"0002"_s))
+            posts.append(p.fields.CurrentPostCode);
+        posts.sort();
+        QCOMPARE(posts, (QStringList{u"GW002"_s, u"GW004"_s}));
+
+        db.exec(u"INSERT INTO XZ印章设置 (名称, 部门, 岗位) VALUES ('公章', '0101', 'GW010')"_s);
+        documents::DraftSendInput in;
+        in.save.name.文头 = u"通"_s;
+        in.save.name.流水号位数 = 3;
+        in.save.name.文件编号 = u"N01"_s;
+        in.save.name.是否通知 = true;
+        in.save.deptShortName = u"总办"_s;
+        in.save.文件标题 = u"关于停水的通知"_s;
+        in.save.部门 = u"0101"_s;
+        in.save.岗位 = u"GW002"_s;
+        in.save.紧急程度 = u"一般"_s;
+        in.save.印章名称 = u"公章"_s;
+        in.save.parallel = true;
+        in.save.body = [](const QString& number) { return u"{\\rtf1 "_s + number + u"}"_s; };
+        documents::DraftRouteStep to;
+        to.顺序 = u"1"_s;
+        to.部门 = u"0102"_s;
+        to.岗位 = u"GW003"_s;
+        to.是否主送 = 1;
+        in.save.steps = {to};
+        documents::DocumentRecordService records(db, fixture_.paths(), fixture_.clock(), u"0002"_s);
+        QCOMPARE(int(records.send(in).outcome), int(documents::SendOutcome::Sent));
+
+        fixture_.loginAs(u"0008"_s, u"黄强"_s, u"0101"_s, u"总经理办公室"_s, u"01"_s);
+        documents::DeskService desk(db, fixture_.session(), fixture_.clock());
+        const documents::DeskLists lists = desk.desk({u"GW010"_s});
+        QStringList titles;
+        for (const auto* list : {&lists.notices, &lists.announcements, &lists.approvals, &lists.circulations})
+            for (const documents::DocumentRow& r : *list)
+                titles.append(r.Title);
+        QCOMPARE(titles, QStringList{u"关于停水的通知"_s});
+    }
+
+    // A step that fails leaves the file as it was and says which step failed
+    // and where the file is.
+    void failedStepLeavesTheFileAsItWas()
+    {
+        const QString old = earliestFile(u"broken.db"_s);
+        {
+            // A leftover table in the way of the step's rebuild of 岗位员工new.
+            sqlite3* h = nullptr;
+            sqlite3_open(old.toUtf8().constData(), &h);
+            sqlite3_exec(h, "CREATE TABLE \"岗位员工new__升级前\" (x INT)", nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+        }
+        const QByteArray before = digest(old);
+        platform::Db db;
+        try {
+            platform::openEmbeddedDatabase(db, old);
+            QFAIL("the upgrade went through");
+        } catch (const platform::AppError& e) {
+            QVERIFY2(e.description().contains(QDir::toNativeSeparators(QFileInfo(old).absoluteFilePath())),
+                     qPrintable(e.description()));
+            QVERIFY2(e.description().contains(platform::upgradeSteps().first().name), qPrintable(e.description()));
+        }
+        QVERIFY(!db.isOpen());
+        QCOMPARE(digest(old), before);
+        QCOMPARE(applicationIdOf(old), 0);
+    }
+
+    void newerFileIsRefusedUntouched()
+    {
+        const QString path = dir_.filePath(u"newer.db"_s);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path);
+        }
+        const int ours = applicationIdOf(path);
+        QVERIFY(ours != 0);
+        setVersion(path, ours, platform::currentSchemaVersion() + 1);
+        const QByteArray before = digest(path);
+        platform::Db db;
+        try {
+            platform::openEmbeddedDatabase(db, path);
+            QFAIL("a newer file was opened");
+        } catch (const platform::AppError& e) {
+            QVERIFY2(e.description().contains(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())),
+                     qPrintable(e.description()));
+        }
+        QVERIFY(!db.isOpen());
+        QCOMPARE(digest(path), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchemaUpgrade)
+#include "test_SchemaUpgrade.moc"
