@@ -4,6 +4,26 @@ using namespace Qt::StringLiterals;
 
 namespace platform {
 
+namespace {
+
+// Seal pictures of files made before the seal table took the company's
+// columns: the picture moves to 文件, and 编号 takes the number the picture
+// was named by (the key, three digits), so the stamps keep their names.
+void keepOldSealPictures(Db& db)
+{
+    QStringList columns;
+    for (const Row& r : db.query(u"SELECT name FROM pragma_table_info('XZ印章设置')"_s))
+        columns.append(r.text(u"name"_s));
+    if (columns.contains(u"印章图片"_s) && !columns.contains(u"文件"_s))
+        db.exec(u"ALTER TABLE XZ印章设置 RENAME COLUMN 印章图片 TO 文件"_s);
+    if (!columns.isEmpty() && !columns.contains(u"编号"_s)) {
+        db.exec(u"ALTER TABLE XZ印章设置 ADD COLUMN 编号 NVARCHAR(20) NULL"_s);
+        db.exec(u"UPDATE XZ印章设置 SET 编号 = substr('000' || ID, -3) WHERE 编号 IS NULL"_s);
+    }
+}
+
+} // namespace
+
 // The upgrade steps of the embedded database, oldest first. A new step goes
 // at the end with the next number; a step that has shipped is never changed,
 // renumbered or removed, since files out there already carry its number.
@@ -12,7 +32,10 @@ const QList<UpgradeStep>& upgradeSteps()
     static const QList<UpgradeStep> steps = {
         // Files made before versions were kept can come from any earlier
         // script: every table is brought to today's definition.
-        {1, u"按当前表结构重建旧表"_s, rebuildChangedTablesFromScript},
+        {1, u"按当前表结构重建旧表"_s, [](Db& db) {
+             keepOldSealPictures(db);
+             rebuildChangedTablesFromScript(db);
+         }},
     };
     return steps;
 }

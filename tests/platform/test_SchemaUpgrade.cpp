@@ -153,6 +153,37 @@ private slots:
         QCOMPARE(digest(old), before);
     }
 
+    // A seal table in the shape earlier clients made it: the picture moves to
+    // 文件 and 编号 takes the three-digit number the picture was named by.
+    void sealPicturesSurviveTheUpgrade()
+    {
+        const QString old = earliestFile(u"seal.db"_s);
+        {
+            sqlite3* h = nullptr;
+            sqlite3_open(old.toUtf8().constData(), &h);
+            const char* sql =
+                "DROP TABLE IF EXISTS XZ印章设置;"
+                "CREATE TABLE XZ印章设置 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 名称 NVARCHAR(50) NOT NULL,"
+                " 印章图片 BLOB NULL, 岗位编号 NVARCHAR(20) NULL, 作废日期 DATETIME NULL, 部门 NVARCHAR(20) NULL,"
+                " 岗位 NVARCHAR(20) NULL);"
+                "INSERT INTO XZ印章设置 (ID, 名称, 印章图片, 岗位编号, 部门, 岗位) VALUES"
+                " (1, '公司公章', x'89504E47', 'GW002', '0101', 'GW002'),"
+                " (12, '财务专用章', x'FFD8FF', 'GW003', '0102', 'GW003');";
+            QCOMPARE(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(h);
+        }
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, old);
+        }
+        QCOMPARE(directly(old, u"SELECT ID || '|' || 编号 || '|' || 名称 || '|' || hex(文件) || '|' || 岗位"
+                               " FROM XZ印章设置 ORDER BY ID"_s),
+                 (QStringList{u"1|001|公司公章|89504E47|GW002"_s, u"12|012|财务专用章|FFD8FF|GW003"_s}));
+        QCOMPARE(directly(old, u"SELECT COUNT(*) FROM pragma_table_info('XZ印章设置')"
+                               " WHERE name IN ('印章图片', '岗位编号')"_s),
+                 QStringList{u"0"_s});
+    }
+
     // The demo users of the earliest file log in, and a notice sent with a
     // seal lands on the seal keeper's desk.
     void earliestFileWorksAfterTheUpgrade()

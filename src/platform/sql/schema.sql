@@ -339,7 +339,8 @@ CREATE TABLE 合同付款计划表 (
     合同编号 NVARCHAR(50) NULL,
     付款日期 DATETIME NULL,
     付款金额 DECIMAL(18,2) NULL,
-    余额 DECIMAL(18,2) NULL
+    余额 DECIMAL(18,2) NULL,
+    付款条件 NVARCHAR(200) NULL
 )
 GO
 CREATE INDEX IX_合同付款计划表_合同编号 ON 合同付款计划表 (合同编号)
@@ -1173,6 +1174,7 @@ GO
 CREATE INDEX IX_预算计划_部门代号 ON 预算计划 (部门代号, 年度)
 GO
 CREATE TABLE 预算详细 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
     计划编号 NVARCHAR(50) NOT NULL,
     序 INT NULL,
     科目代码 NVARCHAR(50) NULL,
