@@ -4,11 +4,13 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QStyle>
@@ -168,6 +170,62 @@ void SignoffAttachmentPanel::removeCurrent()
 {
     if (QListWidgetItem* item = ListView1->currentItem())
         delete ListView1->takeItem(ListView1->row(item));
+}
+
+// ---- the sheet
+
+SignoffSheetPanel::SignoffSheetPanel(const FrameNames& names, QWidget* parent) : QFrame(parent)
+{
+    setObjectName(u"Frame2"_s);
+    setFrameShape(QFrame::StyledPanel);
+    title = panelLabel(QString(), this, names.titleLabel);
+    QFont heading = title->font();
+    heading.setPointSizeF(heading.pointSizeF() * 1.4);
+    heading.setBold(true);
+    title->setFont(heading);
+    title->setAlignment(Qt::AlignCenter);
+    number = new QLineEdit(this);
+    number->setObjectName(names.numberBox);
+    number->setReadOnly(true);
+    hint = panelLabel(u"<保存时自动获取>"_s, this, names.numberLabel);
+    voidStamp = panelLabel(u"作 废"_s, this, names.voidStamp);
+    voidStamp->setStyleSheet(u"color: red; border: 2px solid red; font-weight: bold; padding: 2px 8px;"_s);
+    voidStamp->hide();
+    reason = new QPlainTextEdit(this);
+    reason->setObjectName(names.reasonBox);
+    reason->setMaximumHeight(90);
+    kindArea = new QWidget(this);
+    attachments = new SignoffAttachmentPanel(names.removeAttachmentButton, this);
+    drafter = new QLineEdit(this);
+    drafter->setObjectName(names.drafterBox);
+    drafter->setReadOnly(true);
+    date = new QDateEdit(this);
+    date->setObjectName(names.datePicker);
+    date->setCalendarPopup(true);
+    date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    Command10 = panelButton(u"查看审批情况"_s, names.progressButton, this);
+
+    auto* sheet = new QVBoxLayout(this);
+    sheet->addWidget(title);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(panelLabel(u"签报文号"_s, this));
+    numberRow->addWidget(number);
+    numberRow->addWidget(hint);
+    numberRow->addWidget(voidStamp);
+    numberRow->addStretch();
+    sheet->addLayout(numberRow);
+    sheet->addWidget(panelLabel(names.reasonCaption, this));
+    sheet->addWidget(reason);
+    sheet->addWidget(kindArea, 1);
+    sheet->addWidget(attachments);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(panelLabel(u"拟稿人"_s, this));
+    foot->addWidget(drafter);
+    foot->addWidget(panelLabel(u"拟稿日期"_s, this));
+    foot->addWidget(date);
+    foot->addStretch();
+    foot->addWidget(Command10);
+    sheet->addLayout(foot);
 }
 
 // ---- approval progress

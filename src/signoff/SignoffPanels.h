@@ -2,14 +2,17 @@
 
 #include "signoff/SignoffService.h"
 
+#include <QFrame>
 #include <QStackedWidget>
 #include <QWidget>
 
 class QComboBox;
+class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 
@@ -18,6 +21,32 @@ class FlexGrid;
 }
 
 namespace signoff {
+
+// The control names that differ between the drafting windows; the rest of
+// the frame is named alike in all of them.
+struct FrameNames {
+    QString window;
+    QString caption;
+    QString newButton;
+    QString saveButton;
+    QString submitButton;
+    QString removeAttachmentButton;
+    QString closeButton;
+    QString numberBox;
+    QString titleLabel;
+    QString reasonBox;
+    QString reasonCaption;
+    QString drafterBox;
+    QString datePicker;
+    QString pickerHeading;
+    bool progressDateBeforeOpinion = false;   // the rename window's column order
+    QString numberLabel = QStringLiteral("Label1_12");
+    QString voidStamp = QStringLiteral("Label1_18");
+    QString applyButton = QStringLiteral("Command12");
+    QString progressButton = QStringLiteral("Command10");
+    QString progressPanel = QStringLiteral("Picture3");
+    QString progressCloseButton = QStringLiteral("Command11");
+};
 
 // The left column of a drafting window: the status tree with its list range
 // (Frame5), and the estate and household picker Picture2 laid over it.
@@ -55,6 +84,25 @@ public:
     QPushButton* Command3 = nullptr;
     QPushButton* removeButton = nullptr;
     QListWidget* ListView1 = nullptr;
+};
+
+// The sheet of a drafting window (Frame2): title, number with its hint and
+// void stamp, reason, the kind's own area, the attachments, drafter, date
+// and the progress button.
+class SignoffSheetPanel : public QFrame {
+public:
+    SignoffSheetPanel(const FrameNames& names, QWidget* parent);
+
+    QLabel* title = nullptr;
+    QLineEdit* number = nullptr;
+    QLabel* hint = nullptr;         // Label1(12)
+    QLabel* voidStamp = nullptr;    // Label1(18)
+    QPlainTextEdit* reason = nullptr;
+    QWidget* kindArea = nullptr;
+    SignoffAttachmentPanel* attachments = nullptr;
+    QLineEdit* drafter = nullptr;
+    QDateEdit* date = nullptr;
+    QPushButton* Command10 = nullptr;
 };
 
 // The approval progress of a sign-off (Picture3): MSFlexGrid2 with a row per

@@ -67,14 +67,6 @@ QString signoffGroupOf(QChar state)
     }
 }
 
-QLabel* signoffLabel(const QString& text, QWidget* parent, const QString& name = {})
-{
-    auto* l = new QLabel(text, parent);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
-
 QPushButton* signoffButton(const QString& text, const QString& name, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
@@ -107,60 +99,21 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
 
     // The sheet.
     right_ = new QStackedWidget(this);
-    Frame2 = new QFrame(right_);
-    Frame2->setObjectName(u"Frame2"_s);
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    title_ = signoffLabel(QString(), Frame2, names.titleLabel);
-    QFont heading = title_->font();
-    heading.setPointSizeF(heading.pointSizeF() * 1.4);
-    heading.setBold(true);
-    title_->setFont(heading);
-    title_->setAlignment(Qt::AlignCenter);
-    number_ = new QLineEdit(Frame2);
-    number_->setObjectName(names.numberBox);
-    number_->setReadOnly(true);
-    hint_ = signoffLabel(u"<保存时自动获取>"_s, Frame2, names.numberLabel);
-    voidStamp_ = signoffLabel(u"作 废"_s, Frame2, names.voidStamp);
-    voidStamp_->setStyleSheet(u"color: red; border: 2px solid red; font-weight: bold; padding: 2px 8px;"_s);
-    voidStamp_->hide();
-    reason_ = new QPlainTextEdit(Frame2);
-    reason_->setObjectName(names.reasonBox);
-    reason_->setMaximumHeight(90);
-    kindArea_ = new QWidget(Frame2);
-    attachments_ = new SignoffAttachmentPanel(names.removeAttachmentButton, Frame2);
+    sheet_ = new SignoffSheetPanel(names, right_);
+    Frame2 = sheet_;
+    title_ = sheet_->title;
+    number_ = sheet_->number;
+    hint_ = sheet_->hint;
+    voidStamp_ = sheet_->voidStamp;
+    reason_ = sheet_->reason;
+    kindArea_ = sheet_->kindArea;
+    attachments_ = sheet_->attachments;
     Command3 = attachments_->Command3;
     removeAttachment_ = attachments_->removeButton;
     ListView1 = attachments_->ListView1;
-    drafter_ = new QLineEdit(Frame2);
-    drafter_->setObjectName(names.drafterBox);
-    drafter_->setReadOnly(true);
-    date_ = new QDateEdit(Frame2);
-    date_->setObjectName(names.datePicker);
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(u"yyyy-MM-dd"_s);
-    Command10 = signoffButton(u"查看审批情况"_s, names.progressButton, Frame2);
-
-    auto* sheet = new QVBoxLayout(Frame2);
-    sheet->addWidget(title_);
-    auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(signoffLabel(u"签报文号"_s, Frame2));
-    numberRow->addWidget(number_);
-    numberRow->addWidget(hint_);
-    numberRow->addWidget(voidStamp_);
-    numberRow->addStretch();
-    sheet->addLayout(numberRow);
-    sheet->addWidget(signoffLabel(names.reasonCaption, Frame2));
-    sheet->addWidget(reason_);
-    sheet->addWidget(kindArea_, 1);
-    sheet->addWidget(attachments_);
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(signoffLabel(u"拟稿人"_s, Frame2));
-    foot->addWidget(drafter_);
-    foot->addWidget(signoffLabel(u"拟稿日期"_s, Frame2));
-    foot->addWidget(date_);
-    foot->addStretch();
-    foot->addWidget(Command10);
-    sheet->addLayout(foot);
+    drafter_ = sheet_->drafter;
+    date_ = sheet_->date;
+    Command10 = sheet_->Command10;
     right_->addWidget(Frame2);
 
     progress_ = new SignoffProgressPanel(names.progressPanel, names.progressCloseButton,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
+#include "signoff/SignoffPanels.h"
 #include "signoff/SignoffService.h"
 
 #include <QSet>
@@ -26,36 +27,6 @@ class Session;
 }
 
 namespace signoff {
-
-class SignoffAttachmentPanel;
-class SignoffListColumn;
-class SignoffProgressPanel;
-
-// The control names that differ between the drafting windows; the rest of
-// the frame is named alike in all of them.
-struct FrameNames {
-    QString window;
-    QString caption;
-    QString newButton;
-    QString saveButton;
-    QString submitButton;
-    QString removeAttachmentButton;
-    QString closeButton;
-    QString numberBox;
-    QString titleLabel;
-    QString reasonBox;
-    QString reasonCaption;
-    QString drafterBox;
-    QString datePicker;
-    QString pickerHeading;
-    bool progressDateBeforeOpinion = false;   // the rename window's column order
-    QString numberLabel = QStringLiteral("Label1_12");
-    QString voidStamp = QStringLiteral("Label1_18");
-    QString applyButton = QStringLiteral("Command12");
-    QString progressButton = QStringLiteral("Command10");
-    QString progressPanel = QStringLiteral("Picture3");
-    QString progressCloseButton = QStringLiteral("Command11");
-};
 
 // The frame every sign-off drafting window is built on: the status tree
 // with its list range, the estate and household picker, the sheet with its
@@ -142,6 +113,7 @@ protected:
 
     // Sheet
     QStackedWidget* right_ = nullptr;
+    SignoffSheetPanel* sheet_ = nullptr;
     QFrame* Frame2 = nullptr;
     QLabel* title_ = nullptr;
     QLineEdit* number_ = nullptr;
