@@ -1187,3 +1187,23 @@ GO
 INSERT INTO 合同收款记录 (合同收款计划ID, 科目代号) VALUES
     ((SELECT MIN(ID) FROM 合同收款计划表 WHERE 合同编号 = 'HT2024-003'), '6051')
 GO
+
+-- Objective data: one item per department summing its claims over the period,
+-- one shared-data item; 财务部 collects both, and 财务人员 (G04) may set up and collect
+INSERT INTO KG客观数据设置 (K编号, K名称, 对象类别, 流水号, 运算公式, 默认值, 数据格式, 采集部门, 开始日期, 终止日期, 共用数据) VALUES
+    ('K-000001', '部门报销金额', '部门', 1, '[Y-000001]/1000', '0', '0.00', '0102 财务部', NULL, NULL, 0),
+    ('K-000002', '公司报销总额', '部门', 2, '[Y-000002]/10000', '0', '0.00', '0102 财务部', NULL, NULL, 1)
+GO
+INSERT INTO KG原始数据设置 (Y编号, Y名称, Select语句, Where语句, Group语句, 对象编号字段, 对象名称字段, 数据字段, 默认值, 参数数据格式, K编号, 流水号, CzyDH, UpdateDate) VALUES
+    ('Y-000001', '报销金额合计', 'SELECT a.部门代号, b.职能部门名称, SUM(a.金额) AS JE FROM 报销单表 a, 职能部门new b',
+     'WHERE a.部门代号 = b.职能部门编号 AND a.报销日期 BETWEEN ''@参数1'' AND ''@参数2''',
+     'GROUP BY a.部门代号, b.职能部门名称', '部门代号', '职能部门名称', 'JE', '0', 'YYYY-MM-DD', 'K-000001', 1, '0003', '2026-12-01'),
+    ('Y-000002', '公司报销合计', 'SELECT SUM(金额) AS JE FROM 报销单表',
+     'WHERE 报销日期 BETWEEN ''@参数1'' AND ''@参数2''',
+     '', '', '', 'JE', '0', 'YYYY-MM-DD', 'K-000002', 2, '0003', '2026-12-01')
+GO
+INSERT INTO GroupPrivilege (GroupID, FormName, Popedom) VALUES
+    ('G04', '客观数据管理', 1),
+    ('G04', '客观数据采集', 1),
+    ('G04', '客观数据设置', 1)
+GO

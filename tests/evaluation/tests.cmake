@@ -1,0 +1,1 @@
+client_add_test(evaluation objective/test_FormulaEvaluator.cpp)
