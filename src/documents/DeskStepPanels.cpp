@@ -3,6 +3,7 @@
 
 #include "documents/DeskPostPicker.h"
 #include "platform/ActionLabel.h"
+#include "shell/DepartmentTree.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

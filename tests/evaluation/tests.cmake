@@ -1,1 +1,2 @@
 client_add_test(evaluation objective/test_FormulaEvaluator.cpp)
+client_add_test(evaluation objective/test_CollectionService.cpp)
