@@ -1,2 +1,3 @@
 client_add_test(evaluation objective/test_FormulaEvaluator.cpp)
 client_add_test(evaluation objective/test_CollectionService.cpp)
+client_add_test(evaluation objective/test_SettingsService.cpp)

@@ -293,7 +293,7 @@ CollectionRecord CollectionService::save(const Collection& collection)
         u"ID"_s);
     for (const ObjectRow& o : collection.rows) {
         db.exec(u"INSERT INTO KG客观数据明细 (客观数据记录编号, 对象编号, 对象名称, 原始数据, 客观数据) VALUES (?, ?, ?, ?, ?)"_s,
-                {record.客观数据记录编号, o.对象编号, o.对象名称, joinRaw(o.raw), o.客观数据});
+                {record.客观数据记录编号, storedText(o.对象编号), storedText(o.对象名称), storedText(joinRaw(o.raw)), storedText(o.客观数据)});
     }
     tx.commit();
     return record;

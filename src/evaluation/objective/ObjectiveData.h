@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace evaluation::objective {
 
@@ -44,5 +45,11 @@ struct ObjectRow {
     QStringList raw;
     QString 客观数据;
 };
+
+// A text column's value as written: empty text, never Null.
+inline QVariant storedText(const QString& value)
+{
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+}
 
 } // namespace evaluation::objective
