@@ -1,5 +1,6 @@
 #include "evaluation/EvaluationWindows.h"
 
+#include "evaluation/objective/frm客观数据采集.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;
@@ -9,7 +10,8 @@ namespace evaluation {
 void registerWindows(shell::Session& session)
 {
     platform::WindowRegistry& windows = session.windows();
-    (void)windows;
+    windows.add(u"frm客观数据采集"_s,
+                [&session](QWidget* parent) { return new objective::frm客观数据采集(session, parent); });
 }
 
 } // namespace evaluation

@@ -2,6 +2,7 @@
 
 #include "evaluation/objective/FormulaEvaluator.h"
 #include "platform/AppError.h"
+#include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/SqlGuard.h"

@@ -2,6 +2,7 @@
 
 #include "evaluation/objective/CollectionService.h"
 #include "platform/AppError.h"
+#include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
 #include "shell/MenuPermissionService.h"
