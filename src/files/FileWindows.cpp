@@ -1,0 +1,11 @@
+#include "files/FileWindows.h"
+
+#include "shell/Session.h"
+
+namespace files {
+
+void registerWindows(shell::Session&)
+{
+}
+
+} // namespace files

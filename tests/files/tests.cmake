@@ -1,0 +1,2 @@
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/files)
+client_add_test(files test_CompanyFileService.cpp)
