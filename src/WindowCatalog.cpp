@@ -8,6 +8,7 @@
 #include "files/FileWindows.h"
 #include "shell/ShellWindows.h"
 #include "signoff/SignoffWindows.h"
+#include "worklog/WorklogWindows.h"
 
 namespace catalog {
 
@@ -21,6 +22,7 @@ void registerWindows(shell::Session& session)
     approvals::payroll::registerWindows(session);
     contracts::registerWindows(session);
     files::registerWindows(session);
+    worklog::registerWindows(session);
 }
 
 } // namespace catalog

@@ -1,1 +1,2 @@
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/worklog)
+client_add_test(worklog test_WorkLogService.cpp)
