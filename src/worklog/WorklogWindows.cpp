@@ -1,11 +1,16 @@
 #include "worklog/WorklogWindows.h"
 
 #include "shell/Session.h"
+#include "worklog/Frm小区经理日志.h"
+
+using namespace Qt::StringLiterals;
 
 namespace worklog {
 
-void registerWindows(shell::Session&)
+void registerWindows(shell::Session& session)
 {
+    session.windows().add(u"Frm小区经理日志"_s,
+                          [&session](QWidget* parent) { return new Frm小区经理日志(session, parent); });
 }
 
 } // namespace worklog

@@ -1,2 +1,3 @@
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/worklog)
 client_add_test(worklog test_WorkLogService.cpp)
+client_add_test(worklog test_WorkLogWindow.cpp)
