@@ -2,6 +2,7 @@
 
 #include "shell/Session.h"
 #include "worklog/Frm小区经理日志.h"
+#include "worklog/Frm经理日志.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,6 +12,8 @@ void registerWindows(shell::Session& session)
 {
     session.windows().add(u"Frm小区经理日志"_s,
                           [&session](QWidget* parent) { return new Frm小区经理日志(session, parent); });
+    session.windows().add(u"Frm经理日志"_s,
+                          [&session](QWidget* parent) { return new Frm经理日志(session, parent); });
 }
 
 } // namespace worklog
