@@ -1,7 +1,8 @@
 #include "files/Frm公司文件浏览.h"
 
+#include "files/CompanyFileList.h"
+
 #include "platform/AppError.h"
-#include "platform/ErrorDisplay.h"
 #include "shell/Session.h"
 
 #include <QMdiArea>
@@ -38,7 +39,7 @@ bool Frm公司文件浏览::showFile(qint64 id)
         view_->setContent(f.bytes, u"application/pdf"_s);
         return true;
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, texts::title);
+        reportError(s_, this, e);
         return false;
     }
 }
