@@ -7,8 +7,10 @@
 #include "contracts/ContractWindows.h"
 #include "documents/DocumentWindows.h"
 #include "evaluation/EvaluationWindows.h"
+#include "files/FileWindows.h"
 #include "shell/ShellWindows.h"
 #include "signoff/SignoffWindows.h"
+#include "worklog/WorklogWindows.h"
 
 namespace catalog {
 
@@ -23,6 +25,8 @@ void registerWindows(shell::Session& session)
     contracts::registerWindows(session);
     approvals::registerWindows(session);
     evaluation::registerWindows(session);
+    files::registerWindows(session);
+    worklog::registerWindows(session);
 }
 
 } // namespace catalog

@@ -1385,4 +1385,35 @@ INSERT INTO GroupPrivilege (GroupID, FormName, Popedom) VALUES
     ('G04', '客观数据采集', 1),
     ('G04', '客观数据设置', 1)
 GO
+
+-- Company files and work logs: three files uploaded by 张伟 (0001), the log
+-- routes of categories 03 (two levels) and 02 (one level), and 杨磊's logs
+INSERT INTO 公司文件信息 (编号, 文件类别, 文件名称, 摘要, 关键字, 文件级别, 上传人工号, 上传日期, 文件下载, 文件, 附件后缀) VALUES
+    ('WJ2026-001', '管理制度', '物业服务管理规定', '物业服务的基本要求与考核办法', '服务 考核', 1, '0001', '2026-11-02 09:30:00', 0, 0x255044462D312E310A312030206F626A3C3C2F547970652F436174616C6F672F50616765732032203020523E3E656E646F626A0A322030206F626A3C3C2F547970652F50616765732F4B6964735B33203020525D2F436F756E7420313E3E656E646F626A0A332030206F626A3C3C2F547970652F506167652F506172656E742032203020522F4D65646961426F785B30203020323030203130305D3E3E656E646F626A0A747261696C65723C3C2F526F6F742031203020523E3E0A2525454F460A, 'pdf'),
+    ('WJ2026-002', '合同范本', '保洁外包合同范本', '保洁服务外包合同的标准文本', '合同 保洁', 2, '0001', '2026-11-16 14:05:00', 1, 0x504B0304140000000000, 'docx'),
+    ('WJ2026-003', '通知', '年终考核通知', '年终考核的安排', '考核', 3, '0001', '2026-12-01 10:00:00', 1, 0xE585B3E4BA8EE5B9B4E7BB88E88083E6A0B8E5B7A5E4BD9CE79A84E9809AE79FA50AE59084E983A8E997A8E8AFB7E4BA8EE69CACE69C88E5BA95E5898DE68F90E4BAA4E88083E6A0B8E69D90E69699E380820A, 'txt')
+GO
+INSERT INTO 工作日志审批路径 (路径代号, 单级流转, 部门类别代号) VALUES
+    ('RZ03', 0, '03'),
+    ('RZ02', 1, '02')
+GO
+INSERT INTO 工作日志审批路径详细 (路径ID, 审批环节序号, 部门代号, 岗位代号)
+    SELECT ID, 1, '0101', 'GW002' FROM 工作日志审批路径 WHERE 路径代号 = 'RZ03'
+    UNION ALL SELECT ID, 2, '01', 'GW001' FROM 工作日志审批路径 WHERE 路径代号 = 'RZ03'
+    UNION ALL SELECT ID, 1, '0101', 'GW002' FROM 工作日志审批路径 WHERE 路径代号 = 'RZ02'
+    UNION ALL SELECT ID, 2, '01', 'GW001' FROM 工作日志审批路径 WHERE 路径代号 = 'RZ02'
+GO
+INSERT INTO office工作日志 (日期, 操作员工号, 天气, 温度, 自查情况, 自查时间, 自查时间点, 整改情况, 复查时间, 复查人, 部门, 岗位, 提交日期) VALUES
+    ('2026-12-10', '0006', '晴', '8', '3栋电梯厅照明两处不亮，要求工程部当日修复', '上午', '10:20:00', '已报修，下午修复', '2026-12-11', '0009', '0105', 'GW006', '2026-12-10')
+GO
+INSERT INTO office工作日志 (日期, 操作员工号, 天气, 温度, 自查情况, 自查时间, 自查时间点, 部门, 岗位) VALUES
+    (substring(getdate(), 1, 10), '0006', '多云', '6', '小区巡查：绿化带有积水，要求保洁清理', '下午', '15:00:00', '0105', 'GW006')
+GO
+INSERT INTO 工作日志流转情况 (日志ID, 环节序号, 部门代号, 岗位代号)
+    SELECT ID, 1, '0101', 'GW002' FROM office工作日志 WHERE 操作员工号 = '0006' AND 提交日期 IS NOT NULL
+GO
+INSERT INTO GroupPrivilege (GroupID, FormName, Popedom) VALUES
+    ('G02', '工作日志', 1),
+    ('G02', '工作日志阅处', 1)
+GO
 GO

@@ -1798,4 +1798,84 @@ CREATE TABLE KG客观数据明细 (
 GO
 CREATE INDEX IX_KG客观数据明细_客观数据记录编号 ON KG客观数据明细 (客观数据记录编号)
 GO
+-- Company files and work logs
+CREATE TABLE 公司文件信息 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    编号 NVARCHAR(50) NOT NULL,
+    文件类别 NVARCHAR(100) NOT NULL,
+    文件名称 NVARCHAR(200) NOT NULL,
+    摘要 NVARCHAR(1000) NULL,
+    关键字 NVARCHAR(200) NULL,
+    文件级别 INT NULL,
+    上传人工号 NVARCHAR(20) NULL,
+    上传日期 DATETIME NULL,
+    文件下载 BIT NULL,
+    文件 VARBINARY(MAX) NULL,
+    附件后缀 NVARCHAR(260) NULL
+)
+GO
+CREATE UNIQUE INDEX UX_公司文件信息_编号 ON 公司文件信息 (编号)
+GO
+CREATE TABLE office工作日志 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    日期 DATETIME NOT NULL,
+    操作员工号 NVARCHAR(20) NOT NULL,
+    天气 NVARCHAR(50) NULL,
+    温度 NVARCHAR(50) NULL,
+    自查情况 NVARCHAR(MAX) NULL,
+    自查时间 NVARCHAR(10) NULL,
+    自查时间点 NVARCHAR(8) NULL,
+    整改情况 NVARCHAR(MAX) NULL,
+    复查时间 NVARCHAR(10) NULL,
+    复查人 NVARCHAR(20) NULL,
+    部门 NVARCHAR(20) NULL,
+    岗位 NVARCHAR(20) NULL,
+    备注 NVARCHAR(500) NULL,
+    提交日期 DATETIME NULL,
+    审批内容 NVARCHAR(1000) NULL,
+    通过 INT NULL,
+    流转结束日期 NVARCHAR(19) NULL
+)
+GO
+CREATE UNIQUE INDEX UX_office工作日志_操作员工号_日期 ON office工作日志 (操作员工号, 日期)
+GO
+CREATE TABLE 工作日志审批路径 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    路径代号 NVARCHAR(20) NULL,
+    单级流转 BIT NULL,
+    部门类别代号 NVARCHAR(20) NULL
+)
+GO
+CREATE TABLE 工作日志审批路径详细 (
+    路径ID INT NOT NULL,
+    审批环节序号 INT NOT NULL,
+    部门代号 NVARCHAR(20) NULL,
+    岗位代号 NVARCHAR(20) NULL
+)
+GO
+CREATE INDEX IX_工作日志审批路径详细_路径ID ON 工作日志审批路径详细 (路径ID)
+GO
+CREATE TABLE 工作日志流转情况 (
+    Uniqueid INT IDENTITY(1,1) PRIMARY KEY,
+    日志ID INT NOT NULL,
+    环节序号 INT NULL,
+    部门代号 NVARCHAR(20) NULL,
+    岗位代号 NVARCHAR(20) NULL,
+    审批内容 NVARCHAR(1000) NULL,
+    同意 INT NULL,
+    审批日期 NVARCHAR(19) NULL,
+    审批人 NVARCHAR(50) NULL
+)
+GO
+CREATE INDEX IX_工作日志流转情况_日志ID ON 工作日志流转情况 (日志ID)
+GO
+CREATE TABLE 工作日志查看关系 (
+    查看人岗位代号 NVARCHAR(20) NULL,
+    查看人工号 NVARCHAR(20) NULL,
+    被查看人岗位代号 NVARCHAR(20) NULL,
+    被查看人工号 NVARCHAR(20) NULL
+)
+GO
+CREATE INDEX IX_工作日志查看关系_查看人岗位代号 ON 工作日志查看关系 (查看人岗位代号)
+GO
 GO

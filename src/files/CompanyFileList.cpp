@@ -1,0 +1,114 @@
+#include "files/CompanyFileList.h"
+
+#include "platform/FlexGrid.h"
+
+using namespace Qt::StringLiterals;
+
+namespace files::fileList {
+
+namespace {
+struct Column {
+    QString title;
+    int alignment;  // the grid's codes: 1 left centre, 4 centre centre
+    int width;
+};
+const QList<Column> columns = {
+    {u"序"_s, 1, 400},        {u"编号"_s, 1, 1000},     {u"文件类别"_s, 1, 1500},  {u"文件名称"_s, 1, 1500},
+    {u"文件摘要"_s, 1, 1500}, {u"关键字"_s, 1, 1000},   {u"文件级别"_s, 4, 800},   {u"上传人姓名"_s, 4, 1000},
+    {u"上传日期"_s, 4, 1000}, {u"文件下载"_s, 4, 800},  {QString(), 1, 1},
+};
+} // namespace
+
+void layOut(platform::FlexGrid* grid)
+{
+    grid->clear();
+    grid->setCols(int(columns.size()));
+    grid->setRows(2);
+    grid->setFixedRows(1);
+    grid->setFixedCols(1);
+    for (int c = 0; c < columns.size(); ++c) {
+        grid->setTextMatrix(0, c, columns[c].title);
+        grid->setColAlignment(c, columns[c].alignment);
+        grid->setColWidth(c, columns[c].width);
+    }
+}
+
+void fill(platform::FlexGrid* grid, const QList<FileEntry>& rows, bool queryLook)
+{
+    layOut(grid);
+    grid->setRows(1);
+    for (const FileEntry& e : rows) {
+        const int r = grid->rows();
+        grid->setRows(r + 1);
+        const QStringList cells{QString::number(r),
+                                e.number,
+                                e.category,
+                                e.name,
+                                e.summary,
+                                e.keywords,
+                                QString::number(e.level),
+                                e.uploaderName,
+                                e.uploaded.date().toString(u"yyyy-MM-dd"_s),
+                                e.downloadable ? u"√"_s : u"×"_s,
+                                QString::number(e.id)};
+        for (int c = 0; c < cells.size(); ++c)
+            grid->setTextMatrix(r, c, cells[c]);
+        if (!queryLook)
+            continue;
+        for (int c = 1; c <= markCol; ++c) {
+            if (r % 2 == 0)
+                grid->setCellBackColor(r, c, QColor(208, 218, 250));
+            const int wanted = grid->textWidth(cells[c]) + 90;
+            if (wanted > grid->colWidth(c))
+                grid->setColWidth(c, wanted);
+        }
+    }
+}
+
+qint64 currentId(const platform::FlexGrid* grid)
+{
+    const int r = grid->row();
+    if (r < grid->fixedRows() || r >= grid->rows() || grid->textMatrix(r, numberCol).isEmpty())
+        return 0;
+    return grid->textMatrix(r, idCol).toLongLong();
+}
+
+} // namespace files::fileList
+
+#include "files/Frm公司文件浏览.h"
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/StoredFile.h"
+#include "shell/Session.h"
+
+namespace files {
+
+void reportError(shell::Session& session, QWidget* parent, const platform::AppError& e)
+{
+    if (dynamic_cast<const platform::RuleError*>(&e))
+        session.messages().info(parent, e.description(), texts::title);
+    else
+        platform::showError(session.messages(), parent, e, platform::ErrorForm::Numbered, texts::title);
+}
+
+void openListedFile(shell::Session& session, QWidget* parent, qint64 id, bool downloadable, bool modalViewer)
+{
+    if (!downloadable) {
+        Frm公司文件浏览::open(session, parent, id, modalViewer);
+        return;
+    }
+    try {
+        CompanyFileService service(session);
+        const StoredCompanyFile f = service.readForDownload(id);
+        if (f.isPdf()) {
+            Frm公司文件浏览::open(session, parent, id, false);
+            return;
+        }
+        platform::openStoredFile(parent, f.name + u"."_s + f.suffix, f.bytes, session.paths(), session.shell(),
+                                 session.fileDialogs(), &session.messages());
+    } catch (const platform::AppError& e) {
+        reportError(session, parent, e);
+    }
+}
+
+} // namespace files

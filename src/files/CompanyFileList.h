@@ -1,0 +1,48 @@
+#pragma once
+
+#include "files/CompanyFileService.h"
+
+#include <QList>
+
+namespace platform {
+class FlexGrid;
+}
+
+namespace files {
+
+// The file list grid both list windows show: its columns and how a row is
+// filled. The hidden last column holds the file's ID.
+namespace fileList {
+
+inline constexpr int numberCol = 1;
+inline constexpr int markCol = 9;
+inline constexpr int idCol = 10;
+
+// Header, widths and one empty row, as before the first fill.
+void layOut(platform::FlexGrid* grid);
+// Header only, then one row per file; shaded alternating rows and widened
+// columns when asked (the query window's way).
+void fill(platform::FlexGrid* grid, const QList<FileEntry>& rows, bool queryLook);
+// The ID of the grid's current row; 0 when it holds no file.
+qint64 currentId(const platform::FlexGrid* grid);
+
+} // namespace fileList
+} // namespace files
+
+namespace platform {
+class AppError;
+}
+namespace shell {
+class Session;
+}
+class QWidget;
+
+namespace files {
+// Shows a failure of the file windows: a rule's text as it stands, any other
+// error numbered ("错误号：" ... "错误描述：" ...), under the library's title.
+void reportError(shell::Session& session, QWidget* parent, const platform::AppError& e);
+// Opens the file of a list row: the viewer for a PDF or a file that may not
+// be downloaded, otherwise a private copy through the desktop's viewer (or
+// saved where the user picks).
+void openListedFile(shell::Session& session, QWidget* parent, qint64 id, bool downloadable, bool modalViewer);
+} // namespace files

@@ -1,0 +1,274 @@
+#include "files/CompanyFileService.h"
+
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
+#include "platform/Db.h"
+#include "platform/Dialect.h"
+#include "platform/Transaction.h"
+#include "shell/Session.h"
+
+#include <QFile>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace files {
+
+QString texts::levelRefused(const QString& levelText)
+{
+    return u"您的权限不能查看级别为 "_s + levelText + u" 的文件!"_s;
+}
+
+namespace {
+
+// The columns of a list row, with the uploader's name.
+const QString listColumns =
+    u"SELECT f.ID, f.编号, f.文件类别, f.文件名称, f.摘要, f.关键字, f.文件级别, f.上传日期, f.文件下载, "
+    u"e.姓名 AS 上传人姓名 FROM 公司文件信息 f LEFT JOIN 员工档案 e ON e.工号 = f.上传人工号 "_s;
+
+const QString likeContains = uR"( LIKE ? ESCAPE '\')"_s;
+
+} // namespace
+
+CompanyFileService::CompanyFileService(shell::Session& session) : session_(session), db_(session.db()) {}
+
+int CompanyFileService::fileLevel()
+{
+    const QString post = session_.user.CurrentPostCode;
+    if (post.isEmpty())
+        return 1;
+    // Of several granted groups the highest level counts, as any enabling
+    // grant counts for the menu.
+    const QVariant level = db_.scalar(
+        u"SELECT MAX([Group].FileLevel) FROM [Group] INNER JOIN 岗位权限设置 ON [Group].GroupID = 岗位权限设置.组代号 "
+        u"WHERE 岗位权限设置.岗位代号 = ? AND 岗位权限设置.授权 = 1"_s,
+        {post});
+    if (level.isNull() || !level.isValid())
+        return 1;
+    return int(platform::rt::toWhole(level.toDouble()));
+}
+
+int CompanyFileService::levelOf(const QString& text)
+{
+    return int(platform::rt::toWhole(platform::rt::val(text)));
+}
+
+QString CompanyFileService::suffixOf(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot < 0 ? path : path.mid(dot + 1);
+}
+
+QList<FileEntry> CompanyFileService::entries(const QString& sql, const QVariantList& values)
+{
+    QList<FileEntry> out;
+    for (const auto& r : db_.query(sql, values)) {
+        FileEntry e;
+        e.id = r.integer(u"ID"_s);
+        e.number = r.text(u"编号"_s);
+        e.category = r.text(u"文件类别"_s);
+        e.name = r.text(u"文件名称"_s);
+        e.summary = r.text(u"摘要"_s);
+        e.keywords = r.text(u"关键字"_s);
+        e.level = int(r.integer(u"文件级别"_s));
+        e.uploaderName = r.text(u"上传人姓名"_s);
+        e.uploaded = r.dateTime(u"上传日期"_s);
+        e.downloadable = r.flag(u"文件下载"_s);
+        out.append(e);
+    }
+    return out;
+}
+
+QList<FileEntry> CompanyFileService::listAll()
+{
+    const int level = fileLevel();
+    return entries(listColumns + u"WHERE f.文件级别 <= ? ORDER BY f.上传日期 DESC"_s, {level});
+}
+
+QList<FileEntry> CompanyFileService::search(const FileSearch& s)
+{
+    const int userLevel = fileLevel();
+    QString where = u"WHERE f.文件 IS NOT NULL"_s;
+    QVariantList values;
+    if (!s.number.isEmpty()) {
+        where += u" AND f.编号"_s + likeContains;
+        values << platform::containsPattern(s.number);
+    }
+    if (!s.category.isEmpty() && s.category != texts::allCategories) {
+        where += u" AND f.文件类别"_s + likeContains;
+        values << platform::containsPattern(s.category);
+    }
+    if (!s.name.isEmpty() || !s.summary.isEmpty()) {
+        // A single text is looked for in both columns.
+        const QString name = s.name.isEmpty() ? s.summary : s.name;
+        const QString summary = s.summary.isEmpty() ? s.name : s.summary;
+        where += u" AND (f.文件名称"_s + likeContains + u" OR f.摘要"_s + likeContains + u")"_s;
+        values << platform::containsPattern(name) << platform::containsPattern(summary);
+    }
+    if (!s.level.isEmpty()) {
+        const int wanted = levelOf(s.level);
+        if (wanted > userLevel)
+            throw platform::RuleError(texts::levelRefused(s.level));
+        where += u" AND f.文件级别 = ?"_s;
+        values << wanted;
+    } else {
+        where += u" AND f.文件级别 <= ?"_s;
+        values << userLevel;
+    }
+    if (!s.keywords.isEmpty()) {
+        where += u" AND f.关键字"_s + likeContains;
+        values << platform::containsPattern(s.keywords);
+    }
+    return entries(listColumns + where + u" ORDER BY f.上传日期 DESC"_s, values);
+}
+
+QStringList CompanyFileService::categories()
+{
+    QStringList out;
+    for (const auto& r : db_.query(u"SELECT 文件类别 FROM 公司文件信息 GROUP BY 文件类别"_s))
+        out << r.text(u"文件类别"_s);
+    return out;
+}
+
+StoredCompanyFile CompanyFileService::read(qint64 id, bool forDownload)
+{
+    const auto r = db_.first(
+        u"SELECT ID, 文件名称, 附件后缀, 文件下载, 文件级别, 文件 FROM 公司文件信息 WHERE ID = ?"_s, {id});
+    if (!r)
+        throw platform::RuleError(texts::fileGone);
+    const int level = int(r->integer(u"文件级别"_s));
+    if (level > fileLevel())
+        throw platform::RuleError(texts::levelRefused(QString::number(level)));
+    StoredCompanyFile f;
+    f.id = id;
+    f.name = r->text(u"文件名称"_s);
+    f.suffix = r->text(u"附件后缀"_s);
+    f.downloadable = r->flag(u"文件下载"_s);
+    if (forDownload && !f.downloadable)
+        throw platform::RuleError(texts::notDownloadable);
+    f.bytes = r->bytes(u"文件"_s);
+    if (f.bytes.isEmpty())
+        throw platform::RuleError(texts::emptyFile);
+    return f;
+}
+
+StoredCompanyFile CompanyFileService::readForViewing(qint64 id) { return read(id, false); }
+StoredCompanyFile CompanyFileService::readForDownload(qint64 id) { return read(id, true); }
+
+void CompanyFileService::checkInput(const FileInput& in, bool adding)
+{
+    if (in.number.isEmpty())
+        throw platform::RuleError(texts::numberRequired);
+    if (in.name.isEmpty())
+        throw platform::RuleError(texts::nameRequired);
+    if (in.level.isEmpty())
+        throw platform::RuleError(texts::levelRequired);
+    if (in.category.isEmpty())
+        throw platform::RuleError(texts::categoryRequired);
+    if (adding && in.path.isEmpty())
+        throw platform::RuleError(texts::pathRequired);
+}
+
+void CompanyFileService::checkWritable(const FileInput& in, int userLevel)
+{
+    if (levelOf(in.level) > userLevel)
+        throw platform::RuleError(texts::levelRefused(in.level));
+}
+
+QByteArray CompanyFileService::load(const FileInput& in)
+{
+    QFile file(in.path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::RuleError(u"无法读取文件 "_s + in.path + u": "_s + file.errorString());
+    return file.readAll();
+}
+
+QDateTime CompanyFileService::serverNow()
+{
+    const auto row = db_.first(u"SELECT getdate() AS curDate"_s);
+    const QDateTime now = row ? row->dateTime(u"curDate"_s) : QDateTime();
+    if (!now.isValid())
+        throw platform::RuleError(texts::noServerTime);
+    return now;
+}
+
+qint64 CompanyFileService::add(const FileInput& in)
+{
+    checkInput(in, true);
+    const int userLevel = fileLevel();
+    checkWritable(in, userLevel);
+    const QString suffix = suffixOf(in.path);
+    if (!in.downloadable && suffix.compare(u"pdf"_s, Qt::CaseInsensitive) != 0)
+        throw platform::RuleError(texts::notPdf);
+    const QByteArray bytes = load(in);
+    platform::Transaction tx(db_);
+    if (db_.first(u"SELECT ID FROM 公司文件信息 WHERE 编号 = ?"_s, {in.number}))
+        throw platform::RuleError(texts::numberTakenOnAdd);
+    const QDateTime now = serverNow();
+    const auto orNull = [](const QString& t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); };
+    const qint64 id = db_.insert(
+        u"INSERT INTO 公司文件信息 (编号, 文件名称, 文件类别, 上传日期, 上传人工号, 摘要, 附件后缀, 文件, 关键字, 文件级别, 文件下载) "
+        u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+        {in.number, in.name, in.category, now, session_.user.CurrentUserCode, orNull(in.summary), suffix, bytes,
+         orNull(in.keywords), levelOf(in.level), in.downloadable ? 1 : 0},
+        u"ID"_s);
+    tx.commit();
+    return id;
+}
+
+void CompanyFileService::update(qint64 id, const FileInput& in)
+{
+    checkInput(in, false);
+    const int userLevel = fileLevel();
+    checkWritable(in, userLevel);
+    const QByteArray bytes = in.path.isEmpty() ? QByteArray() : load(in);
+    platform::Transaction tx(db_);
+    const auto row = db_.first(u"SELECT 文件级别, 附件后缀 FROM 公司文件信息 WHERE ID = ?"_s, {id});
+    if (!row)
+        throw platform::RuleError(texts::fileGone);
+    const int stored = int(row->integer(u"文件级别"_s));
+    if (stored > userLevel)
+        throw platform::RuleError(texts::levelRefused(QString::number(stored)));
+    const QString suffix = in.path.isEmpty() ? row->text(u"附件后缀"_s) : suffixOf(in.path);
+    if (!in.downloadable && suffix.compare(u"pdf"_s, Qt::CaseInsensitive) != 0)
+        throw platform::RuleError(texts::notPdf);
+    if (db_.first(u"SELECT ID FROM 公司文件信息 WHERE 编号 = ? AND ID <> ?"_s, {in.number, id}))
+        throw platform::RuleError(texts::numberTakenOnEdit);
+    const auto orNull = [](const QString& t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); };
+    int written = 0;
+    if (in.path.isEmpty()) {
+        written = db_.exec(
+            u"UPDATE 公司文件信息 SET 编号 = ?, 文件名称 = ?, 文件类别 = ?, 摘要 = ?, 关键字 = ?, 文件级别 = ?, 文件下载 = ? "
+            u"WHERE ID = ? AND 文件级别 <= ?"_s,
+            {in.number, in.name, in.category, orNull(in.summary), orNull(in.keywords), levelOf(in.level),
+             in.downloadable, id, userLevel});
+    } else {
+        const QDateTime now = serverNow();
+        written = db_.exec(
+            u"UPDATE 公司文件信息 SET 编号 = ?, 文件名称 = ?, 文件类别 = ?, 摘要 = ?, 上传日期 = ?, 上传人工号 = ?, "
+            u"附件后缀 = ?, 文件 = ?, 关键字 = ?, 文件级别 = ?, 文件下载 = ? WHERE ID = ? AND 文件级别 <= ?"_s,
+            {in.number, in.name, in.category, orNull(in.summary), now, session_.user.CurrentUserCode, suffix, bytes,
+             orNull(in.keywords), levelOf(in.level), in.downloadable, id, userLevel});
+    }
+    if (written != 1)
+        throw platform::RuleError(texts::fileGone);
+    tx.commit();
+}
+
+void CompanyFileService::remove(qint64 id)
+{
+    const int userLevel = fileLevel();
+    platform::Transaction tx(db_);
+    const auto row = db_.first(u"SELECT 文件级别 FROM 公司文件信息 WHERE ID = ?"_s, {id});
+    if (!row)
+        throw platform::RuleError(texts::fileGone);
+    const int stored = int(row->integer(u"文件级别"_s));
+    if (stored > userLevel)
+        throw platform::RuleError(texts::levelRefused(QString::number(stored)));
+    if (db_.exec(u"DELETE FROM 公司文件信息 WHERE ID = ? AND 文件级别 <= ?"_s, {id, userLevel}) != 1)
+        throw platform::RuleError(texts::fileGone);
+    tx.commit();
+}
+
+} // namespace files

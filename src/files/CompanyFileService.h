@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+class Db;
+}
+
+namespace shell {
+class Session;
+}
+
+namespace files {
+
+namespace texts {
+inline const QString title = QStringLiteral("物业管理Olvex2008版");
+inline const QString nothingToShow = QStringLiteral("没有可以显示的信息,请重新选择或新增项目!");
+inline const QString nothingToEdit = QStringLiteral("没有可以编辑的信息,请重新选择或新增项目!");
+inline const QString numberRequired = QStringLiteral("文件编号不能为空!");
+inline const QString nameRequired = QStringLiteral("文件名称不能为空!");
+inline const QString levelRequired = QStringLiteral("文件级别不能为空!");
+inline const QString categoryRequired = QStringLiteral("文件类别不能为空!");
+inline const QString pathRequired = QStringLiteral("无文件加载,文件路径不能为空!");
+inline const QString numberTakenOnAdd = QStringLiteral("文件编号已经存在,不能新增!");
+inline const QString numberTakenOnEdit = QStringLiteral("文件编号已经存在,不能修改!");
+inline const QString added = QStringLiteral("新增成功!");
+inline const QString edited = QStringLiteral("修改成功!");
+inline const QString deleted = QStringLiteral("删除成功!");
+inline const QString allCategories = QStringLiteral("全部");
+inline const QString fileGone = QStringLiteral("该文件已不存在,请重新查询!");
+inline const QString notDownloadable = QStringLiteral("该文件不允许下载!");
+inline const QString notPdf = QStringLiteral("不允许下载的文件只能是PDF文件!");
+inline const QString emptyFile = QStringLiteral("该文件没有内容,无法打开!");
+inline const QString noServerTime = QStringLiteral("无法取得服务器时间,未保存!");
+// "您的权限不能查看级别为 " + the level as typed + " 的文件!"
+QString levelRefused(const QString& levelText);
+}
+
+// One row of a file list.
+struct FileEntry {
+    qint64 id = 0;
+    QString number;      // 编号
+    QString category;    // 文件类别
+    QString name;        // 文件名称
+    QString summary;     // 摘要
+    QString keywords;    // 关键字
+    int level = 0;       // 文件级别
+    QString uploaderName;
+    QDateTime uploaded;  // 上传日期
+    bool downloadable = false;
+};
+
+// The search fields of a list window; an empty field (or "全部") adds nothing.
+struct FileSearch {
+    QString number;
+    QString category;
+    QString name;
+    QString summary;
+    QString level;       // as typed
+    QString keywords;
+};
+
+// A stored file read for viewing or download.
+struct StoredCompanyFile {
+    qint64 id = 0;
+    QString name;
+    QString suffix;      // 附件后缀
+    bool downloadable = false;
+    QByteArray bytes;
+    bool isPdf() const { return suffix == QStringLiteral("pdf"); }
+};
+
+// What the upload window saves.
+struct FileInput {
+    QString number;
+    QString category;
+    QString name;
+    QString summary;
+    QString level;       // as typed
+    QString keywords;
+    bool downloadable = false;
+    QString path;        // a file to load; empty on an edit that keeps the stored file
+};
+
+// The company file library: listing up to the user's file level, the search,
+// reading a file for the viewer or a download, and the upload window's writes.
+// Every read of a file and every write checks the user's level again.
+class CompanyFileService {
+public:
+    explicit CompanyFileService(shell::Session& session);
+
+    // The highest FileLevel among the groups granted to the user's post; 1
+    // without a post, a granted group or a level.
+    int fileLevel();
+
+    // Every file up to the user's level, newest first (stored bytes or not).
+    QList<FileEntry> listAll();
+    // The files matching the search fields; throws RuleError when the typed
+    // level is above the user's.
+    QList<FileEntry> search(const FileSearch& search);
+    QStringList categories();
+
+    // The file for the viewer: refused above the user's level.
+    StoredCompanyFile readForViewing(qint64 id);
+    // The file for a download: refused above the user's level or when it may
+    // not be downloaded.
+    StoredCompanyFile readForDownload(qint64 id);
+
+    // The upload window's checks, in their order (the first failing one throws).
+    static void checkInput(const FileInput& input, bool adding);
+    qint64 add(const FileInput& input);
+    void update(qint64 id, const FileInput& input);
+    void remove(qint64 id);
+
+    // The kind of a file loaded from path: the text after its last ".", the
+    // whole path when it has none.
+    static QString suffixOf(const QString& path);
+    // The numeric value of a typed level.
+    static int levelOf(const QString& text);
+
+private:
+    QList<FileEntry> entries(const QString& sql, const QVariantList& values);
+    StoredCompanyFile read(qint64 id, bool forDownload);
+    QByteArray load(const FileInput& input);
+    QDateTime serverNow();
+    void checkWritable(const FileInput& input, int level);
+
+    shell::Session& session_;
+    platform::Db& db_;
+};
+
+} // namespace files

@@ -1,0 +1,316 @@
+#include "files/Frm公司文件上传.h"
+
+#include "files/CompanyFileList.h"
+#include "platform/AppError.h"
+#include "platform/FileDialogs.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "shell/Session.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace files {
+
+namespace {
+template <typename T> T* uploadNamed(T* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}
+} // namespace
+
+Frm公司文件上传::Frm公司文件上传(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session)
+{
+    setObjectName(u"Frm公司文件上传"_s);
+    setWindowTitle(u"公司文件上传"_s);
+    resize(702, 471);
+    const auto label = [](int index, const QString& text) {
+        return uploadNamed(new QLabel(text), u"Label1(%1)"_s.arg(index));
+    };
+    auto* search = uploadNamed(new QGroupBox(u"查询条件"_s, this), u"Frame2"_s);
+    auto* g = new QGridLayout(search);
+    txtBH = uploadNamed(new QLineEdit, u"txtBH"_s);
+    txtMC = uploadNamed(new QLineEdit, u"txtMC"_s);
+    txtJB = uploadNamed(new QLineEdit, u"txtJB"_s);
+    Combo2 = uploadNamed(new QComboBox, u"Combo2"_s);
+    txtZY = uploadNamed(new QLineEdit, u"txtZY"_s);
+    txtKey = uploadNamed(new QLineEdit, u"txtKey"_s);
+    comLook = uploadNamed(new QPushButton(u"查询"_s), u"comLook"_s);
+    g->addWidget(label(7, u"文件编号"_s), 0, 0);
+    g->addWidget(txtBH, 0, 1);
+    g->addWidget(label(5, u"文件名称"_s), 0, 2);
+    g->addWidget(txtMC, 0, 3);
+    g->addWidget(label(10, u"文件级别"_s), 0, 4);
+    g->addWidget(txtJB, 0, 5);
+    g->addWidget(label(6, u"文件类别"_s), 1, 0);
+    g->addWidget(Combo2, 1, 1);
+    g->addWidget(label(0, u"文件摘要"_s), 1, 2);
+    g->addWidget(txtZY, 1, 3);
+    g->addWidget(label(4, u"关键字"_s), 1, 4);
+    g->addWidget(txtKey, 1, 5);
+    g->addWidget(comLook, 1, 6);
+    MSFlexGrid1 = uploadNamed(new platform::FlexGrid(this), u"MSFlexGrid1"_s);
+
+    auto* entry = uploadNamed(new QGroupBox(u"输入资料"_s, this), u"Frame1"_s);
+    auto* e = new QGridLayout(entry);
+    for (int i = 0; i < 4; ++i)
+        Text1[i] = uploadNamed(new QLineEdit, u"Text1(%1)"_s.arg(i));
+    Combo1 = uploadNamed(new QComboBox, u"Combo1"_s);
+    Combo1->setEditable(true);
+    Text4 = uploadNamed(new QLineEdit, u"Text4"_s);
+    DownLoad = uploadNamed(new QCheckBox(u"允许下载"_s), u"DownLoad"_s);
+    Text2 = uploadNamed(new QLineEdit, u"Text2"_s);
+    Text2->setEnabled(false);
+    Command5 = uploadNamed(new QPushButton(u"加载"_s), u"Command5(1)"_s);
+    Command1 = uploadNamed(new QPushButton(u"新增"_s), u"Command1"_s);
+    Command2 = uploadNamed(new QPushButton(u"确定"_s), u"Command2"_s);
+    Command3 = uploadNamed(new QPushButton(u"删除"_s), u"Command3"_s);
+    comClose = uploadNamed(new QPushButton(u"退出"_s), u"comClose"_s);
+    e->addWidget(label(1, u"文件编号"_s), 0, 0);
+    e->addWidget(Text1[0], 0, 1);
+    e->addWidget(label(2, u"文件类别"_s), 0, 2);
+    e->addWidget(Combo1, 0, 3);
+    e->addWidget(label(3, u"文件名称"_s), 0, 4);
+    e->addWidget(Text1[1], 0, 5, 1, 3);
+    e->addWidget(label(8, u"文件摘要"_s), 1, 0);
+    e->addWidget(Text1[2], 1, 1, 1, 3);
+    e->addWidget(label(11, u"文件级别"_s), 1, 4);
+    e->addWidget(Text4, 1, 5);
+    e->addWidget(label(9, u"关 键 字"_s), 1, 6);
+    e->addWidget(Text1[3], 1, 7);
+    e->addWidget(DownLoad, 1, 8);
+    e->addWidget(label(22, u"文件路径"_s), 2, 0);
+    e->addWidget(Text2, 2, 1, 1, 2);
+    e->addWidget(Command5, 2, 3);
+    auto* buttons = new QHBoxLayout;
+    for (auto* b : {Command1, Command2, Command3, comClose})
+        buttons->addWidget(b);
+    e->addLayout(buttons, 2, 4, 1, 5);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(search);
+    v->addWidget(MSFlexGrid1, 1);
+    v->addWidget(entry);
+
+    fileList::layOut(MSFlexGrid1);
+    connect(comLook, &QPushButton::clicked, this, [this] { 文件查询(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(comClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid1_DblClick(); });
+    文件类别列表();
+    DownLoad->setChecked(false);
+}
+
+bool Frm公司文件上传::adding() const
+{
+    return Command1->text() == u"取消"_s;
+}
+
+void Frm公司文件上传::文件类别列表()
+{
+    try {
+        Combo1->clear();
+        Combo2->clear();
+        const QStringList categories = service_.categories();
+        Combo1->addItems(categories);
+        if (!categories.isEmpty()) {
+            Combo1->setCurrentIndex(0);
+            Combo2->addItem(texts::allCategories);
+            Combo2->addItems(categories);
+            Combo2->setCurrentIndex(0);
+        }
+    } catch (const platform::AppError& e) {
+        reportError(s_, this, e);
+    }
+}
+
+void Frm公司文件上传::文件列表刷新()
+{
+    try {
+        fileList::fill(MSFlexGrid1, service_.listAll(), false);
+    } catch (const platform::AppError& e) {
+        reportError(s_, this, e);
+    }
+}
+
+void Frm公司文件上传::文件查询()
+{
+    FileSearch search;
+    search.number = txtBH->text();
+    search.category = Combo2->currentText();
+    search.name = txtMC->text();
+    search.summary = txtZY->text();
+    search.level = txtJB->text();
+    search.keywords = txtKey->text();
+    try {
+        fileList::fill(MSFlexGrid1, service_.search(search), false);
+    } catch (const platform::AppError& e) {
+        fileList::layOut(MSFlexGrid1);
+        reportError(s_, this, e);
+    }
+}
+
+FileInput Frm公司文件上传::input() const
+{
+    FileInput in;
+    in.number = Text1[0]->text();
+    in.name = Text1[1]->text();
+    in.summary = Text1[2]->text();
+    in.keywords = Text1[3]->text();
+    in.level = Text4->text();
+    in.category = Combo1->currentText();
+    in.downloadable = DownLoad->isChecked();
+    in.path = Text2->text();
+    return in;
+}
+
+void Frm公司文件上传::emptyInput()
+{
+    for (auto* t : Text1)
+        t->clear();
+    Text2->clear();
+    Text4->clear();
+    Combo1->setEditText(QString());
+    DownLoad->setChecked(false);
+}
+
+void Frm公司文件上传::Command1_Click()
+{
+    if (Command1->text() == u"新增"_s) {
+        emptyInput();
+        Command1->setText(u"取消"_s);
+    } else {
+        Command1->setText(u"新增"_s);
+    }
+}
+
+void Frm公司文件上传::Command5_Click()
+{
+    Text2->clear();
+    platform::FileDialogRequest request;
+    request.purpose = platform::FileDialogRequest::Purpose::Open;
+    request.filter = DownLoad->isChecked() ? u"All Files (*)"_s : u"PDF File (*.pdf)"_s;
+    const QString path = s_.fileDialogs().chooseFile(this, request);
+    if (!path.isEmpty())
+        Text2->setText(path);
+}
+
+void Frm公司文件上传::Command2_Click()
+{
+    try {
+        CompanyFileService::checkInput(input(), adding());
+    } catch (const platform::AppError& e) {
+        reportError(s_, this, e);
+        return;
+    }
+    if (adding()) {
+        新增文件();
+        return;
+    }
+    if (MSFlexGrid1->rows() > 1 && fileList::currentId(MSFlexGrid1) != 0)
+        修改文件();
+    else
+        s_.messages().info(this, texts::nothingToEdit, texts::title);
+}
+
+void Frm公司文件上传::新增文件()
+{
+    try {
+        service_.add(input());
+    } catch (const platform::AppError& e) {
+        reportError(s_, this, e);
+        return;
+    }
+    emptyInput();
+    Command1->setText(u"新增"_s);
+    文件类别列表();
+    文件列表刷新();
+    s_.messages().info(this, texts::added, texts::title);
+}
+
+void Frm公司文件上传::修改文件()
+{
+    const qint64 id = fileList::currentId(MSFlexGrid1);
+    try {
+        service_.update(id, input());
+    } catch (const platform::AppError& e) {
+        reportError(s_, this, e);
+        return;
+    }
+    文件类别列表();
+    文件列表刷新();
+    for (int r = 1; r < MSFlexGrid1->rows(); ++r)
+        if (MSFlexGrid1->textMatrix(r, fileList::idCol).toLongLong() == id)
+            MSFlexGrid1->setRow(r);
+    MSFlexGrid1_Click();
+    s_.messages().info(this, texts::edited, texts::title);
+}
+
+void Frm公司文件上传::Command3_Click()
+{
+    const qint64 id = fileList::currentId(MSFlexGrid1);
+    const QString number = MSFlexGrid1->textMatrix(MSFlexGrid1->row(), fileList::numberCol);
+    if (s_.messages().show(this, {u"是否要删除  编号为"_s + number + u"的信息?"_s, platform::Icon::Information,
+                                  platform::Buttons::YesNo, QString()}) == platform::Answer::No)
+        return;
+    if (id == 0) {
+        s_.messages().info(this, texts::nothingToShow, texts::title);
+        return;
+    }
+    try {
+        service_.remove(id);
+    } catch (const platform::AppError& e) {
+        reportError(s_, this, e);
+        return;
+    }
+    emptyInput();
+    Command1->setText(u"新增"_s);
+    文件类别列表();
+    文件列表刷新();
+    s_.messages().info(this, texts::deleted, texts::title);
+}
+
+void Frm公司文件上传::MSFlexGrid1_Click()
+{
+    const int r = MSFlexGrid1->row();
+    if (MSFlexGrid1->rows() <= 1 || fileList::currentId(MSFlexGrid1) == 0) {
+        s_.messages().info(this, texts::nothingToShow, texts::title);
+        return;
+    }
+    Text2->clear();
+    Text1[0]->setText(MSFlexGrid1->textMatrix(r, 1));
+    Text1[1]->setText(MSFlexGrid1->textMatrix(r, 3));
+    Text1[2]->setText(MSFlexGrid1->textMatrix(r, 4));
+    Text1[3]->setText(MSFlexGrid1->textMatrix(r, 5));
+    Text4->setText(MSFlexGrid1->textMatrix(r, 6));
+    Combo1->setEditText(MSFlexGrid1->textMatrix(r, 2));
+    DownLoad->setChecked(MSFlexGrid1->textMatrix(r, fileList::markCol) == u"√"_s);
+    Command1->setText(u"新增"_s);
+}
+
+void Frm公司文件上传::MSFlexGrid1_DblClick()
+{
+    const qint64 id = fileList::currentId(MSFlexGrid1);
+    if (MSFlexGrid1->rows() <= 1 || id == 0) {
+        s_.messages().info(this, texts::nothingToShow, texts::title);
+        return;
+    }
+    浏览文件ID = id;
+    const bool downloadable = MSFlexGrid1->textMatrix(MSFlexGrid1->row(), fileList::markCol) == u"√"_s;
+    openListedFile(s_, this, id, downloadable, false);
+}
+
+} // namespace files

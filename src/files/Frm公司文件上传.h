@@ -1,0 +1,66 @@
+#pragma once
+
+#include "files/CompanyFileService.h"
+#include "platform/ChildWindow.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class FlexGrid;
+}
+
+namespace shell {
+class Session;
+}
+
+namespace files {
+
+// Adds, edits and deletes company files, and finds them as the query window does.
+class Frm公司文件上传 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+public:
+    explicit Frm公司文件上传(shell::Session& session, QWidget* parent = nullptr);
+
+    void 文件类别列表();
+    void 文件列表刷新();
+    void 文件查询();
+    void 新增文件();
+    void 修改文件();
+    qint64 浏览文件ID = 0;
+
+private:
+    void Command1_Click();
+    void Command5_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void MSFlexGrid1_Click();
+    void MSFlexGrid1_DblClick();
+    FileInput input() const;
+    void emptyInput();
+    bool adding() const;
+
+    shell::Session& s_;
+    CompanyFileService service_;
+    QLineEdit* txtBH;
+    QLineEdit* txtMC;
+    QLineEdit* txtJB;
+    QComboBox* Combo2;
+    QLineEdit* txtZY;
+    QLineEdit* txtKey;
+    QPushButton* comLook;
+    platform::FlexGrid* MSFlexGrid1;
+    QLineEdit* Text1[4];
+    QComboBox* Combo1;
+    QLineEdit* Text4;
+    QCheckBox* DownLoad;
+    QLineEdit* Text2;
+    QPushButton* Command5;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* comClose;
+};
+
+} // namespace files

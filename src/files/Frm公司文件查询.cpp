@@ -1,0 +1,185 @@
+#include "files/Frm公司文件查询.h"
+
+#include "files/CompanyFileList.h"
+#include "platform/AppError.h"
+#include "platform/FileDialogs.h"
+#include "platform/FlexGrid.h"
+#include "shell/Session.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace files {
+
+namespace {
+template <typename T> T* queryNamed(T* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}
+} // namespace
+
+Frm公司文件查询::Frm公司文件查询(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session)
+{
+    setObjectName(u"Frm公司文件查询"_s);
+    setWindowTitle(u"公司文件查询"_s);
+    resize(1025, 614);
+    auto* frame = queryNamed(new QGroupBox(u"查询条件"_s, this), u"Frame1"_s);
+    auto* g = new QGridLayout(frame);
+    txtBH = queryNamed(new QLineEdit, u"txtBH"_s);
+    txtMC = queryNamed(new QLineEdit, u"txtMC"_s);
+    Combo1 = queryNamed(new QComboBox, u"Combo1"_s);
+    txtKey = queryNamed(new QLineEdit, u"txtKey"_s);
+    txtZY = queryNamed(new QLineEdit, u"txtZY"_s);
+    txtJB = queryNamed(new QLineEdit, u"txtJB"_s);
+    comLook = queryNamed(new QPushButton(u"查询"_s), u"comLook"_s);
+    comDownLoad = queryNamed(new QPushButton(u"下载"_s), u"comDownLoad"_s);
+    comClose = queryNamed(new QPushButton(u"退出"_s), u"comClose"_s);
+    const auto label = [&](int index, const QString& text) {
+        return queryNamed(new QLabel(text), u"Label1(%1)"_s.arg(index));
+    };
+    g->addWidget(label(0, u"文件编号"_s), 0, 0);
+    g->addWidget(txtBH, 0, 1);
+    g->addWidget(label(2, u"文件名称"_s), 0, 2);
+    g->addWidget(txtMC, 0, 3);
+    g->addWidget(label(1, u"文件类别"_s), 0, 4);
+    g->addWidget(Combo1, 0, 5);
+    g->addWidget(label(4, u"关键字"_s), 1, 0);
+    g->addWidget(txtKey, 1, 1);
+    g->addWidget(label(3, u"文件摘要"_s), 1, 2);
+    g->addWidget(txtZY, 1, 3);
+    g->addWidget(label(5, u"级别"_s), 1, 4);
+    g->addWidget(txtJB, 1, 5);
+    g->addWidget(comLook, 0, 6, 2, 1);
+    g->addWidget(comDownLoad, 0, 7, 2, 1);
+    g->addWidget(comClose, 0, 8, 2, 1);
+    MSFlexGrid1 = queryNamed(new platform::FlexGrid(this), u"MSFlexGrid1"_s);
+    Label2 = queryNamed(new QLabel(u"* 注意事项：当双击列表信息时显示文件浏览。"_s, this), u"Label2"_s);
+    status_ = queryNamed(new QLabel(this), u"StatusBar1"_s);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(frame);
+    v->addWidget(MSFlexGrid1, 1);
+    v->addWidget(Label2);
+    v->addWidget(status_);
+
+    fileList::layOut(MSFlexGrid1);
+    connect(comLook, &QPushButton::clicked, this, [this] {
+        status_->setText(u"正在进行查询处理,请稍候......"_s);
+        文件查询();
+        status_->setText(u"统计完成,请查阅!"_s);
+        comDownLoad->setEnabled(false);
+    });
+    connect(comDownLoad, &QPushButton::clicked, this, [this] { comDownLoad_Click(); });
+    connect(comClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid1_DblClick(); });
+    // A row reached with the keyboard is a chosen row too.
+    connect(MSFlexGrid1, &platform::FlexGrid::currentCellChanged, this, [this](int, int) {
+        if (rowHoldsFile())
+            comDownLoad->setEnabled(MSFlexGrid1->textMatrix(MSFlexGrid1->row(), fileList::markCol) == u"√"_s);
+    });
+    文件类别列表();
+    comDownLoad->setEnabled(false);
+}
+
+bool Frm公司文件查询::rowHoldsFile()
+{
+    return MSFlexGrid1->rows() > 1 && fileList::currentId(MSFlexGrid1) != 0;
+}
+
+void Frm公司文件查询::文件类别列表()
+{
+    try {
+        Combo1->clear();
+        const QStringList categories = service_.categories();
+        if (categories.isEmpty())
+            return;
+        Combo1->addItem(texts::allCategories);
+        Combo1->addItems(categories);
+        Combo1->setCurrentIndex(0);
+    } catch (const platform::AppError& e) {
+        reportError(s_, this, e);
+    }
+}
+
+void Frm公司文件查询::文件查询()
+{
+    FileSearch search;
+    search.number = txtBH->text();
+    search.category = Combo1->currentText();
+    search.name = txtMC->text();
+    search.summary = txtZY->text();
+    search.level = txtJB->text();
+    search.keywords = txtKey->text();
+    MSFlexGrid1->setVisible(false);
+    try {
+        fileList::fill(MSFlexGrid1, service_.search(search), true);
+    } catch (const platform::AppError& e) {
+        fileList::layOut(MSFlexGrid1);
+        reportError(s_, this, e);
+    }
+    MSFlexGrid1->setVisible(true);
+}
+
+void Frm公司文件查询::MSFlexGrid1_Click()
+{
+    if (!rowHoldsFile()) {
+        s_.messages().info(this, texts::nothingToShow, texts::title);
+        return;
+    }
+    comDownLoad->setEnabled(MSFlexGrid1->textMatrix(MSFlexGrid1->row(), fileList::markCol) == u"√"_s);
+}
+
+void Frm公司文件查询::MSFlexGrid1_DblClick()
+{
+    if (!rowHoldsFile()) {
+        s_.messages().info(this, texts::nothingToShow, texts::title);
+        return;
+    }
+    浏览文件ID = fileList::currentId(MSFlexGrid1);
+    const bool downloadable = MSFlexGrid1->textMatrix(MSFlexGrid1->row(), fileList::markCol) == u"√"_s;
+    openListedFile(s_, this, 浏览文件ID, downloadable, true);
+}
+
+void Frm公司文件查询::comDownLoad_Click()
+{
+    if (!rowHoldsFile()) {
+        s_.messages().info(this, texts::nothingToShow, texts::title);
+        return;
+    }
+    下载文件();
+}
+
+void Frm公司文件查询::下载文件()
+{
+    try {
+        // The level and the download mark are checked again at the read,
+        // whatever state the button was left in.
+        const StoredCompanyFile f = service_.readForDownload(fileList::currentId(MSFlexGrid1));
+        platform::FileDialogRequest request;
+        request.purpose = platform::FileDialogRequest::Purpose::Save;
+        request.filter = u"All Files (*)"_s;
+        QString path = s_.fileDialogs().chooseFile(this, request);
+        if (path.isEmpty())
+            return;
+        if (!path.contains(u'.'))
+            path += u"."_s + f.suffix;
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(f.bytes) != f.bytes.size())
+            throw platform::RuleError(u"无法写入文件 "_s + path + u": "_s + out.errorString(),
+                                      platform::errnum::pathFileAccess);
+    } catch (const platform::AppError& e) {
+        reportError(s_, this, e);
+    }
+}
+
+} // namespace files

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "files/CompanyFileService.h"
+#include "platform/ChildWindow.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class FlexGrid;
+}
+
+namespace shell {
+class Session;
+}
+
+namespace files {
+
+// Finds company files up to the user's level, opens and downloads them.
+class Frm公司文件查询 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+public:
+    explicit Frm公司文件查询(shell::Session& session, QWidget* parent = nullptr);
+
+    void 文件查询();
+    void 文件类别列表();
+    void 下载文件();
+    qint64 浏览文件ID = 0;
+
+private:
+    void MSFlexGrid1_Click();
+    void MSFlexGrid1_DblClick();
+    void comDownLoad_Click();
+    bool rowHoldsFile();
+
+    shell::Session& s_;
+    CompanyFileService service_;
+    QLineEdit* txtBH;
+    QLineEdit* txtMC;
+    QComboBox* Combo1;
+    QLineEdit* txtKey;
+    QLineEdit* txtZY;
+    QLineEdit* txtJB;
+    QPushButton* comLook;
+    QPushButton* comDownLoad;
+    QPushButton* comClose;
+    platform::FlexGrid* MSFlexGrid1;
+    QLabel* Label2;
+    QLabel* status_;
+};
+
+} // namespace files

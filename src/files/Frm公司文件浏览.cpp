@@ -1,0 +1,69 @@
+#include "files/Frm公司文件浏览.h"
+
+#include "files/CompanyFileList.h"
+
+#include "platform/AppError.h"
+#include "shell/Session.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace files {
+
+Frm公司文件浏览::Frm公司文件浏览(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session)
+{
+    setObjectName(u"Frm公司文件浏览"_s);
+    setWindowTitle(u"公司文件浏览"_s);
+    resize(800, 600);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new QWebEngineView(this);
+    view_->setObjectName(u"AcroPDF1"_s);
+    view_->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    view_->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    layout->addWidget(view_);
+}
+
+bool Frm公司文件浏览::showFile(qint64 id)
+{
+    try {
+        const StoredCompanyFile f = service_.readForViewing(id);
+        shownId_ = id;
+        setWindowTitle(f.name);
+        view_->setContent(f.bytes, u"application/pdf"_s);
+        return true;
+    } catch (const platform::AppError& e) {
+        reportError(s_, this, e);
+        return false;
+    }
+}
+
+void Frm公司文件浏览::open(shell::Session& session, QWidget* opener, qint64 id, bool modal)
+{
+    auto* viewer = dynamic_cast<Frm公司文件浏览*>(session.windows().instance(u"Frm公司文件浏览"_s, opener));
+    if (!viewer || !viewer->showFile(id))
+        return;
+    if (modal) {
+        platform::showAndWait(viewer);
+        return;
+    }
+    QMdiSubWindow* frame = nullptr;
+    for (QWidget* w = opener; w && !frame; w = w->parentWidget())
+        frame = qobject_cast<QMdiSubWindow*>(w);
+    if (frame && frame->mdiArea()) {
+        QMdiSubWindow* sub = platform::showInArea(frame->mdiArea(), viewer);
+        frame->mdiArea()->setActiveSubWindow(sub);
+        return;
+    }
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+}
+
+} // namespace files

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "files/CompanyFileService.h"
+#include "platform/ChildWindow.h"
+
+class QWebEngineView;
+
+namespace shell {
+class Session;
+}
+
+namespace files {
+
+// The viewer of a company file kept as PDF: shows the file from its bytes,
+// never from a copy on disk. A viewer already open shows the file asked for.
+class Frm公司文件浏览 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+public:
+    explicit Frm公司文件浏览(shell::Session& session, QWidget* parent = nullptr);
+
+    // Reads the file (the user's level checked again) and shows it; false,
+    // with the reason shown, when it cannot be shown.
+    bool showFile(qint64 id);
+    qint64 shownId() const { return shownId_; }
+
+    // Opens the viewer for the file: modal from the query window, as an
+    // ordinary window in front from the upload window.
+    static void open(shell::Session& session, QWidget* opener, qint64 id, bool modal);
+
+private:
+    shell::Session& s_;
+    CompanyFileService service_;
+    QWebEngineView* view_ = nullptr;
+    qint64 shownId_ = 0;
+};
+
+} // namespace files

@@ -1,0 +1,279 @@
+#include "worklog/Frm小区经理日志.h"
+
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "shell/Session.h"
+#include "worklog/RouteHistoryGrid.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace worklog {
+
+namespace {
+template <typename T> T* entryNamed(T* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}
+const QStringList weatherCaptions{u"晴"_s, u"阴"_s, u"雨"_s, u"台风"_s};
+const QStringList periodCaptions{u"上午"_s, u"下午"_s, u"夜间"_s};
+} // namespace
+
+Frm小区经理日志::Frm小区经理日志(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session)
+{
+    setObjectName(u"Frm小区经理日志"_s);
+    setWindowTitle(u"工作日志"_s);
+    resize(900, 620);
+
+    auto* listFrame = entryNamed(new QGroupBox(u"日志列表"_s, this), u"Frame1"_s);
+    auto* lv = new QVBoxLayout(listFrame);
+    List1 = entryNamed(new QListWidget, u"List1"_s);
+    Combo3 = entryNamed(new QComboBox, u"Combo3"_s);
+    Combo3->addItems(periods);
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(u"筛选"_s));
+    filter->addWidget(Combo3, 1);
+    lv->addWidget(List1, 1);
+    lv->addLayout(filter);
+
+    auto* sheetBox = entryNamed(new QGroupBox(u"工作日志"_s, this), u"Frame2"_s);
+    auto* form = new QFormLayout(sheetBox);
+    Label1 = entryNamed(new QLabel, u"Label1"_s);
+    form->addRow(u"日期："_s, Label1);
+    auto* weather = new QHBoxLayout;
+    Text6 = entryNamed(new QLineEdit, u"Text6"_s);
+    weather->addWidget(Text6, 1);
+    for (int i = 0; i < 4; ++i) {
+        Check[i] = entryNamed(new QCheckBox(weatherCaptions[i]), u"Check%1"_s.arg(i + 1));
+        weather->addWidget(Check[i]);
+        QCheckBox* box = Check[i];
+        connect(box, &QCheckBox::clicked, this, [this, box] { weatherTicked(box); });
+    }
+    Text7 = entryNamed(new QLineEdit, u"Text7"_s);
+    weather->addWidget(new QLabel(u"温度"_s));
+    weather->addWidget(Text7);
+    weather->addWidget(new QLabel(u"℃"_s));
+    form->addRow(u"天气："_s, weather);
+    Text3 = entryNamed(new QTextEdit, u"Text3"_s);
+    form->addRow(u"自查情况（存在问题、整改要求及时间）："_s, Text3);
+    auto* when = new QHBoxLayout;
+    auto* options = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        Option[i] = entryNamed(new QRadioButton(periodCaptions[i]), u"Option%1"_s.arg(i + 1));
+        options->addButton(Option[i]);
+        when->addWidget(Option[i]);
+        connect(Option[i], &QRadioButton::clicked, this, [this, i] {
+            SelfCheckPeriod = Option[i]->isChecked() ? periodCaptions[i] : QString();
+        });
+    }
+    DTPicker1 = entryNamed(new QTimeEdit, u"DTPicker1"_s);
+    DTPicker1->setDisplayFormat(u"HH:mm:ss"_s);
+    DTPicker1->setReadOnly(true);
+    when->addWidget(DTPicker1);
+    form->addRow(u"自查时间："_s, when);
+    Text4 = entryNamed(new QTextEdit, u"Text4"_s);
+    form->addRow(u"整改情况："_s, Text4);
+    DTPicker2 = entryNamed(new QDateEdit, u"DTPicker2"_s);
+    DTPicker2->setDisplayFormat(u"yyyy年MM月dd日"_s);
+    DTPicker2->setCalendarPopup(true);
+    form->addRow(u"复查时间："_s, DTPicker2);
+    Text1 = entryNamed(new QLineEdit, u"Text1"_s);
+    Text1->setReadOnly(true);
+    form->addRow(u"检查人签名："_s, Text1);
+    Combo2 = entryNamed(new QComboBox, u"Combo2"_s);
+    form->addRow(u"复查人签名："_s, Combo2);
+
+    Command3 = entryNamed(new QPushButton(u"存盘"_s), u"Command3"_s);
+    Command1 = entryNamed(new QPushButton(u"提交"_s), u"Command1"_s);
+    Command5 = entryNamed(new QPushButton(u"退出"_s), u"Command5"_s);
+    auto* bar = new QHBoxLayout;
+    bar->addStretch(1);
+    bar->addWidget(Command3);
+    bar->addWidget(Command1);
+    bar->addWidget(Command5);
+
+    Picture7 = entryNamed(new QFrame(this), u"Picture7"_s);
+    Picture7->setFrameShape(QFrame::Box);
+    auto* pv = new QVBoxLayout(Picture7);
+    MSFlexGrid1 = entryNamed(new platform::FlexGrid(Picture7), u"MSFlexGrid1"_s);
+    Command27 = entryNamed(new QPushButton(u"关闭"_s), u"Command27"_s);
+    pv->addWidget(MSFlexGrid1, 1);
+    pv->addWidget(Command27, 0, Qt::AlignLeft);
+    Picture7->hide();
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(sheetBox, 1);
+    right->addWidget(Picture7);
+    right->addLayout(bar);
+    auto* h = new QHBoxLayout(this);
+    h->addWidget(listFrame);
+    h->addLayout(right, 1);
+
+    connect(Combo3, &QComboBox::activated, this, [this](int) { Combo3_Click(); });
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            List1_Click();
+    });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { close(); });
+    connect(Command27, &QPushButton::clicked, this, [this] { Picture7->hide(); });
+
+    try {
+        for (const StaffMember& m : service_.departmentStaff())
+            Combo2->addItem(m.code + u' ' + m.name);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e);
+    }
+    Combo2->setCurrentIndex(-1);
+    DTPicker1->setTime(s_.clock().now().time());
+    DTPicker2->setDate(s_.clock().today());
+    Text1->setText(s_.user.CurrentUserName);
+    Combo3->setCurrentIndex(0);
+    Combo3_Click();
+}
+
+void Frm小区经理日志::activated()
+{
+    maximiseWindow();
+    Combo3->setCurrentIndex(0);
+    Combo3_Click();
+}
+
+void Frm小区经理日志::Combo3_Click()
+{
+    try {
+        const QList<QDate> days = service_.listDays(Combo3->currentText());
+        const QSignalBlocker quiet(List1);
+        List1->clear();
+        for (const QDate& d : days)
+            List1->addItem(d.toString(u"yyyy-MM-dd"_s));
+        List1->setCurrentRow(-1);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e);
+    }
+}
+
+void Frm小区经理日志::List1_Click()
+{
+    try {
+        const auto log = service_.load(QDate::fromString(List1->currentItem()->text(), u"yyyy-MM-dd"_s));
+        if (!log)
+            return;
+        CurrentLogId = log->id;
+        Label1->setText(log->day.toString(u"yyyy-MM-dd"_s));
+        Text6->setText(log->sheet.weather);
+        Text7->setText(log->sheet.temperature);
+        Text3->setPlainText(log->sheet.selfCheck);
+        Text4->setPlainText(log->sheet.actions);
+        SelfCheckPeriod.clear();
+        for (auto* o : Option)
+            o->setAutoExclusive(false), o->setChecked(false), o->setAutoExclusive(true);
+        for (int i = 0; i < 3; ++i)
+            if (periodCaptions[i] == log->sheet.period) {
+                Option[i]->setChecked(true);
+                SelfCheckPeriod = periodCaptions[i];
+            }
+        DTPicker1->setTime(QTime::fromString(log->timeOfSave, u"HH:mm:ss"_s));
+        if (log->sheet.recheckDate.isValid())
+            DTPicker2->setDate(log->sheet.recheckDate);
+        Combo2->setCurrentIndex(-1);
+        for (int i = 0; i < Combo2->count(); ++i)
+            if (Combo2->itemText(i).section(u' ', 0, 0) == log->sheet.rechecker) {
+                Combo2->setCurrentIndex(i);
+                break;
+            }
+        Command3->setEnabled(!log->submitted);
+        Command1->setText(log->submitted ? u"流转信息"_s : u"提交"_s);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+    }
+}
+
+void Frm小区经理日志::weatherTicked(QCheckBox* box)
+{
+    if (box->isChecked())
+        Text6->setText(Text6->text() + box->text());
+    else
+        Text6->setText(Text6->text().replace(box->text(), QString()));
+}
+
+WorkLogSheet Frm小区经理日志::sheet() const
+{
+    WorkLogSheet s;
+    s.weather = Text6->text();
+    s.temperature = Text7->text();
+    s.selfCheck = Text3->toPlainText();
+    s.period = SelfCheckPeriod;
+    s.actions = Text4->toPlainText();
+    s.recheckDate = DTPicker2->date();
+    s.rechecker = Combo2->currentIndex() < 0 ? QString() : Combo2->currentText().section(u' ', 0, 0);
+    return s;
+}
+
+void Frm小区经理日志::Command3_Click()
+{
+    try {
+        // The loaded log is the one written, on its own day; with none loaded,
+        // today's.
+        CurrentLogId = service_.save(sheet(), CurrentLogId);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e);
+        return;
+    }
+    s_.messages().info(this, texts::saved, u"提示"_s);
+    Combo3_Click();
+}
+
+void Frm小区经理日志::Command1_Click()
+{
+    if (!CurrentLogId) {
+        s_.messages().info(this, texts::chooseLog);
+        return;
+    }
+    try {
+        service_.departmentCategory();
+        if (Command1->text() != u"提交"_s) {
+            ShowRoutingHistory(*CurrentLogId);
+            Picture7->show();
+            Picture7->raise();
+            return;
+        }
+        service_.submit(*CurrentLogId);
+        Command1->setText(u"流转信息"_s);
+        Command3->setEnabled(false);
+    } catch (const platform::AppError& e) {
+        if (dynamic_cast<const platform::RuleError*>(&e))
+            s_.messages().info(this, e.description());
+        else
+            platform::showError(s_.messages(), this, e);
+    }
+}
+
+void Frm小区经理日志::ShowRoutingHistory(qint64 logId)
+{
+    fillRouteHistory(MSFlexGrid1, service_.history(logId));
+}
+
+} // namespace worklog

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/ChildWindow.h"
+#include "worklog/WorkLogService.h"
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class QTimeEdit;
+
+namespace platform {
+class FlexGrid;
+}
+
+namespace shell {
+class Session;
+}
+
+namespace worklog {
+
+// The author's daily work log: writing, saving, listing and submitting it.
+class Frm小区经理日志 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+public:
+    explicit Frm小区经理日志(shell::Session& session, QWidget* parent = nullptr);
+
+    void ShowRoutingHistory(qint64 logId);
+
+protected:
+    void activated() override;
+
+private:
+    void Combo3_Click();
+    void List1_Click();
+    void Command3_Click();
+    void Command1_Click();
+    void weatherTicked(QCheckBox* box);
+    WorkLogSheet sheet() const;
+
+    shell::Session& s_;
+    WorkLogService service_;
+    std::optional<qint64> CurrentLogId;
+    QString SelfCheckPeriod;
+
+    QComboBox* Combo3;
+    QListWidget* List1;
+    QCheckBox* Check[4];
+    QLineEdit* Text6;
+    QLineEdit* Text7;
+    QTextEdit* Text3;
+    QRadioButton* Option[3];
+    QTimeEdit* DTPicker1;
+    QTextEdit* Text4;
+    QDateEdit* DTPicker2;
+    QLineEdit* Text1;
+    QComboBox* Combo2;
+    QLabel* Label1;
+    QPushButton* Command3;
+    QPushButton* Command1;
+    QPushButton* Command5;
+    QFrame* Picture7;
+    platform::FlexGrid* MSFlexGrid1;
+    QPushButton* Command27;
+};
+
+} // namespace worklog

@@ -1,0 +1,147 @@
+#include "worklog/Frm工作日志查看关系设置.h"
+
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "shell/DepartmentTree.h"
+#include "shell/Session.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidgetItemIterator>
+
+using namespace Qt::StringLiterals;
+
+namespace worklog {
+
+Frm工作日志查看关系设置::Frm工作日志查看关系设置(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session.db())
+{
+    setObjectName(u"Frm工作日志查看关系设置"_s);
+    setWindowTitle(u"工作日志查看关系设置"_s);
+    resize(725, 530);
+    TreeView2 = new shell::DepartmentTree(session, this);
+    TreeView2->setObjectName(u"TreeView2"_s);
+    TreeView1 = new shell::DepartmentTree(session, this);
+    TreeView1->setObjectName(u"TreeView1"_s);
+    TreeView1->setCheckable(true);
+    for (auto* t : {TreeView1, TreeView2}) {
+        t->setOrder(shell::DepartmentOrder::CodeLengthThenCode);
+        t->setErrorHandler([this](const platform::AppError& e) { platform::showError(s_.messages(), this, e); });
+    }
+    MSFlexGrid1 = new platform::FlexGrid(this);
+    MSFlexGrid1->setObjectName(u"MSFlexGrid1"_s);
+    Command2 = new QPushButton(u"保存"_s, this);
+    Command2->setObjectName(u"Command2"_s);
+    Command1 = new QPushButton(u"退出"_s, this);
+    Command1->setObjectName(u"Command1"_s);
+    auto* viewed = new QLabel(u"选择被查阅人"_s);
+    viewed->setObjectName(u"Label2(0)"_s);
+    auto* listed = new QLabel(u"对应被查阅人列表"_s);
+    listed->setObjectName(u"Label2(1)"_s);
+
+    auto* g = new QGridLayout(this);
+    g->addWidget(TreeView2, 0, 0, 5, 1);
+    g->addWidget(viewed, 0, 1);
+    g->addWidget(Command2, 0, 2);
+    g->addWidget(Command1, 0, 3);
+    g->addWidget(TreeView1, 1, 1, 1, 3);
+    g->addWidget(listed, 2, 1);
+    g->addWidget(MSFlexGrid1, 3, 1, 2, 3);
+
+    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { TreeView2_NodeClick(item); });
+    connect(TreeView2, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { TreeView2_NodeClick(item); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { close(); });
+
+    try {
+        TreeView1->refresh();
+        TreeView2->refresh();
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e);
+    }
+    DispBCYR(QString(), QString());
+}
+
+void Frm工作日志查看关系设置::TreeView2_NodeClick(QTreeWidgetItem* item)
+{
+    if (!shell::DepartmentTree::isPost(item))
+        return;
+    try {
+        // The holder is the post's, read from the database, not from the node's text.
+        viewerPost_ = item->data(0, shell::DepartmentTree::CodeRole).toString();
+        viewerCode_ = service_.holderOf(viewerPost_);
+        DispBCYR(viewerPost_, viewerCode_);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e);
+    }
+}
+
+void Frm工作日志查看关系设置::DispBCYR(const QString& viewerPost, const QString& viewerCode)
+{
+    const QStringList headers{u"序"_s, u"部门名称"_s, u"岗位名称"_s, u"姓  名"_s};
+    const QList<int> blanks{0, 21, 10, 4};
+    MSFlexGrid1->clear();
+    MSFlexGrid1->setCols(4);
+    MSFlexGrid1->setRows(viewerPost.isEmpty() ? 2 : 1);
+    MSFlexGrid1->setFixedRows(1);
+    MSFlexGrid1->setFixedCols(1);
+    for (int c = 0; c < 4; ++c) {
+        MSFlexGrid1->setTextMatrix(0, c, headers[c]);
+        MSFlexGrid1->setColAlignment(c, c == 0 ? 4 : 1);
+        MSFlexGrid1->setColWidth(c, MSFlexGrid1->textWidth(headers[c] + QString(blanks[c], u' ')) + 120);
+    }
+    if (viewerPost.isEmpty())
+        return;
+    try {
+        const auto posts = service_.relations(viewerPost, viewerCode);
+        for (const ViewedPost& p : posts) {
+            const int r = MSFlexGrid1->rows();
+            MSFlexGrid1->setRows(r + 1);
+            MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+            MSFlexGrid1->setTextMatrix(r, 1, p.departmentName);
+            MSFlexGrid1->setTextMatrix(r, 2, p.postName);
+            MSFlexGrid1->setTextMatrix(r, 3, p.holderName);
+        }
+        tickSaved(posts);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e);
+    }
+}
+
+void Frm工作日志查看关系设置::tickSaved(const QList<ViewedPost>& posts)
+{
+    // The ticks show the picked viewer's posts, never the previous viewer's.
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+        if (shell::DepartmentTree::isPost(*it))
+            (*it)->setCheckState(0, Qt::Unchecked);
+    for (const ViewedPost& p : posts) {
+        if (auto* dept = TreeView1->itemByKey(shell::DepartmentTree::departmentKey(p.departmentCode)))
+            TreeView1->loadPosts(dept);
+        if (auto* post = TreeView1->itemByKey(shell::DepartmentTree::postKey(p.postCode)))
+            post->setCheckState(0, Qt::Checked);
+    }
+}
+
+void Frm工作日志查看关系设置::Command2_Click()
+{
+    if (viewerPost_.isEmpty())
+        return;
+    if (s_.messages().show(this, {u"确定要保存所选择的被查阅人吗？"_s, platform::Icon::Information,
+                                  platform::Buttons::YesNo, u"保存提示"_s}) == platform::Answer::No)
+        return;
+    try {
+        QStringList posts;
+        for (const auto& p : TreeView1->checkedPosts())
+            posts << p.postCode;
+        service_.save(viewerPost_, viewerCode_, posts);
+        DispBCYR(viewerPost_, viewerCode_);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e);
+    }
+}
+
+} // namespace worklog

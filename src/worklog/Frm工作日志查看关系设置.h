@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ChildWindow.h"
+#include "worklog/ViewingRelationService.h"
+
+class QPushButton;
+class QTreeWidgetItem;
+
+namespace platform {
+class FlexGrid;
+}
+
+namespace shell {
+class DepartmentTree;
+class Session;
+}
+
+namespace worklog {
+
+// Sets whose work logs each viewer may read: a viewer picked in the left
+// tree, the viewed posts ticked in the right one.
+class Frm工作日志查看关系设置 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+public:
+    explicit Frm工作日志查看关系设置(shell::Session& session, QWidget* parent = nullptr);
+
+    void DispBCYR(const QString& viewerPost, const QString& viewerCode);
+
+private:
+    void TreeView2_NodeClick(QTreeWidgetItem* item);
+    void Command2_Click();
+    void tickSaved(const QList<ViewedPost>& posts);
+
+    shell::Session& s_;
+    ViewingRelationService service_;
+    QString viewerPost_;
+    QString viewerCode_;
+    shell::DepartmentTree* TreeView2;
+    shell::DepartmentTree* TreeView1;
+    platform::FlexGrid* MSFlexGrid1;
+    QPushButton* Command2;
+    QPushButton* Command1;
+};
+
+} // namespace worklog

@@ -1,0 +1,284 @@
+#include "worklog/Frm经理日志.h"
+
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "shell/Session.h"
+#include "worklog/RouteHistoryGrid.h"
+
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace worklog {
+
+namespace {
+template <typename T> T* reviewNamed(T* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}
+const QStringList reviewWeather{u"晴"_s, u"阴"_s, u"雨"_s, u"台风"_s};
+const QStringList reviewPeriods{u"上午"_s, u"下午"_s, u"夜间"_s};
+} // namespace
+
+Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session), history_(session)
+{
+    setObjectName(u"Frm经理日志"_s);
+    setWindowTitle(u"工作日志阅处"_s);
+    resize(960, 640);
+
+    MonthView1 = reviewNamed(new QCalendarWidget, u"MonthView1"_s);
+    RenYuanGrid = reviewNamed(new platform::FlexGrid, u"RenYuanGrid"_s);
+    auto* states = new QButtonGroup(this);
+    Option4[0] = reviewNamed(new QRadioButton(u"已审阅"_s), u"Option4(0)"_s);
+    Option4[1] = reviewNamed(new QRadioButton(u"未审阅"_s), u"Option4(1)"_s);
+    auto* strip = new QHBoxLayout;
+    for (auto* o : Option4) {
+        states->addButton(o);
+        strip->addWidget(o);
+    }
+    Option4[1]->setChecked(true);
+    auto* left = new QVBoxLayout;
+    left->addWidget(MonthView1);
+    left->addWidget(RenYuanGrid, 1);
+    left->addLayout(strip);
+
+    auto* sheetBox = reviewNamed(new QGroupBox(u"工作日志"_s), u"Frame2"_s);
+    auto* form = new QFormLayout(sheetBox);
+    Text2 = reviewNamed(new QLineEdit, u"Text2"_s);
+    Text8 = reviewNamed(new QLineEdit, u"Text8"_s);
+    auto* people = new QHBoxLayout;
+    people->addWidget(Text2);
+    people->addWidget(new QLabel(u"复查人签名："_s));
+    people->addWidget(Text8);
+    form->addRow(u"检查人签名："_s, people);
+    auto* weather = new QHBoxLayout;
+    Text6 = reviewNamed(new QLineEdit, u"Text6"_s);
+    weather->addWidget(Text6, 1);
+    for (int i = 0; i < 4; ++i) {
+        Check[i] = reviewNamed(new QCheckBox(reviewWeather[i]), u"Check%1"_s.arg(i + 1));
+        weather->addWidget(Check[i]);
+        QCheckBox* box = Check[i];
+        connect(box, &QCheckBox::clicked, this, [this, box] {
+            Text6->setText(box->isChecked() ? Text6->text() + box->text() : Text6->text().replace(box->text(), QString()));
+        });
+    }
+    Text7 = reviewNamed(new QLineEdit, u"Text7"_s);
+    weather->addWidget(new QLabel(u"温度"_s));
+    weather->addWidget(Text7);
+    weather->addWidget(new QLabel(u"℃"_s));
+    form->addRow(u"天气："_s, weather);
+    Text3 = reviewNamed(new QTextEdit, u"Text3"_s);
+    form->addRow(u"自查情况（存在问题、整改要求及时间）："_s, Text3);
+    auto* when = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        Option[i] = reviewNamed(new QRadioButton(reviewPeriods[i]), u"Option%1"_s.arg(i + 1));
+        when->addWidget(Option[i]);
+    }
+    DTPicker1 = reviewNamed(new QTimeEdit, u"DTPicker1"_s);
+    DTPicker1->setDisplayFormat(u"HH:mm:ss"_s);
+    when->addWidget(DTPicker1);
+    form->addRow(u"自查时间："_s, when);
+    Text4 = reviewNamed(new QTextEdit, u"Text4"_s);
+    form->addRow(u"整改情况："_s, Text4);
+    DTPicker2 = reviewNamed(new QDateEdit, u"DTPicker2"_s);
+    DTPicker2->setDisplayFormat(u"yyyy年MM月dd日"_s);
+    form->addRow(u"复查时间："_s, DTPicker2);
+    Text1 = reviewNamed(new QTextEdit, u"Text1"_s);
+    form->addRow(u"阅处意见："_s, Text1);
+
+    Picture7 = reviewNamed(new QFrame, u"Picture7"_s);
+    Picture7->setFrameShape(QFrame::Box);
+    auto* pv = new QVBoxLayout(Picture7);
+    MSFlexGrid1 = reviewNamed(new platform::FlexGrid(Picture7), u"MSFlexGrid1"_s);
+    Command27 = reviewNamed(new QPushButton(u"关闭"_s), u"Command27"_s);
+    pv->addWidget(MSFlexGrid1, 1);
+    pv->addWidget(Command27, 0, Qt::AlignLeft);
+    Picture7->hide();
+
+    Command1 = reviewNamed(new QPushButton(u"同意"_s), u"Command1"_s);
+    Command4 = reviewNamed(new QPushButton(u"不同意"_s), u"Command4"_s);
+    Command6 = reviewNamed(new QPushButton(u"保存审批意见"_s), u"Command6"_s);
+    Command7 = reviewNamed(new QPushButton(u"流转信息"_s), u"Command7"_s);
+    Command5 = reviewNamed(new QPushButton(u"退出"_s), u"Command5"_s);
+    auto* bar = new QHBoxLayout;
+    bar->addStretch(1);
+    for (auto* b : {Command1, Command4, Command6, Command7, Command5})
+        bar->addWidget(b);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(sheetBox, 1);
+    right->addWidget(Picture7);
+    right->addLayout(bar);
+    auto* h = new QHBoxLayout(this);
+    h->addLayout(left);
+    h->addLayout(right, 1);
+
+    connect(MonthView1, &QCalendarWidget::clicked, this, [this](QDate d) { 日志列表刷新(d); });
+    for (auto* o : Option4)
+        connect(o, &QRadioButton::clicked, this, [this] { 日志列表刷新(MonthView1->selectedDate()); });
+    connect(RenYuanGrid, &platform::FlexGrid::clicked, this, [this] { RenYuanGrid_Click(); });
+    connect(RenYuanGrid, &platform::FlexGrid::currentCellChanged, this, [this](int, int) { RenYuanGrid_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { answer(true); });
+    connect(Command4, &QPushButton::clicked, this, [this] { answer(false); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command27, &QPushButton::clicked, this, [this] { Picture7->hide(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { close(); });
+
+    MonthView1->setSelectedDate(s_.clock().today());
+    日志列表刷新(s_.clock().today());
+}
+
+void Frm经理日志::activated()
+{
+    maximiseWindow();
+}
+
+void Frm经理日志::日志列表刷新(const QDate& day)
+{
+    try {
+        const auto entries = service_.list(day, Option4[0]->isChecked());
+        const QSignalBlocker quiet(RenYuanGrid);
+        RenYuanGrid->clear();
+        RenYuanGrid->setCols(4);
+        RenYuanGrid->setRows(1);
+        RenYuanGrid->setFixedRows(1);
+        RenYuanGrid->setFixedCols(0);
+        RenYuanGrid->setTextMatrix(0, 0, u"序"_s);
+        RenYuanGrid->setTextMatrix(0, 1, u"部门"_s);
+        RenYuanGrid->setTextMatrix(0, 2, u"姓名"_s);
+        for (const ReviewEntry& e : entries) {
+            const int r = RenYuanGrid->rows();
+            RenYuanGrid->setRows(r + 1);
+            RenYuanGrid->setTextMatrix(r, 0, QString::number(r));
+            RenYuanGrid->setTextMatrix(r, 1, e.place);
+            RenYuanGrid->setTextMatrix(r, 2, e.authorName);
+            RenYuanGrid->setTextMatrix(r, 3, QString::number(e.logId));
+        }
+        RenYuanGrid->setColWidth(3, 0);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+    }
+}
+
+qint64 Frm经理日志::selectedLog() const
+{
+    const int r = RenYuanGrid->row();
+    if (r < 1 || r >= RenYuanGrid->rows())
+        return 0;
+    return RenYuanGrid->textMatrix(r, 3).toLongLong();
+}
+
+void Frm经理日志::setAnswerButtons(bool enabled)
+{
+    Command1->setEnabled(enabled);
+    Command4->setEnabled(enabled);
+    Command6->setEnabled(enabled);
+}
+
+void Frm经理日志::RenYuanGrid_Click()
+{
+    try {
+        const qint64 id = selectedLog();
+        const auto log = id ? service_.load(id) : std::nullopt;
+        for (auto* o : Option)
+            o->setAutoExclusive(false), o->setChecked(false), o->setAutoExclusive(true);
+        if (!log) {
+            for (auto* t : {Text2, Text8, Text6, Text7})
+                t->clear();
+            Text3->clear();
+            Text4->clear();
+            DTPicker1->setTime(s_.clock().now().time());
+            DTPicker2->setDate(s_.clock().today());
+            setAnswerButtons(true);
+            return;
+        }
+        Text2->setText(log->authorName);
+        Text8->setText(service_.recheckerName(log->sheet.rechecker));
+        Text6->setText(log->sheet.weather);
+        Text7->setText(log->sheet.temperature);
+        Text3->setPlainText(log->sheet.selfCheck);
+        for (int i = 0; i < 3; ++i)
+            Option[i]->setChecked(reviewPeriods[i] == log->sheet.period);
+        DTPicker1->setTime(QTime::fromString(log->timeOfSave, u"HH:mm:ss"_s));
+        Text4->setPlainText(log->sheet.actions);
+        if (log->sheet.recheckDate.isValid())
+            DTPicker2->setDate(log->sheet.recheckDate);
+        Text1->setPlainText(log->comment);
+        setAnswerButtons(service_.pendingHere(id));
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+    }
+}
+
+void Frm经理日志::answer(bool agreed)
+{
+    const qint64 id = selectedLog();
+    if (!id)
+        return;
+    try {
+        if (agreed)
+            service_.agree(id, Text1->toPlainText());
+        else
+            service_.disagree(id, Text1->toPlainText());
+        setAnswerButtons(false);
+    } catch (const platform::AppError& e) {
+        if (dynamic_cast<const platform::RuleError*>(&e))
+            s_.messages().info(this, e.description());
+        else
+            platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+    }
+}
+
+void Frm经理日志::Command6_Click()
+{
+    const qint64 id = selectedLog();
+    if (!id)
+        return;
+    try {
+        service_.saveComment(id, Text1->toPlainText());
+        s_.messages().plain(this, texts::commentSaved);
+    } catch (const platform::AppError& e) {
+        if (e.description() == texts::commentRequired)
+            s_.messages().info(this, e.description(), u"提醒"_s);
+        else if (dynamic_cast<const platform::RuleError*>(&e))
+            s_.messages().info(this, e.description());
+        else
+            platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+    }
+}
+
+void Frm经理日志::Command7_Click()
+{
+    Picture7->show();
+    Picture7->raise();
+    const qint64 id = selectedLog();
+    if (!id)
+        return;
+    try {
+        fillRouteHistory(MSFlexGrid1, history_.history(id));
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+    }
+}
+
+} // namespace worklog

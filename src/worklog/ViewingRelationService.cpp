@@ -1,0 +1,47 @@
+#include "worklog/ViewingRelationService.h"
+
+#include "platform/Db.h"
+#include "platform/Transaction.h"
+
+using namespace Qt::StringLiterals;
+
+namespace worklog {
+
+ViewingRelationService::ViewingRelationService(platform::Db& db) : db_(db) {}
+
+QString ViewingRelationService::holderOf(const QString& postCode)
+{
+    const auto r = db_.first(u"SELECT 员工档案.工号 FROM 岗位信息new LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号 "
+                             u"WHERE 岗位信息new.岗位代号 = ?"_s,
+                             {postCode});
+    return r ? r->text(u"工号"_s) : QString();
+}
+
+QList<ViewedPost> ViewingRelationService::relations(const QString& viewerPost, const QString& viewerCode)
+{
+    QList<ViewedPost> out;
+    const auto rows = db_.query(
+        u"SELECT A.职能部门编号, A.职能部门名称, B.岗位代号, B.岗位名称, D.姓名 FROM 职能部门new A "
+        u"INNER JOIN 岗位信息new B ON A.职能部门编号 = B.职能部门代号 "
+        u"INNER JOIN 工作日志查看关系 C ON C.被查看人岗位代号 = B.岗位代号 INNER JOIN 员工档案 D ON C.被查看人工号 = D.工号 "
+        u"WHERE C.查看人岗位代号 = ? AND C.查看人工号 = ?"_s,
+        {viewerPost, viewerCode});
+    for (const auto& r : rows)
+        out.append({r.text(u"职能部门编号"_s), r.text(u"职能部门名称"_s), r.text(u"岗位代号"_s), r.text(u"岗位名称"_s),
+                    r.text(u"姓名"_s)});
+    return out;
+}
+
+void ViewingRelationService::save(const QString& viewerPost, const QString& viewerCode, const QStringList& viewedPosts)
+{
+    if (viewerPost.isEmpty())
+        return;
+    platform::Transaction tx(db_);
+    db_.exec(u"DELETE FROM 工作日志查看关系 WHERE 查看人岗位代号 = ? AND 查看人工号 = ?"_s, {viewerPost, viewerCode});
+    for (const QString& post : viewedPosts)
+        db_.exec(u"INSERT INTO 工作日志查看关系 (查看人岗位代号, 查看人工号, 被查看人岗位代号, 被查看人工号) VALUES (?, ?, ?, ?)"_s,
+                 {viewerPost, viewerCode, post, holderOf(post)});
+    tx.commit();
+}
+
+} // namespace worklog

@@ -1,0 +1,343 @@
+#include "worklog/WorkLogService.h"
+
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Db.h"
+#include "platform/Dialect.h"
+#include "platform/Transaction.h"
+#include "shell/Session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace worklog {
+
+namespace {
+
+QVariant orNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
+WorkLog fromRow(const platform::Row& r)
+{
+    WorkLog w;
+    w.id = r.integer(u"ID"_s);
+    w.day = r.date(u"日期"_s);
+    w.author = r.text(u"操作员工号"_s);
+    w.sheet.weather = r.text(u"天气"_s);
+    w.sheet.temperature = r.text(u"温度"_s);
+    w.sheet.selfCheck = r.text(u"自查情况"_s);
+    w.sheet.period = r.text(u"自查时间"_s);
+    w.sheet.actions = r.text(u"整改情况"_s);
+    w.sheet.recheckDate = QDate::fromString(r.text(u"复查时间"_s).left(10), u"yyyy-MM-dd"_s);
+    w.sheet.rechecker = r.text(u"复查人"_s);
+    w.timeOfSave = r.text(u"自查时间点"_s);
+    w.comment = r.text(u"审批内容"_s);
+    w.submitted = !r.isNull(u"提交日期"_s);
+    return w;
+}
+
+const QString logColumns = u"ID, 日期, 操作员工号, 天气, 温度, 自查情况, 自查时间, 自查时间点, 整改情况, 复查时间, 复查人, "
+                           u"审批内容, 提交日期"_s;
+
+} // namespace
+
+WorkLogService::WorkLogService(shell::Session& session) : session_(session), db_(session.db()) {}
+
+Period WorkLogService::periodBounds(const QString& period, const QDate& today)
+{
+    const int y = today.year();
+    const int m = today.month();
+    if (period == u"本周"_s)
+        return {today.addDays(-7), today};
+    if (period == u"本月"_s)
+        return {QDate(y, m, 1), QDate(y, m, today.daysInMonth())};
+    if (period == u"本季"_s) {
+        const int first = (m - 1) / 3 * 3 + 1;
+        return {QDate(y, first, 1), QDate(y, first + 2, 1).addMonths(1).addDays(-1)};
+    }
+    if (period == u"半年"_s) {
+        // The first half runs from January to May, the second from June.
+        if (m >= 6)
+            return {QDate(y, 6, 1), QDate(y, 12, 31)};
+        return {QDate(y, 1, 1), QDate(y, 5, 31)};
+    }
+    if (period == u"本年"_s)
+        return {QDate(y, 1, 1), QDate(y, 12, 31)};
+    return {};
+}
+
+QList<QDate> WorkLogService::listDays(const QString& period)
+{
+    const Period p = periodBounds(period, session_.clock().today());
+    QString sql = u"SELECT 日期 FROM office工作日志 WHERE 操作员工号 = ?"_s;
+    QVariantList values{session_.user.CurrentUserCode};
+    if (p.from.isValid()) {
+        sql += u" AND 日期 >= ? AND 日期 < ?"_s;
+        values << p.from.startOfDay() << p.to.addDays(1).startOfDay();
+    }
+    QList<QDate> out;
+    for (const auto& r : db_.query(sql + u" ORDER BY 日期"_s, values))
+        out << r.date(u"日期"_s);
+    return out;
+}
+
+std::optional<WorkLog> WorkLogService::load(const QDate& day)
+{
+    const auto r = db_.first(u"SELECT "_s + logColumns + u" FROM office工作日志 WHERE 操作员工号 = ? AND 日期 = ?"_s,
+                             {session_.user.CurrentUserCode, day.startOfDay()});
+    if (!r)
+        return std::nullopt;
+    return fromRow(*r);
+}
+
+QList<StaffMember> WorkLogService::departmentStaff()
+{
+    QList<StaffMember> out;
+    const auto rows = db_.query(
+        u"SELECT 岗位信息new.工号, 员工档案.姓名 FROM 岗位员工new INNER JOIN 岗位信息new ON 岗位员工new.岗位代号 = 岗位信息new.岗位代号 "
+        u"INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号 WHERE 岗位信息new.职能部门代号 = ? "
+        u"AND 岗位员工new.离岗日期 IS NULL AND 员工档案.离职日期 IS NULL ORDER BY LEN(员工档案.工号), 员工档案.工号"_s,
+        {session_.user.CurrentDeptCode});
+    for (const auto& r : rows)
+        out.append({r.text(u"工号"_s), r.text(u"姓名"_s)});
+    return out;
+}
+
+qint64 WorkLogService::save(const WorkLogSheet& s, std::optional<qint64> loadedId)
+{
+    const auto& user = session_.user;
+    const QDateTime now = session_.clock().now();
+    const QVariantList sheetValues{orNull(s.weather),
+                                   orNull(s.temperature),
+                                   orNull(s.selfCheck),
+                                   orNull(s.period),
+                                   now.toString(u"HH:mm:ss"_s),
+                                   orNull(s.actions),
+                                   s.recheckDate.isValid() ? QVariant(s.recheckDate.toString(u"yyyy-MM-dd"_s))
+                                                           : QVariant(QMetaType(QMetaType::QString)),
+                                   orNull(s.rechecker)};
+    platform::Transaction tx(db_);
+    qint64 id = 0;
+    if (loadedId) {
+        id = *loadedId;
+    } else if (const auto today = db_.first(u"SELECT ID FROM office工作日志 WHERE 操作员工号 = ? AND 日期 = ?"_s,
+                                            {user.CurrentUserCode, now.date().startOfDay()})) {
+        id = today->integer(u"ID"_s);
+    } else {
+        QVariantList values{now.date().startOfDay(), user.CurrentUserCode};
+        values << sheetValues << user.CurrentDeptCode << user.CurrentPostCode;
+        id = db_.insert(u"INSERT INTO office工作日志 (日期, 操作员工号, 天气, 温度, 自查情况, 自查时间, 自查时间点, 整改情况, "
+                        u"复查时间, 复查人, 部门, 岗位) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                        values, u"ID"_s);
+        tx.commit();
+        return id;
+    }
+    QVariantList values = sheetValues;
+    values << id << user.CurrentUserCode;
+    if (db_.exec(u"UPDATE office工作日志 SET 天气 = ?, 温度 = ?, 自查情况 = ?, 自查时间 = ?, 自查时间点 = ?, 整改情况 = ?, "
+                 u"复查时间 = ?, 复查人 = ? WHERE ID = ? AND 操作员工号 = ? AND 提交日期 IS NULL"_s,
+                 values) != 1) {
+        const bool exists = db_.first(u"SELECT ID FROM office工作日志 WHERE ID = ? AND 操作员工号 = ?"_s,
+                                      {id, user.CurrentUserCode})
+                                .has_value();
+        throw platform::RuleError(exists ? texts::alreadySubmitted : texts::logGone);
+    }
+    tx.commit();
+    return id;
+}
+
+QString WorkLogService::departmentCategory()
+{
+    const auto r = db_.first(
+        u"SELECT 职能部门类别.部门类别代号 FROM 职能部门new INNER JOIN 职能部门类别 ON 职能部门new.职能部门类别代号 = 职能部门类别.部门类别代号 "
+        u"WHERE 职能部门new.职能部门编号 = ?"_s,
+        {session_.user.CurrentDeptCode});
+    if (!r)
+        throw platform::RuleError(texts::noCategory);
+    return r->text(u"部门类别代号"_s);
+}
+
+void WorkLogService::submit(qint64 logId)
+{
+    const QString category = departmentCategory();
+    platform::Transaction tx(db_);
+    // Several routes of one category: the one with the smallest ID.
+    const auto route = db_.first(u"SELECT "_s + db_.dialect().top(1) +
+                                     u"ID, 单级流转 FROM 工作日志审批路径 WHERE 部门类别代号 = ? ORDER BY ID"_s +
+                                     db_.dialect().limit(1),
+                                 {category});
+    if (!route)
+        throw platform::RuleError(texts::noRoute);
+    const qint64 routeId = route->integer(u"ID"_s);
+    const bool single = route->flag(u"单级流转"_s);
+    const auto steps = single
+        ? db_.query(u"SELECT 部门代号, 岗位代号 FROM 工作日志审批路径详细 WHERE 路径ID = ? ORDER BY 审批环节序号"_s, {routeId})
+        : db_.query(u"SELECT 部门代号, 岗位代号 FROM 工作日志审批路径详细 WHERE 路径ID = ? AND 审批环节序号 = 1"_s, {routeId});
+    if (steps.isEmpty())
+        throw platform::RuleError(single ? texts::noSingleSteps : texts::noRoute);
+    if (db_.exec(u"UPDATE office工作日志 SET 提交日期 = ? WHERE ID = ? AND 操作员工号 = ? AND 提交日期 IS NULL"_s,
+                 {session_.clock().today().startOfDay(), logId, session_.user.CurrentUserCode}) != 1)
+        throw platform::RuleError(texts::alreadySubmitted);
+    for (const auto& step : single ? steps : steps.mid(0, 1))
+        db_.exec(u"INSERT INTO 工作日志流转情况 (日志ID, 环节序号, 部门代号, 岗位代号) VALUES (?, ?, ?, ?)"_s,
+                 {logId, single ? 0 : 1, step.text(u"部门代号"_s), step.text(u"岗位代号"_s)});
+    tx.commit();
+}
+
+QList<RouteStep> WorkLogService::history(qint64 logId)
+{
+    QList<RouteStep> out;
+    const auto rows = db_.query(
+        u"SELECT s.审批内容, s.同意, s.审批日期, s.审批人, p.岗位名称, d.职能部门名称, e.姓名 FROM 工作日志流转情况 s "
+        u"INNER JOIN 岗位信息new p ON s.岗位代号 = p.岗位代号 INNER JOIN 职能部门new d ON s.部门代号 = d.职能部门编号 "
+        u"LEFT JOIN 员工档案 e ON p.工号 = e.工号 WHERE s.日志ID = ? ORDER BY s.环节序号, s.Uniqueid"_s,
+        {logId});
+    for (const auto& r : rows) {
+        RouteStep s;
+        s.place = r.text(u"职能部门名称"_s) + u' ' + r.text(u"岗位名称"_s);
+        s.reviewer = r.isNull(u"审批人"_s) ? r.text(u"姓名"_s) : r.text(u"审批人"_s);
+        const bool decided = !r.isNull(u"审批日期"_s);
+        s.decidedAt = decided ? r.dateTime(u"审批日期"_s).toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString();
+        s.comment = r.text(u"审批内容"_s);
+        s.outcome = decided ? (r.flag(u"同意"_s) ? texts::agreed : texts::disagreed) : QString();
+        out.append(s);
+    }
+    return out;
+}
+
+WorkLogReviewService::WorkLogReviewService(shell::Session& session) : session_(session), db_(session.db()) {}
+
+QString WorkLogReviewService::now() const
+{
+    return session_.clock().now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+}
+
+QList<ReviewEntry> WorkLogReviewService::list(const QDate& day, bool answered)
+{
+    QList<ReviewEntry> out;
+    const auto rows = db_.query(
+        u"SELECT l.ID, d.职能部门名称, p.岗位名称, e.姓名 FROM office工作日志 l "
+        u"INNER JOIN 工作日志流转情况 s ON l.ID = s.日志ID INNER JOIN 员工档案 e ON l.操作员工号 = e.工号 "
+        u"INNER JOIN 职能部门new d ON l.部门 = d.职能部门编号 INNER JOIN 岗位信息new p ON l.岗位 = p.岗位代号 "
+        u"WHERE s.部门代号 = ? AND s.岗位代号 = ? AND s.审批日期 IS "_s + (answered ? u"NOT NULL"_s : u"NULL"_s) +
+            u" AND l.日期 = ? ORDER BY l.ID"_s,
+        {session_.user.CurrentDeptCode, session_.user.CurrentPostCode, day.startOfDay()});
+    for (const auto& r : rows)
+        out.append({r.integer(u"ID"_s), r.text(u"职能部门名称"_s) + u' ' + r.text(u"岗位名称"_s), r.text(u"姓名"_s)});
+    return out;
+}
+
+std::optional<WorkLog> WorkLogReviewService::load(qint64 logId)
+{
+    const auto r = db_.first(u"SELECT l.ID, l.日期, l.操作员工号, l.天气, l.温度, l.自查情况, l.自查时间, l.自查时间点, l.整改情况, "
+                             u"l.复查时间, l.复查人, l.审批内容, l.提交日期, e.姓名 FROM office工作日志 l "
+                             u"INNER JOIN 员工档案 e ON l.操作员工号 = e.工号 WHERE l.ID = ?"_s,
+                             {logId});
+    if (!r)
+        return std::nullopt;
+    WorkLog w = fromRow(*r);
+    w.authorName = r->text(u"姓名"_s);
+    return w;
+}
+
+QString WorkLogReviewService::recheckerName(const QString& code)
+{
+    if (code.isEmpty())
+        return {};
+    const auto r = db_.first(u"SELECT 姓名 FROM 员工档案 WHERE 工号 = ?"_s, {code});
+    return r ? r->text(u"姓名"_s) : QString();
+}
+
+bool WorkLogReviewService::pendingHere(qint64 logId)
+{
+    return db_.first(u"SELECT Uniqueid FROM 工作日志流转情况 WHERE 日志ID = ? AND 部门代号 = ? AND 岗位代号 = ? "
+                     u"AND 审批日期 IS NULL"_s,
+                     {logId, session_.user.CurrentDeptCode, session_.user.CurrentPostCode})
+        .has_value();
+}
+
+void WorkLogReviewService::agree(qint64 logId, const QString& comment)
+{
+    const QString c = comment.isEmpty() ? texts::agreed : comment.trimmed();
+    answer(logId, true, c);
+}
+
+void WorkLogReviewService::disagree(qint64 logId, const QString& comment)
+{
+    const QString c = comment.trimmed();
+    answer(logId, false, c.isEmpty() ? texts::disagreed : c);
+}
+
+void WorkLogReviewService::answer(qint64 logId, bool agreed, const QString& comment)
+{
+    platform::Transaction tx(db_);
+    if (db_.exec(u"UPDATE 工作日志流转情况 SET 审批内容 = ?, 审批日期 = ?, 同意 = ?, 审批人 = ? "
+                 u"WHERE 日志ID = ? AND 部门代号 = ? AND 岗位代号 = ? AND 审批日期 IS NULL"_s,
+                 {comment, now(), agreed ? 1 : 0, session_.user.CurrentUserName, logId,
+                  session_.user.CurrentDeptCode, session_.user.CurrentPostCode}) < 1)
+        throw platform::RuleError(texts::notPendingHere);
+    const QVariant kind = db_.scalar(u"SELECT MIN(环节序号) FROM 工作日志流转情况 WHERE 日志ID = ?"_s, {logId});
+    if (kind.toInt() == 0)
+        finishSingleLevel(logId);
+    else if (!agreed)
+        end(logId, false);
+    else
+        deliverNextStep(logId);
+    tx.commit();
+}
+
+void WorkLogReviewService::finishSingleLevel(qint64 logId)
+{
+    const qint64 pending =
+        db_.scalar(u"SELECT COUNT(*) FROM 工作日志流转情况 WHERE 日志ID = ? AND 审批日期 IS NULL"_s, {logId}).toLongLong();
+    if (pending != 0)
+        return;
+    const qint64 refusals =
+        db_.scalar(u"SELECT COUNT(*) FROM 工作日志流转情况 WHERE 日志ID = ? AND 同意 = 0"_s, {logId}).toLongLong();
+    end(logId, refusals == 0);
+}
+
+void WorkLogReviewService::deliverNextStep(qint64 logId)
+{
+    // The step just answered, counted from the log's own step rows.
+    const int n = db_.scalar(u"SELECT MAX(环节序号) FROM 工作日志流转情况 WHERE 日志ID = ?"_s, {logId}).toInt();
+    // The route the submission used: the smallest ID of the author's department category.
+    const auto route = db_.first(
+        u"SELECT "_s + db_.dialect().top(1) +
+            u"r.ID FROM 工作日志审批路径 r INNER JOIN 职能部门new d ON d.职能部门类别代号 = r.部门类别代号 "
+            u"INNER JOIN office工作日志 l ON l.部门 = d.职能部门编号 WHERE l.ID = ? ORDER BY r.ID"_s +
+            db_.dialect().limit(1),
+        {logId});
+    std::optional<platform::Row> next;
+    if (route)
+        next = db_.first(u"SELECT "_s + db_.dialect().top(1) +
+                             u"部门代号, 岗位代号 FROM 工作日志审批路径详细 WHERE 路径ID = ? AND 审批环节序号 > ? "
+                             u"ORDER BY 审批环节序号"_s +
+                             db_.dialect().limit(1),
+                         {route->integer(u"ID"_s), n});
+    if (!next) {
+        end(logId, true);
+        return;
+    }
+    db_.exec(u"INSERT INTO 工作日志流转情况 (日志ID, 环节序号, 部门代号, 岗位代号) VALUES (?, ?, ?, ?)"_s,
+             {logId, n + 1, next->text(u"部门代号"_s), next->text(u"岗位代号"_s)});
+}
+
+void WorkLogReviewService::end(qint64 logId, bool passed)
+{
+    db_.exec(u"UPDATE office工作日志 SET 通过 = ?, 流转结束日期 = ? WHERE ID = ?"_s, {passed ? 1 : 0, now(), logId});
+}
+
+void WorkLogReviewService::saveComment(qint64 logId, const QString& comment)
+{
+    const QString c = comment.trimmed();
+    if (c.isEmpty())
+        throw platform::RuleError(texts::commentRequired);
+    if (db_.exec(u"UPDATE 工作日志流转情况 SET 审批内容 = ? WHERE 日志ID = ? AND 部门代号 = ? AND 岗位代号 = ? "
+                 u"AND 审批日期 IS NULL"_s,
+                 {c, logId, session_.user.CurrentDeptCode, session_.user.CurrentPostCode}) < 1)
+        throw platform::RuleError(texts::notPendingHere);
+}
+
+} // namespace worklog

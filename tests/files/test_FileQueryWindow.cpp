@@ -1,0 +1,95 @@
+#include "files/CompanyFileService.h"
+#include "files/Frm公司文件查询.h"
+#include "platform/FlexGrid.h"
+#include "support/TestDb.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The query window driven as a user does: searching, the level refusal,
+// choosing rows and downloading.
+class TestFileQueryWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+    QTemporaryDir out_;
+
+    template <typename T> static T* child(QWidget* w, const QString& name)
+    {
+        auto* c = w->findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    void at(const QString& code, const QString& post)
+    {
+        fixture_.session().user = {};
+        fixture_.session().user.CurrentUserCode = code;
+        fixture_.session().user.CurrentPostCode = post;
+    }
+    static void clickCell(platform::FlexGrid* grid, int row, int col)
+    {
+        const QModelIndex cell = grid->model()->index(row, col);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.messages().clear();
+        fixture_.fileDialogs().clear();
+    }
+
+    void searchListsWithinTheLevelAndRefusesAHigherOne()
+    {
+        at(u"0002"_s, u"GW002"_s);
+        files::Frm公司文件查询 w(fixture_.session());
+        w.show();
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        QCOMPARE(child<QComboBox>(&w, u"Combo1"_s)->currentText(), u"全部"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"comLook"_s), Qt::LeftButton);
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(grid->textMatrix(1, 1), u"WJ2026-002"_s);
+        QCOMPARE(grid->textMatrix(1, 7), u"张伟"_s);
+        QCOMPARE(grid->textMatrix(1, 9), u"√"_s);
+        QCOMPARE(grid->textMatrix(2, 9), u"×"_s);
+        QTest::keyClicks(child<QLineEdit>(&w, u"txtJB"_s), u"3"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"comLook"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"您的权限不能查看级别为 3 的文件!"_s});
+        QCOMPARE(grid->rows(), 2);
+        QVERIFY(grid->textMatrix(1, 1).isEmpty());
+    }
+
+    void downloadFollowsTheRowAndIsCheckedAtTheRead()
+    {
+        at(u"0002"_s, u"GW002"_s);
+        files::Frm公司文件查询 w(fixture_.session());
+        w.show();
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        auto* download = child<QPushButton>(&w, u"comDownLoad"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"comLook"_s), Qt::LeftButton);
+        QVERIFY(!download->isEnabled());
+        clickCell(grid, 2, 1);
+        QVERIFY(!download->isEnabled());
+        clickCell(grid, 1, 1);
+        QVERIFY(download->isEnabled());
+        fixture_.fileDialogs().answers << out_.filePath(u"合同"_s);
+        QTest::mouseClick(download, Qt::LeftButton);
+        QFile saved(out_.filePath(u"合同.docx"_s));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll().left(2), QByteArray("PK"));
+        // A move with the arrow keys chooses the other row: the button follows it.
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->row(), 2);
+        QVERIFY(!download->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestFileQueryWindow)
+#include "test_FileQueryWindow.moc"

@@ -1,0 +1,67 @@
+#include "shell/DepartmentTree.h"
+#include "support/TestDb.h"
+#include "worklog/Frm工作日志查看关系设置.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The viewing-relations window: picking a viewer, ticking viewed posts and
+// saving them.
+class TestViewingRelationWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    template <typename T> static T* child(QWidget* w, const QString& name)
+    {
+        auto* c = w->findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    static void click(shell::DepartmentTree* tree, const QString& key)
+    {
+        QTreeWidgetItem* item = tree->itemByKey(key);
+        QVERIFY2(item, qPrintable(key));
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.messages().clear();
+    }
+
+    void savedTicksBelongToThePickedViewer()
+    {
+        worklog::Frm工作日志查看关系设置 w(fixture_.session());
+        w.show();
+        auto* viewers = child<shell::DepartmentTree>(&w, u"TreeView2"_s);
+        auto* viewed = child<shell::DepartmentTree>(&w, u"TreeView1"_s);
+        viewers->expandAll();
+        click(viewers, u"$01"_s);
+        viewers->expandAll();
+        click(viewers, u"GGW001"_s);
+        viewed->expandAll();
+        click(viewed, u"$0101"_s);
+        viewed->expandAll();
+        viewed->itemByKey(u"GGW002"_s)->setCheckState(0, Qt::Checked);
+        fixture_.messages().answers << platform::Answer::Yes;
+        QTest::mouseClick(child<QPushButton>(&w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.directly(u"SELECT 查看人岗位代号 || '|' || 查看人工号 || '|' || 被查看人岗位代号 || '|' || 被查看人工号 "
+                                   u"FROM 工作日志查看关系"_s),
+                 QStringList{u"GW001|0001|GW002|0002"_s});
+        click(viewers, u"$0102"_s);
+        viewers->expandAll();
+        click(viewers, u"GGW003"_s);
+        QCOMPARE(viewed->itemByKey(u"GGW002"_s)->checkState(0), Qt::Unchecked);
+        click(viewers, u"GGW001"_s);
+        QCOMPARE(viewed->itemByKey(u"GGW002"_s)->checkState(0), Qt::Checked);
+    }
+};
+
+QTEST_MAIN(TestViewingRelationWindow)
+#include "test_ViewingRelationWindow.moc"
