@@ -2,6 +2,7 @@
 
 #include "approvals/minorworks/WorksWindows.h"
 #include "approvals/payroll/PayrollWindows.h"
+#include "attendance/AttendanceWindows.h"
 #include "claims/ClaimWindows.h"
 #include "contracts/ContractWindows.h"
 #include "documents/DocumentWindows.h"
@@ -19,6 +20,7 @@ void registerWindows(shell::Session& session)
     approvals::minorworks::registerWindows(session);
     approvals::payroll::registerWindows(session);
     contracts::registerWindows(session);
+    attendance::registerWindows(session);
 }
 
 } // namespace catalog
