@@ -1,6 +1,7 @@
 #include "attendance/AttendanceWindows.h"
 
 #include "attendance/frm员工考勤情况.h"
+#include "attendance/frm留言板.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;
@@ -10,6 +11,7 @@ namespace attendance {
 void registerWindows(shell::Session& session)
 {
     platform::WindowRegistry& windows = session.windows();
+    windows.add(u"frm留言板"_s, [&session](QWidget* parent) { return new frm留言板(session, parent); });
     windows.add(u"frm员工考勤情况"_s, [&session](QWidget* parent) { return new frm员工考勤情况(session, parent); });
 }
 
