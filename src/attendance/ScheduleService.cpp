@@ -51,9 +51,9 @@ QVector<int> ScheduleService::dayMarks(int year, int month) const
 QList<ScheduleRow> ScheduleService::rows(const QString& deptCode, const QString& yearText, const QString& monthText,
                                          bool byPost) const
 {
+    // With an invalid year or month the staff are listed without day
+    // cells, and no holiday, schedule or punch statement runs.
     const int days = daysInMonth(yearText, monthText);
-    if (days == 0)
-        return {};
     const QString month = yearText + monthText;
     const platform::Dialect& d = db_.dialect();
     const QString sql =
@@ -68,7 +68,7 @@ QList<ScheduleRow> ScheduleService::rows(const QString& deptCode, const QString&
         + d.dateText(u"岗位员工new.入岗日期"_s, 112, 6) + u" <= ?) AND (岗位员工new.离岗日期 IS NULL OR "_s
         + d.dateText(u"岗位员工new.离岗日期"_s, 112, 6) + u" >= ?)"_s
         + (byPost ? u" Order By 岗位类别名称, 岗位名称, Len(员工代号), 员工代号"_s : u" Order By Len(员工代号), 员工代号"_s);
-    const QVector<int> marks = dayMarks(yearText.toInt(), monthText.toInt());
+    const QVector<int> marks = days > 0 ? dayMarks(yearText.toInt(), monthText.toInt()) : QVector<int>();
     const auto hours = dayShiftHours();
     QList<ScheduleRow> out;
     for (const platform::Row& r : db_.query(sql, {month, deptCode, month, month})) {
@@ -95,6 +95,8 @@ QList<ScheduleRow> ScheduleService::rows(const QString& deptCode, const QString&
         out.append(row);
     }
     for (ScheduleRow& row : out) {
+        if (days == 0)
+            break;
         if (!row.dayShiftWorker) {
             const platform::Rows plan = db_.query(
                 u"SELECT 工号, 上班时间, 下班时间, 日期, 班次代号, 休假 From 员工工作时间表"

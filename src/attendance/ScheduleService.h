@@ -58,7 +58,7 @@ public:
     QPair<QString, QString> dayShiftHours() const;
     // Column marks per day: 0 working day, 1 weekend, 2 other holiday.
     QVector<int> dayMarks(int year, int month) const;
-    // The month's rows; empty when the month is invalid. byPost orders by post category.
+    // The month's rows; without day cells when the month is invalid. byPost orders by post category.
     QList<ScheduleRow> rows(const QString& deptCode, const QString& yearText, const QString& monthText,
                             bool byPost) const;
     QList<AttendanceItem> items() const;

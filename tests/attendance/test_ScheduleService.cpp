@@ -111,8 +111,13 @@ private slots:
         // A person without schedule rows keeps unknown cells.
         db.exec(u"DELETE FROM 员工工作时间表"_s);
         QCOMPARE(s.rows(u"D1"_s, u"2026"_s, u"12"_s, false)[2].cells[5], CellState::Unknown);
-        // An invalid month runs nothing and gives no rows.
-        QVERIFY(s.rows(u"D1"_s, u"2026"_s, u"13"_s, false).isEmpty());
+        // An invalid month lists the staff without day cells.
+        const QList<ScheduleRow> invalid = s.rows(u"D1"_s, u"2026"_s, u"13"_s, false);
+        QCOMPARE(invalid.size(), 3);
+        for (const ScheduleRow& row : invalid) {
+            QCOMPARE(row.cells.size(), 1);
+            QCOMPARE(row.punched.size(), 1);
+        }
     }
 
     void dayShiftHoursDefaultAndStored()
