@@ -3,6 +3,7 @@
 #include "approvals/minorworks/WorksWindows.h"
 #include "approvals/payroll/PayrollWindows.h"
 #include "approvals/ApprovalWindows.h"
+#include "attendance/AttendanceWindows.h"
 #include "claims/ClaimWindows.h"
 #include "contracts/ContractWindows.h"
 #include "documents/DocumentWindows.h"
@@ -27,6 +28,7 @@ void registerWindows(shell::Session& session)
     evaluation::registerWindows(session);
     files::registerWindows(session);
     worklog::registerWindows(session);
+    attendance::registerWindows(session);
 }
 
 } // namespace catalog

@@ -1416,4 +1416,69 @@ INSERT INTO GroupPrivilege (GroupID, FormName, Popedom) VALUES
     ('G02', '工作日志', 1),
     ('G02', '工作日志阅处', 1)
 GO
+
+-- Attendance and personal planner: dated from the server's today, so the
+-- demo never ages. 0006 and 0009 work the fixed day shift, 0010 has a
+-- schedule with a night shift starting today; clock K02's place mapping ended.
+INSERT INTO GroupPrivilege (GroupID, FormName, Popedom) VALUES
+    ('G02', '留言板', 1),
+    ('G03', '留言板', 1),
+    ('G02', '员工考勤情况查看', 1),
+    ('G02', '员工排班及出勤情况', 1)
+GO
+INSERT INTO 常日班上下班时间设置 (上班时间, 下班时间) VALUES ('1900-01-01 08:30:00', '1900-01-01 17:30:00')
+GO
+INSERT INTO 员工考勤部门设置 (员工编号, 常日班, 设置日期, 终止日期) VALUES
+    ('0006', 1, '2015-01-01', NULL),
+    ('0009', 1, '2023-01-01', NULL)
+GO
+INSERT INTO 员工工作时间表 (工号, 日期, 上班时间, 下班时间, 班次代号, 休假)
+    SELECT '0010', strftime('%Y%m%d', getdate(), '-2 days'), NULL, NULL, 'XX', 1
+    UNION ALL SELECT '0010', strftime('%Y%m%d', getdate(), '-1 days'), strftime('%Y%m%d', getdate(), '-1 days') || ' 08:00', strftime('%Y%m%d', getdate(), '-1 days') || ' 17:00', 'BB', 0
+    UNION ALL SELECT '0010', strftime('%Y%m%d', getdate()), strftime('%Y%m%d', getdate()) || ' 22:00', strftime('%Y%m%d', getdate(), '+1 days') || ' 06:00', 'YB', 0
+GO
+INSERT INTO 年度假期设置 (年月, 日期, 类型)
+    WITH RECURSIVE d(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM d WHERE n < 31)
+    SELECT CAST(strftime('%Y%m', getdate()) AS INTEGER), n, '双休日' FROM d
+    WHERE strftime('%m', strftime('%Y-%m-%d', getdate(), 'start of month', '+' || (n - 1) || ' days')) = strftime('%m', getdate())
+      AND strftime('%w', strftime('%Y-%m-%d', getdate(), 'start of month', '+' || (n - 1) || ' days')) IN ('0', '6')
+GO
+INSERT INTO 考勤机对应部门设置 (考勤机编号, 安装地点, 终止日期) VALUES
+    ('K01', '阳光花园大门', NULL),
+    ('K02', '工程部值班室', '2024-12-31')
+GO
+INSERT INTO 考勤机数据 (CodeNo, 时间, 考勤机编号)
+    SELECT '0006', strftime('%Y-%m-%d', getdate()) || ' 08:01:10', 'K01'
+    UNION ALL SELECT '0006', strftime('%Y-%m-%d', getdate()) || ' 08:01:40', 'K01'
+    UNION ALL SELECT '0006', strftime('%Y-%m-%d', getdate()) || ' 12:02:00', 'K01'
+    UNION ALL SELECT '0006', strftime('%Y-%m-%d', getdate()) || ' 13:30:00', 'K02'
+    UNION ALL SELECT '0006', strftime('%Y-%m-%d', getdate(), '-1 days') || ' 08:05:00', 'K01'
+    UNION ALL SELECT '0006', strftime('%Y-%m-%d', getdate(), '-1 days') || ' 17:40:00', 'K01'
+    UNION ALL SELECT '0009', strftime('%Y-%m-%d', getdate()) || ' 08:20:00', 'K01'
+    UNION ALL SELECT '0010', strftime('%Y-%m-%d', getdate(), '-1 days') || ' 07:55:00', 'K02'
+    UNION ALL SELECT '0010', strftime('%Y-%m-%d', getdate(), '-1 days') || ' 17:10:00', 'K02'
+    UNION ALL SELECT '0010', strftime('%Y-%m-%d', getdate()) || ' 00:00:00', 'K02'
+GO
+INSERT INTO 考勤类别 (考勤类别编号, 类别, 扣减, 调休单) VALUES
+    ('01', '出勤', 0, 0),
+    ('02', '缺勤', 1, 0)
+GO
+INSERT INTO 考勤项目 (考勤项目编号, 考勤项目, 考勤类别, 考勤方式) VALUES
+    ('A01', '迟到', '02', '次'),
+    ('A02', '早退', '02', '次'),
+    ('B01', '加班', '01', '小时')
+GO
+INSERT INTO 考勤机数据匹配信息 (工号, 考勤日期, 实际上班, 实际下班, 匹配情况)
+    SELECT '0006', strftime('%Y-%m-%d', getdate(), '-1 days'), strftime('%Y-%m-%d', getdate(), '-1 days') || ' 08:05:00', strftime('%Y-%m-%d', getdate(), '-1 days') || ' 17:40:00', '上下班打卡齐全'
+GO
+INSERT INTO 考勤机数据匹配信息详细 (匹配ID, 考勤项目代号, 数量, 情况说明)
+    SELECT id, '00', 1, '按时上班' FROM 考勤机数据匹配信息 WHERE 工号 = '0006'
+    UNION ALL SELECT id, 'B01', 0.5, '下班后处理报修' FROM 考勤机数据匹配信息 WHERE 工号 = '0006'
+GO
+INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言)
+    SELECT '0006', strftime('%Y-%m-%d', getdate()), '09:00', NULL, '管理处晨会', 0, 0
+    UNION ALL SELECT '0006', strftime('%Y-%m-%d', getdate()), '14:00', '15:00', '检查绿化养护', 1, 0
+    UNION ALL SELECT '0006', strftime('%Y-%m-%d', getdate()), '10:00', '11:30', '外墙维修现场勘查', 0, 1
+    UNION ALL SELECT '0006', strftime('%Y-%m-%d', getdate(), '+1 days'), '13:30', '17:00', '年假', 1, 1
+GO
 GO

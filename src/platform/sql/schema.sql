@@ -1878,4 +1878,91 @@ CREATE TABLE 工作日志查看关系 (
 GO
 CREATE INDEX IX_工作日志查看关系_查看人岗位代号 ON 工作日志查看关系 (查看人岗位代号)
 GO
+-- Attendance and personal planner
+CREATE TABLE 留言板 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    工号 NVARCHAR(20) NOT NULL,
+    日期 DATETIME NOT NULL,
+    开始时间 NVARCHAR(5) NOT NULL,
+    结束时间 NVARCHAR(5) NULL,
+    事由 NVARCHAR(500) NULL,
+    标志 INT NOT NULL,
+    留言 INT NOT NULL
+)
+GO
+CREATE INDEX IX_留言板_工号 ON 留言板 (工号)
+GO
+CREATE TABLE 员工考勤部门设置 (
+    员工编号 NVARCHAR(20) NOT NULL,
+    常日班 INT NULL,
+    设置日期 DATETIME NULL,
+    终止日期 DATETIME NULL
+)
+GO
+CREATE TABLE 常日班上下班时间设置 (
+    上班时间 DATETIME NULL,
+    下班时间 DATETIME NULL
+)
+GO
+CREATE TABLE 员工工作时间表 (
+    工号 NVARCHAR(20) NOT NULL,
+    日期 NVARCHAR(8) NOT NULL,
+    上班时间 NVARCHAR(14) NULL,
+    下班时间 NVARCHAR(14) NULL,
+    班次代号 NVARCHAR(20) NULL,
+    休假 INT NULL
+)
+GO
+CREATE INDEX IX_员工工作时间表_工号 ON 员工工作时间表 (工号)
+GO
+CREATE TABLE 年度假期设置 (
+    年月 INT NOT NULL,
+    日期 INT NOT NULL,
+    类型 NVARCHAR(20) NULL
+)
+GO
+CREATE TABLE 考勤机数据 (
+    CodeNo NVARCHAR(20) NOT NULL,
+    时间 DATETIME NOT NULL,
+    考勤机编号 NVARCHAR(20) NULL
+)
+GO
+CREATE INDEX IX_考勤机数据_CodeNo ON 考勤机数据 (CodeNo)
+GO
+CREATE TABLE 考勤机对应部门设置 (
+    考勤机编号 NVARCHAR(20) NOT NULL,
+    安装地点 NVARCHAR(100) NULL,
+    终止日期 DATETIME NULL
+)
+GO
+CREATE TABLE 考勤类别 (
+    考勤类别编号 NVARCHAR(20) NOT NULL PRIMARY KEY,
+    类别 NVARCHAR(50) NULL,
+    扣减 INT NULL,
+    调休单 INT NULL
+)
+GO
+CREATE TABLE 考勤项目 (
+    考勤项目编号 NVARCHAR(20) NOT NULL PRIMARY KEY,
+    考勤项目 NVARCHAR(50) NOT NULL,
+    考勤类别 NVARCHAR(20) NULL,
+    考勤方式 NVARCHAR(20) NULL
+)
+GO
+CREATE TABLE 考勤机数据匹配信息 (
+    id INT IDENTITY(1,1) PRIMARY KEY,
+    工号 NVARCHAR(20) NOT NULL,
+    考勤日期 DATETIME NOT NULL,
+    实际上班 DATETIME NULL,
+    实际下班 DATETIME NULL,
+    匹配情况 NVARCHAR(500) NULL
+)
+GO
+CREATE TABLE 考勤机数据匹配信息详细 (
+    匹配ID INT NOT NULL,
+    考勤项目代号 NVARCHAR(20) NULL,
+    数量 DECIMAL(18,2) NULL,
+    情况说明 NVARCHAR(500) NULL
+)
+GO
 GO

@@ -1,0 +1,156 @@
+#include "attendance/PlannerCalendar.h"
+
+#include "attendance/ScheduleService.h"
+#include "platform/UiHelpers.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace attendance {
+
+namespace {
+const QString weekendColour = u"#ffe0c0"_s;   // &HC0E0FF
+const QString pickedColour = u"#c0c0c0"_s;
+const int rowTops[] = {2160, 3060, 3960, 4830, 5730, 6630};
+
+QString dayTagOf(const QDate& d)
+{
+    return u"%1-%2-%3"_s.arg(d.year()).arg(d.month()).arg(d.day());
+}
+} // namespace
+
+PlannerCalendar::PlannerCalendar(QDate today, QWidget* parent) : QWidget(parent), today_(today)
+{
+    setObjectName(u"PlannerCalendar"_s);
+    static const QStringList days{u"星期日"_s, u"星期一"_s, u"星期二"_s, u"星期三"_s,
+                                  u"星期四"_s, u"星期五"_s, u"星期六"_s};
+    for (int i = 0; i < 49; ++i) {
+        auto* cell = platform::named(new QPushButton(this), u"Picture3(%1)"_s.arg(i));
+        cell->setFlat(true);
+        cell->setAutoFillBackground(true);
+        if (i < 7) {
+            cell->setText(days[i]);
+            cell->setStyleSheet(u"font-weight:bold; border:1px solid #a0a0a0; background:%1;"_s.arg(
+                i == 0 || i == 6 ? weekendColour : u"white"_s));
+            platform::placeTwips(cell, 570 + 1230 * i, 1710, 1245, 465);
+        } else {
+            const int r = (i - 7) / 7;
+            const int k = (i - 7) % 7;
+            platform::placeTwips(cell, 570 + 1230 * k, rowTops[r], 1245, 915);
+            connect(cell, &QPushButton::clicked, this, [this, i] { pickCell(i); });
+        }
+        cells_.append(cell);
+    }
+    tags_ = QList<QString>(49);
+    auto* previous = platform::named(new QToolButton(this), u"Image1(0)"_s);
+    previous->setArrowType(Qt::LeftArrow);
+    platform::placeTwips(previous, 240, 195, 315, 285);
+    auto* next = platform::named(new QToolButton(this), u"Image1(1)"_s);
+    next->setArrowType(Qt::RightArrow);
+    platform::placeTwips(next, 2970, 195, 315, 285);
+    Label3 = platform::named(new QLabel(this), u"Label3"_s);
+    Label3->setAlignment(Qt::AlignCenter);
+    Label3->setStyleSheet(u"font-weight:bold;"_s);
+    platform::placeTwips(Label3, 585, 172, 2355, 330);
+    connect(previous, &QToolButton::clicked, this, [this] { stepMonth(-1); });
+    connect(next, &QToolButton::clicked, this, [this] { stepMonth(1); });
+
+    calendarTag_ = today_.toString(u"yyyy-MM-dd"_s);
+    Label3->setText(u"%1 年 %2 月 %3 日"_s.arg(today_.year()).arg(today_.month()).arg(today_.day()));
+    platform::placeTwips(this, 0, 0, 9300, 7600);
+    showMonth(today_.year(), today_.month());
+}
+
+QString PlannerCalendar::dayCaption(int cell) const
+{
+    return cells_.at(cell)->text();
+}
+
+QString PlannerCalendar::dayTag(int cell) const
+{
+    return tags_.at(cell);
+}
+
+QString PlannerCalendar::calendarCaption() const
+{
+    return Label3->text();
+}
+
+void PlannerCalendar::showMonth(int year, int month)
+{
+    const int first = firstDayLabel(year, month);
+    // The calendar's own count of days, so that February 2100 has 28.
+    const int days = QDate(year, month, 1).daysInMonth();
+    for (int i = 7; i < 49; ++i) {
+        cells_[i]->setText({});
+        cells_[i]->setIcon({});
+        tags_[i].clear();
+    }
+    for (int d = 1; d <= days; ++d) {
+        cells_[7 + first + d - 1]->setText(QString::number(d));
+        tags_[7 + first + d - 1] = u"%1-%2-%3"_s.arg(year).arg(month).arg(d);
+    }
+    repaintCells();
+    // The day number of the calendar date stays, even past the month's end.
+    const QString dayPart = calendarTag_.section(u'-', 2);
+    calendarTag_ = u"%1-%2-%3"_s.arg(year).arg(month).arg(dayPart);
+    Label3->setText(u"%1 年 %2 月 %3 日"_s.arg(year).arg(month).arg(dayPart));
+}
+
+void PlannerCalendar::repaintCells()
+{
+    const QString todayTag = dayTagOf(today_);
+    for (int i = 7; i < 49; ++i) {
+        const bool weekend = (i - 7) % 7 == 0 || (i - 13) % 7 == 0;
+        QString style = u"font-weight:bold; border:1px solid #d0d0d0; background:%1;"_s.arg(
+            weekend ? weekendColour : u"white"_s);
+        if (!tags_[i].isEmpty() && tags_[i] == todayTag)
+            style += u" color:#c04000; border:2px solid #c04000;"_s;
+        cells_[i]->setStyleSheet(style);
+        cells_[i]->setProperty("today", !tags_[i].isEmpty() && tags_[i] == todayTag);
+        cells_[i]->setProperty("picked", false);
+    }
+}
+
+void PlannerCalendar::pickCell(int cell)
+{
+    if (cell < 7)
+        return;
+    if (onBeforePick)
+        onBeforePick();
+    if (tags_[cell].isEmpty()) {
+        if (onEmptyPicked)
+            onEmptyPicked();
+        return;
+    }
+    repaintCells();
+    if (!cells_[cell]->property("today").toBool())
+        cells_[cell]->setStyleSheet(cells_[cell]->styleSheet() + u" background:"_s + pickedColour + u';');
+    cells_[cell]->setProperty("picked", true);
+    const QString caption = Label3->text();
+    Label3->setText(caption.left(caption.indexOf(u"月"_s) + 1) + u' ' + cells_[cell]->text() + u" 日"_s);
+    calendarTag_ = tags_[cell];
+    if (onPicked)
+        onPicked(QDate::fromString(calendarTag_, u"yyyy-M-d"_s));
+}
+
+void PlannerCalendar::stepMonth(int delta)
+{
+    if (onHideEditors)
+        onHideEditors();
+    int year = calendarTag_.section(u'-', 0, 0).toInt();
+    int month = calendarTag_.section(u'-', 1, 1).toInt() + delta;
+    if (month < 1) {
+        month = 12;
+        --year;
+    } else if (month > 12) {
+        month = 1;
+        ++year;
+    }
+    showMonth(year, month);
+}
+
+} // namespace attendance

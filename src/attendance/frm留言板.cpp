@@ -1,0 +1,378 @@
+#include "attendance/frm留言板.h"
+
+#include "attendance/PlannerCalendar.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace attendance {
+
+namespace {
+QString calendarCaptionOf(const QDate& d)
+{
+    return u"%1 年 %2 月 %3 日"_s.arg(d.year()).arg(d.month()).arg(d.day());
+}
+} // namespace
+
+frm留言板::frm留言板(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session.db(), session.user.CurrentUserCode)
+{
+    setObjectName(u"frm留言板"_s);
+    setWindowTitle(u"留言板"_s);
+    const QDate today = s_.clock().today();
+
+    auto* Picture1 = platform::named(new QFrame(this), u"Picture1"_s);
+    platform::placeTwips(Picture1, 120, 120, 9945, 10665);
+    calendar_ = new PlannerCalendar(today, Picture1);
+    Label6 = platform::named(new QLabel(Picture1), u"Label6"_s);
+    Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label6->setStyleSheet(u"color:#00c000; font-size:18pt;"_s);
+    platform::placeTwips(Label6, 5950, 360, 3110, 465);
+    Label4 = platform::named(new QLabel(Picture1), u"Label4"_s);
+    Label4->setStyleSheet(u"color:#c04000; font-weight:bold;"_s);
+    platform::placeTwips(Label4, 870, 735, 4000, 330);
+    Label4->installEventFilter(this);
+    agendaLine_ = platform::named(new QLabel(Picture1), u"Label1(7)"_s);
+    platform::placeTwips(agendaLine_, 330, 7890, 7000, 330);
+    auto* Picture6 = platform::named(new QPushButton(u"↻"_s, Picture1), u"Picture6"_s);
+    platform::placeTwips(Picture6, 8520, 7860, 390, 390);
+    MSFlexGrid2 = platform::named(new QTableWidget(1, 3, Picture1), u"MSFlexGrid2"_s);
+    MSFlexGrid2->setHorizontalHeaderLabels({u"时段"_s, u"按排内容"_s, QString()});
+    MSFlexGrid2->setColumnHidden(2, true);
+    MSFlexGrid2->verticalHeader()->hide();
+    MSFlexGrid2->horizontalHeader()->setStretchLastSection(true);
+    MSFlexGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    platform::placeTwips(MSFlexGrid2, 90, 8340, 9765, 2235);
+
+    auto* Picture2 = platform::named(new QFrame(this), u"Picture2"_s);
+    platform::placeTwips(Picture2, 10200, 120, 7275, 10665);
+    QPushButton* tabs[2];
+    const QString tabText[2] = {u"外出留言"_s, u"备忘录"_s};
+    for (int i = 0; i < 2; ++i) {
+        tabs[i] = platform::named(new QPushButton(tabText[i], Picture2), u"Label5(%1)"_s.arg(i));
+        tabs[i]->setCheckable(true);
+        tabs[i]->setAutoExclusive(true);
+        tabs[i]->setStyleSheet(u"color:#008000;"_s);
+        platform::placeTwips(tabs[i], i == 0 ? 300 : 1950, 180, 1500, 315);
+        connect(tabs[i], &QPushButton::clicked, this, [this, i] { Label5_Click(i); });
+    }
+    tabs[0]->setChecked(true);
+    Command1 = platform::named(new QPushButton(u"保存"_s, Picture2), u"Command1"_s);
+    Command2 = platform::named(new QPushButton(u"删除"_s, Picture2), u"Command2"_s);
+    auto* Command3 = platform::named(new QPushButton(u"退出"_s, Picture2), u"Command3"_s);
+    platform::placeTwips(Command1, 3750, 180, 975, 345);
+    platform::placeTwips(Command2, 4800, 180, 975, 345);
+    platform::placeTwips(Command3, 5850, 180, 975, 345);
+    Command2->setEnabled(false);
+    listDateLine_ = platform::named(new QLabel(Picture2), u"Label1(14)"_s);
+    platform::placeTwips(listDateLine_, 810, 780, 5000, 330);
+    MSFlexGrid1 = platform::named(new QTableWidget(1, 3, Picture2), u"MSFlexGrid1"_s);
+    MSFlexGrid1->setHorizontalHeaderLabels({u"时段"_s, u"留言"_s, QString()});
+    MSFlexGrid1->setColumnHidden(2, true);
+    MSFlexGrid1->verticalHeader()->hide();
+    MSFlexGrid1->horizontalHeader()->setStretchLastSection(true);
+    MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid1->setColumnWidth(0, 110);
+    platform::placeTwips(MSFlexGrid1, 90, 1140, 7095, 9435);
+
+    Text2 = platform::named(new QLineEdit(MSFlexGrid1->viewport()), u"Text2"_s);
+    Text2->setStyleSheet(u"background:#d6fefc;"_s);
+    Text2->hide();
+    Picture4 = platform::named(new QFrame(MSFlexGrid1->viewport()), u"Picture4"_s);
+    Picture4->setAutoFillBackground(true);
+    Picture4->setStyleSheet(u"background:#d6fefc;"_s);
+    platform::placeTwips(Picture4, 0, 0, 2715, 2055);
+    const QString captions[6] = {u"从"_s, u"时"_s, u"分"_s, u"至"_s, u"时"_s, u"分"_s};
+    for (int i = 0; i < 6; ++i) {
+        auto* l = platform::named(new QLabel(captions[i], Picture4), u"Label1(%1)"_s.arg(8 + i));
+        platform::placeTwips(l, i % 3 == 0 ? 150 : (i % 3 == 1 ? 1200 : 2190), i < 3 ? 280 : 1000, 300, 300);
+    }
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(u"\\d{0,2}"_s), this);
+    for (int k = 0; k < 4; ++k) {
+        Text1[k] = platform::named(new QLineEdit(Picture4), u"Text1(%1)"_s.arg(k));
+        Text1[k]->setValidator(digits);
+        Text1[k]->setAlignment(Qt::AlignCenter);
+        platform::placeTwips(Text1[k], k % 2 == 0 ? 510 : 1500, k < 2 ? 210 : 930, 675, 420);
+        connect(Text1[k], &QLineEdit::textEdited, this, [this, k] { Text1_Change(k); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        Option1[i] = platform::named(new QRadioButton(Picture4), u"Option1(%1)"_s.arg(i));
+        platform::placeTwips(Option1[i], i == 0 ? 210 : 1560, 1650, 1100, 300);
+        connect(Option1[i], &QRadioButton::clicked, this, [this] { rebuildTimeCell(); });
+    }
+    Picture4->hide();
+
+    connect(Text2, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (QTableWidgetItem* item = MSFlexGrid1->item(MSFlexGrid1->currentRow(), 1)) {
+            item->setText(text);
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    });
+    connect(MSFlexGrid1, &QTableWidget::cellClicked, this, [this](int r, int c) { MSFlexGrid1_Click(r, c); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(Picture6, &QPushButton::clicked, this, [this] { 获取今日安排(); });
+
+    calendar_->onHideEditors = [this] { hideEditors(); };
+    calendar_->onBeforePick = [this] {
+        hideEditors();
+        Command2->setEnabled(false);
+    };
+    calendar_->onPicked = [this](const QDate& day) {
+        listDate_ = day;
+        listDateLine_->setText(u"日期："_s + calendar_->calendarCaption());
+        if (是否外出留言)
+            外出留言刷新(day);
+        else
+            备忘录刷新(day);
+        Command1->setEnabled(!isPast(listDate_));
+    };
+    calendar_->onEmptyPicked = [this] { Command1->setEnabled(!isPast(listDate_)); };
+
+    Label4->setText(u"今天: "_s + calendarCaptionOf(today));
+    listDate_ = today;
+    listDateLine_->setText(u"日期："_s + calendarCaptionOf(today));
+    try {
+        外出留言刷新(today);
+        招呼();
+        获取今日安排();
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e);
+    }
+    是否外出留言 = true;
+    resize(platform::twipsToPixels(this, 17600), platform::twipsToPixels(this, 10900));
+}
+
+bool frm留言板::isPast(const QDate& day) const
+{
+    return day < s_.clock().today();
+}
+
+void frm留言板::hideEditors()
+{
+    Picture4->hide();
+    Text2->hide();
+}
+
+void frm留言板::招呼()
+{
+    Label6->setText(greetingForHour(s_.clock().now().time().hour()) + s_.user.CurrentUserName);
+}
+
+void frm留言板::获取今日安排()
+{
+    const QList<PlannerNote> memos = service_.agenda(s_.clock().today());
+    MSFlexGrid2->setRowCount(0);
+    MSFlexGrid2->setRowCount(std::max<int>(int(memos.size()), 2));
+    for (int i = 0; i < memos.size(); ++i) {
+        const PlannerNote& n = memos[i];
+        auto* time = new QTableWidgetItem(n.end.isEmpty() ? n.start : n.start + u"\r\n"_s + n.end);
+        if (n.flag == 0)
+            time->setBackground(QColor(0xFF, 0xFB, 0xF7));
+        MSFlexGrid2->setItem(i, 0, time);
+        MSFlexGrid2->setItem(i, 1, new QTableWidgetItem(n.text));
+    }
+    agendaLine_->setText(PlannerService::agendaSummary(memos));
+}
+
+void frm留言板::外出留言刷新(const QDate& day)
+{
+    refreshList(day, 1);
+}
+
+void frm留言板::备忘录刷新(const QDate& day)
+{
+    refreshList(day, 0);
+}
+
+void frm留言板::refreshList(const QDate& day, int kind)
+{
+    const QList<PlannerNote> notes = service_.notes(day, kind);
+    MSFlexGrid1->setRowCount(0);
+    MSFlexGrid1->setHorizontalHeaderItem(1, new QTableWidgetItem(kind == 1 ? u"留言"_s : u"内容"_s));
+    for (const PlannerNote& n : notes) {
+        const int r = MSFlexGrid1->rowCount();
+        MSFlexGrid1->insertRow(r);
+        MSFlexGrid1->setItem(r, 0, new QTableWidgetItem(timeCell(n, kind)));
+        MSFlexGrid1->setItem(r, 1, new QTableWidgetItem(n.text));
+        MSFlexGrid1->setItem(r, 2, new QTableWidgetItem(QString::number(n.id)));
+    }
+    // Today or later: one blank row for a new note.
+    if (!isPast(listDate_))
+        MSFlexGrid1->insertRow(MSFlexGrid1->rowCount());
+    for (int r = 0; r < MSFlexGrid1->rowCount(); ++r) {
+        for (int c = 0; c < 3; ++c)
+            if (!MSFlexGrid1->item(r, c))
+                MSFlexGrid1->setItem(r, c, new QTableWidgetItem);
+        MSFlexGrid1->setRowHeight(r, 54);
+    }
+}
+
+void frm留言板::Label5_Click(int index)
+{
+    hideEditors();
+    是否外出留言 = index == 0;
+    try {
+        refreshList(listDate_, 是否外出留言 ? 1 : 0);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e);
+    }
+}
+
+void frm留言板::MSFlexGrid1_Click(int row, int col)
+{
+    hideEditors();
+    if (isPast(listDate_))
+        return;
+    const QRect cell = MSFlexGrid1->visualItemRect(MSFlexGrid1->item(row, col));
+    if (col != 0) {
+        Text2->setGeometry(cell);
+        Text2->setText(MSFlexGrid1->item(row, col)->text());
+        Text2->show();
+        Text2->selectAll();
+        Text2->setFocus();
+        Text2->raise();
+    } else {
+        filling_ = true;
+        Option1[0]->setText(是否外出留言 ? u"公出"_s : u"重要安排"_s);
+        Option1[1]->setText(是否外出留言 ? u"请假"_s : u"一般安排"_s);
+        const QString text = MSFlexGrid1->item(row, 0)->text();
+        if (!text.isEmpty()) {
+            const QStringList lines = text.split(u"\r\n"_s);
+            Text1[0]->setText(lines.value(0).section(u':', 0, 0));
+            Text1[1]->setText(lines.value(0).section(u':', 1, 1));
+            const QString end = lines.value(1).isEmpty() ? lines.value(0) : lines.value(1);
+            Text1[2]->setText(end.section(u':', 0, 0));
+            Text1[3]->setText(end.section(u':', 1, 1));
+            const bool first = lines.value(2) == u"重要安排"_s || lines.value(2) == u"公出"_s;
+            Option1[first ? 0 : 1]->setChecked(true);
+        } else {
+            const QTime now = s_.clock().now().time();
+            Text1[0]->setText(QString::number(now.hour()));
+            Text1[2]->setText(QString::number(now.hour()));
+            Text1[1]->setText(QString::number(now.minute()));
+            Text1[3]->setText(QString::number(now.minute()));
+            Option1[0]->setChecked(true);
+        }
+        filling_ = false;
+        rebuildTimeCell();
+        Picture4->move(cell.topLeft());
+        Picture4->show();
+        Picture4->raise();
+    }
+    Command2->setEnabled(row != MSFlexGrid1->rowCount() - 1);
+}
+
+void frm留言板::Text1_Change(int k)
+{
+    const int value = Text1[k]->text().toInt();
+    if ((k == 1 || k == 3) && value > 59) {
+        s_.messages().info(this, u"只能输入0 到 59 的数字"_s);
+        return;
+    }
+    if ((k == 0 || k == 2) && value > 23) {
+        s_.messages().info(this, u"只能输入0 到 23 的数字"_s);
+        return;
+    }
+    if (k == 1 && Text1[0]->text().toInt() == Text1[2]->text().toInt())
+        Text1[3]->setText(Text1[1]->text());
+    if (k == 0 && Text1[0]->text().toInt() > Text1[2]->text().toInt()) {
+        Text1[2]->setText(Text1[0]->text());
+        if (Text1[1]->text().toInt() > Text1[3]->text().toInt())
+            Text1[3]->setText(Text1[1]->text());
+    }
+    rebuildTimeCell();
+}
+
+void frm留言板::rebuildTimeCell()
+{
+    if (filling_)
+        return;
+    QTableWidgetItem* item = MSFlexGrid1->item(MSFlexGrid1->currentRow(), 0);
+    if (!item)
+        return;
+    const QString label = Option1[0]->isChecked() ? Option1[0]->text() : Option1[1]->text();
+    item->setText(timeCellFromBoxes(Text1[0]->text(), Text1[1]->text(), Text1[2]->text(), Text1[3]->text(), label));
+}
+
+void frm留言板::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Picture4->isVisible()) {
+        Text1_Change(0);
+        const int row = MSFlexGrid1->currentRow();
+        MSFlexGrid1->setCurrentCell(row, 1);
+        MSFlexGrid1_Click(row, 1);
+        Picture4->hide();
+        return;
+    }
+    ChildWindow::keyPressEvent(event);
+}
+
+bool frm留言板::eventFilter(QObject* watched, QEvent* event)
+{
+    // The today line shows the current month.
+    if (watched == Label4 && event->type() == QEvent::MouseButtonRelease) {
+        const QDate today = s_.clock().today();
+        calendar_->showMonth(today.year(), today.month());
+        return true;
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void frm留言板::Command1_Click()
+{
+    hideEditors();
+    const int row = MSFlexGrid1->currentRow();
+    if (row < 0)
+        return;
+    qint64 id = MSFlexGrid1->item(row, 2)->text().toLongLong();
+    try {
+        const auto result = service_.save(&id, listDate_, 是否外出留言 ? 1 : 0, MSFlexGrid1->item(row, 0)->text(),
+                                          MSFlexGrid1->item(row, 1)->text());
+        if (result == PlannerService::SaveResult::NoTime) {
+            s_.messages().info(this, u"请输入时间"_s);
+            return;
+        }
+        if (result == PlannerService::SaveResult::Reversed) {
+            s_.messages().info(this, u"起止时间颠倒"_s);
+            return;
+        }
+        refreshList(listDate_, 是否外出留言 ? 1 : 0);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e);
+    }
+}
+
+void frm留言板::Command2_Click()
+{
+    hideEditors();
+    const int row = MSFlexGrid1->currentRow();
+    // Without a current note there is nothing to delete.
+    if (row < 0 || !MSFlexGrid1->item(row, 2) || MSFlexGrid1->item(row, 2)->text().isEmpty())
+        return;
+    try {
+        service_.remove(MSFlexGrid1->item(row, 2)->text().toLongLong());
+        refreshList(listDate_, 是否外出留言 ? 1 : 0);
+        Command2->setEnabled(false);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e);
+    }
+}
+
+} // namespace attendance

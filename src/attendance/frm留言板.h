@@ -1,0 +1,73 @@
+#pragma once
+
+#include "attendance/PlannerService.h"
+#include "platform/ChildWindow.h"
+
+#include <QDate>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace shell {
+class Session;
+}
+
+namespace attendance {
+
+class PlannerCalendar;
+
+// The personal planner: the user's memos and out-of-office notes by day,
+// picked on a month calendar, with today's agenda and a greeting.
+class frm留言板 : public platform::ChildWindow {
+public:
+    explicit frm留言板(shell::Session& session, QWidget* parent = nullptr);
+
+    void 招呼();
+    void 获取今日安排();
+    void 外出留言刷新(const QDate& day);
+    void 备忘录刷新(const QDate& day);
+    QDate listDate() const { return listDate_; }
+    bool outOfOfficeMode() const { return 是否外出留言; }
+    PlannerCalendar* calendar() const { return calendar_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refreshList(const QDate& day, int kind);
+    void Label5_Click(int index);
+    void MSFlexGrid1_Click(int row, int col);
+    void Text1_Change(int k);
+    void rebuildTimeCell();
+    void Command1_Click();
+    void Command2_Click();
+    void hideEditors();
+    bool isPast(const QDate& day) const;
+
+    shell::Session& s_;
+    PlannerService service_;
+    bool 是否外出留言 = true;
+    QDate listDate_;
+    bool filling_ = false;
+
+    PlannerCalendar* calendar_ = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* agendaLine_ = nullptr;   // Label1(7)
+    QLabel* listDateLine_ = nullptr; // Label1(14)
+    QTableWidget* MSFlexGrid1 = nullptr;
+    QTableWidget* MSFlexGrid2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QFrame* Picture4 = nullptr;
+    QLineEdit* Text1[4] = {};
+    QRadioButton* Option1[2] = {};
+};
+
+} // namespace attendance

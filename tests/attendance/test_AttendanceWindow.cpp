@@ -1,0 +1,128 @@
+#include "attendance/frm员工考勤情况.h"
+#include "platform/Db.h"
+#include "shell/DepartmentTree.h"
+#include "support/TestDb.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace attendance;
+
+// The day's attendance view driven as a user does: a department click, a
+// person click, a punch marker click and a date change, within the view level.
+class AttendanceWindowTest : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+    const QDate day_{2026, 12, 16};
+
+    template <typename T> T* control(QWidget* w, const QString& name) { return w->findChild<T*>(name); }
+
+    void clickNode(frm员工考勤情况& w, const QString& code)
+    {
+        auto* tree = control<shell::DepartmentTree>(&w, u"TreeView1"_s);
+        QTreeWidgetItem* item = tree->itemByKey(u'$' + code);
+        QVERIFY(item);
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    }
+    QPoint cellOf(QTableWidget* grid, const QString& code)
+    {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (grid->item(r, c) && grid->item(r, c)->text().startsWith(code))
+                    return {c, r};
+        return {-1, -1};
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        platform::Db& db = fixture_.db();
+        db.exec(u"INSERT INTO 考勤机数据 (CodeNo, 时间, 考勤机编号) VALUES ('0006', '2026-12-16 08:01:00', 'K01'),"
+                " ('0006', '2026-12-16 17:35:00', 'K02'), ('0009', '2026-11-16 08:00:00', 'K01')"_s);
+        db.exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言) VALUES ('0006', '2026-12-16', '10:00', NULL, '外出开会', 0, 1)"_s);
+    }
+
+    void viewLevelsAtOpening_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("0006 level 0") << u"0006"_s << u"0105"_s << u"GW006"_s << 0 << u"$0105"_s;
+        QTest::newRow("0002 at GW004 level 1") << u"0002"_s << u"0103"_s << u"GW004"_s << 1 << u"$0103"_s;
+        QTest::newRow("0002 at GW002 level 2") << u"0002"_s << u"0101"_s << u"GW002"_s << 2 << QString();
+        QTest::newRow("superuser") << u"超级用户"_s << QString() << QString() << 0 << QString();
+    }
+    void viewLevelsAtOpening()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, dept);
+        QFETCH(QString, post);
+        QFETCH(int, level);
+        QFETCH(QString, selected);
+        fixture_.loginAs(user, user, dept, {}, {});
+        fixture_.session().user.CurrentPostCode = post;
+        frm员工考勤情况 w(fixture_.session());
+        QCOMPARE(w.viewLevel(), level);
+        auto* tree = control<shell::DepartmentTree>(&w, u"TreeView1"_s);
+        const QTreeWidgetItem* current = tree->currentItem();
+        QCOMPARE(current ? current->data(0, shell::DepartmentTree::KeyRole).toString() : QString(), selected);
+    }
+
+    void personPunchesAndRefusal()
+    {
+        fixture_.loginAs(u"0006"_s, u"杨磊"_s, u"0105"_s, u"阳光花园管理处"_s, {});
+        fixture_.session().user.CurrentPostCode = u"GW006"_s;
+        frm员工考勤情况 w(fixture_.session());
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setDate(day_);
+        clickNode(w, u"0105"_s);
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        const QPoint yang = cellOf(grid, u"0006"_s);
+        const QPoint zhou = cellOf(grid, u"0009"_s);
+        QVERIFY(yang.x() >= 0 && zhou.x() >= 0);
+        // Both are day-shift staff and the 16th is a working day.
+        QCOMPARE(grid->item(yang.y(), yang.x())->background().color(), QColor(181, 255, 181));
+
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(yang.y(), yang.x())).center());
+        QCOMPARE(control<QLabel>(&w, u"Label1(3)"_s)->text(), u"工号 0006 姓名 杨磊 当天考勤记录 2 条"_s);
+        auto* marker = control<QPushButton>(&w, u"Image1(1)"_s);
+        QVERIFY(marker);
+        QCOMPARE(marker->text(), u"17:35"_s);
+        QTest::mouseClick(marker, Qt::LeftButton);
+        QCOMPARE(control<QLabel>(&w, u"Label1(4)"_s)->text(), u"考勤地点  考勤机编号 K02# 考勤时间 17:35"_s);
+        auto* notes = control<QPushButton>(&w, u"Command2"_s);
+        QVERIFY(notes->isEnabled());
+        QTest::mouseClick(notes, Qt::LeftButton);
+        auto* notesGrid = control<QTableWidget>(&w, u"MSFlexGrid2"_s);
+        QCOMPARE(notesGrid->rowCount(), 2);
+        QCOMPARE(notesGrid->item(0, 0)->text(), u"10:00\r\n\r\n公出"_s);
+
+        // A date change into another month reloads and keeps the person.
+        control<QDateEdit>(&w, u"DTPicker1"_s)->setDate(QDate(2026, 11, 16));
+        QCOMPARE(control<QLabel>(&w, u"Label1(3)"_s)->text(), u"工号 0006 姓名 杨磊 当天无考勤记录"_s);
+
+        // Another department is refused, also after a later date change.
+        clickNode(w, u"0101"_s);
+        QCOMPARE(fixture_.messages().texts().value(0), u"不属于您的部门，无法显示相关人员信息"_s);
+        QCOMPARE(grid->rowCount(), 1);
+        QVERIFY(!grid->item(0, 0));
+        control<QDateEdit>(&w, u"DTPicker1"_s)->setDate(QDate(2026, 10, 16));
+        QCOMPARE(cellOf(grid, u"0002"_s), QPoint(-1, -1));
+    }
+};
+
+QTEST_MAIN(AttendanceWindowTest)
+#include "test_AttendanceWindow.moc"

@@ -1,0 +1,145 @@
+#include "attendance/PlannerCalendar.h"
+#include "attendance/frm留言板.h"
+#include "platform/Clock.h"
+#include "platform/Db.h"
+#include "support/TestDb.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QInputMethodEvent>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace attendance;
+
+// The planner driven as a user does: the month calendar's layout and
+// picks, writing a note through the time panel and content editor, saving
+// and deleting it.
+class PlannerWindowTest : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_{testing::TestDb::Content::SchemaOnly};
+
+    template <typename T> T* control(QWidget* w, const QString& name) { return w->findChild<T*>(name); }
+    void clickCell(QTableWidget* grid, int row, int col)
+    {
+        grid->setCurrentCell(row, col);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, col)).center());
+    }
+
+    // Chinese text arrives through the input method, as typed.
+    static void typeText(QWidget* w, const QString& text)
+    {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(w, &event);
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2014, 3, 12), QTime(13, 5)));
+        fixture_.loginAs(u"0006"_s, u"杨磊"_s, u"0105"_s, {}, {});
+    }
+
+    void calendarLayout_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("firstCell");
+        QTest::addColumn<int>("lastCell");
+        QTest::newRow("March 2014") << 2014 << 3 << 13 << 43;
+        QTest::newRow("February 2015") << 2015 << 2 << 7 << 34;
+        QTest::newRow("February 2016") << 2016 << 2 << 8 << 36;
+    }
+    void calendarLayout()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, firstCell);
+        QFETCH(int, lastCell);
+        frm留言板 w(fixture_.session());
+        w.calendar()->showMonth(year, month);
+        for (int i = 7; i < 49; ++i) {
+            const bool inMonth = i >= firstCell && i <= lastCell;
+            QCOMPARE(w.calendar()->dayCaption(i), inMonth ? QString::number(i - firstCell + 1) : QString());
+        }
+        QCOMPARE(w.calendar()->dayTag(firstCell), u"%1-%2-1"_s.arg(year).arg(month));
+    }
+
+    void monthStepKeepsTheDayNumber()
+    {
+        fixture_.clock().fix(QDateTime(QDate(2014, 1, 31), QTime(9, 0)));
+        frm留言板 w(fixture_.session());
+        QTest::mouseClick(control<QWidget>(&w, u"Image1(1)"_s), Qt::LeftButton);
+        QCOMPARE(control<QLabel>(&w, u"Label3"_s)->text(), u"2014 年 2 月 31 日"_s);
+        QCOMPARE(w.listDate(), QDate(2014, 1, 31));
+    }
+
+    void greetingAndPickedDays()
+    {
+        frm留言板 w(fixture_.session());
+        QCOMPARE(control<QLabel>(&w, u"Label6"_s)->text(), u"下午好 杨磊"_s);
+        QCOMPARE(control<QLabel>(&w, u"Label4"_s)->text(), u"今天: 2014 年 3 月 12 日"_s);
+        // March 2014 starts in cell 13: the 11th is cell 23, the 20th cell 32.
+        QTest::mouseClick(control<QPushButton>(&w, u"Picture3(23)"_s), Qt::LeftButton);
+        QCOMPARE(w.listDate(), QDate(2014, 3, 11));
+        QCOMPARE(control<QLabel>(&w, u"Label1(14)"_s)->text(), u"日期：2014 年 3 月 11 日"_s);
+        QVERIFY(!control<QPushButton>(&w, u"Command1"_s)->isEnabled());
+        QCOMPARE(control<QTableWidget>(&w, u"MSFlexGrid1"_s)->rowCount(), 0);  // a past day has no blank row
+        QTest::mouseClick(control<QPushButton>(&w, u"Picture3(32)"_s), Qt::LeftButton);
+        QVERIFY(control<QPushButton>(&w, u"Command1"_s)->isEnabled());
+        QCOMPARE(control<QTableWidget>(&w, u"MSFlexGrid1"_s)->rowCount(), 1);
+        // An empty cell changes nothing but the buttons.
+        QTest::mouseClick(control<QPushButton>(&w, u"Picture3(8)"_s), Qt::LeftButton);
+        QCOMPARE(w.listDate(), QDate(2014, 3, 20));
+    }
+
+    void writeSaveAndDeleteANote()
+    {
+        frm留言板 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rowCount(), 1);
+        clickCell(grid, 0, 0);
+        QVERIFY(control<QWidget>(&w, u"Picture4"_s)->isVisible());
+        QCOMPARE(grid->item(0, 0)->text(), u"13:05\r\n\r\n公出"_s);
+        auto* startHour = control<QLineEdit>(&w, u"Text1(0)"_s);
+        startHour->selectAll();
+        QTest::keyClicks(startHour, u"9"_s);
+        auto* endHour = control<QLineEdit>(&w, u"Text1(2)"_s);
+        endHour->selectAll();
+        QTest::keyClicks(endHour, u"11"_s);
+        QCOMPARE(grid->item(0, 0)->text(), u"09:05\r\n11:05\r\n公出"_s);
+        clickCell(grid, 0, 1);
+        typeText(control<QLineEdit>(&w, u"Text2"_s), u"去业主家'走访"_s);
+        QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.directly(u"SELECT 工号 || '|' || 开始时间 || '|' || 结束时间 || '|' || 事由 || '|' || 标志 || '|' || 留言 FROM 留言板"_s),
+                 QStringList{u"0006|09:05|11:05|去业主家'走访|0|1"_s});
+        QCOMPARE(grid->rowCount(), 2);
+
+        // Reversed times are refused.
+        clickCell(grid, 1, 0);
+        auto* startMinute = control<QLineEdit>(&w, u"Text1(0)"_s);
+        startMinute->selectAll();
+        QTest::keyClicks(startMinute, u"8"_s);
+        grid->item(1, 0)->setText(u"10:00\r\n09:00\r\n公出"_s);
+        QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts().value(0), u"起止时间颠倒"_s);
+
+        // The memo tab lists nothing of the out-of-office notes.
+        QTest::mouseClick(control<QPushButton>(&w, u"Label5(1)"_s), Qt::LeftButton);
+        QCOMPARE(grid->rowCount(), 1);
+        QTest::mouseClick(control<QPushButton>(&w, u"Label5(0)"_s), Qt::LeftButton);
+        clickCell(grid, 0, 1);
+        QVERIFY(control<QPushButton>(&w, u"Command2"_s)->isEnabled());
+        QTest::mouseClick(control<QPushButton>(&w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 留言板 NOT INDEXED"_s), QStringList{u"0"_s});
+    }
+};
+
+QTEST_MAIN(PlannerWindowTest)
+#include "test_PlannerWindow.moc"

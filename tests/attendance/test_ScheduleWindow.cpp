@@ -1,0 +1,95 @@
+#include "attendance/frm员工排班及出勤情况.h"
+#include "AttendanceFixture.h"
+#include "platform/Clock.h"
+#include "shell/DepartmentTree.h"
+#include "support/TestDb.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace attendance;
+
+// The scheduling window driven as a user does: the month grid's day
+// columns and colours, the day detail with its items and punches, and the
+// month's punch records with the further punches of a busy day.
+class ScheduleWindowTest : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_{testing::TestDb::Content::SchemaOnly};
+
+    template <typename T> T* control(QWidget* w, const QString& name) { return w->findChild<T*>(name); }
+    void click(QTableWidget* grid, int row, int col)
+    {
+        grid->scrollToItem(grid->item(row, col));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, col)).center());
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        platform::Db& db = fixture_.db();
+        seedDepartment(db);
+        db.exec(u"INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 显示协调位置) VALUES ('D1', '测试部', 1)"_s);
+        db.exec(u"INSERT INTO 员工工作时间表 (工号, 日期, 上班时间, 下班时间, 休假) VALUES"
+                " ('0010', '20261205', '20261205 22:00', '20261206 06:00', 0)"_s);
+        db.exec(u"INSERT INTO 考勤机数据 (CodeNo, 时间) VALUES ('0010', '2026-12-05 21:50:00'), ('0010', '2026-12-06 06:05:00'),"
+                " ('0006', '2026-12-07 08:00:00'), ('0006', '2026-12-07 10:00:00'), ('0006', '2026-12-07 12:00:00'),"
+                " ('0006', '2026-12-07 13:00:00'), ('0006', '2026-12-07 15:00:00'), ('0006', '2026-12-07 17:00:00')"_s);
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+        fixture_.loginAs(u"0006"_s, u"杨磊"_s, u"D1"_s, {}, {});
+    }
+
+    void monthGridAndPanels()
+    {
+        frm员工排班及出勤情况 w(fixture_.session());
+        w.resize(1200, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->columnCount(), 6 + 31);
+        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->item(2, 3)->text(), u"0010"_s);
+        QCOMPARE(grid->item(2, 5 + 5)->background().color(), QColor(192, 192, 192));
+        QCOMPARE(grid->item(2, 5 + 5)->text(), u"▮"_s);
+
+        // The night shift's day lists the punches of both its dates.
+        click(grid, 2, 5 + 5);
+        QVERIFY(control<QWidget>(&w, u"Picture5"_s)->isVisible());
+        QCOMPARE(control<QLabel>(&w, u"Label1(10)"_s)->text(), u"2026年 12月 05日   【0010 吴刚】  尚未进行匹配处理"_s);
+        QCOMPARE(control<QLabel>(&w, u"Label2(0)"_s)->text(), u"20261205 22:00"_s);
+        auto* punches = control<QTableWidget>(&w, u"MSFlexGrid4"_s);
+        QCOMPARE(punches->columnCount(), 2);
+        QCOMPARE(punches->item(0, 1)->text(), u"2026-12-06 06:05"_s);
+
+        // Six punches: four columns, "更多", and all six in the further list.
+        click(grid, 0, 4);
+        QVERIFY(!control<QWidget>(&w, u"Picture5"_s)->isVisible());
+        auto* month = control<QTableWidget>(&w, u"MSFlexGrid2"_s);
+        QCOMPARE(month->rowCount(), 31);
+        QCOMPARE(month->item(6, 2)->text(), u"08:00"_s);
+        QCOMPARE(month->item(6, 5)->text(), u"13:00"_s);
+        QCOMPARE(month->item(6, 6)->text(), u"更多"_s);
+        QCOMPARE(month->item(6, 1)->text(), u"20261207 09:00 - 20261207 17:00"_s);
+        click(month, 6, 6);
+        auto* more = control<QTableWidget>(&w, u"MSFlexGrid3"_s);
+        QVERIFY(control<QWidget>(&w, u"Picture4"_s)->isVisible());
+        QCOMPARE(more->rowCount(), 6);
+        QCOMPARE(more->item(5, 0)->text(), u"6"_s);
+        QCOMPARE(more->item(5, 1)->text(), u"17:00"_s);
+        click(month, 6, 2);
+        QVERIFY(!control<QWidget>(&w, u"Picture4"_s)->isVisible());
+
+        // An invalid month leaves no day columns; the staff stay listed.
+        control<QLineEdit>(&w, u"Text1(1)"_s)->setText(u"13"_s);
+        QCOMPARE(grid->columnCount(), 6);
+        QCOMPARE(grid->rowCount(), 3);
+        control<QLineEdit>(&w, u"Text1(1)"_s)->setText(u"02"_s);
+        control<QLineEdit>(&w, u"Text1(0)"_s)->setText(u"2100"_s);
+        QCOMPARE(grid->columnCount(), 6 + 28);
+    }
+};
+
+QTEST_MAIN(ScheduleWindowTest)
+#include "test_ScheduleWindow.moc"

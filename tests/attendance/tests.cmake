@@ -1,0 +1,8 @@
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/attendance)
+client_add_test(attendance test_PlannerService.cpp)
+client_add_test(attendance test_AttendanceService.cpp)
+client_add_test(attendance test_ScheduleService.cpp)
+client_add_test(attendance test_AttendanceDemo.cpp)
+client_add_test(attendance test_AttendanceWindow.cpp)
+client_add_test(attendance test_PlannerWindow.cpp)
+client_add_test(attendance test_ScheduleWindow.cpp)
