@@ -1,0 +1,1 @@
+client_add_test(feestats test_FeeStatsService.cpp DATABASE)
