@@ -5,6 +5,7 @@
 #include "claims/ClaimWindows.h"
 #include "contracts/ContractWindows.h"
 #include "documents/DocumentWindows.h"
+#include "feestats/FeeStatsWindows.h"
 #include "shell/ShellWindows.h"
 #include "signoff/SignoffWindows.h"
 
@@ -19,6 +20,7 @@ void registerWindows(shell::Session& session)
     approvals::minorworks::registerWindows(session);
     approvals::payroll::registerWindows(session);
     contracts::registerWindows(session);
+    feestats::registerWindows(session);
 }
 
 } // namespace catalog
