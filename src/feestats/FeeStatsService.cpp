@@ -7,6 +7,7 @@
 
 using namespace Qt::StringLiterals;
 using platform::Money;
+using platform::Rows;
 
 namespace feestats {
 
@@ -212,27 +213,55 @@ AdvanceTable FeeStatsService::advances(const QString& department, const QString&
     const int statMonth = yearMonth.mid(4, 2).toInt();
     const QString yearEnd = year + u"12"_s;
 
+    // One pass over the bills paid up to the end of the statistics month and
+    // charged to the year or later, grouped by receipt month and charge month.
+    const QString receiptMonth = db_.dialect().dateText(u"WYZJ.ZJ_SKRQ"_s, 112, 6);
+    QVariantList values{QDate(y, statMonth, 1).addMonths(1), year + u"00"_s, department};
+    for (const QString& c : feeCodes)
+        values.append(c);
+    const Rows rows = db_.query(
+        u"SELECT %1 AS 收款月, WYZJ.ZJ_CNY AS 年月, SUM(WYZJ.ZJ_JE) AS 金额 FROM WYZJ"
+        " INNER JOIN 业主表 ON WYZJ.ZH_ID = 业主表.ZH_ID"
+        " INNER JOIN 室表 ON 业主表.S_ID = 室表.S_ID"
+        " INNER JOIN 楼表 ON 室表.L_ID = 楼表.L_ID"
+        " INNER JOIN 设置管理处 ON 楼表.管理处 = 设置管理处.GYD_DH"
+        " WHERE WYZJ.ZJ_SKRQ < ? AND WYZJ.ZJ_CNY > ?"
+        " AND 设置管理处.对应部门代号 = ?"
+        " AND WYZJ.ZJ_LX IN (%2)"
+        " GROUP BY %1, WYZJ.ZJ_CNY"_s.arg(receiptMonth, platform::boundMarks(feeCodes.size())),
+        values);
+
     for (int row = 0; row <= statMonth; ++row) {
-        // Row 0: paid before the year; row m: paid within month m.
-        const QDate from = row == 0 ? QDate() : QDate(y, row, 1);
-        const QDate before = row == 0 ? QDate(y, 1, 1) : QDate(y, row, 1).addMonths(1);
-        const QString above = year + QString::number(row).rightJustified(2, u'0');
         t.computed[size_t(row)] = true;
         AmountCell& later = t.cells[size_t(row)][AdvanceTable::laterColumn];
         later.written = true;
         later.nullSum = true;
-        for (const BillSum& s : sums(db_, department, from, before, above, feeCodes)) {
-            if (s.month > yearEnd) {
-                place(later, s);
-                continue;
-            }
-            if (!isSixDigits(s.month) || s.month.left(4) != year)
-                continue;
-            const int chargeMonth = s.month.mid(4, 2).toInt();
-            if (chargeMonth < 1 || chargeMonth > 12 || chargeMonth <= row)
-                continue;
-            place(t.cells[size_t(row)][size_t(chargeMonth - 1)], s);
+    }
+    for (const platform::Row& r : rows) {
+        if (r.isNull(u"年月"_s))
+            continue;
+        const QString paid = r.text(u"收款月"_s);
+        // Row 0: paid before the year; row m: paid within month m.
+        int row = 0;
+        if (paid.left(4) == year)
+            row = paid.mid(4, 2).toInt();
+        else if (paid > year)
+            continue;
+        if (row < 0 || row > statMonth)
+            continue;
+        const BillSum s{QString(), r.text(u"年月"_s), r.isNull(u"金额"_s), Money::fromValue(r.value(u"金额"_s))};
+        if (s.month > yearEnd) {
+            place(t.cells[size_t(row)][AdvanceTable::laterColumn], s);
+            continue;
         }
+        if (!isSixDigits(s.month) || s.month.left(4) != year)
+            continue;
+        const int chargeMonth = s.month.mid(4, 2).toInt();
+        if (chargeMonth < 1 || chargeMonth > 12 || chargeMonth <= row)
+            continue;
+        place(t.cells[size_t(row)][size_t(chargeMonth - 1)], s);
+    }
+    for (int row = 0; row <= statMonth; ++row) {
         Money total;
         for (int c = 0; c < AdvanceTable::columns; ++c) {
             // Before the year, charge months after the statistics month stay
