@@ -96,20 +96,6 @@ QList<FeeItem> FeeStatsService::feeItems()
 
 namespace {
 
-// The bills of the department's estates, of the given fee items, paid in
-// [from, before), grouped by fee item and charge month. Without a from the
-// period is open at the start.
-const QString billSums = u"SELECT WYZJ.ZJ_LX AS 项目, WYZJ.ZJ_CNY AS 年月, SUM(WYZJ.ZJ_JE) AS 金额 FROM WYZJ"
-                         " INNER JOIN 业主表 ON WYZJ.ZH_ID = 业主表.ZH_ID"
-                         " INNER JOIN 室表 ON 业主表.S_ID = 室表.S_ID"
-                         " INNER JOIN 楼表 ON 室表.L_ID = 楼表.L_ID"
-                         " INNER JOIN 设置管理处 ON 楼表.管理处 = 设置管理处.GYD_DH"
-                         " WHERE WYZJ.ZJ_SKRQ < ?%2"
-                         " AND WYZJ.ZJ_CNY > ?"
-                         " AND 设置管理处.对应部门代号 = ?"
-                         " AND WYZJ.ZJ_LX IN (%1)"
-                         " GROUP BY WYZJ.ZJ_LX, WYZJ.ZJ_CNY"_s;
-
 struct BillSum {
     QString code;
     QString month;
@@ -117,19 +103,23 @@ struct BillSum {
     Money amount;
 };
 
-QList<BillSum> sums(platform::Db& db, const QString& department, const QDate& from, const QDate& before,
-                    const QString& monthAbove, const QStringList& codes)
+// The bills of the department's estates paid in [from, before), grouped by
+// fee item and charge month. The caller picks its fee items from the few
+// groups: the estates and the receipt period, not the fee item, narrow the
+// bills down.
+QList<BillSum> sums(platform::Db& db, const QString& department, const QDate& from, const QDate& before)
 {
-    QVariantList values{before};
-    if (from.isValid())
-        values.append(from);
-    values.append({monthAbove, department});
-    for (const QString& c : codes)
-        values.append(c);
     QList<BillSum> out;
-    for (const platform::Row& r : db.query(billSums.arg(platform::boundMarks(codes.size()),
-                                                                from.isValid() ? u" AND WYZJ.ZJ_SKRQ >= ?"_s : QString()),
-                                                  values)) {
+    for (const platform::Row& r :
+         db.query(u"SELECT WYZJ.ZJ_LX AS 项目, WYZJ.ZJ_CNY AS 年月, SUM(WYZJ.ZJ_JE) AS 金额 FROM WYZJ"
+                  " INNER JOIN 业主表 ON WYZJ.ZH_ID = 业主表.ZH_ID"
+                  " INNER JOIN 室表 ON 业主表.S_ID = 室表.S_ID"
+                  " INNER JOIN 楼表 ON 室表.L_ID = 楼表.L_ID"
+                  " INNER JOIN 设置管理处 ON 楼表.管理处 = 设置管理处.GYD_DH"
+                  " WHERE WYZJ.ZJ_SKRQ >= ? AND WYZJ.ZJ_SKRQ < ?"
+                  " AND 设置管理处.对应部门代号 = ?"
+                  " GROUP BY WYZJ.ZJ_LX, WYZJ.ZJ_CNY"_s,
+                  {from, before, department})) {
         if (r.isNull(u"年月"_s))
             continue;
         out.append({r.text(u"项目"_s), r.text(u"年月"_s), r.isNull(u"金额"_s), Money::fromValue(r.value(u"金额"_s))});
@@ -174,7 +164,7 @@ ReceiptTable FeeStatsService::receipts(const QString& department, const QString&
     const QString yearStart = year + u"01"_s;
     const QString yearEnd = year + u"12"_s;
 
-    for (const BillSum& s : sums(db_, department, from, before, u"000000"_s, codes)) {
+    for (const BillSum& s : sums(db_, department, from, before)) {
         // A charge month that is not six digits counts nowhere, like a Null one.
         if (!isSixDigits(s.month))
             continue;
