@@ -203,23 +203,20 @@ AdvanceTable FeeStatsService::advances(const QString& department, const QString&
     const int statMonth = yearMonth.mid(4, 2).toInt();
     const QString yearEnd = year + u"12"_s;
 
-    // One pass over the bills paid up to the end of the statistics month and
-    // charged to the year or later, grouped by receipt month and charge month.
+    // One pass over the department's bills paid up to the end of the
+    // statistics month and charged to the year or later, grouped by receipt
+    // month, fee item and charge month; the ticked items are picked here.
     const QString receiptMonth = db_.dialect().dateText(u"WYZJ.ZJ_SKRQ"_s, 112, 6);
-    QVariantList values{QDate(y, statMonth, 1).addMonths(1), year + u"00"_s, department};
-    for (const QString& c : feeCodes)
-        values.append(c);
     const Rows rows = db_.query(
-        u"SELECT %1 AS 收款月, WYZJ.ZJ_CNY AS 年月, SUM(WYZJ.ZJ_JE) AS 金额 FROM WYZJ"
+        u"SELECT %1 AS 收款月, WYZJ.ZJ_LX AS 项目, WYZJ.ZJ_CNY AS 年月, SUM(WYZJ.ZJ_JE) AS 金额 FROM WYZJ"
         " INNER JOIN 业主表 ON WYZJ.ZH_ID = 业主表.ZH_ID"
         " INNER JOIN 室表 ON 业主表.S_ID = 室表.S_ID"
         " INNER JOIN 楼表 ON 室表.L_ID = 楼表.L_ID"
         " INNER JOIN 设置管理处 ON 楼表.管理处 = 设置管理处.GYD_DH"
         " WHERE WYZJ.ZJ_SKRQ < ? AND WYZJ.ZJ_CNY > ?"
         " AND 设置管理处.对应部门代号 = ?"
-        " AND WYZJ.ZJ_LX IN (%2)"
-        " GROUP BY %1, WYZJ.ZJ_CNY"_s.arg(receiptMonth, platform::boundMarks(feeCodes.size())),
-        values);
+        " GROUP BY %1, WYZJ.ZJ_LX, WYZJ.ZJ_CNY"_s.arg(receiptMonth),
+        {QDate(y, statMonth, 1).addMonths(1), year + u"00"_s, department});
 
     for (int row = 0; row <= statMonth; ++row) {
         t.computed[size_t(row)] = true;
@@ -228,7 +225,7 @@ AdvanceTable FeeStatsService::advances(const QString& department, const QString&
         later.nullSum = true;
     }
     for (const platform::Row& r : rows) {
-        if (r.isNull(u"年月"_s))
+        if (r.isNull(u"年月"_s) || !feeCodes.contains(r.text(u"项目"_s)))
             continue;
         const QString paid = r.text(u"收款月"_s);
         // Row 0: paid before the year; row m: paid within month m.

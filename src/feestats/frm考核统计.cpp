@@ -95,14 +95,13 @@ frm考核统计::frm考核统计(shell::Session& session, QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(body, 1);
     const auto& user = session_.user;
+    using Panel = platform::StatusPanel;
+    auto text = [](const QString& t, bool fill = false) { return Panel{t, Panel::Text, {}, 0, fill}; };
     layout->addWidget(platform::statusPanels(this, u"StatusBar1"_s,
-                                             {{u"部门"_s},
-                                              {u" "_s + user.CurrentDeptName},
-                                              {u"岗位"_s},
-                                              {u" "_s + user.CurrentPostName},
-                                              {QString(), platform::StatusPanel::Text, {}, 0, true},
-                                              {QString(), platform::StatusPanel::Date},
-                                              {QString(), platform::StatusPanel::Time}},
+                                             {text(u"部门"_s), text(u" "_s + user.CurrentDeptName),
+                                              text(u"岗位"_s), text(u" "_s + user.CurrentPostName),
+                                              text(QString(), true), Panel{{}, Panel::Date, {}, 0, false},
+                                              Panel{{}, Panel::Time, {}, 0, false}},
                                              session_.clock()));
 
     // "实收": a heading row, then the fee rows and the total row of a run.
