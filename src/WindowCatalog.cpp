@@ -9,6 +9,7 @@
 #include "documents/DocumentWindows.h"
 #include "evaluation/EvaluationWindows.h"
 #include "files/FileWindows.h"
+#include "feestats/FeeStatsWindows.h"
 #include "shell/ShellWindows.h"
 #include "signoff/SignoffWindows.h"
 #include "worklog/WorklogWindows.h"
@@ -29,6 +30,7 @@ void registerWindows(shell::Session& session)
     files::registerWindows(session);
     worklog::registerWindows(session);
     attendance::registerWindows(session);
+    feestats::registerWindows(session);
 }
 
 } // namespace catalog

@@ -1481,4 +1481,28 @@ INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标�
     UNION ALL SELECT '0006', strftime('%Y-%m-%d', getdate()), '10:00', '11:30', '外墙维修现场勘查', 0, 1
     UNION ALL SELECT '0006', strftime('%Y-%m-%d', getdate(), '+1 days'), '13:30', '17:00', '年假', 1, 1
 GO
+
+-- Fee statistics: besides this year's monthly bills, 王五 (10栋201室) has
+-- bills of last year and of next year: paid in their month, paid ahead,
+-- paid on 31 December at night, paid on 1 January at midnight, a credit,
+-- and unpaid.
+UPDATE FWXZK SET FWXZ_ID = 1 WHERE FWXZ_DH = '01'
+GO
+UPDATE FWXZK SET FWXZ_ID = 2 WHERE FWXZ_DH = '02'
+GO
+UPDATE 楼表 SET 路 = '阳光路', 弄 = '88', 支弄 = '0', 号 = '10' WHERE L_ID = 1
+GO
+UPDATE 楼表 SET 路 = '阳光路', 弄 = '88', 支弄 = '0', 号 = '9' WHERE L_ID = 2
+GO
+INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_SKRQ, FWXZ_DH) VALUES
+    (1005, '01', '202510', 190, '2025-10-10 09:00:00.000', '01'),
+    (1005, '01', '202511', 190, '2025-10-20 10:00:00.000', '01'),
+    (1005, '01', '202512', 190, '2025-12-31 14:30:00.000', '01'),
+    (1005, '01', '202701', 190, '2026-12-31 23:59:00.000', '01'),
+    (1005, '01', '202702', 190, '2026-01-01 00:00:00.000', '01'),
+    (1005, '01', '202703', 190, NULL, '01'),
+    (1005, '03', '202512', 150, '2025-11-15 10:00:00.000', '01'),
+    (1005, '03', '202703', 150, '2026-03-05 11:00:00.000', '01'),
+    (1005, '03', '202704', -50, '2026-03-05 11:00:00.000', '01')
+GO
 GO

@@ -840,7 +840,12 @@ CREATE TABLE 楼表 (
     地址3 NVARCHAR(50) NULL,
     字3 NVARCHAR(20) NULL,
     地址4 NVARCHAR(50) NULL,
-    字4 NVARCHAR(20) NULL
+    字4 NVARCHAR(20) NULL,
+    路 NVARCHAR(100) NULL,
+    弄 NVARCHAR(20) NULL,
+    支弄 NVARCHAR(20) NULL,
+    号 NVARCHAR(20) NULL,
+    sc BIT NULL
 )
 GO
 CREATE INDEX IX_楼表_管理处 ON 楼表 (管理处)
@@ -851,7 +856,8 @@ CREATE TABLE 室表 (
     室 NVARCHAR(20) NULL,
     字 NVARCHAR(20) NULL,
     建筑面积 DECIMAL(18,4) NULL,
-    房屋性质 NVARCHAR(20) NULL
+    房屋性质 NVARCHAR(20) NULL,
+    sc BIT NULL
 )
 GO
 CREATE INDEX IX_室表_L_ID ON 室表 (L_ID)
@@ -860,7 +866,18 @@ CREATE TABLE 业主表 (
     ZH_ID INT NOT NULL PRIMARY KEY,
     S_ID INT NULL,
     姓名 NVARCHAR(100) NULL,
-    说明 NVARCHAR(50) NULL
+    说明 NVARCHAR(50) NULL,
+    联系方式 NVARCHAR(100) NULL,
+    工作单位 NVARCHAR(200) NULL,
+    身份证 NVARCHAR(50) NULL,
+    购房日期 DATETIME NULL,
+    进户日期 DATETIME NULL,
+    开始收费日期 DATETIME NULL,
+    备注 NVARCHAR(500) NULL,
+    签报文号 NVARCHAR(50) NULL,
+    变更日期 DATETIME NULL,
+    updatedate DATETIME NULL,
+    Czy_ID NVARCHAR(20) NULL
 )
 GO
 CREATE INDEX IX_业主表_S_ID ON 业主表 (S_ID)
@@ -873,7 +890,30 @@ CREATE TABLE 业主信息变更 (
     说明 NVARCHAR(50) NULL,
     签报文号 NVARCHAR(50) NULL,
     姓名 NVARCHAR(100) NULL,
-    updatedate NVARCHAR(20) NULL
+    updatedate NVARCHAR(20) NULL,
+    联系方式 NVARCHAR(100) NULL,
+    工作单位 NVARCHAR(200) NULL,
+    身份证 NVARCHAR(50) NULL,
+    购房日期 DATETIME NULL,
+    进户日期 DATETIME NULL,
+    开始收费日期 DATETIME NULL,
+    备注 NVARCHAR(500) NULL,
+    czy_ID NVARCHAR(20) NULL,
+    户籍所在地 NVARCHAR(200) NULL,
+    交房日期 DATETIME NULL,
+    收楼日期 DATETIME NULL,
+    装修日期 DATETIME NULL,
+    退户日期 DATETIME NULL,
+    迁出备注 NVARCHAR(500) NULL,
+    interacted BIT NULL,
+    SC BIT NULL,
+    BG_dkf NVARCHAR(50) NULL,
+    BG_dqx NVARCHAR(50) NULL,
+    BG_kfglf NVARCHAR(50) NULL,
+    BG_kfqx NVARCHAR(50) NULL,
+    BG_zt NVARCHAR(50) NULL,
+    ZH_LXDH NVARCHAR(100) NULL,
+    BG_xzh NVARCHAR(50) NULL
 )
 GO
 -- Fee items, house natures, the fee register and its adjustments
@@ -885,7 +925,8 @@ CREATE TABLE SETUPSFXM (
 GO
 CREATE TABLE FWXZK (
     FWXZ_DH NVARCHAR(20) NOT NULL PRIMARY KEY,
-    FWXZ_XZ NVARCHAR(100) NULL
+    FWXZ_XZ NVARCHAR(100) NULL,
+    FWXZ_ID INT NULL
 )
 GO
 CREATE TABLE WYDJ (
@@ -918,7 +959,12 @@ CREATE TABLE WYZJ_TZ (
     TZ_LX NVARCHAR(20) NULL,
     TZ_je DECIMAL(18,4) NULL,
     TZ_sszj DECIMAL(18,4) NULL,
-    TZ_tzrq DATETIME NULL
+    TZ_tzrq DATETIME NULL,
+    wenhao NVARCHAR(50) NULL,
+    tz_bzjetzs DECIMAL(18,4) NULL,
+    tz_ssjetzs DECIMAL(18,4) NULL,
+    tz_sm NVARCHAR(200) NULL,
+    czy_ID NVARCHAR(20) NULL
 )
 GO
 CREATE INDEX IX_WYZJ_TZ_S_ID ON WYZJ_TZ (S_ID)
@@ -1964,5 +2010,25 @@ CREATE TABLE 考勤机数据匹配信息详细 (
     数量 DECIMAL(18,2) NULL,
     情况说明 NVARCHAR(500) NULL
 )
+GO
+-- Fee statistics: a unit's house-nature history, and the indexes the
+-- receipt statistics read the bills by
+CREATE TABLE WYXZ_GG (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    s_ID INT NULL,
+    wenhao NVARCHAR(50) NULL,
+    GG_GGRQ DATETIME NULL,
+    fwxz_ID INT NULL,
+    fwxz_dh NVARCHAR(20) NULL,
+    GG_SM NVARCHAR(100) NULL,
+    czy_ID NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_WYXZ_GG_s_ID ON WYXZ_GG (s_ID)
+GO
+CREATE INDEX IX_WYZJ_ZJ_SKRQ ON WYZJ (ZJ_SKRQ)
+GO
+CREATE INDEX IX_WYZJ_ZJ_LX_ZJ_CNY ON WYZJ (ZJ_LX, ZJ_CNY)
 GO
 GO

@@ -1,0 +1,189 @@
+#include "feestats/frm考核统计.h"
+#include "platform/FlexGrid.h"
+#include "print/frmToExcel.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using feestats::frm考核统计;
+
+// The statistics window driven as a user does, on the demo's 阳光花园 bills.
+class TestFeeStatsWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    template <typename T> static T* child(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    static void tick(QListWidget* list, int row)
+    {
+        QListWidgetItem* item = list->item(row);
+        const QRect r = list->visualItemRect(item);
+        // the check box stands at the left of the item
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + r.height() / 2, r.center().y()));
+    }
+    static void chooseDepartment(QComboBox* box, const QString& code)
+    {
+        box->setFocus();
+        box->setCurrentIndex(-1);
+        for (int i = 0; i < box->count(); ++i) {
+            QTest::keyClick(box, Qt::Key_Down);
+            if (box->currentData().toString() == code)
+                return;
+        }
+        qFatal("no department %s", qPrintable(code));
+    }
+    static void typeMonth(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+    static QStringList rowTexts(platform::FlexGrid* g, int row)
+    {
+        QStringList out;
+        for (int c = 0; c < g->cols(); ++c)
+            out.append(g->textMatrix(row, c));
+        return out;
+    }
+    QStringList shown()
+    {
+        QStringList out;
+        for (const platform::Message& m : fixture_.messages().shown)
+            out.append(m.text);
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2026, 3, 12), QTime(10, 0)));
+        fixture_.messages().clear();
+    }
+
+    void opensOnTheCurrentMonth()
+    {
+        frm考核统计 w(fixture_.session());
+        w.show();
+        QCOMPARE(child<QLineEdit>(w, u"Text1"_s)->text(), u"202603"_s);
+        QCOMPARE(child<QTabWidget>(w, u"SSTab1"_s)->currentIndex(), 0);
+        auto* g = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QCOMPARE(g->textMatrix(1, 1), u"202601"_s);
+        QCOMPARE(g->textMatrix(1, 12), u"202612"_s);
+        QCOMPARE(g->textMatrix(1, 13), u"以后年度"_s);
+        QCOMPARE(g->textMatrix(1, 14), u"合计"_s);
+        QCOMPARE(g->textMatrix(2, 0), u"以前年度"_s);
+        QCOMPARE(g->textMatrix(14, 0), u"202612"_s);
+        QCOMPARE(g->textMatrix(15, 0), u"合计"_s);
+        QCOMPARE(child<QComboBox>(w, u"Combo1"_s)->currentIndex(), -1);
+        auto* fees = child<QListWidget>(w, u"Combo2"_s);
+        QCOMPARE(fees->item(0)->text(), u"01 物业管理费"_s);
+        for (int i = 0; i < fees->count(); ++i)
+            QCOMPARE(fees->item(i)->checkState(), Qt::Unchecked);
+    }
+
+    void checksComeBeforeAnyGrid_data()
+    {
+        QTest::addColumn<bool>("department");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no department, bad month") << false << u"20261"_s << u"请选择考核统计部门！"_s;
+        QTest::newRow("five digits") << true << u"20261"_s << u"年月非法"_s;
+        QTest::newRow("seven digits") << true << u"2026011"_s << u"年月非法"_s;
+        QTest::newRow("month 00") << true << u"202600"_s << u"年月非法"_s;
+        QTest::newRow("month 13") << true << u"202613"_s << u"年月非法"_s;
+        QTest::newRow("leading blank") << true << u" 202601"_s << u"年月非法"_s;
+        QTest::newRow("no fee item") << true << u"202603"_s << u"请选择收费项目！"_s;
+    }
+    void checksComeBeforeAnyGrid()
+    {
+        QFETCH(bool, department);
+        QFETCH(QString, month);
+        QFETCH(QString, message);
+        frm考核统计 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (department)
+            chooseDepartment(child<QComboBox>(w, u"Combo1"_s), u"0105"_s);
+        typeMonth(child<QLineEdit>(w, u"Text1"_s), month);
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(shown(), QStringList{message});
+        if (message == u"年月非法"_s)
+            QVERIFY(child<QLineEdit>(w, u"Text1"_s)->hasFocus());
+    }
+
+    void selectAllClearsHandTicks()
+    {
+        frm考核统计 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* fees = child<QListWidget>(w, u"Combo2"_s);
+        auto* all = child<QCheckBox>(w, u"Check3"_s);
+        tick(fees, 1);
+        QCOMPARE(fees->item(1)->checkState(), Qt::Checked);
+        QCOMPARE(all->isChecked(), false);
+        QTest::mouseClick(all, Qt::LeftButton);
+        for (int i = 0; i < fees->count(); ++i)
+            QCOMPARE(fees->item(i)->checkState(), Qt::Checked);
+        QTest::mouseClick(all, Qt::LeftButton);
+        for (int i = 0; i < fees->count(); ++i)
+            QCOMPARE(fees->item(i)->checkState(), Qt::Unchecked);
+    }
+
+    // Both tabs on March: the receipts by fee item, and the advance receipts
+    // of January and March; running one tab leaves the other's grid alone.
+    void bothViewsKeepTheirResults()
+    {
+        frm考核统计 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        chooseDepartment(child<QComboBox>(w, u"Combo1"_s), u"0105"_s);
+        auto* fees = child<QListWidget>(w, u"Combo2"_s);
+        tick(fees, 0);
+        tick(fees, 2);
+        auto* text = child<QLineEdit>(w, u"Text1"_s);
+        typeMonth(text, u"2026"_s);
+        QTest::keyClick(text, Qt::Key_Tab);   // the headings follow the year typed
+        typeMonth(text, u"202603"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        auto* advance = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QCOMPARE(rowTexts(advance, 3).mid(13, 2), (QStringList{u"190.00"_s, u"190.00"_s}));
+        QCOMPARE(rowTexts(advance, 4).mid(13, 2), (QStringList{u"0.00"_s, u".00"_s}));
+        QCOMPARE(rowTexts(advance, 5).mid(13, 2), (QStringList{u"100.00"_s, u"100.00"_s}));
+        QCOMPARE(rowTexts(advance, 6).mid(1, 14), QStringList(14, QString()));
+        QCOMPARE(rowTexts(advance, 15).mid(12, 3), (QStringList{u".00"_s, u"290.00"_s, u"290.00"_s}));
+
+        auto* tabs = child<QTabWidget>(w, u"SSTab1"_s);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        auto* receipts = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(receipts->rows(), 4);
+        QCOMPARE(rowTexts(receipts, 1), (QStringList{u"物业管理费"_s, u"2022.70"_s, {}, u"1832.7"_s, {}, u"190"_s}));
+        QCOMPARE(rowTexts(receipts, 2), (QStringList{u"停车费"_s, u"1000.00"_s, {}, u"900"_s, {}, u"100"_s}));
+        QCOMPARE(rowTexts(receipts, 3), (QStringList{u"合计"_s, u"3022.70"_s, u".00"_s, u"2732.70"_s, u".00"_s, u"290.00"_s}));
+        QCOMPARE(advance->textMatrix(5, 13), u"100.00"_s);
+        QVERIFY(shown().isEmpty());
+
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        print::frmToExcel& excel = print::frmToExcel::instance(fixture_.session(), &w);
+        QCOMPARE(excel.Grid.data(), receipts);
+        excel.close();
+    }
+};
+
+QTEST_MAIN(TestFeeStatsWindow)
+#include "test_FeeStatsWindow.moc"

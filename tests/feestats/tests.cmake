@@ -1,0 +1,2 @@
+client_add_test(feestats test_FeeStatsService.cpp DATABASE)
+client_add_test(feestats test_FeeStatsWindow.cpp)
