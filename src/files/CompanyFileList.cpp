@@ -1,6 +1,7 @@
 #include "files/CompanyFileList.h"
 
 #include "platform/FlexGrid.h"
+#include "platform/Messages.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,6 +2,7 @@
 
 #include "files/CompanyFileList.h"
 #include "platform/AppError.h"
+#include "platform/Messages.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
 #include "shell/Session.h"

@@ -5,11 +5,12 @@
 #include "platform/AppError.h"
 #include "shell/Session.h"
 
+#include <QBuffer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPdfDocument>
+#include <QPdfView>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 
@@ -23,10 +24,13 @@ Frm公司文件浏览::Frm公司文件浏览(shell::Session& session, QWidget* p
     resize(800, 600);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    view_ = new QWebEngineView(this);
+    document_ = new QPdfDocument(this);
+    bytes_ = new QBuffer(this);
+    view_ = new QPdfView(this);
     view_->setObjectName(u"AcroPDF1"_s);
-    view_->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
-    view_->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    view_->setPageMode(QPdfView::PageMode::MultiPage);
+    view_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    view_->setDocument(document_);
     layout->addWidget(view_);
 }
 
@@ -34,9 +38,16 @@ bool Frm公司文件浏览::showFile(qint64 id)
 {
     try {
         const StoredCompanyFile f = service_.readForViewing(id);
+        // The document reads from memory: the file never lands on disk.
+        document_->close();
+        bytes_->close();
+        bytes_->setData(f.bytes);
+        bytes_->open(QIODevice::ReadOnly);
+        document_->load(bytes_);
+        if (document_->status() != QPdfDocument::Status::Ready)
+            throw platform::AppError(platform::errnum::generic, u"该文件不是可以显示的PDF文件!"_s);
         shownId_ = id;
         setWindowTitle(f.name);
-        view_->setContent(f.bytes, u"application/pdf"_s);
         return true;
     } catch (const platform::AppError& e) {
         reportError(s_, this, e);

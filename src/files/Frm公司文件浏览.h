@@ -3,7 +3,9 @@
 #include "files/CompanyFileService.h"
 #include "platform/ChildWindow.h"
 
-class QWebEngineView;
+class QBuffer;
+class QPdfDocument;
+class QPdfView;
 
 namespace shell {
 class Session;
@@ -29,7 +31,9 @@ public:
 private:
     shell::Session& s_;
     CompanyFileService service_;
-    QWebEngineView* view_ = nullptr;
+    QPdfDocument* document_ = nullptr;
+    QBuffer* bytes_ = nullptr;
+    QPdfView* view_ = nullptr;
     qint64 shownId_ = 0;
 };
 

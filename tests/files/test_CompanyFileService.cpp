@@ -73,7 +73,7 @@ private slots:
     {
         QFETCH(QString, post);
         QFETCH(int, level);
-        db().exec(u"INSERT INTO [Group] (GroupID, GroupName, FileLevel) VALUES ('G99', '无级别', NULL)"_s);
+        db().exec(u"INSERT INTO [Group] (GroupID, FileLevel) VALUES ('G99', NULL)"_s);
         db().exec(u"INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES ('G99', 'GW099', 1)"_s);
         db().exec(u"INSERT INTO 岗位权限设置 (组代号, 岗位代号, 授权) VALUES ('G01', 'GW011', 0)"_s);
         at(u"0000"_s, post);

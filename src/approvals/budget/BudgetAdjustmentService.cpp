@@ -190,7 +190,7 @@ QString BudgetAdjustmentService::PostHolderName(const QString& deptCode, const Q
                              " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
                              " INNER JOIN 岗位信息new ON 岗位信息new.岗位代号 = 岗位员工new.岗位代号"
                              " WHERE 员工档案.离职日期 IS NULL AND 岗位员工new.岗位代号 = ? AND 岗位信息new.职能部门代号 = ?"
-                             " ORDER BY 岗位员工new.ID"_s,
+                             " ORDER BY 岗位员工new.入岗日期"_s,
                              {postCode, deptCode});
     return r ? r->text(u"姓名"_s) : QString();
 }
