@@ -253,6 +253,35 @@ private slots:
         QVERIFY(!tree->findItems(u"总经理办公室"_s, Qt::MatchContains | Qt::MatchRecursive).isEmpty());
     }
 
+    // On a 1024x700 desk the add-step panel opens where the user sees it,
+    // clipped by none of the windows it sits in.
+    void addStepPanelOpensInView()
+    {
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->resize(1024, 700);
+        settle();
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QTest::mouseClick(v->Label1(76), Qt::LeftButton);
+        settle();
+        for (int index : {82, 118}) {
+            auto* caption = v->findChild<QLabel*>(u"Label1(%1)"_s.arg(index));
+            QVERIFY(caption);
+            QTest::mouseClick(caption, Qt::LeftButton);
+            settle();
+        }
+        QWidget* panel = v->findChild<QWidget*>(u"Picture6(5)"_s);
+        QVERIFY(panel && panel->isVisible());
+        for (QWidget* w = panel->parentWidget(); w; w = w->parentWidget()) {
+            const QRect shown(panel->mapTo(w, QPoint(0, 0)), panel->size());
+            QVERIFY2(w->rect().contains(shown),
+                     qPrintable(u"%1 cuts the panel"_s.arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())));
+            if (w == desk.get())
+                break;
+        }
+    }
+
     // A desk row found by the search opens in the main viewer; once
     // approved, the search runs again and no longer finds it to answer.
     void approveFromTheSearch()
