@@ -106,7 +106,9 @@ ActionResult ApprovalActionService::decide(Kind kind, const AnswerRequest& r)
         tx.commit();
         const bool withdrawn = !doc || doc->withdrawn;
         result.outcome = withdrawn ? ActionOutcome::Withdrawn : ActionOutcome::Ended;
-        result.message = withdrawn ? texts::withdrawnMeanwhile : texts::endedMeanwhile;
+        // An approver is told the document was withdrawn whether it was taken
+        // back or its flow has ended; a reader is told it has ended.
+        result.message = withdrawn || kind != Kind::Review ? texts::withdrawnMeanwhile : texts::endedMeanwhile;
         return result;
     }
     const auto own = r.stepId != 0 ? rows.row(r.stepId) : rows.pendingRowAt(r.documentId, posts_);

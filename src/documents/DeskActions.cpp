@@ -85,8 +85,19 @@ bool DeskActions::answer(BarAction action, const OpenedDocument& doc)
             break;
         r.endWithoutSeal = ask(result.message);
     }
-    if (!result.message.isEmpty())
-        tell(result.message);
+    if (!result.message.isEmpty()) {
+        // Refusals the user can mend come as a hint; the rest as a plain box.
+        const bool hint = result.outcome == ActionOutcome::EmptyReply
+            || result.outcome == ActionOutcome::WaitingForReviewers;
+        if (hint)
+            s_.messages().show(parent_, {result.message, platform::Icon::Information, platform::Buttons::Ok, u"提示"_s});
+        else if (result.outcome == ActionOutcome::Withdrawn || result.outcome == ActionOutcome::Ended
+                 || result.outcome == ActionOutcome::SealDeclined)
+            s_.messages().show(parent_, {result.message, platform::Icon::None, platform::Buttons::Ok,
+                                         platform::programTitle()});
+        else
+            tell(result.message);
+    }
     if (result.refreshes())
         host_.answered(doc);
     // Only a refusal the user can mend gives the view and its button back.

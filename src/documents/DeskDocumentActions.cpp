@@ -316,7 +316,13 @@ void DeskDocumentActions::sendDraft(qint64 documentId)
     const DraftService drafts(s_.db(), s_.paths());
     const DeskSendResult result =
         service.send(documentId, DeskDraftService::placeholderValues(drafts, documentId, s_.clock().now()));
-    tell(result.ok() ? texts::sent : result.message);
+    // A draft handed to the seal keeper goes on without a word; a refusal
+    // comes in a plain box.
+    if (!result.ok())
+        s_.messages().show(&desk_, {result.message, platform::Icon::None, platform::Buttons::Ok,
+                                    platform::programTitle()});
+    else if (!result.sealStep)
+        tell(texts::sent);
     refreshFolders(false);
     if (result.ok())
         desk_.桌面刷新();

@@ -77,7 +77,7 @@ private:
 };
 
 namespace texts {
-inline const QString deleteDraftQuestion = QStringLiteral("确认要删除这个草稿？");
+inline const QString deleteDraftQuestion = QStringLiteral("确认要删除这个文件?");
 }
 
 } // namespace documents

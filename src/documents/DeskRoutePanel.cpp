@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -67,17 +68,20 @@ DeskRoutePanel::DeskRoutePanel(shell::Session& session, QStringList posts, std::
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     layout->addLayout(bar);
+    // A few rows of the list are enough while a step panel is open, so the
+    // panel fits a small screen without scrolling.
+    MSFlexGrid1->setMinimumHeight(80);
     layout->addWidget(MSFlexGrid1, 1);
     layout->addWidget(Picture22);
     layout->addWidget(Picture6_5);
     layout->addWidget(Picture6_7);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(body);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(body);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->addWidget(scroll_);
 }
 
 DeskRoutePanel::~DeskRoutePanel() = default;
@@ -142,12 +146,14 @@ void DeskRoutePanel::Label1_Click(int index)
         Picture6_5->setPosition(序号赋值(), flowType_ != u"多级"_s);
         Picture6_5->show();
         Picture22->hide();
+        bringIntoView(Picture6_5);
         break;
     case 119:
         Picture6_7->setPosition(序号赋值());
         Picture6_7->refresh();
         Picture6_7->show();
         Picture22->hide();
+        bringIntoView(Picture6_7);
         break;
     case 125: Picture22->hide(); break;
     case 83:
@@ -158,6 +164,16 @@ void DeskRoutePanel::Label1_Click(int index)
         break;
     default: break;
     }
+}
+
+// A step panel opens below the list: once the page has been laid out again,
+// scroll so that the whole panel is in view.
+void DeskRoutePanel::bringIntoView(QWidget* panel)
+{
+    QTimer::singleShot(0, this, [this, panel] {
+        if (panel->isVisible())
+            scroll_->ensureWidgetVisible(panel, 0, 0);
+    });
 }
 
 AddStepRequest DeskRoutePanel::addStepInput() const

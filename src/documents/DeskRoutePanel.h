@@ -21,6 +21,8 @@ namespace shell {
 class Session;
 }
 
+class QScrollArea;
+
 namespace documents {
 
 class AddStepPanel;
@@ -70,6 +72,8 @@ private:
     QWidget* Picture22 = nullptr;
     AddStepPanel* Picture6_5 = nullptr;
     PathStepPanel* Picture6_7 = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    void bringIntoView(QWidget* panel);
     QList<platform::ActionLabel*> labels_;
 };
 

@@ -139,6 +139,7 @@ private:
     void fillAttachments();
     void openAttachment(qint64 id);
     void openRevision(int row);
+    void openWorkingFile(const QString& path);
     QString pageFile() const;
     QLabel* caption(int index, const QString& text, std::function<void()> action);
 

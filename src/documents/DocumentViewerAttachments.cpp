@@ -60,8 +60,25 @@ void DocumentViewer::openAttachment(qint64 id)
         s_.messages().plain(this, u"附件内容为空"_s);
         return;
     }
-    platform::openStoredFile(this, viewerCopyName(a->id, a->title, a->extension), a->content, s_.paths(), s_.shell(),
-                             s_.fileDialogs());
+    const QString name = viewerCopyName(a->id, a->title, a->extension);
+    if (!platform::isViewableDocument(name)) {
+        platform::openStoredFile(this, name, a->content, s_.paths(), s_.shell(), s_.fileDialogs());
+        return;
+    }
+    const QString path = platform::writeScratchCopy(s_.paths(), name, a->content);
+    if (!s_.shell().open(path))
+        s_.messages().plain(this, u"没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件"_s);
+}
+
+// Hands a revision's working file to its program; a file that is not a
+// known document type is never run, only left where the user can edit it.
+void DocumentViewer::openWorkingFile(const QString& path)
+{
+    const QString saved = u"附件已保存为："_s + QDir::toNativeSeparators(path);
+    if (!platform::isViewableDocument(path))
+        s_.messages().plain(this, saved);
+    else if (!s_.shell().open(path))
+        s_.messages().plain(this, u"没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件\n\n"_s + saved);
 }
 
 // The revised copy is made when first asked for; a Word package gets change
@@ -70,7 +87,7 @@ void DocumentViewer::openAttachment(qint64 id)
 void DocumentViewer::openRevision(int row)
 {
     if (const QString file = working_.value(row); !file.isEmpty() && QFile::exists(file)) {
-        s_.shell().open(file);
+        openWorkingFile(file);
         return;
     }
     qint64 copyId = attachmentGrid_->textMatrix(row, 4).toLongLong();
@@ -86,10 +103,6 @@ void DocumentViewer::openRevision(int row)
         return;
     }
     const QString name = viewerCopyName(a->id, a->title, a->extension);
-    if (!platform::isViewableDocument(name)) {
-        platform::openStoredFile(this, name, a->content, s_.paths(), s_.shell(), s_.fileDialogs());
-        return;
-    }
     const QByteArray content = isWordPackage(a->extension) ? withTrackedChanges(a->content) : a->content;
     const QString path = QDir(s_.paths().scratchFolder()).filePath(name);
     if (!shell::BytesToFile(content, path)) {
@@ -98,9 +111,7 @@ void DocumentViewer::openRevision(int row)
     }
     working_.insert(row, path);
     Label1(75)->show();
-    if (!s_.shell().open(path))
-        s_.messages().plain(this, u"没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件\n\n附件已保存为："_s
-                                      + QDir::toNativeSeparators(path));
+    openWorkingFile(path);
 }
 
 void DocumentViewer::保存修订附件()

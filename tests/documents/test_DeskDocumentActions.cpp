@@ -253,6 +253,35 @@ private slots:
         QVERIFY(!tree->findItems(u"总经理办公室"_s, Qt::MatchContains | Qt::MatchRecursive).isEmpty());
     }
 
+    // On a 1024x700 desk the add-step panel opens where the user sees it,
+    // clipped by none of the windows it sits in.
+    void addStepPanelOpensInView()
+    {
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->resize(1024, 700);
+        settle();
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        QTest::mouseClick(v->Label1(76), Qt::LeftButton);
+        settle();
+        for (int index : {82, 118}) {
+            auto* caption = v->findChild<QLabel*>(u"Label1(%1)"_s.arg(index));
+            QVERIFY(caption);
+            QTest::mouseClick(caption, Qt::LeftButton);
+            settle();
+        }
+        QWidget* panel = v->findChild<QWidget*>(u"Picture6(5)"_s);
+        QVERIFY(panel && panel->isVisible());
+        for (QWidget* w = panel->parentWidget(); w; w = w->parentWidget()) {
+            const QRect shown(panel->mapTo(w, QPoint(0, 0)), panel->size());
+            QVERIFY2(w->rect().contains(shown),
+                     qPrintable(u"%1 cuts the panel"_s.arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())));
+            if (w == desk.get())
+                break;
+        }
+    }
+
     // A desk row found by the search opens in the main viewer; once
     // approved, the search runs again and no longer finds it to answer.
     void approveFromTheSearch()
@@ -310,14 +339,20 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QStringList>("delivered");   // 岗位|顺序 of the delivery rows
         QTest::addColumn<QStringList>("left");        // the draft's 是否发送, and its planned steps
-        QTest::newRow("send") << u"发送"_s << QStringList{u"GW003|1"_s} << QStringList{u"1|1"_s};
-        QTest::newRow("delete") << u"删除"_s << QStringList() << QStringList();
+        QTest::addColumn<QString>("box");             // the first box shown, and its title
+        QTest::addColumn<QString>("boxTitle");
+        QTest::newRow("send") << u"发送"_s << QStringList{u"GW003|1"_s} << QStringList{u"1|1"_s} << u"发送成功"_s
+                              << platform::programTitle();
+        QTest::newRow("delete") << u"删除"_s << QStringList() << QStringList() << u"确认要删除这个文件?"_s
+                                << platform::programTitle();
     }
     void draftSentOrDeletedFromTheList()
     {
         QFETCH(QString, word);
         QFETCH(QStringList, delivered);
         QFETCH(QStringList, left);
+        QFETCH(QString, box);
+        QFETCH(QString, boxTitle);
         const qint64 id = db().insert(
             u"INSERT INTO XZ文件记录 (文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 拟稿日期, 流转类型, 审批文件, 是否发送)"
             " VALUES ('值班草稿', 'RTF', '{\\rtf1 x}', '0101', 'GW002', '0002', '2025-05-01', '多级', 1, 0)"_s,
@@ -341,6 +376,60 @@ private slots:
                       {id}),
                  left);
         QVERIFY(drafts.rows().isEmpty());
+        QVERIFY(!db_.messages().shown.isEmpty());
+        QCOMPARE(db_.messages().shown.first().text, box);
+        QCOMPARE(db_.messages().shown.first().title, boxTitle);
+    }
+
+    // The boxes an answer shows: a refusal the user can mend is a hint titled
+    // "提示"; a document withdrawn or ended meanwhile gets a plain box with the
+    // program's title, the same withdrawal text either way.
+    void answerBoxes_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("meanwhile");   // written to the document before the click
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("title");
+        const QString ended = u"UPDATE XZ文件记录 SET 是否结束 = 1, 结束日期 = '2025-03-27 10:00:00' WHERE UniqueID = ?"_s;
+        const QString withdrawn = u"UPDATE XZ文件记录 SET 撤销日期 = '2025-03-27 10:00:00' WHERE UniqueID = ?"_s;
+        QTest::newRow("refused without a reason") << 78 << QString() << QString() << u"回复内容不能为空"_s
+                                                  << int(platform::Icon::Information) << u"提示"_s;
+        QTest::newRow("agreed after the end") << 79 << u"同意"_s << ended
+                                              << u"对不起，拟稿人已经撤回这个文件，无需再审批这个文件。"_s
+                                              << int(platform::Icon::None) << platform::programTitle();
+        QTest::newRow("refused after the end") << 78 << u"不同意"_s << ended
+                                               << u"对不起，拟稿人已经撤回这个文件，无需再审批这个文件。"_s
+                                               << int(platform::Icon::None) << platform::programTitle();
+        QTest::newRow("agreed after withdrawal") << 79 << u"同意"_s << withdrawn
+                                                 << u"对不起，拟稿人已经撤回这个文件，无需再审批这个文件。"_s
+                                                 << int(platform::Icon::None) << platform::programTitle();
+    }
+    void answerBoxes()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, reply);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, text);
+        QFETCH(int, icon);
+        QFETCH(QString, title);
+        const qint64 id = documentNumbered(u"总办202503-0003"_s);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        v->replyBox()->setPlainText(reply);
+        if (!meanwhile.isEmpty())
+            db().exec(meanwhile, {id});
+        db_.messages().answers << platform::Answer::Ok;
+        clickAction(v, action);
+        QCOMPARE(db_.messages().shown.size(), 1);
+        const platform::Message& m = db_.messages().shown.first();
+        QCOMPARE(m.text, text);
+        QCOMPARE(int(m.icon), icon);
+        QCOMPARE(m.title, title);
+        QCOMPARE(m.buttons, platform::Buttons::Ok);
     }
 
     // A refusal without a reason is refused and the view stays; nothing is written.

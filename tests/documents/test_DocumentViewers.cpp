@@ -495,6 +495,51 @@ private slots:
         QCOMPARE(back(u"SELECT CAST(附件内容 AS TEXT) FROM XZ文件附件 WHERE UniqueID = ?"_s, {copy}),
                  QStringList{u"EDITED"_s});
     }
+
+    // A revised copy of any file type has a working file that is stored back;
+    // one that is no document type is never run, and the user is told where it
+    // is. An open that fails says why.
+    void revisionsOfAnyTypeAndFailedOpens()
+    {
+        const qint64 id = addDocument(u"HTML"_s, u"<p/>"_s);
+        const qint64 step = addStep(id, u"GW001"_s, 1);
+        db().exec(u"INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容) VALUES (?, '图纸', 'dwg', ?),"
+                  " (?, '说明', 'txt', ?)"_s,
+                  {id, QByteArray("DRAWING"), id, QByteArray("TEXT")});
+        auto desk = openDesk();
+        QVERIFY(desk->viewers->openFromDesk(DeskList::Approvals, rowOf(step), 0));
+        documents::DocumentViewer* v = desk->viewers->viewer(ViewerKind::Main);
+        QCOMPARE(v->attachmentGrid()->rows(), 2);
+        const int drawing = v->attachmentGrid()->textMatrix(0, 0).startsWith(u"图纸"_s) ? 0 : 1;
+        db_.shell().clear();
+        db_.messages().clear();
+        v->attachmentClick(drawing, 2);
+        const QString working = v->workingFile(drawing);
+        QVERIFY(!working.isEmpty());
+        QCOMPARE(viewerFile(working), QByteArray("DRAWING"));
+        QVERIFY(db_.shell().opened.isEmpty());
+        QCOMPARE(db_.messages().texts(), QStringList{u"附件已保存为："_s + QDir::toNativeSeparators(working)});
+        QVERIFY(v->Label1(75)->isVisibleTo(v));
+        QFile edited(working);
+        QVERIFY(edited.open(QIODevice::WriteOnly));
+        edited.write("REDRAWN");
+        edited.close();
+        v->保存修订附件();
+        const qint64 copy = v->attachmentGrid()->textMatrix(drawing, 4).toLongLong();
+        QCOMPARE(back(u"SELECT CAST(附件内容 AS TEXT), 原附件ID IS NOT NULL FROM XZ文件附件 WHERE UniqueID = ?"_s, {copy}),
+                 QStringList{u"REDRAWN|1"_s});
+
+        // No program for the file: the reader is told, the editor also where the file is.
+        db_.messages().clear();
+        db_.shell().succeed = false;
+        v->attachmentClick(1 - drawing, 0);
+        QCOMPARE(db_.messages().texts(), QStringList{u"没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件"_s});
+        db_.messages().clear();
+        v->attachmentClick(1 - drawing, 2);
+        QCOMPARE(db_.messages().texts(),
+                 QStringList{u"没有能够打开所选附件文件，可能您的电脑上没有安装相应的软件\n\n附件已保存为："_s
+                             + QDir::toNativeSeparators(v->workingFile(1 - drawing))});
+    }
 };
 
 QTEST_MAIN(TestDocumentViewers)
