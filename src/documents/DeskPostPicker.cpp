@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/UiHelpers.h"
 #include "shell/DepartmentTree.h"
 #include "shell/Session.h"
 
@@ -47,7 +48,7 @@ DeskPostPicker::DeskPostPicker(shell::Session& session, QWidget* parent)
         TreeView2->setVisible(!TreeView2->isVisible());
         TreeView2->raise();
     });
-    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { pick(item); });
+    platform::onNodeChosen(TreeView2, this, [this](QTreeWidgetItem* item) { pick(item); });
 }
 
 void DeskPostPicker::refresh()

@@ -178,7 +178,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
             TreeView5->setVisible(!TreeView5->isVisible());
             Picture2->adjustSize();
         });
-        connect(TreeView5, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        platform::onNodeChosen(TreeView5, this, [this](QTreeWidgetItem* item) {
             const auto pick = shell::DepartmentTree::pickedPost(item);
             if (!pick)
                 return;
@@ -257,7 +257,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
         g->addWidget(action(30, u"确定"_s, Picture18_1), 6, 0, 1, 2);
         Picture18_1->hide();
         v->addWidget(Picture18_1);
-        connect(TreeView4, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        platform::onNodeChosen(TreeView4, this, [this](QTreeWidgetItem* item) {
             const auto pick = shell::DepartmentTree::pickedPost(item);
             if (!pick || TreeView4->isCheckable())
                 return;
@@ -320,7 +320,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
             TreeView6->setVisible(!TreeView6->isVisible());
             Picture21->adjustSize();
         });
-        connect(TreeView6, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        platform::onNodeChosen(TreeView6, this, [this](QTreeWidgetItem* item) {
             const auto pick = shell::DepartmentTree::pickedPost(item);
             if (!pick)
                 return;

@@ -61,7 +61,7 @@ void frmXZ文件草稿箱New::buildWindow()
     leftLayout->addWidget(platform::named(new QLabel(u"选择文件类型"_s, left), u"Label1(0)"_s));
     TreeView2 = platform::named(new QTreeWidget(left), u"TreeView2"_s);
     TreeView2->setHeaderHidden(true);
-    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeView2_NodeClick(item); });
+    platform::onNodeChosen(TreeView2, this, [this](QTreeWidgetItem* item) { TreeView2_NodeClick(item); });
     leftLayout->addWidget(TreeView2, 1);
     left->setFixedWidth(220);
     grid->addWidget(left, 1, 0);
@@ -386,7 +386,7 @@ void frmXZ文件草稿箱New::buildPopups()
     v->addWidget(new QLabel(u"印章名称"_s, Picture1));
     TreeView3 = platform::named(new QTreeWidget(Picture1), u"TreeView3"_s);
     TreeView3->setHeaderHidden(true);
-    connect(TreeView3, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TreeView3_NodeClick(n); });
+    platform::onNodeChosen(TreeView3, this, [this](QTreeWidgetItem* n) { TreeView3_NodeClick(n); });
     v->addWidget(TreeView3);
     auto* buttons = new QHBoxLayout;
     auto* Command19 = platform::named(new QPushButton(u"确定"_s, Picture1), u"Command19"_s);
