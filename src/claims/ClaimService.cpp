@@ -175,7 +175,13 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
         sql += u" LEFT JOIN 报销单审批 a ON "_s + QString::fromUtf16(claimListCondition(ClaimStatus::InApproval))
                + u" AND a.ID = (SELECT MIN(p.ID) FROM 报销单审批 p"
                  " WHERE p.报销单ID = h.报销单ID AND p.审批日期 IS NULL)"_s;
-    sql += u" WHERE h.部门代号 = ? AND ("_s + any + u")"_s;
+    // A single list narrows the read by its condition; for all six the flags
+    // alone place each claim (one that is in none is passed over below): an
+    // OR of the six conditions leads the embedded engine away from the
+    // department index.
+    sql += u" WHERE h.部门代号 = ?"_s;
+    if (wanted.size() == 1)
+        sql += u" AND "_s + any;
     // The names of the waiting steps' departments and posts (with their
     // holders), read once rather than claim by claim.
     QHash<QString, QString> deptNames;
