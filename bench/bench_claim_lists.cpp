@@ -2,7 +2,8 @@
 // 20,000 claims (100,000 lines) among 500,000 claims of 25 departments, with
 // the embedded schema's indexes. The claims are spread evenly over the six
 // stages; a claim in approval waits at one step.
-//   BM_ClaimLists   the six lists read through ClaimService::list
+//   BM_ClaimLists        the six lists read together through ClaimService::lists
+//   BM_ClaimListsEach    the six lists read one by one through ClaimService::list
 
 #include "BenchSupport.h"
 #include "claims/ClaimService.h"
@@ -76,10 +77,19 @@ void BM_ClaimLists(benchmark::State& state)
     World& w = world();
     claims::ClaimService service(w.session.db(), w.session.user, w.clock);
     for (auto _ : state)
+        benchmark::DoNotOptimize(service.lists());
+}
+BENCHMARK(BM_ClaimLists)->Unit(benchmark::kMillisecond);
+
+void BM_ClaimListsEach(benchmark::State& state)
+{
+    World& w = world();
+    claims::ClaimService service(w.session.db(), w.session.user, w.clock);
+    for (auto _ : state)
         for (claims::ClaimStatus s : claims::allStatuses)
             benchmark::DoNotOptimize(service.list(s));
 }
-BENCHMARK(BM_ClaimLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClaimListsEach)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -174,14 +174,16 @@ void ClaimListPanel::placeMarker()
 
 bool ClaimListPanel::refreshAll()
 {
+    ClaimLists read;
+    try {
+        read = service_.lists();
+    } catch (const platform::AppError& e) {
+        session_.messages().plain(this, QString::number(e.number()) + u"|"_s + e.description());
+        return false;
+    }
     int i = 0;
     for (ClaimStatus s : allStatuses) {
-        try {
-            lists_[int(s)] = service_.list(s);
-        } catch (const platform::AppError& e) {
-            session_.messages().plain(this, QString::number(e.number()) + u"|"_s + e.description());
-            return false;
-        }
+        lists_[int(s)] = std::move(read[int(s)]);
         const qsizetype n = lists_[int(s)].size();
         counts_[i]->setText(QString::number(n) + u" 张"_s);
         counts_[i]->setProperty("Tag", QString::number(n));

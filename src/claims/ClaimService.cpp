@@ -32,21 +32,21 @@ const char16_t* claimListCondition(ClaimStatus status)
 {
     switch (status) {
     case ClaimStatus::New:
-        return u" AND h.报批日期 IS NULL AND h.作废日期 IS NULL";
+        return u"h.报批日期 IS NULL AND h.作废日期 IS NULL";
     case ClaimStatus::InApproval:
-        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NULL";
+        return u"h.报批日期 IS NOT NULL AND h.审批日期 IS NULL";
     case ClaimStatus::InPayment:
-        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1"
+        return u"h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1"
                u" AND h.财务支付确认日期 IS NULL";
     case ClaimStatus::NotApproved:
-        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 0";
+        return u"h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 0";
     case ClaimStatus::CashierRefused:
-        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1 AND h.出纳退回 = 1";
+        return u"h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1 AND h.出纳退回 = 1";
     case ClaimStatus::Paid:
-        return u" AND h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1"
+        return u"h.报批日期 IS NOT NULL AND h.审批日期 IS NOT NULL AND h.审批通过 = 1"
                u" AND h.财务支付确认日期 IS NOT NULL";
     }
-    return u"";
+    return u"1 = 0";
 }
 
 // The order of each list: new claims by number (shorter numbers first),
@@ -137,36 +137,51 @@ ClaimService::ClaimService(platform::Db& db, const shell::CurrentUser& user, con
 
 QList<ClaimSummary> ClaimService::list(ClaimStatus status)
 {
-    const bool approving = status == ClaimStatus::InApproval;
-    // The dates a list shows or sorts by, besides the claim date.
-    QStringList stamps;
-    if (status == ClaimStatus::InApproval || status == ClaimStatus::InPayment)
-        stamps << u"报批日期"_s;
-    if (status == ClaimStatus::InPayment || status == ClaimStatus::NotApproved)
-        stamps << u"审批日期"_s;
-    if (status == ClaimStatus::CashierRefused)
-        stamps << u"出纳退回日期"_s;
-    if (status == ClaimStatus::Paid)
-        stamps << u"财务支付确认日期"_s;
-    // Each claim once, with only what the list shows and sorts by: its line
-    // total (Null when it has no lines: left out) and first summary from its
-    // own lines, and in approval the holder of its earliest pending step.
-    // The payment columns wait until a claim is opened (details()). Dates are read as stored (COALESCE keeps them
-    // from being made date values row by row) and kept as sortable text.
+    return std::move(readLists({status})[int(status)]);
+}
+
+ClaimLists ClaimService::lists()
+{
+    return readLists({std::begin(allStatuses), std::end(allStatuses)});
+}
+
+ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
+{
+    const bool approving = wanted.contains(ClaimStatus::InApproval);
+    // Each claim of the department once, with only what the lists show and
+    // sort by: its line total (Null when it has no lines: left out) and first
+    // summary from its own lines, the dates the lists show or sort by, one
+    // membership flag per wanted list, and for a claim in approval the holder
+    // of its earliest pending step. The payment columns wait until a claim is
+    // opened (details()). Dates are read as stored (COALESCE keeps them from
+    // being made date values row by row) and kept as sortable text.
     QString sql =
         u"SELECT h.报销单ID, h.报销单编号, h.报销类型, h.报销费用类别, h.付款方式, h.CzyDH,"
         " (SELECT SUM(COALESCE(d.金额, 0)) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID),"
         " (SELECT MIN(d.摘要) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID),"
-        " COALESCE(h.报销日期, NULL)"_s;
-    for (const QString& column : std::as_const(stamps))
-        sql += u", COALESCE(h."_s + column + u", NULL)"_s;
+        " COALESCE(h.报销日期, NULL), COALESCE(h.报批日期, NULL), COALESCE(h.审批日期, NULL),"
+        " COALESCE(h.出纳退回日期, NULL), COALESCE(h.财务支付确认日期, NULL)"_s;
+    QString any;
+    for (ClaimStatus status : wanted) {
+        const QString condition = QString::fromUtf16(claimListCondition(status));
+        sql += u", CASE WHEN "_s + condition + u" THEN 1 ELSE 0 END"_s;
+        any += (any.isEmpty() ? u"("_s : u" OR ("_s) + condition + u")"_s;
+    }
+    const int approverColumn = 13 + int(wanted.size());
     if (approving)
         sql += u", a.部门代号, a.岗位代号"_s;
     sql += u" FROM 报销单表 h"_s;
     if (approving)
-        sql += u" LEFT JOIN 报销单审批 a ON a.ID = (SELECT MIN(p.ID) FROM 报销单审批 p"
-               " WHERE p.报销单ID = h.报销单ID AND p.审批日期 IS NULL)"_s;
-    sql += u" WHERE h.部门代号 = ?"_s + QString::fromUtf16(claimListCondition(status));
+        sql += u" LEFT JOIN 报销单审批 a ON "_s + QString::fromUtf16(claimListCondition(ClaimStatus::InApproval))
+               + u" AND a.ID = (SELECT MIN(p.ID) FROM 报销单审批 p"
+                 " WHERE p.报销单ID = h.报销单ID AND p.审批日期 IS NULL)"_s;
+    // A single list narrows the read by its condition; for all six the flags
+    // alone place each claim (one that is in none is passed over below): an
+    // OR of the six conditions leads the embedded engine away from the
+    // department index.
+    sql += u" WHERE h.部门代号 = ?"_s;
+    if (wanted.size() == 1)
+        sql += u" AND "_s + any;
     // The names of the waiting steps' departments and posts (with their
     // holders), read once rather than claim by claim.
     QHash<QString, QString> deptNames;
@@ -180,7 +195,7 @@ QList<ClaimSummary> ClaimService::list(ClaimStatus status)
                 posts.insert(r.value(0).toString(), {r.value(1).toString(), r.value(2)});
     }
 
-    QList<ClaimSummary> out;
+    ClaimLists out;
     // Read by position: the columns are the select list's, in its order.
     for (const platform::Row& r : db_.query(sql, {user_.CurrentDeptCode})) {
         if (r.value(6).isNull())
@@ -195,29 +210,37 @@ QList<ClaimSummary> ClaimService::list(ClaimStatus status)
         s.amount = Money::fromValue(r.value(6));
         s.summary = r.value(7).toString();
         s.date = claimStampDate(claimStampText(r.value(8)));
-        int next = 9;
-        for (const QString& column : std::as_const(stamps)) {
-            const QString stamp = claimStampText(r.value(next++));
-            if (column == u"报批日期"_s)
-                s.submittedAt = stamp;
-            else if (column == u"审批日期"_s)
-                s.decidedAt = stamp;
-            else if (column == u"出纳退回日期"_s)
-                s.cashierReturnedAt = stamp;
-            else
-                s.paidAt = stamp;
+        const QString submittedAt = claimStampText(r.value(9));
+        const QString decidedAt = claimStampText(r.value(10));
+        const QString cashierReturnedAt = claimStampText(r.value(11));
+        const QString paidAt = claimStampText(r.value(12));
+        for (qsizetype i = 0; i < wanted.size(); ++i) {
+            if (r.value(13 + int(i)).toInt() != 1)
+                continue;
+            const ClaimStatus status = wanted.at(i);
+            // Each list carries only the dates it shows or sorts by.
+            ClaimSummary entry = s;
+            if (status == ClaimStatus::InApproval || status == ClaimStatus::InPayment)
+                entry.submittedAt = submittedAt;
+            if (status == ClaimStatus::InPayment || status == ClaimStatus::NotApproved)
+                entry.decidedAt = decidedAt;
+            if (status == ClaimStatus::CashierRefused)
+                entry.cashierReturnedAt = cashierReturnedAt;
+            if (status == ClaimStatus::Paid)
+                entry.paidAt = paidAt;
+            if (status == ClaimStatus::InApproval) {
+                const auto dept = deptNames.constFind(r.value(approverColumn).toString());
+                const auto post = posts.constFind(r.value(approverColumn + 1).toString());
+                const bool placed = dept != deptNames.constEnd() && post != posts.constEnd();
+                const bool held = post != posts.constEnd() && !post->second.isNull();
+                entry.approver = (placed ? *dept : QString()) + u" "_s + (placed ? post->first : QString())
+                                 + u" ["_s + (held ? post->second.toString() : u"无人"_s) + u"]"_s;
+            }
+            out[int(status)] << std::move(entry);
         }
-        if (approving) {
-            const auto dept = deptNames.constFind(r.value(next).toString());
-            const auto post = posts.constFind(r.value(next + 1).toString());
-            const bool placed = dept != deptNames.constEnd() && post != posts.constEnd();
-            const bool held = post != posts.constEnd() && !post->second.isNull();
-            s.approver = (placed ? *dept : QString()) + u" "_s + (placed ? post->first : QString()) + u" ["_s
-                         + (held ? post->second.toString() : u"无人"_s) + u"]"_s;
-        }
-        out << s;
     }
-    sortClaimList(status, out);
+    for (ClaimStatus status : wanted)
+        sortClaimList(status, out[int(status)]);
     return out;
 }
 

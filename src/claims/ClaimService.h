@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+#include <iterator>
 #include <optional>
 
 namespace platform {
@@ -62,6 +64,9 @@ struct ClaimSummary {
     QString approver;           // "审批中" only: department post [holder]
     QString writer;             // CzyDH
 };
+
+// The six lists, indexed by int(ClaimStatus).
+using ClaimLists = std::array<QList<ClaimSummary>, std::size(allStatuses)>;
 
 // A date of a claim summary as the lists show it: "yyyy/MM/dd", with the
 // time " HH:mm:ss" when asked for.
@@ -198,6 +203,8 @@ public:
     ClaimService(platform::Db& db, const shell::CurrentUser& user, const platform::Clock& clock);
 
     QList<ClaimSummary> list(ClaimStatus status);
+    // All six lists from one read of the department's claims.
+    ClaimLists lists();
     // The payment columns of a claim of the user's department; empty when
     // it is not there.
     ClaimDetails details(qint64 claimId);
@@ -260,6 +267,7 @@ public:
     bool deletePayee(qint64 id);
 
 private:
+    ClaimLists readLists(const QList<ClaimStatus>& wanted);
     qint64 insertHeader(const ClaimDraft& draft, QString& number);
     void writeLines(qint64 claimId, const ClaimDraft& draft);
     void copyDocuments(qint64 fromLine, qint64 toLine);

@@ -95,6 +95,27 @@ private slots:
                 if (c.id == id)
                     found << statusName(s);
         QCOMPARE(found, lists);
+        // The six lists read together are the lists read one by one.
+        const ClaimLists together = service().lists();
+        for (ClaimStatus s : allStatuses) {
+            const QList<ClaimSummary> alone = service().list(s);
+            QCOMPARE(together[int(s)].size(), alone.size());
+            for (qsizetype i = 0; i < alone.size(); ++i) {
+                const ClaimSummary& a = alone[i];
+                const ClaimSummary& b = together[int(s)][i];
+                QCOMPARE(b.id, a.id);
+                QCOMPARE(b.number, a.number);
+                QCOMPARE(b.date, a.date);
+                QCOMPARE(b.summary, a.summary);
+                QCOMPARE(b.amount, a.amount);
+                QCOMPARE(b.submittedAt, a.submittedAt);
+                QCOMPARE(b.decidedAt, a.decidedAt);
+                QCOMPARE(b.paidAt, a.paidAt);
+                QCOMPARE(b.cashierReturnedAt, a.cashierReturnedAt);
+                QCOMPARE(b.approver, a.approver);
+                QCOMPARE(b.writer, a.writer);
+            }
+        }
     }
 
     void newListOrderAndTotals()
@@ -119,6 +140,8 @@ private slots:
         const QList<ClaimSummary> list = service().list(ClaimStatus::InApproval);
         QCOMPARE(list.size(), 1);
         QCOMPARE(list[0].approver, u"工程部 经理 [陈静]"_s);
+        QCOMPARE(service().lists()[int(ClaimStatus::InApproval)].value(0).approver, u"工程部 经理 [陈静]"_s);
+        QCOMPARE(service().lists()[int(ClaimStatus::New)].size(), service().list(ClaimStatus::New).size());
         db().exec(u"DELETE FROM 报销单审批 WHERE 岗位代号 = 'GW005'"_s);
         QCOMPARE(service().list(ClaimStatus::InApproval).value(0).approver, u"  [无人]"_s);   // GW099 is no post
     }
