@@ -6,6 +6,7 @@
 #include "claims/ClaimWindows.h"
 #include "contracts/ContractWindows.h"
 #include "documents/DocumentWindows.h"
+#include "evaluation/EvaluationWindows.h"
 #include "shell/ShellWindows.h"
 #include "signoff/SignoffWindows.h"
 
@@ -21,6 +22,7 @@ void registerWindows(shell::Session& session)
     approvals::payroll::registerWindows(session);
     contracts::registerWindows(session);
     approvals::registerWindows(session);
+    evaluation::registerWindows(session);
 }
 
 } // namespace catalog

@@ -1365,3 +1365,23 @@ UPDATE XZ文件记录 SET 文件内容 = '{\rtf1\ansi\ansicpg936\deff0\deflang10
 GO
 UPDATE XZ文件记录 SET 模板类型 = 'HTML', 文件内容 = '<DIV style="FONT-FAMILY: 宋体"><P align=center><B>关于两处管理处共用保洁设备的请示</B></P><TABLE style="WIDTH: 16cm" cellSpacing=0 border=1><TBODY><TR><TD>申请部门</TD><TD><INPUT value=翠湖花园管理处 name=sqbm></TD><TD>申请日期</TD><TD><INPUT value=2025-03-23 name=sqrq></TD></TR><TR><TD>设备名称</TD><TD><INPUT value=洗地机 name=sbmc></TD><TD>数量</TD><TD><INPUT value=1台 name=sl></TD></TR><TR><TD>共用单位</TD><TD colSpan=3><INPUT style="WIDTH: 10cm" value=翠湖花园管理处、阳光花园管理处 name=gydw></TD></TR><TR><TD>说明</TD><TD colSpan=3><TEXTAREA name=sm rows=3 cols=50>两处管理处相距较近，洗地机按周轮流使用，由翠湖花园管理处保管。</TEXTAREA></TD></TR></TBODY></TABLE></DIV>', 文件修改内容 = '<DIV style="FONT-FAMILY: 宋体"><P align=center><B>关于两处管理处共用保洁设备的请示</B></P><TABLE style="WIDTH: 16cm" cellSpacing=0 border=1><TBODY><TR><TD>申请部门</TD><TD><INPUT value=翠湖花园管理处 name=sqbm></TD><TD>申请日期</TD><TD><INPUT value=2025-03-23 name=sqrq></TD></TR><TR><TD>设备名称</TD><TD><INPUT value=洗地机 name=sbmc></TD><TD>数量</TD><TD><INPUT value=1台 name=sl></TD></TR><TR><TD>共用单位</TD><TD colSpan=3><INPUT style="WIDTH: 10cm" value=翠湖花园管理处、阳光花园管理处 name=gydw></TD></TR><TR><TD>说明</TD><TD colSpan=3><TEXTAREA name=sm rows=3 cols=50>两处管理处相距较近，洗地机按周轮流使用，由翠湖花园管理处保管。</TEXTAREA></TD></TR></TBODY></TABLE></DIV>' WHERE 编号 = '翠湖202503-0001' AND 文件内容 IS NULL
 GO
+
+-- Objective data: one item per department summing its claims over the period,
+-- one shared-data item; 财务部 collects both, and 财务人员 (G04) may set up and collect
+INSERT INTO KG客观数据设置 (K编号, K名称, 对象类别, 流水号, 运算公式, 默认值, 数据格式, 采集部门, 开始日期, 终止日期, 共用数据) VALUES
+    ('K-000001', '部门报销金额', '部门', 1, '[Y-000001]/1000', '0', '0.00', '0102 财务部', NULL, NULL, 0),
+    ('K-000002', '公司报销总额', '部门', 2, '[Y-000002]/10000', '0', '0.00', '0102 财务部', NULL, NULL, 1)
+GO
+INSERT INTO KG原始数据设置 (Y编号, Y名称, Select语句, Where语句, Group语句, 对象编号字段, 对象名称字段, 数据字段, 默认值, 参数数据格式, K编号, 流水号, CzyDH, UpdateDate) VALUES
+    ('Y-000001', '报销金额合计', 'SELECT a.部门代号, b.职能部门名称, SUM(a.金额) AS JE FROM 报销单表 a, 职能部门new b',
+     'WHERE a.部门代号 = b.职能部门编号 AND a.报销日期 BETWEEN ''@参数1'' AND ''@参数2''',
+     'GROUP BY a.部门代号, b.职能部门名称', '部门代号', '职能部门名称', 'JE', '0', 'YYYY-MM-DD', 'K-000001', 1, '0003', '2026-12-01'),
+    ('Y-000002', '公司报销合计', 'SELECT SUM(金额) AS JE FROM 报销单表',
+     'WHERE 报销日期 BETWEEN ''@参数1'' AND ''@参数2''',
+     '', '', '', 'JE', '0', 'YYYY-MM-DD', 'K-000002', 2, '0003', '2026-12-01')
+GO
+INSERT INTO GroupPrivilege (GroupID, FormName, Popedom) VALUES
+    ('G04', '客观数据管理', 1),
+    ('G04', '客观数据采集', 1),
+    ('G04', '客观数据设置', 1)
+GO

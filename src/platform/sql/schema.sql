@@ -1731,3 +1731,70 @@ CREATE INDEX IX_预算调整审批_预算调整ID ON 预算调整审批 (预算�
 GO
 CREATE INDEX IX_预算调整审批_岗位代号 ON 预算调整审批 (岗位代号, 审核日期)
 GO
+-- Objective data: raw-data definitions, items with formulas, collection records
+CREATE TABLE KG客观数据设置 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    K编号 NVARCHAR(20) NOT NULL,
+    K名称 NVARCHAR(200) NULL,
+    对象类别 NVARCHAR(20) NULL,
+    流水号 INT NULL,
+    运算公式 NVARCHAR(2000) NULL,
+    默认值 NVARCHAR(50) NULL,
+    数据格式 NVARCHAR(50) NULL,
+    采集部门 NVARCHAR(200) NULL,
+    开始日期 DATETIME NULL,
+    终止日期 DATETIME NULL,
+    共用数据 INT NULL
+)
+GO
+CREATE UNIQUE INDEX UX_KG客观数据设置_K编号 ON KG客观数据设置 (K编号)
+GO
+CREATE TABLE KG原始数据设置 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    Y编号 NVARCHAR(20) NOT NULL,
+    Y名称 NVARCHAR(200) NULL,
+    Select语句 NVARCHAR(4000) NULL,
+    Where语句 NVARCHAR(4000) NULL,
+    Group语句 NVARCHAR(4000) NULL,
+    对象编号字段 NVARCHAR(100) NULL,
+    对象名称字段 NVARCHAR(100) NULL,
+    数据字段 NVARCHAR(100) NULL,
+    默认值 NVARCHAR(50) NULL,
+    参数数据格式 NVARCHAR(50) NULL,
+    K编号 NVARCHAR(20) NULL,
+    流水号 INT NULL,
+    CzyDH NVARCHAR(20) NULL,
+    UpdateDate DATETIME NULL
+)
+GO
+CREATE UNIQUE INDEX UX_KG原始数据设置_Y编号 ON KG原始数据设置 (Y编号)
+GO
+CREATE INDEX IX_KG原始数据设置_K编号 ON KG原始数据设置 (K编号)
+GO
+CREATE TABLE KG客观数据记录 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    客观数据记录编号 NVARCHAR(20) NOT NULL,
+    K编号 NVARCHAR(20) NULL,
+    对象类别 NVARCHAR(20) NULL,
+    考评开始日期 DATETIME NULL,
+    考评结束日期 DATETIME NULL,
+    采集日期 DATETIME NULL,
+    采集人 NVARCHAR(20) NULL,
+    流水号 INT NULL
+)
+GO
+CREATE UNIQUE INDEX UX_KG客观数据记录_客观数据记录编号 ON KG客观数据记录 (客观数据记录编号)
+GO
+CREATE INDEX IX_KG客观数据记录_K编号 ON KG客观数据记录 (K编号)
+GO
+CREATE TABLE KG客观数据明细 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    客观数据记录编号 NVARCHAR(20) NOT NULL,
+    对象编号 NVARCHAR(100) NULL,
+    对象名称 NVARCHAR(200) NULL,
+    原始数据 NVARCHAR(4000) NULL,
+    客观数据 NVARCHAR(100) NULL
+)
+GO
+CREATE INDEX IX_KG客观数据明细_客观数据记录编号 ON KG客观数据明细 (客观数据记录编号)
+GO

@@ -1,0 +1,17 @@
+#include "evaluation/EvaluationWindows.h"
+
+#include "evaluation/objective/frm客观数据采集.h"
+#include "shell/Session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace evaluation {
+
+void registerWindows(shell::Session& session)
+{
+    platform::WindowRegistry& windows = session.windows();
+    windows.add(u"frm客观数据采集"_s,
+                [&session](QWidget* parent) { return new objective::frm客观数据采集(session, parent); });
+}
+
+} // namespace evaluation

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace evaluation::objective {
+
+// One objective-data item as the settings and the collection use it.
+struct ObjectiveItem {
+    qint64 id = 0;
+    QString K编号;
+    QString K名称;
+    QString 对象类别;
+    QString 运算公式;
+    QString 默认值;
+    QString 数据格式;
+    QString 采集部门;
+    bool 共用数据 = false;
+};
+
+// One raw-data definition: a stored query in three pieces with the names of
+// its result columns, a default and the format of the period bounds.
+struct RawDefinition {
+    qint64 id = 0;
+    QString Y编号;
+    QString Y名称;
+    QString Select语句;
+    QString Group语句;
+    QString Where语句;
+    QString 对象编号字段;
+    QString 对象名称字段;
+    QString 数据字段;
+    QString 默认值;
+    QString 参数数据格式;
+    QString K编号;
+};
+
+// One evaluated object of a collection: its raw values, one per definition
+// in definition order, and the objective value as shown.
+struct ObjectRow {
+    QString 对象编号;
+    QString 对象名称;
+    QStringList raw;
+    QString 客观数据;
+};
+
+// A text column's value as written: empty text, never Null.
+inline QVariant storedText(const QString& value)
+{
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+}
+
+} // namespace evaluation::objective

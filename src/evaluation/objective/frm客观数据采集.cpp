@@ -1,0 +1,278 @@
+#include "evaluation/objective/frm客观数据采集.h"
+
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace evaluation::objective {
+
+namespace {
+
+QString dateText(const QDateTime& value) { return platform::rt::format(value, u"Short Date"_s); }
+
+struct BusyCursor {
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+frm客观数据采集::frm客观数据采集(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session)
+{
+    setObjectName(u"frm客观数据采集"_s);
+    setWindowTitle(u"客观数据采集"_s);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* title = new QLabel(u"客观数据采集"_s, this);
+    outer->addWidget(title);
+    MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
+    outer->addWidget(MSFlexGrid1, 1);
+
+    Picture2 = platform::namedControl<QFrame>(this, u"Picture2"_s);
+    Picture2->setFrameShape(QFrame::Box);
+    auto* panel = new QVBoxLayout(Picture2);
+    auto* panelHead = new QHBoxLayout;
+    panelHead->addWidget(new QLabel(u"客观数据采集记录"_s, Picture2));
+    panelHead->addWidget(new QLabel(u"（双击可以查看详细数据）"_s, Picture2), 1);
+    Image1 = platform::namedControl<QToolButton>(Picture2, u"Image1"_s);
+    Image1->setText(u"×"_s);
+    panelHead->addWidget(Image1);
+    panel->addLayout(panelHead);
+    MSFlexGrid2 = platform::namedControl<platform::FlexGrid>(Picture2, u"MSFlexGrid2"_s);
+    panel->addWidget(MSFlexGrid2);
+    outer->addWidget(Picture2);
+    Picture2->hide();
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(u"客观数据"_s, this));
+    Combo1 = platform::namedControl<QComboBox>(this, u"Combo1"_s);
+    Combo1->setMinimumWidth(220);
+    bar->addWidget(Combo1);
+    Command4 = platform::namedControl<QPushButton>(this, u"Command4"_s);
+    Command4->setText(u"▼"_s);
+    Command4->setEnabled(false);
+    bar->addWidget(Command4);
+    bar->addWidget(new QLabel(u"数据采集时段"_s, this));
+    Text1 = platform::namedControl<QLineEdit>(this, u"Text1"_s);
+    bar->addWidget(Text1);
+    bar->addWidget(new QLabel(u"至"_s, this));
+    Text2 = platform::namedControl<QLineEdit>(this, u"Text2"_s);
+    bar->addWidget(Text2);
+    Command1 = platform::namedControl<QPushButton>(this, u"Command1"_s);
+    Command1->setText(u"开始采集"_s);
+    bar->addWidget(Command1);
+    Command2 = platform::namedControl<QPushButton>(this, u"Command2"_s);
+    Command2->setText(u"保存数据"_s);
+    Command2->setEnabled(false);
+    bar->addWidget(Command2);
+    bar->addStretch(1);
+    Command3 = platform::namedControl<QPushButton>(this, u"Command3"_s);
+    Command3->setText(u"退出"_s);
+    bar->addWidget(Command3);
+    outer->addLayout(bar);
+
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setCols(3);
+    MSFlexGrid1->setFixedRows(1);
+    MSFlexGrid1->setFixedCols(0);
+    const QStringList heads{u"序"_s, u"对象编号"_s, u"对象名称"_s};
+    for (int c = 0; c < 3; ++c) {
+        MSFlexGrid1->setTextMatrix(0, c, heads[c]);
+        MSFlexGrid1->setFixedAlignment(c, platform::gridAlign::centreCentre);
+    }
+    MSFlexGrid1->setRowHeight(0, 630);
+
+    MSFlexGrid2->setRows(1);
+    MSFlexGrid2->setCols(5);
+    MSFlexGrid2->setFixedRows(1);
+    MSFlexGrid2->setFixedCols(0);
+    const QStringList recordHeads{u"序"_s, u"记录编号"_s, u"采集时段"_s, u"采集日期"_s, QString()};
+    for (int c = 0; c < 5; ++c) {
+        MSFlexGrid2->setTextMatrix(0, c, recordHeads[c]);
+        if (c >= 1 && c <= 3)
+            MSFlexGrid2->setColAlignment(c, platform::gridAlign::leftCentre);
+    }
+    MSFlexGrid2->setColWidth(1, 1500);
+    MSFlexGrid2->setColWidth(2, 3000);
+    MSFlexGrid2->setColWidth(3, 2200);
+    MSFlexGrid2->setColWidth(4, 0);
+
+    const QString today = dateText(QDateTime(s_.clock().today(), QTime()));
+    Text1->setText(today);
+    Text2->setText(today);
+
+    connect(Combo1, &QComboBox::activated, this, [this] { itemChosen(); });
+    connect(Command4, &QPushButton::clicked, this, [this] {
+        Picture2->show();
+        Picture2->raise();
+    });
+    connect(Image1, &QToolButton::clicked, this, [this] { Picture2->hide(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { startCollection(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { saveCollection(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { close(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::doubleClicked, this, [this] {
+        if (MSFlexGrid2->rows() < 2 || MSFlexGrid2->row() < 1)
+            return;
+        显示客观数据记录(MSFlexGrid2->textMatrix(MSFlexGrid2->row(), 1));
+        Command2->setEnabled(false);
+        collected_.reset();
+        Picture2->hide();
+    });
+
+    获取客观数据设置列表();
+}
+
+void frm客观数据采集::activated()
+{
+    maximiseWindow();
+}
+
+void frm客观数据采集::failed(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e);
+}
+
+void frm客观数据采集::获取客观数据设置列表()
+{
+    try {
+        items_ = service_.items(s_.user.CurrentDeptCode, s_.user.CurrentDeptName);
+    } catch (const platform::AppError& e) {
+        failed(e);
+        items_.clear();
+    }
+    Combo1->clear();
+    for (const ObjectiveItem& i : items_)
+        Combo1->addItem(i.K编号 + u" "_s + i.K名称);
+    Combo1->setCurrentIndex(-1);
+}
+
+void frm客观数据采集::itemChosen()
+{
+    const int index = Combo1->currentIndex();
+    if (index < 0 || index >= items_.size())
+        return;
+    Command4->setEnabled(true);
+    Picture2->hide();
+    chosen_ = index;
+    // A collection of another item is not this item's to save.
+    collected_.reset();
+    Command2->setEnabled(false);
+    try {
+        definitions_ = service_.definitions(items_[index].K编号);
+    } catch (const platform::AppError& e) {
+        failed(e);
+        definitions_.clear();
+    }
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setCols(3);
+    int col = 3;
+    MSFlexGrid1->setCols(3 + int(definitions_.size()) + 1);
+    for (const RawDefinition& d : definitions_) {
+        MSFlexGrid1->setTextMatrix(0, col, d.Y编号 + u" "_s + d.Y名称);
+        MSFlexGrid1->setFixedAlignment(col, platform::gridAlign::centreCentre);
+        MSFlexGrid1->setColWidth(col, 2000);
+        ++col;
+    }
+    MSFlexGrid1->setTextMatrix(0, col, u"客观数据"_s);
+    MSFlexGrid1->setFixedAlignment(col, platform::gridAlign::centreCentre);
+    MSFlexGrid1->setColWidth(col, 2000);
+    客观数据记录列表();
+}
+
+void frm客观数据采集::showCollectionRows(const QList<ObjectRow>& rows)
+{
+    MSFlexGrid1->setRedraw(false);
+    MSFlexGrid1->setRows(1);
+    const int last = MSFlexGrid1->cols() - 1;
+    for (const ObjectRow& o : rows) {
+        const int r = MSFlexGrid1->rows();
+        MSFlexGrid1->setRows(r + 1);
+        MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+        MSFlexGrid1->setTextMatrix(r, 1, o.对象编号);
+        MSFlexGrid1->setTextMatrix(r, 2, o.对象名称);
+        for (int k = 0; k < o.raw.size() && 3 + k < last; ++k)
+            MSFlexGrid1->setTextMatrix(r, 3 + k, o.raw[k]);
+        MSFlexGrid1->setTextMatrix(r, last, o.客观数据);
+    }
+    MSFlexGrid1->setRedraw(true);
+}
+
+void frm客观数据采集::startCollection()
+{
+    if (chosen_ < 0)
+        return;
+    BusyCursor busy;
+    try {
+        Collection c = service_.collect(items_[chosen_], definitions_, Text1->text(), Text2->text());
+        showCollectionRows(c.rows);
+        collected_ = std::move(c);
+        Command2->setEnabled(true);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm客观数据采集::saveCollection()
+{
+    if (!collected_)
+        return;
+    BusyCursor busy;
+    try {
+        service_.save(*collected_);
+        collected_.reset();
+        Command2->setEnabled(false);
+        客观数据记录列表();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm客观数据采集::客观数据记录列表()
+{
+    if (chosen_ < 0)
+        return;
+    QList<CollectionRecord> records;
+    try {
+        records = service_.records(items_[chosen_].K编号);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+    MSFlexGrid2->setRows(1);
+    for (const CollectionRecord& r : records) {
+        const int row = MSFlexGrid2->rows();
+        MSFlexGrid2->setRows(row + 1);
+        MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
+        MSFlexGrid2->setTextMatrix(row, 1, r.客观数据记录编号);
+        MSFlexGrid2->setTextMatrix(row, 2, dateText(r.考评开始日期) + u" - "_s + dateText(r.考评结束日期));
+        MSFlexGrid2->setTextMatrix(row, 3, platform::rt::format(r.采集日期, u"General Date"_s));
+        MSFlexGrid2->setTextMatrix(row, 4, QString::number(r.id));
+    }
+}
+
+void frm客观数据采集::显示客观数据记录(const QString& number)
+{
+    try {
+        showCollectionRows(service_.details(number));
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+} // namespace evaluation::objective

@@ -1,0 +1,291 @@
+#include "evaluation/objective/CollectionService.h"
+#include "platform/AppError.h"
+#include "platform/Db.h"
+#include "support/TestDb.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace evaluation::objective;
+
+namespace {
+
+RawDefinition definition(const QString& y, const QString& select, const QString& where = {},
+                         const QString& group = {}, const QString& defaultValue = u"0"_s)
+{
+    RawDefinition d;
+    d.Y编号 = y;
+    d.Y名称 = u"原始"_s + y;
+    d.Select语句 = select;
+    d.Where语句 = where;
+    d.Group语句 = group;
+    d.对象编号字段 = u"BH"_s;
+    d.对象名称字段 = u"MC"_s;
+    d.数据字段 = u"V"_s;
+    d.默认值 = defaultValue;
+    d.参数数据格式 = u"YYYY-MM-DD"_s;
+    return d;
+}
+
+ObjectiveItem item(const QString& formula, bool shared = false)
+{
+    ObjectiveItem i;
+    i.K编号 = u"K-000009"_s;
+    i.K名称 = u"测试项目"_s;
+    i.对象类别 = u"部门"_s;
+    i.运算公式 = formula;
+    i.默认值 = u"-1"_s;
+    i.数据格式 = u"0.00"_s;
+    i.共用数据 = shared;
+    return i;
+}
+
+} // namespace
+
+// Collecting objective data: the stored queries with the period bound, the
+// merge of their rows into objects, the formula per object and the records.
+class TestCollectionService : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+    platform::Db& db() { return fixture_.db(); }
+
+    // A source table the stored queries read: object, name, day and value.
+    void seedSource()
+    {
+        db().exec(u"CREATE TABLE 测试来源 (BH TEXT, MC TEXT, RQ TEXT, V REAL, W REAL)"_s);
+        const QVariantList rows[] = {
+            {u"A"_s, u"甲"_s, u"2026-12-02"_s, 5.0, 0.0},
+            {u"B"_s, u"乙"_s, u"2026-12-03"_s, 8.0, 4.0},
+            {u"A"_s, u"甲"_s, u"2026-11-30"_s, 100.0, 100.0},
+            {u"C"_s, u"丙"_s, u"2026-12-04"_s, QVariant(), 2.0},
+        };
+        for (const QVariantList& r : rows)
+            db().exec(u"INSERT INTO 测试来源 (BH, MC, RQ, V, W) VALUES (?, ?, ?, ?, ?)"_s, r);
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.session().user.CurrentUserCode = u"0003"_s;
+    }
+
+    void tokenForms_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        const QString select = u"SELECT BH FROM T"_s;
+        for (const bool server : {false, true}) {
+            const QString cat = server ? u"'D' + ? + ' 00:00'"_s : u"'D' || ? || ' 00:00'"_s;
+            const QString tag = server ? u" server"_s : u" embedded"_s;
+            QTest::newRow(qPrintable(u"quoted"_s + tag))
+                << server << u"WHERE RQ BETWEEN '@参数1' AND '@参数2'"_s << u"YYYY-MM-DD"_s
+                << select + u" WHERE RQ BETWEEN ? AND ? "_s << QVariantList{u"2026-12-01"_s, u"2026-12-31"_s};
+            QTest::newRow(qPrintable(u"bare digits"_s + tag))
+                << server << u"WHERE NY >= @参数1 AND NY <= @参数2"_s << u"YYYYMM"_s
+                << select + u" WHERE NY >= ? AND NY <= ? "_s << QVariantList{202612LL, 202612LL};
+            QTest::newRow(qPrintable(u"inside a literal"_s + tag))
+                << server << u"WHERE RQ >= 'D@参数1 00:00'"_s << u"YYYY-MM-DD"_s
+                << select + u" WHERE RQ >= "_s + cat + u" "_s << QVariantList{u"2026-12-01"_s};
+            QTest::newRow(qPrintable(u"other literals kept"_s + tag))
+                << server << u"WHERE MC = 'it''s' AND RQ >= '@参数1'"_s << u"YYYY"_s
+                << select + u" WHERE MC = 'it''s' AND RQ >= ? "_s << QVariantList{u"2026"_s};
+            QTest::newRow(qPrintable(u"no pattern keeps the text"_s + tag))
+                << server << u"WHERE RQ >= '@参数1'"_s << QString()
+                << select + u" WHERE RQ >= ? "_s << QVariantList{u"2026/12/1"_s};
+        }
+    }
+
+    void tokenForms()
+    {
+        QFETCH(bool, server);
+        QFETCH(QString, where);
+        QFETCH(QString, format);
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        RawDefinition d = definition(u"Y-000001"_s, u"SELECT BH FROM T"_s, where);
+        d.参数数据格式 = format;
+        const platform::Dialect dialect(server ? platform::Engine::SqlServer : platform::Engine::Sqlite);
+        const RawQuery q = CollectionService::rawQuery(dialect, d, u"2026/12/1"_s, u"2026/12/31"_s);
+        QCOMPARE(q.sql, sql);
+        QCOMPARE(q.values, values);
+    }
+
+    void refusedStatements_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("delete") << u"DELETE FROM 报销单表"_s << QString();
+        QTest::newRow("second statement") << u"SELECT BH FROM T"_s << u"WHERE 1=1; DROP TABLE 报销单表"_s;
+        QTest::newRow("bare date") << u"SELECT BH FROM T"_s << u"WHERE RQ >= @参数1"_s;
+    }
+
+    void refusedStatements()
+    {
+        QFETCH(QString, select);
+        QFETCH(QString, where);
+        CollectionService s(fixture_.session());
+        const RawDefinition d = definition(u"Y-000001"_s, select, where);
+        try {
+            s.collect(item(u"1"_s), {d}, u"2026-12-01"_s, u"2026-12-31"_s);
+            QFAIL("the statement ran");
+        } catch (const platform::RuleError& e) {
+            QVERIFY2(e.description().contains(u"Y-000001"_s), qPrintable(e.description()));
+        }
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 报销单表"_s).value(0).toInt() > 0, true);
+    }
+
+    void periodMustBeDates()
+    {
+        CollectionService s(fixture_.session());
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError,
+                                 s.collect(item(u"1"_s), {}, u"十二月"_s, u"2026-12-31"_s));
+    }
+
+    void ordinaryItem()
+    {
+        seedSource();
+        CollectionService s(fixture_.session());
+        const QString where = u"WHERE RQ BETWEEN '@参数1' AND '@参数2'"_s;
+        RawDefinition first = definition(u"Y-000001"_s, u"SELECT BH, MC, V FROM 测试来源"_s,
+                                         where + u" AND BH <> 'C'"_s, {}, u"7"_s);
+        RawDefinition second = definition(u"Y-000002"_s, u"SELECT BH, MC, W AS V FROM 测试来源"_s, where,
+                                          {}, u"1"_s);
+        const Collection c = s.collect(item(u"[Y-000001]/[Y-000002]"_s), {first, second},
+                                       u"2026-12-01"_s, u"2026-12-31"_s);
+        QCOMPARE(c.rows.size(), 3);
+        // A: divided by zero gives the item's default; B: 8/4; C only in the
+        // second result, after the others, with the first default.
+        QCOMPARE(c.rows[0].对象编号, u"A"_s);
+        QCOMPARE(c.rows[0].raw, (QStringList{u"5"_s, u"0"_s}));
+        QCOMPARE(c.rows[0].客观数据, u"-1.00"_s);
+        QCOMPARE(c.rows[1].对象名称, u"乙"_s);
+        QCOMPARE(c.rows[1].客观数据, u"2.00"_s);
+        QCOMPARE(c.rows[2].对象编号, u"C"_s);
+        QCOMPARE(c.rows[2].raw, (QStringList{u"7"_s, u"2"_s}));
+        QCOMPARE(c.rows[2].客观数据, u"3.50"_s);
+    }
+
+    void missingField()
+    {
+        seedSource();
+        CollectionService s(fixture_.session());
+        RawDefinition d = definition(u"Y-000003"_s, u"SELECT BH, MC FROM 测试来源"_s);
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.collect(item(u""_s), {d}, u"2026-12-01"_s, u"2026-12-31"_s));
+    }
+
+    void objectiveValues_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QStringList>("raw");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << u"[Y-000001]/1000"_s << QStringList{u"12500"_s} << u"12.50"_s;
+        QTest::newRow("negative raw") << u"10-[Y-000001]"_s << QStringList{u"-5"_s} << u"15.00"_s;
+        QTest::newRow("negative raw powered") << u"[Y-000001]^2"_s << QStringList{u"-3"_s} << u"-9.00"_s;
+        QTest::newRow("empty raw leaves an operand out") << u"[Y-000001]*2"_s << QStringList{QString()} << u"-1.00"_s;
+        QTest::newRow("empty raw in a sum") << u"1+[Y-000001]"_s << QStringList{QString()} << u"-1.00"_s;
+        QTest::newRow("deleted definition") << u"[Y-000099]+1"_s << QStringList{u"1"_s} << u"-1.00"_s;
+        QTest::newRow("empty formula") << QString() << QStringList{u"1"_s} << QString();
+        QTest::newRow("every occurrence") << u"[Y-000001]*[Y-000001]"_s << QStringList{u"3"_s} << u"9.00"_s;
+    }
+
+    void objectiveValues()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QStringList, raw);
+        QFETCH(QString, expected);
+        const QList<RawDefinition> defs{definition(u"Y-000001"_s, {})};
+        QCOMPARE(CollectionService::objectiveValue(item(formula), defs, raw), expected);
+    }
+
+    void sharedItem()
+    {
+        seedSource();
+        CollectionService s(fixture_.session());
+        RawDefinition d = definition(u"Y-000001"_s, u"SELECT V FROM 测试来源"_s,
+                                     u"WHERE V IS NOT NULL ORDER BY V"_s);
+        RawDefinition empty = definition(u"Y-000002"_s, {});
+        const Collection c = s.collect(item(u"[Y-000001]*2"_s, true), {d, empty}, u"2026-12-01"_s, u"2026-12-31"_s);
+        const QStringList departments =
+            fixture_.directly(u"SELECT 职能部门编号 FROM 职能部门new WHERE 终止日期 IS NULL"_s);
+        QCOMPARE(c.rows.size(), departments.size());
+        for (const ObjectRow& o : c.rows) {
+            QVERIFY(departments.contains(o.对象编号));
+            QCOMPARE(o.raw, (QStringList{u"100"_s, QString()}));
+            QCOMPARE(o.客观数据, u"200.00"_s);
+        }
+    }
+
+    void saveAndShowAgain()
+    {
+        CollectionService s(fixture_.session());
+        Collection c;
+        c.K编号 = u"K-000009"_s;
+        c.对象类别 = u"部门"_s;
+        c.开始 = u"2026-12-01"_s;
+        c.结束 = u"2026-12-31"_s;
+        c.rows = {{u"A"_s, u"甲"_s, {u"5"_s, QString(), u"2.5"_s}, u"1.00"_s}, {u"B"_s, u"乙"_s, {u"1"_s, u"2"_s, u"3"_s}, {}}};
+        const CollectionRecord first = s.save(c);
+        const CollectionRecord second = s.save(c);
+        QCOMPARE(first.客观数据记录编号, u"KG-00000001"_s);
+        QCOMPARE(second.客观数据记录编号, u"KG-00000002"_s);
+        QVERIFY(second.id > first.id);
+        QCOMPARE(fixture_.directly(u"SELECT 原始数据 FROM KG客观数据明细 NOT INDEXED WHERE 对象编号 = 'A' COLLATE BINARY ORDER BY ID"_s),
+                 (QStringList{u"5||2.5|"_s, u"5||2.5|"_s}));
+        QCOMPARE(fixture_.directly(u"SELECT 采集人 || ' ' || 流水号 || ' ' || K编号 FROM KG客观数据记录 NOT INDEXED ORDER BY ID"_s),
+                 (QStringList{u"0003 1 K-000009"_s, u"0003 2 K-000009"_s}));
+        QCOMPARE(fixture_.directly(u"SELECT substr(考评开始日期, 1, 10) FROM KG客观数据记录 NOT INDEXED"_s).value(0), u"2026-12-01"_s);
+        const QList<ObjectRow> shown = s.details(first.客观数据记录编号);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].raw, (QStringList{u"5"_s, QString(), u"2.5"_s}));
+        QCOMPARE(shown[0].客观数据, u"1.00"_s);
+        QCOMPARE(s.records(u"K-000009"_s).size(), 2);
+    }
+
+    void numbering()
+    {
+        db().exec(u"INSERT INTO KG客观数据记录 (客观数据记录编号, K编号, 流水号) VALUES ('KG-00000007', 'K-1', 7),"
+                  " ('KG-00000012', 'K-1', 12), ('KG-00000013', 'K-1', NULL)"_s);
+        CollectionService s(fixture_.session());
+        Collection c;
+        c.K编号 = u"K-000009"_s;
+        c.开始 = c.结束 = u"2026-12-01"_s;
+        QCOMPARE(s.save(c).客观数据记录编号, u"KG-00000014"_s);
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM KG客观数据明细 NOT INDEXED"_s).value(0), u"0"_s);
+    }
+
+    void failedSaveLeavesNothing()
+    {
+        db().exec(u"CREATE TRIGGER 拒绝 BEFORE INSERT ON KG客观数据明细 WHEN NEW.对象编号 = 'B'"
+                  " BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+        CollectionService s(fixture_.session());
+        Collection c;
+        c.K编号 = u"K-000009"_s;
+        c.开始 = c.结束 = u"2026-12-01"_s;
+        c.rows = {{u"A"_s, u"甲"_s, {u"1"_s}, {}}, {u"B"_s, u"乙"_s, {u"2"_s}, {}}};
+        QVERIFY_THROWS_EXCEPTION(platform::DbError, s.save(c));
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM KG客观数据记录 NOT INDEXED"_s).value(0), u"0"_s);
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM KG客观数据明细 NOT INDEXED"_s).value(0), u"0"_s);
+    }
+
+    void demoItem()
+    {
+        CollectionService s(fixture_.session());
+        const QList<ObjectiveItem> items = s.items(u"0102"_s, u"财务部"_s);
+        QCOMPARE(items.size(), 2);
+        const ObjectiveItem k1 = items[0].K编号 == u"K-000001"_s ? items[0] : items[1];
+        const Collection c = s.collect(k1, s.definitions(k1.K编号), u"2026-12-01"_s, u"2026-12-31"_s);
+        const auto engineering = std::find_if(c.rows.cbegin(), c.rows.cend(),
+                                              [](const ObjectRow& o) { return o.对象编号 == u"0104"_s; });
+        QVERIFY(engineering != c.rows.cend());
+        QCOMPARE(engineering->对象名称, u"工程部"_s);
+        QVERIFY2(engineering->客观数据 != u"0.00"_s, qPrintable(engineering->客观数据));
+        QVERIFY(s.items(u"0104"_s, u"财务部"_s).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCollectionService)
+#include "test_CollectionService.moc"

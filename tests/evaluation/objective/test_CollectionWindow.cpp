@@ -1,0 +1,104 @@
+#include "evaluation/objective/frm客观数据采集.h"
+#include "platform/FlexGrid.h"
+#include "support/TestDb.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using evaluation::objective::frm客观数据采集;
+
+// The collection window driven as a user does: 刘洋 (会计 of 财务部) collects
+// the demo's department claims for December, saves and opens the record.
+class TestCollectionWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    template <typename T> static T* child(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    QString one(const QString& sql) { return fixture_.directly(sql).join(u','); }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        fixture_.messages().clear();
+        auto& u = fixture_.session().user;
+        u = {};
+        u.CurrentUserCode = u"0004"_s;
+        u.CurrentUserName = u"刘洋"_s;
+        u.CurrentDeptCode = u"0102"_s;
+        u.CurrentDeptName = u"财务部"_s;
+        u.CurrentPostCode = u"GW008"_s;
+    }
+
+    void collectSaveAndShowAgain()
+    {
+        frm客观数据采集 w(fixture_.session());
+        w.resize(1300, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* items = child<QComboBox>(w, u"Combo1"_s);
+        auto* save = child<QPushButton>(w, u"Command2"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(items->count(), 2);
+        QVERIFY(!child<QPushButton>(w, u"Command4"_s)->isEnabled());
+        QVERIFY(!save->isEnabled());
+
+        items->setFocus();
+        const int k1 = items->findText(u"K-000001 部门报销金额"_s);
+        QVERIFY(k1 >= 0);
+        for (int i = 0; i <= k1; ++i)
+            QTest::keyClick(items, Qt::Key_Down);
+        QCOMPARE(items->currentIndex(), k1);
+        QCOMPARE(grid->cols(), 5);
+        QCOMPARE(grid->textMatrix(0, 3), u"Y-000001 报销金额合计"_s);
+        QCOMPARE(grid->textMatrix(0, 4), u"客观数据"_s);
+        QVERIFY(child<QPushButton>(w, u"Command4"_s)->isEnabled());
+
+        auto* start = child<QLineEdit>(w, u"Text1"_s);
+        auto* end = child<QLineEdit>(w, u"Text2"_s);
+        start->selectAll();
+        QTest::keyClicks(start, u"2026-12-01"_s);
+        end->selectAll();
+        QTest::keyClicks(end, u"2026-12-31"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QVERIFY2(fixture_.messages().texts().isEmpty(), qPrintable(fixture_.messages().texts().join(u'\n')));
+        QVERIFY(grid->rows() > 1);
+        QVERIFY(save->isEnabled());
+
+        // The boxes' later text is not what the record stores.
+        end->selectAll();
+        QTest::keyClicks(end, u"2027-01-31"_s);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(one(u"SELECT substr(考评结束日期, 1, 10) FROM KG客观数据记录 NOT INDEXED"_s), u"2026-12-31"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM KG客观数据明细 NOT INDEXED"_s), QString::number(grid->rows() - 1));
+
+        auto* records = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QCOMPARE(records->rows(), 2);
+        QCOMPARE(records->textMatrix(1, 1), u"KG-00000001"_s);
+        const int objects = grid->rows();
+        const QString firstValue = grid->textMatrix(1, 4);
+        grid->setRows(1);
+        QTest::mouseClick(child<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+        records->setFocus();
+        QTest::keyClick(records, Qt::Key_Down);
+        QTest::mouseDClick(records->viewport(), Qt::LeftButton, {},
+                           records->visualRect(records->model()->index(1, 1)).center());
+        QCOMPARE(grid->rows(), objects);
+        QCOMPARE(grid->textMatrix(1, 4), firstValue);
+        QVERIFY(!save->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestCollectionWindow)
+#include "test_CollectionWindow.moc"

@@ -1,0 +1,4 @@
+client_add_test(evaluation objective/test_FormulaEvaluator.cpp)
+client_add_test(evaluation objective/test_CollectionService.cpp)
+client_add_test(evaluation objective/test_SettingsService.cpp)
+client_add_test(evaluation objective/test_CollectionWindow.cpp)
