@@ -1,0 +1,712 @@
+#include "evaluation/objective/frm客观数据设置.h"
+
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/DepartmentTree.h"
+#include "shell/Session.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace evaluation::objective {
+
+namespace {
+
+struct SettingsBusyCursor {
+    SettingsBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~SettingsBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+const QString kUnsaved = u"<自动>"_s;
+
+// Enter in the cell editor moves on to the next cell.
+class CellEditorEnter : public QObject {
+public:
+    CellEditorEnter(QObject* parent, std::function<void()> onEnter) : QObject(parent), onEnter_(std::move(onEnter)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                onEnter_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onEnter_;
+};
+
+// A click in the formula box selects the token around the caret.
+class FormulaBoxClick : public QObject {
+public:
+    FormulaBoxClick(QObject* parent, std::function<void()> onClick) : QObject(parent), onClick_(std::move(onClick)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool result = QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::MouseButtonRelease)
+            onClick_();
+        return result;
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+QPushButton* settingsButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = platform::namedControl<QPushButton>(parent, name);
+    b->setText(caption);
+    return b;
+}
+
+} // namespace
+
+frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session)
+{
+    setObjectName(u"frm客观数据设置"_s);
+    setWindowTitle(u"客观数据设置"_s);
+
+    auto* outer = new QVBoxLayout(this);
+    MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
+    outer->addWidget(MSFlexGrid1, 1);
+
+    // The item panel takes the place of the item grid and the button bar while it is open.
+    Picture2 = platform::namedControl<QFrame>(this, u"Picture2"_s);
+    Picture2->setFrameShape(QFrame::Box);
+    outer->addWidget(Picture2, 1);
+    auto* panel = new QVBoxLayout(Picture2);
+    panel->addWidget(new QLabel(u"客观数据设置"_s, Picture2));
+    auto* fields = new QGridLayout;
+    const QStringList labels{u"客观数据编号"_s, u"客观数据名称"_s, u"默认数据"_s, u"计算公式"_s, u"数据采集部门"_s, u"数据精度"_s};
+    for (int i : {0, 1, 2, 5, 4}) {
+        Text1[i] = platform::named(new QLineEdit(Picture2), u"Text1(%1)"_s.arg(i));
+    }
+    Text1_3 = platform::named(new QPlainTextEdit(Picture2), u"Text1(3)"_s);
+    Text1_3->setReadOnly(true);
+    Text1_3->setMaximumHeight(70);
+    Text1[4]->setReadOnly(true);
+    Combo1 = platform::namedControl<QComboBox>(Picture2, u"Combo1"_s);
+    Combo1->addItems({u"部门"_s, u"岗位"_s, u"员工"_s, u"供方"_s, u"合同"_s});
+    Check1 = platform::namedControl<QCheckBox>(Picture2, u"Check1"_s);
+    Check1->setText(u"共用数据"_s);
+    Command6 = settingsButton(Picture2, u"Command6"_s, u"编辑"_s);
+    Command14 = settingsButton(Picture2, u"Command14"_s, u"…"_s);
+    Command7 = settingsButton(Picture2, u"Command7"_s, u"保存"_s);
+    Command8 = settingsButton(Picture2, u"Command8"_s, u"关闭"_s);
+    fields->addWidget(new QLabel(labels[0], Picture2), 0, 0);
+    fields->addWidget(Text1[0], 0, 1);
+    fields->addWidget(new QLabel(labels[1], Picture2), 0, 2);
+    fields->addWidget(Text1[1], 0, 3);
+    fields->addWidget(new QLabel(u"对象类别"_s, Picture2), 1, 0);
+    fields->addWidget(Combo1, 1, 1);
+    fields->addWidget(new QLabel(labels[2], Picture2), 1, 2);
+    fields->addWidget(Text1[2], 1, 3);
+    fields->addWidget(new QLabel(labels[5], Picture2), 2, 0);
+    fields->addWidget(Text1[5], 2, 1);
+    fields->addWidget(Check1, 2, 2);
+    fields->addWidget(new QLabel(labels[3], Picture2), 3, 0);
+    fields->addWidget(Text1_3, 3, 1, 1, 3);
+    fields->addWidget(Command6, 3, 4);
+    fields->addWidget(new QLabel(labels[4], Picture2), 4, 0);
+    fields->addWidget(Text1[4], 4, 1, 1, 3);
+    fields->addWidget(Command14, 4, 4);
+    fields->addWidget(Command7, 0, 4);
+    fields->addWidget(Command8, 1, 4);
+    auto* notes = new QLabel(
+        u"【说明】\n"
+        "1、默认数据是指如果未获得相关数据，考评时考评项目得分值。可以设置为0或任意一个值，但不能超出项目的满分值，如果超出满分值，考评时只取设置的满分值。\n"
+        "2、计算公式只有在设置了原始数据后才能编辑。\n"
+        "3、原始数据设置中的默认值与考评读取的客观数据无关，只与原始数据按计算公式计算客观数据有关。出现需要采用默认值得原因可能是数据库中没有相应数据，计算时必须有数据才能进行。尤其注意除数不能为0"_s,
+        Picture2);
+    notes->setWordWrap(true);
+    fields->addWidget(notes, 0, 5, 5, 1);
+    fields->setColumnStretch(5, 1);
+    panel->addLayout(fields);
+
+    TreeView1 = new shell::DepartmentTree(session, Picture2);
+    TreeView1->setObjectName(u"TreeView1"_s);
+    TreeView1->setShowsPosts(false);
+    TreeView1->setHeaderHidden(true);
+    TreeView1->resize(320, 300);
+    TreeView1->hide();
+
+    // The raw-data panel.
+    Picture4 = platform::namedControl<QFrame>(Picture2, u"Picture4"_s);
+    Picture4->setFrameShape(QFrame::Box);
+    panel->addWidget(Picture4, 1);
+    auto* raw = new QVBoxLayout(Picture4);
+    raw->addWidget(new QLabel(u"客观原始数据设置"_s, Picture4));
+    MSFlexGrid2 = platform::namedControl<platform::FlexGrid>(Picture4, u"MSFlexGrid2"_s);
+    raw->addWidget(MSFlexGrid2, 1);
+    auto* rawBar = new QHBoxLayout;
+    rawBar->addStretch(1);
+    Command9 = settingsButton(Picture4, u"Command9"_s, u"新增"_s);
+    Command10 = settingsButton(Picture4, u"Command10"_s, u"保存"_s);
+    Command11 = settingsButton(Picture4, u"Command11"_s, u"删除"_s);
+    rawBar->addWidget(Command9);
+    rawBar->addWidget(Command10);
+    rawBar->addWidget(Command11);
+    rawBar->addStretch(1);
+    raw->addLayout(rawBar);
+
+    Text3 = platform::named(new QLineEdit(MSFlexGrid2->viewport()), u"Text3"_s);
+    Text3->setFrame(false);
+    Text3->hide();
+    Command15 = settingsButton(MSFlexGrid2->viewport(), u"Command15"_s, u"▼"_s);
+    Command15->setFixedSize(22, 22);
+    Command15->hide();
+    List1 = platform::namedControl<QListWidget>(Picture4, u"List1"_s);
+    List2 = platform::namedControl<QListWidget>(Picture4, u"List2"_s);
+    List2->addItems({u"YYYY-MM-DD HH:MM:SS"_s, u"YYYY-MM-DD"_s, u"YYYY-MM"_s, u"M"_s, u"D"_s, u"MM"_s, u"DD"_s,
+                     u"YYYY"_s, u"YYYYMM"_s, u"YYYYMMDD"_s, u"HH:MM:SS"_s, u"HH:MM"_s, u"HH"_s, u"HHMM"_s, u"HHMMSS"_s});
+    for (QListWidget* list : {List1, List2}) {
+        list->resize(220, 160);
+        list->hide();
+    }
+
+    Picture5 = platform::namedControl<QFrame>(Picture4, u"Picture5"_s);
+    Picture5->setFrameShape(QFrame::Box);
+    Picture5->setAutoFillBackground(true);
+    auto* statement = new QVBoxLayout(Picture5);
+    Label1_12 = platform::named(new QLabel(Picture5), u"Label1(12)"_s);
+    statement->addWidget(Label1_12);
+    Text2 = platform::named(new QPlainTextEdit(Picture5), u"Text2"_s);
+    statement->addWidget(Text2, 1);
+    auto* statementBar = new QHBoxLayout;
+    statementBar->addStretch(1);
+    Command12 = settingsButton(Picture5, u"Command12"_s, u"确定"_s);
+    Command13 = settingsButton(Picture5, u"Command13"_s, u"取消"_s);
+    statementBar->addWidget(Command12);
+    statementBar->addWidget(Command13);
+    statement->addLayout(statementBar);
+    Picture5->resize(520, 240);
+    Picture5->hide();
+
+    // The formula editor.
+    Picture6 = platform::namedControl<QFrame>(Picture2, u"Picture6"_s);
+    Picture6->setFrameShape(QFrame::Box);
+    Picture6->setAutoFillBackground(true);
+    auto* formula = new QGridLayout(Picture6);
+    formula->addWidget(new QLabel(u"公式编辑"_s, Picture6), 0, 0);
+    formula->addWidget(new QLabel(u"客观原始数据列表"_s, Picture6), 0, 1);
+    Text4 = platform::named(new QPlainTextEdit(Picture6), u"Text4"_s);
+    formula->addWidget(Text4, 1, 0);
+    List3 = platform::namedControl<QListWidget>(Picture6, u"List3"_s);
+    formula->addWidget(List3, 1, 1);
+    auto* formulaBar = new QHBoxLayout;
+    formulaBar->addStretch(1);
+    Command16 = settingsButton(Picture6, u"Command16"_s, u"确定"_s);
+    Command17 = settingsButton(Picture6, u"Command17"_s, u"取消"_s);
+    formulaBar->addWidget(Command16);
+    formulaBar->addWidget(Command17);
+    formula->addLayout(formulaBar, 2, 0, 1, 2);
+    Picture6->resize(620, 280);
+    Picture6->hide();
+    Picture2->hide();
+
+    auto* bar = new QHBoxLayout;
+    Command1 = settingsButton(this, u"Command1"_s, u"新增"_s);
+    Command2 = settingsButton(this, u"Command2"_s, u"修改"_s);
+    Command4 = settingsButton(this, u"Command4"_s, u"终止"_s);
+    Command5 = settingsButton(this, u"Command5"_s, u"删除"_s);
+    Command3 = settingsButton(this, u"Command3"_s, u"退出"_s);
+    for (QPushButton* b : {Command1, Command2, Command4, Command5})
+        bar->addWidget(b);
+    bar->addStretch(1);
+    bar->addWidget(Command3);
+    auto* barHost = new QWidget(this);
+    barHost->setObjectName(u"buttonBar"_s);
+    barHost->setLayout(bar);
+    outer->addWidget(barHost);
+    for (QPushButton* b : {Command2, Command4, Command5})
+        b->setEnabled(false);
+
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setCols(10);
+    MSFlexGrid1->setFixedRows(1);
+    MSFlexGrid1->setFixedCols(0);
+    const QStringList itemHeads{u"序"_s, u"客观数据编号"_s, u"客观数据名称"_s, u"对象类别"_s, u"默认数据"_s,
+                                u"数据精度"_s, u"共用数据"_s, u"负责采集部门"_s, u"运算公式"_s, QString()};
+    MSFlexGrid2->setRows(1);
+    MSFlexGrid2->setCols(12);
+    MSFlexGrid2->setFixedRows(1);
+    MSFlexGrid2->setFixedCols(0);
+    const QStringList rawHeads{u"序"_s, u"编号"_s, u"名称"_s, u"Select语句"_s, u"Group语句"_s, u"Where语句"_s,
+                               u"对象编号字段"_s, u"对象名称字段"_s, u"数据字段"_s, u"默认值"_s, u"参数数据格式"_s, QString()};
+    for (auto [grid, heads] : {std::pair{MSFlexGrid1, itemHeads}, std::pair{MSFlexGrid2, rawHeads}}) {
+        for (int c = 0; c < heads.size(); ++c) {
+            grid->setTextMatrix(0, c, heads[c]);
+            grid->setFixedAlignment(c, platform::gridAlign::centreCentre);
+        }
+        grid->setColWidth(heads.size() - 1, 0);
+    }
+    MSFlexGrid1->setColWidth(8, 3500);
+
+    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { itemGridClicked(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { startItem(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { openItem(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { close(); });
+    // Ending and deleting items have no action: an item leaves the list only by its end date.
+    connect(Command7, &QPushButton::clicked, this, [this] { saveItem(); });
+    connect(Command8, &QPushButton::clicked, this, [this] {
+        Picture2->hide();
+        MSFlexGrid1->show();
+        findChild<QWidget*>(u"buttonBar"_s)->show();
+    });
+    connect(Command14, &QPushButton::clicked, this, [this] {
+        TreeView1->move(Command14->geometry().right() - TreeView1->width(), Command14->geometry().bottom());
+        TreeView1->show();
+        TreeView1->raise();
+    });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
+        if (!shell::DepartmentTree::isDepartment(node))
+            return;
+        Text1[4]->setText(node->data(0, shell::DepartmentTree::CodeRole).toString() + u' '
+                          + node->data(0, shell::DepartmentTree::NameRole).toString());
+        TreeView1->hide();
+    });
+
+    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] { rawCellClicked(); });
+    connect(MSFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideRawEditors(); });
+    connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideRawEditors(); });
+    connect(Text3, &QLineEdit::textEdited, this, [this](const QString& text) { MSFlexGrid2->setText(text); });
+    Text3->installEventFilter(new CellEditorEnter(Text3, [this] {
+        if (MSFlexGrid2->col() > 9) {
+            Text3->hide();
+            return;
+        }
+        MSFlexGrid2->setCol(MSFlexGrid2->col() + 1);
+        rawCellClicked();
+    }));
+    connect(Command12, &QPushButton::clicked, this, [this] {
+        if (!数据合法(MSFlexGrid2->col()))
+            return;
+        MSFlexGrid2->setText(Text2->toPlainText());
+        Picture5->hide();
+    });
+    connect(Command13, &QPushButton::clicked, this, [this] { Picture5->hide(); });
+    connect(Command15, &QPushButton::clicked, this, [this] { dropDown(); });
+    for (QListWidget* list : {List1, List2}) {
+        connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* entry) {
+            MSFlexGrid2->setText(entry->text());
+            list->hide();
+        });
+    }
+    connect(Command9, &QPushButton::clicked, this, [this] { newRawRow(); });
+    connect(Command10, &QPushButton::clicked, this, [this] { saveRawRows(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { deleteRawRow(); });
+
+    connect(Command6, &QPushButton::clicked, this, [this] { openFormulaEditor(); });
+    connect(List3, &QListWidget::itemClicked, this, [this](QListWidgetItem* entry) {
+        const QString text = entry->text();
+        const int blank = text.indexOf(u' ');
+        Text4->insertPlainText(u'[' + (blank < 0 ? text : text.left(blank)) + u']');
+        Text4->setFocus();
+    });
+    Text4->viewport()->installEventFilter(new FormulaBoxClick(Text4, [this] { selectTokenAtCaret(); }));
+    connect(Command16, &QPushButton::clicked, this, [this] {
+        Text1_3->setPlainText(Text4->toPlainText());
+        Picture6->hide();
+    });
+    connect(Command17, &QPushButton::clicked, this, [this] { Picture6->hide(); });
+
+    SettingsBusyCursor busy;
+    try {
+        TreeView1->refresh();
+        客观数据列表();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm客观数据设置::activated()
+{
+    maximiseWindow();
+}
+
+void frm客观数据设置::failed(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e);
+}
+
+void frm客观数据设置::showItemRow(int row, const ObjectiveItem& item)
+{
+    const QStringList cells{QString::number(row), item.K编号, item.K名称, item.对象类别, item.默认值, item.数据格式,
+                            item.共用数据 ? u"是"_s : QString(), item.采集部门, item.运算公式, QString::number(item.id)};
+    for (int c = 0; c < cells.size(); ++c)
+        MSFlexGrid1->setTextMatrix(row, c, cells[c]);
+}
+
+void frm客观数据设置::客观数据列表()
+{
+    const QList<ObjectiveItem> items = service_.items();
+    MSFlexGrid1->setRedraw(false);
+    MSFlexGrid1->setRows(1);
+    for (const ObjectiveItem& item : items) {
+        MSFlexGrid1->setRows(MSFlexGrid1->rows() + 1);
+        showItemRow(MSFlexGrid1->rows() - 1, item);
+    }
+    MSFlexGrid1->setRedraw(true);
+}
+
+void frm客观数据设置::itemGridClicked()
+{
+    Picture2->hide();
+    const bool any = MSFlexGrid1->rows() > 1 && MSFlexGrid1->row() >= 1;
+    Command2->setEnabled(any);
+    Command4->setEnabled(any);
+    Command5->setEnabled(any);
+}
+
+void frm客观数据设置::hideRawEditors()
+{
+    Text3->hide();
+    List1->hide();
+    List2->hide();
+    Picture5->hide();
+    Command15->hide();
+}
+
+void frm客观数据设置::startItem()
+{
+    mode_ = u"ADD"_s;
+    hideRawEditors();
+    TreeView1->hide();
+    List1->clear();
+    Text1[0]->setText(u"<保存时自动生成>"_s);
+    Text1[0]->setReadOnly(true);
+    for (int i : {1, 2, 4})
+        Text1[i]->clear();
+    Text1_3->clear();
+    Text1[5]->setText(u"0.00"_s);
+    Combo1->setCurrentIndex(-1);
+    Command11->setEnabled(false);
+    MSFlexGrid2->setRows(1);
+    MSFlexGrid1->hide();
+    findChild<QWidget*>(u"buttonBar"_s)->hide();
+    Picture2->show();
+    Picture2->raise();
+}
+
+void frm客观数据设置::openItem()
+{
+    const int r = MSFlexGrid1->row();
+    if (r < 1 || r >= MSFlexGrid1->rows())
+        return;
+    Text1[0]->setText(MSFlexGrid1->textMatrix(r, 1));
+    // The number names the item being changed: it is never typed in.
+    Text1[0]->setReadOnly(true);
+    Text1[1]->setText(MSFlexGrid1->textMatrix(r, 2));
+    Text1[2]->setText(MSFlexGrid1->textMatrix(r, 4));
+    Text1[5]->setText(MSFlexGrid1->textMatrix(r, 5));
+    Check1->setChecked(!MSFlexGrid1->textMatrix(r, 6).isEmpty());
+    Text1_3->setPlainText(MSFlexGrid1->textMatrix(r, 8));
+    Text1[4]->setText(MSFlexGrid1->textMatrix(r, 7));
+    Combo1->setCurrentIndex(Combo1->findText(MSFlexGrid1->textMatrix(r, 3)));
+    try {
+        原始数据列表();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+    mode_ = u"Edit"_s;
+    hideRawEditors();
+    TreeView1->hide();
+    List1->clear();
+    MSFlexGrid1->hide();
+    findChild<QWidget*>(u"buttonBar"_s)->hide();
+    Picture2->show();
+    Picture2->raise();
+}
+
+ObjectiveItem frm客观数据设置::panelItem() const
+{
+    ObjectiveItem item;
+    item.K编号 = Text1[0]->text();
+    item.K名称 = Text1[1]->text();
+    item.对象类别 = Combo1->currentIndex() < 0 ? QString() : Combo1->currentText();
+    item.默认值 = Text1[2]->text();
+    item.运算公式 = Text1_3->toPlainText();
+    item.采集部门 = Text1[4]->text();
+    item.数据格式 = Text1[5]->text();
+    item.共用数据 = Check1->isChecked();
+    return item;
+}
+
+void frm客观数据设置::saveItem()
+{
+    SettingsBusyCursor busy;
+    try {
+        if (mode_ == u"ADD"_s) {
+            新增客观数据();
+            mode_ = u"Edit"_s;
+        } else {
+            修改客观数据();
+        }
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm客观数据设置::新增客观数据()
+{
+    ObjectiveItem item = panelItem();
+    service_.addItem(item);
+    Text1[0]->setText(item.K编号);
+    MSFlexGrid1->setRows(MSFlexGrid1->rows() + 1);
+    const int row = MSFlexGrid1->rows() - 1;
+    showItemRow(row, item);
+    MSFlexGrid1->setRow(row);
+}
+
+void frm客观数据设置::修改客观数据()
+{
+    ObjectiveItem item = panelItem();
+    service_.updateItem(item);
+    const int row = MSFlexGrid1->row();
+    if (row >= 1 && row < MSFlexGrid1->rows() && MSFlexGrid1->textMatrix(row, 1) == item.K编号) {
+        item.id = MSFlexGrid1->textMatrix(row, 9).toLongLong();
+        showItemRow(row, item);
+    }
+}
+
+void frm客观数据设置::原始数据列表()
+{
+    const QList<RawDefinition> definitions = service_.definitions(Text1[0]->text());
+    MSFlexGrid2->setRedraw(false);
+    MSFlexGrid2->setRows(1);
+    for (const RawDefinition& d : definitions) {
+        MSFlexGrid2->setRows(MSFlexGrid2->rows() + 1);
+        const int row = MSFlexGrid2->rows() - 1;
+        MSFlexGrid2->setRow(row);
+        const QStringList cells{QString::number(row), d.Y编号, d.Y名称, d.Select语句, d.Group语句, d.Where语句,
+                                d.对象编号字段, d.对象名称字段, d.数据字段, d.默认值, d.参数数据格式,
+                                QString::number(d.id)};
+        for (int c = 0; c < cells.size(); ++c)
+            MSFlexGrid2->setTextMatrix(row, c, cells[c]);
+    }
+    MSFlexGrid2->setRedraw(true);
+}
+
+RawDefinition frm客观数据设置::rowDefinition(int row) const
+{
+    RawDefinition d;
+    d.id = MSFlexGrid2->textMatrix(row, 11).toLongLong();
+    d.Y编号 = MSFlexGrid2->textMatrix(row, 1);
+    d.Y名称 = MSFlexGrid2->textMatrix(row, 2);
+    d.Select语句 = MSFlexGrid2->textMatrix(row, 3);
+    d.Group语句 = MSFlexGrid2->textMatrix(row, 4);
+    d.Where语句 = MSFlexGrid2->textMatrix(row, 5);
+    d.对象编号字段 = MSFlexGrid2->textMatrix(row, 6);
+    d.对象名称字段 = MSFlexGrid2->textMatrix(row, 7);
+    d.数据字段 = MSFlexGrid2->textMatrix(row, 8);
+    d.默认值 = MSFlexGrid2->textMatrix(row, 9);
+    d.参数数据格式 = MSFlexGrid2->textMatrix(row, 10);
+    d.K编号 = Text1[0]->text();
+    return d;
+}
+
+QString frm客观数据设置::新增原始数据(int row)
+{
+    try {
+        RawDefinition d = rowDefinition(row);
+        service_.addDefinition(d);
+        MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
+        MSFlexGrid2->setTextMatrix(row, 1, d.Y编号);
+        return QString::number(d.id);
+    } catch (const platform::AppError& e) {
+        s_.messages().plain(this, QString::number(e.number()) + u'|' + e.description() + u"新增原始数据失败"_s);
+        return {};
+    }
+}
+
+void frm客观数据设置::保存原始数据(int row)
+{
+    service_.updateDefinition(rowDefinition(row));
+}
+
+void frm客观数据设置::字段列表(const QString& statement)
+{
+    List1->clear();
+    List1->addItems(SettingsService::fieldList(statement));
+}
+
+bool frm客观数据设置::数据合法(int /*column*/)
+{
+    const int column = MSFlexGrid2->col();
+    const QString problem = SettingsService::statementProblem(column, Text2->toPlainText());
+    if (!problem.isEmpty()) {
+        s_.messages().plain(this, problem);
+        return false;
+    }
+    if (column == 3)
+        字段列表(Text2->toPlainText());
+    return true;
+}
+
+void frm客观数据设置::placeOverCell(QWidget* w, int row, int col, bool rightEdge)
+{
+    const QRect cell = MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(row, col));
+    if (rightEdge)
+        w->move(cell.right() + 1 - w->width(), cell.top());
+    else
+        w->setGeometry(cell);
+}
+
+void frm客观数据设置::rawCellClicked()
+{
+    hideRawEditors();
+    const int row = MSFlexGrid2->row();
+    const int col = MSFlexGrid2->col();
+    if (row < 1 || row >= MSFlexGrid2->rows())
+        return;
+    字段列表(MSFlexGrid2->textMatrix(row, 3));
+    if (col == 2 || col == 9) {
+        placeOverCell(Text3, row, col, false);
+        Text3->setText(MSFlexGrid2->textMatrix(row, col));
+        Text3->show();
+        Text3->raise();
+        Text3->selectAll();
+        Text3->setFocus();
+    } else if (col >= 3 && col <= 5) {
+        static const QStringList captions{u"Select语句"_s, u"Group语句"_s, u"Where语句"_s};
+        Label1_12->setText(captions[col - 3]);
+        Text2->setPlainText(MSFlexGrid2->textMatrix(row, col));
+        Picture5->move(qMax(0, (Picture4->width() - Picture5->width()) / 2), 20);
+        Picture5->show();
+        Picture5->raise();
+        Text2->setFocus();
+    } else if (col >= 6 && col <= 10) {
+        QListWidget* list = col == 10 ? List2 : List1;
+        const QList<QListWidgetItem*> match = list->findItems(MSFlexGrid2->textMatrix(row, col), Qt::MatchExactly);
+        list->setCurrentItem(nullptr);
+        if (!MSFlexGrid2->textMatrix(row, col).isEmpty() && !match.isEmpty())
+            list->setCurrentItem(match.first());
+        placeOverCell(Command15, row, col, true);
+        Command15->setEnabled(true);
+        Command15->show();
+        Command15->raise();
+        Command15->setFocus();
+    }
+}
+
+void frm客观数据设置::dropDown()
+{
+    QListWidget* list = MSFlexGrid2->col() > 9 ? List2 : List1;
+    const QPoint below = Command15->mapTo(Picture4, QPoint(Command15->width(), Command15->height()));
+    list->move(below.x() - list->width(), below.y());
+    list->setVisible(!list->isVisible());
+    list->raise();
+}
+
+void frm客观数据设置::newRawRow()
+{
+    const int rows = MSFlexGrid2->rows();
+    if (rows < 2 || !MSFlexGrid2->textMatrix(rows - 1, 11).isEmpty())
+        MSFlexGrid2->setRows(rows + 1);
+    const int row = MSFlexGrid2->rows() - 1;
+    MSFlexGrid2->setRow(row);
+    MSFlexGrid2->setTextMatrix(row, 1, kUnsaved);
+    MSFlexGrid2->setCol(2);
+    rawCellClicked();
+}
+
+void frm客观数据设置::saveRawRows()
+{
+    SettingsBusyCursor busy;
+    try {
+        for (int i = 1; i < MSFlexGrid2->rows(); ++i) {
+            if (!MSFlexGrid2->textMatrix(i, 11).isEmpty())
+                保存原始数据(i);
+            else if (!MSFlexGrid2->textMatrix(i, 2).isEmpty())
+                MSFlexGrid2->setTextMatrix(i, 11, 新增原始数据(i));
+        }
+        Command11->setEnabled(true);
+    } catch (const platform::AppError& e) {
+        s_.messages().plain(this, e.description());
+    }
+}
+
+void frm客观数据设置::deleteRawRow()
+{
+    const int row = MSFlexGrid2->row();
+    if (row < 1 || row >= MSFlexGrid2->rows())
+        return;
+    const QString number = MSFlexGrid2->textMatrix(row, 1);
+    if (number != kUnsaved) {
+        const platform::Answer answer = s_.messages().show(
+            this, {u"确认要删除 "_s + number + u' ' + MSFlexGrid2->textMatrix(row, 2) + u" 原始数据设置？"_s,
+                   platform::Icon::None, platform::Buttons::YesNo, {}});
+        if (answer != platform::Answer::Yes)
+            return;
+        try {
+            service_.deleteDefinition(MSFlexGrid2->textMatrix(row, 11).toLongLong());
+        } catch (const platform::AppError& e) {
+            failed(e);
+            return;
+        }
+        s_.messages().plain(this, u"不要忘记修改运算公式"_s);
+    }
+    hideRawEditors();
+    if (MSFlexGrid2->rows() < 3) {
+        MSFlexGrid2->setRows(1);
+        return;
+    }
+    MSFlexGrid2->removeItem(row);
+    for (int i = row; i < MSFlexGrid2->rows(); ++i)
+        MSFlexGrid2->setTextMatrix(i, 0, QString::number(i));
+}
+
+void frm客观数据设置::openFormulaEditor()
+{
+    List3->clear();
+    for (int i = 1; i < MSFlexGrid2->rows(); ++i)
+        List3->addItem(MSFlexGrid2->textMatrix(i, 1) + u' ' + MSFlexGrid2->textMatrix(i, 2));
+    Text4->setPlainText(Text1_3->toPlainText());
+    Picture6->move(qMax(0, (Picture2->width() - Picture6->width()) / 2), 60);
+    Picture6->show();
+    Picture6->raise();
+}
+
+void frm客观数据设置::selectTokenAtCaret()
+{
+    const QString text = Text4->toPlainText();
+    QTextCursor cursor = Text4->textCursor();
+    const int caret = cursor.position();
+    for (int i = caret - 1; i >= 0; --i) {
+        if (text[i] == u']')
+            return;
+        if (text[i] == u'[') {
+            const int close = text.indexOf(u']', i);
+            if (close >= 0) {
+                cursor.setPosition(i);
+                cursor.setPosition(close + 1, QTextCursor::KeepAnchor);
+                Text4->setTextCursor(cursor);
+                return;
+            }
+        }
+    }
+}
+
+} // namespace evaluation::objective
