@@ -48,9 +48,6 @@ frmXZ已发文件箱::~frmXZ已发文件箱()
 
 frmXZ已发文件箱* frmXZ已发文件箱::open(shell::Session& session, QWidget* from, qint64 id)
 {
-    QMdiArea* area = nullptr;
-    for (QWidget* w = from; w && !area; w = w->parentWidget())
-        area = qobject_cast<QMdiArea*>(w);
     auto* view = static_cast<frmXZ已发文件箱*>(session.windows().instance(u"frmXZ已发文件箱"_s, nullptr));
     if (!view)
         return nullptr;
@@ -58,15 +55,7 @@ frmXZ已发文件箱* frmXZ已发文件箱::open(shell::Session& session, QWidge
         view->显示文件ID = id;
         view->Form_Load();
     }
-    if (area) {
-        QMdiSubWindow* sub = platform::showInArea(area, view);
-        sub->showMaximized();
-        area->setActiveSubWindow(sub);
-    } else {
-        view->show();
-        view->raise();
-        view->activateWindow();
-    }
+    platform::showInFront(from, view, true);
     return view;
 }
 

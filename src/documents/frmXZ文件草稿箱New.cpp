@@ -47,24 +47,13 @@ frmXZ文件草稿箱New::frmXZ文件草稿箱New(shell::Session& session, QWidge
 frmXZ文件草稿箱New* frmXZ文件草稿箱New::open(shell::Session& session, QWidget* from, const QString& tag,
                                                  const QString& heading)
 {
-    QMdiArea* area = nullptr;
-    for (QWidget* w = from; w && !area; w = w->parentWidget())
-        area = qobject_cast<QMdiArea*>(w);
     auto* box = static_cast<frmXZ文件草稿箱New*>(session.windows().instance(u"frmXZ文件草稿箱New"_s, nullptr));
     if (!box)
         return nullptr;
     box->setTag(tag);
     box->reopen_ = true;   // asked anew: even the same Tag opens its document again
     box->Label1_1->setText(heading);
-    if (area) {
-        QMdiSubWindow* sub = platform::showInArea(area, box);
-        sub->showMaximized();
-        area->setActiveSubWindow(sub);
-    } else {
-        box->show();
-        box->raise();
-        box->activateWindow();
-    }
+    platform::showInFront(from, box, true);
     box->Form_Activate();
     return box;
 }

@@ -64,17 +64,7 @@ void Frm公司文件浏览::open(shell::Session& session, QWidget* opener, qint6
         platform::showAndWait(viewer);
         return;
     }
-    QMdiSubWindow* frame = nullptr;
-    for (QWidget* w = opener; w && !frame; w = w->parentWidget())
-        frame = qobject_cast<QMdiSubWindow*>(w);
-    if (frame && frame->mdiArea()) {
-        QMdiSubWindow* sub = platform::showInArea(frame->mdiArea(), viewer);
-        frame->mdiArea()->setActiveSubWindow(sub);
-        return;
-    }
-    viewer->show();
-    viewer->raise();
-    viewer->activateWindow();
+    platform::showInFront(opener, viewer);
 }
 
 } // namespace files

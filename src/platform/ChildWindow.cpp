@@ -118,6 +118,24 @@ void WindowRegistry::closeAll()
     open_.removeIf([](const auto& it) { return it.value().isNull(); });
 }
 
+QMdiSubWindow* showInFront(QWidget* from, ChildWindow* window, bool maximised)
+{
+    QMdiArea* area = nullptr;
+    for (QWidget* w = from; w && !area; w = w->parentWidget())
+        area = qobject_cast<QMdiArea*>(w);
+    if (!area) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return nullptr;
+    }
+    QMdiSubWindow* sub = showInArea(area, window);
+    if (maximised)
+        sub->showMaximized();
+    area->setActiveSubWindow(sub);
+    return sub;
+}
+
 QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
 {
     QMdiSubWindow* sub = nullptr;

@@ -49,6 +49,11 @@ private:
 // The frame of the window in the MDI area, made when it has none yet, shown.
 // A window that closes itself takes its frame with it.
 QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window);
+// Brings a window to the front beside the one it is opened from: in the MDI
+// area that holds `from` (maximised when asked, and made the active frame),
+// or as a window of its own in front when `from` is in none. Returns the
+// frame, or nullptr outside an MDI area.
+QMdiSubWindow* showInFront(QWidget* from, ChildWindow* window, bool maximised = false);
 
 // Shows a window modally and returns once it has been closed (a window that
 // is not deleted on closing counts as closed when it hides).

@@ -471,17 +471,7 @@ void frm预算调整单审批::Command3_Click()
     platform::ChildWindow* query = s_.windows().instance(u"frm预算调整单查询"_s, nullptr);
     if (!query)
         return;
-    QMdiArea* area = nullptr;
-    for (QWidget* w = parentWidget(); w && !area; w = w->parentWidget())
-        area = qobject_cast<QMdiArea*>(w);
-    if (area) {
-        QMdiSubWindow* sub = platform::showInArea(area, query);
-        area->setActiveSubWindow(sub);
-    } else {
-        query->show();
-        query->raise();
-        query->activateWindow();
-    }
+    platform::showInFront(parentWidget(), query);
 }
 
 } // namespace approvals::budget
