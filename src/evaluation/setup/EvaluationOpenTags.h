@@ -90,6 +90,13 @@ struct ScorerSetupOpenTags {
     qint64 项目ID = 0;
     QString 项目名称;
 
+    // The hand-over of one item of a system whose 类型 text is given; the
+    // type number follows from the text.
+    static ScorerSetupOpenTags of(qint64 标识ID, const QString& 类型, qint64 项目ID, const QString& 项目名称)
+    {
+        return {标识ID, systemTypeOf(类型), 类型, 项目ID, 项目名称};
+    }
+
     int typeNumber() const { return static_cast<int>(类型号); }
     bool offersAllGroups() const { return typeNumber() <= 2; }
     bool operator==(const ScorerSetupOpenTags&) const = default;

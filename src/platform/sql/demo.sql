@@ -1518,8 +1518,8 @@ GO
 --   and self 10), and the result grades 优秀/良好/合格/不合格;
 --   KP02 客服岗位月度考核 evaluates the posts GW012 and GW011, holders of
 --   the category 01 (正式员工) only.
--- The group 普通岗位 (G02) gets the evaluation menu, so 王芳 sets up and
--- organises at GW004 and the heads of department score.
+-- The group G02 (the heads of department and offices) gets the evaluation
+-- menu, so 王芳 sets up and organises at GW004 and the heads score.
 INSERT INTO 员工工号编码规则名称 (类别码, 编码类别名称) VALUES
     ('01', '正式员工'),
     ('02', '临时员工')

@@ -154,9 +154,10 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, number);
         QFETCH(bool, allGroups);
-        ScorerSetupOpenTags tags;
-        tags.类型号 = systemTypeOf(text);
-        tags.类型 = text;
+        const ScorerSetupOpenTags tags = ScorerSetupOpenTags::of(7, text, 12, u"服务质量"_s);
+        QCOMPARE(tags.标识ID, 7);
+        QCOMPARE(tags.项目ID, 12);
+        QCOMPARE(tags.类型, text);
         QCOMPARE(tags.typeNumber(), number);
         QCOMPARE(tags.offersAllGroups(), allGroups);
         if (number != 0)
