@@ -1594,3 +1594,67 @@ GO
 INSERT INTO 考评项目区域对象 (项目ID, 对象, 流水号)
     SELECT 项目ID, '0105 阳光花园管理处|0106 翠湖苑管理处', 1 FROM 考评项目 WHERE 项目名称 = '服务质量'
 GO
+-- Type-coded sign-offs: operators 0006 (estate 01) and 0002 (administrator),
+-- serials of four digits, the eight types, the routes of 004 and 005
+-- (王芳, then 张伟), and one property-rights change of 10栋201室 drafted by
+-- 杨磊 and sent, its first step answered, with one attachment
+UPDATE 楼表 SET sc = 0 WHERE sc IS NULL
+GO
+UPDATE 室表 SET sc = 0 WHERE sc IS NULL
+GO
+UPDATE 业主表 SET sc = 0 WHERE sc IS NULL
+GO
+UPDATE 楼表 SET 路 = '翠湖路', 号 = '1' WHERE L_ID = 3 AND 路 IS NULL
+GO
+INSERT INTO 用户 (用户代号, 用户名, 管理员) VALUES
+    ('0001', '张伟', 0),
+    ('0002', '王芳', 1),
+    ('0006', '杨磊', 0)
+GO
+INSERT INTO 操作员小区对照表 (czyid, gyddh) VALUES
+    ('0006', '01'),
+    ('0002', '01'),
+    ('0002', '02')
+GO
+INSERT INTO 签报文号规则 (流水号位数) VALUES (4)
+GO
+INSERT INTO 签报类型列表 (类型代号, 类型名称) VALUES
+    ('001', '减免'),
+    ('002', '收费标准调整'),
+    ('003', '业户更名'),
+    ('004', '产权变更'),
+    ('005', '房屋性质变更'),
+    ('006', '报空'),
+    ('007', '其他'),
+    ('008', '新进户')
+GO
+INSERT INTO 签报流转列表 (签报类型代号, 顺序, 用户代号, 用户名) VALUES
+    ('004', 1, '0002', '王芳'),
+    ('004', 2, '0001', '张伟'),
+    ('005', 1, '0002', '王芳'),
+    ('005', 2, '0001', '张伟')
+GO
+INSERT INTO 签报情况表 (文号字, 流水号, 签报类型代号, 签报类型, 管理处, 签报事由, 用户代号, 拟稿人, 拟稿日期, 发送, 作废, 结束)
+    SELECT '2026004', '0001', '004', '产权变更', '01 阳光花园', '李四将10栋201室出售给周八，申请办理产权变更', '0006', '杨磊',
+           strftime('%Y-%m-%d', getdate()), 1, 0, 0
+GO
+INSERT INTO 签报业主表 (签报文号, s_ID, 原业户, 新业户, 联系电话, 工作单位, 身份证, 购房日期, 进户日期, 起收日期, 迁出日期, 原房屋性质)
+    SELECT '20260040001', 201, '李四', '周八', '13800001234', '阳光贸易公司', '310101198001011234',
+           strftime('%Y-%m-%d', getdate()), strftime('%Y-%m-%d', getdate()), strftime('%Y-%m-%d', getdate()),
+           strftime('%Y-%m-%d', getdate()), '01 住宅'
+GO
+INSERT INTO 签报原收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 起收日期)
+    SELECT ID, '01', '物业管理费', 106.5, 106.5, '2024-01-01' FROM 签报业主表 WHERE 签报文号 = '20260040001'
+    UNION ALL SELECT ID, '03', '停车费', 150, 150, '2024-01-01' FROM 签报业主表 WHERE 签报文号 = '20260040001'
+GO
+INSERT INTO 签报新收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 调整日期)
+    SELECT ID, '01', '物业管理费', 106.5, 106.5, strftime('%Y-%m-%d', getdate()) FROM 签报业主表 WHERE 签报文号 = '20260040001'
+GO
+INSERT INTO 签报流转情况表 (签报文号, 顺序, 用户代号, 用户名, 意见, 日期, 同意)
+    SELECT '20260040001', 1, '0002', '王芳', '同意', strftime('%Y-%m-%d 10:30:00', getdate()), 1
+    UNION ALL SELECT '20260040001', 2, '0001', '张伟', NULL, NULL, NULL
+GO
+INSERT INTO 签报附件情况表 (签报文号, 附件名称, 文件名, 内容) VALUES
+    ('20260040001', '房产证复印件', '房产证.txt', 0xE688BFE4BAA7E8AF81E5A48DE58DB0E4BBB6EFBC9AE998B3E58589E8B7AF3838E5BC843130E58FB7323031E5AEA4EFBC8CE4BAA7E69D83E4BABAE591A8E585ABE380820D0A)
+GO
+GO
