@@ -61,16 +61,6 @@ Item itemFrom(const platform::Row& r)
 
 } // namespace
 
-QStringList systemTypeList()
-{
-    return {systemTypes::department, systemTypes::post, systemTypes::supplier, systemTypes::contract};
-}
-
-int systemTypeCode(const QString& type)
-{
-    return int(systemTypeList().indexOf(type)) + 1;
-}
-
 HeaderProblem headerProblem(const SystemHeader& header)
 {
     if (trimBlanks(header.number).isEmpty())
@@ -249,7 +239,7 @@ QList<SystemEntry> SetupService::systems()
         e.number = r.text(u"体系编号"_s);
         e.name = r.text(u"体系名称"_s);
         e.type = r.text(u"类型"_s);
-        e.typeCode = systemTypeCode(e.type);
+        e.typeCode = systemTypeOf(e.type);
         result.append(e);
     }
     return result;
@@ -354,42 +344,19 @@ void SetupService::setEmployeeCategories(qint64 systemId, const QStringList& cod
     tx.commit();
 }
 
-QStringList SetupService::employeeCategories()
-{
-    return codeAndName(session_.db().query(
-        u"SELECT 类别码 AS code, 编码类别名称 AS name FROM 员工工号编码规则名称 ORDER BY 类别码"_s));
-}
-
-QStringList SetupService::postCategories()
-{
-    return codeAndName(session_.db().query(
-        u"SELECT 岗位类别编号 AS code, 岗位类别名称 AS name FROM 岗位类别 ORDER BY 岗位类别编号"_s));
-}
-
-QStringList SetupService::supplierCategories()
-{
-    return codeAndName(
-        session_.db().query(u"SELECT 供方类别编号 AS code, 类别名称 AS name FROM 供方类别 ORDER BY 供方类别编号"_s));
-}
-
-QStringList SetupService::contractTypes()
-{
-    return codeAndName(
-        session_.db().query(u"SELECT 合同类型编号 AS code, 合同类型 AS name FROM 合同类型 ORDER BY 合同类型编号"_s));
-}
-
 QStringList SetupService::objectiveData(const QString& systemType)
 {
-    static const QHash<QString, QString> categoryOf = {
-        {systemTypes::department, u"部门"_s},
-        {systemTypes::post, u"岗位"_s},
-        {systemTypes::supplier, u"供方"_s},
-        {systemTypes::contract, u"合同"_s},
+    static const QHash<SystemType, QString> categoryOf = {
+        {SystemType::Department, u"部门"_s},
+        {SystemType::Post, u"岗位"_s},
+        {SystemType::Supplier, u"供方"_s},
+        {SystemType::Contract, u"合同"_s},
     };
+    const SystemType type = systemTypeOf(systemType);
     platform::Rows rows;
-    if (categoryOf.contains(systemType))
+    if (categoryOf.contains(type))
         rows = session_.db().query(
-            u"SELECT K编号, K名称 FROM KG客观数据设置 WHERE 对象类别 = ? ORDER BY K编号"_s, {categoryOf.value(systemType)});
+            u"SELECT K编号, K名称 FROM KG客观数据设置 WHERE 对象类别 = ? ORDER BY K编号"_s, {categoryOf.value(type)});
     else
         rows = session_.db().query(u"SELECT K编号, K名称 FROM KG客观数据设置 ORDER BY K编号"_s);
     QStringList entries{u"00 无"_s};

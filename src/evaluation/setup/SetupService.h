@@ -1,5 +1,7 @@
 #pragma once
 
+#include "evaluation/setup/EvaluationOpenTags.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -14,26 +16,13 @@ class Session;
 
 namespace evaluation::setup {
 
-// The four kinds of evaluation system; the text is what 类型 holds.
-namespace systemTypes {
-inline const QString department = QStringLiteral("针对部门考核");
-inline const QString post = QStringLiteral("针对岗位考核");
-inline const QString supplier = QStringLiteral("针对供方测评");
-inline const QString contract = QStringLiteral("合同执行情况考评");
-} // namespace systemTypes
-
-// The four type texts in option order.
-QStringList systemTypeList();
-// 1 (departments) to 4 (contracts) for a type text; 0 for any other text.
-int systemTypeCode(const QString& type);
-
 // One entry of the system list: 体系编号 + " " + 体系名称, keyed by 标识ID.
 struct SystemEntry {
     qint64 id = 0;
     QString number;
     QString name;
     QString type;
-    int typeCode = 0;
+    SystemType typeCode = SystemType::Unknown;
     QString text() const { return number + u' ' + name; }
 };
 
@@ -171,12 +160,6 @@ public:
     // Null when there are none.
     void setEmployeeCategories(qint64 systemId, const QStringList& codes);
     static std::optional<QString> joinedCategories(const QStringList& codes);
-
-    // Reference lists as pickers show them: code, a blank and name.
-    QStringList employeeCategories();     // 员工工号编码规则名称
-    QStringList postCategories();         // 岗位类别, after "无"
-    QStringList supplierCategories();     // 供方类别
-    QStringList contractTypes();          // 合同类型
 
     // "00 无", then the objective data items of the system type (all of
     // them for an unknown type) by number.

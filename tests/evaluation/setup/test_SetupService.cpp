@@ -28,7 +28,7 @@ class TestSetupService : public QObject {
     }
     QString one(const QString& sql) { return fixture_.directly(sql).join(u'|'); }
 
-    static SystemHeader header(const QString& number, const QString& name, const QString& type = systemTypes::post)
+    static SystemHeader header(const QString& number, const QString& name, const QString& type = u"针对岗位考核"_s)
     {
         SystemHeader h;
         h.number = number;
@@ -345,7 +345,7 @@ private slots:
     void itemsUpdateAndDelete()
     {
         SetupService s(fixture_.session());
-        const qint64 id = s.createSystem(header(u"KP6"_s, u"项目"_s, systemTypes::department));
+        const qint64 id = s.createSystem(header(u"KP6"_s, u"项目"_s, u"针对部门考核"_s));
         const Item first = s.addItem(id, directItem(u"一"_s, u"10"_s, u"5"_s));
         ItemEditor e = directItem(u"二"_s, u"20"_s, u"8"_s);
         e.description = u" 多行\r\n描述 "_s;
@@ -373,12 +373,10 @@ private slots:
         fixture_.db().exec(u"INSERT INTO KG客观数据设置 (K编号, K名称, 对象类别, 流水号) VALUES"
                            " ('K-000002', '岗位数据', '岗位', 2), ('K-000001', '部门数据', '部门', 1), ('K-000003', NULL, '部门', 3)"_s);
         SetupService s(fixture_.session());
-        QCOMPARE(s.objectiveData(systemTypes::department), (QStringList{u"00 无"_s, u"K-000001 部门数据"_s, u"K-000003 "_s}));
-        QCOMPARE(s.objectiveData(systemTypes::post), (QStringList{u"00 无"_s, u"K-000002 岗位数据"_s}));
-        QCOMPARE(s.objectiveData(systemTypes::supplier), QStringList{u"00 无"_s});
+        QCOMPARE(s.objectiveData(u"针对部门考核"_s), (QStringList{u"00 无"_s, u"K-000001 部门数据"_s, u"K-000003 "_s}));
+        QCOMPARE(s.objectiveData(u"针对岗位考核"_s), (QStringList{u"00 无"_s, u"K-000002 岗位数据"_s}));
+        QCOMPARE(s.objectiveData(u"针对供方测评"_s), QStringList{u"00 无"_s});
         QCOMPARE(s.objectiveData(u"别的"_s).size(), 4);
-        QCOMPARE(systemTypeCode(systemTypes::contract), 4);
-        QCOMPARE(systemTypeCode(u"别的"_s), 0);
     }
 };
 
