@@ -119,6 +119,18 @@ void Frm考评体系名称设置::failed(const platform::AppError& e)
 // from the database; a new one keeps what has been typed so far.
 void Frm考评体系名称设置::activated()
 {
+    refresh();
+}
+
+// Showing the window is its first activation.
+void Frm考评体系名称设置::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    refresh();
+}
+
+void Frm考评体系名称设置::refresh()
+{
     const bool saved = tags_.标识ID.has_value();
     if (saved)
         显示考评体系();

@@ -51,8 +51,10 @@ public:
 
 protected:
     void activated() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void refresh();
     void chooseType(int index);
     SystemHeader typedHeader() const;
     void saved();

@@ -119,6 +119,7 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     MS1->setFont(QFont(u"微软雅黑"_s, 9));
     MS1->setFormatString(itemGridFormat());
     MS1->setSelectionMode(1);
+    MS1->setRows(1);
     placeTwips(MS1, 4260, 690, 17205, 3825);
 
     // The item editor.
@@ -627,45 +628,49 @@ int Frm考评体系设置::systemSaved(qint64 id, const QString& text, int posit
     return position;
 }
 
+Frm考评体系名称设置* Frm考评体系设置::headerWindow()
+{
+    if (!header_)
+        header_ = new Frm考评体系名称设置(s_, this);
+    return header_;
+}
+
+// The header window tells of its saves through this, for as long as this
+// window is open.
+Frm考评体系名称设置::SavedCallback Frm考评体系设置::savedCallback()
+{
+    QPointer<Frm考评体系设置> self(this);
+    return [self](const SystemEntry& entry, int at) {
+        if (!self)
+            return at;
+        if (at < 0)
+            self->typeCodes_.append(entry.typeCode);
+        return self->systemSaved(entry.id, entry.text(), at);
+    };
+}
+
 void Frm考评体系设置::openHeader()
 {
-    const int position = List1->currentRow();
-    if (pickedSystem() == 0)
+    const qint64 id = pickedSystem();
+    if (id == 0)
         return;
     try {
-        auto* header = dynamic_cast<Frm考评体系名称设置*>(s_.windows().instance(windowNames::header, this));
-        if (!header)
-            return;
-        QPointer<Frm考评体系设置> self(this);
+        Frm考评体系名称设置* header = headerWindow();
         header->hide();
-        header->takeOpenTags({pickedSystem(), position}, [self](const SystemEntry& entry, int at) {
-            if (!self)
-                return at;
-            if (at < 0)
-                self->typeCodes_.append(entry.typeCode);
-            return self->systemSaved(entry.id, entry.text(), at);
-        });
+        header->takeOpenTags({id, List1->currentRow()}, savedCallback());
         platform::showAndWait(header);
     } catch (const platform::AppError& e) {
         failed(e);
     }
 }
 
+// A new system: a header window already open is only brought to the front.
 void Frm考评体系设置::newSystem()
 {
-    platform::ChildWindow* open = s_.windows().find(windowNames::header);
-    auto* header = dynamic_cast<Frm考评体系名称设置*>(open ? open : s_.windows().instance(windowNames::header, this));
-    if (!header)
-        return;
-    if (!open || !header->isVisible()) {
-        QPointer<Frm考评体系设置> self(this);
-        header->takeOpenTags({}, [self](const SystemEntry& entry, int at) {
-            if (!self)
-                return at;
-            if (at < 0)
-                self->typeCodes_.append(entry.typeCode);
-            return self->systemSaved(entry.id, entry.text(), at);
-        });
+    const bool open = header_ && header_->isVisible();
+    Frm考评体系名称设置* header = headerWindow();
+    if (!open) {
+        header->takeOpenTags({}, savedCallback());
         header->show();
     }
     header->raise();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "evaluation/setup/Frm考评体系名称设置.h"
 #include "evaluation/setup/SetupService.h"
 #include "platform/ChildWindow.h"
 
 #include <QList>
+#include <QPointer>
 
 class QCheckBox;
+class QListWidgetItem;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -46,6 +49,9 @@ protected:
 private:
     void listClick();
     void openHeader();
+    // The one header window, made when it is first needed.
+    Frm考评体系名称设置* headerWindow();
+    Frm考评体系名称设置::SavedCallback savedCallback();
     void newSystem();
     void voidSystem();
     void openBands();
@@ -112,6 +118,7 @@ private:
     QPushButton* Command6 = nullptr;
 
     QWidget* StatusBar1 = nullptr;
+    QPointer<Frm考评体系名称设置> header_;
 };
 
 } // namespace evaluation::setup

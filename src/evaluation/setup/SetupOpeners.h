@@ -21,7 +21,6 @@ public:
 
 // The windows the evaluation system window opens, by their names.
 namespace windowNames {
-inline const QString header = QStringLiteral("Frm考评体系名称设置");
 inline const QString standards = QStringLiteral("frm考评标准设置");
 inline const QString gradeBands = QStringLiteral("frm考评结果评判标准设置");
 inline const QString scorers = QStringLiteral("frm考评数据输入部门设置");
