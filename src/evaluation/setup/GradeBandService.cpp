@@ -13,12 +13,12 @@ namespace evaluation::setup {
 
 namespace {
 
-QString numberText(const platform::Row& r, const QString& column)
+QString bandNumberText(const platform::Row& r, const QString& column)
 {
     return r.isNull(column) ? QString() : QString::number(r.number(column), 'g', 15);
 }
 
-GradeBand trimmed(GradeBand b)
+GradeBand trimmedBand(GradeBand b)
 {
     b.小于 = b.小于.trimmed();
     b.大于等于 = b.大于等于.trimmed();
@@ -28,7 +28,7 @@ GradeBand trimmed(GradeBand b)
     return b;
 }
 
-void refuse(const BandProblem& p)
+void refuseBand(const BandProblem& p)
 {
     if (p)
         throw platform::RuleError(p.text);
@@ -44,10 +44,10 @@ QList<GradeBand> GradeBandService::bands(qint64 systemId)
              {systemId})) {
         GradeBand b;
         b.id = r.integer(u"ID"_s);
-        b.小于 = numberText(r, u"小于"_s);
-        b.大于等于 = numberText(r, u"大于等于"_s);
+        b.小于 = bandNumberText(r, u"小于"_s);
+        b.大于等于 = bandNumberText(r, u"大于等于"_s);
         b.等级 = r.text(u"等级"_s);
-        b.排序 = numberText(r, u"排序"_s);
+        b.排序 = bandNumberText(r, u"排序"_s);
         b.备注 = r.text(u"备注"_s);
         result.append(b);
     }
@@ -56,7 +56,7 @@ QList<GradeBand> GradeBandService::bands(qint64 systemId)
 
 BandProblem GradeBandService::inputProblem(const GradeBand& entry)
 {
-    const GradeBand b = trimmed(entry);
+    const GradeBand b = trimmedBand(entry);
     if (b.小于.isEmpty())
         return {u"请输入小于！"_s, BandField::Upper};
     if (b.大于等于.isEmpty())
@@ -70,8 +70,8 @@ BandProblem GradeBandService::inputProblem(const GradeBand& entry)
 
 qint64 GradeBandService::add(qint64 systemId, const GradeBand& entry)
 {
-    refuse(inputProblem(entry));
-    const GradeBand b = trimmed(entry);
+    refuseBand(inputProblem(entry));
+    const GradeBand b = trimmedBand(entry);
     platform::Transaction tx(s_.db());
     requireOwnSystem(s_, systemId);
     const qint64 id = s_.db().insert(
@@ -86,8 +86,8 @@ qint64 GradeBandService::add(qint64 systemId, const GradeBand& entry)
 
 void GradeBandService::update(qint64 systemId, const GradeBand& entry)
 {
-    refuse(inputProblem(entry));
-    const GradeBand b = trimmed(entry);
+    refuseBand(inputProblem(entry));
+    const GradeBand b = trimmedBand(entry);
     platform::Transaction tx(s_.db());
     requireOwnSystem(s_, systemId);
     if (s_.db().exec(u"UPDATE 考评结果评判标准 SET 排序 = ?, 等级 = ?, 大于等于 = ?, 小于 = ?, 备注 = ?, czydh = ?,"

@@ -13,7 +13,7 @@ namespace evaluation::setup {
 
 namespace {
 
-EvaluatedObject objectOf(const platform::Row& r)
+EvaluatedObject evaluatedObjectOf(const platform::Row& r)
 {
     EvaluatedObject o;
     o.id = r.integer(u"ID"_s);
@@ -23,7 +23,7 @@ EvaluatedObject objectOf(const platform::Row& r)
     return o;
 }
 
-QList<ListEntry> entries(const platform::Rows& rows, const QString& codeColumn, const QString& nameColumn)
+QList<ListEntry> listEntries(const platform::Rows& rows, const QString& codeColumn, const QString& nameColumn)
 {
     QList<ListEntry> result;
     for (const platform::Row& r : rows) {
@@ -40,7 +40,7 @@ QList<EvaluatedObject> ObjectService::objects(qint64 systemId)
     QList<EvaluatedObject> result;
     for (const platform::Row& r : s_.db().query(
              u"SELECT ID, 对象编号, 对象名称 FROM 考评对象设置 WHERE 体系ID = ? AND 终止日期 IS NULL"_s, {systemId}))
-        result.append(objectOf(r));
+        result.append(evaluatedObjectOf(r));
     return result;
 }
 
@@ -55,7 +55,7 @@ QList<EvaluatedObject> ObjectService::postObjects(qint64 systemId)
              " WHERE 考评对象设置.体系ID = ? AND 考评对象设置.终止日期 IS NULL"
              " ORDER BY 职能部门new.职能部门编号"_s,
              {systemId})) {
-        EvaluatedObject o = objectOf(r);
+        EvaluatedObject o = evaluatedObjectOf(r);
         o.groupCode = r.text(u"职能部门编号"_s);
         o.groupName = r.text(u"职能部门名称"_s);
         result.append(o);
@@ -73,7 +73,7 @@ QList<EvaluatedObject> ObjectService::supplierObjects(qint64 systemId)
              " INNER JOIN 供方类别 ON 供方信息.类别 = 供方类别.供方类别编号"
              " WHERE 考评对象设置.体系ID = ? AND 考评对象设置.终止日期 IS NULL"_s,
              {systemId})) {
-        EvaluatedObject o = objectOf(r);
+        EvaluatedObject o = evaluatedObjectOf(r);
         o.groupCode = r.text(u"供方类别编号"_s);
         o.groupName = r.text(u"类别名称"_s);
         result.append(o);
@@ -90,20 +90,20 @@ QList<ListEntry> ObjectService::posts(const QString& departmentText, const QStri
         sql += u" AND 岗位类别代号 = ?"_s;
         values.append(categoryCode);
     }
-    return entries(s_.db().query(sql, values), u"岗位代号"_s, u"岗位名称"_s);
+    return listEntries(s_.db().query(sql, values), u"岗位代号"_s, u"岗位名称"_s);
 }
 
 QList<ListEntry> ObjectService::postCategories()
 {
     QList<ListEntry> result{{u"无"_s, u"无"_s}};
-    result += entries(s_.db().query(u"SELECT 岗位类别编号, 岗位类别名称 FROM 岗位类别"_s), u"岗位类别编号"_s,
+    result += listEntries(s_.db().query(u"SELECT 岗位类别编号, 岗位类别名称 FROM 岗位类别"_s), u"岗位类别编号"_s,
                       u"岗位类别名称"_s);
     return result;
 }
 
 QList<ListEntry> ObjectService::staffCategories()
 {
-    return entries(s_.db().query(u"SELECT 类别码, 编码类别名称 FROM 员工工号编码规则名称"_s), u"类别码"_s,
+    return listEntries(s_.db().query(u"SELECT 类别码, 编码类别名称 FROM 员工工号编码规则名称"_s), u"类别码"_s,
                    u"编码类别名称"_s);
 }
 
@@ -118,17 +118,17 @@ QStringList ObjectService::storedStaffCategories(qint64 systemId)
 
 QList<ListEntry> ObjectService::supplierCategories()
 {
-    return entries(s_.db().query(u"SELECT 供方类别编号, 类别名称 FROM 供方类别"_s), u"供方类别编号"_s, u"类别名称"_s);
+    return listEntries(s_.db().query(u"SELECT 供方类别编号, 类别名称 FROM 供方类别"_s), u"供方类别编号"_s, u"类别名称"_s);
 }
 
 QList<ListEntry> ObjectService::contractTypes()
 {
-    return entries(s_.db().query(u"SELECT 合同类型编号, 合同类型 FROM 合同类型"_s), u"合同类型编号"_s, u"合同类型"_s);
+    return listEntries(s_.db().query(u"SELECT 合同类型编号, 合同类型 FROM 合同类型"_s), u"合同类型编号"_s, u"合同类型"_s);
 }
 
 QList<ListEntry> ObjectService::suppliers(const QString& categoryCode)
 {
-    return entries(s_.db().query(u"SELECT 供应商编号, 供应商名称 FROM 供方信息 WHERE 类别 = ? ORDER BY 供应商编号"_s,
+    return listEntries(s_.db().query(u"SELECT 供应商编号, 供应商名称 FROM 供方信息 WHERE 类别 = ? ORDER BY 供应商编号"_s,
                                  {categoryCode}),
                    u"供应商编号"_s, u"供应商名称"_s);
 }

@@ -13,7 +13,7 @@ namespace evaluation::setup {
 
 namespace {
 
-QString numberText(const platform::Row& r, const QString& column)
+QString standardNumberText(const platform::Row& r, const QString& column)
 {
     if (r.isNull(column))
         return {};
@@ -26,14 +26,14 @@ Standard standardOf(const platform::Row& r)
     Standard s;
     s.id = r.integer(u"标准ID"_s);
     s.等级 = r.text(u"等级"_s);
-    s.分值 = numberText(r, u"分值"_s);
-    s.大于等于 = numberText(r, u"大于等于"_s);
-    s.小于 = numberText(r, u"小于"_s);
+    s.分值 = standardNumberText(r, u"分值"_s);
+    s.大于等于 = standardNumberText(r, u"大于等于"_s);
+    s.小于 = standardNumberText(r, u"小于"_s);
     s.备注 = r.text(u"备注"_s);
     return s;
 }
 
-Standard trimmed(Standard e)
+Standard trimmedStandard(Standard e)
 {
     e.等级 = e.等级.trimmed();
     e.分值 = e.分值.trimmed();
@@ -43,18 +43,18 @@ Standard trimmed(Standard e)
     return e;
 }
 
-QVariant numberOrNull(const QString& text)
+QVariant standardNumberOrNull(const QString& text)
 {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(text.toDouble());
 }
 
-void refuse(const EntryProblem& p)
+void refuseStandard(const EntryProblem& p)
 {
     if (p)
         throw platform::RuleError(p.text);
 }
 
-const QString columns = u"标准ID, 项目ID, 等级, 分值, 大于等于, 小于, 序, 备注, czydh, Updatedate"_s;
+const QString standardColumns = u"标准ID, 项目ID, 等级, 分值, 大于等于, 小于, 序, 备注, czydh, Updatedate"_s;
 
 } // namespace
 
@@ -62,14 +62,14 @@ QList<Standard> StandardsService::standards(qint64 itemId)
 {
     QList<Standard> result;
     for (const platform::Row& r :
-         s_.db().query(u"SELECT "_s + columns + u" FROM 项目考评标准 WHERE 项目ID = ? ORDER BY 序"_s, {itemId}))
+         s_.db().query(u"SELECT "_s + standardColumns + u" FROM 项目考评标准 WHERE 项目ID = ? ORDER BY 序"_s, {itemId}))
         result.append(standardOf(r));
     return result;
 }
 
 EntryProblem StandardsService::gradeProblem(const Standard& entry)
 {
-    const Standard e = trimmed(entry);
+    const Standard e = trimmedStandard(entry);
     if (e.等级.isEmpty())
         return {u"请输入等级！"_s, StandardField::Grade};
     if (e.分值.isEmpty())
@@ -79,7 +79,7 @@ EntryProblem StandardsService::gradeProblem(const Standard& entry)
 
 EntryProblem StandardsService::bandProblem(const Standard& entry)
 {
-    const Standard e = trimmed(entry);
+    const Standard e = trimmedStandard(entry);
     if (e.大于等于.isEmpty())
         return {u"请输入大于等于的分值！"_s, StandardField::Lower};
     if (e.小于.isEmpty())
@@ -93,27 +93,27 @@ EntryProblem StandardsService::bandProblem(const Standard& entry)
 
 qint64 StandardsService::addGrade(qint64 itemId, const Standard& entry, int order)
 {
-    refuse(gradeProblem(entry));
-    const Standard e = trimmed(entry);
+    refuseStandard(gradeProblem(entry));
+    const Standard e = trimmedStandard(entry);
     platform::Transaction tx(s_.db());
     requireOwnItem(s_, itemId);
     const qint64 id = s_.db().insert(
         u"INSERT INTO 项目考评标准 (项目ID, 等级, 分值, 备注, 序, czydh, Updatedate) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-        {itemId, e.等级, numberOrNull(e.分值), e.备注, order, s_.user.CurrentUserCode, s_.clock().now()}, u"标准ID"_s);
+        {itemId, e.等级, standardNumberOrNull(e.分值), e.备注, order, s_.user.CurrentUserCode, s_.clock().now()}, u"标准ID"_s);
     tx.commit();
     return id;
 }
 
 qint64 StandardsService::addBand(qint64 itemId, const Standard& entry, int order)
 {
-    refuse(bandProblem(entry));
-    const Standard e = trimmed(entry);
+    refuseStandard(bandProblem(entry));
+    const Standard e = trimmedStandard(entry);
     platform::Transaction tx(s_.db());
     requireOwnItem(s_, itemId);
     const qint64 id = s_.db().insert(
         u"INSERT INTO 项目考评标准 (项目ID, 大于等于, 小于, 分值, 备注, 序, czydh, Updatedate)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
-        {itemId, numberOrNull(e.大于等于), numberOrNull(e.小于), numberOrNull(e.分值), e.备注, order,
+        {itemId, standardNumberOrNull(e.大于等于), standardNumberOrNull(e.小于), standardNumberOrNull(e.分值), e.备注, order,
          s_.user.CurrentUserCode, s_.clock().now()},
         u"标准ID"_s);
     tx.commit();
@@ -122,13 +122,13 @@ qint64 StandardsService::addBand(qint64 itemId, const Standard& entry, int order
 
 void StandardsService::updateGrade(qint64 itemId, const Standard& entry, int order)
 {
-    refuse(gradeProblem(entry));
-    const Standard e = trimmed(entry);
+    refuseStandard(gradeProblem(entry));
+    const Standard e = trimmedStandard(entry);
     platform::Transaction tx(s_.db());
     requireOwnItem(s_, itemId);
     if (s_.db().exec(u"UPDATE 项目考评标准 SET 等级 = ?, 分值 = ?, 备注 = ?, 序 = ?, czydh = ?, Updatedate = ?"
                      " WHERE 标准ID = ? AND 项目ID = ?"_s,
-                     {e.等级, numberOrNull(e.分值), e.备注, order, s_.user.CurrentUserCode, s_.clock().now(), e.id,
+                     {e.等级, standardNumberOrNull(e.分值), e.备注, order, s_.user.CurrentUserCode, s_.clock().now(), e.id,
                       itemId})
         != 1)
         throw platform::RuleError(u"该考评标准已被删除。"_s);
@@ -137,13 +137,13 @@ void StandardsService::updateGrade(qint64 itemId, const Standard& entry, int ord
 
 void StandardsService::updateBand(qint64 itemId, const Standard& entry, int order)
 {
-    refuse(bandProblem(entry));
-    const Standard e = trimmed(entry);
+    refuseStandard(bandProblem(entry));
+    const Standard e = trimmedStandard(entry);
     platform::Transaction tx(s_.db());
     requireOwnItem(s_, itemId);
     if (s_.db().exec(u"UPDATE 项目考评标准 SET 大于等于 = ?, 小于 = ?, 分值 = ?, 备注 = ?, 序 = ?"
                      " WHERE 标准ID = ? AND 项目ID = ?"_s,
-                     {numberOrNull(e.大于等于), numberOrNull(e.小于), numberOrNull(e.分值), e.备注, order, e.id,
+                     {standardNumberOrNull(e.大于等于), standardNumberOrNull(e.小于), standardNumberOrNull(e.分值), e.备注, order, e.id,
                       itemId})
         != 1)
         throw platform::RuleError(u"该考评标准已被删除。"_s);
@@ -187,7 +187,7 @@ QList<Standard> StandardsService::copy(qint64 targetItemId, qint64 sourceItemId,
         db.exec(u"DELETE FROM 项目考评标准 WHERE 项目ID = ?"_s, {targetItemId});
     QList<Standard> copies;
     for (const platform::Row& r :
-         db.query(u"SELECT "_s + columns + u" FROM 项目考评标准 WHERE 项目ID = ?"_s, {sourceItemId})) {
+         db.query(u"SELECT "_s + standardColumns + u" FROM 项目考评标准 WHERE 项目ID = ?"_s, {sourceItemId})) {
         Standard s = standardOf(r);
         s.id = db.insert(u"INSERT INTO 项目考评标准 (项目ID, 等级, 分值, 大于等于, 小于, 序, 备注, czydh, Updatedate)"
                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
