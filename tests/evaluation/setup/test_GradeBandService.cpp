@@ -32,7 +32,6 @@ private slots:
     void init()
     {
         fixture_.reset();
-        setupfixture::ensureTables(db());
         at(u"GW004"_s);
         system_ = setupfixture::addSystem(db(), u"T1"_s, u"针对岗位考核"_s, u"GW004"_s);
     }

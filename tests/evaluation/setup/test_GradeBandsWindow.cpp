@@ -32,7 +32,6 @@ private slots:
     {
         fixture_.reset();
         fixture_.messages().clear();
-        setupfixture::ensureTables(fixture_.db());
         fixture_.loginAs(u"0002"_s, u"李明"_s, u"0103"_s, u"人事部"_s, u"01"_s);
         fixture_.session().user.CurrentPostCode = u"GW004"_s;
         system_ = setupfixture::addSystem(fixture_.db(), u"T1"_s, u"针对岗位考核"_s, u"GW004"_s);

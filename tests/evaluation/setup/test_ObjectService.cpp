@@ -31,7 +31,6 @@ private slots:
     void init()
     {
         fixture_.reset();
-        setupfixture::ensureTables(db());
         fixture_.clock().fix(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
         at(u"GW004"_s);
     }

@@ -35,7 +35,6 @@ private slots:
     void init()
     {
         fixture_.reset();
-        setupfixture::ensureTables(db());
         fixture_.clock().fix(QDateTime(QDate(2026, 3, 4), QTime(9, 10, 11)));
         at(u"GW004"_s);
         system_ = setupfixture::addSystem(db(), u"T1"_s, u"针对岗位考核"_s, u"GW004"_s);
