@@ -18,8 +18,8 @@ class TestGradeBandsWindow : public QObject {
 
     QStringList stored()
     {
-        return fixture_.directly(u"SELECT 等级 || ' ' || 大于等于 || '-' || 小于 || ' ' || 排序 FROM 考评结果评判标准"
-                                 " ORDER BY ID"_s);
+        return fixture_.directly(u"SELECT 等级 || ' ' || CAST(大于等于 AS INTEGER) || '-' || CAST(小于 AS INTEGER) || ' ' || CAST(排序 AS INTEGER) FROM 考评结果评判标准"
+                                 " WHERE 体系标识ID = %1 ORDER BY ID"_s.arg(system_));
     }
     void fill(frm考评结果评判标准设置& w, const QStringList& values)
     {

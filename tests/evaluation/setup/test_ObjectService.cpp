@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(objects.size(), 2);
         s.saveObjects(sys, {{objects[0].id, u"0104"_s, u"工程部"_s}, {0, u"合同 A"_s, QVariant()}});
         QCOMPARE(stored(sys), (QStringList{u"0104/工程部"_s, u"0102/财务部"_s, u"合同 A/<null>"_s}));
-        QCOMPARE(fixture_.directly(u"SELECT DISTINCT substr(开始日期, 1, 10) FROM 考评对象设置"_s),
+        QCOMPARE(fixture_.directly(u"SELECT DISTINCT substr(开始日期, 1, 10) FROM 考评对象设置 WHERE 体系ID = %1"_s.arg(sys)),
                  QStringList{u"2026-03-04"_s});
     }
 
@@ -140,7 +140,7 @@ private slots:
             QCOMPARE(stored(sys), QStringList{u"GW008/会计"_s});
             QCOMPARE(s.storedStaffCategories(sys), (QStringList{u"01"_s, u"03"_s}));
             s.saveStaffCategories(sys, {});
-            QCOMPARE(fixture_.directly(u"SELECT IFNULL(被考核岗位类别代号, '<null>') FROM 考评体系标识"_s),
+            QCOMPARE(fixture_.directly(u"SELECT IFNULL(被考核岗位类别代号, '<null>') FROM 考评体系标识 WHERE 标识ID = %1"_s.arg(sys)),
                      QStringList{u"<null>"_s});
             return;
         }

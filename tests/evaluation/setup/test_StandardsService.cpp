@@ -26,8 +26,8 @@ class TestStandardsService : public QObject {
     }
     QStringList rows(qint64 itemId)
     {
-        return fixture_.directly(u"SELECT IFNULL(等级, '-') || '/' || IFNULL(大于等于, '-') || '/' || IFNULL(小于, '-')"
-                                 " || '/' || 分值 || '/' || 序 FROM 项目考评标准 WHERE 项目ID = %1 ORDER BY 标准ID"_s
+        return fixture_.directly(u"SELECT IFNULL(等级, '-') || '/' || IFNULL(CAST(大于等于 AS INTEGER), '-') || '/' || IFNULL(CAST(小于 AS INTEGER), '-')"
+                                 " || '/' || CAST(分值 AS INTEGER) || '/' || 序 FROM 项目考评标准 WHERE 项目ID = %1 ORDER BY 标准ID"_s
                                      .arg(itemId));
     }
 
@@ -126,7 +126,7 @@ private slots:
         s.updateGrade(graded, {g, u"优"_s, u"9"_s, {}, {}, {}}, 1);
         s.updateBand(banded, {b, {}, u"9"_s, u"0"_s, u"60"_s, {}}, 1);
         QCOMPARE(fixture_.directly(u"SELECT czydh || ' ' || substr(Updatedate, 1, 19) || ' ' || 序 FROM 项目考评标准"
-                                   " ORDER BY 标准ID"_s),
+                                   " WHERE 项目ID IN (%1, %2) ORDER BY 标准ID"_s.arg(graded).arg(banded)),
                  (QStringList{u"0002 2026-03-04 09:10:11 1"_s, u"0009 2025-05-06 07:08:09 1"_s}));
     }
 
@@ -187,7 +187,7 @@ private slots:
         setupfixture::addItem(db(), other, u"02"_s, u"分值项"_s, false);
         setupfixture::addItem(db(), other, u"03"_s, u"直接项"_s, false, true);
         StandardsService s(fixture_.session());
-        QCOMPARE(s.systems().size(), 2);
+        QCOMPARE(s.systems().size(), 4);
         QCOMPARE(s.systems().last().text, u"X9 别人的"_s);
         QCOMPARE(s.items(other, true).size(), 1);
         QCOMPARE(s.items(other, false).size(), 2);

@@ -21,8 +21,8 @@ class TestStandardsWindow : public QObject {
 
     QStringList stored(qint64 item)
     {
-        return fixture_.directly(u"SELECT IFNULL(等级, '-') || '/' || IFNULL(大于等于, '-') || '/' || IFNULL(小于, '-')"
-                                 " || '/' || 分值 || '/' || 序 FROM 项目考评标准 WHERE 项目ID = %1 ORDER BY 标准ID"_s
+        return fixture_.directly(u"SELECT IFNULL(等级, '-') || '/' || IFNULL(CAST(大于等于 AS INTEGER), '-') || '/' || IFNULL(CAST(小于 AS INTEGER), '-')"
+                                 " || '/' || CAST(分值 AS INTEGER) || '/' || 序 FROM 项目考评标准 WHERE 项目ID = %1 ORDER BY 标准ID"_s
                                      .arg(item));
     }
     void open(frm考评标准设置& w, const QString& mode, qint64 item)
