@@ -145,6 +145,11 @@ void frm考评标准设置::open(const QString& mode, const QString& itemName, q
     loaded_ = false;
 }
 
+void frm考评标准设置::open(const evaluation::StandardsOpenTags& handOver)
+{
+    open(handOver.modeText(), handOver.项目名称, handOver.项目ID, handOver.标识ID);
+}
+
 bool frm考评标准设置::graded() const
 {
     return tag() == standardsGradeMode;

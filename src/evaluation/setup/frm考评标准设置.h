@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evaluation/setup/EvaluationOpenTags.h"
 #include "evaluation/setup/StandardsService.h"
 #include "platform/ChildWindow.h"
 
@@ -30,6 +31,7 @@ public:
     // "等级分"), the item's name and 项目ID, and the system's 标识ID (which
     // the copy panel chooses first).
     void open(const QString& mode, const QString& itemName, qint64 itemId, qint64 systemId);
+    void open(const evaluation::StandardsOpenTags& handOver);
 
     void 考评标准列表();
     void MS1_Click();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evaluation/setup/EvaluationOpenTags.h"
 #include "evaluation/setup/GradeBandService.h"
 #include "platform/ChildWindow.h"
 
@@ -22,6 +23,10 @@ namespace evaluation::setup {
 class frm考评结果评判标准设置 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
 public:
     explicit frm考评结果评判标准设置(shell::Session& session, QWidget* parent = nullptr);
+
+    // The hand-over: the system whose bands the window keeps from its next
+    // activation on.
+    void open(const evaluation::GradeBandsOpenTags& handOver) { setTag(QString::number(handOver.标识ID)); }
 
     void 评判标准列表();
     bool 输入检查();
