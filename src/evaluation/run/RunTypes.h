@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QMetaType>
 #include <QVariant>
 
 // The plain values that the organising window, the control screen and their
@@ -129,3 +130,5 @@ struct NewScoreRow {
 };
 
 } // namespace evaluation::run
+
+Q_DECLARE_METATYPE(evaluation::run::RunKey)
