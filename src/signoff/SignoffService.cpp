@@ -156,7 +156,10 @@ SignoffNumber SignoffService::NewSignoffNumber(Kind kind)
     const QString prefix = setting ? setting->text(u"值"_s) : QString();
     // The serial is read under an update lock, so a second client saving at
     // the same moment waits for this save and then reads past it.
-    const QVariant last = db_.scalar(u"SELECT MAX(流水号) AS LSH FROM 签报情况表"_s + db_.dialect().lockForUpdate());
+    // 流水号 is text (other sign-offs keep zero-padded serials there), so the
+    // largest serial is compared as a number.
+    const QVariant last = db_.scalar(u"SELECT MAX(CAST(流水号 AS INT)) AS LSH FROM 签报情况表"_s
+                                     + db_.dialect().lockForUpdate());
     qint64 serial = last.isNull() ? 1 : last.toLongLong() + 1;
     const QString year = QString::number(clock_.today().year());
     for (;;) {

@@ -1506,3 +1506,155 @@ INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_SKRQ, FWXZ_DH) VALUES
     (1005, '03', '202704', -50, '2026-03-05 11:00:00.000', '01')
 GO
 GO
+
+-- Evaluation set-up, scorers and sheets. 人力资源部 (0103, post GW004, held
+-- by 王芳 0002 as her second post) is responsible for two systems:
+--   KP01 管理处季度考核 evaluates the two management offices 0105 and 0106
+--   with three items: 服务质量 (scored directly, full mark 100, with a
+--   self-summary; superiors: 总经理 for every object, weight 60; independent:
+--   财务部经理, weight 40; one region of both offices), 费用控制 (objective,
+--   from K-000001, scored by value ranges) and 安全管理 (scored by grade
+--   优/良/中/差, full mark 优; the office's own head as superior, peers 20
+--   and self 10), and the result grades 优秀/良好/合格/不合格;
+--   KP02 客服岗位月度考核 evaluates the posts GW012 and GW011, holders of
+--   the category 01 (正式员工) only.
+-- The group G02 (the heads of department and offices) gets the evaluation
+-- menu, so 王芳 sets up and organises at GW004 and the heads score.
+INSERT INTO 员工工号编码规则名称 (类别码, 编码类别名称) VALUES
+    ('01', '正式员工'),
+    ('02', '临时员工')
+GO
+INSERT INTO 员工类别 (类别码, 类别名称) VALUES
+    ('01', '正式员工'),
+    ('02', '临时员工')
+GO
+INSERT INTO 供方类别 (供方类别编号, 类别名称) VALUES
+    ('01', '建材供应'),
+    ('02', '工程服务'),
+    ('03', '保洁服务')
+GO
+UPDATE 供方信息 SET 类别 = '01' WHERE 供应商编号 = 'GF001'
+GO
+UPDATE 供方信息 SET 类别 = '02' WHERE 供应商编号 IN ('GF002', 'GF009')
+GO
+UPDATE 供方信息 SET 类别 = '03' WHERE 供应商编号 = 'GF003'
+GO
+INSERT INTO GroupPrivilege (GroupID, FormName, Popedom) VALUES
+    ('G02', '考评处理', 1),
+    ('G02', '组织考评', 1),
+    ('G02', '被考评者小结输入', 1),
+    ('G02', '考评数据输入', 1),
+    ('G02', '考评结果显示', 1),
+    ('G02', '考评结果排序', 1),
+    ('G02', '考评结果综合排序', 1),
+    ('G02', '考评意见', 1),
+    ('G02', '考评平均分统计', 1),
+    ('G02', '考评结果比较', 1),
+    ('G02', '设置考评体系', 1)
+GO
+INSERT INTO 考评体系标识 (体系编号, 体系名称, 类型, 被考核岗位类别代号, 启用日期, 考评负责部门代号, 考评岗位代号, 考评周期要求, 备注, 终止日期, czydh, Updatedate) VALUES
+    ('KP01', '管理处季度考核', '针对部门考核', NULL, '2026-01-01', '0103', 'GW004', '每季度末考评一次', NULL, NULL, '0002', '2026-01-05 09:00:00'),
+    ('KP02', '客服岗位月度考核', '针对岗位考核', '01', '2026-01-01', '0103', 'GW004', '每月末考评一次', NULL, NULL, '0002', '2026-01-05 09:30:00')
+GO
+INSERT INTO 考评对象设置 (体系ID, 对象编号, 对象名称, 开始日期)
+    SELECT 标识ID, '0105', '阳光花园管理处', '2026-01-05' FROM 考评体系标识 WHERE 体系编号 = 'KP01'
+    UNION ALL SELECT 标识ID, '0106', '翠湖苑管理处', '2026-01-05' FROM 考评体系标识 WHERE 体系编号 = 'KP01'
+    UNION ALL SELECT 标识ID, 'GW012', '客服主管', '2026-01-05' FROM 考评体系标识 WHERE 体系编号 = 'KP02'
+    UNION ALL SELECT 标识ID, 'GW011', '工程师', '2026-01-05' FROM 考评体系标识 WHERE 体系编号 = 'KP02'
+GO
+INSERT INTO 考评项目 (标识ID, 项目编号, 项目名称, 数据类型, 数据名称代号, 标准描述, 权重, 备注, 直接打分, 等级分值, 满分值, 有小结, 上评, 下评, 独评, 互评, 自评, 有互评, 有自评, 本部门互评, 上评权重组成, 下评权重组成, czydh, Updatedate)
+    SELECT 标识ID, 'A01', '服务质量', '主观数据', '无', '业户满意度、报修处理及时率和投诉处理情况', 40, '', 1, 0, '100', 1, 60, 0, 40, 0, 0, 0, 0, 0, '100|0|0', NULL, '0002', '2026-01-05 09:10:00' FROM 考评体系标识 WHERE 体系编号 = 'KP01'
+    UNION ALL SELECT 标识ID, 'A02', '费用控制', '客观数据', 'K-000001 部门报销金额', '按本期部门报销金额（千元）计分', 30, '', 0, 0, '100', 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, '0002', '2026-01-05 09:12:00' FROM 考评体系标识 WHERE 体系编号 = 'KP01'
+    UNION ALL SELECT 标识ID, 'A03', '安全管理', '主观数据', '无', '消防、治安及设备运行安全，无责任事故', 30, '', 0, 1, '优', 0, 70, 0, 0, 20, 10, 1, 1, 0, '0|100|0', NULL, '0002', '2026-01-05 09:14:00' FROM 考评体系标识 WHERE 体系编号 = 'KP01'
+    UNION ALL SELECT 标识ID, 'B01', '工作态度', '主观数据', '无', '服务主动热情，按时完成交办事项', 100, '', 1, 0, '100', 0, 100, 0, 0, 0, 0, 0, 0, 0, '0|100|0', NULL, '0002', '2026-01-05 09:40:00' FROM 考评体系标识 WHERE 体系编号 = 'KP02'
+GO
+INSERT INTO 项目考评标准 (项目ID, 等级, 分值, 大于等于, 小于, 序, 备注, czydh, Updatedate)
+    SELECT 项目ID, NULL, 100, 0, 20, 1, '二万元以内', '0002', '2026-01-05 09:20:00' FROM 考评项目 WHERE 项目名称 = '费用控制'
+    UNION ALL SELECT 项目ID, NULL, 80, 20, 50, 2, '二万至五万元', '0002', '2026-01-05 09:20:00' FROM 考评项目 WHERE 项目名称 = '费用控制'
+    UNION ALL SELECT 项目ID, NULL, 60, 50, 1000000, 3, '五万元以上', '0002', '2026-01-05 09:20:00' FROM 考评项目 WHERE 项目名称 = '费用控制'
+    UNION ALL SELECT 项目ID, '优', 100, NULL, NULL, 1, '', '0002', '2026-01-05 09:22:00' FROM 考评项目 WHERE 项目名称 = '安全管理'
+    UNION ALL SELECT 项目ID, '良', 85, NULL, NULL, 2, '', '0002', '2026-01-05 09:22:00' FROM 考评项目 WHERE 项目名称 = '安全管理'
+    UNION ALL SELECT 项目ID, '中', 70, NULL, NULL, 3, '', '0002', '2026-01-05 09:22:00' FROM 考评项目 WHERE 项目名称 = '安全管理'
+    UNION ALL SELECT 项目ID, '差', 50, NULL, NULL, 4, '', '0002', '2026-01-05 09:22:00' FROM 考评项目 WHERE 项目名称 = '安全管理'
+GO
+INSERT INTO 考评结果评判标准 (体系标识ID, 排序, 等级, 大于等于, 小于, 备注, czydh, Updatedate)
+    SELECT 标识ID, 1, '优秀', 90, 101, '', '0002', '2026-01-05 09:30:00' FROM 考评体系标识 WHERE 体系编号 = 'KP01'
+    UNION ALL SELECT 标识ID, 2, '良好', 80, 90, '', '0002', '2026-01-05 09:30:00' FROM 考评体系标识 WHERE 体系编号 = 'KP01'
+    UNION ALL SELECT 标识ID, 3, '合格', 60, 80, '', '0002', '2026-01-05 09:30:00' FROM 考评体系标识 WHERE 体系编号 = 'KP01'
+    UNION ALL SELECT 标识ID, 4, '不合格', 0, 60, '', '0002', '2026-01-05 09:30:00' FROM 考评体系标识 WHERE 体系编号 = 'KP01'
+    UNION ALL SELECT 标识ID, 1, '合格', 60, 101, '', '0002', '2026-01-05 09:45:00' FROM 考评体系标识 WHERE 体系编号 = 'KP02'
+    UNION ALL SELECT 标识ID, 2, '不合格', 0, 60, '', '0002', '2026-01-05 09:45:00' FROM 考评体系标识 WHERE 体系编号 = 'KP02'
+GO
+INSERT INTO 项目考评打分部门或岗位 (项目ID, 组别, 对象选择, 考评打分部门代号, 考评打分岗位代号, 权重, 对象组ID, 对象, CzyDH, updatedate)
+    SELECT 项目ID, '上评', 'A 全部对象', '01', 'GW001', 100, NULL, NULL, '0002', '2026-01-05 09:50:00' FROM 考评项目 WHERE 项目名称 = '服务质量'
+    UNION ALL SELECT 项目ID, '独评', NULL, '0102', 'GW003', 100, NULL, NULL, '0002', '2026-01-05 09:50:00' FROM 考评项目 WHERE 项目名称 = '服务质量'
+    UNION ALL SELECT 项目ID, '上评', 'B 本部门对象', '0105', 'GW006', 100, NULL, NULL, '0002', '2026-01-05 09:52:00' FROM 考评项目 WHERE 项目名称 = '安全管理'
+    UNION ALL SELECT 项目ID, '上评', 'B 本部门对象', '0105', 'GW006', 100, NULL, NULL, '0002', '2026-01-05 09:54:00' FROM 考评项目 WHERE 项目名称 = '工作态度'
+GO
+INSERT INTO 考评项目区域对象 (项目ID, 对象, 流水号)
+    SELECT 项目ID, '0105 阳光花园管理处|0106 翠湖苑管理处', 1 FROM 考评项目 WHERE 项目名称 = '服务质量'
+GO
+-- Type-coded sign-offs: operators 0006 (estate 01) and 0002 (administrator),
+-- serials of four digits, the eight types, the routes of 004 and 005
+-- (王芳, then 张伟), and one property-rights change of 10栋201室 drafted by
+-- 杨磊 and sent, its first step answered, with one attachment
+UPDATE 楼表 SET sc = 0 WHERE sc IS NULL
+GO
+UPDATE 室表 SET sc = 0 WHERE sc IS NULL
+GO
+UPDATE 业主表 SET sc = 0 WHERE sc IS NULL
+GO
+UPDATE 楼表 SET 路 = '翠湖路', 号 = '1' WHERE L_ID = 3 AND 路 IS NULL
+GO
+INSERT INTO 用户 (用户代号, 用户名, 管理员) VALUES
+    ('0001', '张伟', 0),
+    ('0002', '王芳', 1),
+    ('0006', '杨磊', 0)
+GO
+INSERT INTO 操作员小区对照表 (czyid, gyddh) VALUES
+    ('0006', '01'),
+    ('0002', '01'),
+    ('0002', '02')
+GO
+INSERT INTO 签报文号规则 (流水号位数) VALUES (4)
+GO
+INSERT INTO 签报类型列表 (类型代号, 类型名称) VALUES
+    ('001', '减免'),
+    ('002', '收费标准调整'),
+    ('003', '业户更名'),
+    ('004', '产权变更'),
+    ('005', '房屋性质变更'),
+    ('006', '报空'),
+    ('007', '其他'),
+    ('008', '新进户')
+GO
+INSERT INTO 签报流转列表 (签报类型代号, 顺序, 用户代号, 用户名) VALUES
+    ('004', 1, '0002', '王芳'),
+    ('004', 2, '0001', '张伟'),
+    ('005', 1, '0002', '王芳'),
+    ('005', 2, '0001', '张伟')
+GO
+INSERT INTO 签报情况表 (文号字, 流水号, 签报类型代号, 签报类型, 管理处, 签报事由, 用户代号, 拟稿人, 拟稿日期, 发送, 作废, 结束)
+    SELECT '2026004', '0001', '004', '产权变更', '01 阳光花园', '李四将10栋201室出售给周八，申请办理产权变更', '0006', '杨磊',
+           strftime('%Y-%m-%d', getdate()), 1, 0, 0
+GO
+INSERT INTO 签报业主表 (签报文号, s_ID, 原业户, 新业户, 联系电话, 工作单位, 身份证, 购房日期, 进户日期, 起收日期, 迁出日期, 原房屋性质)
+    SELECT '20260040001', 201, '李四', '周八', '13800001234', '阳光贸易公司', '310101198001011234',
+           strftime('%Y-%m-%d', getdate()), strftime('%Y-%m-%d', getdate()), strftime('%Y-%m-%d', getdate()),
+           strftime('%Y-%m-%d', getdate()), '01 住宅'
+GO
+INSERT INTO 签报原收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 起收日期)
+    SELECT ID, '01', '物业管理费', 106.5, 106.5, '2024-01-01' FROM 签报业主表 WHERE 签报文号 = '20260040001'
+    UNION ALL SELECT ID, '03', '停车费', 150, 150, '2024-01-01' FROM 签报业主表 WHERE 签报文号 = '20260040001'
+GO
+INSERT INTO 签报新收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 调整日期)
+    SELECT ID, '01', '物业管理费', 106.5, 106.5, strftime('%Y-%m-%d', getdate()) FROM 签报业主表 WHERE 签报文号 = '20260040001'
+GO
+INSERT INTO 签报流转情况表 (签报文号, 顺序, 用户代号, 用户名, 意见, 日期, 同意)
+    SELECT '20260040001', 1, '0002', '王芳', '同意', strftime('%Y-%m-%d 10:30:00', getdate()), 1
+    UNION ALL SELECT '20260040001', 2, '0001', '张伟', NULL, NULL, NULL
+GO
+INSERT INTO 签报附件情况表 (签报文号, 附件名称, 文件名, 内容) VALUES
+    ('20260040001', '房产证复印件', '房产证.txt', 0xE688BFE4BAA7E8AF81E5A48DE58DB0E4BBB6EFBC9AE998B3E58589E8B7AF3838E5BC843130E58FB7323031E5AEA4EFBC8CE4BAA7E69D83E4BABAE591A8E585ABE380820D0A)
+GO
+GO

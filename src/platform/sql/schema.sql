@@ -710,7 +710,8 @@ GO
 CREATE TABLE 签报情况表 (
     ID INT IDENTITY(1,1) PRIMARY KEY,
     文号字 NVARCHAR(50) NOT NULL,
-    流水号 INT NULL,
+    流水号 NVARCHAR(20) NULL,
+    签报类型代号 NVARCHAR(3) NULL,
     签报标题 NVARCHAR(200) NULL,
     签报类型 NVARCHAR(50) NULL,
     类型详细 NVARCHAR(50) NULL,
@@ -744,7 +745,7 @@ CREATE TABLE 签报情况表 (
     签报性质 NVARCHAR(100) NULL
 )
 GO
-CREATE UNIQUE INDEX UX_签报情况表_文号字 ON 签报情况表 (文号字)
+CREATE UNIQUE INDEX UX_签报情况表_文号字 ON 签报情况表 (文号字, 流水号)
 GO
 CREATE INDEX IX_签报情况表_用户代号 ON 签报情况表 (用户代号)
 GO
@@ -802,7 +803,9 @@ CREATE TABLE 签报流转情况表 (
     意见 NVARCHAR(MAX) NULL,
     日期 DATETIME NULL,
     同意 BIT NULL,
-    附加流程 BIT NULL
+    附加流程 BIT NULL,
+    用户代号 NVARCHAR(20) NULL,
+    用户名 NVARCHAR(50) NULL
 )
 GO
 CREATE INDEX IX_签报流转情况表_签报文号 ON 签报流转情况表 (签报文号)
@@ -877,7 +880,8 @@ CREATE TABLE 业主表 (
     签报文号 NVARCHAR(50) NULL,
     变更日期 DATETIME NULL,
     updatedate DATETIME NULL,
-    Czy_ID NVARCHAR(20) NULL
+    Czy_ID NVARCHAR(20) NULL,
+    sc BIT NULL DEFAULT 0
 )
 GO
 CREATE INDEX IX_业主表_S_ID ON 业主表 (S_ID)
@@ -1684,6 +1688,7 @@ GO
 CREATE TABLE 供方信息 (
     供应商编号 NVARCHAR(50) NOT NULL PRIMARY KEY,
     供应商名称 NVARCHAR(200) NULL,
+    类别 NVARCHAR(20) NULL,
     结束日期 DATETIME NULL
 )
 GO
@@ -2030,5 +2035,329 @@ GO
 CREATE INDEX IX_WYZJ_ZJ_SKRQ ON WYZJ (ZJ_SKRQ)
 GO
 CREATE INDEX IX_WYZJ_ZJ_LX_ZJ_CNY ON WYZJ (ZJ_LX, ZJ_CNY)
+GO
+GO
+
+-- Evaluation set-up, scorers and sheets: the evaluation systems with their
+-- evaluated objects, items (with the scorer groups' weights and switches),
+-- item standards and result grade bands; the scorer rows and regions of an
+-- item; the sheets of a run with their items, score rows and the scorers'
+-- opinions; and the category lists the set-up windows read. Keys are given
+-- by the database; nothing cascades. A sheet's number is unique.
+CREATE TABLE 员工工号编码规则名称 (
+    类别码 NVARCHAR(20) NOT NULL PRIMARY KEY,
+    编码类别名称 NVARCHAR(50) NULL
+)
+GO
+CREATE TABLE 员工类别 (
+    类别码 NVARCHAR(20) NOT NULL PRIMARY KEY,
+    类别名称 NVARCHAR(50) NULL
+)
+GO
+CREATE TABLE 供方类别 (
+    供方类别编号 NVARCHAR(20) NOT NULL PRIMARY KEY,
+    类别名称 NVARCHAR(100) NULL
+)
+GO
+CREATE TABLE 考评体系标识 (
+    标识ID INT IDENTITY(1,1) PRIMARY KEY,
+    体系编号 NVARCHAR(50) NOT NULL,
+    体系名称 NVARCHAR(200) NOT NULL,
+    类型 NVARCHAR(20) NULL,
+    被考核岗位类别代号 NVARCHAR(500) NULL,
+    启用日期 DATETIME NULL,
+    考评负责部门代号 NVARCHAR(20) NULL,
+    考评岗位代号 NVARCHAR(20) NULL,
+    考评周期要求 NVARCHAR(MAX) NULL,
+    备注 NVARCHAR(500) NULL,
+    终止日期 DATETIME NULL,
+    czydh NVARCHAR(20) NULL,
+    Updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_考评体系标识_考评岗位代号 ON 考评体系标识 (考评岗位代号)
+GO
+CREATE INDEX IX_考评体系标识_体系编号 ON 考评体系标识 (体系编号)
+GO
+CREATE TABLE 考评对象设置 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    体系ID INT NOT NULL,
+    对象编号 NVARCHAR(200) NOT NULL,
+    对象名称 NVARCHAR(200) NULL,
+    开始日期 DATETIME NULL,
+    终止日期 DATETIME NULL
+)
+GO
+CREATE INDEX IX_考评对象设置_体系ID ON 考评对象设置 (体系ID)
+GO
+CREATE TABLE 考评项目 (
+    项目ID INT IDENTITY(1,1) PRIMARY KEY,
+    标识ID INT NOT NULL,
+    项目编号 NVARCHAR(50) NOT NULL,
+    项目名称 NVARCHAR(200) NOT NULL,
+    数据类型 NVARCHAR(20) NULL,
+    数据名称代号 NVARCHAR(250) NULL,
+    标准描述 NVARCHAR(MAX) NULL,
+    权重 FLOAT NULL,
+    备注 NVARCHAR(500) NULL,
+    直接打分 BIT NULL,
+    等级分值 BIT NULL,
+    满分值 NVARCHAR(50) NULL,
+    有小结 BIT NULL,
+    上评 FLOAT NULL DEFAULT 0,
+    下评 FLOAT NULL DEFAULT 0,
+    独评 FLOAT NULL DEFAULT 0,
+    互评 FLOAT NULL DEFAULT 0,
+    自评 FLOAT NULL DEFAULT 0,
+    有互评 BIT NULL,
+    有自评 BIT NULL,
+    本部门互评 BIT NULL,
+    上评权重组成 NVARCHAR(100) NULL,
+    下评权重组成 NVARCHAR(100) NULL,
+    czydh NVARCHAR(20) NULL,
+    Updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_考评项目_标识ID ON 考评项目 (标识ID)
+GO
+CREATE TABLE 项目考评标准 (
+    标准ID INT IDENTITY(1,1) PRIMARY KEY,
+    项目ID INT NOT NULL,
+    等级 NVARCHAR(50) NULL,
+    分值 FLOAT NULL,
+    大于等于 FLOAT NULL,
+    小于 FLOAT NULL,
+    序 INT NULL,
+    备注 NVARCHAR(500) NULL,
+    czydh NVARCHAR(20) NULL,
+    Updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_项目考评标准_项目ID ON 项目考评标准 (项目ID)
+GO
+CREATE TABLE 考评结果评判标准 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    体系标识ID INT NOT NULL,
+    排序 FLOAT NULL,
+    等级 NVARCHAR(50) NULL,
+    大于等于 FLOAT NULL,
+    小于 FLOAT NULL,
+    备注 NVARCHAR(500) NULL,
+    czydh NVARCHAR(20) NULL,
+    Updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_考评结果评判标准_体系标识ID ON 考评结果评判标准 (体系标识ID)
+GO
+CREATE TABLE 项目考评打分部门或岗位 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    项目ID INT NOT NULL,
+    组别 NVARCHAR(10) NOT NULL,
+    对象选择 NVARCHAR(20) NULL,
+    考评打分部门代号 NVARCHAR(20) NULL,
+    考评打分岗位代号 NVARCHAR(20) NULL,
+    权重 FLOAT NULL,
+    对象组ID INT NULL,
+    对象 NVARCHAR(MAX) NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_项目考评打分部门或岗位_项目ID ON 项目考评打分部门或岗位 (项目ID, 组别)
+GO
+CREATE TABLE 考评项目区域对象 (
+    对象ID INT IDENTITY(1,1) PRIMARY KEY,
+    项目ID INT NOT NULL,
+    对象 NVARCHAR(MAX) NULL,
+    流水号 INT NULL
+)
+GO
+CREATE INDEX IX_考评项目区域对象_项目ID ON 考评项目区域对象 (项目ID, 流水号)
+GO
+CREATE TABLE 考评表索引 (
+    考评表ID INT IDENTITY(1,1) PRIMARY KEY,
+    标识ID INT NOT NULL,
+    体系编号 NVARCHAR(50) NULL,
+    考评表编号 NVARCHAR(80) NOT NULL,
+    流水号 INT NULL,
+    考评类型 NVARCHAR(20) NULL,
+    考评对象编号 NVARCHAR(200) NULL,
+    考评对象 NVARCHAR(300) NULL,
+    考评表名称 NVARCHAR(200) NULL,
+    考评起始日期 DATETIME NULL,
+    考评终止日期 DATETIME NULL,
+    考评日期 DATETIME NULL,
+    考评负责部门代号 NVARCHAR(20) NULL,
+    考评负责岗位代号 NVARCHAR(20) NULL,
+    考评小结岗位 NVARCHAR(20) NULL,
+    CzyDH NVARCHAR(20) NULL,
+    updatedate DATETIME NULL,
+    考评结束 BIT NULL DEFAULT 0,
+    考评分值 FLOAT NULL,
+    考评结果 NVARCHAR(50) NULL,
+    考评小结提交日期 DATETIME NULL,
+    排序 INT NULL
+)
+GO
+CREATE UNIQUE INDEX UX_考评表索引_考评表编号 ON 考评表索引 (考评表编号)
+GO
+CREATE INDEX IX_考评表索引_标识ID ON 考评表索引 (标识ID, 考评起始日期, 考评终止日期)
+GO
+CREATE INDEX IX_考评表索引_考评小结岗位 ON 考评表索引 (考评小结岗位)
+GO
+CREATE TABLE 考评表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    考评表索引ID INT NOT NULL,
+    项目编号 NVARCHAR(50) NULL,
+    项目名称 NVARCHAR(200) NULL,
+    数据类型 NVARCHAR(20) NULL,
+    数据名称代号 NVARCHAR(250) NULL,
+    标准描述 NVARCHAR(MAX) NULL,
+    直接打分 BIT NULL,
+    等级分值 BIT NULL,
+    权重 FLOAT NULL,
+    上评 FLOAT NULL,
+    下评 FLOAT NULL,
+    独评 FLOAT NULL,
+    互评 FLOAT NULL,
+    自评 FLOAT NULL,
+    满分值 NVARCHAR(50) NULL,
+    上评权重组成 NVARCHAR(100) NULL,
+    下评权重组成 NVARCHAR(100) NULL,
+    有互评 BIT NULL,
+    本部门互评 BIT NULL,
+    有自评 BIT NULL,
+    有小结 BIT NULL,
+    czydh NVARCHAR(20) NULL,
+    updatedate DATETIME NULL,
+    考评数据 FLOAT NULL,
+    分值 FLOAT NULL,
+    小结 NVARCHAR(MAX) NULL,
+    等级 NVARCHAR(50) NULL,
+    备注 NVARCHAR(500) NULL
+)
+GO
+CREATE INDEX IX_考评表_考评表索引ID ON 考评表 (考评表索引ID, 项目编号)
+GO
+CREATE TABLE 考评打分表 (
+    打分表ID INT IDENTITY(1,1) PRIMARY KEY,
+    考评表ID INT NOT NULL,
+    考评索引ID INT NOT NULL,
+    部门编号 NVARCHAR(20) NULL,
+    岗位编号 NVARCHAR(20) NULL,
+    考评对象编号 NVARCHAR(200) NULL,
+    考评对象 NVARCHAR(300) NULL,
+    项目ID INT NULL,
+    项目编号 NVARCHAR(50) NULL,
+    项目名称 NVARCHAR(200) NULL,
+    标准描述 NVARCHAR(MAX) NULL,
+    直接打分 BIT NULL,
+    等级分值 BIT NULL,
+    组别 NVARCHAR(10) NULL,
+    对象选择 NVARCHAR(20) NULL,
+    权重 FLOAT NULL,
+    组别权重 FLOAT NULL,
+    区域权重 FLOAT NULL,
+    考评表名称 NVARCHAR(200) NULL,
+    分值 FLOAT NULL,
+    等级 NVARCHAR(50) NULL,
+    已打分 BIT NULL DEFAULT 0,
+    打分说明 NVARCHAR(MAX) NULL,
+    改进措施 NVARCHAR(MAX) NULL,
+    czydh NVARCHAR(20) NULL,
+    Updatedate DATETIME NULL
+)
+GO
+CREATE INDEX IX_考评打分表_考评表ID ON 考评打分表 (考评表ID)
+GO
+CREATE INDEX IX_考评打分表_考评索引ID ON 考评打分表 (考评索引ID, 部门编号, 岗位编号)
+GO
+CREATE TABLE 考评意见 (
+    考评表索引ID INT NOT NULL,
+    部门编号 NVARCHAR(20) NULL,
+    岗位编号 NVARCHAR(20) NULL,
+    评分人 NVARCHAR(50) NULL,
+    考评意见 NVARCHAR(MAX) NULL
+)
+GO
+CREATE INDEX IX_考评意见_考评表索引ID ON 考评意见 (考评表索引ID, 岗位编号)
+GO
+-- Type-coded sign-offs: their household line with the old and new fee
+-- standards, the type list, the numbering rule, the operator routes by type,
+-- the operators and the estates open to each
+CREATE TABLE 签报业主表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    签报文号 NVARCHAR(50) NOT NULL,
+    s_ID INT NULL,
+    原业户 NVARCHAR(100) NULL,
+    新业户 NVARCHAR(100) NULL,
+    联系电话 NVARCHAR(100) NULL,
+    工作单位 NVARCHAR(200) NULL,
+    身份证 NVARCHAR(50) NULL,
+    购房日期 DATETIME NULL,
+    进户日期 DATETIME NULL,
+    起收日期 DATETIME NULL,
+    迁出日期 DATETIME NULL,
+    原房屋性质 NVARCHAR(130) NULL,
+    新房屋性质 NVARCHAR(130) NULL,
+    变更日期 DATETIME NULL
+)
+GO
+CREATE INDEX IX_签报业主表_签报文号 ON 签报业主表 (签报文号)
+GO
+CREATE TABLE 签报原收费标准情况表 (
+    签报业主表ID INT NOT NULL,
+    费用项目代号 NVARCHAR(20) NULL,
+    费用项目名称 NVARCHAR(100) NULL,
+    标准金额 DECIMAL(18,4) NULL,
+    实收金额 DECIMAL(18,4) NULL,
+    起收日期 DATETIME NULL,
+    备注 NVARCHAR(500) NULL
+)
+GO
+CREATE INDEX IX_签报原收费标准情况表_签报业主表ID ON 签报原收费标准情况表 (签报业主表ID)
+GO
+CREATE TABLE 签报新收费标准情况表 (
+    签报业主表ID INT NOT NULL,
+    费用项目代号 NVARCHAR(20) NULL,
+    费用项目名称 NVARCHAR(100) NULL,
+    标准金额 DECIMAL(18,4) NULL,
+    实收金额 DECIMAL(18,4) NULL,
+    调整日期 DATETIME NULL,
+    说明 NVARCHAR(500) NULL
+)
+GO
+CREATE INDEX IX_签报新收费标准情况表_签报业主表ID ON 签报新收费标准情况表 (签报业主表ID)
+GO
+CREATE TABLE 签报类型列表 (
+    类型代号 NVARCHAR(3) NOT NULL PRIMARY KEY,
+    类型名称 NVARCHAR(50) NULL
+)
+GO
+CREATE TABLE 签报文号规则 (
+    流水号位数 INT NULL
+)
+GO
+CREATE TABLE 签报流转列表 (
+    签报类型代号 NVARCHAR(3) NOT NULL,
+    顺序 INT NULL,
+    用户代号 NVARCHAR(20) NULL,
+    用户名 NVARCHAR(50) NULL
+)
+GO
+CREATE INDEX IX_签报流转列表_签报类型代号 ON 签报流转列表 (签报类型代号)
+GO
+CREATE TABLE 用户 (
+    用户代号 NVARCHAR(20) NOT NULL PRIMARY KEY,
+    用户名 NVARCHAR(50) NULL,
+    管理员 BIT NULL
+)
+GO
+CREATE TABLE 操作员小区对照表 (
+    czyid NVARCHAR(20) NOT NULL,
+    gyddh NVARCHAR(20) NOT NULL
+)
+GO
+CREATE INDEX IX_操作员小区对照表_czyid ON 操作员小区对照表 (czyid)
 GO
 GO
