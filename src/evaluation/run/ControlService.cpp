@@ -207,7 +207,7 @@ QList<ItemStandard> ControlService::standards(qint64 sheetItemId)
     if (!itemId)
         return out;
     for (const platform::Row& r :
-         db_.query(u"SELECT 等级, 分值, 大于等于, 小于 FROM 项目考评标准 WHERE 项目ID = ? ORDER BY ID"_s, {*itemId}))
+         db_.query(u"SELECT 等级, 分值, 大于等于, 小于 FROM 项目考评标准 WHERE 项目ID = ? ORDER BY 序, 标准ID"_s, {*itemId}))
         out.append({r.text(u"等级"_s), r.value(u"分值"_s), r.value(u"大于等于"_s), r.value(u"小于"_s)});
     return out;
 }
@@ -218,7 +218,7 @@ std::optional<double> ControlService::scoreForValue(qint64 sheetItemId, double v
     if (!itemId)
         return std::nullopt;
     const std::optional<platform::Row> r =
-        db_.first(u"SELECT 分值 FROM 项目考评标准 WHERE 项目ID = ? AND 小于 > ? AND 大于等于 <= ? ORDER BY ID"_s,
+        db_.first(u"SELECT 分值 FROM 项目考评标准 WHERE 项目ID = ? AND 小于 > ? AND 大于等于 <= ? ORDER BY 序, 标准ID"_s,
                   {*itemId, value, value});
     if (!r)
         return std::nullopt;
@@ -248,7 +248,7 @@ QList<FullMark> ControlService::fullMarks(qint64 标识ID)
         std::optional<double> gradeScore;
         if (graded) {
             const std::optional<platform::Row> s = db_.first(
-                u"SELECT 分值 FROM 项目考评标准 WHERE 项目ID = ? AND 等级 = ? ORDER BY ID"_s,
+                u"SELECT 分值 FROM 项目考评标准 WHERE 项目ID = ? AND 等级 = ? ORDER BY 序, 标准ID"_s,
                 {r.integer(u"项目ID"_s), text});
             if (s)
                 gradeScore = s->number(u"分值"_s);

@@ -219,7 +219,7 @@ QList<ObjectiveValue> RunService::objectiveValues(qint64 标识ID, const QDate& 
             u"SELECT KG客观数据明细.对象编号, KG客观数据明细.对象名称, KG客观数据明细.客观数据"
             " FROM KG客观数据明细 INNER JOIN KG客观数据记录"
             " ON KG客观数据明细.客观数据记录编号 = KG客观数据记录.客观数据记录编号"
-            " WHERE KG客观数据记录.ID = ? ORDER BY KG客观数据明细.ID"_s,
+            " WHERE KG客观数据记录.ID = ?"_s,
             {newest});
         for (const platform::Row& r : rows)
             out.append({kNo, r.text(u"对象编号"_s), r.text(u"对象名称"_s), r.text(u"客观数据"_s)});
@@ -390,6 +390,7 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
     // The sheets: every ticked object uses up one serial, whether its sheet
     // exists already or not.
     const QDateTime now = s_.clock().now();
+    const QString runName = request.run.名称.isNull() ? QString(0, QChar()) : request.run.名称;  // "" rather than Null
     qint64 serial = db_.scalar(u"SELECT MAX(流水号) AS LSH FROM 考评表索引"_s + db_.dialect().lockForUpdate() +
                                    u" WHERE 标识ID = ?"_s,
                                {systemId})
@@ -411,7 +412,7 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
                             typeText,
                             object.对象编号,
                             object.对象名称,
-                            request.run.名称,
+                            runName,
                             midnight(s_.clock().today()),
                             midnight(request.run.起始),
                             midnight(request.run.终止),
@@ -487,7 +488,7 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
                 QVariantList values{row.考评表ID,  row.考评索引ID, row.部门编号, row.岗位编号, row.考评对象编号,
                                     row.考评对象,  row.项目ID,    row.项目编号, row.项目名称, row.标准描述,
                                     row.直接打分,  row.等级分值,  row.权重,     row.组别,     textOrNull(row.对象选择),
-                                    row.组别权重, row.区域权重, request.run.名称,
+                                    row.组别权重, row.区域权重, runName,
                                     row.考评表ID,  row.考评索引ID, row.岗位编号, row.考评对象编号, row.项目ID,
                                     row.组别};
                 if (withChoice)
