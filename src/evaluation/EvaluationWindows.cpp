@@ -1,5 +1,7 @@
 #include "evaluation/EvaluationWindows.h"
 
+#include "evaluation/entry/frm考评小结输入.h"
+#include "evaluation/entry/frm考评数据输入.h"
 #include "evaluation/objective/frm客观数据采集.h"
 #include "evaluation/objective/frm客观数据设置.h"
 #include "shell/Session.h"
@@ -15,6 +17,10 @@ void registerWindows(shell::Session& session)
                 [&session](QWidget* parent) { return new objective::frm客观数据采集(session, parent); });
     windows.add(u"frm客观数据设置"_s,
                 [&session](QWidget* parent) { return new objective::frm客观数据设置(session, parent); });
+    windows.add(u"frm考评数据输入"_s,
+                [&session](QWidget* parent) { return new entry::frm考评数据输入(session, parent); });
+    windows.add(u"frm考评小结输入"_s,
+                [&session](QWidget* parent) { return new entry::frm考评小结输入(session, parent); });
 }
 
 } // namespace evaluation
