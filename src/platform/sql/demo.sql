@@ -1596,7 +1596,7 @@ INSERT INTO 考评项目区域对象 (项目ID, 对象, 流水号)
 GO
 -- Type-coded sign-offs: operators 0006 (estate 01) and 0002 (administrator),
 -- serials of four digits, the eight types, the routes of 004 and 005
--- (王芳, then 张伟), and one property-rights change of 10栋201室 drafted by
+-- (王芳, then 张伟), and one property-rights change of 10栋101室 drafted by
 -- 杨磊 and sent, its first step answered, with one attachment
 UPDATE 楼表 SET sc = 0 WHERE sc IS NULL
 GO
@@ -1635,7 +1635,7 @@ INSERT INTO 签报流转列表 (签报类型代号, 顺序, 用户代号, 用户
     ('005', 2, '0001', '张伟')
 GO
 INSERT INTO 签报情况表 (文号字, 流水号, 签报类型代号, 签报类型, 管理处, 签报事由, 用户代号, 拟稿人, 拟稿日期, 发送, 作废, 结束)
-    SELECT '2026004', '0001', '004', '产权变更', '01 阳光花园', '李四将10栋201室出售给周八，申请办理产权变更', '0006', '杨磊',
+    SELECT '2026004', '0001', '004', '产权变更', '01 阳光花园', '李四将10栋101室出售给周八，申请办理产权变更', '0006', '杨磊',
            strftime('%Y-%m-%d', getdate()), 1, 0, 0
 GO
 INSERT INTO 签报业主表 (签报文号, s_ID, 原业户, 新业户, 联系电话, 工作单位, 身份证, 购房日期, 进户日期, 起收日期, 迁出日期, 原房屋性质)
@@ -1655,7 +1655,7 @@ INSERT INTO 签报流转情况表 (签报文号, 顺序, 用户代号, 用户名
     UNION ALL SELECT '20260040001', 2, '0001', '张伟', NULL, NULL, NULL
 GO
 INSERT INTO 签报附件情况表 (签报文号, 附件名称, 文件名, 内容) VALUES
-    ('20260040001', '房产证复印件', '房产证.txt', 0xE688BFE4BAA7E8AF81E5A48DE58DB0E4BBB6EFBC9AE998B3E58589E8B7AF3838E5BC843130E58FB7323031E5AEA4EFBC8CE4BAA7E69D83E4BABAE591A8E585ABE380820D0A)
+    ('20260040001', '房产证复印件', '房产证.txt', 0xE688BFE4BAA7E8AF81E5A48DE58DB0E4BBB6EFBC9AE998B3E58589E8B7AF3838E5BC843130E58FB7313031E5AEA4EFBC8CE4BAA7E69D83E4BABAE591A8E585ABE380820D0A)
 GO
 -- Contract payments: 阳光花园管理处's landscaping contract with three
 -- instalments around today (the first half paid, the second due today),
