@@ -6,6 +6,10 @@
 
 #include <QtTest>
 
+#include <latch>
+#include <mutex>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 using signoff::typed::HouseholdChangeDraft;
 using signoff::typed::SummaryFilter;
@@ -312,6 +316,36 @@ private slots:
         QCOMPARE(first.save(rightsDraft()), u"20260040004"_s);
         QCOMPARE(signoffReadBack(db(), u"SELECT COUNT(DISTINCT 流水号) FROM 签报情况表 WHERE 文号字 = '2026004'"_s),
                  QStringList{u"4"_s});
+    }
+
+    void twoClientsSavingAtOnceTakeTwoNumbers()
+    {
+        const platform::ConnectionSettings settings = db().settings();
+        const shell::CurrentUser who = fixture_.session().user;
+        std::latch start(2);
+        QString numbers[2];
+        QStringList failures;
+        std::mutex failed;
+        auto client = [&](int which) {
+            try {
+                platform::Db own;
+                own.open(settings);
+                TypedSignoffService s(own, who, fixture_.clock());
+                start.arrive_and_wait();
+                numbers[which] = s.save(rightsDraft());
+            } catch (const platform::AppError& e) {
+                std::lock_guard lock(failed);
+                failures << e.description();
+            }
+        };
+        std::thread a(client, 0);
+        std::thread b(client, 1);
+        a.join();
+        b.join();
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(QSet<QString>({numbers[0], numbers[1]}), QSet<QString>({u"20260040002"_s, u"20260040003"_s}));
+        QCOMPARE(signoffReadBack(db(), u"SELECT COUNT(*) FROM 签报业主表 WHERE 签报文号 IN ('20260040002', '20260040003')"_s),
+                 QStringList{u"2"_s});
     }
 
     void roomsAndStandards()

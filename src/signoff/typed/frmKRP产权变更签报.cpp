@@ -529,4 +529,13 @@ void frmKRP产权变更签报::Command3_Click()
     }
 }
 
+void frmKRP产权变更签报::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        shell::CenterFormInMdi(this);
+    }
+}
+
 } // namespace signoff::typed

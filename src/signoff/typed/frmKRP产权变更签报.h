@@ -52,9 +52,11 @@ public:
 
 protected:
     void activated() override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool centred_ = false;
     void Form_Load();
     bool natureChange() const { return typeCode_ == houseNatureCode; }
     HouseholdChangeDraft draft() const;

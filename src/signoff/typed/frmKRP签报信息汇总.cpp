@@ -170,4 +170,13 @@ void frmKRP签报信息汇总::Command3_Click()
     close();
 }
 
+void frmKRP签报信息汇总::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        shell::CenterFormInMdi(this);
+    }
+}
+
 } // namespace signoff::typed

@@ -28,7 +28,11 @@ public:
     void Command2_Click();   // "输出到Excel"
     void Command3_Click();   // "退出"
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    bool centred_ = false;
     void Form_Load();
 
     shell::Session& s_;

@@ -4,6 +4,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/Messages.h"
 #include "platform/StoredFile.h"
+#include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
 #include <QGridLayout>
@@ -129,9 +130,9 @@ frmKRP签报查阅::frmKRP签报查阅(shell::Session& session, QWidget* parent)
     g->addLayout(buttons, 10, 0, 1, 4);
 
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(Frame1, 3);
-    layout->addWidget(Frame2, 7);
-    resize(640, 530);
+    layout->addWidget(Frame1, 2);
+    layout->addWidget(Frame2, 4);
+    resize(720, 540);
 
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
@@ -266,6 +267,15 @@ void frmKRP签报查阅::List1_DblClick()
                                  &s_.messages());
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+    }
+}
+
+void frmKRP签报查阅::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        shell::CenterFormInMdi(this);
     }
 }
 

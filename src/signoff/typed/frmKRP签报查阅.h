@@ -32,7 +32,11 @@ public:
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void List1_DblClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    bool centred_ = false;
     QTreeWidgetItem* addSignoffNode(QTreeWidgetItem* parent, const SignoffEntry& entry);
 
     shell::Session& s_;
