@@ -467,17 +467,6 @@ void TypedSignoffService::addAttachments(const QString& number, const QStringLis
     SignoffService(db_, user_, clock_).addAttachmentFiles(number, paths);
 }
 
-void TypedSignoffService::removeAttachments(const QString& number, const QList<qint64>& ids)
-{
-    if (ids.isEmpty())
-        return;
-    QVariantList values{number};
-    for (qint64 id : ids)
-        values.append(id);
-    db_.exec(u"DELETE FROM 签报附件情况表 WHERE 签报文号 = ? AND ID IN ("_s + platform::boundMarks(ids.size()) + u')',
-             values);
-}
-
 // ---------------------------------------------------------------------------
 // Lookup
 

@@ -164,8 +164,6 @@ public:
     QString save(const HouseholdChangeDraft& draft, const std::function<void(const QString&)>& taken = {});
     // Files the user chose, stored under a sign-off's number.
     void addAttachments(const QString& number, const QStringList& paths);
-    // Removes the attachments a window stored itself.
-    void removeAttachments(const QString& number, const QList<qint64>& ids);
 
     // Lookup.
     bool isAdministrator();
