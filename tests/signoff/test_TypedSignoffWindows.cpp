@@ -201,9 +201,15 @@ private slots:
         // Saving without a new house nature is refused with its own message.
         typedChild<QPlainTextEdit>(w, u"Text10"_s)->insertPlainText(u"公房出售"_s);
         clickCell(grid, 1, 1);
-        QTest::keyClick(typedChild<QComboBox>(w, u"Combo5"_s), Qt::Key_Down);
-        clickCell(grid, 1, 3);
+        auto* items = typedChild<QComboBox>(w, u"Combo5"_s);
+        QTest::keyClick(items, Qt::Key_Down);
+        QTest::keyClick(items->lineEdit(), Qt::Key_Return);   // Enter in the box's edit field
+        QVERIFY(amount->isVisible());
+        QCOMPARE(grid->col(), 2);
+        QCOMPARE(amount->text(), u"12.00"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
         QTest::keyClicks(amount, u"12"_s);
+        QCOMPARE(grid->textMatrix(1, 3), u"12"_s);
         fixture_.messages().clear();
         QTest::mouseClick(typedChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择新房屋性质"_s});

@@ -202,6 +202,8 @@ frmKRP产权变更签报::frmKRP产权变更签报(shell::Session& session, cons
     Text2->hide();
     shell::attachDecimalKeyFilter(s_, Text2);
     Combo5->installEventFilter(this);
+    if (Combo5->lineEdit())   // the editable box takes its keys in its edit field
+        Combo5->lineEdit()->installEventFilter(this);
     Text2->installEventFilter(this);
 
     auto* layout = new QHBoxLayout(this);
@@ -410,7 +412,7 @@ bool frmKRP产权变更签报::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == Combo5) {
+            if (watched == Combo5 || (Combo5->lineEdit() && watched == Combo5->lineEdit())) {
                 Combo5_Enter();
                 return true;
             }
