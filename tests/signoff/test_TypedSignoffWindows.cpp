@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -219,6 +222,29 @@ private slots:
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 原房屋性质, 新房屋性质 FROM 签报业主表"
                                                 " WHERE 签报文号 = '20260050001'"_s),
                  QStringList{u"02 商铺|01 住宅"_s});
+    }
+
+    void activationKeepsTheChosenDates()
+    {
+        QMainWindow main;
+        auto* mdi = new QMdiArea;
+        main.setCentralWidget(mdi);
+        main.resize(1000, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto* drafting = new signoff::typed::frmKRP房屋性质变更签报(fixture_.session());
+        auto* summary = new signoff::typed::frmKRP签报信息汇总(fixture_.session());
+        QMdiSubWindow* first = platform::showInArea(mdi, drafting);
+        QMdiSubWindow* second = platform::showInArea(mdi, summary);
+        const QDate chosen(2026, 10, 9);
+        typedChild<QDateEdit>(*drafting, u"DTPicker2"_s)->setDate(chosen);
+        typedChild<QDateEdit>(*summary, u"DTPicker1"_s)->setDate(chosen);
+        mdi->setActiveSubWindow(first);
+        mdi->setActiveSubWindow(second);
+        mdi->setActiveSubWindow(first);
+        QCOMPARE(typedChild<QDateEdit>(*drafting, u"DTPicker2"_s)->date(), chosen);
+        QCOMPARE(typedChild<QDateEdit>(*summary, u"DTPicker1"_s)->date(), chosen);
+        QVERIFY(typedChild<QPlainTextEdit>(*drafting, u"Text10"_s)->hasFocus());
     }
 
     void theLookupShowsASignoffAndOpensItsAttachment()
