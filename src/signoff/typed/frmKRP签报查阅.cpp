@@ -188,6 +188,7 @@ void frmKRP签报查阅::Form_Load()
 
 void frmKRP签报查阅::Command2_Click()
 {
+    shell::CenterFormInMdi(this);
     Form_Load();
 }
 
