@@ -304,6 +304,13 @@ private slots:
         QCOMPARE(tree->topLevelItemCount(), 1);
         QCOMPARE(tree->topLevelItem(0)->text(0), u"20260040001 产权变更"_s);
         QCOMPARE(typedChild<QLabel>(w, u"Label4"_s)->text(), u"阳光路88弄10号101室 李四"_s);
+
+        // "刷新" brings the estate tree back and empties the detail side.
+        QTest::mouseClick(typedChild<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), u"总部"_s);
+        QCOMPARE(typedChild<QLabel>(w, u"Label4"_s)->text(), QString());
+        QVERIFY(!typedChild<QPushButton>(w, u"Command1"_s)->isEnabled());
     }
 
     void theSummaryListsAndExports()
