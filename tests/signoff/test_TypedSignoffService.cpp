@@ -6,6 +6,10 @@
 
 #include <QtTest>
 
+#include <latch>
+#include <mutex>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 using signoff::typed::HouseholdChangeDraft;
 using signoff::typed::SummaryFilter;
@@ -314,6 +318,36 @@ private slots:
                  QStringList{u"4"_s});
     }
 
+    void twoClientsSavingAtOnceTakeTwoNumbers()
+    {
+        const platform::ConnectionSettings settings = db().settings();
+        const shell::CurrentUser who = fixture_.session().user;
+        std::latch start(2);
+        QString numbers[2];
+        QStringList failures;
+        std::mutex failed;
+        auto client = [&](int which) {
+            try {
+                platform::Db own;
+                own.open(settings);
+                TypedSignoffService s(own, who, fixture_.clock());
+                start.arrive_and_wait();
+                numbers[which] = s.save(rightsDraft());
+            } catch (const platform::AppError& e) {
+                std::lock_guard lock(failed);
+                failures << e.description();
+            }
+        };
+        std::thread a(client, 0);
+        std::thread b(client, 1);
+        a.join();
+        b.join();
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(QSet<QString>({numbers[0], numbers[1]}), QSet<QString>({u"20260040002"_s, u"20260040003"_s}));
+        QCOMPARE(signoffReadBack(db(), u"SELECT COUNT(*) FROM 签报业主表 WHERE 签报文号 IN ('20260040002', '20260040003')"_s),
+                 QStringList{u"2"_s});
+    }
+
     void roomsAndStandards()
     {
         TypedSignoffService s = service();
@@ -455,6 +489,15 @@ private slots:
         QTest::newRow("产权变更") << u"产权变更"_s << u"01 阳光花园"_s << false
                               << u"^序号|<签报文号|<拟稿人|<拟稿日期|<地址|<原业户|<新业户|<结果|<状态|<事由"_s
                               << QStringList{u"20260040101"_s + s + u"阳光路88弄10号101室|李四|周八||流转中|事由0101"_s};
+        QTest::newRow("减免") << u"减免"_s << u"01 阳光花园"_s << false
+                            << u"^序号|<签报文号|<拟稿人|<拟稿日期|<地址|<业户姓名|<结果|<状态|<事由"_s
+                            << QStringList{u"20260010101"_s + s + u"阳光路88弄9号1001室|陈二||未发送|事由0101"_s};
+        QTest::newRow("业户更名") << u"业户更名"_s << u"01 阳光花园"_s << false
+                              << u"^序号|<签报文号|<拟稿人|<拟稿日期|<地址|<原业户|<新业户|<结果|<状态|<事由"_s
+                              << QStringList{u"20260030101"_s + s + u"阳光路88弄9号102室|张三|张叁||未发送|事由0101"_s};
+        QTest::newRow("新进户") << u"新进户"_s << QString() << false
+                             << u"^序号|<签报文号|<拟稿人|<拟稿日期|<地址|<新进户|<结果|<状态|<事由"_s
+                             << QStringList{u"20260080101"_s + s + u"阳光路88弄9号101室|刘一||未发送|事由0101"_s};
         QTest::newRow("房屋性质变更") << u"房屋性质变更"_s << QString() << false
                                   << u"^序号|<签报文号|<拟稿人|<拟稿日期|<地址|<原业户|<新业户|<原房屋性质|<新房屋性质|<结果|<状态|<事由"_s
                                   << QStringList{u"20260050101"_s + s + u"阳光路88弄9号101室|刘一||01 住宅|02 商铺||未发送|事由0101"_s};
@@ -473,12 +516,15 @@ private slots:
                                    << QStringList{u"20260060102"_s + s + u"|||作废|事由0102"_s};
         QTest::newRow("全部, one estate") << u"全部"_s << u"01 阳光花园"_s << false
                                       << u"^序号|<签报文号|<拟稿人|<拟稿日期|<签报类型|<事由|<地址"_s
-                                      << QStringList{u"20260020101"_s + s + u"收费标准调整|事由0101|阳光路88弄9号101室"_s,
+                                      << QStringList{u"20260010101"_s + s + u"减免|事由0101|阳光路88弄9号1001室"_s,
+                                                     u"20260020101"_s + s + u"收费标准调整|事由0101|阳光路88弄9号101室"_s,
                                                      u"20260020102"_s + s + u"收费标准调整|事由0102|阳光路88弄9号101室"_s,
+                                                     u"20260030101"_s + s + u"业户更名|事由0101|阳光路88弄9号102室"_s,
                                                      u"20260040101"_s + s + u"产权变更|事由0101|阳光路88弄10号101室"_s,
                                                      u"20260050101"_s + s + u"房屋性质变更|事由0101|阳光路88弄9号101室"_s,
                                                      u"20260060101"_s + s + u"报空|事由0101|"_s,
-                                                     u"20260070101"_s + s + u"其他|事由0101|"_s};
+                                                     u"20260070101"_s + s + u"其他|事由0101|"_s,
+                                                     u"20260080101"_s + s + u"新进户|事由0101|阳光路88弄9号101室"_s};
         QTest::newRow("unknown type") << u"别的"_s << QString() << false
                                       << u"^序号|<签报文号|<拟稿人|<拟稿日期|<地址|<原业户|<新业户|<结果|<状态"_s
                                       << QStringList();
@@ -517,6 +563,9 @@ private slots:
         other.estate = u"01"_s;   // no blank: not the whole entry
         add(u"007"_s, u"其他"_s, u"0102"_s, other);
         add(u"006"_s, u"报空"_s, u"0101"_s);
+        insertHouseholdLine(db(), add(u"001"_s, u"减免"_s, u"0101"_s), 102, u"陈二"_s);
+        insertHouseholdLine(db(), add(u"003"_s, u"业户更名"_s, u"0101"_s), 103, u"张三"_s, u"张叁"_s);
+        insertHouseholdLine(db(), add(u"008"_s, u"新进户"_s, u"0101"_s), 101, u"刘一"_s);
         TypedSignoffRow voided;
         voided.voided = 1;
         add(u"006"_s, u"报空"_s, u"0102"_s, voided);

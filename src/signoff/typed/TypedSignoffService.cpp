@@ -467,17 +467,6 @@ void TypedSignoffService::addAttachments(const QString& number, const QStringLis
     SignoffService(db_, user_, clock_).addAttachmentFiles(number, paths);
 }
 
-void TypedSignoffService::removeAttachments(const QString& number, const QList<qint64>& ids)
-{
-    if (ids.isEmpty())
-        return;
-    QVariantList values{number};
-    for (qint64 id : ids)
-        values.append(id);
-    db_.exec(u"DELETE FROM 签报附件情况表 WHERE 签报文号 = ? AND ID IN ("_s + platform::boundMarks(ids.size()) + u')',
-             values);
-}
-
 // ---------------------------------------------------------------------------
 // Lookup
 
@@ -506,11 +495,20 @@ QList<Estate> TypedSignoffService::lookupEstates()
     return result;
 }
 
-bool TypedSignoffService::visible(const QString& drafter, const QString& estateEntry)
+TypedSignoffService::Viewer TypedSignoffService::viewer()
 {
-    if (isAdministrator())
+    Viewer v;
+    v.administrator = isAdministrator();
+    if (!v.administrator)
+        v.estateCodes = userEstateCodes();
+    return v;
+}
+
+bool TypedSignoffService::visible(const Viewer& v, const QString& drafter, const QString& estateEntry) const
+{
+    if (v.administrator)
         return true;
-    return drafter == user_.CurrentUserCode && userEstateCodes().contains(estateCodeOf(estateEntry));
+    return drafter == user_.CurrentUserCode && v.estateCodes.contains(estateCodeOf(estateEntry));
 }
 
 QList<SignoffEntry> TypedSignoffService::visibleSignoffs()
@@ -534,6 +532,7 @@ QList<SignoffEntry> TypedSignoffService::visibleAmong(const QStringList& numbers
 {
     QList<SignoffEntry> result;
     QSet<QString> seen;
+    const Viewer who = viewer();
     const QString joined = db_.dialect().concat({u"文号字"_s, u"流水号"_s});
     for (const QString& number : numbers) {
         if (seen.contains(number))
@@ -543,7 +542,7 @@ QList<SignoffEntry> TypedSignoffService::visibleAmong(const QStringList& numbers
                                  " WHERE 签报类型代号 IS NOT NULL AND "_s
                                      + joined + u" = ?"_s,
                                  {number});
-        if (!r || !visible(r->text(u"用户代号"_s), r->text(u"管理处"_s)))
+        if (!r || !visible(who, r->text(u"用户代号"_s), r->text(u"管理处"_s)))
             continue;
         result.append({r->text(u"文号字"_s) + r->text(u"流水号"_s), r->text(u"签报类型"_s),
                        estateCodeOf(r->text(u"管理处"_s))});
@@ -586,7 +585,7 @@ SignoffDetail TypedSignoffService::detail(const QString& number)
                              " FROM 签报情况表 WHERE 签报类型代号 IS NOT NULL AND "_s
                                  + joined + u" = ?"_s,
                              {number});
-    if (!s || !visible(s->text(u"用户代号"_s), s->text(u"管理处"_s)))
+    if (!s || !visible(viewer(), s->text(u"用户代号"_s), s->text(u"管理处"_s)))
         throw platform::RuleError(texts::signoffNotFound);
     SignoffDetail d;
     d.title = u"关于"_s + s->text(u"签报类型"_s) + u"的签报"_s;

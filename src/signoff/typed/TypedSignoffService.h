@@ -164,8 +164,6 @@ public:
     QString save(const HouseholdChangeDraft& draft, const std::function<void(const QString&)>& taken = {});
     // Files the user chose, stored under a sign-off's number.
     void addAttachments(const QString& number, const QStringList& paths);
-    // Removes the attachments a window stored itself.
-    void removeAttachments(const QString& number, const QList<qint64>& ids);
 
     // Lookup.
     bool isAdministrator();
@@ -188,7 +186,14 @@ public:
 private:
     QString nextNumber(const QString& prefix, int width, qint64 after, qint64& serial);
     QList<SignoffEntry> visibleAmong(const QStringList& numbers);
-    bool visible(const QString& drafter, const QString& estateEntry);
+    // Who may see which sign-off: an administrator every one, any other
+    // user those drafted by the user in the user's estates.
+    struct Viewer {
+        bool administrator = false;
+        QStringList estateCodes;
+    };
+    Viewer viewer();
+    bool visible(const Viewer& viewer, const QString& drafter, const QString& estateEntry) const;
     QStringList userEstateCodes();
 
     platform::Db& db_;
