@@ -206,6 +206,10 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
         if (row >= 0)
             List1_Click();
     });
+    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (List1->row(item) == List1->currentRow() && items_.isEmpty())
+            List1_Click();   // the current entry clicked again after its items were cleared
+    });
     connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &platform::FlexGrid::currentCellChanged, this, [this](int row, int) {
         if (row >= 1 && row != correctionRow_)
