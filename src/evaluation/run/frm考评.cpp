@@ -130,6 +130,7 @@ frm考评::frm考评(shell::Session& session, QWidget* parent)
     MS1->setFixedCols(2);
     MS1->setFormatString(u"序   |^选择|<对象编号                     |<对象名称                                                            ||"_s);
     MS1->setRows(2);
+    MS1->setColWidth(1, 600);
     MS1->setColWidth(summaryColumn, 0);
 
     // A system is chosen when it is selected, by mouse or keyboard; the

@@ -138,11 +138,13 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     Command9->hide();
 
     Frame1 = platform::namedControl<QFrame>(this, u"Frame1"_s);
-    auto* f1 = new QHBoxLayout(Frame1);
+    auto* frameRows = new QVBoxLayout(Frame1);
+    auto* f1 = new QHBoxLayout;
+    frameRows->addLayout(f1);
     f1->addWidget(new QLabel(u"当前考评得分"_s, Frame1));
     Text2 = platform::namedControl<QLineEdit>(Frame1, u"Text2"_s);
     Text2->setReadOnly(true);
-    Text2->setMaximumWidth(120);
+    Text2->setFixedWidth(120);
     f1->addWidget(Text2);
     Command12 = platform::named(new QPushButton(u"重新获取客观数据"_s, Frame1), u"Command12"_s);
     Command4 = platform::named(new QPushButton(u"考评结果 确认公布"_s, Frame1), u"Command4"_s);
@@ -153,6 +155,7 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     f2->addWidget(new QLabel(u"项目名称"_s, Frame2));
     Text1[0] = platform::namedControl<QLineEdit>(Frame2, u"Text1(0)"_s);
     Text1[0]->setReadOnly(true);
+    Text1[0]->setMinimumWidth(200);
     f2->addWidget(Text1[0]);
     f2->addWidget(new QLabel(u"考评数据"_s, Frame2));
     auto* valueCell = new QGridLayout;
@@ -161,13 +164,17 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     Combo3->hide();
     valueCell->addWidget(Text1[1], 0, 0);
     valueCell->addWidget(Combo3, 0, 0);
+    Text1[1]->setMinimumWidth(140);
+    Combo3->setMinimumWidth(140);
     f2->addLayout(valueCell);
     Command1 = platform::named(new QPushButton(u"确定"_s, Frame2), u"Command1"_s);
     Command1->setEnabled(false);   // until a row is prepared
     f2->addWidget(Command1);
-    f1->addWidget(Frame2, 1);
+    f2->addStretch(1);
+    f1->addStretch(1);
     Command11 = platform::named(new QPushButton(u"退出"_s, Frame1), u"Command11"_s);
     f1->addWidget(Command11);
+    frameRows->addWidget(Frame2);
     right->addWidget(Frame1);
 
     outer->addWidget(platform::statusPanels(this, u"StatusBar1"_s,
