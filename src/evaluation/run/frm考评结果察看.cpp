@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -633,8 +634,22 @@ void frm考评结果察看::Command9_Click()
                 MSFlexGrid4->setTextMatrix(row, c, cells[c]);
             for (int c : {0, 1, 4})
                 MSFlexGrid4->widenColumnTo(row, c);
+            // The two text columns share the rest of the width; a text wider
+            // than its column makes the row taller by whole lines.
+            const int rest = MSFlexGrid4->viewport()->width() * MSFlexGrid4->twipsPerPixelX() - 320 -
+                             MSFlexGrid4->colWidth(0) - MSFlexGrid4->colWidth(1) - MSFlexGrid4->colWidth(4);
+            const int half = std::max(600, rest / 2);
+            MSFlexGrid4->setColWidth(2, half);
+            MSFlexGrid4->setColWidth(3, half);
+            const int line = MSFlexGrid4->fontMetrics().height() * MSFlexGrid4->twipsPerPixelY();
+            int height = MSFlexGrid4->rowHeight(row);
+            for (int c : {2, 3}) {
+                const int wide = MSFlexGrid4->textWidth(MSFlexGrid4->textMatrix(row, c)) + 90;
+                if (wide > half)
+                    height += wide / half * line;
+            }
+            MSFlexGrid4->setRowHeight(row, height);
         }
-        MSFlexGrid4->resizeRowsToContents();
         MSFlexGrid4->setRedraw(true);
         Picture3->show();
         Picture3->raise();

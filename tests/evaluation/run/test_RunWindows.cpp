@@ -212,6 +212,21 @@ private slots:
         QTest::mouseClick(child<QPushButton>(w, u"Command5"_s), Qt::LeftButton);
         QVERIFY(child<QWidget>(w, u"Picture1"_s)->isVisible());
         QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid2"_s)->rows(), 5);
+
+        // How each scorer scored the clicked item, and no opinions yet.
+        auto* details = child<QPushButton>(w, u"Command9"_s);
+        QVERIFY(details->isVisible());
+        QTest::mouseClick(details, Qt::LeftButton);
+        QVERIFY(child<QWidget>(w, u"Picture3"_s)->isVisible());
+        auto* detailGrid = child<platform::FlexGrid>(w, u"MSFlexGrid4"_s);
+        QCOMPARE(detailGrid->rows(), 3);
+        QCOMPARE(detailGrid->textMatrix(1, 0), u"01 总公司"_s);
+        QCOMPARE(detailGrid->textMatrix(1, 1), u"GW001 总经理【张伟】"_s);
+        QCOMPARE(detailGrid->textMatrix(2, 0), u"0102 财务部"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(child<QPushButton>(w, u"Command7"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"无考评意见"_s});
+        QVERIFY(!child<QWidget>(w, u"Picture2"_s)->isVisible());
     }
 };
 
