@@ -330,11 +330,11 @@ void frm考评::Command2_Click()
         // repainted, but no other event of the window runs meanwhile.
         service_.start(request, [this](int step) {
             PB1->setValue(step);
-            if (statusMessage_)
-                statusMessage_->setText(step == 3 ? u"正在建立考评表"_s : QString());
             PB1->repaint();
-            if (statusMessage_)
+            if (statusMessage_ && step == 3) {   // the sheets come next
+                statusMessage_->setText(u"正在建立考评表"_s);
                 statusMessage_->repaint();
+            }
         });
         setBusy(false);
         hourglass.reset();

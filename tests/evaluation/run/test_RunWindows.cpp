@@ -124,6 +124,8 @@ private slots:
         QCOMPARE(bar->maximum(), 7);
         QCOMPARE(bar->value(), 7);
         QCOMPARE(child<QLabel>(w, u"lab_w"_s)->text(), u"操作已完成！"_s);
+        QCOMPARE(child<QLabel>(w, u"StatusBar1(5)"_s)->text(), u"正在建立考评表"_s);
+        QCOMPARE(child<QLabel>(w, u"StatusBar1(2)"_s)->text(), u" 人力资源部"_s);
         QVERIFY(start->isEnabled());
     }
 
