@@ -5,6 +5,7 @@
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -95,6 +96,16 @@ private slots:
         QCOMPARE(count->text(), u"2"_s);
         QVERIFY(start->isEnabled());
         QCOMPARE(w.SystemTypeCode, int(departments));
+
+        auto* all = child<QCheckBox>(w, u"Check1"_s);
+        QTest::mouseClick(all, Qt::LeftButton);
+        QCOMPARE(count->text(), u"0"_s);
+        QCOMPARE(grid->textMatrix(1, 1), QString());
+        QVERIFY(!start->isEnabled());
+        QTest::mouseClick(all, Qt::LeftButton);
+        QCOMPARE(count->text(), u"2"_s);
+        QCOMPARE(grid->textMatrix(2, 1), u"√"_s);
+        QVERIFY(start->isEnabled());
 
         clickCell(grid, 2, 3);
         QCOMPARE(grid->textMatrix(2, 1), QString());
