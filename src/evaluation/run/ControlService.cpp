@@ -184,7 +184,14 @@ int ControlService::refetchObjective(const RunKey& run, const QList<qint64>& she
 {
     RunService service(s_);
     platform::Transaction tx(db_);
-    const int written = service.writeObjectiveValues(service.objectiveValues(run.标识ID, run.起始, run.终止), sheetIds);
+    if (!db_.first(u"SELECT 标识ID FROM 考评体系标识 WHERE 标识ID = ? AND 考评负责部门代号 = ? AND 考评岗位代号 = ?"_s,
+                   {run.标识ID, s_.user.CurrentDeptCode, s_.user.CurrentPostCode}))
+        throw platform::RuleError(u"不是您负责的考评体系，不能重新获取客观数据"_s);
+    QList<qint64> ofTheRun;
+    for (const RunSheet& sheet : service.sheetsOf(run))
+        if (sheetIds.contains(sheet.考评表ID))
+            ofTheRun.append(sheet.考评表ID);
+    const int written = service.writeObjectiveValues(service.objectiveValues(run.标识ID, run.起始, run.终止), ofTheRun);
     tx.commit();
     return written;
 }

@@ -8,6 +8,8 @@
 #include "platform/Transaction.h"
 #include "shell/Session.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace evaluation::run {
@@ -495,7 +497,13 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
                     values.append(row.对象选择);
                 db_.exec(withChoice ? rowSqlChoice : rowSqlPlain, values);
             }
-            // Superior own-department rows share 100 between them.
+            // Superior own-department rows share 100 between them (an item
+            // without such scorers has none to share).
+            const QString itemCode = item.text(u"项目编号"_s);
+            if (!std::any_of(context.scorers.cbegin(), context.scorers.cend(), [&](const ScorerSetting& s) {
+                    return s.项目编号 == itemCode && s.组别 == u"上评"_s && s.对象选择 == choiceOwnDept();
+                }))
+                continue;
             const double sum = db_.scalar(u"SELECT SUM(权重) AS ZQZ FROM 考评打分表"
                                           " WHERE 考评表ID = ? AND 组别 = ? AND 对象选择 = ?"_s,
                                           {itemId, u"上评"_s, choiceOwnDept()})

@@ -130,10 +130,13 @@ frm考评::frm考评(shell::Session& session, QWidget* parent)
     MS1->setFixedCols(2);
     MS1->setFormatString(u"序   |^选择|<对象编号                     |<对象名称                                                            ||"_s);
     MS1->setRows(2);
+    MS1->setColWidth(1, 600);
     MS1->setColWidth(summaryColumn, 0);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // A system is chosen when it is selected, by mouse or keyboard; the
+    // current entry that focus alone gives the list chooses nothing.
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!List1->selectedItems().isEmpty())
             List1_Click();
     });
     connect(MS1, &platform::FlexGrid::clicked, this, [this] { MS1_Click(); });
@@ -152,6 +155,7 @@ void frm考评::failed(const platform::AppError& e)
 void frm考评::ListResponsibleSystems()
 {
     try {
+        const QSignalBlocker quiet(List1);
         List1->clear();
         for (const SystemEntry& e : service_.responsibleSystems()) {
             auto* item = new QListWidgetItem(e.text(), List1);
@@ -165,7 +169,8 @@ void frm考评::ListResponsibleSystems()
 
 void frm考评::List1_Click()
 {
-    QListWidgetItem* item = List1->currentItem();
+    const QList<QListWidgetItem*> chosen = List1->selectedItems();
+    QListWidgetItem* item = chosen.isEmpty() ? nullptr : chosen.first();
     if (!item || item->text().isEmpty())
         return;
     try {
@@ -290,7 +295,8 @@ void frm考评::setBusy(bool busy)
 
 void frm考评::Command2_Click()
 {
-    QListWidgetItem* item = List1->currentItem();
+    const QList<QListWidgetItem*> chosen = List1->selectedItems();
+    QListWidgetItem* item = chosen.isEmpty() ? nullptr : chosen.first();
     if (!item || !system_)
         return;
     platform::MessageService& box = s_.messages();
@@ -324,11 +330,11 @@ void frm考评::Command2_Click()
         // repainted, but no other event of the window runs meanwhile.
         service_.start(request, [this](int step) {
             PB1->setValue(step);
-            if (statusMessage_)
-                statusMessage_->setText(step == 3 ? u"正在建立考评表"_s : QString());
             PB1->repaint();
-            if (statusMessage_)
+            if (statusMessage_ && step == 3) {   // the sheets come next
+                statusMessage_->setText(u"正在建立考评表"_s);
                 statusMessage_->repaint();
+            }
         });
         setBusy(false);
         hourglass.reset();

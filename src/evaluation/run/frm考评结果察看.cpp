@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -138,11 +139,13 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     Command9->hide();
 
     Frame1 = platform::namedControl<QFrame>(this, u"Frame1"_s);
-    auto* f1 = new QHBoxLayout(Frame1);
+    auto* frameRows = new QVBoxLayout(Frame1);
+    auto* f1 = new QHBoxLayout;
+    frameRows->addLayout(f1);
     f1->addWidget(new QLabel(u"当前考评得分"_s, Frame1));
     Text2 = platform::namedControl<QLineEdit>(Frame1, u"Text2"_s);
     Text2->setReadOnly(true);
-    Text2->setMaximumWidth(120);
+    Text2->setFixedWidth(120);
     f1->addWidget(Text2);
     Command12 = platform::named(new QPushButton(u"重新获取客观数据"_s, Frame1), u"Command12"_s);
     Command4 = platform::named(new QPushButton(u"考评结果 确认公布"_s, Frame1), u"Command4"_s);
@@ -153,6 +156,7 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     f2->addWidget(new QLabel(u"项目名称"_s, Frame2));
     Text1[0] = platform::namedControl<QLineEdit>(Frame2, u"Text1(0)"_s);
     Text1[0]->setReadOnly(true);
+    Text1[0]->setMinimumWidth(200);
     f2->addWidget(Text1[0]);
     f2->addWidget(new QLabel(u"考评数据"_s, Frame2));
     auto* valueCell = new QGridLayout;
@@ -161,13 +165,17 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     Combo3->hide();
     valueCell->addWidget(Text1[1], 0, 0);
     valueCell->addWidget(Combo3, 0, 0);
+    Text1[1]->setMinimumWidth(140);
+    Combo3->setMinimumWidth(140);
     f2->addLayout(valueCell);
     Command1 = platform::named(new QPushButton(u"确定"_s, Frame2), u"Command1"_s);
     Command1->setEnabled(false);   // until a row is prepared
     f2->addWidget(Command1);
-    f1->addWidget(Frame2, 1);
+    f2->addStretch(1);
+    f1->addStretch(1);
     Command11 = platform::named(new QPushButton(u"退出"_s, Frame1), u"Command11"_s);
     f1->addWidget(Command11);
+    frameRows->addWidget(Frame2);
     right->addWidget(Frame1);
 
     outer->addWidget(platform::statusPanels(this, u"StatusBar1"_s,
@@ -205,6 +213,10 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             List1_Click();
+    });
+    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (List1->row(item) == List1->currentRow() && items_.isEmpty())
+            List1_Click();   // the current entry clicked again after its items were cleared
     });
     connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &platform::FlexGrid::currentCellChanged, this, [this](int row, int) {
@@ -622,8 +634,22 @@ void frm考评结果察看::Command9_Click()
                 MSFlexGrid4->setTextMatrix(row, c, cells[c]);
             for (int c : {0, 1, 4})
                 MSFlexGrid4->widenColumnTo(row, c);
+            // The two text columns share the rest of the width; a text wider
+            // than its column makes the row taller by whole lines.
+            const int rest = MSFlexGrid4->viewport()->width() * MSFlexGrid4->twipsPerPixelX() - 320 -
+                             MSFlexGrid4->colWidth(0) - MSFlexGrid4->colWidth(1) - MSFlexGrid4->colWidth(4);
+            const int half = std::max(600, rest / 2);
+            MSFlexGrid4->setColWidth(2, half);
+            MSFlexGrid4->setColWidth(3, half);
+            const int line = MSFlexGrid4->fontMetrics().height() * MSFlexGrid4->twipsPerPixelY();
+            int height = MSFlexGrid4->rowHeight(row);
+            for (int c : {2, 3}) {
+                const int wide = MSFlexGrid4->textWidth(MSFlexGrid4->textMatrix(row, c)) + 90;
+                if (wide > half)
+                    height += wide / half * line;
+            }
+            MSFlexGrid4->setRowHeight(row, height);
         }
-        MSFlexGrid4->resizeRowsToContents();
         MSFlexGrid4->setRedraw(true);
         Picture3->show();
         Picture3->raise();

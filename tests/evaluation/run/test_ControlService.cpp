@@ -226,6 +226,8 @@ private slots:
         db().exec(u"UPDATE 考评表索引 SET 考评结束 = 1 WHERE 考评表ID = 1"_s);
         ControlService s(fixture_.session());
         QCOMPARE(s.refetchObjective(run_, {1, 2}), 1);
+        fixture_.session().user.CurrentPostCode = u"GW001"_s;
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.refetchObjective(run_, {2}));
         QCOMPARE(read(u"SELECT 考评表索引ID || ' ' || IFNULL(分值, 'null') FROM 考评表 WHERE 数据类型 COLLATE BINARY = '客观数据'"
                       " ORDER BY ID"_s),
                  (QStringList{u"1 80.0"_s, u"2 12.0"_s}));

@@ -98,6 +98,44 @@ private slots:
         QVERIFY(s.responsibleSystems().isEmpty());
     }
 
+    void supplierAndContractCandidates()
+    {
+        RunService s(fixture_.session());
+        auto systemOf = [&](const QString& number, const QString& type) {
+            return db().insert(u"INSERT INTO 考评体系标识 (体系编号, 体系名称, 类型, 考评负责部门代号, 考评岗位代号)"
+                               " VALUES (?, ?, ?, '0103', 'GW004')"_s,
+                               {number, number, type}, u"标识ID"_s);
+        };
+        const qint64 suppliersSystem = systemOf(u"GF01"_s, u"针对供方测评"_s);
+        db().exec(u"INSERT INTO 供方信息 (供应商编号, 供应商名称, 类别) VALUES ('S1', '甲建材', 'C1'), ('S2', '乙保洁', 'C2'),"
+                  " ('S3', '丙建材', 'C1')"_s);
+        db().exec(u"INSERT INTO 考评对象设置 (体系ID, 对象编号, 对象名称) VALUES (?, 'C1 建材类', NULL), (?, 'S9', '丁绿化')"_s,
+                  {suppliersSystem, suppliersSystem});
+        QStringList got;
+        for (const Candidate& c : s.candidates(*s.system(suppliersSystem)))
+            got << c.对象编号 + u' ' + c.对象名称 + u'/' + c.小结岗位;
+        QCOMPARE(got, (QStringList{u"S1 甲建材/"_s, u"S3 丙建材/"_s, u"S9 丁绿化/"_s}));
+
+        // Contracts of the type that are not suspended and end today or later.
+        const qint64 contractsSystem = systemOf(u"HT01"_s, u"合同执行情况考评"_s);
+        const QDateTime today(QDate(2026, 4, 2), QTime(0, 0));
+        const QVariant none(QMetaType::fromType<QDateTime>());
+        const QList<QVariantList> contracts{{u"K1"_s, u"甲方"_s, u"T1"_s, none, today},
+                                            {u"K2"_s, u"乙方"_s, u"T1"_s, today.addDays(-3), today.addDays(30)},
+                                            {u"K3"_s, u"丙方"_s, u"T1"_s, none, today.addDays(-1)},
+                                            {u"K4"_s, u"丁方"_s, u"T1"_s, none, none},
+                                            {u"K5"_s, u"戊方"_s, u"T2"_s, none, today.addDays(30)}};
+        for (const QVariantList& c : contracts)
+            db().exec(u"INSERT INTO 合同信息 (合同编号, 对方单位, 合同类型, 合同中止日期, 合同终止日期) VALUES (?, ?, ?, ?, ?)"_s,
+                      c);
+        db().exec(u"INSERT INTO 考评对象设置 (体系ID, 对象编号, 对象名称) VALUES (?, 'T1 工程合同', NULL)"_s,
+                  {contractsSystem});
+        got.clear();
+        for (const Candidate& c : s.candidates(*s.system(contractsSystem)))
+            got << c.对象编号 + u' ' + c.对象名称;
+        QCOMPARE(got, QStringList{u"K1 甲方"_s});
+    }
+
     void startWritesSheetsItemsAndScoreRows()
     {
         RunService s(fixture_.session());

@@ -1,0 +1,247 @@
+#include "evaluation/run/RunService.h"
+#include "evaluation/run/frm考评.h"
+#include "evaluation/run/frm考评结果察看.h"
+#include "platform/FlexGrid.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace evaluation::run;
+
+// The organising window and the control screen driven as 王芳 (GW004, the
+// organiser of the demo's KP01) drives them.
+class TestRunWindows : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    template <typename T> static T* child(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    static void clickCell(platform::FlexGrid* grid, int row, int col)
+    {
+        const QModelIndex cell = grid->gridModel()->index(row, col);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    }
+    static void clickEntry(QListWidget* list, int row)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+    // Chinese text typed through the input method, as a user enters it.
+    static void type(QWidget* box, const QString& text)
+    {
+        box->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
+    }
+    QStringList read(const QString& sql) { return fixture_.directly(sql); }
+    qint64 kp01() { return fixture_.db().scalar(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s).toLongLong(); }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2026, 3, 31), QTime(16, 0)));
+        fixture_.messages().clear();
+        shell::CurrentUser& u = fixture_.session().user;
+        u = {};
+        u.CurrentUserCode = u"0002"_s;
+        u.CurrentUserName = u"王芳"_s;
+        u.CurrentDeptCode = u"0103"_s;
+        u.CurrentDeptName = u"人力资源部"_s;
+        u.CurrentPostCode = u"GW004"_s;
+        u.CurrentPostName = u"经理"_s;
+    }
+
+    void organiseARun()
+    {
+        frm考评 w(fixture_.session());
+        w.resize(1200, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* systems = child<QListWidget>(w, u"List1"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        auto* count = child<QLineEdit>(w, u"Text1(6)"_s);
+        auto* start = child<QPushButton>(w, u"Command2"_s);
+        QCOMPARE(systems->count(), 2);
+        QCOMPARE(systems->item(0)->text(), u"KP01 管理处季度考核"_s);
+        QVERIFY(!start->isEnabled());
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), QString());
+
+        systems->setFocus();
+        QTest::keyClick(systems, Qt::Key_Down);   // chosen with the keyboard
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), u"KP02"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(2)"_s)->text(), u"针对岗位考核"_s);
+        QCOMPARE(w.SystemTypeCode, int(posts));
+        clickEntry(systems, 0);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(2)"_s)->text(), u"针对部门考核"_s);
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(grid->textMatrix(1, 1), u"√"_s);
+        QCOMPARE(grid->textMatrix(2, 2), u"0106"_s);
+        QCOMPARE(count->text(), u"2"_s);
+        QVERIFY(start->isEnabled());
+        QCOMPARE(w.SystemTypeCode, int(departments));
+
+        auto* all = child<QCheckBox>(w, u"Check1"_s);
+        QTest::mouseClick(all, Qt::LeftButton);
+        QCOMPARE(count->text(), u"0"_s);
+        QCOMPARE(grid->textMatrix(1, 1), QString());
+        QVERIFY(!start->isEnabled());
+        QTest::mouseClick(all, Qt::LeftButton);
+        QCOMPARE(count->text(), u"2"_s);
+        QCOMPARE(grid->textMatrix(2, 1), u"√"_s);
+        QVERIFY(start->isEnabled());
+
+        clickCell(grid, 2, 3);
+        QCOMPARE(grid->textMatrix(2, 1), QString());
+        QCOMPARE(count->text(), u"1"_s);
+        clickCell(grid, 1, 3);
+        QCOMPARE(count->text(), u"0"_s);
+        QVERIFY(!start->isEnabled());
+        clickCell(grid, 1, 3);
+        QVERIFY(start->isEnabled());
+
+        // No name: the reminder, then the question; No writes nothing.
+        fixture_.messages().answers = {platform::Answer::Ok, platform::Answer::No};
+        QTest::mouseClick(start, Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), (QStringList{u"请输入本次考评的名称"_s, u"你确定要开始考评吗？"_s}));
+        QCOMPARE(read(u"SELECT COUNT(*) FROM 考评表索引 NOT INDEXED"_s), QStringList{u"0"_s});
+
+        fixture_.messages().clear();
+        type(child<QLineEdit>(w, u"Text2"_s), u"一季度"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(start, Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), (QStringList{u"你确定要开始考评吗？"_s, u"考评组织处理完成"_s}));
+        QCOMPARE(fixture_.messages().shown[0].icon, platform::Icon::Exclamation);
+        QCOMPARE(read(u"SELECT 考评对象编号 || ' ' || 考评表名称 || ' ' || substr(考评起始日期, 1, 10) FROM 考评表索引"_s),
+                 QStringList{u"0105 一季度 2026-03-31"_s});
+        QCOMPARE(read(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED"_s), QStringList{u"4"_s});
+        auto* bar = child<QProgressBar>(w, u"PB1"_s);
+        QCOMPARE(bar->maximum(), 7);
+        QCOMPARE(bar->value(), 7);
+        QCOMPARE(child<QLabel>(w, u"lab_w"_s)->text(), u"操作已完成！"_s);
+        QCOMPARE(child<QLabel>(w, u"StatusBar1(5)"_s)->text(), u"正在建立考评表"_s);
+        QCOMPARE(child<QLabel>(w, u"StatusBar1(2)"_s)->text(), u" 人力资源部"_s);
+        QVERIFY(start->isEnabled());
+    }
+
+    void controlScreen()
+    {
+        {
+            RunService runs(fixture_.session());
+            StartRequest r;
+            r.system = *runs.system(kp01());
+            r.run = {kp01(), QDate(2026, 1, 1), QDate(2026, 3, 31), u"一季度"_s};
+            r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}, {u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s}};
+            runs.start(r);
+        }
+        frm考评结果察看 w(fixture_.session());
+        w.resize(1300, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* systems = child<QComboBox>(w, u"Combo1"_s);
+        auto* runs = child<QComboBox>(w, u"Combo2"_s);
+        auto* sheets = child<QListWidget>(w, u"List1"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        auto* confirm = child<QPushButton>(w, u"Command1"_s);
+        QCOMPARE(systems->count(), 2);
+        QVERIFY(!confirm->isEnabled());
+        QVERIFY(!child<QPushButton>(w, u"Command5"_s)->isEnabled());
+
+        systems->setFocus();
+        QTest::keyClick(systems, Qt::Key_Down);
+        QCOMPARE(systems->currentIndex(), 0);
+        QCOMPARE(runs->count(), 1);
+        QVERIFY(runs->currentText().endsWith(u" [一季度]"_s));
+        QCOMPARE(sheets->count(), 2);
+        QVERIFY(child<QPushButton>(w, u"Command5"_s)->isEnabled());
+
+        clickEntry(sheets, 0);
+        QCOMPARE(grid->rows(), 4);
+        QCOMPARE(grid->textMatrix(1, 1), u"服务质量"_s);
+        QCOMPARE(grid->textMatrix(1, 7), u"打分未完成"_s);
+        QCOMPARE(grid->textMatrix(2, 7), u"未获取到数据"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text2"_s)->text(), u"0.0000"_s);
+
+        // Correcting the objective item by its value bands.
+        clickCell(grid, 2, 3);
+        QVERIFY(confirm->isEnabled());
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), u"费用控制"_s);
+        QVERIFY(child<QPushButton>(w, u"Command9"_s)->isVisible());
+        auto* value = child<QLineEdit>(w, u"Text1(1)"_s);
+        value->selectAll();
+        QTest::keyClicks(value, u"12x"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts().last(), u"请输入数字"_s);
+        value->selectAll();
+        QTest::keyClicks(value, u"25"_s);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"确认要修改考评分值？"_s});
+        QCOMPARE(grid->textMatrix(2, 6), u"80"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text2"_s)->text(), u"24.0000"_s);
+        QVERIFY(!confirm->isEnabled());
+        QCOMPARE(read(u"SELECT 分值 FROM 考评表 WHERE 考评表索引ID = 1 AND 项目编号 COLLATE BINARY = 'A02'"_s),
+                 QStringList{u"80.0"_s});
+
+        // Publishing the marked first sheet.
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(),
+                 QStringList{u"请检查你所选需要公布考评结果的对象是否已经完成所有考评数据的采集\r\n\r\n确认公布？"_s});
+        QCOMPARE(read(u"SELECT 考评表ID || ' ' || IFNULL(考评结束, 0) FROM 考评表索引 ORDER BY 考评表ID"_s),
+                 (QStringList{u"1 1"_s, u"2 0"_s}));
+        QCOMPARE(grid->rows(), 1);
+
+        // "选择全部" leaves the finished sheet unmarked.
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QVERIFY(!sheets->item(0)->isSelected());
+        QVERIFY(sheets->item(1)->isSelected());
+
+        // The scorers still to score, from an item that is not fully scored.
+        clickEntry(sheets, 1);
+        QCOMPARE(grid->textMatrix(1, 7), u"打分未完成"_s);
+        clickCell(grid, 1, 2);
+        QVERIFY(child<QPushButton>(w, u"Command5"_s)->isEnabled());
+        QTest::mouseClick(child<QPushButton>(w, u"Command5"_s), Qt::LeftButton);
+        QVERIFY(child<QWidget>(w, u"Picture1"_s)->isVisible());
+        QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid2"_s)->rows(), 5);
+
+        // How each scorer scored the clicked item, and no opinions yet.
+        auto* details = child<QPushButton>(w, u"Command9"_s);
+        QVERIFY(details->isVisible());
+        QTest::mouseClick(details, Qt::LeftButton);
+        QVERIFY(child<QWidget>(w, u"Picture3"_s)->isVisible());
+        auto* detailGrid = child<platform::FlexGrid>(w, u"MSFlexGrid4"_s);
+        QCOMPARE(detailGrid->rows(), 3);
+        QCOMPARE(detailGrid->textMatrix(1, 0), u"01 总公司"_s);
+        QCOMPARE(detailGrid->textMatrix(1, 1), u"GW001 总经理【张伟】"_s);
+        QCOMPARE(detailGrid->textMatrix(2, 0), u"0102 财务部"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(child<QPushButton>(w, u"Command7"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"无考评意见"_s});
+        QVERIFY(!child<QWidget>(w, u"Picture2"_s)->isVisible());
+    }
+};
+
+QTEST_MAIN(TestRunWindows)
+#include "test_RunWindows.moc"
