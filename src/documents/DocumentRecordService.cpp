@@ -8,6 +8,7 @@
 #include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Dialect.h"
+#include "platform/DuplicateKey.h"
 #include "platform/Transaction.h"
 
 #include <QFile>
@@ -18,14 +19,6 @@ namespace documents {
 
 namespace {
 
-// A DbError raised by the unique index on the number: another station took
-// the number between our read and our insert.
-bool recordSaveNumberClash(const platform::DbError& e)
-{
-    const QString text = e.description();
-    return text.contains(u"UNIQUE"_s, Qt::CaseInsensitive) || text.contains(u"duplicate key"_s, Qt::CaseInsensitive)
-           || e.number() == 2601 || e.number() == 2627 || e.number() == 2067;
-}
 
 QString recordSaveCode(const QString& codeAndName)
 {
@@ -174,7 +167,7 @@ DraftSaveResult DocumentRecordService::save(const DraftSaveInput& in)
         } catch (const platform::DbError& e) {
             // Only a number taken meanwhile by another station is worth
             // another try, and only when this save owns the transaction.
-            if (attempt >= 4 || db_.inTransaction() || !in.existingNumber.isEmpty() || !recordSaveNumberClash(e))
+            if (attempt >= 4 || db_.inTransaction() || !in.existingNumber.isEmpty() || !platform::isDuplicateKey(e))
                 throw;
         }
     }

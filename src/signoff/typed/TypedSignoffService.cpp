@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Dialect.h"
+#include "platform/DuplicateKey.h"
 #include "platform/Transaction.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
@@ -24,15 +25,6 @@ const QString currentHousehold = u"新进户"_s;
 // database refused its number as taken.
 constexpr int numberRetries = 5;
 constexpr int typeMismatch = 13;   // the runtime's 类型不匹配
-
-// The number of the sign-off row is taken: the unique index on
-// (文号字, 流水号) refused it.
-bool numberClash(const platform::DbError& e)
-{
-    const QString text = e.description();
-    return text.contains(u"UNIQUE"_s, Qt::CaseInsensitive) || text.contains(u"duplicate key"_s, Qt::CaseInsensitive)
-           || e.number() == 2601 || e.number() == 2627 || e.number() == 2067;
-}
 
 // 弄 and 支弄 with their words, left out when Null or '0'.
 QString lanePart(const platform::Row& r, const QString& column, const QString& word)
@@ -407,7 +399,7 @@ QString TypedSignoffService::save(const HouseholdChangeDraft& d, const std::func
                       d.draftDate});
             break;
         } catch (const platform::DbError& e) {
-            if (!numberClash(e) || attempt == numberRetries)
+            if (!platform::isDuplicateKey(e) || attempt == numberRetries)
                 throw;
         }
     }
