@@ -116,10 +116,12 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     Text9 = box(Frame3, u"Text9"_s);
     Text10 = box(Frame3, u"Text10"_s);
     Command5 = button(Frame3, u"Command5"_s, u"…"_s);
+    Command5->setMaximumWidth(Command5->fontMetrics().horizontalAdvance(u"……"_s) + 16);
     Picture2 = platform::named(new QWidget(Frame3), u"Picture2"_s);
     Picture2->setAutoFillBackground(true);
     Text11 = platform::named(new QPlainTextEdit(Picture2), u"Text11"_s);
     Text11->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text11->setFixedHeight(Text11->fontMetrics().lineSpacing() * 3 + 8);
     Command8 = button(Picture2, u"Command8"_s, u"详细"_s);
     {
         auto* p2 = new QHBoxLayout(Picture2);
