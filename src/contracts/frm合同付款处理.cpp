@@ -840,16 +840,35 @@ void frm合同付款处理::chooseDetailAccount()
     }
 }
 
-void frm合同付款处理::填写预算情况数据(int row)
+bool frm合同付款处理::填写预算情况数据(int row)
 {
-    const BudgetFigures f = service_.figures(MSFlexGrid4->textMatrix(row, dAccount),
-                                             MSFlexGrid4->textMatrix(row, dAmount), s_.user.CurrentDeptCode,
-                                             s_.clock().today());
+    const QString account = MSFlexGrid4->textMatrix(row, dAccount);
+    const QString dept = s_.user.CurrentDeptCode;
+    const QDate today = s_.clock().today();
+    QString plan;
+    try {
+        plan = service_.budgetPlanFor(dept, today.year(), account);
+    } catch (const platform::AppError&) {
+        return false;
+    }
+    // Each figure that cannot be read is reported and counts as 0.
+    auto orZero = [this](const std::function<Money()>& read) {
+        try {
+            return read();
+        } catch (const platform::AppError& e) {
+            platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
+            return Money();
+        }
+    };
+    const Money budget = orZero([&] { return service_.budgetToDate(plan, today.month(), account, dept, today.year()); });
+    const Money used = orZero([&] { return service_.usedBudget(account, dept); });
+    const BudgetFigures f = ContractPaymentService::combine(budget, used, MSFlexGrid4->textMatrix(row, dAmount));
     MSFlexGrid4->setTextMatrix(row, dBudget, money(f.budget));
     MSFlexGrid4->setTextMatrix(row, 6, money(f.used));
     MSFlexGrid4->setTextMatrix(row, 7, money(f.cumulative));
     MSFlexGrid4->setTextMatrix(row, dRemaining, money(f.remaining));
     fitGridRow(*MSFlexGrid4, row, dBudget, dRemaining);
+    return true;
 }
 
 void frm合同付款处理::fillDetailBudget()
@@ -857,9 +876,7 @@ void frm合同付款处理::fillDetailBudget()
     const int row = MSFlexGrid4->row();
     if (row < 1)
         return;
-    try {
-        填写预算情况数据(row);
-    } catch (const platform::AppError&) {
+    if (!填写预算情况数据(row)) {
         s_.messages().plain(this, u"没有找到对应的预算"_s);
         return;
     }

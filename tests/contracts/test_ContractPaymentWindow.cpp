@@ -311,6 +311,31 @@ private slots:
         QCOMPARE(w.budgetTotals().cumulative.toText(), u"0.00"_s);
     }
 
+    // A figure that cannot be read is reported and counts as 0; the line still gets its figures.
+    void unreadableBudgetFigure()
+    {
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        auto* format = child<QCheckBox>(w, u"Check1"_s);
+        format->setFocus();
+        QTest::keyClick(format, Qt::Key_Space);
+        click(w, u"Command8"_s);
+        click(w, u"Command24"_s);
+        auto* g = grid(w, u"MSFlexGrid4"_s);
+        clickCell(g, 1, 4);
+        type(w, u"Text15"_s, u"20"_s);
+        fixture_.db().exec(u"DROP TABLE 报销单明细"_s);
+        clickCell(g, 1, 5);
+        click(w, u"Command21"_s);
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        QVERIFY(fixture_.messages().texts().first().startsWith(u"错误号："_s));
+        QCOMPARE(fixture_.messages().shown.first().title, u"提示"_s);
+        QCOMPARE(QStringList({g->textMatrix(1, 5), g->textMatrix(1, 6), g->textMatrix(1, 7), g->textMatrix(1, 8)}),
+                 (QStringList{u"0.00"_s, u"0.00"_s, u"20.00"_s, u"-20.00"_s}));
+        QVERIFY(!child<QPushButton>(w, u"Command21"_s)->isVisible());
+    }
+
     // The picker is handed the payment's kind and category and hands the
     // account back: to the payment, or to the detail line it was opened on.
     void choosingAccounts()
