@@ -118,6 +118,23 @@ private slots:
         QCOMPARE(fixture_.messages().texts(), QStringList());
     }
 
+    void contractWithoutPlan()
+    {
+        frm合同付款处理 w(fixture_.session());
+        合同付款参数 p = handOver(QString());
+        p.合同编号 = u"HT-NONE"_s;
+        w.setHandOver(p);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QTRY_COMPARE(text(w, u"Text3(4)"_s), u"50000.00"_s);
+        QCOMPARE(grid(w)->rows(), 1);
+        QCOMPARE(text(w, u"Text3(3)"_s), u"0.00"_s);
+        QCOMPARE(text(w, u"Text1"_s), u"0"_s);
+        QCOMPARE(child<QComboBox>(w, u"Combo1"_s)->currentIndex(), -1);   // no account: nothing preset
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+    }
+
     void formulaAccountIsWarnedAndEmptyBalanceDisablesPosting()
     {
         fixture_.db().exec(u"UPDATE 预算详细 SET 数据代号 = 'SJ01' WHERE 计划编号 = 'YS-0105-02' AND 科目代码 = '6602'"_s);
