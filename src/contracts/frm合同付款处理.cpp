@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -450,6 +451,11 @@ void frm合同付款处理::plan1Clicked()
     if (!ticked(row))
         return;
     editRow_ = row;
+    // The row is marked from 选择 on while its amount is edited.
+    const QAbstractItemModel* cells = MSFlexGrid1->model();
+    MSFlexGrid1->selectionModel()->select(
+        QItemSelection(cells->index(row, colChosen), cells->index(row, MSFlexGrid1->cols() - 1)),
+        QItemSelectionModel::ClearAndSelect);
     Text2->setText(MSFlexGrid1->textMatrix(row, colNow));
     Text2->setGeometry(MSFlexGrid1->visualRect(MSFlexGrid1->model()->index(row, colNow)));
     Text2->show();
