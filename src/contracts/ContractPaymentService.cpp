@@ -259,10 +259,16 @@ Money ContractPaymentService::usedBudget(const QString& account, const QString& 
 BudgetFigures ContractPaymentService::figures(const QString& account, const QString& lineAmountText,
                                               const QString& deptCode, const QDate& today)
 {
-    BudgetFigures f;
     const QString plan = budgetPlanFor(deptCode, today.year(), account);
-    f.budget = budgetToDate(plan, today.month(), account, deptCode, today.year());
-    f.used = usedBudget(account, deptCode);
+    return combine(budgetToDate(plan, today.month(), account, deptCode, today.year()), usedBudget(account, deptCode),
+                   lineAmountText);
+}
+
+BudgetFigures ContractPaymentService::combine(Money budget, Money used, const QString& lineAmountText)
+{
+    BudgetFigures f;
+    f.budget = budget;
+    f.used = used;
     f.cumulative = (f.used + Money::fromText(lineAmountText)).roundedToCents();
     f.remaining = (f.budget - f.cumulative).roundedToCents();
     return f;

@@ -146,6 +146,8 @@ public:
     platform::Money usedBudget(const QString& account, const QString& deptCode);
     BudgetFigures figures(const QString& account, const QString& lineAmountText, const QString& deptCode,
                           const QDate& today);
+    // The line's cumulative use and what remains, from its budget and the use before it.
+    static BudgetFigures combine(platform::Money budget, platform::Money used, const QString& lineAmountText);
 
     // Posts the payment as an unsubmitted claim with its payment records, in
     // one transaction: nothing stays written when any step fails. `progress`

@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -116,10 +117,12 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     Text9 = box(Frame3, u"Text9"_s);
     Text10 = box(Frame3, u"Text10"_s);
     Command5 = button(Frame3, u"Command5"_s, u"…"_s);
+    Command5->setMaximumWidth(Command5->fontMetrics().horizontalAdvance(u"……"_s) + 16);
     Picture2 = platform::named(new QWidget(Frame3), u"Picture2"_s);
     Picture2->setAutoFillBackground(true);
     Text11 = platform::named(new QPlainTextEdit(Picture2), u"Text11"_s);
     Text11->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text11->setFixedHeight(Text11->fontMetrics().lineSpacing() * 3 + 8);
     Command8 = button(Picture2, u"Command8"_s, u"详细"_s);
     {
         auto* p2 = new QHBoxLayout(Picture2);
@@ -448,6 +451,11 @@ void frm合同付款处理::plan1Clicked()
     if (!ticked(row))
         return;
     editRow_ = row;
+    // The row is marked from 选择 on while its amount is edited.
+    const QAbstractItemModel* cells = MSFlexGrid1->model();
+    MSFlexGrid1->selectionModel()->select(
+        QItemSelection(cells->index(row, colChosen), cells->index(row, MSFlexGrid1->cols() - 1)),
+        QItemSelectionModel::ClearAndSelect);
     Text2->setText(MSFlexGrid1->textMatrix(row, colNow));
     Text2->setGeometry(MSFlexGrid1->visualRect(MSFlexGrid1->model()->index(row, colNow)));
     Text2->show();
@@ -838,16 +846,35 @@ void frm合同付款处理::chooseDetailAccount()
     }
 }
 
-void frm合同付款处理::填写预算情况数据(int row)
+bool frm合同付款处理::填写预算情况数据(int row)
 {
-    const BudgetFigures f = service_.figures(MSFlexGrid4->textMatrix(row, dAccount),
-                                             MSFlexGrid4->textMatrix(row, dAmount), s_.user.CurrentDeptCode,
-                                             s_.clock().today());
+    const QString account = MSFlexGrid4->textMatrix(row, dAccount);
+    const QString dept = s_.user.CurrentDeptCode;
+    const QDate today = s_.clock().today();
+    QString plan;
+    try {
+        plan = service_.budgetPlanFor(dept, today.year(), account);
+    } catch (const platform::AppError&) {
+        return false;
+    }
+    // Each figure that cannot be read is reported and counts as 0.
+    auto orZero = [this](const std::function<Money()>& read) {
+        try {
+            return read();
+        } catch (const platform::AppError& e) {
+            platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
+            return Money();
+        }
+    };
+    const Money budget = orZero([&] { return service_.budgetToDate(plan, today.month(), account, dept, today.year()); });
+    const Money used = orZero([&] { return service_.usedBudget(account, dept); });
+    const BudgetFigures f = ContractPaymentService::combine(budget, used, MSFlexGrid4->textMatrix(row, dAmount));
     MSFlexGrid4->setTextMatrix(row, dBudget, money(f.budget));
     MSFlexGrid4->setTextMatrix(row, 6, money(f.used));
     MSFlexGrid4->setTextMatrix(row, 7, money(f.cumulative));
     MSFlexGrid4->setTextMatrix(row, dRemaining, money(f.remaining));
     fitGridRow(*MSFlexGrid4, row, dBudget, dRemaining);
+    return true;
 }
 
 void frm合同付款处理::fillDetailBudget()
@@ -855,9 +882,7 @@ void frm合同付款处理::fillDetailBudget()
     const int row = MSFlexGrid4->row();
     if (row < 1)
         return;
-    try {
-        填写预算情况数据(row);
-    } catch (const platform::AppError&) {
+    if (!填写预算情况数据(row)) {
         s_.messages().plain(this, u"没有找到对应的预算"_s);
         return;
     }

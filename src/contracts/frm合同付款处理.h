@@ -49,7 +49,8 @@ public:
     // The window's budget totals over the detail lines.
     const BudgetFigures& budgetTotals() const { return totals_; }
 
-    void 填写预算情况数据(int row);
+    // Fills the budget figures of a detail line; false when its own look-up failed.
+    bool 填写预算情况数据(int row);
 
 protected:
     void activated() override;

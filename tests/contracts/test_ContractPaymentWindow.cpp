@@ -1,3 +1,5 @@
+#include "claims/ClaimWindows.h"
+#include "claims/frm财务科目浏览.h"
 #include "contracts/frm合同付款处理.h"
 #include "platform/FlexGrid.h"
 #include "support/TestDb.h"
@@ -8,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -111,6 +115,23 @@ private slots:
         QCOMPARE(handlers->currentText(), u"0006 杨磊"_s);
         QVERIFY(handlers->findText(u"0009 周杰"_s) >= 0);
         QVERIFY(child<QPushButton>(w, u"Command1"_s)->isEnabled());
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+    }
+
+    void contractWithoutPlan()
+    {
+        frm合同付款处理 w(fixture_.session());
+        合同付款参数 p = handOver(QString());
+        p.合同编号 = u"HT-NONE"_s;
+        w.setHandOver(p);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QTRY_COMPARE(text(w, u"Text3(4)"_s), u"50000.00"_s);
+        QCOMPARE(grid(w)->rows(), 1);
+        QCOMPARE(text(w, u"Text3(3)"_s), u"0.00"_s);
+        QCOMPARE(text(w, u"Text1"_s), u"0"_s);
+        QCOMPARE(child<QComboBox>(w, u"Combo1"_s)->currentIndex(), -1);   // no account: nothing preset
         QCOMPARE(fixture_.messages().texts(), QStringList());
     }
 
@@ -305,6 +326,93 @@ private slots:
         QCOMPARE(child<QLabel>(w, u"Label1(24)"_s)->text(), u"0.00"_s);
         QCOMPARE(child<QPlainTextEdit>(w, u"Text11"_s)->toPlainText(), QString());
         QCOMPARE(w.budgetTotals().cumulative.toText(), u"0.00"_s);
+    }
+
+    // A figure that cannot be read is reported and counts as 0; the line still gets its figures.
+    void unreadableBudgetFigure()
+    {
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        auto* format = child<QCheckBox>(w, u"Check1"_s);
+        format->setFocus();
+        QTest::keyClick(format, Qt::Key_Space);
+        click(w, u"Command8"_s);
+        click(w, u"Command24"_s);
+        auto* g = grid(w, u"MSFlexGrid4"_s);
+        clickCell(g, 1, 4);
+        type(w, u"Text15"_s, u"20"_s);
+        fixture_.db().exec(u"DROP TABLE 报销单明细"_s);
+        clickCell(g, 1, 5);
+        click(w, u"Command21"_s);
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        QVERIFY(fixture_.messages().texts().first().startsWith(u"错误号："_s));
+        QCOMPARE(fixture_.messages().shown.first().title, u"提示"_s);
+        QCOMPARE(QStringList({g->textMatrix(1, 5), g->textMatrix(1, 6), g->textMatrix(1, 7), g->textMatrix(1, 8)}),
+                 (QStringList{u"0.00"_s, u"0.00"_s, u"20.00"_s, u"-20.00"_s}));
+        QVERIFY(!child<QPushButton>(w, u"Command21"_s)->isVisible());
+    }
+
+    // The picker is handed the payment's kind and category and hands the
+    // account back: to the payment, or to the detail line it was opened on.
+    void choosingAccounts()
+    {
+        if (!fixture_.session().windows().has(u"frm财务科目浏览"_s))
+            claims::registerWindows(fixture_.session());
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        click(w, u"Command5"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择预算项目"_s});
+
+        auto* category = child<QComboBox>(w, u"Combo3"_s);
+        category->setCurrentIndex(category->findText(u"办公费"_s));
+        auto* kind = child<QComboBox>(w, u"Combo2"_s);
+        kind->setCurrentIndex(kind->findText(u"非预算"_s));
+        claims::AccountPickerHandOver seen;
+        auto chooseIn = [&](const QString& code) {
+            QTimer::singleShot(0, [&, code] {
+                auto* picker = dynamic_cast<claims::frm财务科目浏览*>(fixture_.session().windows().find(u"frm财务科目浏览"_s));
+                if (!picker)
+                    return;
+                seen = picker->handOver();
+                auto* tree = picker->findChild<QTreeWidget*>(u"TreeView1"_s);
+                const auto found = tree->findItems(code, Qt::MatchStartsWith | Qt::MatchRecursive);
+                if (!found.isEmpty()) {
+                    tree->scrollToItem(found.first());
+                    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+                }
+                QTest::mouseClick(picker->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+                if (fixture_.session().windows().find(u"frm财务科目浏览"_s) == picker)
+                    picker->close();   // nothing to choose: leave without a choice
+            });
+        };
+        chooseIn(u"660201"_s);
+        click(w, u"Command5"_s);
+        QCOMPARE(seen.opener, u"合同付款"_s);
+        QCOMPARE(seen.kind, u"非预算"_s);
+        QCOMPARE(seen.accountClass, u"办公费"_s);
+        QCOMPARE(seen.deptCode, u"0105"_s);
+        QCOMPARE(seen.code, u"660203"_s);
+        QCOMPARE(text(w, u"Text10"_s), u"660201"_s);
+        QCOMPARE(text(w, u"Text9"_s), u"办公费"_s);
+
+        // Budget accounts come from the scheme of the department's category.
+        fixture_.db().exec(u"UPDATE 预算体系索引 SET 部门类别代号 = '03' WHERE 体系编号 = 'YS01'"_s);
+        auto* format = child<QCheckBox>(w, u"Check1"_s);
+        format->setFocus();
+        QTest::keyClick(format, Qt::Key_Space);
+        click(w, u"Command8"_s);
+        click(w, u"Command24"_s);
+        click(w, u"Command24"_s);
+        auto* g = grid(w, u"MSFlexGrid4"_s);
+        clickCell(g, 1, 1);
+        chooseIn(u"660203"_s);
+        click(w, u"Command23"_s);
+        QCOMPARE(seen.kind, u"预算"_s);
+        QCOMPARE(seen.mode, u"一事一报"_s);
+        QCOMPARE(QStringList({g->textMatrix(1, 1), g->textMatrix(1, 2), g->textMatrix(2, 1)}),
+                 (QStringList{u"660203"_s, u"修理费"_s, QString()}));
     }
 
     void paymentsViewAndPrint()

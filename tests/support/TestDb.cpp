@@ -195,9 +195,11 @@ void TestDb::withoutApprovalDemoClaims()
               " WHERE 凭证编号 = '2026-0104-000233')"_s);
     db().exec(u"DELETE FROM 合同付款记录 WHERE 凭证编号 = '2026-0104-000233'"_s);
     db().exec(u"DELETE FROM 报销单表 WHERE 报销单编号 LIKE '2026-0104-00023_'"_s);
-    // The contracts' demo payment plan goes too, so the plan numbering stays.
+    // The contracts' demo payment plans go too, so the plan numbering stays.
     db().exec(u"DELETE FROM 合同付款记录 WHERE 凭证编号 = 'HT2024-001-01'"_s);
     db().exec(u"DELETE FROM 合同付款计划表 WHERE 合同编号 = 'HT2024-001'"_s);
+    db().exec(u"DELETE FROM 合同付款记录 WHERE 凭证编号 = 'HT2026-021-01'"_s);
+    db().exec(u"DELETE FROM 合同付款计划表 WHERE 合同编号 = 'HT2026-021'"_s);
     // Cases that number their own plan rows from 1 find the numbering as before.
     if (!onServer())
         db().exec(u"UPDATE sqlite_sequence SET seq = (SELECT COALESCE(MAX(ID), 0) FROM 合同付款计划表)"
