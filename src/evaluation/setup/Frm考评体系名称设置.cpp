@@ -151,8 +151,8 @@ void Frm考评体系名称设置::显示考评体系()
         DTPicker1->setDate(h.startDate.isValid() ? h.startDate : s_.clock().today());
         Text1_0->setText(h.number);
         Text1_1->setText(h.name);
-        Text1_2->setPlainText(h.period);
-        Text1_3->setPlainText(h.remark);
+        Text1_2->setPlainText(QString(h.period).replace(u"\r\n"_s, u"\n"_s));
+        Text1_3->setPlainText(QString(h.remark).replace(u"\r\n"_s, u"\n"_s));
         const int type = int(systemTypeOf(h.type));
         if (type > 0)
             Option1[type - 1]->setChecked(true);

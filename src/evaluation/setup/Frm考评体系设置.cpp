@@ -260,7 +260,6 @@ void Frm考评体系设置::FillListBox()
     {
         const QSignalBlocker quiet(List1);
         List1->clear();
-        typeCodes_.clear();
     }
     try {
         const QList<SystemEntry> systems = service_.systems();
@@ -268,7 +267,6 @@ void Frm考评体系设置::FillListBox()
         for (const SystemEntry& e : systems) {
             auto* item = new QListWidgetItem(e.text(), List1);
             item->setData(Qt::UserRole, e.id);
-            typeCodes_.append(e.typeCode);
         }
         List1->setCurrentRow(-1);
     } catch (const platform::AppError& e) {
@@ -406,7 +404,7 @@ void Frm考评体系设置::MS1_Click()
         Combo3->clear();
         Text1[0]->setText(trimBlanks(MS1->textMatrix(r, colNumber)));
         Text1[1]->setText(trimBlanks(MS1->textMatrix(r, colName)));
-        Text1_2->setPlainText(trimBlanks(MS1->textMatrix(r, colDescription)));
+        Text1_2->setPlainText(trimBlanks(MS1->textMatrix(r, colDescription)).replace(u"\r\n"_s, u"\n"_s));
         Text1[3]->setText(trimBlanks(MS1->textMatrix(r, colWeight)));
         Text1[4]->setText(trimBlanks(MS1->textMatrix(r, colRemark)));
         Combo1->setEditText(trimBlanks(MS1->textMatrix(r, colDataType)));
@@ -643,8 +641,6 @@ Frm考评体系名称设置::SavedCallback Frm考评体系设置::savedCallback(
     return [self](const SystemEntry& entry, int at) {
         if (!self)
             return at;
-        if (at < 0)
-            self->typeCodes_.append(entry.typeCode);
         return self->systemSaved(entry.id, entry.text(), at);
     };
 }
@@ -693,8 +689,6 @@ void Frm考评体系设置::voidSystem()
         {
             const QSignalBlocker quiet(List1);
             delete List1->takeItem(row);
-            if (row < typeCodes_.size())
-                typeCodes_.removeAt(row);
             List1->setCurrentRow(-1);
         }
         if (List1->count() > 0)
@@ -767,15 +761,8 @@ void Frm考评体系设置::openScorers()
         s_.messages().info(this, u"客观数据不需要部门打分！"_s, platform::programFileTitle());
         return;
     }
-    const int position = List1->currentRow();
-    ScorerSetupOpenTags tags;
-    tags.标识ID = pickedSystem();
-    tags.类型号 = position >= 0 && position < typeCodes_.size() ? typeCodes_[position] : SystemType::Unknown;
-    tags.类型 = Label3->text();
-    tags.项目ID = key;
-    tags.项目名称 = Text1[1]->text();
     try {
-        openScorerSetup(s_, this, tags);
+        openScorerSetup(s_, this, ScorerSetupOpenTags::of(pickedSystem(), Label3->text(), key, Text1[1]->text()));
     } catch (const platform::AppError&) {
         // This button shows no error of its own.
     }
