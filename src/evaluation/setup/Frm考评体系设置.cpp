@@ -167,8 +167,8 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     Label2_10 = label(Frame1, u"Label2(10)"_s, u"满分值"_s);
     placeTwips(label(Frame1, u"Label2(3)"_s, u"标准描述"_s), 60, 720, 800, 255);
     placeTwips(label(Frame1, u"Label2(4)"_s, u"权重分值"_s), 60, 2330, 800, 255);
-    placeTwips(Text1[3], 900, 2270, 1300, 345);
-    placeTwips(label(Frame1, u"Label2(5)"_s, u"备注"_s), 2250, 2330, 300, 255);
+    placeTwips(Text1[3], 900, 2270, 1100, 345);
+    placeTwips(label(Frame1, u"Label2(5)"_s, u"备注"_s), 2060, 2330, 440, 255);
     placeTwips(label(Frame1, u"Label2(6)"_s, u"权重合计"_s), 60, 2790, 800, 255);
     placeTwips(Text3, 900, 2730, 1000, 345);
     placeTwips(label(Frame1, u"Label2(7)"_s, u"满分数据合计"_s), 2000, 2790, 1100, 255);
