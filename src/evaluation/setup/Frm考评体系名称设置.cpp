@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using platform::placeTwips;
@@ -110,6 +111,19 @@ void Frm考评体系名称设置::takeOpenTags(const SystemHeaderOpenTags& tags,
     saved_ = std::move(saved);
 }
 
+void Frm考评体系名称设置::setPanel(int index, QWidget* panel)
+{
+    auto* layout = Frame1[index]->layout() ? Frame1[index]->layout() : new QVBoxLayout(Frame1[index]);
+    layout->setContentsMargins(0, 0, 0, 0);
+    panel->setParent(Frame1[index]);
+    layout->addWidget(panel);
+}
+
+void Frm考评体系名称设置::onRefresh(std::function<void(qint64 systemId)> handler)
+{
+    refreshHandlers_.append(std::move(handler));
+}
+
 void Frm考评体系名称设置::failed(const platform::AppError& e)
 {
     platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
@@ -137,6 +151,8 @@ void Frm考评体系名称设置::refresh()
     for (QRadioButton* option : Option1)
         option->setEnabled(!saved);
     panels_->setEnabled(saved);
+    for (const auto& handler : refreshHandlers_)
+        handler(systemId());
 }
 
 void Frm考评体系名称设置::chooseType(int index)
@@ -203,6 +219,8 @@ void Frm考评体系名称设置::Command1_Click()
         for (QRadioButton* option : Option1)
             option->setEnabled(false);
         panels_->setEnabled(true);
+        for (const auto& handler : refreshHandlers_)
+            handler(systemId());
     }
 }
 

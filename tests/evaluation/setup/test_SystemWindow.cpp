@@ -385,9 +385,15 @@ private slots:
     {
         Frm考评体系设置 w(fixture_.session());
         open(w);
+        // The panels are told of the system shown at each refresh.
+        QList<qint64> refreshed;
         click(w, u"Command1"_s);
         Frm考评体系名称设置* h = header(w);
         QVERIFY(h && h->isVisible());
+        h->onRefresh([&refreshed](qint64 id) { refreshed.append(id); });
+        auto* panel = new QLabel(u"部门面板"_s);
+        h->setPanel(0, panel);
+        QCOMPARE(panel->parentWidget(), h->panelFrame(0));
         QVERIFY(QTest::qWaitForWindowActive(h));
         QVERIFY(!child<QStackedWidget>(*h, u"PanelArea"_s)->isEnabled());
         QVERIFY(child<QRadioButton>(*h, u"Option1(0)"_s)->isChecked());
@@ -398,6 +404,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         h->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(h));
+        QTRY_VERIFY(refreshed.contains(0));   // the return was an activation
         QCOMPARE(child<QLineEdit>(*h, u"Text1(0)"_s)->text(), u"  KP03 "_s);
 
         click(*h, u"Command1"_s);
@@ -417,6 +424,8 @@ private slots:
         QCOMPARE(list->item(2)->text(), u"KP03 后勤'考核"_s);
         QVERIFY(child<QStackedWidget>(*h, u"PanelArea"_s)->isEnabled());
         QVERIFY(!child<QRadioButton>(*h, u"Option1(0)"_s)->isEnabled());
+        QCOMPARE(refreshed.last(), h->systemId());
+        QVERIFY(h->systemId() > 0);
 
         // A second 确定 changes the same row and its entry.
         retype(child<QLineEdit>(*h, u"Text1(1)"_s), u"后勤考核"_s);
