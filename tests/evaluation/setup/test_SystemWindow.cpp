@@ -22,15 +22,14 @@ using namespace Qt::StringLiterals;
 using evaluation::setup::Frm考评体系名称设置;
 using evaluation::setup::Frm考评体系设置;
 
-// A stand-in for a window the evaluation system window opens: it keeps the
-// hand-over it was given, runs `whileOpen` and closes once shown.
+// A stand-in for a window the evaluation system window opens: it hands the
+// hand-over it was given to `taken`, runs `whileOpen` and closes once shown.
 template <typename Tags>
 class StandIn : public platform::ChildWindow, public evaluation::setup::TakesOpenTags<Tags> {
 public:
-    explicit StandIn(QWidget* parent, std::function<void()> whileOpen = {})
-        : ChildWindow(parent), whileOpen_(std::move(whileOpen)) {}
-    void takeOpenTags(const Tags& tags) override { taken.append(tags); }
-    QList<Tags> taken;
+    StandIn(QWidget* parent, QList<Tags>& taken, std::function<void()> whileOpen = {})
+        : ChildWindow(parent), taken_(taken), whileOpen_(std::move(whileOpen)) {}
+    void takeOpenTags(const Tags& tags) override { taken_.append(tags); }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -44,6 +43,7 @@ protected:
     }
 
 private:
+    QList<Tags>& taken_;
     std::function<void()> whileOpen_;
 };
 
@@ -291,11 +291,14 @@ private slots:
         using namespace evaluation;
         using namespace evaluation::setup;
         platform::WindowRegistry& windows = fixture_.session().windows();
-        windows.add(windowNames::scorers, [](QWidget* parent) { return new StandIn<ScorerSetupOpenTags>(parent); });
-        windows.add(windowNames::gradeBands, [](QWidget* parent) { return new StandIn<GradeBandsOpenTags>(parent); });
+        QList<ScorerSetupOpenTags> scorers;
+        QList<GradeBandsOpenTags> bands;
+        QList<StandardsOpenTags> standards;
+        windows.add(windowNames::scorers, [&](QWidget* parent) { return new StandIn<ScorerSetupOpenTags>(parent, scorers); });
+        windows.add(windowNames::gradeBands, [&](QWidget* parent) { return new StandIn<GradeBandsOpenTags>(parent, bands); });
         // The standards window adds a grade while it is open.
-        windows.add(windowNames::standards, [this](QWidget* parent) {
-            return new StandIn<StandardsOpenTags>(parent, [this] {
+        windows.add(windowNames::standards, [&](QWidget* parent) {
+            return new StandIn<StandardsOpenTags>(parent, standards, [this] {
                 fixture_.db().exec(u"INSERT INTO 项目考评标准 (项目ID, 等级, 分值, 序, 备注) SELECT 项目ID, '及格', 60, 5, ''"
                                    " FROM 考评项目 WHERE 项目名称 = '安全管理'"_s);
             });
@@ -307,31 +310,26 @@ private slots:
         const qint64 direct = fixture_.directly(u"SELECT 项目ID FROM 考评项目 WHERE 项目名称 COLLATE BINARY = '服务质量'"_s).value(0).toLongLong();
 
         click(w, u"Command4"_s);
-        auto* scorers = dynamic_cast<StandIn<ScorerSetupOpenTags>*>(windows.find(windowNames::scorers));
-        QVERIFY(scorers);
-        QCOMPARE(scorers->taken.size(), 1);
-        QCOMPARE(scorers->taken.first(),
+        QCOMPARE(scorers.size(), 1);
+        QCOMPARE(scorers.first(),
                  (ScorerSetupOpenTags{system, SystemType::Department, u"针对部门考核"_s, direct, u"服务质量"_s}));
 
         clickCell(child<platform::FlexGrid>(w, u"MS1"_s), 3, 2);
         click(w, u"Command3"_s);
-        auto* standards = dynamic_cast<StandIn<StandardsOpenTags>*>(windows.find(windowNames::standards));
-        QVERIFY(standards);
         StandardsOpenTags expected;
         expected.模式 = StandardsOpenTags::Mode::等级分;
         expected.项目ID = graded;
         expected.项目名称 = u"安全管理"_s;
         expected.标识ID = system;
-        QCOMPARE(standards->taken.value(0), expected);
+        QCOMPARE(standards.value(0), expected);
         auto* fullMarks = child<QComboBox>(w, u"Combo3"_s);
         QCOMPARE(fullMarks->count(), 5);
         QCOMPARE(fullMarks->itemText(4), u"及格"_s);
         QCOMPARE(fullMarks->currentText(), u"优"_s);
 
         click(w, u"Command8"_s);
-        auto* bands = dynamic_cast<StandIn<GradeBandsOpenTags>*>(windows.find(windowNames::gradeBands));
-        QVERIFY(bands);
-        QCOMPARE(bands->taken.value(0), GradeBandsOpenTags{system});
+        QCOMPARE(bands.value(0), GradeBandsOpenTags{system});
+        QTRY_VERIFY(!windows.find(windowNames::gradeBands));   // it closed itself
         QVERIFY(shown().isEmpty());
     }
 
