@@ -111,7 +111,9 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     placeTwips(Text2[1], 4620, 180, 3855, 375);
     placeTwips(Text2[2], 9360, 180, 1185, 375);
     Label3 = label(Frame3, u"Label3"_s, u"启用日期"_s);
-    Label3->setFont(QFont(u"微软雅黑"_s, 10) /* 10.5 pt */);
+    QFont typeFont(u"微软雅黑"_s);
+    typeFont.setPointSizeF(10.5);
+    Label3->setFont(typeFont);
     Label3->setStyleSheet(u"color: red;"_s);
     placeTwips(Label3, 10710, 217, 1800, 300);
 

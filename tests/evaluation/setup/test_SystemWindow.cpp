@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -87,6 +88,7 @@ class TestSystemWindow : public QObject {
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_COMPARE(QApplication::activeWindow(), &w);   // its activation has run
     }
     // The window class has no meta-object of its own: found by name.
     static Frm考评体系名称设置* header(QWidget& hub)
@@ -399,9 +401,9 @@ private slots:
         // Typed fields survive a trip to another window.
         type(child<QLineEdit>(*h, u"Text1(0)"_s), u"  KP03 "_s);
         w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&w));
         h->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(h));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(h));
         QTRY_VERIFY(refreshed.contains(0));   // the return was an activation
         QCOMPARE(child<QLineEdit>(*h, u"Text1(0)"_s)->text(), u"  KP03 "_s);
 
