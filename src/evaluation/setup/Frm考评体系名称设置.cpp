@@ -27,7 +27,7 @@ namespace evaluation::setup {
 
 namespace {
 
-QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width)
+QLabel* headerCaption(QWidget* parent, const QString& text, int left, int top, int width)
 {
     auto* l = new QLabel(text, parent);
     placeTwips(l, left, top, width, 255);
@@ -46,10 +46,10 @@ Frm考评体系名称设置::Frm考评体系名称设置(shell::Session& session
     setFont(QFont(u"微软雅黑"_s, 9));
     setFixedSize(platform::twipsToPixels(this, 7980), platform::twipsToPixels(this, 8250));
 
-    caption(this, u"体系编号"_s, 120, 180, 800);
+    headerCaption(this, u"体系编号"_s, 120, 180, 800);
     Text1_0 = platform::named(new QLineEdit(this), u"Text1(0)"_s);
     placeTwips(Text1_0, 960, 120, 2300, 345);
-    caption(this, u"体系名称"_s, 3420, 180, 800);
+    headerCaption(this, u"体系名称"_s, 3420, 180, 800);
     Text1_1 = platform::named(new QLineEdit(this), u"Text1(1)"_s);
     placeTwips(Text1_1, 4260, 120, 3600, 345);
 
@@ -72,15 +72,15 @@ Frm考评体系名称设置::Frm考评体系名称设置(shell::Session& session
         panels_->addWidget(Frame1[i]);
     }
 
-    caption(this, u"考评周期"_s, 120, 5580, 800);
+    headerCaption(this, u"考评周期"_s, 120, 5580, 800);
     Text1_2 = platform::named(new QPlainTextEdit(this), u"Text1(2)"_s);
     Text1_2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(Text1_2, 960, 5520, 6900, 600);
-    caption(this, u"备注"_s, 120, 6240, 800);
+    headerCaption(this, u"备注"_s, 120, 6240, 800);
     Text1_3 = platform::named(new QPlainTextEdit(this), u"Text1(3)"_s);
     Text1_3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(Text1_3, 960, 6180, 6900, 600);
-    caption(this, u"启用日期"_s, 120, 6960, 800);
+    headerCaption(this, u"启用日期"_s, 120, 6960, 800);
     DTPicker1 = platform::named(new QDateEdit(this), u"DTPicker1"_s);
     DTPicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
     DTPicker1->setCalendarPopup(true);
