@@ -177,14 +177,6 @@ void Frm考评体系名称设置::显示考评体系()
     }
 }
 
-void Frm考评体系名称设置::清空输入框()
-{
-    Text1_0->clear();
-    Text1_1->clear();
-    Text1_2->clear();
-    Text1_3->clear();
-}
-
 SystemHeader Frm考评体系名称设置::typedHeader() const
 {
     SystemHeader h;

@@ -42,7 +42,6 @@ public:
     void 显示考评体系();
     void 新增考评体系();
     void 修改考评体系();
-    void 清空输入框();
     void Command1_Click();
 
     // The frame of the object panel of a type (0 departments, 1 posts,

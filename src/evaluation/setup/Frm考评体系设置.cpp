@@ -259,21 +259,17 @@ void Frm考评体系设置::activated()
 
 void Frm考评体系设置::FillListBox()
 {
-    {
-        const QSignalBlocker quiet(List1);
-        List1->clear();
-    }
+    const QSignalBlocker quiet(List1);
+    List1->clear();
     try {
-        const QList<SystemEntry> systems = service_.systems();
-        const QSignalBlocker quiet(List1);
-        for (const SystemEntry& e : systems) {
+        for (const SystemEntry& e : service_.systems()) {
             auto* item = new QListWidgetItem(e.text(), List1);
             item->setData(Qt::UserRole, e.id);
         }
-        List1->setCurrentRow(-1);
     } catch (const platform::AppError& e) {
         failed(e);
     }
+    List1->setCurrentRow(-1);
 }
 
 void Frm考评体系设置::listClick()
