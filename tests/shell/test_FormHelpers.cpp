@@ -130,6 +130,31 @@ private slots:
         QCOMPARE(shownTexts(), messages);
     }
 
+    void digitBoxes_data()
+    {
+        QTest::addColumn<bool>("onePoint");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("digits only") << false << u"1a2.3-"_s << u"123"_s;
+        QTest::newRow("one point") << true << u"1a2.5.x"_s << u"12.5"_s;
+        QTest::newRow("backspace passes") << true << u"12\b3"_s << u"13"_s;
+        QTest::newRow("enter refused") << true << u"7\r"_s << u"7"_s;
+    }
+    void digitBoxes()
+    {
+        QFETCH(bool, onePoint);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        QLineEdit box;
+        shell::attachDigitKeyFilter(session(), &box, onePoint);
+        QTest::keyClicks(&box, typed);
+        QCOMPARE(box.text(), result);
+        QVERIFY(shownTexts().isEmpty());   // refused keys beep, no box
+        QCOMPARE(shell::digitKeyVerdict(shell::keycode::enter, QString(), true), shell::KeyVerdict{});
+        QCOMPARE(shell::digitKeyVerdict(shell::keycode::point, u"1.2"_s, true), shell::KeyVerdict{});
+        QCOMPARE(shell::digitKeyVerdict(shell::keycode::point, u"12"_s, true), (shell::KeyVerdict{shell::keycode::point, QString()}));
+    }
+
     void keysThatTypeNothingPassAFilteredBox()
     {
         QLineEdit box(u"12"_s);

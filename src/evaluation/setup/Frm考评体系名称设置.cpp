@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using platform::placeTwips;
@@ -26,7 +27,7 @@ namespace evaluation::setup {
 
 namespace {
 
-QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width)
+QLabel* headerCaption(QWidget* parent, const QString& text, int left, int top, int width)
 {
     auto* l = new QLabel(text, parent);
     placeTwips(l, left, top, width, 255);
@@ -45,10 +46,10 @@ Frm考评体系名称设置::Frm考评体系名称设置(shell::Session& session
     setFont(QFont(u"微软雅黑"_s, 9));
     setFixedSize(platform::twipsToPixels(this, 7980), platform::twipsToPixels(this, 8250));
 
-    caption(this, u"体系编号"_s, 120, 180, 800);
+    headerCaption(this, u"体系编号"_s, 120, 180, 800);
     Text1_0 = platform::named(new QLineEdit(this), u"Text1(0)"_s);
     placeTwips(Text1_0, 960, 120, 2300, 345);
-    caption(this, u"体系名称"_s, 3420, 180, 800);
+    headerCaption(this, u"体系名称"_s, 3420, 180, 800);
     Text1_1 = platform::named(new QLineEdit(this), u"Text1(1)"_s);
     placeTwips(Text1_1, 4260, 120, 3600, 345);
 
@@ -71,15 +72,15 @@ Frm考评体系名称设置::Frm考评体系名称设置(shell::Session& session
         panels_->addWidget(Frame1[i]);
     }
 
-    caption(this, u"考评周期"_s, 120, 5580, 800);
+    headerCaption(this, u"考评周期"_s, 120, 5580, 800);
     Text1_2 = platform::named(new QPlainTextEdit(this), u"Text1(2)"_s);
     Text1_2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(Text1_2, 960, 5520, 6900, 600);
-    caption(this, u"备注"_s, 120, 6240, 800);
+    headerCaption(this, u"备注"_s, 120, 6240, 800);
     Text1_3 = platform::named(new QPlainTextEdit(this), u"Text1(3)"_s);
     Text1_3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(Text1_3, 960, 6180, 6900, 600);
-    caption(this, u"启用日期"_s, 120, 6960, 800);
+    headerCaption(this, u"启用日期"_s, 120, 6960, 800);
     DTPicker1 = platform::named(new QDateEdit(this), u"DTPicker1"_s);
     DTPicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
     DTPicker1->setCalendarPopup(true);
@@ -110,6 +111,19 @@ void Frm考评体系名称设置::takeOpenTags(const SystemHeaderOpenTags& tags,
     saved_ = std::move(saved);
 }
 
+void Frm考评体系名称设置::setPanel(int index, QWidget* panel)
+{
+    auto* layout = Frame1[index]->layout() ? Frame1[index]->layout() : new QVBoxLayout(Frame1[index]);
+    layout->setContentsMargins(0, 0, 0, 0);
+    panel->setParent(Frame1[index]);
+    layout->addWidget(panel);
+}
+
+void Frm考评体系名称设置::onRefresh(std::function<void(qint64 systemId)> handler)
+{
+    refreshHandlers_.append(std::move(handler));
+}
+
 void Frm考评体系名称设置::failed(const platform::AppError& e)
 {
     platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
@@ -137,6 +151,8 @@ void Frm考评体系名称设置::refresh()
     for (QRadioButton* option : Option1)
         option->setEnabled(!saved);
     panels_->setEnabled(saved);
+    for (const auto& handler : refreshHandlers_)
+        handler(systemId());
 }
 
 void Frm考评体系名称设置::chooseType(int index)
@@ -151,22 +167,14 @@ void Frm考评体系名称设置::显示考评体系()
         DTPicker1->setDate(h.startDate.isValid() ? h.startDate : s_.clock().today());
         Text1_0->setText(h.number);
         Text1_1->setText(h.name);
-        Text1_2->setPlainText(h.period);
-        Text1_3->setPlainText(h.remark);
+        Text1_2->setPlainText(QString(h.period).replace(u"\r\n"_s, u"\n"_s));
+        Text1_3->setPlainText(QString(h.remark).replace(u"\r\n"_s, u"\n"_s));
         const int type = int(systemTypeOf(h.type));
         if (type > 0)
             Option1[type - 1]->setChecked(true);
     } catch (const platform::AppError& e) {
         failed(e);
     }
-}
-
-void Frm考评体系名称设置::清空输入框()
-{
-    Text1_0->clear();
-    Text1_1->clear();
-    Text1_2->clear();
-    Text1_3->clear();
 }
 
 SystemHeader Frm考评体系名称设置::typedHeader() const
@@ -203,6 +211,8 @@ void Frm考评体系名称设置::Command1_Click()
         for (QRadioButton* option : Option1)
             option->setEnabled(false);
         panels_->setEnabled(true);
+        for (const auto& handler : refreshHandlers_)
+            handler(systemId());
     }
 }
 

@@ -4,6 +4,8 @@
 #include "evaluation/setup/SetupService.h"
 #include "platform/ChildWindow.h"
 
+#include <QList>
+
 #include <functional>
 
 class QDateEdit;
@@ -40,12 +42,17 @@ public:
     void 显示考评体系();
     void 新增考评体系();
     void 修改考评体系();
-    void 清空输入框();
     void Command1_Click();
 
     // The frame of the object panel of a type (0 departments, 1 posts,
     // 2 suppliers, 3 contracts), on which that panel is laid.
     QFrame* panelFrame(int index) const { return Frame1[index]; }
+    // Lays a panel on the frame of its type, filling it.
+    void setPanel(int index, QWidget* panel);
+    // Runs each time the window shows its state afresh (each activation, and
+    // right after a new system is saved) with the system shown (0 while it
+    // is new), after the header fields: the panels reload their lists here.
+    void onRefresh(std::function<void(qint64 systemId)> handler);
     // The system shown: its 标识ID, 0 while it is a new one.
     qint64 systemId() const { return tags_.标识ID.value_or(0); }
 
@@ -64,6 +71,7 @@ private:
     SetupService service_;
     SystemHeaderOpenTags tags_;
     SavedCallback saved_;
+    QList<std::function<void(qint64)>> refreshHandlers_;
     bool loaded_ = false;
 
     QLineEdit* Text1_0 = nullptr;        // 体系编号

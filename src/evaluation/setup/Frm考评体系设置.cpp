@@ -33,17 +33,17 @@ namespace evaluation::setup {
 
 namespace {
 
-const QString addCaption = u"新增考评项目"_s;
-const QString cancelCaption = u"取消新增"_s;
-const QString yes = u"是"_s;
+const QString hubAddCaption = u"新增考评项目"_s;
+const QString hubCancelCaption = u"取消新增"_s;
+const QString hubYes = u"是"_s;
 
 // The grid's columns.
-enum Col {
-    colNo = 0, colNumber = 1, colName = 2, colDataType = 3, colDataCode = 4, colDescription = 5, colWeight = 6,
-    colRemark = 7, colDirect = 8, colGrade = 9, colFullMark = 10, colSummary = 11, colKey = 13
+enum HubCol {
+    hubColNo = 0, hubColNumber = 1, hubColName = 2, hubColDataType = 3, hubColDataCode = 4, hubColDescription = 5, hubColWeight = 6,
+    hubColRemark = 7, hubColDirect = 8, hubColGrade = 9, hubColFullMark = 10, hubColSummary = 11, hubColKey = 13
 };
 
-QString itemGridFormat()
+QString hubGridFormat()
 {
     const auto blanks = [](int n) { return QString(n, u' '); };
     return u"序"_s + blanks(2) + u"|<项目编号"_s + blanks(8) + u"|<项目名称"_s + blanks(54) + u"|<数据类型"_s + blanks(5)
@@ -51,14 +51,14 @@ QString itemGridFormat()
         + u"|<直接打分|<等级分值|满分值|有小结|项目ID|"_s;
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+QPushButton* hubButton(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* b = platform::namedControl<QPushButton>(parent, name);
     b->setText(caption);
     return b;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, bool bold = false)
+QLabel* hubLabel(QWidget* parent, const QString& name, const QString& caption, bool bold = false)
 {
     auto* l = platform::namedControl<QLabel>(parent, name);
     l->setText(caption);
@@ -70,7 +70,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, bool
     return l;
 }
 
-int twipsOf(const QWidget* w, int pixels)
+int hubTwipsOf(const QWidget* w, int pixels)
 {
     return qRound(pixels * 1440.0 / w->logicalDpiX());
 }
@@ -85,39 +85,41 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     setFont(QFont(u"微软雅黑"_s, 9));
     resize(twipsToPixels(this, 20205), twipsToPixels(this, 8730));
 
-    Label1_0 = label(this, u"Label1(0)"_s, u"考评体系"_s);
+    Label1_0 = hubLabel(this, u"Label1(0)"_s, u"考评体系"_s);
     QFont big(u"微软雅黑"_s, 15);
     Label1_0->setFont(big);
     Label1_0->setStyleSheet(u"color: rgb(255, 128, 0);"_s);
     placeTwips(Label1_0, 120, 30, 1200, 405);
     List1 = platform::namedControl<QListWidget>(this, u"List1"_s);
     placeTwips(List1, 30, 450, 4185, 7455);
-    Command1 = button(this, u"Command1"_s, u"新增体系"_s);
+    Command1 = hubButton(this, u"Command1"_s, u"新增体系"_s);
     placeTwips(Command1, 150, 8010, 1125, 345);
-    Command5 = button(this, u"Command5"_s, u"体系查看"_s);
+    Command5 = hubButton(this, u"Command5"_s, u"体系查看"_s);
     placeTwips(Command5, 1320, 8010, 1125, 345);
-    Command2 = button(this, u"Command2"_s, u"体系作废"_s);
+    Command2 = hubButton(this, u"Command2"_s, u"体系作废"_s);
     placeTwips(Command2, 2820, 8010, 1125, 345);
 
     Frame3 = platform::namedControl<QFrame>(this, u"Frame3"_s);
     Frame3->setFrameShape(QFrame::StyledPanel);
     placeTwips(Frame3, 4260, 0, 12345, 645);
-    placeTwips(label(Frame3, u"Label1(1)"_s, u"体系编号"_s, true), 90, 240, 720, 255);
-    placeTwips(label(Frame3, u"Label1(2)"_s, u"体系名称"_s, true), 3840, 240, 720, 255);
-    placeTwips(label(Frame3, u"Label1(12)"_s, u"启用日期"_s, true), 8580, 240, 720, 255);
+    placeTwips(hubLabel(Frame3, u"Label1(1)"_s, u"体系编号"_s, true), 90, 240, 720, 255);
+    placeTwips(hubLabel(Frame3, u"Label1(2)"_s, u"体系名称"_s, true), 3840, 240, 720, 255);
+    placeTwips(hubLabel(Frame3, u"Label1(12)"_s, u"启用日期"_s, true), 8580, 240, 720, 255);
     for (int i = 0; i < 3; ++i)
         Text2[i] = platform::named(new QLineEdit(Frame3), u"Text2(%1)"_s.arg(i));
     placeTwips(Text2[0], 840, 180, 2895, 375);
     placeTwips(Text2[1], 4620, 180, 3855, 375);
     placeTwips(Text2[2], 9360, 180, 1185, 375);
-    Label3 = label(Frame3, u"Label3"_s, u"启用日期"_s);
-    Label3->setFont(QFont(u"微软雅黑"_s, 10) /* 10.5 pt */);
+    Label3 = hubLabel(Frame3, u"Label3"_s, u"启用日期"_s);
+    QFont typeFont(u"微软雅黑"_s);
+    typeFont.setPointSizeF(10.5);
+    Label3->setFont(typeFont);
     Label3->setStyleSheet(u"color: red;"_s);
     placeTwips(Label3, 10710, 217, 1800, 300);
 
     MS1 = platform::namedControl<platform::FlexGrid>(this, u"MS1"_s);
     MS1->setFont(QFont(u"微软雅黑"_s, 9));
-    MS1->setFormatString(itemGridFormat());
+    MS1->setFormatString(hubGridFormat());
     MS1->setSelectionMode(1);
     MS1->setRows(1);
     placeTwips(MS1, 4260, 690, 17205, 3825);
@@ -151,27 +153,27 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     QRadioButton* options[3] = {Option1, Option2, Option3};
     for (int i = 0; i < 3; ++i) {
         placeTwips(options[i], 60, 60 + i * 480, 1100, 300);
-        QLabel* note = label(Picture1, u"Label4(%1)"_s.arg(i), explanations[i]);
+        QLabel* note = hubLabel(Picture1, u"Label4(%1)"_s.arg(i), explanations[i]);
         note->setWordWrap(true);
         placeTwips(note, 1200, 30 + i * 480, 4450, 450);
     }
     Text3 = platform::namedControl<QLineEdit>(Frame1, u"Text3"_s);
     Text4 = platform::namedControl<QLineEdit>(Frame1, u"Text4"_s);
-    Command3 = button(Frame1, u"Command3"_s, u"设置考评标准"_s);
-    Command4 = button(Frame1, u"Command4"_s, u"设置考评数据输入部门"_s);
-    Command8 = button(Frame1, u"Command8"_s, u"设置考评结果评判标准"_s);
-    placeTwips(label(Frame1, u"Label2(0)"_s, u"项目编号"_s), 60, 270, 800, 255);
+    Command3 = hubButton(Frame1, u"Command3"_s, u"设置考评标准"_s);
+    Command4 = hubButton(Frame1, u"Command4"_s, u"设置考评数据输入部门"_s);
+    Command8 = hubButton(Frame1, u"Command8"_s, u"设置考评结果评判标准"_s);
+    placeTwips(hubLabel(Frame1, u"Label2(0)"_s, u"项目编号"_s), 60, 270, 800, 255);
     placeTwips(Text1[0], 900, 210, 1300, 345);
-    placeTwips(label(Frame1, u"Label2(1)"_s, u"考评项目"_s), 2300, 270, 800, 255);
-    Label2_2 = label(Frame1, u"Label2(2)"_s, u"数据类型"_s);
-    Label2_10 = label(Frame1, u"Label2(10)"_s, u"满分值"_s);
-    placeTwips(label(Frame1, u"Label2(3)"_s, u"标准描述"_s), 60, 720, 800, 255);
-    placeTwips(label(Frame1, u"Label2(4)"_s, u"权重分值"_s), 60, 2330, 800, 255);
-    placeTwips(Text1[3], 900, 2270, 1300, 345);
-    placeTwips(label(Frame1, u"Label2(5)"_s, u"备注"_s), 2250, 2330, 300, 255);
-    placeTwips(label(Frame1, u"Label2(6)"_s, u"权重合计"_s), 60, 2790, 800, 255);
+    placeTwips(hubLabel(Frame1, u"Label2(1)"_s, u"考评项目"_s), 2300, 270, 800, 255);
+    Label2_2 = hubLabel(Frame1, u"Label2(2)"_s, u"数据类型"_s);
+    Label2_10 = hubLabel(Frame1, u"Label2(10)"_s, u"满分值"_s);
+    placeTwips(hubLabel(Frame1, u"Label2(3)"_s, u"标准描述"_s), 60, 720, 800, 255);
+    placeTwips(hubLabel(Frame1, u"Label2(4)"_s, u"权重分值"_s), 60, 2330, 800, 255);
+    placeTwips(Text1[3], 900, 2270, 1100, 345);
+    placeTwips(hubLabel(Frame1, u"Label2(5)"_s, u"备注"_s), 2060, 2330, 440, 255);
+    placeTwips(hubLabel(Frame1, u"Label2(6)"_s, u"权重合计"_s), 60, 2790, 800, 255);
     placeTwips(Text3, 900, 2730, 1000, 345);
-    placeTwips(label(Frame1, u"Label2(7)"_s, u"满分数据合计"_s), 2000, 2790, 1100, 255);
+    placeTwips(hubLabel(Frame1, u"Label2(7)"_s, u"满分数据合计"_s), 2000, 2790, 1100, 255);
     placeTwips(Text4, 3120, 2730, 1000, 345);
     placeTwips(Command3, 4400, 2720, 1500, 360);
     placeTwips(Command4, 6000, 2720, 2100, 360);
@@ -180,15 +182,15 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     // The item buttons.
     Frame2 = platform::namedControl<QFrame>(this, u"Frame2"_s);
     placeTwips(Frame2, 4290, 7800, 11595, 615);
-    Cmd_Add = button(Frame2, u"Cmd_Add"_s, addCaption);
+    Cmd_Add = hubButton(Frame2, u"Cmd_Add"_s, hubAddCaption);
     placeTwips(Cmd_Add, 1830, 180, 1455, 315);
-    CMD_SAVE = button(Frame2, u"CMD_SAVE"_s, u"保存考评项目"_s);
+    CMD_SAVE = hubButton(Frame2, u"CMD_SAVE"_s, u"保存考评项目"_s);
     placeTwips(CMD_SAVE, 3300, 180, 1455, 315);
-    Command7 = button(Frame2, u"Command7"_s, u"删除考评项目"_s);
+    Command7 = hubButton(Frame2, u"Command7"_s, u"删除考评项目"_s);
     placeTwips(Command7, 4770, 180, 1455, 315);
-    Command9 = button(Frame2, u"Command9"_s, u"打印考评体系"_s);
+    Command9 = hubButton(Frame2, u"Command9"_s, u"打印考评体系"_s);
     placeTwips(Command9, 6240, 180, 1455, 315);
-    Command6 = button(Frame2, u"Command6"_s, u"退出"_s);
+    Command6 = hubButton(Frame2, u"Command6"_s, u"退出"_s);
     placeTwips(Command6, 8580, 180, 1455, 315);
 
     StatusBar1 = platform::statusPanels(
@@ -243,7 +245,7 @@ qint64 Frm考评体系设置::pickedSystem() const
 
 qint64 Frm考评体系设置::currentItem() const
 {
-    const QString key = MS1->row() >= 1 && MS1->row() < MS1->rows() ? MS1->textMatrix(MS1->row(), colKey) : QString();
+    const QString key = MS1->row() >= 1 && MS1->row() < MS1->rows() ? MS1->textMatrix(MS1->row(), hubColKey) : QString();
     return platform::rt::isNumeric(key) ? key.toLongLong() : 0;
 }
 
@@ -257,23 +259,17 @@ void Frm考评体系设置::activated()
 
 void Frm考评体系设置::FillListBox()
 {
-    {
-        const QSignalBlocker quiet(List1);
-        List1->clear();
-        typeCodes_.clear();
-    }
+    const QSignalBlocker quiet(List1);
+    List1->clear();
     try {
-        const QList<SystemEntry> systems = service_.systems();
-        const QSignalBlocker quiet(List1);
-        for (const SystemEntry& e : systems) {
+        for (const SystemEntry& e : service_.systems()) {
             auto* item = new QListWidgetItem(e.text(), List1);
             item->setData(Qt::UserRole, e.id);
-            typeCodes_.append(e.typeCode);
         }
-        List1->setCurrentRow(-1);
     } catch (const platform::AppError& e) {
         failed(e);
     }
+    List1->setCurrentRow(-1);
 }
 
 void Frm考评体系设置::listClick()
@@ -348,8 +344,8 @@ void Frm考评体系设置::考评项目列表()
             const int row = MS1->rows() - 1;
             MS1->setRow(row);
             showItemRow(row, item);
-            MS1->setTextMatrix(row, colNo, QString::number(row));
-            MS1->setTextMatrix(row, colKey, QString::number(item.id));
+            MS1->setTextMatrix(row, hubColNo, QString::number(row));
+            MS1->setTextMatrix(row, hubColKey, QString::number(item.id));
             setRowHeight(row);
         }
     } catch (const platform::AppError& e) {
@@ -372,24 +368,24 @@ void Frm考评体系设置::考评项目列表()
 // Writes an item into a grid row: columns 1 to 11 (never the number or the key).
 void Frm考评体系设置::showItemRow(int row, const Item& item)
 {
-    MS1->setTextMatrix(row, colNumber, item.number);
-    MS1->setTextMatrix(row, colName, item.name);
-    MS1->setTextMatrix(row, colDataType, item.dataType);
-    MS1->setTextMatrix(row, colDataCode, item.dataCode);
-    MS1->setTextMatrix(row, colDescription, item.description);
-    MS1->setTextMatrix(row, colWeight, item.weight);
-    MS1->setTextMatrix(row, colRemark, item.remark);
-    MS1->setTextMatrix(row, colDirect, item.direct ? yes : QString());
-    MS1->setTextMatrix(row, colGrade, item.grade ? yes : QString());
-    MS1->setTextMatrix(row, colFullMark, item.fullMark.value_or(QString()));
-    MS1->setTextMatrix(row, colSummary, item.summary ? u"1"_s : u"0"_s);
+    MS1->setTextMatrix(row, hubColNumber, item.number);
+    MS1->setTextMatrix(row, hubColName, item.name);
+    MS1->setTextMatrix(row, hubColDataType, item.dataType);
+    MS1->setTextMatrix(row, hubColDataCode, item.dataCode);
+    MS1->setTextMatrix(row, hubColDescription, item.description);
+    MS1->setTextMatrix(row, hubColWeight, item.weight);
+    MS1->setTextMatrix(row, hubColRemark, item.remark);
+    MS1->setTextMatrix(row, hubColDirect, item.direct ? hubYes : QString());
+    MS1->setTextMatrix(row, hubColGrade, item.grade ? hubYes : QString());
+    MS1->setTextMatrix(row, hubColFullMark, item.fullMark.value_or(QString()));
+    MS1->setTextMatrix(row, hubColSummary, item.summary ? u"1"_s : u"0"_s);
 }
 
 void Frm考评体系设置::setRowHeight(int row)
 {
     const double charHeight = QFontMetrics(MS1->font()).boundingRect(u"得"_s).height() * MS1->twipsPerPixelY();
     const std::optional<int> height =
-        descriptionRowHeight(MS1->textMatrix(row, colDescription), MS1->colWidth(colDescription), charHeight,
+        descriptionRowHeight(MS1->textMatrix(row, hubColDescription), MS1->colWidth(hubColDescription), charHeight,
                              [this](const QString& text) { return double(MS1->textWidth(text)); });
     if (height)
         MS1->setRowHeight(row, *height);
@@ -404,26 +400,26 @@ void Frm考评体系设置::MS1_Click()
     try {
         Text1[5]->clear();
         Combo3->clear();
-        Text1[0]->setText(trimBlanks(MS1->textMatrix(r, colNumber)));
-        Text1[1]->setText(trimBlanks(MS1->textMatrix(r, colName)));
-        Text1_2->setPlainText(trimBlanks(MS1->textMatrix(r, colDescription)));
-        Text1[3]->setText(trimBlanks(MS1->textMatrix(r, colWeight)));
-        Text1[4]->setText(trimBlanks(MS1->textMatrix(r, colRemark)));
-        Combo1->setEditText(trimBlanks(MS1->textMatrix(r, colDataType)));
-        Combo2->setEditText(trimBlanks(MS1->textMatrix(r, colDataCode)));
-        Check1->setChecked(platform::rt::val(MS1->textMatrix(r, colSummary)) == 1);
-        const QString fullMark = MS1->textMatrix(r, colFullMark);
-        if (MS1->textMatrix(r, colDirect) == yes) {
+        Text1[0]->setText(trimBlanks(MS1->textMatrix(r, hubColNumber)));
+        Text1[1]->setText(trimBlanks(MS1->textMatrix(r, hubColName)));
+        Text1_2->setPlainText(trimBlanks(MS1->textMatrix(r, hubColDescription)).replace(u"\r\n"_s, u"\n"_s));
+        Text1[3]->setText(trimBlanks(MS1->textMatrix(r, hubColWeight)));
+        Text1[4]->setText(trimBlanks(MS1->textMatrix(r, hubColRemark)));
+        Combo1->setEditText(trimBlanks(MS1->textMatrix(r, hubColDataType)));
+        Combo2->setEditText(trimBlanks(MS1->textMatrix(r, hubColDataCode)));
+        Check1->setChecked(platform::rt::val(MS1->textMatrix(r, hubColSummary)) == 1);
+        const QString fullMark = MS1->textMatrix(r, hubColFullMark);
+        if (MS1->textMatrix(r, hubColDirect) == hubYes) {
             Option3->setChecked(true);
             Text1[5]->setText(fullMark);
         } else {
-            const bool grades = MS1->textMatrix(r, colGrade) == yes;
+            const bool grades = MS1->textMatrix(r, hubColGrade) == hubYes;
             (grades ? Option2 : Option1)->setChecked(true);
             Combo3->addItems(service_.fullMarkEntries(key, grades));
             Combo3->setCurrentIndex(int(Combo3->findText(fullMark, Qt::MatchExactly | Qt::MatchCaseSensitive)));
         }
         MS1->setCol(0);
-        Cmd_Add->setText(addCaption);
+        Cmd_Add->setText(hubAddCaption);
     } catch (const platform::AppError& e) {
         failed(e);
     }
@@ -459,7 +455,7 @@ ScoringMode Frm考评体系设置::mode() const
 // list, so that no other item's full mark is taken over.
 void Frm考评体系设置::enterAddingMode()
 {
-    Cmd_Add->setText(cancelCaption);
+    Cmd_Add->setText(hubCancelCaption);
     for (int i : {0, 1, 3, 4, 5})
         Text1[i]->clear();
     Text1_2->clear();
@@ -477,13 +473,13 @@ void Frm考评体系设置::Cmd_Add_Click()
         s_.messages().info(this, u"请选择一个体系后再新增！"_s, platform::programFileTitle());
         return;
     }
-    if (Cmd_Add->text() == addCaption) {
+    if (Cmd_Add->text() == hubAddCaption) {
         enterAddingMode();
         Text1[0]->setFocus();
         return;
     }
     if (MS1->rows() > 1) {
-        Cmd_Add->setText(addCaption);
+        Cmd_Add->setText(hubAddCaption);
         MS1_Click();
     }
 }
@@ -532,7 +528,7 @@ void Frm考评体系设置::CMD_SAVE_Click()
         return;
     }
     }
-    if (Cmd_Add->text() == addCaption) {
+    if (Cmd_Add->text() == hubAddCaption) {
         保存项目();
         return;
     }
@@ -550,8 +546,8 @@ void Frm考评体系设置::CMD_SAVE_Click()
         shown.weight = trimBlanks(e.weight);
         shown.remark = trimBlanks(e.remark);
         showItemRow(row, shown);
-        MS1->setTextMatrix(row, colNo, QString::number(row));
-        MS1->setTextMatrix(row, colKey, QString::number(stored.id));
+        MS1->setTextMatrix(row, hubColNo, QString::number(row));
+        MS1->setTextMatrix(row, hubColKey, QString::number(stored.id));
         setRowHeight(row);
         显示体系信息();
         Text1[0]->setFocus();
@@ -590,7 +586,7 @@ void Frm考评体系设置::Command7_Click()
         return;
     const int row = MS1->row();
     const platform::Answer answer = s_.messages().show(
-        this, {u"你确定要删除项目名称为  "_s + MS1->textMatrix(row, colName) + u"  这条数据吗？"_s,
+        this, {u"你确定要删除项目名称为  "_s + MS1->textMatrix(row, hubColName) + u"  这条数据吗？"_s,
                platform::Icon::Exclamation, platform::Buttons::YesNo, platform::programFileTitle()});
     if (answer != platform::Answer::Yes)
         return;
@@ -604,7 +600,7 @@ void Frm考评体系设置::Command7_Click()
             MS1->setCol(0);
         }
         for (int i = 1; i < MS1->rows(); ++i)
-            MS1->setTextMatrix(i, colNo, QString::number(i));
+            MS1->setTextMatrix(i, hubColNo, QString::number(i));
     } catch (const platform::AppError& e) {
         failed(e);
     }
@@ -643,8 +639,6 @@ Frm考评体系名称设置::SavedCallback Frm考评体系设置::savedCallback(
     return [self](const SystemEntry& entry, int at) {
         if (!self)
             return at;
-        if (at < 0)
-            self->typeCodes_.append(entry.typeCode);
         return self->systemSaved(entry.id, entry.text(), at);
     };
 }
@@ -693,8 +687,6 @@ void Frm考评体系设置::voidSystem()
         {
             const QSignalBlocker quiet(List1);
             delete List1->takeItem(row);
-            if (row < typeCodes_.size())
-                typeCodes_.removeAt(row);
             List1->setCurrentRow(-1);
         }
         if (List1->count() > 0)
@@ -716,7 +708,7 @@ void Frm考评体系设置::openBands()
     try {
         openGradeBands(s_, this, GradeBandsOpenTags{id});
     } catch (const platform::AppError&) {
-        // This button shows no error of its own.
+        // This hubButton shows no error of its own.
     }
 }
 
@@ -735,15 +727,15 @@ void Frm考评体系设置::openStandards()
     StandardsOpenTags tags;
     tags.模式 = Option1->isChecked() ? StandardsOpenTags::Mode::分值分 : StandardsOpenTags::Mode::等级分;
     tags.项目ID = key;
-    tags.项目名称 = MS1->textMatrix(MS1->row(), colName);
+    tags.项目名称 = MS1->textMatrix(MS1->row(), hubColName);
     tags.标识ID = pickedSystem();
     try {
         evaluation::setup::openStandards(s_, this, tags);
     } catch (const platform::AppError&) {
-        // This button shows no error of its own; the list is read again below.
+        // This hubButton shows no error of its own; the list is read again below.
     }
     try {
-        const QString fullMark = MS1->textMatrix(MS1->row(), colFullMark);
+        const QString fullMark = MS1->textMatrix(MS1->row(), hubColFullMark);
         Combo3->clear();
         Combo3->addItems(service_.fullMarkEntries(key, Option2->isChecked()));
         Combo3->setCurrentIndex(int(Combo3->findText(fullMark, Qt::MatchExactly | Qt::MatchCaseSensitive)));
@@ -767,17 +759,10 @@ void Frm考评体系设置::openScorers()
         s_.messages().info(this, u"客观数据不需要部门打分！"_s, platform::programFileTitle());
         return;
     }
-    const int position = List1->currentRow();
-    ScorerSetupOpenTags tags;
-    tags.标识ID = pickedSystem();
-    tags.类型号 = position >= 0 && position < typeCodes_.size() ? typeCodes_[position] : SystemType::Unknown;
-    tags.类型 = Label3->text();
-    tags.项目ID = key;
-    tags.项目名称 = Text1[1]->text();
     try {
-        openScorerSetup(s_, this, tags);
+        openScorerSetup(s_, this, ScorerSetupOpenTags::of(pickedSystem(), Label3->text(), key, Text1[1]->text()));
     } catch (const platform::AppError&) {
-        // This button shows no error of its own.
+        // This hubButton shows no error of its own.
     }
 }
 
@@ -813,9 +798,9 @@ void Frm考评体系设置::layoutControls()
 {
     if (!MS1 || !StatusBar1)
         return;
-    const int width = twipsOf(this, this->width());
-    const int height = twipsOf(this, this->height());
-    const int statusHeight = twipsOf(this, StatusBar1->height());
+    const int width = hubTwipsOf(this, this->width());
+    const int height = hubTwipsOf(this, this->height());
+    const int statusHeight = hubTwipsOf(this, StatusBar1->height());
     const int gridLeft = 4260, gridTop = 690, editorHeight = 3195, barHeight = 615;
     const int gridWidth = width - gridLeft - 45;
     const int gridHeight = height - gridTop - statusHeight - editorHeight - barHeight - 40;
@@ -826,7 +811,7 @@ void Frm考评体系设置::layoutControls()
     for (int c : {0, 1, 2, 3, 4, 6, 7})
         spare -= MS1->colWidth(c);
     spare -= 300;
-    MS1->setColWidth(colDescription, spare > 4500 ? spare : 4500);
+    MS1->setColWidth(hubColDescription, spare > 4500 ? spare : 4500);
 
     placeTwips(Frame1, gridLeft, gridTop + std::max(gridHeight, 0) + 20, w, editorHeight);
     const int pictureLeft = w - 5745 - 60;

@@ -77,7 +77,6 @@ private:
 
     shell::Session& s_;
     SetupService service_;
-    QList<SystemType> typeCodes_;   // one per entry of List1
 
     QLabel* Label1_0 = nullptr;
     QListWidget* List1 = nullptr;

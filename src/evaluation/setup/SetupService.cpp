@@ -14,33 +14,25 @@ namespace evaluation::setup {
 
 namespace {
 
-QVariant textOrNull(const QString& text)
+QVariant setupTextOrNull(const QString& text)
 {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
-QVariant optionalText(const std::optional<QString>& text)
+QVariant setupOptionalText(const std::optional<QString>& text)
 {
     return text ? QVariant(*text) : QVariant(QMetaType(QMetaType::QString));
 }
 
-const QString notYourSystem = u"这个考评体系不归您的岗位负责，不能修改！"_s;
-const QString noSuchSystem = u"这个考评体系已不存在！"_s;
-const QString noSuchItem = u"这个考评项目已不存在！"_s;
-const QString noPost = u"您没有岗位，不能设置考评体系！"_s;
+const QString setupNotYourSystem = u"这个考评体系不归您的岗位负责，不能修改！"_s;
+const QString setupNoSuchSystem = u"这个考评体系已不存在！"_s;
+const QString setupNoSuchItem = u"这个考评项目已不存在！"_s;
+const QString setupNoPost = u"您没有岗位，不能设置考评体系！"_s;
 
-QStringList codeAndName(const platform::Rows& rows)
-{
-    QStringList entries;
-    for (const platform::Row& r : rows)
-        entries.append(r.text(u"code"_s) + u' ' + r.text(u"name"_s));
-    return entries;
-}
-
-const QString itemColumns =
+const QString setupItemColumns =
     u"项目ID, 标识ID, 项目编号, 项目名称, 数据类型, 数据名称代号, 标准描述, 权重, 备注, 直接打分, 等级分值, 满分值, 有小结"_s;
 
-Item itemFrom(const platform::Row& r)
+Item setupItemFrom(const platform::Row& r)
 {
     Item i;
     i.id = r.integer(u"项目ID"_s);
@@ -221,7 +213,7 @@ SetupService::SetupService(shell::Session& session) : session_(session) {}
 void SetupService::requirePost()
 {
     if (session_.user.CurrentPostCode.isEmpty())
-        throw platform::RuleError(noPost);
+        throw platform::RuleError(setupNoPost);
 }
 
 QList<SystemEntry> SetupService::systems()
@@ -252,7 +244,7 @@ SystemHeader SetupService::system(qint64 id)
         " 考评周期要求, 备注 FROM 考评体系标识 WHERE 标识ID = ?"_s,
         {id});
     if (!r)
-        throw platform::RuleError(noSuchSystem);
+        throw platform::RuleError(setupNoSuchSystem);
     SystemHeader h;
     h.id = r->integer(u"标识ID"_s);
     h.number = r->text(u"体系编号"_s);
@@ -279,7 +271,7 @@ qint64 SetupService::createSystem(const SystemHeader& header)
         u"INSERT INTO 考评体系标识 (体系编号, 体系名称, 类型, 启用日期, 考评负责部门代号, 考评岗位代号, 考评周期要求, 备注,"
         " czydh, Updatedate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
         {trimBlanks(header.number), trimBlanks(header.name), header.type, header.startDate, u.CurrentDeptCode,
-         u.CurrentPostCode, textOrNull(header.period), textOrNull(header.remark), u.CurrentUserCode,
+         u.CurrentPostCode, setupTextOrNull(header.period), setupTextOrNull(header.remark), u.CurrentUserCode,
          session_.clock().now()},
         u"标识ID"_s);
 }
@@ -294,13 +286,13 @@ void SetupService::updateSystem(const SystemHeader& header)
     const int changed = db.exec(
         u"UPDATE 考评体系标识 SET 体系编号 = ?, 体系名称 = ?, 类型 = ?, 启用日期 = ?, 考评周期要求 = ?, 备注 = ?,"
         " czydh = ?, Updatedate = ? WHERE 标识ID = ? AND 考评岗位代号 = ?"_s,
-        {trimBlanks(header.number), trimBlanks(header.name), header.type, header.startDate, textOrNull(header.period),
-         textOrNull(header.remark), session_.user.CurrentUserCode, session_.clock().now(), header.id,
+        {trimBlanks(header.number), trimBlanks(header.name), header.type, header.startDate, setupTextOrNull(header.period),
+         setupTextOrNull(header.remark), session_.user.CurrentUserCode, session_.clock().now(), header.id,
          session_.user.CurrentPostCode});
     if (changed != 1) {
         if (!db.first(u"SELECT 标识ID FROM 考评体系标识 WHERE 标识ID = ?"_s, {header.id}))
-            throw platform::RuleError(noSuchSystem);
-        throw platform::RuleError(notYourSystem);
+            throw platform::RuleError(setupNoSuchSystem);
+        throw platform::RuleError(setupNotYourSystem);
     }
     tx.commit();
 }
@@ -316,8 +308,8 @@ void SetupService::voidSystem(qint64 id)
                 {now, session_.user.CurrentUserCode, now, id, session_.user.CurrentPostCode})
         != 1) {
         if (!db.first(u"SELECT 标识ID FROM 考评体系标识 WHERE 标识ID = ?"_s, {id}))
-            throw platform::RuleError(noSuchSystem);
-        throw platform::RuleError(notYourSystem);
+            throw platform::RuleError(setupNoSuchSystem);
+        throw platform::RuleError(setupNotYourSystem);
     }
     tx.commit();
 }
@@ -335,11 +327,11 @@ void SetupService::setEmployeeCategories(qint64 systemId, const QStringList& cod
     platform::Db& db = session_.db();
     platform::Transaction tx(db);
     if (db.exec(u"UPDATE 考评体系标识 SET 被考核岗位类别代号 = ? WHERE 标识ID = ? AND 考评岗位代号 = ?"_s,
-                {optionalText(joinedCategories(codes)), systemId, session_.user.CurrentPostCode})
+                {setupOptionalText(joinedCategories(codes)), systemId, session_.user.CurrentPostCode})
         != 1) {
         if (!db.first(u"SELECT 标识ID FROM 考评体系标识 WHERE 标识ID = ?"_s, {systemId}))
-            throw platform::RuleError(noSuchSystem);
-        throw platform::RuleError(notYourSystem);
+            throw platform::RuleError(setupNoSuchSystem);
+        throw platform::RuleError(setupNotYourSystem);
     }
     tx.commit();
 }
@@ -369,18 +361,18 @@ QList<Item> SetupService::items(qint64 systemId)
 {
     QList<Item> result;
     for (const platform::Row& r : session_.db().query(
-             u"SELECT "_s + itemColumns + u" FROM 考评项目 WHERE 标识ID = ? ORDER BY 项目ID"_s, {systemId}))
-        result.append(itemFrom(r));
+             u"SELECT "_s + setupItemColumns + u" FROM 考评项目 WHERE 标识ID = ? ORDER BY 项目ID"_s, {systemId}))
+        result.append(setupItemFrom(r));
     return result;
 }
 
 Item SetupService::readItem(qint64 itemId)
 {
     const std::optional<platform::Row> r =
-        session_.db().first(u"SELECT "_s + itemColumns + u" FROM 考评项目 WHERE 项目ID = ?"_s, {itemId});
+        session_.db().first(u"SELECT "_s + setupItemColumns + u" FROM 考评项目 WHERE 项目ID = ?"_s, {itemId});
     if (!r)
-        throw platform::RuleError(noSuchItem);
-    return itemFrom(*r);
+        throw platform::RuleError(setupNoSuchItem);
+    return setupItemFrom(*r);
 }
 
 double SetupService::gradeScore(qint64 itemId, const QString& grade)
@@ -424,14 +416,14 @@ Item SetupService::addItem(qint64 systemId, const ItemEditor& editor)
     if (!db.first(u"SELECT 标识ID FROM 考评体系标识 WHERE 标识ID = ? AND 考评岗位代号 = ?"_s,
                   {systemId, session_.user.CurrentPostCode})) {
         if (!db.first(u"SELECT 标识ID FROM 考评体系标识 WHERE 标识ID = ?"_s, {systemId}))
-            throw platform::RuleError(noSuchSystem);
-        throw platform::RuleError(notYourSystem);
+            throw platform::RuleError(setupNoSuchSystem);
+        throw platform::RuleError(setupNotYourSystem);
     }
     const qint64 id = db.insert(
         u"INSERT INTO 考评项目 (标识ID, 项目编号, 项目名称, 数据类型, 数据名称代号, 标准描述, 权重, 备注, 直接打分, 等级分值,"
         " 满分值, 有小结, czydh, Updatedate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
         {systemId, v.number, v.name, v.dataType, v.dataCode, v.description, v.weight, v.remark, v.direct, v.grade,
-         optionalText(v.fullMark), v.summary, session_.user.CurrentUserCode, session_.clock().now()},
+         setupOptionalText(v.fullMark), v.summary, session_.user.CurrentUserCode, session_.clock().now()},
         u"项目ID"_s);
     Item stored = readItem(id);
     tx.commit();
@@ -451,12 +443,12 @@ Item SetupService::updateItem(qint64 itemId, const ItemEditor& editor)
         " 直接打分 = ?, 等级分值 = ?, 满分值 = ?, 有小结 = ?, czydh = ?, Updatedate = ?"
         " WHERE 项目ID = ? AND 标识ID IN (SELECT 标识ID FROM 考评体系标识 WHERE 考评岗位代号 = ?)"_s,
         {v.number, v.name, v.dataType, v.dataCode, v.description, v.weight, v.remark, v.direct, v.grade,
-         optionalText(v.fullMark), v.summary, session_.user.CurrentUserCode, session_.clock().now(), itemId,
+         setupOptionalText(v.fullMark), v.summary, session_.user.CurrentUserCode, session_.clock().now(), itemId,
          session_.user.CurrentPostCode});
     if (changed != 1) {
         if (!db.first(u"SELECT 项目ID FROM 考评项目 WHERE 项目ID = ?"_s, {itemId}))
-            throw platform::RuleError(noSuchItem);
-        throw platform::RuleError(notYourSystem);
+            throw platform::RuleError(setupNoSuchItem);
+        throw platform::RuleError(setupNotYourSystem);
     }
     Item stored = readItem(itemId);
     tx.commit();
@@ -474,8 +466,8 @@ void SetupService::deleteItem(qint64 itemId)
         {itemId, session_.user.CurrentPostCode});
     if (deleted != 1) {
         if (!db.first(u"SELECT 项目ID FROM 考评项目 WHERE 项目ID = ?"_s, {itemId}))
-            throw platform::RuleError(noSuchItem);
-        throw platform::RuleError(notYourSystem);
+            throw platform::RuleError(setupNoSuchItem);
+        throw platform::RuleError(setupNotYourSystem);
     }
     tx.commit();
 }

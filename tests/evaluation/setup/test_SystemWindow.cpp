@@ -1,8 +1,11 @@
 #include "evaluation/setup/Frm考评体系名称设置.h"
 #include "evaluation/setup/Frm考评体系设置.h"
+#include "evaluation/setup/SetupOpeners.h"
+#include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,6 +22,31 @@
 using namespace Qt::StringLiterals;
 using evaluation::setup::Frm考评体系名称设置;
 using evaluation::setup::Frm考评体系设置;
+
+// A stand-in for a window the evaluation system window opens: it hands the
+// hand-over it was given to `taken`, runs `whileOpen` and closes once shown.
+template <typename Tags>
+class StandIn : public platform::ChildWindow, public evaluation::setup::TakesOpenTags<Tags> {
+public:
+    StandIn(QWidget* parent, QList<Tags>& taken, std::function<void()> whileOpen = {})
+        : ChildWindow(parent), taken_(taken), whileOpen_(std::move(whileOpen)) {}
+    void takeOpenTags(const Tags& tags) override { taken_.append(tags); }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        ChildWindow::showEvent(event);
+        QTimer::singleShot(0, this, [this] {
+            if (whileOpen_)
+                whileOpen_();
+            close();
+        });
+    }
+
+private:
+    QList<Tags>& taken_;
+    std::function<void()> whileOpen_;
+};
 
 // The evaluation system window and its header window driven as 王芳 (经理 of
 // 人力资源部, post GW004) does: the demo systems KP01 and KP02 are hers.
@@ -60,6 +88,7 @@ class TestSystemWindow : public QObject {
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_COMPARE(QApplication::activeWindow(), &w);   // its activation has run
     }
     // The window class has no meta-object of its own: found by name.
     static Frm考评体系名称设置* header(QWidget& hub)
@@ -259,6 +288,76 @@ private slots:
         QCOMPARE(shown(), (QStringList{u"请选择考评项目！"_s, u"请选择考评项目！"_s}));
     }
 
+    void handsOverToTheItemWindows()
+    {
+        using namespace evaluation;
+        using namespace evaluation::setup;
+        platform::WindowRegistry& windows = fixture_.session().windows();
+        QList<ScorerSetupOpenTags> scorers;
+        QList<GradeBandsOpenTags> bands;
+        QList<StandardsOpenTags> standards;
+        windows.add(windowNames::scorers, [&](QWidget* parent) { return new StandIn<ScorerSetupOpenTags>(parent, scorers); });
+        windows.add(windowNames::gradeBands, [&](QWidget* parent) { return new StandIn<GradeBandsOpenTags>(parent, bands); });
+        // The standards window adds a grade while it is open.
+        windows.add(windowNames::standards, [&](QWidget* parent) {
+            return new StandIn<StandardsOpenTags>(parent, standards, [this] {
+                fixture_.db().exec(u"INSERT INTO 项目考评标准 (项目ID, 等级, 分值, 序, 备注) SELECT 项目ID, '及格', 60, 5, ''"
+                                   " FROM 考评项目 WHERE 项目名称 = '安全管理'"_s);
+            });
+        });
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        const qint64 system = fixture_.directly(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 COLLATE BINARY = 'KP01'"_s).value(0).toLongLong();
+        const qint64 graded = fixture_.directly(u"SELECT 项目ID FROM 考评项目 WHERE 项目名称 COLLATE BINARY = '安全管理'"_s).value(0).toLongLong();
+        const qint64 direct = fixture_.directly(u"SELECT 项目ID FROM 考评项目 WHERE 项目名称 COLLATE BINARY = '服务质量'"_s).value(0).toLongLong();
+
+        click(w, u"Command4"_s);
+        QCOMPARE(scorers.size(), 1);
+        QCOMPARE(scorers.first(),
+                 (ScorerSetupOpenTags{system, SystemType::Department, u"针对部门考核"_s, direct, u"服务质量"_s}));
+
+        clickCell(child<platform::FlexGrid>(w, u"MS1"_s), 3, 2);
+        click(w, u"Command3"_s);
+        StandardsOpenTags expected;
+        expected.模式 = StandardsOpenTags::Mode::等级分;
+        expected.项目ID = graded;
+        expected.项目名称 = u"安全管理"_s;
+        expected.标识ID = system;
+        QCOMPARE(standards.value(0), expected);
+        auto* fullMarks = child<QComboBox>(w, u"Combo3"_s);
+        QCOMPARE(fullMarks->count(), 5);
+        QCOMPARE(fullMarks->itemText(4), u"及格"_s);
+        QCOMPARE(fullMarks->currentText(), u"优"_s);
+
+        click(w, u"Command8"_s);
+        QCOMPARE(bands.value(0), GradeBandsOpenTags{system});
+        QTRY_VERIFY(!windows.find(windowNames::gradeBands));   // it closed itself
+        QVERIFY(shown().isEmpty());
+    }
+
+    void rowHeightsFollowTheDescription()
+    {
+        fixture_.db().exec(u"UPDATE 考评项目 SET 标准描述 = ? WHERE 项目名称 = '费用控制'"_s, {u"一\r\n二\r\n三"_s});
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        QFont fixed(u"DejaVu Sans"_s);
+        fixed.setPixelSize(12);
+        grid->setFont(fixed);
+        // Shown again in the fixed font: three lines that fit are three heights of "得".
+        QListWidget* list = child<QListWidget>(w, u"List1"_s);
+        list->setCurrentRow(1);
+        list->setCurrentRow(0);
+        const double h = QFontMetrics(fixed).boundingRect(u"得"_s).height() * grid->twipsPerPixelY();
+        QCOMPARE(grid->textMatrix(2, 5), u"一\r\n二\r\n三"_s);
+        QVERIFY(qAbs(grid->rowHeight(2) - int(platform::rt::toWhole(3 * h))) <= int(grid->twipsPerPixelY()) + 1);
+        // A one-line description that fits keeps the default height.
+        QCOMPARE(grid->rowHeight(1), grid->rowHeight(0));
+        // The editor shows the lines.
+        clickCell(grid, 2, 2);
+        QCOMPARE(child<QPlainTextEdit>(w, u"Text1(2)"_s)->toPlainText(), u"一\n二\n三"_s);
+    }
+
     void voidsSystemsUpToTheLast()
     {
         Frm考评体系设置 w(fixture_.session());
@@ -286,9 +385,15 @@ private slots:
     {
         Frm考评体系设置 w(fixture_.session());
         open(w);
+        // The panels are told of the system shown at each refresh.
+        QList<qint64> refreshed;
         click(w, u"Command1"_s);
         Frm考评体系名称设置* h = header(w);
         QVERIFY(h && h->isVisible());
+        h->onRefresh([&refreshed](qint64 id) { refreshed.append(id); });
+        auto* panel = new QLabel(u"部门面板"_s);
+        h->setPanel(0, panel);
+        QCOMPARE(panel->parentWidget(), h->panelFrame(0));
         QVERIFY(QTest::qWaitForWindowActive(h));
         QVERIFY(!child<QStackedWidget>(*h, u"PanelArea"_s)->isEnabled());
         QVERIFY(child<QRadioButton>(*h, u"Option1(0)"_s)->isChecked());
@@ -296,9 +401,10 @@ private slots:
         // Typed fields survive a trip to another window.
         type(child<QLineEdit>(*h, u"Text1(0)"_s), u"  KP03 "_s);
         w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&w));
         h->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(h));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(h));
+        QTRY_VERIFY(refreshed.contains(0));   // the return was an activation
         QCOMPARE(child<QLineEdit>(*h, u"Text1(0)"_s)->text(), u"  KP03 "_s);
 
         click(*h, u"Command1"_s);
@@ -318,6 +424,8 @@ private slots:
         QCOMPARE(list->item(2)->text(), u"KP03 后勤'考核"_s);
         QVERIFY(child<QStackedWidget>(*h, u"PanelArea"_s)->isEnabled());
         QVERIFY(!child<QRadioButton>(*h, u"Option1(0)"_s)->isEnabled());
+        QCOMPARE(refreshed.last(), h->systemId());
+        QVERIFY(h->systemId() > 0);
 
         // A second 确定 changes the same row and its entry.
         retype(child<QLineEdit>(*h, u"Text1(1)"_s), u"后勤考核"_s);
