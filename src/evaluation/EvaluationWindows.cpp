@@ -2,6 +2,7 @@
 
 #include "evaluation/objective/frm客观数据采集.h"
 #include "evaluation/objective/frm客观数据设置.h"
+#include "evaluation/setup/frm考评标准设置.h"
 #include "evaluation/setup/frm考评结果评判标准设置.h"
 #include "shell/Session.h"
 
@@ -16,6 +17,8 @@ void registerWindows(shell::Session& session)
                 [&session](QWidget* parent) { return new objective::frm客观数据采集(session, parent); });
     windows.add(u"frm客观数据设置"_s,
                 [&session](QWidget* parent) { return new objective::frm客观数据设置(session, parent); });
+    windows.add(u"frm考评标准设置"_s,
+                [&session](QWidget* parent) { return new setup::frm考评标准设置(session, parent); });
     windows.add(u"frm考评结果评判标准设置"_s,
                 [&session](QWidget* parent) { return new setup::frm考评结果评判标准设置(session, parent); });
 }

@@ -55,7 +55,7 @@ shell::DepartmentTree* departmentTree(shell::Session& session, QWidget* parent)
 // ---- departments ----
 
 DepartmentPanel::DepartmentPanel(shell::Session& session, QWidget* parent)
-    : ObjectPanelBase(session, u"Frame1(0)"_s, u"考评部门"_s, parent)
+    : ObjectPanelBase(session, u"departmentPanel"_s, u"考评部门"_s, parent)
 {
     auto* layout = new QVBoxLayout(this);
     grid_ = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
@@ -246,7 +246,7 @@ void DepartmentPanel::Command5_Click()
 // ---- posts ----
 
 PostPanel::PostPanel(shell::Session& session, QWidget* parent)
-    : ObjectPanelBase(session, u"Frame1(1)"_s, u"岗位名称"_s, parent)
+    : ObjectPanelBase(session, u"postPanel"_s, u"岗位名称"_s, parent)
 {
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(u"部门名称"_s, this), 0, 0);

@@ -143,9 +143,19 @@ void frm考评标准设置::open(const QString& mode, const QString& itemName, q
     itemId_ = itemId;
     systemId_ = systemId;
     loaded_ = false;
+    // Every opening starts from the designed state.
+    for (QLineEdit* box : Text1) {
+        if (box)
+            box->clear();
+    }
+    Cmd_Add->setText(standardsAddCaption);
+    Cmd_Add2->setText(standardsAddCaption);
+    Combo1->clear();
+    Combo2->clear();
+    Picture1->hide();
 }
 
-void frm考评标准设置::open(const evaluation::StandardsOpenTags& handOver)
+void frm考评标准设置::takeOpenTags(const evaluation::StandardsOpenTags& handOver)
 {
     open(handOver.modeText(), handOver.项目名称, handOver.项目ID, handOver.标识ID);
 }

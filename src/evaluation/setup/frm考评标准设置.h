@@ -31,7 +31,7 @@ public:
     // "等级分"), the item's name and 项目ID, and the system's 标识ID (which
     // the copy panel chooses first).
     void open(const QString& mode, const QString& itemName, qint64 itemId, qint64 systemId);
-    void open(const evaluation::StandardsOpenTags& handOver);
+    void takeOpenTags(const evaluation::StandardsOpenTags& handOver);
 
     void 考评标准列表();
     void MS1_Click();

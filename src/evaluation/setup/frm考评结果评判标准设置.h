@@ -26,7 +26,7 @@ public:
 
     // The hand-over: the system whose bands the window keeps from its next
     // activation on.
-    void open(const evaluation::GradeBandsOpenTags& handOver) { setTag(QString::number(handOver.标识ID)); }
+    void takeOpenTags(const evaluation::GradeBandsOpenTags& handOver) { setTag(QString::number(handOver.标识ID)); }
 
     void 评判标准列表();
     bool 输入检查();
