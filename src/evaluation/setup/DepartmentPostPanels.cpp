@@ -107,6 +107,7 @@ void DepartmentPanel::部门考评列表()
             grid_->setTextMatrix(r, 1, o.code);
             grid_->setTextMatrix(r, 2, o.name);
             grid_->setTextMatrix(r, 3, QString::number(o.id));
+            widenRow(r);
         }
         grid_->show();
         if (objects.isEmpty()) {
@@ -357,6 +358,7 @@ void PostPanel::岗位考评列表()
             grid_->setTextMatrix(r, 3, o.name);
             grid_->setTextMatrix(r, 4, o.groupCode + u' ' + o.groupName);
             grid_->setTextMatrix(r, 5, QString::number(o.id));
+            widenRow(r);
         }
         Command18->setEnabled(false);
         grid_->show();

@@ -100,6 +100,7 @@ void PickerPanel::fillRows(const QList<EvaluatedObject>& objects)
             grid_->setTextMatrix(r, 2, o.name);
         }
         grid_->setTextMatrix(r, 3, QString::number(o.id));
+        widenRow(r);
     }
 }
 
