@@ -191,15 +191,24 @@ private slots:
         shape(grid, {450, 900, 1500, 900, 900, 600, 600, 600}, 2, 300);
         QStringList listed;
         bool shown = false;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* dialog = QApplication::activeModalWidget()) {
-                shown = dialog->objectName() == u"frm打印控制"_s;
-                auto* formats = dialog->findChild<QComboBox*>(u"Combo1"_s);
+        // Closes the print-format window once it is up (it is modal: the
+        // call below returns when it closes).
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != u"frm打印控制"_s || !w->isVisible())
+                    continue;
+                shown = true;
+                auto* formats = w->findChild<QComboBox*>(u"Combo1"_s);
                 for (int i = 0; formats && i < formats->count(); ++i)
                     listed << formats->itemText(i);
-                dialog->close();
+                closer.stop();
+                w->close();
+                return;
             }
         });
+        closer.start();
         printItemList(fixture_.session(), nullptr, grid, u"KP01"_s, u"KP01 管理处季度考核"_s);
         const QStringList printed = fixture_.printer().texts();
         if (builtIn) {
