@@ -252,6 +252,7 @@ PostPanel::PostPanel(shell::Session& session, QWidget* parent)
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(u"部门名称"_s, this), 0, 0);
     Text2 = platform::named(new QLineEdit(this), u"Text2"_s);
+    Text2->setMinimumWidth(140);
     layout->addWidget(Text2, 0, 1);
     Command7 = panelButton(this, u"Command7"_s, u"…"_s);
     Command7->setMaximumWidth(30);
@@ -268,6 +269,7 @@ PostPanel::PostPanel(shell::Session& session, QWidget* parent)
     auto* staff = new QVBoxLayout;
     staff->addWidget(new QLabel(u"员工类别"_s, this));
     List2 = platform::namedControl<QListWidget>(this, u"List2"_s);
+    List2->setMaximumWidth(180);
     staff->addWidget(List2, 1);
     Check1 = platform::namedControl<QCheckBox>(this, u"Check1"_s);
     Check1->setText(u"全选"_s);
