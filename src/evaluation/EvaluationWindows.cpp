@@ -4,6 +4,8 @@
 #include "evaluation/entry/frm考评数据输入.h"
 #include "evaluation/objective/frm客观数据采集.h"
 #include "evaluation/objective/frm客观数据设置.h"
+#include "evaluation/setup/frm考评标准设置.h"
+#include "evaluation/setup/frm考评结果评判标准设置.h"
 #include "evaluation/setup/Frm考评体系设置.h"
 #include "evaluation/run/frm考评.h"
 #include "evaluation/run/frm考评结果察看.h"
@@ -20,6 +22,10 @@ void registerWindows(shell::Session& session)
                 [&session](QWidget* parent) { return new objective::frm客观数据采集(session, parent); });
     windows.add(u"frm客观数据设置"_s,
                 [&session](QWidget* parent) { return new objective::frm客观数据设置(session, parent); });
+    windows.add(u"frm考评标准设置"_s,
+                [&session](QWidget* parent) { return new setup::frm考评标准设置(session, parent); });
+    windows.add(u"frm考评结果评判标准设置"_s,
+                [&session](QWidget* parent) { return new setup::frm考评结果评判标准设置(session, parent); });
     windows.add(u"Frm考评体系设置"_s,
                 [&session](QWidget* parent) { return new setup::Frm考评体系设置(session, parent); });
     windows.add(u"frm考评"_s, [&session](QWidget* parent) { return new run::frm考评(session, parent); });

@@ -55,7 +55,7 @@ shell::DepartmentTree* departmentTree(shell::Session& session, QWidget* parent)
 // ---- departments ----
 
 DepartmentPanel::DepartmentPanel(shell::Session& session, QWidget* parent)
-    : ObjectPanelBase(session, u"Frame1(0)"_s, u"考评部门"_s, parent)
+    : ObjectPanelBase(session, u"departmentPanel"_s, u"考评部门"_s, parent)
 {
     auto* layout = new QVBoxLayout(this);
     grid_ = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
@@ -107,6 +107,7 @@ void DepartmentPanel::部门考评列表()
             grid_->setTextMatrix(r, 1, o.code);
             grid_->setTextMatrix(r, 2, o.name);
             grid_->setTextMatrix(r, 3, QString::number(o.id));
+            widenRow(r);
         }
         grid_->show();
         if (objects.isEmpty()) {
@@ -246,11 +247,12 @@ void DepartmentPanel::Command5_Click()
 // ---- posts ----
 
 PostPanel::PostPanel(shell::Session& session, QWidget* parent)
-    : ObjectPanelBase(session, u"Frame1(1)"_s, u"岗位名称"_s, parent)
+    : ObjectPanelBase(session, u"postPanel"_s, u"岗位名称"_s, parent)
 {
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(u"部门名称"_s, this), 0, 0);
     Text2 = platform::named(new QLineEdit(this), u"Text2"_s);
+    Text2->setMinimumWidth(140);
     layout->addWidget(Text2, 0, 1);
     Command7 = panelButton(this, u"Command7"_s, u"…"_s);
     Command7->setMaximumWidth(30);
@@ -267,6 +269,7 @@ PostPanel::PostPanel(shell::Session& session, QWidget* parent)
     auto* staff = new QVBoxLayout;
     staff->addWidget(new QLabel(u"员工类别"_s, this));
     List2 = platform::namedControl<QListWidget>(this, u"List2"_s);
+    List2->setMaximumWidth(180);
     staff->addWidget(List2, 1);
     Check1 = platform::namedControl<QCheckBox>(this, u"Check1"_s);
     Check1->setText(u"全选"_s);
@@ -357,6 +360,7 @@ void PostPanel::岗位考评列表()
             grid_->setTextMatrix(r, 3, o.name);
             grid_->setTextMatrix(r, 4, o.groupCode + u' ' + o.groupName);
             grid_->setTextMatrix(r, 5, QString::number(o.id));
+            widenRow(r);
         }
         Command18->setEnabled(false);
         grid_->show();

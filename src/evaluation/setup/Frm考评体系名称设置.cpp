@@ -1,5 +1,7 @@
 #include "evaluation/setup/Frm考评体系名称设置.h"
 
+#include "evaluation/setup/DepartmentPostPanels.h"
+#include "evaluation/setup/SupplierContractPanels.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
@@ -70,6 +72,15 @@ Frm考评体系名称设置::Frm考评体系名称设置(shell::Session& session
         Frame1[i] = platform::named(new QFrame, u"Frame1(%1)"_s.arg(i));
         Frame1[i]->setFrameShape(QFrame::StyledPanel);
         panels_->addWidget(Frame1[i]);
+    }
+    objectPanels_[0] = new DepartmentPanel(session);
+    objectPanels_[1] = new PostPanel(session);
+    objectPanels_[2] = new SupplierPanel(session);
+    objectPanels_[3] = new ContractPanel(session);
+    for (int i = 0; i < 4; ++i) {
+        auto* layout = new QVBoxLayout(Frame1[i]);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(objectPanels_[i]);
     }
 
     headerCaption(this, u"考评周期"_s, 120, 5580, 800);
@@ -146,13 +157,23 @@ void Frm考评体系名称设置::showEvent(QShowEvent* event)
 void Frm考评体系名称设置::refresh()
 {
     const bool saved = tags_.标识ID.has_value();
-    if (saved)
+    if (saved) {
         显示考评体系();
+        loadObjectPanel();
+    }
     for (QRadioButton* option : Option1)
         option->setEnabled(!saved);
     panels_->setEnabled(saved);
     for (const auto& handler : refreshHandlers_)
         handler(systemId());
+}
+
+void Frm考评体系名称设置::loadObjectPanel()
+{
+    for (int i = 0; i < 4; ++i) {
+        if (Option1[i]->isChecked())
+            objectPanels_[i]->setSystem(systemId());
+    }
 }
 
 void Frm考评体系名称设置::chooseType(int index)
@@ -213,6 +234,7 @@ void Frm考评体系名称设置::Command1_Click()
         panels_->setEnabled(true);
         for (const auto& handler : refreshHandlers_)
             handler(systemId());
+        loadObjectPanel();
     }
 }
 

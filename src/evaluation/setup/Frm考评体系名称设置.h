@@ -16,6 +16,10 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
+namespace evaluation::setup {
+class ObjectPanelBase;
+}
+
 namespace platform {
 class AppError;
 }
@@ -63,6 +67,8 @@ protected:
 private:
     void refresh();
     void chooseType(int index);
+    // Shows the objects of the saved system in the panel of its type.
+    void loadObjectPanel();
     SystemHeader typedHeader() const;
     void saved();
     void failed(const platform::AppError& e);
@@ -79,6 +85,7 @@ private:
     QRadioButton* Option1[4] = {};
     QStackedWidget* panels_ = nullptr;
     QFrame* Frame1[4] = {};
+    ObjectPanelBase* objectPanels_[4] = {};   // laid on Frame1(0) to Frame1(3)
     QPlainTextEdit* Text1_2 = nullptr;   // 考评周期
     QPlainTextEdit* Text1_3 = nullptr;   // 备注
     QDateEdit* DTPicker1 = nullptr;

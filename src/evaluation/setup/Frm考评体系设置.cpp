@@ -1,6 +1,7 @@
 #include "evaluation/setup/Frm考评体系设置.h"
 
 #include "evaluation/setup/Frm考评体系名称设置.h"
+#include "evaluation/setup/ItemListPrint.h"
 #include "evaluation/setup/SetupOpeners.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
@@ -8,8 +9,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
-#include "print/CustomPrintFormat.h"
-#include "print/frm打印控制.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
@@ -766,21 +765,14 @@ void Frm考评体系设置::openScorers()
     }
 }
 
-// The item list printed through a stored format of the user's department.
+// The item list printed through a stored format of the user's department,
+// or as the built-in ruled table when the department keeps none.
 void Frm考评体系设置::printItems()
 {
     if (pickedSystem() == 0)
         return;
     try {
-        print::CustomPrintFormats formats(s_.db());
-        if (formats.formatsFor(s_.user, u"考评体系设置"_s).isEmpty())
-            return;
-        print::frm打印控制 dialog(s_, this);
-        PrintControlOpenTags tags;
-        tags.Tag = objectName();
-        tags.documents = {{{{u"编号"_s, trimBlanks(Text2[0]->text())}}, {}}};
-        dialog.PrintControlOpenTags(tags);
-        platform::showAndWait(&dialog);
+        printItemList(s_, this, *MS1, trimBlanks(Text2[0]->text()), List1->currentItem()->text());
     } catch (const platform::AppError& e) {
         failed(e);
     }

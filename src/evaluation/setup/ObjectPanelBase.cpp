@@ -64,6 +64,14 @@ void ObjectPanelBase::renumber(int fromRow)
         grid_->setTextMatrix(r, 0, QString::number(r));
 }
 
+void ObjectPanelBase::widenRow(int row)
+{
+    for (int c = 1; c < grid_->cols(); ++c) {
+        if (grid_->colWidth(c) > 0)
+            grid_->widenColumnTo(row, c);
+    }
+}
+
 void ObjectPanelBase::placeOver(QWidget* w, int row, int col, bool alignRight)
 {
     grid_->setRow(row);

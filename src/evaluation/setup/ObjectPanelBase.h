@@ -40,6 +40,8 @@ protected:
     int lastRow() const;
     void appendEmptyRow();
     void renumber(int fromRow);
+    // Widens the visible data columns to the texts of a written row.
+    void widenRow(int row);
     // Lays a widget over a cell of the grid: at the cell's top, its right
     // edge at the cell's right edge (alignRight) or its left at the cell's
     // left with the cell's width.

@@ -29,7 +29,7 @@ QPushButton* pickerPanelButton(QWidget* parent, const QString& name, const QStri
 } // namespace
 
 PickerPanel::PickerPanel(shell::Session& session, Kind kind, QWidget* parent)
-    : ObjectPanelBase(session, kind == Kind::Supplier ? u"Frame1(2)"_s : u"Frame1(3)"_s, QString(), parent),
+    : ObjectPanelBase(session, kind == Kind::Supplier ? u"supplierPanel"_s : u"contractPanel"_s, QString(), parent),
       kind_(kind)
 {
     const bool supplier = kind == Kind::Supplier;
@@ -100,6 +100,7 @@ void PickerPanel::fillRows(const QList<EvaluatedObject>& objects)
             grid_->setTextMatrix(r, 2, o.name);
         }
         grid_->setTextMatrix(r, 3, QString::number(o.id));
+        widenRow(r);
     }
 }
 

@@ -42,7 +42,7 @@ private:
     QPushButton* delete_ = nullptr;
 };
 
-// The supplier panel: Frame1(2), MSFlexGrid3, Combo6, Combo4, Command12..14.
+// The supplier panel (laid on the header's Frame1(2)): MSFlexGrid3, Combo6, Combo4, Command12..14.
 class SupplierPanel : public PickerPanel {
 public:
     explicit SupplierPanel(shell::Session& session, QWidget* parent = nullptr)
@@ -50,7 +50,7 @@ public:
     void 供方考评列表() { 考评列表(); }
 };
 
-// The contract panel: Frame1(3), MSFlexGrid4, Combo8, Combo10, Command15..17.
+// The contract panel (laid on the header's Frame1(3)): MSFlexGrid4, Combo8, Combo10, Command15..17.
 class ContractPanel : public PickerPanel {
 public:
     explicit ContractPanel(shell::Session& session, QWidget* parent = nullptr)

@@ -1,6 +1,5 @@
 #include "evaluation/setup/frm考评标准设置.h"
 
-#include "evaluation/setup/DigitKeys.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
@@ -97,7 +96,7 @@ frm考评标准设置::frm考评标准设置(shell::Session& session, QWidget* p
         grid->setSelectionMode(1);
     }
     for (int i : {1, 2, 3, 4})
-        acceptDigitsOnly(Text1[i]);
+        shell::attachDigitKeyFilter(session, Text1[i], false);
 
     Picture1 = platform::namedControl<QFrame>(this, u"Picture1"_s);
     platform::placeTwips(Picture1, 60, 390, 5895, 825);
@@ -143,9 +142,19 @@ void frm考评标准设置::open(const QString& mode, const QString& itemName, q
     itemId_ = itemId;
     systemId_ = systemId;
     loaded_ = false;
+    // Every opening starts from the designed state.
+    for (QLineEdit* box : Text1) {
+        if (box)
+            box->clear();
+    }
+    Cmd_Add->setText(standardsAddCaption);
+    Cmd_Add2->setText(standardsAddCaption);
+    Combo1->clear();
+    Combo2->clear();
+    Picture1->hide();
 }
 
-void frm考评标准设置::open(const evaluation::StandardsOpenTags& handOver)
+void frm考评标准设置::takeOpenTags(const StandardsOpenTags& handOver)
 {
     open(handOver.modeText(), handOver.项目名称, handOver.项目ID, handOver.标识ID);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evaluation/setup/EvaluationOpenTags.h"
+#include "evaluation/setup/SetupOpeners.h"
 #include "evaluation/setup/StandardsService.h"
 #include "platform/ChildWindow.h"
 
@@ -23,7 +24,7 @@ namespace evaluation::setup {
 // The scoring standards of one item: its grade standards ("等级分") or its
 // score-band standards ("分值分"), kept row by row, and the panel that copies
 // another item's standards. Opened modally; the window's tag is the mode.
-class frm考评标准设置 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+class frm考评标准设置 : public platform::ChildWindow, public TakesOpenTags<StandardsOpenTags> {   // no Q_OBJECT: moc rejects the name
 public:
     explicit frm考评标准设置(shell::Session& session, QWidget* parent = nullptr);
 
@@ -31,7 +32,7 @@ public:
     // "等级分"), the item's name and 项目ID, and the system's 标识ID (which
     // the copy panel chooses first).
     void open(const QString& mode, const QString& itemName, qint64 itemId, qint64 systemId);
-    void open(const evaluation::StandardsOpenTags& handOver);
+    void takeOpenTags(const StandardsOpenTags& handOver) override;
 
     void 考评标准列表();
     void MS1_Click();

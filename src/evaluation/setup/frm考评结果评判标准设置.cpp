@@ -1,6 +1,5 @@
 #include "evaluation/setup/frm考评结果评判标准设置.h"
 
-#include "evaluation/setup/DigitKeys.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
@@ -55,7 +54,7 @@ frm考评结果评判标准设置::frm考评结果评判标准设置(shell::Sess
     Text1[0]->setMaxLength(3);
     Text1[1]->setMaxLength(3);
     for (int i : {0, 1, 3})
-        acceptDigitsOnly(Text1[i]);
+        shell::attachDigitKeyFilter(session, Text1[i], false);
 
     const QStringList captions{bandsAddCaption, u"修改"_s, u"确定"_s, u"删除"_s, u"刷新列表"_s, u"退出"_s};
     const int lefts[] = {510, 1440, 2370, 3300, 4290, 5310};

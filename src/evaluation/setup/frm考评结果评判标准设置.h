@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evaluation/setup/EvaluationOpenTags.h"
+#include "evaluation/setup/SetupOpeners.h"
 #include "evaluation/setup/GradeBandService.h"
 #include "platform/ChildWindow.h"
 
@@ -20,13 +21,13 @@ namespace evaluation::setup {
 // The result grade bands of one system. Its tag is the decimal text of the
 // system's 标识ID, set by the opener before the window is shown; every
 // activation reloads the bands of the system the tag names.
-class frm考评结果评判标准设置 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+class frm考评结果评判标准设置 : public platform::ChildWindow, public TakesOpenTags<GradeBandsOpenTags> {   // no Q_OBJECT: moc rejects the name
 public:
     explicit frm考评结果评判标准设置(shell::Session& session, QWidget* parent = nullptr);
 
     // The hand-over: the system whose bands the window keeps from its next
     // activation on.
-    void open(const evaluation::GradeBandsOpenTags& handOver) { setTag(QString::number(handOver.标识ID)); }
+    void takeOpenTags(const GradeBandsOpenTags& handOver) override { setTag(QString::number(handOver.标识ID)); }
 
     void 评判标准列表();
     bool 输入检查();

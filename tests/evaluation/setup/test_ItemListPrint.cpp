@@ -1,0 +1,226 @@
+#include "evaluation/setup/ItemListPrint.h"
+#include "platform/FlexGrid.h"
+#include "platform/RecordingPrinter.h"
+#include "support/RecordingMessages.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using evaluation::setup::printItemGrid;
+using evaluation::setup::printItemList;
+using platform::PrintCall;
+
+// The built-in item-list printout on a printer with fixed metrics (宋体 em:
+// points × 20 twips; a CJK character one em wide, others half): page
+// arithmetic, the paper-width questions, tall rows and narrow columns.
+class TestItemListPrint : public QObject {
+    Q_OBJECT
+    platform::RecordingPrinter printer_;
+    testing::RecordingMessages messages_;
+    testing::TestDb fixture_;
+
+    // A grid like the item grid: 14 columns, the first 8 printed.
+    static void shape(platform::FlexGrid& grid, const QList<int>& widths, int rows, int rowHeight)
+    {
+        grid.setFont(QFont(u"宋体"_s, 9));
+        grid.setCols(14);
+        grid.setRows(rows);
+        for (int c = 0; c < 14; ++c)
+            grid.setColWidth(c, c < widths.size() ? widths[c] : 600);
+        for (int r = 0; r < rows; ++r) {
+            grid.setRowHeight(r, rowHeight);
+            for (int c = 0; c < 8; ++c)
+                grid.setTextMatrix(r, c, r == 0 ? u"列%1"_s.arg(c) : u"%1-%2"_s.arg(r).arg(c));
+        }
+        grid.setColAlignment(6, 7);
+    }
+    QList<PrintCall> lines() const { return printer_.callsOf(PrintCall::Kind::Line); }
+    static double sum(const QList<int>& widths) { return std::accumulate(widths.begin(), widths.begin() + 8, 0.0); }
+
+private slots:
+    void init()
+    {
+        printer_.reset();
+        messages_.clear();
+    }
+
+    void paperWidth_data()
+    {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<int>("orientation");   // before printing
+        QTest::addColumn<QList<platform::Answer>>("answers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("orientationAfter");
+        QTest::addColumn<double>("tableWidth");   // 0: nothing printed
+        const QList<int> narrow{450, 900, 1500, 900, 900, 600, 600, 600};       // 6450
+        const QList<int> wide{450, 1500, 3000, 1500, 3000, 6000, 900, 1650};     // 18000
+        QTest::newRow("narrow grid") << narrow << 1 << QList<platform::Answer>{} << 0 << 1 << 6450.0;
+        QTest::newRow("wide, landscape") << wide << 1 << QList<platform::Answer>{platform::Answer::Yes} << 1 << 2
+                                         << 16358.0;
+        QTest::newRow("wide, shrunk in portrait")
+            << wide << 1 << QList<platform::Answer>{platform::Answer::No, platform::Answer::Yes} << 2 << 1 << 11426.0;
+        QTest::newRow("wide, No and No") << wide << 1
+                                         << QList<platform::Answer>{platform::Answer::No, platform::Answer::No} << 2
+                                         << 1 << 0.0;
+        QTest::newRow("already landscape") << wide << 2 << QList<platform::Answer>{} << 0 << 2 << 16358.0;
+    }
+
+    void paperWidth()
+    {
+        QFETCH(QList<int>, widths);
+        QFETCH(int, orientation);
+        QFETCH(QList<platform::Answer>, answers);
+        QFETCH(int, questions);
+        QFETCH(int, orientationAfter);
+        QFETCH(double, tableWidth);
+        platform::FlexGrid grid;
+        shape(grid, widths, 3, 300);
+        printer_.setOrientation(orientation);
+        messages_.answers = answers;
+        printItemGrid(printer_, messages_, nullptr, grid, u"物业公司"_s, u"KP01 管理处"_s);
+        QCOMPARE(messages_.shown.size(), questions);
+        if (questions > 0)
+            QCOMPARE(messages_.shown.first().text, u"纸张宽度不够，是否要换成横向打印？"_s);
+        if (questions > 1)
+            QCOMPARE(messages_.shown.last().text, u"系统自动采用按比例缩小，以适应纸张宽度"_s);
+        QCOMPARE(printer_.orientation(), orientationAfter);
+        if (tableWidth == 0) {
+            QVERIFY(printer_.calls.isEmpty());
+            return;
+        }
+        QCOMPARE(printer_.documents(), 1);
+        const PrintCall top = lines().first();
+        QCOMPARE(top.y, 1140.0);   // under the two title lines
+        QCOMPARE(top.x, 0.0);
+        QVERIFY2(std::abs(top.x2 - tableWidth) < 1, qPrintable(QString::number(top.x2)));
+        // The title lines, centred.
+        const QList<PrintCall> texts = printer_.callsOf(PrintCall::Kind::Text);
+        QCOMPARE(texts[0].text, u"物业公司"_s);
+        QCOMPARE(texts[0].y, 140.0);
+        QCOMPARE(texts[1].text, u"KP01 管理处"_s);
+        QCOMPARE(texts[1].y, 660.0);
+        QCOMPARE(texts[1].x, (printer_.scaleWidth() - 1320) / 2);
+        // Shrinking scales the font with the columns.
+        const double s = tableWidth / sum(widths);
+        QVERIFY(std::abs(texts[2].fontSize - 9 * s) < 0.01);
+    }
+
+    void pagesAndATallRow()
+    {
+        platform::FlexGrid grid;
+        const QList<int> widths{450, 900, 1500, 900, 900, 600, 600, 600};
+        shape(grid, widths, 12, 3000);
+        grid.setRowHeight(5, 30000);   // taller than a page
+        printItemGrid(printer_, messages_, nullptr, grid, u"物业公司"_s, u"KP01"_s);
+        QCOMPARE(printer_.documents(), 1);
+        // 5 rows on page 1, the tall row cut on page 2, then the rest.
+        QCOMPARE(printer_.page(), 0);
+        const QList<PrintCall> pageEnds = printer_.callsOf(PrintCall::Kind::NewPage);
+        QCOMPARE(pageEnds.size(), 3);
+        QVERIFY(printer_.textsOnPage(1).contains(u"4-1"_s));
+        QVERIFY(!printer_.textsOnPage(2).contains(u"列1"_s));   // the caption row only once
+        QVERIFY(printer_.textsOnPage(2).contains(u"5-1"_s));
+        QCOMPARE(printer_.textsOnPage(2).first(), u"物业公司"_s);
+        for (const PrintCall& c : lines()) {
+            if (c.page == 2)
+                QVERIFY(c.y2 <= 16358 && c.y <= 16358);
+        }
+        // Each later page's first line is the top of its first row, under the titles.
+        for (int page = 2; page <= 4; ++page) {
+            for (const PrintCall& c : lines()) {
+                if (c.page == page) {
+                    QCOMPARE(c.y, 1140.0);
+                    break;
+                }
+            }
+        }
+        QVERIFY(printer_.textsOnPage(4).contains(u"11-1"_s));
+    }
+
+    void wrappingInColumns()
+    {
+        platform::FlexGrid grid;
+        const QList<int> widths{450, 90, 1500, 900, 900, 600, 600, 600};
+        shape(grid, widths, 3, 1500);
+        grid.setTextMatrix(1, 1, u"ABC"_s);                              // narrower than one character
+        grid.setTextMatrix(1, 2, u"一二三四五六七八九十"_s);               // 1800 wide in a 1500 column
+        grid.setTextMatrix(2, 2, u"甲乙\r\n丙"_s);
+        printItemGrid(printer_, messages_, nullptr, grid, u"物业公司"_s, u"KP01"_s);
+        const QStringList texts = printer_.texts();
+        for (const QString& letter : {u"A"_s, u"B"_s, u"C"_s})
+            QVERIFY2(texts.contains(letter), qPrintable(texts.join(u'|')));
+        // 180 per character, a line ends when one more "德" would pass 1500.
+        QVERIFY(texts.contains(u"一二三四五六七八"_s));
+        QVERIFY(texts.contains(u"九十"_s));
+        QVERIFY(texts.contains(u"甲乙"_s));
+        QVERIFY(texts.contains(u"丙"_s));
+        // The 权重 column is right-aligned: its right edge 45 twips inside the column.
+        for (const PrintCall& c : printer_.callsOf(PrintCall::Kind::Text)) {
+            if (c.text == u"1-6"_s)
+                QCOMPARE(c.x + printer_.textWidth(u"1-6"_s), 450.0 + 90 + 1500 + 900 + 900 + 600 + 600 - 45);
+        }
+    }
+
+    // The stored-format check and the print-format window match the same
+    // window name: a format either lists there or the built-in table prints.
+    void storedFormatOrBuiltInTable_data()
+    {
+        QTest::addColumn<QString>("windowName");
+        QTest::addColumn<bool>("builtIn");
+        QTest::newRow("format of the window") << u"Frm考评体系设置"_s << false;
+        QTest::newRow("format naming the caption only") << u"考评体系设置"_s << true;
+    }
+
+    void storedFormatOrBuiltInTable()
+    {
+        QFETCH(QString, windowName);
+        QFETCH(bool, builtIn);
+        fixture_.reset();
+        fixture_.loginAs(u"0002"_s, u"王芳"_s, u"0103"_s, u"人事部"_s, u"01"_s);
+        fixture_.session().OrganisationName = u"物业公司"_s;
+        fixture_.db().exec(u"INSERT INTO 自定义打印格式 (格式名称, 使用部门, 窗体名称, Sql, LSql, PaperHeight, PaperWidth,"
+                           " 头部, 列表, 底部) VALUES ('考评项目表', '0103 人事部', ?, 'SELECT 体系名称 FROM 考评体系标识',"
+                           " '', 297, 210, 50, 0, 10)"_s,
+                           {windowName});
+        platform::FlexGrid grid;
+        shape(grid, {450, 900, 1500, 900, 900, 600, 600, 600}, 2, 300);
+        QStringList listed;
+        bool shown = false;
+        // Closes the print-format window once it is up (it is modal: the
+        // call below returns when it closes).
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != u"frm打印控制"_s || !w->isVisible())
+                    continue;
+                shown = true;
+                auto* formats = w->findChild<QComboBox*>(u"Combo1"_s);
+                for (int i = 0; formats && i < formats->count(); ++i)
+                    listed << formats->itemText(i);
+                closer.stop();
+                w->close();
+                return;
+            }
+        });
+        closer.start();
+        printItemList(fixture_.session(), nullptr, grid, u"KP01"_s, u"KP01 管理处季度考核"_s);
+        const QStringList printed = fixture_.printer().texts();
+        if (builtIn) {
+            QVERIFY(!shown);
+            QCOMPARE(printed.first(), u"物业公司"_s);
+        } else {
+            QVERIFY(shown);
+            QCOMPARE(listed.size(), 1);
+            QVERIFY(printed.isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TestItemListPrint)
+#include "test_ItemListPrint.moc"
