@@ -68,6 +68,7 @@ frm考评数据输入部门设置::frm考评数据输入部门设置(shell::Sess
 {
     setObjectName(u"frm考评数据输入部门设置"_s);
     setWindowTitle(u"考评数据输入部门设置"_s);
+    setWindowFlag(Qt::Window);   // a window of its own over its opener
     c_.session = &s_;
     c_.service = &service_;
     for (Mark m : {Mark::Free, Mark::Chosen, Mark::Taken})
