@@ -112,6 +112,9 @@ void frm考评数据输入部门设置::buildFrame()
     MSFlexGrid1->setCols(3);
     MSFlexGrid1->setRows(6);
     MSFlexGrid1->setFormatString(u"<组别            |>权重      |^评分设置   "_s);
+    MSFlexGrid1->setColWidth(0, 840);
+    MSFlexGrid1->setColWidth(1, 840);
+    MSFlexGrid1->setColWidth(2, 1000);
     const QString names[] = {groups::上评, groups::独评, groups::互评, groups::自评, groups::下评};
     for (int row = 1; row <= 5; ++row)
         MSFlexGrid1->setTextMatrix(row, 0, names[row - 1]);
