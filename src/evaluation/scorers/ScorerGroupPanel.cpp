@@ -143,12 +143,17 @@ ScorerGroupPanel::ScorerGroupPanel(const QString& group, ScorerSetupContext& con
     deptGrid_->setCols(3);
     deptGrid_->setRows(1);
     deptGrid_->setFormatString(u"^选 |^对象所属部门                  |"_s);
+    deptGrid_->setColWidth(0, 360);
+    deptGrid_->setColWidth(1, 2500);
     deptGrid_->setColWidth(2, 0);
     scorers_ = named(new FlexGrid(this), n.scorers);
     placeTwips(scorers_, 3240, 1740, 5900, 4500);
     scorers_->setCols(8);
     scorers_->setRows(1);
     scorers_->setFormatString(u"^序 |^部门名称            |^岗位名称                |^对象选择   |>权重    |||"_s);
+    const int widths[] = {360, 1700, 1900, 1000, 700};
+    for (int col = 0; col < 5; ++col)
+        scorers_->setColWidth(col, widths[col]);
     for (int col = 5; col < 8; ++col)
         scorers_->setColWidth(col, 0);
     scorers_->setSelectionMode(1);

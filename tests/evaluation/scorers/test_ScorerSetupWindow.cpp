@@ -265,6 +265,40 @@ private slots:
                  u"0||100"_s);
     }
 
+    void equalWeightsAndAStaleRegion()
+    {
+        const qint64 service = item(u"服务质量"_s);
+        fixture_.db().exec(u"INSERT INTO 项目考评打分部门或岗位 (项目ID, 组别, 对象选择, 考评打分部门代号, 考评打分岗位代号, 权重, 对象组ID, 对象)"
+                           " VALUES (?, '下评', 'A 全部对象', '0105', 'GW012', 10, NULL, NULL),"
+                           " (?, '下评', 'A 全部对象', '0106', 'GW007', 20, NULL, NULL),"
+                           " (?, '下评', 'C 区域对象', '0102', 'GW003', 30, 9999, '0105 阳光花园管理处')"_s,
+                           {service, service, service});
+        auto w = open(u"服务质量"_s);
+        goTo(*w, 5);
+        auto* scorers = child<platform::FlexGrid>(*w, u"MSFlexGrid5"_s);
+        QCOMPARE(column(scorers, 3), u"全部对象|全部对象|区域对象"_s);
+
+        // Enter in the A part spreads it over the A scorers.
+        auto* part = child<QLineEdit>(*w, u"Text12(0)"_s);
+        part->selectAll();
+        type(part, u"100"_s);
+        fixture_.messages().answers.append(platform::Answer::Yes);
+        QTest::keyClick(part, Qt::Key_Return);
+        QCOMPARE(shown(), u"是否要自动计算每个上评人员的权重"_s);
+        QCOMPARE(column(scorers, 4), u"50|50|30"_s);
+        QCOMPARE(part->text(), u"100"_s);
+        QCOMPARE(fixture_.directly(u"SELECT 权重 FROM 项目考评打分部门或岗位 NOT INDEXED WHERE 组别 = '下评' COLLATE BINARY ORDER BY ID"_s),
+                 (QStringList{u"50.0"_s, u"50.0"_s, u"30.0"_s}));
+
+        // A C row whose region is gone asks for one.
+        fixture_.messages().clear();
+        clickCell(scorers, 3, 1);
+        QCOMPARE(shown(), u"没有选择区域对象"_s);
+        QVERIFY(child<QComboBox>(*w, u"Combo7"_s)->isEnabled());
+        click(*w, u"Command14"_s);
+        QCOMPARE(fixture_.messages().texts().last(), u"请选择区域"_s);
+    }
+
     void independentDeleteShowsTheExactSum()
     {
         const qint64 service = item(u"服务质量"_s);
