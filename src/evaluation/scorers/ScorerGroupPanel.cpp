@@ -75,6 +75,15 @@ QLabel* panelLabel(QWidget* parent, const QString& text, int left, int top, int 
     return l;
 }
 
+QLabel* panelHeading(QWidget* parent, const QString& text)
+{
+    QLabel* l = panelLabel(parent, text, 120, 60, 6000, 300);
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    return l;
+}
+
 QString departmentCode(const QString& text) { return text.section(u' ', 0, 0); }
 
 Mark ScorerSetupContext::markOf(const FlexGrid* grid, int row) const
@@ -99,10 +108,7 @@ ScorerGroupPanel::ScorerGroupPanel(const QString& group, ScorerSetupContext& con
     const PanelNames n = namesOf(group);
     setObjectName(n.frame);
     setFrameShape(QFrame::Box);
-    auto* heading = panelLabel(this, n.heading, 120, 60, 6000, 300);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+    panelHeading(this, n.heading);
 
     panelLabel(this, u"打分部门"_s, 120, 480, 900);
     dept_ = named(new QLineEdit(this), n.dept);

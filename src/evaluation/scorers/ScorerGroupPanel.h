@@ -25,6 +25,8 @@ namespace evaluation::scorers {
 
 // A caption in a panel, placed in twips.
 QLabel* panelLabel(QWidget* parent, const QString& text, int left, int top, int width, int height = 255);
+// A panel's bold heading at its top left.
+QLabel* panelHeading(QWidget* parent, const QString& text);
 // The code of a department or post text: the text before its first blank.
 QString departmentCode(const QString& text);
 

@@ -1,5 +1,8 @@
 #include "evaluation/scorers/frm考评数据输入部门设置.h"
 
+#include "evaluation/scorers/IndependentPanel.h"
+#include "evaluation/scorers/RegionPanel.h"
+
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
@@ -32,15 +35,6 @@ namespace {
 
 // Rows of the group weights grid.
 constexpr int row上评 = 1, row独评 = 2, row互评 = 3, row自评 = 4, row下评 = 5;
-
-QLabel* panelHeading(QWidget* parent, const QString& text)
-{
-    QLabel* l = panelLabel(parent, text, 120, 60, 6000, 300);
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    return l;
-}
 
 QFrame* plainPanel(QWidget* parent, const QString& name)
 {
@@ -76,9 +70,7 @@ frm考评数据输入部门设置::frm考评数据输入部门设置(shell::Sess
     c_.report = [this](const platform::AppError& e) { report(e); };
     c_.openDepartmentPicker = [this](const QString& group) { openDepartmentPicker(group); };
     buildFrame();
-    buildIndependent();
     buildPeerSelf();
-    buildRegions();
     buildCopy();
     panels_->setCurrentWidget(Picture8);
     resize(platform::twipsToPixels(this, 12600), platform::twipsToPixels(this, 7260));
@@ -148,6 +140,19 @@ void frm考评数据输入部门设置::buildFrame()
     panels_->addWidget(Picture3);
     Picture5 = new ScorerGroupPanel(groups::下评, c_, panels_);
     panels_->addWidget(Picture5);
+    Picture4 = new IndependentPanel(c_, panels_);
+    panels_->addWidget(Picture4);
+    Picture4->weightCells = [this] { return weightCells(); };
+    Picture4->onGroupSum = [this](const QString& sum) {
+        MSFlexGrid1->setTextMatrix(row独评, 1, sum);
+        Text1->setText(ScorerService::plain(组别权重合计()));
+    };
+    Picture9 = new RegionPanel(c_, panels_);
+    panels_->addWidget(Picture9);
+    Picture9->onRegionsChanged = [this](const QList<QPair<QString, qint64>>& entries) {
+        Picture3->setRegions(entries);
+        Picture5->setRegions(entries);
+    };
 
     TreeView1 = new shell::DepartmentTree(s_, this);
     TreeView1->setObjectName(u"TreeView1"_s);
@@ -184,67 +189,15 @@ void frm考评数据输入部门设置::buildFrame()
         Picture1->raise();
     });
     connect(Command18, &QPushButton::clicked, this, [this] {
-        获取区域组设置();
+        try {
+            Picture9->获取区域组设置();
+        } catch (const platform::AppError& e) {
+            report(e);
+        }
         bringToFront(Picture9);
     });
     connect(Command22, &QPushButton::clicked, this, [this] { regionsToAll(); });
     connect(cmd_exit, &QPushButton::clicked, this, [this] { close(); });
-}
-
-void frm考评数据输入部门设置::buildIndependent()
-{
-    Picture4 = plainPanel(panels_, u"Picture4"_s);
-    panels_->addWidget(Picture4);
-    panelHeading(Picture4, u"独立考评组评分部门及岗位设置"_s);
-    panelLabel(Picture4, u"打分部门"_s, 120, 480, 900);
-    Text8 = named(new QLineEdit(Picture4), u"Text8"_s);
-    Text8->setReadOnly(true);
-    placeTwips(Text8, 1020, 420, 2700, 315);
-    Command7 = named(new QPushButton(u"..."_s, Picture4), u"Command7"_s);
-    placeTwips(Command7, 3750, 420, 375, 315);
-    panelLabel(Picture4, u"打分岗位"_s, 4320, 480, 900);
-    Combo2 = named(new QComboBox(Picture4), u"Combo2"_s);
-    placeTwips(Combo2, 5220, 420, 3900, 315);
-    panelLabel(Picture4, u"权重"_s, 120, 900, 900);
-    Text7 = named(new QLineEdit(u"100"_s, Picture4), u"Text7"_s);
-    placeTwips(Text7, 1020, 840, 900, 315);
-    panelLabel(Picture4, u"%"_s, 1950, 900, 200);
-    MSFlexGrid3 = named(new FlexGrid(Picture4), u"MSFlexGrid3"_s);
-    placeTwips(MSFlexGrid3, 120, 1320, 9000, 4900);
-    MSFlexGrid3->setCols(5);
-    MSFlexGrid3->setRows(1);
-    MSFlexGrid3->setFormatString(u"^序 |^部门名称                    |^岗位名称                        |>权重      |"_s);
-    MSFlexGrid3->setColWidth(4, 0);
-    MSFlexGrid3->setSelectionMode(1);
-    for (int col = 0; col < 5; ++col)
-        MSFlexGrid3->setColAlignment(col, platform::gridAlign::centreCentre);
-    Command8 = named(new QPushButton(u"新增"_s, Picture4), u"Command8"_s);
-    placeTwips(Command8, 3240, 6420, 1100, 375);
-    Command9 = named(new QPushButton(u"确定"_s, Picture4), u"Command9"_s);
-    placeTwips(Command9, 4500, 6420, 1100, 375);
-    Command10 = named(new QPushButton(u"删除"_s, Picture4), u"Command10"_s);
-    placeTwips(Command10, 5760, 6420, 1100, 375);
-    Command9->setEnabled(false);
-    Command10->setEnabled(false);
-    Command7->hide();
-
-    connect(Text8, &QLineEdit::textChanged, this, [this] {
-        Combo2->clear();
-        if (Text8->text().isEmpty())
-            return;
-        try {
-            for (const PostEntry& p : service_.posts(departmentCode(Text8->text())))
-                Combo2->addItem(p.text());
-        } catch (const platform::AppError& e) {
-            report(e);
-        }
-        Combo2->setCurrentIndex(-1);
-    });
-    connect(Command7, &QPushButton::clicked, this, [this] { openDepartmentPicker(groups::独评); });
-    connect(Command8, &QPushButton::clicked, this, [this] { independentAdd(); });
-    connect(Command9, &QPushButton::clicked, this, [this] { independentSave(); });
-    connect(Command10, &QPushButton::clicked, this, [this] { independentDelete(); });
-    connect(MSFlexGrid3, &FlexGrid::clicked, this, [this] { independentClicked(); });
 }
 
 void frm考评数据输入部门设置::buildPeerSelf()
@@ -283,50 +236,6 @@ void frm考评数据输入部门设置::buildPeerSelf()
     placeTwips(Command17, 600, 1620, 1100, 375);
     panelLabel(Picture7, u"如果是针对部门考评，自评的打分人由系统默认确定评分人是各部门的主管"_s, 600, 2280, 8000, 300);
     connect(Command17, &QPushButton::clicked, this, [this] { selfSave(); });
-}
-
-void frm考评数据输入部门设置::buildRegions()
-{
-    Picture9 = plainPanel(panels_, u"Picture9"_s);
-    panels_->addWidget(Picture9);
-    panelHeading(Picture9, u"考评对象区域设置"_s);
-    panelLabel(Picture9, u"区域"_s, 120, 480, 600);
-    Combo6 = named(new QComboBox(Picture9), u"Combo6"_s);
-    placeTwips(Combo6, 720, 420, 3500, 315);
-    MSFlexGrid6 = named(new FlexGrid(Picture9), u"MSFlexGrid6"_s);
-    placeTwips(MSFlexGrid6, 120, 900, 5000, 5300);
-    MSFlexGrid6->setCols(3);
-    MSFlexGrid6->setRows(1);
-    MSFlexGrid6->setFormatString(u"^选 |^对象所属部门                        |"_s);
-    MSFlexGrid6->setColWidth(2, 0);
-    for (int col = 0; col < 3; ++col)
-        MSFlexGrid6->setColAlignment(col, platform::gridAlign::centreCentre);
-    Command19 = named(new QPushButton(u"新增"_s, Picture9), u"Command19"_s);
-    placeTwips(Command19, 5400, 900, 1100, 375);
-    Command20 = named(new QPushButton(u"保存"_s, Picture9), u"Command20"_s);
-    placeTwips(Command20, 5400, 1440, 1100, 375);
-    Command21 = named(new QPushButton(u"删除"_s, Picture9), u"Command21"_s);
-    placeTwips(Command21, 5400, 1980, 1100, 375);
-    Command20->setEnabled(false);
-    Command21->setEnabled(false);
-
-    connect(Combo6, &QComboBox::activated, this, [this] { regionPicked(); });
-    connect(MSFlexGrid6, &FlexGrid::clicked, this, [this] { regionGridClicked(); });
-    connect(Command19, &QPushButton::clicked, this, [this] {
-        if (!addingRegion()) {
-            if (区域未覆盖()) {
-                Command19->setText(u"取消新增"_s);
-                Command21->setEnabled(false);
-                Command20->setEnabled(true);
-            }
-        } else {
-            取消新增区域选择();
-            Command19->setText(u"新增"_s);
-            Command20->setEnabled(false);
-        }
-    });
-    connect(Command20, &QPushButton::clicked, this, [this] { regionSave(); });
-    connect(Command21, &QPushButton::clicked, this, [this] { regionDelete(); });
 }
 
 void frm考评数据输入部门设置::buildCopy()
@@ -383,7 +292,7 @@ void frm考评数据输入部门设置::Form_Activate()
         MSFlexGrid1->setRow(row上评);
         MSFlexGrid1->setCol(1);
         MSFlexGrid1_Click();
-        获取区域组设置();
+        Picture9->获取区域组设置();
         if (!p_.offersAllGroups()) {
             MSFlexGrid1->setRows(3);
             MSFlexGrid1->setTextMatrix(row上评, 0, groups::上评);
@@ -502,7 +411,7 @@ void frm考评数据输入部门设置::Command4_Click()
             bringToFront(Picture3);
             break;
         case row独评:
-            独评组信息刷新();
+            Picture4->独评组信息刷新();
             bringToFront(Picture4);
             break;
         case row互评:
@@ -541,11 +450,7 @@ void frm考评数据输入部门设置::获取对象部门()
         departments.append(d.text());
     Picture3->setDepartments(departments);
     Picture5->setDepartments(departments);
-    MSFlexGrid6->setRows(1);
-    for (const QString& d : departments) {
-        MSFlexGrid6->setRows(MSFlexGrid6->rows() + 1);
-        MSFlexGrid6->setTextMatrix(MSFlexGrid6->rows() - 1, 1, d);
-    }
+    Picture9->setDepartments(departments);
     List3->clear();
     List3->addItems(departments);
 }
@@ -575,161 +480,12 @@ void frm考评数据输入部门设置::departmentPicked(const QString& text)
     if (treeTag_ == groups::上评)
         Picture3->setDepartment(text);
     else if (treeTag_ == groups::独评)
-        Text8->setText(text);
+        Picture4->setDepartment(text);
     else if (treeTag_ == groups::下评)
         Picture5->setDepartment(text);
     else
         return;
     TreeView1->hide();
-}
-
-// ------------------------------------------------------------------ independent scorers
-
-void frm考评数据输入部门设置::独评组信息刷新()
-{
-    const QList<ScorerRow> rows = service_.scorers(p_.项目ID, groups::独评);
-    MSFlexGrid3->setRows(1);
-    MSFlexGrid3->hide();
-    for (const ScorerRow& r : rows) {
-        const int row = MSFlexGrid3->rows();
-        MSFlexGrid3->setRows(row + 1);
-        MSFlexGrid3->setTextMatrix(row, 0, QString::number(row));
-        MSFlexGrid3->setTextMatrix(row, 1, r.部门代号 + u' ' + r.部门名称);
-        MSFlexGrid3->setTextMatrix(row, 2, r.岗位代号 + u' ' + r.岗位名称);
-        MSFlexGrid3->setTextMatrix(row, 3, r.权重.isValid() ? ScorerService::plain(r.权重.toDouble()) : QString());
-        MSFlexGrid3->setTextMatrix(row, 4, QString::number(r.id));
-        MSFlexGrid3->setRow(row);
-    }
-    MSFlexGrid3->show();
-}
-
-void frm考评数据输入部门设置::independentAdd()
-{
-    if (Command8->text() == u"新增"_s) {
-        Command8->setText(u"取消新增"_s);
-        Command9->setEnabled(true);
-        Command10->setEnabled(false);
-        Text8->clear();
-        Text7->setText(u"100"_s);
-        Command7->show();
-    } else {
-        Command8->setText(u"新增"_s);
-        Command9->setEnabled(false);
-        Command10->setEnabled(false);
-    }
-}
-
-void frm考评数据输入部门设置::independentClicked()
-{
-    const int row = MSFlexGrid3->row();
-    if (MSFlexGrid3->rows() < 2 || row < 1)
-        return;
-    platform::WaitCursor wait;
-    Command9->setEnabled(true);
-    Command10->setEnabled(true);
-    Command7->hide();
-    Text8->setText(MSFlexGrid3->textMatrix(row, 1));
-    Combo2->setCurrentIndex(-1);
-    const QString post = MSFlexGrid3->textMatrix(row, 2);
-    if (!post.isEmpty()) {
-        for (int i = 0; i < Combo2->count(); ++i) {
-            if (Combo2->itemText(i).section(u'[', 0, 0) == post.section(u'[', 0, 0)) {
-                Combo2->setCurrentIndex(i);
-                break;
-            }
-        }
-    }
-    Text7->setText(MSFlexGrid3->textMatrix(row, 3));
-    Command8->setText(u"新增"_s);
-}
-
-void frm考评数据输入部门设置::independentSave()
-{
-    if (Text8->text().isEmpty()) {
-        s_.messages().plain(this, u"必须指定部门"_s);
-        return;
-    }
-    if (Combo2->currentIndex() < 0) {
-        s_.messages().plain(this, u"必须指定岗位"_s);
-        return;
-    }
-    const bool adding = Command8->text() == u"取消新增"_s;
-    const int current = MSFlexGrid3->row();
-    if (!adding && current < 1)
-        return;
-    ScorerInput in;
-    in.组别 = groups::独评;
-    in.部门代号 = departmentCode(Text8->text());
-    in.岗位代号 = departmentCode(Combo2->currentText());
-    in.权重 = Text7->text();
-    // The group weight is the sum of the listed weights once this one is saved.
-    QStringList weights;
-    for (int row = 1; row < MSFlexGrid3->rows(); ++row)
-        weights.append(!adding && row == current ? Text7->text() : MSFlexGrid3->textMatrix(row, 3));
-    if (adding)
-        weights.append(Text7->text());
-    const QString sum = ScorerService::plain(ScorerService::sum(weights));
-    QStringList cells = weightCells();
-    cells[row独评 - 1] = sum;
-    qint64 id = 0;
-    try {
-        id = service_.saveIndependent(p_.项目ID, in,
-                                      adding ? std::nullopt
-                                             : std::optional<qint64>(MSFlexGrid3->textMatrix(current, 4).toLongLong()),
-                                      p_.类型, cells);
-    } catch (const platform::AppError& e) {
-        report(e);
-        return;
-    }
-    int row = current;
-    if (adding) {
-        row = MSFlexGrid3->rows();
-        MSFlexGrid3->setRows(row + 1);
-        MSFlexGrid3->setTextMatrix(row, 0, QString::number(row));
-        MSFlexGrid3->setTextMatrix(row, 1, Text8->text());
-        MSFlexGrid3->setTextMatrix(row, 4, QString::number(id));
-        MSFlexGrid3->setRow(row);
-    }
-    MSFlexGrid3->setTextMatrix(row, 2, Combo2->currentText());
-    MSFlexGrid3->setTextMatrix(row, 3, Text7->text());
-    MSFlexGrid1->setTextMatrix(row独评, 1, sum);
-    Text1->setText(ScorerService::plain(组别权重合计()));
-    Command8->setText(u"新增"_s);
-    Command9->setEnabled(true);
-    Command10->setEnabled(true);
-}
-
-void frm考评数据输入部门设置::independentDelete()
-{
-    const int row = MSFlexGrid3->row();
-    if (row < 1 || row >= MSFlexGrid3->rows())
-        return;
-    if (s_.messages().show(this, {u"确认要删除 "_s + Combo2->currentText() + u" 的独立考评人?"_s, platform::Icon::None,
-                                  platform::Buttons::YesNo, {}})
-        == platform::Answer::No)
-        return;
-    try {
-        service_.deleteScorer(p_.项目ID, MSFlexGrid3->textMatrix(row, 4).toLongLong());
-    } catch (const platform::AppError& e) {
-        report(e);
-        return;
-    }
-    if (MSFlexGrid3->rows() < 3)
-        MSFlexGrid3->setRows(1);
-    else
-        MSFlexGrid3->removeItem(row);
-    QStringList weights;
-    for (int r = 1; r < MSFlexGrid3->rows(); ++r) {
-        MSFlexGrid3->setTextMatrix(r, 0, QString::number(r));
-        weights.append(MSFlexGrid3->textMatrix(r, 3));
-    }
-    // The exact sum of the rows left; the stored group weight waits for "权重保存".
-    MSFlexGrid1->setTextMatrix(row独评, 1, ScorerService::plain(ScorerService::sum(weights)));
-    Text1->setText(ScorerService::plain(组别权重合计()));
-    Command9->setEnabled(false);
-    Command10->setEnabled(false);
-    Text8->clear();
-    Combo2->setCurrentIndex(-1);
 }
 
 // ------------------------------------------------------------------ peer and self
@@ -781,165 +537,6 @@ void frm考评数据输入部门设置::selfSave()
     MSFlexGrid1->setTextMatrix(row自评, 1, Text14->text());
     MSFlexGrid1->setTextMatrix(row自评, 2, Check3->isChecked() ? u"有自评"_s : u"无自评"_s);
     Text1->setText(ScorerService::plain(组别权重合计()));
-}
-
-// ------------------------------------------------------------------ regions
-
-bool frm考评数据输入部门设置::addingRegion() const { return Command19->text() == u"取消新增"_s; }
-
-QString frm考评数据输入部门设置::regionName(int serial) const { return ScorerService::regionName(p_.项目名称, serial); }
-
-void frm考评数据输入部门设置::获取区域组设置()
-{
-    const int last = MSFlexGrid6->cols() - 1;
-    for (int row = 1; row < MSFlexGrid6->rows(); ++row)
-        c_.setMark(MSFlexGrid6, row, Mark::Free);
-    regionRows_ = service_.regions(p_.项目ID);
-    Combo6->clear();
-    QList<QPair<QString, qint64>> entries;
-    c_.RegionDeptLists.clear();
-    for (const Region& r : regionRows_) {
-        const QString name = regionName(r.流水号);
-        entries.append({name, r.对象ID});
-        Combo6->addItem(name, r.对象ID);
-        c_.RegionDeptLists.append(r.对象);
-        for (const QString& member : r.对象.split(u'|')) {
-            for (int row = 1; row < MSFlexGrid6->rows(); ++row) {
-                if (MSFlexGrid6->textMatrix(row, 1) == member) {
-                    c_.setMark(MSFlexGrid6, row, Mark::Taken);
-                    MSFlexGrid6->setTextMatrix(row, last, name);
-                    break;
-                }
-            }
-        }
-    }
-    // Rows no region holds any more keep no stale region name.
-    for (int row = 1; row < MSFlexGrid6->rows(); ++row) {
-        if (c_.markOf(MSFlexGrid6, row) == Mark::Free)
-            MSFlexGrid6->setTextMatrix(row, last, QString());
-    }
-    Combo6->setCurrentIndex(-1);
-    Picture3->setRegions(entries);
-    Picture5->setRegions(entries);
-    Command19->setText(u"新增"_s);
-    Command20->setEnabled(false);
-    Command21->setEnabled(false);
-}
-
-void frm考评数据输入部门设置::regionPicked()
-{
-    const int last = MSFlexGrid6->cols() - 1;
-    for (int row = 1; row < MSFlexGrid6->rows(); ++row) {
-        if (MSFlexGrid6->textMatrix(row, last) == Combo6->currentText())
-            c_.setMark(MSFlexGrid6, row, Mark::Chosen);
-        else if (c_.markOf(MSFlexGrid6, row) != Mark::Free)
-            c_.setMark(MSFlexGrid6, row, Mark::Taken);
-    }
-    Command20->setEnabled(true);
-    Command21->setEnabled(true);
-}
-
-bool frm考评数据输入部门设置::区域未覆盖()
-{
-    bool free = false;
-    for (int row = 1; row < MSFlexGrid6->rows(); ++row) {
-        if (c_.markOf(MSFlexGrid6, row) == Mark::Free)
-            free = true;
-        else
-            c_.setMark(MSFlexGrid6, row, Mark::Taken);
-    }
-    // The next number after the item's largest, so a live region's name never repeats.
-    int largest = 0;
-    for (const Region& r : regionRows_)
-        largest = std::max(largest, r.流水号);
-    NewRegionSerial = largest + 1;
-    NewRegionName = regionName(NewRegionSerial);
-    return free;
-}
-
-void frm考评数据输入部门设置::取消新增区域选择()
-{
-    const int last = MSFlexGrid6->cols() - 1;
-    for (int row = 1; row < MSFlexGrid6->rows(); ++row) {
-        if (MSFlexGrid6->textMatrix(row, last) == NewRegionName)
-            c_.setMark(MSFlexGrid6, row, Mark::Free);
-    }
-}
-
-void frm考评数据输入部门设置::regionGridClicked()
-{
-    const int row = MSFlexGrid6->row();
-    if (MSFlexGrid6->rows() < 2 || row < 1)
-        return;
-    const QString name = addingRegion() ? NewRegionName : Combo6->currentText();
-    if (!addingRegion() && Combo6->currentIndex() < 0)
-        return;
-    const int last = MSFlexGrid6->cols() - 1;
-    const Mark mark = c_.markOf(MSFlexGrid6, row);
-    if (mark == Mark::Chosen && MSFlexGrid6->textMatrix(row, last) == name) {
-        c_.setMark(MSFlexGrid6, row, Mark::Free);
-        MSFlexGrid6->setTextMatrix(row, last, QString());
-    } else if (mark == Mark::Free) {
-        c_.setMark(MSFlexGrid6, row, Mark::Chosen);
-        MSFlexGrid6->setTextMatrix(row, last, name);
-    }
-}
-
-void frm考评数据输入部门设置::regionSave()
-{
-    QStringList chosen;
-    for (int row = 1; row < MSFlexGrid6->rows(); ++row) {
-        if (c_.markOf(MSFlexGrid6, row) == Mark::Chosen)
-            chosen.append(MSFlexGrid6->textMatrix(row, 1));
-    }
-    if (chosen.isEmpty()) {
-        s_.messages().plain(this, u"没有选择任何的对象部门，不能保存\n(如果是要取消这个区域，请用删除方法"_s);
-        return;
-    }
-    const QString list = chosen.join(u'|');
-    try {
-        if (addingRegion()) {
-            const Region r = service_.addRegion(p_.项目ID, list);
-            const int last = MSFlexGrid6->cols() - 1;
-            const QString name = regionName(r.流水号);
-            for (int row = 1; row < MSFlexGrid6->rows(); ++row) {
-                if (MSFlexGrid6->textMatrix(row, last) == NewRegionName)
-                    MSFlexGrid6->setTextMatrix(row, last, name);
-            }
-            Command19->setText(u"新增"_s);
-            regionRows_.append(r);
-            c_.RegionDeptLists.append(list);
-            Combo6->addItem(name, r.对象ID);
-            QList<QPair<QString, qint64>> entries;
-            for (int i = 0; i < Combo6->count(); ++i)
-                entries.append({Combo6->itemText(i), Combo6->itemData(i).toLongLong()});
-            Picture3->setRegions(entries);
-            Picture5->setRegions(entries);
-            Combo6->setCurrentIndex(Combo6->count() - 1);
-            regionPicked();
-        } else {
-            const int index = Combo6->currentIndex();
-            service_.updateRegion(p_.项目ID, Combo6->currentData().toLongLong(), list);
-            if (index >= 0 && index < c_.RegionDeptLists.size())
-                c_.RegionDeptLists[index] = list;
-            if (index >= 0 && index < regionRows_.size())
-                regionRows_[index].对象 = list;
-        }
-    } catch (const platform::AppError& e) {
-        report(e);
-    }
-}
-
-void frm考评数据输入部门设置::regionDelete()
-{
-    if (Combo6->currentIndex() < 0)
-        return;
-    try {
-        service_.deleteRegion(p_.项目ID, Combo6->currentData().toLongLong());
-        获取区域组设置();
-    } catch (const platform::AppError& e) {
-        report(e);
-    }
 }
 
 void frm考评数据输入部门设置::regionsToAll()

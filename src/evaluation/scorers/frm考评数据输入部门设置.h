@@ -22,6 +22,9 @@ class DepartmentTree;
 
 namespace evaluation::scorers {
 
+class IndependentPanel;
+class RegionPanel;
+
 // The scorers of one evaluation item: the group weights on the left, and in
 // front of them one panel at a time: superior, independent, subordinate,
 // peer and self scorers, the item's regions; the copy of another item's
@@ -38,12 +41,8 @@ public:
     double 组别权重合计() const;
     void 获取对象部门();
     void BuildDeptTree();
-    void 独评组信息刷新();
     void 互评组信息刷新();
     void 自评组信息刷新();
-    void 获取区域组设置();
-    bool 区域未覆盖();
-    void 取消新增区域选择();
     void FillSourceSystems();
     bool 复制标准();
 
@@ -54,9 +53,7 @@ protected:
 private:
     void Form_Activate();
     void buildFrame();
-    void buildIndependent();
     void buildPeerSelf();
-    void buildRegions();
     void buildCopy();
     void report(const platform::AppError& e);
     void bringToFront(QWidget* panel);
@@ -65,22 +62,12 @@ private:
     void Command4_Click();
     void openDepartmentPicker(const QString& group);
     void departmentPicked(const QString& text);
-    void independentAdd();
-    void independentClicked();
-    void independentSave();
-    void independentDelete();
     QStringList weightCells() const;
     void peerSave();
     void selfSave();
-    void regionPicked();
-    void regionGridClicked();
-    void regionSave();
-    void regionDelete();
     void regionsToAll();
     void Combo3_Click();
     void copyClicked();
-    bool addingRegion() const;
-    QString regionName(int serial) const;
 
     shell::Session& s_;
     ScorerService service_;
@@ -88,9 +75,6 @@ private:
     ScorerSetupContext c_;
     bool activated_ = false;
     QString treeTag_;
-    QList<Region> regionRows_;
-    int NewRegionSerial = 0;
-    QString NewRegionName;
 
     // Group weights.
     QFrame* Picture2 = nullptr;
@@ -109,17 +93,8 @@ private:
     QFrame* Picture8 = nullptr;
     ScorerGroupPanel* Picture3 = nullptr;
     ScorerGroupPanel* Picture5 = nullptr;
-
-    // Independent scorers.
-    QFrame* Picture4 = nullptr;
-    platform::FlexGrid* MSFlexGrid3 = nullptr;
-    QLineEdit* Text8 = nullptr;
-    QPushButton* Command7 = nullptr;
-    QComboBox* Combo2 = nullptr;
-    QLineEdit* Text7 = nullptr;
-    QPushButton* Command8 = nullptr;
-    QPushButton* Command9 = nullptr;
-    QPushButton* Command10 = nullptr;
+    IndependentPanel* Picture4 = nullptr;
+    RegionPanel* Picture9 = nullptr;
 
     // Peer and self.
     QFrame* Picture6 = nullptr;
@@ -131,14 +106,6 @@ private:
     QCheckBox* Check3 = nullptr;
     QLineEdit* Text14 = nullptr;
     QPushButton* Command17 = nullptr;
-
-    // Regions.
-    QFrame* Picture9 = nullptr;
-    platform::FlexGrid* MSFlexGrid6 = nullptr;
-    QComboBox* Combo6 = nullptr;
-    QPushButton* Command19 = nullptr;
-    QPushButton* Command20 = nullptr;
-    QPushButton* Command21 = nullptr;
 
     // Pickers and the copy panel, above the panels.
     shell::DepartmentTree* TreeView1 = nullptr;
