@@ -567,6 +567,20 @@ QList<AttachmentEntry> SignoffService::attachments(const QString& number)
     return result;
 }
 
+QList<AttachmentEntry> SignoffService::addAttachmentFiles(const QString& number, const QStringList& paths)
+{
+    QList<AttachmentEntry> entries = attachments(number);
+    const qsizetype kept = entries.size();
+    for (const QString& path : paths)
+        entries.append({0, path, {}});
+    const QList<QByteArray> contents = readNewAttachments(entries);
+    platform::Transaction tx(db_);
+    SavedSignoff saved;
+    saveAttachments(number, entries, contents, saved);
+    tx.commit();
+    return saved.attachments.mid(kept);
+}
+
 StoredAttachment SignoffService::attachment(const QString& number, qint64 attachmentId)
 {
     const auto r = db_.first(u"SELECT 文件名, 内容 FROM 签报附件情况表 WHERE ID = ? AND 签报文号 = ?"_s,

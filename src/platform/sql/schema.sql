@@ -1196,7 +1196,11 @@ CREATE TABLE 财务科目 (
     预算 BIT NULL DEFAULT 0,
     非预算 BIT NULL DEFAULT 0,
     其他 BIT NULL DEFAULT 0,
-    终止日期 DATETIME NULL
+    终止日期 DATETIME NULL,
+    冲成本 BIT NULL DEFAULT 0,
+    向公司借款 BIT NULL DEFAULT 0,
+    费用类别 NVARCHAR(50) NULL,
+    支出项 INT NULL
 )
 GO
 CREATE INDEX IX_财务科目_上级科目代号 ON 财务科目 (上级科目代号)
@@ -1243,7 +1247,8 @@ CREATE TABLE 预算详细 (
     十月 DECIMAL(18,2) NULL,
     十一月 DECIMAL(18,2) NULL,
     十二月 DECIMAL(18,2) NULL,
-    备注 NVARCHAR(200) NULL
+    备注 NVARCHAR(200) NULL,
+    数据代号 NVARCHAR(50) NULL
 )
 GO
 CREATE INDEX IX_预算详细_计划编号 ON 预算详细 (计划编号, 科目代码)

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace shell {
+class Session;
+}
+
+namespace evaluation::entry {
+
+// One open sheet on which one of the user's posts scores.
+struct ScoreSheet {
+    qint64 sheetId = 0;          // 考评表索引.考评表ID
+    QString 考评表名称;
+    QString 考评对象;
+    QString 考评对象编号;
+    QDate 考评起始日期;
+    QDate 考评终止日期;
+};
+
+// One item line of a sheet as the post chosen at login scores it.
+struct ScoreItem {
+    qint64 lineId = 0;           // 考评表.ID
+    qint64 项目ID = 0;
+    QString 项目编号;
+    QString 项目名称;
+    QString 标准描述;
+    QString 小结;
+    QString 满分值;
+    QString 分值;                // as stored, empty when Null
+    QString 等级;
+    QString 打分说明;
+    bool graded = false;         // shown in the grade grid (grade or band)
+    QString legend;              // grade grid only: "等级%分值" lines
+};
+
+struct LoadedSheet {
+    QList<ScoreItem> items;
+    QString opinion;
+};
+
+// One grid row that carries an entry (grade or score), as the save takes it.
+struct GradeEntry {
+    qint64 lineId = 0;
+    QString grade;               // the grade picked
+    QString score;               // the grade's score, text; empty = Null
+    QString note;                // explanation
+};
+struct ScoreEntry {
+    qint64 lineId = 0;
+    QString score;               // the typed score
+    QString note;
+};
+
+struct ScoreSave {
+    qint64 sheetId = 0;          // 0: no sheet chosen, nothing is stored
+    QList<GradeEntry> grades;
+    QList<ScoreEntry> scores;
+    QString opinion;             // empty stores Null
+};
+
+// What the score editor says about a typed score.
+enum class ScoreCheck { Ok, NotNumeric, AboveFullMark };
+
+// The scorers' sheets, their items and the save of scores, grades,
+// explanations and the sheet opinion with the weighted item score.
+class ScoreEntryService {
+public:
+    explicit ScoreEntryService(shell::Session& session);
+
+    // Every post whose holder is the user, whatever its dates.
+    QStringList myPosts();
+    // The open sheets on which one of these posts has a score row.
+    QList<ScoreSheet> sheets(const QStringList& posts);
+    // The sheet's items and opinion for the post chosen at login.
+    LoadedSheet load(qint64 sheetId);
+    // The standards legend of an item: "等级%分值" (graded) or
+    // "小于 - 大于等于%分值" (banded) lines joined by CR LF.
+    QString legend(qint64 itemId, bool graded);
+
+    static ScoreCheck checkScore(const QString& typed, const QString& fullMark);
+
+    // Stores the entries in one transaction: the user's score rows of each
+    // line, the line's weighted score and the opinion. A zero score without
+    // an explanation, a sheet already finished, or a line the user's posts do
+    // not score is refused (RuleError) and nothing is written.
+    void save(const ScoreSave& save, const QStringList& posts);
+
+    // The weighted item score of one line from its scored rows.
+    double itemScore(qint64 lineId);
+
+private:
+    void recompute(qint64 lineId);
+
+    shell::Session& s_;
+};
+
+namespace texts {
+QString notNumeric();        // "请输入数字！"
+QString aboveFullMark();     // "您输入的分值不能大于满分值！"
+QString zeroNeedsNote();     // "输入0分必须输入说明"
+QString sheetFinished();
+QString notYourRows();
+} // namespace texts
+
+} // namespace evaluation::entry

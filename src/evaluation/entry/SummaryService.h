@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace shell {
+class Session;
+}
+
+namespace evaluation::entry {
+
+// A sheet whose self-summary the post chosen at login writes.
+struct SummarySheet {
+    qint64 sheetId = 0;
+    QString 考评表编号;
+    QString 体系名称;
+    QString 考评表名称;
+    QDate 考评起始日期;
+    QDate 考评终止日期;
+    QString 考评对象;
+    QDateTime 考评小结提交日期;   // invalid while not submitted
+};
+
+// One item that asks for a summary.
+struct SummaryItem {
+    qint64 lineId = 0;
+    QString 项目名称;
+    QString 小结;
+};
+
+struct SummaryText {
+    qint64 lineId = 0;
+    QString text;   // as typed; blank stores Null
+};
+
+// The self-summaries of the evaluated post: its sheets, their items, the
+// save and the submission. Every action renews the shared connection first.
+class SummaryService {
+public:
+    explicit SummaryService(shell::Session& session);
+
+    QList<SummarySheet> pending();
+    QList<SummarySheet> submitted();
+    QList<SummaryItem> items(qint64 sheetId);
+
+    // Writes every summary of the sheet in one transaction. Refused
+    // (RuleError) when the sheet is not the login post's or already submitted.
+    void save(qint64 sheetId, const QList<SummaryText>& texts);
+
+    // Stamps the sheet as submitted with the clock's date and time, once
+    // every item has a stored summary; refused (RuleError) when a summary is
+    // missing, the sheet is not the login post's or it is already submitted.
+    void submit(qint64 sheetId);
+
+private:
+    QList<SummarySheet> sheets(bool submitted);
+    void renew();
+
+    shell::Session& s_;
+};
+
+namespace texts {
+QString summaryMissing();      // "还有项目的小结没有输入，请输入"
+QString summaryNotYours();
+QString summaryAlreadySubmitted();
+} // namespace texts
+
+} // namespace evaluation::entry

@@ -1,0 +1,380 @@
+#include "evaluation/entry/frm考评小结输入.h"
+
+#include "platform/ActionLabel.h"
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace evaluation::entry {
+
+namespace {
+
+constexpr int keyCol = 8;
+
+QString labelName(int index) { return u"Label1(%1)"_s.arg(index); }
+
+platform::ActionLabel* action(QWidget* parent, int index, const QString& caption, std::function<void()> onClick)
+{
+    return platform::named(new platform::ActionLabel(caption, std::move(onClick), parent), labelName(index));
+}
+
+QLabel* label(QWidget* parent, int index, const QString& caption)
+{
+    return platform::named(new QLabel(caption, parent), labelName(index));
+}
+
+void setUpList(platform::FlexGrid* grid, const QString& sixth)
+{
+    grid->setCols(9);
+    grid->setRows(1);
+    grid->setFixedRows(1);
+    grid->setFixedCols(1);
+    const QStringList heads{u"序"_s, u"考评表编号"_s, u"考评名称"_s, u"考评性质"_s, u"考评日期范围"_s,
+                            u"考评对象"_s, sixth, u"操作"_s, QString()};
+    const QList<int> widths{450, 1500, 2200, 1800, 2400, 2000, 1500, 700, 0};
+    for (int c = 0; c < 9; ++c) {
+        grid->setTextMatrix(0, c, heads[c]);
+        grid->setFixedAlignment(c, platform::gridAlign::centreCentre);
+        grid->setColWidth(c, widths[c]);
+        if (c >= 1 && c <= 5)
+            grid->setColAlignment(c, platform::gridAlign::leftCentre);
+    }
+    grid->setColAlignment(7, platform::gridAlign::centreCentre);
+    grid->setColAlignment(6, sixth == u"操作"_s ? platform::gridAlign::centreCentre : platform::gridAlign::leftCentre);
+    grid->setSelectionMode(1);
+}
+
+} // namespace
+
+frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session)
+{
+    setObjectName(u"frm考评小结输入"_s);
+    setWindowTitle(u"考评小结输入"_s);
+    setFont(QFont(u"微软雅黑"_s, 9));
+    auto* outer = new QVBoxLayout(this);
+
+    auto* top = platform::namedControl<QFrame>(this, u"Picture1(0)"_s);
+    auto* topRow = new QHBoxLayout(top);
+    auto* title = label(top, 1, u"考评小结"_s);
+    title->setStyleSheet(u"color: rgb(255, 255, 0); font-size: 18pt;"_s);
+    topRow->addWidget(title);
+    topRow->addStretch(1);
+    save_ = action(top, 4, u"保存"_s, [this] {
+        if (保存())
+            s_.messages().plain(this, u"保存完成"_s);
+    });
+    submit_ = action(top, 5, u"提交"_s, [this] { 提交(shownEditable_ ? shownSheet_ : 0); });
+    save_->setEnabled(false);
+    submit_->setEnabled(false);
+    topRow->addWidget(save_);
+    topRow->addWidget(submit_);
+    topRow->addWidget(action(top, 0, u"退出"_s, [this] { close(); }));
+    top->setStyleSheet(u"QFrame#Picture1\\(0\\) { background: rgb(0, 64, 128); }"_s);
+    outer->addWidget(top);
+
+    auto* middle = new QHBoxLayout;
+    auto* nav = platform::namedControl<QFrame>(this, u"Picture1(1)"_s);
+    auto* navCol = new QVBoxLayout(nav);
+    auto* navNew = platform::namedControl<QFrame>(nav, u"Picture2(0)"_s);
+    auto* navNewCol = new QVBoxLayout(navNew);
+    navNewCol->addWidget(action(navNew, 2, u"新小结"_s, [this] { showPanel(Picture3); }));
+    pendingCount_ = label(navNew, 7, u"0 份"_s);
+    navNewCol->addWidget(pendingCount_);
+    navCol->addWidget(navNew);
+    auto* navDone = platform::namedControl<QFrame>(nav, u"Picture2(1)"_s);
+    auto* navDoneCol = new QVBoxLayout(navDone);
+    navDoneCol->addWidget(action(navDone, 3, u"已提交小结"_s, [this] { showPanel(Picture6); }));
+    submittedCount_ = label(navDone, 13, u"0 份"_s);
+    navDoneCol->addWidget(submittedCount_);
+    navCol->addWidget(navDone);
+    navCol->addStretch(1);
+    middle->addWidget(nav);
+
+    stack_ = new QStackedLayout;
+    auto* stack = stack_;
+    Picture3 = platform::namedControl<QFrame>(this, u"Picture3"_s);
+    auto* p3 = new QVBoxLayout(Picture3);
+    p3->addWidget(label(Picture3, 6, u"新考评小结"_s));
+    MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(Picture3, u"MSFlexGrid1"_s);
+    p3->addWidget(MSFlexGrid1);
+    stack->addWidget(Picture3);
+
+    Picture6 = platform::namedControl<QFrame>(this, u"Picture6"_s);
+    auto* p6 = new QVBoxLayout(Picture6);
+    p6->addWidget(label(Picture6, 12, u"已提交的考评小结"_s));
+    MSFlexGrid3 = platform::namedControl<platform::FlexGrid>(Picture6, u"MSFlexGrid3"_s);
+    p6->addWidget(MSFlexGrid3);
+    stack->addWidget(Picture6);
+
+    Picture4 = platform::namedControl<QFrame>(this, u"Picture4"_s);
+    auto* page = platform::namedControl<QFrame>(Picture4, u"Picture5"_s);
+    auto* p4 = new QVBoxLayout(Picture4);
+    p4->addWidget(page);
+    auto* p5 = new QVBoxLayout(page);
+    auto* head = new QHBoxLayout;
+    sheetTitle_ = label(page, 8, QString());
+    head->addWidget(sheetTitle_, 1);
+    head->addWidget(action(page, 9, u"返回"_s, [this] { back(); }));
+    p5->addLayout(head);
+    auto* sub = new QHBoxLayout;
+    objectLabel_ = label(page, 11, u"考评对象："_s);
+    itemCount_ = label(page, 10, QString());
+    sub->addWidget(objectLabel_, 1);
+    sub->addWidget(itemCount_);
+    p5->addLayout(sub);
+    MSFlexGrid2 = platform::namedControl<platform::FlexGrid>(page, u"MSFlexGrid2"_s);
+    p5->addWidget(MSFlexGrid2, 1);
+    Text1 = platform::namedControl<QPlainTextEdit>(MSFlexGrid2->viewport(), u"Text1"_s);
+    Text1->setStyleSheet(u"background: rgb(230, 238, 249);"_s);
+    Text1->hide();
+    stack->addWidget(Picture4);
+    middle->addLayout(stack, 1);
+    outer->addLayout(middle, 1);
+
+    auto* bottom = platform::namedControl<QFrame>(this, u"Picture1(2)"_s);
+    auto* bottomRow = new QHBoxLayout(bottom);
+    bottomRow->addWidget(platform::namedControl<QLabel>(bottom, u"StatusBar1"_s), 1);
+    outer->addWidget(bottom);
+
+    setUpList(MSFlexGrid1, u"操作"_s);
+    setUpList(MSFlexGrid3, u"提交日期"_s);
+    MSFlexGrid2->setCols(1);
+    MSFlexGrid2->setRows(0);
+    MSFlexGrid2->setFixedRows(0);
+    MSFlexGrid2->setFixedCols(0);
+    MSFlexGrid2->setColAlignment(0, platform::gridAlign::leftCentre);
+    MSFlexGrid2->setColWidth(0, 9000);
+    MSFlexGrid2->setSelectionMode(0);
+
+    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] {
+        if (MSFlexGrid1->rows() < 2 || MSFlexGrid1->row() < 1)
+            return;
+        if (MSFlexGrid1->mouseCol() == 6)
+            openSheet(MSFlexGrid1, MSFlexGrid1->row(), true);
+        else if (MSFlexGrid1->mouseCol() == 7)
+            提交(MSFlexGrid1->textMatrix(MSFlexGrid1->row(), keyCol).toLongLong());
+    });
+    connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this] {
+        if (MSFlexGrid1->rows() > 1 && MSFlexGrid1->row() >= 1)
+            openSheet(MSFlexGrid1, MSFlexGrid1->row(), true);
+    });
+    connect(MSFlexGrid3, &platform::FlexGrid::clicked, this, [this] {
+        if (MSFlexGrid3->rows() > 1 && MSFlexGrid3->row() >= 1 && MSFlexGrid3->mouseCol() == 7)
+            openSheet(MSFlexGrid3, MSFlexGrid3->row(), false);
+    });
+    connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this] {
+        if (MSFlexGrid3->rows() > 1 && MSFlexGrid3->row() >= 1)
+            openSheet(MSFlexGrid3, MSFlexGrid3->row(), false);
+    });
+    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] { editorClicked(); });
+    connect(MSFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, Text1, &QWidget::hide);
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] { editorTyped(); });
+
+    showPanel(Picture3);
+    try {
+        新小结刷新();
+        已提交小结刷新();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm考评小结输入::failed(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Short);
+}
+
+void frm考评小结输入::showPanel(QFrame* panel)
+{
+    if (panel != Picture4)
+        listPanel_ = panel;
+    stack_->setCurrentWidget(panel);
+}
+
+void frm考评小结输入::fillList(platform::FlexGrid* grid, const QList<SummarySheet>& sheets, bool submitted)
+{
+    grid->setRedraw(false);
+    grid->setRows(1);
+    for (const SummarySheet& s : sheets) {
+        const int r = grid->rows();
+        grid->setRows(r + 1);
+        const QString period = (s.考评起始日期.isValid() ? platform::rt::format(s.考评起始日期) : QString()) + u" - "_s
+                               + (s.考评终止日期.isValid() ? platform::rt::format(s.考评终止日期) : QString());
+        const QStringList cells{QString::number(r), s.考评表编号, s.体系名称, s.考评表名称, period, s.考评对象,
+                                submitted ? platform::rt::format(s.考评小结提交日期) : u"小结"_s,
+                                submitted ? u"查看"_s : u"提交"_s, QString::number(s.sheetId)};
+        for (int c = 0; c < cells.size(); ++c)
+            grid->setTextMatrix(r, c, cells[c]);
+        if (!submitted)
+            grid->setCellForeColor(r, 6, QColor(0, 0, 255));
+        grid->setCellForeColor(r, 7, QColor(0, 0, 255));
+        grid->setRow(r);
+    }
+    grid->setRedraw(true);
+}
+
+void frm考评小结输入::新小结刷新()
+{
+    const auto sheets = service_.pending();
+    fillList(MSFlexGrid1, sheets, false);
+    pendingCount_->setText(QString::number(sheets.size()) + u" 份"_s);
+}
+
+void frm考评小结输入::已提交小结刷新()
+{
+    const auto sheets = service_.submitted();
+    fillList(MSFlexGrid3, sheets, true);
+    submittedCount_->setText(QString::number(sheets.size()) + u" 份"_s);
+}
+
+void frm考评小结输入::openSheet(platform::FlexGrid* grid, int row, bool editable)
+{
+    sheetTitle_->setText(grid->textMatrix(row, 2) + u" ("_s + grid->textMatrix(row, 3) + u')');
+    objectLabel_->setText(u"考评对象："_s + grid->textMatrix(row, 5));
+    try {
+        小结显示(grid->textMatrix(row, keyCol).toLongLong(), editable);
+        showPanel(Picture4);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm考评小结输入::小结显示(qint64 sheetId, bool editable)
+{
+    const QList<SummaryItem> items = service_.items(sheetId);
+    Text1->hide();
+    MSFlexGrid2->setRedraw(false);
+    MSFlexGrid2->setRows(0);
+    rowLines_.clear();
+    shownSheet_ = sheetId;
+    shownEditable_ = editable;
+    for (const SummaryItem& item : items) {
+        int r = MSFlexGrid2->rows();
+        MSFlexGrid2->setRows(r + 2);
+        MSFlexGrid2->setTextMatrix(r, 0, item.项目名称);
+        MSFlexGrid2->setCellForeColor(r, 0, QColor(0, 64, 64));
+        MSFlexGrid2->setCellFontBold(r, 0, true);
+        MSFlexGrid2->setCellBackColor(r, 0, QColor(255, 255, 0));
+        rowLines_ << 0;
+        ++r;
+        MSFlexGrid2->setRowHeight(r, 900);
+        MSFlexGrid2->setTextMatrix(r, 0, item.小结);
+        rowLines_ << item.lineId;
+        fitSummaryRow(r);
+    }
+    MSFlexGrid2->setRedraw(true);
+    itemCount_->setText(u"共 "_s + QString::number(MSFlexGrid2->rows() / 2) + u" 项"_s);
+    if (editable) {
+        save_->setEnabled(true);
+        submit_->setEnabled(true);
+    }
+    Text1->setReadOnly(!editable);
+}
+
+void frm考评小结输入::fitSummaryRow(int row)
+{
+    const int lineHeight = int(MSFlexGrid2->fontMetrics().height() * MSFlexGrid2->twipsPerPixelY());
+    const int width = std::max(1, MSFlexGrid2->colWidth(0));
+    int n = 0;
+    for (const QString& piece : MSFlexGrid2->textMatrix(row, 0).split(u"\r\n"_s)) {
+        const int w = MSFlexGrid2->textWidth(piece) + 90;
+        n += 1 + (w > width ? w / width : 0);
+    }
+    if (MSFlexGrid2->rowHeight(row) < lineHeight * n)
+        MSFlexGrid2->setRowHeight(row, lineHeight * n);
+}
+
+void frm考评小结输入::editorClicked()
+{
+    Text1->hide();
+    const int r = MSFlexGrid2->row();
+    if (!shownEditable_ || r < 0 || r >= rowLines_.size() || rowLines_[r] == 0)
+        return;
+    Text1->blockSignals(true);
+    Text1->setPlainText(QString(MSFlexGrid2->textMatrix(r, 0)).replace(u"\r\n"_s, u"\n"_s));
+    Text1->blockSignals(false);
+    const QRect cell = MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(r, 0));
+    Text1->setGeometry(cell);
+    Text1->show();
+    Text1->raise();
+    Text1->moveCursor(QTextCursor::End);
+    Text1->setFocus();
+}
+
+void frm考评小结输入::editorTyped()
+{
+    const int r = MSFlexGrid2->row();
+    if (!Text1->isVisible() || r < 0 || r >= rowLines_.size() || rowLines_[r] == 0)
+        return;
+    MSFlexGrid2->setTextMatrix(r, 0, Text1->toPlainText().replace(u'\n', u"\r\n"_s));
+    fitSummaryRow(r);
+    Text1->setGeometry(MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(r, 0)));
+}
+
+bool frm考评小结输入::保存()
+{
+    if (shownSheet_ == 0)
+        return false;
+    QList<SummaryText> texts;
+    for (int r = 1; r < rowLines_.size(); r += 2)
+        texts << SummaryText{rowLines_[r], MSFlexGrid2->textMatrix(r, 0)};
+    try {
+        service_.save(shownSheet_, texts);
+        return true;
+    } catch (const platform::RuleError& e) {
+        s_.messages().plain(this, e.description());
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Short, platform::programTitle());
+    }
+    return false;
+}
+
+void frm考评小结输入::提交(qint64 sheetId)
+{
+    if (sheetId == 0)
+        return;
+    if (s_.messages().show(this, {u"是否要提交小结？"_s, platform::Icon::Question, platform::Buttons::YesNo, {}})
+        != platform::Answer::Yes)
+        return;
+    try {
+        service_.submit(sheetId);
+        新小结刷新();
+        已提交小结刷新();
+        if (sheetId == shownSheet_) {
+            // The editor no longer edits a submitted sheet.
+            shownEditable_ = false;
+            Text1->hide();
+            showPanel(Picture3);
+        }
+    } catch (const platform::RuleError& e) {
+        s_.messages().plain(this, e.description());
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm考评小结输入::back()
+{
+    Text1->hide();
+    showPanel(listPanel_);
+    save_->setEnabled(false);
+    submit_->setEnabled(false);
+}
+
+} // namespace evaluation::entry

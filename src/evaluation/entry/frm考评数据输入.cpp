@@ -1,0 +1,447 @@
+#include "evaluation/entry/frm考评数据输入.h"
+
+#include "platform/ActionLabel.h"
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace evaluation::entry {
+
+namespace {
+
+constexpr int scoreCols = 11;   // MS3: 6..10 hidden, 9 the line key
+constexpr int gradeCols = 15;   // MS2: 6..14 hidden, 13 the line key
+constexpr int scoreKeyCol = scoreCols - 2;
+constexpr int gradeKeyCol = gradeCols - 2;
+
+void setUpItemGrid(platform::FlexGrid* grid, int cols, const QString& fifth)
+{
+    grid->setCols(cols);
+    grid->setRows(1);
+    grid->setFixedRows(1);
+    grid->setFixedCols(1);
+    const QStringList heads{u"序"_s, u"项目"_s, u"标准"_s, u"考评小结"_s, fifth, u"说明"_s};
+    for (int c = 0; c < cols; ++c) {
+        grid->setTextMatrix(0, c, c < heads.size() ? heads[c] : QString());
+        grid->setFixedAlignment(c, platform::gridAlign::centreCentre);
+        if (c >= 6)
+            grid->setColWidth(c, 0);
+        else if (c >= 1)
+            grid->setColAlignment(c, platform::gridAlign::leftCentre);
+    }
+    grid->setColAlignment(4, platform::gridAlign::centreCentre);
+    grid->setColWidth(0, 450);
+    grid->setColWidth(1, 1800);
+    grid->setColWidth(2, 2800);
+    grid->setColWidth(3, 3600);
+    grid->setColWidth(4, 900);
+    grid->setColWidth(5, 2400);
+    grid->setSelectionMode(0);
+}
+
+} // namespace
+
+frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session)
+{
+    setObjectName(u"frm考评数据输入"_s);
+    setWindowTitle(u"考评数据输入"_s);
+    auto* outer = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
+    outer->addLayout(body, 1);
+
+    Picture3 = platform::namedControl<QFrame>(this, u"Picture3"_s);
+    auto* left = new QVBoxLayout(Picture3);
+    Frame1 = platform::named(new QGroupBox(u"考评对象列表"_s, Picture3), u"Frame1"_s);
+    auto* frame1 = new QVBoxLayout(Frame1);
+    MS1 = platform::namedControl<platform::FlexGrid>(Frame1, u"MS1"_s);
+    frame1->addWidget(MS1);
+    left->addWidget(Frame1);
+    Picture3->setMinimumWidth(420);
+    body->addWidget(Picture3, 2);
+
+    Picture2 = platform::namedControl<QFrame>(this, u"Picture2"_s);
+    auto* bar = new QVBoxLayout(Picture2);
+    Label6 = platform::named(new platform::ActionLabel(u"隐藏选择条件"_s, [this] { togglePanel(); }, Picture2),
+                             u"Label6"_s);
+    Label6->setWordWrap(true);
+    Label6->setFixedWidth(24);
+    bar->addWidget(Label6);
+    bar->addStretch(1);
+    body->addWidget(Picture2);
+
+    Frame3 = platform::named(new QGroupBox(u"请您输入考评分值"_s, this), u"Frame3"_s);
+    auto* right = new QVBoxLayout(Frame3);
+    Label2 = platform::namedControl<QLabel>(Frame3, u"Label2"_s);
+    right->addWidget(Label2);
+    TabStrip1 = platform::namedControl<QTabBar>(Frame3, u"TabStrip1"_s);
+    TabStrip1->addTab(u"分值输入"_s);
+    TabStrip1->addTab(u"等级选择"_s);
+    right->addWidget(TabStrip1);
+
+    Picture5 = platform::namedControl<QFrame>(Frame3, u"Picture5"_s);
+    auto* p5 = new QVBoxLayout(Picture5);
+    p5->setContentsMargins(0, 0, 0, 0);
+    MS3 = platform::namedControl<platform::FlexGrid>(Picture5, u"MS3"_s);
+    p5->addWidget(MS3);
+    Text1 = platform::namedControl<QLineEdit>(MS3->viewport(), u"Text1"_s);
+    Text4 = platform::namedControl<QLineEdit>(MS3->viewport(), u"Text4"_s);
+    right->addWidget(Picture5, 1);
+
+    Picture4 = platform::namedControl<QFrame>(Frame3, u"Picture4"_s);
+    auto* p4 = new QVBoxLayout(Picture4);
+    p4->setContentsMargins(0, 0, 0, 0);
+    MS2 = platform::namedControl<platform::FlexGrid>(Picture4, u"MS2"_s);
+    p4->addWidget(MS2);
+    com1 = platform::namedControl<QComboBox>(MS2->viewport(), u"com1"_s);
+    Text3 = platform::namedControl<QLineEdit>(MS2->viewport(), u"Text3"_s);
+    right->addWidget(Picture4, 1);
+
+    Picture1 = platform::namedControl<QFrame>(Frame3, u"Picture1"_s);
+    auto* p1 = new QVBoxLayout(Picture1);
+    Label1 = platform::named(new QLabel(u"请输入考评意见：  （允许不输入）"_s, Picture1), u"Label1"_s);
+    p1->addWidget(Label1);
+    Text2 = platform::namedControl<QPlainTextEdit>(Picture1, u"Text2"_s);
+    Text2->setFixedHeight(90);
+    p1->addWidget(Text2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Command3 = platform::named(new QPushButton(u"确定"_s, Picture1), u"Command3"_s);
+    Command2 = platform::named(new QPushButton(u"退出"_s, Picture1), u"Command2"_s);
+    buttons->addWidget(Command3);
+    buttons->addWidget(Command2);
+    p1->addLayout(buttons);
+    right->addWidget(Picture1);
+    body->addWidget(Frame3, 5);
+
+    using platform::StatusPanel;
+    StatusBar1 = platform::statusPanels(this, u"StatusBar1"_s,
+                                        {{u"部门"_s, StatusPanel::Text, {}, 0, false},
+                                         {u' ' + s_.user.CurrentDeptName, StatusPanel::Text, {}, 0, true},
+                                         {u"岗位"_s, StatusPanel::Text, {}, 0, false},
+                                         {u' ' + s_.user.CurrentPostName, StatusPanel::Text, {}, 0, true},
+                                         {{}, StatusPanel::Date, {}, 0, false},
+                                         {{}, StatusPanel::Time, {}, 0, false}},
+                                        s_.clock());
+    outer->addWidget(StatusBar1);
+
+    MS1->setCols(7);
+    MS1->setRows(1);
+    MS1->setFixedRows(1);
+    MS1->setFixedCols(1);
+    const QStringList heads{u"序"_s, u"考评名称"_s, u"考评对象"_s, u"考评日期范围"_s, u"考评对象编号"_s};
+    for (int c = 0; c < 7; ++c) {
+        MS1->setTextMatrix(0, c, c < heads.size() ? heads[c] : QString());
+        MS1->setFixedAlignment(c, platform::gridAlign::centreCentre);
+        if (c >= 5)
+            MS1->setColWidth(c, 0);
+        else if (c >= 1)
+            MS1->setColAlignment(c, platform::gridAlign::leftCentre);
+    }
+    MS1->setSelectionMode(1);
+    setUpItemGrid(MS3, scoreCols, u"分值"_s);
+    setUpItemGrid(MS2, gradeCols, u"等级"_s);
+    for (QWidget* editor : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text4),
+                            static_cast<QWidget*>(com1), static_cast<QWidget*>(Text3)})
+        editor->hide();
+    showTab(0);
+
+    connect(MS1, &platform::FlexGrid::clicked, this, [this] {
+        if (MS1->rows() > 1 && MS1->row() >= 1)
+            loadSheet(MS1->row());
+    });
+    connect(MS3, &platform::FlexGrid::clicked, this, [this] { scoreGridClicked(); });
+    connect(MS2, &platform::FlexGrid::clicked, this, [this] { gradeGridClicked(); });
+    for (platform::FlexGrid* g : {MS3, MS2}) {
+        connect(g->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditors(); });
+        connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditors(); });
+    }
+    connect(com1, &QComboBox::activated, this, [this](int i) { gradePicked(i); });
+    connect(Text1, &QLineEdit::returnPressed, this, [this] { scoreEntered(); });
+    connect(Text4, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (MS3->row() >= 1)
+            MS3->setTextMatrix(MS3->row(), 5, t);
+    });
+    connect(Text3, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (MS2->row() >= 1)
+            MS2->setTextMatrix(MS2->row(), 5, t);
+    });
+    connect(Text4, &QLineEdit::returnPressed, Text4, &QWidget::hide);
+    connect(Text3, &QLineEdit::returnPressed, Text3, &QWidget::hide);
+    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) {
+        if (i >= 0)
+            showTab(i);
+    });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void frm考评数据输入::failed(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+}
+
+QString frm考评数据输入::获取我的岗位信息()
+{
+    return service_.myPosts().join(u',');
+}
+
+void frm考评数据输入::activated()
+{
+    maximiseWindow();
+    try {
+        MyPostList = service_.myPosts();
+        考评对象列表刷新();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+    // Unlike a plain refresh, the grids keep the shown sheet's unsaved entries.
+}
+
+void frm考评数据输入::考评对象列表刷新()
+{
+    if (MyPostList.isEmpty()) {
+        MS1->setRows(1);
+        return;
+    }
+    const QList<ScoreSheet> sheets = service_.sheets(MyPostList);
+    MS1->setRedraw(false);
+    MS1->setRows(1);
+    int n = 0;
+    for (const ScoreSheet& s : sheets) {
+        const int r = MS1->rows();
+        MS1->setRows(r + 1);
+        QString object = s.考评对象;
+        object.remove(u"\r\n"_s);
+        const QStringList cells{QString::number(++n), s.考评表名称, object,
+                                platform::rt::format(s.考评起始日期) + u" 至 "_s + platform::rt::format(s.考评终止日期),
+                                s.考评对象编号, s.考评表名称, QString::number(s.sheetId)};
+        for (int c = 0; c < cells.size(); ++c)
+            MS1->setTextMatrix(r, c, cells[c]);
+        for (int c = 0; c <= 4; ++c)
+            MS1->widenColumnTo(r, c);
+    }
+    MS1->setRedraw(true);
+}
+
+QString frm考评数据输入::等级列表(qint64 itemId, bool gradeMode)
+{
+    return service_.legend(itemId, gradeMode);
+}
+
+void frm考评数据输入::hideEditors()
+{
+    Text1->hide();
+    Text4->hide();
+    com1->hide();
+    Text3->hide();
+}
+
+void frm考评数据输入::showTab(int index)
+{
+    hideEditors();
+    TabStrip1->setCurrentIndex(index);
+    Picture5->setVisible(index == 0);
+    Picture4->setVisible(index == 1);
+}
+
+void frm考评数据输入::fitRow(platform::FlexGrid* grid, int row)
+{
+    const int lineHeight = int(grid->fontMetrics().height() * grid->twipsPerPixelY());
+    int lines = 1;
+    for (int c = 1; c <= 5; ++c) {
+        const int width = std::max(1, grid->colWidth(c));
+        int n = 0;
+        for (const QString& line : grid->textMatrix(row, c).split(u"\r\n"_s)) {
+            const int w = grid->textWidth(line) + 90;
+            n += 1 + (w > width ? w / width : 0);
+        }
+        lines = std::max(lines, n);
+    }
+    const int height = lineHeight * lines + 60;
+    if (grid->rowHeight(row) < height)
+        grid->setRowHeight(row, height);
+}
+
+void frm考评数据输入::loadSheet(int row)
+{
+    hideEditors();
+    const qint64 sheet = MS1->textMatrix(row, 6).toLongLong();
+    try {
+        const LoadedSheet loaded = service_.load(sheet);
+        MS2->setRows(1);
+        MS3->setRows(1);
+        Text2->clear();   // never leave another sheet's opinion in the box
+        currentSheet_ = sheet;
+        Label2->setText(MS1->textMatrix(row, 1) + u"  ["_s + MS1->textMatrix(row, 2) + u"] 考评日期范围："_s
+                        + MS1->textMatrix(row, 3));
+        for (const ScoreItem& item : loaded.items) {
+            platform::FlexGrid* g = item.graded ? MS2 : MS3;
+            const int r = g->rows();
+            g->setRows(r + 1);
+            g->setTextMatrix(r, 0, QString::number(r));
+            g->setTextMatrix(r, 1, item.项目名称);
+            g->setTextMatrix(r, 2, item.标准描述);
+            g->setTextMatrix(r, 3, item.小结);
+            g->setTextMatrix(r, 5, item.打分说明);
+            g->setCellFontBold(r, 4, true);
+            if (item.graded) {
+                g->setTextMatrix(r, 4, item.等级);
+                g->setTextMatrix(r, 6, item.分值);
+                g->setTextMatrix(r, 11, item.legend);
+                g->setTextMatrix(r, 12, item.项目编号);
+                g->setTextMatrix(r, gradeKeyCol, QString::number(item.lineId));
+            } else {
+                g->setTextMatrix(r, 4, item.分值);
+                g->setTextMatrix(r, 8, item.满分值);
+                g->setTextMatrix(r, scoreKeyCol, QString::number(item.lineId));
+                g->setTextMatrix(r, 10, item.项目编号);
+            }
+            fitRow(g, r);
+        }
+        Text2->setPlainText(loaded.opinion);
+        showTab(MS3->rows() > 1 || MS2->rows() <= 1 ? 0 : 1);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm考评数据输入::placeOver(QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight)
+{
+    const QRect cell = grid->visualRect(grid->gridModel()->index(row, col));
+    int top = cell.top();
+    const int height = sameHeight ? cell.height() : editor->sizeHint().height();
+    if (!sameHeight && top + height > grid->viewport()->height())
+        top = cell.bottom() + 1 - height;
+    editor->setGeometry(cell.left(), top, cell.width(), height);
+    editor->raise();
+    editor->show();
+    editor->setFocus();
+}
+
+void frm考评数据输入::scoreGridClicked()
+{
+    Text1->hide();
+    Text4->hide();
+    const int r = MS3->row();
+    if (MS3->rows() <= 1 || r < 1)
+        return;
+    if (MS3->col() == 4) {
+        Text1->setText(MS3->textMatrix(r, 4));
+        placeOver(Text1, MS3, r, 4, true);
+        Text1->selectAll();
+    } else if (MS3->col() == 5) {
+        Text4->setText(MS3->textMatrix(r, 5));
+        placeOver(Text4, MS3, r, 5, true);
+    }
+}
+
+void frm考评数据输入::gradeGridClicked()
+{
+    com1->hide();
+    Text3->hide();
+    const int r = MS2->row();
+    if (MS2->rows() <= 1 || r < 1)
+        return;
+    if (MS2->col() == 4) {
+        com1->clear();
+        const QStringList lines = MS2->textMatrix(r, 11).split(u"\r\n"_s, Qt::SkipEmptyParts);
+        for (int i = 0; i < lines.size(); ++i) {
+            const int mark = lines[i].indexOf(u'%');
+            com1->addItem(mark < 0 ? lines[i] : lines[i].left(mark));
+            const double score = mark < 0 ? 0 : platform::rt::val(lines[i].mid(mark + 1));
+            if (i < GradeScores.size())
+                GradeScores[i] = score;
+            else
+                GradeScores << score;
+        }
+        const int chosen = com1->findText(MS2->textMatrix(r, 4));
+        com1->setCurrentIndex(chosen);
+        if (chosen >= 0)
+            gradePicked(chosen);
+        placeOver(com1, MS2, r, 4, false);
+    } else if (MS2->col() == 5) {
+        Text3->setText(MS2->textMatrix(r, 5));
+        placeOver(Text3, MS2, r, 5, false);
+    }
+}
+
+void frm考评数据输入::gradePicked(int index)
+{
+    const int r = MS2->row();
+    if (index < 0 || r < 1)
+        return;
+    MS2->setTextMatrix(r, 4, com1->itemText(index));
+    MS2->setTextMatrix(r, 6, index < GradeScores.size() ? platform::rt::format(GradeScores[index]) : QString());
+    MS2->setCellFontBold(r, 4, true);
+    com1->hide();
+}
+
+void frm考评数据输入::scoreEntered()
+{
+    const int r = MS3->row();
+    if (r < 1)
+        return;
+    switch (ScoreEntryService::checkScore(Text1->text(), MS3->textMatrix(r, 8))) {
+    case ScoreCheck::NotNumeric:
+        s_.messages().info(this, texts::notNumeric(), platform::programFileTitle());
+        Text1->selectAll();
+        Text1->setFocus();
+        return;
+    case ScoreCheck::AboveFullMark:
+        s_.messages().plain(this, texts::aboveFullMark());
+        return;
+    case ScoreCheck::Ok:
+        MS3->setTextMatrix(r, 4, Text1->text().trimmed());
+        Text1->hide();
+        return;
+    }
+}
+
+void frm考评数据输入::Command3_Click()
+{
+    ScoreSave save;
+    save.sheetId = currentSheet_;
+    for (int r = 1; r < MS2->rows(); ++r)
+        if (!MS2->textMatrix(r, 4).isEmpty())
+            save.grades << GradeEntry{MS2->textMatrix(r, gradeKeyCol).toLongLong(), MS2->textMatrix(r, 4),
+                                      MS2->textMatrix(r, 6), MS2->textMatrix(r, 5)};
+    for (int r = 1; r < MS3->rows(); ++r)
+        if (!MS3->textMatrix(r, 4).isEmpty())
+            save.scores << ScoreEntry{MS3->textMatrix(r, scoreKeyCol).toLongLong(), MS3->textMatrix(r, 4),
+                                      MS3->textMatrix(r, 5)};
+    save.opinion = Text2->toPlainText();
+    try {
+        platform::WaitCursor wait;
+        service_.save(save, MyPostList);
+    } catch (const platform::RuleError& e) {
+        s_.messages().plain(this, e.description());
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm考评数据输入::togglePanel()
+{
+    Picture3->setVisible(!Picture3->isVisible());
+    Label6->setText(Picture3->isVisible() ? u"隐藏选择条件"_s : u"显示选择条件"_s);
+}
+
+} // namespace evaluation::entry

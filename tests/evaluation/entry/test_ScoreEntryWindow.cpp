@@ -1,0 +1,170 @@
+#include "evaluation/entry/frm考评数据输入.h"
+#include "evaluation/SheetFixture.h"
+#include "platform/FlexGrid.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using evaluation::entry::frm考评数据输入;
+
+// The score entry window driven as 张伟 (总经理) scores the demo's office.
+class TestScoreEntryWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb f_;
+    qint64 sheet_ = 0;
+    qint64 other_ = 0;
+
+    template <typename T> static T* child(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    static void clickCell(platform::FlexGrid* grid, int row, int col)
+    {
+        grid->scrollTo(grid->gridModel()->index(row, col));
+        const QRect cell = grid->visualRect(grid->gridModel()->index(row, col));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    QString one(const QString& sql) { return f_.directly(sql).join(u','); }
+    // Chinese text arrives through the input method, as the user types it.
+    static void typeChinese(QWidget* w, const QString& text)
+    {
+        w->setFocus();
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(w, &e);
+    }
+
+private slots:
+    void init()
+    {
+        f_.reset();
+        f_.messages().clear();
+        f_.clock().fix(QDateTime(QDate(2026, 12, 21), QTime(10, 0)));
+        auto add = [this](const QString& number, const QString& object) {
+            const qint64 sheet = testing::addSheet(f_, {.number = number, .object = object});
+            const qint64 a = testing::addLine(f_, sheet, {.item = u"服务质量"_s, .weight = 40, .summary = true,
+                                                          .summaryText = u"满意度提升"_s});
+            const qint64 b = testing::addLine(f_, sheet, {.item = u"安全管理"_s, .weight = 30, .fullMark = u"优"_s,
+                                                          .direct = false, .graded = true});
+            testing::addScoreRow(f_, sheet, a, {.dept = u"01"_s, .post = u"GW001"_s, .group = u"独评"_s,
+                                                .weight = 40, .itemId = testing::itemIdOf(f_, u"服务质量"_s)});
+            testing::addScoreRow(f_, sheet, b, {.dept = u"01"_s, .post = u"GW001"_s, .group = u"独评"_s,
+                                                .weight = 30, .itemId = testing::itemIdOf(f_, u"安全管理"_s),
+                                                .direct = false, .graded = true});
+            return sheet;
+        };
+        sheet_ = add(u"KP01-W-1"_s, u"阳光花园\r\n管理处"_s);
+        other_ = add(u"KP01-W-2"_s, u"翠湖苑管理处"_s);
+        f_.loginAs(u"0001"_s, u"张伟"_s, u"01"_s, u"总经理办公室"_s, QString());
+        f_.session().user.CurrentPostCode = u"GW001"_s;
+    }
+
+    void scoreGradeAndSave()
+    {
+        frm考评数据输入 w(f_.session());
+        w.resize(1400, 800);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* list = child<platform::FlexGrid>(w, u"MS1"_s);
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        auto* grades = child<platform::FlexGrid>(w, u"MS2"_s);
+        auto* opinion = child<QPlainTextEdit>(w, u"Text2"_s);
+        QCOMPARE(list->rows(), 3);
+        int mine = list->textMatrix(1, 6).toLongLong() == sheet_ ? 1 : 2;
+        QCOMPARE(list->textMatrix(mine, 2), u"阳光花园管理处"_s);
+
+        clickCell(list, mine, 2);
+        QCOMPARE(scores->rows(), 2);
+        QCOMPARE(grades->rows(), 2);
+        QCOMPARE(scores->textMatrix(1, 3), u"满意度提升"_s);
+        QVERIFY(child<QLabel>(w, u"Label2"_s)->text().contains(u"考评日期范围："_s));
+
+        // Letters, a score above the full mark, then the full mark.
+        child<QTabBar>(w, u"TabStrip1"_s)->setCurrentIndex(0);
+        clickCell(scores, 1, 4);
+        auto* editor = child<QLineEdit>(w, u"Text1"_s);
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, u"abc"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(f_.messages().texts().value(0), u"请输入数字！"_s);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->selectedText(), u"abc"_s);
+        QTest::keyClicks(editor, u"101"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(f_.messages().texts().value(1), u"您输入的分值不能大于满分值！"_s);
+        editor->selectAll();
+        QTest::keyClicks(editor, u"100"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(scores->textMatrix(1, 4), u"100"_s);
+        QVERIFY(!editor->isVisible());
+
+        // A grade picked with the keyboard.
+        QTest::mouseClick(child<QTabBar>(w, u"TabStrip1"_s), Qt::LeftButton, {},
+                          child<QTabBar>(w, u"TabStrip1"_s)->tabRect(1).center());
+        QVERIFY(grades->isVisible());
+        clickCell(grades, 1, 4);
+        auto* pick = child<QComboBox>(w, u"com1"_s);
+        QVERIFY(pick->isVisible());
+        QCOMPARE(pick->count(), 4);
+        const int good = pick->findText(u"良"_s);
+        pick->setFocus();
+        for (int i = pick->currentIndex(); i < good; ++i)
+            QTest::keyClick(pick, Qt::Key_Down);
+        QCOMPARE(grades->textMatrix(1, 4), u"良"_s);
+        QCOMPARE(grades->textMatrix(1, 6), u"85"_s);
+
+        opinion->setFocus();
+        typeChinese(opinion, u"整体良好"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(f_.messages().texts().size(), 2);
+        QCOMPARE(f_.directly(u"SELECT COALESCE(等级, '') || ':' || printf('%g', 分值) FROM 考评打分表 NOT INDEXED "
+                             "WHERE 考评索引ID = %1 AND 已打分 = 1 ORDER BY 打分表ID"_s.arg(sheet_)),
+                 (QStringList{u":100"_s, u"良:85"_s}));
+        QCOMPARE(f_.directly(u"SELECT printf('%.2f', 分值) FROM 考评表 NOT INDEXED WHERE 考评表索引ID = %1 ORDER BY ID"_s
+                                 .arg(sheet_)),
+                 (QStringList{u"40.00"_s, u"25.50"_s}));
+        QCOMPARE(one(u"SELECT 考评意见 FROM 考评意见 NOT INDEXED"_s), u"整体良好"_s);
+
+        // Another sheet never shows the previous sheet's opinion text.
+        typeChinese(opinion, u"未保存"_s);
+        clickCell(list, mine == 1 ? 2 : 1, 2);
+        QCOMPARE(opinion->toPlainText(), QString());
+        clickCell(list, mine, 2);
+        QCOMPARE(opinion->toPlainText(), u"整体良好"_s);
+    }
+
+    void zeroWithoutNoteIsRefused()
+    {
+        frm考评数据输入 w(f_.session());
+        w.resize(1400, 800);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* list = child<platform::FlexGrid>(w, u"MS1"_s);
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);   // the arrow keys choose a sheet too
+        QCOMPARE(scores->rows(), 2);
+        clickCell(scores, 1, 4);
+        QTest::keyClicks(child<QLineEdit>(w, u"Text1"_s), u"0"_s);
+        QTest::keyClick(child<QLineEdit>(w, u"Text1"_s), Qt::Key_Return);
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(f_.messages().texts(), QStringList{u"输入0分必须输入说明"_s});
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"0"_s);
+    }
+};
+
+QTEST_MAIN(TestScoreEntryWindow)
+#include "test_ScoreEntryWindow.moc"
