@@ -3,6 +3,7 @@
 #include "evaluation/scorers/ScorerGroupPanel.h"
 #include "evaluation/scorers/ScorerService.h"
 #include "evaluation/setup/EvaluationOpenTags.h"
+#include "evaluation/setup/SetupOpeners.h"
 #include "platform/ChildWindow.h"
 
 class QCheckBox;
@@ -29,13 +30,15 @@ class RegionPanel;
 // front of them one panel at a time: superior, independent, subordinate,
 // peer and self scorers, the item's regions; the copy of another item's
 // set-up. Modal, opened by the evaluation-system window.
-class frm考评数据输入部门设置 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+class frm考评数据输入部门设置 : public platform::ChildWindow,
+                               public setup::TakesOpenTags<ScorerSetupOpenTags> {   // no Q_OBJECT: moc rejects the name
 public:
     explicit frm考评数据输入部门设置(shell::Session& session, QWidget* parent = nullptr);
     frm考评数据输入部门设置(shell::Session& session, const ScorerSetupOpenTags& tags, QWidget* parent = nullptr);
 
     // The item to set up; before the window is shown.
     void setOpenTags(const ScorerSetupOpenTags& tags);
+    void takeOpenTags(const ScorerSetupOpenTags& tags) override { setOpenTags(tags); }
 
     void 获取组别权重();
     double 组别权重合计() const;

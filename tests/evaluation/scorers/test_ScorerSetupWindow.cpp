@@ -1,4 +1,6 @@
+#include "evaluation/EvaluationWindows.h"
 #include "evaluation/scorers/frm考评数据输入部门设置.h"
+#include "evaluation/setup/SetupOpeners.h"
 #include "platform/FlexGrid.h"
 #include "support/TestDb.h"
 
@@ -9,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -122,6 +125,29 @@ private slots:
         fixture_.messages().clear();
         fixture_.loginAs(u"0002"_s, u"王芳"_s, u"0103"_s, u"人力资源部"_s, u"02"_s);
         fixture_.session().user.CurrentPostCode = u"GW004"_s;
+    }
+
+    // The evaluation system window opens it by name with the hand-over, modally.
+    void openedByTheSystemWindow()
+    {
+        evaluation::registerWindows(fixture_.session());
+        const qint64 system = fixture_.db().scalar(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s).toLongLong();
+        QWidget opener;
+        opener.show();
+        QString seen;
+        QTimer::singleShot(0, &opener, [&] {
+            platform::ChildWindow* w = fixture_.session().windows().find(u"frm考评数据输入部门设置"_s);
+            if (!w)
+                return;
+            seen = w->isModal() ? u"modal "_s : u"modeless "_s;
+            seen += column(child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s), 1);
+            click(*w, u"cmd_exit"_s);
+        });
+        evaluation::setup::openScorerSetup(fixture_.session(), &opener,
+                                           ScorerSetupOpenTags::of(system, u"针对部门考核"_s, item(u"安全管理"_s), u"安全管理"_s));
+        QCOMPARE(seen, u"modal 70|0|20|10|0"_s);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!fixture_.session().windows().find(u"frm考评数据输入部门设置"_s));
     }
 
     void groupWeightsAndTheirEditor()
