@@ -13,11 +13,11 @@ using namespace evaluation::scorers;
 namespace {
 
 // "部门/对象选择/权重/区域" per listed row.
-QList<ListedScorer> listedRows(const QStringList& specs)
+QList<ListedScorer> listedRows(const QStringList& lines)
 {
     QList<ListedScorer> rows;
-    for (const QString& spec : specs) {
-        const QStringList f = spec.split(u'/');
+    for (const QString& line : lines) {
+        const QStringList f = line.split(u'/');
         rows.append({f.value(0), f.value(1), f.value(2), f.value(3)});
     }
     return rows;
