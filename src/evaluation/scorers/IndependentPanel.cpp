@@ -1,5 +1,6 @@
 #include "evaluation/scorers/IndependentPanel.h"
 
+#include "evaluation/setup/SetupAccess.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -60,7 +61,7 @@ IndependentPanel::IndependentPanel(ScorerSetupContext& context, QWidget* parent)
         if (Text8->text().isEmpty())
             return;
         try {
-            for (const PostEntry& p : c_.service->posts(departmentCode(Text8->text())))
+            for (const PostEntry& p : c_.service->posts(setup::entryCode(Text8->text())))
                 Combo2->addItem(p.text());
         } catch (const platform::AppError& e) {
             c_.report(e);
@@ -150,8 +151,8 @@ void IndependentPanel::save()
         return;
     ScorerInput in;
     in.组别 = groups::独评;
-    in.部门代号 = departmentCode(Text8->text());
-    in.岗位代号 = departmentCode(Combo2->currentText());
+    in.部门代号 = setup::entryCode(Text8->text());
+    in.岗位代号 = setup::entryCode(Combo2->currentText());
     in.权重 = Text7->text();
     // The group weight is the sum of the listed weights once this one is saved.
     QStringList weights;

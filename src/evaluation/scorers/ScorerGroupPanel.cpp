@@ -1,5 +1,6 @@
 #include "evaluation/scorers/ScorerGroupPanel.h"
 
+#include "evaluation/setup/SetupAccess.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -83,8 +84,6 @@ QLabel* panelHeading(QWidget* parent, const QString& text)
     l->setFont(bold);
     return l;
 }
-
-QString departmentCode(const QString& text) { return text.section(u' ', 0, 0); }
 
 Mark ScorerSetupContext::markOf(const FlexGrid* grid, int row) const
 {
@@ -243,7 +242,7 @@ void ScorerGroupPanel::fillPosts()
     if (dept_->text().isEmpty())
         return;
     try {
-        for (const PostEntry& p : c_.service->posts(departmentCode(dept_->text())))
+        for (const PostEntry& p : c_.service->posts(setup::entryCode(dept_->text())))
             posts_->addItem(p.text());
     } catch (const platform::AppError& e) {
         c_.report(e);
@@ -442,7 +441,7 @@ void ScorerGroupPanel::departmentGridClicked()
     const int row = deptGrid_->row();
     if (dept_->text().isEmpty() || deptGrid_->rows() < 2 || row < 1)
         return;
-    const QString code = departmentCode(dept_->text());
+    const QString code = setup::entryCode(dept_->text());
     const int last = deptGrid_->cols() - 1;
     if (c_.markOf(deptGrid_, row) == Mark::Chosen) {
         if (deptGrid_->textMatrix(row, last) == code) {
@@ -503,8 +502,8 @@ void ScorerGroupPanel::okClicked()
 
     ScorerInput in;
     in.组别 = group_;
-    in.部门代号 = departmentCode(dept_->text());
-    in.岗位代号 = departmentCode(posts_->currentText());
+    in.部门代号 = setup::entryCode(dept_->text());
+    in.岗位代号 = setup::entryCode(posts_->currentText());
     in.对象选择 = choices::stored(choice);
     in.权重 = weight_->text();
     const int regionIndex = regions_->currentIndex();

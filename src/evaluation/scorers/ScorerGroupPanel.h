@@ -27,8 +27,6 @@ namespace evaluation::scorers {
 QLabel* panelLabel(QWidget* parent, const QString& text, int left, int top, int width, int height = 255);
 // A panel's bold heading at its top left.
 QLabel* panelHeading(QWidget* parent, const QString& text);
-// The code of a department or post text: the text before its first blank.
-QString departmentCode(const QString& text);
 
 // The marks of the department grids' first column.
 enum class Mark { Free = 0, Chosen = 1, Taken = 2 };

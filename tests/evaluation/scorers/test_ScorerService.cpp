@@ -1,4 +1,5 @@
 #include "evaluation/scorers/ScorerService.h"
+#include "evaluation/setup/SetupAccess.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"
 #include "support/TestDb.h"
@@ -491,7 +492,7 @@ private slots:
             actions[action]();
             QFAIL("written");
         } catch (const platform::RuleError& e) {
-            QCOMPARE(e.description(), u"当前岗位不是该考评体系的负责岗位，不能修改评分设置"_s);
+            QCOMPARE(e.description(), evaluation::setup::notOwnSystemText());
         }
         QCOMPARE(snapshot(), before);
     }
