@@ -12,7 +12,6 @@
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -112,7 +111,8 @@ void frm考评数据输入部门设置::buildFrame()
         MSFlexGrid1->setTextMatrix(row, 0, names[row - 1]);
     Text2 = named(new QLineEdit(Picture2), u"Text2"_s);
     Text2->hide();
-    Text2->installEventFilter(this);
+    shell::attachDigitKeyFilter(s_, Text2, true, true);
+    Text2->installEventFilter(this);   // after the digit filter, so Enter reaches it first
     Command4 = named(new QPushButton(u"去设置"_s, Picture2), u"Command4"_s);
     placeTwips(Command4, 0, 0, 720, 270);
     Command4->hide();
@@ -378,24 +378,14 @@ void frm考评数据输入部门设置::MSFlexGrid1_Click()
 
 bool frm考评数据输入部门设置::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in the weight editor saves at once; the digit filter keeps the rest.
     if (watched == Text2 && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             Text2->hide();
             Command1_Click();
             return true;
         }
-        const QString typed = key->text();
-        if (typed.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
-            || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)
-            return false;
-        const QChar c = typed.at(0);
-        if ((c >= u'0' && c <= u'9') || c == QChar(8))
-            return false;
-        if (c == u'.')
-            return Text2->text().contains(u'.');   // a second point is dropped without a sound
-        QApplication::beep();
-        return true;
     }
     return ChildWindow::eventFilter(watched, event);
 }
