@@ -6,6 +6,7 @@
 #include "evaluation/objective/frm客观数据设置.h"
 #include "evaluation/setup/frm考评标准设置.h"
 #include "evaluation/setup/frm考评结果评判标准设置.h"
+#include "evaluation/scorers/frm考评数据输入部门设置.h"
 #include "evaluation/setup/Frm考评体系设置.h"
 #include "evaluation/run/frm考评.h"
 #include "evaluation/run/frm考评结果察看.h"
@@ -26,6 +27,8 @@ void registerWindows(shell::Session& session)
                 [&session](QWidget* parent) { return new setup::frm考评标准设置(session, parent); });
     windows.add(u"frm考评结果评判标准设置"_s,
                 [&session](QWidget* parent) { return new setup::frm考评结果评判标准设置(session, parent); });
+    windows.add(u"frm考评数据输入部门设置"_s,
+                [&session](QWidget* parent) { return new scorers::frm考评数据输入部门设置(session, parent); });
     windows.add(u"Frm考评体系设置"_s,
                 [&session](QWidget* parent) { return new setup::Frm考评体系设置(session, parent); });
     windows.add(u"frm考评"_s, [&session](QWidget* parent) { return new run::frm考评(session, parent); });

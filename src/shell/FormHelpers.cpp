@@ -205,15 +205,21 @@ void attachDecimalKeyFilter(Session& session, QLineEdit* box)
     new KeyFilter(session, box, &FilterDecimalKey);
 }
 
-void attachDigitKeyFilter(Session& session, QLineEdit* box, bool onePoint)
+void attachDigitKeyFilter(Session& session, QLineEdit* box, bool onePoint, bool quietSecondPoint)
 {
     const auto filter = onePoint
-        ? KeyFilterFunction([](Session&, int key, const QLineEdit& b) {
-              const int kept = digitKeyVerdict(key, b.text(), true).key;
-              if (kept == 0)
-                  QApplication::beep();
-              return kept;
-          })
+        ? (quietSecondPoint ? KeyFilterFunction([](Session&, int key, const QLineEdit& b) {
+               const int kept = digitKeyVerdict(key, b.text(), true).key;
+               if (kept == 0 && key != keycode::point)
+                   QApplication::beep();
+               return kept;
+           })
+                            : KeyFilterFunction([](Session&, int key, const QLineEdit& b) {
+                                  const int kept = digitKeyVerdict(key, b.text(), true).key;
+                                  if (kept == 0)
+                                      QApplication::beep();
+                                  return kept;
+                              }))
         : KeyFilterFunction([](Session&, int key, const QLineEdit& b) {
               const int kept = digitKeyVerdict(key, b.text(), false).key;
               if (kept == 0)

@@ -75,8 +75,9 @@ int FilterDecimalKey(Session& session, int key, const QLineEdit& box);
 void attachNumberKeyFilter(Session& session, QLineEdit* box);
 void attachDecimalKeyFilter(Session& session, QLineEdit* box);
 // digitKeyVerdict in front of every character typed into `box`; a refused
-// key beeps (600 Hz for 50 ms where the speaker can be told so).
-void attachDigitKeyFilter(Session& session, QLineEdit* box, bool onePoint);
+// key beeps (600 Hz for 50 ms where the speaker can be told so), but for
+// `quietSecondPoint` a second point, which is dropped without a sound.
+void attachDigitKeyFilter(Session& session, QLineEdit* box, bool onePoint, bool quietSecondPoint = false);
 
 // The scratch file into which a file is written out before it is shown: the
 // file "文件Temp" in the user's private scratch folder.

@@ -1,5 +1,7 @@
 #include "evaluation/scorers/ScorerService.h"
 
+#include "evaluation/setup/SetupAccess.h"
+
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
@@ -15,7 +17,6 @@ namespace evaluation::scorers {
 
 namespace {
 
-const QString notYourSystem = u"当前岗位不是该考评体系的负责岗位，不能修改评分设置"_s;
 const QString scorerGone = u"该评分人已不存在，请重新打开评分设置"_s;
 const QString regionGone = u"该区域已不存在，请重新打开区域设置"_s;
 const QString needWeight = u"必须设置权重"_s;
@@ -217,16 +218,7 @@ SelfSetting ScorerService::self(qint64 item)
 
 void ScorerService::requireOwnItem(qint64 item)
 {
-    const QString post = session_.user.CurrentPostCode;
-    const int mine = post.isEmpty()
-        ? 0
-        : session_.db()
-              .scalar(u"SELECT COUNT(*) FROM 考评项目 INNER JOIN 考评体系标识 ON 考评项目.标识ID = 考评体系标识.标识ID"
-                      " WHERE 考评项目.项目ID = ? AND 考评体系标识.考评岗位代号 = ?"_s,
-                      {item, post})
-              .toInt();
-    if (mine == 0)
-        throw platform::RuleError(notYourSystem);
+    setup::requireOwnItem(session_, item);
 }
 
 std::optional<double> ScorerService::number(const QString& text)

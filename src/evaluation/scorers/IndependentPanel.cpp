@@ -1,0 +1,226 @@
+#include "evaluation/scorers/IndependentPanel.h"
+
+#include "evaluation/setup/SetupAccess.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using platform::FlexGrid;
+using platform::named;
+using platform::placeTwips;
+
+namespace evaluation::scorers {
+
+IndependentPanel::IndependentPanel(ScorerSetupContext& context, QWidget* parent) : QFrame(parent), c_(context)
+{
+    setObjectName(u"Picture4"_s);
+    setFrameShape(QFrame::Box);
+    panelHeading(this, u"独立考评组评分部门及岗位设置"_s);
+    panelLabel(this, u"打分部门"_s, 120, 480, 900);
+    Text8 = named(new QLineEdit(this), u"Text8"_s);
+    Text8->setReadOnly(true);
+    placeTwips(Text8, 1020, 420, 2700, 315);
+    Command7 = named(new QPushButton(u"..."_s, this), u"Command7"_s);
+    placeTwips(Command7, 3750, 420, 375, 315);
+    panelLabel(this, u"打分岗位"_s, 4320, 480, 900);
+    Combo2 = named(new QComboBox(this), u"Combo2"_s);
+    placeTwips(Combo2, 5220, 420, 3900, 315);
+    panelLabel(this, u"权重"_s, 120, 900, 900);
+    Text7 = named(new QLineEdit(u"100"_s, this), u"Text7"_s);
+    placeTwips(Text7, 1020, 840, 900, 315);
+    panelLabel(this, u"%"_s, 1950, 900, 200);
+    MSFlexGrid3 = named(new FlexGrid(this), u"MSFlexGrid3"_s);
+    placeTwips(MSFlexGrid3, 120, 1320, 9000, 4900);
+    MSFlexGrid3->setCols(5);
+    MSFlexGrid3->setRows(1);
+    MSFlexGrid3->setFormatString(u"^序 |^部门名称                    |^岗位名称                        |>权重      |"_s);
+    MSFlexGrid3->setColWidth(4, 0);
+    MSFlexGrid3->setSelectionMode(1);
+    for (int col = 0; col < 5; ++col)
+        MSFlexGrid3->setColAlignment(col, platform::gridAlign::centreCentre);
+    Command8 = named(new QPushButton(u"新增"_s, this), u"Command8"_s);
+    placeTwips(Command8, 3240, 6420, 1100, 375);
+    Command9 = named(new QPushButton(u"确定"_s, this), u"Command9"_s);
+    placeTwips(Command9, 4500, 6420, 1100, 375);
+    Command10 = named(new QPushButton(u"删除"_s, this), u"Command10"_s);
+    placeTwips(Command10, 5760, 6420, 1100, 375);
+    Command9->setEnabled(false);
+    Command10->setEnabled(false);
+    Command7->hide();
+
+    connect(Text8, &QLineEdit::textChanged, this, [this] {
+        Combo2->clear();
+        if (Text8->text().isEmpty())
+            return;
+        try {
+            for (const PostEntry& p : c_.service->posts(setup::entryCode(Text8->text())))
+                Combo2->addItem(p.text());
+        } catch (const platform::AppError& e) {
+            c_.report(e);
+        }
+        Combo2->setCurrentIndex(-1);
+    });
+    connect(Command7, &QPushButton::clicked, this, [this] { c_.openDepartmentPicker(groups::独评); });
+    connect(Command8, &QPushButton::clicked, this, [this] { addClicked(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { save(); });
+    connect(Command10, &QPushButton::clicked, this, [this] { remove(); });
+    connect(MSFlexGrid3, &FlexGrid::clicked, this, [this] { rowClicked(); });
+}
+
+void IndependentPanel::setDepartment(const QString& text) { Text8->setText(text); }
+
+void IndependentPanel::独评组信息刷新()
+{
+    const QList<ScorerRow> rows = c_.service->scorers(c_.item, groups::独评);
+    MSFlexGrid3->setRows(1);
+    MSFlexGrid3->hide();
+    for (const ScorerRow& r : rows) {
+        const int row = MSFlexGrid3->rows();
+        MSFlexGrid3->setRows(row + 1);
+        MSFlexGrid3->setTextMatrix(row, 0, QString::number(row));
+        MSFlexGrid3->setTextMatrix(row, 1, r.部门代号 + u' ' + r.部门名称);
+        MSFlexGrid3->setTextMatrix(row, 2, r.岗位代号 + u' ' + r.岗位名称);
+        MSFlexGrid3->setTextMatrix(row, 3, r.权重.isValid() ? ScorerService::plain(r.权重.toDouble()) : QString());
+        MSFlexGrid3->setTextMatrix(row, 4, QString::number(r.id));
+        MSFlexGrid3->setRow(row);
+    }
+    MSFlexGrid3->show();
+}
+
+void IndependentPanel::addClicked()
+{
+    if (Command8->text() == u"新增"_s) {
+        Command8->setText(u"取消新增"_s);
+        Command9->setEnabled(true);
+        Command10->setEnabled(false);
+        Text8->clear();
+        Text7->setText(u"100"_s);
+        Command7->show();
+    } else {
+        Command8->setText(u"新增"_s);
+        Command9->setEnabled(false);
+        Command10->setEnabled(false);
+    }
+}
+
+void IndependentPanel::rowClicked()
+{
+    const int row = MSFlexGrid3->row();
+    if (MSFlexGrid3->rows() < 2 || row < 1)
+        return;
+    platform::WaitCursor wait;
+    Command9->setEnabled(true);
+    Command10->setEnabled(true);
+    Command7->hide();
+    Text8->setText(MSFlexGrid3->textMatrix(row, 1));
+    Combo2->setCurrentIndex(-1);
+    const QString post = MSFlexGrid3->textMatrix(row, 2);
+    if (!post.isEmpty()) {
+        for (int i = 0; i < Combo2->count(); ++i) {
+            if (Combo2->itemText(i).section(u'[', 0, 0) == post.section(u'[', 0, 0)) {
+                Combo2->setCurrentIndex(i);
+                break;
+            }
+        }
+    }
+    Text7->setText(MSFlexGrid3->textMatrix(row, 3));
+    Command8->setText(u"新增"_s);
+}
+
+void IndependentPanel::save()
+{
+    if (Text8->text().isEmpty()) {
+        c_.session->messages().plain(window(), u"必须指定部门"_s);
+        return;
+    }
+    if (Combo2->currentIndex() < 0) {
+        c_.session->messages().plain(window(), u"必须指定岗位"_s);
+        return;
+    }
+    const bool adding = Command8->text() == u"取消新增"_s;
+    const int current = MSFlexGrid3->row();
+    if (!adding && current < 1)
+        return;
+    ScorerInput in;
+    in.组别 = groups::独评;
+    in.部门代号 = setup::entryCode(Text8->text());
+    in.岗位代号 = setup::entryCode(Combo2->currentText());
+    in.权重 = Text7->text();
+    // The group weight is the sum of the listed weights once this one is saved.
+    QStringList weights;
+    for (int row = 1; row < MSFlexGrid3->rows(); ++row)
+        weights.append(!adding && row == current ? Text7->text() : MSFlexGrid3->textMatrix(row, 3));
+    if (adding)
+        weights.append(Text7->text());
+    const QString sum = ScorerService::plain(ScorerService::sum(weights));
+    QStringList cells = weightCells();
+    if (cells.size() > 1)
+        cells[1] = sum;   // the independent row
+    qint64 id = 0;
+    try {
+        id = c_.service->saveIndependent(c_.item, in,
+                                      adding ? std::nullopt
+                                             : std::optional<qint64>(MSFlexGrid3->textMatrix(current, 4).toLongLong()),
+                                      c_.typeText, cells);
+    } catch (const platform::AppError& e) {
+        c_.report(e);
+        return;
+    }
+    int row = current;
+    if (adding) {
+        row = MSFlexGrid3->rows();
+        MSFlexGrid3->setRows(row + 1);
+        MSFlexGrid3->setTextMatrix(row, 0, QString::number(row));
+        MSFlexGrid3->setTextMatrix(row, 1, Text8->text());
+        MSFlexGrid3->setTextMatrix(row, 4, QString::number(id));
+        MSFlexGrid3->setRow(row);
+    }
+    MSFlexGrid3->setTextMatrix(row, 2, Combo2->currentText());
+    MSFlexGrid3->setTextMatrix(row, 3, Text7->text());
+    onGroupSum(sum);
+    Command8->setText(u"新增"_s);
+    Command9->setEnabled(true);
+    Command10->setEnabled(true);
+}
+
+void IndependentPanel::remove()
+{
+    const int row = MSFlexGrid3->row();
+    if (row < 1 || row >= MSFlexGrid3->rows())
+        return;
+    if (c_.session->messages().show(window(), {u"确认要删除 "_s + Combo2->currentText() + u" 的独立考评人?"_s, platform::Icon::None,
+                                  platform::Buttons::YesNo, {}})
+        == platform::Answer::No)
+        return;
+    try {
+        c_.service->deleteScorer(c_.item, MSFlexGrid3->textMatrix(row, 4).toLongLong());
+    } catch (const platform::AppError& e) {
+        c_.report(e);
+        return;
+    }
+    if (MSFlexGrid3->rows() < 3)
+        MSFlexGrid3->setRows(1);
+    else
+        MSFlexGrid3->removeItem(row);
+    QStringList weights;
+    for (int r = 1; r < MSFlexGrid3->rows(); ++r) {
+        MSFlexGrid3->setTextMatrix(r, 0, QString::number(r));
+        weights.append(MSFlexGrid3->textMatrix(r, 3));
+    }
+    // The exact sum of the rows left; the stored group weight waits for "权重保存".
+    onGroupSum(ScorerService::plain(ScorerService::sum(weights)));
+    Command9->setEnabled(false);
+    Command10->setEnabled(false);
+    Text8->clear();
+    Combo2->setCurrentIndex(-1);
+}
+
+} // namespace evaluation::scorers

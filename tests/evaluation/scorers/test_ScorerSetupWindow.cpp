@@ -1,0 +1,537 @@
+#include "evaluation/EvaluationWindows.h"
+#include "evaluation/scorers/frm考评数据输入部门设置.h"
+#include "evaluation/setup/SetupOpeners.h"
+#include "platform/FlexGrid.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using evaluation::ScorerSetupOpenTags;
+using evaluation::scorers::frm考评数据输入部门设置;
+
+// The scorer set-up window driven as 王芳 (GW004, responsible for the demo's
+// systems) uses it on the items of 管理处季度考核.
+class TestScorerSetupWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    template <typename T> static T* child(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    static void clickCell(platform::FlexGrid* grid, int row, int col)
+    {
+        const QModelIndex cell = grid->model()->index(row, col);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    }
+    static void click(QWidget& w, const QString& name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
+    static void type(QWidget* widget, const QString& text)
+    {
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    // Picks an entry of a combo box with the keyboard.
+    static void pick(QComboBox* box, const QString& text)
+    {
+        const int index = box->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        box->setFocus();
+        if (box->currentIndex() < 0)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() < index)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() > index)
+            QTest::keyClick(box, Qt::Key_Up);
+    }
+    static void clickItem(QListWidget* list, const QString& text)
+    {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        QVERIFY2(!found.isEmpty(), qPrintable(text));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+    }
+    static void clickNode(QTreeWidget* tree, const QString& text)
+    {
+        const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY2(!found.isEmpty(), qPrintable(text));
+        tree->scrollToItem(found.first());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+    }
+    // The mark of a department grid row, by the colour of its picture.
+    static QString mark(platform::FlexGrid* grid, int row)
+    {
+        const QImage image = grid->gridModel()->cellPicture(row, 0).toImage();
+        const QColor c = image.pixelColor(image.width() / 2, image.height() / 2);
+        return c == Qt::white ? u"free"_s : c.green() > c.red() ? u"chosen"_s : u"taken"_s;
+    }
+    static QString column(platform::FlexGrid* grid, int col)
+    {
+        QStringList texts;
+        for (int row = 1; row < grid->rows(); ++row)
+            texts.append(grid->textMatrix(row, col));
+        return texts.join(u'|');
+    }
+    static void shot(QWidget& w, const QString& name)
+    {
+        if (qEnvironmentVariableIsSet("QUENLOR_SHOTS"))
+            w.grab().save(qEnvironmentVariable("QUENLOR_SHOTS") + u"/scorers-"_s + name + u".png"_s);
+    }
+    static QString front(QWidget& w) { return child<QStackedWidget>(w, u"panels"_s)->currentWidget()->objectName(); }
+
+    qint64 item(const QString& name)
+    {
+        return fixture_.db().scalar(u"SELECT 项目ID FROM 考评项目 WHERE 项目名称 = ?"_s, {name}).toLongLong();
+    }
+    QString one(const QString& sql) { return fixture_.directly(sql).join(u','); }
+    QString shown() { return fixture_.messages().texts().join(u'\n'); }
+
+    std::unique_ptr<frm考评数据输入部门设置> open(const QString& itemName, const QString& type = u"针对部门考核"_s)
+    {
+        const qint64 system = fixture_.db().scalar(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s).toLongLong();
+        auto w = std::make_unique<frm考评数据输入部门设置>(
+            fixture_.session(), ScorerSetupOpenTags::of(system, type, item(itemName), itemName));
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qFatal("not shown");
+        return w;
+    }
+    // Opens the panel of a row of the group weights grid.
+    static void goTo(QWidget& w, int row)
+    {
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        clickCell(grid, row, 1);
+        click(w, u"Command4"_s);
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.messages().clear();
+        fixture_.loginAs(u"0002"_s, u"王芳"_s, u"0103"_s, u"人力资源部"_s, u"02"_s);
+        fixture_.session().user.CurrentPostCode = u"GW004"_s;
+    }
+
+    // The evaluation system window opens it by name with the hand-over, modally.
+    void openedByTheSystemWindow()
+    {
+        evaluation::registerWindows(fixture_.session());
+        const qint64 system = fixture_.db().scalar(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s).toLongLong();
+        QWidget opener;
+        opener.show();
+        QString seen;
+        QTimer::singleShot(0, &opener, [&] {
+            platform::ChildWindow* w = fixture_.session().windows().find(u"frm考评数据输入部门设置"_s);
+            if (!w)
+                return;
+            seen = w->isModal() ? u"modal "_s : u"modeless "_s;
+            seen += column(child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s), 1);
+            click(*w, u"cmd_exit"_s);
+        });
+        evaluation::setup::openScorerSetup(fixture_.session(), &opener,
+                                           ScorerSetupOpenTags::of(system, u"针对部门考核"_s, item(u"安全管理"_s), u"安全管理"_s));
+        QCOMPARE(seen, u"modal 70|0|20|10|0"_s);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!fixture_.session().windows().find(u"frm考评数据输入部门设置"_s));
+    }
+
+    void groupWeightsAndTheirEditor()
+    {
+        auto w = open(u"服务质量"_s);
+        shot(*w, u"open"_s);
+        auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 6);
+        QCOMPARE(column(grid, 0), u"上评|独评|互评|自评|下评"_s);
+        QCOMPARE(column(grid, 1), u"60|40|0|0|0"_s);
+        QCOMPARE(column(grid, 2), u"有设置|有设置|未设置|未设置|未设置"_s);
+        QCOMPARE(child<QLineEdit>(*w, u"Text1"_s)->text(), u"100"_s);
+        QCOMPARE(front(*w), u"Picture8"_s);
+        QVERIFY(child<QPushButton>(*w, u"Command4"_s)->isVisible());
+
+        // The editor lies over the superior weight; the grid follows every key.
+        auto* editor = child<QLineEdit>(*w, u"Text2"_s);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), u"60"_s);
+        QVERIFY(editor->geometry().intersects(grid->geometry()));
+        type(editor, u"12a.5."_s);
+        QCOMPARE(editor->text(), u"12.5"_s);
+        QCOMPARE(grid->textMatrix(1, 1), u"12.5"_s);
+        QCOMPARE(child<QLineEdit>(*w, u"Text1"_s)->text(), u"52.5"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(one(u"SELECT 上评 || ' ' || 独评 FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s
+                     + QString::number(item(u"服务质量"_s))),
+                 u"12.5 40.0"_s);
+
+        // No editor on the independent row; a weight that is no number is refused on saving.
+        clickCell(grid, 2, 1);
+        QVERIFY(!editor->isVisible());
+        clickCell(grid, 5, 1);
+        QVERIFY(editor->isVisible());
+        editor->selectAll();
+        type(editor, u"."_s);
+        click(*w, u"Command1"_s);
+        QCOMPARE(shown(), u"权重“.”不是有效的数字，请重新输入"_s);
+        QCOMPARE(one(u"SELECT 下评 FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + QString::number(item(u"服务质量"_s))),
+                 u"0.0"_s);
+    }
+
+    void superiorScorers()
+    {
+        auto w = open(u"安全管理"_s);
+        goTo(*w, 1);
+        QCOMPARE(front(*w), u"Picture3"_s);
+        auto* scorers = child<platform::FlexGrid>(*w, u"MS1"_s);
+        QCOMPARE(scorers->rows(), 2);
+        QCOMPARE(scorers->textMatrix(1, 1), u"0105 阳光花园管理处"_s);
+        QCOMPARE(scorers->textMatrix(1, 3), u"本部门对象"_s);
+        QCOMPARE(child<QLineEdit>(*w, u"Text3(1)"_s)->text(), u"100"_s);
+        QCOMPARE(child<QLineEdit>(*w, u"Text3(3)"_s)->text(), u"100"_s);
+        auto* depts = child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
+        QCOMPARE(column(depts, 1), u"0105 阳光花园管理处|0106 翠湖苑管理处"_s);
+        QCOMPARE(mark(depts, 1), u"free"_s);
+
+        // A second B scorer of the same department: the total above 100 is asked about.
+        click(*w, u"Cmd_Add"_s);
+        QCOMPARE(child<QPushButton>(*w, u"Cmd_Add"_s)->text(), u"取消新增"_s);
+        click(*w, u"Command6"_s);
+        auto* tree = w->findChild<QTreeWidget*>(u"TreeView1"_s);
+        QVERIFY(tree->isVisible());
+        clickNode(tree, u"0105 阳光花园管理处"_s);
+        QVERIFY(!tree->isVisible());
+        QCOMPARE(child<QLineEdit>(*w, u"Text4"_s)->text(), u"0105 阳光花园管理处"_s);
+        auto* posts = child<QComboBox>(*w, u"Combo1"_s);
+        QCOMPARE(posts->count(), 2);
+        pick(posts, u"GW012 客服主管[周杰]"_s);
+        click(*w, u"Command5"_s);
+        clickItem(child<QListWidget>(*w, u"List1"_s), u"本部门对象"_s);
+        QCOMPARE(child<QLineEdit>(*w, u"Text5"_s)->text(), u"本部门对象"_s);
+        QCOMPARE(child<QLineEdit>(*w, u"Text6"_s)->text(), u"0"_s);
+        auto* weight = child<QLineEdit>(*w, u"Text6"_s);
+        weight->selectAll();
+        type(weight, u"20"_s);
+        fixture_.messages().answers.append(platform::Answer::No);
+        click(*w, u"Cmd_Ok"_s);
+        QCOMPARE(shown(), u"0105 阳光花园管理处 本部门对象的权重合计>100%，请核对\n是否继续保存"_s);
+        QCOMPARE(scorers->rows(), 2);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 项目考评打分部门或岗位 NOT INDEXED"_s), u"4"_s);
+
+        // An A scorer: no limit, its weight becomes the A part.
+        fixture_.messages().clear();
+        click(*w, u"Command5"_s);
+        clickItem(child<QListWidget>(*w, u"List1"_s), u"全部对象"_s);
+        weight->selectAll();
+        type(weight, u"80"_s);
+        click(*w, u"Cmd_Ok"_s);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown()));
+        QCOMPARE(scorers->rows(), 3);
+        QCOMPARE(scorers->textMatrix(2, 2), u"GW012 客服主管[周杰]"_s);
+        QCOMPARE(child<QLineEdit>(*w, u"Text3(0)"_s)->text(), u"80"_s);
+        QCOMPARE(child<QLineEdit>(*w, u"Text3(3)"_s)->text(), u"180"_s);
+        QCOMPARE(one(u"SELECT 上评权重组成 FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + QString::number(item(u"安全管理"_s))),
+                 u"80|100|0"_s);
+        QCOMPARE(child<QPushButton>(*w, u"Cmd_Add"_s)->text(), u"新增"_s);
+        shot(*w, u"superior"_s);
+
+        // Deleting it, confirmed, takes it out of the list and the A part.
+        clickCell(scorers, 2, 1);
+        QCOMPARE(posts->currentText(), u"GW012 客服主管[周杰]"_s);
+        fixture_.messages().answers.append(platform::Answer::Yes);
+        click(*w, u"Cmd_Del"_s);
+        QCOMPARE(shown(), u"确认要删除 GW012 客服主管[周杰] 全部对象 的考评人?"_s);
+        QCOMPARE(scorers->rows(), 2);
+        QCOMPARE(child<QLineEdit>(*w, u"Text3(0)"_s)->text(), u"0"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 项目考评打分部门或岗位 NOT INDEXED"_s), u"4"_s);
+    }
+
+    void regionScorersOfTheSubordinateGroup()
+    {
+        auto w = open(u"服务质量"_s);
+        goTo(*w, 5);
+        QCOMPARE(front(*w), u"Picture5"_s);
+        QVERIFY(!child<QPushButton>(*w, u"Command14"_s)->isEnabled());
+        QCOMPARE(child<QLineEdit>(*w, u"Text12(0)"_s)->text(), u"0"_s);
+        auto* part = child<QLineEdit>(*w, u"Text12(2)"_s);
+        type(part, u"100"_s);
+        click(*w, u"Command13"_s);
+        click(*w, u"Command11"_s);
+        clickNode(w->findChild<QTreeWidget*>(u"TreeView1"_s), u"0102 财务部"_s);
+        pick(child<QComboBox>(*w, u"Combo5"_s), u"GW003 经理[李娜]"_s);
+        auto* regions = child<QComboBox>(*w, u"Combo7"_s);
+        QCOMPARE(regions->count(), 1);
+        pick(regions, u"服务质量 第1区"_s);
+        auto* depts = child<platform::FlexGrid>(*w, u"MSFlexGrid4"_s);
+        QCOMPARE(mark(depts, 1), u"chosen"_s);
+        QCOMPARE(mark(depts, 2), u"chosen"_s);
+        click(*w, u"Command12"_s);
+        clickItem(child<QListWidget>(*w, u"List2"_s), u"区域对象"_s);
+        QCOMPARE(child<QLineEdit>(*w, u"Text9"_s)->text(), u"100"_s);
+        shot(*w, u"subordinate"_s);
+        click(*w, u"Command14"_s);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown()));
+        QCOMPARE(one(u"SELECT 对象选择 || ' ' || 对象 || ' ' || 权重 FROM 项目考评打分部门或岗位 NOT INDEXED"
+                     " WHERE 组别 = '下评' COLLATE BINARY"_s),
+                 u"C 区域对象 0105 阳光花园管理处|0106 翠湖苑管理处 100.0"_s);
+        QCOMPARE(one(u"SELECT 下评权重组成 FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + QString::number(item(u"服务质量"_s))),
+                 u"0||100"_s);
+    }
+
+    void equalWeightsAndAStaleRegion()
+    {
+        const qint64 service = item(u"服务质量"_s);
+        fixture_.db().exec(u"INSERT INTO 项目考评打分部门或岗位 (项目ID, 组别, 对象选择, 考评打分部门代号, 考评打分岗位代号, 权重, 对象组ID, 对象)"
+                           " VALUES (?, '下评', 'A 全部对象', '0105', 'GW012', 10, NULL, NULL),"
+                           " (?, '下评', 'A 全部对象', '0106', 'GW007', 20, NULL, NULL),"
+                           " (?, '下评', 'C 区域对象', '0102', 'GW003', 30, 9999, '0105 阳光花园管理处')"_s,
+                           {service, service, service});
+        auto w = open(u"服务质量"_s);
+        goTo(*w, 5);
+        auto* scorers = child<platform::FlexGrid>(*w, u"MSFlexGrid5"_s);
+        QCOMPARE(column(scorers, 3), u"全部对象|全部对象|区域对象"_s);
+
+        // Enter in the A part spreads it over the A scorers.
+        auto* part = child<QLineEdit>(*w, u"Text12(0)"_s);
+        part->selectAll();
+        type(part, u"100"_s);
+        fixture_.messages().answers.append(platform::Answer::Yes);
+        QTest::keyClick(part, Qt::Key_Return);
+        QCOMPARE(shown(), u"是否要自动计算每个上评人员的权重"_s);
+        QCOMPARE(column(scorers, 4), u"50|50|30"_s);
+        QCOMPARE(part->text(), u"100"_s);
+        QCOMPARE(fixture_.directly(u"SELECT 权重 FROM 项目考评打分部门或岗位 NOT INDEXED WHERE 组别 = '下评' COLLATE BINARY ORDER BY ID"_s),
+                 (QStringList{u"50.0"_s, u"50.0"_s, u"30.0"_s}));
+
+        // A C row whose region is gone asks for one.
+        fixture_.messages().clear();
+        clickCell(scorers, 3, 1);
+        QCOMPARE(shown(), u"没有选择区域对象"_s);
+        QVERIFY(child<QComboBox>(*w, u"Combo7"_s)->isEnabled());
+        click(*w, u"Command14"_s);
+        QCOMPARE(fixture_.messages().texts().last(), u"请选择区域"_s);
+    }
+
+    void independentDeleteShowsTheExactSum()
+    {
+        const qint64 service = item(u"服务质量"_s);
+        fixture_.db().exec(u"UPDATE 项目考评打分部门或岗位 SET 权重 = 20.5 WHERE 项目ID = ? AND 组别 = '独评'"_s, {service});
+        fixture_.db().exec(u"INSERT INTO 项目考评打分部门或岗位 (项目ID, 组别, 考评打分部门代号, 考评打分岗位代号, 权重)"
+                           " VALUES (?, '独评', '0104', 'GW005', 30), (?, '独评', '0101', 'GW002', 10)"_s,
+                           {service, service});
+        auto w = open(u"服务质量"_s);
+        goTo(*w, 2);
+        QCOMPARE(front(*w), u"Picture4"_s);
+        auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid3"_s);
+        QCOMPARE(column(list, 3), u"10|20.5|30"_s);
+        clickCell(list, 1, 1);
+        QCOMPARE(child<QComboBox>(*w, u"Combo2"_s)->currentText(), u"GW002 主任[王芳]"_s);
+        fixture_.messages().answers.append(platform::Answer::Yes);
+        click(*w, u"Command10"_s);
+        auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->textMatrix(2, 1), u"50.5"_s);
+        shot(*w, u"independent"_s);
+        QCOMPARE(child<QLineEdit>(*w, u"Text1"_s)->text(), u"110.5"_s);
+        QCOMPARE(one(u"SELECT 独评 FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + QString::number(service)), u"40.0"_s);
+        click(*w, u"Command1"_s);
+        QCOMPARE(one(u"SELECT 独评 FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + QString::number(service)), u"50.5"_s);
+
+        // A new independent scorer saves the group weight with it.
+        click(*w, u"Command8"_s);
+        click(*w, u"Command7"_s);
+        clickNode(w->findChild<QTreeWidget*>(u"TreeView1"_s), u"0104 工程部"_s);
+        pick(child<QComboBox>(*w, u"Combo2"_s), u"GW011 工程师[吴刚]"_s);
+        auto* weight = child<QLineEdit>(*w, u"Text7"_s);
+        weight->selectAll();
+        type(weight, u"5abc"_s);
+        click(*w, u"Command9"_s);
+        QCOMPARE(fixture_.messages().texts().last(), u"权重“5abc”不是有效的数字，请重新输入"_s);
+        weight->selectAll();
+        type(weight, u"9.5"_s);
+        click(*w, u"Command9"_s);
+        QCOMPARE(grid->textMatrix(2, 1), u"60"_s);
+        QCOMPARE(one(u"SELECT 独评 FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + QString::number(service)), u"60.0"_s);
+    }
+
+    void peerSwitchedOffShowsZero()
+    {
+        auto w = open(u"安全管理"_s);
+        auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QCOMPARE(column(grid, 1), u"70|0|20|10|0"_s);
+        QCOMPARE(column(grid, 2), u"有设置|未设置|有互评|有自评|未设置"_s);
+        goTo(*w, 3);
+        QCOMPARE(front(*w), u"Picture6"_s);
+        shot(*w, u"peer"_s);
+        auto* on = child<QCheckBox>(*w, u"Check1"_s);
+        QVERIFY(on->isChecked());
+        QCOMPARE(child<QLineEdit>(*w, u"Text13"_s)->text(), u"20"_s);
+        QVERIFY(!child<QCheckBox>(*w, u"Check2"_s)->isEnabled());
+        QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(4, on->height() / 2));
+        QVERIFY(!child<QLineEdit>(*w, u"Text13"_s)->isEnabled());
+        click(*w, u"Command16"_s);
+        QCOMPARE(grid->textMatrix(3, 1), u"0"_s);
+        QCOMPARE(grid->textMatrix(3, 2), u"无互评"_s);
+        QCOMPARE(child<QLineEdit>(*w, u"Text1"_s)->text(), u"80"_s);
+        QCOMPARE(one(u"SELECT 有互评 || ' ' || 互评 FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s
+                     + QString::number(item(u"安全管理"_s))),
+                 u"0 0.0"_s);
+
+        goTo(*w, 4);
+        QCOMPARE(front(*w), u"Picture7"_s);
+        auto* self = child<QLineEdit>(*w, u"Text14"_s);
+        QCOMPARE(self->text(), u"10"_s);
+        self->selectAll();
+        type(self, u"0"_s);
+        click(*w, u"Command17"_s);
+        QCOMPARE(shown(), u"请设置自评组的权重"_s);
+    }
+
+    void regions()
+    {
+        auto w = open(u"服务质量"_s);
+        click(*w, u"Command18"_s);
+        QCOMPARE(front(*w), u"Picture9"_s);
+        auto* picker = child<QComboBox>(*w, u"Combo6"_s);
+        QCOMPARE(picker->count(), 1);
+        QCOMPARE(picker->itemText(0), u"服务质量 第1区"_s);
+        auto* depts = child<platform::FlexGrid>(*w, u"MSFlexGrid6"_s);
+        QCOMPARE(mark(depts, 1), u"taken"_s);
+        QCOMPARE(mark(depts, 2), u"taken"_s);
+        // Every department lies in a region: no new one.
+        click(*w, u"Command19"_s);
+        QCOMPARE(child<QPushButton>(*w, u"Command19"_s)->text(), u"新增"_s);
+
+        // Region 1 gives up 0106, which then makes region 2.
+        pick(picker, u"服务质量 第1区"_s);
+        QCOMPARE(mark(depts, 1), u"chosen"_s);
+        clickCell(depts, 2, 1);
+        QCOMPARE(mark(depts, 2), u"free"_s);
+        click(*w, u"Command20"_s);
+        QCOMPARE(one(u"SELECT 对象 FROM 考评项目区域对象 NOT INDEXED"_s), u"0105 阳光花园管理处"_s);
+        click(*w, u"Command19"_s);
+        QCOMPARE(child<QPushButton>(*w, u"Command19"_s)->text(), u"取消新增"_s);
+        QCOMPARE(mark(depts, 1), u"taken"_s);
+        click(*w, u"Command20"_s);
+        QCOMPARE(shown(), u"没有选择任何的对象部门，不能保存\n(如果是要取消这个区域，请用删除方法"_s);
+        clickCell(depts, 2, 1);
+        QCOMPARE(mark(depts, 2), u"chosen"_s);
+        click(*w, u"Command20"_s);
+        QCOMPARE(picker->count(), 2);
+        QCOMPARE(picker->currentText(), u"服务质量 第2区"_s);
+        QCOMPARE(child<QComboBox>(*w, u"Combo8"_s)->count(), 2);
+        shot(*w, u"regions"_s);
+        QCOMPARE(fixture_.directly(u"SELECT 流水号 || ' ' || 对象 FROM 考评项目区域对象 NOT INDEXED ORDER BY 流水号"_s),
+                 (QStringList{u"1 0105 阳光花园管理处"_s, u"2 0106 翠湖苑管理处"_s}));
+
+        // Deleting region 1 (no question), then the next new region is number 3.
+        fixture_.messages().clear();
+        pick(picker, u"服务质量 第1区"_s);
+        click(*w, u"Command21"_s);
+        QCOMPARE(picker->count(), 1);
+        QCOMPARE(mark(depts, 1), u"free"_s);
+        click(*w, u"Command19"_s);
+        clickCell(depts, 1, 1);
+        click(*w, u"Command20"_s);
+        QCOMPARE(picker->currentText(), u"服务质量 第3区"_s);
+
+        click(*w, u"Command22"_s);
+        QCOMPARE(shown(), u"应用完成"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 考评项目区域对象 NOT INDEXED WHERE 项目ID = "_s
+                     + QString::number(item(u"安全管理"_s))),
+                 u"2"_s);
+    }
+
+    void copyAnotherItem()
+    {
+        auto w = open(u"安全管理"_s);
+        click(*w, u"Command2"_s);
+        auto* panel = child<QFrame>(*w, u"Picture1"_s);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(child<QComboBox>(*w, u"Combo3"_s)->currentText(), u"KP01 管理处季度考核"_s);
+        auto* items = child<QComboBox>(*w, u"Combo4"_s);
+        QCOMPARE(items->count(), 3);
+        shot(*w, u"copy"_s);
+        click(*w, u"Command3(0)"_s);
+        QCOMPARE(shown(), u"请选定复制项目"_s);
+
+        // The item itself is refused.
+        fixture_.messages().clear();
+        pick(items, u"A03 安全管理"_s);
+        fixture_.messages().answers.append(platform::Answer::Yes);
+        click(*w, u"Command3(0)"_s);
+        QCOMPARE(fixture_.messages().texts().last(), u"源考评项目就是当前项目，不能复制到自身"_s);
+        QVERIFY(panel->isVisible());
+
+        // Declining keeps the item's scorers.
+        fixture_.messages().clear();
+        pick(items, u"A01 服务质量"_s);
+        fixture_.messages().answers.append(platform::Answer::No);
+        click(*w, u"Command3(0)"_s);
+        QCOMPARE(shown(), u"确认当前的项目的评分人设置要复制成你所选定的考评项目评分人设置吗？"_s);
+        QCOMPARE(one(u"SELECT 上评 FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + QString::number(item(u"安全管理"_s))),
+                 u"70.0"_s);
+
+        fixture_.messages().clear();
+        fixture_.messages().answers.append(platform::Answer::Yes);
+        click(*w, u"Command3(0)"_s);
+        QCOMPARE(fixture_.messages().texts().last(), u"复制完成"_s);
+        QVERIFY(!panel->isVisible());
+        auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QCOMPARE(column(grid, 1), u"60|40|0|0|0"_s);
+        QCOMPARE(column(grid, 2), u"有设置|有设置|未设置|未设置|未设置"_s);
+        QCOMPARE(front(*w), u"Picture8"_s);
+    }
+
+    void supplierAndContractSystems_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("supplier") << u"针对供方测评"_s;
+        QTest::newRow("contract performance") << u"合同执行情况考评"_s;
+    }
+    void supplierAndContractSystems()
+    {
+        QFETCH(QString, type);
+        auto w = open(u"服务质量"_s, type);
+        const auto typeIn = [](QLineEdit* box, const QString& text) { TestScorerSetupWindow::type(box, text); };
+        QVERIFY2(shown().isEmpty(), qPrintable(shown()));
+        auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(column(grid, 0), u"上评|独评"_s);
+        QCOMPARE(child<QLineEdit>(*w, u"Text1"_s)->text(), u"100"_s);
+        QVERIFY(!child<QPushButton>(*w, u"Command18"_s)->isVisible());
+        QVERIFY(!child<QPushButton>(*w, u"Command22"_s)->isVisible());
+        goTo(*w, 1);
+        auto* depts = child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
+        QCOMPARE(depts->textMatrix(0, 1), u"对应管理部门"_s);
+        QCOMPARE(depts->rows(), 1);
+        click(*w, u"Cmd_Add"_s);
+        click(*w, u"Command6"_s);
+        QVERIFY(child<QListWidget>(*w, u"List3"_s)->isVisible());
+        QVERIFY(!w->findChild<QTreeWidget*>(u"TreeView1"_s)->isVisible());
+        // Saving writes the two weights there are.
+        clickCell(grid, 1, 1);
+        auto* editor = child<QLineEdit>(*w, u"Text2"_s);
+        editor->selectAll();
+        typeIn(editor, u"55"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(one(u"SELECT 上评 || ' ' || 独评 FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s
+                     + QString::number(item(u"服务质量"_s))),
+                 u"55.0 40.0"_s);
+    }
+};
+
+QTEST_MAIN(TestScorerSetupWindow)
+#include "test_ScorerSetupWindow.moc"
