@@ -2366,3 +2366,6 @@ GO
 CREATE INDEX IX_操作员小区对照表_czyid ON 操作员小区对照表 (czyid)
 GO
 GO
+-- Sign-off change application
+ALTER TABLE WYZJ ADD FWXZ_ID INT NULL
+GO

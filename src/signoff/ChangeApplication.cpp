@@ -1,0 +1,337 @@
+#include "signoff/ChangeApplication.h"
+
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Conversions.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
+#include "shell/ChineseAmount.h"
+#include "shell/Session.h"
+#include "signoff/FeeDataService.h"
+
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+using platform::Money;
+using platform::Row;
+using platform::RuleError;
+
+namespace signoff {
+
+namespace {
+
+const QString currentHousehold = u"新进户"_s;
+const QString movedOut = u"迁出"_s;
+const QString addedStandard = u"新增"_s;
+const QString cancelledStandard = u"取消"_s;
+const QString autoChanged = u"自动修改"_s;
+const QString billNotePrefix = u"签报文号"_s;
+
+// A quotient of ten-thousandths held at four decimals, a half to even.
+qint64 divideHalfToEven(qint64 units, qint64 n)
+{
+    qint64 q = units / n;
+    const qint64 r = units % n;
+    const qint64 twice = 2 * std::llabs(r);
+    const qint64 sign = (units < 0) == (n < 0) ? 1 : -1;
+    if (twice > std::llabs(n) || (twice == std::llabs(n) && (q % 2) != 0))
+        q += sign;
+    return q;
+}
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    qint64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+Money times(Money m, qint64 n)
+{
+    return Money::fromUnits(m.units() * n);
+}
+
+Money absolute(Money m)
+{
+    return m < Money() ? -m : m;
+}
+
+QString monthText(const QDate& d)
+{
+    return d.toString(u"yyyyMM"_s);
+}
+
+// A date column read back; a missing one stays Null.
+QVariant dateOrNull(const Row& r, const QString& column)
+{
+    return r.isNull(column) ? QVariant() : QVariant(r.date(column));
+}
+
+QVariant textOrEmpty(const Row& r, const QString& column)
+{
+    return r.text(column);
+}
+
+void require(bool condition, const QString& text)
+{
+    if (!condition)
+        throw RuleError(text);
+}
+
+QString capitals(Money m)
+{
+    return shell::AmountToChineseCapitals(plainAmountText(m));
+}
+
+// The house-nature code of a text "code name": the part before its first blank.
+QString natureCode(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    const qsizetype blank = text.indexOf(u' ');
+    require(blank >= 0, texts::badHouseNature);
+    return text.left(blank);
+}
+
+struct Nature {
+    QString code;
+    qint64 id = 0;
+};
+
+qint64 natureId(platform::Db& db, const QString& code)
+{
+    const auto r = db.first(u"SELECT FWXZ_ID FROM FWXZK WHERE FWXZ_DH = ?"_s, {code});
+    require(r && !r->isNull(u"FWXZ_ID"_s), texts::noHouseNature);
+    return r->integer(u"FWXZ_ID"_s);
+}
+
+// The unit's house nature as the household's bills carry it.
+Nature natureOfHousehold(platform::Db& db, qint64 household)
+{
+    const auto r = db.first(u"SELECT s.房屋性质 FROM 业主表 h INNER JOIN 室表 s ON h.S_ID = s.S_ID"
+                            " WHERE h.ZH_ID = ?"_s,
+                            {household});
+    Nature n;
+    n.code = r ? r->text(u"房屋性质"_s) : QString();
+    n.id = natureId(db, n.code);
+    return n;
+}
+
+struct Bill {
+    qint64 household = 0;
+    QString month;
+    Money amount;
+    QString item;
+    QString capitals;
+    Nature nature;
+    QString note;
+};
+
+void addBill(platform::Db& db, const QDate& today, const Bill& b)
+{
+    const QString number = nextBillNumber(db);
+    db.exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_HM, ZJ_CNY, ZJ_JE, ZJ_LX, ZJ_DX, ZJ_BDRQ, FWXZ_DH, FWXZ_ID, updatedate,"
+            " 备注) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            {b.household, number, b.month, b.amount.toValue(), b.item, b.capitals, today, b.nature.code,
+             b.nature.id, today, b.note});
+}
+
+const QString joinedLines = u" FROM 签报业主表 l INNER JOIN 业主表 h ON l.s_ID = h.S_ID"
+                            " WHERE h.说明 = ? AND l.签报文号 = ? ORDER BY l.ID"_s;
+
+} // namespace
+
+EvenShares shareEvenly(Money amount, int n)
+{
+    if (n <= 0)
+        throw RuleError(texts::noOpenMonth);
+    const qint64 held = divideHalfToEven(amount.units(), n);
+    const Money share = Money::fromUnits(floorDiv(held, 100) * 100);
+    return {share, (amount - times(share, n)).roundedToCents()};
+}
+
+QString nextBillNumber(platform::Db& db)
+{
+    const platform::Dialect& d = db.dialect();
+    // Numbers are written with zeros in front to eight digits at least, so
+    // the longest text holds the largest number and, among texts of one
+    // length, text order is number order.
+    const auto r = db.first(u"SELECT "_s + d.top(1) + u"ZJ_HM FROM WYZJ"_s + d.lockForUpdate()
+                                + u" WHERE ZJ_HM IS NOT NULL ORDER BY LEN(ZJ_HM) DESC, ZJ_HM DESC"_s + d.limit(1));
+    qint64 largest = 0;
+    if (r) {
+        const QString text = r->text(u"ZJ_HM"_s).trimmed();
+        qsizetype digits = 0;
+        while (digits < text.size() && text.at(digits).isDigit())
+            ++digits;
+        largest = text.left(digits).toLongLong();
+    }
+    return QString::number(largest + 1).rightJustified(8, u'0');
+}
+
+ChangeApplication::ChangeApplication(platform::Db& db, const shell::CurrentUser& user, platform::Clock& clock)
+    : db_(db), user_(user), clock_(clock)
+{
+}
+
+QVariant ChangeApplication::operatorCode() const
+{
+    return user_.CurrentUserCode;
+}
+
+// The last write of every change: the sign-off, found once and not yet
+// applied or void, is marked as applied. Anything else undoes the change.
+void ChangeApplication::stamp(const QString& number)
+{
+    const QString key = db_.dialect().concat({u"文号字"_s, u"流水号"_s});
+    const int marked = db_.exec(u"UPDATE 签报情况表 SET 自动修改 = 1 WHERE "_s + key
+                                    + u" = ? AND (自动修改 IS NULL OR 自动修改 <> 1) AND 作废 <> 1"_s,
+                                {number});
+    require(marked == 1, texts::signoffNotApplicable);
+}
+
+QString ChangeApplication::estate(const QString& number, bool needsBlank)
+{
+    const QString key = db_.dialect().concat({u"文号字"_s, u"流水号"_s});
+    const auto r = db_.first(u"SELECT 管理处 FROM 签报情况表 WHERE "_s + key + u" = ?"_s, {number});
+    require(r && !r->isNull(u"管理处"_s), texts::noSignoffEstate);
+    const QString value = r->text(u"管理处"_s);
+    require(!needsBlank || value.contains(u' '), texts::noSignoffEstate);
+    return value;
+}
+
+// ---- Long-term waiver and fee-standard adjustment ----
+
+void ChangeApplication::长时减免处理(const QString& number)
+{
+    adjustStandard(number, Adjustment::LongTermWaiver);
+}
+
+void ChangeApplication::收费标准调整处理(const QString& number)
+{
+    adjustStandard(number, Adjustment::StandardChange);
+}
+
+void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
+{
+    platform::Transaction tx(db_);
+    const QDate today = clock_.today();
+    platform::Rows lines = db_.query(u"SELECT l.ID, h.ZH_ID, l.s_ID"_s + joinedLines, {currentHousehold, number});
+    require(!lines.isEmpty(), texts::noHouseholdLine);
+    if (kind == Adjustment::LongTermWaiver)
+        lines = lines.mid(0, 1);
+    for (const Row& line : std::as_const(lines)) {
+        const qint64 lineId = line.integer(u"ID"_s);
+        const qint64 household = line.integer(u"ZH_ID"_s);
+        const qint64 unit = line.integer(u"s_ID"_s);
+
+        const auto old = db_.first(u"SELECT 费用项目代号, 费用项目名称, 标准金额, 实收金额 FROM 签报原收费标准情况表"
+                                   " WHERE 签报业主表ID = ?"_s,
+                                   {lineId});
+        require(old && !old->isNull(u"实收金额"_s) && !old->isNull(u"标准金额"_s), texts::noFeeStandard);
+        const QString item = old->text(u"费用项目代号"_s);
+        const QString itemName = old->text(u"费用项目名称"_s);
+        const Money oldStandard = Money::fromValue((*old)[u"标准金额"_s]);
+        const Money oldActual = Money::fromValue((*old)[u"实收金额"_s]);
+        // The new standard of the same fee item.
+        const auto neu = db_.first(u"SELECT 实收金额, 说明, 调整日期 FROM 签报新收费标准情况表"
+                                   " WHERE 签报业主表ID = ? AND 费用项目代号 = ?"_s,
+                                   {lineId, item});
+        require(neu && !neu->isNull(u"实收金额"_s) && !neu->isNull(u"调整日期"_s), texts::noFeeStandard);
+        const Money newAmount = Money::fromValue((*neu)[u"实收金额"_s]);
+        const QDate adjusted = neu->date(u"调整日期"_s);
+        const QString fromMonth = monthText(adjusted);
+        const Nature nature = natureOfHousehold(db_, household);
+        const bool waiver = kind == Adjustment::LongTermWaiver;
+
+        db_.exec(u"UPDATE WYDJ SET Histroy = 1 WHERE ZH_ID = ? AND Histroy = 0 AND DH = ?"_s, {household, item});
+        db_.exec(u"INSERT INTO WYDJ (ZH_ID, DH, JE, BZ, CZY_ID, updatedate, Histroy, WenHao, StDate)"
+                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {household, item, newAmount.toValue(), (waiver ? oldStandard : newAmount).toValue(), operatorCode(),
+                  today, 0, number, adjusted});
+        db_.exec(u"INSERT INTO WYZJ_TZ (S_ID, wenhao, TZ_tzrq, TZ_je, TZ_sszj, TZ_LX, tz_sm, tz_bzjetzs, tz_ssjetzs,"
+                 " czy_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {unit, number, adjusted, (waiver ? oldStandard : newAmount).toValue(), newAmount.toValue(), item,
+                  neu->text(u"说明"_s), (waiver ? Money() : absolute(newAmount - oldStandard)).toValue(),
+                  absolute(oldActual - newAmount).toValue(), operatorCode()});
+
+        // Before the adjustment date has passed, the open bills from its
+        // month on simply take the new amount; credits and the difference
+        // bills of earlier sign-offs keep theirs.
+        const bool passed = adjusted < today;
+        if (!passed)
+            db_.exec(u"UPDATE WYZJ SET ZJ_JE = ? WHERE ZH_ID = ? AND ZJ_CNY >= ? AND ZJ_LX = ? AND ZJ_SKRQ IS NULL"
+                     " AND ZJ_JE >= 0 AND (备注 IS NULL OR 备注 NOT LIKE ?)"_s,
+                     {newAmount.toValue(), household, fromMonth, item, billNotePrefix + u'%'});
+
+        // Every other bill of those months is brought to the new amount by
+        // one difference bill per month.
+        const QString which = passed ? QString() : u" AND ZJ_SKRQ IS NOT NULL"_s;
+        const platform::Rows months =
+            db_.query(u"SELECT ZJ_CNY, SUM(ZJ_JE) AS je FROM WYZJ WHERE ZH_ID = ? AND ZJ_CNY >= ? AND ZJ_LX = ?"_s
+                          + which + u" GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s,
+                      {household, fromMonth, item});
+        if (months.isEmpty())
+            continue;
+        Money billed;
+        for (const Row& m : months)
+            billed += Money::fromValue(m[u"je"_s]);
+        const int n = int(months.size());
+        const Money difference = billed - times(newAmount, n);
+        const EvenShares shares = shareEvenly(difference, n);
+        const QString note = billNotePrefix + number + u"对"_s + itemName + u":实收金额"_s + plainAmountText(oldActual)
+                             + (waiver ? u"元长时减免为"_s : u"元调整为"_s) + plainAmountText(newAmount) + u"元"_s;
+        for (int k = 0; k < n; ++k) {
+            const Money share = k + 1 < n ? shares.share : shares.share + shares.remainder;
+            addBill(db_, today,
+                    {household, months.at(k).text(u"ZJ_CNY"_s), -share, item, capitals(share), nature, note});
+        }
+    }
+    stamp(number);
+    tx.commit();
+}
+
+// ---- One-off waiver ----
+
+void ChangeApplication::一次性减免处理(const QString& number)
+{
+    platform::Transaction tx(db_);
+    const QDate today = clock_.today();
+    const auto line = db_.first(u"SELECT l.ID, h.ZH_ID"_s + joinedLines, {currentHousehold, number});
+    require(line.has_value(), texts::noHouseholdLine);
+    const qint64 household = line->integer(u"ZH_ID"_s);
+    const qint64 lineId = line->integer(u"ID"_s);
+    const Nature nature = natureOfHousehold(db_, household);
+
+    const auto old = db_.first(u"SELECT 实收金额, 备注, 起收日期, 费用项目代号, 费用项目名称 FROM 签报原收费标准情况表"
+                               " WHERE 签报业主表ID = ?"_s,
+                               {lineId});
+    require(old && !old->isNull(u"实收金额"_s), texts::noFeeStandard);
+    const QDateTime first = platform::rt::toDate(old->text(u"备注"_s));
+    const QDate last = old->date(u"起收日期"_s);
+    require(first.isValid() && last.isValid(), texts::noFeeStandard);
+    const auto neu = db_.first(u"SELECT 实收金额 FROM 签报新收费标准情况表 WHERE 签报业主表ID = ?"_s, {lineId});
+    require(neu && !neu->isNull(u"实收金额"_s), texts::noFeeStandard);
+    const Money oldAmount = Money::fromValue((*old)[u"实收金额"_s]);
+    const Money waived = oldAmount - Money::fromValue((*neu)[u"实收金额"_s]);
+    const QString item = old->text(u"费用项目代号"_s);
+
+    const platform::Rows months =
+        db_.query(u"SELECT ZJ_CNY FROM WYZJ WHERE ZH_ID = ? AND ZJ_LX = ? AND ZJ_CNY <= ? AND ZJ_CNY >= ?"
+                  " AND ZJ_SKRQ IS NULL GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s,
+                  {household, item, monthText(last), monthText(first.date())});
+    require(!months.isEmpty(), texts::noOpenMonth);
+    const int n = int(months.size());
+    const EvenShares shares = shareEvenly(waived, n);
+    const QString note = billNotePrefix + number + u"对"_s + old->text(u"费用项目名称"_s) + u":"_s
+                         + plainAmountText(oldAmount) + u"元一次性减免"_s + plainAmountText(waived) + u"元"_s;
+    for (int j = 0; j < n; ++j) {
+        const Money share = j + 1 < n ? shares.share : shares.share + shares.remainder;
+        addBill(db_, today, {household, months.at(j).text(u"ZJ_CNY"_s), -share, item, capitals(share), nature, note});
+    }
+    stamp(number);
+    tx.commit();
+}
+
+} // namespace signoff

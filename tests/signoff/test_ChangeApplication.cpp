@@ -1,0 +1,295 @@
+#include "platform/AppError.h"
+#include "shell/ChineseAmount.h"
+#include "signoff/ChangeApplication.h"
+#include "signoff/SignoffReadBack.h"
+#include "support/TestDb.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace signoff;
+using platform::Money;
+
+// Applying approved sign-offs to the household and fee records, read back
+// past the client. The clock stands at 2013-11-10 10:00. Unit 10 (长宁路12弄
+// 3支弄5号101) has 张三 (100) as its household, after 老王 (99) moved out;
+// unit 11 has 李四 (101). Both pay the management fee (01): standard 150,
+// actual 120.
+class TestChangeApplication : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_{testing::TestDb::Content::SchemaOnly};
+    platform::Db& db() { return fixture_.db(); }
+    ChangeApplication app() { return ChangeApplication(db(), fixture_.session().user, fixture_.clock()); }
+    QStringList read(const QString& sql, const QStringList& values = {}) { return signoffReadBack(db(), sql, values); }
+    QStringList everything()
+    {
+        QStringList all;
+        for (const char* table : {"WYZJ", "WYDJ", "WYZJ_TZ", "业主表", "业主信息变更", "WYXZ_GG", "室表", "签报情况表"})
+            all += read(u"SELECT * FROM "_s + QString::fromUtf8(table) + u" ORDER BY 1"_s);
+        return all;
+    }
+    void exec(const QString& sql, const QVariantList& values = {}) { db().exec(sql, values); }
+
+    // A sign-off with one household line per unit and, per line, the given
+    // old and new standard of the management fee.
+    void signoff(const QString& prefix, const QString& serial, const QList<int>& units, const QVariantList& oldStd,
+                 const QVariantList& newStd)
+    {
+        exec(u"INSERT INTO 签报情况表 (文号字, 流水号, 管理处, 作废) VALUES (?, ?, '01 一区', 0)"_s, {prefix, serial});
+        for (int unit : units) {
+            const qint64 line = db().insert(u"INSERT INTO 签报业主表 (签报文号, s_ID) VALUES (?, ?)"_s,
+                                            {prefix + serial, unit}, u"ID"_s);
+            if (!oldStd.isEmpty())
+                exec(u"INSERT INTO 签报原收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额,"
+                     " 起收日期, 备注) VALUES (?, '01', '物业管理费', ?, ?, ?, ?)"_s,
+                     QVariantList{line} + oldStd);
+            if (!newStd.isEmpty())
+                exec(u"INSERT INTO 签报新收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额,"
+                     " 调整日期, 说明) VALUES (?, '01', '物业管理费', ?, ?, ?, ?)"_s,
+                     QVariantList{line} + newStd);
+        }
+    }
+    void bill(int household, const QString& item, const QString& month, const QString& amount, bool paid,
+              const QString& number, const QString& note = {})
+    {
+        exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_SKRQ, ZJ_HM, 备注) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+             {household, item, month, amount, paid ? QVariant(QDate(2013, 11, 1)) : QVariant(), number,
+              note.isEmpty() ? QVariant() : QVariant(note)});
+    }
+    QStringList newBills()
+    {
+        return read(u"SELECT ZH_ID, ZJ_HM, ZJ_CNY, ZJ_JE + 0, ZJ_LX, ZJ_DX, ZJ_BDRQ, FWXZ_DH, FWXZ_ID, updatedate, 备注,"
+                    " ZJ_SKRQ FROM WYZJ WHERE ZJ_BDRQ IS NOT NULL ORDER BY ZJ_ID"_s);
+    }
+    static QString caps(const char* amount) { return shell::AmountToChineseCapitals(QString::fromUtf8(amount)); }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.loginAs(u"0107"_s, u"王五"_s, u"01"_s, u"物业部"_s, u"01"_s);
+        fixture_.clock().fix(QDateTime(QDate(2013, 11, 10), QTime(10, 0)));
+        exec(u"INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ, FWXZ_ID) VALUES ('01', '住宅', 1), ('02', '公房', 2)"_s);
+        exec(u"INSERT INTO 楼表 (L_ID, 路, 弄, 支弄, 号) VALUES (1, '长宁路', '12', '3', '5')"_s);
+        exec(u"INSERT INTO 室表 (S_ID, L_ID, 室, 房屋性质) VALUES (10, 1, '101', '01'), (11, 1, '102', '02')"_s);
+        exec(u"INSERT INTO 业主表 (ZH_ID, S_ID, 姓名, 说明) VALUES (99, 10, '老王', '迁出'), (100, 10, '张三', '新进户'),"
+             " (101, 11, '李四', '新进户')"_s);
+        exec(u"INSERT INTO WYDJ (ZH_ID, DH, BZ, JE, Histroy) VALUES (100, '01', 150, 120, 0), (101, '01', 150, 120, 0)"_s);
+    }
+
+    void shares_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("remainder");
+        QTest::newRow("30 over 3") << u"30"_s << 3 << u"10.0000"_s << u"0.0000"_s;
+        QTest::newRow("100 over 3") << u"100"_s << 3 << u"33.3300"_s << u"0.0100"_s;
+        QTest::newRow("-14.99 over 3") << u"-14.99"_s << 3 << u"-5.0000"_s << u"0.0100"_s;
+        QTest::newRow("20 over 3") << u"20"_s << 3 << u"6.6600"_s << u"0.0200"_s;
+        QTest::newRow("100 over 7") << u"100"_s << 7 << u"14.2800"_s << u"0.0400"_s;
+        QTest::newRow("-10 over 3") << u"-10"_s << 3 << u"-3.3400"_s << u"0.0200"_s;
+        QTest::newRow("0 over 2") << u"0"_s << 2 << u"0.0000"_s << u"0.0000"_s;
+        // 0.00005 each is held as 0.0000 (half to even), 0.00015 as 0.0002.
+        QTest::newRow("half to even down") << u"0.0001"_s << 2 << u"0.0000"_s << u"0.0000"_s;
+        QTest::newRow("held then cut") << u"0.0299"_s << 1 << u"0.0200"_s << u"0.0100"_s;
+    }
+    void shares()
+    {
+        QFETCH(QString, amount);
+        QFETCH(int, n);
+        const EvenShares s = shareEvenly(Money::fromText(amount), n);
+        QTEST(s.share.toDecimalText(), "share");
+        QTEST(s.remainder.toDecimalText(), "remainder");
+    }
+
+    void billNumbers_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("empty table") << QStringList{} << u"00000001"_s;
+        QTest::newRow("9") << QStringList{u"00000009"_s, u"00000007"_s} << u"00000010"_s;
+        QTest::newRow("as numbers, not as texts") << QStringList{u"9"_s, u"00000010"_s} << u"00000011"_s;
+        QTest::newRow("nine digits") << QStringList{u"99999999"_s, u"100000000"_s} << u"100000001"_s;
+        QTest::newRow("eight nines") << QStringList{u"99999999"_s} << u"100000000"_s;
+    }
+    void billNumbers()
+    {
+        QFETCH(QStringList, existing);
+        for (const QString& n : existing)
+            bill(100, u"01"_s, u"201301"_s, u"1"_s, true, n);
+        QTEST(nextBillNumber(db()), "next");
+    }
+
+    // 长时减免 of 120 down to 60.5 from the 4th or the 10th of November. The
+    // 4th has passed although its text "2013/11/4" sorts after "2013/11/10".
+    void longTermWaiver_data()
+    {
+        QTest::addColumn<QDate>("adjusted");
+        QTest::addColumn<QStringList>("bills");
+        QTest::addColumn<QStringList>("december");
+        const QString note = u"签报文号JM2013-001对物业管理费:实收金额120元长时减免为60.5元"_s;
+        const QString today = u"2013-11-10 00:00:00.000"_s;
+        QTest::newRow("passed")
+            << QDate(2013, 11, 4)
+            << QStringList{u"100|00000010|201311|-49.5|01|"_s + caps("49.5") + u"|"_s + today + u"|01|1|"_s + today
+                               + u"|"_s + note + u"|<null>"_s,
+                           u"100|00000011|201312|-49.5|01|"_s + caps("49.5") + u"|"_s + today + u"|01|1|"_s + today
+                               + u"|"_s + note + u"|<null>"_s}
+            << QStringList{u"120"_s, u"-20"_s};
+        QTest::newRow("today")
+            << QDate(2013, 11, 10)
+            << QStringList{u"100|00000010|201311|-59.5|01|"_s + caps("59.5") + u"|"_s + today + u"|01|1|"_s + today
+                           + u"|"_s + note + u"|<null>"_s}
+            << QStringList{u"60.5"_s, u"-20"_s};
+    }
+    void longTermWaiver()
+    {
+        QFETCH(QDate, adjusted);
+        signoff(u"JM2013-"_s, u"001"_s, {10, 11}, {150, 120, QVariant(), QVariant()}, {130, u"60.5"_s, adjusted, u"困难户"_s});
+        bill(100, u"01"_s, u"201310"_s, u"120"_s, true, u"00000006"_s);
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, true, u"00000007"_s);
+        bill(100, u"01"_s, u"201312"_s, u"120"_s, false, u"00000009"_s);
+        bill(100, u"01"_s, u"201312"_s, u"-20"_s, false, u"00000008"_s, u"签报文号JM2013-000对物业管理费"_s);
+        bill(100, u"02"_s, u"201312"_s, u"50"_s, true, u"00000005"_s);
+
+        app().长时减免处理(u"JM2013-001"_s);
+
+        QTEST(newBills(), "bills");
+        QTEST(read(u"SELECT ZJ_JE + 0 FROM WYZJ WHERE ZJ_CNY = '201312' AND ZJ_LX = '01' AND ZJ_BDRQ IS NULL"
+                   " ORDER BY ZJ_ID"_s),
+              "december");
+        QCOMPARE(read(u"SELECT ZJ_JE + 0 FROM WYZJ WHERE ZJ_CNY < '201311' OR ZJ_LX = '02' ORDER BY ZJ_ID"_s),
+                 (QStringList{u"120"_s, u"50"_s}));
+        const QString adj = adjusted.toString(u"yyyy-MM-dd"_s) + u" 00:00:00.000"_s;
+        // Only the first line (李四 stays as he was).
+        QCOMPARE(read(u"SELECT ZH_ID, DH, JE + 0, BZ + 0, CZY_ID, updatedate, Histroy, WenHao, StDate FROM WYDJ"
+                      " ORDER BY ID"_s),
+                 (QStringList{u"100|01|120|150|<null>|<null>|1|<null>|<null>"_s,
+                              u"101|01|120|150|<null>|<null>|0|<null>|<null>"_s,
+                              u"100|01|60.5|150|0107|2013-11-10 00:00:00.000|0|JM2013-001|"_s + adj}));
+        QCOMPARE(read(u"SELECT S_ID, wenhao, TZ_tzrq, TZ_je + 0, TZ_sszj + 0, TZ_LX, tz_sm, tz_bzjetzs + 0,"
+                      " tz_ssjetzs + 0, czy_ID FROM WYZJ_TZ"_s),
+                 QStringList{u"10|JM2013-001|"_s + adj + u"|150|60.5|01|困难户|0|59.5|0107"_s});
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    // 收费标准调整 applies every line, with the new amount as the standard.
+    void standardChange()
+    {
+        signoff(u"TZ2013-"_s, u"002"_s, {10, 11}, {150, 120, QVariant(), QVariant()},
+                {130, 100, QDate(2013, 12, 1), u"调价"_s});
+        bill(101, u"01"_s, u"201312"_s, u"120"_s, true, u"00000009"_s);
+        bill(101, u"01"_s, u"201312"_s, u"120"_s, false, u"00000004"_s);
+
+        app().收费标准调整处理(u"TZ2013-002"_s);
+
+        QCOMPARE(read(u"SELECT ZH_ID, JE + 0, BZ + 0, Histroy FROM WYDJ ORDER BY ID"_s),
+                 (QStringList{u"100|120|150|1"_s, u"101|120|150|1"_s, u"100|100|100|0"_s, u"101|100|100|0"_s}));
+        QCOMPARE(read(u"SELECT S_ID, TZ_je + 0, TZ_sszj + 0, tz_bzjetzs + 0, tz_ssjetzs + 0 FROM WYZJ_TZ ORDER BY 1"_s),
+                 (QStringList{u"10|100|100|50|20"_s, u"11|100|100|50|20"_s}));
+        // The unpaid December bill takes 100; the paid one is answered by -20.
+        QCOMPARE(read(u"SELECT ZH_ID, ZJ_HM, ZJ_JE + 0, FWXZ_DH, FWXZ_ID, 备注 FROM WYZJ ORDER BY ZJ_ID"_s),
+                 (QStringList{u"101|00000009|120|<null>|<null>|<null>"_s, u"101|00000004|100|<null>|<null>|<null>"_s,
+                              u"101|00000010|-20|02|2|签报文号TZ2013-002对物业管理费:实收金额120元调整为100元"_s}));
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    // 一次性减免 of 100 (120 down to 20) over September to November.
+    void oneOffWaiver()
+    {
+        signoff(u"YC2013-"_s, u"003"_s, {10}, {150, 120, QDate(2013, 11, 20), u"2013-9-15"_s},
+                {150, 20, QVariant(), QVariant()});
+        bill(100, u"01"_s, u"201308"_s, u"120"_s, false, u"99999999"_s);
+        bill(100, u"01"_s, u"201309"_s, u"120"_s, false, u"00000002"_s);
+        bill(100, u"01"_s, u"201310"_s, u"120"_s, true, u"00000003"_s);
+        bill(100, u"01"_s, u"201310"_s, u"120"_s, false, u"00000004"_s);
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, false, u"00000005"_s);
+        bill(100, u"01"_s, u"201311"_s, u"10"_s, false, u"00000006"_s);
+        bill(100, u"01"_s, u"201312"_s, u"120"_s, false, u"00000007"_s);
+        bill(100, u"02"_s, u"201310"_s, u"50"_s, false, u"00000008"_s);
+        bill(101, u"01"_s, u"201310"_s, u"120"_s, false, u"00000001"_s);
+
+        app().一次性减免处理(u"YC2013-003"_s);
+
+        const QString note = u"签报文号YC2013-003对物业管理费:120元一次性减免100元"_s;
+        const QString today = u"2013-11-10 00:00:00.000"_s;
+        const auto row = [&](const char* number, const char* month, const char* amount, const char* capital) {
+            return u"100|"_s + QString::fromUtf8(number) + u"|"_s + QString::fromUtf8(month) + u"|-"_s
+                   + QString::fromUtf8(amount) + u"|01|"_s + caps(capital) + u"|"_s + today + u"|01|1|"_s + today
+                   + u"|"_s + note + u"|<null>"_s;
+        };
+        QCOMPARE(newBills(), (QStringList{row("100000000", "201309", "33.33", "33.33"),
+                                          row("100000001", "201310", "33.33", "33.33"),
+                                          row("100000002", "201311", "33.34", "33.34")}));
+        QCOMPARE(read(u"SELECT COUNT(*) FROM WYZJ"_s), QStringList{u"12"_s});
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    // A change is written once, into one sign-off, and not into a void one;
+    // a failure at the stamp leaves nothing of the change.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("applied already") << u"UPDATE 签报情况表 SET 自动修改 = 1"_s;
+        QTest::newRow("void") << u"UPDATE 签报情况表 SET 作废 = 1"_s;
+        QTest::newRow("number of two sign-offs")
+            << u"INSERT INTO 签报情况表 (文号字, 流水号, 作废) VALUES ('YC2013-0', '03', 0)"_s;
+        QTest::newRow("no such sign-off") << u"DELETE FROM 签报情况表"_s;
+    }
+    void refusals()
+    {
+        QFETCH(QString, setup);
+        signoff(u"YC2013-"_s, u"003"_s, {10}, {150, 120, QDate(2013, 11, 20), u"2013-10-01"_s},
+                {150, 20, QDate(2013, 12, 1), u"调价"_s});
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, false, u"00000005"_s);
+        bill(100, u"01"_s, u"201312"_s, u"120"_s, true, u"00000006"_s);
+        exec(setup);
+        const QStringList before = everything();
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().一次性减免处理(u"YC2013-003"_s));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().长时减免处理(u"YC2013-003"_s));
+        QCOMPARE(everything(), before);
+    }
+
+    void secondApplication()
+    {
+        signoff(u"YC2013-"_s, u"003"_s, {10}, {150, 120, QDate(2013, 11, 20), u"2013-10-01"_s},
+                {150, 20, QVariant(), QVariant()});
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, false, u"00000005"_s);
+        app().一次性减免处理(u"YC2013-003"_s);
+        const QStringList once = everything();
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().一次性减免处理(u"YC2013-003"_s));
+        QCOMPARE(everything(), once);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("no open month") << u"UPDATE WYZJ SET ZJ_SKRQ = '2013-11-01'"_s;
+        QTest::newRow("no current household") << u"UPDATE 业主表 SET 说明 = '迁出'"_s;
+        QTest::newRow("house nature unknown") << u"UPDATE 室表 SET 房屋性质 = NULL"_s;
+        QTest::newRow("no new standard") << u"DELETE FROM 签报新收费标准情况表"_s;
+    }
+    void failures()
+    {
+        QFETCH(QString, setup);
+        signoff(u"YC2013-"_s, u"003"_s, {10}, {150, 120, QDate(2013, 11, 20), u"2013-10-01"_s},
+                {150, 20, QVariant(), QVariant()});
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, false, u"00000005"_s);
+        exec(setup);
+        const QStringList before = everything();
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().一次性减免处理(u"YC2013-003"_s));
+        QCOMPARE(everything(), before);
+    }
+
+    void standardChangeWithoutLineFails()
+    {
+        signoff(u"TZ2013-"_s, u"002"_s, {}, {}, {});
+        const QStringList before = everything();
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().收费标准调整处理(u"TZ2013-002"_s));
+        QCOMPARE(everything(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChangeApplication)
+#include "test_ChangeApplication.moc"
