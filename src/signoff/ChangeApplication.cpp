@@ -335,3 +335,235 @@ void ChangeApplication::一次性减免处理(const QString& number)
 }
 
 } // namespace signoff
+
+namespace signoff {
+
+// ---- Household rename ----
+
+void ChangeApplication::更名处理(const QString& number)
+{
+    platform::Transaction tx(db_);
+    const QDateTime now = clock_.now();
+    const auto line = db_.first(u"SELECT l.新业户, h.ZH_ID, l.s_ID"_s + joinedLines, {currentHousehold, number});
+    require(line && !line->isNull(u"新业户"_s) && !line->isNull(u"s_ID"_s), texts::noHouseholdLine);
+    const qint64 household = line->integer(u"ZH_ID"_s);
+    const qint64 unit = line->integer(u"s_ID"_s);
+    const QString name = line->text(u"新业户"_s);
+    const QVariant newest =
+        db_.scalar(u"SELECT MAX(ID) FROM 业主信息变更 WHERE ZH_ID = ? AND S_ID = ?"_s, {household, unit});
+    if (newest.isNull()) {
+        db_.exec(u"INSERT INTO 业主信息变更 (ZH_ID, S_ID, 变更日期, 说明, 签报文号, 姓名, czy_ID, updatedate)"
+                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {household, unit, now, u"更名"_s, number, name, operatorCode(), now});
+    } else {
+        // The newest row copied whole, then marked as the rename.
+        const QString columns = u"ZH_ID, S_ID, 变更日期, 说明, 签报文号, 姓名, 进户日期, 开始收费日期, 联系方式, 身份证,"
+                                " 工作单位, 户籍所在地, 购房日期, 交房日期, 收楼日期, 装修日期, 退户日期, 备注, 迁出备注,"
+                                " czy_ID, updatedate, interacted, SC, BG_dkf, BG_dqx, BG_kfglf, BG_kfqx, BG_zt, ZH_LXDH,"
+                                " BG_xzh"_s;
+        const qint64 copy = db_.insert(u"INSERT INTO 业主信息变更 ("_s + columns + u") SELECT "_s + columns
+                                           + u" FROM 业主信息变更 WHERE ID = ?"_s,
+                                       {newest}, u"ID"_s);
+        db_.exec(u"UPDATE 业主信息变更 SET 变更日期 = ?, 说明 = ?, 姓名 = ?, 签报文号 = ? WHERE ID = ?"_s,
+                 {now, u"更名"_s, name, number, copy});
+    }
+    db_.exec(u"UPDATE 业主表 SET 姓名 = ? WHERE ZH_ID = ?"_s, {name, household});
+    stamp(number);
+    tx.commit();
+}
+
+// ---- Household move-out ----
+
+struct ChangeApplication::MoveOut {
+    qint64 household = 0;
+    qint64 unit = 0;
+    QString name;
+    QDate date;
+    QString address;   // empty when the building lacks a road, number or unit
+};
+
+ChangeApplication::MoveOut ChangeApplication::moveOutLine(const QString& number)
+{
+    estate(number, false);
+    const auto line =
+        db_.first(u"SELECT l.ID, l.迁出日期, h.ZH_ID, l.s_ID, h.姓名"_s + joinedLines, {currentHousehold, number});
+    require(line && !line->isNull(u"s_ID"_s) && !line->isNull(u"姓名"_s) && !line->isNull(u"迁出日期"_s),
+            texts::noHouseholdLine);
+    MoveOut m{line->integer(u"ZH_ID"_s), line->integer(u"s_ID"_s), line->text(u"姓名"_s), line->date(u"迁出日期"_s), {}};
+    const auto a = db_.first(u"SELECT a.路, a.弄, a.支弄, a.号, b.室 FROM 楼表 a INNER JOIN 室表 b ON b.L_ID = a.L_ID"
+                             " WHERE b.S_ID = ?"_s,
+                             {m.unit});
+    require(a.has_value(), texts::noAddress);
+    if (!a->isNull(u"路"_s) && !a->isNull(u"号"_s) && !a->isNull(u"室"_s)) {
+        const auto part = [&](const QString& column, const QString& word) {
+            return a->isNull(column) || a->text(column) == u"0"_s ? QString() : a->text(column) + word;
+        };
+        m.address = a->text(u"路"_s) + part(u"弄"_s, u"弄"_s) + part(u"支弄"_s, u"支弄"_s) + a->text(u"号"_s) + u"号"_s
+                    + a->text(u"室"_s);
+    }
+    return m;
+}
+
+QString ChangeApplication::迁出提问(const QString& number)
+{
+    const MoveOut m = moveOutLine(number);
+    return u"是否要迁出"_s + m.address + u" "_s + m.name + u"?\n迁出之前最好做好结账处理\n\n是否进行结帐处理?"_s;
+}
+
+void ChangeApplication::迁出处理(const QString& number)
+{
+    platform::Transaction tx(db_);
+    const MoveOut m = moveOutLine(number);
+    const auto h = db_.first(u"SELECT 联系方式, 工作单位, 购房日期, 身份证, 进户日期, 开始收费日期, 备注 FROM 业主表"
+                             " WHERE ZH_ID = ?"_s,
+                             {m.household});
+    require(h.has_value(), texts::noHouseholdLine);
+    db_.exec(u"INSERT INTO 业主信息变更 (ZH_ID, S_ID, 姓名, 联系方式, 工作单位, 购房日期, 身份证, 进户日期, 开始收费日期,"
+             " 备注, 变更日期, 签报文号, 说明) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+             {m.household, m.unit, m.name, (*h)[u"联系方式"_s], (*h)[u"工作单位"_s], dateOrNull(*h, u"购房日期"_s),
+              (*h)[u"身份证"_s], dateOrNull(*h, u"进户日期"_s), dateOrNull(*h, u"开始收费日期"_s), (*h)[u"备注"_s], m.date,
+              number, movedOut});
+    db_.exec(u"UPDATE 业主表 SET 签报文号 = ?, 变更日期 = ?, 说明 = ? WHERE ZH_ID = ?"_s,
+             {number, m.date, movedOut, m.household});
+    const platform::Rows standards =
+        db_.query(u"SELECT DH, BZ, JE FROM WYDJ WHERE ZH_ID = ? AND Histroy = 0 ORDER BY DH"_s, {m.household});
+    for (const Row& s : standards)
+        db_.exec(u"INSERT INTO WYZJ_TZ (S_ID, wenhao, TZ_tzrq, TZ_je, TZ_sszj, TZ_LX, tz_sm, tz_bzjetzs, tz_ssjetzs,"
+                 " czy_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {m.unit, number, m.date, Money::fromValue(s[u"BZ"_s]).toValue(), Money().toValue(), s.text(u"DH"_s),
+                  cancelledStandard, Money().toValue(), Money::fromValue(s[u"JE"_s]).toValue(), operatorCode()});
+    db_.exec(u"UPDATE WYDJ SET Histroy = 1 WHERE ZH_ID = ? AND Histroy = 0"_s, {m.household});
+    stamp(number);
+    tx.commit();
+}
+
+// ---- House-nature change ----
+
+namespace {
+
+QString monthAfter(const QString& month)
+{
+    bool yearOk = false;
+    bool monthOk = false;
+    const int y = month.left(4).toInt(&yearOk);
+    const int m = month.mid(4, 2).toInt(&monthOk);
+    require(month.size() == 6 && yearOk && monthOk && m >= 1 && m <= 12, texts::badBillMonth);
+    return monthText(QDate(y, m, 1).addMonths(1));
+}
+
+// A standard in force cancelled: its "取消" log row and a zero closing row.
+void cancelStandard(platform::Db& db, const QVariant& op, qint64 household, qint64 unit, const QString& number,
+                    const QDate& on, const Row& s, const QDateTime& now)
+{
+    db.exec(u"INSERT INTO WYZJ_TZ (S_ID, wenhao, TZ_tzrq, TZ_je, TZ_sszj, TZ_LX, tz_sm, tz_bzjetzs, tz_ssjetzs,"
+            " czy_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            {unit, number, on, Money().toValue(), Money().toValue(), s.text(u"DH"_s), cancelledStandard,
+             Money::fromValue(s[u"BZ"_s]).toValue(), Money::fromValue(s[u"JE"_s]).toValue(), op});
+    db.exec(u"INSERT INTO WYDJ (ZH_ID, DH, JE, BZ, CZY_ID, updatedate, Histroy, WenHao, StDate)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            {household, s.text(u"DH"_s), Money().toValue(), Money().toValue(), op, now, 1, number, on});
+}
+
+struct NewStandard {
+    QString item;
+    Money standard;
+    Money actual;
+    QVariant start;
+};
+
+void addStandard(platform::Db& db, const QVariant& op, qint64 household, const QString& number,
+                 const NewStandard& s, const QDateTime& now)
+{
+    db.exec(u"INSERT INTO WYDJ (ZH_ID, DH, JE, BZ, CZY_ID, updatedate, Histroy, WenHao, StDate)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            {household, s.item, s.actual.toValue(), s.standard.toValue(), op, now, 0, number, s.start});
+}
+
+void logAdded(platform::Db& db, const QVariant& op, qint64 unit, const QString& number, const QVariant& on,
+              const NewStandard& s)
+{
+    db.exec(u"INSERT INTO WYZJ_TZ (S_ID, wenhao, TZ_tzrq, TZ_je, TZ_sszj, TZ_LX, tz_sm, tz_bzjetzs, tz_ssjetzs,"
+            " czy_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            {unit, number, on, s.standard.toValue(), s.actual.toValue(), s.item, addedStandard,
+             s.standard.toValue(), s.actual.toValue(), op});
+}
+
+void addNatureHistory(platform::Db& db, const QVariant& op, qint64 unit, const QString& number, const QVariant& from,
+                      const Nature& n, const QString& kind, const QDate& today)
+{
+    db.exec(u"INSERT INTO WYXZ_GG (s_ID, wenhao, GG_GGRQ, fwxz_ID, czy_ID, GG_SM, fwxz_dh, updatedate)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            {unit, number, from, n.id, op, kind, n.code, today});
+}
+
+} // namespace
+
+void ChangeApplication::房屋性质变更处理(const QString& number)
+{
+    platform::Transaction tx(db_);
+    const QDate today = clock_.today();
+    const QDateTime now = clock_.now();
+    estate(number, true);
+    const auto line = db_.first(u"SELECT l.原房屋性质, l.新房屋性质, l.ID, l.变更日期, h.开始收费日期, h.ZH_ID, l.s_ID,"
+                                " h.姓名, h.进户日期"_s
+                                    + joinedLines,
+                                {currentHousehold, number});
+    require(line.has_value(), texts::noHouseholdLine);
+    for (const char* column : {"s_ID", "姓名", "变更日期", "开始收费日期", "新房屋性质", "原房屋性质"})
+        require(!line->isNull(QString::fromUtf8(column)), texts::noHouseholdLine);
+    const qint64 household = line->integer(u"ZH_ID"_s);
+    const qint64 unit = line->integer(u"s_ID"_s);
+    const qint64 lineId = line->integer(u"ID"_s);
+    const QDate changed = line->date(u"变更日期"_s);
+    const QString changeMonth = monthText(changed);
+    const QString startMonth = monthText(line->date(u"开始收费日期"_s));
+    const QString newText = line->text(u"新房屋性质"_s);
+    const QString oldText = line->text(u"原房屋性质"_s);
+    require(newText.contains(u' ') && oldText.contains(u' '), texts::badHouseNature);
+    Nature fresh{natureCode(newText), 0};
+    Nature earlier{natureCode(oldText), 0};
+    fresh.id = natureId(db_, fresh.code);
+    earlier.id = natureId(db_, earlier.code);
+
+    if (db_.scalar(u"SELECT COUNT(*) FROM WYXZ_GG WHERE s_ID = ?"_s, {unit}).toLongLong() == 0)
+        addNatureHistory(db_, operatorCode(), unit, number, dateOrNull(*line, u"进户日期"_s), earlier,
+                         u"补充原房屋性质记录"_s, today);
+    addNatureHistory(db_, operatorCode(), unit, number, changed, fresh, u"公有住房出售"_s, today);
+    db_.exec(u"UPDATE 室表 SET 房屋性质 = ? WHERE S_ID = ?"_s, {fresh.code, unit});
+
+    const platform::Rows standards =
+        db_.query(u"SELECT DH, JE, BZ FROM WYDJ WHERE ZH_ID = ? AND Histroy = 0 ORDER BY DH"_s, {household});
+    for (const Row& s : standards) {
+        const QString item = s.text(u"DH"_s);
+        const Money amount = Money::fromValue(s[u"JE"_s]);
+        // The months not billed yet before the change, at the old amount.
+        const QVariant latest =
+            db_.scalar(u"SELECT MAX(ZJ_CNY) FROM WYZJ WHERE ZH_ID = ? AND ZJ_LX = ?"_s, {household, item});
+        QString month = latest.isNull() ? startMonth : monthAfter(latest.toString());
+        while (changeMonth > month) {
+            addBill(db_, today, {household, month, amount, item, capitals(amount), earlier, billNotePrefix + number});
+            month = monthAfter(month);
+        }
+        cancelStandard(db_, operatorCode(), household, unit, number, changed, s, now);
+    }
+    db_.exec(u"UPDATE WYDJ SET Histroy = 1 WHERE ZH_ID = ? AND Histroy = 0"_s, {household});
+
+    const platform::Rows added = db_.query(u"SELECT 费用项目代号, 标准金额, 实收金额, 调整日期 FROM 签报新收费标准情况表"
+                                           " WHERE 签报业主表ID = ?"_s,
+                                           {lineId});
+    QList<NewStandard> list;
+    for (const Row& r : added) {
+        for (const char* column : {"费用项目代号", "标准金额", "实收金额", "调整日期"})
+            require(!r.isNull(QString::fromUtf8(column)), texts::noFeeStandard);
+        list.append({r.text(u"费用项目代号"_s), Money::fromValue(r[u"标准金额"_s]), Money::fromValue(r[u"实收金额"_s]),
+                     r.date(u"调整日期"_s)});
+    }
+    for (const NewStandard& s : std::as_const(list)) {
+        addStandard(db_, operatorCode(), household, number, s, now);
+        logAdded(db_, operatorCode(), unit, number, changed, s);
+    }
+    stamp(number);
+    tx.commit();
+}
+
+} // namespace signoff

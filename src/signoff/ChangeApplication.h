@@ -55,6 +55,8 @@ private:
     void stamp(const QString& number);
     QString estate(const QString& number, bool needsBlank);
     QVariant operatorCode() const;
+    struct MoveOut;
+    MoveOut moveOutLine(const QString& number);
 
     platform::Db& db_;
     const shell::CurrentUser& user_;
@@ -71,6 +73,7 @@ inline const QString noHouseNature = QStringLiteral("房屋性质代号不存在
 inline const QString noOpenMonth = QStringLiteral("减免的年月范围内已没有未收的费用，不能处理。");
 inline const QString unitHasHousehold = QStringLiteral("该房间已有新进户业主，不能再新进户。");
 inline const QString noAddress = QStringLiteral("找不到该房间的地址。");
+inline const QString badBillMonth = QStringLiteral("收费年月格式不正确。");
 inline const QString badHouseNature = QStringLiteral("房屋性质格式不正确。");
 }
 

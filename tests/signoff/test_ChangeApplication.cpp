@@ -282,6 +282,156 @@ private slots:
         QCOMPARE(everything(), before);
     }
 
+    void rename_data()
+    {
+        QTest::addColumn<bool>("history");
+        QTest::newRow("newest history row copied") << true;
+        QTest::newRow("no history on the unit") << false;
+    }
+    void rename()
+    {
+        QFETCH(bool, history);
+        signoff(u"GM2013-"_s, u"004"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 新业户 = '张小三'"_s);
+        exec(u"INSERT INTO 业主信息变更 (ZH_ID, S_ID, 姓名, 说明, 户籍所在地, updatedate, czy_ID, BG_zt) VALUES"
+             " (100, 11, '张三', '新进户', '北京', '2012-01-01', '0001', 'x')"_s);
+        if (history)
+            exec(u"INSERT INTO 业主信息变更 (ZH_ID, S_ID, 姓名, 说明, 户籍所在地, updatedate, czy_ID, BG_zt) VALUES"
+                 " (100, 10, '张三', '新进户', '上海', '2011-01-01', '0001', 'y'),"
+                 " (100, 11, '张三', '迁出', '广州', '2012-06-01', '0002', 'z')"_s);
+        const QStringList before = read(u"SELECT * FROM 业主信息变更 ORDER BY ID"_s);
+
+        app().更名处理(u"GM2013-004"_s);
+
+        QCOMPARE(read(u"SELECT * FROM 业主信息变更 ORDER BY ID"_s).mid(0, before.size()), before);
+        const QStringList added = read(u"SELECT ZH_ID, S_ID, 变更日期, 说明, 签报文号, 姓名, 户籍所在地, updatedate, czy_ID,"
+                                       " BG_zt FROM 业主信息变更 ORDER BY ID"_s).mid(before.size());
+        const QString now = u"2013-11-10 10:00:00.000"_s;
+        QCOMPARE(added, QStringList{history ? u"100|10|"_s + now + u"|更名|GM2013-004|张小三|上海|2011-01-01|0001|y"_s
+                                            : u"100|10|"_s + now + u"|更名|GM2013-004|张小三|<null>|"_s + now
+                                                  + u"|0107|<null>"_s});
+        QCOMPARE(read(u"SELECT ZH_ID, 姓名 FROM 业主表 ORDER BY ZH_ID"_s),
+                 (QStringList{u"99|老王"_s, u"100|张小三"_s, u"101|李四"_s}));
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    void moveOutQuestion_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("lane and side lane") << QString() << u"长宁路12弄3支弄5号101"_s;
+        QTest::newRow("no lane") << u"UPDATE 楼表 SET 弄 = '0', 支弄 = NULL"_s << u"长宁路5号101"_s;
+        QTest::newRow("no road") << u"UPDATE 楼表 SET 路 = NULL"_s << QString();
+    }
+    void moveOutQuestion()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, address);
+        signoff(u"QC2013-"_s, u"005"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 迁出日期 = '2013-11-30'"_s);
+        if (!setup.isEmpty())
+            exec(setup);
+        QCOMPARE(app().迁出提问(u"QC2013-005"_s),
+                 u"是否要迁出"_s + address + u" 张三?\n迁出之前最好做好结账处理\n\n是否进行结帐处理?"_s);
+    }
+
+    void moveOut()
+    {
+        signoff(u"QC2013-"_s, u"005"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 迁出日期 = '2013-11-30'"_s);
+        exec(u"UPDATE 业主表 SET 工作单位 = 'A厂', 进户日期 = '2010-01-01', 备注 = NULL WHERE ZH_ID = 100"_s);
+        exec(u"INSERT INTO WYDJ (ZH_ID, DH, BZ, JE, Histroy) VALUES (100, '03', 30, 25, 0), (100, '02', 20, 18, 0),"
+             " (100, '04', 9, 9, 1)"_s);
+
+        app().迁出处理(u"QC2013-005"_s);
+
+        const QString out = u"2013-11-30 00:00:00.000"_s;
+        QCOMPARE(read(u"SELECT ZH_ID, S_ID, 姓名, 联系方式, 工作单位, 进户日期, 开始收费日期, 备注, 变更日期, 签报文号, 说明"
+                      " FROM 业主信息变更"_s),
+                 QStringList{u"100|10|张三|<null>|A厂|2010-01-01 00:00:00.000|<null>|<null>|"_s + out
+                             + u"|QC2013-005|迁出"_s});
+        QCOMPARE(read(u"SELECT 说明, 签报文号, 变更日期 FROM 业主表 WHERE ZH_ID = 100"_s),
+                 QStringList{u"迁出|QC2013-005|"_s + out});
+        QCOMPARE(read(u"SELECT S_ID, wenhao, TZ_tzrq, TZ_je + 0, TZ_sszj + 0, TZ_LX, tz_sm, tz_bzjetzs + 0,"
+                      " tz_ssjetzs + 0, czy_ID FROM WYZJ_TZ ORDER BY TZ_ID"_s),
+                 (QStringList{u"10|QC2013-005|"_s + out + u"|150|0|01|取消|0|120|0107"_s,
+                              u"10|QC2013-005|"_s + out + u"|20|0|02|取消|0|18|0107"_s,
+                              u"10|QC2013-005|"_s + out + u"|30|0|03|取消|0|25|0107"_s}));
+        QCOMPARE(read(u"SELECT ZH_ID, DH, Histroy FROM WYDJ ORDER BY ID"_s),
+                 (QStringList{u"100|01|1"_s, u"101|01|0"_s, u"100|03|1"_s, u"100|02|1"_s, u"100|04|1"_s}));
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    void moveOutFailsWithoutBuilding()
+    {
+        signoff(u"QC2013-"_s, u"005"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 迁出日期 = '2013-11-30'"_s);
+        exec(u"DELETE FROM 楼表"_s);
+        const QStringList before = everything();
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().迁出提问(u"QC2013-005"_s));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().迁出处理(u"QC2013-005"_s));
+        QCOMPARE(everything(), before);
+    }
+
+    // 01 住宅 becomes 02 公房 on 2013-03-15; 张三 is charged from 2012-12-20.
+    void natureChange_data()
+    {
+        QTest::addColumn<QString>("latest");   // the item's latest bill, none when empty
+        QTest::addColumn<QStringList>("months");
+        QTest::newRow("no bill yet") << QString() << QStringList{u"201212"_s, u"201301"_s, u"201302"_s};
+        QTest::newRow("November billed") << u"201211"_s << QStringList{u"201212"_s, u"201301"_s, u"201302"_s};
+        QTest::newRow("January billed") << u"201301"_s << QStringList{u"201302"_s};
+        QTest::newRow("change month billed") << u"201303"_s << QStringList{};
+    }
+    void natureChange()
+    {
+        QFETCH(QString, latest);
+        QFETCH(QStringList, months);
+        signoff(u"XZ2013-"_s, u"006"_s, {10}, {}, {100, 90, QDate(2013, 3, 1), u"公房"_s});
+        exec(u"UPDATE 签报业主表 SET 原房屋性质 = '01 住宅', 新房屋性质 = '02 公房', 变更日期 = '2013-03-15'"_s);
+        exec(u"UPDATE 业主表 SET 开始收费日期 = '2012-12-20' WHERE ZH_ID = 100"_s);
+        if (!latest.isEmpty())
+            bill(100, u"01"_s, latest, u"120"_s, true, u"00000041"_s);
+
+        app().房屋性质变更处理(u"XZ2013-006"_s);
+
+        QCOMPARE(newBills().size(), months.size());
+        QCOMPARE(read(u"SELECT ZJ_CNY, ZJ_JE + 0, FWXZ_DH, FWXZ_ID, 备注 FROM WYZJ WHERE ZJ_BDRQ IS NOT NULL"
+                      " ORDER BY ZJ_ID"_s),
+                 [&] {
+                     QStringList l;
+                     for (const QString& m : months)
+                         l << m + u"|120|01|1|签报文号XZ2013-006"_s;
+                     return l;
+                 }());
+        const QString change = u"2013-03-15 00:00:00.000"_s;
+        QCOMPARE(read(u"SELECT s_ID, wenhao, GG_GGRQ, fwxz_ID, czy_ID, GG_SM, fwxz_dh, updatedate FROM WYXZ_GG"
+                      " ORDER BY ID"_s),
+                 (QStringList{u"10|XZ2013-006|<null>|1|0107|补充原房屋性质记录|01|2013-11-10 00:00:00.000"_s,
+                              u"10|XZ2013-006|"_s + change + u"|2|0107|公有住房出售|02|2013-11-10 00:00:00.000"_s}));
+        QCOMPARE(read(u"SELECT 房屋性质 FROM 室表 WHERE S_ID = 10"_s), QStringList{u"02"_s});
+        QCOMPARE(read(u"SELECT ZH_ID, DH, JE + 0, BZ + 0, Histroy, WenHao, StDate, updatedate FROM WYDJ WHERE ZH_ID = 100"
+                      " ORDER BY ID"_s),
+                 (QStringList{u"100|01|120|150|1|<null>|<null>|<null>"_s,
+                              u"100|01|0|0|1|XZ2013-006|"_s + change + u"|2013-11-10 10:00:00.000"_s,
+                              u"100|01|90|100|0|XZ2013-006|2013-03-01 00:00:00.000|2013-11-10 10:00:00.000"_s}));
+        QCOMPARE(read(u"SELECT TZ_tzrq, TZ_je + 0, TZ_sszj + 0, TZ_LX, tz_sm, tz_bzjetzs + 0, tz_ssjetzs + 0"
+                      " FROM WYZJ_TZ ORDER BY TZ_ID"_s),
+                 (QStringList{change + u"|0|0|01|取消|150|120"_s, change + u"|100|90|01|新增|100|90"_s}));
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    void natureChangeRefusesEstateWithoutBlank()
+    {
+        signoff(u"XZ2013-"_s, u"006"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 原房屋性质 = '01 住宅', 新房屋性质 = '02 公房', 变更日期 = '2013-03-15'"_s);
+        exec(u"UPDATE 业主表 SET 开始收费日期 = '2012-12-20' WHERE ZH_ID = 100"_s);
+        exec(u"UPDATE 签报情况表 SET 管理处 = '01'"_s);
+        const QStringList before = everything();
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().房屋性质变更处理(u"XZ2013-006"_s));
+        QCOMPARE(everything(), before);
+    }
+
     void standardChangeWithoutLineFails()
     {
         signoff(u"TZ2013-"_s, u"002"_s, {}, {}, {});
