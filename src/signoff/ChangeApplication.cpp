@@ -68,9 +68,15 @@ QVariant dateOrNull(const Row& r, const QString& column)
     return r.isNull(column) ? QVariant() : QVariant(r.date(column));
 }
 
+// A missing text read as the empty text, which is bound as such, not as Null.
 QVariant textOrEmpty(const Row& r, const QString& column)
 {
-    return r.text(column);
+    QString text = r.text(column);
+    if (text.isNull()) {
+        text = u"-"_s;
+        text.truncate(0);
+    }
+    return text;
 }
 
 void require(bool condition, const QString& text)
@@ -562,6 +568,153 @@ void ChangeApplication::房屋性质变更处理(const QString& number)
         addStandard(db_, operatorCode(), household, number, s, now);
         logAdded(db_, operatorCode(), unit, number, changed, s);
     }
+    stamp(number);
+    tx.commit();
+}
+
+} // namespace signoff
+
+namespace signoff {
+
+namespace {
+
+// The standards a household line brings, in the order read, and the start
+// date: that of the standard read last (Null without one).
+struct LineStandards {
+    QList<NewStandard> list;
+    QVariant start;
+};
+
+LineStandards lineStandards(platform::Db& db, const QString& table, const QString& dateColumn, qint64 lineId)
+{
+    LineStandards s;
+    const platform::Rows rows = db.query(u"SELECT 费用项目代号, 费用项目名称, 标准金额, 实收金额, "_s + dateColumn
+                                             + u" FROM "_s + table + u" WHERE 签报业主表ID = ?"_s,
+                                         {lineId});
+    for (const Row& r : rows) {
+        for (const QString& column : {u"费用项目代号"_s, u"标准金额"_s, u"实收金额"_s, dateColumn})
+            require(!r.isNull(column), texts::noFeeStandard);
+        s.list.append({r.text(u"费用项目代号"_s), Money::fromValue(r[u"标准金额"_s]), Money::fromValue(r[u"实收金额"_s]),
+                       r.date(dateColumn)});
+        s.start = r.date(dateColumn);
+    }
+    return s;
+}
+
+// The unit's new current household from a sign-off line, with its first
+// history row; returns its key.
+qint64 addHousehold(platform::Db& db, const QVariant& op, const Row& line, const QString& name,
+                    const QString& number, const QVariant& start, const QDate& today, const QDateTime& now)
+{
+    const qint64 unit = line.integer(u"s_ID"_s);
+    const qint64 household =
+        db.insert(u"INSERT INTO 业主表 (S_ID, 姓名, 开始收费日期, 说明, 签报文号, 备注, updatedate, Czy_ID, 进户日期,"
+                  " 联系方式, 身份证, 工作单位, 购房日期) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                  {unit, name, start, currentHousehold, number, autoChanged, today, op, dateOrNull(line, u"进户日期"_s),
+                   textOrEmpty(line, u"联系电话"_s), textOrEmpty(line, u"身份证"_s), textOrEmpty(line, u"工作单位"_s),
+                   dateOrNull(line, u"购房日期"_s)},
+                  u"ZH_ID"_s);
+    db.exec(u"INSERT INTO 业主信息变更 (ZH_ID, S_ID, 变更日期, 说明, 签报文号, 姓名, 开始收费日期, 备注, updatedate, czy_ID,"
+            " 进户日期, 联系方式, 身份证, 工作单位, 购房日期) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            {household, unit, start, currentHousehold, number, name, start, autoChanged, now, op,
+             dateOrNull(line, u"进户日期"_s), textOrEmpty(line, u"联系电话"_s), textOrEmpty(line, u"身份证"_s),
+             textOrEmpty(line, u"工作单位"_s), dateOrNull(line, u"购房日期"_s)});
+    return household;
+}
+
+Nature natureOfText(platform::Db& db, const QString& text)
+{
+    Nature n{natureCode(text), 0};
+    if (!n.code.isEmpty())
+        n.id = natureId(db, n.code);
+    return n;
+}
+
+} // namespace
+
+// ---- New household ----
+
+void ChangeApplication::新进户处理(const QString& number)
+{
+    platform::Transaction tx(db_);
+    const QDate today = clock_.today();
+    const QDateTime now = clock_.now();
+    const auto line = db_.first(u"SELECT * FROM 签报业主表 WHERE 签报文号 = ? ORDER BY ID"_s, {number});
+    require(line && !line->isNull(u"s_ID"_s) && !line->isNull(u"原业户"_s), texts::noHouseholdLine);
+    const qint64 unit = line->integer(u"s_ID"_s);
+    require(db_.scalar(u"SELECT COUNT(*) FROM 业主表 WHERE S_ID = ? AND 说明 = ?"_s, {unit, currentHousehold})
+                    .toLongLong()
+                == 0,
+            texts::unitHasHousehold);
+    const Nature fresh = natureOfText(db_, line->text(u"新房屋性质"_s));
+    const Nature earlier = natureOfText(db_, line->text(u"原房屋性质"_s));
+    const LineStandards standards =
+        lineStandards(db_, u"签报原收费标准情况表"_s, u"起收日期"_s, line->integer(u"ID"_s));
+
+    const qint64 household =
+        addHousehold(db_, operatorCode(), *line, line->text(u"原业户"_s), number, standards.start, today, now);
+    for (NewStandard s : standards.list) {
+        s.start = standards.start;
+        addStandard(db_, operatorCode(), household, number, s, now);
+    }
+    for (const NewStandard& s : standards.list)
+        logAdded(db_, operatorCode(), unit, number, standards.start, s);
+
+    const QVariant movedIn = dateOrNull(*line, u"进户日期"_s);
+    if (db_.scalar(u"SELECT COUNT(*) FROM WYXZ_GG WHERE s_ID = ?"_s, {unit}).toLongLong() == 0
+        && !earlier.code.isEmpty())
+        addNatureHistory(db_, operatorCode(), unit, number, movedIn, earlier, u"补充原房屋性质记录"_s, today);
+    addNatureHistory(db_, operatorCode(), unit, number, movedIn, fresh, u"新进户房屋性质变更"_s, today);
+    db_.exec(u"UPDATE 室表 SET 房屋性质 = ? WHERE S_ID = ?"_s, {fresh.code, unit});
+    stamp(number);
+    tx.commit();
+}
+
+// ---- Ownership change ----
+
+void ChangeApplication::产权变更处理(const QString& number)
+{
+    platform::Transaction tx(db_);
+    const QDate today = clock_.today();
+    const QDateTime now = clock_.now();
+    const auto line = db_.first(u"SELECT * FROM 签报业主表 WHERE 签报文号 = ? ORDER BY ID"_s, {number});
+    require(line.has_value(), texts::noHouseholdLine);
+    for (const char* column : {"s_ID", "新业户", "原业户", "迁出日期"})
+        require(!line->isNull(QString::fromUtf8(column)), texts::noHouseholdLine);
+    const qint64 unit = line->integer(u"s_ID"_s);
+    const QDate leaving = line->date(u"迁出日期"_s);
+    const LineStandards standards =
+        lineStandards(db_, u"签报新收费标准情况表"_s, u"调整日期"_s, line->integer(u"ID"_s));
+    estate(number, true);
+
+    // The outgoing household.
+    const auto out = db_.first(u"SELECT ZH_ID, 联系方式, 工作单位, 购房日期, 身份证, 进户日期, 开始收费日期, 备注"
+                               " FROM 业主表 WHERE 说明 = ? AND S_ID = ? ORDER BY ZH_ID"_s,
+                               {currentHousehold, unit});
+    require(out.has_value(), texts::noHouseholdLine);
+    const qint64 outgoing = out->integer(u"ZH_ID"_s);
+    db_.exec(u"INSERT INTO 业主信息变更 (ZH_ID, S_ID, 姓名, 联系方式, 工作单位, 购房日期, 身份证, 进户日期, 开始收费日期,"
+             " 备注, 变更日期, 签报文号, 说明) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+             {outgoing, unit, line->text(u"原业户"_s), (*out)[u"联系方式"_s], (*out)[u"工作单位"_s],
+              dateOrNull(*out, u"购房日期"_s), (*out)[u"身份证"_s], dateOrNull(*out, u"进户日期"_s),
+              dateOrNull(*out, u"开始收费日期"_s), (*out)[u"备注"_s], leaving, number, movedOut});
+    db_.exec(u"UPDATE 业主表 SET 签报文号 = ?, 变更日期 = ?, 说明 = ? WHERE ZH_ID = ?"_s,
+             {number, leaving, movedOut, outgoing});
+    const platform::Rows inForce =
+        db_.query(u"SELECT DH, BZ, JE FROM WYDJ WHERE ZH_ID = ? AND Histroy = 0 ORDER BY DH"_s, {outgoing});
+    for (const Row& s : inForce)
+        cancelStandard(db_, operatorCode(), outgoing, unit, number, leaving, s, now);
+    db_.exec(u"UPDATE WYDJ SET Histroy = 1 WHERE ZH_ID = ? AND Histroy = 0"_s, {outgoing});
+
+    // The incoming one.
+    const qint64 incoming =
+        addHousehold(db_, operatorCode(), *line, line->text(u"新业户"_s), number, standards.start, today, now);
+    for (NewStandard s : standards.list) {
+        s.start = standards.start;
+        addStandard(db_, operatorCode(), incoming, number, s, now);
+    }
+    for (const NewStandard& s : standards.list)
+        logAdded(db_, operatorCode(), unit, number, standards.start, s);
     stamp(number);
     tx.commit();
 }

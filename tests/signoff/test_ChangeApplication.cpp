@@ -432,6 +432,90 @@ private slots:
         QCOMPARE(everything(), before);
     }
 
+    // 赵六 moves into the empty unit 12 with two fee standards.
+    void newHousehold()
+    {
+        exec(u"INSERT INTO 室表 (S_ID, L_ID, 室) VALUES (12, 1, '103')"_s);
+        signoff(u"XJ2013-"_s, u"007"_s, {12}, {150, 120, QDate(2013, 10, 5), QVariant()}, {});
+        exec(u"UPDATE 签报业主表 SET 原业户 = '赵六', 工作单位 = 'B厂', 进户日期 = '2013-10-01',"
+             " 新房屋性质 = '02 公房', 原房屋性质 = '01 住宅'"_s);
+        exec(u"INSERT INTO 签报原收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 起收日期)"
+             " SELECT ID, '02', '保洁费', 20, 18, '2013-10-20' FROM 签报业主表"_s);
+
+        app().新进户处理(u"XJ2013-007"_s);
+
+        const QString start = u"2013-10-20 00:00:00.000"_s;
+        const QString today = u"2013-11-10 00:00:00.000"_s;
+        const QString now = u"2013-11-10 10:00:00.000"_s;
+        QCOMPARE(read(u"SELECT ZH_ID, S_ID, 姓名, 说明, 联系方式, 工作单位, 身份证, 购房日期, 进户日期, 开始收费日期, 备注,"
+                      " 签报文号, updatedate, Czy_ID FROM 业主表 WHERE S_ID = 12"_s),
+                 QStringList{u"102|12|赵六|新进户||B厂||<null>|2013-10-01 00:00:00.000|"_s
+                             + start + u"|自动修改|XJ2013-007|"_s + today + u"|0107"_s});
+        QCOMPARE(read(u"SELECT ZH_ID, S_ID, 变更日期, 说明, 姓名, 开始收费日期, 备注, updatedate, czy_ID, 购房日期"
+                      " FROM 业主信息变更"_s),
+                 QStringList{u"102|12|"_s + start + u"|新进户|赵六|"_s + start + u"|自动修改|"_s + now
+                             + u"|0107|<null>"_s});
+        QCOMPARE(read(u"SELECT ZH_ID, DH, JE + 0, BZ + 0, Histroy, StDate FROM WYDJ WHERE ZH_ID = 102 ORDER BY ID"_s),
+                 (QStringList{u"102|01|120|150|0|"_s + start, u"102|02|18|20|0|"_s + start}));
+        QCOMPARE(read(u"SELECT S_ID, TZ_tzrq, TZ_je + 0, TZ_sszj + 0, TZ_LX, tz_sm, tz_bzjetzs + 0, tz_ssjetzs + 0"
+                      " FROM WYZJ_TZ ORDER BY TZ_ID"_s),
+                 (QStringList{u"12|"_s + start + u"|150|120|01|新增|150|120"_s,
+                              u"12|"_s + start + u"|20|18|02|新增|20|18"_s}));
+        QCOMPARE(read(u"SELECT GG_GGRQ, fwxz_ID, GG_SM, fwxz_dh FROM WYXZ_GG ORDER BY ID"_s),
+                 (QStringList{u"2013-10-01 00:00:00.000|1|补充原房屋性质记录|01"_s,
+                              u"2013-10-01 00:00:00.000|2|新进户房屋性质变更|02"_s}));
+        QCOMPARE(read(u"SELECT 房屋性质 FROM 室表 WHERE S_ID = 12"_s), QStringList{u"02"_s});
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    void newHouseholdRefusesOccupiedUnit()
+    {
+        signoff(u"XJ2013-"_s, u"007"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 原业户 = '赵六'"_s);
+        const QStringList before = everything();
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().新进户处理(u"XJ2013-007"_s));
+        QCOMPARE(everything(), before);
+    }
+
+    // 张三 hands unit 10 to 钱七; the line names him 张三丰.
+    void ownershipChange_data()
+    {
+        QTest::addColumn<bool>("standards");
+        QTest::newRow("with a new standard") << true;
+        QTest::newRow("without standards") << false;
+    }
+    void ownershipChange()
+    {
+        QFETCH(bool, standards);
+        signoff(u"CQ2013-"_s, u"008"_s, {10}, {},
+                standards ? QVariantList{100, 90, QDate(2013, 12, 1), u"过户"_s} : QVariantList{});
+        exec(u"UPDATE 签报业主表 SET 原业户 = '张三丰', 新业户 = '钱七', 迁出日期 = '2013-11-30'"_s);
+        exec(u"UPDATE 业主表 SET 联系方式 = NULL, 备注 = '老住户' WHERE ZH_ID = 100"_s);
+
+        app().产权变更处理(u"CQ2013-008"_s);
+
+        const QString out = u"2013-11-30 00:00:00.000"_s;
+        const QString start = standards ? u"2013-12-01 00:00:00.000"_s : u"<null>"_s;
+        QCOMPARE(read(u"SELECT ZH_ID, 姓名, 说明, 签报文号, 变更日期, 开始收费日期 FROM 业主表 WHERE S_ID = 10"
+                      " ORDER BY ZH_ID"_s),
+                 (QStringList{u"99|老王|迁出|<null>|<null>|<null>"_s, u"100|张三|迁出|CQ2013-008|"_s + out + u"|<null>"_s,
+                              u"102|钱七|新进户|CQ2013-008|<null>|"_s + start}));
+        QCOMPARE(read(u"SELECT ZH_ID, 姓名, 联系方式, 备注, 变更日期, 说明, updatedate FROM 业主信息变更 ORDER BY ID"_s),
+                 (QStringList{u"100|张三丰|<null>|老住户|"_s + out + u"|迁出|<null>"_s,
+                              u"102|钱七||自动修改|"_s + start + u"|新进户|2013-11-10 10:00:00.000"_s}));
+        QStringList register_{u"100|01|120|150|1|<null>"_s, u"101|01|120|150|0|<null>"_s, u"100|01|0|0|1|"_s + out};
+        QStringList log{u"10|"_s + out + u"|0|0|01|取消|150|120"_s};
+        if (standards) {
+            register_ << u"102|01|90|100|0|"_s + start;
+            log << u"10|"_s + start + u"|100|90|01|新增|100|90"_s;
+        }
+        QCOMPARE(read(u"SELECT ZH_ID, DH, JE + 0, BZ + 0, Histroy, StDate FROM WYDJ ORDER BY ID"_s), register_);
+        QCOMPARE(read(u"SELECT S_ID, TZ_tzrq, TZ_je + 0, TZ_sszj + 0, TZ_LX, tz_sm, tz_bzjetzs + 0, tz_ssjetzs + 0"
+                      " FROM WYZJ_TZ ORDER BY TZ_ID"_s),
+                 log);
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
     void standardChangeWithoutLineFails()
     {
         signoff(u"TZ2013-"_s, u"002"_s, {}, {}, {});
