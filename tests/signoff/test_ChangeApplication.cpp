@@ -179,6 +179,12 @@ private slots:
     {
         signoff(u"TZ2013-"_s, u"002"_s, {10, 11}, {150, 120, QVariant(), QVariant()},
                 {130, 100, QDate(2013, 12, 1), u"调价"_s});
+        // A new standard of another fee item read first is not this item's.
+        exec(u"CREATE TEMP TABLE kept AS SELECT * FROM 签报新收费标准情况表"_s);
+        exec(u"DELETE FROM 签报新收费标准情况表"_s);
+        exec(u"INSERT INTO 签报新收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 调整日期, 说明)"
+             " SELECT 签报业主表ID, '02', '保洁费', 1, 1, '2013-01-01', '别的' FROM kept"_s);
+        exec(u"INSERT INTO 签报新收费标准情况表 SELECT * FROM kept"_s);
         bill(101, u"01"_s, u"201312"_s, u"120"_s, true, u"00000009"_s);
         bill(101, u"01"_s, u"201312"_s, u"120"_s, false, u"00000004"_s);
 
