@@ -380,3 +380,72 @@ void frmKRP签报审批::openOpinions()
 }
 
 } // namespace signoff
+
+namespace signoff {
+
+bool frmKRP签报审批::applyChange(const QString& number, void (ChangeApplication::*change)(const QString&))
+{
+    platform::WaitCursor wait;
+    try {
+        ChangeApplication app(s_.db(), s_.user, s_.clock());
+        (app.*change)(number);
+        return true;
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        return false;
+    }
+}
+
+bool frmKRP签报审批::产权变更处理(const QString& number)
+{
+    return applyChange(number, &ChangeApplication::产权变更处理);
+}
+
+bool frmKRP签报审批::房屋性质变更处理(const QString& number)
+{
+    return applyChange(number, &ChangeApplication::房屋性质变更处理);
+}
+
+bool frmKRP签报审批::迁出处理(const QString& number)
+{
+    // Asked before anything is written: Yes leaves the move-out for after
+    // the accounts are settled.
+    QString question;
+    try {
+        question = ChangeApplication(s_.db(), s_.user, s_.clock()).迁出提问(number);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        return false;
+    }
+    if (s_.messages().show(this, {question, platform::Icon::Exclamation, platform::Buttons::YesNo, {}})
+        == platform::Answer::Yes)
+        return false;
+    return applyChange(number, &ChangeApplication::迁出处理);
+}
+
+bool frmKRP签报审批::长时减免处理(const QString& number)
+{
+    return applyChange(number, &ChangeApplication::长时减免处理);
+}
+
+bool frmKRP签报审批::一次性减免处理(const QString& number)
+{
+    return applyChange(number, &ChangeApplication::一次性减免处理);
+}
+
+bool frmKRP签报审批::收费标准调整处理(const QString& number)
+{
+    return applyChange(number, &ChangeApplication::收费标准调整处理);
+}
+
+bool frmKRP签报审批::新进户处理(const QString& number)
+{
+    return applyChange(number, &ChangeApplication::新进户处理);
+}
+
+bool frmKRP签报审批::更名处理(const QString& number)
+{
+    return applyChange(number, &ChangeApplication::更名处理);
+}
+
+} // namespace signoff

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
+#include "signoff/ChangeApplication.h"
 #include "signoff/SignoffService.h"
 
 class QComboBox;
@@ -93,6 +94,19 @@ private:
 
     FeeAdjustmentLinesPanel* lines_ = nullptr;
     QWidget* Picture4 = nullptr;          // the fee adjustment's households
+
+    // Writing an approved sign-off's change into the household and fee
+    // records, one transaction each; false after the error box (or, for
+    // the move-out, when the user would settle the accounts first).
+    bool applyChange(const QString& number, void (ChangeApplication::*change)(const QString&));
+    bool 产权变更处理(const QString& number);
+    bool 房屋性质变更处理(const QString& number);
+    bool 迁出处理(const QString& number);
+    bool 长时减免处理(const QString& number);
+    bool 一次性减免处理(const QString& number);
+    bool 收费标准调整处理(const QString& number);
+    bool 新进户处理(const QString& number);
+    bool 更名处理(const QString& number);
 };
 
 } // namespace signoff

@@ -866,7 +866,7 @@ GO
 CREATE INDEX IX_室表_L_ID ON 室表 (L_ID)
 GO
 CREATE TABLE 业主表 (
-    ZH_ID INT NOT NULL PRIMARY KEY,
+    ZH_ID INT IDENTITY(1,1) PRIMARY KEY,
     S_ID INT NULL,
     姓名 NVARCHAR(100) NULL,
     说明 NVARCHAR(50) NULL,
@@ -2365,4 +2365,7 @@ CREATE TABLE 操作员小区对照表 (
 GO
 CREATE INDEX IX_操作员小区对照表_czyid ON 操作员小区对照表 (czyid)
 GO
+GO
+-- Sign-off change application
+ALTER TABLE WYZJ ADD FWXZ_ID INT NULL
 GO

@@ -1,0 +1,535 @@
+#include "platform/AppError.h"
+#include "shell/ChineseAmount.h"
+#include "signoff/ChangeApplication.h"
+#include "signoff/SignoffReadBack.h"
+#include "support/TestDb.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace signoff;
+using platform::Money;
+
+// Applying approved sign-offs to the household and fee records, read back
+// past the client. The clock stands at 2013-11-10 10:00. Unit 10 (长宁路12弄
+// 3支弄5号101) has 张三 (100) as its household, after 老王 (99) moved out;
+// unit 11 has 李四 (101). Both pay the management fee (01): standard 150,
+// actual 120.
+class TestChangeApplication : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_{testing::TestDb::Content::SchemaOnly};
+    platform::Db& db() { return fixture_.db(); }
+    ChangeApplication app() { return ChangeApplication(db(), fixture_.session().user, fixture_.clock()); }
+    QStringList read(const QString& sql, const QStringList& values = {}) { return signoffReadBack(db(), sql, values); }
+    QStringList everything()
+    {
+        QStringList all;
+        for (const char* table : {"WYZJ", "WYDJ", "WYZJ_TZ", "业主表", "业主信息变更", "WYXZ_GG", "室表", "签报情况表"})
+            all += read(u"SELECT * FROM "_s + QString::fromUtf8(table) + u" ORDER BY 1"_s);
+        return all;
+    }
+    void exec(const QString& sql, const QVariantList& values = {}) { db().exec(sql, values); }
+
+    // A sign-off with one household line per unit and, per line, the given
+    // old and new standard of the management fee.
+    void signoff(const QString& prefix, const QString& serial, const QList<int>& units, const QVariantList& oldStd,
+                 const QVariantList& newStd)
+    {
+        exec(u"INSERT INTO 签报情况表 (文号字, 流水号, 管理处, 作废) VALUES (?, ?, '01 一区', 0)"_s, {prefix, serial});
+        for (int unit : units) {
+            const qint64 line = db().insert(u"INSERT INTO 签报业主表 (签报文号, s_ID) VALUES (?, ?)"_s,
+                                            {prefix + serial, unit}, u"ID"_s);
+            if (!oldStd.isEmpty())
+                exec(u"INSERT INTO 签报原收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额,"
+                     " 起收日期, 备注) VALUES (?, '01', '物业管理费', ?, ?, ?, ?)"_s,
+                     QVariantList{line} + oldStd);
+            if (!newStd.isEmpty())
+                exec(u"INSERT INTO 签报新收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额,"
+                     " 调整日期, 说明) VALUES (?, '01', '物业管理费', ?, ?, ?, ?)"_s,
+                     QVariantList{line} + newStd);
+        }
+    }
+    void bill(int household, const QString& item, const QString& month, const QString& amount, bool paid,
+              const QString& number, const QString& note = {})
+    {
+        exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_SKRQ, ZJ_HM, 备注) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+             {household, item, month, amount, paid ? QVariant(QDate(2013, 11, 1)) : QVariant(), number,
+              note.isEmpty() ? QVariant() : QVariant(note)});
+    }
+    QStringList newBills()
+    {
+        return read(u"SELECT ZH_ID, ZJ_HM, ZJ_CNY, ZJ_JE + 0, ZJ_LX, ZJ_DX, ZJ_BDRQ, FWXZ_DH, FWXZ_ID, updatedate, 备注,"
+                    " ZJ_SKRQ FROM WYZJ WHERE ZJ_BDRQ IS NOT NULL ORDER BY ZJ_ID"_s);
+    }
+    static QString caps(const char* amount) { return shell::AmountToChineseCapitals(QString::fromUtf8(amount)); }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.loginAs(u"0107"_s, u"王五"_s, u"01"_s, u"物业部"_s, u"01"_s);
+        fixture_.clock().fix(QDateTime(QDate(2013, 11, 10), QTime(10, 0)));
+        exec(u"INSERT INTO FWXZK (FWXZ_DH, FWXZ_XZ, FWXZ_ID) VALUES ('01', '住宅', 1), ('02', '公房', 2)"_s);
+        exec(u"INSERT INTO 楼表 (L_ID, 路, 弄, 支弄, 号) VALUES (1, '长宁路', '12', '3', '5')"_s);
+        exec(u"INSERT INTO 室表 (S_ID, L_ID, 室, 房屋性质) VALUES (10, 1, '101', '01'), (11, 1, '102', '02')"_s);
+        exec(u"INSERT INTO 业主表 (ZH_ID, S_ID, 姓名, 说明) VALUES (99, 10, '老王', '迁出'), (100, 10, '张三', '新进户'),"
+             " (101, 11, '李四', '新进户')"_s);
+        exec(u"INSERT INTO WYDJ (ZH_ID, DH, BZ, JE, Histroy) VALUES (100, '01', 150, 120, 0), (101, '01', 150, 120, 0)"_s);
+    }
+
+    void shares_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("remainder");
+        QTest::newRow("30 over 3") << u"30"_s << 3 << u"10.0000"_s << u"0.0000"_s;
+        QTest::newRow("100 over 3") << u"100"_s << 3 << u"33.3300"_s << u"0.0100"_s;
+        QTest::newRow("-14.99 over 3") << u"-14.99"_s << 3 << u"-5.0000"_s << u"0.0100"_s;
+        QTest::newRow("20 over 3") << u"20"_s << 3 << u"6.6600"_s << u"0.0200"_s;
+        QTest::newRow("100 over 7") << u"100"_s << 7 << u"14.2800"_s << u"0.0400"_s;
+        QTest::newRow("-10 over 3") << u"-10"_s << 3 << u"-3.3400"_s << u"0.0200"_s;
+        QTest::newRow("0 over 2") << u"0"_s << 2 << u"0.0000"_s << u"0.0000"_s;
+        // 0.00005 each is held as 0.0000 (half to even), 0.00015 as 0.0002.
+        QTest::newRow("half to even down") << u"0.0001"_s << 2 << u"0.0000"_s << u"0.0000"_s;
+        QTest::newRow("held then cut") << u"0.0299"_s << 1 << u"0.0200"_s << u"0.0100"_s;
+    }
+    void shares()
+    {
+        QFETCH(QString, amount);
+        QFETCH(int, n);
+        const EvenShares s = shareEvenly(Money::fromText(amount), n);
+        QTEST(s.share.toDecimalText(), "share");
+        QTEST(s.remainder.toDecimalText(), "remainder");
+    }
+
+    void billNumbers_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("empty table") << QStringList{} << u"00000001"_s;
+        QTest::newRow("9") << QStringList{u"00000009"_s, u"00000007"_s} << u"00000010"_s;
+        QTest::newRow("as numbers, not as texts") << QStringList{u"9"_s, u"00000010"_s} << u"00000011"_s;
+        QTest::newRow("nine digits") << QStringList{u"99999999"_s, u"100000000"_s} << u"100000001"_s;
+        QTest::newRow("eight nines") << QStringList{u"99999999"_s} << u"100000000"_s;
+    }
+    void billNumbers()
+    {
+        QFETCH(QStringList, existing);
+        for (const QString& n : existing)
+            bill(100, u"01"_s, u"201301"_s, u"1"_s, true, n);
+        QTEST(nextBillNumber(db()), "next");
+    }
+
+    // 长时减免 of 120 down to 60.5 from the 4th or the 10th of November. The
+    // 4th has passed although its text "2013/11/4" sorts after "2013/11/10".
+    void longTermWaiver_data()
+    {
+        QTest::addColumn<QDate>("adjusted");
+        QTest::addColumn<QStringList>("bills");
+        QTest::addColumn<QStringList>("december");
+        const QString note = u"签报文号JM2013-001对物业管理费:实收金额120元长时减免为60.5元"_s;
+        const QString today = u"2013-11-10 00:00:00.000"_s;
+        QTest::newRow("passed")
+            << QDate(2013, 11, 4)
+            << QStringList{u"100|00000010|201311|-49.5|01|"_s + caps("49.5") + u"|"_s + today + u"|01|1|"_s + today
+                               + u"|"_s + note + u"|<null>"_s,
+                           u"100|00000011|201312|-49.5|01|"_s + caps("49.5") + u"|"_s + today + u"|01|1|"_s + today
+                               + u"|"_s + note + u"|<null>"_s}
+            << QStringList{u"120"_s, u"-20"_s};
+        QTest::newRow("today")
+            << QDate(2013, 11, 10)
+            << QStringList{u"100|00000010|201311|-59.5|01|"_s + caps("59.5") + u"|"_s + today + u"|01|1|"_s + today
+                           + u"|"_s + note + u"|<null>"_s}
+            << QStringList{u"60.5"_s, u"-20"_s};
+    }
+    void longTermWaiver()
+    {
+        QFETCH(QDate, adjusted);
+        signoff(u"JM2013-"_s, u"001"_s, {10, 11}, {150, 120, QVariant(), QVariant()}, {130, u"60.5"_s, adjusted, u"困难户"_s});
+        bill(100, u"01"_s, u"201310"_s, u"120"_s, true, u"00000006"_s);
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, true, u"00000007"_s);
+        bill(100, u"01"_s, u"201312"_s, u"120"_s, false, u"00000009"_s);
+        bill(100, u"01"_s, u"201312"_s, u"-20"_s, false, u"00000008"_s, u"签报文号JM2013-000对物业管理费"_s);
+        bill(100, u"02"_s, u"201312"_s, u"50"_s, true, u"00000005"_s);
+
+        app().长时减免处理(u"JM2013-001"_s);
+
+        QTEST(newBills(), "bills");
+        QTEST(read(u"SELECT ZJ_JE + 0 FROM WYZJ WHERE ZJ_CNY = '201312' AND ZJ_LX = '01' AND ZJ_BDRQ IS NULL"
+                   " ORDER BY ZJ_ID"_s),
+              "december");
+        QCOMPARE(read(u"SELECT ZJ_JE + 0 FROM WYZJ WHERE ZJ_CNY < '201311' OR ZJ_LX = '02' ORDER BY ZJ_ID"_s),
+                 (QStringList{u"120"_s, u"50"_s}));
+        const QString adj = adjusted.toString(u"yyyy-MM-dd"_s) + u" 00:00:00.000"_s;
+        // Only the first line (李四 stays as he was).
+        QCOMPARE(read(u"SELECT ZH_ID, DH, JE + 0, BZ + 0, CZY_ID, updatedate, Histroy, WenHao, StDate FROM WYDJ"
+                      " ORDER BY ID"_s),
+                 (QStringList{u"100|01|120|150|<null>|<null>|1|<null>|<null>"_s,
+                              u"101|01|120|150|<null>|<null>|0|<null>|<null>"_s,
+                              u"100|01|60.5|150|0107|2013-11-10 00:00:00.000|0|JM2013-001|"_s + adj}));
+        QCOMPARE(read(u"SELECT S_ID, wenhao, TZ_tzrq, TZ_je + 0, TZ_sszj + 0, TZ_LX, tz_sm, tz_bzjetzs + 0,"
+                      " tz_ssjetzs + 0, czy_ID FROM WYZJ_TZ"_s),
+                 QStringList{u"10|JM2013-001|"_s + adj + u"|150|60.5|01|困难户|0|59.5|0107"_s});
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    // 收费标准调整 applies every line, with the new amount as the standard.
+    void standardChange()
+    {
+        signoff(u"TZ2013-"_s, u"002"_s, {10, 11}, {150, 120, QVariant(), QVariant()},
+                {130, 100, QDate(2013, 12, 1), u"调价"_s});
+        // A new standard of another fee item read first is not this item's.
+        exec(u"CREATE TEMP TABLE kept AS SELECT * FROM 签报新收费标准情况表"_s);
+        exec(u"DELETE FROM 签报新收费标准情况表"_s);
+        exec(u"INSERT INTO 签报新收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 调整日期, 说明)"
+             " SELECT 签报业主表ID, '02', '保洁费', 1, 1, '2013-01-01', '别的' FROM kept"_s);
+        exec(u"INSERT INTO 签报新收费标准情况表 SELECT * FROM kept"_s);
+        bill(101, u"01"_s, u"201312"_s, u"120"_s, true, u"00000009"_s);
+        bill(101, u"01"_s, u"201312"_s, u"120"_s, false, u"00000004"_s);
+
+        app().收费标准调整处理(u"TZ2013-002"_s);
+
+        QCOMPARE(read(u"SELECT ZH_ID, JE + 0, BZ + 0, Histroy FROM WYDJ ORDER BY ID"_s),
+                 (QStringList{u"100|120|150|1"_s, u"101|120|150|1"_s, u"100|100|100|0"_s, u"101|100|100|0"_s}));
+        QCOMPARE(read(u"SELECT S_ID, TZ_je + 0, TZ_sszj + 0, tz_bzjetzs + 0, tz_ssjetzs + 0 FROM WYZJ_TZ ORDER BY 1"_s),
+                 (QStringList{u"10|100|100|50|20"_s, u"11|100|100|50|20"_s}));
+        // The unpaid December bill takes 100; the paid one is answered by -20.
+        QCOMPARE(read(u"SELECT ZH_ID, ZJ_HM, ZJ_JE + 0, FWXZ_DH, FWXZ_ID, 备注 FROM WYZJ ORDER BY ZJ_ID"_s),
+                 (QStringList{u"101|00000009|120|<null>|<null>|<null>"_s, u"101|00000004|100|<null>|<null>|<null>"_s,
+                              u"101|00000010|-20|02|2|签报文号TZ2013-002对物业管理费:实收金额120元调整为100元"_s}));
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    // 一次性减免 of 100 (120 down to 20) over September to November.
+    void oneOffWaiver()
+    {
+        signoff(u"YC2013-"_s, u"003"_s, {10}, {150, 120, QDate(2013, 11, 20), u"2013-9-15"_s},
+                {150, 20, QVariant(), QVariant()});
+        bill(100, u"01"_s, u"201308"_s, u"120"_s, false, u"99999999"_s);
+        bill(100, u"01"_s, u"201309"_s, u"120"_s, false, u"00000002"_s);
+        bill(100, u"01"_s, u"201310"_s, u"120"_s, true, u"00000003"_s);
+        bill(100, u"01"_s, u"201310"_s, u"120"_s, false, u"00000004"_s);
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, false, u"00000005"_s);
+        bill(100, u"01"_s, u"201311"_s, u"10"_s, false, u"00000006"_s);
+        bill(100, u"01"_s, u"201312"_s, u"120"_s, false, u"00000007"_s);
+        bill(100, u"02"_s, u"201310"_s, u"50"_s, false, u"00000008"_s);
+        bill(101, u"01"_s, u"201310"_s, u"120"_s, false, u"00000001"_s);
+
+        app().一次性减免处理(u"YC2013-003"_s);
+
+        const QString note = u"签报文号YC2013-003对物业管理费:120元一次性减免100元"_s;
+        const QString today = u"2013-11-10 00:00:00.000"_s;
+        const auto row = [&](const char* number, const char* month, const char* amount, const char* capital) {
+            return u"100|"_s + QString::fromUtf8(number) + u"|"_s + QString::fromUtf8(month) + u"|-"_s
+                   + QString::fromUtf8(amount) + u"|01|"_s + caps(capital) + u"|"_s + today + u"|01|1|"_s + today
+                   + u"|"_s + note + u"|<null>"_s;
+        };
+        QCOMPARE(newBills(), (QStringList{row("100000000", "201309", "33.33", "33.33"),
+                                          row("100000001", "201310", "33.33", "33.33"),
+                                          row("100000002", "201311", "33.34", "33.34")}));
+        QCOMPARE(read(u"SELECT COUNT(*) FROM WYZJ"_s), QStringList{u"12"_s});
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    // A change is written once, into one sign-off, and not into a void one;
+    // a failure at the stamp leaves nothing of the change.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("applied already") << u"UPDATE 签报情况表 SET 自动修改 = 1"_s;
+        QTest::newRow("void") << u"UPDATE 签报情况表 SET 作废 = 1"_s;
+        QTest::newRow("number of two sign-offs")
+            << u"INSERT INTO 签报情况表 (文号字, 流水号, 作废) VALUES ('YC2013-0', '03', 0)"_s;
+        QTest::newRow("no such sign-off") << u"DELETE FROM 签报情况表"_s;
+    }
+    void refusals()
+    {
+        QFETCH(QString, setup);
+        signoff(u"YC2013-"_s, u"003"_s, {10}, {150, 120, QDate(2013, 11, 20), u"2013-10-01"_s},
+                {150, 20, QDate(2013, 12, 1), u"调价"_s});
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, false, u"00000005"_s);
+        bill(100, u"01"_s, u"201312"_s, u"120"_s, true, u"00000006"_s);
+        exec(setup);
+        const QStringList before = everything();
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().一次性减免处理(u"YC2013-003"_s));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().长时减免处理(u"YC2013-003"_s));
+        QCOMPARE(everything(), before);
+    }
+
+    void secondApplication()
+    {
+        signoff(u"YC2013-"_s, u"003"_s, {10}, {150, 120, QDate(2013, 11, 20), u"2013-10-01"_s},
+                {150, 20, QVariant(), QVariant()});
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, false, u"00000005"_s);
+        app().一次性减免处理(u"YC2013-003"_s);
+        const QStringList once = everything();
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().一次性减免处理(u"YC2013-003"_s));
+        QCOMPARE(everything(), once);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("no open month") << u"UPDATE WYZJ SET ZJ_SKRQ = '2013-11-01'"_s;
+        QTest::newRow("no current household") << u"UPDATE 业主表 SET 说明 = '迁出'"_s;
+        QTest::newRow("house nature unknown") << u"UPDATE 室表 SET 房屋性质 = NULL"_s;
+        QTest::newRow("no new standard") << u"DELETE FROM 签报新收费标准情况表"_s;
+    }
+    void failures()
+    {
+        QFETCH(QString, setup);
+        signoff(u"YC2013-"_s, u"003"_s, {10}, {150, 120, QDate(2013, 11, 20), u"2013-10-01"_s},
+                {150, 20, QVariant(), QVariant()});
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, false, u"00000005"_s);
+        exec(setup);
+        const QStringList before = everything();
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().一次性减免处理(u"YC2013-003"_s));
+        QCOMPARE(everything(), before);
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<bool>("history");
+        QTest::newRow("newest history row copied") << true;
+        QTest::newRow("no history on the unit") << false;
+    }
+    void rename()
+    {
+        QFETCH(bool, history);
+        signoff(u"GM2013-"_s, u"004"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 新业户 = '张小三'"_s);
+        exec(u"INSERT INTO 业主信息变更 (ZH_ID, S_ID, 姓名, 说明, 户籍所在地, updatedate, czy_ID, BG_zt) VALUES"
+             " (100, 11, '张三', '新进户', '北京', '2012-01-01', '0001', 'x')"_s);
+        if (history)
+            exec(u"INSERT INTO 业主信息变更 (ZH_ID, S_ID, 姓名, 说明, 户籍所在地, updatedate, czy_ID, BG_zt) VALUES"
+                 " (100, 10, '张三', '新进户', '上海', '2011-01-01', '0001', 'y'),"
+                 " (100, 11, '张三', '迁出', '广州', '2012-06-01', '0002', 'z')"_s);
+        const QStringList before = read(u"SELECT * FROM 业主信息变更 ORDER BY ID"_s);
+
+        app().更名处理(u"GM2013-004"_s);
+
+        QCOMPARE(read(u"SELECT * FROM 业主信息变更 ORDER BY ID"_s).mid(0, before.size()), before);
+        const QStringList added = read(u"SELECT ZH_ID, S_ID, 变更日期, 说明, 签报文号, 姓名, 户籍所在地, updatedate, czy_ID,"
+                                       " BG_zt FROM 业主信息变更 ORDER BY ID"_s).mid(before.size());
+        const QString now = u"2013-11-10 10:00:00.000"_s;
+        QCOMPARE(added, QStringList{history ? u"100|10|"_s + now + u"|更名|GM2013-004|张小三|上海|2011-01-01|0001|y"_s
+                                            : u"100|10|"_s + now + u"|更名|GM2013-004|张小三|<null>|"_s + now
+                                                  + u"|0107|<null>"_s});
+        QCOMPARE(read(u"SELECT ZH_ID, 姓名 FROM 业主表 ORDER BY ZH_ID"_s),
+                 (QStringList{u"99|老王"_s, u"100|张小三"_s, u"101|李四"_s}));
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    void moveOutQuestion_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("lane and side lane") << QString() << u"长宁路12弄3支弄5号101"_s;
+        QTest::newRow("no lane") << u"UPDATE 楼表 SET 弄 = '0', 支弄 = NULL"_s << u"长宁路5号101"_s;
+        QTest::newRow("no road") << u"UPDATE 楼表 SET 路 = NULL"_s << QString();
+    }
+    void moveOutQuestion()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, address);
+        signoff(u"QC2013-"_s, u"005"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 迁出日期 = '2013-11-30'"_s);
+        if (!setup.isEmpty())
+            exec(setup);
+        QCOMPARE(app().迁出提问(u"QC2013-005"_s),
+                 u"是否要迁出"_s + address + u" 张三?\n迁出之前最好做好结账处理\n\n是否进行结帐处理?"_s);
+    }
+
+    void moveOut()
+    {
+        signoff(u"QC2013-"_s, u"005"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 迁出日期 = '2013-11-30'"_s);
+        exec(u"UPDATE 业主表 SET 工作单位 = 'A厂', 进户日期 = '2010-01-01', 备注 = NULL WHERE ZH_ID = 100"_s);
+        exec(u"INSERT INTO WYDJ (ZH_ID, DH, BZ, JE, Histroy) VALUES (100, '03', 30, 25, 0), (100, '02', 20, 18, 0),"
+             " (100, '04', 9, 9, 1)"_s);
+
+        app().迁出处理(u"QC2013-005"_s);
+
+        const QString out = u"2013-11-30 00:00:00.000"_s;
+        QCOMPARE(read(u"SELECT ZH_ID, S_ID, 姓名, 联系方式, 工作单位, 进户日期, 开始收费日期, 备注, 变更日期, 签报文号, 说明"
+                      " FROM 业主信息变更"_s),
+                 QStringList{u"100|10|张三|<null>|A厂|2010-01-01 00:00:00.000|<null>|<null>|"_s + out
+                             + u"|QC2013-005|迁出"_s});
+        QCOMPARE(read(u"SELECT 说明, 签报文号, 变更日期 FROM 业主表 WHERE ZH_ID = 100"_s),
+                 QStringList{u"迁出|QC2013-005|"_s + out});
+        QCOMPARE(read(u"SELECT S_ID, wenhao, TZ_tzrq, TZ_je + 0, TZ_sszj + 0, TZ_LX, tz_sm, tz_bzjetzs + 0,"
+                      " tz_ssjetzs + 0, czy_ID FROM WYZJ_TZ ORDER BY TZ_ID"_s),
+                 (QStringList{u"10|QC2013-005|"_s + out + u"|150|0|01|取消|0|120|0107"_s,
+                              u"10|QC2013-005|"_s + out + u"|20|0|02|取消|0|18|0107"_s,
+                              u"10|QC2013-005|"_s + out + u"|30|0|03|取消|0|25|0107"_s}));
+        QCOMPARE(read(u"SELECT ZH_ID, DH, Histroy FROM WYDJ ORDER BY ID"_s),
+                 (QStringList{u"100|01|1"_s, u"101|01|0"_s, u"100|03|1"_s, u"100|02|1"_s, u"100|04|1"_s}));
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    void moveOutFailsWithoutBuilding()
+    {
+        signoff(u"QC2013-"_s, u"005"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 迁出日期 = '2013-11-30'"_s);
+        exec(u"DELETE FROM 楼表"_s);
+        const QStringList before = everything();
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().迁出提问(u"QC2013-005"_s));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().迁出处理(u"QC2013-005"_s));
+        QCOMPARE(everything(), before);
+    }
+
+    // 01 住宅 becomes 02 公房 on 2013-03-15; 张三 is charged from 2012-12-20.
+    void natureChange_data()
+    {
+        QTest::addColumn<QString>("latest");   // the item's latest bill, none when empty
+        QTest::addColumn<QStringList>("months");
+        QTest::newRow("no bill yet") << QString() << QStringList{u"201212"_s, u"201301"_s, u"201302"_s};
+        QTest::newRow("November billed") << u"201211"_s << QStringList{u"201212"_s, u"201301"_s, u"201302"_s};
+        QTest::newRow("January billed") << u"201301"_s << QStringList{u"201302"_s};
+        QTest::newRow("change month billed") << u"201303"_s << QStringList{};
+    }
+    void natureChange()
+    {
+        QFETCH(QString, latest);
+        QFETCH(QStringList, months);
+        signoff(u"XZ2013-"_s, u"006"_s, {10}, {}, {100, 90, QDate(2013, 3, 1), u"公房"_s});
+        exec(u"UPDATE 签报业主表 SET 原房屋性质 = '01 住宅', 新房屋性质 = '02 公房', 变更日期 = '2013-03-15'"_s);
+        exec(u"UPDATE 业主表 SET 开始收费日期 = '2012-12-20' WHERE ZH_ID = 100"_s);
+        if (!latest.isEmpty())
+            bill(100, u"01"_s, latest, u"120"_s, true, u"00000041"_s);
+
+        app().房屋性质变更处理(u"XZ2013-006"_s);
+
+        QCOMPARE(newBills().size(), months.size());
+        QCOMPARE(read(u"SELECT ZJ_CNY, ZJ_JE + 0, FWXZ_DH, FWXZ_ID, 备注 FROM WYZJ WHERE ZJ_BDRQ IS NOT NULL"
+                      " ORDER BY ZJ_ID"_s),
+                 [&] {
+                     QStringList l;
+                     for (const QString& m : months)
+                         l << m + u"|120|01|1|签报文号XZ2013-006"_s;
+                     return l;
+                 }());
+        const QString change = u"2013-03-15 00:00:00.000"_s;
+        QCOMPARE(read(u"SELECT s_ID, wenhao, GG_GGRQ, fwxz_ID, czy_ID, GG_SM, fwxz_dh, updatedate FROM WYXZ_GG"
+                      " ORDER BY ID"_s),
+                 (QStringList{u"10|XZ2013-006|<null>|1|0107|补充原房屋性质记录|01|2013-11-10 00:00:00.000"_s,
+                              u"10|XZ2013-006|"_s + change + u"|2|0107|公有住房出售|02|2013-11-10 00:00:00.000"_s}));
+        QCOMPARE(read(u"SELECT 房屋性质 FROM 室表 WHERE S_ID = 10"_s), QStringList{u"02"_s});
+        QCOMPARE(read(u"SELECT ZH_ID, DH, JE + 0, BZ + 0, Histroy, WenHao, StDate, updatedate FROM WYDJ WHERE ZH_ID = 100"
+                      " ORDER BY ID"_s),
+                 (QStringList{u"100|01|120|150|1|<null>|<null>|<null>"_s,
+                              u"100|01|0|0|1|XZ2013-006|"_s + change + u"|2013-11-10 10:00:00.000"_s,
+                              u"100|01|90|100|0|XZ2013-006|2013-03-01 00:00:00.000|2013-11-10 10:00:00.000"_s}));
+        QCOMPARE(read(u"SELECT TZ_tzrq, TZ_je + 0, TZ_sszj + 0, TZ_LX, tz_sm, tz_bzjetzs + 0, tz_ssjetzs + 0"
+                      " FROM WYZJ_TZ ORDER BY TZ_ID"_s),
+                 (QStringList{change + u"|0|0|01|取消|150|120"_s, change + u"|100|90|01|新增|100|90"_s}));
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    void natureChangeRefusesEstateWithoutBlank()
+    {
+        signoff(u"XZ2013-"_s, u"006"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 原房屋性质 = '01 住宅', 新房屋性质 = '02 公房', 变更日期 = '2013-03-15'"_s);
+        exec(u"UPDATE 业主表 SET 开始收费日期 = '2012-12-20' WHERE ZH_ID = 100"_s);
+        exec(u"UPDATE 签报情况表 SET 管理处 = '01'"_s);
+        const QStringList before = everything();
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().房屋性质变更处理(u"XZ2013-006"_s));
+        QCOMPARE(everything(), before);
+    }
+
+    // 赵六 moves into the empty unit 12 with two fee standards.
+    void newHousehold()
+    {
+        exec(u"INSERT INTO 室表 (S_ID, L_ID, 室) VALUES (12, 1, '103')"_s);
+        signoff(u"XJ2013-"_s, u"007"_s, {12}, {150, 120, QDate(2013, 10, 5), QVariant()}, {});
+        exec(u"UPDATE 签报业主表 SET 原业户 = '赵六', 工作单位 = 'B厂', 进户日期 = '2013-10-01',"
+             " 新房屋性质 = '02 公房', 原房屋性质 = '01 住宅'"_s);
+        exec(u"INSERT INTO 签报原收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 起收日期)"
+             " SELECT ID, '02', '保洁费', 20, 18, '2013-10-20' FROM 签报业主表"_s);
+
+        app().新进户处理(u"XJ2013-007"_s);
+
+        const QString start = u"2013-10-20 00:00:00.000"_s;
+        const QString today = u"2013-11-10 00:00:00.000"_s;
+        const QString now = u"2013-11-10 10:00:00.000"_s;
+        QCOMPARE(read(u"SELECT ZH_ID, S_ID, 姓名, 说明, 联系方式, 工作单位, 身份证, 购房日期, 进户日期, 开始收费日期, 备注,"
+                      " 签报文号, updatedate, Czy_ID FROM 业主表 WHERE S_ID = 12"_s),
+                 QStringList{u"102|12|赵六|新进户||B厂||<null>|2013-10-01 00:00:00.000|"_s
+                             + start + u"|自动修改|XJ2013-007|"_s + today + u"|0107"_s});
+        QCOMPARE(read(u"SELECT ZH_ID, S_ID, 变更日期, 说明, 姓名, 开始收费日期, 备注, updatedate, czy_ID, 购房日期"
+                      " FROM 业主信息变更"_s),
+                 QStringList{u"102|12|"_s + start + u"|新进户|赵六|"_s + start + u"|自动修改|"_s + now
+                             + u"|0107|<null>"_s});
+        QCOMPARE(read(u"SELECT ZH_ID, DH, JE + 0, BZ + 0, Histroy, StDate FROM WYDJ WHERE ZH_ID = 102 ORDER BY ID"_s),
+                 (QStringList{u"102|01|120|150|0|"_s + start, u"102|02|18|20|0|"_s + start}));
+        QCOMPARE(read(u"SELECT S_ID, TZ_tzrq, TZ_je + 0, TZ_sszj + 0, TZ_LX, tz_sm, tz_bzjetzs + 0, tz_ssjetzs + 0"
+                      " FROM WYZJ_TZ ORDER BY TZ_ID"_s),
+                 (QStringList{u"12|"_s + start + u"|150|120|01|新增|150|120"_s,
+                              u"12|"_s + start + u"|20|18|02|新增|20|18"_s}));
+        QCOMPARE(read(u"SELECT GG_GGRQ, fwxz_ID, GG_SM, fwxz_dh FROM WYXZ_GG ORDER BY ID"_s),
+                 (QStringList{u"2013-10-01 00:00:00.000|1|补充原房屋性质记录|01"_s,
+                              u"2013-10-01 00:00:00.000|2|新进户房屋性质变更|02"_s}));
+        QCOMPARE(read(u"SELECT 房屋性质 FROM 室表 WHERE S_ID = 12"_s), QStringList{u"02"_s});
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    void newHouseholdRefusesOccupiedUnit()
+    {
+        signoff(u"XJ2013-"_s, u"007"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 原业户 = '赵六'"_s);
+        const QStringList before = everything();
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().新进户处理(u"XJ2013-007"_s));
+        QCOMPARE(everything(), before);
+    }
+
+    // 张三 hands unit 10 to 钱七; the line names him 张三丰.
+    void ownershipChange_data()
+    {
+        QTest::addColumn<bool>("standards");
+        QTest::newRow("with a new standard") << true;
+        QTest::newRow("without standards") << false;
+    }
+    void ownershipChange()
+    {
+        QFETCH(bool, standards);
+        signoff(u"CQ2013-"_s, u"008"_s, {10}, {},
+                standards ? QVariantList{100, 90, QDate(2013, 12, 1), u"过户"_s} : QVariantList{});
+        exec(u"UPDATE 签报业主表 SET 原业户 = '张三丰', 新业户 = '钱七', 迁出日期 = '2013-11-30'"_s);
+        exec(u"UPDATE 业主表 SET 联系方式 = NULL, 备注 = '老住户' WHERE ZH_ID = 100"_s);
+
+        app().产权变更处理(u"CQ2013-008"_s);
+
+        const QString out = u"2013-11-30 00:00:00.000"_s;
+        const QString start = standards ? u"2013-12-01 00:00:00.000"_s : u"<null>"_s;
+        QCOMPARE(read(u"SELECT ZH_ID, 姓名, 说明, 签报文号, 变更日期, 开始收费日期 FROM 业主表 WHERE S_ID = 10"
+                      " ORDER BY ZH_ID"_s),
+                 (QStringList{u"99|老王|迁出|<null>|<null>|<null>"_s, u"100|张三|迁出|CQ2013-008|"_s + out + u"|<null>"_s,
+                              u"102|钱七|新进户|CQ2013-008|<null>|"_s + start}));
+        QCOMPARE(read(u"SELECT ZH_ID, 姓名, 联系方式, 备注, 变更日期, 说明, updatedate FROM 业主信息变更 ORDER BY ID"_s),
+                 (QStringList{u"100|张三丰|<null>|老住户|"_s + out + u"|迁出|<null>"_s,
+                              u"102|钱七||自动修改|"_s + start + u"|新进户|2013-11-10 10:00:00.000"_s}));
+        QStringList register_{u"100|01|120|150|1|<null>"_s, u"101|01|120|150|0|<null>"_s, u"100|01|0|0|1|"_s + out};
+        QStringList log{u"10|"_s + out + u"|0|0|01|取消|150|120"_s};
+        if (standards) {
+            register_ << u"102|01|90|100|0|"_s + start;
+            log << u"10|"_s + start + u"|100|90|01|新增|100|90"_s;
+        }
+        QCOMPARE(read(u"SELECT ZH_ID, DH, JE + 0, BZ + 0, Histroy, StDate FROM WYDJ ORDER BY ID"_s), register_);
+        QCOMPARE(read(u"SELECT S_ID, TZ_tzrq, TZ_je + 0, TZ_sszj + 0, TZ_LX, tz_sm, tz_bzjetzs + 0, tz_ssjetzs + 0"
+                      " FROM WYZJ_TZ ORDER BY TZ_ID"_s),
+                 log);
+        QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    void standardChangeWithoutLineFails()
+    {
+        signoff(u"TZ2013-"_s, u"002"_s, {}, {}, {});
+        const QStringList before = everything();
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().收费标准调整处理(u"TZ2013-002"_s));
+        QCOMPARE(everything(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChangeApplication)
+#include "test_ChangeApplication.moc"
