@@ -36,9 +36,10 @@ const QList<UpgradeStep>& upgradeSteps()
              keepOldSealPictures(db);
              rebuildChangedTablesFromScript(db);
          }},
-        // Sign-off records and steps, suppliers and households took columns;
-        // a sign-off's serial is kept as text.
-        {2, u"签报、供方和业主表增加列"_s, [](Db& db) { rebuildChangedTablesFromScript(db); }},
+        // Sign-off records and steps, suppliers, households, bills, accounts
+        // and budget lines took columns; a household takes its key from the
+        // database and a sign-off's serial is kept as text.
+        {2, u"按当前表结构重建增加了列的表"_s, [](Db& db) { rebuildChangedTablesFromScript(db); }},
     };
     return steps;
 }
