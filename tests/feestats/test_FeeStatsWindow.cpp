@@ -1,6 +1,7 @@
 #include "feestats/frm考核统计.h"
 #include "platform/FlexGrid.h"
 #include "print/frmToExcel.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace testing::drive;
 using feestats::frm考核统计;
 
 // The statistics window driven as a user does, on the demo's 阳光花园 bills.
@@ -20,13 +22,6 @@ class TestFeeStatsWindow : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
 
-    template <typename T> static T* child(QWidget& w, const QString& name)
-    {
-        T* c = w.findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
     static void tick(QListWidget* list, int row)
     {
         QListWidgetItem* item = list->item(row);

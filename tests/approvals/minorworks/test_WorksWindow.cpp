@@ -1,5 +1,6 @@
 #include "approvals/minorworks/frm工程立项审批.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace testing::drive;
 using approvals::minorworks::frm工程立项审批;
 
 // The minor-works window driven as a user does, on the demo projects.
@@ -14,13 +16,6 @@ class TestWorksWindow : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
 
-    template <typename T> static T* child(QWidget& w, const QString& name)
-    {
-        T* c = w.findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
     void as(const QString& code, const QString& name)
     {
         fixture_.session().user = {};

@@ -1,5 +1,6 @@
 #include "approvals/payroll/frm工资单审批.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace testing::drive;
 using approvals::payroll::frm工资单审批;
 
 // The payroll window driven as a user does: 李娜 (GW003 of 财务部) answers
@@ -17,13 +19,6 @@ class TestPayrollWindow : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
 
-    template <typename T> static T* child(QWidget& w, const QString& name)
-    {
-        T* c = w.findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
     QString one(const QString& sql) { return fixture_.directly(sql).join(u','); }
 
 private slots:

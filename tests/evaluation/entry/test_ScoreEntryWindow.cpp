@@ -1,6 +1,7 @@
 #include "evaluation/entry/frm考评数据输入.h"
 #include "evaluation/SheetFixture.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace testing::drive;
 using evaluation::entry::frm考评数据输入;
 
 // The score entry window driven as 张伟 (总经理) scores the demo's office.
@@ -22,13 +24,6 @@ class TestScoreEntryWindow : public QObject {
     qint64 sheet_ = 0;
     qint64 other_ = 0;
 
-    template <typename T> static T* child(QWidget& w, const QString& name)
-    {
-        T* c = w.findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
     static void clickCell(platform::FlexGrid* grid, int row, int col)
     {
         grid->scrollTo(grid->gridModel()->index(row, col));

@@ -2,6 +2,7 @@
 #include "evaluation/SheetFixture.h"
 #include "platform/ActionLabel.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace testing::drive;
 using evaluation::entry::frm考评小结输入;
 
 // The self-summary window driven as 杨磊 (主任 of 阳光花园管理处) writes,
@@ -21,13 +23,6 @@ class TestSummaryWindow : public QObject {
     qint64 sheet_ = 0;
     qint64 second_ = 0;
 
-    template <typename T> static T* child(QWidget& w, const QString& name)
-    {
-        T* c = w.findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
     static void clickCell(platform::FlexGrid* grid, int row, int col)
     {
         const QRect cell = grid->visualRect(grid->gridModel()->index(row, col));

@@ -1,5 +1,6 @@
 #include "evaluation/objective/frm客观数据采集.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace testing::drive;
 using evaluation::objective::frm客观数据采集;
 
 // The collection window driven as a user does: 刘洋 (会计 of 财务部) collects
@@ -16,13 +18,6 @@ class TestCollectionWindow : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
 
-    template <typename T> static T* child(QWidget& w, const QString& name)
-    {
-        T* c = w.findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
     QString one(const QString& sql) { return fixture_.directly(sql).join(u','); }
 
 private slots:

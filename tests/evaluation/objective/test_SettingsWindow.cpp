@@ -1,5 +1,6 @@
 #include "evaluation/objective/frm客观数据设置.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace testing::drive;
 using evaluation::objective::frm客观数据设置;
 
 // The settings window driven as a user does: 刘洋 (会计 of 财务部, granted the
@@ -22,26 +24,6 @@ class TestSettingsWindow : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
 
-    template <typename T> static T* child(QWidget& w, const QString& name)
-    {
-        T* c = w.findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
-    static void clickCell(platform::FlexGrid* grid, int row, int col)
-    {
-        const QModelIndex cell = grid->model()->index(row, col);
-        grid->scrollTo(cell);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    }
-    static void click(QWidget& w, const QString& name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
-    // Typed text, Chinese included, as the input method hands it over.
-    static void type(QWidget* widget, const QString& text)
-    {
-        for (QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
     QString one(const QString& sql) { return fixture_.directly(sql).join(u','); }
     QString shown() { return fixture_.messages().texts().join(u'\n'); }
 

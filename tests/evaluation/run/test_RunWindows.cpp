@@ -2,6 +2,7 @@
 #include "evaluation/run/frm考评.h"
 #include "evaluation/run/frm考评结果察看.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace testing::drive;
 using namespace evaluation::run;
 
 // The organising window and the control screen driven as 王芳 (GW004, the
@@ -24,13 +26,6 @@ class TestRunWindows : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
 
-    template <typename T> static T* child(QWidget& w, const QString& name)
-    {
-        T* c = w.findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
     static void clickCell(platform::FlexGrid* grid, int row, int col)
     {
         const QModelIndex cell = grid->gridModel()->index(row, col);

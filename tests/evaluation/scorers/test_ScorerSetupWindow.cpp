@@ -2,6 +2,7 @@
 #include "evaluation/scorers/frm考评数据输入部门设置.h"
 #include "evaluation/setup/SetupOpeners.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace testing::drive;
 using evaluation::ScorerSetupOpenTags;
 using evaluation::scorers::frm考评数据输入部门设置;
 
@@ -27,25 +29,6 @@ class TestScorerSetupWindow : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
 
-    template <typename T> static T* child(QWidget& w, const QString& name)
-    {
-        T* c = w.findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
-    static void clickCell(platform::FlexGrid* grid, int row, int col)
-    {
-        const QModelIndex cell = grid->model()->index(row, col);
-        grid->scrollTo(cell);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    }
-    static void click(QWidget& w, const QString& name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
-    static void type(QWidget* widget, const QString& text)
-    {
-        for (QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
     // Picks an entry of a combo box with the keyboard.
     static void pick(QComboBox* box, const QString& text)
     {
@@ -505,7 +488,7 @@ private slots:
     {
         QFETCH(QString, type);
         auto w = open(u"服务质量"_s, type);
-        const auto typeIn = [](QLineEdit* box, const QString& text) { TestScorerSetupWindow::type(box, text); };
+        const auto typeIn = [](QLineEdit* box, const QString& text) { testing::drive::type(box, text); };
         QVERIFY2(shown().isEmpty(), qPrintable(shown()));
         auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
         QCOMPARE(grid->rows(), 3);

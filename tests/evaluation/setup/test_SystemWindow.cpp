@@ -3,6 +3,7 @@
 #include "evaluation/setup/SetupOpeners.h"
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace testing::drive;
 using evaluation::setup::Frm考评体系名称设置;
 using evaluation::setup::Frm考评体系设置;
 
@@ -54,26 +56,6 @@ class TestSystemWindow : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
 
-    template <typename T> static T* child(QWidget& w, const QString& name)
-    {
-        T* c = w.findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", qPrintable(name));
-        return c;
-    }
-    static void click(QWidget& w, const QString& name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
-    static void clickCell(platform::FlexGrid* grid, int row, int col)
-    {
-        const QModelIndex cell = grid->model()->index(row, col);
-        grid->scrollTo(cell);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    }
-    // Typed text, Chinese included, as the input method hands it over.
-    static void type(QWidget* widget, const QString& text)
-    {
-        for (QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
     static void retype(QLineEdit* box, const QString& text)
     {
         box->selectAll();
