@@ -3,6 +3,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/QtBodyViewFactory.h"
 #include "platform/Messages.h"
+#include "platform/ProcessMemory.h"
 #include "platform/QtPrinter.h"
 #include "platform/Settings.h"
 #include "platform/ShellService.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char* argv[])
 {
+    platform::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quenlor"));
     QApplication::setOrganizationName(QStringLiteral("quenlor"));

@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include "platform/ProcessMemory.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -9,6 +11,7 @@ namespace bench {
 int run(int argc, char** argv, const std::function<void()>& prepare)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::keepFreedMemoryForReuse();   // as the client's own start does
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (prepare)

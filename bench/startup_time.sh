@@ -70,10 +70,12 @@ def login_once():
             elapsed = (time.monotonic() - started) * 1000
             break
     with open(f"/proc/{p.pid}/maps") as maps:
-        engine = "libQt6WebEngineCore" in maps.read()
+        mapped = maps.read()
+    engine = "libQt6WebEngineCore" in mapped
+    pdf = "libQt6Pdf" in mapped
     p.terminate()
     p.wait()
-    return elapsed, engine
+    return elapsed, engine, pdf
 
 def body_once():
     """Milliseconds from the start to the first body shown."""
@@ -89,17 +91,18 @@ def body_once():
 
 def report(name, measure):
     measure()   # the warm-up start
-    times, engines = [], []
+    times, engines, pdfs = [], [], []
     for _ in range(runs):
         result = measure()
         if isinstance(result, tuple):
-            times.append(result[0]); engines.append(result[1])
+            times.append(result[0]); engines.append(result[1]); pdfs.append(result[2])
         else:
             times.append(result)
     line = f"{name}: median {statistics.median(times):.0f} ms of {runs} warm starts ("
     line += ", ".join(f"{t:.0f}" for t in times) + ")"
     if engines:
         line += "; browser engine loaded: " + ("yes" if any(engines) else "no")
+        line += "; PDF engine loaded: " + ("yes" if any(pdfs) else "no")
     print(line, flush=True)
 
 report("login window", login_once)

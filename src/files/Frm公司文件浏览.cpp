@@ -3,13 +3,11 @@
 #include "files/CompanyFileList.h"
 
 #include "platform/AppError.h"
+#include "platform/PdfView.h"
 #include "shell/Session.h"
 
-#include <QBuffer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -22,29 +20,20 @@ Frm公司文件浏览::Frm公司文件浏览(shell::Session& session, QWidget* p
     setObjectName(u"Frm公司文件浏览"_s);
     setWindowTitle(u"公司文件浏览"_s);
     resize(800, 600);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    document_ = new QPdfDocument(this);
-    bytes_ = new QBuffer(this);
-    view_ = new QPdfView(this);
-    view_->setObjectName(u"AcroPDF1"_s);
-    view_->setPageMode(QPdfView::PageMode::MultiPage);
-    view_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    view_->setDocument(document_);
-    layout->addWidget(view_);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
 }
 
 bool Frm公司文件浏览::showFile(qint64 id)
 {
     try {
         const StoredCompanyFile f = service_.readForViewing(id);
-        // The document reads from memory: the file never lands on disk.
-        document_->close();
-        bytes_->close();
-        bytes_->setData(f.bytes);
-        bytes_->open(QIODevice::ReadOnly);
-        document_->load(bytes_);
-        if (document_->status() != QPdfDocument::Status::Ready)
+        if (!view_) {
+            view_ = platform::createPdfView(this);
+            view_->widget()->setObjectName(u"AcroPDF1"_s);
+            layout_->addWidget(view_->widget());
+        }
+        if (!view_->showDocument(f.bytes))
             throw platform::AppError(platform::errnum::generic, u"该文件不是可以显示的PDF文件!"_s);
         shownId_ = id;
         setWindowTitle(f.name);

@@ -3,9 +3,11 @@
 #include "files/CompanyFileService.h"
 #include "platform/ChildWindow.h"
 
-class QBuffer;
-class QPdfDocument;
-class QPdfView;
+class QVBoxLayout;
+
+namespace platform {
+class PdfView;
+}
 
 namespace shell {
 class Session;
@@ -15,6 +17,7 @@ namespace files {
 
 // The viewer of a company file kept as PDF: shows the file from its bytes,
 // never from a copy on disk. A viewer already open shows the file asked for.
+// The PDF view is made when the first file is shown.
 class Frm公司文件浏览 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
 public:
     explicit Frm公司文件浏览(shell::Session& session, QWidget* parent = nullptr);
@@ -31,9 +34,8 @@ public:
 private:
     shell::Session& s_;
     CompanyFileService service_;
-    QPdfDocument* document_ = nullptr;
-    QBuffer* bytes_ = nullptr;
-    QPdfView* view_ = nullptr;
+    QVBoxLayout* layout_ = nullptr;
+    platform::PdfView* view_ = nullptr;   // a child of this window
     qint64 shownId_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
 
@@ -305,69 +306,6 @@ QVariant toBound(const QVariant& v, Engine engine)
 
 } // namespace
 
-// The driver reads text through UTF-16, and SQLite turns U+FFFE and U+FFFF
-// into U+FFFD on the way. A read-only statement whose texts hold U+FFFD is
-// run once more through SQLite itself, and those texts are taken as the
-// UTF-8 the file holds.
-static void rereadTexts(QSqlDatabase db, const QString& sql, const QVariantList& values, Rows& rows)
-{
-    const QVariant h = db.driver()->handle();
-    auto* handle = h.isValid() ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    if (!handle || sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return;
-    }
-    for (int i = 0; i < values.size() && i < sqlite3_bind_parameter_count(stmt); ++i) {
-        const QVariant v = toBound(values[i], Engine::Sqlite);
-        if (v.isNull()) {
-            sqlite3_bind_null(stmt, i + 1);
-        } else {
-            switch (v.metaType().id()) {
-            case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-            case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-                sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double: case QMetaType::Float:
-                sqlite3_bind_double(stmt, i + 1, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                sqlite3_bind_blob(stmt, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                QString text = v.toString();
-                if (text.startsWith(QChar(0xFEFF)) && values[i].toString() != text)
-                    text.remove(0, 1);   // the mark toBound put in front for the driver
-                const QByteArray b = text.toUtf8();
-                sqlite3_bind_text(stmt, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            }
-        }
-    }
-    for (Row& row : rows) {
-        if (sqlite3_step(stmt) != SQLITE_ROW)
-            break;
-        QVariantList fixed;
-        bool changed = false;
-        for (int i = 0; i < row.size(); ++i) {
-            QVariant v = row.value(i);
-            if (v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(0xFFFD))
-                && sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
-                v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                      sqlite3_column_bytes(stmt, i));
-                changed = true;
-            }
-            fixed.append(v);
-        }
-        if (changed)
-            row = row.withValues(std::move(fixed));
-    }
-    sqlite3_finalize(stmt);
-}
-
 static QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const QVariantList& values,
                      const std::source_location& where)
 {
@@ -392,6 +330,37 @@ static QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const Q
     return q;
 }
 
+// A value of the statement's current row as Qt's SQLite driver gives it
+// (whole numbers as qlonglong, reals as double, Null as a Null text, blobs as
+// bytes), except texts, which are taken as the UTF-8 the file holds rather
+// than through SQLite's UTF-16, which turns U+FFFE and U+FFFF into U+FFFD.
+static QVariant sqliteValue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const char* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
+    }
+    default: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int size = sqlite3_column_bytes(stmt, column);
+        // A leading U+FEFF is part of the text, not a byte-order mark to drop.
+        if (size >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF') {
+            QStringDecoder utf8(QStringConverter::Utf8,
+                                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+            return QVariant(QString(utf8(QByteArrayView(text, size))));
+        }
+        return QVariant(QString::fromUtf8(text, size));
+    }
+    }
+}
+
 Rows Db::query(const QString& sql, const QVariantList& values, std::source_location where)
 {
     QSqlQuery q = run(d_->database(), engine(), sql, values, where);
@@ -403,38 +372,78 @@ Rows Db::query(const QString& sql, const QVariantList& values, std::source_locat
         columns->insert(record.fieldName(i).toCaseFolded(), i);
     std::vector<ColumnKind> kinds(n, ColumnKind::Plain);
     sqlite3_stmt* stmt = nullptr;
-    bool mayHaveLostText = false;
     if (engine() == Engine::Sqlite && n > 0) {
         const QVariant h = q.result()->handle();
         stmt = h.isValid() ? *static_cast<sqlite3_stmt* const*>(h.constData()) : nullptr;
         for (int i = 0; i < n; ++i)
             kinds[i] = sqliteColumnKind(stmt, i);
     }
-    while (q.next()) {
-        QVariantList values;
-        values.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            QVariant v = q.value(i);
-            if (stmt && v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(0xFFFD)))
-                mayHaveLostText = true;
-            if (!v.isNull() && kinds[i] == ColumnKind::DateTime) {
-                const QDateTime dt = toDateTime(v);
-                if (dt.isValid())
-                    v = dt;
-            } else if (!v.isNull() && kinds[i] == ColumnKind::Bit) {
-                v = v.toLongLong() != 0;
-            }
-            values.append(v);
+    auto typed = [&kinds](QVariant v, int i) {
+        if (!v.isNull() && kinds[i] == ColumnKind::DateTime) {
+            const QDateTime dt = toDateTime(v);
+            if (dt.isValid())
+                v = dt;
+        } else if (!v.isNull() && kinds[i] == ColumnKind::Bit) {
+            v = v.toLongLong() != 0;
         }
-        rows.append(Row(columns, std::move(values)));
+        return v;
+    };
+    // A failed step, worded as the driver words it.
+    auto throwStepError = [&](int rc) {
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))) + u" Unable to fetch row"_s, rc, sql,
+                      values, QString::fromLatin1(where.function_name()));
+    };
+    if (stmt) {
+        // The rows straight from the statement: the driver's copy of each
+        // value, and then ours, cost more than the statement itself on a
+        // list of thousands of rows. Executing it has stepped it to its
+        // first row, if it has one, and the driver has read that row's texts
+        // through UTF-16; the rest are stepped and read here.
+        bool onRow = q.next();
+        if (onRow) {
+            QVariantList row;
+            row.reserve(n);
+            bool lostText = false;
+            for (int i = 0; i < n; ++i) {
+                QVariant v = q.value(i);
+                lostText = lostText || (v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(0xFFFD)));
+                row.append(typed(std::move(v), i));
+            }
+            if (lostText && sqlite3_stmt_readonly(stmt)) {
+                // A U+FFFD may stand for a U+FFFE or U+FFFF the file holds:
+                // the row is read again as the file's UTF-8, from the start.
+                sqlite3_reset(stmt);
+            } else {
+                rows.append(Row(columns, std::move(row)));
+            }
+            const int rc = sqlite3_step(stmt);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                throwStepError(rc);
+            onRow = rc == SQLITE_ROW;
+        }
+        while (onRow) {
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row.append(typed(sqliteValue(stmt, i), i));
+            rows.append(Row(columns, std::move(row)));
+            const int rc = sqlite3_step(stmt);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                throwStepError(rc);
+            onRow = rc == SQLITE_ROW;
+        }
+        return rows;
+    }
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(typed(q.value(i), i));
+        rows.append(Row(columns, std::move(row)));
     }
     if (q.lastError().isValid())
         throw DbError(q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql, values,
                       QString::fromLatin1(where.function_name()));
-    if (mayHaveLostText && sqlite3_stmt_readonly(stmt)) {
-        q.finish();
-        rereadTexts(d_->database(), sql, values, rows);
-    }
     return rows;
 }
 

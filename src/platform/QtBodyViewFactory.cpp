@@ -1,19 +1,12 @@
 #include "platform/QtBodyViewFactory.h"
 
 #include "platform/AppError.h"
+#include "platform/SideLibrary.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
-
-#ifndef QUENLOR_HTMLVIEW_LINKED
-#include <dlfcn.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -48,33 +41,18 @@ void prepareBodyEngineGl()
     qt_gl_set_global_share_context(context);
 }
 
-#ifndef QUENLOR_HTMLVIEW_LINKED
-// The engine's library lies beside the client's own.
-QString bodyEngineLibraryPath()
-{
-#ifdef Q_OS_MACOS
-    const QString name = QStringLiteral("libquenlor_htmlview.dylib");
-#else
-    const QString name = QStringLiteral("libquenlor_htmlview.so");
-#endif
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&bodyEngineLibraryPath), &info) == 0 || !info.dli_fname)
-        return name;
-    return QFileInfo(QFile::decodeName(info.dli_fname)).absoluteDir().filePath(name);
-}
-#endif
-
 CreateBodyView loadBodyEngine()
 {
     prepareBodyEngineGl();
 #ifndef QUENLOR_HTMLVIEW_LINKED
-    QLibrary library(bodyEngineLibraryPath());
-    auto create = reinterpret_cast<CreateBodyView>(library.resolve("quenlorCreateHtmlBodyView"));
+    QString reason;
+    auto create = reinterpret_cast<CreateBodyView>(
+        resolveSideLibrary(u"quenlor_htmlview"_s, "quenlorCreateHtmlBodyView", &reason));
     if (!create) {
-        qWarning("The page view cannot be loaded: %s", qPrintable(library.errorString()));
+        qWarning("The page view cannot be loaded: %s", qPrintable(reason));
         throw AppError(errnum::pathFileAccess, u"网页显示失败"_s);
     }
-    return create;   // the library stays loaded: QLibrary does not unload on destruction
+    return create;
 #else
     return &quenlorCreateHtmlBodyView;
 #endif

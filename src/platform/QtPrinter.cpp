@@ -38,9 +38,16 @@ QStringList linesOf(const QString& text)
 
 } // namespace
 
-QtPrinter::QtPrinter() : printer_(QPrinter::HighResolution), font_(u"宋体"_s)
+QtPrinter::QtPrinter() : font_(u"宋体"_s)
 {
     font_.setPointSizeF(9);
+}
+
+QPrinter& QtPrinter::printer() const
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
 }
 
 QtPrinter::~QtPrinter()
@@ -52,18 +59,18 @@ QtPrinter::~QtPrinter()
 void QtPrinter::setOutputPdf(const QString& path)
 {
     if (path.isEmpty()) {
-        printer_.setOutputFormat(QPrinter::NativeFormat);
-        printer_.setOutputFileName({});
+        printer().setOutputFormat(QPrinter::NativeFormat);
+        printer().setOutputFileName({});
     } else {
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setOutputFileName(path);
+        printer().setOutputFormat(QPrinter::PdfFormat);
+        printer().setOutputFileName(path);
     }
     metrics_.reset();
 }
 
 QString QtPrinter::outputPdf() const
 {
-    return printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName() : QString();
+    return printer().outputFormat() == QPrinter::PdfFormat ? printer().outputFileName() : QString();
 }
 
 double QtPrinter::unitsPerInch() const
@@ -71,7 +78,7 @@ double QtPrinter::unitsPerInch() const
     switch (mode_) {
     case ScaleMode::Twips: return 1440;
     case ScaleMode::Points: return 72;
-    case ScaleMode::Pixels: return printer_.resolution();
+    case ScaleMode::Pixels: return printer().resolution();
     case ScaleMode::Inches: return 1;
     case ScaleMode::Millimeters: return 25.4;
     case ScaleMode::Centimeters: return 2.54;
@@ -86,12 +93,12 @@ void QtPrinter::setScaleMode(ScaleMode mode)
 
 double QtPrinter::scaleWidth() const
 {
-    return fromDevice(printer_.pageRect(QPrinter::DevicePixel).width());
+    return fromDevice(printer().pageRect(QPrinter::DevicePixel).width());
 }
 
 double QtPrinter::scaleHeight() const
 {
-    return fromDevice(printer_.pageRect(QPrinter::DevicePixel).height());
+    return fromDevice(printer().pageRect(QPrinter::DevicePixel).height());
 }
 
 void QtPrinter::fontChanged()
@@ -148,7 +155,7 @@ void QtPrinter::setDrawWidth(int width)
 const QFontMetricsF& QtPrinter::metrics() const
 {
     if (!metrics_)
-        metrics_.emplace(font_, &printer_);
+        metrics_.emplace(font_, &printer());
     return *metrics_;
 }
 
@@ -169,7 +176,7 @@ void QtPrinter::startDocument()
 {
     if (painter_.isActive())
         return;
-    if (!painter_.begin(&printer_))
+    if (!painter_.begin(&printer()))
         throw AppError(printerError, u"打印机错误"_s);
     page_ = 1;
     painterFontStale_ = true;
@@ -221,7 +228,7 @@ void QtPrinter::paintPicture(const QImage& picture, double x, double y, double w
 void QtPrinter::newPage()
 {
     startDocument();
-    if (!printer_.newPage())
+    if (!printer().newPage())
         throw AppError(printerError, u"打印机错误"_s);
     ++page_;
     position_ = {};
@@ -237,24 +244,24 @@ void QtPrinter::endDoc()
 
 QString QtPrinter::deviceName() const
 {
-    return printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName() : printer_.printerName();
+    return printer().outputFormat() == QPrinter::PdfFormat ? printer().outputFileName() : printer().printerName();
 }
 
 int QtPrinter::orientation() const
 {
-    return printer_.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    return printer().pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
 }
 
 void QtPrinter::setOrientation(int orientation)
 {
     if (orientation != 1 && orientation != 2)
         throwInvalidValue();
-    printer_.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer().setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 bool QtPrinter::showSetupDialog(QWidget* parent)
 {
-    QPrintDialog dialog(&printer_, parent);
+    QPrintDialog dialog(&printer(), parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QPrinter>
 
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -79,13 +80,17 @@ public:
 
 private:
     double unitsPerInch() const;
-    double toDevice(double units) const { return units * printer_.resolution() / unitsPerInch(); }
-    double fromDevice(double pixels) const { return pixels * unitsPerInch() / printer_.resolution(); }
+    double toDevice(double units) const { return units * printer().resolution() / unitsPerInch(); }
+    double fromDevice(double pixels) const { return pixels * unitsPerInch() / printer().resolution(); }
     const QFontMetricsF& metrics() const;   // of the current font on the printer
     void fontChanged();
     void startDocument();   // on the first drawing call of a document
+    // The printer, made on first use: making it asks the system's print
+    // service for its printers, which a run that prints nothing (and the
+    // login window) should not wait for.
+    QPrinter& printer() const;
 
-    QPrinter printer_;
+    mutable std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
     ScaleMode mode_ = ScaleMode::Twips;
     QPointF position_;      // device pixels from the top-left of the printable area

@@ -4,3 +4,7 @@ client_add_test(files test_FileQueryWindow.cpp)
 client_add_test(files test_FileUploadWindow.cpp)
 client_add_test(files test_FileViewerWindow.cpp)
 target_link_libraries(files_test_FileViewerWindow PRIVATE Qt6::PdfWidgets)
+# The windows that show a file load the PDF view's library when they do.
+add_dependencies(files_test_FileQueryWindow pdfview)
+add_dependencies(files_test_FileUploadWindow pdfview)
+add_dependencies(files_test_FileViewerWindow pdfview)

@@ -199,6 +199,49 @@ private slots:
         QCOMPARE(db().query(u"SELECT 名称 FROM 测试表 WHERE 名称 = ?"_s, {text}).size(), 1);
     }
 
+    // Every row of a list reads as its first does: texts with marks as
+    // stored, dates as dates, flags as flags, numbers and Null.
+    void laterRowsReadAsTheFirst()
+    {
+        const QStringList texts{u"甲"_s, QChar(0xFFFE) + u"物业"_s, QChar(0xFEFF) + u"乙"_s, u"丙"_s + QChar(0xFFFF),
+                                QString::fromUcs4(U"\U00020BB7")};
+        const QDateTime at(QDate(2026, 1, 2), QTime(3, 4, 5));
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            db().exec(u"INSERT INTO 测试表 (名称, 日期, 标志, 金额, 内容) VALUES (?, ?, ?, ?, ?)"_s,
+                      {texts[i], at.addDays(i), i % 2 == 0, 12.5 + double(i), QByteArray(3, char('a' + i))});
+        db().exec(u"INSERT INTO 测试表 (名称) VALUES (NULL)"_s);
+        const platform::Rows rows = db().query(u"SELECT 名称, 日期, 标志, 金额, 内容 FROM 测试表 ORDER BY 编号"_s);
+        QCOMPARE(rows.size(), texts.size() + 1);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QCOMPARE(rows[i].text(u"名称"_s), texts[i]);
+            QCOMPARE(rows[i].dateTime(u"日期"_s), at.addDays(i));
+            QCOMPARE(rows[i].flag(u"标志"_s), i % 2 == 0);
+            QCOMPARE(rows[i].number(u"金额"_s), 12.5 + double(i));
+            QCOMPARE(rows[i].bytes(u"内容"_s), QByteArray(3, char('a' + i)));
+            if (!fixture_.onServer()) {
+                QCOMPARE(rows[i].value(u"日期"_s).metaType().id(), QMetaType::QDateTime);
+                QCOMPARE(rows[i].value(u"标志"_s).metaType().id(), QMetaType::Bool);
+            }
+        }
+        for (const QString& column : {u"名称"_s, u"日期"_s, u"标志"_s, u"金额"_s, u"内容"_s})
+            QVERIFY(rows.last().isNull(column));
+    }
+
+    // A row that fails after others were read fails the whole query.
+    void aLaterRowThatFailsFailsTheQuery()
+    {
+        for (const QString& name : {u"甲"_s, u"乙"_s, u"丙"_s})
+            db().exec(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {name});
+        const QString sql = u"SELECT ABS(CASE WHEN 名称 = ? THEN ? ELSE 编号 END) FROM 测试表 ORDER BY 编号"_s;
+        try {
+            db().query(sql, {u"乙"_s, std::numeric_limits<qint64>::min()});
+            QFAIL("the second row should have failed");
+        } catch (const DbError& e) {
+            QCOMPARE(e.sql(), sql);
+            QVERIFY(e.description().contains(u"overflow"_s, Qt::CaseInsensitive));
+        }
+    }
+
     void blobsRoundTripWhole()
     {
         QByteArray bytes(100000, '\0');

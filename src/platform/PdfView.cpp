@@ -1,0 +1,42 @@
+#include "platform/PdfView.h"
+
+#include "platform/AppError.h"
+#include "platform/SideLibrary.h"
+
+using namespace Qt::StringLiterals;
+
+#ifdef QUENLOR_PDFVIEW_LINKED
+extern "C" platform::PdfView* quenlorCreatePdfView(QWidget* parent);
+#endif
+
+namespace platform {
+
+namespace {
+
+using CreatePdfView = PdfView* (*)(QWidget*);
+
+CreatePdfView loadPdfView()
+{
+#ifdef QUENLOR_PDFVIEW_LINKED
+    return &quenlorCreatePdfView;
+#else
+    QString reason;
+    auto create = reinterpret_cast<CreatePdfView>(resolveSideLibrary(u"quenlor_pdfview"_s, "quenlorCreatePdfView",
+                                                                     &reason));
+    if (!create) {
+        qWarning("The PDF view cannot be loaded: %s", qPrintable(reason));
+        throw AppError(errnum::pathFileAccess, u"PDF文件显示失败"_s);
+    }
+    return create;
+#endif
+}
+
+} // namespace
+
+PdfView* createPdfView(QWidget* parent)
+{
+    static const CreatePdfView create = loadPdfView();
+    return create(parent);
+}
+
+} // namespace platform
