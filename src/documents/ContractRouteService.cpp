@@ -79,7 +79,7 @@ qint64 ContractRouteService::addStep(const QString& contract, const NewContractR
     if (step.部门.trimmed().isEmpty())
         throw platform::RuleError(texts::chooseDepartment);
     if (step.岗位.trimmed().isEmpty())
-        throw platform::RuleError(texts::choosePost);
+        throw platform::RuleError(texts::chooseRoutePost);
     const QString dept = codeOf(step.部门);
     const QString post = codeOf(step.岗位);
 

@@ -90,7 +90,7 @@ private:
 
 namespace texts {
 inline const QString chooseDepartment = QStringLiteral("请选择部门！");
-inline const QString choosePost = QStringLiteral("请选择岗位！");
+inline const QString chooseRoutePost = QStringLiteral("请选择岗位！");
 inline const QString postAlreadyOnRoute = QStringLiteral("此岗位信息已存在！");
 inline const QString postNotInDepartment = QStringLiteral("所选岗位不是该部门的在用岗位！");
 inline const QString routedCannotDelete = QStringLiteral("已经流转不能删除！");

@@ -132,7 +132,7 @@ private slots:
         QTest::newRow("no department") << QStringList{} << false << u"  "_s << u"GW003 经理"_s << false
                                        << documents::texts::chooseDepartment << QStringList{} << QStringList{};
         QTest::newRow("no post") << QStringList{} << false << u"0102 财务部"_s << QString() << false
-                                 << documents::texts::choosePost << QStringList{} << QStringList{};
+                                 << documents::texts::chooseRoutePost << QStringList{} << QStringList{};
         QTest::newRow("post without a code") << QStringList{} << false << u"0102 财务部"_s << u"GW003"_s << false
                                              << u"无效的过程调用或参数"_s << QStringList{} << QStringList{};
     }
