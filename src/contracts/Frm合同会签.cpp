@@ -36,11 +36,6 @@ constexpr int keyRole = Qt::UserRole;        // "B" + department code or "H" + c
 constexpr int vetoRole = Qt::UserRole + 1;   // a contract entry: its step holds the veto
 constexpr int attachmentRole = Qt::UserRole;  // an attachment entry: its index in the list
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
-{
-    return platform::named(new QPushButton(caption, parent), name);
-}
-
 // A freshly filled department entry: no blank before "(共".
 QString departmentText(const QString& code, const QString& name, int count)
 {
@@ -73,8 +68,8 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     qualified_ = platform::named(new QLabel(u"对方单位是合格供方"_s, Picture2), u"Label1(16)"_s);
     qualified_->setVisible(false);
     period_ = platform::named(new QLabel(Picture2), u"Label1(17)"_s);
-    Command7 = button(Picture2, u"Command7"_s, u"收付款计划"_s);
-    Command16 = button(Picture2, u"Command16"_s, u"履行计划"_s);
+    Command7 = platform::namedButton(Picture2, u"Command7"_s, u"收付款计划"_s);
+    Command16 = platform::namedButton(Picture2, u"Command16"_s, u"履行计划"_s);
     auto label = [Picture2](const QString& text) { return new QLabel(text, Picture2); };
     sheet->addWidget(Text1[0], 0, 0, 1, 6);
     sheet->addWidget(label(u"合同编号"_s), 1, 0);
@@ -128,7 +123,7 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     MSFlexGrid1 = platform::named(new platform::FlexGrid(Picture10), u"MSFlexGrid1"_s);
     setGridLayout(*MSFlexGrid1, u"<序|<部门                       |<审批人  |<日期                     |"
                                 u"<意见                                           |<同意"_s);
-    Command27 = button(Picture10, u"Command27"_s, u"关闭"_s);
+    Command27 = platform::namedButton(Picture10, u"Command27"_s, u"关闭"_s);
     auto* panel = new QVBoxLayout(Picture10);
     panel->addWidget(MSFlexGrid1);
     panel->addWidget(Command27, 0, Qt::AlignRight);
@@ -138,11 +133,11 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
 
     // The button bar.
     auto* Picture1 = platform::named(new QWidget(this), u"Picture1"_s);
-    Command2 = button(Picture1, u"Command2"_s, u"同意"_s);
-    Command1 = button(Picture1, u"Command1"_s, u"不同意"_s);
-    Command3 = button(Picture1, u"Command3"_s, u"保存审批意见"_s);
-    Command9 = button(Picture1, u"Command9"_s, u"他人审批情况"_s);
-    Command6 = button(Picture1, u"Command6"_s, u"退出"_s);
+    Command2 = platform::namedButton(Picture1, u"Command2"_s, u"同意"_s);
+    Command1 = platform::namedButton(Picture1, u"Command1"_s, u"不同意"_s);
+    Command3 = platform::namedButton(Picture1, u"Command3"_s, u"保存审批意见"_s);
+    Command9 = platform::namedButton(Picture1, u"Command9"_s, u"他人审批情况"_s);
+    Command6 = platform::namedButton(Picture1, u"Command6"_s, u"退出"_s);
     auto* bar = new QHBoxLayout(Picture1);
     bar->addStretch(1);
     for (QPushButton* b : {Command2, Command1, Command3, Command9})

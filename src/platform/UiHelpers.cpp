@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
@@ -94,6 +95,13 @@ WaitCursor::WaitCursor()
 WaitCursor::~WaitCursor()
 {
     QApplication::restoreOverrideCursor();
+}
+
+QPushButton* namedButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* button = namedControl<QPushButton>(parent, name);
+    button->setText(caption);
+    return button;
 }
 
 QWidget* statusPanels(QWidget* parent, const QString& name, const QList<StatusPanel>& panels, const Clock& clock)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -45,6 +46,9 @@ template <typename T> T* named(T* control, const QString& name)
     control->setObjectName(name);
     return control;
 }
+
+// A new push button in `parent` with its name and caption.
+QPushButton* namedButton(QWidget* parent, const QString& name, const QString& caption);
 
 // Moves the focus to the next control in the tab order, as a Tab key press would.
 void focusNext(QWidget* from);

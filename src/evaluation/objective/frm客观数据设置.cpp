@@ -73,13 +73,6 @@ private:
     std::function<void()> onClick_;
 };
 
-QPushButton* settingsButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* b = platform::namedControl<QPushButton>(parent, name);
-    b->setText(caption);
-    return b;
-}
-
 } // namespace
 
 frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* parent)
@@ -111,10 +104,10 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     Combo1->addItems({u"部门"_s, u"岗位"_s, u"员工"_s, u"供方"_s, u"合同"_s});
     Check1 = platform::namedControl<QCheckBox>(Picture2, u"Check1"_s);
     Check1->setText(u"共用数据"_s);
-    Command6 = settingsButton(Picture2, u"Command6"_s, u"编辑"_s);
-    Command14 = settingsButton(Picture2, u"Command14"_s, u"…"_s);
-    Command7 = settingsButton(Picture2, u"Command7"_s, u"保存"_s);
-    Command8 = settingsButton(Picture2, u"Command8"_s, u"关闭"_s);
+    Command6 = platform::namedButton(Picture2, u"Command6"_s, u"编辑"_s);
+    Command14 = platform::namedButton(Picture2, u"Command14"_s, u"…"_s);
+    Command7 = platform::namedButton(Picture2, u"Command7"_s, u"保存"_s);
+    Command8 = platform::namedButton(Picture2, u"Command8"_s, u"关闭"_s);
     fields->addWidget(new QLabel(labels[0], Picture2), 0, 0);
     fields->addWidget(Text1[0], 0, 1);
     fields->addWidget(new QLabel(labels[1], Picture2), 0, 2);
@@ -162,9 +155,9 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     raw->addWidget(MSFlexGrid2, 1);
     auto* rawBar = new QHBoxLayout;
     rawBar->addStretch(1);
-    Command9 = settingsButton(Picture4, u"Command9"_s, u"新增"_s);
-    Command10 = settingsButton(Picture4, u"Command10"_s, u"保存"_s);
-    Command11 = settingsButton(Picture4, u"Command11"_s, u"删除"_s);
+    Command9 = platform::namedButton(Picture4, u"Command9"_s, u"新增"_s);
+    Command10 = platform::namedButton(Picture4, u"Command10"_s, u"保存"_s);
+    Command11 = platform::namedButton(Picture4, u"Command11"_s, u"删除"_s);
     rawBar->addWidget(Command9);
     rawBar->addWidget(Command10);
     rawBar->addWidget(Command11);
@@ -174,7 +167,7 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     Text3 = platform::named(new QLineEdit(MSFlexGrid2->viewport()), u"Text3"_s);
     Text3->setFrame(false);
     Text3->hide();
-    Command15 = settingsButton(MSFlexGrid2->viewport(), u"Command15"_s, u"▼"_s);
+    Command15 = platform::namedButton(MSFlexGrid2->viewport(), u"Command15"_s, u"▼"_s);
     Command15->setFixedSize(22, 22);
     Command15->hide();
     List1 = platform::namedControl<QListWidget>(Picture4, u"List1"_s);
@@ -196,8 +189,8 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     statement->addWidget(Text2, 1);
     auto* statementBar = new QHBoxLayout;
     statementBar->addStretch(1);
-    Command12 = settingsButton(Picture5, u"Command12"_s, u"确定"_s);
-    Command13 = settingsButton(Picture5, u"Command13"_s, u"取消"_s);
+    Command12 = platform::namedButton(Picture5, u"Command12"_s, u"确定"_s);
+    Command13 = platform::namedButton(Picture5, u"Command13"_s, u"取消"_s);
     statementBar->addWidget(Command12);
     statementBar->addWidget(Command13);
     statement->addLayout(statementBar);
@@ -217,8 +210,8 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     formula->addWidget(List3, 1, 1);
     auto* formulaBar = new QHBoxLayout;
     formulaBar->addStretch(1);
-    Command16 = settingsButton(Picture6, u"Command16"_s, u"确定"_s);
-    Command17 = settingsButton(Picture6, u"Command17"_s, u"取消"_s);
+    Command16 = platform::namedButton(Picture6, u"Command16"_s, u"确定"_s);
+    Command17 = platform::namedButton(Picture6, u"Command17"_s, u"取消"_s);
     formulaBar->addWidget(Command16);
     formulaBar->addWidget(Command17);
     formula->addLayout(formulaBar, 2, 0, 1, 2);
@@ -227,11 +220,11 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     Picture2->hide();
 
     auto* bar = new QHBoxLayout;
-    Command1 = settingsButton(this, u"Command1"_s, u"新增"_s);
-    Command2 = settingsButton(this, u"Command2"_s, u"修改"_s);
-    Command4 = settingsButton(this, u"Command4"_s, u"终止"_s);
-    Command5 = settingsButton(this, u"Command5"_s, u"删除"_s);
-    Command3 = settingsButton(this, u"Command3"_s, u"退出"_s);
+    Command1 = platform::namedButton(this, u"Command1"_s, u"新增"_s);
+    Command2 = platform::namedButton(this, u"Command2"_s, u"修改"_s);
+    Command4 = platform::namedButton(this, u"Command4"_s, u"终止"_s);
+    Command5 = platform::namedButton(this, u"Command5"_s, u"删除"_s);
+    Command3 = platform::namedButton(this, u"Command3"_s, u"退出"_s);
     for (QPushButton* b : {Command1, Command2, Command4, Command5})
         bar->addWidget(b);
     bar->addStretch(1);

@@ -24,16 +24,9 @@ namespace evaluation::setup {
 
 namespace {
 
-QPushButton* panelButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* b = platform::namedControl<QPushButton>(parent, name);
-    b->setText(caption);
-    return b;
-}
-
 QPushButton* dropDownButton(QWidget* parent, const QString& name)
 {
-    auto* b = panelButton(parent, name, u"▼"_s);
+    auto* b = platform::namedButton(parent, name, u"▼"_s);
     b->resize(platform::twipsToPixels(parent, 255), platform::twipsToPixels(parent, 285));
     b->hide();
     return b;
@@ -64,9 +57,9 @@ DepartmentPanel::DepartmentPanel(shell::Session& session, QWidget* parent)
     grid_->setRows(1);
     layout->addWidget(grid_, 1);
     auto* bar = new QHBoxLayout;
-    Command3 = panelButton(this, u"Command3"_s, addCaption());
-    Command4 = panelButton(this, u"Command4"_s, u"确定"_s);
-    Command5 = panelButton(this, u"Command5"_s, u"删除"_s);
+    Command3 = platform::namedButton(this, u"Command3"_s, addCaption());
+    Command4 = platform::namedButton(this, u"Command4"_s, u"确定"_s);
+    Command5 = platform::namedButton(this, u"Command5"_s, u"删除"_s);
     bar->addStretch(1);
     bar->addWidget(Command3);
     bar->addWidget(Command4);
@@ -254,7 +247,7 @@ PostPanel::PostPanel(shell::Session& session, QWidget* parent)
     Text2 = platform::named(new QLineEdit(this), u"Text2"_s);
     Text2->setMinimumWidth(140);
     layout->addWidget(Text2, 0, 1);
-    Command7 = panelButton(this, u"Command7"_s, u"…"_s);
+    Command7 = platform::namedButton(this, u"Command7"_s, u"…"_s);
     Command7->setMaximumWidth(30);
     layout->addWidget(Command7, 0, 2);
     layout->addWidget(new QLabel(u"岗位类别"_s, this), 0, 3);
@@ -276,10 +269,10 @@ PostPanel::PostPanel(shell::Session& session, QWidget* parent)
     staff->addWidget(Check1);
     layout->addLayout(staff, 0, 5, 2, 1);
     auto* bar = new QHBoxLayout;
-    Command18 = panelButton(this, u"Command18"_s, u"添加全部"_s);
-    Command8 = panelButton(this, u"Command8"_s, addCaption());
-    Command9 = panelButton(this, u"Command9"_s, u"确定"_s);
-    Command10 = panelButton(this, u"Command10"_s, u"删除"_s);
+    Command18 = platform::namedButton(this, u"Command18"_s, u"添加全部"_s);
+    Command8 = platform::namedButton(this, u"Command8"_s, addCaption());
+    Command9 = platform::namedButton(this, u"Command9"_s, u"确定"_s);
+    Command10 = platform::namedButton(this, u"Command10"_s, u"删除"_s);
     bar->addStretch(1);
     for (QPushButton* b : {Command18, Command8, Command9, Command10})
         bar->addWidget(b);

@@ -50,13 +50,6 @@ QString hubGridFormat()
         + u"|<直接打分|<等级分值|满分值|有小结|项目ID|"_s;
 }
 
-QPushButton* hubButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* b = platform::namedControl<QPushButton>(parent, name);
-    b->setText(caption);
-    return b;
-}
-
 QLabel* hubLabel(QWidget* parent, const QString& name, const QString& caption, bool bold = false)
 {
     auto* l = platform::namedControl<QLabel>(parent, name);
@@ -91,11 +84,11 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     placeTwips(Label1_0, 120, 30, 1200, 405);
     List1 = platform::namedControl<QListWidget>(this, u"List1"_s);
     placeTwips(List1, 30, 450, 4185, 7455);
-    Command1 = hubButton(this, u"Command1"_s, u"新增体系"_s);
+    Command1 = platform::namedButton(this, u"Command1"_s, u"新增体系"_s);
     placeTwips(Command1, 150, 8010, 1125, 345);
-    Command5 = hubButton(this, u"Command5"_s, u"体系查看"_s);
+    Command5 = platform::namedButton(this, u"Command5"_s, u"体系查看"_s);
     placeTwips(Command5, 1320, 8010, 1125, 345);
-    Command2 = hubButton(this, u"Command2"_s, u"体系作废"_s);
+    Command2 = platform::namedButton(this, u"Command2"_s, u"体系作废"_s);
     placeTwips(Command2, 2820, 8010, 1125, 345);
 
     Frame3 = platform::namedControl<QFrame>(this, u"Frame3"_s);
@@ -158,9 +151,9 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     }
     Text3 = platform::namedControl<QLineEdit>(Frame1, u"Text3"_s);
     Text4 = platform::namedControl<QLineEdit>(Frame1, u"Text4"_s);
-    Command3 = hubButton(Frame1, u"Command3"_s, u"设置考评标准"_s);
-    Command4 = hubButton(Frame1, u"Command4"_s, u"设置考评数据输入部门"_s);
-    Command8 = hubButton(Frame1, u"Command8"_s, u"设置考评结果评判标准"_s);
+    Command3 = platform::namedButton(Frame1, u"Command3"_s, u"设置考评标准"_s);
+    Command4 = platform::namedButton(Frame1, u"Command4"_s, u"设置考评数据输入部门"_s);
+    Command8 = platform::namedButton(Frame1, u"Command8"_s, u"设置考评结果评判标准"_s);
     placeTwips(hubLabel(Frame1, u"Label2(0)"_s, u"项目编号"_s), 60, 270, 800, 255);
     placeTwips(Text1[0], 900, 210, 1300, 345);
     placeTwips(hubLabel(Frame1, u"Label2(1)"_s, u"考评项目"_s), 2300, 270, 800, 255);
@@ -181,15 +174,15 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     // The item buttons.
     Frame2 = platform::namedControl<QFrame>(this, u"Frame2"_s);
     placeTwips(Frame2, 4290, 7800, 11595, 615);
-    Cmd_Add = hubButton(Frame2, u"Cmd_Add"_s, hubAddCaption);
+    Cmd_Add = platform::namedButton(Frame2, u"Cmd_Add"_s, hubAddCaption);
     placeTwips(Cmd_Add, 1830, 180, 1455, 315);
-    CMD_SAVE = hubButton(Frame2, u"CMD_SAVE"_s, u"保存考评项目"_s);
+    CMD_SAVE = platform::namedButton(Frame2, u"CMD_SAVE"_s, u"保存考评项目"_s);
     placeTwips(CMD_SAVE, 3300, 180, 1455, 315);
-    Command7 = hubButton(Frame2, u"Command7"_s, u"删除考评项目"_s);
+    Command7 = platform::namedButton(Frame2, u"Command7"_s, u"删除考评项目"_s);
     placeTwips(Command7, 4770, 180, 1455, 315);
-    Command9 = hubButton(Frame2, u"Command9"_s, u"打印考评体系"_s);
+    Command9 = platform::namedButton(Frame2, u"Command9"_s, u"打印考评体系"_s);
     placeTwips(Command9, 6240, 180, 1455, 315);
-    Command6 = hubButton(Frame2, u"Command6"_s, u"退出"_s);
+    Command6 = platform::namedButton(Frame2, u"Command6"_s, u"退出"_s);
     placeTwips(Command6, 8580, 180, 1455, 315);
 
     StatusBar1 = platform::statusPanels(

@@ -17,17 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace evaluation::setup {
 
-namespace {
-
-QPushButton* pickerPanelButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* b = platform::namedControl<QPushButton>(parent, name);
-    b->setText(caption);
-    return b;
-}
-
-} // namespace
-
 PickerPanel::PickerPanel(shell::Session& session, Kind kind, QWidget* parent)
     : ObjectPanelBase(session, kind == Kind::Supplier ? u"supplierPanel"_s : u"contractPanel"_s, QString(), parent),
       kind_(kind)
@@ -46,9 +35,9 @@ PickerPanel::PickerPanel(shell::Session& session, Kind kind, QWidget* parent)
     grid_->setRows(1);
     layout->addWidget(grid_, 1);
     auto* bar = new QHBoxLayout;
-    add_ = pickerPanelButton(this, supplier ? u"Command14"_s : u"Command15"_s, addCaption());
-    confirm_ = pickerPanelButton(this, supplier ? u"Command13"_s : u"Command16"_s, u"确定"_s);
-    delete_ = pickerPanelButton(this, supplier ? u"Command12"_s : u"Command17"_s, u"删除"_s);
+    add_ = platform::namedButton(this, supplier ? u"Command14"_s : u"Command15"_s, addCaption());
+    confirm_ = platform::namedButton(this, supplier ? u"Command13"_s : u"Command16"_s, u"确定"_s);
+    delete_ = platform::namedButton(this, supplier ? u"Command12"_s : u"Command17"_s, u"删除"_s);
     bar->addStretch(1);
     bar->addWidget(add_);
     bar->addWidget(confirm_);
