@@ -4,6 +4,10 @@
 #include "evaluation/entry/frm考评数据输入.h"
 #include "evaluation/objective/frm客观数据采集.h"
 #include "evaluation/objective/frm客观数据设置.h"
+#include "evaluation/results/frm考评平均分统计.h"
+#include "evaluation/results/frm考评意见.h"
+#include "evaluation/results/frm考评结果.h"
+#include "evaluation/results/frm考评结果排序.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;
@@ -21,6 +25,14 @@ void registerWindows(shell::Session& session)
                 [&session](QWidget* parent) { return new entry::frm考评数据输入(session, parent); });
     windows.add(u"frm考评小结输入"_s,
                 [&session](QWidget* parent) { return new entry::frm考评小结输入(session, parent); });
+    windows.add(u"frm考评结果"_s,
+                [&session](QWidget* parent) { return new results::frm考评结果(session, parent); });
+    windows.add(u"frm考评结果排序"_s,
+                [&session](QWidget* parent) { return new results::frm考评结果排序(session, parent); });
+    windows.add(u"frm考评平均分统计"_s,
+                [&session](QWidget* parent) { return new results::frm考评平均分统计(session, parent); });
+    windows.add(u"frm考评意见"_s,
+                [&session](QWidget* parent) { return new results::frm考评意见(session, parent); });
 }
 
 } // namespace evaluation
