@@ -12,6 +12,7 @@
 #include "feestats/FeeStatsWindows.h"
 #include "shell/ShellWindows.h"
 #include "signoff/SignoffWindows.h"
+#include "signoff/typed/TypedSignoffWindows.h"
 #include "worklog/WorklogWindows.h"
 
 namespace catalog {
@@ -31,6 +32,7 @@ void registerWindows(shell::Session& session)
     worklog::registerWindows(session);
     attendance::registerWindows(session);
     feestats::registerWindows(session);
+    signoff::typed::registerWindows(session);
 }
 
 } // namespace catalog

@@ -13,6 +13,8 @@
 #include <QMap>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using platform::Money;
@@ -77,11 +79,21 @@ void sortClaimList(ClaimStatus status, QList<ClaimSummary>& list)
         }
         return false;
     };
-    std::sort(list.begin(), list.end(), [&](const ClaimSummary& a, const ClaimSummary& b) {
+    // Sorted as positions, then moved into place once.
+    std::vector<qsizetype> order(size_t(list.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::sort(order.begin(), order.end(), [&](qsizetype i, qsizetype j) {
+        const ClaimSummary& a = list.at(i);
+        const ClaimSummary& b = list.at(j);
         if (before(a, b))
             return true;
         return !before(b, a) && a.id < b.id;
     });
+    QList<ClaimSummary> sorted;
+    sorted.reserve(list.size());
+    for (qsizetype i : order)
+        sorted.append(std::move(list[i]));
+    list = std::move(sorted);
 }
 
 // A date column as sortable text: the embedded file's canonical text as it
@@ -161,13 +173,19 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
         " (SELECT MIN(d.摘要) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID),"
         " COALESCE(h.报销日期, NULL), COALESCE(h.报批日期, NULL), COALESCE(h.审批日期, NULL),"
         " COALESCE(h.出纳退回日期, NULL), COALESCE(h.财务支付确认日期, NULL)"_s;
+    // The lists a claim belongs to, as one number: bit i set when it is in
+    // the i-th wanted list.
     QString any;
-    for (ClaimStatus status : wanted) {
-        const QString condition = QString::fromUtf16(claimListCondition(status));
-        sql += u", CASE WHEN "_s + condition + u" THEN 1 ELSE 0 END"_s;
+    QString flags;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        const QString condition = QString::fromUtf16(claimListCondition(wanted.at(i)));
+        flags += (flags.isEmpty() ? u", "_s : u" + "_s) + u"CASE WHEN "_s + condition + u" THEN "_s
+                 + QString::number(1 << i) + u" ELSE 0 END"_s;
         any += (any.isEmpty() ? u"("_s : u" OR ("_s) + condition + u")"_s;
     }
-    const int approverColumn = 13 + int(wanted.size());
+    sql += flags;
+    constexpr int flagsColumn = 13;
+    constexpr int approverColumn = flagsColumn + 1;
     if (approving)
         sql += u", a.部门代号, a.岗位代号"_s;
     sql += u" FROM 报销单表 h"_s;
@@ -196,10 +214,22 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
     }
 
     ClaimLists out;
+    const platform::Rows rows = db_.query(sql, {user_.CurrentDeptCode});
+    // Each list's size first, so that each grows once.
+    std::array<qsizetype, std::size(allStatuses)> sizes{};
+    for (const platform::Row& r : rows) {
+        const int member = r.value(flagsColumn).toInt();
+        for (qsizetype i = 0; i < wanted.size(); ++i)
+            if (member & (1 << i))
+                ++sizes[int(wanted.at(i))];
+    }
+    for (ClaimStatus status : wanted)
+        out[int(status)].reserve(sizes[int(status)]);
     // Read by position: the columns are the select list's, in its order.
-    for (const platform::Row& r : db_.query(sql, {user_.CurrentDeptCode})) {
-        if (r.value(6).isNull())
-            continue;   // a claim without lines is in no list
+    for (const platform::Row& r : rows) {
+        const int member = r.value(flagsColumn).toInt();
+        if (member == 0 || r.value(6).isNull())
+            continue;   // in no list; a claim without lines is in none either
         ClaimSummary s;
         s.id = r.value(0).toLongLong();
         s.number = r.value(1).toString();
@@ -214,20 +244,25 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
         const QString decidedAt = claimStampText(r.value(10));
         const QString cashierReturnedAt = claimStampText(r.value(11));
         const QString paidAt = claimStampText(r.value(12));
+        int remaining = member;
         for (qsizetype i = 0; i < wanted.size(); ++i) {
-            if (r.value(13 + int(i)).toInt() != 1)
+            if (!(member & (1 << i)))
                 continue;
+            remaining &= ~(1 << i);
             const ClaimStatus status = wanted.at(i);
-            // Each list carries only the dates it shows or sorts by.
-            ClaimSummary entry = s;
-            if (status == ClaimStatus::InApproval || status == ClaimStatus::InPayment)
-                entry.submittedAt = submittedAt;
-            if (status == ClaimStatus::InPayment || status == ClaimStatus::NotApproved)
-                entry.decidedAt = decidedAt;
-            if (status == ClaimStatus::CashierRefused)
-                entry.cashierReturnedAt = cashierReturnedAt;
-            if (status == ClaimStatus::Paid)
-                entry.paidAt = paidAt;
+            // Each list carries only the dates it shows or sorts by; the
+            // last list a claim is in takes the summary itself.
+            ClaimSummary entry;
+            if (remaining)
+                entry = s;
+            else
+                entry = std::move(s);
+            entry.submittedAt = status == ClaimStatus::InApproval || status == ClaimStatus::InPayment
+                                    ? submittedAt : QString();
+            entry.decidedAt = status == ClaimStatus::InPayment || status == ClaimStatus::NotApproved
+                                  ? decidedAt : QString();
+            entry.cashierReturnedAt = status == ClaimStatus::CashierRefused ? cashierReturnedAt : QString();
+            entry.paidAt = status == ClaimStatus::Paid ? paidAt : QString();
             if (status == ClaimStatus::InApproval) {
                 const auto dept = deptNames.constFind(r.value(approverColumn).toString());
                 const auto post = posts.constFind(r.value(approverColumn + 1).toString());
@@ -236,7 +271,7 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
                 entry.approver = (placed ? *dept : QString()) + u" "_s + (placed ? post->first : QString())
                                  + u" ["_s + (held ? post->second.toString() : u"无人"_s) + u"]"_s;
             }
-            out[int(status)] << std::move(entry);
+            out[int(status)].append(std::move(entry));
         }
     }
     for (ClaimStatus status : wanted)

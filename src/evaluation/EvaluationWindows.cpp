@@ -8,6 +8,9 @@
 #include "evaluation/results/frm考评意见.h"
 #include "evaluation/results/frm考评结果.h"
 #include "evaluation/results/frm考评结果排序.h"
+#include "evaluation/setup/Frm考评体系设置.h"
+#include "evaluation/run/frm考评.h"
+#include "evaluation/run/frm考评结果察看.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;
@@ -21,6 +24,11 @@ void registerWindows(shell::Session& session)
                 [&session](QWidget* parent) { return new objective::frm客观数据采集(session, parent); });
     windows.add(u"frm客观数据设置"_s,
                 [&session](QWidget* parent) { return new objective::frm客观数据设置(session, parent); });
+    windows.add(u"Frm考评体系设置"_s,
+                [&session](QWidget* parent) { return new setup::Frm考评体系设置(session, parent); });
+    windows.add(u"frm考评"_s, [&session](QWidget* parent) { return new run::frm考评(session, parent); });
+    windows.add(u"frm考评结果察看"_s,
+                [&session](QWidget* parent) { return new run::frm考评结果察看(session, parent); });
     windows.add(u"frm考评数据输入"_s,
                 [&session](QWidget* parent) { return new entry::frm考评数据输入(session, parent); });
     windows.add(u"frm考评小结输入"_s,

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QtMath>
 
 #include <algorithm>
@@ -20,6 +21,25 @@ using namespace Qt::StringLiterals;
 namespace platform {
 
 namespace {
+
+// Paints the cell as usual, then a picture that has an alignment of its own
+// at its place in the cell.
+class FlexGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QPixmap picture = index.data(FlexGridModel::PictureRole).value<QPixmap>();
+        if (picture.isNull())
+            return;
+        const int code = index.data(FlexGridModel::PictureAlignmentRole).toInt();
+        const QSize size = picture.deviceIndependentSize().toSize();
+        const QRect place = QStyle::alignedRect(option.direction, FlexGridModel::qtAlignment(code, QString()),
+                                                size, option.rect);
+        painter->drawPixmap(place, picture);
+    }
+};
 
 void checkAlignmentCode(int code)
 {
@@ -206,9 +226,17 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
         }
         return {};
     case Qt::DecorationRole:
-        if (const CellLook* look = lookOf(r, c); look && !look->picture.isNull())
+        if (const CellLook* look = lookOf(r, c); look && !look->picture.isNull() && look->pictureAlignment < 0)
             return look->picture;
         return {};
+    case PictureRole:
+        if (const CellLook* look = lookOf(r, c); look && !look->picture.isNull() && look->pictureAlignment >= 0)
+            return look->picture;
+        return {};
+    case PictureAlignmentRole:
+        if (const CellLook* look = lookOf(r, c))
+            return look->pictureAlignment;
+        return -1;
     default:
         return {};
     }
@@ -502,6 +530,21 @@ void FlexGridModel::setCellPicture(int row, int col, const QPixmap& picture)
     cellChanged(row, col);
 }
 
+int FlexGridModel::cellPictureAlignment(int row, int col) const
+{
+    checkCell(row, col);
+    const CellLook* look = lookOf(row, col);
+    return look ? look->pictureAlignment : -1;
+}
+
+void FlexGridModel::setCellPictureAlignment(int row, int col, int code)
+{
+    if (code < -1 || code > gridAlign::rightBottom)
+        throwInvalidValue();
+    lookFor(row, col).pictureAlignment = code;
+    cellChanged(row, col);
+}
+
 Qt::Alignment FlexGridModel::qtAlignment(int code, const QString& text)
 {
     if (code < 0 || code >= gridAlign::general) {
@@ -518,6 +561,7 @@ Qt::Alignment FlexGridModel::qtAlignment(int code, const QString& text)
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this))
 {
     setModel(model_);
+    setItemDelegate(new FlexGridDelegate(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
@@ -675,6 +719,18 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 }
 
 // ---- sizes
+
+QRect FlexGrid::cellRect(int row, int col, const QWidget* in) const
+{
+    model_->checkRow(row);
+    model_->checkCol(col);
+    const QRect cell = visualRect(model_->index(row, col));
+    if (!cell.isValid())
+        return {};
+    const QPoint topLeft = viewport()->mapTo(window(), cell.topLeft());
+    const QWidget* target = in ? in : this;
+    return QRect(target->mapFrom(window(), topLeft), cell.size());
+}
 
 double FlexGrid::twipsPerPixelX() const
 {

@@ -81,6 +81,15 @@ public:
     void setCellFontBold(int row, int col, bool bold);
     QPixmap cellPicture(int row, int col) const;
     void setCellPicture(int row, int col, const QPixmap& picture);
+    // Where the cell's picture sits, as an alignment code (gridAlign); -1,
+    // the default, draws it at the cell's left before the text.
+    int cellPictureAlignment(int row, int col) const;
+    void setCellPictureAlignment(int row, int col, int code);
+
+    // A picture placed by its own alignment code, for the grid's delegate:
+    // the pixmap under PictureRole and the code under PictureAlignmentRole.
+    static constexpr int PictureRole = Qt::UserRole + 1;
+    static constexpr int PictureAlignmentRole = Qt::UserRole + 2;
 
     // The Qt alignment for one of the grid's alignment codes: 0..8 are
     // left/centre/right (code / 3) by top/centre/bottom (code % 3); 9, the
@@ -95,6 +104,7 @@ private:
         bool underline = false;
         bool bold = false;
         QPixmap picture;
+        int pictureAlignment = -1;
     };
     struct Line {
         QList<QString> cells;
@@ -149,6 +159,7 @@ public:
     void setCellFontUnderline(int row, int col, bool underline) { model_->setCellFontUnderline(row, col, underline); }
     void setCellFontBold(int row, int col, bool bold) { model_->setCellFontBold(row, col, bold); }
     void setCellPicture(int row, int col, const QPixmap& picture) { model_->setCellPicture(row, col, picture); }
+    void setCellPictureAlignment(int row, int col, int code) { model_->setCellPictureAlignment(row, col, code); }
     void addItem(const QString& text, int index = -1);
     void removeItem(int row);
 
@@ -167,6 +178,10 @@ public:
     void setColWidth(int col, int twips);
     int rowHeight(int row) const;
     void setRowHeight(int row, int twips);
+    // The cell's rectangle in the coordinates of `in` (the grid itself when
+    // null, else a widget of the same window), for a box or button laid
+    // exactly over the cell; an empty rectangle for a hidden row or column.
+    QRect cellRect(int row, int col, const QWidget* in = nullptr) const;
     double twipsPerPixelX() const;
     double twipsPerPixelY() const;
     int textWidth(const QString& text) const;   // in twips, by the grid's font

@@ -36,6 +36,9 @@ const QList<UpgradeStep>& upgradeSteps()
              keepOldSealPictures(db);
              rebuildChangedTablesFromScript(db);
          }},
+        // Sign-off records and steps, suppliers and households took columns;
+        // a sign-off's serial is kept as text.
+        {2, u"签报、供方和业主表增加列"_s, [](Db& db) { rebuildChangedTablesFromScript(db); }},
     };
     return steps;
 }

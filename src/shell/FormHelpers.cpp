@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -175,6 +176,15 @@ KeyVerdict decimalKeyVerdict(int key, const QString& text)
     return {key, QString()};
 }
 
+KeyVerdict digitKeyVerdict(int key, const QString& text, bool onePoint)
+{
+    if (isDigitKey(key) || key == keycode::backspace)
+        return {key, QString()};
+    if (onePoint && key == keycode::point && !text.contains(u'.'))
+        return {key, QString()};
+    return {};
+}
+
 int FilterNumberKey(Session& session, int key, const QLineEdit& box)
 {
     return applyVerdict(session, numberKeyVerdict(key, box.text()), box);
@@ -193,6 +203,24 @@ void attachNumberKeyFilter(Session& session, QLineEdit* box)
 void attachDecimalKeyFilter(Session& session, QLineEdit* box)
 {
     new KeyFilter(session, box, &FilterDecimalKey);
+}
+
+void attachDigitKeyFilter(Session& session, QLineEdit* box, bool onePoint)
+{
+    const auto filter = onePoint
+        ? KeyFilterFunction([](Session&, int key, const QLineEdit& b) {
+              const int kept = digitKeyVerdict(key, b.text(), true).key;
+              if (kept == 0)
+                  QApplication::beep();
+              return kept;
+          })
+        : KeyFilterFunction([](Session&, int key, const QLineEdit& b) {
+              const int kept = digitKeyVerdict(key, b.text(), false).key;
+              if (kept == 0)
+                  QApplication::beep();
+              return kept;
+          });
+    new KeyFilter(session, box, filter);
 }
 
 QString GetTempFolder(Session& session)

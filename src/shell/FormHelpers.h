@@ -59,6 +59,11 @@ KeyVerdict numberKeyVerdict(int key, const QString& text);
 // second point is refused with "只能输入数字和小数点".
 KeyVerdict decimalKeyVerdict(int key, const QString& text);
 
+// Digit-only boxes: digits and Backspace pass; with `onePoint` also one
+// point while the text has none. Every other key, Enter included, is
+// refused with a beep and no message.
+KeyVerdict digitKeyVerdict(int key, const QString& text, bool onePoint);
+
 // The key to keep of a key typed into `box`; shows the verdict's message
 // (OK button, no icon, the program's title) through the session.
 int FilterNumberKey(Session& session, int key, const QLineEdit& box);
@@ -69,6 +74,9 @@ int FilterDecimalKey(Session& session, int key, const QLineEdit& box);
 // box. Keys that type nothing (arrows, Delete, Tab, Esc, function keys) pass.
 void attachNumberKeyFilter(Session& session, QLineEdit* box);
 void attachDecimalKeyFilter(Session& session, QLineEdit* box);
+// digitKeyVerdict in front of every character typed into `box`; a refused
+// key beeps (600 Hz for 50 ms where the speaker can be told so).
+void attachDigitKeyFilter(Session& session, QLineEdit* box, bool onePoint);
 
 // The scratch file into which a file is written out before it is shown: the
 // file "文件Temp" in the user's private scratch folder.

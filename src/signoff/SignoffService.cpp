@@ -156,7 +156,10 @@ SignoffNumber SignoffService::NewSignoffNumber(Kind kind)
     const QString prefix = setting ? setting->text(u"值"_s) : QString();
     // The serial is read under an update lock, so a second client saving at
     // the same moment waits for this save and then reads past it.
-    const QVariant last = db_.scalar(u"SELECT MAX(流水号) AS LSH FROM 签报情况表"_s + db_.dialect().lockForUpdate());
+    // 流水号 is text (other sign-offs keep zero-padded serials there), so the
+    // largest serial is compared as a number.
+    const QVariant last = db_.scalar(u"SELECT MAX(CAST(流水号 AS INT)) AS LSH FROM 签报情况表"_s
+                                     + db_.dialect().lockForUpdate());
     qint64 serial = last.isNull() ? 1 : last.toLongLong() + 1;
     const QString year = QString::number(clock_.today().year());
     for (;;) {
@@ -562,6 +565,20 @@ QList<AttachmentEntry> SignoffService::attachments(const QString& number)
          db_.query(u"SELECT ID, 文件名 FROM 签报附件情况表 WHERE 签报文号 = ? ORDER BY ID"_s, {number}))
         result.append({r.integer(u"ID"_s), QString(), r.text(u"文件名"_s)});
     return result;
+}
+
+QList<AttachmentEntry> SignoffService::addAttachmentFiles(const QString& number, const QStringList& paths)
+{
+    QList<AttachmentEntry> entries = attachments(number);
+    const qsizetype kept = entries.size();
+    for (const QString& path : paths)
+        entries.append({0, path, {}});
+    const QList<QByteArray> contents = readNewAttachments(entries);
+    platform::Transaction tx(db_);
+    SavedSignoff saved;
+    saveAttachments(number, entries, contents, saved);
+    tx.commit();
+    return saved.attachments.mid(kept);
 }
 
 StoredAttachment SignoffService::attachment(const QString& number, qint64 attachmentId)

@@ -400,6 +400,9 @@ public:
     SavedSignoff save(const SignoffDraft& draft);
     std::optional<SignoffSheet> load(Kind kind, qint64 id);
     QList<AttachmentEntry> attachments(const QString& number);
+    // Files the user chose, stored under a sign-off's number beside the
+    // attachments it has, in one transaction; answers the new entries.
+    QList<AttachmentEntry> addAttachmentFiles(const QString& number, const QStringList& paths);
     StoredAttachment attachment(const QString& number, qint64 attachmentId);
 
     // C -> S with its first route step; RuleError when no route fits or the

@@ -516,7 +516,8 @@ private slots:
         QCOMPARE(service().storeOwnCard({u"中国银行"_s, u"999"_s}), 1);
         QCOMPARE(directly(u"SELECT 员工编号 || '|' || 银行 || '|' || 卡号 FROM 银行卡设置 ORDER BY rowid"_s),
                  (QStringList{u"0010|中国银行|999"_s, u"0010|中国建设银行|6217000010001234567"_s,
-                              u"0005|中国银行|6216610100009876543"_s}));
+                              u"0005|中国银行|6216610100009876543"_s, u"0006|中国农业银行|6228480105000066"_s,
+                              u"0009|中国银行|6216610105000099"_s}));
     }
 
     // Payee writes touch the rows of the user's department only.

@@ -704,6 +704,63 @@ private slots:
         QVERIFY(grid.gridModel()->cellPicture(1, 1).isNull());
     }
 
+    void picturesWithAnAlignmentOfTheirOwn()
+    {
+        FlexGrid grid;
+        grid.setRows(3);
+        grid.setCols(3);
+        QPixmap mark(8, 8);
+        mark.fill(Qt::red);
+        grid.setCellPicture(1, 0, mark);
+        grid.setCellPicture(2, 1, mark);
+        grid.setCellPictureAlignment(2, 1, platform::gridAlign::centreCentre);
+        const auto data = [&](int r, int c, int role) { return grid.model()->index(r, c).data(role); };
+        // Without an alignment the picture stands before the text; with one the grid places it.
+        QCOMPARE(data(1, 0, Qt::DecorationRole).value<QPixmap>().size(), QSize(8, 8));
+        QVERIFY(!data(2, 1, Qt::DecorationRole).isValid());
+        QCOMPARE(data(2, 1, platform::FlexGridModel::PictureRole).value<QPixmap>().size(), QSize(8, 8));
+        QCOMPARE(grid.gridModel()->cellPictureAlignment(2, 1), platform::gridAlign::centreCentre);
+        QCOMPARE(grid.gridModel()->cellPictureAlignment(1, 0), -1);
+        QCOMPARE(errorOf([&] { grid.setCellPictureAlignment(1, 1, 9); }), platform::invalidValueError);
+
+        // Painted in the middle of the cell.
+        grid.setColWidth(1, 1200);
+        grid.setRowHeight(2, 600);
+        grid.resize(400, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QRect cell = grid.cellRect(2, 1, grid.viewport());
+        const QImage shot = grid.viewport()->grab().toImage();
+        const QPoint middle = cell.center() * shot.devicePixelRatio();
+        QCOMPARE(QColor(shot.pixel(middle)), QColor(Qt::red));
+        QVERIFY(QColor(shot.pixel(QPoint(cell.left() + 1, cell.center().y()) * shot.devicePixelRatio())) != QColor(Qt::red));
+    }
+
+    void cellRectanglesForBoxesLaidOverACell()
+    {
+        QWidget form;
+        auto* grid = new FlexGrid(&form);
+        grid->setRows(4);
+        grid->setCols(3);
+        grid->move(30, 40);
+        grid->resize(300, 200);
+        auto* box = new QWidget(&form);
+        form.resize(400, 300);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect inViewport = grid->visualRect(grid->model()->index(2, 1));
+        const QRect onForm = grid->cellRect(2, 1, &form);
+        QCOMPARE(onForm.size(), inViewport.size());
+        QCOMPARE(onForm.topLeft(), grid->viewport()->mapTo(&form, inViewport.topLeft()));
+        box->setGeometry(onForm);
+        QCOMPARE(grid->indexAt(grid->viewport()->mapFrom(&form, box->geometry().center())),
+                 grid->model()->index(2, 1));
+        QCOMPARE(grid->cellRect(2, 1).topLeft(), grid->viewport()->mapTo(grid, inViewport.topLeft()));
+        grid->setColWidth(1, 0);
+        QVERIFY(grid->cellRect(2, 1, &form).isEmpty());
+        QCOMPARE(errorOf([&] { grid->cellRect(9, 1); }), platform::invalidIndexError);
+    }
+
     void redrawOffDefersMerges()
     {
         FlexGrid grid;

@@ -43,8 +43,8 @@ class TestSchemaUpgrade : public QObject {
         return QString::fromUtf8(f.readAll());
     }
 
-    // A file as the earliest client left it.
-    QString earliestFile(const QString& name)
+    // A file made from one version's own schema and demo scripts.
+    QString fileFromScripts(const QString& name, const QString& schema, const QString& demo)
     {
         const QString path = dir_.filePath(name);
         QFile::remove(path);
@@ -53,11 +53,17 @@ class TestSchemaUpgrade : public QObject {
         s.sqlitePath = path;
         db.open(s);
         platform::Transaction tx(db);
-        db.executeScript(fixtureText(u"schema_earliest.sql"_s));
-        db.executeScript(fixtureText(u"demo_earliest.sql"_s));
+        db.executeScript(fixtureText(schema));
+        db.executeScript(fixtureText(demo));
         tx.commit();
         db.close();
         return path;
+    }
+
+    // A file as the earliest client left it.
+    QString earliestFile(const QString& name)
+    {
+        return fileFromScripts(name, u"schema_earliest.sql"_s, u"demo_earliest.sql"_s);
     }
 
     // Read through SQLite itself, past the client's Db.
@@ -151,6 +157,43 @@ private slots:
             platform::openEmbeddedDatabase(db, old);
         }
         QCOMPARE(digest(old), before);
+    }
+
+    // A file of structure version 1: the tables that took columns since
+    // (sign-off records and steps, suppliers, households) get them, their
+    // rows are kept, and a serial stored as a number reads back as its text.
+    void versionOneFileTakesTodaysStructure()
+    {
+        const QString fresh = dir_.filePath(u"fresh1.db"_s);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, fresh);
+        }
+        const QString old = fileFromScripts(u"v1.db"_s, u"schema_v1.sql"_s, u"demo_v1.sql"_s);
+        {
+            // Written as that version wrote them (its text columns carry the
+            // client's collation, so through the client's own connection).
+            platform::Db db;
+            platform::ConnectionSettings s;
+            s.sqlitePath = old;
+            db.open(s);
+            db.exec(u"INSERT INTO 签报情况表 (文号字, 流水号, 签报标题) VALUES ('2026-签', ?, '旧签报')"_s, {7});
+            db.exec(u"INSERT INTO 供方信息 (供应商编号, 供应商名称) VALUES ('S-OLD', '旧供方')"_s);
+        }
+        setVersion(old, applicationIdOf(fresh), 1);
+        const QStringList signoffs = directly(old, u"SELECT 文号字 || '|' || 签报标题 FROM 签报情况表 ORDER BY ID"_s);
+        const QStringList suppliers = directly(old, u"SELECT 供应商编号 || '|' || 供应商名称 FROM 供方信息 ORDER BY 供应商编号"_s);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, old);
+            QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
+        }
+        QCOMPARE(structure(old), structure(fresh));
+        QCOMPARE(indexes(old), indexes(fresh));
+        QCOMPARE(directly(old, u"SELECT 文号字 || '|' || 签报标题 FROM 签报情况表 ORDER BY ID"_s), signoffs);
+        QCOMPARE(directly(old, u"SELECT 供应商编号 || '|' || 供应商名称 FROM 供方信息 ORDER BY 供应商编号"_s), suppliers);
+        QCOMPARE(directly(old, u"SELECT typeof(流水号) || '|' || 流水号 FROM 签报情况表 ORDER BY ID DESC LIMIT 1"_s),
+                 QStringList{u"text|7"_s});
     }
 
     // A seal table in the shape earlier clients made it: the picture moves to

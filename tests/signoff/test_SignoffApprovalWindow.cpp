@@ -80,7 +80,8 @@ private slots:
                                                 " WHERE 签报文号 = 'JM2026-00000002' ORDER BY ID"_s),
                  (QStringList{u"GW003|情况属实，同意|1|李娜"_s, u"GW001|<null>|<null>|<null>"_s}));
         QTest::mouseClick(agree, Qt::LeftButton);   // nothing shown: nothing happens
-        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报流转情况表"_s), QStringList{u"13"_s});
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报流转情况表 WHERE 岗位编号 IS NOT NULL"_s),
+                 QStringList{u"13"_s});
     }
 
     void aFeeAdjustmentSheetWithItsHouseholds()

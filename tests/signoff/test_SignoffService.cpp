@@ -165,7 +165,8 @@ private slots:
         QCOMPARE(failures, QStringList());
         QCOMPARE(QSet<QString>({numbers[0].right(8), numbers[1].right(8)}),
                  QSet<QString>({u"00000011"_s, u"00000012"_s}));
-        QCOMPARE(signoffReadBack(db(), u"SELECT COUNT(DISTINCT 流水号) FROM 签报情况表"_s), QStringList{u"12"_s});
+        QCOMPARE(signoffReadBack(db(), u"SELECT COUNT(DISTINCT 流水号) FROM 签报情况表 WHERE 签报类型代号 IS NULL"_s),
+                 QStringList{u"12"_s});
     }
 
     void statesListTheirGroups_data()

@@ -1594,3 +1594,110 @@ GO
 INSERT INTO 考评项目区域对象 (项目ID, 对象, 流水号)
     SELECT 项目ID, '0105 阳光花园管理处|0106 翠湖苑管理处', 1 FROM 考评项目 WHERE 项目名称 = '服务质量'
 GO
+-- Type-coded sign-offs: operators 0006 (estate 01) and 0002 (administrator),
+-- serials of four digits, the eight types, the routes of 004 and 005
+-- (王芳, then 张伟), and one property-rights change of 10栋101室 drafted by
+-- 杨磊 and sent, its first step answered, with one attachment
+UPDATE 楼表 SET sc = 0 WHERE sc IS NULL
+GO
+UPDATE 室表 SET sc = 0 WHERE sc IS NULL
+GO
+UPDATE 业主表 SET sc = 0 WHERE sc IS NULL
+GO
+UPDATE 楼表 SET 路 = '翠湖路', 号 = '1' WHERE L_ID = 3 AND 路 IS NULL
+GO
+INSERT INTO 用户 (用户代号, 用户名, 管理员) VALUES
+    ('0001', '张伟', 0),
+    ('0002', '王芳', 1),
+    ('0006', '杨磊', 0)
+GO
+INSERT INTO 操作员小区对照表 (czyid, gyddh) VALUES
+    ('0006', '01'),
+    ('0002', '01'),
+    ('0002', '02')
+GO
+INSERT INTO 签报文号规则 (流水号位数) VALUES (4)
+GO
+INSERT INTO 签报类型列表 (类型代号, 类型名称) VALUES
+    ('001', '减免'),
+    ('002', '收费标准调整'),
+    ('003', '业户更名'),
+    ('004', '产权变更'),
+    ('005', '房屋性质变更'),
+    ('006', '报空'),
+    ('007', '其他'),
+    ('008', '新进户')
+GO
+INSERT INTO 签报流转列表 (签报类型代号, 顺序, 用户代号, 用户名) VALUES
+    ('004', 1, '0002', '王芳'),
+    ('004', 2, '0001', '张伟'),
+    ('005', 1, '0002', '王芳'),
+    ('005', 2, '0001', '张伟')
+GO
+INSERT INTO 签报情况表 (文号字, 流水号, 签报类型代号, 签报类型, 管理处, 签报事由, 用户代号, 拟稿人, 拟稿日期, 发送, 作废, 结束)
+    SELECT '2026004', '0001', '004', '产权变更', '01 阳光花园', '李四将10栋101室出售给周八，申请办理产权变更', '0006', '杨磊',
+           strftime('%Y-%m-%d', getdate()), 1, 0, 0
+GO
+INSERT INTO 签报业主表 (签报文号, s_ID, 原业户, 新业户, 联系电话, 工作单位, 身份证, 购房日期, 进户日期, 起收日期, 迁出日期, 原房屋性质)
+    SELECT '20260040001', 201, '李四', '周八', '13800001234', '阳光贸易公司', '310101198001011234',
+           strftime('%Y-%m-%d', getdate()), strftime('%Y-%m-%d', getdate()), strftime('%Y-%m-%d', getdate()),
+           strftime('%Y-%m-%d', getdate()), '01 住宅'
+GO
+INSERT INTO 签报原收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 起收日期)
+    SELECT ID, '01', '物业管理费', 106.5, 106.5, '2024-01-01' FROM 签报业主表 WHERE 签报文号 = '20260040001'
+    UNION ALL SELECT ID, '03', '停车费', 150, 150, '2024-01-01' FROM 签报业主表 WHERE 签报文号 = '20260040001'
+GO
+INSERT INTO 签报新收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 调整日期)
+    SELECT ID, '01', '物业管理费', 106.5, 106.5, strftime('%Y-%m-%d', getdate()) FROM 签报业主表 WHERE 签报文号 = '20260040001'
+GO
+INSERT INTO 签报流转情况表 (签报文号, 顺序, 用户代号, 用户名, 意见, 日期, 同意)
+    SELECT '20260040001', 1, '0002', '王芳', '同意', strftime('%Y-%m-%d 10:30:00', getdate()), 1
+    UNION ALL SELECT '20260040001', 2, '0001', '张伟', NULL, NULL, NULL
+GO
+INSERT INTO 签报附件情况表 (签报文号, 附件名称, 文件名, 内容) VALUES
+    ('20260040001', '房产证复印件', '房产证.txt', 0xE688BFE4BAA7E8AF81E5A48DE58DB0E4BBB6EFBC9AE998B3E58589E8B7AF3838E5BC843130E58FB7313031E5AEA4EFBC8CE4BAA7E69D83E4BABAE591A8E585ABE380820D0A)
+GO
+-- Contract payments: 阳光花园管理处's landscaping contract with three
+-- instalments around today (the first half paid, the second due today),
+-- bank cards of its handlers 杨磊 and 周杰, and an approved
+-- budget of the department with a formula line and a plain one.
+UPDATE 财务科目 SET 支出项 = 1 WHERE 科目代号 LIKE '6602%'
+GO
+UPDATE 财务科目 SET 支出项 = 0 WHERE 科目代号 = '6051'
+GO
+UPDATE 财务科目 SET 费用类别 = '办公费' WHERE 科目代号 = '660201'
+GO
+UPDATE 财务科目 SET 费用类别 = '差旅费' WHERE 科目代号 = '660202'
+GO
+UPDATE 财务科目 SET 费用类别 = '材料费' WHERE 科目代号 = '660204'
+GO
+INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 对方单位, 是否是合格供方, 合格供方代码, 对方开户行, 对方帐号,
+                      签约人, 对方签约人, 合同金额, 合同起始日期, 合同签订日期, 合同生效日期, 合同期限, 字, 合同终止日期,
+                      合同中止日期, 合同状态, 主要条款, 流转通过, 流转结束日期) VALUES
+    ('HT2026-021', '阳光花园绿化养护合同', 'FK01', '0105', '绿源园林工程有限公司', 0, NULL, '中国银行阳光支行', '6013820011223344',
+     '杨磊', '吴平', 30000, strftime('%Y-%m-%d', getdate(), '-40 days'), strftime('%Y-%m-%d', getdate(), '-45 days'),
+     strftime('%Y-%m-%d', getdate(), '-40 days'), 1, '年', strftime('%Y-%m-%d', getdate(), '+325 days'),
+     NULL, '履行中', '乙方负责阳光花园绿地、树木的日常养护，按季度付款。', 1, strftime('%Y-%m-%d', getdate(), '-42 days'))
+GO
+INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件)
+    SELECT 'HT2026-021', strftime('%Y-%m-%d', getdate(), '-30 days'), 10000, 5000, '第一期养护费'
+    UNION ALL SELECT 'HT2026-021', strftime('%Y-%m-%d', getdate()), 10000, 10000, '第二期养护费'
+    UNION ALL SELECT 'HT2026-021', strftime('%Y-%m-%d', getdate(), '+60 days'), 10000, 10000, '第三期养护费'
+GO
+INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 支付确认单编号, 科目代号, 作废)
+    SELECT MIN(ID), strftime('%Y-%m-%d', getdate(), '-25 days'), 5000, 'HT2026-021-01', 'ZF-0001', '660203', 0
+    FROM 合同付款计划表 WHERE 合同编号 = 'HT2026-021'
+GO
+INSERT INTO 银行卡设置 (员工编号, 卡名, 银行, 卡号, 用途) VALUES
+    ('0006', '报销卡', '中国农业银行', '6228480105000066', '报销'),
+    ('0009', '报销卡', '中国银行', '6216610105000099', '报销')
+GO
+INSERT INTO 预算计划 (计划编号, 部门代号, 年度, 预算体系编号, 审核状态, 审核通过, 审批环节序号, 审核完成日期, updatedate, czydh) VALUES
+    ('YS-0105-02', '0105', YEAR(GETDATE()), 'YS01', '审核通过', 1, 2, GETDATE(), GETDATE(), '0006')
+GO
+INSERT INTO 预算详细 (计划编号, 序, 科目代码, 公式, 数据来源, 年度预算总额, 一月, 二月, 三月, 四月, 五月, 六月, 七月, 八月, 九月, 十月, 十一月, 十二月, 备注) VALUES
+    ('YS-0105-02', 1, '6602', 'R2E+R3E', '支出预算', 48000, 4000, 4000, 4000, 4000, 4000, 4000, 4000, 4000, 4000, 4000, 4000, 4000, NULL),
+    ('YS-0105-02', 2, '660201', NULL, '支出预算', 12000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, NULL),
+    ('YS-0105-02', 3, '660203', NULL, '支出预算', 36000, 3000, 3000, 3000, 3000, 3000, 3000, 3000, 3000, 3000, 3000, 3000, 3000, '含绿化养护')
+GO
+GO

@@ -710,7 +710,8 @@ GO
 CREATE TABLE 签报情况表 (
     ID INT IDENTITY(1,1) PRIMARY KEY,
     文号字 NVARCHAR(50) NOT NULL,
-    流水号 INT NULL,
+    流水号 NVARCHAR(20) NULL,
+    签报类型代号 NVARCHAR(3) NULL,
     签报标题 NVARCHAR(200) NULL,
     签报类型 NVARCHAR(50) NULL,
     类型详细 NVARCHAR(50) NULL,
@@ -744,7 +745,7 @@ CREATE TABLE 签报情况表 (
     签报性质 NVARCHAR(100) NULL
 )
 GO
-CREATE UNIQUE INDEX UX_签报情况表_文号字 ON 签报情况表 (文号字)
+CREATE UNIQUE INDEX UX_签报情况表_文号字 ON 签报情况表 (文号字, 流水号)
 GO
 CREATE INDEX IX_签报情况表_用户代号 ON 签报情况表 (用户代号)
 GO
@@ -802,7 +803,9 @@ CREATE TABLE 签报流转情况表 (
     意见 NVARCHAR(MAX) NULL,
     日期 DATETIME NULL,
     同意 BIT NULL,
-    附加流程 BIT NULL
+    附加流程 BIT NULL,
+    用户代号 NVARCHAR(20) NULL,
+    用户名 NVARCHAR(50) NULL
 )
 GO
 CREATE INDEX IX_签报流转情况表_签报文号 ON 签报流转情况表 (签报文号)
@@ -877,7 +880,8 @@ CREATE TABLE 业主表 (
     签报文号 NVARCHAR(50) NULL,
     变更日期 DATETIME NULL,
     updatedate DATETIME NULL,
-    Czy_ID NVARCHAR(20) NULL
+    Czy_ID NVARCHAR(20) NULL,
+    sc BIT NULL DEFAULT 0
 )
 GO
 CREATE INDEX IX_业主表_S_ID ON 业主表 (S_ID)
@@ -1192,7 +1196,11 @@ CREATE TABLE 财务科目 (
     预算 BIT NULL DEFAULT 0,
     非预算 BIT NULL DEFAULT 0,
     其他 BIT NULL DEFAULT 0,
-    终止日期 DATETIME NULL
+    终止日期 DATETIME NULL,
+    冲成本 BIT NULL DEFAULT 0,
+    向公司借款 BIT NULL DEFAULT 0,
+    费用类别 NVARCHAR(50) NULL,
+    支出项 INT NULL
 )
 GO
 CREATE INDEX IX_财务科目_上级科目代号 ON 财务科目 (上级科目代号)
@@ -1239,7 +1247,8 @@ CREATE TABLE 预算详细 (
     十月 DECIMAL(18,2) NULL,
     十一月 DECIMAL(18,2) NULL,
     十二月 DECIMAL(18,2) NULL,
-    备注 NVARCHAR(200) NULL
+    备注 NVARCHAR(200) NULL,
+    数据代号 NVARCHAR(50) NULL
 )
 GO
 CREATE INDEX IX_预算详细_计划编号 ON 预算详细 (计划编号, 科目代码)
@@ -2277,4 +2286,83 @@ CREATE TABLE 考评意见 (
 )
 GO
 CREATE INDEX IX_考评意见_考评表索引ID ON 考评意见 (考评表索引ID, 岗位编号)
+GO
+-- Type-coded sign-offs: their household line with the old and new fee
+-- standards, the type list, the numbering rule, the operator routes by type,
+-- the operators and the estates open to each
+CREATE TABLE 签报业主表 (
+    ID INT IDENTITY(1,1) PRIMARY KEY,
+    签报文号 NVARCHAR(50) NOT NULL,
+    s_ID INT NULL,
+    原业户 NVARCHAR(100) NULL,
+    新业户 NVARCHAR(100) NULL,
+    联系电话 NVARCHAR(100) NULL,
+    工作单位 NVARCHAR(200) NULL,
+    身份证 NVARCHAR(50) NULL,
+    购房日期 DATETIME NULL,
+    进户日期 DATETIME NULL,
+    起收日期 DATETIME NULL,
+    迁出日期 DATETIME NULL,
+    原房屋性质 NVARCHAR(130) NULL,
+    新房屋性质 NVARCHAR(130) NULL,
+    变更日期 DATETIME NULL
+)
+GO
+CREATE INDEX IX_签报业主表_签报文号 ON 签报业主表 (签报文号)
+GO
+CREATE TABLE 签报原收费标准情况表 (
+    签报业主表ID INT NOT NULL,
+    费用项目代号 NVARCHAR(20) NULL,
+    费用项目名称 NVARCHAR(100) NULL,
+    标准金额 DECIMAL(18,4) NULL,
+    实收金额 DECIMAL(18,4) NULL,
+    起收日期 DATETIME NULL,
+    备注 NVARCHAR(500) NULL
+)
+GO
+CREATE INDEX IX_签报原收费标准情况表_签报业主表ID ON 签报原收费标准情况表 (签报业主表ID)
+GO
+CREATE TABLE 签报新收费标准情况表 (
+    签报业主表ID INT NOT NULL,
+    费用项目代号 NVARCHAR(20) NULL,
+    费用项目名称 NVARCHAR(100) NULL,
+    标准金额 DECIMAL(18,4) NULL,
+    实收金额 DECIMAL(18,4) NULL,
+    调整日期 DATETIME NULL,
+    说明 NVARCHAR(500) NULL
+)
+GO
+CREATE INDEX IX_签报新收费标准情况表_签报业主表ID ON 签报新收费标准情况表 (签报业主表ID)
+GO
+CREATE TABLE 签报类型列表 (
+    类型代号 NVARCHAR(3) NOT NULL PRIMARY KEY,
+    类型名称 NVARCHAR(50) NULL
+)
+GO
+CREATE TABLE 签报文号规则 (
+    流水号位数 INT NULL
+)
+GO
+CREATE TABLE 签报流转列表 (
+    签报类型代号 NVARCHAR(3) NOT NULL,
+    顺序 INT NULL,
+    用户代号 NVARCHAR(20) NULL,
+    用户名 NVARCHAR(50) NULL
+)
+GO
+CREATE INDEX IX_签报流转列表_签报类型代号 ON 签报流转列表 (签报类型代号)
+GO
+CREATE TABLE 用户 (
+    用户代号 NVARCHAR(20) NOT NULL PRIMARY KEY,
+    用户名 NVARCHAR(50) NULL,
+    管理员 BIT NULL
+)
+GO
+CREATE TABLE 操作员小区对照表 (
+    czyid NVARCHAR(20) NOT NULL,
+    gyddh NVARCHAR(20) NOT NULL
+)
+GO
+CREATE INDEX IX_操作员小区对照表_czyid ON 操作员小区对照表 (czyid)
+GO
 GO

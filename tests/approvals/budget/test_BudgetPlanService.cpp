@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(db().scalar(u"SELECT 审核日期 FROM 预算计划审批 WHERE 计划编码 = 'YS-0105-01' AND 环节序号 = 1"_s)
                      .toDateTime(),
                  QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
-        QCOMPARE(read(u"SELECT COUNT(*) FROM 预算计划 WHERE 审核通过 = 1"_s), QStringList{u"1"_s});
+        QCOMPARE(read(u"SELECT COUNT(*) FROM 预算计划 WHERE 审核通过 = 1"_s), QStringList{u"2"_s});
     }
 
     void holderOfAPostAtAMoment_data()

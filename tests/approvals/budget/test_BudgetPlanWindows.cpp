@@ -275,7 +275,7 @@ private slots:
         QTest::keyClick(last, Qt::Key_Return);
         QCOMPARE(fixture_.messages().texts(), QStringList());
         auto* plans = child<QListWidget>(w, u"List1"_s);
-        QCOMPARE(items(plans), QStringList{u"YS-0105-01(审核中)"_s});
+        QCOMPARE(items(plans), (QStringList{u"YS-0105-01(审核中)"_s, u"YS-0105-02(审核通过)"_s}));
 
         choose(plans, 0);
         QCOMPARE(w->selectedPlanNo(), u"YS-0105-01"_s);
@@ -290,7 +290,7 @@ private slots:
         auto* picker = child<QFrame>(w, u"Picture1"_s);
         QVERIFY(picker->isVisible());
         auto* others = child<QListWidget>(w, u"List2"_s);
-        QCOMPARE(others->count(), 3);
+        QCOMPARE(others->count(), 4);
         QTest::mouseClick(child<QPushButton>(w, u"Command5"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择对比预算计划！"_s});
         QVERIFY(!picker->isVisible());

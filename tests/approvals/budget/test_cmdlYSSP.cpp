@@ -62,7 +62,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(platform::AppError, d.GetNumByName(table, key, value, result));
             QVERIFY_THROWS_EXCEPTION(platform::AppError, d.GetNameByNum(table, key, value, result));
             QVERIFY_THROWS_EXCEPTION(platform::AppError, d.FillComboBoxFromSQL(table, result, key, {}));
-            QCOMPARE(read(u"SELECT COUNT(*) FROM 预算计划 NOT INDEXED"_s), QStringList{u"3"_s});
+            QCOMPARE(read(u"SELECT COUNT(*) FROM 预算计划 NOT INDEXED"_s), QStringList{u"4"_s});
             return;
         }
         QCOMPARE(d.GetNumByName(table, key, value, result), found);
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(db().scalar(u"SELECT 审批记录 FROM 预算计划审批 WHERE 计划编码 = 'YS-0105-01'"_s).toString(), opinion);
         QCOMPARE(read(u"SELECT COUNT(*) FROM 预算计划审批 WHERE 审核日期 IS NULL AND 计划编码 = 'YS-0105-01' COLLATE BINARY"_s),
                  QStringList{u"1"_s});
-        QCOMPARE(read(u"SELECT COUNT(*) FROM 预算计划 NOT INDEXED"_s), QStringList{u"3"_s});
+        QCOMPARE(read(u"SELECT COUNT(*) FROM 预算计划 NOT INDEXED"_s), QStringList{u"4"_s});
         QCOMPARE(d.UpdateYSSP(u"YS-0105-01"_s, u"0102"_s, u"GW003"_s, u"x"_s, u"2"_s),
                  u"数据保存失败，未找到对应数据！"_s);
         QVERIFY_THROWS_EXCEPTION(platform::AppError, d.UpdateYSSP(u"YS-0105-01"_s, u"0102"_s, u"GW003"_s, u"x"_s, {}));

@@ -1,0 +1,904 @@
+#include "contracts/frm合同付款处理.h"
+
+#include "claims/AccountPickerService.h"
+#include "contracts/ContractGrid.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "print/GridPrint.h"
+#include "shell/FormHelpers.h"
+#include "shell/Session.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using platform::Money;
+
+namespace contracts {
+
+namespace {
+
+// Plan grid columns.
+constexpr int colChosen = 1, colDate = 2, colPlanned = 3, colPaid = 4, colBalance = 5, colNow = 6, colAccount = 7,
+              colId = 8;
+// Detail grid columns.
+constexpr int dAccount = 1, dName = 2, dSummary = 3, dAmount = 4, dBudget = 5, dRemaining = 8;
+
+const QColor differs(255, 0, 0);     // colour 255
+const QColor agrees(0, 128, 0);      // colour 32768
+
+QPixmap tickPicture()
+{
+    QPixmap p(14, 14);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 128, 0), 2.2));
+    painter.drawPolyline(QPolygonF({QPointF(2, 7.5), QPointF(5.5, 11), QPointF(12, 3)}));
+    return p;
+}
+
+QString money(const Money& m)
+{
+    return m.toText();
+}
+
+void setLabelColour(QLabel* label, const QColor& colour)
+{
+    label->setStyleSheet(u"font-weight: bold; color: %1;"_s.arg(colour.name()));
+}
+
+} // namespace
+
+frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session.db(), session.user.CurrentUserCode), tick_(tickPicture())
+{
+    setObjectName(u"frm合同付款处理"_s);
+    setWindowTitle(u"合同付款处理"_s);
+    resize(760, 640);
+    auto box = [](QWidget* parent, const QString& name) { return platform::named(new QLineEdit(parent), name); };
+    auto button = [](QWidget* parent, const QString& name, const QString& caption) {
+        return platform::named(new QPushButton(caption, parent), name);
+    };
+
+    // Pictures: the tick shown in the plan grid, and none to clear it.
+    auto* image0 = platform::named(new QLabel(this), u"Image1(0)"_s);
+    image0->setPixmap(tick_);
+    image0->hide();
+    platform::named(new QLabel(this), u"Image1(1)"_s)->hide();
+
+    Frame1 = platform::named(new QGroupBox(u"合同信息"_s, this), u"Frame1"_s);
+    const QStringList contractCaptions{u"合同编号"_s, u"合同名称"_s, u"合同总金额"_s, u"合同已付金额"_s, u"合同应付余额"_s};
+    auto* f1 = new QGridLayout(Frame1);
+    for (int i = 0; i < 5; ++i) {
+        Text3[i] = box(Frame1, u"Text3(%1)"_s.arg(i));
+        f1->addWidget(new QLabel(contractCaptions[i], Frame1), i / 3, (i % 3) * 2);
+        f1->addWidget(Text3[i], i / 3, (i % 3) * 2 + 1);
+    }
+
+    Frame2 = platform::named(new QGroupBox(u"付款计划表"_s, this), u"Frame2"_s);
+    MSFlexGrid1 = platform::named(new platform::FlexGrid(Frame2), u"MSFlexGrid1"_s);
+    Text2 = box(MSFlexGrid1->viewport(), u"Text2"_s);
+    Text2->hide();
+    (new QVBoxLayout(Frame2))->addWidget(MSFlexGrid1);
+
+    Frame3 = platform::named(new QGroupBox(u"本次付款信息"_s, this), u"Frame3"_s);
+    Text1 = box(Frame3, u"Text1"_s);
+    Command4 = button(Frame3, u"Command4"_s, u"分摊"_s);
+    Combo1 = platform::named(new QComboBox(Frame3), u"Combo1"_s);
+    Combo1->addItems({u"银行-网上银行"_s, u"现金"_s});
+    Combo2 = platform::named(new QComboBox(Frame3), u"Combo2"_s);
+    Combo2->addItems({u"预算"_s, u"非预算"_s, u"其他"_s});
+    Combo3 = platform::named(new QComboBox(Frame3), u"Combo3"_s);
+    Combo4 = platform::named(new QComboBox(Frame3), u"Combo4"_s);
+    for (QComboBox* c : {Combo1, Combo2, Combo3, Combo4})
+        c->setCurrentIndex(-1);
+    Label1_5 = platform::named(new QLabel(u"类别"_s, Frame3), u"Label1(5)"_s);
+    Text9 = box(Frame3, u"Text9"_s);
+    Text10 = box(Frame3, u"Text10"_s);
+    Command5 = button(Frame3, u"Command5"_s, u"…"_s);
+    Picture2 = platform::named(new QWidget(Frame3), u"Picture2"_s);
+    Picture2->setAutoFillBackground(true);
+    Text11 = platform::named(new QPlainTextEdit(Picture2), u"Text11"_s);
+    Text11->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Command8 = button(Picture2, u"Command8"_s, u"详细"_s);
+    {
+        auto* p2 = new QHBoxLayout(Picture2);
+        p2->setContentsMargins(0, 0, 0, 0);
+        p2->addWidget(new QLabel(u"支付理由"_s, Picture2));
+        p2->addWidget(Text11, 1);
+        p2->addWidget(Command8);
+    }
+    Picture2->hide();
+    Text8 = box(Frame3, u"Text8"_s);
+    Text4 = box(Frame3, u"Text4"_s);
+    Text5 = box(Frame3, u"Text5"_s);
+    Text6 = box(Frame3, u"Text6"_s);
+    Text7 = box(Frame3, u"Text7"_s);
+    DTPicker1 = platform::named(new QDateEdit(Frame3), u"DTPicker1"_s);
+    DTPicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
+    DTPicker1->setCalendarPopup(true);
+    Check1 = platform::named(new QCheckBox(u"采用一事一报格式"_s, Frame3), u"Check1"_s);
+    {
+        auto* f3 = new QGridLayout(Frame3);
+        auto* row1 = new QHBoxLayout;
+        row1->addWidget(new QLabel(u"付款金额"_s, Frame3));
+        row1->addWidget(Text1, 1);
+        row1->addWidget(Command4);
+        row1->addWidget(new QLabel(u"付款方式"_s, Frame3));
+        row1->addWidget(Combo1, 1);
+        row1->addWidget(new QLabel(u"性质"_s, Frame3));
+        row1->addWidget(Combo2);
+        row1->addWidget(Label1_5);
+        row1->addWidget(Combo3, 1);
+        f3->addLayout(row1, 0, 0, 1, 4);
+        auto* row2 = new QWidget(Frame3);
+        auto* r2 = new QHBoxLayout(row2);
+        r2->setContentsMargins(0, 0, 0, 0);
+        r2->addWidget(new QLabel(u"科目名称"_s, row2));
+        r2->addWidget(Text9, 2);
+        r2->addWidget(new QLabel(u"科目代号"_s, row2));
+        r2->addWidget(Text10, 1);
+        r2->addWidget(Command5);
+        f3->addWidget(row2, 1, 0, 1, 4);
+        f3->addWidget(Picture2, 1, 0, 1, 4);   // covers the account row in the one-claim-one-report format
+        f3->addWidget(new QLabel(u"经办部门"_s, Frame3), 2, 0);
+        f3->addWidget(Text8, 2, 1);
+        f3->addWidget(new QLabel(u"经办人"_s, Frame3), 2, 2);
+        f3->addWidget(Combo4, 2, 3);
+        f3->addWidget(new QLabel(u"发票编号"_s, Frame3), 3, 0);
+        f3->addWidget(Text4, 3, 1);
+        f3->addWidget(new QLabel(u"对方单位"_s, Frame3), 3, 2);
+        f3->addWidget(Text5, 3, 3);
+        f3->addWidget(new QLabel(u"对方开户银行"_s, Frame3), 4, 0);
+        f3->addWidget(Text6, 4, 1);
+        f3->addWidget(new QLabel(u"对方银行帐号"_s, Frame3), 4, 2);
+        f3->addWidget(Text7, 4, 3);
+        f3->addWidget(new QLabel(u"付款日期"_s, Frame3), 5, 0);
+        f3->addWidget(DTPicker1, 5, 1);
+        f3->addWidget(Check1, 5, 3);
+        f3->setColumnStretch(1, 1);
+        f3->setColumnStretch(3, 1);
+    }
+
+    Command1 = button(this, u"Command1"_s, u"确定"_s);
+    Command3 = button(this, u"Command3"_s, u"支付情况察看"_s);
+    Command2 = button(this, u"Command2"_s, u"关闭"_s);
+    Label2 = platform::named(new QLabel(this), u"Label2"_s);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Label2, 1);
+    bottom->addWidget(Command1);
+    bottom->addWidget(Command3);
+    bottom->addWidget(Command2);
+    auto* whole = new QVBoxLayout(this);
+    whole->addWidget(Frame1);
+    whole->addWidget(Frame2, 1);
+    whole->addWidget(Frame3);
+    whole->addLayout(bottom);
+
+    // The payments panel.
+    Picture1 = platform::named(new QFrame(this), u"Picture1"_s);
+    Picture1->setFrameShape(QFrame::Panel);
+    Picture1->setAutoFillBackground(true);
+    MSFlexGrid2 = platform::named(new platform::FlexGrid(Picture1), u"MSFlexGrid2"_s);
+    Label1_15 = platform::named(new QLabel(u"合计支付："_s, Picture1), u"Label1(15)"_s);
+    Command7 = button(Picture1, u"Command7"_s, u"打印清单"_s);
+    Command6 = button(Picture1, u"Command6"_s, u"关闭"_s);
+    {
+        auto* p1 = new QVBoxLayout(Picture1);
+        p1->addWidget(MSFlexGrid2, 1);
+        auto* foot = new QHBoxLayout;
+        foot->addWidget(Label1_15, 1);
+        foot->addWidget(Command7);
+        foot->addWidget(Command6);
+        p1->addLayout(foot);
+    }
+    Picture1->hide();
+
+    // The detail panel.
+    Picture9 = platform::named(new QFrame(this), u"Picture9"_s);
+    Picture9->setFrameShape(QFrame::Panel);
+    Picture9->setAutoFillBackground(true);
+    MSFlexGrid4 = platform::named(new platform::FlexGrid(Picture9), u"MSFlexGrid4"_s);
+    Text15 = box(MSFlexGrid4->viewport(), u"Text15"_s);
+    Text15->hide();
+    Text15->installEventFilter(this);
+    Command23 = button(MSFlexGrid4->viewport(), u"Command23"_s, u"…"_s);
+    Command21 = button(MSFlexGrid4->viewport(), u"Command21"_s, u"…"_s);
+    for (QPushButton* b : {Command23, Command21}) {
+        b->resize(platform::twipsToPixels(this, 255), platform::twipsToPixels(this, 255));
+        b->hide();
+    }
+    Command24 = button(Picture9, u"Command24"_s, u"添加"_s);
+    Command25 = button(Picture9, u"Command25"_s, u"删除"_s);
+    Command26 = button(Picture9, u"Command26"_s, u"关闭"_s);
+    Label1_22 = platform::named(new QLabel(u"0.00"_s, Picture9), u"Label1(22)"_s);
+    Label1_24 = platform::named(new QLabel(u"0.00"_s, Picture9), u"Label1(24)"_s);
+    setLabelColour(Label1_22, differs);
+    setLabelColour(Label1_24, differs);
+    {
+        auto* p9 = new QVBoxLayout(Picture9);
+        p9->addWidget(MSFlexGrid4, 1);
+        auto* foot = new QHBoxLayout;
+        foot->addWidget(platform::named(new QLabel(u"付款金额："_s, Picture9), u"Label1(21)"_s));
+        foot->addWidget(Label1_22);
+        foot->addWidget(platform::named(new QLabel(u"详细合计："_s, Picture9), u"Label1(23)"_s));
+        foot->addWidget(Label1_24);
+        foot->addStretch(1);
+        foot->addWidget(Command24);
+        foot->addWidget(Command25);
+        foot->addWidget(Command26);
+        p9->addLayout(foot);
+    }
+    Picture9->hide();
+
+    // Form load: the categories, the grids' shapes, the panels, today.
+    shell::CenterFormInMdi(this);
+    try {
+        Combo3->addItems(service_.categories());
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+    }
+    Combo3->setCurrentIndex(-1);
+    setGridLayout(*MSFlexGrid1, u"序|选择|计划付款日期|计划付款金额|已付金额     |余额        |本次付款金额|科目代号|"_s);
+    MSFlexGrid1->setColWidth(colId, 0);
+    setGridLayout(*MSFlexGrid2, u"序 |付款日期   |付款金额|报销单编号         |支付确认单编号    "_s);
+    setGridLayout(*MSFlexGrid4,
+                  u"<序|<科目代号  |<科目名称       |<摘要              |>金额    |>预算金额  |>使用预算  |>累计使用  |>剩余金额  |"_s);
+    MSFlexGrid4->setFixedCols(0);
+    MSFlexGrid4->setColWidth(MSFlexGrid4->cols() - 1, 0);
+    DTPicker1->setDate(s_.clock().today());
+    loaded_ = false;
+
+    shell::attachNumberKeyFilter(s_, Text1);
+    shell::attachNumberKeyFilter(s_, Text2);
+    connect(Text1, &QLineEdit::returnPressed, this, [this] { platform::focusNext(Text1); });
+    connect(Text2, &QLineEdit::returnPressed, this, [this] { commitInstalmentAmount(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { plan1Clicked(); });
+    for (QScrollBar* bar : {MSFlexGrid1->verticalScrollBar(), MSFlexGrid1->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { Text2->hide(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { spread(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { chooseAccount(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { showPayments(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { printPayments(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Picture1->hide(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { close(); });
+    connect(Check1, &QCheckBox::clicked, this, [this] { formatSwitched(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { post(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { showDetails(); });
+    connect(Command24, &QPushButton::clicked, this, [this] { addDetail(); });
+    connect(MSFlexGrid4, &platform::FlexGrid::clicked, this, [this] { detailClicked(); });
+    connect(Text15, &QLineEdit::returnPressed, this, [this] { commitDetailCell(); });
+    connect(Command23, &QPushButton::clicked, this, [this] { chooseDetailAccount(); });
+    connect(Command21, &QPushButton::clicked, this, [this] { fillDetailBudget(); });
+    connect(Command25, &QPushButton::clicked, this, [this] { deleteDetail(); });
+    connect(Command26, &QPushButton::clicked, this, [this] { Picture9->hide(); });
+}
+
+void frm合同付款处理::setHandOver(const 合同付款参数& p)
+{
+    Text3[0]->setText(p.合同编号);
+    Text3[1]->setText(p.合同名称);
+    Text3[2]->setText(p.合同总金额);
+    Text3[4]->setText(p.合同应付余额);
+    Text10->setText(p.科目代号);
+    Text8->setText(p.经办部门名称);
+    text8Tag_ = p.经办部门编号;
+    Text5->setText(p.对方单位);
+}
+
+void frm合同付款处理::placePanels()
+{
+    // The payments panel covers the frames from the top left of the contract
+    // frame; the detail panel stands on the same bottom edge.
+    const QRect frames = Frame1->geometry().united(Frame3->geometry());
+    Picture1->setGeometry(frames);
+    const int detailHeight = std::max(frames.height() * 2 / 3, 200);
+    Picture9->setGeometry(frames.left(), Picture1->geometry().bottom() + 1 - detailHeight, frames.width(), detailHeight);
+}
+
+void frm合同付款处理::resizeEvent(QResizeEvent* event)
+{
+    ChildWindow::resizeEvent(event);
+    placePanels();
+}
+
+void frm合同付款处理::activated()
+{
+    if (loaded_)
+        return;
+    firstActivation();
+}
+
+void frm合同付款处理::appendPlanRow(const QStringList& cells, bool on)
+{
+    const int row = appendGridRow(*MSFlexGrid1, cells);
+    setTicked(row, on);
+    fitGridRow(*MSFlexGrid1, row, 2, 7);
+}
+
+void frm合同付款处理::firstActivation()
+{
+    loaded_ = true;
+    for (QGroupBox* f : {Frame1, Frame2, Frame3})
+        f->hide();
+    try {
+        const QString contractNo = Text3[0]->text();
+        const auto plan = service_.plan(contractNo);
+        Text1->setText(u"0"_s);
+        MSFlexGrid1->setRows(1);
+        MSFlexGrid1->hide();
+        const QDateTime today(s_.clock().today(), QTime(0, 0));
+        Money paidTotal;
+        for (const PlanInstalment& i : plan) {
+            const bool due = i.dateValue.isValid() && i.dateValue <= today && i.balance && !i.balance->isZero();
+            const QString balance = i.balance ? money(*i.balance) : u"0.00"_s;
+            appendPlanRow({QString::number(MSFlexGrid1->rows()), QString(), i.date, money(i.amount), money(i.paid),
+                           balance, due ? balance : QString(), Text10->text(), QString::number(i.id)},
+                          due);
+            if (due)
+                Text1->setText(money(Money::fromText(Text1->text()) + Money::fromText(balance)));
+            paidTotal += i.paid;
+        }
+        if (Money::fromText(Text3[4]->text()).isZero())
+            Command1->setEnabled(false);
+        Text3[3]->setText(money(paidTotal));
+        Text3[4]->setText(money(Money::fromText(Text3[2]->text()) - paidTotal));
+        MSFlexGrid1->show();
+
+        if (!Text10->text().isEmpty()) {
+            if (const auto a = service_.account(Text10->text())) {
+                Combo1->setCurrentIndex(0);
+                if (const int k = Combo2->findText(a->accountClass); k >= 0 && !a->accountClass.isEmpty())
+                    Combo2->setCurrentIndex(k);
+                if (const int c = Combo3->findText(a->category); c >= 0)
+                    Combo3->setCurrentIndex(c);
+                Text9->setText(a->name);
+            }
+            if (const auto line = service_.budgetLine(text8Tag_, s_.clock().today().year(), Text10->text())) {
+                if (line->formula)
+                    s_.messages().show(this, {u"科目是有公式项，不可使用，请更改。"_s, platform::Icon::None,
+                                              platform::Buttons::Ok, u"提示!"_s});
+                if (line->extracted)
+                    s_.messages().show(this, {u"科目是提取项目，不可使用，请更改。"_s, platform::Icon::None,
+                                              platform::Buttons::Ok, u"提示!"_s});
+            }
+        }
+        if (const auto bank = service_.payeeBank(Text5->text())) {
+            Text6->setText(bank->bank);
+            Text7->setText(bank->account);
+        }
+        Combo4->clear();
+        for (const Handler& h : service_.handlers(text8Tag_)) {
+            Combo4->addItem(h.code + u" "_s + h.name);
+            if (h.code == s_.user.CurrentUserCode)
+                Combo4->setCurrentIndex(Combo4->count() - 1);
+        }
+        if (Combo4->currentIndex() >= 0 && Combo4->itemText(Combo4->currentIndex()).section(u' ', 0, 0)
+                                                != s_.user.CurrentUserCode)
+            Combo4->setCurrentIndex(-1);   // a filled list selects its first item by itself
+        dtPicker1Tag_ = service_.deptCategory(text8Tag_).value_or(QString());
+    } catch (const platform::AppError& e) {
+        for (QGroupBox* f : {Frame1, Frame2, Frame3})
+            f->show();
+        MSFlexGrid1->show();
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        return;
+    }
+    for (QGroupBox* f : {Frame1, Frame2, Frame3})
+        f->show();
+}
+
+bool frm合同付款处理::ticked(int row) const
+{
+    return MSFlexGrid1->gridModel()->cellPicture(row, colChosen).cacheKey() == tick_.cacheKey();
+}
+
+void frm合同付款处理::setTicked(int row, bool on)
+{
+    MSFlexGrid1->setCellPicture(row, colChosen, on ? tick_ : QPixmap());
+}
+
+void frm合同付款处理::sumIntoText1()
+{
+    Money sum;
+    for (int r = 1; r < MSFlexGrid1->rows(); ++r)
+        sum += Money::fromText(MSFlexGrid1->textMatrix(r, colNow));
+    Text1->setText(money(sum));
+}
+
+void frm合同付款处理::plan1Clicked()
+{
+    const int row = MSFlexGrid1->row();
+    const int col = MSFlexGrid1->col();
+    if (row < 1)
+        return;
+    if (col == colChosen) {
+        if (ticked(row)) {
+            setTicked(row, false);
+            MSFlexGrid1->setTextMatrix(row, colNow, QString());
+        } else {
+            setTicked(row, true);
+            MSFlexGrid1->setTextMatrix(row, colNow, MSFlexGrid1->textMatrix(row, colBalance));
+        }
+        sumIntoText1();
+        Text2->hide();
+        return;
+    }
+    MSFlexGrid1->setCol(colChosen);
+    if (!ticked(row))
+        return;
+    editRow_ = row;
+    Text2->setText(MSFlexGrid1->textMatrix(row, colNow));
+    Text2->setGeometry(MSFlexGrid1->visualRect(MSFlexGrid1->model()->index(row, colNow)));
+    Text2->show();
+    Text2->raise();
+    Text2->setFocus();
+    Text2->selectAll();
+}
+
+void frm合同付款处理::commitInstalmentAmount()
+{
+    if (editRow_ < 1 || editRow_ >= MSFlexGrid1->rows())
+        return;
+    MSFlexGrid1->setTextMatrix(editRow_, colNow, Text2->text());
+    Text2->hide();
+    Command3->hide();
+    sumIntoText1();
+}
+
+void frm合同付款处理::spread()
+{
+    // The amount must be a number before anything is spread.
+    if (!platform::rt::isNumeric(Text1->text())) {
+        s_.messages().plain(this, u"付款金额必须是数字，请核对"_s);
+        return;
+    }
+    Money remaining = Money::fromText(Text1->text());
+    if (Money::fromText(Text3[4]->text()) < remaining) {
+        s_.messages().plain(this, u"超出合同应付总额，请核对"_s);
+        return;
+    }
+    if (remaining > Money()) {
+        // Rows added by an earlier spreading go first.
+        for (int r = 1; r < MSFlexGrid1->rows();) {
+            if (!MSFlexGrid1->textMatrix(r, colId).isEmpty()) {
+                ++r;
+                continue;
+            }
+            if (MSFlexGrid1->rows() == 2)
+                MSFlexGrid1->setRows(1);
+            else
+                MSFlexGrid1->removeItem(r);
+        }
+        int start = 1;
+        for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
+            if (ticked(r)) {
+                start = r;
+                break;
+            }
+        }
+        for (int r = start; r < MSFlexGrid1->rows() && remaining > Money(); ++r) {
+            const Money balance = Money::fromText(MSFlexGrid1->textMatrix(r, colBalance));
+            if (balance.isZero())
+                continue;
+            if (balance < remaining) {
+                MSFlexGrid1->setTextMatrix(r, colNow, MSFlexGrid1->textMatrix(r, colBalance));
+                remaining -= balance;
+            } else {
+                MSFlexGrid1->setTextMatrix(r, colNow, money(remaining));
+                remaining = Money();
+            }
+            setTicked(r, true);
+        }
+        if (remaining > Money()) {
+            const QString rest = money(remaining);
+            appendPlanRow({QString::number(MSFlexGrid1->rows()), QString(), platform::rt::format(QVariant(DTPicker1->date())), rest,
+                           u"0.00"_s, rest, rest, Text10->text(), QString()},
+                          true);
+        }
+    }
+    Command1->setEnabled(true);
+}
+
+void frm合同付款处理::chooseAccount()
+{
+    if (Combo3->currentIndex() < 0) {
+        s_.messages().plain(this, u"请选择预算项目"_s);
+        Picture9->hide();
+        return;
+    }
+    claims::AccountPickerHandOver h;
+    h.deptCode = s_.user.CurrentDeptCode;
+    h.opener = u"合同付款"_s;
+    h.kind = Combo2->currentText();
+    h.accountClass = Combo3->currentText();
+    h.code = Text10->text();
+    h.name = Text9->text();
+    if (const auto chosen = claims::pickAccount(s_, this, h)) {
+        Text10->setText(chosen->code);
+        Text9->setText(chosen->name);
+    }
+}
+
+void frm合同付款处理::showPayments()
+{
+    try {
+        const auto records = service_.payments(Text3[0]->text());
+        MSFlexGrid2->setRows(1);
+        Money paid, confirmed;
+        for (const PaymentRecord& p : records) {
+            const int row = appendGridRow(*MSFlexGrid2, {QString::number(MSFlexGrid2->rows()), p.date, money(p.amount),
+                                                         p.voucher, p.confirmation});
+            fitGridRow(*MSFlexGrid2, row, 0, 4);
+            paid += p.amount;
+            if (!p.confirmation.isEmpty())
+                confirmed += p.amount;
+        }
+        for (int c : {1, 3, 4})
+            MSFlexGrid2->setColAlignment(c, platform::gridAlign::leftBottom);
+        Label1_15->setText(u"合计支付： "_s + money(paid) + u"  确认支付： "_s + money(confirmed));
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        return;
+    }
+    placePanels();
+    Picture1->show();
+    Picture1->raise();
+}
+
+void frm合同付款处理::printPayments()
+{
+    try {
+        print::PrintGrid(s_, *MSFlexGrid2, platform::ScaleMode::Twips, u"合同付款清单"_s,
+                         u"合同编号"_s + Text3[0]->text() + u" 截至日期"_s
+                             + platform::rt::format(s_.clock().today(), u"Short Date"_s),
+                         true, 0);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+    }
+}
+
+void frm合同付款处理::formatSwitched()
+{
+    if (Check1->isChecked()) {
+        Label1_5->setText(u"项目"_s);
+        Picture2->show();
+        Picture2->raise();
+    } else {
+        Picture2->hide();
+        Label1_5->setText(u"类别"_s);
+    }
+}
+
+void frm合同付款处理::status(const QString& text)
+{
+    // Painted at once: no events run while the posting is under way.
+    Label2->setText(text);
+    Label2->repaint();
+}
+
+bool frm合同付款处理::checksPass()
+{
+    platform::MessageService& m = s_.messages();
+    if (!Text10->text().isEmpty()) {
+        if (const auto line = service_.budgetLine(text8Tag_, s_.clock().today().year(), Text10->text())) {
+            if (line->formula) {
+                m.show(this, {u"科目是有公式项，不可使用，请更改。"_s, platform::Icon::None, platform::Buttons::Ok, u"提示!"_s});
+                return false;
+            }
+            if (line->extracted) {
+                m.show(this, {u"科目是提取项目，不可使用，请更改。"_s, platform::Icon::None, platform::Buttons::Ok, u"提示!"_s});
+                return false;
+            }
+        }
+    }
+    if (Money::fromText(Text1->text()).isZero())
+        return false;
+    status(u"正在审核信息完整性 … …"_s);
+    if (Combo4->currentIndex() < 0) {
+        m.plain(this, u"请确定经办人"_s);
+        return false;
+    }
+    if (Combo1->currentIndex() == 1) {
+        if (const QString problem = service_.cashCardProblem(Combo4->currentText()); !problem.isEmpty()) {
+            m.info(this, problem);
+            return false;
+        }
+    } else {
+        const std::pair<QLineEdit*, QString> required[] = {{Text5, u"对方单位不能为空!"_s},
+                                                           {Text6, u"开户银行不能为空!"_s},
+                                                           {Text7, u"银行帐号不能为空!"_s}};
+        for (const auto& [field, text] : required) {
+            if (field->text().isEmpty()) {
+                m.info(this, text);
+                return false;
+            }
+        }
+    }
+    if (Text4->text().isEmpty()
+        && m.show(this, {u"你未输入发票编号，请核对\n\n确认不输入发票编号"_s, platform::Icon::None, platform::Buttons::YesNo,
+                         QString()})
+               != platform::Answer::Yes) {
+        Text4->setFocus();
+        return false;
+    }
+    if (Combo3->currentIndex() < 0) {
+        m.info(this, u"请选择报销费用类别"_s);
+        Combo3->setFocus();
+        return false;
+    }
+    if (Check1->isChecked() && Money::fromText(Label1_24->text()) != Money::fromText(Label1_22->text())) {
+        m.info(this, u"详细信息内的合计金额与付款金额不一致"_s);
+        placePanels();
+        Picture9->show();
+        Picture9->raise();
+        return false;
+    }
+    return true;
+}
+
+ContractPayment frm合同付款处理::paymentFromScreen() const
+{
+    ContractPayment p;
+    p.contractNo = Text3[0]->text();
+    p.contractName = Text3[1]->text();
+    p.contractTotalText = Text3[2]->text();
+    p.contractPaidText = Text3[3]->text();
+    p.amountText = Text1->text();
+    p.methodIndex = Combo1->currentIndex();
+    p.methodText = Combo1->currentText();
+    p.kindText = Combo2->currentText();
+    p.categoryText = Combo3->currentText();
+    p.handlerText = Combo4->currentText();
+    p.invoiceNo = Text4->text();
+    p.payee = Text5->text();
+    p.payeeBank = Text6->text();
+    p.payeeAccount = Text7->text();
+    p.deptCode = text8Tag_;
+    p.deptCategory = dtPicker1Tag_;
+    p.paymentDate = DTPicker1->date();
+    p.account = Text10->text();
+    p.oneClaimOneReport = Check1->isChecked();
+    p.reason = Text11->toPlainText().replace(u"\n"_s, u"\r\n"_s);
+    p.organisationName = s_.OrganisationName;
+    p.totals = totals_;
+    for (int r = 1; r < MSFlexGrid1->rows(); ++r)
+        p.instalments.append({MSFlexGrid1->textMatrix(r, colId).toLongLong(),
+                              Money::fromText(MSFlexGrid1->textMatrix(r, colPlanned)), ticked(r),
+                              MSFlexGrid1->textMatrix(r, colNow)});
+    for (int r = 1; r < MSFlexGrid4->rows(); ++r) {
+        auto cell = [&](int c) { return MSFlexGrid4->textMatrix(r, c); };
+        p.details.append({cell(dAccount), cell(dSummary), cell(dAmount),
+                          {Money::fromText(cell(5)), Money::fromText(cell(6)), Money::fromText(cell(7)),
+                           Money::fromText(cell(8))}});
+    }
+    return p;
+}
+
+void frm合同付款处理::post()
+{
+    try {
+        if (!checksPass())
+            return;
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Command1->setEnabled(false);
+    status(u"正在处理报销凭证 … …"_s);
+    try {
+        const PostingResult r =
+            service_.post(paymentFromScreen(), s_.clock().now(), [this](const QString& text) { status(text); });
+        // Instalments stored now keep their new keys.
+        qsizetype next = 0;
+        for (int row = 1; row < MSFlexGrid1->rows() && next < r.newPlanIds.size(); ++row) {
+            if (MSFlexGrid1->textMatrix(row, colId).isEmpty())
+                MSFlexGrid1->setTextMatrix(row, colId, QString::number(r.newPlanIds.at(next++)));
+        }
+        status(u"处理完成，请及时提交报销审批"_s);
+        QApplication::restoreOverrideCursor();
+    } catch (const platform::AppError& e) {
+        QApplication::restoreOverrideCursor();
+        Command1->setEnabled(true);
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+    }
+}
+
+// ---------------------------------------------------------------- detail lines
+
+void frm合同付款处理::showDetails()
+{
+    placePanels();
+    Label1_22->setText(money(Money::fromText(Text1->text())));
+    Picture9->show();
+    Picture9->raise();
+}
+
+void frm合同付款处理::addDetail()
+{
+    const int row = appendGridRow(*MSFlexGrid4, {QString::number(MSFlexGrid4->rows())});
+    MSFlexGrid4->setRow(row);
+    MSFlexGrid4->setCol(dName);
+    detailClicked();
+}
+
+void frm合同付款处理::detailClicked()
+{
+    Command23->hide();
+    Command21->hide();
+    Text15->hide();
+    const int row = MSFlexGrid4->row();
+    if (MSFlexGrid4->rows() <= 1 || row < 1)
+        return;
+    auto rectOf = [this, row](int col) { return MSFlexGrid4->visualRect(MSFlexGrid4->model()->index(row, col)); };
+    Text15->setGeometry(rectOf(MSFlexGrid4->col()));
+    const int col = MSFlexGrid4->col();
+    if (col <= dName) {
+        MSFlexGrid4->setCol(dName);
+        const QRect cell = rectOf(dName);
+        Command23->move(cell.right() + 1 - Command23->width(), cell.top());
+        Command23->show();
+        Command23->raise();
+    } else if (col == dSummary || col == dAmount) {
+        Text15->setText(MSFlexGrid4->textMatrix(row, col));
+        Text15->show();
+        Text15->raise();
+        Text15->setFocus();
+        Text15->selectAll();
+    } else {
+        MSFlexGrid4->setCol(dBudget);
+        const QRect cell = rectOf(dBudget);
+        Command21->move(cell.right() + 1 - Command21->width(), cell.top());
+        Command21->show();
+        Command21->raise();
+    }
+}
+
+bool frm合同付款处理::eventFilter(QObject* watched, QEvent* event)
+{
+    // Amounts take digits, the point and the minus sign; a summary takes any text.
+    if (watched == Text15 && event->type() == QEvent::KeyPress && MSFlexGrid4->col() == dAmount) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (!typed.isEmpty() && typed.at(0).unicode() >= 32)
+            return shell::FilterNumberKey(s_, typed.at(0).unicode(), *Text15) == 0;
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void frm合同付款处理::commitDetailCell()
+{
+    const int row = MSFlexGrid4->row();
+    if (row < 1)
+        return;
+    MSFlexGrid4->setTextMatrix(row, MSFlexGrid4->col(), Text15->text());
+    if (MSFlexGrid4->col() == dSummary) {
+        MSFlexGrid4->setCol(dAmount);
+        detailClicked();
+        return;
+    }
+    Text15->hide();
+    rebuildReasonAndTotal();
+    const bool equal = Money::fromText(Label1_24->text()) == Money::fromText(Label1_22->text());
+    setLabelColour(Label1_22, equal ? agrees : differs);
+    setLabelColour(Label1_24, equal ? agrees : differs);
+}
+
+void frm合同付款处理::rebuildReasonAndTotal()
+{
+    QStringList reason;
+    Money total;
+    for (int r = 1; r < MSFlexGrid4->rows(); ++r) {
+        reason << MSFlexGrid4->textMatrix(r, dName) + u" 支付"_s + MSFlexGrid4->textMatrix(r, dAmount);
+        total += Money::fromText(MSFlexGrid4->textMatrix(r, dAmount));
+    }
+    Text11->setPlainText(reason.join(u"\n"_s));
+    Label1_24->setText(money(total));
+}
+
+void frm合同付款处理::chooseDetailAccount()
+{
+    if (Combo3->currentIndex() < 0) {
+        s_.messages().plain(this, u"请选择预算项目"_s);
+        Picture9->hide();
+        return;
+    }
+    const int row = MSFlexGrid4->row();
+    claims::AccountPickerHandOver h;
+    h.deptCode = s_.user.CurrentDeptCode;
+    h.mode = u"一事一报"_s;
+    h.opener = u"合同付款"_s;
+    h.kind = u"预算"_s;
+    h.accountClass = Combo3->currentText();
+    h.code = MSFlexGrid4->textMatrix(row, dAccount);
+    h.name = MSFlexGrid4->textMatrix(row, dName);
+    if (const auto chosen = claims::pickAccount(s_, this, h); chosen && row < MSFlexGrid4->rows()) {
+        MSFlexGrid4->setTextMatrix(row, dAccount, chosen->code);
+        MSFlexGrid4->setTextMatrix(row, dName, chosen->name);
+    }
+}
+
+void frm合同付款处理::填写预算情况数据(int row)
+{
+    const BudgetFigures f = service_.figures(MSFlexGrid4->textMatrix(row, dAccount),
+                                             MSFlexGrid4->textMatrix(row, dAmount), s_.user.CurrentDeptCode,
+                                             s_.clock().today());
+    MSFlexGrid4->setTextMatrix(row, dBudget, money(f.budget));
+    MSFlexGrid4->setTextMatrix(row, 6, money(f.used));
+    MSFlexGrid4->setTextMatrix(row, 7, money(f.cumulative));
+    MSFlexGrid4->setTextMatrix(row, dRemaining, money(f.remaining));
+    fitGridRow(*MSFlexGrid4, row, dBudget, dRemaining);
+}
+
+void frm合同付款处理::fillDetailBudget()
+{
+    const int row = MSFlexGrid4->row();
+    if (row < 1)
+        return;
+    try {
+        填写预算情况数据(row);
+    } catch (const platform::AppError&) {
+        s_.messages().plain(this, u"没有找到对应的预算"_s);
+        return;
+    }
+    recomputeTotals();
+    Command21->hide();
+}
+
+void frm合同付款处理::recomputeTotals()
+{
+    Money sums[4];
+    for (int r = 1; r < MSFlexGrid4->rows(); ++r)
+        for (int c = 0; c < 4; ++c)
+            sums[c] += Money::fromText(MSFlexGrid4->textMatrix(r, dBudget + c));
+    totals_ = {sums[0].roundedToCents(), sums[1].roundedToCents(), sums[2].roundedToCents(), sums[3].roundedToCents()};
+}
+
+void frm合同付款处理::deleteDetail()
+{
+    const int row = MSFlexGrid4->row();
+    if (MSFlexGrid4->rows() <= 1 || row < 1)
+        return;
+    const QString question = u"是否要删除"_s + MSFlexGrid4->textMatrix(row, dAccount) + MSFlexGrid4->textMatrix(row, dName)
+                             + u"的支付内容?"_s;
+    if (s_.messages().show(this, {question, platform::Icon::None, platform::Buttons::YesNo, QString()})
+        != platform::Answer::Yes)
+        return;
+    // The payment amount stays as typed; only the lines and their total change.
+    Text11->clear();
+    if (MSFlexGrid4->rows() <= 2) {
+        MSFlexGrid4->setRows(1);
+        Label1_24->setText(u"0.00"_s);
+    } else {
+        MSFlexGrid4->removeItem(row);
+        for (int r = 1; r < MSFlexGrid4->rows(); ++r)
+            MSFlexGrid4->setTextMatrix(r, 0, QString::number(r));
+        rebuildReasonAndTotal();
+    }
+    recomputeTotals();
+    Command23->hide();
+    Command21->hide();
+    Text15->hide();
+}
+
+} // namespace contracts

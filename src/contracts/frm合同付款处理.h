@@ -1,0 +1,146 @@
+#pragma once
+
+#include "contracts/ContractPaymentService.h"
+#include "platform/ChildWindow.h"
+
+#include <QPixmap>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace platform {
+class FlexGrid;
+}
+namespace shell {
+class Session;
+}
+
+namespace contracts {
+
+// What the opener fills in before the payment window is first shown.
+struct 合同付款参数 {
+    QString 合同编号;       // Text3(0)
+    QString 合同名称;       // Text3(1)
+    QString 合同总金额;     // Text3(2)
+    QString 合同应付余额;   // Text3(4): 0 or empty leaves 确定 disabled
+    QString 科目代号;       // Text10: the payment's default account; may be empty
+    QString 经办部门名称;   // Text8
+    QString 经办部门编号;   // Text8.Tag
+    QString 对方单位;       // Text5: may be empty
+};
+
+// 合同付款处理: turns instalments of one contract's payment plan into a
+// payment claim, optionally split into detail lines with budget figures;
+// lists and prints the payments made on the contract.
+class frm合同付款处理 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+public:
+    explicit frm合同付款处理(shell::Session& session, QWidget* parent = nullptr);
+
+    // The hand-over; call once before the window is shown.
+    void setHandOver(const 合同付款参数& p);
+
+    // The window's budget totals over the detail lines.
+    const BudgetFigures& budgetTotals() const { return totals_; }
+
+    void 填写预算情况数据(int row);
+
+protected:
+    void activated() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void firstActivation();
+    void placePanels();
+    void appendPlanRow(const QStringList& cells, bool ticked);
+    bool ticked(int row) const;
+    void setTicked(int row, bool on);
+    void sumIntoText1();
+    void plan1Clicked();
+    void commitInstalmentAmount();
+    void spread();
+    void chooseAccount();
+    void showPayments();
+    void printPayments();
+    void formatSwitched();
+    void post();
+    bool checksPass();
+    ContractPayment paymentFromScreen() const;
+    void status(const QString& text);
+
+    void showDetails();
+    void addDetail();
+    void detailClicked();
+    void commitDetailCell();
+    void chooseDetailAccount();
+    void fillDetailBudget();
+    void deleteDetail();
+    void rebuildReasonAndTotal();
+    void recomputeTotals();
+
+    shell::Session& s_;
+    ContractPaymentService service_;
+    bool loaded_ = false;          // the run-once flag of the first activation
+    QString text8Tag_;             // the handling department's code
+    QString dtPicker1Tag_;         // its category code
+    BudgetFigures totals_;
+    int editRow_ = -1;             // the plan row under the editor Text2
+    QPixmap tick_;                 // Image1(0)'s picture
+
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QLineEdit* Text3[5] = {};
+    platform::FlexGrid* MSFlexGrid1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QComboBox* Combo3 = nullptr;
+    QComboBox* Combo4 = nullptr;
+    QLabel* Label1_5 = nullptr;
+    QLineEdit* Text9 = nullptr;
+    QLineEdit* Text10 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QWidget* Picture2 = nullptr;
+    QPlainTextEdit* Text11 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QLineEdit* Text8 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QLineEdit* Text5 = nullptr;
+    QLineEdit* Text6 = nullptr;
+    QLineEdit* Text7 = nullptr;
+    QDateEdit* DTPicker1 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QLabel* Label2 = nullptr;
+
+    QFrame* Picture1 = nullptr;
+    platform::FlexGrid* MSFlexGrid2 = nullptr;
+    QLabel* Label1_15 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* Command6 = nullptr;
+
+    QFrame* Picture9 = nullptr;
+    platform::FlexGrid* MSFlexGrid4 = nullptr;
+    QLineEdit* Text15 = nullptr;
+    QPushButton* Command23 = nullptr;
+    QPushButton* Command21 = nullptr;
+    QPushButton* Command24 = nullptr;
+    QPushButton* Command25 = nullptr;
+    QPushButton* Command26 = nullptr;
+    QLabel* Label1_22 = nullptr;
+    QLabel* Label1_24 = nullptr;
+};
+
+} // namespace contracts

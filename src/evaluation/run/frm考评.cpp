@@ -1,0 +1,344 @@
+#include "evaluation/run/frm考评.h"
+
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "evaluation/run/StatusPanels.h"
+#include "shell/Session.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace evaluation::run {
+
+namespace {
+const QString tick = u"√"_s;
+constexpr int summaryColumn = 5;
+} // namespace
+
+frm考评::frm考评(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session)
+{
+    setObjectName(u"frm考评"_s);
+    setWindowTitle(u"考评组织处理"_s);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top, 1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(u"您所负责的考评："_s, this));
+    List1 = platform::namedControl<QListWidget>(this, u"List1"_s);
+    List1->setMinimumWidth(220);
+    left->addWidget(List1, 1);
+    top->addLayout(left);
+
+    auto* right = new QVBoxLayout;
+    top->addLayout(right, 1);
+    Frame1 = platform::named(new QGroupBox(u"考评体系"_s, this), u"Frame1"_s);
+    auto* f1 = new QGridLayout(Frame1);
+    const QStringList labels{u"体系编号"_s, u"体系名称"_s, u"考评类型"_s, u"考评周期"_s, QString(), u"最近一次考评日期"_s};
+    int line = 0;
+    for (int i : {0, 1, 2, 5}) {
+        Text1[i] = platform::namedControl<QLineEdit>(Frame1, u"Text1(%1)"_s.arg(i));
+        Text1[i]->setReadOnly(true);
+        f1->addWidget(new QLabel(labels[i], Frame1), line, 0);
+        f1->addWidget(Text1[i], line, 1);
+        ++line;
+    }
+    Text1_3 = platform::namedControl<QPlainTextEdit>(Frame1, u"Text1(3)"_s);
+    Text1_3->setReadOnly(true);
+    Text1_3->setMaximumHeight(70);
+    f1->addWidget(new QLabel(labels[3], Frame1), line, 0);
+    f1->addWidget(Text1_3, line, 1);
+    Command1 = platform::named(new QPushButton(u"察看考评情况"_s, Frame1), u"Command1"_s);
+    f1->addWidget(Command1, 0, 2);
+    right->addWidget(Frame1);
+
+    Frame2 = platform::named(new QGroupBox(u"考评对象列表"_s, this), u"Frame2"_s);
+    auto* f2 = new QVBoxLayout(Frame2);
+    auto* f2head = new QHBoxLayout;
+    Check1 = platform::named(new QCheckBox(u"选择全部"_s, Frame2), u"Check1"_s);
+    Check1->setChecked(true);
+    f2head->addWidget(Check1);
+    f2head->addStretch(1);
+    f2head->addWidget(new QLabel(u"您所选择的考评体系共有对象"_s, Frame2));
+    Text1[6] = platform::namedControl<QLineEdit>(Frame2, u"Text1(6)"_s);
+    Text1[6]->setReadOnly(true);
+    Text1[6]->setMaximumWidth(80);
+    f2head->addWidget(Text1[6]);
+    f2->addLayout(f2head);
+    MS1 = platform::namedControl<platform::FlexGrid>(Frame2, u"MS1"_s);
+    f2->addWidget(MS1, 1);
+    right->addWidget(Frame2, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(u"请您输入考评的日期范围"_s, this));
+    for (int i = 0; i < 2; ++i) {
+        bottom->addWidget(new QLabel(i == 0 ? u"从"_s : u"至"_s, this));
+        DTP1[i] = platform::named(new QDateEdit(this), u"DTP1(%1)"_s.arg(i));
+        DTP1[i]->setCalendarPopup(true);
+        DTP1[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
+        DTP1[i]->setDate(s_.clock().today());
+        bottom->addWidget(DTP1[i]);
+    }
+    bottom->addWidget(new QLabel(u"请您输入本次考评的名称"_s, this));
+    Text2 = platform::namedControl<QLineEdit>(this, u"Text2"_s);
+    bottom->addWidget(Text2, 1);
+    outer->addLayout(bottom);
+    auto* progress = new QHBoxLayout;
+    lab_w = platform::named(new QLabel(u"正在处理XXXXXX，请稍等 已完成XX%"_s, this), u"lab_w"_s);
+    lab_w->setStyleSheet(u"color: red"_s);
+    progress->addWidget(lab_w, 1);
+    PB1 = platform::namedControl<QProgressBar>(this, u"PB1"_s);
+    PB1->setRange(0, 100);
+    PB1->setValue(0);
+    progress->addWidget(PB1, 1);
+    Command2 = platform::named(new QPushButton(u"开始考评"_s, this), u"Command2"_s);
+    Command2->setToolTip(u"开始考评"_s);
+    Command2->setEnabled(false);
+    progress->addWidget(Command2);
+    outer->addLayout(progress);
+
+    QWidget* bar = platform::statusPanels(this, u"StatusBar1"_s,
+                                          {textPanel(u"部门"_s), textPanel(u" "_s + s_.user.CurrentDeptName),
+                                           textPanel(u"岗位"_s), textPanel(u" "_s + s_.user.CurrentPostName),
+                                           textPanel({}, true), kindPanel(platform::StatusPanel::Date),
+                                           kindPanel(platform::StatusPanel::Time)},
+                                          s_.clock());
+    statusMessage_ = bar->findChild<QLabel*>(u"StatusBar1(5)"_s);
+    outer->addWidget(bar);
+
+    MS1->setCols(6);
+    MS1->setFixedCols(2);
+    MS1->setFormatString(u"序   |^选择|<对象编号                     |<对象名称                                                            ||"_s);
+    MS1->setRows(2);
+    MS1->setColWidth(summaryColumn, 0);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            List1_Click();
+    });
+    connect(MS1, &platform::FlexGrid::clicked, this, [this] { MS1_Click(); });
+    connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+
+    ListResponsibleSystems();
+}
+
+void frm考评::failed(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+}
+
+void frm考评::ListResponsibleSystems()
+{
+    try {
+        List1->clear();
+        for (const SystemEntry& e : service_.responsibleSystems()) {
+            auto* item = new QListWidgetItem(e.text(), List1);
+            item->setData(Qt::UserRole, e.标识ID);
+        }
+        List1->setCurrentRow(-1);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm考评::List1_Click()
+{
+    QListWidgetItem* item = List1->currentItem();
+    if (!item || item->text().isEmpty())
+        return;
+    try {
+        PB1->setValue(0);
+        lab_w->clear();
+        // The chosen system by its key, not by its number, which other
+        // systems may share.
+        system_ = service_.system(item->data(Qt::UserRole).toLongLong());
+        if (system_) {
+            Text1[0]->setText(system_->体系编号);
+            Text1[1]->setText(system_->体系名称);
+            Text1[2]->setText(system_->类型);
+            Text1_3->setPlainText(system_->考评周期要求);
+            if (system_->typeCode != noType)
+                SystemTypeCode = system_->typeCode;
+            FillObjectList();
+        }
+        if (!Check1->isChecked())
+            Check1->setChecked(true);   // runs Check1_Click
+        else
+            Check1_Click();              // every row ticked again
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm考评::appendObject(const Candidate& c)
+{
+    const int r = MS1->rows();
+    MS1->setRows(r + 1);
+    MS1->setTextMatrix(r, 0, QString::number(r));
+    MS1->setTextMatrix(r, 1, tick);
+    MS1->setTextMatrix(r, 2, c.对象编号);
+    MS1->setTextMatrix(r, 3, c.对象名称);
+    MS1->setTextMatrix(r, 4, QString::number(SystemTypeCode));
+    MS1->setTextMatrix(r, summaryColumn, c.小结岗位);
+    MS1->widenColumnTo(r, 2);
+    MS1->widenColumnTo(r, 3);
+}
+
+void frm考评::FillObjectList()
+{
+    if (!system_)
+        return;
+    try {
+        QList<Candidate> objects = service_.candidates(*system_);
+        MS1->setRows(1);
+        MS1->hide();
+        for (const Candidate& c : objects)
+            appendObject(c);
+        if (MS1->rows() == 1)
+            MS1->setRows(2);
+        const bool any = !MS1->textMatrix(1, 0).isEmpty();
+        Text1[6]->setText(any ? QString::number(MS1->rows() - 1) : QString());
+        setStartEnabled(any);
+        MS1->show();
+    } catch (const platform::AppError& e) {
+        MS1->show();
+        failed(e);
+    }
+}
+
+void frm考评::setStartEnabled(bool enabled)
+{
+    Command2->setEnabled(enabled);
+}
+
+void frm考评::MS1_Click()
+{
+    const int r = MS1->row();
+    if (r < 1 || MS1->textMatrix(r, 0).isEmpty())
+        return;   // the blank row of an empty list is no object
+    int count = Text1[6]->text().toInt();
+    if (MS1->textMatrix(r, 1) == tick) {
+        MS1->setTextMatrix(r, 1, QString());
+        --count;
+    } else {
+        MS1->setTextMatrix(r, 1, tick);
+        ++count;
+    }
+    Text1[6]->setText(QString::number(count));
+    setStartEnabled(count > 0);
+}
+
+void frm考评::Check1_Click()
+{
+    const bool all = Check1->isChecked();
+    const bool any = MS1->rows() > 1 && !MS1->textMatrix(1, 0).isEmpty();
+    for (int r = 1; r < MS1->rows(); ++r)
+        if (!MS1->textMatrix(r, 0).isEmpty())
+            MS1->setTextMatrix(r, 1, all ? tick : QString());
+    if (all && any) {
+        Text1[6]->setText(QString::number(MS1->rows() - 1));
+        setStartEnabled(true);
+    } else {
+        Text1[6]->setText(any ? u"0"_s : QString());
+        setStartEnabled(false);
+    }
+}
+
+int frm考评::考评对象数量() const
+{
+    int n = 0;
+    for (int r = 1; r < MS1->rows(); ++r)
+        if (MS1->textMatrix(r, 1) == tick)
+            ++n;
+    return n;
+}
+
+void frm考评::Command1_Click()
+{
+    platform::ChildWindow* w = s_.windows().instance(u"frm考评结果察看"_s, nullptr);
+    if (w)
+        platform::showInFront(this, w);
+}
+
+void frm考评::setBusy(bool busy)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{List1, Frame1, Frame2, DTP1[0], DTP1[1], Text2, Command2})
+        w->setEnabled(!busy);
+}
+
+void frm考评::Command2_Click()
+{
+    QListWidgetItem* item = List1->currentItem();
+    if (!item || !system_)
+        return;
+    platform::MessageService& box = s_.messages();
+    if (Text2->text().isEmpty())
+        box.plain(this, u"请输入本次考评的名称"_s);
+    if (box.show(this, {u"你确定要开始考评吗？"_s, platform::Icon::Exclamation, platform::Buttons::YesNo, {}}) !=
+        platform::Answer::Yes)
+        return;
+    lab_w->setText(u"系统正在处理数据,请稍等........"_s);
+    const int count = 考评对象数量();
+    if (count == 0) {
+        box.plain(this, u"您没有选择考评对象，请选择对象"_s);
+        return;
+    }
+    StartRequest request;
+    request.system = *system_;
+    request.run = {system_->标识ID, DTP1[0]->date(), DTP1[1]->date(), Text2->text()};
+    for (int r = 1; r < MS1->rows(); ++r)
+        if (MS1->textMatrix(r, 1) == tick)
+            request.objects.append({MS1->textMatrix(r, 2), MS1->textMatrix(r, 3), MS1->textMatrix(r, summaryColumn)});
+    try {
+        if (service_.itemCount(system_->标识ID) == 0) {
+            box.plain(this, item->text() + u" 未设置考评项目，无法组织考评"_s);
+            return;
+        }
+        std::optional<platform::WaitCursor> hourglass(std::in_place);
+        setBusy(true);
+        PB1->setRange(0, count + 6);
+        PB1->setValue(0);
+        // The start runs as one transaction: the bar and the texts are
+        // repainted, but no other event of the window runs meanwhile.
+        service_.start(request, [this](int step) {
+            PB1->setValue(step);
+            if (statusMessage_)
+                statusMessage_->setText(step == 3 ? u"正在建立考评表"_s : QString());
+            PB1->repaint();
+            if (statusMessage_)
+                statusMessage_->repaint();
+        });
+        setBusy(false);
+        hourglass.reset();
+        box.plain(this, u"考评组织处理完成"_s);
+        PB1->setValue(PB1->maximum());
+        lab_w->setText(u"操作已完成！"_s);
+    } catch (const platform::AppError& e) {
+        setBusy(false);
+        failed(e);
+    }
+}
+
+} // namespace evaluation::run

@@ -1,0 +1,659 @@
+#include "evaluation/run/frm考评结果察看.h"
+
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "evaluation/run/StatusPanels.h"
+#include "shell/Session.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace evaluation::run {
+
+namespace {
+
+const QColor attentionColour(255, 230, 160);
+constexpr int itemColumns = 13;
+
+// A panel over the item grid: a title, a grid and one button.
+QFrame* panel(QWidget* parent, const QString& name, const QString& title, platform::FlexGrid*& grid,
+              const QString& gridName, const QStringList& heads, QPushButton*& button, const QString& buttonName,
+              const QString& buttonText)
+{
+    auto* frame = platform::namedControl<QFrame>(parent, name);
+    frame->setFrameShape(QFrame::Box);
+    frame->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(frame);
+    layout->addWidget(new QLabel(title, frame));
+    grid = platform::namedControl<platform::FlexGrid>(frame, gridName);
+    grid->setCols(int(heads.size()));
+    grid->setRows(1);
+    grid->setFixedRows(1);
+    grid->setFixedCols(0);
+    for (int c = 0; c < heads.size(); ++c) {
+        grid->setTextMatrix(0, c, heads[c]);
+        grid->setFixedAlignment(c, platform::gridAlign::centreCentre);
+        grid->setColAlignment(c, heads[c] == u"序"_s ? platform::gridAlign::centreCentre
+                                                     : platform::gridAlign::leftCentre);
+    }
+    layout->addWidget(grid, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    button = platform::named(new QPushButton(buttonText, frame), buttonName);
+    row->addWidget(button);
+    layout->addLayout(row);
+    frame->hide();
+    return frame;
+}
+
+// A cell text of a stored value: Null as nothing, a number in its shortest form.
+QString cellText(const QVariant& value)
+{
+    return platform::rt::format(value);
+}
+
+std::optional<double> typedNumber(const QString& text)
+{
+    bool ok = false;
+    const double v = platform::rt::trimBlanks(text).toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+} // namespace
+
+frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session)
+{
+    setObjectName(u"frm考评结果察看"_s);
+    setWindowTitle(u"考评结果察看"_s);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(u"选择考评体系"_s, this));
+    Combo1 = platform::namedControl<QComboBox>(this, u"Combo1"_s);
+    Combo1->setMinimumWidth(220);
+    head->addWidget(Combo1);
+    head->addWidget(new QLabel(u"选择考评日期"_s, this));
+    Combo2 = platform::namedControl<QComboBox>(this, u"Combo2"_s);
+    Combo2->setMinimumWidth(260);
+    head->addWidget(Combo2);
+    Command5 = platform::named(new QPushButton(u"未打分部门查询"_s, this), u"Command5"_s);
+    Command7 = platform::named(new QPushButton(u"考评意见浏览"_s, this), u"Command7"_s);
+    Command5->setEnabled(false);
+    Command7->setEnabled(false);
+    head->addWidget(Command5);
+    head->addWidget(Command7);
+    head->addStretch(1);
+    outer->addLayout(head);
+
+    auto* middle = new QHBoxLayout;
+    outer->addLayout(middle, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(u"选择考评对象"_s, this));
+    List1 = platform::namedControl<QListWidget>(this, u"List1"_s);
+    List1->setSelectionMode(QAbstractItemView::MultiSelection);
+    List1->setMaximumWidth(240);
+    left->addWidget(List1, 1);
+    auto* marks = new QHBoxLayout;
+    Command2 = platform::named(new QPushButton(u"选择全部"_s, this), u"Command2"_s);
+    Command3 = platform::named(new QPushButton(u"取消选择"_s, this), u"Command3"_s);
+    marks->addWidget(Command2);
+    marks->addWidget(Command3);
+    left->addLayout(marks);
+    middle->addLayout(left);
+
+    auto* right = new QVBoxLayout;
+    middle->addLayout(right, 1);
+    auto* area = new QGridLayout;
+    right->addLayout(area, 1);
+    MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
+    area->addWidget(MSFlexGrid1, 0, 0);
+    Picture1 = panel(this, u"Picture1"_s, u"未打分部门查询"_s, MSFlexGrid2, u"MSFlexGrid2"_s,
+                     {u"序"_s, u"部门"_s, u"岗位"_s, u"打分人"_s}, Command6, u"Command6"_s, u"确定"_s);
+    Picture2 = panel(this, u"Picture2"_s, u"考评意见浏览"_s, MSFlexGrid3, u"MSFlexGrid3"_s,
+                     {u"序"_s, u"部门"_s, u"评分"_s, u"考评意见"_s}, Command8, u"Command8"_s, u"确定"_s);
+    Picture3 = panel(this, u"Picture3"_s, u"打分说明"_s, MSFlexGrid4, u"MSFlexGrid4"_s,
+                     {u"部门"_s, u"打分人"_s, u"说明"_s, u"改进措施"_s, u"分值"_s}, Command10, u"Command10"_s,
+                     u"退出"_s);
+    area->addWidget(Picture1, 0, 0);
+    area->addWidget(Picture2, 0, 0);
+    area->addWidget(Picture3, 0, 0);
+    Command9 = platform::named(new QPushButton(u"查看"_s, MSFlexGrid1->viewport()), u"Command9"_s);
+    Command9->hide();
+
+    Frame1 = platform::namedControl<QFrame>(this, u"Frame1"_s);
+    auto* f1 = new QHBoxLayout(Frame1);
+    f1->addWidget(new QLabel(u"当前考评得分"_s, Frame1));
+    Text2 = platform::namedControl<QLineEdit>(Frame1, u"Text2"_s);
+    Text2->setReadOnly(true);
+    Text2->setMaximumWidth(120);
+    f1->addWidget(Text2);
+    Command12 = platform::named(new QPushButton(u"重新获取客观数据"_s, Frame1), u"Command12"_s);
+    Command4 = platform::named(new QPushButton(u"考评结果 确认公布"_s, Frame1), u"Command4"_s);
+    f1->addWidget(Command12);
+    f1->addWidget(Command4);
+    Frame2 = platform::named(new QGroupBox(u"客观数据修改"_s, Frame1), u"Frame2"_s);
+    auto* f2 = new QHBoxLayout(Frame2);
+    f2->addWidget(new QLabel(u"项目名称"_s, Frame2));
+    Text1[0] = platform::namedControl<QLineEdit>(Frame2, u"Text1(0)"_s);
+    Text1[0]->setReadOnly(true);
+    f2->addWidget(Text1[0]);
+    f2->addWidget(new QLabel(u"考评数据"_s, Frame2));
+    auto* valueCell = new QGridLayout;
+    Text1[1] = platform::namedControl<QLineEdit>(Frame2, u"Text1(1)"_s);
+    Combo3 = platform::namedControl<QComboBox>(Frame2, u"Combo3"_s);
+    Combo3->hide();
+    valueCell->addWidget(Text1[1], 0, 0);
+    valueCell->addWidget(Combo3, 0, 0);
+    f2->addLayout(valueCell);
+    Command1 = platform::named(new QPushButton(u"确定"_s, Frame2), u"Command1"_s);
+    Command1->setEnabled(false);   // until a row is prepared
+    f2->addWidget(Command1);
+    f1->addWidget(Frame2, 1);
+    Command11 = platform::named(new QPushButton(u"退出"_s, Frame1), u"Command11"_s);
+    f1->addWidget(Command11);
+    right->addWidget(Frame1);
+
+    outer->addWidget(platform::statusPanels(this, u"StatusBar1"_s,
+                                            {textPanel(u"部门"_s), textPanel(s_.user.CurrentDeptName),
+                                             textPanel(u"岗位"_s), textPanel(s_.user.CurrentPostName, true),
+                                             kindPanel(platform::StatusPanel::Date),
+                                             kindPanel(platform::StatusPanel::Time)},
+                                            s_.clock()));
+
+    MSFlexGrid1->setCols(itemColumns);
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setFixedRows(1);
+    MSFlexGrid1->setFixedCols(0);
+    const QStringList heads{u"序"_s,     u"项目名称"_s, u"数据类型"_s, u"考核标准"_s, u"考评数据"_s,
+                            u"权重"_s,   u"考评分值"_s, u"状态"_s,     u"查看说明"_s, QString(),
+                            QString(),   QString(),     QString()};
+    for (int c = 0; c < itemColumns; ++c) {
+        MSFlexGrid1->setTextMatrix(0, c, heads[c]);
+        MSFlexGrid1->setColAlignment(c, platform::gridAlign::centreCentre);
+        MSFlexGrid1->setFixedAlignment(c, platform::gridAlign::centreCentre);
+    }
+    for (int c = itemColumns - 4; c < itemColumns; ++c)
+        MSFlexGrid1->setColWidth(c, 0);
+    MSFlexGrid1->setColWidth(1, 2000);
+    MSFlexGrid1->setColWidth(3, 4000);
+
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            Combo1_Click();
+    });
+    connect(Combo2, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            Combo2_Click();
+    });
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            List1_Click();
+    });
+    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::currentCellChanged, this, [this](int row, int) {
+        if (row >= 1 && row != correctionRow_)
+            MSFlexGrid1_Click();
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Picture1->hide(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Picture2->hide(); });
+    connect(Command10, &QPushButton::clicked, this, [this] { Picture3->hide(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { close(); });
+
+    loadSystems();
+}
+
+void frm考评结果察看::failed(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+}
+
+void frm考评结果察看::activated()
+{
+    maximiseWindow();
+    loadSystems();
+}
+
+void frm考评结果察看::loadSystems()
+{
+    if (systemsLoaded_)
+        return;
+    try {
+        platform::WaitCursor hourglass;
+        const QSignalBlocker quiet(Combo1);
+        Combo1->clear();
+        for (const SystemEntry& e : service_.systems())
+            Combo1->addItem(e.text(), e.标识ID);
+        Combo1->setCurrentIndex(-1);
+        systemsLoaded_ = true;
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+std::optional<qint64> frm考评结果察看::chosenSystem() const
+{
+    if (Combo1->currentIndex() < 0)
+        return std::nullopt;
+    return Combo1->currentData().toLongLong();
+}
+
+std::optional<RunKey> frm考评结果察看::chosenRun() const
+{
+    if (Combo2->currentIndex() < 0)
+        return std::nullopt;
+    return Combo2->currentData().value<RunKey>();
+}
+
+int frm考评结果察看::currentSheet() const
+{
+    const int row = List1->currentRow();
+    return row >= 0 && row < sheets_.size() ? row : -1;
+}
+
+void frm考评结果察看::clearItems()
+{
+    MSFlexGrid1->setRows(1);
+    items_.clear();
+    Command9->hide();
+    correctionRow_ = -1;
+}
+
+void frm考评结果察看::Combo1_Click()
+{
+    const std::optional<qint64> system = chosenSystem();
+    if (!system)
+        return;
+    try {
+        const QList<RunKey> runs = service_.runs(*system);
+        bands_ = service_.gradeBands(*system);
+        {
+            const QSignalBlocker quiet(Combo2);
+            Combo2->clear();
+            for (const RunKey& run : runs)
+                Combo2->addItem(ControlService::runText(run), QVariant::fromValue(run));
+            Combo2->setCurrentIndex(-1);
+        }
+        {
+            const QSignalBlocker quiet(List1);
+            List1->clear();
+            sheets_.clear();
+        }
+        clearItems();
+        Command5->setEnabled(true);
+        Command7->setEnabled(true);
+        if (Combo2->count() > 0)
+            Combo2->setCurrentIndex(Combo2->count() - 1);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm考评结果察看::Combo2_Click()
+{
+    const std::optional<RunKey> run = chosenRun();
+    if (!run)
+        return;
+    try {
+        const QList<SheetEntry> sheets = service_.sheets(*run);
+        const QSignalBlocker quiet(List1);
+        List1->hide();
+        List1->clear();
+        sheets_ = sheets;
+        for (const SheetEntry& sheet : sheets_) {
+            auto* item = new QListWidgetItem(sheet.考评对象, List1);
+            item->setData(Qt::UserRole, sheet.考评表ID);
+        }
+        List1->setCurrentRow(-1);
+        List1->clearSelection();
+        List1->show();
+        clearItems();
+    } catch (const platform::AppError& e) {
+        List1->show();
+        failed(e);
+    }
+}
+
+QString frm考评结果察看::状态(const SheetItemRow& item, int row)
+{
+    if (item.attention)
+        for (int c = 1; c <= MSFlexGrid1->cols() - 2; ++c)
+            MSFlexGrid1->setCellBackColor(row, c, attentionColour);
+    return item.状态;
+}
+
+void frm考评结果察看::List1_Click()
+{
+    Picture1->hide();
+    Picture2->hide();
+    Picture3->hide();
+    const int index = currentSheet();
+    if (index < 0 || selecting_)
+        return;
+    try {
+        platform::WaitCursor hourglass;
+        clearItems();
+        items_ = service_.items(sheets_[index].考评表ID);
+        MSFlexGrid1->setRedraw(false);
+        for (const SheetItemRow& item : items_) {
+            const int r = MSFlexGrid1->rows();
+            MSFlexGrid1->setRows(r + 1);
+            const QStringList cells{QString::number(r),    item.项目名称,       item.数据类型,
+                                    item.标准描述,         cellText(item.考评数据), cellText(item.权重),
+                                    cellText(item.分值),   QString(),           QString(),
+                                    item.项目编号,         item.直接打分 ? u"1"_s : u"0"_s,
+                                    item.等级分值 ? u"1"_s : u"0"_s, QString::number(item.ID)};
+            for (int c = 0; c < itemColumns; ++c)
+                MSFlexGrid1->setTextMatrix(r, c, cells[c]);
+            MSFlexGrid1->setTextMatrix(r, 7, 状态(item, r));
+            for (int c : {0, 1, 2, 4, 5, 6, 7})
+                MSFlexGrid1->widenColumnTo(r, c);
+            const int lines = int(item.标准描述.split(u"\r\n"_s).size());
+            const int needed = lines * MSFlexGrid1->fontMetrics().height() * MSFlexGrid1->twipsPerPixelY() + 60;
+            if (needed > MSFlexGrid1->rowHeight(r))
+                MSFlexGrid1->setRowHeight(r, needed);
+        }
+        MSFlexGrid1->setRedraw(true);
+        计算考评分();
+        if (sheets_[index].finished) {
+            const QSignalBlocker quiet(List1);
+            List1->item(index)->setSelected(false);
+        }
+        Command1->setEnabled(false);
+        Picture1->hide();
+        Picture2->hide();
+        Command9->hide();
+    } catch (const platform::AppError& e) {
+        MSFlexGrid1->setRedraw(true);
+        failed(e);
+    }
+}
+
+void frm考评结果察看::计算考评分()
+{
+    Text2->setText(platform::rt::format(ControlService::currentTotal(items_), u"0.0000"_s));
+}
+
+void frm考评结果察看::MSFlexGrid1_Click()
+{
+    if (MSFlexGrid1->rows() <= 1)
+        return;
+    const int r = MSFlexGrid1->row();
+    if (r < 1 || r - 1 >= items_.size())
+        return;
+    prepareCorrection(r);
+    Command5->setEnabled(MSFlexGrid1->textMatrix(r, 7) == u"打分未完成"_s);
+    const QRect cell = MSFlexGrid1->visualRect(MSFlexGrid1->gridModel()->index(r, 8));
+    Command9->setGeometry(cell);
+    Command9->show();
+    Command9->raise();
+}
+
+void frm考评结果察看::prepareCorrection(int row)
+{
+    correctionRow_ = row;
+    const int index = currentSheet();
+    if (index < 0 || sheets_[index].finished)
+        return;
+    const SheetItemRow& item = items_[row - 1];
+    if (item.数据类型 != u"客观数据"_s) {
+        Text1[0]->clear();
+        Text1[1]->clear();
+        Command1->setEnabled(false);
+        return;
+    }
+    try {
+        if (item.直接打分 || !item.等级分值) {
+            mode_ = item.直接打分 ? Mode::Direct : Mode::Band;
+            Combo3->hide();
+            Text1[1]->show();
+            Text1[1]->raise();
+            Text1[1]->setText(MSFlexGrid1->textMatrix(row, 6));
+        } else {
+            mode_ = Mode::Grade;
+            Text1[1]->hide();
+            Combo3->show();
+            Combo3->raise();
+            Combo3->clear();
+            gradeScores_.clear();
+            for (const ItemStandard& s : service_.standards(item.ID)) {
+                Combo3->addItem(s.等级);
+                gradeScores_.append(s.分值.toDouble());
+            }
+            Combo3->setCurrentIndex(-1);
+        }
+        Text1[0]->setText(item.项目名称);
+        Command1->setEnabled(true);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm考评结果察看::Command1_Click()
+{
+    if (correctionRow_ < 1 || correctionRow_ - 1 >= items_.size() || mode_ == Mode::None)
+        return;
+    platform::MessageService& box = s_.messages();
+    if (box.show(this, {u"确认要修改考评分值？"_s, platform::Icon::None, platform::Buttons::YesNo, {}}) !=
+        platform::Answer::Yes)
+        return;
+    SheetItemRow& item = items_[correctionRow_ - 1];
+    try {
+        double score = 0;
+        if (mode_ == Mode::Grade) {
+            const int chosen = Combo3->currentIndex();
+            if (chosen < 0 || chosen >= gradeScores_.size()) {
+                box.plain(this, u"请确定等级"_s);
+                return;
+            }
+            score = gradeScores_[chosen];
+        } else {
+            const std::optional<double> typed = typedNumber(Text1[1]->text());
+            if (!typed) {
+                box.plain(this, u"请输入数字"_s);
+                return;
+            }
+            if (mode_ == Mode::Direct) {
+                score = *typed;
+            } else {
+                const std::optional<double> band = service_.scoreForValue(item.ID, *typed);
+                if (!band) {
+                    box.plain(this, u"输入的分值分超出标准范围，请核对"_s);
+                    return;
+                }
+                score = *band;
+            }
+        }
+        service_.correct(item.ID, score);
+        item.分值 = score;
+        MSFlexGrid1->setTextMatrix(correctionRow_, 6, cellText(score));
+        计算考评分();
+        Command1->setEnabled(false);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm考评结果察看::Command2_Click()
+{
+    selecting_ = true;
+    for (int i = 0; i < List1->count() && i < sheets_.size(); ++i)
+        if (!sheets_[i].finished)
+            List1->item(i)->setSelected(true);
+    selecting_ = false;
+}
+
+void frm考评结果察看::Command3_Click()
+{
+    selecting_ = true;
+    List1->clearSelection();
+    selecting_ = false;
+}
+
+void frm考评结果察看::Command4_Click()
+{
+    platform::MessageService& box = s_.messages();
+    if (box.show(this, {u"请检查你所选需要公布考评结果的对象是否已经完成所有考评数据的采集\r\n\r\n确认公布？"_s,
+                        platform::Icon::None, platform::Buttons::YesNo, {}}) != platform::Answer::Yes)
+        return;
+    QList<qint64> chosen;
+    for (int i = 0; i < List1->count() && i < sheets_.size(); ++i)
+        if (List1->item(i)->isSelected())
+            chosen.append(sheets_[i].考评表ID);
+    if (chosen.isEmpty()) {
+        box.plain(this, u"请选择准备公布考评结果的考评对象"_s);
+        return;
+    }
+    const std::optional<qint64> system = chosenSystem();
+    if (!system)
+        return;
+    try {
+        platform::WaitCursor hourglass;
+        service_.publish(*system, chosen, bands_, [this](qint64 sheetId) {
+            for (SheetEntry& sheet : sheets_)
+                if (sheet.考评表ID == sheetId)
+                    sheet.finished = true;
+        });
+        clearItems();
+    } catch (const platform::AppError& e) {
+        clearItems();
+        failed(e);
+    }
+}
+
+void frm考评结果察看::Command5_Click()
+{
+    const std::optional<RunKey> run = chosenRun();
+    if (List1->count() == 0 || !run)
+        return;
+    try {
+        platform::WaitCursor hourglass;
+        const QList<UnscoredScorer> rows = service_.unscoredScorers(*run);
+        MSFlexGrid2->setRows(1);
+        for (const UnscoredScorer& u : rows) {
+            const int r = MSFlexGrid2->rows();
+            MSFlexGrid2->setRows(r + 1);
+            MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
+            MSFlexGrid2->setTextMatrix(r, 1, u.部门);
+            MSFlexGrid2->setTextMatrix(r, 2, u.岗位);
+            MSFlexGrid2->setTextMatrix(r, 3, u.打分人);
+            for (int c = 1; c <= 3; ++c)
+                MSFlexGrid2->widenColumnTo(r, c);
+        }
+        Picture1->show();
+        Picture1->raise();
+        Picture2->hide();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm考评结果察看::Command7_Click()
+{
+    const int index = currentSheet();
+    if (index < 0)
+        return;
+    try {
+        const QList<Opinion> rows = service_.opinions(sheets_[index].考评表ID);
+        MSFlexGrid3->setRows(1);
+        for (const Opinion& o : rows) {
+            const int r = MSFlexGrid3->rows();
+            MSFlexGrid3->setRows(r + 1);
+            MSFlexGrid3->setTextMatrix(r, 0, QString::number(r));
+            MSFlexGrid3->setTextMatrix(r, 1, o.部门);
+            MSFlexGrid3->setTextMatrix(r, 2, o.评分人);
+            MSFlexGrid3->setTextMatrix(r, 3, o.考评意见);
+            for (int c = 1; c <= 3; ++c)
+                MSFlexGrid3->widenColumnTo(r, c);
+        }
+        if (rows.isEmpty()) {
+            s_.messages().plain(this, u"无考评意见"_s);
+        } else {
+            Picture2->show();
+            Picture2->raise();
+        }
+        Picture1->hide();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm考评结果察看::Command9_Click()
+{
+    const int index = currentSheet();
+    const int r = MSFlexGrid1->row();
+    if (index < 0 || r < 1 || r >= MSFlexGrid1->rows())
+        return;
+    try {
+        platform::WaitCursor hourglass;
+        const QList<ScoreDetail> rows =
+            service_.scoreDetails(sheets_[index].考评表ID, MSFlexGrid1->textMatrix(r, MSFlexGrid1->cols() - 4));
+        MSFlexGrid4->setRows(1);
+        MSFlexGrid4->setRedraw(false);
+        for (const ScoreDetail& d : rows) {
+            const int row = MSFlexGrid4->rows();
+            MSFlexGrid4->setRows(row + 1);
+            const QStringList cells{d.部门, d.打分人, d.说明, d.改进措施, d.分值};
+            for (int c = 0; c < cells.size(); ++c)
+                MSFlexGrid4->setTextMatrix(row, c, cells[c]);
+            for (int c : {0, 1, 4})
+                MSFlexGrid4->widenColumnTo(row, c);
+        }
+        MSFlexGrid4->resizeRowsToContents();
+        MSFlexGrid4->setRedraw(true);
+        Picture3->show();
+        Picture3->raise();
+    } catch (const platform::AppError& e) {
+        MSFlexGrid4->setRedraw(true);
+        failed(e);
+    }
+}
+
+void frm考评结果察看::Command12_Click()
+{
+    const std::optional<RunKey> run = chosenRun();
+    if (!run) {
+        s_.messages().plain(this, u"请先选择考评日期"_s);
+        return;
+    }
+    QList<qint64> open;
+    for (const SheetEntry& sheet : sheets_)
+        if (!sheet.finished)
+            open.append(sheet.考评表ID);
+    try {
+        {
+            platform::WaitCursor hourglass;
+            service_.refetchObjective(*run, open);
+        }
+        List1_Click();
+        s_.messages().plain(this, u"重新获取客观数据完成"_s);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+} // namespace evaluation::run

@@ -1,0 +1,247 @@
+#include "evaluation/setup/Frm考评体系名称设置.h"
+
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/FormHelpers.h"
+#include "shell/Session.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+using namespace Qt::StringLiterals;
+using platform::placeTwips;
+using platform::rt::trimBlanks;
+
+namespace evaluation::setup {
+
+namespace {
+
+QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width)
+{
+    auto* l = new QLabel(text, parent);
+    placeTwips(l, left, top, width, 255);
+    return l;
+}
+
+} // namespace
+
+Frm考评体系名称设置::Frm考评体系名称设置(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), s_(session),
+      service_(session)
+{
+    setObjectName(u"Frm考评体系名称设置"_s);
+    setWindowTitle(u"考评体系名称设置"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(QFont(u"微软雅黑"_s, 9));
+    setFixedSize(platform::twipsToPixels(this, 7980), platform::twipsToPixels(this, 8250));
+
+    caption(this, u"体系编号"_s, 120, 180, 800);
+    Text1_0 = platform::named(new QLineEdit(this), u"Text1(0)"_s);
+    placeTwips(Text1_0, 960, 120, 2300, 345);
+    caption(this, u"体系名称"_s, 3420, 180, 800);
+    Text1_1 = platform::named(new QLineEdit(this), u"Text1(1)"_s);
+    placeTwips(Text1_1, 4260, 120, 3600, 345);
+
+    for (int i = 0; i < 4; ++i) {
+        Option1[i] = platform::named(new QRadioButton(systemTypeText(SystemType(i + 1)), this), u"Option1(%1)"_s.arg(i));
+        placeTwips(Option1[i], 120 + i * 1950, 600, 1900, 300);
+        connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                chooseType(i);
+        });
+    }
+
+    // The panel area: one frame per type, all on one rectangle; the object
+    // panels are laid on these frames.
+    panels_ = platform::named(new QStackedWidget(this), u"PanelArea"_s);
+    placeTwips(panels_, 120, 960, 7740, 4500);
+    for (int i = 0; i < 4; ++i) {
+        Frame1[i] = platform::named(new QFrame, u"Frame1(%1)"_s.arg(i));
+        Frame1[i]->setFrameShape(QFrame::StyledPanel);
+        panels_->addWidget(Frame1[i]);
+    }
+
+    caption(this, u"考评周期"_s, 120, 5580, 800);
+    Text1_2 = platform::named(new QPlainTextEdit(this), u"Text1(2)"_s);
+    Text1_2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    placeTwips(Text1_2, 960, 5520, 6900, 600);
+    caption(this, u"备注"_s, 120, 6240, 800);
+    Text1_3 = platform::named(new QPlainTextEdit(this), u"Text1(3)"_s);
+    Text1_3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    placeTwips(Text1_3, 960, 6180, 6900, 600);
+    caption(this, u"启用日期"_s, 120, 6960, 800);
+    DTPicker1 = platform::named(new QDateEdit(this), u"DTPicker1"_s);
+    DTPicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
+    DTPicker1->setCalendarPopup(true);
+    placeTwips(DTPicker1, 960, 6900, 1800, 345);
+    Command1 = platform::named(new QPushButton(u"确定"_s, this), u"Command1"_s);
+    placeTwips(Command1, 4800, 6900, 1300, 375);
+    Command2 = platform::named(new QPushButton(u"退出"_s, this), u"Command2"_s);
+    placeTwips(Command2, 6360, 6900, 1300, 375);
+    StatusBar1 = platform::statusPanels(this, u"StatusBar1"_s,
+                                        {{u"部门"_s}, {u"岗位"_s},
+                                         {QString(), platform::StatusPanel::Text, {}, 0, true},
+                                         {{}, platform::StatusPanel::Date}, {{}, platform::StatusPanel::Time}},
+                                        s_.clock());
+    StatusBar1->setGeometry(0, height() - StatusBar1->sizeHint().height(), width(), StatusBar1->sizeHint().height());
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { close(); });
+
+    // Loading.
+    Option1[0]->setChecked(true);
+    DTPicker1->setDate(s_.clock().today());
+    shell::CenterFormInMdi(this);
+}
+
+void Frm考评体系名称设置::takeOpenTags(const SystemHeaderOpenTags& tags, SavedCallback saved)
+{
+    tags_ = tags;
+    saved_ = std::move(saved);
+}
+
+void Frm考评体系名称设置::failed(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+}
+
+// Each time the window comes to the front: a saved system is shown afresh
+// from the database; a new one keeps what has been typed so far.
+void Frm考评体系名称设置::activated()
+{
+    refresh();
+}
+
+// Showing the window is its first activation.
+void Frm考评体系名称设置::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    refresh();
+}
+
+void Frm考评体系名称设置::refresh()
+{
+    const bool saved = tags_.标识ID.has_value();
+    if (saved)
+        显示考评体系();
+    for (QRadioButton* option : Option1)
+        option->setEnabled(!saved);
+    panels_->setEnabled(saved);
+}
+
+void Frm考评体系名称设置::chooseType(int index)
+{
+    panels_->setCurrentIndex(index);
+}
+
+void Frm考评体系名称设置::显示考评体系()
+{
+    try {
+        const SystemHeader h = service_.system(systemId());
+        DTPicker1->setDate(h.startDate.isValid() ? h.startDate : s_.clock().today());
+        Text1_0->setText(h.number);
+        Text1_1->setText(h.name);
+        Text1_2->setPlainText(h.period);
+        Text1_3->setPlainText(h.remark);
+        const int type = int(systemTypeOf(h.type));
+        if (type > 0)
+            Option1[type - 1]->setChecked(true);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void Frm考评体系名称设置::清空输入框()
+{
+    Text1_0->clear();
+    Text1_1->clear();
+    Text1_2->clear();
+    Text1_3->clear();
+}
+
+SystemHeader Frm考评体系名称设置::typedHeader() const
+{
+    SystemHeader h;
+    h.id = systemId();
+    h.number = Text1_0->text();
+    h.name = Text1_1->text();
+    for (int i = 0; i < 4; ++i) {
+        if (Option1[i]->isChecked())
+            h.type = Option1[i]->text();
+    }
+    h.startDate = DTPicker1->date();
+    h.period = Text1_2->toPlainText().replace(u'\n', u"\r\n"_s);
+    h.remark = Text1_3->toPlainText().replace(u'\n', u"\r\n"_s);
+    return h;
+}
+
+void Frm考评体系名称设置::Command1_Click()
+{
+    const SystemHeader h = typedHeader();
+    const HeaderProblem problem = headerProblem(h);
+    if (problem != HeaderProblem::None) {
+        s_.messages().info(this, headerProblemText(problem), platform::programFileTitle());
+        (problem == HeaderProblem::NoNumber ? Text1_0 : Text1_1)->setFocus();
+        return;
+    }
+    if (tags_.标识ID) {
+        修改考评体系();
+        return;
+    }
+    新增考评体系();
+    if (tags_.标识ID) {
+        for (QRadioButton* option : Option1)
+            option->setEnabled(false);
+        panels_->setEnabled(true);
+    }
+}
+
+void Frm考评体系名称设置::新增考评体系()
+{
+    try {
+        tags_.标识ID = service_.createSystem(typedHeader());
+        tags_.列表位置 = -1;
+        saved();
+        raise();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void Frm考评体系名称设置::修改考评体系()
+{
+    try {
+        service_.updateSystem(typedHeader());
+        saved();
+        raise();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+// Tells the opener of the save, which shows the system's entry.
+void Frm考评体系名称设置::saved()
+{
+    if (!saved_)
+        return;
+    const SystemHeader h = typedHeader();
+    SystemEntry entry;
+    entry.id = systemId();
+    entry.number = trimBlanks(h.number);
+    entry.name = trimBlanks(h.name);
+    entry.type = h.type;
+    entry.typeCode = systemTypeOf(h.type);
+    tags_.列表位置 = saved_(entry, tags_.列表位置);
+}
+
+} // namespace evaluation::setup

@@ -1,0 +1,856 @@
+#include "evaluation/setup/Frm考评体系设置.h"
+
+#include "evaluation/setup/Frm考评体系名称设置.h"
+#include "evaluation/setup/SetupOpeners.h"
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "print/CustomPrintFormat.h"
+#include "print/frm打印控制.h"
+#include "shell/FormHelpers.h"
+#include "shell/Session.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+using platform::placeTwips;
+using platform::rt::trimBlanks;
+
+namespace evaluation::setup {
+
+namespace {
+
+const QString addCaption = u"新增考评项目"_s;
+const QString cancelCaption = u"取消新增"_s;
+const QString yes = u"是"_s;
+
+// The grid's columns.
+enum Col {
+    colNo = 0, colNumber = 1, colName = 2, colDataType = 3, colDataCode = 4, colDescription = 5, colWeight = 6,
+    colRemark = 7, colDirect = 8, colGrade = 9, colFullMark = 10, colSummary = 11, colKey = 13
+};
+
+QString itemGridFormat()
+{
+    const auto blanks = [](int n) { return QString(n, u' '); };
+    return u"序"_s + blanks(2) + u"|<项目编号"_s + blanks(8) + u"|<项目名称"_s + blanks(54) + u"|<数据类型"_s + blanks(5)
+        + u"|<对应客观数据"_s + blanks(25) + u"|<标准描述"_s + blanks(37) + u"|>权重|<备注"_s + blanks(47)
+        + u"|<直接打分|<等级分值|满分值|有小结|项目ID|"_s;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = platform::namedControl<QPushButton>(parent, name);
+    b->setText(caption);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption, bool bold = false)
+{
+    auto* l = platform::namedControl<QLabel>(parent, name);
+    l->setText(caption);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+int twipsOf(const QWidget* w, int pixels)
+{
+    return qRound(pixels * 1440.0 / w->logicalDpiX());
+}
+
+} // namespace
+
+Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session)
+{
+    setObjectName(u"Frm考评体系设置"_s);
+    setWindowTitle(u"考评体系设置"_s);
+    setFont(QFont(u"微软雅黑"_s, 9));
+    resize(twipsToPixels(this, 20205), twipsToPixels(this, 8730));
+
+    Label1_0 = label(this, u"Label1(0)"_s, u"考评体系"_s);
+    QFont big(u"微软雅黑"_s, 15);
+    Label1_0->setFont(big);
+    Label1_0->setStyleSheet(u"color: rgb(255, 128, 0);"_s);
+    placeTwips(Label1_0, 120, 30, 1200, 405);
+    List1 = platform::namedControl<QListWidget>(this, u"List1"_s);
+    placeTwips(List1, 30, 450, 4185, 7455);
+    Command1 = button(this, u"Command1"_s, u"新增体系"_s);
+    placeTwips(Command1, 150, 8010, 1125, 345);
+    Command5 = button(this, u"Command5"_s, u"体系查看"_s);
+    placeTwips(Command5, 1320, 8010, 1125, 345);
+    Command2 = button(this, u"Command2"_s, u"体系作废"_s);
+    placeTwips(Command2, 2820, 8010, 1125, 345);
+
+    Frame3 = platform::namedControl<QFrame>(this, u"Frame3"_s);
+    Frame3->setFrameShape(QFrame::StyledPanel);
+    placeTwips(Frame3, 4260, 0, 12345, 645);
+    placeTwips(label(Frame3, u"Label1(1)"_s, u"体系编号"_s, true), 90, 240, 720, 255);
+    placeTwips(label(Frame3, u"Label1(2)"_s, u"体系名称"_s, true), 3840, 240, 720, 255);
+    placeTwips(label(Frame3, u"Label1(12)"_s, u"启用日期"_s, true), 8580, 240, 720, 255);
+    for (int i = 0; i < 3; ++i)
+        Text2[i] = platform::named(new QLineEdit(Frame3), u"Text2(%1)"_s.arg(i));
+    placeTwips(Text2[0], 840, 180, 2895, 375);
+    placeTwips(Text2[1], 4620, 180, 3855, 375);
+    placeTwips(Text2[2], 9360, 180, 1185, 375);
+    Label3 = label(Frame3, u"Label3"_s, u"启用日期"_s);
+    Label3->setFont(QFont(u"微软雅黑"_s, 10) /* 10.5 pt */);
+    Label3->setStyleSheet(u"color: red;"_s);
+    placeTwips(Label3, 10710, 217, 1800, 300);
+
+    MS1 = platform::namedControl<platform::FlexGrid>(this, u"MS1"_s);
+    MS1->setFont(QFont(u"微软雅黑"_s, 9));
+    MS1->setFormatString(itemGridFormat());
+    MS1->setSelectionMode(1);
+    MS1->setRows(1);
+    placeTwips(MS1, 4260, 690, 17205, 3825);
+
+    // The item editor.
+    Frame1 = platform::namedControl<QFrame>(this, u"Frame1"_s);
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    placeTwips(Frame1, 4290, 4560, 13425, 3195);
+    for (int i : {0, 1, 3, 4, 5})
+        Text1[i] = platform::named(new QLineEdit(Frame1), u"Text1(%1)"_s.arg(i));
+    Text1_2 = platform::named(new QPlainTextEdit(Frame1), u"Text1(2)"_s);
+    Text1_2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Combo1 = platform::namedControl<QComboBox>(Frame1, u"Combo1"_s);
+    Combo1->setEditable(true);
+    Combo1->addItems({u"客观数据"_s, u"主观数据"_s});
+    Combo2 = platform::namedControl<QComboBox>(Frame1, u"Combo2"_s);
+    Combo2->setEditable(true);
+    Combo3 = platform::namedControl<QComboBox>(Frame1, u"Combo3"_s);
+    Check1 = platform::namedControl<QCheckBox>(Frame1, u"Check1"_s);
+    Check1->setText(u"有小结"_s);
+    Picture1 = platform::namedControl<QFrame>(Frame1, u"Picture1"_s);
+    Picture1->setFrameShape(QFrame::StyledPanel);
+    Option1 = platform::named(new QRadioButton(u"分值分"_s, Picture1), u"Option1"_s);
+    Option2 = platform::named(new QRadioButton(u"等级分"_s, Picture1), u"Option2"_s);
+    Option3 = platform::named(new QRadioButton(u"直接打分"_s, Picture1), u"Option3"_s);
+    const QStringList explanations{
+        u"考评时采集或输入的分值，如100%、85%等将按考评标准折算成考评分值"_s,
+        u"考评时采用如“优、良、中、及格、不及格等等级按标准折算成考评分值"_s,
+        u"考评时采集或输入的分值，如10分、5分等直接作为考评分值"_s,
+    };
+    QRadioButton* options[3] = {Option1, Option2, Option3};
+    for (int i = 0; i < 3; ++i) {
+        placeTwips(options[i], 60, 60 + i * 480, 1100, 300);
+        QLabel* note = label(Picture1, u"Label4(%1)"_s.arg(i), explanations[i]);
+        note->setWordWrap(true);
+        placeTwips(note, 1200, 30 + i * 480, 4450, 450);
+    }
+    Text3 = platform::namedControl<QLineEdit>(Frame1, u"Text3"_s);
+    Text4 = platform::namedControl<QLineEdit>(Frame1, u"Text4"_s);
+    Command3 = button(Frame1, u"Command3"_s, u"设置考评标准"_s);
+    Command4 = button(Frame1, u"Command4"_s, u"设置考评数据输入部门"_s);
+    Command8 = button(Frame1, u"Command8"_s, u"设置考评结果评判标准"_s);
+    placeTwips(label(Frame1, u"Label2(0)"_s, u"项目编号"_s), 60, 270, 800, 255);
+    placeTwips(Text1[0], 900, 210, 1300, 345);
+    placeTwips(label(Frame1, u"Label2(1)"_s, u"考评项目"_s), 2300, 270, 800, 255);
+    Label2_2 = label(Frame1, u"Label2(2)"_s, u"数据类型"_s);
+    Label2_10 = label(Frame1, u"Label2(10)"_s, u"满分值"_s);
+    placeTwips(label(Frame1, u"Label2(3)"_s, u"标准描述"_s), 60, 720, 800, 255);
+    placeTwips(label(Frame1, u"Label2(4)"_s, u"权重分值"_s), 60, 2330, 800, 255);
+    placeTwips(Text1[3], 900, 2270, 1300, 345);
+    placeTwips(label(Frame1, u"Label2(5)"_s, u"备注"_s), 2250, 2330, 300, 255);
+    placeTwips(label(Frame1, u"Label2(6)"_s, u"权重合计"_s), 60, 2790, 800, 255);
+    placeTwips(Text3, 900, 2730, 1000, 345);
+    placeTwips(label(Frame1, u"Label2(7)"_s, u"满分数据合计"_s), 2000, 2790, 1100, 255);
+    placeTwips(Text4, 3120, 2730, 1000, 345);
+    placeTwips(Command3, 4400, 2720, 1500, 360);
+    placeTwips(Command4, 6000, 2720, 2100, 360);
+    placeTwips(Command8, 8200, 2720, 2100, 360);
+
+    // The item buttons.
+    Frame2 = platform::namedControl<QFrame>(this, u"Frame2"_s);
+    placeTwips(Frame2, 4290, 7800, 11595, 615);
+    Cmd_Add = button(Frame2, u"Cmd_Add"_s, addCaption);
+    placeTwips(Cmd_Add, 1830, 180, 1455, 315);
+    CMD_SAVE = button(Frame2, u"CMD_SAVE"_s, u"保存考评项目"_s);
+    placeTwips(CMD_SAVE, 3300, 180, 1455, 315);
+    Command7 = button(Frame2, u"Command7"_s, u"删除考评项目"_s);
+    placeTwips(Command7, 4770, 180, 1455, 315);
+    Command9 = button(Frame2, u"Command9"_s, u"打印考评体系"_s);
+    placeTwips(Command9, 6240, 180, 1455, 315);
+    Command6 = button(Frame2, u"Command6"_s, u"退出"_s);
+    placeTwips(Command6, 8580, 180, 1455, 315);
+
+    StatusBar1 = platform::statusPanels(
+        this, u"StatusBar1"_s,
+        {{u"部门"_s}, {s_.user.CurrentDeptName + u' '}, {u"岗位"_s}, {s_.user.CurrentPostName + u' '},
+         {QString(), platform::StatusPanel::Text, {}, 0, true}, {{}, platform::StatusPanel::Date},
+         {{}, platform::StatusPanel::Time}},
+        s_.clock());
+
+    // Loading.
+    for (int c = 8; c <= 13; ++c)
+        MS1->setColWidth(c, 0);
+    for (int c = 0; c < MS1->cols(); ++c)
+        MS1->setFixedAlignment(c, platform::gridAlign::centreCentre);
+    chooseMode(ScoringMode::Band);
+    shell::attachDigitKeyFilter(s_, Text1[3], true);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            listClick();
+    });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { openHeader(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { openHeader(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { newSystem(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { voidSystem(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { openBands(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { openStandards(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { openScorers(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { printItems(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { close(); });
+    connect(MS1, &platform::FlexGrid::clicked, this, [this] { MS1_Click(); });
+    connect(Combo1, &QComboBox::activated, this, [this] { dataTypePicked(); });
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseMode(ScoringMode::Band); });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseMode(ScoringMode::Grade); });
+    connect(Option3, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseMode(ScoringMode::Direct); });
+    connect(Cmd_Add, &QPushButton::clicked, this, [this] { Cmd_Add_Click(); });
+    connect(CMD_SAVE, &QPushButton::clicked, this, [this] { CMD_SAVE_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    layoutControls();
+}
+
+void Frm考评体系设置::failed(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+}
+
+qint64 Frm考评体系设置::pickedSystem() const
+{
+    const QListWidgetItem* item = List1->currentItem();
+    return item && item->isSelected() ? item->data(Qt::UserRole).toLongLong() : 0;
+}
+
+qint64 Frm考评体系设置::currentItem() const
+{
+    const QString key = MS1->row() >= 1 && MS1->row() < MS1->rows() ? MS1->textMatrix(MS1->row(), colKey) : QString();
+    return platform::rt::isNumeric(key) ? key.toLongLong() : 0;
+}
+
+void Frm考评体系设置::activated()
+{
+    maximiseWindow();
+    FillListBox();
+    if (List1->count() > 0)
+        List1->setCurrentRow(0);
+}
+
+void Frm考评体系设置::FillListBox()
+{
+    {
+        const QSignalBlocker quiet(List1);
+        List1->clear();
+        typeCodes_.clear();
+    }
+    try {
+        const QList<SystemEntry> systems = service_.systems();
+        const QSignalBlocker quiet(List1);
+        for (const SystemEntry& e : systems) {
+            auto* item = new QListWidgetItem(e.text(), List1);
+            item->setData(Qt::UserRole, e.id);
+            typeCodes_.append(e.typeCode);
+        }
+        List1->setCurrentRow(-1);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void Frm考评体系设置::listClick()
+{
+    try {
+        显示体系信息();
+        获取客观数据设置列表(Label3->text());
+        考评项目列表();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void Frm考评体系设置::显示体系信息()
+{
+    const qint64 id = pickedSystem();
+    if (id == 0) {
+        emptyAll();
+        return;
+    }
+    const SystemHeader h = service_.system(id);
+    Text2[0]->setText(h.number);
+    Text2[1]->setText(h.name);
+    Text2[2]->setText(h.startDate.isValid() ? h.startDate.toString(u"yyyy-MM-dd"_s) : QString());
+    Label3->setText(h.type);
+    emptyEditor();
+}
+
+void Frm考评体系设置::emptyEditor()
+{
+    for (int i : {0, 1, 3, 4, 5})
+        Text1[i]->clear();
+    Text1_2->clear();
+    Text3->clear();
+    Combo1->setEditText(QString());
+    Combo2->setEditText(QString());
+}
+
+// No system is picked any more (the last one was voided): nothing is shown.
+void Frm考评体系设置::emptyAll()
+{
+    for (QLineEdit* t : Text2)
+        t->clear();
+    Label3->clear();
+    MS1->setRows(1);
+    emptyEditor();
+    Text4->clear();
+    Combo3->clear();
+}
+
+void Frm考评体系设置::获取客观数据设置列表(const QString& systemType)
+{
+    const QStringList entries = service_.objectiveData(systemType);
+    const QString typed = Combo2->currentText();
+    Combo2->clear();
+    Combo2->addItems(entries);
+    Combo2->setEditText(typed);
+}
+
+void Frm考评体系设置::考评项目列表()
+{
+    const qint64 system = pickedSystem();
+    MS1->setRows(1);
+    if (system == 0)
+        return;
+    MS1->setRedraw(false);
+    QList<Item> items;
+    try {
+        items = service_.items(system);
+        for (const Item& item : items) {
+            MS1->setRows(MS1->rows() + 1);
+            const int row = MS1->rows() - 1;
+            MS1->setRow(row);
+            showItemRow(row, item);
+            MS1->setTextMatrix(row, colNo, QString::number(row));
+            MS1->setTextMatrix(row, colKey, QString::number(item.id));
+            setRowHeight(row);
+        }
+    } catch (const platform::AppError& e) {
+        MS1->setRedraw(true);
+        failed(e);
+        return;
+    }
+    MS1->setRedraw(true);
+    const ItemTotals totals = service_.totals(items);
+    if (MS1->rows() > 1) {
+        Text3->setText(totals.weightsText());
+        MS1->setRow(1);
+        MS1_Click();
+    } else {
+        enterAddingMode();
+    }
+    Text4->setText(totals.fullMarksText());
+}
+
+// Writes an item into a grid row: columns 1 to 11 (never the number or the key).
+void Frm考评体系设置::showItemRow(int row, const Item& item)
+{
+    MS1->setTextMatrix(row, colNumber, item.number);
+    MS1->setTextMatrix(row, colName, item.name);
+    MS1->setTextMatrix(row, colDataType, item.dataType);
+    MS1->setTextMatrix(row, colDataCode, item.dataCode);
+    MS1->setTextMatrix(row, colDescription, item.description);
+    MS1->setTextMatrix(row, colWeight, item.weight);
+    MS1->setTextMatrix(row, colRemark, item.remark);
+    MS1->setTextMatrix(row, colDirect, item.direct ? yes : QString());
+    MS1->setTextMatrix(row, colGrade, item.grade ? yes : QString());
+    MS1->setTextMatrix(row, colFullMark, item.fullMark.value_or(QString()));
+    MS1->setTextMatrix(row, colSummary, item.summary ? u"1"_s : u"0"_s);
+}
+
+void Frm考评体系设置::setRowHeight(int row)
+{
+    const double charHeight = QFontMetrics(MS1->font()).boundingRect(u"得"_s).height() * MS1->twipsPerPixelY();
+    const std::optional<int> height =
+        descriptionRowHeight(MS1->textMatrix(row, colDescription), MS1->colWidth(colDescription), charHeight,
+                             [this](const QString& text) { return double(MS1->textWidth(text)); });
+    if (height)
+        MS1->setRowHeight(row, *height);
+}
+
+void Frm考评体系设置::MS1_Click()
+{
+    const int r = MS1->row();
+    const qint64 key = currentItem();
+    if (key == 0)
+        return;
+    try {
+        Text1[5]->clear();
+        Combo3->clear();
+        Text1[0]->setText(trimBlanks(MS1->textMatrix(r, colNumber)));
+        Text1[1]->setText(trimBlanks(MS1->textMatrix(r, colName)));
+        Text1_2->setPlainText(trimBlanks(MS1->textMatrix(r, colDescription)));
+        Text1[3]->setText(trimBlanks(MS1->textMatrix(r, colWeight)));
+        Text1[4]->setText(trimBlanks(MS1->textMatrix(r, colRemark)));
+        Combo1->setEditText(trimBlanks(MS1->textMatrix(r, colDataType)));
+        Combo2->setEditText(trimBlanks(MS1->textMatrix(r, colDataCode)));
+        Check1->setChecked(platform::rt::val(MS1->textMatrix(r, colSummary)) == 1);
+        const QString fullMark = MS1->textMatrix(r, colFullMark);
+        if (MS1->textMatrix(r, colDirect) == yes) {
+            Option3->setChecked(true);
+            Text1[5]->setText(fullMark);
+        } else {
+            const bool grades = MS1->textMatrix(r, colGrade) == yes;
+            (grades ? Option2 : Option1)->setChecked(true);
+            Combo3->addItems(service_.fullMarkEntries(key, grades));
+            Combo3->setCurrentIndex(int(Combo3->findText(fullMark, Qt::MatchExactly | Qt::MatchCaseSensitive)));
+        }
+        MS1->setCol(0);
+        Cmd_Add->setText(addCaption);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void Frm考评体系设置::dataTypePicked()
+{
+    Combo2->setEnabled(true);
+    if (Combo1->currentText() == u"客观数据"_s)
+        return;
+    if (Combo2->count() > 0)
+        Combo2->setCurrentIndex(0);
+    Combo2->setEnabled(false);
+}
+
+void Frm考评体系设置::chooseMode(ScoringMode mode)
+{
+    QRadioButton* option = mode == ScoringMode::Direct ? Option3 : mode == ScoringMode::Grade ? Option2 : Option1;
+    if (!option->isChecked())
+        option->setChecked(true);
+    Text1[5]->setVisible(mode == ScoringMode::Direct);
+    Combo3->setVisible(mode != ScoringMode::Direct);
+}
+
+ScoringMode Frm考评体系设置::mode() const
+{
+    if (Option3->isChecked())
+        return ScoringMode::Direct;
+    return Option2->isChecked() ? ScoringMode::Grade : ScoringMode::Band;
+}
+
+// A new item is typed in: the editor is emptied, and so is the full-mark
+// list, so that no other item's full mark is taken over.
+void Frm考评体系设置::enterAddingMode()
+{
+    Cmd_Add->setText(cancelCaption);
+    for (int i : {0, 1, 3, 4, 5})
+        Text1[i]->clear();
+    Text1_2->clear();
+    Combo1->setEditText(QString());
+    Combo2->setEditText(QString());
+    Combo2->setEnabled(true);
+    Combo3->clear();
+    if (Text1[0]->isVisible())
+        Text1[0]->setFocus();
+}
+
+void Frm考评体系设置::Cmd_Add_Click()
+{
+    if (pickedSystem() == 0) {
+        s_.messages().info(this, u"请选择一个体系后再新增！"_s, platform::programFileTitle());
+        return;
+    }
+    if (Cmd_Add->text() == addCaption) {
+        enterAddingMode();
+        Text1[0]->setFocus();
+        return;
+    }
+    if (MS1->rows() > 1) {
+        Cmd_Add->setText(addCaption);
+        MS1_Click();
+    }
+}
+
+ItemEditor Frm考评体系设置::editorContents() const
+{
+    ItemEditor e;
+    e.number = Text1[0]->text();
+    e.name = Text1[1]->text();
+    e.description = Text1_2->toPlainText().replace(u'\n', u"\r\n"_s);
+    e.weight = Text1[3]->text();
+    e.remark = Text1[4]->text();
+    e.directFullMark = Text1[5]->text();
+    e.dataType = Combo1->currentText();
+    e.dataCode = Combo2->currentText();
+    e.mode = mode();
+    e.fullMarkEntries = Combo3->count();
+    if (Combo3->currentIndex() >= 0)
+        e.chosenFullMark = Combo3->currentText();
+    e.summary = Check1->isChecked();
+    return e;
+}
+
+void Frm考评体系设置::CMD_SAVE_Click()
+{
+    const qint64 system = pickedSystem();
+    if (system == 0)
+        return;
+    const ItemEditor e = editorContents();
+    const ItemProblem problem = itemProblem(e);
+    switch (problem) {
+    case ItemProblem::None: break;
+    case ItemProblem::DirectFullMarkNotNumber:
+    case ItemProblem::FullMarkNotChosen:
+        s_.messages().plain(this, itemProblemText(problem));
+        return;
+    default: {
+        s_.messages().info(this, itemProblemText(problem), platform::programFileTitle());
+        QWidget* focus = problem == ItemProblem::NoNumber        ? static_cast<QWidget*>(Text1[0])
+                         : problem == ItemProblem::NoName        ? Text1[1]
+                         : problem == ItemProblem::NoDescription ? static_cast<QWidget*>(Text1_2)
+                         : problem == ItemProblem::NoDataType    ? static_cast<QWidget*>(Combo1)
+                         : problem == ItemProblem::NoDataCode    ? static_cast<QWidget*>(Combo2)
+                                                                 : Text1[3];
+        focus->setFocus();
+        return;
+    }
+    }
+    if (Cmd_Add->text() == addCaption) {
+        保存项目();
+        return;
+    }
+    try {
+        const Item stored = service_.addItem(system, e);
+        MS1->setRows(MS1->rows() + 1);
+        const int row = MS1->rows() - 1;
+        MS1->setRow(row);
+        Item shown = stored;
+        shown.number = trimBlanks(e.number);
+        shown.name = trimBlanks(e.name);
+        shown.dataType = trimBlanks(e.dataType);
+        shown.dataCode = trimBlanks(e.dataCode);
+        shown.description = trimBlanks(e.description);
+        shown.weight = trimBlanks(e.weight);
+        shown.remark = trimBlanks(e.remark);
+        showItemRow(row, shown);
+        MS1->setTextMatrix(row, colNo, QString::number(row));
+        MS1->setTextMatrix(row, colKey, QString::number(stored.id));
+        setRowHeight(row);
+        显示体系信息();
+        Text1[0]->setFocus();
+    } catch (const platform::AppError& err) {
+        failed(err);
+    }
+}
+
+void Frm考评体系设置::保存项目()
+{
+    const qint64 key = currentItem();
+    if (key == 0)
+        return;
+    try {
+        const ItemEditor e = editorContents();
+        const Item stored = service_.updateItem(key, e);
+        const int row = MS1->row();
+        Item shown = stored;
+        shown.number = trimBlanks(e.number);
+        shown.name = trimBlanks(e.name);
+        shown.dataType = trimBlanks(e.dataType);
+        shown.dataCode = trimBlanks(e.dataCode);
+        shown.weight = trimBlanks(e.weight);
+        shown.remark = trimBlanks(e.remark);
+        showItemRow(row, shown);
+        setRowHeight(row);
+    } catch (const platform::AppError& err) {
+        failed(err);
+    }
+}
+
+void Frm考评体系设置::Command7_Click()
+{
+    const qint64 key = currentItem();
+    if (key == 0)
+        return;
+    const int row = MS1->row();
+    const platform::Answer answer = s_.messages().show(
+        this, {u"你确定要删除项目名称为  "_s + MS1->textMatrix(row, colName) + u"  这条数据吗？"_s,
+               platform::Icon::Exclamation, platform::Buttons::YesNo, platform::programFileTitle()});
+    if (answer != platform::Answer::Yes)
+        return;
+    try {
+        service_.deleteItem(key);
+        显示体系信息();
+        if (MS1->rows() > 2) {
+            MS1->removeItem(row);
+        } else {
+            MS1->setRows(1);
+            MS1->setCol(0);
+        }
+        for (int i = 1; i < MS1->rows(); ++i)
+            MS1->setTextMatrix(i, colNo, QString::number(i));
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+// The header window's save, told through its callback: a new system's
+// entry is appended, a changed one's entry renamed.
+int Frm考评体系设置::systemSaved(qint64 id, const QString& text, int position)
+{
+    if (position < 0) {
+        auto* item = new QListWidgetItem(text);
+        item->setData(Qt::UserRole, id);
+        {
+            const QSignalBlocker quiet(List1);
+            List1->addItem(item);
+        }
+        return List1->count() - 1;
+    }
+    if (QListWidgetItem* item = List1->item(position))
+        item->setText(text);
+    return position;
+}
+
+Frm考评体系名称设置* Frm考评体系设置::headerWindow()
+{
+    if (!header_)
+        header_ = new Frm考评体系名称设置(s_, this);
+    return header_;
+}
+
+// The header window tells of its saves through this, for as long as this
+// window is open.
+Frm考评体系名称设置::SavedCallback Frm考评体系设置::savedCallback()
+{
+    QPointer<Frm考评体系设置> self(this);
+    return [self](const SystemEntry& entry, int at) {
+        if (!self)
+            return at;
+        if (at < 0)
+            self->typeCodes_.append(entry.typeCode);
+        return self->systemSaved(entry.id, entry.text(), at);
+    };
+}
+
+void Frm考评体系设置::openHeader()
+{
+    const qint64 id = pickedSystem();
+    if (id == 0)
+        return;
+    try {
+        Frm考评体系名称设置* header = headerWindow();
+        header->hide();
+        header->takeOpenTags({id, List1->currentRow()}, savedCallback());
+        platform::showAndWait(header);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+// A new system: a header window already open is only brought to the front.
+void Frm考评体系设置::newSystem()
+{
+    const bool open = header_ && header_->isVisible();
+    Frm考评体系名称设置* header = headerWindow();
+    if (!open) {
+        header->takeOpenTags({}, savedCallback());
+        header->show();
+    }
+    header->raise();
+    header->activateWindow();
+}
+
+void Frm考评体系设置::voidSystem()
+{
+    const qint64 id = pickedSystem();
+    if (id == 0)
+        return;
+    const int row = List1->currentRow();
+    const platform::Answer answer = s_.messages().show(
+        this, {u"你确定要作废   "_s + List1->item(row)->text() + u"   这条体系吗？"_s, platform::Icon::Exclamation,
+               platform::Buttons::YesNo, platform::programFileTitle()});
+    if (answer != platform::Answer::Yes)
+        return;
+    try {
+        service_.voidSystem(id);
+        {
+            const QSignalBlocker quiet(List1);
+            delete List1->takeItem(row);
+            if (row < typeCodes_.size())
+                typeCodes_.removeAt(row);
+            List1->setCurrentRow(-1);
+        }
+        if (List1->count() > 0)
+            List1->setCurrentRow(0);
+        else
+            emptyAll();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void Frm考评体系设置::openBands()
+{
+    const qint64 id = pickedSystem();
+    if (id == 0) {
+        s_.messages().info(this, u"请选择考评体系！"_s, platform::programFileTitle());
+        return;
+    }
+    try {
+        openGradeBands(s_, this, GradeBandsOpenTags{id});
+    } catch (const platform::AppError&) {
+        // This button shows no error of its own.
+    }
+}
+
+void Frm考评体系设置::openStandards()
+{
+    const qint64 key = currentItem();
+    if (key == 0) {
+        s_.messages().info(this, u"请选择考评项目！"_s, platform::programFileTitle());
+        return;
+    }
+    if (Option3->isChecked()) {
+        s_.messages().info(this, u"请直接打分不必设置标准！"_s, platform::programFileTitle());
+        Text1[3]->setFocus();
+        return;
+    }
+    StandardsOpenTags tags;
+    tags.模式 = Option1->isChecked() ? StandardsOpenTags::Mode::分值分 : StandardsOpenTags::Mode::等级分;
+    tags.项目ID = key;
+    tags.项目名称 = MS1->textMatrix(MS1->row(), colName);
+    tags.标识ID = pickedSystem();
+    try {
+        evaluation::setup::openStandards(s_, this, tags);
+    } catch (const platform::AppError&) {
+        // This button shows no error of its own; the list is read again below.
+    }
+    try {
+        const QString fullMark = MS1->textMatrix(MS1->row(), colFullMark);
+        Combo3->clear();
+        Combo3->addItems(service_.fullMarkEntries(key, Option2->isChecked()));
+        Combo3->setCurrentIndex(int(Combo3->findText(fullMark, Qt::MatchExactly | Qt::MatchCaseSensitive)));
+    } catch (const platform::AppError&) {
+    }
+}
+
+void Frm考评体系设置::openScorers()
+{
+    const qint64 key = currentItem();
+    if (key == 0) {
+        s_.messages().info(this, u"请选择考评项目！"_s, platform::programFileTitle());
+        return;
+    }
+    if (trimBlanks(Combo1->currentText()).isEmpty()) {
+        s_.messages().info(this, u"请选择数据类型！"_s, platform::programFileTitle());
+        Combo1->setFocus();
+        return;
+    }
+    if (Combo1->currentText() != u"主观数据"_s) {
+        s_.messages().info(this, u"客观数据不需要部门打分！"_s, platform::programFileTitle());
+        return;
+    }
+    const int position = List1->currentRow();
+    ScorerSetupOpenTags tags;
+    tags.标识ID = pickedSystem();
+    tags.类型号 = position >= 0 && position < typeCodes_.size() ? typeCodes_[position] : SystemType::Unknown;
+    tags.类型 = Label3->text();
+    tags.项目ID = key;
+    tags.项目名称 = Text1[1]->text();
+    try {
+        openScorerSetup(s_, this, tags);
+    } catch (const platform::AppError&) {
+        // This button shows no error of its own.
+    }
+}
+
+// The item list printed through a stored format of the user's department.
+void Frm考评体系设置::printItems()
+{
+    if (pickedSystem() == 0)
+        return;
+    try {
+        print::CustomPrintFormats formats(s_.db());
+        if (formats.formatsFor(s_.user, u"考评体系设置"_s).isEmpty())
+            return;
+        print::frm打印控制 dialog(s_, this);
+        PrintControlOpenTags tags;
+        tags.Tag = objectName();
+        tags.documents = {{{{u"编号"_s, trimBlanks(Text2[0]->text())}}, {}}};
+        dialog.PrintControlOpenTags(tags);
+        platform::showAndWait(&dialog);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void Frm考评体系设置::resizeEvent(QResizeEvent* event)
+{
+    ChildWindow::resizeEvent(event);
+    layoutControls();
+}
+
+// Places the grid, the editor and the buttons by the window's size; each
+// step that cannot be done is passed over.
+void Frm考评体系设置::layoutControls()
+{
+    if (!MS1 || !StatusBar1)
+        return;
+    const int width = twipsOf(this, this->width());
+    const int height = twipsOf(this, this->height());
+    const int statusHeight = twipsOf(this, StatusBar1->height());
+    const int gridLeft = 4260, gridTop = 690, editorHeight = 3195, barHeight = 615;
+    const int gridWidth = width - gridLeft - 45;
+    const int gridHeight = height - gridTop - statusHeight - editorHeight - barHeight - 40;
+    if (gridWidth > 0 && gridHeight > 0)
+        placeTwips(MS1, gridLeft, gridTop, gridWidth, gridHeight);
+    const int w = std::max(gridWidth, 0);
+    int spare = w;
+    for (int c : {0, 1, 2, 3, 4, 6, 7})
+        spare -= MS1->colWidth(c);
+    spare -= 300;
+    MS1->setColWidth(colDescription, spare > 4500 ? spare : 4500);
+
+    placeTwips(Frame1, gridLeft, gridTop + std::max(gridHeight, 0) + 20, w, editorHeight);
+    const int pictureLeft = w - 5745 - 60;
+    placeTwips(Picture1, pictureLeft, 660, 5745, 1500);
+    placeTwips(Text1_2, 900, 660, std::max(pictureLeft - 900 - 45, 0), 1500);
+    placeTwips(Text1[4], 2520, 2270, std::max(pictureLeft + 5745 - 2520, 0), 345);
+    placeTwips(Label2_2, w - 8085, 270, 760, 255);
+    placeTwips(Combo1, w - 7305, 210, 1110, 345);
+    placeTwips(Combo2, w - 6135, 210, 2940, 345);
+    placeTwips(Label2_10, w - 3135, 270, 560, 255);
+    placeTwips(Text1[5], w - 2525, 210, 1440, 345);
+    placeTwips(Combo3, w - 2525, 210, 1440, 345);
+    placeTwips(Check1, w - 1005, 240, 960, 285);
+    placeTwips(Text1[1], 3120, 210, std::max(w - 8085 - 3120 - 75, 0), 345);
+    placeTwips(Frame2, gridLeft, gridTop + std::max(gridHeight, 0) + editorHeight + 20, w, barHeight);
+    placeTwips(Frame3, gridLeft, 0, w, 645);
+    const int listHeight = height - 450 - statusHeight - 450;
+    if (listHeight > 0)
+        placeTwips(List1, 30, 450, 4185, listHeight);
+    const int buttonsTop = 450 + std::max(listHeight, 0) + 80;
+    placeTwips(Command1, 150, buttonsTop, 1125, 345);
+    placeTwips(Command5, 1320, buttonsTop, 1125, 345);
+    placeTwips(Command2, 2820, buttonsTop, 1125, 345);
+    StatusBar1->setGeometry(0, this->height() - StatusBar1->height(), this->width(), StatusBar1->height());
+}
+
+} // namespace evaluation::setup

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "evaluation/setup/Frm考评体系名称设置.h"
+#include "evaluation/setup/SetupService.h"
+#include "platform/ChildWindow.h"
+
+#include <QList>
+#include <QPointer>
+
+class QCheckBox;
+class QListWidgetItem;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace platform {
+class AppError;
+class FlexGrid;
+}
+
+namespace evaluation::setup {
+
+// The evaluation systems of the user's post: the system list, the picked
+// system's header, its items in the grid and the item editor, and the
+// buttons that open the header, standards, scorer and band windows.
+class Frm考评体系设置 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+public:
+    explicit Frm考评体系设置(shell::Session& session, QWidget* parent = nullptr);
+
+    void FillListBox();
+    void 显示体系信息();
+    void 获取客观数据设置列表(const QString& systemType);
+    void 考评项目列表();
+    void MS1_Click();
+    void Cmd_Add_Click();
+    void CMD_SAVE_Click();
+    void 保存项目();
+    void Command7_Click();
+
+protected:
+    void activated() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void listClick();
+    void openHeader();
+    // The one header window, made when it is first needed.
+    Frm考评体系名称设置* headerWindow();
+    Frm考评体系名称设置::SavedCallback savedCallback();
+    void newSystem();
+    void voidSystem();
+    void openBands();
+    void openStandards();
+    void openScorers();
+    void printItems();
+    void dataTypePicked();
+    void chooseMode(ScoringMode mode);
+    ScoringMode mode() const;
+    void emptyEditor();
+    void emptyAll();
+    void enterAddingMode();
+    ItemEditor editorContents() const;
+    void showItemRow(int row, const Item& item);
+    void setRowHeight(int row);
+    void layoutControls();
+    qint64 pickedSystem() const;
+    qint64 currentItem() const;
+    // The header window's save: a new system's entry appended (answers its
+    // position), or the entry at a position renamed.
+    int systemSaved(qint64 id, const QString& text, int position);
+    void failed(const platform::AppError& e);
+
+    shell::Session& s_;
+    SetupService service_;
+    QList<SystemType> typeCodes_;   // one per entry of List1
+
+    QLabel* Label1_0 = nullptr;
+    QListWidget* List1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command2 = nullptr;
+
+    QFrame* Frame3 = nullptr;
+    QLineEdit* Text2[3] = {};
+    QLabel* Label3 = nullptr;
+
+    platform::FlexGrid* MS1 = nullptr;
+
+    QFrame* Frame1 = nullptr;
+    QLineEdit* Text1[6] = {};            // Text1(2) is the multi-line box below
+    QPlainTextEdit* Text1_2 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QComboBox* Combo3 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QFrame* Picture1 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QLabel* Label2_2 = nullptr;
+    QLabel* Label2_10 = nullptr;
+    QPushButton* Command3 = nullptr;     // 设置考评标准
+    QPushButton* Command4 = nullptr;     // 设置考评数据输入部门
+    QPushButton* Command8 = nullptr;     // 设置考评结果评判标准
+
+    QFrame* Frame2 = nullptr;
+    QPushButton* Cmd_Add = nullptr;
+    QPushButton* CMD_SAVE = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* Command9 = nullptr;
+    QPushButton* Command6 = nullptr;
+
+    QWidget* StatusBar1 = nullptr;
+    QPointer<Frm考评体系名称设置> header_;
+};
+
+} // namespace evaluation::setup

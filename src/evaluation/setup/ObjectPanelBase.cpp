@@ -1,0 +1,94 @@
+#include "evaluation/setup/ObjectPanelBase.h"
+
+#include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "shell/Session.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace evaluation::setup {
+
+ObjectPanelBase::ObjectPanelBase(shell::Session& session, const QString& name, const QString& heading,
+                                 QWidget* parent)
+    : QGroupBox(heading, parent), s_(session), service_(session)
+{
+    setObjectName(name);
+}
+
+void ObjectPanelBase::setSystem(qint64 systemId)
+{
+    systemId_ = systemId;
+    reload();
+}
+
+const QString& ObjectPanelBase::addCaption()
+{
+    static const QString caption = u"添加"_s;
+    return caption;
+}
+
+const QString& ObjectPanelBase::cancelCaption()
+{
+    static const QString caption = u"取消添加"_s;
+    return caption;
+}
+
+bool ObjectPanelBase::adding(const QPushButton* addButton) const
+{
+    return addButton->text() == cancelCaption();
+}
+
+qint64 ObjectPanelBase::rowId(int row) const
+{
+    return grid_->textMatrix(row, grid_->cols() - 1).toLongLong();
+}
+
+int ObjectPanelBase::lastRow() const
+{
+    return grid_->rows() - 1;
+}
+
+void ObjectPanelBase::appendEmptyRow()
+{
+    grid_->setRows(grid_->rows() + 1);
+    grid_->setRow(lastRow());
+}
+
+void ObjectPanelBase::renumber(int fromRow)
+{
+    for (int r = qMax(1, fromRow); r < grid_->rows(); ++r)
+        grid_->setTextMatrix(r, 0, QString::number(r));
+}
+
+void ObjectPanelBase::placeOver(QWidget* w, int row, int col, bool alignRight)
+{
+    grid_->setRow(row);
+    grid_->setCol(col);
+    const QModelIndex cell = grid_->model()->index(row, col);
+    grid_->scrollTo(cell);
+    const QRect r = grid_->visualRect(cell);
+    const QPoint topLeft = grid_->viewport()->mapTo(this, r.topLeft());
+    if (alignRight) {
+        w->move(topLeft.x() + r.width() - w->width(), topLeft.y());
+    } else {
+        w->move(topLeft);
+        w->resize(r.width(), w->height());
+    }
+    w->raise();
+}
+
+bool ObjectPanelBase::ask(const QString& text)
+{
+    return s_.messages().show(this, {text, platform::Icon::None, platform::Buttons::YesNo, {}}) == platform::Answer::Yes;
+}
+
+void ObjectPanelBase::failed(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+}
+
+} // namespace evaluation::setup

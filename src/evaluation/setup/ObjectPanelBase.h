@@ -1,0 +1,56 @@
+#pragma once
+
+#include "evaluation/setup/ObjectService.h"
+
+#include <QGroupBox>
+
+class QPushButton;
+
+namespace platform {
+class AppError;
+class FlexGrid;
+}
+namespace shell {
+class Session;
+}
+
+namespace evaluation::setup {
+
+// What the four object panels of the system header share: the system they
+// edit (its 标识ID, given through setSystem), the grid of its objects with
+// the key in the hidden last column, the add-mode caption and the placing
+// of a picker over a grid cell.
+class ObjectPanelBase : public QGroupBox {
+public:
+    ObjectPanelBase(shell::Session& session, const QString& name, const QString& heading, QWidget* parent);
+
+    // Shows the objects of a saved system (its 标识ID); rows picked and not
+    // yet written are dropped.
+    void setSystem(qint64 systemId);
+    qint64 systemId() const { return systemId_; }
+    // Loads the grid for the system again.
+    virtual void reload() = 0;
+
+protected:
+    static const QString& addCaption();
+    static const QString& cancelCaption();
+    bool adding(const QPushButton* addButton) const;
+    // The key of a grid row (0 for a row not written yet).
+    qint64 rowId(int row) const;
+    int lastRow() const;
+    void appendEmptyRow();
+    void renumber(int fromRow);
+    // Lays a widget over a cell of the grid: at the cell's top, its right
+    // edge at the cell's right edge (alignRight) or its left at the cell's
+    // left with the cell's width.
+    void placeOver(QWidget* w, int row, int col, bool alignRight);
+    bool ask(const QString& text);
+    void failed(const platform::AppError& e);
+
+    shell::Session& s_;
+    ObjectService service_;
+    qint64 systemId_ = 0;
+    platform::FlexGrid* grid_ = nullptr;
+};
+
+} // namespace evaluation::setup

@@ -1,0 +1,189 @@
+#include "evaluation/setup/ObjectService.h"
+
+#include "evaluation/setup/SetupAccess.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
+#include "shell/Session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace evaluation::setup {
+
+namespace {
+
+EvaluatedObject evaluatedObjectOf(const platform::Row& r)
+{
+    EvaluatedObject o;
+    o.id = r.integer(u"ID"_s);
+    o.code = r.text(u"对象编号"_s);
+    o.name = r.text(u"对象名称"_s);
+    o.nameIsNull = r.isNull(u"对象名称"_s);
+    return o;
+}
+
+QList<ListEntry> listEntries(const platform::Rows& rows, const QString& codeColumn, const QString& nameColumn)
+{
+    QList<ListEntry> result;
+    for (const platform::Row& r : rows) {
+        const QString code = r.text(codeColumn);
+        result.append({code, code + u' ' + r.text(nameColumn)});
+    }
+    return result;
+}
+
+} // namespace
+
+QList<EvaluatedObject> ObjectService::objects(qint64 systemId)
+{
+    QList<EvaluatedObject> result;
+    for (const platform::Row& r : s_.db().query(
+             u"SELECT ID, 对象编号, 对象名称 FROM 考评对象设置 WHERE 体系ID = ? AND 终止日期 IS NULL"_s, {systemId}))
+        result.append(evaluatedObjectOf(r));
+    return result;
+}
+
+QList<EvaluatedObject> ObjectService::postObjects(qint64 systemId)
+{
+    QList<EvaluatedObject> result;
+    for (const platform::Row& r : s_.db().query(
+             u"SELECT 考评对象设置.ID, 考评对象设置.对象编号, 考评对象设置.对象名称,"
+             " 职能部门new.职能部门编号, 职能部门new.职能部门名称"
+             " FROM 考评对象设置 INNER JOIN 岗位信息new ON 考评对象设置.对象编号 = 岗位信息new.岗位代号"
+             " INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
+             " WHERE 考评对象设置.体系ID = ? AND 考评对象设置.终止日期 IS NULL"
+             " ORDER BY 职能部门new.职能部门编号"_s,
+             {systemId})) {
+        EvaluatedObject o = evaluatedObjectOf(r);
+        o.groupCode = r.text(u"职能部门编号"_s);
+        o.groupName = r.text(u"职能部门名称"_s);
+        result.append(o);
+    }
+    return result;
+}
+
+QList<EvaluatedObject> ObjectService::supplierObjects(qint64 systemId)
+{
+    QList<EvaluatedObject> result;
+    for (const platform::Row& r : s_.db().query(
+             u"SELECT 考评对象设置.ID, 考评对象设置.对象编号, 考评对象设置.对象名称,"
+             " 供方类别.供方类别编号, 供方类别.类别名称"
+             " FROM 考评对象设置 INNER JOIN 供方信息 ON 考评对象设置.对象编号 = 供方信息.供应商编号"
+             " INNER JOIN 供方类别 ON 供方信息.类别 = 供方类别.供方类别编号"
+             " WHERE 考评对象设置.体系ID = ? AND 考评对象设置.终止日期 IS NULL"_s,
+             {systemId})) {
+        EvaluatedObject o = evaluatedObjectOf(r);
+        o.groupCode = r.text(u"供方类别编号"_s);
+        o.groupName = r.text(u"类别名称"_s);
+        result.append(o);
+    }
+    return result;
+}
+
+QList<ListEntry> ObjectService::posts(const QString& departmentText, const QString& categoryCode)
+{
+    const QString department = entryCode(departmentText);
+    QString sql = u"SELECT 岗位代号, 岗位名称 FROM 岗位信息new WHERE 职能部门代号 = ?"_s;
+    QVariantList values{department};
+    if (!categoryCode.isEmpty() && categoryCode != u"无"_s) {
+        sql += u" AND 岗位类别代号 = ?"_s;
+        values.append(categoryCode);
+    }
+    return listEntries(s_.db().query(sql, values), u"岗位代号"_s, u"岗位名称"_s);
+}
+
+QList<ListEntry> ObjectService::postCategories()
+{
+    QList<ListEntry> result{{u"无"_s, u"无"_s}};
+    result += listEntries(s_.db().query(u"SELECT 岗位类别编号, 岗位类别名称 FROM 岗位类别"_s), u"岗位类别编号"_s,
+                      u"岗位类别名称"_s);
+    return result;
+}
+
+QList<ListEntry> ObjectService::staffCategories()
+{
+    return listEntries(s_.db().query(u"SELECT 类别码, 编码类别名称 FROM 员工工号编码规则名称"_s), u"类别码"_s,
+                   u"编码类别名称"_s);
+}
+
+QStringList ObjectService::storedStaffCategories(qint64 systemId)
+{
+    const QVariant stored =
+        s_.db().scalar(u"SELECT 被考核岗位类别代号 FROM 考评体系标识 WHERE 标识ID = ?"_s, {systemId});
+    if (stored.isNull() || stored.toString().isEmpty())
+        return {};
+    return stored.toString().split(u',');
+}
+
+QList<ListEntry> ObjectService::supplierCategories()
+{
+    return listEntries(s_.db().query(u"SELECT 供方类别编号, 类别名称 FROM 供方类别"_s), u"供方类别编号"_s, u"类别名称"_s);
+}
+
+QList<ListEntry> ObjectService::contractTypes()
+{
+    return listEntries(s_.db().query(u"SELECT 合同类型编号, 合同类型 FROM 合同类型"_s), u"合同类型编号"_s, u"合同类型"_s);
+}
+
+QList<ListEntry> ObjectService::suppliers(const QString& categoryCode)
+{
+    return listEntries(s_.db().query(u"SELECT 供应商编号, 供应商名称 FROM 供方信息 WHERE 类别 = ? ORDER BY 供应商编号"_s,
+                                 {categoryCode}),
+                   u"供应商编号"_s, u"供应商名称"_s);
+}
+
+QStringList ObjectService::counterparts(const QString& typeCode)
+{
+    QStringList result{u"无"_s};
+    for (const platform::Row& r :
+         s_.db().query(u"SELECT 对方单位 FROM 合同信息 WHERE 合同类型 = ? ORDER BY 合同编号"_s, {typeCode}))
+        result.append(r.text(u"对方单位"_s));
+    return result;
+}
+
+void ObjectService::saveObjects(qint64 systemId, const QList<ObjectWrite>& rows,
+                                const std::optional<QStringList>& staffCategories)
+{
+    platform::Db& db = s_.db();
+    platform::Transaction tx(db);
+    requireOwnSystem(s_, systemId);
+    const QDate today = s_.clock().today();
+    for (const ObjectWrite& w : rows) {
+        if (w.id == 0) {
+            db.exec(u"INSERT INTO 考评对象设置 (体系ID, 对象编号, 对象名称, 开始日期) VALUES (?, ?, ?, ?)"_s,
+                    {systemId, w.code, w.name, today});
+        } else if (db.exec(u"UPDATE 考评对象设置 SET 对象编号 = ?, 对象名称 = ? WHERE ID = ? AND 体系ID = ?"_s,
+                           {w.code, w.name, w.id, systemId})
+                   != 1) {
+            throw platform::RuleError(u"考评对象已被他人删除，请刷新后重新设置。"_s);
+        }
+    }
+    if (staffCategories)
+        writeStaffCategories(systemId, *staffCategories);
+    tx.commit();
+}
+
+void ObjectService::deleteObject(qint64 systemId, qint64 objectId)
+{
+    platform::Transaction tx(s_.db());
+    requireOwnSystem(s_, systemId);
+    s_.db().exec(u"DELETE FROM 考评对象设置 WHERE ID = ? AND 体系ID = ?"_s, {objectId, systemId});
+    tx.commit();
+}
+
+void ObjectService::saveStaffCategories(qint64 systemId, const QStringList& codes)
+{
+    platform::Transaction tx(s_.db());
+    requireOwnSystem(s_, systemId);
+    writeStaffCategories(systemId, codes);
+    tx.commit();
+}
+
+void ObjectService::writeStaffCategories(qint64 systemId, const QStringList& codes)
+{
+    s_.db().exec(u"UPDATE 考评体系标识 SET 被考核岗位类别代号 = ? WHERE 标识ID = ?"_s,
+                 {textOrNull(codes.join(u',')), systemId});
+}
+
+} // namespace evaluation::setup

@@ -1,0 +1,304 @@
+#include "evaluation/setup/SupplierContractPanels.h"
+
+#include "evaluation/setup/SetupAccess.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/Messages.h"
+#include "platform/UiHelpers.h"
+#include "shell/Session.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace evaluation::setup {
+
+namespace {
+
+QPushButton* pickerPanelButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = platform::namedControl<QPushButton>(parent, name);
+    b->setText(caption);
+    return b;
+}
+
+} // namespace
+
+PickerPanel::PickerPanel(shell::Session& session, Kind kind, QWidget* parent)
+    : ObjectPanelBase(session, kind == Kind::Supplier ? u"Frame1(2)"_s : u"Frame1(3)"_s, QString(), parent),
+      kind_(kind)
+{
+    const bool supplier = kind == Kind::Supplier;
+    auto* layout = new QVBoxLayout(this);
+    auto* title = platform::named(new QLabel(supplier ? u"供方"_s : u"合同"_s, this),
+                                  supplier ? u"Label1(7)"_s : u"Label1(9)"_s);
+    title->setFont(QFont(u"微软雅黑"_s, 15, QFont::Bold));
+    layout->addWidget(title);
+    grid_ = platform::namedControl<platform::FlexGrid>(this, supplier ? u"MSFlexGrid3"_s : u"MSFlexGrid4"_s);
+    grid_->setFont(QFont(u"微软雅黑"_s, 9));
+    grid_->setFormatString(
+        u"序  |<供方类别              |<供方名称                                            |"_s);
+    grid_->setColWidth(3, 0);
+    grid_->setRows(1);
+    layout->addWidget(grid_, 1);
+    auto* bar = new QHBoxLayout;
+    add_ = pickerPanelButton(this, supplier ? u"Command14"_s : u"Command15"_s, addCaption());
+    confirm_ = pickerPanelButton(this, supplier ? u"Command13"_s : u"Command16"_s, u"确定"_s);
+    delete_ = pickerPanelButton(this, supplier ? u"Command12"_s : u"Command17"_s, u"删除"_s);
+    bar->addStretch(1);
+    bar->addWidget(add_);
+    bar->addWidget(confirm_);
+    bar->addWidget(delete_);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    confirm_->setEnabled(false);
+    delete_->setEnabled(false);
+    first_ = platform::namedControl<QComboBox>(this, supplier ? u"Combo6"_s : u"Combo8"_s);
+    second_ = platform::namedControl<QComboBox>(this, supplier ? u"Combo4"_s : u"Combo10"_s);
+    first_->hide();
+    second_->hide();
+
+    connect(first_, &QComboBox::activated, this, [this] { firstPicked(); });
+    connect(second_, &QComboBox::activated, this, [this] { secondPicked(); });
+    connect(grid_, &platform::FlexGrid::clicked, this, [this] { gridClicked(); });
+    connect(add_, &QPushButton::clicked, this, [this] { addClicked(); });
+    connect(confirm_, &QPushButton::clicked, this, [this] { confirmClicked(); });
+    connect(delete_, &QPushButton::clicked, this, [this] { deleteClicked(); });
+}
+
+void PickerPanel::loadFirstPicker()
+{
+    try {
+        first_->clear();
+        const QList<ListEntry> entries =
+            kind_ == Kind::Supplier ? service_.supplierCategories() : service_.contractTypes();
+        for (const ListEntry& e : entries)
+            first_->addItem(e.text, e.code);
+        first_->setCurrentIndex(-1);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void PickerPanel::fillRows(const QList<EvaluatedObject>& objects)
+{
+    grid_->hide();
+    grid_->setRows(1);
+    for (const EvaluatedObject& o : objects) {
+        appendEmptyRow();
+        const int r = lastRow();
+        grid_->setTextMatrix(r, 0, QString::number(r));
+        if (kind_ == Kind::Supplier) {
+            grid_->setTextMatrix(r, 1, o.groupCode + u' ' + o.groupName);
+            grid_->setTextMatrix(r, 2, o.code + u' ' + o.name);
+        } else {
+            grid_->setTextMatrix(r, 1, o.code);
+            grid_->setTextMatrix(r, 2, o.name);
+        }
+        grid_->setTextMatrix(r, 3, QString::number(o.id));
+    }
+}
+
+void PickerPanel::finishLoad()
+{
+    if (grid_->rows() <= 1) {
+        appendEmptyRow();
+        placeOver(first_, 1, 1, false);
+        first_->show();
+        add_->setText(cancelCaption());
+        confirm_->setEnabled(true);
+        delete_->setEnabled(false);
+    } else {
+        confirm_->setEnabled(false);
+        delete_->setEnabled(false);
+    }
+    grid_->show();
+}
+
+void PickerPanel::考评列表()
+{
+    loadFirstPicker();
+    hidePickers();
+    try {
+        fillRows(kind_ == Kind::Supplier ? service_.supplierObjects(systemId_) : service_.objects(systemId_));
+        // A loaded grid has no pending row.
+        add_->setText(addCaption());
+        finishLoad();
+    } catch (const platform::AppError& e) {
+        grid_->show();
+        failed(e);
+    }
+}
+
+void PickerPanel::hidePickers()
+{
+    first_->hide();
+    second_->hide();
+}
+
+bool PickerPanel::selectText(QComboBox* box, const QString& text)
+{
+    const int i = box->findText(text, Qt::MatchExactly);
+    box->setCurrentIndex(i);
+    return i >= 0;
+}
+
+void PickerPanel::firstPicked()
+{
+    second_->clear();
+    if (first_->currentIndex() < 0)
+        return;
+    const int row = grid_->row();
+    if (row >= 1)
+        grid_->setTextMatrix(row, 1, first_->currentText());
+    try {
+        const QString code = first_->currentData().toString();
+        if (kind_ == Kind::Supplier) {
+            for (const ListEntry& e : service_.suppliers(code))
+                second_->addItem(e.text);
+        } else {
+            second_->addItems(service_.counterparts(code));
+        }
+        second_->setCurrentIndex(-1);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void PickerPanel::secondPicked()
+{
+    const int row = grid_->row();
+    if (row >= 1)
+        grid_->setTextMatrix(row, 2, second_->currentText());
+    if (adding(add_)) {
+        appendEmptyRow();
+        grid_->setCol(1);
+        grid_->setTextMatrix(lastRow(), 1, first_->currentText());
+        gridClicked();
+    }
+}
+
+void PickerPanel::leaveAdding()
+{
+    add_->setText(addCaption());
+    grid_->removeItem(lastRow());
+}
+
+void PickerPanel::gridClicked()
+{
+    hidePickers();
+    delete_->setEnabled(false);
+    const int row = grid_->row();
+    if (row < 1)
+        return;
+    if (row != lastRow() && adding(add_))
+        leaveAdding();
+    if (grid_->col() == 1) {
+        const QString cell = grid_->textMatrix(row, 1);
+        if (!cell.isEmpty()) {
+            first_->setCurrentIndex(-1);
+            if (selectText(first_, cell))
+                firstPicked();
+        }
+        placeOver(first_, row, 1, false);
+        first_->show();
+    } else if (grid_->col() == 2) {
+        const QString firstCell = grid_->textMatrix(row, 1);
+        if (firstCell.isEmpty()) {
+            s_.messages().plain(this, u"请先选择供应商类别"_s);
+            grid_->setCol(1);
+            gridClicked();
+            return;
+        }
+        if (first_->currentText() != firstCell && selectText(first_, firstCell))
+            firstPicked();
+        second_->setCurrentIndex(-1);
+        const QString cell = grid_->textMatrix(row, 2);
+        if (!cell.isEmpty())
+            selectText(second_, cell);
+        placeOver(second_, row, 2, false);
+        second_->show();
+    }
+    confirm_->setEnabled(true);
+    delete_->setEnabled(true);
+}
+
+void PickerPanel::addClicked()
+{
+    hidePickers();
+    delete_->setEnabled(false);
+    QPushButton* switched = kind_ == Kind::Supplier ? confirm_ : delete_;
+    if (adding(add_)) {
+        if (grid_->rows() <= 2)
+            return;
+        leaveAdding();
+        switched->setEnabled(false);
+    } else {
+        add_->setText(cancelCaption());
+        appendEmptyRow();
+        placeOver(first_, lastRow(), 1, false);
+        first_->show();
+        switched->setEnabled(true);
+    }
+}
+
+void PickerPanel::confirmClicked()
+{
+    if (adding(add_))
+        leaveAdding();
+    hidePickers();
+    QList<ObjectWrite> rows;
+    for (int r = 1; r < grid_->rows(); ++r) {
+        const QString first = grid_->textMatrix(r, 1);
+        const QString second = grid_->textMatrix(r, 2);
+        if (kind_ == Kind::Supplier)
+            rows.append({rowId(r), entryCode(second), entryName(second)});
+        else
+            rows.append({rowId(r), first, textOrNull(second)});
+    }
+    try {
+        if (!rows.isEmpty()) {
+            service_.saveObjects(systemId_, rows);
+            fillRows(kind_ == Kind::Supplier ? service_.supplierObjects(systemId_) : service_.objects(systemId_));
+        }
+        finishLoad();
+    } catch (const platform::AppError& e) {
+        grid_->show();
+        failed(e);
+    }
+}
+
+void PickerPanel::deleteClicked()
+{
+    const int row = grid_->row();
+    if (row < 1)
+        return;
+    const QString what = kind_ == Kind::Supplier ? u"供方?"_s : u"合同?"_s;
+    if (!ask(u"确认要删除考评对象"_s + grid_->textMatrix(row, 2) + what))
+        return;
+    try {
+        if (const qint64 id = rowId(row))
+            service_.deleteObject(systemId_, id);
+    } catch (const platform::AppError& e) {
+        failed(e);
+        return;
+    }
+    if (grid_->rows() <= 2) {
+        hidePickers();
+        grid_->setRows(1);
+        appendEmptyRow();
+        add_->setText(cancelCaption());
+        placeOver(first_, 1, 1, false);
+        first_->show();
+        delete_->setEnabled(false);
+    } else {
+        grid_->removeItem(row);
+        renumber(row);
+    }
+}
+
+} // namespace evaluation::setup

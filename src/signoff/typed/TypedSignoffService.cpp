@@ -1,0 +1,762 @@
+#include "signoff/typed/TypedSignoffService.h"
+
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Db.h"
+#include "platform/Dialect.h"
+#include "platform/Transaction.h"
+#include "shell/FormHelpers.h"
+#include "shell/Session.h"
+#include "signoff/SignoffService.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace signoff::typed {
+
+namespace {
+
+const QString currentHousehold = u"新进户"_s;
+// How often a sign-off row is inserted again under a new number after the
+// database refused its number as taken.
+constexpr int numberRetries = 5;
+constexpr int typeMismatch = 13;   // the runtime's 类型不匹配
+
+// The number of the sign-off row is taken: the unique index on
+// (文号字, 流水号) refused it.
+bool numberClash(const platform::DbError& e)
+{
+    const QString text = e.description();
+    return text.contains(u"UNIQUE"_s, Qt::CaseInsensitive) || text.contains(u"duplicate key"_s, Qt::CaseInsensitive)
+           || e.number() == 2601 || e.number() == 2627 || e.number() == 2067;
+}
+
+// 弄 and 支弄 with their words, left out when Null or '0'.
+QString lanePart(const platform::Row& r, const QString& column, const QString& word)
+{
+    if (r.isNull(column) || r.text(column) == u"0"_s)
+        return {};
+    return r.text(column) + word;
+}
+
+// The building's address: 路, 弄, 支弄, 号; none when 路 or 号 is Null.
+std::optional<QString> buildingAddress(const platform::Row& r)
+{
+    if (r.isNull(u"路"_s) || r.isNull(u"号"_s))
+        return std::nullopt;
+    return r.text(u"路"_s) + lanePart(r, u"弄"_s, u"弄"_s) + lanePart(r, u"支弄"_s, u"支弄"_s) + r.text(u"号"_s)
+           + u"号"_s;
+}
+
+// The room's address: the building's followed by 室 and "室".
+std::optional<QString> roomAddress(const platform::Row& r)
+{
+    const auto building = buildingAddress(r);
+    if (!building || r.isNull(u"室"_s))
+        return std::nullopt;
+    return *building + r.text(u"室"_s) + u"室"_s;
+}
+
+const QString addressColumns = u"SELECT 楼表.路, 楼表.弄, 楼表.支弄, 楼表.号, 室表.室"
+                               " FROM 室表 INNER JOIN 楼表 ON 楼表.L_ID = 室表.L_ID WHERE 室表.S_ID = ?"_s;
+
+// A stored amount as its plain text (106.5, 12), 0 when Null.
+QString plainNumber(const QVariant& value)
+{
+    if (value.isNull())
+        return u"0"_s;
+    QString text = QString::number(value.toDouble(), 'f', 4);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+// A date or a moment as the lists show it: the day, and the time of day when
+// it is not midnight.
+QString momentText(const platform::Row& r, const QString& column)
+{
+    if (r.isNull(column))
+        return {};
+    const QDateTime at = r.dateTime(column);
+    if (!at.isValid())
+        return r.text(column);
+    return at.time() == QTime(0, 0) ? at.date().toString(u"yyyy-MM-dd"_s)
+                                    : at.toString(u"yyyy-MM-dd hh:mm:ss"_s);
+}
+
+QVariant textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// The fee item of a grid cell, split at its first blank into code and name.
+std::pair<QString, QString> splitItem(const QString& cell)
+{
+    const qsizetype blank = cell.indexOf(u' ');
+    if (blank < 0)
+        throw platform::AppError(platform::errnum::generic, texts::badFeeItem + cell);
+    return {cell.left(blank), cell.mid(blank + 1)};
+}
+
+// An amount cell handed over as its "0.00" text; an empty one as Null.
+QVariant amountValue(const QString& cell)
+{
+    if (cell.isEmpty())
+        return {};
+    bool ok = false;
+    cell.toDouble(&ok);
+    if (!ok)
+        throw platform::AppError(typeMismatch, texts::badAmount + cell);
+    return amountText(cell);
+}
+
+QDate dateValue(const QString& cell)
+{
+    const QDate d = QDate::fromString(cell, u"yyyy-MM-dd"_s);
+    if (!d.isValid())
+        throw platform::AppError(typeMismatch, texts::badDate + cell);
+    return d;
+}
+
+QString cellOf(const QStringList& row, int column)
+{
+    return column < row.size() ? row[column] : QString();
+}
+
+QString typeNameOf(const QString& code)
+{
+    for (const SignoffType& t : signoffTypes())
+        if (t.code == code)
+            return t.name;
+    return {};
+}
+
+QString flagsState(const platform::Row& r)
+{
+    const bool sent = r.flag(u"发送"_s), voided = r.flag(u"作废"_s), ended = r.flag(u"结束"_s);
+    if (!sent && !voided)
+        return u"未发送"_s;
+    if (voided)
+        return u"作废"_s;
+    if (!ended)
+        return u"流转中"_s;
+    return u"结束"_s;
+}
+
+// The columns a summary listing shows after its first four.
+enum class Cell { Address, Household, NewHousehold, OldNature, NewNature, Detail, Result, State, Reason, Type,
+                  FeeAddress, FeeHousehold };
+
+struct Listing {
+    QString name;
+    QString code;   // empty: every type
+    QString format;
+    QList<Cell> cells;
+};
+
+const QString firstColumns = u"^序号|<签报文号|<拟稿人|<拟稿日期"_s;
+
+const QList<Listing>& listings()
+{
+    using enum Cell;
+    static const QList<Listing> all = {
+        {u"减免"_s, u"001"_s, firstColumns + u"|<地址|<业户姓名|<结果|<状态|<事由"_s,
+         {Address, Household, Result, State, Reason}},
+        {u"收费标准调整"_s, u"002"_s, firstColumns + u"|<地址|<业户姓名|<结果|<状态|<事由"_s,
+         {FeeAddress, FeeHousehold, Result, State, Reason}},
+        {u"业户更名"_s, u"003"_s, firstColumns + u"|<地址|<原业户|<新业户|<结果|<状态|<事由"_s,
+         {Address, Household, NewHousehold, Result, State, Reason}},
+        {u"产权变更"_s, u"004"_s, firstColumns + u"|<地址|<原业户|<新业户|<结果|<状态|<事由"_s,
+         {Address, Household, NewHousehold, Result, State, Reason}},
+        {u"房屋性质变更"_s, u"005"_s,
+         firstColumns + u"|<地址|<原业户|<新业户|<原房屋性质|<新房屋性质|<结果|<状态|<事由"_s,
+         {Address, Household, NewHousehold, OldNature, NewNature, Result, State, Reason}},
+        {u"报空"_s, u"006"_s, firstColumns + u"|<地址|<迁出业户姓名|<结果|<状态|<事由"_s,
+         {Address, Household, Result, State, Reason}},
+        {u"其他"_s, u"007"_s, firstColumns + u"|<详细|<结果|<状态|<事由|<地址"_s,
+         {Detail, Result, State, Reason, Address}},
+        {u"新进户"_s, u"008"_s, firstColumns + u"|<地址|<新进户|<结果|<状态|<事由"_s,
+         {Address, Household, Result, State, Reason}},
+        {u"全部"_s, QString(), firstColumns + u"|<签报类型|<事由|<地址"_s, {Type, Reason, Address}},
+    };
+    return all;
+}
+
+// The header the summary shows before a run, and keeps for a type it does
+// not know.
+const QString presetFormat = firstColumns + u"|<地址|<原业户|<新业户|<结果|<状态"_s;
+
+} // namespace
+
+const QList<SignoffType>& signoffTypes()
+{
+    static const QList<SignoffType> types = {
+        {u"001"_s, u"减免"_s},         {u"002"_s, u"收费标准调整"_s}, {u"003"_s, u"业户更名"_s},
+        {u"004"_s, u"产权变更"_s},     {u"005"_s, u"房屋性质变更"_s}, {u"006"_s, u"报空"_s},
+        {u"007"_s, u"其他"_s},         {u"008"_s, u"新进户"_s},
+    };
+    return types;
+}
+
+QString typeCodeOf(const QString& name)
+{
+    for (const SignoffType& t : signoffTypes())
+        if (t.name == name)
+            return t.code;
+    return {};
+}
+
+QString estateCodeOf(const QString& entry)
+{
+    const qsizetype blank = entry.indexOf(u' ');
+    return blank < 0 ? QString() : entry.left(blank);
+}
+
+QString amountText(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? QString::number(value, 'f', 2) : text;
+}
+
+TypedSignoffService::TypedSignoffService(platform::Db& db, const shell::CurrentUser& user, platform::Clock& clock)
+    : db_(db), user_(user), clock_(clock)
+{
+}
+
+// ---------------------------------------------------------------------------
+// Drafting windows
+
+QList<Estate> TypedSignoffService::userEstates()
+{
+    QList<Estate> result;
+    for (const platform::Row& r :
+         db_.query(u"SELECT GYD_DH, GYD_Name FROM 设置管理处 WHERE GYD_DH IN"
+                   " (SELECT gyddh FROM 操作员小区对照表 WHERE czyid = ?) ORDER BY GYD_DH"_s,
+                   {user_.CurrentUserCode}))
+        result.append({r.text(u"GYD_DH"_s), r.text(u"GYD_Name"_s)});
+    return result;
+}
+
+QString TypedSignoffService::userName()
+{
+    const auto r = db_.first(u"SELECT 用户名 FROM 用户 WHERE 用户代号 = ?"_s, {user_.CurrentUserCode});
+    return r ? r->text(u"用户名"_s) : QString();
+}
+
+QStringList TypedSignoffService::houseNatures()
+{
+    QStringList result;
+    for (const platform::Row& r : db_.query(u"SELECT FWXZ_DH, FWXZ_XZ FROM FWXZK"_s))
+        result.append(r.text(u"FWXZ_DH"_s) + u' ' + r.text(u"FWXZ_XZ"_s));
+    return result;
+}
+
+QStringList TypedSignoffService::feeItems()
+{
+    QStringList result;
+    for (const platform::Row& r : db_.query(u"SELECT DH, XM FROM SETUPSFXM"_s))
+        result.append(r.text(u"DH"_s) + u' ' + r.text(u"XM"_s));
+    return result;
+}
+
+QList<BuildingNode> TypedSignoffService::buildings(const QString& estateCode)
+{
+    QList<BuildingNode> result;
+    QHash<qint64, qsizetype> at;
+    for (const platform::Row& r :
+         db_.query(u"SELECT L_ID, 路, 弄, 支弄, 号 FROM 楼表 WHERE sc = 0 AND 管理处 = ?"
+                   " ORDER BY 路, LEN(弄), 弄, LEN(支弄), 支弄, LEN(号), 号"_s,
+                   {estateCode})) {
+        // The tree's address leaves out a 号 of '0' as it does 弄 and 支弄.
+        QString address;
+        if (!r.isNull(u"路"_s))
+            address = r.text(u"路"_s) + lanePart(r, u"弄"_s, u"弄"_s) + lanePart(r, u"支弄"_s, u"支弄"_s)
+                      + lanePart(r, u"号"_s, u"号"_s);
+        at.insert(r.integer(u"L_ID"_s), result.size());
+        result.append({r.integer(u"L_ID"_s), address, {}});
+    }
+    // A room with two current households is listed once, under the first.
+    QSet<qint64> listed;
+    for (const platform::Row& r :
+         db_.query(u"SELECT s.L_ID, s.S_ID, s.室, yz.姓名 FROM 室表 s INNER JOIN 业主表 yz ON s.S_ID = yz.S_ID"
+                   " INNER JOIN 楼表 l ON l.L_ID = s.L_ID"
+                   " WHERE yz.说明 = ? AND yz.sc = 0 AND s.sc = 0 AND l.sc = 0 AND l.管理处 = ?"
+                   " ORDER BY LEN(s.室), s.室, yz.ZH_ID"_s,
+                   {currentHousehold, estateCode})) {
+        const qint64 roomId = r.integer(u"S_ID"_s);
+        const auto building = at.constFind(r.integer(u"L_ID"_s));
+        if (building == at.constEnd() || listed.contains(roomId))
+            continue;
+        listed.insert(roomId);
+        result[*building].rooms.append({roomId, r.text(u"室"_s) + u"室 "_s + r.text(u"姓名"_s)});
+    }
+    return result;
+}
+
+RoomStandards TypedSignoffService::roomStandards(qint64 roomId, const QString& typeCode)
+{
+    RoomStandards result;
+    if (const auto n = db_.first(u"SELECT FWXZK.FWXZ_DH, FWXZK.FWXZ_XZ FROM 室表 INNER JOIN FWXZK"
+                                 " ON 室表.房屋性质 = FWXZK.FWXZ_DH WHERE 室表.S_ID = ?"_s,
+                                 {roomId});
+        n && !n->isNull(u"FWXZ_XZ"_s))
+        result.nature = n->text(u"FWXZ_DH"_s) + u' ' + n->text(u"FWXZ_XZ"_s);
+    const bool formatted = typeCode == houseNatureCode;
+    for (const platform::Row& r :
+         db_.query(u"SELECT a.DH, a.XM, b.BZ, b.JE, c.开始收费日期 FROM SETUPSFXM a"
+                   " INNER JOIN WYDJ b ON a.DH = b.DH INNER JOIN 业主表 c ON b.ZH_ID = c.ZH_ID"
+                   " WHERE c.说明 = ? AND b.Histroy = 0 AND c.S_ID = ? ORDER BY a.DH"_s,
+                   {currentHousehold, roomId})) {
+        const auto amount = [&](const QString& column) {
+            return formatted ? amountText(plainNumber(r.value(column))) : plainNumber(r.value(column));
+        };
+        const QDate start = r.isNull(u"开始收费日期"_s) ? clock_.today() : r.date(u"开始收费日期"_s);
+        result.rows.append({r.text(u"DH"_s) + u' ' + r.text(u"XM"_s), amount(u"BZ"_s), amount(u"JE"_s),
+                            start.toString(u"yyyy-MM-dd"_s)});
+    }
+    return result;
+}
+
+std::optional<Refusal> TypedSignoffService::check(const HouseholdChangeDraft& d) const
+{
+    const bool natureChange = d.typeCode == houseNatureCode;
+    if (d.reason.isEmpty())
+        return Refusal{texts::noReason, natureChange ? u"Text10"_s : QString()};
+    if (d.oldHousehold.isEmpty())
+        return Refusal{natureChange ? u"住户名称不能为空"_s : u"原住户名称不能为空"_s};
+    if (d.newHousehold.isEmpty())
+        return natureChange ? Refusal{u"住户名称不能为空 "_s} : Refusal{u"新住户名称不能为空 "_s, u"Text4"_s};
+    if (!natureChange && !d.idCard.isEmpty() && !shell::IsValidIdCardNo(d.idCard))
+        return Refusal{texts::badIdCard, {}, true};
+    const qsizetype rows = d.newStandards.size();
+    for (qsizetype i = 0; i < rows; ++i) {
+        const QStringList& row = d.newStandards[i];
+        const bool last = i == rows - 1;
+        if (!last || !cellOf(row, 0).isEmpty()) {
+            if (!last && cellOf(row, 0).isEmpty())
+                return Refusal{texts::noFeeItem};
+            if (cellOf(row, 1).isEmpty())
+                return Refusal{texts::noStandard};
+            if (cellOf(row, 2).isEmpty())
+                return Refusal{texts::noCharged};
+        } else if (d.newGridCurrentRow == 1) {
+            return Refusal{texts::noFeeItem};
+        }
+    }
+    if (d.estateEntry.isEmpty())
+        return Refusal{texts::noEstate, u"Combo1"_s};
+    if (natureChange && d.newNature.isEmpty())
+        return Refusal{texts::noNewNature, u"Combo2"_s};
+    return std::nullopt;
+}
+
+QString TypedSignoffService::nextNumber(const QString& prefix, int width, qint64 after, qint64& serial)
+{
+    // Read under an update lock: a second client saving at the same moment
+    // waits for this save and then reads past it.
+    const QVariant last = db_.scalar(u"SELECT MAX(CAST(流水号 AS INT)) AS LSH FROM 签报情况表"_s
+                                         + db_.dialect().lockForUpdate() + u" WHERE 文号字 = ?"_s,
+                                     {prefix});
+    serial = std::max(last.toLongLong(), after) + 1;
+    if (width <= 0)
+        return prefix;
+    const QString text = QString::number(serial).rightJustified(width, u'0');
+    if (text.size() > width)
+        throw platform::RuleError(texts::numbersUsedUp);
+    return prefix + text;
+}
+
+QString TypedSignoffService::save(const HouseholdChangeDraft& d, const std::function<void(const QString&)>& taken)
+{
+    if (const auto refusal = check(d))
+        throw platform::RuleError(refusal->text);
+    const bool natureChange = d.typeCode == houseNatureCode;
+    bool roomOk = false;
+    const qint64 room = d.roomKey.toLongLong(&roomOk);
+    const QVariant roomValue = roomOk ? QVariant(room) : QVariant();
+
+    platform::Transaction tx(db_);
+    const auto rule = db_.first(u"SELECT 流水号位数 FROM 签报文号规则"_s);
+    if (!rule)
+        throw platform::RuleError(texts::noNumberRule);
+    const int width = int(rule->integer(u"流水号位数"_s));
+    // The prefix is the drafting year and the type code; the serial the next
+    // free one of that prefix, written with the rule's number of digits.
+    const QString prefix = QString::number(d.draftDate.year()) + d.typeCode;
+    qint64 serial = 0;
+    QString number;
+    for (int attempt = 0;; ++attempt) {
+        number = nextNumber(prefix, width, serial, serial);
+        if (taken)
+            taken(number);
+        if (beforeSignoffInsert)
+            beforeSignoffInsert(number);
+        try {
+            db_.exec(u"INSERT INTO 签报情况表 (文号字, 流水号, 签报类型代号, 签报类型, 管理处, 签报事由, 用户代号, 拟稿人,"
+                     " 拟稿日期) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                     {number.left(number.size() - std::max(width, 0)), number.mid(prefix.size()), d.typeCode,
+                      typeNameOf(d.typeCode), d.estateEntry, d.reason, user_.CurrentUserCode, d.drafter,
+                      d.draftDate});
+            break;
+        } catch (const platform::DbError& e) {
+            if (!numberClash(e) || attempt == numberRetries)
+                throw;
+        }
+    }
+
+    if (natureChange) {
+        db_.exec(u"INSERT INTO 签报业主表 (签报文号, s_ID, 原业户, 新业户, 原房屋性质, 新房屋性质, 变更日期)"
+                 " VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                 {number, roomValue, d.oldHousehold, d.newHousehold, d.oldNature, d.newNature, d.changeDate});
+    } else {
+        QString oldNature;
+        if (const auto n = db_.first(u"SELECT FWXZK.FWXZ_DH, FWXZK.FWXZ_XZ FROM 室表 INNER JOIN FWXZK"
+                                     " ON 室表.房屋性质 = FWXZK.FWXZ_DH WHERE 室表.S_ID = ?"_s,
+                                     {roomValue}))
+            oldNature = n->text(u"FWXZ_DH"_s) + u' ' + n->text(u"FWXZ_XZ"_s);
+        db_.exec(u"INSERT INTO 签报业主表 (签报文号, s_ID, 原业户, 新业户, 联系电话, 工作单位, 身份证, 购房日期, 进户日期,"
+                 " 起收日期, 迁出日期, 原房屋性质) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {number, roomValue, d.oldHousehold, d.newHousehold, textOrNull(d.phone), textOrNull(d.workUnit),
+                  textOrNull(d.idCard), d.purchaseDate, d.moveInDate, d.chargeStartDate, d.moveOutDate, oldNature});
+    }
+    const auto line = db_.first(u"SELECT ID FROM 签报业主表 WHERE 签报文号 = ? AND s_ID = ?"_s, {number, roomValue});
+    if (!line)
+        throw platform::RuleError(texts::noHouseholdLine);
+    const qint64 lineId = line->integer(u"ID"_s);
+
+    for (const QStringList& row : d.oldStandards) {
+        const auto [code, name] = splitItem(cellOf(row, 0));
+        db_.exec(u"INSERT INTO 签报原收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 起收日期)"
+                 " VALUES (?, ?, ?, ?, ?, ?)"_s,
+                 {lineId, code, name, amountValue(cellOf(row, 1)), amountValue(cellOf(row, 2)),
+                  dateValue(cellOf(row, 3))});
+    }
+    qsizetype newRows = d.newStandards.size();
+    if (newRows > 0 && cellOf(d.newStandards.last(), 0).isEmpty())
+        --newRows;
+    const QDate adjusted = natureChange ? d.changeDate : d.chargeStartDate;
+    for (qsizetype i = 0; i < newRows; ++i) {
+        const QStringList& row = d.newStandards[i];
+        const auto [code, name] = splitItem(cellOf(row, 0));
+        db_.exec(u"INSERT INTO 签报新收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 调整日期)"
+                 " VALUES (?, ?, ?, ?, ?, ?)"_s,
+                 {lineId, code, name, amountValue(cellOf(row, 1)), amountValue(cellOf(row, 2)), adjusted});
+    }
+
+    const platform::Rows route = db_.query(
+        u"SELECT 顺序, 用户代号, 用户名 FROM 签报流转列表 WHERE 签报类型代号 = ? ORDER BY 顺序"_s, {d.typeCode});
+    if (route.empty())
+        throw platform::RuleError(texts::noRoute);
+    for (const platform::Row& r : route)
+        db_.exec(u"INSERT INTO 签报流转情况表 (签报文号, 用户代号, 用户名, 顺序) VALUES (?, ?, ?, ?)"_s,
+                 {number, r.value(u"用户代号"_s), r.value(u"用户名"_s), r.value(u"顺序"_s)});
+    tx.commit();
+    return number;
+}
+
+void TypedSignoffService::addAttachments(const QString& number, const QStringList& paths)
+{
+    SignoffService(db_, user_, clock_).addAttachmentFiles(number, paths);
+}
+
+// ---------------------------------------------------------------------------
+// Lookup
+
+bool TypedSignoffService::isAdministrator()
+{
+    const auto r = db_.first(u"SELECT 管理员 FROM 用户 WHERE 用户代号 = ?"_s, {user_.CurrentUserCode});
+    return r && r->flag(u"管理员"_s);
+}
+
+QStringList TypedSignoffService::userEstateCodes()
+{
+    QStringList codes;
+    for (const platform::Row& r :
+         db_.query(u"SELECT gyddh FROM 操作员小区对照表 WHERE czyid = ?"_s, {user_.CurrentUserCode}))
+        codes.append(r.text(u"gyddh"_s));
+    return codes;
+}
+
+QList<Estate> TypedSignoffService::lookupEstates()
+{
+    if (!isAdministrator())
+        return userEstates();
+    QList<Estate> result;
+    for (const platform::Row& r : db_.query(u"SELECT GYD_DH, GYD_Name FROM 设置管理处 ORDER BY GYD_DH"_s))
+        result.append({r.text(u"GYD_DH"_s), r.text(u"GYD_Name"_s)});
+    return result;
+}
+
+TypedSignoffService::Viewer TypedSignoffService::viewer()
+{
+    Viewer v;
+    v.administrator = isAdministrator();
+    if (!v.administrator)
+        v.estateCodes = userEstateCodes();
+    return v;
+}
+
+bool TypedSignoffService::visible(const Viewer& v, const QString& drafter, const QString& estateEntry) const
+{
+    if (v.administrator)
+        return true;
+    return drafter == user_.CurrentUserCode && v.estateCodes.contains(estateCodeOf(estateEntry));
+}
+
+QList<SignoffEntry> TypedSignoffService::visibleSignoffs()
+{
+    const bool everyone = isAdministrator();
+    const QStringList codes = everyone ? QStringList() : userEstateCodes();
+    QList<SignoffEntry> result;
+    const QString sql = u"SELECT 文号字, 流水号, 签报类型, 管理处 FROM 签报情况表 WHERE 签报类型代号 IS NOT NULL"_s
+                        + (everyone ? QString() : u" AND 用户代号 = ?"_s) + u" ORDER BY 文号字, 流水号"_s;
+    for (const platform::Row& r :
+         db_.query(sql, everyone ? QVariantList() : QVariantList{user_.CurrentUserCode})) {
+        const QString code = estateCodeOf(r.text(u"管理处"_s));
+        if (!everyone && !codes.contains(code))
+            continue;
+        result.append({r.text(u"文号字"_s) + r.text(u"流水号"_s), r.text(u"签报类型"_s), code});
+    }
+    return result;
+}
+
+QList<SignoffEntry> TypedSignoffService::visibleAmong(const QStringList& numbers)
+{
+    QList<SignoffEntry> result;
+    QSet<QString> seen;
+    const Viewer who = viewer();
+    const QString joined = db_.dialect().concat({u"文号字"_s, u"流水号"_s});
+    for (const QString& number : numbers) {
+        if (seen.contains(number))
+            continue;
+        seen.insert(number);
+        const auto r = db_.first(u"SELECT 文号字, 流水号, 签报类型, 管理处, 用户代号 FROM 签报情况表"
+                                 " WHERE 签报类型代号 IS NOT NULL AND "_s
+                                     + joined + u" = ?"_s,
+                                 {number});
+        if (!r || !visible(who, r->text(u"用户代号"_s), r->text(u"管理处"_s)))
+            continue;
+        result.append({r->text(u"文号字"_s) + r->text(u"流水号"_s), r->text(u"签报类型"_s),
+                       estateCodeOf(r->text(u"管理处"_s))});
+    }
+    return result;
+}
+
+QList<SignoffEntry> TypedSignoffService::findByNumber(const QString& number)
+{
+    return visibleAmong({number});
+}
+
+QList<SignoffEntry> TypedSignoffService::findByAddress(const QString& text)
+{
+    QStringList numbers;
+    for (const platform::Row& r :
+         db_.query(u"SELECT a.签报文号, 楼表.路, 楼表.弄, 楼表.支弄, 楼表.号, 室表.室 FROM 签报业主表 a"
+                   " INNER JOIN 室表 ON a.s_ID = 室表.S_ID INNER JOIN 楼表 ON 室表.L_ID = 楼表.L_ID"
+                   " ORDER BY a.签报文号"_s)) {
+        const auto address = roomAddress(r);
+        if (address && address->contains(text, Qt::CaseInsensitive))
+            numbers.append(r.text(u"签报文号"_s));
+    }
+    return visibleAmong(numbers);
+}
+
+QList<SignoffEntry> TypedSignoffService::findByHousehold(const QString& name)
+{
+    QStringList numbers;
+    for (const platform::Row& r :
+         db_.query(u"SELECT 签报文号 FROM 签报业主表 WHERE 原业户 = ? OR 新业户 = ? ORDER BY ID"_s, {name, name}))
+        numbers.append(r.text(u"签报文号"_s));
+    return visibleAmong(numbers);
+}
+
+SignoffDetail TypedSignoffService::detail(const QString& number)
+{
+    const QString joined = db_.dialect().concat({u"文号字"_s, u"流水号"_s});
+    const auto s = db_.first(u"SELECT 拟稿人, 拟稿日期, 签报类型, 签报事由, 结束, 作废, 发送, 结果, 用户代号, 管理处"
+                             " FROM 签报情况表 WHERE 签报类型代号 IS NOT NULL AND "_s
+                                 + joined + u" = ?"_s,
+                             {number});
+    if (!s || !visible(viewer(), s->text(u"用户代号"_s), s->text(u"管理处"_s)))
+        throw platform::RuleError(texts::signoffNotFound);
+    SignoffDetail d;
+    d.title = u"关于"_s + s->text(u"签报类型"_s) + u"的签报"_s;
+    d.reason = s->text(u"签报事由"_s);
+    d.drafter = s->text(u"拟稿人"_s);
+    d.draftDate = momentText(*s, u"拟稿日期"_s);
+    d.ended = s->flag(u"结束"_s);
+
+    const platform::Rows lines =
+        db_.query(u"SELECT s_ID, 原业户 FROM 签报业主表 WHERE 签报文号 = ? ORDER BY ID"_s, {number});
+    if (!lines.empty()) {
+        if (const auto place = db_.first(addressColumns, {lines.front().value(u"s_ID"_s)})) {
+            if (lines.size() > 1)
+                d.address = buildingAddress(*place).value_or(QString());
+            else if (const auto room = roomAddress(*place); room && !lines.front().isNull(u"原业户"_s))
+                d.address = *room + u' ' + lines.front().text(u"原业户"_s);
+        }
+    }
+
+    for (const platform::Row& r :
+         db_.query(u"SELECT ID, 附件名称, 文件名 FROM 签报附件情况表 WHERE 签报文号 = ? ORDER BY ID"_s, {number}))
+        d.attachments.append({r.integer(u"ID"_s), r.text(u"附件名称"_s) + u' ' + r.text(u"文件名"_s)});
+
+    const platform::Rows steps =
+        db_.query(u"SELECT ID, 用户代号, 用户名, 日期, 顺序 FROM 签报流转情况表 WHERE 签报文号 = ? ORDER BY 顺序, ID"_s,
+                  {number});
+    QStringList names;
+    std::optional<qint64> pending;
+    for (const platform::Row& r : steps) {
+        names.append(r.text(u"用户名"_s));
+        if (r.isNull(u"日期"_s)) {
+            if (!pending || r.integer(u"顺序"_s) < *pending)
+                pending = r.integer(u"顺序"_s);
+        } else {
+            d.answeredSteps.append({r.integer(u"ID"_s), r.text(u"用户代号"_s) + u' ' + r.text(u"用户名"_s)
+                                                            + u" 会签日期:"_s + momentText(r, u"日期"_s)});
+        }
+    }
+    const QString route = names.join(u"→"_s);
+    if (s->flag(u"作废"_s)) {
+        d.state = u"作废"_s;
+    } else if (s->flag(u"结束"_s)) {
+        d.route = u"结束"_s;
+        d.state = s->text(u"结果"_s);
+    } else if (s->flag(u"发送"_s)) {
+        const qint64 current = pending.value_or(1);
+        QString who;
+        for (const platform::Row& r : steps)
+            if (r.integer(u"顺序"_s) == current) {
+                who = r.text(u"用户名"_s);
+                break;
+            }
+        d.route = route + u"\r\n当前位置："_s + who;
+        d.state = u"流转中"_s;
+    } else {
+        d.route = route + u"\r\n当前位置："_s + d.drafter;
+        d.state = u"未发送"_s;
+    }
+    return d;
+}
+
+StoredFile TypedSignoffService::attachment(const QString& number, qint64 id)
+{
+    const StoredAttachment a = SignoffService(db_, user_, clock_).attachment(number, id);
+    return {a.fileName, a.content};
+}
+
+// ---------------------------------------------------------------------------
+// Summary
+
+QStringList TypedSignoffService::typeEntries()
+{
+    QStringList result;
+    for (const platform::Row& r : db_.query(u"SELECT 类型代号, 类型名称 FROM 签报类型列表 ORDER BY 类型代号"_s))
+        result.append(r.text(u"类型代号"_s) + u' ' + r.text(u"类型名称"_s));
+    return result;
+}
+
+SummaryGrid TypedSignoffService::summary(const SummaryFilter& f)
+{
+    const auto listing = std::find_if(listings().begin(), listings().end(),
+                                      [&](const Listing& l) { return l.name == f.typeName; });
+    if (listing == listings().end())
+        return {presetFormat, {}};
+    SummaryGrid grid{listing->format, {}};
+
+    const bool everyone = isAdministrator();
+    const QStringList codes = everyone ? QStringList() : userEstateCodes();
+    const QString chosenCode = estateCodeOf(f.estateEntry);
+    const bool allTypes = listing->code.isEmpty();
+    QVariantList values{f.voidOnly ? 1 : 0, f.from, f.to};
+    QString sql = u"SELECT 文号字, 流水号, 拟稿人, 拟稿日期, 签报类型, 签报事由, 类型详细, 结果, 发送, 作废, 结束, 管理处"
+                  " FROM 签报情况表 WHERE COALESCE(作废, 0) = ? AND 拟稿日期 >= ? AND 拟稿日期 <= ?"_s;
+    if (allTypes) {
+        sql += u" AND 签报类型代号 IS NOT NULL ORDER BY 签报类型代号, 拟稿日期, 文号字, 流水号"_s;
+    } else {
+        sql += u" AND 签报类型代号 = ? ORDER BY 拟稿日期, 文号字, 流水号"_s;
+        values.append(listing->code);
+    }
+
+    for (const platform::Row& s : db_.query(sql, values)) {
+        // The estate is read from 管理处 here rather than in the statement,
+        // so an entry without a blank cannot stop the run.
+        const QString entry = s.text(u"管理处"_s);
+        const QString code = estateCodeOf(entry);
+        if (f.allEstates) {
+            if (!everyone && !codes.contains(code))
+                continue;
+        } else if (listing->code == u"007"_s) {
+            if (entry != f.estateEntry)
+                continue;
+        } else if (allTypes) {
+            const bool blank = entry.contains(u' ');
+            if (!(blank ? code == chosenCode : !f.voidOnly && entry == f.estateEntry))
+                continue;
+        } else if (code != chosenCode) {
+            continue;
+        }
+
+        const QString number = s.text(u"文号字"_s) + s.text(u"流水号"_s);
+        const platform::Rows lines = db_.query(
+            u"SELECT s_ID, 原业户, 新业户, 原房屋性质, 新房屋性质 FROM 签报业主表 WHERE 签报文号 = ? ORDER BY ID"_s,
+            {number});
+        const auto lineText = [&](const QString& column) {
+            return lines.empty() ? QString() : lines.front().text(column);
+        };
+        const auto roomOf = [&](const platform::Row& line) {
+            const auto place = db_.first(addressColumns, {line.value(u"s_ID"_s)});
+            return place ? roomAddress(*place).value_or(QString()) : QString();
+        };
+        QStringList row{number, s.text(u"拟稿人"_s), momentText(s, u"拟稿日期"_s)};
+        for (Cell cell : listing->cells) {
+            switch (cell) {
+            case Cell::Address:
+                row.append(lines.empty() ? QString() : roomOf(lines.front()));
+                break;
+            case Cell::Household: row.append(lineText(u"原业户"_s)); break;
+            case Cell::NewHousehold: row.append(lineText(u"新业户"_s)); break;
+            case Cell::OldNature: row.append(lineText(u"原房屋性质"_s)); break;
+            case Cell::NewNature: row.append(lineText(u"新房屋性质"_s)); break;
+            case Cell::Detail: row.append(s.text(u"类型详细"_s)); break;
+            case Cell::Result: row.append(s.text(u"结果"_s)); break;
+            case Cell::State: row.append(flagsState(s)); break;
+            case Cell::Reason: row.append(s.text(u"签报事由"_s)); break;
+            case Cell::Type: row.append(s.text(u"签报类型"_s)); break;
+            case Cell::FeeAddress: {
+                if (lines.size() == 1) {
+                    row.append(roomOf(lines.front()));
+                    break;
+                }
+                // Several lines: each building's address once per run of
+                // lines in it, each followed by ";".
+                QString list, remembered;
+                for (const platform::Row& line : lines) {
+                    const auto place = db_.first(addressColumns, {line.value(u"s_ID"_s)});
+                    if (!place)
+                        continue;
+                    const QString building = buildingAddress(*place).value_or(QString());
+                    if (building != remembered && !building.isEmpty())
+                        list += building + u';';
+                    remembered = building;
+                }
+                row.append(list);
+                break;
+            }
+            case Cell::FeeHousehold: row.append(lines.size() == 1 ? lineText(u"原业户"_s) : QString()); break;
+            }
+        }
+        grid.rows.append(row);
+    }
+    return grid;
+}
+
+} // namespace signoff::typed

@@ -1,0 +1,330 @@
+#include "contracts/frm合同付款处理.h"
+#include "platform/FlexGrid.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using contracts::frm合同付款处理;
+using contracts::合同付款参数;
+
+class TestContractPaymentWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    template <typename T> T* child(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    void click(QWidget& w, const QString& name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
+    platform::FlexGrid* grid(QWidget& w, const QString& name = u"MSFlexGrid1"_s)
+    {
+        return child<platform::FlexGrid>(w, name);
+    }
+    void clickCell(platform::FlexGrid* g, int row, int col)
+    {
+        g->scrollTo(g->model()->index(row, col));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, col)).center());
+    }
+    QString text(QWidget& w, const QString& name) { return child<QLineEdit>(w, name)->text(); }
+    void type(QWidget& w, const QString& name, const QString& typed)
+    {
+        auto* box = child<QLineEdit>(w, name);
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    bool ticked(platform::FlexGrid* g, int row) { return !g->gridModel()->cellPicture(row, 1).isNull(); }
+    QStringList column(platform::FlexGrid* g, int col)
+    {
+        QStringList out;
+        for (int r = 1; r < g->rows(); ++r)
+            out << g->textMatrix(r, col);
+        return out;
+    }
+
+    // The test contract: 50000 in all, 5000 paid on its first instalment (and
+    // 1000 paid and voided), the second due today, the third today at ten,
+    // the fourth later, the fifth paid off.
+    合同付款参数 handOver(const QString& account = u"660203"_s)
+    {
+        return {u"HT-W1"_s, u"绿化养护合同"_s, u"50000"_s, u"45000"_s, account, u"阳光花园管理处"_s, u"0105"_s, u"绿源园林"_s};
+    }
+    void show(frm合同付款处理& w)
+    {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QTRY_VERIFY(grid(w)->rows() > 1);
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        fixture_.loginAs(u"0006"_s, u"杨磊"_s, u"0105"_s, u"阳光花园管理处"_s, u"03"_s);
+        platform::Db& db = fixture_.db();
+        db.exec(u"INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额) VALUES"
+                " ('HT-W1', '2026-11-13', 10000, 5000), ('HT-W1', '2026-12-13', 10000, 10000),"
+                " ('HT-W1', '2026-12-13 10:00:00', 10000, 10000), ('HT-W1', '2027-02-11', 10000, 10000),"
+                " ('HT-W1', '2026-10-01', 5000, 0)"_s);
+        db.exec(u"INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 支付确认单编号, 作废)"
+                " SELECT MIN(ID), '2026-11-20', 5000, '2026-0105-000101', 'ZF-9', 0 FROM 合同付款计划表 WHERE 合同编号 = 'HT-W1'"_s);
+        db.exec(u"INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 作废)"
+                " SELECT MIN(ID), '2026-11-18', 1000, '2026-0105-000100', 1 FROM 合同付款计划表 WHERE 合同编号 = 'HT-W1'"_s);
+        db.exec(u"INSERT INTO 银行帐号 (部门编号, 对方单位, 开户银行, 银行帐号) VALUES ('0105', '绿源园林', '中国银行阳光支行', NULL)"_s);
+    }
+
+    void firstActivationLoadsPlanAndDefaults()
+    {
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        auto* g = grid(w);
+        QCOMPARE(g->rows(), 6);
+        QCOMPARE(g->textMatrix(0, 6), u"本次付款金额"_s);
+        QCOMPARE(column(g, 4), (QStringList{u"5000.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+        QCOMPARE(column(g, 6), (QStringList{u"5000.00"_s, u"10000.00"_s, QString(), QString(), QString()}));
+        QCOMPARE((QList<bool>{ticked(g, 1), ticked(g, 2), ticked(g, 3), ticked(g, 4), ticked(g, 5)}),
+                 (QList<bool>{true, true, false, false, false}));
+        QCOMPARE(g->colWidth(8), 0);
+        QCOMPARE(text(w, u"Text1"_s), u"15000.00"_s);
+        QCOMPARE(text(w, u"Text3(3)"_s), u"5000.00"_s);
+        QCOMPARE(text(w, u"Text3(4)"_s), u"45000.00"_s);
+        QCOMPARE(child<QComboBox>(w, u"Combo1"_s)->currentText(), u"银行-网上银行"_s);
+        QCOMPARE(child<QComboBox>(w, u"Combo2"_s)->currentText(), u"预算"_s);
+        QCOMPARE(child<QComboBox>(w, u"Combo3"_s)->currentIndex(), -1);   // the account names no category
+        QCOMPARE(text(w, u"Text9"_s), u"修理费"_s);
+        QCOMPARE(text(w, u"Text6"_s), u"中国银行阳光支行"_s);
+        QCOMPARE(text(w, u"Text7"_s), QString());
+        auto* handlers = child<QComboBox>(w, u"Combo4"_s);
+        QCOMPARE(handlers->currentText(), u"0006 杨磊"_s);
+        QVERIFY(handlers->findText(u"0009 周杰"_s) >= 0);
+        QVERIFY(child<QPushButton>(w, u"Command1"_s)->isEnabled());
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+    }
+
+    void formulaAccountIsWarnedAndEmptyBalanceDisablesPosting()
+    {
+        fixture_.db().exec(u"UPDATE 预算详细 SET 数据代号 = 'SJ01' WHERE 计划编号 = 'YS-0105-02' AND 科目代码 = '6602'"_s);
+        frm合同付款处理 w(fixture_.session());
+        合同付款参数 p = handOver(u"6602"_s);
+        p.合同应付余额.clear();
+        w.setHandOver(p);
+        show(w);
+        QCOMPARE(fixture_.messages().texts(),
+                 (QStringList{u"科目是有公式项，不可使用，请更改。"_s, u"科目是提取项目，不可使用，请更改。"_s}));
+        QCOMPARE(fixture_.messages().shown.first().title, u"提示!"_s);
+        QVERIFY(!child<QPushButton>(w, u"Command1"_s)->isEnabled());
+        QCOMPARE(text(w, u"Text3(4)"_s), u"45000.00"_s);
+    }
+
+    void tickingAndEditingInstalments()
+    {
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        auto* g = grid(w);
+        clickCell(g, 1, 1);
+        QVERIFY(!ticked(g, 1));
+        QCOMPARE(g->textMatrix(1, 6), QString());
+        QCOMPARE(text(w, u"Text1"_s), u"10000.00"_s);
+        clickCell(g, 4, 1);
+        QCOMPARE(g->textMatrix(4, 6), u"10000.00"_s);
+        QCOMPARE(text(w, u"Text1"_s), u"20000.00"_s);
+
+        clickCell(g, 3, 3);   // not ticked: no editor
+        QVERIFY(!child<QLineEdit>(w, u"Text2"_s)->isVisible());
+        clickCell(g, 2, 3);
+        auto* editor = child<QLineEdit>(w, u"Text2"_s);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), u"10000.00"_s);
+        QTest::keyClicks(editor, u"2a500"_s);   // the letter is refused
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(g->textMatrix(2, 6), u"2500"_s);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(text(w, u"Text1"_s), u"12500.00"_s);
+        QVERIFY(!child<QPushButton>(w, u"Command3"_s)->isVisible());
+    }
+
+    void spreading_data()
+    {
+        QTest::addColumn<QStringList>("amounts");   // typed and spread in turn
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("now");       // 本次付款金额 afterwards
+        QTest::addColumn<QString>("newRow");        // the added instalment's date and amounts
+
+        QTest::newRow("exactly the payable balance")
+            << QStringList{u"45000"_s} << QString()
+            << QStringList{u"5000.00"_s, u"10000.00"_s, u"10000.00"_s, u"10000.00"_s, QString(), u"10000.00"_s}
+            << u"2026/12/13|10000.00|0.00|10000.00|10000.00"_s;
+        QTest::newRow("one cent more") << QStringList{u"45000.01"_s} << u"超出合同应付总额，请核对"_s
+                                       << QStringList{u"5000.00"_s, u"10000.00"_s, QString(), QString(), QString()}
+                                       << QString();
+        QTest::newRow("the rest row is taken away again")
+            << QStringList{u"40000"_s, u"17000.5"_s} << QString()
+            << QStringList{u"5000.00"_s, u"10000.00"_s, u"2000.50"_s, u"10000.00"_s, QString()} << QString();
+        QTest::newRow("not a number") << QStringList{u"abc"_s} << u"付款金额必须是数字，请核对"_s
+                                      << QStringList{u"5000.00"_s, u"10000.00"_s, QString(), QString(), QString()}
+                                      << QString();
+    }
+
+    void spreading()
+    {
+        QFETCH(QStringList, amounts);
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        auto* amount = child<QLineEdit>(w, u"Text1"_s);
+        for (const QString& a : amounts) {
+            amount->setText(a);   // the key filter would refuse the letters of a pasted text only when typed
+            click(w, u"Command4"_s);
+        }
+        QTEST(fixture_.messages().texts().join(u"\n"_s), "message");
+        auto* g = grid(w);
+        QTEST(column(g, 6), "now");
+        QFETCH(QString, newRow);
+        if (!newRow.isEmpty()) {
+            QCOMPARE(g->textMatrix(6, 8), QString());
+            QVERIFY(ticked(g, 6));
+            QCOMPARE(QStringList({g->textMatrix(6, 2), g->textMatrix(6, 3), g->textMatrix(6, 4), g->textMatrix(6, 5),
+                                  g->textMatrix(6, 6)})
+                         .join(u"|"_s),
+                     newRow);
+        }
+        QCOMPARE(amount->text(), amounts.last());
+    }
+
+    void postingFromTheWindow()
+    {
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        auto* category = child<QComboBox>(w, u"Combo3"_s);
+        category->setCurrentIndex(category->findText(u"办公费"_s));
+        QCOMPARE(category->currentText(), u"办公费"_s);
+        type(w, u"Text7"_s, u"601382"_s);
+
+        // A cash payment needs the handler's card.
+        fixture_.db().exec(u"DELETE FROM 银行卡设置 WHERE 员工编号 = '0006'"_s);
+        auto* method = child<QComboBox>(w, u"Combo1"_s);
+        method->setFocus();
+        QTest::keyClick(method, Qt::Key_Down);
+        QCOMPARE(method->currentText(), u"现金"_s);
+        click(w, u"Command1"_s);
+        QCOMPARE(fixture_.messages().texts(),
+                 QStringList{u"你选择现金付款，但经办人 0006 杨磊 的银行卡信息未设置，请核对!"_s});
+        QTest::keyClick(method, Qt::Key_Up);
+
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};   // no invoice number
+        click(w, u"Command1"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"你未输入发票编号，请核对\n\n确认不输入发票编号"_s});
+        QCOMPARE(child<QLabel>(w, u"Label2"_s)->text(), u"处理完成，请及时提交报销审批"_s);
+        QVERIFY(!child<QPushButton>(w, u"Command1"_s)->isEnabled());
+        QCOMPARE(fixture_.directly(u"SELECT 报销单类型 || '|' || 部门类别编号 || '|' || 报销费用类别 || '|' || 对方帐号 || '|' || COALESCE(报批日期, 'NULL')"
+                                   " FROM 报销单表 WHERE 报销单编号 COLLATE BINARY IN (SELECT 凭证编号 FROM 合同付款记录 WHERE 作废 = 0 AND 付款日期 COLLATE BINARY >= '2026-12-13')"_s),
+                 QStringList{u"合同付款|03|办公费|601382|NULL"_s});
+        QCOMPARE(fixture_.directly(u"SELECT 余额 FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT-W1' ORDER BY ID"_s),
+                 (QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s}));
+    }
+
+    void detailLines()
+    {
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        auto* format = child<QCheckBox>(w, u"Check1"_s);
+        format->setFocus();
+        QTest::keyClick(format, Qt::Key_Space);
+        QVERIFY(child<QWidget>(w, u"Picture2"_s)->isVisible());
+        QCOMPARE(child<QLabel>(w, u"Label1(5)"_s)->text(), u"项目"_s);
+        click(w, u"Command8"_s);
+        QVERIFY(child<QWidget>(w, u"Picture9"_s)->isVisible());
+        QCOMPARE(child<QLabel>(w, u"Label1(22)"_s)->text(), u"15000.00"_s);
+
+        auto* g = grid(w, u"MSFlexGrid4"_s);
+        clickCell(g, 0, 3);   // no lines: nothing opens
+        QVERIFY(!child<QLineEdit>(w, u"Text15"_s)->isVisible());
+        const QList<std::pair<QString, QString>> lines{{u"hedges"_s, u"100"_s}, {u"paper"_s, u"50.5"_s}};
+        for (const auto& [summary, amount] : lines) {
+            click(w, u"Command24"_s);
+            QVERIFY(child<QPushButton>(w, u"Command23"_s)->isVisible());
+            clickCell(g, g->rows() - 1, 3);
+            type(w, u"Text15"_s, summary);
+            QVERIFY(child<QLineEdit>(w, u"Text15"_s)->isVisible());   // on to the amount
+            type(w, u"Text15"_s, amount);
+        }
+        QCOMPARE(column(g, 3), (QStringList{u"hedges"_s, u"paper"_s}));
+        QCOMPARE(child<QPlainTextEdit>(w, u"Text11"_s)->toPlainText(), u" 支付100\n 支付50.5"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(24)"_s)->text(), u"150.50"_s);
+        QVERIFY(child<QLabel>(w, u"Label1(24)"_s)->styleSheet().contains(u"#ff0000"_s));
+
+        clickCell(g, 2, 6);
+        QVERIFY(child<QPushButton>(w, u"Command21"_s)->isVisible());
+        click(w, u"Command21"_s);
+        QCOMPARE(QStringList({g->textMatrix(2, 5), g->textMatrix(2, 6), g->textMatrix(2, 7), g->textMatrix(2, 8)}),
+                 (QStringList{u"0.00"_s, u"0.00"_s, u"50.50"_s, u"-50.50"_s}));
+        QCOMPARE(w.budgetTotals().cumulative.toText(), u"50.50"_s);
+
+        // The detail total must equal the payment amount.
+        click(w, u"Command26"_s);
+        QVERIFY(!child<QWidget>(w, u"Picture9"_s)->isVisible());
+        child<QComboBox>(w, u"Combo3"_s)->setCurrentIndex(0);
+        type(w, u"Text4"_s, u"FP-1"_s);
+        type(w, u"Text7"_s, u"601382"_s);
+        click(w, u"Command1"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"详细信息内的合计金额与付款金额不一致"_s});
+        QVERIFY(child<QWidget>(w, u"Picture9"_s)->isVisible());
+
+        // Deleting a line keeps the payment amount.
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        clickCell(g, 1, 3);
+        click(w, u"Command25"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"是否要删除的支付内容?"_s});
+        QCOMPARE(column(g, 0), QStringList{u"1"_s});
+        QCOMPARE(column(g, 3), QStringList{u"paper"_s});
+        QCOMPARE(child<QLabel>(w, u"Label1(24)"_s)->text(), u"50.50"_s);
+        QCOMPARE(text(w, u"Text1"_s), u"15000.00"_s);
+        QCOMPARE(w.budgetTotals().cumulative.toText(), u"50.50"_s);
+        clickCell(g, 1, 3);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        click(w, u"Command25"_s);
+        QCOMPARE(g->rows(), 1);
+        QCOMPARE(child<QLabel>(w, u"Label1(24)"_s)->text(), u"0.00"_s);
+        QCOMPARE(child<QPlainTextEdit>(w, u"Text11"_s)->toPlainText(), QString());
+        QCOMPARE(w.budgetTotals().cumulative.toText(), u"0.00"_s);
+    }
+
+    void paymentsViewAndPrint()
+    {
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        click(w, u"Command3"_s);
+        QVERIFY(child<QWidget>(w, u"Picture1"_s)->isVisible());
+        auto* g = grid(w, u"MSFlexGrid2"_s);
+        QCOMPARE(column(g, 3), (QStringList{u"2026-0105-000100"_s, u"2026-0105-000101"_s}));   // void ones too
+        QCOMPARE(column(g, 4), (QStringList{QString(), u"ZF-9"_s}));
+        QCOMPARE(child<QLabel>(w, u"Label1(15)"_s)->text(), u"合计支付： 6000.00  确认支付： 5000.00"_s);
+        click(w, u"Command7"_s);
+        QCOMPARE(fixture_.printer().documents(), 1);
+        QVERIFY(fixture_.printer().texts().contains(u"合同付款清单"_s));
+        click(w, u"Command6"_s);
+        QVERIFY(!child<QWidget>(w, u"Picture1"_s)->isVisible());
+    }
+};
+
+QTEST_MAIN(TestContractPaymentWindow)
+#include "test_ContractPaymentWindow.moc"

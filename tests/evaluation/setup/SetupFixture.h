@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Db.h"
+#include "support/TestDb.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Small seeding helpers for the set-up tests: a system kept by a post, its
+// items, standards and bands, and the reference rows the object panels pick
+// from.
+namespace setupfixture {
+
+using namespace Qt::StringLiterals;
+
+inline qint64 addSystem(platform::Db& db, const QString& number, const QString& type, const QString& post,
+                        const QString& name = u"考评体系"_s)
+{
+    return db.insert(u"INSERT INTO 考评体系标识 (体系编号, 体系名称, 类型, 启用日期, 考评负责部门代号, 考评岗位代号)"
+                     " VALUES (?, ?, ?, ?, ?, ?)"_s,
+                     {number, name, type, QDate(2026, 1, 1), u"0103"_s, post}, u"标识ID"_s);
+}
+
+inline qint64 addItem(platform::Db& db, qint64 systemId, const QString& number, const QString& name, bool graded,
+                      bool direct = false)
+{
+    return db.insert(u"INSERT INTO 考评项目 (标识ID, 项目编号, 项目名称, 数据类型, 数据名称代号, 标准描述, 权重, 备注,"
+                     " 直接打分, 等级分值) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                     {systemId, number, name, u"主观数据"_s, u"无"_s, u"描述"_s, 10, QString(), direct ? 1 : 0,
+                      graded ? 1 : 0},
+                     u"项目ID"_s);
+}
+
+inline qint64 addStandard(platform::Db& db, qint64 itemId, const QVariant& grade, const QVariant& score,
+                          const QVariant& lower, const QVariant& upper, int order)
+{
+    return db.insert(u"INSERT INTO 项目考评标准 (项目ID, 等级, 分值, 大于等于, 小于, 序, 备注, czydh, Updatedate)"
+                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                     {itemId, grade, score, lower, upper, order, u"备"_s, u"0009"_s,
+                      QDateTime(QDate(2025, 5, 6), QTime(7, 8, 9))},
+                     u"标准ID"_s);
+}
+
+} // namespace setupfixture

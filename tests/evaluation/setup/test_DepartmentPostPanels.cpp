@@ -1,0 +1,207 @@
+#include "evaluation/setup/DepartmentPostPanels.h"
+#include "evaluation/setup/SetupFixture.h"
+#include "evaluation/setup/WindowDriving.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace evaluation::setup;
+using namespace setupdrive;
+
+// The department and post panels driven as a user does: the add row, picks
+// from the tree and the post list, duplicates, 添加全部, 确定 and 删除.
+class TestDepartmentPostPanels : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+    qint64 system_ = 0;
+
+    QStringList stored()
+    {
+        return fixture_.directly(u"SELECT 对象编号 || '/' || IFNULL(对象名称, '<null>') FROM 考评对象设置"
+                                 " WHERE 体系ID = %1 ORDER BY ID"_s.arg(system_));
+    }
+    static void pickNode(QWidget& panel, const QString& text)
+    {
+        auto* tree = child<QTreeWidget>(panel, u"TreeView1"_s);
+        QVERIFY(tree->isVisible());
+        const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(found.size(), 1);
+        tree->scrollToItem(found.first());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+    }
+    template <typename P> void show(P& panel)
+    {
+        panel.resize(900, 420);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.setSystem(system_);
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.messages().clear();
+        fixture_.loginAs(u"0002"_s, u"王芳"_s, u"0103"_s, u"人事部"_s, u"01"_s);
+        fixture_.session().user.CurrentPostCode = u"GW004"_s;
+    }
+
+    void departmentsPickedFromTheTree()
+    {
+        system_ = setupfixture::addSystem(fixture_.db(), u"D1"_s, u"针对部门考核"_s, u"GW004"_s);
+        DepartmentPanel panel(fixture_.session());
+        show(panel);
+        auto* grid = child<platform::FlexGrid>(panel, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(child<QPushButton>(panel, u"Command3"_s)->text(), u"取消添加"_s);
+        QVERIFY(child<QPushButton>(panel, u"Command6"_s)->isVisible());
+        QVERIFY(!child<QPushButton>(panel, u"Command5"_s)->isEnabled());
+        click(panel, u"Command3"_s);   // with the add row alone the mode stays
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(child<QPushButton>(panel, u"Command3"_s)->text(), u"取消添加"_s);
+
+        click(panel, u"Command6"_s);
+        pickNode(panel, u"0102 财务部"_s);
+        QCOMPARE(grid->textMatrix(1, 1), u"0102"_s);
+        QCOMPARE(grid->textMatrix(1, 2), u"财务部"_s);
+        QCOMPARE(grid->rows(), 3);
+        QVERIFY(!child<QTreeWidget>(panel, u"TreeView1"_s)->isVisible());
+        click(panel, u"Command6"_s);
+        pickNode(panel, u"0102 财务部"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"0102 财务部已经在列表中"_s});
+        QCOMPARE(grid->rows(), 3);
+        pickNode(panel, u"0104 工程部"_s);
+        QCOMPARE(grid->rows(), 4);
+
+        // An unsaved row is deleted from the grid only.
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        clickCell(grid, 2, 1);
+        QCOMPARE(grid->rows(), 3);   // the add row went with the click
+        QCOMPARE(child<QPushButton>(panel, u"Command3"_s)->text(), u"添加"_s);
+        click(panel, u"Command5"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"确认要删除考评对象工程部部门?"_s});
+        QCOMPARE(grid->rows(), 2);
+        QVERIFY(stored().isEmpty());
+
+        click(panel, u"Command4"_s);
+        QCOMPARE(stored(), QStringList{u"0102/财务部"_s});
+        QCOMPARE(grid->rows(), 2);
+        QVERIFY(!child<QPushButton>(panel, u"Command4"_s)->isEnabled());
+
+        // Another department for the saved row changes that row.
+        clickCell(grid, 1, 2);
+        click(panel, u"Command6"_s);
+        pickNode(panel, u"0105 阳光花园管理处"_s);
+        click(panel, u"Command4"_s);
+        QCOMPARE(stored(), QStringList{u"0105/阳光花园管理处"_s});
+
+        // Deleting the only object leaves the add row.
+        fixture_.messages().answers = {platform::Answer::Yes};
+        clickCell(grid, 1, 1);
+        click(panel, u"Command5"_s);
+        QVERIFY(stored().isEmpty());
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(child<QPushButton>(panel, u"Command3"_s)->text(), u"取消添加"_s);
+    }
+
+    void aFailingSaveLeavesTheObjects()
+    {
+        system_ = setupfixture::addSystem(fixture_.db(), u"D1"_s, u"针对部门考核"_s, u"GW004"_s);
+        fixture_.db().exec(u"INSERT INTO 考评对象设置 (体系ID, 对象编号, 对象名称) VALUES (?, '0101', '总经理办公室')"_s,
+                           {system_});
+        fixture_.db().exec(u"CREATE TRIGGER refuse_0104 BEFORE INSERT ON 考评对象设置 WHEN NEW.对象编号 = '0104'"
+                           " BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+        DepartmentPanel panel(fixture_.session());
+        show(panel);
+        auto* grid = child<platform::FlexGrid>(panel, u"MSFlexGrid1"_s);
+        clickCell(grid, 1, 2);
+        click(panel, u"Command6"_s);
+        pickNode(panel, u"0102 财务部"_s);
+        click(panel, u"Command3"_s);
+        click(panel, u"Command6"_s);
+        pickNode(panel, u"0104 工程部"_s);
+        click(panel, u"Command4"_s);
+        QCOMPARE(fixture_.messages().texts().size(), 1);
+        QVERIFY(fixture_.messages().texts().first().contains(u"refused"_s));
+        QCOMPARE(stored(), QStringList{u"0101/总经理办公室"_s});
+    }
+
+    void postsFoundByDepartment()
+    {
+        system_ = setupfixture::addSystem(fixture_.db(), u"P1"_s, u"针对岗位考核"_s, u"GW004"_s);
+        fixture_.db().exec(u"UPDATE 岗位信息new SET 岗位名称 = '出纳 兼 收银' WHERE 岗位代号 = 'GW009'"_s);
+        PostPanel panel(fixture_.session());
+        show(panel);
+        auto* grid = child<platform::FlexGrid>(panel, u"MSFlexGrid2"_s);
+        auto* box = child<QLineEdit>(panel, u"Text2"_s);
+        auto* posts = child<QListWidget>(panel, u"List1"_s);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(child<QPushButton>(panel, u"Command8"_s)->text(), u"取消添加"_s);
+        QCOMPARE(child<QListWidget>(panel, u"List2"_s)->count(), 2);
+
+        // 添加全部 does nothing while no department is chosen.
+        click(panel, u"Command18"_s);
+        QCOMPARE(grid->rows(), 2);
+
+        click(panel, u"Command7"_s);
+        pickNode(panel, u"0102 财务部"_s);
+        QCOMPARE(box->text(), u"0102 财务部"_s);
+        QCOMPARE(posts->count(), 3);
+        QVERIFY(child<QPushButton>(panel, u"Command18"_s)->isEnabled());
+
+        click(panel, u"Command11"_s);
+        QVERIFY(posts->isVisible());
+        QListWidgetItem* accountant = posts->findItems(u"GW008 会计"_s, Qt::MatchExactly).first();
+        QTest::mouseClick(posts->viewport(), Qt::LeftButton, {}, posts->visualItemRect(accountant).center());
+        QCOMPARE(grid->textMatrix(1, 2), u"GW008"_s);
+        QCOMPARE(grid->textMatrix(1, 1), u"0102 财务部"_s);
+        QCOMPARE(grid->rows(), 3);
+        click(panel, u"Command11"_s);
+        QTest::mouseClick(posts->viewport(), Qt::LeftButton, {}, posts->visualItemRect(accountant).center());
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"GW008 会计已经存在"_s});
+
+        click(panel, u"Command18"_s);   // the other two, names whole
+        QCOMPARE(grid->rows(), 5);
+        QCOMPARE(grid->textMatrix(3, 3), u"出纳 兼 收银"_s);
+
+        // A category narrows the search.
+        auto* category = child<QComboBox>(panel, u"Combo1"_s);
+        category->setFocus();
+        QTest::keyClick(category, Qt::Key_Down);
+        QCOMPARE(category->currentText().left(2), u"01"_s);
+        QCOMPARE(posts->count(), 1);
+
+        auto* staff = child<QListWidget>(panel, u"List2"_s);
+        auto* all = child<QCheckBox>(panel, u"Check1"_s);
+        QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(6, all->height() / 2));
+        QVERIFY(all->isChecked());
+        QCOMPARE(fixture_.directly(u"SELECT 被考核岗位类别代号 FROM 考评体系标识 WHERE 标识ID = %1"_s.arg(system_)),
+                 QStringList{u"01,02"_s});
+        staff->item(0)->setCheckState(Qt::Unchecked);
+        click(panel, u"Command9"_s);
+        QCOMPARE(stored(), (QStringList{u"GW008/会计"_s, u"GW003/经理"_s, u"GW009/出纳 兼 收银"_s}));
+        QCOMPARE(fixture_.directly(u"SELECT 被考核岗位类别代号 FROM 考评体系标识 WHERE 标识ID = %1"_s.arg(system_)),
+                 QStringList{u"02"_s});
+        QCOMPARE(grid->rows(), 4);
+        QCOMPARE(grid->textMatrix(1, 1), u"财务部"_s);
+    }
+
+    void aPostSystemOfAnotherPostIsNotWritten()
+    {
+        system_ = setupfixture::addSystem(fixture_.db(), u"P1"_s, u"针对岗位考核"_s, u"GW001"_s);
+        PostPanel panel(fixture_.session());
+        show(panel);
+        click(panel, u"Command9"_s);
+        QCOMPARE(fixture_.messages().texts().size(), 1);
+        QVERIFY(fixture_.messages().texts().first().contains(u"不能修改"_s));
+    }
+};
+
+QTEST_MAIN(TestDepartmentPostPanels)
+#include "test_DepartmentPostPanels.moc"

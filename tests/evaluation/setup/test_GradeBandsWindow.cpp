@@ -1,0 +1,102 @@
+#include "evaluation/setup/frm考评结果评判标准设置.h"
+#include "evaluation/setup/SetupFixture.h"
+#include "evaluation/setup/WindowDriving.h"
+#include "support/TestDb.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using evaluation::setup::frm考评结果评判标准设置;
+using namespace setupdrive;
+
+// The grade bands window driven by its buttons: add, change the band that
+// filled the boxes, delete, and the boxes' digit filter.
+class TestGradeBandsWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+    qint64 system_ = 0;
+
+    QStringList stored()
+    {
+        return fixture_.directly(u"SELECT 等级 || ' ' || CAST(大于等于 AS INTEGER) || '-' || CAST(小于 AS INTEGER) || ' ' || CAST(排序 AS INTEGER) FROM 考评结果评判标准"
+                                 " WHERE 体系标识ID = %1 ORDER BY ID"_s.arg(system_));
+    }
+    void fill(frm考评结果评判标准设置& w, const QStringList& values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            retype(child<QLineEdit>(w, u"Text1(%1)"_s.arg(i)), values[i]);
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.messages().clear();
+        fixture_.loginAs(u"0002"_s, u"李明"_s, u"0103"_s, u"人事部"_s, u"01"_s);
+        fixture_.session().user.CurrentPostCode = u"GW004"_s;
+        system_ = setupfixture::addSystem(fixture_.db(), u"T1"_s, u"针对岗位考核"_s, u"GW004"_s);
+    }
+
+    void addChangeDelete()
+    {
+        frm考评结果评判标准设置 w(fixture_.session());
+        w.setTag(QString::number(system_));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 1);
+        QVERIFY(!child<QPushButton>(w, u"Command3"_s)->isEnabled());
+
+        // Two bands added; an empty grade box is refused first.
+        click(w, u"Command1"_s);
+        QCOMPARE(child<QPushButton>(w, u"Command1"_s)->text(), u"取消新增"_s);
+        fill(w, {u"60"_s, u"0"_s, QString(), u"2"_s});
+        click(w, u"Command3"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入等于！"_s});
+        QVERIFY(stored().isEmpty());
+        fill(w, {u"60"_s, u"0"_s, u"差"_s, u"2"_s});
+        click(w, u"Command3"_s);
+        QCOMPARE(child<QPushButton>(w, u"Command1"_s)->text(), u"新增"_s);
+        click(w, u"Command1"_s);
+        fill(w, {u"101"_s, u"60"_s, u"好"_s, u"1"_s});
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), u"101"_s);
+        click(w, u"Command3"_s);
+        QCOMPARE(stored(), (QStringList{u"差 0-60 2"_s, u"好 60-101 1"_s}));
+        QCOMPARE(grid->rows(), 3);
+
+        // Letters are refused by the bound boxes.
+        retype(child<QLineEdit>(w, u"Text1(1)"_s), u"5a-."_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"5"_s);
+
+        // 刷新列表 orders by 排序; the current row is the last band, but the
+        // boxes are empty: 修改 changes nothing.
+        click(w, u"Command5"_s);
+        QCOMPARE(grid->textMatrix(1, 3), u"好"_s);
+        click(w, u"Command2"_s);
+        QCOMPARE(stored(), (QStringList{u"差 0-60 2"_s, u"好 60-101 1"_s}));
+
+        // Boxes filled from row 1, another row made current: 修改 changes row 1's band.
+        clickCell(grid, 1, 2);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(2)"_s)->text(), u"好"_s);
+        grid->setRow(2);
+        retype(child<QLineEdit>(w, u"Text1(2)"_s), u"优"_s);
+        click(w, u"Command2"_s);
+        QCOMPARE(stored(), (QStringList{u"差 0-60 2"_s, u"优 60-101 1"_s}));
+        QCOMPARE(grid->textMatrix(1, 3), u"优"_s);
+        QCOMPARE(grid->textMatrix(2, 3), u"差"_s);
+
+        // Delete the first band: the question names the 序 shown.
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        clickCell(grid, 1, 1);
+        click(w, u"Command4"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"你确定要删除序号为 1的数据吗？"_s});
+        QCOMPARE(stored(), QStringList{u"差 0-60 2"_s});
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 0), u"1"_s);
+    }
+};
+
+QTEST_MAIN(TestGradeBandsWindow)
+#include "test_GradeBandsWindow.moc"

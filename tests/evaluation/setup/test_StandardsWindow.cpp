@@ -1,0 +1,158 @@
+#include "evaluation/setup/frm考评标准设置.h"
+#include "evaluation/setup/SetupFixture.h"
+#include "evaluation/setup/WindowDriving.h"
+#include "support/TestDb.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using evaluation::setup::frm考评标准设置;
+using namespace setupdrive;
+
+// The standards window driven as a user does: the grade panel's refusal of
+// empty boxes, the band panel's check and positions, and the copy panel.
+class TestStandardsWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+    qint64 system_ = 0;
+
+    QStringList stored(qint64 item)
+    {
+        return fixture_.directly(u"SELECT IFNULL(等级, '-') || '/' || IFNULL(CAST(大于等于 AS INTEGER), '-') || '/' || IFNULL(CAST(小于 AS INTEGER), '-')"
+                                 " || '/' || CAST(分值 AS INTEGER) || '/' || 序 FROM 项目考评标准 WHERE 项目ID = %1 ORDER BY 标准ID"_s
+                                     .arg(item));
+    }
+    void open(frm考评标准设置& w, const QString& mode, qint64 item)
+    {
+        w.open(mode, u"工作态度"_s, item, system_);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.messages().clear();
+        fixture_.loginAs(u"0002"_s, u"李明"_s, u"0103"_s, u"人事部"_s, u"01"_s);
+        fixture_.session().user.CurrentPostCode = u"GW004"_s;
+        system_ = setupfixture::addSystem(fixture_.db(), u"T1"_s, u"针对岗位考核"_s, u"GW004"_s);
+    }
+
+    void gradePanelRefusesEmptyBoxes()
+    {
+        const qint64 item = setupfixture::addItem(fixture_.db(), system_, u"01"_s, u"态度"_s, true);
+        setupfixture::addStandard(fixture_.db(), item, u"良"_s, 8, {}, {}, 1);
+        frm考评标准设置 w(fixture_.session());
+        open(w, u"等级分"_s, item);
+        QVERIFY(child<QGroupBox>(w, u"Frame1"_s)->isVisible());
+        QVERIFY(!child<QGroupBox>(w, u"Frame2"_s)->isVisible());
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), u"良"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text2"_s)->text(), u"工作态度"_s);
+
+        // 新增 then 取消新增 empties the boxes; 确定 in edit mode refuses them.
+        click(w, u"Cmd_Add"_s);
+        click(w, u"Cmd_Add"_s);
+        QCOMPARE(child<QPushButton>(w, u"Cmd_Add"_s)->text(), u"新增"_s);
+        click(w, u"CMD_SAVE"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入等级！"_s});
+        QCOMPARE(stored(item), QStringList{u"良/-/-/8/1"_s});
+
+        // A new grade: the score box takes digits only.
+        fixture_.messages().clear();
+        click(w, u"Cmd_Add"_s);
+        type(child<QLineEdit>(w, u"Text1(0)"_s), u"优"_s);
+        click(w, u"CMD_SAVE"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入分值！"_s});
+        type(child<QLineEdit>(w, u"Text1(1)"_s), u"1x0"_s);
+        click(w, u"CMD_SAVE"_s);
+        QCOMPARE(stored(item), (QStringList{u"良/-/-/8/1"_s, u"优/-/-/10/2"_s}));
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(child<QPushButton>(w, u"Cmd_Add"_s)->text(), u"新增"_s);
+    }
+
+    void bandPanelPositions()
+    {
+        const qint64 item = setupfixture::addItem(fixture_.db(), system_, u"02"_s, u"完成率"_s, false);
+        for (int i = 0; i < 3; ++i)
+            setupfixture::addStandard(fixture_.db(), item, {}, 5, i * 10, i * 10 + 10, i + 1);
+        frm考评标准设置 w(fixture_.session());
+        open(w, u"分值分"_s, item);
+        auto* grid = child<platform::FlexGrid>(w, u"MS2"_s);
+        QCOMPARE(grid->rows(), 4);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(3)"_s)->text(), u"30"_s);   // the last row is shown
+
+        fixture_.messages().answers = {platform::Answer::Yes};
+        clickCell(grid, 2, 1);
+        click(w, u"Cmd_Del2"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"你确定要删除序号为2的标准吗？"_s});
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(grid->textMatrix(2, 0), u"2"_s);
+
+        fixture_.messages().clear();
+        click(w, u"Cmd_Add2"_s);
+        type(child<QLineEdit>(w, u"Text1(2)"_s), u"60"_s);
+        type(child<QLineEdit>(w, u"Text1(3)"_s), u"60"_s);
+        type(child<QLineEdit>(w, u"Text1(4)"_s), u"1"_s);
+        click(w, u"Cmd_Ok"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"小于分值必须大于大于等于分值！"_s});
+        retype(child<QLineEdit>(w, u"Text1(3)"_s), u"70"_s);
+        click(w, u"Cmd_Ok"_s);
+        QCOMPARE(stored(item), (QStringList{u"-/0/10/5/1"_s, u"-/20/30/5/3"_s, u"-/60/70/1/3"_s}));
+    }
+
+    void copyPanel()
+    {
+        const qint64 item = setupfixture::addItem(fixture_.db(), system_, u"01"_s, u"态度"_s, true);
+        const qint64 source = setupfixture::addItem(fixture_.db(), system_, u"02"_s, u"纪律"_s, true);
+        setupfixture::addItem(fixture_.db(), system_, u"03"_s, u"完成率"_s, false);
+        setupfixture::addStandard(fixture_.db(), item, u"中"_s, 6, {}, {}, 1);
+        setupfixture::addStandard(fixture_.db(), source, u"优"_s, 10, {}, {}, 1);
+        frm考评标准设置 w(fixture_.session());
+        open(w, u"等级分"_s, item);
+        click(w, u"Command2"_s);
+        auto* panel = child<QFrame>(w, u"Picture1"_s);
+        QVERIFY(panel->isVisible());
+        auto* systems = child<QComboBox>(w, u"Combo2"_s);
+        QCOMPARE(systems->currentText(), u"T1 考评体系"_s);
+        auto* items = child<QComboBox>(w, u"Combo1"_s);
+        QCOMPARE(items->count(), 2);   // the graded items only
+        QCOMPARE(items->currentIndex(), -1);
+
+        click(w, u"Command3(0)"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请选定复制项目"_s});
+
+        // Onto itself: refused, nothing deleted.
+        fixture_.messages().clear();
+        items->setFocus();
+        QTest::keyClick(items, Qt::Key_Down);
+        QCOMPARE(items->currentText(), u"01 态度"_s);
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::No};
+        click(w, u"Command3(0)"_s);
+        QCOMPARE(fixture_.messages().texts().size(), 3);
+        QVERIFY(fixture_.messages().texts().last().contains(u"本身"_s));
+        QVERIFY(panel->isVisible());
+        QCOMPARE(stored(item), QStringList{u"中/-/-/6/1"_s});
+
+        // From the other item, replacing.
+        fixture_.messages().clear();
+        QTest::keyClick(items, Qt::Key_Down);
+        QCOMPARE(items->currentText(), u"02 纪律"_s);
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::No};
+        click(w, u"Command3(0)"_s);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(stored(item), QStringList{u"优/-/-/10/1"_s});
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 1), u"优"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), u"优"_s);
+    }
+};
+
+QTEST_MAIN(TestStandardsWindow)
+#include "test_StandardsWindow.moc"

@@ -1,0 +1,360 @@
+#include "evaluation/setup/Frm考评体系名称设置.h"
+#include "evaluation/setup/Frm考评体系设置.h"
+#include "platform/FlexGrid.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using evaluation::setup::Frm考评体系名称设置;
+using evaluation::setup::Frm考评体系设置;
+
+// The evaluation system window and its header window driven as 王芳 (经理 of
+// 人力资源部, post GW004) does: the demo systems KP01 and KP02 are hers.
+class TestSystemWindow : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    template <typename T> static T* child(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    static void click(QWidget& w, const QString& name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
+    static void clickCell(platform::FlexGrid* grid, int row, int col)
+    {
+        const QModelIndex cell = grid->model()->index(row, col);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    }
+    // Typed text, Chinese included, as the input method hands it over.
+    static void type(QWidget* widget, const QString& text)
+    {
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    static void retype(QLineEdit* box, const QString& text)
+    {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        type(box, text);
+    }
+    QString one(const QString& sql) { return fixture_.directly(sql).join(u'|'); }
+    QStringList shown() { return fixture_.messages().texts(); }
+    void open(QWidget& w)
+    {
+        w.resize(1500, 800);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+    // The window class has no meta-object of its own: found by name.
+    static Frm考评体系名称设置* header(QWidget& hub)
+    {
+        return dynamic_cast<Frm考评体系名称设置*>(hub.findChild<QWidget*>(u"Frm考评体系名称设置"_s));
+    }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.messages().clear();
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        auto& u = fixture_.session().user;
+        u = {};
+        u.CurrentUserCode = u"0002"_s;
+        u.CurrentUserName = u"王芳"_s;
+        u.CurrentDeptCode = u"0103"_s;
+        u.CurrentDeptName = u"人力资源部"_s;
+        u.CurrentPostCode = u"GW004"_s;
+        u.CurrentPostName = u"经理"_s;
+    }
+
+    void listsAndShowsTheSystemsOfThePost()
+    {
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        auto* list = child<QListWidget>(w, u"List1"_s);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), u"KP01 管理处季度考核"_s);
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(child<QLineEdit>(w, u"Text2(0)"_s)->text(), u"KP01"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text2(1)"_s)->text(), u"管理处季度考核"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text2(2)"_s)->text(), u"2026-01-01"_s);
+        QCOMPARE(child<QLabel>(w, u"Label3"_s)->text(), u"针对部门考核"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        QCOMPARE(grid->rows(), 4);
+        QCOMPARE(grid->textMatrix(1, 2), u"服务质量"_s);
+        QCOMPARE(grid->textMatrix(1, 8), u"是"_s);
+        QCOMPARE(grid->textMatrix(3, 9), u"是"_s);
+        QCOMPARE(grid->textMatrix(3, 10), u"优"_s);
+        QCOMPARE(grid->textMatrix(2, 12), QString());
+        QVERIFY(grid->colWidth(13) == 0 && grid->colWidth(8) == 0);
+        QCOMPARE(child<QLineEdit>(w, u"Text3"_s)->text(), u"100"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text4"_s)->text(), u"70"_s);   // 40 × 100 + 30 × 优 (100), per hundred
+        // The first item is in the editor.
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"服务质量"_s);
+        QVERIFY(child<QRadioButton>(w, u"Option3"_s)->isChecked());
+        QCOMPARE(child<QLineEdit>(w, u"Text1(5)"_s)->text(), u"100"_s);
+        QVERIFY(child<QCheckBox>(w, u"Check1"_s)->isChecked());
+        QCOMPARE(child<QPushButton>(w, u"Cmd_Add"_s)->text(), u"新增考评项目"_s);
+        auto* objective = child<QComboBox>(w, u"Combo2"_s);
+        QCOMPARE(objective->itemText(0), u"00 无"_s);
+        QCOMPARE(objective->count(), 3);   // both demo data items are departments'
+
+        // A graded item: its grades in the full-mark list, its grade chosen.
+        clickCell(grid, 3, 2);
+        QVERIFY(child<QRadioButton>(w, u"Option2"_s)->isChecked());
+        auto* fullMarks = child<QComboBox>(w, u"Combo3"_s);
+        QCOMPARE(fullMarks->count(), 4);
+        QCOMPARE(fullMarks->currentText(), u"优"_s);
+        QVERIFY(fullMarks->isVisible() && !child<QLineEdit>(w, u"Text1(5)"_s)->isVisible());
+        // The caption row changes nothing.
+        clickCell(grid, 0, 2);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"安全管理"_s);
+
+        // The arrow key picks the next system.
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(child<QLineEdit>(w, u"Text2(0)"_s)->text(), u"KP02"_s);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 2), u"工作态度"_s);
+        QVERIFY(shown().isEmpty());
+    }
+
+    void aUserWithoutSystemsSeesAnEmptyList()
+    {
+        auto& u = fixture_.session().user;
+        u.CurrentPostCode = QString();   // the superuser has no post
+        u.CurrentUserCode = u"超级用户"_s;
+        fixture_.db().exec(u"UPDATE 考评体系标识 SET 考评岗位代号 = ''"_s);
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        QCOMPARE(child<QListWidget>(w, u"List1"_s)->count(), 0);
+        QCOMPARE(child<platform::FlexGrid>(w, u"MS1"_s)->rows(), 1);
+        click(w, u"Command8"_s);
+        QCOMPARE(shown(), QStringList{u"请选择考评体系！"_s});
+    }
+
+    void addsChangesAndDeletesItems()
+    {
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        auto* add = child<QPushButton>(w, u"Cmd_Add"_s);
+        // Viewing the graded item, then adding: the full-mark list is emptied.
+        clickCell(grid, 3, 2);
+        click(w, u"Cmd_Add"_s);
+        QCOMPARE(add->text(), u"取消新增"_s);
+        QCOMPARE(child<QComboBox>(w, u"Combo3"_s)->count(), 0);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), QString());
+
+        // Incomplete: the first empty box is named.
+        click(w, u"CMD_SAVE"_s);
+        QCOMPARE(shown(), QStringList{u"请输入完整！"_s});
+        fixture_.messages().clear();
+
+        type(child<QLineEdit>(w, u"Text1(0)"_s), u"A04"_s);
+        type(child<QLineEdit>(w, u"Text1(1)"_s), u"环境'卫生"_s);
+        type(child<QPlainTextEdit>(w, u"Text1(2)"_s), u"清洁"_s);
+        auto* weight = child<QLineEdit>(w, u"Text1(3)"_s);
+        weight->setFocus();
+        QTest::keyClicks(weight, u"1a2.5.x"_s);
+        QTest::keyClick(weight, Qt::Key_Return);
+        QCOMPARE(weight->text(), u"12.5"_s);
+        auto* dataType = child<QComboBox>(w, u"Combo1"_s);
+        dataType->setFocus();
+        dataType->setCurrentIndex(1);
+        emit dataType->activated(1);
+        QCOMPARE(dataType->currentText(), u"主观数据"_s);
+        QCOMPARE(child<QComboBox>(w, u"Combo2"_s)->currentText(), u"00 无"_s);
+        QVERIFY(!child<QComboBox>(w, u"Combo2"_s)->isEnabled());
+        // A graded item with no grades yet stores no full mark.
+        click(w, u"CMD_SAVE"_s);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown().join(u'\n')));
+        QCOMPARE(one(u"SELECT 项目名称 || ',' || 权重 || ',' || 数据名称代号 || ',' || 直接打分 || 等级分值 || ',' || COALESCE(满分值, 'NULL') || ',' || 标识ID"
+                     " FROM 考评项目 WHERE 项目编号 COLLATE BINARY = 'A04'"_s),
+                 u"环境'卫生,12.5,无,01,NULL,1"_s);
+        QCOMPARE(grid->rows(), 5);
+        QCOMPARE(grid->textMatrix(4, 0), u"4"_s);
+        QCOMPARE(grid->textMatrix(4, 4), u"00 无"_s);
+        QCOMPARE(grid->textMatrix(4, 9), u"是"_s);
+        QVERIFY(!grid->textMatrix(4, 13).isEmpty());
+        QCOMPARE(add->text(), u"取消新增"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), QString());
+
+        // A direct item with a full mark that is no number is refused.
+        type(child<QLineEdit>(w, u"Text1(0)"_s), u"A05"_s);
+        type(child<QLineEdit>(w, u"Text1(1)"_s), u"培训"_s);
+        type(child<QPlainTextEdit>(w, u"Text1(2)"_s), u"参训率"_s);
+        type(weight, u"5"_s);
+        dataType->setCurrentIndex(1);
+        emit dataType->activated(1);
+        QTest::mouseClick(child<QRadioButton>(w, u"Option3"_s), Qt::LeftButton);
+        type(child<QLineEdit>(w, u"Text1(5)"_s), u"满"_s);
+        click(w, u"CMD_SAVE"_s);
+        QCOMPARE(shown(), QStringList{u"请输入满分值"_s});
+        QCOMPARE(fixture_.messages().shown.first().icon, platform::Icon::None);
+        fixture_.messages().clear();
+        retype(child<QLineEdit>(w, u"Text1(5)"_s), u"10"_s);
+        click(w, u"CMD_SAVE"_s);
+        QCOMPARE(grid->rows(), 6);
+
+        // Changing an item rewrites its row.
+        clickCell(grid, 2, 2);
+        QCOMPARE(add->text(), u"新增考评项目"_s);
+        retype(child<QLineEdit>(w, u"Text1(1)"_s), u"费用控制（新）"_s);
+        click(w, u"CMD_SAVE"_s);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown().join(u'\n')));
+        QCOMPARE(grid->textMatrix(2, 2), u"费用控制（新）"_s);
+        QCOMPARE(one(u"SELECT 项目名称 || ',' || 满分值 FROM 考评项目 WHERE 项目编号 COLLATE BINARY = 'A02'"_s), u"费用控制（新）,100"_s);
+
+        // Deleting asks with the name; No keeps it, Yes deletes and renumbers.
+        fixture_.messages().answers = {platform::Answer::No};
+        click(w, u"Command7"_s);
+        QCOMPARE(shown(), QStringList{u"你确定要删除项目名称为  费用控制（新）  这条数据吗？"_s});
+        QCOMPARE(grid->rows(), 6);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        click(w, u"Command7"_s);
+        QCOMPARE(grid->rows(), 5);
+        QCOMPARE(grid->textMatrix(2, 2), u"安全管理"_s);
+        QCOMPARE(grid->textMatrix(4, 0), u"4"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 考评项目 WHERE 项目编号 COLLATE BINARY = 'A02'"_s), u"0"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 项目考评标准 WHERE 大于等于 IS NOT NULL"_s), u"3"_s);   // its standards stay
+    }
+
+    void buttonsCheckTheItemFirst()
+    {
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        // The direct item: no standards.
+        click(w, u"Command3"_s);
+        QCOMPARE(shown(), QStringList{u"请直接打分不必设置标准！"_s});
+        fixture_.messages().clear();
+        // The objective item has no scorers.
+        clickCell(child<platform::FlexGrid>(w, u"MS1"_s), 2, 2);
+        click(w, u"Command4"_s);
+        QCOMPARE(shown(), QStringList{u"客观数据不需要部门打分！"_s});
+        fixture_.messages().clear();
+        // A new, unsaved item is no item.
+        click(w, u"Cmd_Add"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        grid->setRow(0);
+        click(w, u"Command3"_s);
+        click(w, u"Command4"_s);
+        QCOMPARE(shown(), (QStringList{u"请选择考评项目！"_s, u"请选择考评项目！"_s}));
+    }
+
+    void voidsSystemsUpToTheLast()
+    {
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        auto* list = child<QListWidget>(w, u"List1"_s);
+        fixture_.messages().answers = {platform::Answer::No};
+        click(w, u"Command2"_s);
+        QCOMPARE(shown(), QStringList{u"你确定要作废   KP01 管理处季度考核   这条体系吗？"_s});
+        QCOMPARE(list->count(), 2);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
+        click(w, u"Command2"_s);
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(child<QLineEdit>(w, u"Text2(0)"_s)->text(), u"KP02"_s);
+        click(w, u"Command2"_s);
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(shown().size(), 2);
+        QCOMPARE(child<QLineEdit>(w, u"Text2(0)"_s)->text(), QString());
+        QCOMPARE(child<platform::FlexGrid>(w, u"MS1"_s)->rows(), 1);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 考评体系标识 WHERE 终止日期 IS NOT NULL AND czydh COLLATE BINARY = '0002'"_s), u"2"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 考评项目"_s), u"4"_s);
+    }
+
+    void newSystemThroughTheHeaderWindow()
+    {
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        click(w, u"Command1"_s);
+        Frm考评体系名称设置* h = header(w);
+        QVERIFY(h && h->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(h));
+        QVERIFY(!child<QStackedWidget>(*h, u"PanelArea"_s)->isEnabled());
+        QVERIFY(child<QRadioButton>(*h, u"Option1(0)"_s)->isChecked());
+
+        // Typed fields survive a trip to another window.
+        type(child<QLineEdit>(*h, u"Text1(0)"_s), u"  KP03 "_s);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        h->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h));
+        QCOMPARE(child<QLineEdit>(*h, u"Text1(0)"_s)->text(), u"  KP03 "_s);
+
+        click(*h, u"Command1"_s);
+        QCOMPARE(shown(), QStringList{u"请输入体系名称！"_s});
+        QCOMPARE(h->focusWidget(), child<QLineEdit>(*h, u"Text1(1)"_s));
+        fixture_.messages().clear();
+        type(child<QLineEdit>(*h, u"Text1(1)"_s), u"后勤'考核"_s);
+        QTest::mouseClick(child<QRadioButton>(*h, u"Option1(1)"_s), Qt::LeftButton);
+        QCOMPARE(child<QStackedWidget>(*h, u"PanelArea"_s)->currentIndex(), 1);
+        click(*h, u"Command1"_s);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown().join(u'\n')));
+        QCOMPARE(one(u"SELECT 体系名称 || ',' || 类型 || ',' || 考评负责部门代号 || ',' || 考评岗位代号 || ',' || COALESCE(被考核岗位类别代号, 'NULL')"
+                     " FROM 考评体系标识 WHERE 体系编号 COLLATE BINARY = 'KP03'"_s),
+                 u"后勤'考核,针对岗位考核,0103,GW004,NULL"_s);
+        auto* list = child<QListWidget>(w, u"List1"_s);
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(2)->text(), u"KP03 后勤'考核"_s);
+        QVERIFY(child<QStackedWidget>(*h, u"PanelArea"_s)->isEnabled());
+        QVERIFY(!child<QRadioButton>(*h, u"Option1(0)"_s)->isEnabled());
+
+        // A second 确定 changes the same row and its entry.
+        retype(child<QLineEdit>(*h, u"Text1(1)"_s), u"后勤考核"_s);
+        click(*h, u"Command1"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 考评体系标识 WHERE 体系编号 COLLATE BINARY = 'KP03'"_s), u"1"_s);
+        QCOMPARE(list->item(2)->text(), u"KP03 后勤考核"_s);
+        h->close();
+    }
+
+    void existingSystemOpensModally()
+    {
+        // A type outside the four: shown as a department system, saved as one.
+        fixture_.db().exec(u"UPDATE 考评体系标识 SET 类型 = '其他', 被考核岗位类别代号 = '01' WHERE 体系编号 = 'KP01'"_s);
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        bool checked = false;
+        QTimer::singleShot(0, this, [&] {
+            Frm考评体系名称设置* h = header(w);
+            if (!h)
+                return;
+            checked = child<QLineEdit>(*h, u"Text1(0)"_s)->text() == u"KP01"_s
+                && child<QRadioButton>(*h, u"Option1(0)"_s)->isChecked()
+                && !child<QRadioButton>(*h, u"Option1(1)"_s)->isEnabled()
+                && child<QDateEdit>(*h, u"DTPicker1"_s)->date() == QDate(2026, 1, 1)
+                && child<QPlainTextEdit>(*h, u"Text1(2)"_s)->toPlainText() == u"每季度末考评一次"_s;
+            retype(child<QLineEdit>(*h, u"Text1(1)"_s), u"管理处考核"_s);
+            click(*h, u"Command1"_s);
+            h->close();
+        });
+        click(w, u"Command5"_s);
+        QVERIFY(checked);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown().join(u'\n')));
+        QCOMPARE(one(u"SELECT 体系名称 || ',' || 类型 || ',' || 被考核岗位类别代号 FROM 考评体系标识 WHERE 体系编号 COLLATE BINARY = 'KP01'"_s),
+                 u"管理处考核,针对部门考核,01"_s);
+        QCOMPARE(child<QListWidget>(w, u"List1"_s)->item(0)->text(), u"KP01 管理处考核"_s);
+    }
+};
+
+QTEST_MAIN(TestSystemWindow)
+#include "test_SystemWindow.moc"

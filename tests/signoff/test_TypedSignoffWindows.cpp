@@ -1,0 +1,357 @@
+#include "platform/FlexGrid.h"
+#include "print/frmToExcel.h"
+#include "signoff/SignoffReadBack.h"
+#include "signoff/TypedSignoffCase.h"
+#include "signoff/typed/frmKRP产权变更签报.h"
+#include "signoff/typed/frmKRP签报信息汇总.h"
+#include "signoff/typed/frmKRP签报查阅.h"
+#include "support/TestDb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename T> T* typedChild(QWidget& w, const QString& name)
+{
+    T* child = w.findChild<T*>(name);
+    if (!child)
+        qFatal("no control %s", qPrintable(name));
+    return child;
+}
+
+void clickItem(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+}
+
+void clickCell(platform::FlexGrid* grid, int row, int col)
+{
+    const QPoint at = grid->visualRect(grid->gridModel()->index(row, col)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+QTreeWidgetItem* findNode(QTreeWidget* tree, const QString& text)
+{
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// Picks a combo box entry with the keyboard, as a user without the mouse does.
+void pickWithKeys(QComboBox* box, int index)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+}
+
+} // namespace
+
+class TestTypedSignoffWindows : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    // Estate 01 chosen and 李四's room 10栋101室 clicked.
+    void chooseRoom(QWidget& w, const QString& roomText)
+    {
+        pickWithKeys(typedChild<QComboBox>(w, u"Combo1"_s), 0);
+        auto* tree = typedChild<QTreeWidget>(w, u"TreeView1"_s);
+        tree->expandAll();
+        QTreeWidgetItem* room = findNode(tree, roomText);
+        QVERIFY(room);
+        clickItem(tree, room);
+    }
+
+private slots:
+    void init()
+    {
+        typedSignoffCase(fixture_);
+        fixture_.messages().clear();
+        fixture_.shell().clear();
+        fixture_.fileDialogs().clear();
+    }
+
+    void aPropertyRightsChangeIsDraftedAndSaved()
+    {
+        auto* w = new signoff::typed::frmKRP产权变更签报(fixture_.session());
+        QPointer<QWidget> alive(w);
+        w->show();
+        QCOMPARE(w->objectName(), u"frmKRP产权变更签报"_s);
+        QCOMPARE(w->windowTitle(), u"产权变更签报"_s);
+        QCOMPARE(typedChild<QLineEdit>(*w, u"Text6"_s)->text(), u"杨磊"_s);
+        auto* estates = typedChild<QComboBox>(*w, u"Combo1"_s);
+        QCOMPARE(estates->count(), 1);
+        QCOMPARE(estates->currentIndex(), -1);
+        chooseRoom(*w, u"101室 李四"_s);
+        QCOMPARE(typedChild<QLabel>(*w, u"Label4"_s)->text(), u"阳光路88弄10号101室 李四"_s);
+        QCOMPARE(typedChild<QLineEdit>(*w, u"Text3"_s)->text(), u"李四"_s);
+        auto* current = typedChild<platform::FlexGrid>(*w, u"MSFlexGrid3"_s);
+        QCOMPARE(current->rows(), 3);
+        QCOMPARE(current->textMatrix(2, 1), u"03 停车费"_s);
+        QCOMPARE(current->textMatrix(1, 2), u"106.5"_s);
+
+        typedChild<QPlainTextEdit>(*w, u"Text1"_s)->insertPlainText(u"产权转让"_s);   // typed through the input method
+        typedChild<QLineEdit>(*w, u"Text4"_s)->insert(u"周八"_s);
+        QTest::keyClicks(typedChild<QLineEdit>(*w, u"Text8"_s), u"13900001111"_s);
+
+        // The new standards: a fee item from the list, then both amounts.
+        auto* grid = typedChild<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        auto* items = typedChild<QComboBox>(*w, u"Combo5"_s);
+        auto* amount = typedChild<QLineEdit>(*w, u"Text2"_s);
+        clickCell(grid, 1, 1);
+        QVERIFY(items->isVisible());
+        QCOMPARE(items->currentIndex(), -1);
+        QCOMPARE(grid->textMatrix(1, 0), u"1"_s);
+        QTest::keyClick(items, Qt::Key_Down);
+        QCOMPARE(grid->textMatrix(1, 1), u"01 物业管理费"_s);
+        QTest::keyClick(items, Qt::Key_Return);
+        QVERIFY(!items->isVisible());
+        QVERIFY(amount->isVisible());
+        QCOMPARE(grid->col(), 2);
+        QTest::keyClick(amount, Qt::Key_1);
+        QCOMPARE(grid->textMatrix(1, 2), u"1.00"_s);
+        QTest::keyClicks(amount, u"2.5"_s);
+        QCOMPARE(grid->textMatrix(1, 2), u"12.50"_s);
+        QTest::keyClick(amount, Qt::Key_Minus);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"只能输入数字和小数点"_s});
+        QTest::keyClick(amount, Qt::Key_Period);
+        QCOMPARE(fixture_.messages().texts().last(), u"小数点已经存在"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QCOMPARE(grid->col(), 3);
+        QTest::keyClicks(amount, u"12"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+        // Past the last column of the last row: a new row, the item list over it.
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(grid->row(), 2);
+        QCOMPARE(grid->col(), 1);
+        QCOMPARE(grid->textMatrix(2, 0), u"2"_s);
+        QVERIFY(items->isVisible());
+        QCOMPARE(items->currentIndex(), -1);
+        QCOMPARE(grid->textMatrix(1, 3), u"12.00"_s);
+
+        // One file to file with the sign-off once it is stored.
+        const QString path = QDir(fixture_.paths().scratchFolder()).filePath(u"合同.txt"_s);
+        QDir().mkpath(fixture_.paths().scratchFolder());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("contract");
+        file.close();
+        fixture_.fileDialogs().answers = {path};
+        typedChild<QCheckBox>(*w, u"Check1"_s)->click();
+        fixture_.messages().clear();
+        QTest::mouseClick(typedChild<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"已成功拟定签报"_s});
+        QVERIFY(!w->isVisible());
+        const platform::Db& db = fixture_.db();
+        QCOMPARE(signoffReadBack(db, u"SELECT 原业户, 新业户, 联系电话, 工作单位, 原房屋性质 FROM 签报业主表"
+                                     " WHERE 签报文号 = '20260040002'"_s),
+                 QStringList{u"李四|周八|13900001111|<null>|01 住宅"_s});
+        QCOMPARE(signoffReadBack(db, u"SELECT 费用项目代号, 标准金额, 实收金额 FROM 签报新收费标准情况表 n"
+                                     " INNER JOIN 签报业主表 h ON h.ID = n.签报业主表ID WHERE h.签报文号 = '20260040002'"_s),
+                 QStringList{u"01|12.5|12"_s});
+        QCOMPARE(signoffReadBack(db, u"SELECT 文件名, 内容 FROM 签报附件情况表 WHERE 签报文号 = '20260040002'"_s),
+                 QStringList{u"合同.txt|contract"_s});
+        delete alive.data();
+    }
+
+    void theGridWaitsForAHousehold()
+    {
+        signoff::typed::frmKRP房屋性质变更签报 w(fixture_.session());
+        w.show();
+        QCOMPARE(w.objectName(), u"frmKRP房屋性质变更签报"_s);
+        auto* grid = typedChild<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        clickCell(grid, 1, 1);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择需要调整的业主"_s});
+        QVERIFY(!typedChild<QComboBox>(w, u"Combo5"_s)->isVisible());
+        QVERIFY(!typedChild<QLineEdit>(w, u"Text2"_s)->isVisible());
+        QCOMPARE(grid->textMatrix(1, 0), QString());
+    }
+
+    void aHouseNatureChangeShowsTheNatureAndKeepsTypedAmounts()
+    {
+        signoff::typed::frmKRP房屋性质变更签报 w(fixture_.session());
+        w.show();
+        QCOMPARE(typedChild<QLineEdit>(w, u"Text7"_s)->text(), u"杨磊"_s);
+        chooseRoom(w, u"201室 王五"_s);
+        QCOMPARE(typedChild<QLineEdit>(w, u"Text4"_s)->text(), u"02 商铺"_s);
+        QCOMPARE(typedChild<QLineEdit>(w, u"Text6"_s)->text(), u"王五"_s);
+        auto* grid = typedChild<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        clickCell(grid, 1, 2);
+        auto* amount = typedChild<QLineEdit>(w, u"Text2"_s);
+        QVERIFY(amount->isVisible());
+        QTest::keyClicks(amount, u"12."_s);
+        QCOMPARE(grid->textMatrix(1, 2), u"12."_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QCOMPARE(grid->textMatrix(1, 2), u"12.00"_s);
+
+        // Saving without a new house nature is refused with its own message.
+        typedChild<QPlainTextEdit>(w, u"Text10"_s)->insertPlainText(u"公房出售"_s);
+        clickCell(grid, 1, 1);
+        auto* items = typedChild<QComboBox>(w, u"Combo5"_s);
+        QTest::keyClick(items, Qt::Key_Down);
+        QTest::keyClick(items->lineEdit(), Qt::Key_Return);   // Enter in the box's edit field
+        QVERIFY(amount->isVisible());
+        QCOMPARE(grid->col(), 2);
+        QCOMPARE(amount->text(), u"12.00"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QTest::keyClicks(amount, u"12"_s);
+        QCOMPARE(grid->textMatrix(1, 3), u"12"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(typedChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择新房屋性质"_s});
+        pickWithKeys(typedChild<QComboBox>(w, u"Combo2"_s), 0);
+        QTest::mouseClick(typedChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts().last(), u"已成功拟定签报"_s);
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 原房屋性质, 新房屋性质 FROM 签报业主表"
+                                                " WHERE 签报文号 = '20260050001'"_s),
+                 QStringList{u"02 商铺|01 住宅"_s});
+    }
+
+    void activationKeepsTheChosenDates()
+    {
+        QMainWindow main;
+        auto* mdi = new QMdiArea;
+        main.setCentralWidget(mdi);
+        main.resize(1000, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto* drafting = new signoff::typed::frmKRP房屋性质变更签报(fixture_.session());
+        auto* summary = new signoff::typed::frmKRP签报信息汇总(fixture_.session());
+        QMdiSubWindow* first = platform::showInArea(mdi, drafting);
+        QMdiSubWindow* second = platform::showInArea(mdi, summary);
+        const QDate chosen(2026, 10, 9);
+        typedChild<QDateEdit>(*drafting, u"DTPicker2"_s)->setDate(chosen);
+        typedChild<QDateEdit>(*summary, u"DTPicker1"_s)->setDate(chosen);
+        mdi->setActiveSubWindow(first);
+        mdi->setActiveSubWindow(second);
+        mdi->setActiveSubWindow(first);
+        QCOMPARE(typedChild<QDateEdit>(*drafting, u"DTPicker2"_s)->date(), chosen);
+        QCOMPARE(typedChild<QDateEdit>(*summary, u"DTPicker1"_s)->date(), chosen);
+        QVERIFY(typedChild<QPlainTextEdit>(*drafting, u"Text10"_s)->hasFocus());
+    }
+
+    void theLookupShowsASignoffAndOpensItsAttachment()
+    {
+        signoff::typed::frmKRP签报查阅 w(fixture_.session());
+        w.show();
+        auto* tree = typedChild<QTreeWidget>(w, u"TreeView1"_s);
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        QCOMPARE(root->text(0), u"总部"_s);
+        QCOMPARE(root->childCount(), 1);
+        QCOMPARE(root->child(0)->text(0), u"阳光花园"_s);
+        QVERIFY(!typedChild<QPushButton>(w, u"Command1"_s)->isEnabled());
+        tree->expandAll();
+        clickItem(tree, findNode(tree, u"20260040001 产权变更"_s));
+        QCOMPARE(typedChild<QLabel>(w, u"Label1"_s)->text(), u"关于产权变更的签报"_s);
+        QCOMPARE(typedChild<QLabel>(w, u"Label8"_s)->text(), u"流转中"_s);
+        QCOMPARE(typedChild<QPlainTextEdit>(w, u"Text4"_s)->toPlainText(), u"王芳→张伟\n当前位置：张伟"_s);
+        auto* steps = typedChild<QListWidget>(w, u"List3"_s);
+        QCOMPARE(steps->count(), 1);
+        QVERIFY(steps->item(0)->text().startsWith(u"0002 王芳 会签日期:"_s));
+        QVERIFY(typedChild<QPushButton>(w, u"Command3"_s)->isEnabled());
+
+        auto* files = typedChild<QListWidget>(w, u"List1"_s);
+        QCOMPARE(files->count(), 1);
+        const QRect at = files->visualItemRect(files->item(0));
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at.center());
+        QCOMPARE(fixture_.shell().opened.size(), 1);
+        QVERIFY(fixture_.shell().opened[0].endsWith(u"房产证.txt"_s));
+        QVERIFY(!fixture_.shell().opened[0].startsWith(QCoreApplication::applicationDirPath()));
+
+        // The root empties the detail side again.
+        clickItem(tree, root);
+        QCOMPARE(typedChild<QLabel>(w, u"Label1"_s)->text(), QString());
+        QVERIFY(!typedChild<QPushButton>(w, u"Command3"_s)->isEnabled());
+    }
+
+    void theLookupFindsByNumberAndHousehold()
+    {
+        typedSignoffLogIn(fixture_, u"0001"_s);   // not the author, no estates
+        signoff::typed::frmKRP签报查阅 w(fixture_.session());
+        w.show();
+        auto* tree = typedChild<QTreeWidget>(w, u"TreeView1"_s);
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+        QTest::keyClicks(typedChild<QLineEdit>(w, u"Text5"_s), u"20260040001"_s);
+        QTest::mouseClick(typedChild<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"没有查询到该签报"_s});
+        QCOMPARE(tree->topLevelItemCount(), 0);
+
+        typedSignoffLogIn(fixture_, u"0006"_s);
+        typedChild<QRadioButton>(w, u"Option3"_s)->click();
+        auto* text = typedChild<QLineEdit>(w, u"Text5"_s);
+        text->clear();
+        text->insert(u"周八"_s);
+        QTest::mouseClick(typedChild<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), u"20260040001 产权变更"_s);
+        QCOMPARE(typedChild<QLabel>(w, u"Label4"_s)->text(), u"阳光路88弄10号101室 李四"_s);
+
+        // "刷新" brings the estate tree back and empties the detail side.
+        QTest::mouseClick(typedChild<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), u"总部"_s);
+        QCOMPARE(typedChild<QLabel>(w, u"Label4"_s)->text(), QString());
+        QVERIFY(!typedChild<QPushButton>(w, u"Command1"_s)->isEnabled());
+    }
+
+    void theSummaryListsAndExports()
+    {
+        insertTypedSignoff(fixture_.db(), {u"2026004"_s, u"0101"_s, u"004"_s, u"产权变更"_s});
+        insertHouseholdLine(fixture_.db(), u"20260040101"_s, 202, u"王五"_s, u"钱七"_s);
+        auto* w = new signoff::typed::frmKRP签报信息汇总(fixture_.session());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        QCOMPARE(typedChild<QDateEdit>(*w, u"DTPicker1"_s)->date(), QDate(2026, 12, 1));
+        QTest::mouseClick(typedChild<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择小区"_s});
+        pickWithKeys(typedChild<QComboBox>(*w, u"Combo1"_s), 1);
+        pickWithKeys(typedChild<QComboBox>(*w, u"Combo2"_s), 4);
+        QCOMPARE(typedChild<QComboBox>(*w, u"Combo2"_s)->currentText(), u"004 产权变更"_s);
+        auto* from = typedChild<QDateEdit>(*w, u"DTPicker1"_s);
+        from->setFocus();
+        from->setSelectedSection(QDateTimeEdit::MonthSection);
+        QTest::keyClick(from, Qt::Key_Down);
+        QCOMPARE(from->date(), QDate(2026, 11, 1));
+        QTest::mouseClick(typedChild<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);
+        auto* grid = typedChild<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->textMatrix(0, 4), u"地址"_s);
+        // This sign-off, and the demo's when it was drafted in the range.
+        int row = 0;
+        for (int r = 1; r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 1) == u"20260040101"_s)
+                row = r;
+        QVERIFY(row > 0);
+        QCOMPARE(grid->textMatrix(row, 0), QString::number(row));
+        QCOMPARE(grid->textMatrix(row, 4), u"阳光路88弄10号201室"_s);
+        QCOMPARE(grid->textMatrix(row, 6), u"钱七"_s);
+        QCOMPARE(grid->textMatrix(row, 8), u"未发送"_s);
+
+        QTest::mouseClick(typedChild<QPushButton>(*w, u"Command2"_s), Qt::LeftButton);
+        print::frmToExcel& export_ = print::frmToExcel::instance(fixture_.session(), w);
+        QCOMPARE(export_.Grid.data(), grid);
+        export_.close();
+        QTest::mouseClick(typedChild<QPushButton>(*w, u"Command3"_s), Qt::LeftButton);
+    }
+};
+
+QTEST_MAIN(TestTypedSignoffWindows)
+#include "test_TypedSignoffWindows.moc"
