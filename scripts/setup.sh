@@ -12,7 +12,7 @@ packages=(
     clang libclang-rt-14-dev
     fonts-wqy-zenhei
     poppler-utils
-    qt6-webengine-dev qt6-pdf-dev
+    qt6-webengine-dev qt6-pdf-dev qt6-charts-dev
     libgumbo-dev python3
     unrtf
 )

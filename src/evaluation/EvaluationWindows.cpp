@@ -7,6 +7,10 @@
 #include "evaluation/setup/frm考评标准设置.h"
 #include "evaluation/setup/frm考评结果评判标准设置.h"
 #include "evaluation/scorers/frm考评数据输入部门设置.h"
+#include "evaluation/results/frm考评平均分统计.h"
+#include "evaluation/results/frm考评意见.h"
+#include "evaluation/results/frm考评结果.h"
+#include "evaluation/results/frm考评结果排序.h"
 #include "evaluation/setup/Frm考评体系设置.h"
 #include "evaluation/run/frm考评.h"
 #include "evaluation/run/frm考评结果察看.h"
@@ -38,6 +42,14 @@ void registerWindows(shell::Session& session)
                 [&session](QWidget* parent) { return new entry::frm考评数据输入(session, parent); });
     windows.add(u"frm考评小结输入"_s,
                 [&session](QWidget* parent) { return new entry::frm考评小结输入(session, parent); });
+    windows.add(u"frm考评结果"_s,
+                [&session](QWidget* parent) { return new results::frm考评结果(session, parent); });
+    windows.add(u"frm考评结果排序"_s,
+                [&session](QWidget* parent) { return new results::frm考评结果排序(session, parent); });
+    windows.add(u"frm考评平均分统计"_s,
+                [&session](QWidget* parent) { return new results::frm考评平均分统计(session, parent); });
+    windows.add(u"frm考评意见"_s,
+                [&session](QWidget* parent) { return new results::frm考评意见(session, parent); });
 }
 
 } // namespace evaluation

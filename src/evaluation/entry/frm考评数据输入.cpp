@@ -185,7 +185,7 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
     });
     connect(Text4, &QLineEdit::returnPressed, Text4, &QWidget::hide);
     connect(Text3, &QLineEdit::returnPressed, Text3, &QWidget::hide);
-    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) {
+    connect(TabStrip1, &QTabBar::currentChanged, this, [this](int i) {
         if (i >= 0)
             showTab(i);
     });

@@ -1,0 +1,374 @@
+#include "evaluation/results/frm考评结果排序.h"
+
+#include "platform/AppError.h"
+#include "platform/Conversions.h"
+#include "platform/Db.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/FlexGrid.h"
+#include "platform/UiHelpers.h"
+#include "print/frmToExcel.h"
+#include "shell/Session.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace evaluation::results {
+
+namespace {
+
+QString figure(double value) { return platform::rt::format(value, u"0.00"_s); }
+
+QString runText(const RunByPeriod& run)
+{
+    return platform::rt::format(run.start) + u'~' + platform::rt::format(run.end) + u" ["_s + run.name.toString()
+           + u']';
+}
+
+QString placeLabel(const QString& head, int place, const QString& name)
+{
+    return (head + QString::number(place) + u"名      "_s).left(7) + name;
+}
+
+} // namespace
+
+frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* parent)
+    : ChildWindow(parent), s_(session), service_(session)
+{
+    setObjectName(u"frm考评结果排序"_s);
+    setWindowTitle(u"考评结果排序"_s);
+    auto* outer = new QVBoxLayout(this);
+
+    auto* frame1 = platform::namedControl<QFrame>(this, u"Frame1"_s);
+    auto* bar = new QHBoxLayout(frame1);
+    bar->addWidget(new QLabel(u"考评体系"_s, frame1));
+    Combo1 = platform::namedControl<QComboBox>(frame1, u"Combo1"_s);
+    Combo1->setMinimumWidth(220);
+    bar->addWidget(Combo1);
+    bar->addWidget(new QLabel(u"考评日期"_s, frame1));
+    Combo2 = platform::namedControl<QComboBox>(frame1, u"Combo2"_s);
+    Combo2->setMinimumWidth(300);
+    Combo2->setEnabled(false);
+    bar->addWidget(Combo2);
+    Command1 = platform::named(new QPushButton(u"排序结果保存"_s, frame1), u"Command1"_s);
+    Command2 = platform::named(new QPushButton(u"导出到Excel中"_s, frame1), u"Command2"_s);
+    bar->addWidget(Command1);
+    bar->addWidget(Command2);
+    bar->addStretch(1);
+    outer->addWidget(frame1);
+
+    auto* body = new QHBoxLayout;
+    Picture1 = platform::namedControl<QFrame>(this, u"Picture1"_s);
+    Picture1->setFrameShape(QFrame::Box);
+    auto* stats = new QVBoxLayout(Picture1);
+    stats->addWidget(new QLabel(u"前十名考评对象"_s, Picture1));
+    auto* title = new QLabel(u"考评结果排序"_s, Picture1);
+    title->setStyleSheet(u"font-size: 15pt; font-weight: bold;"_s);
+    stats->addWidget(title);
+    auto* figures = new QGridLayout;
+    const QStringList designLabel3{u"考评满分："_s, QString(), QString(), QString()};
+    const QStringList designLabel6{u"平均分："_s, u"最高分："_s, u"最低分："_s, u"参加考评对象数："_s};
+    for (int i = 0; i < 4; ++i) {
+        Label3[i] = platform::named(new QLabel(designLabel3[i], Picture1), u"Label3(%1)"_s.arg(i));
+        Label6[i] = platform::named(new QLabel(designLabel6[i], Picture1), u"Label6(%1)"_s.arg(i));
+        figures->addWidget(Label3[i], i, 0);
+        figures->addWidget(Label6[i], i, 1);
+    }
+    stats->addLayout(figures);
+
+    QStringList topPlaces, bottomPlaces;
+    const QStringList numbers{u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"六"_s, u"七"_s, u"八"_s, u"九"_s, u"十"_s};
+    for (int i = 0; i < 10; ++i) {
+        topPlaces << u"第"_s + numbers[i] + u"名"_s;
+        bottomPlaces << u"后"_s + QString::number(i + 1);
+    }
+    Picture5 = platform::namedControl<QFrame>(Picture1, u"Picture5"_s);
+    auto* p5 = new QVBoxLayout(Picture5);
+    topChart_ = makeChart(Picture5, u"TopChart"_s, topPlaces, topBars_, QColor(0, 0, 255));
+    p5->addWidget(topChart_, 1);
+    auto* topNames = new QGridLayout;
+    for (int i = 0; i < 10; ++i) {
+        Label2[i] = platform::namedControl<QLabel>(Picture5, u"Label2(%1)"_s.arg(i));
+        topNames->addWidget(Label2[i], i / 2, i % 2);
+    }
+    p5->addLayout(topNames);
+    Command3 = platform::named(new QPushButton(u"后10名"_s, Picture5), u"Command3"_s);
+    Command3->setEnabled(false);
+    p5->addWidget(Command3, 0, Qt::AlignRight);
+    stats->addWidget(Picture5, 1);
+
+    Picture4 = platform::namedControl<QFrame>(Picture1, u"Picture4"_s);
+    auto* p4 = new QVBoxLayout(Picture4);
+    auto* bottomRow = new QHBoxLayout;
+    bottomChart_ = makeChart(Picture4, u"BottomChart"_s, bottomPlaces, bottomBars_, QColor(0, 0, 0));
+    bottomRow->addWidget(bottomChart_, 1);
+    auto* bottomFigures = new QVBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        Label11[i] = platform::namedControl<QLabel>(Picture4, u"Label11(%1)"_s.arg(i));
+        bottomFigures->addWidget(Label11[i]);
+    }
+    bottomFigures->addStretch(1);
+    bottomRow->addLayout(bottomFigures);
+    p4->addLayout(bottomRow, 1);
+    auto* bottomNames = new QGridLayout;
+    for (int i = 0; i < 10; ++i) {
+        Label9[i] = platform::namedControl<QLabel>(Picture4, u"Label9(%1)"_s.arg(i));
+        bottomNames->addWidget(Label9[i], i / 2, i % 2);
+    }
+    p4->addLayout(bottomNames);
+    Command4 = platform::named(new QPushButton(u"前10名"_s, Picture4), u"Command4"_s);
+    p4->addWidget(Command4, 0, Qt::AlignRight);
+    stats->addWidget(Picture4, 1);
+    Picture4->hide();
+    body->addWidget(Picture1, 1);
+
+    auto* listSide = new QVBoxLayout;
+    listSide->addWidget(new QLabel(u"排序列表"_s, this));
+    MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
+    MSFlexGrid1->setFormatString(u"^序   |<考评对象                         |>考评分值|^考评等级   |"_s);
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setColWidth(4, 0);
+    for (int c = 0; c < 5; ++c)
+        MSFlexGrid1->setFixedAlignment(c, platform::gridAlign::centreCentre);
+    MSFlexGrid1->setSelectionMode(1);
+    listSide->addWidget(MSFlexGrid1, 1);
+    body->addLayout(listSide, 1);
+    outer->addLayout(body, 1);
+    outer->addWidget(platform::namedControl<QLabel>(this, u"StatusBar1"_s));
+
+    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { showTop(false); });
+    connect(Command4, &QPushButton::clicked, this, [this] { showTop(true); });
+
+    try {
+        for (const SystemEntry& e : service_.allSystems())
+            Combo1->addItem(e.text(), e.id);
+        Combo1->setCurrentIndex(-1);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+    ClearLabel();
+}
+
+QChartView* frm考评结果排序::makeChart(QWidget* parent, const QString& name, const QStringList& places,
+                                      QBarSet*& bars, const QColor& colour)
+{
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    bars = new QBarSet(QString(), chart);
+    bars->setColor(colour);
+    bars->setLabelColor(Qt::black);
+    auto* series = new QBarSeries(chart);
+    series->append(bars);
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis(chart);
+    x->append(places);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    auto* y = new QValueAxis(chart);
+    y->setRange(0, 100);
+    y->setLabelFormat(u"%.0f"_s);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    auto* view = platform::named(new QChartView(chart, parent), name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(220);
+    return view;
+}
+
+void frm考评结果排序::failed(const platform::AppError& e)
+{
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+}
+
+void frm考评结果排序::activated()
+{
+    maximiseWindow();
+}
+
+double frm考评结果排序::获取满分值(qint64 itemId)
+{
+    const QVariant top = s_.db().scalar(u"SELECT MAX(分值) AS MF FROM 项目考评标准 WHERE 项目ID = ?"_s, {itemId});
+    return top.isNull() ? 0 : top.toDouble();
+}
+
+void frm考评结果排序::ClearLabel()
+{
+    for (int i = 0; i < 10; ++i) {
+        Label2[i]->hide();
+        Label2[i]->clear();
+        Label9[i]->hide();
+        Label9[i]->clear();
+    }
+    topBars_->remove(0, topBars_->count());
+    bottomBars_->remove(0, bottomBars_->count());
+}
+
+QList<double> frm考评结果排序::topBars() const
+{
+    QList<double> v;
+    for (int i = 0; i < topBars_->count(); ++i)
+        v << topBars_->at(i);
+    return v;
+}
+
+QList<double> frm考评结果排序::bottomBars() const
+{
+    QList<double> v;
+    for (int i = 0; i < bottomBars_->count(); ++i)
+        v << bottomBars_->at(i);
+    return v;
+}
+
+void frm考评结果排序::showTop(bool top)
+{
+    Picture5->setVisible(top);
+    Picture4->setVisible(!top);
+}
+
+void frm考评结果排序::Combo1_Click()
+{
+    if (Combo1->currentIndex() < 0)
+        return;
+    const qint64 id = Combo1->currentData().toLongLong();
+    try {
+        Combo2->clear();
+        runs_ = service_.runsByPeriod(id);
+        for (int i = 0; i < runs_.size(); ++i)
+            Combo2->addItem(runText(runs_[i]), i);
+        Combo2->setCurrentIndex(-1);
+        Combo2->setEnabled(Combo2->count() > 0);
+        const double full = service_.fullScore(id);
+        if (full != 0) {
+            Label3[0]->setText(u"考评满分分值："_s + figure(full));
+            fullScore_ = full;
+            ClearLabel();
+        } else {
+            fullScore_ = 100;
+        }
+        // Bars above the full score are clipped at the top of the chart.
+        for (QChartView* v : {topChart_, bottomChart_})
+            for (QAbstractAxis* a : v->chart()->axes(Qt::Vertical))
+                static_cast<QValueAxis*>(a)->setRange(0, fullScore_);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm考评结果排序::Combo2_Click()
+{
+    const int index = Combo2->currentData().toInt();
+    if (Combo1->currentIndex() < 0 || Combo2->currentIndex() < 0 || index < 0 || index >= runs_.size())
+        return;
+    platform::WaitCursor wait;
+    QList<RankedSheet> ranked;
+    try {
+        ranked = service_.rank(Combo1->currentData().toLongLong(), runs_[index]);
+    } catch (const platform::AppError& e) {
+        failed(e);
+        return;
+    }
+    ClearLabel();
+    Command3->setEnabled(false);
+    showTop(true);
+    MSFlexGrid1->setRedraw(false);
+    MSFlexGrid1->setRows(1);
+    float runSum = 0;
+    for (const RankedSheet& r : ranked) {
+        const int row = MSFlexGrid1->rows();
+        MSFlexGrid1->setRows(row + 1);
+        MSFlexGrid1->setTextMatrix(row, 0, QString::number(row));
+        MSFlexGrid1->setTextMatrix(row, 1, r.object);
+        MSFlexGrid1->setTextMatrix(row, 2, platform::rt::format(r.score));
+        MSFlexGrid1->setTextMatrix(row, 3, r.grade);
+        MSFlexGrid1->setTextMatrix(row, 4, QString::number(r.id));
+        runSum += float(r.score.toDouble());
+    }
+    MSFlexGrid1->setRedraw(true);
+    const int count = int(ranked.size());
+    if (count == 0)
+        return;
+    auto score = [this](int row) { return platform::rt::val(MSFlexGrid1->textMatrix(row, 2)); };
+    if (count == 1) {
+        Label2[0]->setText(MSFlexGrid1->textMatrix(1, 1));
+        Label2[0]->show();
+        topBars_->append(score(1));
+        Label3[2]->setText(u"最高分："_s + figure(score(1)));
+        Label3[3]->setText(u"最低分："_s + figure(score(1)));
+        Label3[1]->setText(u"平均分："_s + figure(score(1)));
+        return;
+    }
+    const int n = topGroupSize(count);
+    float topSum = 0;
+    for (int i = 1; i <= n; ++i) {
+        Label2[i - 1]->setText(placeLabel(u"第"_s, i, MSFlexGrid1->textMatrix(i, 1)));
+        Label2[i - 1]->show();
+        topBars_->append(score(i));
+        topSum += float(score(i));
+    }
+    const bool both = count >= 20;
+    if (both) {
+        float bottomSum = 0;
+        for (int j = 1; j <= 10; ++j) {
+            const int row = count - j + 1;
+            Label9[j - 1]->setText(placeLabel(u"后第"_s, j, MSFlexGrid1->textMatrix(row, 1)));
+            Label9[j - 1]->show();
+            bottomBars_->append(score(row));
+            bottomSum += float(score(row));
+        }
+        Command3->setEnabled(true);
+        Label11[0]->setText(u"后%1名平均分："_s.arg(n) + figure(bottomSum / n));
+        Label11[1]->setText(u"后%1名最高分："_s.arg(n) + figure(score(count - n + 1)));
+        Label11[2]->setText(u"后%1名最低分："_s.arg(n) + figure(score(count)));
+    }
+    const QString prefix = both ? u"前%1名"_s.arg(n) : QString();
+    Label3[2]->setText(prefix + u"最高分："_s + figure(score(1)));
+    Label3[3]->setText(prefix + u"最低分："_s + figure(score(n)));
+    Label3[1]->setText(prefix + u"平均分："_s + figure(topSum / n));
+    Label6[1]->setText(u"最高分："_s + figure(score(1)));
+    Label6[2]->setText(u"最低分："_s + figure(score(count)));
+    Label6[0]->setText(u"平均分："_s + figure(runSum / count));
+    Label6[3]->setText(u"参加考评对象数："_s + QString::number(count));
+}
+
+void frm考评结果排序::Command1_Click()
+{
+    if (MSFlexGrid1->rows() < 2)
+        return;
+    QList<qint64> ids;
+    for (int r = 1; r < MSFlexGrid1->rows(); ++r)
+        ids << MSFlexGrid1->textMatrix(r, 4).toLongLong();
+    try {
+        platform::WaitCursor wait;
+        service_.saveRanks(ids);
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
+}
+
+void frm考评结果排序::Command2_Click()
+{
+    print::frmToExcel& w = print::frmToExcel::instance(s_, this);
+    w.Config(*MSFlexGrid1, u"排序表"_s, Combo1->currentText() + u' ' + Combo2->currentText() + u"考评排序表"_s);
+    w.show();
+}
+
+} // namespace evaluation::results

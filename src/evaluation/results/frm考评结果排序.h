@@ -1,0 +1,73 @@
+#pragma once
+
+#include "evaluation/results/ResultsService.h"
+#include "platform/ChildWindow.h"
+
+class QBarSet;
+class QChartView;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class AppError;
+class FlexGrid;
+}
+
+namespace evaluation::results {
+
+// Ranks the published sheets of one run by score: the list, the run's
+// figures, bar charts of the best and (from twenty objects) the ten lowest,
+// the ranks stored on request and the list handed to the Excel export.
+class frm考评结果排序 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
+public:
+    explicit frm考评结果排序(shell::Session& session, QWidget* parent = nullptr);
+
+    double 获取满分值(qint64 itemId);
+    void ClearLabel();
+    void Combo1_Click();
+    void Combo2_Click();
+    void Command1_Click();
+    void Command2_Click();
+
+    // The bar heights the charts show now, place 1 first (for a look in tests).
+    QList<double> topBars() const;
+    QList<double> bottomBars() const;
+
+protected:
+    void activated() override;
+
+private:
+    QChartView* makeChart(QWidget* parent, const QString& name, const QStringList& places, QBarSet*& bars,
+                          const QColor& colour);
+    void showTop(bool top);
+    void failed(const platform::AppError& e);
+
+    shell::Session& s_;
+    ResultsService service_;
+    QList<RunByPeriod> runs_;
+    double fullScore_ = 100;   // the scale of the bars
+
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    platform::FlexGrid* MSFlexGrid1 = nullptr;
+    QFrame* Picture1 = nullptr;
+    QFrame* Picture5 = nullptr;
+    QFrame* Picture4 = nullptr;
+    QChartView* topChart_ = nullptr;
+    QChartView* bottomChart_ = nullptr;
+    QBarSet* topBars_ = nullptr;
+    QBarSet* bottomBars_ = nullptr;
+    QLabel* Label3[4] = {};
+    QLabel* Label6[4] = {};
+    QLabel* Label11[3] = {};
+    QLabel* Label2[10] = {};
+    QLabel* Label9[10] = {};
+};
+
+} // namespace evaluation::results

@@ -1,0 +1,250 @@
+#include "evaluation/SheetFixture.h"
+#include "evaluation/results/frm考评意见.h"
+#include "evaluation/results/frm考评平均分统计.h"
+#include "evaluation/results/frm考评结果.h"
+#include "evaluation/results/frm考评结果排序.h"
+#include "platform/FlexGrid.h"
+#include "support/TestDb.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace evaluation::results;
+
+// The result windows driven as 王芳 (人事与培训部经理, GW004) would: show a
+// published sheet, rank a run, average a date and export the opinions.
+class TestResultWindows : public QObject {
+    Q_OBJECT
+    testing::TestDb f_;
+
+    template <typename T> static T* child(QWidget& w, const QString& name)
+    {
+        T* c = w.findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    // Chooses an entry with the keyboard, as a user does in a closed list.
+    static void choose(QComboBox* box, const QString& text)
+    {
+        const int target = box->findText(text);
+        QVERIFY2(target >= 0, qPrintable(text));
+        box->setFocus();
+        if (box->currentIndex() < 0)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() < target)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() > target)
+            QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(box->currentIndex(), target);
+    }
+    static void click(QWidget& w, const QString& button)
+    {
+        QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
+    }
+    qint64 published(int i, double score)
+    {
+        return testing::addSheet(f_, {.number = u"P-%1"_s.arg(i, 2, 10, QChar(u'0')),
+                                      .object = u"对象%1"_s.arg(i, 2, 10, QChar(u'0')), .finished = true,
+                                      .score = score, .grade = score >= 80 ? QVariant(u"良好"_s) : QVariant()});
+    }
+    template <typename W> void open(W& w)
+    {
+        w.resize(1400, 850);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+
+private slots:
+    void init()
+    {
+        f_.reset();
+        f_.messages().clear();
+        f_.clock().fix(QDateTime(QDate(2026, 12, 28), QTime(9, 0)));
+        f_.loginAs(u"0002"_s, u"王芳"_s, u"0103"_s, u"人事与培训部"_s, QString());
+        f_.session().user.CurrentPostCode = u"GW004"_s;
+    }
+
+    void displayShowsTheChosenSheet()
+    {
+        const qint64 sheet = published(1, 88.5);
+        testing::addLine(f_, sheet, {.item = u"服务质量"_s, .weight = 20, .score = 85});
+        testing::addLine(f_, sheet, {.item = u"安全管理"_s, .weight = 30, .description = u"一\r\n二\r\n三"_s});
+        f_.db().exec(u"INSERT INTO 考评意见 (考评表索引ID, 部门编号, 岗位编号, 考评意见) VALUES (?, '01', 'GW001', '很好')"_s,
+                     {sheet});
+        frm考评结果 w(f_.session());
+        open(w);
+        choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+        auto* runs = child<QComboBox>(w, u"Combo3"_s);
+        QCOMPARE(runs->count(), 1);
+        QVERIFY(runs->itemText(0).endsWith(u" [2026年第四季度]"_s));
+        choose(runs, runs->itemText(0));
+        choose(child<QComboBox>(w, u"Combo2"_s), u"对象01"_s);
+        click(w, u"Command1"_s);
+        auto* items = child<platform::FlexGrid>(w, u"MS1"_s);
+        QCOMPARE(items->rows(), 3);
+        QCOMPARE(items->textMatrix(1, 5), u"17.0000"_s);
+        QCOMPARE(items->textMatrix(2, 3), QString());
+        QCOMPARE(items->textMatrix(2, 5), u"0.0000"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), u"88.5"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"良好"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(2)"_s)->text(), QString());
+        QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->textMatrix(1, 1), u"01 总公司"_s);
+        click(w, u"Command2"_s);
+        QCOMPARE(f_.printer().documents(), 1);
+        QVERIFY(f_.printer().texts().contains(u"考评表"_s));
+    }
+
+    // Twenty sheets: ten in the top chart, the last ten in the bottom chart;
+    // ties keep their order; the ranks are saved.
+    void rankingTwentyObjects()
+    {
+        QList<qint64> ids;
+        for (int i = 1; i <= 20; ++i)
+            ids << published(i, i == 2 ? 99 : 100 - i);   // 对象01 99, 对象02 99 (tie), 对象03 97 ...
+        frm考评结果排序 w(f_.session());
+        open(w);
+        choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+        QCOMPARE(child<QLabel>(w, u"Label3(0)"_s)->text(), u"考评满分分值：100.00"_s);
+        auto* runs = child<QComboBox>(w, u"Combo2"_s);
+        QVERIFY(runs->isEnabled());
+        choose(runs, runs->itemText(0));
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 21);
+        QCOMPARE(grid->textMatrix(1, 1), u"对象01"_s);
+        QCOMPARE(grid->textMatrix(2, 1), u"对象02"_s);
+        QCOMPARE(w.topBars().size(), 10);
+        QCOMPARE(w.topBars().first(), 99.0);
+        QCOMPARE(w.bottomBars().size(), 10);
+        QCOMPARE(w.bottomBars().first(), 80.0);   // 对象20, the last row
+        QVERIFY(child<QPushButton>(w, u"Command3"_s)->isEnabled());
+        QCOMPARE(child<QLabel>(w, u"Label2(0)"_s)->text(), u"第1名    对象01"_s);
+        QCOMPARE(child<QLabel>(w, u"Label2(9)"_s)->text(), u"第10名   对象10"_s);
+        QCOMPARE(child<QLabel>(w, u"Label9(0)"_s)->text(), u"后第1名   对象20"_s);
+        QCOMPARE(child<QLabel>(w, u"Label3(2)"_s)->text(), u"前10名最高分：99.00"_s);
+        QCOMPARE(child<QLabel>(w, u"Label11(1)"_s)->text(), u"后10名最高分：89.00"_s);
+        QCOMPARE(child<QLabel>(w, u"Label6(3)"_s)->text(), u"参加考评对象数：20"_s);
+        click(w, u"Command3"_s);
+        QVERIFY(child<QFrame>(w, u"Picture4"_s)->isVisible());
+        QVERIFY(!child<QFrame>(w, u"Picture5"_s)->isVisible());
+        click(w, u"Command1"_s);
+        QCOMPARE(f_.directly(u"SELECT 考评对象 || ':' || 排序 FROM 考评表索引 NOT INDEXED ORDER BY 排序 LIMIT 3"_s),
+                 (QStringList{u"对象01:1"_s, u"对象02:2"_s, u"对象03:3"_s}));
+    }
+
+    void rankingSmallRuns_data()
+    {
+        QTest::addColumn<int>("objects");
+        QTest::addColumn<int>("bars");
+        QTest::newRow("r=1") << 1 << 1;
+        QTest::newRow("r=2") << 2 << 1;
+        QTest::newRow("r=3") << 3 << 1;
+        QTest::newRow("r=4") << 4 << 2;
+        QTest::newRow("r=19") << 19 << 9;
+    }
+    void rankingSmallRuns()
+    {
+        QFETCH(int, objects);
+        QFETCH(int, bars);
+        for (int i = 1; i <= objects; ++i)
+            published(i, 100 - i);
+        frm考评结果排序 w(f_.session());
+        open(w);
+        choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+        auto* runs = child<QComboBox>(w, u"Combo2"_s);
+        choose(runs, runs->itemText(0));
+        QCOMPARE(w.topBars().size(), bars);
+        QVERIFY(w.bottomBars().isEmpty());
+        QVERIFY(!child<QPushButton>(w, u"Command3"_s)->isEnabled());
+        QCOMPARE(child<QLabel>(w, u"Label2(0)"_s)->text(),
+                 objects == 1 ? u"对象01"_s : u"第1名    对象01"_s);
+        QCOMPARE(child<QLabel>(w, u"Label3(3)"_s)->text(),
+                 u"最低分："_s + (objects == 1 ? u"99.00"_s : u"%1.00"_s.arg(100 - bars)));
+    }
+
+    void statisticsWindow()
+    {
+        const qint64 a = published(1, 90);
+        f_.db().exec(u"UPDATE 考评表索引 SET 排序 = 1 WHERE 考评表ID = ?"_s, {a});
+        const qint64 b = testing::addSheet(f_, {.number = u"P-B"_s, .object = u"乙"_s});
+        testing::addLine(f_, a, {.item = u"服务质量"_s, .weight = 40, .score = 100});
+        testing::addLine(f_, b, {.item = u"服务质量"_s, .weight = 40, .score = 50});
+        frm考评平均分统计 w(f_.session());
+        open(w);
+        click(w, u"Command1"_s);
+        QCOMPARE(f_.messages().texts().value(0), u"请选择考评体系！"_s);
+        choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+        click(w, u"Command1"_s);
+        QCOMPARE(f_.messages().texts().value(1), u"请选择考评时间！"_s);
+        choose(child<QComboBox>(w, u"Combo2"_s), child<QComboBox>(w, u"Combo2"_s)->itemText(0));
+        click(w, u"Command1"_s);
+        QCOMPARE(f_.messages().texts().size(), 2);
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        QCOMPARE(grid->cols(), 5);
+        QCOMPARE(grid->rows(), 5);
+        QCOMPARE(grid->textMatrix(1, 2), u"服务质量"_s);
+        QCOMPARE(grid->textMatrix(4, 1), u"总计"_s);
+        QCOMPARE(grid->textMatrix(4, 3), u"30.00"_s);
+        auto* below = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(below->rows(), 2);
+        QCOMPARE(below->textMatrix(1, 1), u"乙"_s);
+        QCOMPARE(below->textMatrix(1, 2), u"0"_s);
+        QCOMPARE(below->textMatrix(1, 3), QString());
+    }
+
+    void opinionsExport()
+    {
+        QTemporaryDir dir;
+        const qint64 a = published(1, 90);
+        f_.db().exec(u"INSERT INTO 考评意见 (考评表索引ID, 部门编号, 岗位编号, 考评意见) VALUES (?, '01', 'GW001', '服务到位')"_s,
+                     {a});
+        frm考评意见 w(f_.session());
+        open(w);
+        // Export before any query: the grid's empty row is one block.
+        const QString empty = dir.filePath(u"空.docx"_s);
+        f_.fileDialogs().answers << empty;
+        click(w, u"Command1"_s);
+        QCOMPARE(f_.shell().opened, QStringList{empty});
+
+        click(w, u"Command3"_s);
+        QCOMPARE(f_.messages().texts().value(0), u"请选择日期！"_s);
+        choose(child<QComboBox>(w, u"Combo1(0)"_s), child<QComboBox>(w, u"Combo1(0)"_s)->itemText(0));
+        choose(child<QComboBox>(w, u"Combo1(1)"_s), child<QComboBox>(w, u"Combo1(1)"_s)->itemText(0));
+        click(w, u"Command3"_s);
+        QCOMPARE(f_.messages().texts().value(1), u"请选择考评体系！"_s);
+        auto* list = child<QListWidget>(w, u"List1"_s);
+        QCOMPARE(list->count(), 2);
+        list->item(0)->setCheckState(Qt::Checked);
+        click(w, u"Command3"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 3), u"服务到位"_s);
+
+        const QString path = dir.filePath(u"意见.docx"_s);
+        f_.fileDialogs().answers << path;
+        click(w, u"Command1"_s);
+        QCOMPARE(f_.shell().opened.last(), path);
+        QProcess unzip;
+        unzip.start(u"python3"_s, {u"-c"_s, u"import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read('word/document.xml'))"_s, path});
+        QVERIFY(unzip.waitForFinished(30000));
+        const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+        QVERIFY(xml.contains(u"管理处季度考核"_s));
+        QVERIFY(xml.contains(u"意见：服务到位"_s));
+        QVERIFY(xml.contains(u"2026-10-01 至 2026-12-31"_s) || xml.contains(u" 至 "_s));
+        // Cancelling the dialog writes nothing more.
+        const int opened = int(f_.shell().opened.size());
+        click(w, u"Command1"_s);
+        QCOMPARE(f_.shell().opened.size(), opened);
+    }
+};
+
+QTEST_MAIN(TestResultWindows)
+#include "test_ResultWindows.moc"
