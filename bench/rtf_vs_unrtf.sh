@@ -5,12 +5,16 @@
 # paragraphs, formatting and tables, and 14 MB whose character format changes
 # before every character. For each it reports the median wall time of RUNS
 # runs of both (interleaved, so a change of load hits both), the ratio, and
-# the peak memory of one run of each against the body's size. Needs a built
-# bench_rtf (default build/bench/bench_rtf) and the Debian packages unrtf and
-# python3.
+# the peak memory of one run of each against the body's size. The client's
+# side is rtf_convert, the converter alone in a process that loads only Qt's
+# core library; a last line gives the start-up on an empty body of it and of
+# bench_rtf --convert, which loads the whole client library. Needs a built
+# rtf_convert and bench_rtf (default build/bench/) and the Debian packages
+# unrtf and python3.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bench="${1:-$root/build/bench/bench_rtf}"
+convert="${1:-$root/build/bench/rtf_convert}"
+bench="${2:-$root/build/bench/bench_rtf}"
 runs="${RUNS:-5}"
 for tool in unrtf python3 /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
@@ -20,10 +24,11 @@ trap 'rm -rf "$dir"' EXIT
 "$bench" --write-rtf="$dir/body.rtf" --megabytes=10
 "$bench" --write-rtf="$dir/dense.rtf" --megabytes=14 --dense
 echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-python3 - "$bench" "$runs" "$dir" <<'PY'
+printf '{\\rtf1\r\n}\r\n' > "$dir/empty.rtf"
+python3 - "$convert" "$bench" "$runs" "$dir" <<'PY'
 import os, statistics, subprocess, sys, time
 
-bench, runs, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+convert, bench, runs, folder = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 
 def seconds(cmd):
     start = time.perf_counter()
@@ -38,7 +43,7 @@ def peak_bytes(cmd):
 for name in ('body', 'dense'):
     path = os.path.join(folder, name + '.rtf')
     size = os.path.getsize(path)
-    client, unrtf = [bench, '--convert=' + path], ['unrtf', '--html', path]
+    client, unrtf = [convert, path], ['unrtf', '--html', path]
     times_client, times_unrtf = [], []
     for _ in range(runs):
         times_client.append(seconds(client))
@@ -48,4 +53,10 @@ for name in ('body', 'dense'):
     print(f"{name}: {size / 1e6:.1f} MB; client {c * 1000:.0f} ms, unrtf --html {u * 1000:.0f} ms: "
           f"client {u / c:.1f}x as fast; peak memory client {pc / 1e6:.0f} MB ({pc / size:.1f}x the body), "
           f"unrtf {pu / 1e6:.0f} MB ({pu / size:.1f}x)")
+
+empty = os.path.join(folder, 'empty.rtf')
+alone = statistics.median(seconds([convert, empty]) for _ in range(runs))
+library = statistics.median(seconds([bench, '--convert=' + empty]) for _ in range(runs))
+print(f"start-up on an empty body: rtf_convert {alone * 1000:.0f} ms, bench_rtf --convert (client library) "
+      f"{library * 1000:.0f} ms")
 PY
