@@ -6,6 +6,11 @@
 // --convert does the same work inside a process that loads them).
 //
 //   rtf_convert FILE
+//
+// Fresh memory is what a large body costs most here (each page touched the
+// first time is a fault): the file is mapped rather than copied, and its
+// characters are widened into one buffer asked for in huge pages, which the
+// converter reads in place.
 
 #include "rtfhtml/RtfToHtml.h"
 
@@ -13,6 +18,59 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t hugePage = size_t(2) << 20;
+
+struct Freed {
+    void operator()(char16_t* p) const { std::free(p); }
+};
+
+// The file's bytes as Latin-1 characters, in a buffer of huge pages when the
+// system grants them.
+std::unique_ptr<char16_t[], Freed> widenedFile(const char* path, qsizetype& length)
+{
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    length = qsizetype(st.st_size);
+    const size_t bytes = (size_t(length) * sizeof(char16_t) + hugePage) / hugePage * hugePage;
+    std::unique_ptr<char16_t[], Freed> text(static_cast<char16_t*>(std::aligned_alloc(hugePage, bytes)));
+    if (!text) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::madvise(text.get(), bytes, MADV_HUGEPAGE);
+    bool ok = true;
+    if (length > 0) {
+        void* mapped = ::mmap(nullptr, size_t(length), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (mapped == MAP_FAILED) {
+            ok = false;
+        } else {
+            const auto* in = static_cast<const unsigned char*>(mapped);
+            for (qsizetype k = 0; k < length; ++k)
+                text[k] = in[k];
+            ::munmap(mapped, size_t(length));
+        }
+    }
+    ::close(fd);
+    return ok ? std::move(text) : nullptr;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -20,19 +78,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
         return 2;
     }
-    std::FILE* in = std::fopen(argv[1], "rb");
-    if (!in)
+    qsizetype length = 0;
+    const auto text = widenedFile(argv[1], length);
+    if (!text)
         return 1;
-    QByteArray bytes;
-    char chunk[1 << 16];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
-        bytes.append(chunk, qsizetype(got));
-    const bool readAll = !std::ferror(in);
-    std::fclose(in);
-    if (!readAll)
-        return 1;
-    const QString rtf = QString::fromLatin1(bytes);
-    bytes = QByteArray();
+    const QString rtf = QString::fromRawData(reinterpret_cast<const QChar*>(text.get()), length);
 
     bool written = true;
     QByteArray utf8;
