@@ -8,9 +8,9 @@
 //   rtf_convert FILE
 //
 // Fresh memory is what a large body costs most here (each page touched the
-// first time is a fault): the file is mapped rather than copied, and its
-// characters are widened into one buffer asked for in huge pages, which the
-// converter reads in place.
+// first time is a fault): the file is read in blocks into one buffer and fed
+// to the converter a line at a time, so neither the body nor its page is ever
+// held whole.
 
 #include "rtfhtml/RtfToHtml.h"
 
@@ -18,59 +18,7 @@
 #include <QString>
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-constexpr size_t hugePage = size_t(2) << 20;
-
-struct Freed {
-    void operator()(char16_t* p) const { std::free(p); }
-};
-
-// The file's bytes as Latin-1 characters, in a buffer of huge pages when the
-// system grants them.
-std::unique_ptr<char16_t[], Freed> widenedFile(const char* path, qsizetype& length)
-{
-    const int fd = ::open(path, O_RDONLY);
-    if (fd < 0)
-        return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    length = qsizetype(st.st_size);
-    const size_t bytes = (size_t(length) * sizeof(char16_t) + hugePage) / hugePage * hugePage;
-    std::unique_ptr<char16_t[], Freed> text(static_cast<char16_t*>(std::aligned_alloc(hugePage, bytes)));
-    if (!text) {
-        ::close(fd);
-        return nullptr;
-    }
-    ::madvise(text.get(), bytes, MADV_HUGEPAGE);
-    bool ok = true;
-    if (length > 0) {
-        void* mapped = ::mmap(nullptr, size_t(length), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        if (mapped == MAP_FAILED) {
-            ok = false;
-        } else {
-            const auto* in = static_cast<const unsigned char*>(mapped);
-            for (qsizetype k = 0; k < length; ++k)
-                text[k] = in[k];
-            ::munmap(mapped, size_t(length));
-        }
-    }
-    ::close(fd);
-    return ok ? std::move(text) : nullptr;
-}
-
-} // namespace
+#include <cstring>
 
 int main(int argc, char** argv)
 {
@@ -78,18 +26,56 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
         return 2;
     }
-    qsizetype length = 0;
-    const auto text = widenedFile(argv[1], length);
-    if (!text)
+    std::FILE* in = std::fopen(argv[1], "rb");
+    if (!in)
         return 1;
-    const QString rtf = QString::fromRawData(reinterpret_cast<const QChar*>(text.get()), length);
 
     bool written = true;
     QByteArray utf8;
     rtfhtml::ConverterState state;
-    rtfhtml::RtfToHtml(state, rtf, [&](QStringView piece) {
+    const rtfhtml::PageSink sink = [&](QStringView piece) {
         utf8 = piece.toUtf8();
         written = written && std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout) == size_t(utf8.size());
-    });
+    };
+    rtfhtml::PageWriter writer(state, sink);
+
+    // The body's bytes are Latin-1 characters; a line longer than the block
+    // grows the buffer.
+    constexpr size_t block = size_t(1) << 18;
+    QByteArray buffer(qsizetype(block), Qt::Uninitialized);
+    QString line;
+    size_t kept = 0;  // bytes of an unfinished line at the buffer's start
+    auto feed = [&](const char* from, size_t length) {
+        if (length > 0 && from[length - 1] == '\r')
+            --length;
+        line.resize(qsizetype(length));
+        char16_t* to = reinterpret_cast<char16_t*>(line.data());
+        for (size_t k = 0; k < length; ++k)
+            to[k] = static_cast<unsigned char>(from[k]);
+        writer.line(line);
+    };
+    for (;;) {
+        if (kept == size_t(buffer.size()))
+            buffer.resize(buffer.size() * 2);
+        const size_t got = std::fread(buffer.data() + kept, 1, size_t(buffer.size()) - kept, in);
+        if (got == 0)
+            break;
+        const char* data = buffer.constData();
+        const size_t end = kept + got;
+        size_t start = 0;
+        for (const char* nl; (nl = static_cast<const char*>(std::memchr(data + start, '\n', end - start)));) {
+            const size_t at = size_t(nl - data);
+            feed(data + start, at - start);
+            start = at + 1;
+        }
+        kept = end - start;
+        std::memmove(buffer.data(), data + start, kept);
+    }
+    const bool readAll = !std::ferror(in);
+    std::fclose(in);
+    if (!readAll)
+        return 1;
+    feed(buffer.constData(), kept);
+    writer.finish();
     return written && std::fflush(stdout) == 0 ? 0 : 1;
 }
