@@ -19,6 +19,38 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+namespace {
+
+// A piece of the page in UTF-8, into a buffer kept from piece to piece. A
+// piece holding a surrogate (a character beyond the basic plane, or a lone
+// one) is left to Qt's encoder.
+void toUtf8(QStringView piece, std::string& out)
+{
+    out.resize(size_t(piece.size()) * 3);
+    char* to = out.data();
+    for (const QChar ch : piece) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80) {
+            *to++ = char(c);
+        } else if (c < 0x800) {
+            *to++ = char(0xC0 | (c >> 6));
+            *to++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            const QByteArray bytes = piece.toUtf8();
+            out.assign(bytes.constData(), size_t(bytes.size()));
+            return;
+        } else {
+            *to++ = char(0xE0 | (c >> 12));
+            *to++ = char(0x80 | ((c >> 6) & 0x3F));
+            *to++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(size_t(to - out.data()));
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,11 +63,11 @@ int main(int argc, char** argv)
         return 1;
 
     bool written = true;
-    QByteArray utf8;
+    std::string utf8;
     rtfhtml::ConverterState state;
     const rtfhtml::PageSink sink = [&](QStringView piece) {
-        utf8 = piece.toUtf8();
-        written = written && std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout) == size_t(utf8.size());
+        toUtf8(piece, utf8);
+        written = written && std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size();
     };
     rtfhtml::PageWriter writer(state, sink);
 

@@ -108,7 +108,7 @@ constexpr qsizetype flushAt = 1 << 16;
 
 // What the writer keeps between lines.
 struct PageWriter::Reading {
-    const Markup* markup = nullptr;
+    DocumentWindow window = DocumentWindow::OfficeDesk;
     int twipsPerPixel = documentTwipsPerPixel;
     QString html;
     qsizetype linesSeen = 0;
@@ -130,10 +130,10 @@ PageWriter::PageWriter(ConverterState& state, const PageSink& sink, DocumentWind
     : s_(state), sink_(sink), r_(std::make_unique<Reading>())
 {
     s_ = ConverterState();
-    r_->markup = &markupOf(window);
+    r_->window = window;
     r_->twipsPerPixel = std::max(twipsPerPixel, 1);
     r_->html.reserve(flushAt + 4096);
-    r_->html = r_->markup->wrapper + crlf;
+    r_->html = markupOf(window).wrapper + crlf;
 }
 
 PageWriter::~PageWriter() = default;
@@ -192,9 +192,10 @@ void PageWriter::bodyLine(QStringView text)
     } else if (row && line.contains(u"\\trowd")) {
         readTableWidth(s_, line);
         r.tableWidth = QString::number(s_.RtfTableWidth / r.twipsPerPixel);
-        const QString& box = s_.ParagraphAlignment == u"居中"   ? r.markup->boxCentred
-                             : s_.ParagraphAlignment == u"右对齐" ? r.markup->boxRight
-                                                                 : r.markup->boxPlain;
+        const Markup& markup = markupOf(r.window);
+        const QString& box = s_.ParagraphAlignment == u"居中"   ? markup.boxCentred
+                             : s_.ParagraphAlignment == u"右对齐" ? markup.boxRight
+                                                                 : markup.boxPlain;
         r.html += box + r.tableWidth + u"px;\">"_s + crlf;
         appendRow(s_, r.html, line, true, r.tableWidth);
         r.inTable = true;
