@@ -5,7 +5,9 @@
 # paragraphs, formatting and tables, and 14 MB whose character format changes
 # before every character. For each it reports the median wall time of RUNS
 # runs of both (interleaved, so a change of load hits both), the ratio, and
-# the peak memory of one run of each against the body's size. The client's
+# the peak memory of one run of each against the body's size, and the median
+# processor time (user and system) of each, which a busy machine disturbs
+# less than the wall time. The client's
 # side is rtf_convert, the converter alone in a process that loads only Qt's
 # core library; a last line gives the start-up on an empty body of it and of
 # bench_rtf --convert, which loads the whole client library. Needs a built
@@ -26,14 +28,21 @@ trap 'rm -rf "$dir"' EXIT
 echo "Load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 printf '{\\rtf1\r\n}\r\n' > "$dir/empty.rtf"
 python3 - "$convert" "$bench" "$runs" "$dir" <<'PY'
-import os, statistics, subprocess, sys, time
+import os, resource, statistics, subprocess, sys, time
 
 convert, bench, runs, folder = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 
+cpu = {}
+
 def seconds(cmd):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
-    return time.perf_counter() - start
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    used = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+    cpu.setdefault(cmd[0], []).append(used)
+    return wall
 
 def peak_bytes(cmd):
     r = subprocess.run(['/usr/bin/time', '-f', '%M'] + cmd, stdout=subprocess.DEVNULL,
@@ -45,14 +54,19 @@ for name in ('body', 'dense'):
     size = os.path.getsize(path)
     client, unrtf = [convert, path], ['unrtf', '--html', path]
     times_client, times_unrtf = [], []
+    for cmd in (client, unrtf):   # one untimed run each: the files in the page cache
+        subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
+    cpu.clear()
     for _ in range(runs):
         times_client.append(seconds(client))
         times_unrtf.append(seconds(unrtf))
     c, u = statistics.median(times_client), statistics.median(times_unrtf)
+    cc, cu = statistics.median(cpu[convert]), statistics.median(cpu['unrtf'])
     pc, pu = peak_bytes(client), peak_bytes(unrtf)
     print(f"{name}: {size / 1e6:.1f} MB; client {c * 1000:.0f} ms, unrtf --html {u * 1000:.0f} ms: "
           f"client {u / c:.1f}x as fast; peak memory client {pc / 1e6:.0f} MB ({pc / size:.1f}x the body), "
-          f"unrtf {pu / 1e6:.0f} MB ({pu / size:.1f}x)")
+          f"unrtf {pu / 1e6:.0f} MB ({pu / size:.1f}x); processor time client {cc * 1000:.0f} ms, "
+          f"unrtf {cu * 1000:.0f} ms ({cu / cc:.1f}x)")
 
 empty = os.path.join(folder, 'empty.rtf')
 alone = statistics.median(seconds([convert, empty]) for _ in range(runs))

@@ -312,7 +312,7 @@ QString BuildSpanTag(const ConverterState& s)
 
 QString RtfTextToHtml(ConverterState& s, QStringView piece)
 {
-    s.PendingSpans.clear();
+    s.PendingSpans.resize(0);  // keeps its room for the next line
     s.PendingParagraphTag = plainTag;
     const QList<QStringView> tokens = piece.split(u'\\');
     const qsizetype n = tokens.size() - 1;
@@ -338,7 +338,7 @@ QString RtfTextToHtml(ConverterState& s, QStringView piece)
 QString RtfTableToHtml(ConverterState& s, QStringView piece, bool definition)
 {
     s.PendingParagraphTag.clear();
-    s.PendingSpans.clear();
+    s.PendingSpans.resize(0);
     const QList<QStringView> tokens = piece.split(u'\\');
     const qsizetype n = tokens.size() - 1;
 
