@@ -3,9 +3,11 @@
 #include "platform/GbkCodec.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace rtfhtml {
 
@@ -50,10 +52,22 @@ char16_t privateUse(int lead, int trail)
 
 bool isTrail(int trail) { return trail >= 0x40 && trail <= 0xFE && trail != 0x7F; }
 
+// The codec's character for one pair, or 0 when it has none.
+char16_t decodedChar(QStringView decoded)
+{
+    return decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter ? decoded[0].unicode() : 0;
+}
+
 Table makeTable()
 {
     Table table{};
-    QByteArray pair(2, '\0');
+    // The cells the codec decides are decoded in one call, each pair followed
+    // by a line feed (which no complete pair's decoding takes in), rather than
+    // one decoder a pair.
+    QByteArray pairs;
+    std::vector<int> codes;
+    pairs.reserve(3 * 24000);
+    codes.reserve(24000);
     for (int lead = firstLead; lead <= lastLead; ++lead) {
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
             if (!isTrail(trail))
@@ -66,13 +80,27 @@ Table makeTable()
             } else if (const char16_t pua = privateUse(lead, trail)) {
                 c = pua;
             } else {
-                pair[0] = char(lead);
-                pair[1] = char(trail);
-                const QString decoded = platform::fromGbk(pair);
-                if (decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter)
-                    c = decoded[0].unicode();
+                pairs += char(lead);
+                pairs += char(trail);
+                pairs += '\n';
+                codes.push_back(lead << 8 | trail);
             }
             table[(lead - firstLead) * 256 + trail] = c;
+        }
+    }
+    const QString decoded = platform::fromGbk(pairs);
+    const QList<QStringView> cells = QStringView(decoded).split(u'\n');
+    const bool together = cells.size() == qsizetype(codes.size()) + 1;
+    QByteArray pair(2, '\0');
+    for (size_t k = 0; k < codes.size(); ++k) {
+        const int lead = codes[k] >> 8, trail = codes[k] & 0xFF;
+        if (together) {
+            table[(lead - firstLead) * 256 + trail] = decodedChar(cells[qsizetype(k)]);
+        } else {
+            // The codec read the run otherwise: a pair at a time after all.
+            pair[0] = char(lead);
+            pair[1] = char(trail);
+            table[(lead - firstLead) * 256 + trail] = decodedChar(platform::fromGbk(pair));
         }
     }
     return table;

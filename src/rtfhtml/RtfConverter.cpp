@@ -100,12 +100,50 @@ bool isEscape(QStringView token) { return token.startsWith(u'\''); }
 
 // Joins the escape tokens from `i` on and decodes them; `i` ends on the first
 // token that is not an escape.
+int hexValue(char16_t c)
+{
+    return c >= u'0' && c <= u'9' ? c - u'0' : c >= u'a' && c <= u'f' ? c - u'a' + 10 : -1;
+}
+
+// The byte of an escape token that is exactly an apostrophe and two
+// lowercase hexadecimal digits; -1 for any other token.
+int plainEscapeByte(QStringView token)
+{
+    if (token.size() != 3)
+        return -1;
+    const int high = hexValue(token[1].unicode());
+    const int low = hexValue(token[2].unicode());
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
 QString decodeEscapes(const QList<QStringView>& tokens, qsizetype& i)
 {
     qsizetype end = i;
     qsizetype length = 0;
-    for (; end < tokens.size() && isEscape(tokens[end]); ++end)
+    bool plain = true;
+    for (; end < tokens.size() && isEscape(tokens[end]); ++end) {
         length += tokens[end].size();
+        plain = plain && tokens[end].size() == 3;
+    }
+    // The usual run, every escape two lowercase digits: its pairs decode
+    // directly, an unpaired last escape giving nothing.
+    if (plain) {
+        QString decoded;
+        decoded.reserve((end - i) / 2);
+        qsizetype k = i;
+        for (; k + 1 < end; k += 2) {
+            const int lead = plainEscapeByte(tokens[k]);
+            const int trail = plainEscapeByte(tokens[k + 1]);
+            if (lead < 0x80 || trail < 0)
+                break;
+            if (const char16_t c = GbkCharOf(lead, trail))
+                decoded += QChar(c);
+        }
+        if (k + 1 >= end) {
+            i = end;
+            return decoded;
+        }
+    }
     QString run;
     run.reserve(length);
     for (; i < end; ++i)
@@ -274,7 +312,7 @@ QString BuildSpanTag(const ConverterState& s)
 
 QString RtfTextToHtml(ConverterState& s, QStringView piece)
 {
-    s.PendingSpans.clear();
+    s.PendingSpans.resize(0);  // keeps its room for the next line
     s.PendingParagraphTag = plainTag;
     const QList<QStringView> tokens = piece.split(u'\\');
     const qsizetype n = tokens.size() - 1;
@@ -300,7 +338,7 @@ QString RtfTextToHtml(ConverterState& s, QStringView piece)
 QString RtfTableToHtml(ConverterState& s, QStringView piece, bool definition)
 {
     s.PendingParagraphTag.clear();
-    s.PendingSpans.clear();
+    s.PendingSpans.resize(0);
     const QList<QStringView> tokens = piece.split(u'\\');
     const qsizetype n = tokens.size() - 1;
 

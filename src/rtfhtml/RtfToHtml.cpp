@@ -22,16 +22,6 @@ namespace {
 
 const QString crlf = u"\r\n"_s;
 
-QList<QStringView> splitLines(const QString& rtf)
-{
-    QList<QStringView> lines = QStringView(rtf).split(u'\n');
-    for (QStringView& line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    }
-    return lines;
-}
-
 // Line 0: the fonts in number order from \f0, each entry's name being what
 // follows the first blank after "fcharset", up to ";".
 void readFontTable(ConverterState& s, QStringView line)
@@ -86,13 +76,10 @@ const Markup& markupOf(DocumentWindow window)
     return window == DocumentWindow::OfficeDesk ? desk : draftingBox;
 }
 
-// The run of table rows from line k: an alignment box holding one single-row
-// table per row line. Returns the line after the run.
-qsizetype appendTable(ConverterState& s, QString& html, const QList<QStringView>& lines, qsizetype k,
-                      qsizetype last, const Markup& markup, int twipsPerPixel)
+// The table's width: the last cellx of its first row.
+void readTableWidth(ConverterState& s, QStringView firstRow)
 {
-    // The table's width is the last cellx of its first row.
-    const QList<QStringView> pieces = lines[k].split(u'\\');
+    const QList<QStringView> pieces = firstRow.split(u'\\');
     for (qsizetype j = 0; j <= pieces.size() - 4; ++j) {
         if (!pieces[j].contains(u"cellx"))
             continue;
@@ -100,27 +87,145 @@ qsizetype appendTable(ConverterState& s, QString& html, const QList<QStringView>
         if (edge >= 0 && edge <= 32767)
             s.RtfTableWidth = static_cast<int>(edge);
     }
-    const QString width = QString::number(s.RtfTableWidth / twipsPerPixel);
-
-    const QString& box = s.ParagraphAlignment == u"居中"   ? markup.boxCentred
-                         : s.ParagraphAlignment == u"右对齐" ? markup.boxRight
-                                                             : markup.boxPlain;
-    html += box + width + u"px;\">"_s + crlf;
-    qsizetype m = k;
-    for (; m <= last - 1 && lines[m].endsWith(u"\\row"); ++m) {
-        html += u"<table cellspacing=\"0\" cellpadding=\"0\" Style = \"border-width: 1px; width:"_s + width;
-        html += m == k ? u"px;border-top-style: solid; border-bottom-style: solid;border-right-style: solid;"_s
-                       : u"px; border-bottom-style: solid;border-right-style: solid;"_s;
-        html += u"\" Align = \"left\" > "_s + crlf;
-        html += u"<tr>"_s + crlf;
-        html += RtfTableToHtml(s, lines[m], lines[m].contains(u"\\trowd")) + crlf;
-        html += u"</tr>"_s + crlf + u"</table>"_s + crlf;
-    }
-    html += u"</div>"_s + crlf;
-    return m;
 }
 
+// One row line of a run of table rows as its single-row table.
+void appendRow(ConverterState& s, QString& html, QStringView row, bool first, const QString& width)
+{
+    html += u"<table cellspacing=\"0\" cellpadding=\"0\" Style = \"border-width: 1px; width:"_s + width;
+    html += first ? u"px;border-top-style: solid; border-bottom-style: solid;border-right-style: solid;"_s
+                  : u"px; border-bottom-style: solid;border-right-style: solid;"_s;
+    html += u"\" Align = \"left\" > "_s + crlf;
+    html += u"<tr>"_s + crlf;
+    html += RtfTableToHtml(s, row, row.contains(u"\\trowd")) + crlf;
+    html += u"</tr>"_s + crlf + u"</table>"_s + crlf;
+}
+
+// The page goes out a piece at a time, never held whole.
+constexpr qsizetype flushAt = 1 << 16;
+
 } // namespace
+
+// What the writer keeps between lines.
+struct PageWriter::Reading {
+    DocumentWindow window = DocumentWindow::OfficeDesk;
+    int twipsPerPixel = documentTwipsPerPixel;
+    QString html;
+    qsizetype linesSeen = 0;
+    bool colourLineRead = false;
+    // The last line that is not empty so far and the empty lines after it:
+    // converted only once a later line that is not empty shows it is no
+    // closing line.
+    QString heldLine;
+    bool holding = false;
+    qsizetype heldEmptyLines = 0;
+    // The body lines with their groups read (rtfhtml/RtfGroups.h).
+    GroupReader groups;
+    // Inside a run of table rows: its alignment box is open.
+    bool inTable = false;
+    QString tableWidth;
+};
+
+PageWriter::PageWriter(ConverterState& state, const PageSink& sink, DocumentWindow window, int twipsPerPixel)
+    : s_(state), sink_(sink), r_(std::make_unique<Reading>())
+{
+    s_ = ConverterState();
+    r_->window = window;
+    r_->twipsPerPixel = std::max(twipsPerPixel, 1);
+    r_->html.reserve(flushAt + 4096);
+    r_->html = markupOf(window).wrapper + crlf;
+}
+
+PageWriter::~PageWriter() = default;
+
+void PageWriter::line(QStringView text)
+{
+    Reading& r = *r_;
+    const qsizetype k = r.linesSeen++;
+    if (k == 0) {
+        readFontTable(s_, text);
+        return;
+    }
+    if (k == 1) {
+        r.colourLineRead = true;
+        if (text.contains(u"colortbl")) {
+            readColorTable(s_, text);
+            return;
+        }
+        s_.RtfColorTable = {u"000000"_s};
+    }
+    if (text.isEmpty()) {
+        if (r.holding)
+            ++r.heldEmptyLines;
+        else
+            bodyLine(text);
+        return;
+    }
+    if (r.holding) {
+        bodyLine(r.heldLine);
+        for (; r.heldEmptyLines > 0; --r.heldEmptyLines)
+            bodyLine(QStringView());
+    }
+    r.heldLine.resize(0);
+    r.heldLine.append(text);
+    r.holding = true;
+}
+
+void PageWriter::bodyLine(QStringView text)
+{
+    Reading& r = *r_;
+    std::optional<QString> changed = r.groups.line(text);
+    const QStringView line = changed ? QStringView(*changed) : text;
+    const bool row = line.endsWith(u"\\row");
+    if (r.inTable) {
+        if (row) {
+            appendRow(s_, r.html, line, false, r.tableWidth);
+            flushIfFull();
+            return;
+        }
+        r.html += u"</div>"_s + crlf;
+        r.inTable = false;
+    }
+    if (line.contains(u"\\par") && !row && !line.contains(u"\\trowd")) {
+        r.html += RtfTextToHtml(s_, line);
+        r.html += crlf;
+    } else if (row && line.contains(u"\\trowd")) {
+        readTableWidth(s_, line);
+        r.tableWidth = QString::number(s_.RtfTableWidth / r.twipsPerPixel);
+        const Markup& markup = markupOf(r.window);
+        const QString& box = s_.ParagraphAlignment == u"居中"   ? markup.boxCentred
+                             : s_.ParagraphAlignment == u"右对齐" ? markup.boxRight
+                                                                 : markup.boxPlain;
+        r.html += box + r.tableWidth + u"px;\">"_s + crlf;
+        appendRow(s_, r.html, line, true, r.tableWidth);
+        r.inTable = true;
+    }
+    flushIfFull();
+}
+
+void PageWriter::flushIfFull()
+{
+    if (r_->html.size() >= flushAt) {
+        sink_(r_->html);
+        r_->html.resize(0);
+    }
+}
+
+void PageWriter::finish()
+{
+    Reading& r = *r_;
+    if (r.linesSeen == 0)
+        readFontTable(s_, QStringView());
+    if (!r.colourLineRead)
+        s_.RtfColorTable = {u"000000"_s};
+    // The held line closes the document and is not converted.
+    if (r.inTable)
+        r.html += u"</div>"_s + crlf;
+    r.inTable = false;
+    r.html += u"</div>"_s + crlf;
+    sink_(r.html);
+    r.html.resize(0);
+}
 
 QString RtfToHtml(const QString& rtf, DocumentWindow window, int twipsPerPixel)
 {
@@ -138,55 +243,20 @@ QString RtfToHtml(ConverterState& s, const QString& rtf, DocumentWindow window, 
 
 void RtfToHtml(ConverterState& s, const QString& rtf, const PageSink& sink, DocumentWindow window, int twipsPerPixel)
 {
-    s = ConverterState();
-    const Markup& markup = markupOf(window);
-    QList<QStringView> lines = splitLines(rtf);
-
-    readFontTable(s, lines.value(0));
-    const bool hasColours = lines.size() > 1 && lines[1].contains(u"colortbl");
-    if (hasColours)
-        readColorTable(s, lines[1]);
-    else
-        s.RtfColorTable = {u"000000"_s};
-
-    // The page goes out a piece at a time, never held whole.
-    constexpr qsizetype flushAt = 1 << 16;
-    QString html = markup.wrapper + crlf;
-    html.reserve(flushAt + 4096);
-    // The last line that is not empty closes the document and is not converted.
-    qsizetype last = lines.size() - 1;
-    while (last >= 0 && lines[last].isEmpty())
-        --last;
-    const qsizetype first = hasColours ? 2 : 1;
-    // The body lines with their groups read (rtfhtml/RtfGroups.h); only the
-    // lines the reading changes are copied.
-    std::vector<QString> changedLines;
-    GroupReader groups;
-    for (qsizetype k = first; k <= last - 1; ++k) {
-        if (std::optional<QString> changed = groups.line(lines[k])) {
-            changedLines.push_back(std::move(*changed));
-            lines[k] = changedLines.back();
-        }
+    PageWriter writer(s, sink, window, twipsPerPixel);
+    const QStringView all(rtf);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = all.indexOf(u'\n', start);
+        QStringView line = all.mid(start, (end < 0 ? all.size() : end) - start);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        writer.line(line);
+        if (end < 0)
+            break;
+        start = end + 1;
     }
-    for (qsizetype k = first; k <= last - 1;) {
-        const QStringView line = lines[k];
-        const bool row = line.endsWith(u"\\row");
-        if (line.contains(u"\\par") && !row && !line.contains(u"\\trowd")) {
-            html += RtfTextToHtml(s, line);
-            html += crlf;
-            ++k;
-        } else if (row && line.contains(u"\\trowd")) {
-            k = appendTable(s, html, lines, k, last, markup, std::max(twipsPerPixel, 1));
-        } else {
-            ++k;
-        }
-        if (html.size() >= flushAt) {
-            sink(html);
-            html.resize(0);
-        }
-    }
-    html += u"</div>"_s + crlf;
-    sink(html);
+    writer.finish();
 }
 
 QString WritePageFile(const platform::AppPaths& paths, PageFile file, const QString& pageText)

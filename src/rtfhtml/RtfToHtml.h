@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 
 namespace platform {
 class AppPaths;
@@ -102,6 +103,34 @@ QString RtfToHtml(ConverterState& state, const QString& rtf, DocumentWindow wind
 using PageSink = std::function<void(QStringView)>;
 void RtfToHtml(ConverterState& state, const QString& rtf, const PageSink& sink,
                DocumentWindow window = DocumentWindow::OfficeDesk, int twipsPerPixel = documentTwipsPerPixel);
+
+// The same conversion fed a line at a time, for a body too large to hold
+// whole (a file read in blocks): each line is given without its line break,
+// the body being cut at every LF and a CR before the LF removed. The page goes
+// to `sink` in pieces as above; finish() ends it. The writer holds back the
+// last line that is not empty until a later one comes, since the document's
+// closing line is never converted. `state` is reset first, as above, and
+// must outlive the writer, as must `sink`.
+class PageWriter {
+public:
+    PageWriter(ConverterState& state, const PageSink& sink, DocumentWindow window = DocumentWindow::OfficeDesk,
+               int twipsPerPixel = documentTwipsPerPixel);
+    ~PageWriter();
+    PageWriter(const PageWriter&) = delete;
+    PageWriter& operator=(const PageWriter&) = delete;
+
+    void line(QStringView text);
+    void finish();
+
+private:
+    struct Reading;
+    void bodyLine(QStringView text);
+    void flushIfFull();
+
+    ConverterState& s_;
+    const PageSink& sink_;
+    std::unique_ptr<Reading> r_;
+};
 
 // The page files a converted body is written to: the body print page
 // Temp/RTFToHtml.Html and the opinion print page HTMLTemplate/RTFToHtml.Html.

@@ -149,6 +149,72 @@ private slots:
         QCOMPARE(inner(rtfhtml::RtfToHtml(rtf), deskOpening), html);
     }
 
+    // A body fed a line at a time gives the page of the whole body, however
+    // its closing line, the empty lines and the table runs fall.
+    void lineByLine_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("html");
+        const QString x = P + span({}, u"x"_s) + u"</p>\r\n"_s;
+        const QString row1 = uR"(\trowd\cellx1400\pard\intbl A\cell\row)"_s;
+        const QString row2 = uR"(\pard\intbl B\cell\row)"_s;
+        const QString box = u"<div style=\" width:100px;\">\r\n"_s;
+        const QString a = table(100, true, cell(100, span({}, u"A"_s)));
+        const QString b = table(100, false, cell(100, span({}, u"B"_s)));
+        QTest::newRow("closing line and empty lines after it")
+            << QStringList{fontLine, uR"(\viewkind4\pard x)"_s, u"}"_s, QString(), QString()} << x;
+        QTest::newRow("paragraph as the last line is not converted")
+            << QStringList{fontLine, colourLine, uR"(\viewkind4\pard x)"_s, uR"(\par y)"_s} << x;
+        QTest::newRow("empty lines inside the body")
+            << QStringList{fontLine, QString(), uR"(\viewkind4\pard x)"_s, QString(), QString(), u"}"_s} << x;
+        QTest::newRow("table run up to the closing line")
+            << QStringList{fontLine, row1, row2, u"}"_s, QString()} << box + a + b + closing;
+        QTest::newRow("empty line ends a table run")
+            << QStringList{fontLine, row1, QString(), row2, u"}"_s} << box + a + closing;
+        QTest::newRow("row as the last line is not converted")
+            << QStringList{fontLine, row1, row2} << box + a + closing;
+        QTest::newRow("font table only") << QStringList{fontLine} << QString();
+        QTest::newRow("nothing") << QStringList{} << QString();
+    }
+    void lineByLine()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, html);
+        rtfhtml::ConverterState state;
+        QString page;
+        int pieces = 0;
+        const rtfhtml::PageSink sink = [&](QStringView piece) {
+            page += piece;
+            ++pieces;
+        };
+        rtfhtml::PageWriter writer(state, sink);
+        for (const QString& line : lines)
+            writer.line(line);
+        QCOMPARE(pieces, 0);
+        writer.finish();
+        QCOMPARE(pieces, 1);
+        QCOMPARE(inner(page, deskOpening), html);
+        if (!lines.isEmpty())
+            QCOMPARE(page, rtfhtml::RtfToHtml(body(lines)));
+    }
+
+    // A page longer than one piece goes out in several, which together make
+    // the whole page.
+    void pieces()
+    {
+        QStringList lines{fontLine, uR"(\viewkind4\pard x)"_s};
+        for (int k = 0; k < 5000; ++k)
+            lines += uR"(\par\b \'b0\'a1 word)"_s;
+        lines += u"}"_s;
+        const QString rtf = body(lines);
+        rtfhtml::ConverterState state;
+        QStringList pieces;
+        rtfhtml::RtfToHtml(state, rtf, [&](QStringView piece) { pieces += piece.toString(); });
+        QVERIFY(pieces.size() > 2);
+        QCOMPARE(pieces.join(QString()), rtfhtml::RtfToHtml(rtf));
+        QVERIFY(pieces.join(QString()).contains(u"<span style=\"font-weight:bold;\">啊 word</span>"_s));
+    }
+
     void documentTables_data()
     {
         QTest::addColumn<QString>("line0");
