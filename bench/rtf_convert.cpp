@@ -1,9 +1,7 @@
-// The converter alone in a small process: reads one rich-text body file and
-// writes its HTML page (UTF-8) to standard output. It links only Qt's core
-// library and the converter's own sources, so the whole-process figure taken
-// by bench/rtf_vs_unrtf.sh is the conversion's, not the loading of the client
-// library with its widget, printing and database dependencies (bench_rtf
-// --convert does the same work inside a process that loads them).
+// The converter as a command: reads one rich-text body file and writes its
+// HTML page (UTF-8) to standard output, for the whole-process figure taken by
+// bench/rtf_vs_unrtf.sh. It links the client library like every tool of
+// ours, so the figure includes that library's loading.
 //
 //   rtf_convert FILE
 //

@@ -8,9 +8,10 @@
 # the peak memory of one run of each against the body's size, and the median
 # processor time (user and system) of each, which a busy machine disturbs
 # less than the wall time. The client's
-# side is rtf_convert, the converter alone in a process that loads only Qt's
-# core library; a last line gives the start-up on an empty body of it and of
-# bench_rtf --convert, which loads the whole client library. Needs a built
+# side is rtf_convert, the converter as a command that streams the body and
+# the page and loads the client library as every tool of ours does; a last
+# line gives the start-up on an empty body of it and of bench_rtf --convert,
+# which holds body and page whole. Needs a built
 # rtf_convert and bench_rtf (default build/bench/) and the Debian packages
 # unrtf and python3.
 set -euo pipefail
@@ -71,6 +72,6 @@ for name in ('body', 'dense'):
 empty = os.path.join(folder, 'empty.rtf')
 alone = statistics.median(seconds([convert, empty]) for _ in range(runs))
 library = statistics.median(seconds([bench, '--convert=' + empty]) for _ in range(runs))
-print(f"start-up on an empty body: rtf_convert {alone * 1000:.0f} ms, bench_rtf --convert (client library) "
+print(f"start-up on an empty body: rtf_convert {alone * 1000:.0f} ms, bench_rtf --convert "
       f"{library * 1000:.0f} ms")
 PY
