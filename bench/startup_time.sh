@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up as a user sees it, on a virtual display (Xvfb):
 #   login  the client from the process's start to its login window mapped on
-#          the screen, and whether the browser engine was loaded by then;
+#          the screen, and whether the browser, PDF or chart engine was
+#          loaded by then;
 #   body   bench_first_body from its start to its first document body shown
 #          (window on the screen, page loaded).
 # Each figure is the median of RUNS warm starts (default 5) after one start
@@ -73,9 +74,10 @@ def login_once():
         mapped = maps.read()
     engine = "libQt6WebEngineCore" in mapped
     pdf = "libQt6Pdf" in mapped
+    charts = "libQt6Charts" in mapped
     p.terminate()
     p.wait()
-    return elapsed, engine, pdf
+    return elapsed, engine, pdf, charts
 
 def body_once():
     """Milliseconds from the start to the first body shown."""
@@ -91,11 +93,11 @@ def body_once():
 
 def report(name, measure):
     measure()   # the warm-up start
-    times, engines, pdfs = [], [], []
+    times, engines, pdfs, charts = [], [], [], []
     for _ in range(runs):
         result = measure()
         if isinstance(result, tuple):
-            times.append(result[0]); engines.append(result[1]); pdfs.append(result[2])
+            times.append(result[0]); engines.append(result[1]); pdfs.append(result[2]); charts.append(result[3])
         else:
             times.append(result)
     line = f"{name}: median {statistics.median(times):.0f} ms of {runs} warm starts ("
@@ -103,6 +105,7 @@ def report(name, measure):
     if engines:
         line += "; browser engine loaded: " + ("yes" if any(engines) else "no")
         line += "; PDF engine loaded: " + ("yes" if any(pdfs) else "no")
+        line += "; chart engine loaded: " + ("yes" if any(charts) else "no")
     print(line, flush=True)
 
 report("login window", login_once)

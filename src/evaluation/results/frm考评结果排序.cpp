@@ -1,6 +1,7 @@
 #include "evaluation/results/frm考评结果排序.h"
 
 #include "platform/AppError.h"
+#include "platform/BarChartView.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/ErrorDisplay.h"
@@ -9,18 +10,12 @@
 #include "print/frmToExcel.h"
 #include "shell/Session.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -96,8 +91,7 @@ frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* p
     }
     Picture5 = platform::namedControl<QFrame>(Picture1, u"Picture5"_s);
     auto* p5 = new QVBoxLayout(Picture5);
-    topChart_ = makeChart(Picture5, u"TopChart"_s, topPlaces, topBars_, QColor(0, 0, 255));
-    p5->addWidget(topChart_, 1);
+    p5->addWidget(makeChart(Picture5, u"TopChart"_s, topPlaces, topChart_, QColor(0, 0, 255)), 1);
     auto* topNames = new QGridLayout;
     for (int i = 0; i < 10; ++i) {
         Label2[i] = platform::namedControl<QLabel>(Picture5, u"Label2(%1)"_s.arg(i));
@@ -112,8 +106,7 @@ frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* p
     Picture4 = platform::namedControl<QFrame>(Picture1, u"Picture4"_s);
     auto* p4 = new QVBoxLayout(Picture4);
     auto* bottomRow = new QHBoxLayout;
-    bottomChart_ = makeChart(Picture4, u"BottomChart"_s, bottomPlaces, bottomBars_, QColor(0, 0, 0));
-    bottomRow->addWidget(bottomChart_, 1);
+    bottomRow->addWidget(makeChart(Picture4, u"BottomChart"_s, bottomPlaces, bottomChart_, QColor(0, 0, 0)), 1);
     auto* bottomFigures = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {
         Label11[i] = platform::namedControl<QLabel>(Picture4, u"Label11(%1)"_s.arg(i));
@@ -165,31 +158,28 @@ frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* p
     ClearLabel();
 }
 
-QChartView* frm考评结果排序::makeChart(QWidget* parent, const QString& name, const QStringList& places,
-                                      QBarSet*& bars, const QColor& colour)
+QWidget* frm考评结果排序::makeChart(QWidget* parent, const QString& name, const QStringList& places,
+                                   platform::BarChartView*& chart, const QColor& colour)
 {
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    bars = new QBarSet(QString(), chart);
-    bars->setColor(colour);
-    bars->setLabelColor(Qt::black);
-    auto* series = new QBarSeries(chart);
-    series->append(bars);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    chart->addSeries(series);
-    auto* x = new QBarCategoryAxis(chart);
-    x->append(places);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    auto* y = new QValueAxis(chart);
-    y->setRange(0, 100);
-    y->setLabelFormat(u"%.0f"_s);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
-    auto* view = platform::named(new QChartView(chart, parent), name);
-    view->setRenderHint(QPainter::Antialiasing);
+    try {
+        chart = platform::createBarChartView(parent);
+    } catch (const platform::AppError& e) {
+        // Without its library the window shows no charts but keeps its
+        // figures, list and export; the reason is told once.
+        chart = nullptr;
+        if (!chartFailureShown_) {
+            chartFailureShown_ = true;
+            failed(e);
+        }
+        auto* none = platform::named(new QLabel(parent), name);
+        none->setMinimumHeight(220);
+        return none;
+    }
+    chart->setBarColour(colour);
+    chart->setValueLabelsVisible(true);
+    chart->setCategories(places);
+    chart->setFullMark(100);
+    QWidget* view = platform::named(chart->widget(), name);
     view->setMinimumHeight(220);
     return view;
 }
@@ -218,24 +208,19 @@ void frm考评结果排序::ClearLabel()
         Label9[i]->hide();
         Label9[i]->clear();
     }
-    topBars_->remove(0, topBars_->count());
-    bottomBars_->remove(0, bottomBars_->count());
+    for (platform::BarChartView* chart : {topChart_, bottomChart_})
+        if (chart)
+            chart->clearValues();
 }
 
 QList<double> frm考评结果排序::topBars() const
 {
-    QList<double> v;
-    for (int i = 0; i < topBars_->count(); ++i)
-        v << topBars_->at(i);
-    return v;
+    return topChart_ ? topChart_->values() : QList<double>();
 }
 
 QList<double> frm考评结果排序::bottomBars() const
 {
-    QList<double> v;
-    for (int i = 0; i < bottomBars_->count(); ++i)
-        v << bottomBars_->at(i);
-    return v;
+    return bottomChart_ ? bottomChart_->values() : QList<double>();
 }
 
 void frm考评结果排序::showTop(bool top)
@@ -265,9 +250,9 @@ void frm考评结果排序::Combo1_Click()
             fullScore_ = 100;
         }
         // Bars above the full score are clipped at the top of the chart.
-        for (QChartView* v : {topChart_, bottomChart_})
-            for (QAbstractAxis* a : v->chart()->axes(Qt::Vertical))
-                static_cast<QValueAxis*>(a)->setRange(0, fullScore_);
+        for (platform::BarChartView* chart : {topChart_, bottomChart_})
+            if (chart)
+                chart->setFullMark(fullScore_);
     } catch (const platform::AppError& e) {
         failed(e);
     }
@@ -310,7 +295,8 @@ void frm考评结果排序::Combo2_Click()
     if (count == 1) {
         Label2[0]->setText(MSFlexGrid1->textMatrix(1, 1));
         Label2[0]->show();
-        topBars_->append(score(1));
+        if (topChart_)
+            topChart_->appendValue(score(1));
         Label3[2]->setText(u"最高分："_s + figure(score(1)));
         Label3[3]->setText(u"最低分："_s + figure(score(1)));
         Label3[1]->setText(u"平均分："_s + figure(score(1)));
@@ -321,7 +307,8 @@ void frm考评结果排序::Combo2_Click()
     for (int i = 1; i <= n; ++i) {
         Label2[i - 1]->setText(placeLabel(u"第"_s, i, MSFlexGrid1->textMatrix(i, 1)));
         Label2[i - 1]->show();
-        topBars_->append(score(i));
+        if (topChart_)
+            topChart_->appendValue(score(i));
         topSum += float(score(i));
     }
     const bool both = count >= 20;
@@ -331,7 +318,8 @@ void frm考评结果排序::Combo2_Click()
             const int row = count - j + 1;
             Label9[j - 1]->setText(placeLabel(u"后第"_s, j, MSFlexGrid1->textMatrix(row, 1)));
             Label9[j - 1]->show();
-            bottomBars_->append(score(row));
+            if (bottomChart_)
+                bottomChart_->appendValue(score(row));
             bottomSum += float(score(row));
         }
         Command3->setEnabled(true);

@@ -3,8 +3,6 @@
 #include "evaluation/results/ResultsService.h"
 #include "platform/ChildWindow.h"
 
-class QBarSet;
-class QChartView;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -12,6 +10,7 @@ class QPushButton;
 
 namespace platform {
 class AppError;
+class BarChartView;
 class FlexGrid;
 }
 
@@ -39,8 +38,8 @@ protected:
     void activated() override;
 
 private:
-    QChartView* makeChart(QWidget* parent, const QString& name, const QStringList& places, QBarSet*& bars,
-                          const QColor& colour);
+    QWidget* makeChart(QWidget* parent, const QString& name, const QStringList& places,
+                       platform::BarChartView*& chart, const QColor& colour);
     void showTop(bool top);
     void failed(const platform::AppError& e);
 
@@ -59,10 +58,11 @@ private:
     QFrame* Picture1 = nullptr;
     QFrame* Picture5 = nullptr;
     QFrame* Picture4 = nullptr;
-    QChartView* topChart_ = nullptr;
-    QChartView* bottomChart_ = nullptr;
-    QBarSet* topBars_ = nullptr;
-    QBarSet* bottomBars_ = nullptr;
+    // Null where the chart library cannot be loaded: the figures and the
+    // list still work then.
+    platform::BarChartView* topChart_ = nullptr;
+    platform::BarChartView* bottomChart_ = nullptr;
+    bool chartFailureShown_ = false;
     QLabel* Label3[4] = {};
     QLabel* Label6[4] = {};
     QLabel* Label11[3] = {};

@@ -73,6 +73,26 @@ private slots:
         f_.session().user.CurrentPostCode = u"GW004"_s;
     }
 
+    // The chart engine (and the OpenGL it brings) stays out of the process
+    // until the first window with charts opens; then its charts draw.
+    void chartEngineLoadsWithTheFirstChart()
+    {
+#ifdef Q_OS_LINUX
+        auto mapped = [] {
+            QFile maps(u"/proc/self/maps"_s);
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Charts");
+        };
+        QVERIFY(!mapped());
+        frm考评结果排序 w(f_.session());
+        open(w);
+        QVERIFY(mapped());
+        QVERIFY(child<QWidget>(w, u"TopChart"_s)->inherits("QChartView"));
+        QVERIFY(f_.messages().shown.isEmpty());
+#else
+        QSKIP("reads the process's memory map");
+#endif
+    }
+
     void displayShowsTheChosenSheet()
     {
         const qint64 sheet = published(1, 88.5);

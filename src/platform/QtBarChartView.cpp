@@ -1,0 +1,84 @@
+// The bar chart on Qt Charts, built into a library of its own (see
+// platform/BarChartView.h); only this file includes the chart engine's headers.
+
+#include "platform/BarChartView.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QValueAxis>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+namespace {
+
+class QtBarChartView : public QChartView, public BarChartView {
+public:
+    explicit QtBarChartView(QWidget* parent)
+        : QChartView(new QChart, parent)
+    {
+        QChart* c = chart();
+        c->legend()->hide();
+        c->setMargins(QMargins(4, 4, 4, 4));
+        bars_ = new QBarSet(QString(), c);
+        bars_->setLabelColor(Qt::black);
+        series_ = new QBarSeries(c);
+        series_->append(bars_);
+        series_->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        c->addSeries(series_);
+        categories_ = new QBarCategoryAxis(c);
+        c->addAxis(categories_, Qt::AlignBottom);
+        series_->attachAxis(categories_);
+        scale_ = new QValueAxis(c);
+        scale_->setRange(0, 100);
+        scale_->setLabelFormat(u"%.0f"_s);
+        c->addAxis(scale_, Qt::AlignLeft);
+        series_->attachAxis(scale_);
+        setRenderHint(QPainter::Antialiasing);
+    }
+
+    QWidget* widget() override { return this; }
+
+    void setCategories(const QStringList& names) override
+    {
+        categories_->clear();
+        categories_->append(names);
+    }
+
+    void setBarColour(const QColor& colour) override { bars_->setColor(colour); }
+
+    void setValueLabelsVisible(bool visible) override { series_->setLabelsVisible(visible); }
+
+    void setFullMark(double fullMark) override { scale_->setRange(0, fullMark); }
+
+    void clearValues() override { bars_->remove(0, bars_->count()); }
+
+    void appendValue(double value) override { bars_->append(value); }
+
+    QList<double> values() const override
+    {
+        QList<double> v;
+        for (int i = 0; i < bars_->count(); ++i)
+            v << bars_->at(i);
+        return v;
+    }
+
+private:
+    QBarSet* bars_;
+    QBarSeries* series_;
+    QBarCategoryAxis* categories_;
+    QValueAxis* scale_;
+};
+
+} // namespace
+
+} // namespace platform
+
+extern "C" Q_DECL_EXPORT platform::BarChartView* quenlorCreateBarChartView(QWidget* parent)
+{
+    return new platform::QtBarChartView(parent);
+}
