@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -190,9 +191,12 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
         sql += u", a.部门代号, a.岗位代号"_s;
     sql += u" FROM 报销单表 h"_s;
     if (approving)
-        sql += u" LEFT JOIN 报销单审批 a ON "_s + QString::fromUtf16(claimListCondition(ClaimStatus::InApproval))
-               + u" AND a.ID = (SELECT MIN(p.ID) FROM 报销单审批 p"
-                 " WHERE p.报销单ID = h.报销单ID AND p.审批日期 IS NULL)"_s;
+        // The earliest pending step is looked for only for a claim in
+        // approval: the CASE keeps the lookup from running for the others.
+        sql += u" LEFT JOIN 报销单审批 a ON a.ID = CASE WHEN "_s
+               + QString::fromUtf16(claimListCondition(ClaimStatus::InApproval))
+               + u" THEN (SELECT MIN(p.ID) FROM 报销单审批 p"
+                 " WHERE p.报销单ID = h.报销单ID AND p.审批日期 IS NULL) END"_s;
     // A single list narrows the read by its condition; for all six the flags
     // alone place each claim (one that is in none is passed over below): an
     // OR of the six conditions leads the embedded engine away from the
@@ -214,30 +218,46 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
     }
 
     ClaimLists out;
-    const platform::Rows rows = db_.query(sql, {user_.CurrentDeptCode});
-    // Each list's size first, so that each grows once.
-    std::array<qsizetype, std::size(allStatuses)> sizes{};
-    for (const platform::Row& r : rows) {
+    // The short texts that repeat from claim to claim (type, category,
+    // payment, writer, the waiting step's approver) are kept once and shared
+    // by every claim that has them.
+    QSet<QString> shared;
+    auto sharedText = [&shared](const QVariant& value) {
+        QString text = value.toString();
+        if (text.isEmpty())
+            return text;
+        return *shared.insert(std::move(text));
+    };
+    QHash<std::pair<QString, QString>, QString> approvers;   // (department, post) -> shown text
+    auto approverOf = [&](const QVariant& deptCode, const QVariant& postCode) {
+        std::pair<QString, QString> key{deptCode.toString(), postCode.toString()};
+        auto known = approvers.constFind(key);
+        if (known != approvers.constEnd())
+            return *known;
+        const auto dept = deptNames.constFind(key.first);
+        const auto post = posts.constFind(key.second);
+        const bool placed = dept != deptNames.constEnd() && post != posts.constEnd();
+        const bool held = post != posts.constEnd() && !post->second.isNull();
+        const QString shown = (placed ? *dept : QString()) + u" "_s + (placed ? post->first : QString()) + u" ["_s
+                              + (held ? post->second.toString() : u"无人"_s) + u"]"_s;
+        approvers.insert(std::move(key), shown);
+        return shown;
+    };
+    // Each row is turned into its lists' entries as it is read; the columns
+    // are read by position, in the select list's order.
+    db_.forEach(sql, {user_.CurrentDeptCode}, [&](platform::Row& r) {
         const int member = r.value(flagsColumn).toInt();
-        for (qsizetype i = 0; i < wanted.size(); ++i)
-            if (member & (1 << i))
-                ++sizes[int(wanted.at(i))];
-    }
-    for (ClaimStatus status : wanted)
-        out[int(status)].reserve(sizes[int(status)]);
-    // Read by position: the columns are the select list's, in its order.
-    for (const platform::Row& r : rows) {
-        const int member = r.value(flagsColumn).toInt();
-        if (member == 0 || r.value(6).isNull())
-            continue;   // in no list; a claim without lines is in none either
+        const QVariant amount = r.value(6);
+        if (member == 0 || amount.isNull())
+            return;   // in no list; a claim without lines is in none either
         ClaimSummary s;
         s.id = r.value(0).toLongLong();
         s.number = r.value(1).toString();
-        s.type = r.value(2).toString();
-        s.category = r.value(3).toString();
-        s.payment = r.value(4).toString();
-        s.writer = r.value(5).toString();
-        s.amount = Money::fromValue(r.value(6));
+        s.type = sharedText(r.value(2));
+        s.category = sharedText(r.value(3));
+        s.payment = sharedText(r.value(4));
+        s.writer = sharedText(r.value(5));
+        s.amount = Money::fromValue(amount);
         s.summary = r.value(7).toString();
         s.date = claimStampDate(claimStampText(r.value(8)));
         const QString submittedAt = claimStampText(r.value(9));
@@ -263,17 +283,11 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
                                   ? decidedAt : QString();
             entry.cashierReturnedAt = status == ClaimStatus::CashierRefused ? cashierReturnedAt : QString();
             entry.paidAt = status == ClaimStatus::Paid ? paidAt : QString();
-            if (status == ClaimStatus::InApproval) {
-                const auto dept = deptNames.constFind(r.value(approverColumn).toString());
-                const auto post = posts.constFind(r.value(approverColumn + 1).toString());
-                const bool placed = dept != deptNames.constEnd() && post != posts.constEnd();
-                const bool held = post != posts.constEnd() && !post->second.isNull();
-                entry.approver = (placed ? *dept : QString()) + u" "_s + (placed ? post->first : QString())
-                                 + u" ["_s + (held ? post->second.toString() : u"无人"_s) + u"]"_s;
-            }
+            if (status == ClaimStatus::InApproval)
+                entry.approver = approverOf(r.value(approverColumn), r.value(approverColumn + 1));
             out[int(status)].append(std::move(entry));
         }
-    }
+    });
     for (ClaimStatus status : wanted)
         sortClaimList(status, out[int(status)]);
     return out;

@@ -363,8 +363,15 @@ static QVariant sqliteValue(sqlite3_stmt* stmt, int column)
 
 Rows Db::query(const QString& sql, const QVariantList& values, std::source_location where)
 {
-    QSqlQuery q = run(d_->database(), engine(), sql, values, where);
     Rows rows;
+    forEach(sql, values, [&rows](Row& row) { rows.append(std::move(row)); }, where);
+    return rows;
+}
+
+void Db::forEach(const QString& sql, const QVariantList& values, const std::function<void(Row&)>& each,
+                 std::source_location where)
+{
+    QSqlQuery q = run(d_->database(), engine(), sql, values, where);
     const QSqlRecord record = q.record();
     const int n = record.count();
     auto columns = std::make_shared<QHash<QString, int>>();
@@ -414,7 +421,8 @@ Rows Db::query(const QString& sql, const QVariantList& values, std::source_locat
                 // the row is read again as the file's UTF-8, from the start.
                 sqlite3_reset(stmt);
             } else {
-                rows.append(Row(columns, std::move(row)));
+                Row r(columns, std::move(row));
+                each(r);
             }
             const int rc = sqlite3_step(stmt);
             if (rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -426,25 +434,26 @@ Rows Db::query(const QString& sql, const QVariantList& values, std::source_locat
             row.reserve(n);
             for (int i = 0; i < n; ++i)
                 row.append(typed(sqliteValue(stmt, i), i));
-            rows.append(Row(columns, std::move(row)));
+            Row r(columns, std::move(row));
+            each(r);
             const int rc = sqlite3_step(stmt);
             if (rc != SQLITE_ROW && rc != SQLITE_DONE)
                 throwStepError(rc);
             onRow = rc == SQLITE_ROW;
         }
-        return rows;
+        return;
     }
     while (q.next()) {
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)
             row.append(typed(q.value(i), i));
-        rows.append(Row(columns, std::move(row)));
+        Row r(columns, std::move(row));
+        each(r);
     }
     if (q.lastError().isValid())
         throw DbError(q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql, values,
                       QString::fromLatin1(where.function_name()));
-    return rows;
 }
 
 std::optional<Row> Db::first(const QString& sql, const QVariantList& values, std::source_location where)

@@ -94,6 +94,10 @@ public:
 
     Rows query(const QString& sql, const QVariantList& values = {},
                std::source_location where = std::source_location::current());
+    // Hands each row to `each` as it is read and keeps none of them: for a
+    // read of thousands of rows that the caller turns into something else.
+    void forEach(const QString& sql, const QVariantList& values, const std::function<void(Row&)>& each,
+                 std::source_location where = std::source_location::current());
     std::optional<Row> first(const QString& sql, const QVariantList& values = {},
                              std::source_location where = std::source_location::current());
     QVariant scalar(const QString& sql, const QVariantList& values = {},

@@ -225,6 +225,18 @@ private slots:
         }
         for (const QString& column : {u"名称"_s, u"日期"_s, u"标志"_s, u"金额"_s, u"内容"_s})
             QVERIFY(rows.last().isNull(column));
+        // Rows handed over one by one read as the kept ones, in order.
+        qsizetype handed = 0;
+        db().forEach(u"SELECT 名称, 日期, 标志, 金额, 内容 FROM 测试表 ORDER BY 编号"_s, {}, [&](platform::Row& row) {
+            QVERIFY(handed < rows.size());
+            for (int c = 0; c < 5; ++c) {
+                QCOMPARE(row.value(c), rows[handed].value(c));
+                QCOMPARE(row.value(c).metaType(), rows[handed].value(c).metaType());
+            }
+            QCOMPARE(row.text(u"名称"_s), rows[handed].text(u"名称"_s));
+            ++handed;
+        });
+        QCOMPARE(handed, rows.size());
     }
 
     // A row that fails after others were read fails the whole query.
@@ -240,6 +252,18 @@ private slots:
             QCOMPARE(e.sql(), sql);
             QVERIFY(e.description().contains(u"overflow"_s, Qt::CaseInsensitive));
         }
+        // Read row by row, the rows before the failing one are handed over
+        // and then the read fails.
+        int handed = 0;
+        try {
+            db().forEach(sql, {u"乙"_s, std::numeric_limits<qint64>::min()}, [&](platform::Row&) { ++handed; });
+            QFAIL("the second row should have failed");
+        } catch (const DbError& e) {
+            QCOMPARE(e.sql(), sql);
+            QVERIFY(e.description().contains(u"overflow"_s, Qt::CaseInsensitive));
+        }
+        if (!fixture_.onServer())
+            QCOMPARE(handed, 1);
     }
 
     void blobsRoundTripWhole()
