@@ -20,14 +20,8 @@ CreateBarChartView loadBarChartView()
 #ifdef QUENLOR_BARCHART_LINKED
     return &quenlorCreateBarChartView;
 #else
-    QString reason;
-    auto create = reinterpret_cast<CreateBarChartView>(
-        resolveSideLibrary(u"quenlor_barchart"_s, "quenlorCreateBarChartView", &reason));
-    if (!create) {
-        qWarning("The bar chart cannot be loaded: %s", qPrintable(reason));
-        throw AppError(errnum::pathFileAccess, u"图表显示失败"_s);
-    }
-    return create;
+    return reinterpret_cast<CreateBarChartView>(
+        requireSideLibrary(u"quenlor_barchart"_s, "quenlorCreateBarChartView", u"图表显示失败"_s));
 #endif
 }
 

@@ -20,14 +20,8 @@ CreatePdfView loadPdfView()
 #ifdef QUENLOR_PDFVIEW_LINKED
     return &quenlorCreatePdfView;
 #else
-    QString reason;
-    auto create = reinterpret_cast<CreatePdfView>(resolveSideLibrary(u"quenlor_pdfview"_s, "quenlorCreatePdfView",
-                                                                     &reason));
-    if (!create) {
-        qWarning("The PDF view cannot be loaded: %s", qPrintable(reason));
-        throw AppError(errnum::pathFileAccess, u"PDF文件显示失败"_s);
-    }
-    return create;
+    return reinterpret_cast<CreatePdfView>(
+        requireSideLibrary(u"quenlor_pdfview"_s, "quenlorCreatePdfView", u"PDF文件显示失败"_s));
 #endif
 }
 

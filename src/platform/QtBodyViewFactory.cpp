@@ -45,14 +45,8 @@ CreateBodyView loadBodyEngine()
 {
     prepareBodyEngineGl();
 #ifndef QUENLOR_HTMLVIEW_LINKED
-    QString reason;
-    auto create = reinterpret_cast<CreateBodyView>(
-        resolveSideLibrary(u"quenlor_htmlview"_s, "quenlorCreateHtmlBodyView", &reason));
-    if (!create) {
-        qWarning("The page view cannot be loaded: %s", qPrintable(reason));
-        throw AppError(errnum::pathFileAccess, u"网页显示失败"_s);
-    }
-    return create;
+    return reinterpret_cast<CreateBodyView>(
+        requireSideLibrary(u"quenlor_htmlview"_s, "quenlorCreateHtmlBodyView", u"网页显示失败"_s));
 #else
     return &quenlorCreateHtmlBodyView;
 #endif

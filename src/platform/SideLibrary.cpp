@@ -1,5 +1,7 @@
 #include "platform/SideLibrary.h"
 
+#include "platform/AppError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +41,17 @@ void* resolveSideLibrary(const QString& baseName, const char* symbol, QString* e
     if (!entry && error)
         *error = library.errorString();
     return reinterpret_cast<void*>(entry);   // QLibrary does not unload on destruction
+}
+
+void* requireSideLibrary(const QString& baseName, const char* symbol, const QString& failure)
+{
+    QString reason;
+    void* entry = resolveSideLibrary(baseName, symbol, &reason);
+    if (!entry) {
+        qWarning("The library %s cannot be loaded: %s", qPrintable(baseName), qPrintable(reason));
+        throw AppError(errnum::pathFileAccess, failure);
+    }
+    return entry;
 }
 
 } // namespace platform

@@ -11,4 +11,9 @@ namespace platform {
 // Null, with the loader's reason in `error`, when it cannot be loaded.
 void* resolveSideLibrary(const QString& baseName, const char* symbol, QString* error = nullptr);
 
+// The same entry point for a view the user asked for: when the library cannot
+// be loaded, the loader's reason goes to the log and the user gets AppError 75
+// with `failure` ("PDF文件显示失败").
+void* requireSideLibrary(const QString& baseName, const char* symbol, const QString& failure);
+
 } // namespace platform
