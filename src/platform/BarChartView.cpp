@@ -1,6 +1,5 @@
 #include "platform/BarChartView.h"
 
-#include "platform/AppError.h"
 #include "platform/SideLibrary.h"
 
 using namespace Qt::StringLiterals;

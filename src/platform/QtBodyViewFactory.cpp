@@ -1,6 +1,5 @@
 #include "platform/QtBodyViewFactory.h"
 
-#include "platform/AppError.h"
 #include "platform/SideLibrary.h"
 
 #include <QCoreApplication>
