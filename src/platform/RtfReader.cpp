@@ -796,15 +796,19 @@ void DocumentBuilder::fillCell(QTextTableCell cell, const QList<Paragraph>& para
 
 // A row's cell edges, one per cell, rising from cell to cell within the
 // measures a body may give: the edges the row defines, each missing one an
-// inch right of the one before.
-QList<int> cellEdgesOf(const Row& row)
+// inch right of the one before (the first an inch right of the row's own
+// left edge). A table keeps one left edge, `tableLeft`, its first row's, and
+// every row of it is written with that edge: no cell ends on or left of it,
+// whatever \trleft a later row of a broken body gives.
+QList<int> cellEdgesOf(const Row& row, int tableLeft)
 {
     const int cells = int(row.cells.size());
     QList<int> edges;
     int previous = std::clamp(row.def.left, -measureLimit, measureLimit - cells - 1);
+    const int floor = std::clamp(tableLeft, -measureLimit, measureLimit - cells - 1);
     for (int c = 0; c < cells; ++c) {
         const int wanted = c < row.def.edges.size() ? row.def.edges[c] : previous + 1440;
-        const int edge = std::clamp(wanted, previous + 1, measureLimit - (cells - 1 - c));
+        const int edge = std::clamp(wanted, std::max(previous, floor) + 1, measureLimit - (cells - 1 - c));
         edges.append(edge);
         previous = edge;
     }
@@ -833,9 +837,10 @@ void DocumentBuilder::table(const QList<Row>& rows)
     tf.setProperty(richtext::RowGapTwips, rows.front().def.gap);
     tf.setProperty(richtext::RowLeftTwips, rows.front().def.left);
     tf.setProperty(richtext::RowBorders, rows.front().def.borders);
+    const int left = rows.front().def.left;
     QList<QTextLength> widths;
     int previous = widest->def.left;
-    for (const int edge : cellEdgesOf(*widest)) {
+    for (const int edge : cellEdgesOf(*widest, left)) {
         widths.append(QTextLength(QTextLength::FixedLength, std::max(1, edge - previous) / richtext::twipsPerPixel));
         previous = edge;
     }
@@ -847,7 +852,7 @@ void DocumentBuilder::table(const QList<Row>& rows)
         const int cells = int(row.cells.size());
         if (cells < columns)
             table->mergeCells(r, cells - 1, 1, columns - cells + 1);
-        const QList<int> edges = cellEdgesOf(row);
+        const QList<int> edges = cellEdgesOf(row, left);
         for (int c = 0; c < cells; ++c) {
             QTextTableCell cell = table->cellAt(r, c);
             fillCell(cell, row.cells[c]);

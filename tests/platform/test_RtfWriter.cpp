@@ -207,6 +207,38 @@ private slots:
         QCOMPARE(rewritten(rtf), rtf);
     }
 
+    // Whatever a broken body gives the reader, the body written from it
+    // reads back to the same document, which is written the same again.
+    void brokenBodiesWriteStably_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<QString>("expected");
+        // A table keeps its first row's left edge: no cell of a later row
+        // with a \trleft of its own ends on or left of that edge.
+        QTest::newRow("later row's cell left of the table")
+            << uR"({\rtf1\trowd\cellx1000\pard\intbl A\cell\row\trowd\trleft-5000\cellx-4000\pard\intbl B\cell\row})"_s
+            << u"¶: \nrow 1000: ¶: A{宋体 12}\nrow -107: ¶: B{宋体 12}\n¶: "_s;
+        QTest::newRow("later row's left edge without cell edges")
+            << uR"({\rtf1\pard\intbl A\cell\row\trleft-5000\pard\intbl B\cell\row})"_s
+            << u"¶: \nrow 1332: ¶: A{宋体 12}\nrow -107: ¶: B{宋体 12}\n¶: "_s;
+        QTest::newRow("later row's left edge right of the table")
+            << uR"({\rtf1\trowd\cellx1000\cellx2000\pard\intbl A\cell B\cell\row\trowd\trleft3000\pard\intbl C\cell\row})"_s
+            << u"¶: \nrow 1000,2000: ¶: A{宋体 12} | ¶: B{宋体 12}\nrow 4440: ¶: C{宋体 12}\n¶: "_s;
+    }
+    void brokenBodiesWriteStably()
+    {
+        QFETCH(QString, rtf);
+        QFETCH(QString, expected);
+        QTextDocument doc;
+        readInto(doc, rtf);
+        QCOMPARE(testing::describe(doc), expected);
+        const QString written = platform::writeRtf(doc);
+        QTextDocument again;
+        readInto(again, written);
+        QCOMPARE(testing::describe(again), expected);
+        QCOMPARE(platform::writeRtf(again), written);
+    }
+
     // A table at the start, and an empty document, make bodies the
     // converter and our reader take as they were.
     void edges_data()
