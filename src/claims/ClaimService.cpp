@@ -11,7 +11,6 @@
 
 #include <QHash>
 #include <QMap>
-#include <QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -220,12 +219,7 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
     // The short texts that repeat from claim to claim (type, category,
     // payment, writer, the waiting step's approver) are kept once and shared
     // by every claim that has them.
-    QSet<QString> shared;
-    auto sharedText = [&shared](QString text) {
-        if (text.isEmpty())
-            return text;
-        return *shared.insert(std::move(text));
-    };
+    QHash<QByteArray, QString> shared;
     QHash<std::pair<QString, QString>, QString> approvers;   // (department, post) -> shown text
     auto approverOf = [&](const QVariant& deptCode, const QVariant& postCode) {
         std::pair<QString, QString> key{deptCode.toString(), postCode.toString()};
@@ -254,10 +248,10 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
         ClaimSummary s;
         s.id = r.integer(0);
         s.number = r.text(1);
-        s.type = sharedText(r.text(2));
-        s.category = sharedText(r.text(3));
-        s.payment = sharedText(r.text(4));
-        s.writer = sharedText(r.text(5));
+        s.type = r.text(2, shared);
+        s.category = r.text(3, shared);
+        s.payment = r.text(4, shared);
+        s.writer = r.text(5, shared);
         s.amount = Money::fromValue(r.value(6));
         s.summary = r.text(7);
         s.date = claimStampDate(claimStampText(r.value(8)));

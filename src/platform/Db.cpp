@@ -424,6 +424,21 @@ QString RowView::text(int column) const
     }
 }
 
+QString RowView::text(int column, QHash<QByteArray, QString>& shared) const
+{
+    checkColumn(*this, column);
+    if (!reading_.stmt || sqlite3_column_type(reading_.stmt, column) != SQLITE_TEXT) {
+        const QString value = text(column);
+        return *shared.insert(value.toUtf8(), value);
+    }
+    const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(reading_.stmt, column));
+    const int size = sqlite3_column_bytes(reading_.stmt, column);
+    const auto known = shared.constFind(QByteArray::fromRawData(bytes, size));
+    if (known != shared.constEnd())
+        return *known;
+    return *shared.insert(QByteArray(bytes, size), sqliteText(reading_.stmt, column));
+}
+
 qint64 RowView::integer(int column) const
 {
     checkColumn(*this, column);

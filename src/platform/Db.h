@@ -62,6 +62,9 @@ public:
     bool isNull(int column) const;
     QVariant value(int column) const;   // as stored
     QString text(int column) const;     // Null reads as ""
+    // The same, as the copy `shared` keeps of an equal text read before: for
+    // the short texts that repeat from row to row.
+    QString text(int column, QHash<QByteArray, QString>& shared) const;
     qint64 integer(int column) const;   // Null reads as 0
     Row row() const;
 
