@@ -229,6 +229,7 @@ private slots:
         // Rows handed over one by one read as the kept ones, in order, and
         // their columns one at a time as stored.
         qsizetype handed = 0;
+        QHash<QByteArray, QString> shared;
         db().forEach(u"SELECT 名称, 日期, 标志, 金额, 内容 FROM 测试表 ORDER BY 编号"_s, {}, [&](const platform::RowView& view) {
             QVERIFY(handed < rows.size());
             const platform::Row& kept = rows[handed];
@@ -241,6 +242,8 @@ private slots:
             }
             QCOMPARE(row.text(u"名称"_s), kept.text(u"名称"_s));
             QCOMPARE(view.text(0), kept.text(u"名称"_s));
+            QCOMPARE(view.text(0, shared), kept.text(u"名称"_s));
+            QCOMPARE(view.text(0, shared), kept.text(u"名称"_s));   // the kept copy
             QCOMPARE(platform::toDateTime(view.value(1)), kept.dateTime(u"日期"_s));
             QCOMPARE(view.integer(2) != 0, kept.flag(u"标志"_s));
             QCOMPARE(view.value(3).toDouble(), kept.number(u"金额"_s));
@@ -249,6 +252,7 @@ private slots:
             ++handed;
         });
         QCOMPARE(handed, rows.size());
+        QCOMPARE(shared.size(), QSet<QString>(texts.begin(), texts.end()).size() + 1);   // and the Null's ""
     }
 
     // A row that fails after others were read fails the whole query.
