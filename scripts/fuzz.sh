@@ -2,8 +2,9 @@
 # Builds the fuzz targets (the RTF converter, and the rich-text box's RTF
 # reader and writer) with clang and libFuzzer into build-fuzz/ and runs each
 # for its share of a bounded time (first argument, else $QUENLOR_FUZZ_SECONDS,
-# else 60 seconds, split evenly). Prints one result line per target; a crash
-# or hang fails the script and leaves the input that caused it in build-fuzz/.
+# else 60 seconds, split evenly; the targets run at the same time). Prints one
+# result line per target; a crash or hang fails the script and leaves the
+# input that caused it in build-fuzz/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-${QUENLOR_FUZZ_SECONDS:-60}}"
@@ -15,14 +16,25 @@ share=$(( seconds / ${#targets[@]} ))
 CXX=clang++ cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out" --parallel "$(nproc)" >/dev/null
 
-failed=0
-for target in "${targets[@]}"; do
+# The targets run side by side, each on its own share of the time.
+fuzz_one() {
+    local target="$1"
     mkdir -p "$out/corpus-$target"
-    log="$out/$target.log"
-    status=0
     (cd "$out" && QT_QPA_PLATFORM=offscreen ./"$target" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 \
         -max_len=65536 -dict="$root/fuzz/rtf.dict" -print_final_stats=1 \
-        -artifact_prefix="$out/$target-" "corpus-$target" "$root/fuzz/corpus") >"$log" 2>&1 || status=$?
+        -artifact_prefix="$out/$target-" "corpus-$target" "$root/fuzz/corpus") >"$out/$target.log" 2>&1
+}
+declare -A pid
+for target in "${targets[@]}"; do
+    fuzz_one "$target" &
+    pid[$target]=$!
+done
+
+failed=0
+for target in "${targets[@]}"; do
+    log="$out/$target.log"
+    status=0
+    wait "${pid[$target]}" || status=$?
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
     if [ "$status" -eq 0 ]; then
         echo "Fuzzing $target: ${runs:-?} inputs in ${share} s, no crash or hang."

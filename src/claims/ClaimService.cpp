@@ -11,7 +11,6 @@
 
 #include <QHash>
 #include <QMap>
-#include <QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -59,40 +58,40 @@ const char16_t* claimListCondition(ClaimStatus status)
 // text, a missing date counting as the earliest; ties go by key.
 void sortClaimList(ClaimStatus status, QList<ClaimSummary>& list)
 {
-    auto before = [status](const ClaimSummary& a, const ClaimSummary& b) {
+    // Below 0 when a comes first, above when b does, 0 for a tie.
+    auto order = [status](const ClaimSummary& a, const ClaimSummary& b) {
         switch (status) {
         case ClaimStatus::New:
             if (a.number.size() != b.number.size())
-                return a.number.size() < b.number.size();
-            return a.number.compare(b.number, Qt::CaseInsensitive) < 0;
+                return a.number.size() < b.number.size() ? -1 : 1;
+            return a.number.compare(b.number, Qt::CaseInsensitive);
         case ClaimStatus::InApproval:
-            return a.submittedAt < b.submittedAt;
+            return a.submittedAt.compare(b.submittedAt);
         case ClaimStatus::InPayment:
-            if (a.decidedAt != b.decidedAt)
-                return a.decidedAt > b.decidedAt;
-            return a.submittedAt < b.submittedAt;
+            if (const int c = b.decidedAt.compare(a.decidedAt))
+                return c;
+            return a.submittedAt.compare(b.submittedAt);
         case ClaimStatus::NotApproved:
-            return a.decidedAt > b.decidedAt;
+            return b.decidedAt.compare(a.decidedAt);
         case ClaimStatus::CashierRefused:
-            return a.cashierReturnedAt > b.cashierReturnedAt;
+            return b.cashierReturnedAt.compare(a.cashierReturnedAt);
         case ClaimStatus::Paid:
-            return a.paidAt > b.paidAt;
+            return b.paidAt.compare(a.paidAt);
         }
-        return false;
+        return 0;
     };
     // Sorted as positions, then moved into place once.
-    std::vector<qsizetype> order(size_t(list.size()));
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::sort(order.begin(), order.end(), [&](qsizetype i, qsizetype j) {
+    std::vector<qsizetype> positions(size_t(list.size()));
+    std::iota(positions.begin(), positions.end(), qsizetype(0));
+    std::sort(positions.begin(), positions.end(), [&](qsizetype i, qsizetype j) {
         const ClaimSummary& a = list.at(i);
         const ClaimSummary& b = list.at(j);
-        if (before(a, b))
-            return true;
-        return !before(b, a) && a.id < b.id;
+        const int c = order(a, b);
+        return c != 0 ? c < 0 : a.id < b.id;
     });
     QList<ClaimSummary> sorted;
     sorted.reserve(list.size());
-    for (qsizetype i : order)
+    for (qsizetype i : positions)
         sorted.append(std::move(list[i]));
     list = std::move(sorted);
 }
@@ -166,14 +165,13 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
     // summary from its own lines, the dates the lists show or sort by, one
     // membership flag per wanted list, and for a claim in approval the holder
     // of its earliest pending step. The payment columns wait until a claim is
-    // opened (details()). Dates are read as stored (COALESCE keeps them from
-    // being made date values row by row) and kept as sortable text.
+    // opened (details()). Dates are read as stored and kept as sortable text,
+    // and only those its lists show or sort by.
     QString sql =
         u"SELECT h.报销单ID, h.报销单编号, h.报销类型, h.报销费用类别, h.付款方式, h.CzyDH,"
         " (SELECT SUM(COALESCE(d.金额, 0)) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID),"
         " (SELECT MIN(d.摘要) FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID),"
-        " COALESCE(h.报销日期, NULL), COALESCE(h.报批日期, NULL), COALESCE(h.审批日期, NULL),"
-        " COALESCE(h.出纳退回日期, NULL), COALESCE(h.财务支付确认日期, NULL)"_s;
+        " h.报销日期, h.报批日期, h.审批日期, h.出纳退回日期, h.财务支付确认日期"_s;
     // The lists a claim belongs to, as one number: bit i set when it is in
     // the i-th wanted list.
     QString any;
@@ -221,13 +219,7 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
     // The short texts that repeat from claim to claim (type, category,
     // payment, writer, the waiting step's approver) are kept once and shared
     // by every claim that has them.
-    QSet<QString> shared;
-    auto sharedText = [&shared](const QVariant& value) {
-        QString text = value.toString();
-        if (text.isEmpty())
-            return text;
-        return *shared.insert(std::move(text));
-    };
+    QHash<QByteArray, QString> shared;
     QHash<std::pair<QString, QString>, QString> approvers;   // (department, post) -> shown text
     auto approverOf = [&](const QVariant& deptCode, const QVariant& postCode) {
         std::pair<QString, QString> key{deptCode.toString(), postCode.toString()};
@@ -245,25 +237,29 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
     };
     // Each row is turned into its lists' entries as it is read; the columns
     // are read by position, in the select list's order.
-    db_.forEach(sql, {user_.CurrentDeptCode}, [&](platform::Row& r) {
-        const int member = r.value(flagsColumn).toInt();
-        const QVariant amount = r.value(6);
-        if (member == 0 || amount.isNull())
+    db_.forEach(sql, {user_.CurrentDeptCode}, [&](const platform::RowView& r) {
+        const int member = int(r.integer(flagsColumn));
+        if (member == 0 || r.isNull(6))
             return;   // in no list; a claim without lines is in none either
+        bool in[std::size(allStatuses)] = {};
+        for (qsizetype i = 0; i < wanted.size(); ++i)
+            in[int(wanted.at(i))] = member & (1 << i);
+        auto stamp = [&r](bool shown, int column) { return shown ? claimStampText(r.value(column)) : QString(); };
         ClaimSummary s;
-        s.id = r.value(0).toLongLong();
-        s.number = r.value(1).toString();
-        s.type = sharedText(r.value(2));
-        s.category = sharedText(r.value(3));
-        s.payment = sharedText(r.value(4));
-        s.writer = sharedText(r.value(5));
-        s.amount = Money::fromValue(amount);
-        s.summary = r.value(7).toString();
+        s.id = r.integer(0);
+        s.number = r.text(1);
+        s.type = r.text(2, shared);
+        s.category = r.text(3, shared);
+        s.payment = r.text(4, shared);
+        s.writer = r.text(5, shared);
+        s.amount = Money::fromValue(r.value(6));
+        s.summary = r.text(7);
         s.date = claimStampDate(claimStampText(r.value(8)));
-        const QString submittedAt = claimStampText(r.value(9));
-        const QString decidedAt = claimStampText(r.value(10));
-        const QString cashierReturnedAt = claimStampText(r.value(11));
-        const QString paidAt = claimStampText(r.value(12));
+        const QString submittedAt =
+            stamp(in[int(ClaimStatus::InApproval)] || in[int(ClaimStatus::InPayment)], 9);
+        const QString decidedAt = stamp(in[int(ClaimStatus::InPayment)] || in[int(ClaimStatus::NotApproved)], 10);
+        const QString cashierReturnedAt = stamp(in[int(ClaimStatus::CashierRefused)], 11);
+        const QString paidAt = stamp(in[int(ClaimStatus::Paid)], 12);
         int remaining = member;
         for (qsizetype i = 0; i < wanted.size(); ++i) {
             if (!(member & (1 << i)))

@@ -330,10 +330,24 @@ static QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const Q
     return q;
 }
 
+// A text of the statement's current row, as the UTF-8 the file holds rather
+// than through SQLite's UTF-16, which turns U+FFFE and U+FFFF into U+FFFD.
+static QString sqliteText(sqlite3_stmt* stmt, int column)
+{
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const int size = sqlite3_column_bytes(stmt, column);
+    // A leading U+FEFF is part of the text, not a byte-order mark to drop.
+    if (size >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF') {
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        return QString(utf8(QByteArrayView(text, size)));
+    }
+    return QString::fromUtf8(text, size);
+}
+
 // A value of the statement's current row as Qt's SQLite driver gives it
 // (whole numbers as qlonglong, reals as double, Null as a Null text, blobs as
-// bytes), except texts, which are taken as the UTF-8 the file holds rather
-// than through SQLite's UTF-16, which turns U+FFFE and U+FFFF into U+FFFD.
+// bytes), except texts, which are read by sqliteText.
 static QVariant sqliteValue(sqlite3_stmt* stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {
@@ -347,54 +361,127 @@ static QVariant sqliteValue(sqlite3_stmt* stmt, int column)
         const char* data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
         return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
     }
-    default: {
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        const int size = sqlite3_column_bytes(stmt, column);
-        // A leading U+FEFF is part of the text, not a byte-order mark to drop.
-        if (size >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF') {
-            QStringDecoder utf8(QStringConverter::Utf8,
-                                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-            return QVariant(QString(utf8(QByteArrayView(text, size))));
-        }
-        return QVariant(QString::fromUtf8(text, size));
+    default:
+        return QVariant(sqliteText(stmt, column));
     }
+}
+
+// A stored value as the rows of query() carry it: a date column's value as a
+// date, a bit as true or false.
+static QVariant typedValue(QVariant v, ColumnKind kind)
+{
+    if (!v.isNull() && kind == ColumnKind::DateTime) {
+        const QDateTime dt = toDateTime(v);
+        if (dt.isValid())
+            v = dt;
+    } else if (!v.isNull() && kind == ColumnKind::Bit) {
+        v = v.toLongLong() != 0;
     }
+    return v;
+}
+
+struct RowView::Reading {
+    sqlite3_stmt* stmt = nullptr;          // the row is read from the statement,
+    const QVariantList* values = nullptr;  // or from the values the driver read
+    int size = 0;
+    std::shared_ptr<const QHash<QString, int>> columns;
+    std::vector<ColumnKind> kinds;
+};
+
+int RowView::size() const { return reading_.size; }
+
+static void checkColumn(const RowView& view, int column)
+{
+    if (column < 0 || column >= view.size())
+        throw AppError(errnum::generic, u"列序号超出范围: %1"_s.arg(column));
+}
+
+bool RowView::isNull(int column) const
+{
+    checkColumn(*this, column);
+    return reading_.stmt ? sqlite3_column_type(reading_.stmt, column) == SQLITE_NULL
+                         : reading_.values->at(column).isNull();
+}
+
+QVariant RowView::value(int column) const
+{
+    checkColumn(*this, column);
+    return reading_.stmt ? sqliteValue(reading_.stmt, column) : reading_.values->at(column);
+}
+
+QString RowView::text(int column) const
+{
+    checkColumn(*this, column);
+    if (!reading_.stmt)
+        return reading_.values->at(column).toString();
+    switch (sqlite3_column_type(reading_.stmt, column)) {
+    case SQLITE_TEXT:
+        return sqliteText(reading_.stmt, column);
+    case SQLITE_NULL:
+        return {};
+    default:
+        return sqliteValue(reading_.stmt, column).toString();
+    }
+}
+
+QString RowView::text(int column, QHash<QByteArray, QString>& shared) const
+{
+    checkColumn(*this, column);
+    if (!reading_.stmt || sqlite3_column_type(reading_.stmt, column) != SQLITE_TEXT) {
+        const QString value = text(column);
+        return *shared.insert(value.toUtf8(), value);
+    }
+    const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(reading_.stmt, column));
+    const int size = sqlite3_column_bytes(reading_.stmt, column);
+    const auto known = shared.constFind(QByteArray::fromRawData(bytes, size));
+    if (known != shared.constEnd())
+        return *known;
+    return *shared.insert(QByteArray(bytes, size), sqliteText(reading_.stmt, column));
+}
+
+qint64 RowView::integer(int column) const
+{
+    checkColumn(*this, column);
+    return reading_.stmt ? qint64(sqlite3_column_int64(reading_.stmt, column))
+                         : reading_.values->at(column).toLongLong();
+}
+
+Row RowView::row() const
+{
+    QVariantList values;
+    values.reserve(reading_.size);
+    for (int i = 0; i < reading_.size; ++i)
+        values.append(typedValue(value(i), reading_.kinds[size_t(i)]));
+    return Row(reading_.columns, std::move(values));
 }
 
 Rows Db::query(const QString& sql, const QVariantList& values, std::source_location where)
 {
     Rows rows;
-    forEach(sql, values, [&rows](Row& row) { rows.append(std::move(row)); }, where);
+    forEach(sql, values, [&rows](const RowView& view) { rows.append(view.row()); }, where);
     return rows;
 }
 
-void Db::forEach(const QString& sql, const QVariantList& values, const std::function<void(Row&)>& each,
+void Db::forEach(const QString& sql, const QVariantList& values, const std::function<void(const RowView&)>& each,
                  std::source_location where)
 {
     QSqlQuery q = run(d_->database(), engine(), sql, values, where);
     const QSqlRecord record = q.record();
-    const int n = record.count();
+    RowView::Reading reading;
+    const int n = reading.size = record.count();
     auto columns = std::make_shared<QHash<QString, int>>();
     for (int i = n - 1; i >= 0; --i)   // the first of two equal names wins
         columns->insert(record.fieldName(i).toCaseFolded(), i);
-    std::vector<ColumnKind> kinds(n, ColumnKind::Plain);
+    reading.columns = std::move(columns);
+    reading.kinds.assign(size_t(n), ColumnKind::Plain);
     sqlite3_stmt* stmt = nullptr;
     if (engine() == Engine::Sqlite && n > 0) {
         const QVariant h = q.result()->handle();
         stmt = h.isValid() ? *static_cast<sqlite3_stmt* const*>(h.constData()) : nullptr;
         for (int i = 0; i < n; ++i)
-            kinds[i] = sqliteColumnKind(stmt, i);
+            reading.kinds[size_t(i)] = sqliteColumnKind(stmt, i);
     }
-    auto typed = [&kinds](QVariant v, int i) {
-        if (!v.isNull() && kinds[i] == ColumnKind::DateTime) {
-            const QDateTime dt = toDateTime(v);
-            if (dt.isValid())
-                v = dt;
-        } else if (!v.isNull() && kinds[i] == ColumnKind::Bit) {
-            v = v.toLongLong() != 0;
-        }
-        return v;
-    };
+    const RowView view(reading);
     // A failed step, worded as the driver words it.
     auto throwStepError = [&](int rc) {
         throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))) + u" Unable to fetch row"_s, rc, sql,
@@ -408,34 +495,31 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
         // through UTF-16; the rest are stepped and read here.
         bool onRow = q.next();
         if (onRow) {
-            QVariantList row;
-            row.reserve(n);
+            QVariantList first;
+            first.reserve(n);
             bool lostText = false;
             for (int i = 0; i < n; ++i) {
                 QVariant v = q.value(i);
                 lostText = lostText || (v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(0xFFFD)));
-                row.append(typed(std::move(v), i));
+                first.append(std::move(v));
             }
             if (lostText && sqlite3_stmt_readonly(stmt)) {
                 // A U+FFFD may stand for a U+FFFE or U+FFFF the file holds:
                 // the row is read again as the file's UTF-8, from the start.
                 sqlite3_reset(stmt);
             } else {
-                Row r(columns, std::move(row));
-                each(r);
+                reading.values = &first;
+                each(view);
+                reading.values = nullptr;
             }
             const int rc = sqlite3_step(stmt);
             if (rc != SQLITE_ROW && rc != SQLITE_DONE)
                 throwStepError(rc);
             onRow = rc == SQLITE_ROW;
         }
+        reading.stmt = stmt;
         while (onRow) {
-            QVariantList row;
-            row.reserve(n);
-            for (int i = 0; i < n; ++i)
-                row.append(typed(sqliteValue(stmt, i), i));
-            Row r(columns, std::move(row));
-            each(r);
+            each(view);
             const int rc = sqlite3_step(stmt);
             if (rc != SQLITE_ROW && rc != SQLITE_DONE)
                 throwStepError(rc);
@@ -443,13 +527,13 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
         }
         return;
     }
+    QVariantList current;
+    reading.values = &current;
     while (q.next()) {
-        QVariantList row;
-        row.reserve(n);
+        current.clear();
         for (int i = 0; i < n; ++i)
-            row.append(typed(q.value(i), i));
-        Row r(columns, std::move(row));
-        each(r);
+            current.append(q.value(i));
+        each(view);
     }
     if (q.lastError().isValid())
         throw DbError(q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql, values,

@@ -50,6 +50,30 @@ private:
 
 using Rows = QList<Row>;
 
+// A row of a statement while it is being read: valid only during the call of
+// Db::forEach that hands it over. A column is read only when asked for, as
+// stored (a date column as the embedded file's text, a bit as its number);
+// row() gives the whole row as Db::query reads it.
+class RowView {
+public:
+    struct Reading;   // the statement and what is known of its columns
+
+    int size() const;
+    bool isNull(int column) const;
+    QVariant value(int column) const;   // as stored
+    QString text(int column) const;     // Null reads as ""
+    // The same, as the copy `shared` keeps of an equal text read before: for
+    // the short texts that repeat from row to row.
+    QString text(int column, QHash<QByteArray, QString>& shared) const;
+    qint64 integer(int column) const;   // Null reads as 0
+    Row row() const;
+
+private:
+    friend class Db;
+    explicit RowView(const Reading& reading) : reading_(reading) {}
+    const Reading& reading_;
+};
+
 // How to reach the database. With an empty server the client uses the
 // embedded SQLite file at sqlitePath.
 struct ConnectionSettings {
@@ -95,8 +119,9 @@ public:
     Rows query(const QString& sql, const QVariantList& values = {},
                std::source_location where = std::source_location::current());
     // Hands each row to `each` as it is read and keeps none of them: for a
-    // read of thousands of rows that the caller turns into something else.
-    void forEach(const QString& sql, const QVariantList& values, const std::function<void(Row&)>& each,
+    // read of thousands of rows that the caller turns into something else,
+    // taking only the columns it needs.
+    void forEach(const QString& sql, const QVariantList& values, const std::function<void(const RowView&)>& each,
                  std::source_location where = std::source_location::current());
     std::optional<Row> first(const QString& sql, const QVariantList& values = {},
                              std::source_location where = std::source_location::current());

@@ -40,6 +40,10 @@ const QList<UpgradeStep>& upgradeSteps()
         // and budget lines took columns; a household takes its key from the
         // database and a sign-off's serial is kept as text.
         {2, u"按当前表结构重建增加了列的表"_s, [](Db& db) { rebuildChangedTablesFromScript(db); }},
+        // The claim lists' index took the columns the lists show; the script
+        // makes it again after the steps.
+        {3, u"报销单列表索引增加列表显示的列"_s,
+         [](Db& db) { db.exec(u"DROP INDEX IF EXISTS IX_报销单表_部门代号_状态"_s); }},
     };
     return steps;
 }

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace platform {
@@ -131,10 +133,29 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_double(ctx, Up ? std::ceil(x) : std::floor(x));
 }
 
+// compareLikeServer on the file's UTF-8. Equal bytes and plain ASCII letters,
+// digits and signs are compared as they stand (letters folded to lower case,
+// as the server's comparison folds them); at the first difference that
+// involves any other character the two texts are compared whole.
 int collate(void*, int na, const void* a, int nb, const void* b)
 {
-    return compareLikeServer(QString::fromUtf8(static_cast<const char*>(a), na),
-                             QString::fromUtf8(static_cast<const char*>(b), nb));
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    while (na > 0 && x[na - 1] == ' ')
+        --na;
+    while (nb > 0 && y[nb - 1] == ' ')
+        --nb;
+    auto folded = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c); };
+    for (int i = 0, n = std::min(na, nb); i < n; ++i) {
+        if (x[i] == y[i])
+            continue;
+        if (x[i] >= 0x80 || y[i] >= 0x80)
+            return compareLikeServer(QString::fromUtf8(static_cast<const char*>(a), na),
+                                     QString::fromUtf8(static_cast<const char*>(b), nb));
+        if (const int c = folded(x[i]) - folded(y[i]))
+            return c < 0 ? -1 : 1;
+    }
+    return na == nb ? 0 : na < nb ? -1 : 1;
 }
 
 // Brings a stored date text to the canonical "yyyy-MM-dd HH:mm:ss.zzz" form.

@@ -1,5 +1,6 @@
 #include "platform/AppError.h"
 #include "platform/Db.h"
+#include "platform/SqliteFunctions.h"
 #include "platform/Transaction.h"
 #include "support/TestDb.h"
 
@@ -225,18 +226,33 @@ private slots:
         }
         for (const QString& column : {u"名称"_s, u"日期"_s, u"标志"_s, u"金额"_s, u"内容"_s})
             QVERIFY(rows.last().isNull(column));
-        // Rows handed over one by one read as the kept ones, in order.
+        // Rows handed over one by one read as the kept ones, in order, and
+        // their columns one at a time as stored.
         qsizetype handed = 0;
-        db().forEach(u"SELECT 名称, 日期, 标志, 金额, 内容 FROM 测试表 ORDER BY 编号"_s, {}, [&](platform::Row& row) {
+        QHash<QByteArray, QString> shared;
+        db().forEach(u"SELECT 名称, 日期, 标志, 金额, 内容 FROM 测试表 ORDER BY 编号"_s, {}, [&](const platform::RowView& view) {
             QVERIFY(handed < rows.size());
+            const platform::Row& kept = rows[handed];
+            const platform::Row row = view.row();
+            QCOMPARE(view.size(), 5);
             for (int c = 0; c < 5; ++c) {
-                QCOMPARE(row.value(c), rows[handed].value(c));
-                QCOMPARE(row.value(c).metaType(), rows[handed].value(c).metaType());
+                QCOMPARE(row.value(c), kept.value(c));
+                QCOMPARE(row.value(c).metaType(), kept.value(c).metaType());
+                QCOMPARE(view.isNull(c), kept.value(c).isNull());
             }
-            QCOMPARE(row.text(u"名称"_s), rows[handed].text(u"名称"_s));
+            QCOMPARE(row.text(u"名称"_s), kept.text(u"名称"_s));
+            QCOMPARE(view.text(0), kept.text(u"名称"_s));
+            QCOMPARE(view.text(0, shared), kept.text(u"名称"_s));
+            QCOMPARE(view.text(0, shared), kept.text(u"名称"_s));   // the kept copy
+            QCOMPARE(platform::toDateTime(view.value(1)), kept.dateTime(u"日期"_s));
+            QCOMPARE(view.integer(2) != 0, kept.flag(u"标志"_s));
+            QCOMPARE(view.value(3).toDouble(), kept.number(u"金额"_s));
+            QCOMPARE(view.value(4).toByteArray(), kept.bytes(u"内容"_s));
+            QVERIFY_THROWS_EXCEPTION(platform::AppError, view.value(5));
             ++handed;
         });
         QCOMPARE(handed, rows.size());
+        QCOMPARE(shared.size(), QSet<QString>(texts.begin(), texts.end()).size() + 1);   // and the Null's ""
     }
 
     // A row that fails after others were read fails the whole query.
@@ -256,7 +272,7 @@ private slots:
         // and then the read fails.
         int handed = 0;
         try {
-            db().forEach(sql, {u"乙"_s, std::numeric_limits<qint64>::min()}, [&](platform::Row&) { ++handed; });
+            db().forEach(sql, {u"乙"_s, std::numeric_limits<qint64>::min()}, [&](const platform::RowView&) { ++handed; });
             QFAIL("the second row should have failed");
         } catch (const DbError& e) {
             QCOMPARE(e.sql(), sql);
@@ -273,6 +289,40 @@ private slots:
             bytes[i] = char(i * 7);
         db().exec(u"INSERT INTO 测试表 (名称, 内容) VALUES (?, ?)"_s, {u"甲"_s, bytes});
         QCOMPARE(db().scalar(u"SELECT 内容 FROM 测试表"_s).toByteArray(), bytes);
+    }
+
+    // Texts on the embedded file compare as on the server: without regard to
+    // case or trailing blanks. Plain ASCII and equal bytes are compared
+    // byte by byte, anything else as whole texts: both agree.
+    void textsCompareLikeTheServer_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("case") << u"abc"_s << u"ABC"_s << 0;
+        QTest::newRow("trailing blanks") << u"abc   "_s << u"abc"_s << 0;
+        QTest::newRow("later letter") << u"abd"_s << u"abc"_s << 1;
+        QTest::newRow("shorter first") << u"ab"_s << u"abc"_s << -1;
+        QTest::newRow("letter folded before comparing") << u"A"_s << u"_"_s << 1;
+        QTest::newRow("after a common Chinese start") << u"摘要1"_s << u"摘要2"_s << -1;
+        QTest::newRow("case after Chinese") << u"物业A"_s << u"物业a"_s << 0;
+        QTest::newRow("case beyond ASCII") << u"Äpfel"_s << u"äpfel"_s << 0;
+        QTest::newRow("ASCII before accented") << u"z"_s << u"é"_s << -1;
+        QTest::newRow("accented after plain") << u"É"_s << u"e"_s << 1;
+        QTest::newRow("kelvin sign folds to k") << u"\u212A"_s << u"k"_s << 0;
+        QTest::newRow("Chinese") << u"管理处"_s << u"物业"_s << platform::compareLikeServer(u"管理处"_s, u"物业"_s);
+    }
+    void textsCompareLikeTheServer()
+    {
+        if (fixture_.onServer())
+            QSKIP("the server compares by its own collation");
+        QFETCH(QString, stored);
+        QFETCH(QString, other);
+        QFETCH(int, expected);
+        QCOMPARE(platform::compareLikeServer(stored, other), expected);
+        db().exec(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {stored});
+        const QString sql = u"SELECT CASE WHEN 名称 < ? THEN -1 WHEN 名称 = ? THEN 0 ELSE 1 END FROM 测试表"_s;
+        QCOMPARE(db().scalar(sql, {other, other}).toInt(), expected);
     }
 
     void serverFunctions_data()

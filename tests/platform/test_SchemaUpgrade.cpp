@@ -91,7 +91,8 @@ class TestSchemaUpgrade : public QObject {
     }
     static QStringList indexes(const QString& path)
     {
-        return directly(path, u"SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"_s);
+        return directly(path, u"SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"
+                              " ORDER BY name"_s);
     }
     static QByteArray digest(const QString& path)
     {

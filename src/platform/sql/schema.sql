@@ -1424,8 +1424,10 @@ GO
 -- The claim lists' line totals and first summaries, read from the index alone.
 CREATE INDEX IX_报销单明细_报销单ID_摘要_金额 ON 报销单明细 (报销单ID, 摘要, 金额)
 GO
--- The six claim lists test these columns of the department's claims.
-CREATE INDEX IX_报销单表_部门代号_状态 ON 报销单表 (部门代号, 报批日期, 审批日期, 审批通过, 财务支付确认日期, 出纳退回, 作废日期)
+-- The six claim lists test the first of these columns of the department's
+-- claims and show the rest: the lists are read from the index alone.
+CREATE INDEX IX_报销单表_部门代号_状态 ON 报销单表 (部门代号, 报批日期, 审批日期, 审批通过, 财务支付确认日期, 出纳退回, 作废日期,
+    报销日期, 出纳退回日期, 报销单编号, 报销类型, 报销费用类别, 付款方式, CzyDH)
 GO
 -- Minor works: the projects, their categories, routes, approval rows and
 -- files (kept by other programs; the approval window writes the answers,
