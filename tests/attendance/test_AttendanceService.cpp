@@ -2,7 +2,7 @@
 #include "AttendanceFixture.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace attendance;
 

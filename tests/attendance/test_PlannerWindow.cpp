@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QInputMethodEvent>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace attendance;

@@ -4,7 +4,7 @@
 #include "platform/AppError.h"
 #include "shell/ClaimSettlement.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "claims/ApprovalTrailNames.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using claims::DepartmentNameForm;

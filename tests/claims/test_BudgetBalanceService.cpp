@@ -1,7 +1,7 @@
 #include "claims/BudgetBalanceService.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace claims;

@@ -8,7 +8,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace claims;

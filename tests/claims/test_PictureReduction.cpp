@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QtTest>
+#include <QTest>
 
 using namespace claims;
 

@@ -1,7 +1,7 @@
 #include "claims/PurchaseDetailService.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace claims;

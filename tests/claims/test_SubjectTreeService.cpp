@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace claims;

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace claims;

@@ -3,7 +3,7 @@
 #include "shell/ClaimSettlement.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using contracts::ContractPayment;

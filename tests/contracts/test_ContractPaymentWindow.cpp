@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using contracts::frm合同付款处理;

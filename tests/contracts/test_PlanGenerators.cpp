@@ -1,7 +1,7 @@
 #include "contracts/PlanGenerators.h"
 #include "platform/AppError.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace contracts;

@@ -1,7 +1,7 @@
 #include "documents/ActionBarLook.h"
 #include "platform/ActionLabel.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "documents/ActionBarModel.h"
 #include "documents/AnswerRefresh.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using documents::ActionBarModel;

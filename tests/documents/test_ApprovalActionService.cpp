@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Db.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <latch>
 #include <thread>

@@ -4,7 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using Window = documents::frm常用审批用语设置;

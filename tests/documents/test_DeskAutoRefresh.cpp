@@ -1,6 +1,6 @@
 #include "documents/DeskAutoRefresh.h"
 
-#include <QtTest>
+#include <QTest>
 
 using documents::DeskAutoRefresh;
 using namespace std::chrono_literals;

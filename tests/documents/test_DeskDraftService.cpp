@@ -2,7 +2,7 @@
 #include "documents/DeskDraftService.h"
 #include "platform/Db.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace flowfixture;

@@ -1,7 +1,7 @@
 #include "documents/DeskFolders.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "documents/DeskLists.h"
 #include "platform/FlexGrid.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using documents::DeskList;

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using documents::DeskPager;

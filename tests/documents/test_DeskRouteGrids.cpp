@@ -2,7 +2,7 @@
 #include "documents/OpinionCellBox.h"
 #include "platform/FlexGrid.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 #include "platform/AppError.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <fstream>
 #include <iterator>

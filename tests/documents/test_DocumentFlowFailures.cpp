@@ -7,7 +7,7 @@
 #include "platform/AppError.h"
 #include "platform/Db.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace flowfixture;

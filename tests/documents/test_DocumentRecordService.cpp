@@ -4,7 +4,7 @@
 #include "support/TestDb.h"
 #include "ReadBack.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <thread>
 

@@ -8,7 +8,7 @@
 #include "ReadBack.h"
 #include "ViewerFixtures.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>

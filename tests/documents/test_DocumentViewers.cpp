@@ -21,7 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using documents::DeskList;

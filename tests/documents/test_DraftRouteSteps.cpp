@@ -1,6 +1,6 @@
 #include "documents/DraftRouteSteps.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using documents::AddPlan;

@@ -3,7 +3,7 @@
 #include "support/TestDb.h"
 #include "ReadBack.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using documents::DraftService;

@@ -21,7 +21,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using documents::frmXZ文件草稿箱New;

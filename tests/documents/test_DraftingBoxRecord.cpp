@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using documents::frmXZ文件草稿箱New;

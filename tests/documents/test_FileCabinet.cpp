@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using documents::CabinetPeriod;

@@ -17,7 +17,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using documents::DeskFolderViews;

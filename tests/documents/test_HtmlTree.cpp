@@ -2,7 +2,7 @@
 #include "documents/PythonHtmlReader.h"
 #include "platform/AppError.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 namespace html = documents::html;

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

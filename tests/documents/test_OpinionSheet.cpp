@@ -1,7 +1,7 @@
 #include "documents/OpinionSheet.h"
 #include "documents/PythonHtmlReader.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace documents;

@@ -14,7 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #include "documents/RouteService.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using documents::DraftRouteStep;

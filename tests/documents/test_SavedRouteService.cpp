@@ -4,7 +4,7 @@
 #include "shell/Session.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using documents::RouteOwner;

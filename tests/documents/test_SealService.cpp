@@ -7,7 +7,7 @@
 
 #include "ReadBack.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using documents::SealAnswer;

@@ -2,7 +2,7 @@
 #include "platform/AppError.h"
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>

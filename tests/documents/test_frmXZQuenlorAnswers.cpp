@@ -6,7 +6,7 @@
 #include "support/TestDb.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using documents::DeskList;

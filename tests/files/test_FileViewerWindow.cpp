@@ -3,7 +3,7 @@
 
 #include <QPdfDocument>
 #include <QPdfView>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "platform/Clock.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestClock : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

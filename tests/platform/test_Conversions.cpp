@@ -1,6 +1,6 @@
 #include "platform/Conversions.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #include "platform/AppError.h"
 #include "platform/Dialect.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using platform::Dialect;

@@ -2,7 +2,7 @@
 
 #include "platform/AppError.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <limits>

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QOpenGLContext>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -5,8 +5,9 @@
 #include "RichTextProbe.h"
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using platform::RichTextEdit;

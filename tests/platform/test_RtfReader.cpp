@@ -2,7 +2,7 @@
 
 #include "RichTextProbe.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

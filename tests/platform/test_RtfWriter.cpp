@@ -5,7 +5,7 @@
 #include "RichTextProbe.h"
 
 #include <QTextCursor>
-#include <QtTest>
+#include <QTest>
 
 #include <array>
 

@@ -8,7 +8,7 @@
 #include "support/TestDb.h"
 
 #include <QCryptographicHash>
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 

@@ -3,7 +3,7 @@
 #include "print/CustomPrintDocument.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using platform::PrintCall;

@@ -2,7 +2,7 @@
 #include "platform/RecordingPrinter.h"
 #include "print/CustomPrintDrawing.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using platform::PrintCall;

@@ -3,7 +3,7 @@
 #include "print/CustomPrintSeed.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using print::CustomPrintFormat;

@@ -3,7 +3,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/RecordingPrinter.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using platform::PrintCall;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "platform/GbkCodec.h"
 #include "rtfhtml/GbkCharTable.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using rtfhtml::DecodeGbkEscapes;

@@ -18,7 +18,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

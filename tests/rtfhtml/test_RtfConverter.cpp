@@ -1,6 +1,6 @@
 #include "rtfhtml/RtfConverter.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using rtfhtml::ConverterState;

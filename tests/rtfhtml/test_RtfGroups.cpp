@@ -1,7 +1,7 @@
 #include "rtfhtml/RtfGroups.h"
 #include "rtfhtml/RtfToHtml.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

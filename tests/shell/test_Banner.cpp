@@ -1,6 +1,6 @@
 #include "shell/Banner.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestBanner : public QObject {
     Q_OBJECT

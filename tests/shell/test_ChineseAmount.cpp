@@ -1,6 +1,6 @@
 #include "shell/ChineseAmount.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

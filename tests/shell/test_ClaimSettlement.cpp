@@ -5,7 +5,7 @@
 #include "shell/ClaimSettlement.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <latch>

@@ -2,7 +2,7 @@
 #include "shell/DepartmentTree.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using shell::DepartmentTree;

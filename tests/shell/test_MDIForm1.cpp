@@ -13,7 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 #include "support/TestDb.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 #include "signoff/SignoffReadBack.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace signoff;

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using signoff::frmKRP收费标准调整签报;

@@ -5,7 +5,7 @@
 #include "signoff/SignoffDrafter.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace signoff;

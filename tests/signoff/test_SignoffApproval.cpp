@@ -3,7 +3,7 @@
 #include "signoff/SignoffService.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <latch>
 #include <mutex>

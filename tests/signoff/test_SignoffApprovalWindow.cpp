@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

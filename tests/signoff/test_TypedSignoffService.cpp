@@ -4,7 +4,7 @@
 #include "signoff/typed/TypedSignoffService.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <latch>
 #include <mutex>

@@ -6,7 +6,7 @@
 #include "platform/FlexGrid.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace testing::drive {
 

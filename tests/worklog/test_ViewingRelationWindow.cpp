@@ -3,7 +3,7 @@
 #include "worklog/Frm工作日志查看关系设置.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

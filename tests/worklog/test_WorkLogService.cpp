@@ -4,7 +4,7 @@
 #include "platform/Db.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace worklog;

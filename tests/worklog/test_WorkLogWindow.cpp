@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

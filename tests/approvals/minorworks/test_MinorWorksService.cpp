@@ -4,7 +4,7 @@
 #include "platform/StoredFile.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace approvals::minorworks;

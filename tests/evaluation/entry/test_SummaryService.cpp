@@ -3,7 +3,7 @@
 #include "platform/AppError.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using evaluation::entry::SummaryService;

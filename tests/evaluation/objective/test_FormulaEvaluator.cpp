@@ -1,6 +1,6 @@
 #include "evaluation/objective/FormulaEvaluator.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

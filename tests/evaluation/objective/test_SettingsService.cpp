@@ -3,7 +3,7 @@
 #include "platform/Db.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace evaluation::objective;

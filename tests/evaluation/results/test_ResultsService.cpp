@@ -2,7 +2,7 @@
 #include "evaluation/SheetFixture.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace evaluation::results;

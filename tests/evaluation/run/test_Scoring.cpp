@@ -1,6 +1,6 @@
 #include "evaluation/run/Scoring.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace evaluation::run;

@@ -14,7 +14,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 // Driving the set-up windows as a user does: clicks on named controls and
 // grid cells, text typed key by key.

@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace evaluation::setup;

@@ -3,7 +3,7 @@
 #include "evaluation/setup/WindowDriving.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using evaluation::setup::frm考评结果评判标准设置;

@@ -2,7 +2,7 @@
 #include "evaluation/setup/WindowDriving.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using evaluation::setup::Frm考评体系名称设置;

@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QTimer>
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using evaluation::setup::printItemGrid;

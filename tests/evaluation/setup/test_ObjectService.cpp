@@ -4,7 +4,7 @@
 #include "evaluation/setup/SetupFixture.h"
 #include "support/TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace evaluation::setup;

@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using evaluation::setup::frm考评标准设置;

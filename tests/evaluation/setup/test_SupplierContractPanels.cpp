@@ -5,7 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace evaluation::setup;

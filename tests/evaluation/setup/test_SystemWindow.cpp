@@ -18,7 +18,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace testing::drive;
