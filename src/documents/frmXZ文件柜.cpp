@@ -27,26 +27,6 @@ namespace documents {
 
 namespace {
 constexpr int cabinetKeyRole = Qt::UserRole + 1;
-
-// Runs `action` when Enter is pressed in the combo box's line.
-class CabinetEnterFilter : public QObject {
-public:
-    CabinetEnterFilter(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                action_();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> action_;
-};
 } // namespace
 
 frmXZ文件柜::frmXZ文件柜(shell::Session& session, QWidget* parent)
@@ -165,8 +145,8 @@ void frmXZ文件柜::buildWindow()
     row->addLayout(right, 1);
 
     connect(Combo2, qOverload<int>(&QComboBox::activated), this, [this] { Combo2_Click(); });
-    Combo1->lineEdit()->installEventFilter(new CabinetEnterFilter(this, [this] { Combo1_Enter(); }));
-    Combo2->lineEdit()->installEventFilter(new CabinetEnterFilter(this, [this] { Combo2_Enter(); }));
+    platform::onEnterKey(Combo1->lineEdit(), [this] { Combo1_Enter(); });
+    platform::onEnterKey(Combo2->lineEdit(), [this] { Combo2_Enter(); });
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListView1_ColumnClick(c); });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { Command1_Click(); });

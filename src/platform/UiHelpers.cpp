@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -150,6 +151,34 @@ QWidget* statusPanels(QWidget* parent, const QString& name, const QList<StatusPa
     QObject::connect(timer, &QTimer::timeout, bar, tick);
     timer->start(1000);
     return bar;
+}
+
+namespace {
+
+class EnterKeyFilter : public QObject {
+public:
+    EnterKeyFilter(QObject* box, std::function<void()> action) : QObject(box), action_(std::move(action)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                action_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
+
+void onEnterKey(QObject* box, std::function<void()> action)
+{
+    box->installEventFilter(new EnterKeyFilter(box, std::move(action)));
 }
 
 } // namespace platform

@@ -49,6 +49,9 @@ template <typename T> T* named(T* control, const QString& name)
 
 // A new push button in `parent` with its name and caption.
 QPushButton* namedButton(QWidget* parent, const QString& name, const QString& caption);
+// The Enter key (either one) in `box` runs `action` and goes no further; the
+// filter lives as long as the box.
+void onEnterKey(QObject* box, std::function<void()> action);
 
 // Moves the focus to the next control in the tab order, as a Tab key press would.
 void focusNext(QWidget* from);

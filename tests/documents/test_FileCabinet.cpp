@@ -5,6 +5,7 @@
 #include "WidgetLookup.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -144,6 +145,37 @@ private slots:
         child<QCheckBox>(w, u"chkNGPerson"_s)->setChecked(true);
         w.Command2_Click();
         QCOMPARE(db_.messages().texts().last(), documents::texts::cabinetChooseDrafter);
+    }
+
+    // A department code typed into the department box and Enter choose the
+    // department and list its drafters; a staff number typed into the
+    // drafter box and Enter choose the drafter; unknown codes are said so.
+    void typedCodesChosenByEnter()
+    {
+        db_.db().exec(u"INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D1', '综合部')"_s);
+        db_.db().exec(u"INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) VALUES ('P1', '文书', 'D1', 'U2')"_s);
+        db_.session().user.CurrentUserCode = u"U1"_s;
+        documents::frmXZ文件柜 w(db_.session());
+        auto* departments = child<QComboBox>(w, u"Combo2"_s);
+        auto* drafters = child<QComboBox>(w, u"Combo1"_s);
+        auto typeAndEnter = [](QComboBox* box, const QString& text, Qt::Key key) {
+            box->lineEdit()->clear();
+            QTest::keyClicks(box->lineEdit(), text);
+            QTest::keyClick(box->lineEdit(), key);
+        };
+        typeAndEnter(departments, u"D9"_s, Qt::Key_Return);
+        QCOMPARE(db_.messages().texts().last(), documents::texts::cabinetNoDept);
+        typeAndEnter(departments, u"D1"_s, Qt::Key_Enter);
+        QCOMPARE(departments->currentText(), departments->itemText(0));
+        QCOMPARE(drafters->count(), 1);
+        QCOMPARE(drafters->currentIndex(), -1);
+        typeAndEnter(drafters, u"U9"_s, Qt::Key_Return);
+        QCOMPARE(db_.messages().texts().last(), documents::texts::cabinetNoStaff);
+        const qsizetype shown = db_.messages().texts().size();
+        typeAndEnter(drafters, u"U2"_s, Qt::Key_Return);
+        QCOMPARE(db_.messages().texts().size(), shown);
+        QCOMPARE(drafters->currentIndex(), 0);
+        QCOMPARE(drafters->currentText(), u"U2 李四"_s);
     }
 
     // Coming to the front, the cabinet is maximised.

@@ -37,26 +37,6 @@ struct SettingsBusyCursor {
 
 const QString kUnsaved = u"<自动>"_s;
 
-// Enter in the cell editor moves on to the next cell.
-class CellEditorEnter : public QObject {
-public:
-    CellEditorEnter(QObject* parent, std::function<void()> onEnter) : QObject(parent), onEnter_(std::move(onEnter)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                onEnter_();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> onEnter_;
-};
-
 // A click in the formula box selects the token around the caret.
 class FormulaBoxClick : public QObject {
 public:
@@ -285,14 +265,15 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     connect(MSFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideRawEditors(); });
     connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideRawEditors(); });
     connect(Text3, &QLineEdit::textEdited, this, [this](const QString& text) { MSFlexGrid2->setText(text); });
-    Text3->installEventFilter(new CellEditorEnter(Text3, [this] {
+    // Enter in the cell editor moves on to the next cell.
+    platform::onEnterKey(Text3, [this] {
         if (MSFlexGrid2->col() > 9) {
             Text3->hide();
             return;
         }
         MSFlexGrid2->setCol(MSFlexGrid2->col() + 1);
         rawCellClicked();
-    }));
+    });
     connect(Command12, &QPushButton::clicked, this, [this] {
         if (!数据合法(MSFlexGrid2->col()))
             return;

@@ -46,26 +46,6 @@ int colObjects(const FlexGrid* g) { return g->cols() - 3; }
 int colRegion(const FlexGrid* g) { return g->cols() - 2; }
 int colId(const FlexGrid* g) { return g->cols() - 1; }
 
-// The Enter key in a box runs an action and goes no further.
-class EnterFilter : public QObject {
-public:
-    EnterFilter(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                action_();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> action_;
-};
-
 } // namespace
 
 QLabel* panelLabel(QWidget* parent, const QString& text, int left, int top, int width, int height)
@@ -198,7 +178,7 @@ ScorerGroupPanel::ScorerGroupPanel(const QString& group, ScorerSetupContext& con
     connect(scorers_, &FlexGrid::clicked, this, [this] { scorerClicked(); });
     if (!superior()) {
         connect(deptGrid_, &FlexGrid::clicked, this, [this] { departmentGridClicked(); });
-        parts_[0]->installEventFilter(new EnterFilter(this, [this] { autoWeights(); }));
+        platform::onEnterKey(parts_[0], [this] { autoWeights(); });
     }
 }
 
