@@ -1,4 +1,5 @@
 #include "platform/AppPaths.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
 #include "platform/QtBodyViewFactory.h"
@@ -12,16 +13,16 @@
 #include "WindowCatalog.h"
 #include "shell/frmLogin.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[])
 {
     platform::keepFreedMemoryForReuse();
-    QApplication app(argc, argv);
+    // Made before the application object, so that it outlives every event.
+    platform::QtMessageService messages;
+    platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quenlor"));
     QApplication::setOrganizationName(QStringLiteral("quenlor"));
 
-    platform::QtMessageService messages;
+    app.setErrorChannel(&messages);
     platform::SettingsStore settings;
     platform::AppPaths paths;
     platform::Clock clock;

@@ -1,5 +1,6 @@
 #include "platform/ChildWindow.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
@@ -8,6 +9,58 @@
 
 namespace platform {
 
+namespace {
+
+// The window the user last switched to, kept by the application object for
+// as long as both live.
+class SwitchRecord : public QObject {
+public:
+    using QObject::QObject;
+    QPointer<QWidget> last;
+};
+
+SwitchRecord* switchRecord()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return nullptr;
+    static const QString name = QStringLiteral("quenlor.switchRecord");
+    auto* record = app->findChild<SwitchRecord*>(name, Qt::FindDirectChildrenOnly);
+    if (!record) {
+        record = new SwitchRecord(app);
+        record->setObjectName(name);
+    }
+    return record;
+}
+
+// Every frame the area activates counts as a switch to its window, whether
+// that window has an Activate or not; recorded once per area.
+void recordSwitchesIn(QMdiArea* area)
+{
+    static const QString name = QStringLiteral("quenlor.switchRecorder");
+    if (!area || area->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* recorder = new QObject(area);
+    recorder->setObjectName(name);
+    QObject::connect(area, &QMdiArea::subWindowActivated, recorder, [](QMdiSubWindow* sub) {
+        if (sub && sub->widget())
+            switchedTo(sub->widget());
+    });
+}
+
+} // namespace
+
+bool switchedTo(QWidget* window)
+{
+    SwitchRecord* record = switchRecord();
+    if (!record)
+        return true;
+    if (record->last == window)
+        return false;
+    record->last = window;
+    return true;
+}
+
 bool ChildWindow::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
@@ -15,7 +68,8 @@ bool ChildWindow::event(QEvent* event)
         followSubWindow();
     } else if (event->type() == QEvent::WindowActivate && !subWindow_) {
         frontChanged(true);
-        activated();
+        if (switchedTo(this))
+            activated();
     } else if (event->type() == QEvent::WindowDeactivate && !subWindow_) {
         frontChanged(false);
     }
@@ -32,7 +86,13 @@ void ChildWindow::followSubWindow()
     subWindow_ = sub;
     if (!sub)
         return;
-    activation_ = connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { activated(); });
+    // The MDI area activates its active frame again each time the
+    // application comes back from another program or a message box closes.
+    activation_ = connect(sub, &QMdiSubWindow::aboutToActivate, this, [this, sub] {
+        recordSwitchesIn(sub->mdiArea());
+        if (switchedTo(this))
+            activated();
+    });
     frontState_ = connect(sub, &QMdiSubWindow::windowStateChanged, this,
                           [this](Qt::WindowStates, Qt::WindowStates now) { frontChanged(now & Qt::WindowActive); });
 }

@@ -22,9 +22,11 @@ public:
     void setTag(const QString& tag) { tag_ = tag; }
 
 protected:
-    // Runs each time the window becomes the active one: an MDI child when
-    // its sub-window becomes the active sub-window (switching to it does not
-    // activate the main window again), a top-level window with its window.
+    // Runs each time the user switches to the window from another of the
+    // client's windows (switchedTo()): an MDI child when its sub-window
+    // becomes the active sub-window, a top-level window with its window. Not
+    // when the application comes back from another program, nor when a
+    // message box or one of Qt's own dialogs closes over the window.
     virtual void activated() {}
     // Runs when the window comes to the front (true) or another window or
     // program takes over (false): an MDI child with its sub-window's active
@@ -42,6 +44,13 @@ private:
     QMetaObject::Connection activation_;
     QMetaObject::Connection frontState_;
 };
+
+// The one rule for a window's Activate. True when `window` is not the window
+// the user last switched to among the client's windows that have an
+// Activate, which it then becomes; false when it already is. Message boxes
+// and Qt's own dialogs never ask, so their closing, or the application
+// coming back from another program, is no switch.
+bool switchedTo(QWidget* window);
 
 // Single instances of the child windows, looked up by window name. Each area
 // registers the windows it has; opening a name that is not registered yields

@@ -583,25 +583,23 @@ double roundHalfEven(double value, int decimals) {
     return value < 0 ? -magnitude : magnitude;
 }
 
-double val(const QString& text) {
+namespace {
+
+// The text val() reads, blanks dropped.
+QString withoutValBlanks(const QString& text)
+{
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
         if (!isBlankForVal(c))
             s += c;
+    return s;
+}
+
+// The leading decimal number of a text without blanks, as plain text.
+QString leadingDecimalOf(const QString& s)
+{
     const qsizetype n = s.size();
-
-    if (n >= 2 && s[0] == u'&') {
-        const QChar base = s[1].toUpper();
-        if (base != u'H' && base != u'O')
-            return 0;
-        const int radix = base == u'H' ? 16 : 8;
-        qsizetype end = 2;
-        while (end < n && digitValue(s[end], radix) >= 0)
-            ++end;
-        return radixValue(QStringView(s).mid(2, end - 2), radix);
-    }
-
     QString plain;
     qsizetype i = 0;
     if (i < n && (s[i] == u'+' || s[i] == u'-'))
@@ -618,7 +616,7 @@ double val(const QString& text) {
         plain += s[i];
     }
     if (mantissaDigits == 0)
-        return 0;
+        return {};
     if (i + 1 < n && QStringView(u"EeDd").contains(s[i])) {
         qsizetype j = i + 1;
         QString exponent = u"e"_s;
@@ -630,6 +628,38 @@ double val(const QString& text) {
             plain += exponent;
         }
     }
+    return plain;
+}
+
+bool isRadixForm(const QString& s)
+{
+    return s.size() >= 2 && s[0] == u'&';
+}
+
+} // namespace
+
+QString leadingDecimalText(const QString& text)
+{
+    const QString s = withoutValBlanks(text);
+    return isRadixForm(s) ? QString() : leadingDecimalOf(s);
+}
+
+double val(const QString& text) {
+    const QString s = withoutValBlanks(text);
+    if (isRadixForm(s)) {
+        const qsizetype n = s.size();
+        const QChar base = s[1].toUpper();
+        if (base != u'H' && base != u'O')
+            return 0;
+        const int radix = base == u'H' ? 16 : 8;
+        qsizetype end = 2;
+        while (end < n && digitValue(s[end], radix) >= 0)
+            ++end;
+        return radixValue(QStringView(s).mid(2, end - 2), radix);
+    }
+    const QString plain = leadingDecimalOf(s);
+    if (plain.isEmpty())
+        return 0;
     const double value = plain.toDouble();
     return value == 0 ? 0.0 : value;
 }

@@ -28,6 +28,10 @@ double roundHalfEven(double value, int decimals);
 // 16-bit integer ("&HFFFF" -> -1), one up to &HFFFFFFFF a 32-bit one.
 // Thousands separators end the number ("1,234" -> 1); no numeric part -> 0.
 double val(const QString& text);
+// The leading number val() reads, as plain decimal text with its sign and any
+// exponent ("12.5元" -> "12.5", " 1 000" -> "1000", "2e3x" -> "2e3"); empty
+// when the text starts with no decimal number (or with a &H / &O form).
+QString leadingDecimalText(const QString& text);
 
 // Trim(text): the text without its leading and trailing blanks (U+0020).
 // Tabs, line breaks, full-width and no-break spaces are not blanks and stay.

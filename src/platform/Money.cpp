@@ -33,18 +33,21 @@ bool moneyUnitsOfDecimal(QString text, qint64& units)
         if (!c.isDigit() || c.unicode() > '9')
             return false;
     // Digits only from here: a whole part too long for the range is an
-    // overflow, not a text that is no number.
+    // overflow, not a text that is no number. Counted on a wider type, so the
+    // most negative amount reads too.
     bool ok = true;
     const qint64 w = whole.isEmpty() ? 0 : whole.toLongLong(&ok);
     if (!ok)
         throwOverflow();
     const QString four = (fraction + u"0000"_s).left(4);
-    qint64 result = 0;
-    if (qMulOverflow(w, qint64(10000), &result) || qAddOverflow(result, four.toLongLong(), &result))
+    __int128 result = static_cast<__int128>(w) * 10000 + four.toLongLong();
+    if (fraction.size() > 4 && fraction.at(4) >= u'5')
+        ++result;
+    if (negative)
+        result = -result;
+    if (result > std::numeric_limits<qint64>::max() || result < std::numeric_limits<qint64>::min())
         throwOverflow();
-    if (fraction.size() > 4 && fraction.at(4) >= u'5' && qAddOverflow(result, qint64(1), &result))
-        throwOverflow();
-    units = negative ? -result : result;
+    units = qint64(result);
     return true;
 }
 
@@ -69,6 +72,11 @@ Money Money::fromDouble(double value)
 
 Money Money::fromText(const QString& text)
 {
+    // The digits as typed: a double would lose cents from about 10^13.
+    const QString plain = rt::leadingDecimalText(text);
+    qint64 units = 0;
+    if (!plain.contains(u'e') && moneyUnitsOfDecimal(plain, units))
+        return fromUnits(units);
     return fromDouble(rt::val(text));
 }
 
@@ -118,6 +126,26 @@ Money Money::operator-(Money other) const
     return fromUnits(difference);
 }
 
+Money Money::operator*(qint64 factor) const
+{
+    qint64 product = 0;
+    if (qMulOverflow(units_, factor, &product))
+        throwOverflow();
+    return fromUnits(product);
+}
+
+qint64 Money::mulDivUnits(qint64 a, qint64 b, qint64 divisor)
+{
+    if (divisor <= 0)
+        throwOverflow();
+    const __int128 product = static_cast<__int128>(a) * b;
+    const __int128 magnitude = product < 0 ? -product : product;
+    const __int128 q = (magnitude + divisor / 2) / divisor;
+    if (q > std::numeric_limits<qint64>::max())
+        throwOverflow();
+    return product < 0 ? -qint64(q) : qint64(q);
+}
+
 Money Money::operator-() const
 {
     return Money() - *this;
@@ -155,6 +183,16 @@ QString Money::toDecimalText() const
     const QString text = QString::number(magnitude / 10000) + u'.'
                          + QString::number(magnitude % 10000).rightJustified(4, u'0');
     return units_ < 0 ? u"-"_s + text : text;
+}
+
+Money typedAmount(const QString& text, const QString& notNumberText)
+{
+    if (notNumberText.isEmpty())
+        return Money::fromText(text);
+    if (!rt::isNumeric(text))
+        throw RuleError(notNumberText);
+    // A number as the check accepted it, thousands commas included.
+    return Money::fromText(QString(text).remove(u','));
 }
 
 } // namespace platform

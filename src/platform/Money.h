@@ -43,6 +43,11 @@ public:
     Money operator+(Money other) const;
     Money operator-(Money other) const;
     Money operator-() const;
+    // The amount times a whole number (a quantity, a count of months).
+    Money operator*(qint64 factor) const;
+    // a × b ÷ divisor, rounded to a whole number a half away from zero: the
+    // product of two amounts' ten-thousandths brought back to a scale.
+    static qint64 mulDivUnits(qint64 a, qint64 b, qint64 divisor);
     Money& operator+=(Money other) { return *this = *this + other; }
     Money& operator-=(Money other) { return *this = *this - other; }
     auto operator<=>(const Money&) const = default;
@@ -50,5 +55,12 @@ public:
 private:
     qint64 units_ = 0;   // ten-thousandths
 };
+
+// An amount typed into a box, read once at the window's edge: the box's
+// leading number (Money::fromText). With `notNumberText`, a text that is not
+// a number (rt::isNumeric) is refused with that message (RuleError) and one
+// that is is read whole, thousands commas included ("1,234.5" -> 1234.5);
+// an amount beyond the range raises the overflow error (6) either way.
+Money typedAmount(const QString& text, const QString& notNumberText = {});
 
 } // namespace platform

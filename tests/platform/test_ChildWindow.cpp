@@ -1,13 +1,113 @@
 #include "platform/ChildWindow.h"
 
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A window that counts its Activate.
+class Counting : public platform::ChildWindow {
+public:
+    int activations = 0;
+
+protected:
+    void activated() override { ++activations; }
+};
+
+void makeActive(QWidget* w)
+{
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+// The user goes to another program and comes back to `w`: the window loses
+// the activation and gets it again.
+void leaveAndComeBack(QWidget* w)
+{
+    QWidget elsewhere;
+    elsewhere.show();
+    makeActive(&elsewhere);
+    QEvent away(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &away);
+    QEvent back(QEvent::ApplicationActivate);
+    QCoreApplication::sendEvent(qApp, &back);
+    makeActive(w->window());
+}
+
+// A real message box over `w`, answered.
+void boxOver(QWidget* w)
+{
+    QMessageBox box(QMessageBox::Information, u"提示"_s, u"数据已保存！"_s, QMessageBox::Ok, w);
+    box.show();
+    makeActive(&box);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTRY_VERIFY(!box.isVisible());
+    makeActive(w->window());
+}
+
+} // namespace
 
 class TestChildWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    // An MDI child's Activate runs when the user switches to it, not when the
+    // application comes back from another program or a box closes.
+    void mdiChildActivatesOnASwitchOnly()
+    {
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(800, 600);
+        main.show();
+        makeActive(&main);
+        auto* a = new Counting;
+        auto* b = new Counting;
+        QMdiSubWindow* frameA = platform::showInFront(area, a);
+        QCOMPARE(a->activations, 1);
+        platform::showInFront(area, b);
+        QCOMPARE(b->activations, 1);
+        area->setActiveSubWindow(frameA);
+        QCOMPARE(a->activations, 2);
+
+        leaveAndComeBack(&main);
+        QCOMPARE(area->activeSubWindow(), frameA);
+        boxOver(a);
+        QCOMPARE(a->activations, 2);
+        QCOMPARE(b->activations, 1);
+
+        area->activateNextSubWindow();
+        QCOMPARE(b->activations, 2);
+        // Closing the active window makes the other one active: a switch.
+        area->activeSubWindow()->close();
+        QCOMPARE(a->activations, 3);
+    }
+
+    // A top-level window: the same rule.
+    void topLevelWindowActivatesOnASwitchOnly()
+    {
+        Counting w;
+        w.show();
+        makeActive(&w);
+        QCOMPARE(w.activations, 1);
+        boxOver(&w);
+        leaveAndComeBack(&w);
+        QCOMPARE(w.activations, 1);
+
+        Counting other;
+        other.show();
+        makeActive(&other);
+        QCOMPARE(other.activations, 1);
+        makeActive(&w);
+        QCOMPARE(w.activations, 2);
+
+    }
+
     void oneInstanceByName()
     {
         platform::WindowRegistry registry;

@@ -52,6 +52,15 @@ private slots:
         QTest::newRow("small negative shows zero") << u"-0.004"_s << qint64(-40) << u"0.00"_s;
         QTest::newRow("thousands comma ends") << u"1,234"_s << qint64(10000) << u"1.00"_s;
         QTest::newRow("two points") << u"1.2.3"_s << qint64(12000) << u"1.20"_s;
+        // Read digit by digit, not through a double: every cent survives up
+        // to the edge of the range.
+        QTest::newRow("fourteen digits and cents") << u"12345678901234.56"_s << qint64(123456789012345600)
+                                                   << u"12345678901234.56"_s;
+        QTest::newRow("edge of the range typed") << u"922337203685477.5"_s << qint64(9223372036854775000)
+                                                 << u"922337203685477.50"_s;
+        QTest::newRow("largest typed") << u"-922337203685477.5808"_s << smallest << u"-922337203685477.58"_s;
+        QTest::newRow("exponent") << u"1.5e2"_s << qint64(1500000) << u"150.00"_s;
+        QTest::newRow("hexadecimal") << u"&H10"_s << qint64(160000) << u"16.00"_s;
     }
     void readsTextAndShowsTwoPlaces()
     {
@@ -150,6 +159,28 @@ private slots:
                 sum += Money::fromText(u"100000000000000"_s);
             return sum;
         }) << 6 << QString();
+        QTest::newRow("typed one past the edge") << F([] { return Money::fromText(u"922337203685477.5808"_s); }) << 6
+                                                 << QString();
+        QTest::newRow("sixteen digits typed") << F([] { return Money::fromText(u"1234567890123456"_s); }) << 6
+                                              << QString();
+        QTest::newRow("times a count") << F([] { return Money::fromText(u"1000.01"_s) * 12; }) << 0
+                                       << u"12000.12"_s;
+        QTest::newRow("times a count past") << F([] { return Money::fromText(u"900000000000000"_s) * 2; }) << 6
+                                            << QString();
+        QTest::newRow("quantity by price past") << F([] {
+            return Money::fromUnits(Money::mulDivUnits(Money::fromText(u"100000"_s).units(),
+                                                       Money::fromText(u"900000000000"_s).units(), 10000));
+        }) << 6 << QString();
+        QTest::newRow("quantity by price within") << F([] {
+            return Money::fromUnits(Money::mulDivUnits(Money::fromText(u"3"_s).units(),
+                                                       Money::fromText(u"0.3333"_s).units(), 10000));
+        }) << 0 << u"1.00"_s;
+        QTest::newRow("product too large for 64 bits, quotient fits") << F([] {
+            return Money::fromUnits(Money::mulDivUnits(Money::fromText(u"90000000000"_s).units(),
+                                                       Money::fromText(u"10"_s).units(), 10000));
+        }) << 0 << u"900000000000.00"_s;
+        QTest::newRow("typed amount past the range") << F([] { return platform::typedAmount(u"9999999999999999"_s); })
+                                                     << 6 << QString();
         QTest::newRow("many lines within") << F([] {
             Money sum;
             for (int i = 0; i < 1000; ++i)
@@ -166,6 +197,22 @@ private slots:
         QCOMPARE(errorOf([&] { result = compute(); }), error);
         if (error == 0)
             QCOMPARE(result.toText(), shown);
+    }
+
+    // A box's text is refused with the window's own message when it is no
+    // number (a number with thousands commas is read whole), and read as its
+    // leading number when no message is given.
+    void typedAmountRefusesWithTheWindowsMessage()
+    {
+        QString refused;
+        try {
+            platform::typedAmount(u"12元"_s, u"金额必须是数字"_s);
+        } catch (const platform::RuleError& e) {
+            refused = e.description();
+        }
+        QCOMPARE(refused, u"金额必须是数字"_s);
+        QCOMPARE(platform::typedAmount(u"12元"_s).toText(), u"12.00"_s);
+        QCOMPARE(platform::typedAmount(u" 1,234.5 "_s, u"x"_s).toText(), u"1234.50"_s);
     }
 
     // Amounts of sub-cent precision add up as they are shown once each is

@@ -1,5 +1,7 @@
 #include "support/TestDb.h"
 
+#include "platform/Application.h"
+
 #include "platform/Schema.h"
 #include "platform/Transaction.h"
 
@@ -54,9 +56,17 @@ TestDb::TestDb(Content content) : content_(content)
         qFatal("The SQLite driver of Qt is missing");
     buildTemplate();
     reset();
+    // Under the client's own application object, what a handler lets out is
+    // shown through this database's message double, as the client shows it.
+    if (platform::Application* app = platform::Application::instance())
+        app->setErrorChannel(&messages_);
 }
 
-TestDb::~TestDb() = default;
+TestDb::~TestDb()
+{
+    if (platform::Application* app = platform::Application::instance(); app && app->errorChannel() == &messages_)
+        app->setErrorChannel(nullptr);
+}
 
 QString TestDb::engineName() const
 {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QApplication>
+
+namespace platform {
+
+class MessageService;
+
+// The client's application object. Every event Qt hands to a window passes
+// through notify(): what a handler throws stops there, is shown through the
+// one error channel and the action is abandoned (an open Transaction has
+// rolled back as the exception left its scope). The client goes on running;
+// no handler needs a try of its own just to stay alive.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    ~Application() override;
+
+    // The running application object when it is this class, else null.
+    static Application* instance();
+
+    // The message service that shows what a handler let out; until one is
+    // set (or after it is cleared) such errors are only logged.
+    void setErrorChannel(MessageService* messages) { messages_ = messages; }
+    MessageService* errorChannel() const { return messages_; }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    MessageService* messages_ = nullptr;
+};
+
+} // namespace platform

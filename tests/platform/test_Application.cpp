@@ -1,0 +1,109 @@
+#include "platform/Application.h"
+
+#include "platform/AppError.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
+#include "support/GuardedMain.h"
+#include "support/TestDb.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+// What a window's handler throws stops at the application object: the error
+// is shown once through the error channel, the action is abandoned with its
+// transaction rolled back, and the client goes on.
+class TestApplication : public QObject {
+    Q_OBJECT
+    testing::TestDb db_{testing::TestDb::Content::SchemaOnly};
+
+    struct Window {
+        QWidget w;
+        QPushButton* failing = new QPushButton(u"失败"_s, &w);
+        QPushButton* working = new QPushButton(u"正常"_s, &w);
+        int worked = 0;
+        Window()
+        {
+            auto* layout = new QVBoxLayout(&w);
+            layout->addWidget(failing);
+            layout->addWidget(working);
+            QObject::connect(working, &QPushButton::clicked, &w, [this] { ++worked; });
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+        }
+    };
+
+    int categories()
+    {
+        return db_.directly(u"SELECT COUNT(*) FROM 职能部门类别 NOT INDEXED"_s).value(0).toInt();
+    }
+
+private slots:
+    void init() { db_.reset(); }
+
+    void aClickThatThrowsIsShownOnceAndRolledBack_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("overflow") << 0 << u"6 溢出"_s;
+        QTest::newRow("rule") << 1 << u"0 不能这样做"_s;
+        QTest::newRow("standard exception") << 2 << u"5 out of range"_s;
+    }
+    void aClickThatThrowsIsShownOnceAndRolledBack()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        Window win;
+        QObject::connect(win.failing, &QPushButton::clicked, &win.w, [&] {
+            platform::Transaction tx(db_.db());
+            db_.db().exec(u"INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES (?, ?)"_s,
+                          {u"09"_s, u"临时"_s});
+            if (kind == 0)
+                platform::throwOverflow();
+            if (kind == 1)
+                throw platform::RuleError(u"不能这样做"_s);
+            throw std::out_of_range("out of range");
+        });
+        QTest::mouseClick(win.failing, Qt::LeftButton);
+        QCOMPARE(db_.messages().texts(), QStringList{shown});
+        QCOMPARE(categories(), 0);
+
+        // The client is still there: the next action runs and writes.
+        QTest::mouseClick(win.working, Qt::LeftButton);
+        QCOMPARE(win.worked, 1);
+        platform::Transaction tx(db_.db());
+        db_.db().exec(u"INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES (?, ?)"_s, {u"09"_s, u"临时"_s});
+        tx.commit();
+        QCOMPARE(categories(), 1);
+        QCOMPARE(db_.messages().shown.size(), 1);
+    }
+
+    // A handler run later from the event loop (a timer, a queued call) is
+    // guarded the same way.
+    void aQueuedHandlerThatThrowsIsShown()
+    {
+        Window win;
+        QTimer::singleShot(0, &win.w, [] { platform::throwOverflow(); });
+        QTRY_COMPARE(db_.messages().texts(), QStringList{u"6 溢出"_s});
+        QTest::mouseClick(win.working, Qt::LeftButton);
+        QCOMPARE(win.worked, 1);
+    }
+
+    // A key press whose handler throws is guarded the same way.
+    void aKeyThatThrowsIsShownOverItsWindow()
+    {
+        Window win;
+        QObject::connect(win.failing, &QPushButton::clicked, &win.w, [] { platform::throwOverflow(); });
+        win.failing->setFocus();
+        QTest::keyClick(win.failing, Qt::Key_Space);
+        QCOMPARE(db_.messages().texts(), QStringList{u"6 溢出"_s});
+    }
+};
+
+QUENLOR_GUARDED_TEST_MAIN(TestApplication)
+#include "test_Application.moc"
