@@ -142,12 +142,9 @@ void frmXZ文件草稿箱New::Form_Activate()
     }
 }
 
-bool frmXZ文件草稿箱New::event(QEvent* event)
+void frmXZ文件草稿箱New::activated()
 {
-    const bool handled = ChildWindow::event(event);
-    if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
-    return handled;
+    Form_Activate();
 }
 
 void frmXZ文件草稿箱New::关联文件内容显示()

@@ -132,7 +132,7 @@ public:
     RouteEditor& routeEditor() const { return *route_; }
 
 protected:
-    bool event(QEvent* event) override;
+    void activated() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

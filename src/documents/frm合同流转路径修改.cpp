@@ -1,5 +1,7 @@
 #include "documents/frm合同流转路径修改.h"
 
+#include "platform/ChildWindow.h"
+
 #include "platform/AppError.h"
 #include "platform/UiHelpers.h"
 #include "platform/ErrorDisplay.h"
@@ -146,22 +148,14 @@ void frm合同流转路径修改::handOver(const ContractRouteOpenTags& tags)
     routedRows_->routed = tags.已流转环节数;
 }
 
-// Activation reads everything again, except when it only returns from one
-// of this window's own message boxes.
+// Activation reads everything again when the user switches to the window,
+// not when one of its message boxes closes.
 bool frm合同流转路径修改::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowDeactivate) {
-        bool ownBox = false;
-        if (QWidget* box = QApplication::activeModalWidget(); box && box != this)
-            for (QWidget* w = box->parentWidget(); w && !ownBox; w = w->parentWidget())
-                ownBox = w == this;
-        activatedByOwnBox_ = ownBox;
-    } else if (event->type() == QEvent::WindowActivate) {
-        if (!activatedByOwnBox_)
-            Form_Activate();
-        activatedByOwnBox_ = false;
-    }
-    return QDialog::event(event);
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate && platform::switchedTo(this))
+        Form_Activate();
+    return handled;
 }
 
 void frm合同流转路径修改::report(const platform::AppError& e)

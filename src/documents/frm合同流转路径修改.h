@@ -63,7 +63,6 @@ private:
     ContractRouteService service_;
     shell::DepartmentTreeService departments_;
     ContractRouteOpenTags tags_;
-    bool activatedByOwnBox_ = false;
 
     QLabel* Label21 = nullptr;
     QLineEdit* Text13 = nullptr;

@@ -1,4 +1,5 @@
 #include "platform/ChildWindow.h"
+#include "support/Drive.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -7,6 +8,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+using namespace testing::drive;
 
 namespace {
 
@@ -18,37 +21,6 @@ public:
 protected:
     void activated() override { ++activations; }
 };
-
-void makeActive(QWidget* w)
-{
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
-
-// The user goes to another program and comes back to `w`: the window loses
-// the activation and gets it again.
-void leaveAndComeBack(QWidget* w)
-{
-    QWidget elsewhere;
-    elsewhere.show();
-    makeActive(&elsewhere);
-    QEvent away(QEvent::ApplicationDeactivate);
-    QCoreApplication::sendEvent(qApp, &away);
-    QEvent back(QEvent::ApplicationActivate);
-    QCoreApplication::sendEvent(qApp, &back);
-    makeActive(w->window());
-}
-
-// A real message box over `w`, answered.
-void boxOver(QWidget* w)
-{
-    QMessageBox box(QMessageBox::Information, u"提示"_s, u"数据已保存！"_s, QMessageBox::Ok, w);
-    box.show();
-    makeActive(&box);
-    QTest::keyClick(&box, Qt::Key_Return);
-    QTRY_VERIFY(!box.isVisible());
-    makeActive(w->window());
-}
 
 } // namespace
 

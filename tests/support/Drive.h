@@ -5,6 +5,8 @@
 
 #include "platform/FlexGrid.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -39,6 +41,39 @@ inline void type(QWidget* widget, const QString& text)
 {
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Makes a top-level window the active one and waits until it is.
+inline void makeActive(QWidget* w)
+{
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+// The user goes to another program and comes back to `w`'s window: the
+// window loses the activation and gets it again.
+inline void leaveAndComeBack(QWidget* w)
+{
+    QWidget elsewhere;
+    elsewhere.show();
+    makeActive(&elsewhere);
+    QEvent away(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &away);
+    QEvent back(QEvent::ApplicationActivate);
+    QCoreApplication::sendEvent(qApp, &back);
+    makeActive(w->window());
+}
+
+// A real message box over `w`, answered with Enter; `w`'s window is active
+// again afterwards.
+inline void boxOver(QWidget* w)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("数据已保存！"), QMessageBox::Ok, w);
+    box.show();
+    makeActive(&box);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTRY_VERIFY(!box.isVisible());
+    makeActive(w->window());
 }
 
 } // namespace testing::drive

@@ -78,7 +78,6 @@ private:
     SystemHeaderOpenTags tags_;
     SavedCallback saved_;
     QList<std::function<void(qint64)>> refreshHandlers_;
-    bool loaded_ = false;
 
     QLineEdit* Text1_0 = nullptr;        // 体系编号
     QLineEdit* Text1_1 = nullptr;        // 体系名称

@@ -409,6 +409,19 @@ private slots:
         QCOMPARE(refreshed.last(), h->systemId());
         QVERIFY(h->systemId() > 0);
 
+        // A saved system: a message box closing or a return from another
+        // program keeps what is typed; switching back from another of the
+        // client's windows shows the stored system again.
+        const qsizetype refreshes = refreshed.size();
+        retype(child<QLineEdit>(*h, u"Text1(1)"_s), u"后勤考核（未存）"_s);
+        boxOver(h);
+        leaveAndComeBack(h);
+        QCOMPARE(child<QLineEdit>(*h, u"Text1(1)"_s)->text(), u"后勤考核（未存）"_s);
+        QCOMPARE(refreshed.size(), refreshes);
+        makeActive(&w);
+        makeActive(h);
+        QTRY_COMPARE(child<QLineEdit>(*h, u"Text1(1)"_s)->text(), u"后勤'考核"_s);
+
         // A second 确定 changes the same row and its entry.
         retype(child<QLineEdit>(*h, u"Text1(1)"_s), u"后勤考核"_s);
         click(*h, u"Command1"_s);
