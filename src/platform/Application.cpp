@@ -4,7 +4,6 @@
 #include "platform/ErrorDisplay.h"
 
 #include <QLoggingCategory>
-#include <QWidget>
 
 #include <exception>
 
@@ -13,19 +12,6 @@ using namespace Qt::StringLiterals;
 Q_LOGGING_CATEGORY(lcHandlers, "quenlor.handlers")
 
 namespace platform {
-
-namespace {
-
-// The window the failed event was meant for, as the parent of the box.
-QWidget* windowOf(QObject* receiver)
-{
-    for (QObject* o = receiver; o; o = o->parent())
-        if (o->isWidgetType())
-            return static_cast<QWidget*>(o)->window();
-    return QApplication::activeWindow();
-}
-
-} // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -38,11 +24,12 @@ Application* Application::instance()
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    // What a handler threw, shown once where it stopped.
-    const auto report = [&](const AppError& e) {
+    // What a handler threw, shown once where it stopped, over the active
+    // window (the receiver may be gone by now).
+    const auto report = [this](const AppError& e) {
         qCWarning(lcHandlers).noquote() << "an event handler stopped:" << e.number() << e.description();
         if (messages_)
-            showError(*messages_, windowOf(receiver), e);
+            showError(*messages_, QApplication::activeWindow(), e);
     };
     try {
         return QApplication::notify(receiver, event);
