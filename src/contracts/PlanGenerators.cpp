@@ -44,7 +44,7 @@ void restToLast(QList<GeneratedRow>& rows, Money total)
     Money sum;
     for (const GeneratedRow& r : rows)
         sum += r.amount;
-    rows.last().amount = shown(rows.last().amount + total - sum);
+    rows.last().amount = shown(rows.last().amount + (total - sum));
 }
 
 qint64 wholeOf(const QString& text)

@@ -50,6 +50,12 @@ class TestAmountsPastTheRange : public QObject {
             QTest::keyClick(box, Qt::Key_Return);
     }
     QStringList shown() { return fixture_.messages().texts(); }
+    // Ticks a check box or chooses an option from the keyboard.
+    void press(QAbstractButton* button)
+    {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    }
 
     void openPayment(frm合同付款处理& w)
     {
@@ -113,7 +119,7 @@ private slots:
             clickCell(plan, 2, 3);
             retype(w, u"Text2"_s, tooLarge, true);
         } else {
-            QTest::mouseClick(child<QCheckBox>(w, u"Check1"_s), Qt::LeftButton);
+            press(child<QCheckBox>(w, u"Check1"_s));
             click(w, u"Command8"_s);
             click(w, u"Command24"_s);
             clickCell(details, 1, 4);
@@ -133,7 +139,7 @@ private slots:
             retype(w, u"Text2"_s, u"100"_s, true);
         }
         if (box == u"Text15"_s)   // back to one line for the whole payment
-            QTest::mouseClick(child<QCheckBox>(w, u"Check1"_s), Qt::LeftButton);
+            press(child<QCheckBox>(w, u"Check1"_s));
         retype(w, u"Text1"_s, u"100"_s);
         click(w, u"Command1"_s);
         QCOMPARE(child<QLabel>(w, u"Label2"_s)->text(), u"处理完成，请及时提交报销审批"_s);
@@ -165,7 +171,7 @@ private slots:
             if (box == u"Text8"_s) {
                 retype(w, u"Text7"_s, u"100[20270131]"_s);
             } else {
-                QTest::mouseClick(child<QRadioButton>(w, u"Option4(3)"_s), Qt::LeftButton);
+                press(child<QRadioButton>(w, u"Option4(3)"_s));
                 retype(w, u"Text6"_s, u"2"_s);
             }
             retype(w, box, tooLarge);
@@ -193,7 +199,7 @@ private slots:
         QCOMPARE(shown(), (QStringList{u"溢出"_s, u"计划保存完成"_s}));
         QCOMPARE(fixture_.directly(u"SELECT 付款金额 || '|' || 余额 FROM 合同付款计划表 NOT INDEXED"
                                    " WHERE 合同编号 COLLATE BINARY = 'HT2024-002' ORDER BY ID"_s),
-                 box == u"Text5"_s ? QStringList{u"500|500"_s, u"500|500"_s} : QStringList{u"500|500"_s});
+                 box == u"Text5"_s ? (QStringList{u"500|500"_s, u"500|500"_s}) : QStringList{u"500|500"_s});
     }
 };
 

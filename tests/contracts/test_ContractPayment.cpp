@@ -288,7 +288,7 @@ private slots:
     void voidingTheClaimGivesTheAmountsBack()
     {
         ContractPayment p = payment();
-        p.instalments[1] = {2, m("10000"), true, u"2345.67"_s};
+        p.instalments[1] = {2, m("10000"), true, m("2345.67")};
         const auto r = service().post(withPlanIds(p), QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
         QCOMPARE(balances(), u"2000,7654.33"_s);
         shell::ClaimSettlement settlement(db(), u"0006"_s, fixture_.clock());
