@@ -256,20 +256,20 @@ Money ContractPaymentService::usedBudget(const QString& account, const QString& 
         .roundedToCents();
 }
 
-BudgetFigures ContractPaymentService::figures(const QString& account, const QString& lineAmountText,
-                                              const QString& deptCode, const QDate& today)
+BudgetFigures ContractPaymentService::figures(const QString& account, Money lineAmount, const QString& deptCode,
+                                              const QDate& today)
 {
     const QString plan = budgetPlanFor(deptCode, today.year(), account);
     return combine(budgetToDate(plan, today.month(), account, deptCode, today.year()), usedBudget(account, deptCode),
-                   lineAmountText);
+                   lineAmount);
 }
 
-BudgetFigures ContractPaymentService::combine(Money budget, Money used, const QString& lineAmountText)
+BudgetFigures ContractPaymentService::combine(Money budget, Money used, Money lineAmount)
 {
     BudgetFigures f;
     f.budget = budget;
     f.used = used;
-    f.cumulative = (f.used + Money::fromText(lineAmountText)).roundedToCents();
+    f.cumulative = (f.used + lineAmount).roundedToCents();
     f.remaining = (f.budget - f.cumulative).roundedToCents();
     return f;
 }
@@ -280,7 +280,7 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
                                            const std::function<void(const QString&)>& progress)
 {
     const QDateTime now = toSecond(moment);
-    const Money amount = Money::fromText(p.amountText);
+    const Money amount = p.amount;
     const bool bank = p.methodIndex == 0;
     PostingResult result;
 
@@ -331,8 +331,8 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
     columns << u"报销单类型"_s << u"制单人"_s << u"报销人"_s << u"备注"_s << u"CzyDH"_s << u"updatedate"_s;
     values << shell::claimtypes::contractPayment << handler << handler << u""_s << userCode_ << now;
     if (p.oneClaimOneReport) {
-        const Money total = Money::fromText(p.contractTotalText);
-        const Money paid = Money::fromText(p.contractPaidText);
+        const Money total = p.contractTotal;
+        const Money paid = p.contractPaid;
         columns << u"票据编号"_s << u"合同编号"_s << u"出票单位"_s << u"合同名称"_s << u"甲方"_s << u"乙方"_s
                 << u"合同总金额"_s << u"合同已付金额"_s << u"本次请款金额"_s << u"合同累计付款"_s << u"合同剩余金额"_s
                 << u"申请付款理由"_s << u"预算"_s << u"预算余额"_s << u"累计余额"_s << u"剩余预算余额"_s;
@@ -363,7 +363,7 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
                 continue;
             db_.exec(u"INSERT INTO 报销单明细 (报销单ID, 摘要, 科目代号, 金额, 预算, 预算余额, 累计余额, 剩余预算余额,"
                      " CzyDH, updatedate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                     {result.claimId, d.summary, d.account, Money::fromText(d.amountText).toValue(),
+                     {result.claimId, d.summary, d.account, d.amount.toValue(),
                       d.figures.budget.toValue(), d.figures.used.toValue(), d.figures.cumulative.toValue(),
                       d.figures.remaining.toValue(), userCode_, now});
         }
@@ -376,9 +376,9 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
     // amount, so a payment booked meanwhile from another station is kept.
     for (qsizetype n = 0; n < p.instalments.size(); ++n) {
         const PostedInstalment& i = p.instalments.at(n);
-        if (!i.ticked || i.amountText.isEmpty())
+        if (!i.ticked || !i.amount)
             continue;
-        const Money paid = Money::fromText(i.amountText);
+        const Money paid = *i.amount;
         db_.exec(u"INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 科目代号, 作废)"
                  " VALUES (?, ?, ?, ?, ?, 0)"_s,
                  {planIds.at(n), p.paymentDate, paid.toValue(), result.claimNumber, p.account});

@@ -74,21 +74,22 @@ struct PostedInstalment {
     qint64 planId = 0;         // 0: an instalment not stored yet
     platform::Money planned;   // 计划付款金额 (the new row's amount and balance)
     bool ticked = false;
-    QString amountText;        // 本次付款金额; "" when none
+    std::optional<platform::Money> amount;   // 本次付款金额; nullopt when the cell is empty
 };
 
 // One detail line of the one-claim-one-report format.
 struct PostedDetail {
     QString account;      // 科目代号; a line without one is skipped
     QString summary;      // 摘要
-    QString amountText;   // 金额 as typed
+    platform::Money amount;   // 金额
     BudgetFigures figures;
 };
 
 // Everything the payment window hands to the posting.
 struct ContractPayment {
-    QString contractNo, contractName, contractTotalText, contractPaidText;
-    QString amountText;           // 付款金额 (Text1)
+    QString contractNo, contractName;
+    platform::Money contractTotal, contractPaid;   // read in the one-claim-one-report format only
+    platform::Money amount;       // 付款金额 (Text1)
     int methodIndex = -1;         // 0 bank, 1 cash, -1 none chosen
     QString methodText;
     QString kindText;             // 性质: 预算 / 非预算 / 其他
@@ -144,10 +145,10 @@ public:
     platform::Money budgetToDate(const QString& planNo, int month, const QString& account, const QString& deptCode,
                                  int year);
     platform::Money usedBudget(const QString& account, const QString& deptCode);
-    BudgetFigures figures(const QString& account, const QString& lineAmountText, const QString& deptCode,
+    BudgetFigures figures(const QString& account, platform::Money lineAmount, const QString& deptCode,
                           const QDate& today);
     // The line's cumulative use and what remains, from its budget and the use before it.
-    static BudgetFigures combine(platform::Money budget, platform::Money used, const QString& lineAmountText);
+    static BudgetFigures combine(platform::Money budget, platform::Money used, platform::Money lineAmount);
 
     // Posts the payment as an unsubmitted claim with its payment records, in
     // one transaction: nothing stays written when any step fails. `progress`

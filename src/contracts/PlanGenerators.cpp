@@ -44,7 +44,7 @@ void restToLast(QList<GeneratedRow>& rows, Money total)
     Money sum;
     for (const GeneratedRow& r : rows)
         sum += r.amount;
-    rows.last().amount = shown(rows.last().amount + total - sum);
+    rows.last().amount = shown(rows.last().amount + (total - sum));
 }
 
 qint64 wholeOf(const QString& text)
@@ -52,17 +52,21 @@ qint64 wholeOf(const QString& text)
     return platform::rt::toWhole(platform::rt::val(text));
 }
 
-double ratioOf(const QString& text)
+// A percentage, to four decimals.
+Money ratioOf(const QString& text)
 {
     const QString t = text.trimmed();
     if (!platform::rt::isNumeric(t))
         throw RuleError(generatorTexts::ratioNotNumber.arg(text));
-    return platform::rt::val(t);
+    return Money::fromText(t);
 }
 
-Money share(Money total, double ratio)
+// total × ratio ÷ 100 as a "0.00" cell shows it: the product of the two
+// ten-thousandths counts, brought to whole cents in one rounding.
+Money share(Money total, Money ratio)
 {
-    return shown(Money::fromDouble(total.toDouble() * ratio / 100.0));
+    constexpr qint64 unitsPerCentPercent = 10000LL * 100 * 100;   // ratio scale × percent × cent scale
+    return Money::fromUnits(Money::mulDivUnits(total.units(), ratio.units(), unitsPerCentPercent)) * 100;
 }
 
 int monthIndex(const QDate& d)
@@ -87,7 +91,7 @@ QList<GeneratedRow> equalAmounts(const EqualAmountsInput& in)
     for (int i = digits; i < 4; ++i)
         quantum *= 10;
     const Money each = Money::fromUnits(divideRounded(in.total.units(), n, quantum, Half::Even));
-    const Money rest = in.total - Money::fromUnits(each.units() * n);
+    const Money rest = in.total - each * n;
 
     const double day = platform::rt::val(in.dayText);
     const bool daySteps = day > 28 || day == 0;
@@ -129,7 +133,7 @@ QList<GeneratedRow> ratioPlan(const QString& ratioText, Money total)
     QList<GeneratedRow> rows;
     for (int j = 0; j < opens.size(); ++j) {
         const int from = j == 0 ? 0 : slashes[j - 1] + 1;
-        const double ratio = ratioOf(ratioText.mid(from, opens[j] - from));
+        const Money ratio = ratioOf(ratioText.mid(from, opens[j] - from));
         const QString dateText = ratioText.mid(opens[j] + 1, closes[j] - opens[j] - 1);
         const QDate date = QDate::fromString(dateText.trimmed(), u"yyyyMMdd"_s);
         if (dateText.trimmed().size() != 8 || !date.isValid())
@@ -172,9 +176,8 @@ QList<GeneratedRow> periodPlan(const QDate& start, const QDate& end, int months,
     return rows;
 }
 
-QList<GeneratedRow> longTermPlan(const QDate& first, const QString& countText, const QString& amountText, int months)
+QList<GeneratedRow> longTermPlan(const QDate& first, const QString& countText, Money amount, int months)
 {
-    const Money amount = Money::fromText(amountText);
     if (amount.isZero())
         throw RuleError(generatorTexts::amountEach);
     const qint64 count = wholeOf(countText);

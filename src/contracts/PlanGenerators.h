@@ -43,7 +43,7 @@ QList<GeneratedRow> nodePlan(const QList<QDate>& nodeDates, const QString& ratio
 QList<GeneratedRow> periodPlan(const QDate& start, const QDate& end, int months, platform::Money total);
 
 // A fixed amount per period of `months`, `countText` times, from `first`.
-QList<GeneratedRow> longTermPlan(const QDate& first, const QString& countText, const QString& amountText, int months);
+QList<GeneratedRow> longTermPlan(const QDate& first, const QString& countText, platform::Money amount, int months);
 
 namespace generatorTexts {
 inline const QString wholeCount = QStringLiteral("请输入整数！");

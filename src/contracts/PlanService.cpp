@@ -26,18 +26,44 @@ QString amountText(const platform::Row& r, const QString& column)
     return r.isNull(column) ? QString() : Money::fromValue(r.value(column)).toText();
 }
 
-// An amount cell: Null when empty; RuleError when it is no number.
-QVariant amountValue(const QString& text, int row, const QString& what)
+// An amount cell: nullopt when empty; RuleError when it is no number.
+std::optional<Money> amountOf(const QString& text, int row, const QString& what)
 {
     const QString t = platform::rt::trimBlanks(text);
     if (t.isEmpty())
-        return {};
-    if (!platform::rt::isNumeric(t))
-        throw RuleError(planTexts::badAmount.arg(row).arg(what, text));
-    return Money::fromText(t).toValue();
+        return std::nullopt;
+    return platform::typedAmount(t, planTexts::badAmount.arg(row).arg(what, text));
+}
+
+QVariant valueOf(const std::optional<Money>& amount)
+{
+    return amount ? amount->toValue() : QVariant();
 }
 
 } // namespace
+
+QList<PlanEntry> readPlanRows(const QList<PlanRow>& rows, const QString& amountName)
+{
+    QList<PlanEntry> out;
+    for (int i = 0; i < rows.size(); ++i) {
+        const PlanRow& p = rows[i];
+        PlanEntry e;
+        e.id = p.id;
+        const QString d = platform::rt::trimBlanks(p.date);
+        if (!d.isEmpty()) {
+            const QDateTime at = platform::rt::toDate(d);
+            if (!at.isValid() || at.date().year() < 1753)
+                throw RuleError(planTexts::badDate.arg(i + 1).arg(p.date));
+            e.date = at.date();
+        }
+        e.amount = amountOf(p.amount, i + 1, amountName);
+        e.balance = amountOf(p.balance, i + 1, u"余额"_s);
+        e.condition = p.condition;
+        e.listedBalance = p.listedBalance;
+        out.append(e);
+    }
+    return out;
+}
 
 PlanService::PlanService(platform::Db& db, shell::Session& session, bool receipts)
     : db_(db), session_(session), receipts_(receipts)
@@ -61,7 +87,8 @@ QList<PlanRow> PlanService::list(const QString& number) const
         p.amount = amountText(r, amountColumn_);
         p.balance = amountText(r, u"余额"_s);
         p.condition = r.text(conditionColumn_);
-        p.listedBalance = p.balance;
+        if (!r.isNull(u"余额"_s))
+            p.listedBalance = Money::fromValue(r.value(u"余额"_s)).roundedToCents();   // as the grid shows it
         out.append(p);
     }
     return out;
@@ -89,52 +116,40 @@ void PlanService::checkMayWrite() const
         throw RuleError(planTexts::notAllowed);
 }
 
-void PlanService::save(const QString& number, QList<PlanRow>& rows)
+void PlanService::save(const QString& number, QList<PlanEntry>& rows)
 {
-    // Every cell is checked before anything is written.
-    struct Values {
-        QVariant date, amount, balance, balanceChange;
-    };
-    QList<Values> values;
-    for (int i = 0; i < rows.size(); ++i) {
-        const PlanRow& p = rows[i];
-        Values v;
-        const QString d = platform::rt::trimBlanks(p.date);
-        if (!d.isEmpty()) {
-            const QDateTime at = platform::rt::toDate(d);
-            if (!at.isValid() || at.date().year() < 1753)
-                throw RuleError(planTexts::badDate.arg(i + 1).arg(p.date));
-            v.date = at.date();
-        }
-        v.amount = amountValue(p.amount, i + 1, amountColumn_);
-        v.balance = amountValue(p.balance, i + 1, u"余额"_s);
-        if (!p.id.isEmpty() && !v.balance.isNull() && !platform::rt::trimBlanks(p.listedBalance).isEmpty())
-            v.balanceChange = (Money::fromText(p.balance) - Money::fromText(p.listedBalance)).toValue();
-        values.append(v);
-    }
+    // A saved row's change of 余额 since the listing, worked out before
+    // anything is written.
+    QList<QVariant> balanceChanges;
+    for (const PlanEntry& p : std::as_const(rows))
+        balanceChanges.append(!p.id.isEmpty() && p.balance && p.listedBalance
+                                  ? (*p.balance - *p.listedBalance).toValue()
+                                  : QVariant());
 
     platform::Transaction tx(db_);
     checkMayWrite();
     QStringList ids;
     for (int i = 0; i < rows.size(); ++i) {
-        const PlanRow& p = rows[i];
+        const PlanEntry& p = rows[i];
         ids.append(p.id);
-        const Values& v = values[i];
+        const QVariant date = p.date ? QVariant(*p.date) : QVariant();
+        const QVariant amount = valueOf(p.amount);
+        const QVariant balance = valueOf(p.balance);
         const QVariant conditionValue = p.condition.isEmpty() ? QVariant() : QVariant(p.condition);
         if (p.id.isEmpty()) {
             ids[i] = QString::number(db_.insert(u"INSERT INTO %1 (合同编号, %2, %3, 余额, %4) VALUES (?, ?, ?, ?, ?)"_s
                                                   .arg(table_, dateColumn_, amountColumn_, conditionColumn_),
-                                              {number, v.date, v.amount, v.balance, conditionValue}, u"ID"_s));
-        } else if (!v.balanceChange.isNull()) {
+                                              {number, date, amount, balance, conditionValue}, u"ID"_s));
+        } else if (!balanceChanges[i].isNull()) {
             // The stored balance plus the user's change: a payment posted
             // since the listing stays counted.
             db_.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, 余额 = CASE WHEN 余额 IS NULL THEN ? ELSE 余额 + ? END, %4 = ?"
                      " WHERE ID = ?"_s.arg(table_, dateColumn_, amountColumn_, conditionColumn_),
-                     {v.date, v.amount, v.balance, v.balanceChange, conditionValue, p.id.toLongLong()});
+                     {date, amount, balance, balanceChanges[i], conditionValue, p.id.toLongLong()});
         } else {
             db_.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, 余额 = ?, %4 = ? WHERE ID = ?"_s.arg(table_, dateColumn_,
                                                                                        amountColumn_, conditionColumn_),
-                     {v.date, v.amount, v.balance, conditionValue, p.id.toLongLong()});
+                     {date, amount, balance, conditionValue, p.id.toLongLong()});
         }
     }
     tx.commit();

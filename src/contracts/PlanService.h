@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace platform {
 class Db;
@@ -20,8 +24,25 @@ struct PlanRow {
     QString amount;
     QString balance;         // 余额
     QString condition;
-    QString listedBalance;   // 余额 as it was listed, for a saved row
+    std::optional<platform::Money> listedBalance;   // 余额 as it was listed, for a saved row; nullopt when Null
 };
+
+// One instalment as saving writes it: the grid's texts read once. An empty
+// cell is Null.
+struct PlanEntry {
+    QString id;              // empty for a row not yet saved
+    std::optional<QDate> date;
+    std::optional<platform::Money> amount;
+    std::optional<platform::Money> balance;
+    QString condition;
+    std::optional<platform::Money> listedBalance;
+};
+
+// Reads the grid's rows for saving, row by row (date, amount, 余额), at the
+// window's edge: a date or amount that is none is refused with RuleError
+// naming its row (`amountName` names the amount column); an amount past the
+// range raises the overflow error.
+QList<PlanEntry> readPlanRows(const QList<PlanRow>& rows, const QString& amountName);
 
 // A control node of the contract's performance plan, for the generators.
 struct PlanNode {
@@ -40,11 +61,12 @@ public:
     QList<PlanRow> list(const QString& number) const;
     QList<PlanNode> nodes(const QString& number) const;
 
+    const QString& amountColumn() const { return amountColumn_; }
+
     // Writes every row; new rows get their ID. A saved row's 余额 keeps
     // what changed in the table since it was listed (a payment posted
-    // meanwhile) and adds the user's own change. Throws RuleError for a
-    // date or amount that is none, before anything is written.
-    void save(const QString& number, QList<PlanRow>& rows);
+    // meanwhile) and adds the user's own change.
+    void save(const QString& number, QList<PlanEntry>& rows);
     // Deletes one saved row; a payment row with payments made cannot go.
     void deleteRow(qint64 id);
     // Deletes every row of the contract, unless a payment row has payments.

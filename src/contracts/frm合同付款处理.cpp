@@ -351,15 +351,17 @@ void frm合同付款处理::firstActivation()
         MSFlexGrid1->setRows(1);
         MSFlexGrid1->hide();
         const QDateTime today(s_.clock().today(), QTime(0, 0));
-        Money paidTotal;
+        Money paidTotal, dueTotal;
         for (const PlanInstalment& i : plan) {
             const bool due = i.dateValue.isValid() && i.dateValue <= today && i.balance && !i.balance->isZero();
             const QString balance = i.balance ? money(*i.balance) : u"0.00"_s;
             appendPlanRow({QString::number(MSFlexGrid1->rows()), QString(), i.date, money(i.amount), money(i.paid),
                            balance, due ? balance : QString(), Text10->text(), QString::number(i.id)},
                           due);
-            if (due)
-                Text1->setText(money(Money::fromText(Text1->text()) + Money::fromText(balance)));
+            if (due) {
+                dueTotal += i.balance->roundedToCents();   // the balance as its cell shows it
+                Text1->setText(money(dueTotal));
+            }
             paidTotal += i.paid;
         }
         if (Money::fromText(Text3[4]->text()).isZero())
@@ -605,7 +607,9 @@ void frm合同付款处理::status(const QString& text)
     Label2->repaint();
 }
 
-bool frm合同付款处理::checksPass()
+// The checks before posting; `amount` takes the payment amount (Text1),
+// read once here by the leading-number rule.
+bool frm合同付款处理::checksPass(Money& amount)
 {
     platform::MessageService& m = s_.messages();
     if (!Text10->text().isEmpty()) {
@@ -620,7 +624,8 @@ bool frm合同付款处理::checksPass()
             }
         }
     }
-    if (Money::fromText(Text1->text()).isZero())
+    amount = Money::fromText(Text1->text());
+    if (amount.isZero())
         return false;
     status(u"正在审核信息完整性 … …"_s);
     if (Combo4->currentIndex() < 0) {
@@ -665,14 +670,15 @@ bool frm合同付款处理::checksPass()
     return true;
 }
 
-ContractPayment frm合同付款处理::paymentFromScreen() const
+// The posting's input, each amount box and cell read once here by the
+// leading-number rule; one past the range raises the overflow error before
+// anything is written.
+ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
 {
     ContractPayment p;
     p.contractNo = Text3[0]->text();
     p.contractName = Text3[1]->text();
-    p.contractTotalText = Text3[2]->text();
-    p.contractPaidText = Text3[3]->text();
-    p.amountText = Text1->text();
+    p.amount = amount;
     p.methodIndex = Combo1->currentIndex();
     p.methodText = Combo1->currentText();
     p.kindText = Combo2->currentText();
@@ -687,26 +693,41 @@ ContractPayment frm合同付款处理::paymentFromScreen() const
     p.paymentDate = DTPicker1->date();
     p.account = Text10->text();
     p.oneClaimOneReport = Check1->isChecked();
+    if (p.oneClaimOneReport) {
+        p.contractTotal = Money::fromText(Text3[2]->text());
+        p.contractPaid = Money::fromText(Text3[3]->text());
+    }
     p.reason = Text11->toPlainText().replace(u"\n"_s, u"\r\n"_s);
     p.organisationName = s_.OrganisationName;
     p.totals = totals_;
-    for (int r = 1; r < MSFlexGrid1->rows(); ++r)
+    for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
+        // An amount paid now counts only on a ticked row.
+        const QString now = MSFlexGrid1->textMatrix(r, colNow);
+        std::optional<Money> paid;
+        if (ticked(r) && !now.isEmpty())
+            paid = Money::fromText(now);
         p.instalments.append({MSFlexGrid1->textMatrix(r, colId).toLongLong(),
                               Money::fromText(MSFlexGrid1->textMatrix(r, colPlanned)), ticked(r),
-                              MSFlexGrid1->textMatrix(r, colNow)});
-    for (int r = 1; r < MSFlexGrid4->rows(); ++r) {
-        auto cell = [&](int c) { return MSFlexGrid4->textMatrix(r, c); };
-        p.details.append({cell(dAccount), cell(dSummary), cell(dAmount),
-                          {Money::fromText(cell(5)), Money::fromText(cell(6)), Money::fromText(cell(7)),
-                           Money::fromText(cell(8))}});
+                              paid});
+    }
+    if (p.oneClaimOneReport) {
+        for (int r = 1; r < MSFlexGrid4->rows(); ++r) {
+            auto cell = [&](int c) { return MSFlexGrid4->textMatrix(r, c); };
+            if (cell(dAccount).isEmpty())
+                continue;   // a line without an account is not stored
+            p.details.append({cell(dAccount), cell(dSummary), Money::fromText(cell(dAmount)),
+                              {Money::fromText(cell(5)), Money::fromText(cell(6)), Money::fromText(cell(7)),
+                               Money::fromText(cell(8))}});
+        }
     }
     return p;
 }
 
 void frm合同付款处理::post()
 {
+    Money amount;
     try {
-        if (!checksPass())
+        if (!checksPass(amount))
             return;
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
@@ -717,7 +738,7 @@ void frm合同付款处理::post()
     status(u"正在处理报销凭证 … …"_s);
     try {
         const PostingResult r =
-            service_.post(paymentFromScreen(), s_.clock().now(), [this](const QString& text) { status(text); });
+            service_.post(paymentFromScreen(amount), s_.clock().now(), [this](const QString& text) { status(text); });
         // Instalments stored now keep their new keys.
         qsizetype next = 0;
         for (int row = 1; row < MSFlexGrid1->rows() && next < r.newPlanIds.size(); ++row) {
@@ -848,6 +869,9 @@ void frm合同付款处理::chooseDetailAccount()
 
 bool frm合同付款处理::填写预算情况数据(int row)
 {
+    // The line's amount, read once; one past the range raises the overflow
+    // error before any figure is written.
+    const Money lineAmount = Money::fromText(MSFlexGrid4->textMatrix(row, dAmount));
     const QString account = MSFlexGrid4->textMatrix(row, dAccount);
     const QString dept = s_.user.CurrentDeptCode;
     const QDate today = s_.clock().today();
@@ -868,7 +892,7 @@ bool frm合同付款处理::填写预算情况数据(int row)
     };
     const Money budget = orZero([&] { return service_.budgetToDate(plan, today.month(), account, dept, today.year()); });
     const Money used = orZero([&] { return service_.usedBudget(account, dept); });
-    const BudgetFigures f = ContractPaymentService::combine(budget, used, MSFlexGrid4->textMatrix(row, dAmount));
+    const BudgetFigures f = ContractPaymentService::combine(budget, used, lineAmount);
     MSFlexGrid4->setTextMatrix(row, dBudget, money(f.budget));
     MSFlexGrid4->setTextMatrix(row, 6, money(f.used));
     MSFlexGrid4->setTextMatrix(row, 7, money(f.cumulative));

@@ -72,8 +72,8 @@ private:
     void printPayments();
     void formatSwitched();
     void post();
-    bool checksPass();
-    ContractPayment paymentFromScreen() const;
+    bool checksPass(platform::Money& amount);
+    ContractPayment paymentFromScreen(platform::Money amount) const;
     void status(const QString& text);
 
     void showDetails();

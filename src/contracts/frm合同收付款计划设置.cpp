@@ -434,13 +434,15 @@ void frm合同收付款计划设置::savePlan()
 {
     if (planRows() < 1)
         return;
-    QList<PlanRow> rows;
+    QList<PlanRow> cells;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
         const QString id = MSFlexGrid1->textMatrix(r, idCol);
-        rows.append({id, MSFlexGrid1->textMatrix(r, 2), MSFlexGrid1->textMatrix(r, 3), MSFlexGrid1->textMatrix(r, 4),
-                     MSFlexGrid1->textMatrix(r, 5), listedBalances_.value(id)});
+        cells.append({id, MSFlexGrid1->textMatrix(r, 2), MSFlexGrid1->textMatrix(r, 3), MSFlexGrid1->textMatrix(r, 4),
+                      MSFlexGrid1->textMatrix(r, 5), listedBalances_.value(id)});
     }
+    QList<PlanEntry> rows;
     try {
+        rows = readPlanRows(cells, service_.amountColumn());
         service_.save(p_.合同编号.section(u' ', 0, 0), rows);
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
@@ -496,9 +498,11 @@ void frm合同收付款计划设置::chooseMethod(int method)
 void frm合同收付款计划设置::generate()
 {
     MSFlexGrid1->setRows(1);
-    const platform::Money total = platform::Money::fromText(Text8->text());
     QList<GeneratedRow> rows;
     try {
+        // The total (and the long-term amount) read once here, by the
+        // leading-number rule; one past the range fails the method.
+        const platform::Money total = platform::Money::fromText(Text8->text());
         switch (method_) {
         case 0:
             rows = equalAmounts({total, Text4->text(), Combo1->currentIndex(), Text10->text(), DTPicker2->date(),
@@ -522,7 +526,7 @@ void frm合同收付款计划设置::generate()
             }
             break;
         default:
-            rows = longTermPlan(DTPicker4->date(), Text6->text(), Text5->text(),
+            rows = longTermPlan(DTPicker4->date(), Text6->text(), platform::Money::fromText(Text5->text()),
                                 Option1[7]->isChecked() ? 1 : Option1[6]->isChecked() ? 3 : 12);
             break;
         }

@@ -69,7 +69,7 @@ private:
     shell::Session& s_;
     收付款计划参数 p_;
     PlanService service_;
-    QHash<QString, QString> listedBalances_;   // by ID
+    QHash<QString, std::optional<platform::Money>> listedBalances_;   // by ID
     QList<PlanNode> nodes_;
     bool loaded_ = false;
     int method_ = 1;

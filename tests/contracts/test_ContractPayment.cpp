@@ -54,9 +54,9 @@ class TestContractPayment : public QObject {
         ContractPayment p;
         p.contractNo = u"HT-T1"_s;
         p.contractName = u"测试养护合同"_s;
-        p.contractTotalText = u"30000"_s;
-        p.contractPaidText = u"5000.00"_s;
-        p.amountText = u"3000"_s;
+        p.contractTotal = m("30000");
+        p.contractPaid = m("5000.00");
+        p.amount = m("3000");
         p.methodIndex = 0;
         p.methodText = u"银行-网上银行"_s;
         p.kindText = u"预算"_s;
@@ -72,7 +72,7 @@ class TestContractPayment : public QObject {
         p.account = u"660203"_s;
         p.organisationName = u"测试物业公司"_s;
         // Plan ids 1 and 2 stand for the two instalments of the case's contract.
-        p.instalments = {{1, m("10000"), true, u"3000"_s}, {2, m("10000"), false, QString()}};
+        p.instalments = {{1, m("10000"), true, m("3000")}, {2, m("10000"), false, std::nullopt}};
         return p;
     }
 
@@ -124,14 +124,14 @@ private slots:
                                        << u"<none>"_s << u"5000,10000"_s;
 
         p = payment();
-        p.instalments[0].amountText.clear();
+        p.instalments[0].amount.reset();
         QTest::newRow("ticked row without amount") << p << u"2026-0105-000042"_s << bankHeader << normalLine
                                                    << document << u"<none>"_s << u"5000,10000"_s;
 
         p = payment();
         p.invoiceNo.clear();
         p.paymentDate = QDate(2018, 12, 31);
-        p.instalments.append({0, m("1500"), true, u"1500"_s});
+        p.instalments.append({0, m("1500"), true, m("1500")});
         QTest::newRow("dated last year, with a new instalment")
             << p << u"2018-0105-000042"_s
             << u"42|03|0105|0|办公费|预算|2018-12-31|银行-网上银行|NULL|NULL|NULL|绿源园林|601382|中国银行|合同付款|杨磊|杨磊||0006|NULL|NULL|NULL"_s
@@ -141,13 +141,13 @@ private slots:
 
         p = payment();
         p.oneClaimOneReport = true;
-        p.amountText = u"3000.50"_s;
-        p.instalments[0].amountText = u"3000.50"_s;
+        p.amount = m("3000.50");
+        p.instalments[0].amount = m("3000.50");
         p.reason = u"修理费 支付2000\r\n办公费 支付1000.5"_s;
         p.totals = {m("6000"), m("1200"), m("4200.5"), m("1799.5")};
-        p.details = {{u"660203"_s, u"绿化修剪"_s, u"2000"_s, {m("3000"), m("200"), m("2200"), m("800")}},
-                     {QString(), u"未选科目"_s, u"99"_s, {}},
-                     {u"660201"_s, u"打印纸"_s, u"1000.5"_s, {m("3000"), m("1000"), m("2000.5"), m("999.5")}}};
+        p.details = {{u"660203"_s, u"绿化修剪"_s, m("2000"), {m("3000"), m("200"), m("2200"), m("800")}},
+                     {QString(), u"未选科目"_s, m("99"), {}},
+                     {u"660201"_s, u"打印纸"_s, m("1000.5"), {m("3000"), m("1000"), m("2000.5"), m("999.5")}}};
         QTest::newRow("one claim one report")
             << p << u"2026-0105-000042"_s
             << u"42|03|0105|1|办公费|预算|2026-12-10|银行-网上银行|NULL|NULL|NULL|绿源园林|601382|中国银行|合同付款|杨磊|杨磊||0006|NULL|NULL|FP-01|HT-T1|绿源园林"_s
@@ -224,11 +224,34 @@ private slots:
         const int claims = count(u"报销单表"_s);
         const int plans = count(u"合同付款计划表"_s);
         ContractPayment p = withPlanIds(payment());
-        p.instalments.append({0, m("1500"), true, u"1500"_s});
+        p.instalments.append({0, m("1500"), true, m("1500")});
         QVERIFY_THROWS_EXCEPTION(platform::DbError, service().post(p, QDateTime(QDate(2026, 12, 10), QTime(10, 0))));
         QCOMPARE(count(u"报销单表"_s), claims);
         QCOMPARE(count(u"合同付款计划表"_s), plans);
         QCOMPARE(rowOf(u"合同付款记录"_s, {u"ID"_s}, u"凭证编号 COLLATE BINARY LIKE '2026-0105-%'"_s), u"<none>"_s);
+        QCOMPARE(balances(), u"5000,10000"_s);
+    }
+
+    // The contract figures of a one-claim-one-report header are sums of the
+    // amounts handed over; one past the range raises the overflow error and
+    // leaves nothing written.
+    void contractFiguresPastTheRangeLeaveNothing()
+    {
+        const int claims = count(u"报销单表"_s);
+        const int plans = count(u"合同付款计划表"_s);
+        ContractPayment p = withPlanIds(payment());
+        p.oneClaimOneReport = true;
+        p.instalments.append({0, m("1500"), true, m("1500")});
+        p.contractPaid = m("900000000000000");
+        p.amount = m("90000000000000");
+        try {
+            service().post(p, QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+            QFAIL("posted past the range");
+        } catch (const platform::AppError& e) {
+            QCOMPARE(e.number(), platform::overflowError);
+        }
+        QCOMPARE(count(u"报销单表"_s), claims);
+        QCOMPARE(count(u"合同付款计划表"_s), plans);
         QCOMPARE(balances(), u"5000,10000"_s);
     }
 
@@ -254,7 +277,7 @@ private slots:
         ContractPaymentService elsewhere(other, u"0009"_s);
         ContractPayment first = withPlanIds(payment());
         ContractPayment second = withPlanIds(payment());
-        second.instalments[0].amountText = u"1200.25"_s;
+        second.instalments[0].amount = m("1200.25");
         // Both windows loaded the balance 5000; each lowers it by its own amount.
         service().post(first, QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
         const auto r = elsewhere.post(second, QDateTime(QDate(2026, 12, 10), QTime(10, 1)));
@@ -265,7 +288,7 @@ private slots:
     void voidingTheClaimGivesTheAmountsBack()
     {
         ContractPayment p = payment();
-        p.instalments[1] = {2, m("10000"), true, u"2345.67"_s};
+        p.instalments[1] = {2, m("10000"), true, m("2345.67")};
         const auto r = service().post(withPlanIds(p), QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
         QCOMPARE(balances(), u"2000,7654.33"_s);
         shell::ClaimSettlement settlement(db(), u"0006"_s, fixture_.clock());
@@ -356,7 +379,7 @@ private slots:
                   " ('P-T', '6051', 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100)"_s);
         for (const QString& sql : setup)
             db().exec(sql);
-        const contracts::BudgetFigures f = service().figures(account, u"100"_s, u"T01"_s, today);
+        const contracts::BudgetFigures f = service().figures(account, m("100"), u"T01"_s, today);
         QTEST(QStringList({f.budget.toText(), f.used.toText(), f.cumulative.toText(), f.remaining.toText()}).join(u"|"_s),
               "figures");
     }

@@ -42,7 +42,7 @@ QString run(const QString& method, const QStringList& a)
         } else if (method == u"period"_s) {
             rows = periodPlan(day(a[0]), day(a[1]), a[2].toInt(), Money::fromText(a[3]));
         } else {
-            rows = longTermPlan(day(a[0]), a[1], a[2], a[3].toInt());
+            rows = longTermPlan(day(a[0]), a[1], Money::fromText(a[2]), a[3].toInt());
         }
         QStringList out;
         for (const GeneratedRow& r : rows)
@@ -89,6 +89,10 @@ private slots:
         QTest::newRow("equal, day typed unpadded")
             << u"equal"_s << QStringList{u"10"_s, u"1"_s, u"0"_s, u"5"_s, u"2009-01-10"_s, u"2009-12-31"_s, u"1"_s, u"0"_s}
             << u"2009-01-5 10.00"_s;
+        QTest::newRow("equal, rounded amounts past the range")
+            << u"equal"_s
+            << QStringList{u"922337203685477.5807"_s, u"2"_s, u"0"_s, u"0"_s, u"2009-01-01"_s, u"2009-01-30"_s, u"1"_s, u"0"_s}
+            << u"error:溢出"_s;
         QTest::newRow("equal, count missing")
             << u"equal"_s << QStringList{u"100"_s, u" "_s, u"0"_s, u"0"_s, u"2009-01-01"_s, u"2009-01-30"_s, u"1"_s, u"0"_s}
             << u"error:请输入整数！"_s;
@@ -108,6 +112,11 @@ private slots:
         QTest::newRow("ratio, thirds: the last takes the rounding rest")
             << u"ratio"_s << QStringList{u"33.3333[20090108]/33.3333[20090408]/33.3334[20091218]"_s, u"100"_s}
             << u"2009/01/08 33.33;2009/04/08 33.33;2009/12/18 33.34"_s;
+        QTest::newRow("ratio, a large total keeps its cents")
+            << u"ratio"_s << QStringList{u"10[20090108]/90[20090408]"_s, u"912345678901234.56"_s}
+            << u"2009/01/08 91234567890123.46;2009/04/08 821111111011111.10"_s;
+        QTest::newRow("ratio, a share past the range")
+            << u"ratio"_s << QStringList{u"300[20090108]"_s, u"900000000000000"_s} << u"error:溢出"_s;
         QTest::newRow("ratio, slash missing")
             << u"ratio"_s << QStringList{u"30[20090108]40[20090408]"_s, u"1000"_s} << u"error:分割符“/”数量不匹配"_s;
         QTest::newRow("ratio, closing bracket missing")

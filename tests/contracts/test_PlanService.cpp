@@ -44,9 +44,11 @@ private slots:
         // ...while the user raises that row by 5000 and adds a row.
         rows[1].amount = u"45000"_s;
         rows[1].balance = u"45000"_s;
-        rows.append({QString(), u"2027-06-30"_s, u"1000"_s, u"1000"_s, u"质保金"_s, QString()});
-        s.save(u"HT2024-001"_s, rows);
-        QVERIFY(!rows[3].id.isEmpty());
+        rows.append({QString(), u"2027-06-30"_s, u"1000"_s, u"1000"_s, u"质保金"_s, std::nullopt});
+        QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows, s.amountColumn());
+        s.save(u"HT2024-001"_s, entries);
+        QVERIFY(!entries[3].id.isEmpty());
+        QVERIFY(entries[1].listedBalance == platform::Money::fromText(u"45000"_s));
         QCOMPARE(stored(), (QStringList{u"2026-11-15 00:00:00.000|24000|4000|签约后预付30%"_s,
                                         u"2027-03-31 00:00:00.000|45000|30000|安装调试完成后付50%"_s,
                                         u"2027-05-31 00:00:00.000|16000|16000|验收合格后付清尾款"_s,
@@ -85,7 +87,8 @@ private slots:
                     rows[1].date = cell.mid(5);
                 else
                     rows[1].amount = cell;
-                s.save(u"HT2024-001"_s, rows);
+                QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows, s.amountColumn());
+                s.save(u"HT2024-001"_s, entries);
             } else if (action == 1) {
                 s.deleteRow(rows[0].id.toLongLong());
             } else {
@@ -94,6 +97,40 @@ private slots:
             QFAIL("not refused");
         } catch (const platform::RuleError& e) {
             QCOMPARE(e.description(), message);
+        }
+        QCOMPARE(stored(), before);
+    }
+
+    // An amount or open amount past the range is refused with the overflow
+    // error while the grid is read, and a change of 余额 past it while the
+    // rows are prepared: nothing is written.
+    void amountsPastTheRange_data()
+    {
+        QTest::addColumn<int>("column");   // 0 amount, 1 余额, 2 余额 far below a huge listed one
+        QTest::newRow("amount") << 0;
+        QTest::newRow("open amount") << 1;
+        QTest::newRow("change of the open amount") << 2;
+    }
+    void amountsPastTheRange()
+    {
+        QFETCH(int, column);
+        const QStringList before = stored();
+        PlanService s(db(), fixture_.session(), false);
+        QList<PlanRow> rows = s.list(u"HT2024-001"_s);
+        rows[0].amount = u"25000"_s;
+        try {
+            if (column == 2) {
+                rows[1].balance = u"-900000000000000"_s;
+                rows[1].listedBalance = platform::Money::fromText(u"900000000000000"_s);
+            } else {
+                (column == 0 ? rows[1].amount : rows[1].balance) = u"1234567890123456"_s;
+            }
+            QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows, s.amountColumn());
+            s.save(u"HT2024-001"_s, entries);
+            QFAIL("not refused");
+        } catch (const platform::AppError& e) {
+            QCOMPARE(e.number(), platform::overflowError);
+            QCOMPARE(e.description(), u"溢出"_s);
         }
         QCOMPARE(stored(), before);
     }

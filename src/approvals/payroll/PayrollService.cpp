@@ -7,6 +7,8 @@
 #include "platform/Transaction.h"
 #include "shell/Session.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace approvals::payroll {
@@ -33,11 +35,11 @@ QStringList sheetTrailingCaptions()
 
 namespace {
 
-// A running sum kept as its "0.00" text: each addition re-reads the text,
-// so the sum is rounded to two decimals after every step.
-QString addTo(const QString& cell, platform::Money amount)
+// A running sum rounded to two decimals after every step, as its "0.00"
+// cell shows it; a sum past the range raises the overflow error.
+void addTo(platform::Money& sum, platform::Money amount)
 {
-    return (platform::Money::fromText(cell) + amount).toText();
+    sum = (sum + amount).roundedToCents();
 }
 
 } // namespace
@@ -67,6 +69,8 @@ SheetLayout layoutSheet(const QList<WageStructure>& structures, const QList<Shee
     int counter = 1;
     int headingRow = 0;
     int current = -1;
+    // The running 应发 and 实发 of each employee line, by line.
+    QHash<int, platform::Money> grossSums, netSums;
     for (const SheetRecord& r : records) {
         const bool newStructure = first || r.structure != lastStructure;
         if (newStructure) {
@@ -125,24 +129,28 @@ SheetLayout layoutSheet(const QList<WageStructure>& structures, const QList<Shee
         const platform::Money signedAmount = r.deduction ? -amount : amount;
         QStringList& cells = out.lines[current].cells;
         cells[column] = amount.toText();
-        if (r.gross)
-            cells[gross] = addTo(cells[gross], signedAmount);
-        if (!r.parameter)
-            cells[net] = addTo(cells[net], signedAmount);
+        if (r.gross) {
+            addTo(grossSums[current], signedAmount);
+            cells[gross] = grossSums[current].toText();
+        }
+        if (!r.parameter) {
+            addTo(netSums[current], signedAmount);
+            cells[net] = netSums[current].toText();
+        }
     }
 
     if (out.lines.size() > 1) {
         SheetLayout::Line totals{SheetLayout::Kind::Totals, QStringList(K)};
-        QString grossTotal, netTotal;
-        for (const SheetLayout::Line& line : std::as_const(out.lines)) {
-            if (line.kind != SheetLayout::Kind::Employee)
+        platform::Money grossTotal, netTotal;
+        for (int i = 0; i < out.lines.size(); ++i) {
+            if (out.lines[i].kind != SheetLayout::Kind::Employee)
                 continue;
-            grossTotal = addTo(grossTotal, platform::Money::fromText(line.cells[gross]));
-            netTotal = addTo(netTotal, platform::Money::fromText(line.cells[net]));
+            addTo(grossTotal, grossSums.value(i));
+            addTo(netTotal, netSums.value(i));
         }
         totals.cells[K - 9] = u"合计："_s;
-        totals.cells[gross] = grossTotal.isEmpty() ? u"0.00"_s : grossTotal;
-        totals.cells[net] = netTotal.isEmpty() ? u"0.00"_s : netTotal;
+        totals.cells[gross] = grossTotal.toText();
+        totals.cells[net] = netTotal.toText();
         out.lines.append(totals);
     }
     return out;

@@ -166,6 +166,29 @@ private slots:
         QCOMPARE((QStringList{c[5], c[6], c[7], c[K - 8], c[K - 7]}), cells);
     }
 
+    // A line's 应发 or the totals past the range raise the overflow error.
+    void sumsPastTheRange_data()
+    {
+        QTest::addColumn<QList<SheetRecord>>("records");
+        QTest::newRow("one employee's 应发")
+            << QList<SheetRecord>{rec(A, u"1"_s, u"01 基本"_s, u"900000000000000"_s, u"g"_s),
+                                  rec(A, u"1"_s, u"03 天数"_s, u"90000000000000"_s, u"g"_s)};
+        QTest::newRow("the totals")
+            << QList<SheetRecord>{rec(A, u"1"_s, u"01 基本"_s, u"900000000000000"_s, u"g"_s),
+                                  rec(A, u"2"_s, u"01 基本"_s, u"90000000000000"_s, u"g"_s)};
+    }
+    void sumsPastTheRange()
+    {
+        QFETCH(QList<SheetRecord>, records);
+        const QList<WageStructure> st{{A, {u"01 基本"_s, u"02 扣款"_s, u"03 天数"_s}}};
+        try {
+            layoutSheet(st, records);
+            QFAIL("laid out past the range");
+        } catch (const platform::AppError& e) {
+            QCOMPARE(e.number(), platform::overflowError);
+        }
+    }
+
     void sheetShape()
     {
         const QList<WageStructure> st{{A, {u"01 基本"_s, u"02 扣款"_s}}, {B, {u"01 基本"_s}}};
