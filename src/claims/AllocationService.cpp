@@ -9,10 +9,6 @@
 #include "shell/ClaimSettlement.h"
 #include "shell/Session.h"
 
-#include <QtNumeric>
-
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 using platform::Money;
 using platform::RuleError;
@@ -26,18 +22,6 @@ QVariant allocationNumberOrNull(const QString& text)
 {
     const QString t = platform::rt::trimBlanks(text);
     return t.isEmpty() ? QVariant() : Money::fromText(t).toValue();
-}
-
-// a × b (both in ten-thousandths) divided by `divisor`, rounded to a whole
-// number, a half away from zero.
-qint64 allocationMulDiv(qint64 a, qint64 b, qint64 divisor)
-{
-    qint64 product = 0;
-    if (qMulOverflow(a, b, &product))
-        return qint64(std::llround(static_cast<long double>(a) * b / divisor));
-    const qint64 magnitude = product < 0 ? -product : product;
-    const qint64 q = (magnitude + divisor / 2) / divisor;
-    return product < 0 ? -q : q;
 }
 
 // The department code of a share row: its text up to the first blank.
@@ -80,17 +64,17 @@ QString sheetListText(const SheetSummary& s)
            + u"\t      分摊金额："_s + s.amount.toText() + u"\t         "_s + mark;
 }
 
-Money shareAmount(bool byPercentage, const QString& amount, const QString& unitPrice, const QString& share)
+Money shareAmount(bool byPercentage, Money amount, Money unitPrice, Money share)
 {
-    const Money s = Money::fromText(share);
     // Ten-thousandths squared: 1e8 per yuan; to cents take 1e6, and a
-    // percentage a further 100.
-    const qint64 cents = byPercentage ? allocationMulDiv(Money::fromText(amount).units(), s.units(), 100000000)
-                                      : allocationMulDiv(Money::fromText(unitPrice).units(), s.units(), 1000000);
-    return Money::fromUnits(cents * 100);
+    // percentage a further 100. A product past the range is the overflow
+    // error, never a wrapped figure.
+    const qint64 cents = byPercentage ? Money::mulDivUnits(amount.units(), share.units(), 100000000)
+                                      : Money::mulDivUnits(unitPrice.units(), share.units(), 1000000);
+    return Money::fromUnits(cents) * 100;
 }
 
-Money productAmount(const QString& quantity, const QString& unitPrice)
+Money productAmount(Money quantity, Money unitPrice)
 {
     return shareAmount(false, {}, unitPrice, quantity);
 }

@@ -109,10 +109,12 @@ QString sheetListText(const SheetSummary& s);
 QString allocationDateText(const QDateTime& t);
 
 // A share's amount from the typed share: by percentage 金额 × s / 100,
-// otherwise 单价 × s, rounded to cents, a half away from zero.
-platform::Money shareAmount(bool byPercentage, const QString& amount, const QString& unitPrice, const QString& share);
-// 数量 × 单价 to cents.
-platform::Money productAmount(const QString& quantity, const QString& unitPrice);
+// otherwise 单价 × s, rounded to cents, a half away from zero; a result
+// beyond the range raises the overflow error (6).
+platform::Money shareAmount(bool byPercentage, platform::Money amount, platform::Money unitPrice,
+                            platform::Money share);
+// 数量 × 单价 to cents; beyond the range the overflow error (6).
+platform::Money productAmount(platform::Money quantity, platform::Money unitPrice);
 
 // The sheet-date rule: a refusal text, or "" when the day may be taken.
 QString sheetDateRefusal(const QDate& day, const QDate& today);

@@ -345,9 +345,22 @@ void AllocationSheetPanel::quantityChanged()
 {
     if (loading_)
         return;
-    if (Text21->text().trimmed().isEmpty() || Text22->text().trimmed().isEmpty())
+    if (Text21->text().trimmed().isEmpty() || Text22->text().trimmed().isEmpty()) {
+        productOverflowShown_ = false;
         return;
-    Text15->setText(productAmount(Text21->text(), Text22->text()).toText());
+    }
+    try {
+        Text15->setText(productAmount(Money::fromText(Text21->text()), Money::fromText(Text22->text())).toText());
+        productOverflowShown_ = false;
+    } catch (const platform::AppError& e) {
+        // 金额 keeps what it showed. The error shows once when the product
+        // leaves the range, not again for each key typed while it stays
+        // beyond it; a save then refuses the figures that caused it.
+        if (productOverflowShown_)
+            return;
+        productOverflowShown_ = true;
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+    }
 }
 
 void AllocationSheetPanel::Command4_Click()

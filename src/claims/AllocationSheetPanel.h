@@ -100,6 +100,7 @@ private:
     std::function<bool()> editable_;
     std::function<void()> closeAction_, accountAction_, payeeBookAction_;
     bool loading_ = false;
+    bool productOverflowShown_ = false;   // 数量 × 单价 is past the range and was reported
 };
 
 } // namespace claims

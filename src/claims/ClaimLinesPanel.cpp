@@ -266,9 +266,15 @@ void ClaimLinesPanel::updateTotals()
             tax += Money::fromText(MSFlexGrid5_->textMatrix(r, 5));
         }
     } catch (const platform::AppError& e) {
-        fail(e);   // an amount beyond the range: the totals stay as they were
+        // An amount beyond the range: the totals stay as they were. The
+        // error shows once when the totals leave the range, not again for
+        // each key typed while they stay beyond it.
+        if (!totalsOverflowShown_)
+            fail(e);
+        totalsOverflowShown_ = true;
         return;
     }
+    totalsOverflowShown_ = false;
     total_->setText(u"￥"_s + sum.toText());
     taxTotal_->setText(u"￥"_s + tax.toText());
     capitals_->setText(u"总计：人民币（"_s + shell::AmountTextToChineseCapitals(sum.toText()) + u"）"_s);

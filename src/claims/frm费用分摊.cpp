@@ -372,6 +372,10 @@ bool frm费用分摊::保存分摊单()
     const SheetDraft d = currentDraft();
     SheetCheck failed;
     try {
+        // A 金额 worked out from 数量 × 单价 that left the range was never
+        // shown: such figures are not saved.
+        if (!d.quantity.trimmed().isEmpty() && !d.unitPrice.trimmed().isEmpty())
+            productAmount(platform::Money::fromText(d.quantity), platform::Money::fromText(d.unitPrice));
         failed = AllocationService::check(d);
     } catch (const platform::AppError& e) {
         fail(e);   // an amount beyond the range

@@ -100,16 +100,46 @@ private slots:
         QFETCH(QString, price);
         QFETCH(QString, share);
         QFETCH(QString, result);
-        QCOMPARE(shareAmount(percent, amount, price, share).toText(), result);
+        QCOMPARE(shareAmount(percent, Money::fromText(amount), Money::fromText(price), Money::fromText(share)).toText(),
+                 result);
+    }
+
+    // A share or product past the range of an amount is the overflow error,
+    // never a wrapped figure.
+    void splitOverflow_data()
+    {
+        QTest::addColumn<bool>("percent");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("share");
+        QTest::newRow("quantity × price") << false << QString() << u"900000000000"_s << u"100000"_s;
+        QTest::newRow("cents past the range") << false << QString() << u"922337203685477"_s << u"1.01"_s;
+        QTest::newRow("percentage") << true << u"900000000000000"_s << QString() << u"900000"_s;
+        QTest::newRow("negative") << false << QString() << u"-900000000000"_s << u"100000"_s;
+    }
+    void splitOverflow()
+    {
+        QFETCH(bool, percent);
+        QFETCH(QString, amount);
+        QFETCH(QString, price);
+        QFETCH(QString, share);
+        try {
+            shareAmount(percent, Money::fromText(amount), Money::fromText(price), Money::fromText(share));
+            QFAIL("no overflow");
+        } catch (const platform::AppError& e) {
+            QCOMPARE(e.number(), platform::overflowError);
+        }
+        QCOMPARE(shareAmount(percent, Money::fromText(amount), Money::fromText(price), Money::fromText(u"1"_s)).isZero(),
+                 false);
     }
 
     void splitTotals()
     {
         SheetDraft d = valid(allocation::internal);
         QCOMPARE(AllocationService::check(d).text, QString());
-        QCOMPARE(productAmount(u"4"_s, u"2.5"_s).toText(), u"10.00"_s);
+        QCOMPARE(productAmount(Money::fromText(u"4"_s), Money::fromText(u"2.5"_s)).toText(), u"10.00"_s);
         for (ShareDraft& s : d.shares)
-            s.amount = shareAmount(true, d.amount, {}, u"33.333"_s).toText();
+            s.amount = shareAmount(true, Money::fromText(d.amount), {}, Money::fromText(u"33.333"_s)).toText();
         const SheetCheck c = AllocationService::check(d);
         QCOMPARE(c.text, allocation::totalDiffers);   // 999.99
         QVERIFY(c.plainBox);

@@ -190,6 +190,61 @@ private slots:
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表 WHERE 部门代号 = '0104' COLLATE BINARY"_s), u"3"_s);
     }
 
+    // Lines that each fit but whose total is past the range of an amount:
+    // the save raises the overflow error and writes nothing, a stored claim
+    // included.
+    void saveRefusesATotalPastTheRange_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("new") << false;
+        QTest::newRow("stored") << true;
+    }
+    void saveRefusesATotalPastTheRange()
+    {
+        QFETCH(bool, stored);
+        ClaimDraft d = draft(2);
+        if (stored) {
+            d = draft(0);
+            d.kind = DraftKind::Stored;
+            d.id = claim(u"000001"_s);
+            for (const ClaimLine& l : service().lines(d.id))
+                d.lines.insert(d.lines.size() - 1, ClaimLineDraft{l.id, 0, l.summary, l.subject, l.amount.toText(), {}});
+        }
+        for (int k = 0; k < d.lines.size() - 1; ++k)
+            d.lines[k].amount = u"900000000000000"_s;
+        const QString before = one(u"SELECT COUNT(*) || '|' || SUM(金额) FROM 报销单明细 NOT INDEXED"_s) + u"|"_s
+                               + one(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s);
+        try {
+            service().save(d);
+            QFAIL("saved");
+        } catch (const RuleError&) {
+            QFAIL("refused as a rule, not as an overflow");
+        } catch (const AppError& e) {
+            QCOMPARE(e.number(), platform::overflowError);
+        }
+        QCOMPARE(one(u"SELECT COUNT(*) || '|' || SUM(金额) FROM 报销单明细 NOT INDEXED"_s) + u"|"_s
+                     + one(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s),
+                 before);
+    }
+
+    // A claim whose stored lines add up past the range (written before the
+    // save checked the total) keeps no list from loading: it shows its sum
+    // as the database gives it, the others as usual.
+    void listWithATotalPastTheRange()
+    {
+        const qint64 first = claim(u"000001"_s);
+        db().exec(u"UPDATE 报销单明细 SET 金额 = 900000000000000 WHERE 报销单ID = ?"_s, {first});
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单明细 NOT INDEXED WHERE 报销单ID = %1"_s.arg(first)), u"2"_s);
+        for (const QList<ClaimSummary>& list : {service().list(ClaimStatus::New), service().lists()[int(ClaimStatus::New)]}) {
+            QCOMPARE(list.size(), 3);
+            QCOMPARE(list[0].number, u"2026-0104-000001"_s);
+            QCOMPARE(claimListAmount(list[0]), u"1800000000000000"_s);
+            QCOMPARE(list[1].number, u"2026-0104-000002"_s);
+            QCOMPARE(claimListAmount(list[1]), u"1200.00"_s);
+            QCOMPARE(list[1].storedAmount, QString());
+        }
+    }
+
     void saveNew()
     {
         ClaimDraft d = draft(3);
