@@ -407,7 +407,7 @@ void ClaimService::checkDraft(const ClaimDraft& draft)
         const ClaimLineDraft& l = draft.lines.at(k);
         const bool summary = !l.summary.trimmed().isEmpty();
         const bool subject = !l.subject.isEmpty();
-        const bool amount = !l.amount.trimmed().isEmpty();
+        const bool amount = l.amount.has_value();
         if (summary && subject && amount)
             continue;
         const bool last = k == draft.lines.size() - 1;
@@ -418,7 +418,7 @@ void ClaimService::checkDraft(const ClaimDraft& draft)
     // up past the range raise the overflow error before anything is written.
     Money total;
     for (const ClaimLineDraft& l : draft.lines)
-        total += Money::fromText(l.amount);
+        total += l.amount.value_or(Money());
 }
 
 SavedClaim ClaimService::save(const ClaimDraft& draft)
@@ -477,8 +477,8 @@ void ClaimService::writeLines(qint64 claimId, const ClaimDraft& draft)
 {
     const bool stored = draft.kind == DraftKind::Stored;
     for (const ClaimLineDraft& l : draft.lines) {
-        const QVariant tax = l.tax.trimmed().isEmpty() ? QVariant() : Money::fromText(l.tax).toValue();
-        const QVariant amount = Money::fromText(l.amount).toValue();
+        const QVariant tax = l.tax ? l.tax->toValue() : QVariant();
+        const QVariant amount = l.amount.value_or(Money()).toValue();
         if (stored && l.id != 0) {
             db_.exec(u"UPDATE 报销单明细 SET 摘要 = ?, 科目代号 = ?, 金额 = ?, 应税科目 = ?, 税额 = ?"
                      " WHERE ID = ? AND 报销单ID = ?"_s,

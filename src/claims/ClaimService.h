@@ -108,8 +108,8 @@ struct ClaimLineDraft {
     qint64 sourceLineId = 0;    // re-fill: the line of the old claim it was copied from
     QString summary;            // 摘要
     QString subject;            // 科目代号
-    QString amount;             // 金额 as typed
-    QString tax;                // 税额 as typed
+    std::optional<platform::Money> amount;   // 金额 as read from its cell; none when the cell is blank
+    std::optional<platform::Money> tax;      // 税额 as read from its cell; none (Null) when the cell is blank
 };
 
 enum class DraftKind { New, Refill, Stored };

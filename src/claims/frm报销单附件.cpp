@@ -380,7 +380,11 @@ qint64 frm报销单附件::currentRecordId() const
 
 AttachmentInput frm报销单附件::input() const
 {
-    return {Combo1->currentText(), Text1[amountBox]->text(), Text1[countBox]->text(), Text1[billBox]->text(),
+    // Each figure is read here, once, by its leading number; one past the
+    // range raises the overflow error before anything is written.
+    const QString count = Text1[countBox]->text();
+    return {Combo1->currentText(), leadingNumber(Text1[amountBox]->text().trimmed()),
+            count.isEmpty() ? std::nullopt : std::optional(leadingNumber(count.trimmed())), Text1[billBox]->text(),
             Text1[fileNoBox]->text(), Text1[contractBox]->text(), Text1_5->toPlainText()};
 }
 
