@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,7 +38,13 @@ class TestAmountOverflowWindows : public QObject {
     {
         return platform::errorText(platform::AppError(platform::overflowError, u"溢出"_s), form);
     }
-    int shown(const QString& text) { return int(fixture_.messages().texts().count(text)); }
+    int shown(const QString& text)
+    {
+        int n = 0;
+        for (const QString& t : fixture_.messages().texts())
+            n += t == text ? 1 : 0;
+        return n;
+    }
     // What the claims tables hold, read past the client.
     QString snapshot()
     {
@@ -75,6 +82,8 @@ private slots:
         const QString before = snapshot();
         const QString error = overflow(platform::ErrorForm::Numbered);
         frm报销单处理 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.新报销单();
         drive::child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
         auto* lines = drive::child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
@@ -104,9 +113,9 @@ private slots:
         drive::type(box, u"12"_s);
         drive::click(w, u"Label1(32)"_s);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"保存成功"_s});
-        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED WHERE 报销费用类别 = '差旅费' COLLATE BINARY"
-                     " AND 报销日期 >= '2026-12-10'"_s),
-                 u"1"_s);
+        QCOMPARE(one(u"SELECT d.金额 || '|' || COALESCE(d.税额, '') FROM 报销单明细 d NOT INDEXED"
+                     " JOIN 报销单表 h ON h.报销单ID = d.报销单ID WHERE h.报销单编号 = '2026-0104-000004' COLLATE BINARY"_s),
+                 col == 4 ? u"12|"_s : u"300|12"_s);
     }
 
     // Two lines that each fit but whose total does not: refused at the save.
@@ -116,6 +125,8 @@ private slots:
         const QString before = snapshot();
         const QString error = overflow(platform::ErrorForm::Numbered);
         frm报销单处理 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.新报销单();
         drive::child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
         auto* lines = drive::child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
@@ -154,6 +165,8 @@ private slots:
         const QString before = snapshot();
         const QString error = overflow(platform::ErrorForm::Description);
         frm费用分摊 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Form_Activate();
         drive::click(w, u"Command1"_s);
         AllocationSheetPanel* p = w.sheetPanel();
@@ -220,6 +233,8 @@ private slots:
         const QString before = snapshot();
         const QString error = overflow(platform::ErrorForm::Description);
         frm费用分摊 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Form_Activate();
         drive::click(w, u"Command1"_s);
         AllocationSheetPanel* p = w.sheetPanel();
