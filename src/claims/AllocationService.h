@@ -83,6 +83,15 @@ struct SheetDraft {
     bool operator==(const SheetDraft&) const = default;
 };
 
+// The figures of a sheet, read once from the panel's boxes by their leading
+// numbers: an empty 数量, 单价 or share is none (Null in the sheet).
+struct SheetFigures {
+    std::optional<platform::Money> quantity, unitPrice;   // 数量, 单价
+    platform::Money amount;                               // 金额
+    QList<std::optional<platform::Money>> shares;         // 分摊比例 of each share, in grid order
+    QList<platform::Money> shareAmounts;                  // 分摊金额 of each share, in grid order
+};
+
 // A stored sheet with its shares, for the panel.
 struct StoredSheet {
     SheetDraft sheet;
@@ -171,14 +180,14 @@ public:
     std::optional<StoredSheet> load(const QString& number);
 
     // The checks of a save in their order; the card questions come after.
-    static SheetCheck check(const SheetDraft& sheet);
+    static SheetCheck check(const SheetDraft& sheet, const SheetFigures& figures);
     // The card question a cash sheet asks before saving ("" = none).
     static QString cardQuestion(const SheetDraft& sheet);
     // Stores the sheet and its shares in one Transaction: a new sheet gets
     // its number inside it; a stored one is changed only while it is an
     // unsubmitted, valid sheet of the user's department (RuleError). A
     // failure writes nothing.
-    SavedSheet save(const SheetDraft& sheet);
+    SavedSheet save(const SheetDraft& sheet, const SheetFigures& figures);
     // Voids an unsubmitted sheet of the user's department; false when it is
     // not (any more) one.
     bool voidSheet(const QString& number);
@@ -197,7 +206,7 @@ public:
     QStringList categories();
 
 private:
-    SavedSheet writeSheet(const SheetDraft& sheet, bool fresh);
+    SavedSheet writeSheet(const SheetDraft& sheet, const SheetFigures& figures, bool fresh);
 
     platform::Db& db_;
     const shell::CurrentUser& user_;

@@ -3,6 +3,7 @@
 #include "claims/AllocationSharePanel.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
@@ -240,6 +241,26 @@ SheetDraft AllocationSheetPanel::draft() const
     d.note = Text2->text();
     d.shares = Frame5->shares();
     return d;
+}
+
+SheetFigures AllocationSheetPanel::figures() const
+{
+    using platform::rt::trimBlanks;
+    auto figureOrNone = [](const QString& text) -> std::optional<Money> {
+        const QString t = trimBlanks(text);
+        if (t.isEmpty())
+            return std::nullopt;
+        return Money::fromText(t);
+    };
+    SheetFigures f;
+    f.quantity = figureOrNone(Text21->text());
+    f.unitPrice = figureOrNone(Text22->text());
+    f.amount = Money::fromText(trimBlanks(Text15->text()));
+    for (const ShareDraft& s : Frame5->shares()) {
+        f.shares << figureOrNone(s.share);
+        f.shareAmounts << Money::fromText(s.amount);
+    }
+    return f;
 }
 
 void AllocationSheetPanel::showSheet(const StoredSheet& stored)

@@ -2,6 +2,7 @@
 #include "claims/AccountPickerService.h"
 #include "support/TestDb.h"
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "shell/ClaimSettlement.h"
 
 #include <QTest>
@@ -38,6 +39,27 @@ class TestAllocationService : public QObject {
     }
 
     // A sheet that passes every check for a payment mode.
+    // The figures of a sheet as the allocation window reads its boxes.
+    static SheetFigures figuresOf(const SheetDraft& d)
+    {
+        auto figureOrNone = [](const QString& text) -> std::optional<Money> {
+            const QString t = platform::rt::trimBlanks(text);
+            if (t.isEmpty())
+                return std::nullopt;
+            return Money::fromText(t);
+        };
+        SheetFigures f;
+        f.quantity = figureOrNone(d.quantity);
+        f.unitPrice = figureOrNone(d.unitPrice);
+        f.amount = Money::fromText(platform::rt::trimBlanks(d.amount));
+        for (const ShareDraft& share : d.shares) {
+            f.shares << figureOrNone(share.share);
+            f.shareAmounts << Money::fromText(share.amount);
+        }
+        return f;
+    }
+    static SheetCheck check(const SheetDraft& d) { return AllocationService::check(d, figuresOf(d)); }
+    SavedSheet save(const SheetDraft& d) { return service().save(d, figuresOf(d)); }
     static SheetDraft valid(const QString& payment)
     {
         SheetDraft d;
@@ -136,16 +158,16 @@ private slots:
     void splitTotals()
     {
         SheetDraft d = valid(allocation::internal);
-        QCOMPARE(AllocationService::check(d).text, QString());
+        QCOMPARE(check(d).text, QString());
         QCOMPARE(productAmount(Money::fromText(u"4"_s), Money::fromText(u"2.5"_s)).toText(), u"10.00"_s);
         for (ShareDraft& s : d.shares)
             s.amount = shareAmount(true, Money::fromText(d.amount), {}, Money::fromText(u"33.333"_s)).toText();
-        const SheetCheck c = AllocationService::check(d);
+        const SheetCheck c = check(d);
         QCOMPARE(c.text, allocation::totalDiffers);   // 999.99
         QVERIFY(c.plainBox);
         d.shares.removeLast();                        // a deleted row cannot leave a stale total
         d.amount = u"666.66"_s;
-        QCOMPARE(AllocationService::check(d).text, QString());
+        QCOMPARE(check(d).text, QString());
     }
 
     // ------------------------------------------------------------ checks
@@ -205,8 +227,7 @@ private slots:
         if (field == u"payee account"_s) d.payeeAccount = value;
         if (field == u"card bank"_s) d.cardBank = value;
         if (field == u"card number"_s) d.cardNo = value;
-        const QString found = AllocationService::check(d).text.isEmpty() ? AllocationService::cardQuestion(d)
-                                                                        : AllocationService::check(d).text;
+        const QString found = check(d).text.isEmpty() ? AllocationService::cardQuestion(d) : check(d).text;
         QCOMPARE(found, message);
     }
 
@@ -232,7 +253,7 @@ private slots:
     void saveAndResave()
     {
         SheetDraft d = valid(allocation::bank);
-        const SavedSheet first = service().save(d);
+        const SavedSheet first = save(d);
         QCOMPARE(first.number, u"2026-0102-000005"_s);
         QCOMPARE(first.shareIds.size(), 3);
         QCOMPARE(one(u"SELECT 流水号 || '|' || 分摊日期 || '|' || 状态 || '|' || 金额 || '|' || 对方单位名称 FROM 分摊单表"
@@ -242,7 +263,7 @@ private slots:
         d.date = QDate(2026, 12, 8);   // a date picked on screen is kept
         d.amount = u"666.60"_s;
         d.shares.removeLast();
-        const SavedSheet again = service().save(d);
+        const SavedSheet again = save(d);
         QCOMPARE(again.number, first.number);
         QVERIFY(again.shareIds.first() > first.shareIds.last());
         QCOMPARE(all(u"SELECT 部门编号 || ':' || 分摊比例 || ':' || 分摊金额 FROM 分摊单明细表"
@@ -256,7 +277,7 @@ private slots:
     {
         db().exec(u"UPDATE 分摊单表 SET 流水号 = NULL WHERE 分摊单编号 = '2026-0102-000004'"_s);
         db().exec(u"INSERT INTO 分摊单表 (分摊单编号, 流水号, 分摊部门) VALUES ('2026-0102-000004x', 3, '0101')"_s);
-        QCOMPARE(service().save(valid(allocation::internal)).number, u"2026-0102-000005"_s);
+        QCOMPARE(save(valid(allocation::internal)).number, u"2026-0102-000005"_s);
     }
 
     void saveFailingHalfWay()
@@ -264,11 +285,11 @@ private slots:
         db().exec(u"CREATE TRIGGER stop_share BEFORE INSERT ON 分摊单明细表 WHEN NEW.部门编号 = '0105'"
                   " BEGIN SELECT RAISE(ABORT, 'stopped'); END"_s);
         const QString before = counts();
-        QVERIFY_THROWS_EXCEPTION(platform::AppError, service().save(valid(allocation::internal)));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, save(valid(allocation::internal)));
         QCOMPARE(counts(), before);
         SheetDraft d = valid(allocation::internal);   // a re-save keeps the old shares
         d.number = u"2026-0102-000001"_s;
-        QVERIFY_THROWS_EXCEPTION(platform::AppError, service().save(d));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, save(d));
         QCOMPARE(all(u"SELECT 分摊金额 FROM 分摊单明细表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
                  (QStringList{u"600"_s, u"400"_s}));
     }
@@ -289,7 +310,7 @@ private slots:
         SheetDraft d = valid(allocation::internal);
         d.number = number;
         const QString before = counts() + sheetRow(number);
-        QVERIFY_THROWS_EXCEPTION(RuleError, service().save(d));
+        QVERIFY_THROWS_EXCEPTION(RuleError, save(d));
         QCOMPARE(counts() + sheetRow(number), before);
         QVERIFY(!service().voidSheet(number));
     }
@@ -332,7 +353,7 @@ private slots:
         QCOMPARE(s->accountName, u"办公费"_s);
         SheetDraft d = s->sheet;
         d.preparer = u"刘洋"_s;
-        service().save(d);   // the ended department's share survives
+        save(d);   // the ended department's share survives
         QCOMPARE(all(u"SELECT 部门编号 FROM 分摊单明细表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
                  (QStringList{u"0104"_s, u"0105"_s}));
     }
