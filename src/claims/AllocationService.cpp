@@ -9,10 +9,6 @@
 #include "shell/ClaimSettlement.h"
 #include "shell/Session.h"
 
-#include <QtNumeric>
-
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 using platform::Money;
 using platform::RuleError;
@@ -21,23 +17,10 @@ namespace claims {
 
 namespace {
 
-// A number typed into a box: its leading number, Null when the box is empty.
-QVariant allocationNumberOrNull(const QString& text)
+// A figure that may be missing: Null when it is.
+QVariant allocationFigureOrNull(const std::optional<Money>& figure)
 {
-    const QString t = platform::rt::trimBlanks(text);
-    return t.isEmpty() ? QVariant() : Money::fromText(t).toValue();
-}
-
-// a × b (both in ten-thousandths) divided by `divisor`, rounded to a whole
-// number, a half away from zero.
-qint64 allocationMulDiv(qint64 a, qint64 b, qint64 divisor)
-{
-    qint64 product = 0;
-    if (qMulOverflow(a, b, &product))
-        return qint64(std::llround(static_cast<long double>(a) * b / divisor));
-    const qint64 magnitude = product < 0 ? -product : product;
-    const qint64 q = (magnitude + divisor / 2) / divisor;
-    return product < 0 ? -q : q;
+    return figure ? figure->toValue() : QVariant();
 }
 
 // The department code of a share row: its text up to the first blank.
@@ -80,17 +63,17 @@ QString sheetListText(const SheetSummary& s)
            + u"\t      分摊金额："_s + s.amount.toText() + u"\t         "_s + mark;
 }
 
-Money shareAmount(bool byPercentage, const QString& amount, const QString& unitPrice, const QString& share)
+Money shareAmount(bool byPercentage, Money amount, Money unitPrice, Money share)
 {
-    const Money s = Money::fromText(share);
     // Ten-thousandths squared: 1e8 per yuan; to cents take 1e6, and a
-    // percentage a further 100.
-    const qint64 cents = byPercentage ? allocationMulDiv(Money::fromText(amount).units(), s.units(), 100000000)
-                                      : allocationMulDiv(Money::fromText(unitPrice).units(), s.units(), 1000000);
-    return Money::fromUnits(cents * 100);
+    // percentage a further 100. A product past the range is the overflow
+    // error, never a wrapped figure.
+    const qint64 cents = byPercentage ? Money::mulDivUnits(amount.units(), share.units(), 100000000)
+                                      : Money::mulDivUnits(unitPrice.units(), share.units(), 1000000);
+    return Money::fromUnits(cents) * 100;
 }
 
-Money productAmount(const QString& quantity, const QString& unitPrice)
+Money productAmount(Money quantity, Money unitPrice)
 {
     return shareAmount(false, {}, unitPrice, quantity);
 }
@@ -205,7 +188,7 @@ std::optional<StoredSheet> AllocationService::load(const QString& number)
 
 // ---------------------------------------------------------------- save
 
-SheetCheck AllocationService::check(const SheetDraft& d)
+SheetCheck AllocationService::check(const SheetDraft& d, const SheetFigures& figures)
 {
     using platform::rt::isNumeric;
     using platform::rt::trimBlanks;
@@ -237,9 +220,9 @@ SheetCheck AllocationService::check(const SheetDraft& d)
         return {u"请输入分摊说明！"_s, SheetField::Note};
     // The total of the shares as the grid holds them now.
     Money total;
-    for (const ShareDraft& s : d.shares)
-        total += Money::fromText(s.amount);
-    if (total != Money::fromText(trimBlanks(d.amount)))
+    for (const Money& share : figures.shareAmounts)
+        total += share;
+    if (total != figures.amount)
         return {allocation::totalDiffers, SheetField::None, true};
     if (bank) {
         if (trimBlanks(d.payeeUnit).isEmpty())
@@ -263,19 +246,19 @@ QString AllocationService::cardQuestion(const SheetDraft& d)
     return {};
 }
 
-SavedSheet AllocationService::save(const SheetDraft& sheet)
+SavedSheet AllocationService::save(const SheetDraft& sheet, const SheetFigures& figures)
 {
-    const SheetCheck failed = check(sheet);
+    const SheetCheck failed = check(sheet, figures);
     if (!failed.text.isEmpty())
         throw RuleError(failed.text);
     if (!sheet.number.isEmpty())
-        return writeSheet(sheet, false);
+        return writeSheet(sheet, figures, false);
     // A new sheet's number is taken under the serial's lock; the key is the
     // last guard: should another station have stored the same number in
     // between, the whole save runs again with a fresh number.
     for (int attempt = 1;; ++attempt) {
         try {
-            return writeSheet(sheet, true);
+            return writeSheet(sheet, figures, true);
         } catch (const platform::DbError&) {
             if (attempt >= 3)
                 throw;
@@ -283,7 +266,7 @@ SavedSheet AllocationService::save(const SheetDraft& sheet)
     }
 }
 
-SavedSheet AllocationService::writeSheet(const SheetDraft& d, bool fresh)
+SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures& figures, bool fresh)
 {
     using platform::rt::trimBlanks;
     platform::Transaction tx(db_);
@@ -296,10 +279,10 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, bool fresh)
         claimTextOrNull(trimBlanks(d.payeeAccount)), user_.CurrentDeptCode, d.preparer, d.claimant, d.account,
         d.attachmentType, claimTextOrNull(trimBlanks(d.item)), claimTextOrNull(trimBlanks(d.issuer)),
         claimTextOrNull(trimBlanks(d.signoff)), claimTextOrNull(trimBlanks(d.model)),
-        claimTextOrNull(trimBlanks(d.product)), allocationNumberOrNull(d.quantity),
-        allocationNumberOrNull(d.unitPrice), trimBlanks(d.billNumbers),
+        claimTextOrNull(trimBlanks(d.product)), allocationFigureOrNull(figures.quantity),
+        allocationFigureOrNull(figures.unitPrice), trimBlanks(d.billNumbers),
         trimBlanks(d.billCount).isEmpty() ? QVariant() : QVariant(qint64(platform::rt::val(d.billCount))),
-        Money::fromText(trimBlanks(d.amount)).toValue(), allocation::stateNew, trimBlanks(d.note),
+        figures.amount.toValue(), allocation::stateNew, trimBlanks(d.note),
         user_.CurrentUserCode, now, d.date};
     const QString columns =
         u"分摊方式, 分摊类型, 分摊费用类别, 付款方式, 发卡银行, 银行卡种类, 银行卡号, 对方单位名称, 对方银行, 对方帐号,"
@@ -332,12 +315,13 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, bool fresh)
             throw RuleError(allocation::notEditable);
     }
     db_.exec(u"DELETE FROM 分摊单明细表 WHERE 分摊单编号 = ?"_s, {saved.number});
-    for (const ShareDraft& s : d.shares)
+    for (qsizetype i = 0; i < d.shares.size(); ++i)
         saved.shareIds << db_.insert(
             u"INSERT INTO 分摊单明细表 (分摊单编号, 部门编号, 分摊比例, 分摊金额, CzyDH, updatedate)"
             " VALUES (?, ?, ?, ?, ?, ?)"_s,
-            {saved.number, allocationDeptCode(s.department), allocationNumberOrNull(s.share),
-             Money::fromText(s.amount).toValue(), user_.CurrentUserCode, now},
+            {saved.number, allocationDeptCode(d.shares.at(i).department),
+             allocationFigureOrNull(figures.shares.value(i)), figures.shareAmounts.value(i).toValue(),
+             user_.CurrentUserCode, now},
             u"ID"_s);
     tx.commit();
     return saved;

@@ -83,6 +83,15 @@ struct SheetDraft {
     bool operator==(const SheetDraft&) const = default;
 };
 
+// The figures of a sheet, read once from the panel's boxes by their leading
+// numbers: an empty 数量, 单价 or share is none (Null in the sheet).
+struct SheetFigures {
+    std::optional<platform::Money> quantity, unitPrice;   // 数量, 单价
+    platform::Money amount;                               // 金额
+    QList<std::optional<platform::Money>> shares;         // 分摊比例 of each share, in grid order
+    QList<platform::Money> shareAmounts;                  // 分摊金额 of each share, in grid order
+};
+
 // A stored sheet with its shares, for the panel.
 struct StoredSheet {
     SheetDraft sheet;
@@ -109,10 +118,12 @@ QString sheetListText(const SheetSummary& s);
 QString allocationDateText(const QDateTime& t);
 
 // A share's amount from the typed share: by percentage 金额 × s / 100,
-// otherwise 单价 × s, rounded to cents, a half away from zero.
-platform::Money shareAmount(bool byPercentage, const QString& amount, const QString& unitPrice, const QString& share);
-// 数量 × 单价 to cents.
-platform::Money productAmount(const QString& quantity, const QString& unitPrice);
+// otherwise 单价 × s, rounded to cents, a half away from zero; a result
+// beyond the range raises the overflow error (6).
+platform::Money shareAmount(bool byPercentage, platform::Money amount, platform::Money unitPrice,
+                            platform::Money share);
+// 数量 × 单价 to cents; beyond the range the overflow error (6).
+platform::Money productAmount(platform::Money quantity, platform::Money unitPrice);
 
 // The sheet-date rule: a refusal text, or "" when the day may be taken.
 QString sheetDateRefusal(const QDate& day, const QDate& today);
@@ -169,14 +180,14 @@ public:
     std::optional<StoredSheet> load(const QString& number);
 
     // The checks of a save in their order; the card questions come after.
-    static SheetCheck check(const SheetDraft& sheet);
+    static SheetCheck check(const SheetDraft& sheet, const SheetFigures& figures);
     // The card question a cash sheet asks before saving ("" = none).
     static QString cardQuestion(const SheetDraft& sheet);
     // Stores the sheet and its shares in one Transaction: a new sheet gets
     // its number inside it; a stored one is changed only while it is an
     // unsubmitted, valid sheet of the user's department (RuleError). A
     // failure writes nothing.
-    SavedSheet save(const SheetDraft& sheet);
+    SavedSheet save(const SheetDraft& sheet, const SheetFigures& figures);
     // Voids an unsubmitted sheet of the user's department; false when it is
     // not (any more) one.
     bool voidSheet(const QString& number);
@@ -195,7 +206,7 @@ public:
     QStringList categories();
 
 private:
-    SavedSheet writeSheet(const SheetDraft& sheet, bool fresh);
+    SavedSheet writeSheet(const SheetDraft& sheet, const SheetFigures& figures, bool fresh);
 
     platform::Db& db_;
     const shell::CurrentUser& user_;

@@ -197,10 +197,21 @@ void AllocationSharePanel::Text1_Enter()
 {
     const int row = MSFlexGrid2->row();
     const int col = MSFlexGrid2->col();
+    Money amount;
+    if (col == 2) {
+        // The share's amount is worked out before anything goes into the
+        // grid: one past the range leaves the row as it was, the editor open.
+        try {
+            const ShareBasis b = basis_ ? basis_() : ShareBasis{};
+            amount = shareAmount(b.byPercentage, Money::fromText(b.amount), Money::fromText(b.unitPrice),
+                                 Money::fromText(Text1->text()));
+        } catch (const platform::AppError& e) {
+            platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+            return;
+        }
+    }
     MSFlexGrid2->setTextMatrix(row, col, Text1->text());
     if (col == 2) {
-        const ShareBasis b = basis_ ? basis_() : ShareBasis{};
-        const Money amount = shareAmount(b.byPercentage, b.amount, b.unitPrice, Text1->text());
         MSFlexGrid2->setTextMatrix(row, 3, amount.toText());
         openEditor(row, 3);
     } else if (col == 3 && row < MSFlexGrid2->rows() - 1) {

@@ -3,6 +3,7 @@
 #include "claims/AllocationSharePanel.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
@@ -242,6 +243,26 @@ SheetDraft AllocationSheetPanel::draft() const
     return d;
 }
 
+SheetFigures AllocationSheetPanel::figures() const
+{
+    using platform::rt::trimBlanks;
+    auto figureOrNone = [](const QString& text) -> std::optional<Money> {
+        const QString t = trimBlanks(text);
+        if (t.isEmpty())
+            return std::nullopt;
+        return Money::fromText(t);
+    };
+    SheetFigures f;
+    f.quantity = figureOrNone(Text21->text());
+    f.unitPrice = figureOrNone(Text22->text());
+    f.amount = Money::fromText(trimBlanks(Text15->text()));
+    for (const ShareDraft& s : Frame5->shares()) {
+        f.shares << figureOrNone(s.share);
+        f.shareAmounts << Money::fromText(s.amount);
+    }
+    return f;
+}
+
 void AllocationSheetPanel::showSheet(const StoredSheet& stored)
 {
     const SheetDraft& d = stored.sheet;
@@ -345,9 +366,22 @@ void AllocationSheetPanel::quantityChanged()
 {
     if (loading_)
         return;
-    if (Text21->text().trimmed().isEmpty() || Text22->text().trimmed().isEmpty())
+    if (Text21->text().trimmed().isEmpty() || Text22->text().trimmed().isEmpty()) {
+        productOverflowShown_ = false;
         return;
-    Text15->setText(productAmount(Text21->text(), Text22->text()).toText());
+    }
+    try {
+        Text15->setText(productAmount(Money::fromText(Text21->text()), Money::fromText(Text22->text())).toText());
+        productOverflowShown_ = false;
+    } catch (const platform::AppError& e) {
+        // 金额 keeps what it showed. The error shows once when the product
+        // leaves the range, not again for each key typed while it stays
+        // beyond it; a save then refuses the figures that caused it.
+        if (productOverflowShown_)
+            return;
+        productOverflowShown_ = true;
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+    }
 }
 
 void AllocationSheetPanel::Command4_Click()

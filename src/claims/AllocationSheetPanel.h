@@ -43,6 +43,9 @@ public:
     void setCategories(const QStringList& categories);
     // The fields as typed; preparer, claimant and card are the window's.
     SheetDraft draft() const;
+    // The figures of the boxes and the share grid, each read once by its
+    // leading number; one past the range raises the overflow error (6).
+    SheetFigures figures() const;
     // Shows a stored sheet (fields and shares; buttons are the window's).
     void showSheet(const StoredSheet& stored);
     void setShareIds(const QList<qint64>& ids);
@@ -100,6 +103,7 @@ private:
     std::function<bool()> editable_;
     std::function<void()> closeAction_, accountAction_, payeeBookAction_;
     bool loading_ = false;
+    bool productOverflowShown_ = false;   // 数量 × 单价 is past the range and was reported
 };
 
 } // namespace claims

@@ -37,6 +37,15 @@ const QString approvalListJoins =
     " INNER JOIN 职能部门new ON 报销单表.部门代号 = 职能部门new.职能部门编号"
     " WHERE EXISTS (SELECT 1 FROM 报销单明细 WHERE 报销单明细.报销单ID = 报销单表.报销单ID)"_s;
 
+} // namespace
+
+QString approvalListAmount(const ApprovalListClaim& claim)
+{
+    return claim.storedAmount.isEmpty() ? claim.amount.toText() : claim.storedAmount;
+}
+
+namespace {
+
 void readListClaim(const platform::Row& r, ApprovalListClaim& c)
 {
     c.claimId = r.integer(u"报销单ID"_s);
@@ -48,7 +57,13 @@ void readListClaim(const platform::Row& r, ApprovalListClaim& c)
     c.claimant = r.text(u"报销人"_s);
     c.claimKind = r.text(u"报销单类型"_s);
     c.deptName = r.text(u"职能部门名称"_s);
-    c.amount = Money::fromValue(r.value(u"金额"_s));
+    // A total past the range (lines stored before their sum was checked)
+    // is shown as stored: one such claim keeps no list from loading.
+    try {
+        c.amount = Money::fromValue(r.value(u"金额"_s));
+    } catch (const platform::AppError&) {
+        c.storedAmount = r.value(u"金额"_s).toString();
+    }
     c.category = r.text(u"报销费用类别"_s);
     c.claimDate = r.date(u"报销日期"_s);
 }

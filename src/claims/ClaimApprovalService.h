@@ -51,9 +51,13 @@ struct ApprovalListClaim {
     QString claimKind;          // 报销单类型
     QString deptName;           // 职能部门名称 of the claim's department
     platform::Money amount;     // the sum of the claim's lines
+    QString storedAmount;       // that sum as the database gives it when it is past the range ("" otherwise)
     QString category;           // 报销费用类别
     QDate claimDate;            // 报销日期
 };
+// The figure a list shows for the claim's line total: "0.00", or the stored
+// sum as it stands when it is past the range of an amount.
+QString approvalListAmount(const ApprovalListClaim& claim);
 
 // A step of the pending list: the claim waiting and the step row that waits
 // at one of the approver's posts. An answer acts on this row only.

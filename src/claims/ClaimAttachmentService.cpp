@@ -113,12 +113,12 @@ QString countTotal(const QList<AttachmentRecord>& records)
 
 QVariantList attachmentValues(const AttachmentInput& input)
 {
-    if (leadingNumber(input.amount).isZero())
+    if (input.amount.isZero())
         throw RuleError(attachmentTexts::amountRequired);
-    const QVariant count = input.count.isEmpty() ? QVariant(0) : leadingNumber(input.count.trimmed()).toValue();
-    return {attachmentTextValue(input.kind), attachmentTextValue(input.fileNo),
-            leadingNumber(input.amount.trimmed()).toValue(), count, attachmentTextValue(input.billNo),
-            attachmentTextValue(input.contractNo), attachmentTextValue(input.remark)};
+    const QVariant count = input.count ? input.count->toValue() : QVariant(0);
+    return {attachmentTextValue(input.kind), attachmentTextValue(input.fileNo), input.amount.toValue(), count,
+            attachmentTextValue(input.billNo), attachmentTextValue(input.contractNo),
+            attachmentTextValue(input.remark)};
 }
 
 QString documentSuffix(const QString& path)

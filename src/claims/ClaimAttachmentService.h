@@ -63,8 +63,8 @@ struct AttachmentRecord {
 // The boxes of the attachment window as typed.
 struct AttachmentInput {
     QString kind;
-    QString amount;
-    QString count;
+    platform::Money amount;                 // 金额 as read from its box
+    std::optional<platform::Money> count;   // 附件数量; none for an empty box
     QString billNo;
     QString fileNo;
     QString contractNo;
@@ -74,7 +74,7 @@ struct AttachmentInput {
 // The values a save writes, in the order 附件类型, 签报号, 金额, 附件数量,
 // 票据编号, 合同编号, 备注: an empty box writes Null (the count 0), any other
 // box its trimmed text, so a box of blanks writes an empty text. Throws
-// RuleError amountRequired when the amount's leading number is 0.
+// RuleError amountRequired when the amount is 0.
 QVariantList attachmentValues(const AttachmentInput& input);
 
 // The leading number of a text (12abc -> 12, "" -> 0), exactly.

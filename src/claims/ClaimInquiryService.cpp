@@ -111,9 +111,19 @@ QList<InquiryClaim> ClaimInquiryService::list(const QString& deptCode, InquirySt
     const platform::Rows rows = db_.query(sql, values);
     QList<InquiryClaim> claims;
     claims.reserve(rows.size());
-    for (const platform::Row& r : rows)
-        claims.append({r.integer(u"报销单ID"_s), r.text(u"报销单编号"_s), r.date(u"报销日期"_s),
-                       Money::fromValue(r.value(u"金额"_s)), r.text(u"报销单类型"_s)});
+    for (const platform::Row& r : rows) {
+        InquiryClaim c{r.integer(u"报销单ID"_s), r.text(u"报销单编号"_s), r.date(u"报销日期"_s), {},
+                       r.text(u"报销单类型"_s)};
+        // A total past the range (lines stored before their sum was
+        // checked) is shown as stored: one such claim keeps no list from
+        // loading.
+        try {
+            c.amount = Money::fromValue(r.value(u"金额"_s));
+        } catch (const platform::AppError&) {
+            c.storedAmount = r.value(u"金额"_s).toString();
+        }
+        claims.append(c);
+    }
     return claims;
 }
 

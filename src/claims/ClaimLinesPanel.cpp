@@ -233,12 +233,20 @@ void ClaimLinesPanel::clearSubjects()
 
 QList<ClaimLineDraft> ClaimLinesPanel::drafts() const
 {
+    // Each amount and tax cell is read here, once, by its leading number; a
+    // blank cell is none. One past the range raises the overflow error.
+    auto figure = [this](int r, int c) -> std::optional<Money> {
+        const QString text = MSFlexGrid5_->textMatrix(r, c);
+        if (text.trimmed().isEmpty())
+            return std::nullopt;
+        return Money::fromText(text);
+    };
     QList<ClaimLineDraft> lines;
     for (int r = 1; r < MSFlexGrid5_->rows(); ++r)
         lines << ClaimLineDraft{MSFlexGrid5_->textMatrix(r, claimLinesKeyCol).toLongLong(),
                                 r - 1 < refillSources_.size() ? refillSources_.at(r - 1) : 0,
-                                MSFlexGrid5_->textMatrix(r, 1), MSFlexGrid5_->textMatrix(r, 2),
-                                MSFlexGrid5_->textMatrix(r, 4), MSFlexGrid5_->textMatrix(r, 5)};
+                                MSFlexGrid5_->textMatrix(r, 1), MSFlexGrid5_->textMatrix(r, 2), figure(r, 4),
+                                figure(r, 5)};
     return lines;
 }
 
@@ -266,9 +274,15 @@ void ClaimLinesPanel::updateTotals()
             tax += Money::fromText(MSFlexGrid5_->textMatrix(r, 5));
         }
     } catch (const platform::AppError& e) {
-        fail(e);   // an amount beyond the range: the totals stay as they were
+        // An amount beyond the range: the totals stay as they were. The
+        // error shows once when the totals leave the range, not again for
+        // each key typed while they stay beyond it.
+        if (!totalsOverflowShown_)
+            fail(e);
+        totalsOverflowShown_ = true;
         return;
     }
+    totalsOverflowShown_ = false;
     total_->setText(u"￥"_s + sum.toText());
     taxTotal_->setText(u"￥"_s + tax.toText());
     capitals_->setText(u"总计：人民币（"_s + shell::AmountTextToChineseCapitals(sum.toText()) + u"）"_s);

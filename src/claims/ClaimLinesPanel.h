@@ -77,6 +77,7 @@ private:
     std::function<ClaimLinesContext()> context_;
     QList<qint64> refillSources_;                  // re-fill: the old line of each row
     bool placing_ = false;                         // an editor is being placed: its change writes nothing
+    bool totalsOverflowShown_ = false;             // the totals are past the range and that was reported
     platform::FlexGrid* MSFlexGrid5_ = nullptr;
     QLineEdit* Text1_ = nullptr;
     QLineEdit* Text2_ = nullptr;

@@ -282,7 +282,7 @@ void ClaimListPanel::fillPage(int page)
         const int k = first + r - 1;
         const ClaimSummary& c = claims.at(k);
         const QStringList cells{QString::number(k + 1), c.number, c.date.toString(u"yyyy/MM/dd"_s), c.summary, c.type,
-                                c.category, c.payment, c.amount.toText()};
+                                c.category, c.payment, claimListAmount(c)};
         for (int col = 0; col < cells.size(); ++col)
             MSFlexGrid1_->setTextMatrix(r, col, cells[col]);
         if (isNew) {

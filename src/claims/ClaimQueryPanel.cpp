@@ -227,7 +227,7 @@ void ClaimQueryPanel::已审批报销单列表()
         const int row = i + 1;
         MSFlexGrid5->addItem(QStringList{QString::number(row), c.number, c.deptName, claimDateText(c.submittedAt),
                                          c.claimant, c.category, c.type, c.claimKind, c.payment, c.summary,
-                                         c.amount.toText(), u"查看"_s, QString::number(c.claimId)}
+                                         approvalListAmount(c), u"查看"_s, QString::number(c.claimId)}
                                  .join(u'\t'));
         if (row % 2 == 0)
             for (int col = 1; col <= 10; ++col)

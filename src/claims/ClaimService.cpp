@@ -252,7 +252,13 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
         s.category = r.text(3, shared);
         s.payment = r.text(4, shared);
         s.writer = r.text(5, shared);
-        s.amount = Money::fromValue(r.value(6));
+        // A total past the range (lines stored before their sum was checked)
+        // is shown as stored: one such claim keeps no list from loading.
+        try {
+            s.amount = Money::fromValue(r.value(6));
+        } catch (const platform::AppError&) {
+            s.storedAmount = r.value(6).toString();
+        }
         s.summary = r.text(7);
         s.date = claimStampDate(claimStampText(r.value(8)));
         const QString submittedAt =
@@ -297,6 +303,11 @@ QString claimListDate(const QString& stamp, bool withTime)
     if (withTime)
         shown += stamp.size() >= 19 ? u" "_s + stamp.mid(11, 8) : u" 00:00:00"_s;
     return shown;
+}
+
+QString claimListAmount(const ClaimSummary& claim)
+{
+    return claim.storedAmount.isEmpty() ? claim.amount.toText() : claim.storedAmount;
 }
 
 ClaimDetails ClaimService::details(qint64 claimId)
@@ -396,13 +407,18 @@ void ClaimService::checkDraft(const ClaimDraft& draft)
         const ClaimLineDraft& l = draft.lines.at(k);
         const bool summary = !l.summary.trimmed().isEmpty();
         const bool subject = !l.subject.isEmpty();
-        const bool amount = !l.amount.trimmed().isEmpty();
+        const bool amount = l.amount.has_value();
         if (summary && subject && amount)
             continue;
         const bool last = k == draft.lines.size() - 1;
         if (!last || summary || subject || amount)
             throw RuleError(claimTexts::incompleteLine(k + 1));
     }
+    // The claim's total must be an amount too: lines that each fit but add
+    // up past the range raise the overflow error before anything is written.
+    Money total;
+    for (const ClaimLineDraft& l : draft.lines)
+        total += l.amount.value_or(Money());
 }
 
 SavedClaim ClaimService::save(const ClaimDraft& draft)
@@ -461,8 +477,8 @@ void ClaimService::writeLines(qint64 claimId, const ClaimDraft& draft)
 {
     const bool stored = draft.kind == DraftKind::Stored;
     for (const ClaimLineDraft& l : draft.lines) {
-        const QVariant tax = l.tax.trimmed().isEmpty() ? QVariant() : Money::fromText(l.tax).toValue();
-        const QVariant amount = Money::fromText(l.amount).toValue();
+        const QVariant tax = l.tax ? l.tax->toValue() : QVariant();
+        const QVariant amount = l.amount.value_or(Money()).toValue();
         if (stored && l.id != 0) {
             db_.exec(u"UPDATE 报销单明细 SET 摘要 = ?, 科目代号 = ?, 金额 = ?, 应税科目 = ?, 税额 = ?"
                      " WHERE ID = ? AND 报销单ID = ?"_s,

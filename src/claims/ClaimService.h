@@ -57,6 +57,7 @@ struct ClaimSummary {
     QString category;           // 报销费用类别
     QString payment;            // 付款方式
     platform::Money amount;     // the sum of its lines
+    QString storedAmount;       // that sum as the database gives it when it is past the range ("" otherwise)
     QString submittedAt;        // 报批日期 ("审批中", "支付中")
     QString decidedAt;          // 审批日期 (the lists after approval)
     QString paidAt;             // 财务支付确认日期 ("已支付")
@@ -71,6 +72,9 @@ using ClaimLists = std::array<QList<ClaimSummary>, std::size(allStatuses)>;
 // A date of a claim summary as the lists show it: "yyyy/MM/dd", with the
 // time " HH:mm:ss" when asked for.
 QString claimListDate(const QString& stamp, bool withTime = false);
+// The figure a list shows for a claim's line total: "0.00", or the stored
+// sum as it stands when it is past the range of an amount.
+QString claimListAmount(const ClaimSummary& claim);
 
 // The payment and claimant columns of a claim, read when it is opened.
 struct ClaimDetails {
@@ -104,8 +108,8 @@ struct ClaimLineDraft {
     qint64 sourceLineId = 0;    // re-fill: the line of the old claim it was copied from
     QString summary;            // 摘要
     QString subject;            // 科目代号
-    QString amount;             // 金额 as typed
-    QString tax;                // 税额 as typed
+    std::optional<platform::Money> amount;   // 金额 as read from its cell; none when the cell is blank
+    std::optional<platform::Money> tax;      // 税额 as read from its cell; none (Null) when the cell is blank
 };
 
 enum class DraftKind { New, Refill, Stored };

@@ -290,7 +290,7 @@ void Frm报销审批处理::需审批报销单列表()
         const PendingStep& p = steps_[i];
         MSFlexGrid2->addItem(QStringList{QString::number(i + 1), p.number, p.deptName, claimDateText(p.submittedAt),
                                          p.claimant, p.category, p.type, p.claimKind, p.payment, p.summary,
-                                         p.amount.toText(), u"审批"_s, QString::number(p.stepNo)}
+                                         approvalListAmount(p), u"审批"_s, QString::number(p.stepNo)}
                                  .join(u'\t'));
     }
     MSFlexGrid2->setRedraw(true);

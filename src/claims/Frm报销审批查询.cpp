@@ -289,7 +289,10 @@ void Frm报销审批查询::ShouList1()
         int number = 0;
         for (const InquiryClaim& c : claims) {
             auto* item = new QTreeWidgetItem(ListView1, {QString::number(++number), c.date.toString(u"yyyy/M/d"_s),
-                                                         deptName, hashDotZeroZero(c.amount), c.claimKind});
+                                                         deptName,
+                                                         c.storedAmount.isEmpty() ? hashDotZeroZero(c.amount)
+                                                                                  : c.storedAmount,
+                                                         c.claimKind});
             item->setData(0, Qt::UserRole, c.claimId);
         }
     } catch (const platform::AppError& e) {

@@ -193,7 +193,13 @@ void frm报销单处理::凭证保存()
         session_.messages().plain(this, claimTexts::notEditable);
         return;
     }
-    const ClaimDraft d = editor_->draft();
+    ClaimDraft d;
+    try {
+        d = editor_->draft();   // an amount past the range: the overflow error, nothing saved
+    } catch (const platform::AppError& e) {
+        fail(e);
+        return;
+    }
     if (ClaimService::cardMissing(d)
         && session_.messages().show(this, {claimTexts::cardMissing, platform::Icon::Information,
                                            platform::Buttons::YesNo, {}})

@@ -380,7 +380,11 @@ qint64 frm报销单附件::currentRecordId() const
 
 AttachmentInput frm报销单附件::input() const
 {
-    return {Combo1->currentText(), Text1[amountBox]->text(), Text1[countBox]->text(), Text1[billBox]->text(),
+    // Each figure is read here, once, by its leading number; one past the
+    // range raises the overflow error before anything is written.
+    const QString count = Text1[countBox]->text();
+    return {Combo1->currentText(), leadingNumber(Text1[amountBox]->text().trimmed()),
+            count.isEmpty() ? std::nullopt : std::optional(leadingNumber(count.trimmed())), Text1[billBox]->text(),
             Text1[fileNoBox]->text(), Text1[contractBox]->text(), Text1_5->toPlainText()};
 }
 
@@ -416,14 +420,19 @@ bool frm报销单附件::offerToSave()
         return true;
     if (s_.messages().show(this, {u"是否要保存修改后的数据？"_s, Icon::Exclamation, Buttons::YesNo, {}}) != Answer::Yes)
         return true;
-    if (leadingNumber(Text1[amountBox]->text()).isZero()) {
-        s_.messages().show(this, {attachmentTexts::amountRequired, Icon::None, Buttons::Ok, {}});
-        Text1[amountBox]->setFocus();
-        return false;
-    }
-    if (leadingNumber(Text1[countBox]->text()).isZero()) {
-        s_.messages().show(this, {attachmentTexts::countRequired, Icon::None, Buttons::Ok, {}});
-        Text1[countBox]->setFocus();
+    try {
+        if (leadingNumber(Text1[amountBox]->text()).isZero()) {
+            s_.messages().show(this, {attachmentTexts::amountRequired, Icon::None, Buttons::Ok, {}});
+            Text1[amountBox]->setFocus();
+            return false;
+        }
+        if (leadingNumber(Text1[countBox]->text()).isZero()) {
+            s_.messages().show(this, {attachmentTexts::countRequired, Icon::None, Buttons::Ok, {}});
+            Text1[countBox]->setFocus();
+            return false;
+        }
+    } catch (const platform::AppError& e) {
+        reportFailure(e);   // a figure past the range: nothing is saved
         return false;
     }
     return save();
@@ -621,7 +630,13 @@ bool frm报销单附件::eventFilter(QObject* watched, QEvent* event)
     if (!box || !Text1.contains(box))
         return platform::ChildWindow::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut && box == Text1[amountBox] && !box->text().isEmpty()) {
-        box->setText(leadingNumber(box->text()).toText());
+        // An amount past the range is reported and left as typed; the save
+        // refuses it.
+        try {
+            box->setText(leadingNumber(box->text()).toText());
+        } catch (const platform::AppError& e) {
+            reportFailure(e);
+        }
         return false;
     }
     if (event->type() != QEvent::KeyPress)

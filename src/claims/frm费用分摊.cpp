@@ -370,9 +370,15 @@ void frm费用分摊::Command2_Click()
 bool frm费用分摊::保存分摊单()
 {
     const SheetDraft d = currentDraft();
+    SheetFigures figures;
     SheetCheck failed;
     try {
-        failed = AllocationService::check(d);
+        figures = Picture2->figures();
+        // A 金额 worked out from 数量 × 单价 that left the range was never
+        // shown: such figures are not saved.
+        if (figures.quantity && figures.unitPrice)
+            productAmount(*figures.quantity, *figures.unitPrice);
+        failed = AllocationService::check(d, figures);
     } catch (const platform::AppError& e) {
         fail(e);   // an amount beyond the range
         return false;
@@ -389,7 +395,7 @@ bool frm费用分摊::保存分摊单()
         && s_.messages().show(this, {question, Icon::None, Buttons::YesNo, {}}) != Answer::Yes)
         return false;
     try {
-        const SavedSheet saved = service_.save(d);
+        const SavedSheet saved = service_.save(d, figures);
         Picture2->Label3->setText(saved.number);
         Picture2->Label13->setText(allocation::stateNew);
         Picture2->setShareIds(saved.shareIds);
@@ -398,7 +404,7 @@ bool frm费用分摊::保存分摊单()
         s.number = saved.number;
         s.item = stored ? stored->sheet.item : d.item;
         s.date = QDateTime(stored ? stored->sheet.date : d.date, QTime(0, 0));
-        s.amount = platform::Money::fromText(d.amount);
+        s.amount = figures.amount;
         QTreeWidgetItem* entry = entryOf(saved.number);
         if (!entry) {
             entry = new QTreeWidgetItem(TreeView2);

@@ -2,6 +2,7 @@
 #include "claims/AccountPickerService.h"
 #include "support/TestDb.h"
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "shell/ClaimSettlement.h"
 
 #include <QTest>
@@ -38,6 +39,27 @@ class TestAllocationService : public QObject {
     }
 
     // A sheet that passes every check for a payment mode.
+    // The figures of a sheet as the allocation window reads its boxes.
+    static SheetFigures figuresOf(const SheetDraft& d)
+    {
+        auto figureOrNone = [](const QString& text) -> std::optional<Money> {
+            const QString t = platform::rt::trimBlanks(text);
+            if (t.isEmpty())
+                return std::nullopt;
+            return Money::fromText(t);
+        };
+        SheetFigures f;
+        f.quantity = figureOrNone(d.quantity);
+        f.unitPrice = figureOrNone(d.unitPrice);
+        f.amount = Money::fromText(platform::rt::trimBlanks(d.amount));
+        for (const ShareDraft& share : d.shares) {
+            f.shares << figureOrNone(share.share);
+            f.shareAmounts << Money::fromText(share.amount);
+        }
+        return f;
+    }
+    static SheetCheck check(const SheetDraft& d) { return AllocationService::check(d, figuresOf(d)); }
+    SavedSheet save(const SheetDraft& d) { return service().save(d, figuresOf(d)); }
     static SheetDraft valid(const QString& payment)
     {
         SheetDraft d;
@@ -100,22 +122,52 @@ private slots:
         QFETCH(QString, price);
         QFETCH(QString, share);
         QFETCH(QString, result);
-        QCOMPARE(shareAmount(percent, amount, price, share).toText(), result);
+        QCOMPARE(shareAmount(percent, Money::fromText(amount), Money::fromText(price), Money::fromText(share)).toText(),
+                 result);
+    }
+
+    // A share or product past the range of an amount is the overflow error,
+    // never a wrapped figure.
+    void splitOverflow_data()
+    {
+        QTest::addColumn<bool>("percent");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("share");
+        QTest::newRow("quantity × price") << false << QString() << u"900000000000"_s << u"100000"_s;
+        QTest::newRow("cents past the range") << false << QString() << u"922337203685477"_s << u"1.01"_s;
+        QTest::newRow("percentage") << true << u"900000000000000"_s << QString() << u"900000"_s;
+        QTest::newRow("negative") << false << QString() << u"-900000000000"_s << u"100000"_s;
+    }
+    void splitOverflow()
+    {
+        QFETCH(bool, percent);
+        QFETCH(QString, amount);
+        QFETCH(QString, price);
+        QFETCH(QString, share);
+        try {
+            shareAmount(percent, Money::fromText(amount), Money::fromText(price), Money::fromText(share));
+            QFAIL("no overflow");
+        } catch (const platform::AppError& e) {
+            QCOMPARE(e.number(), platform::overflowError);
+        }
+        QCOMPARE(shareAmount(percent, Money::fromText(amount), Money::fromText(price), Money::fromText(u"1"_s)).isZero(),
+                 false);
     }
 
     void splitTotals()
     {
         SheetDraft d = valid(allocation::internal);
-        QCOMPARE(AllocationService::check(d).text, QString());
-        QCOMPARE(productAmount(u"4"_s, u"2.5"_s).toText(), u"10.00"_s);
+        QCOMPARE(check(d).text, QString());
+        QCOMPARE(productAmount(Money::fromText(u"4"_s), Money::fromText(u"2.5"_s)).toText(), u"10.00"_s);
         for (ShareDraft& s : d.shares)
-            s.amount = shareAmount(true, d.amount, {}, u"33.333"_s).toText();
-        const SheetCheck c = AllocationService::check(d);
+            s.amount = shareAmount(true, Money::fromText(d.amount), {}, Money::fromText(u"33.333"_s)).toText();
+        const SheetCheck c = check(d);
         QCOMPARE(c.text, allocation::totalDiffers);   // 999.99
         QVERIFY(c.plainBox);
         d.shares.removeLast();                        // a deleted row cannot leave a stale total
         d.amount = u"666.66"_s;
-        QCOMPARE(AllocationService::check(d).text, QString());
+        QCOMPARE(check(d).text, QString());
     }
 
     // ------------------------------------------------------------ checks
@@ -175,8 +227,7 @@ private slots:
         if (field == u"payee account"_s) d.payeeAccount = value;
         if (field == u"card bank"_s) d.cardBank = value;
         if (field == u"card number"_s) d.cardNo = value;
-        const QString found = AllocationService::check(d).text.isEmpty() ? AllocationService::cardQuestion(d)
-                                                                        : AllocationService::check(d).text;
+        const QString found = check(d).text.isEmpty() ? AllocationService::cardQuestion(d) : check(d).text;
         QCOMPARE(found, message);
     }
 
@@ -202,7 +253,7 @@ private slots:
     void saveAndResave()
     {
         SheetDraft d = valid(allocation::bank);
-        const SavedSheet first = service().save(d);
+        const SavedSheet first = save(d);
         QCOMPARE(first.number, u"2026-0102-000005"_s);
         QCOMPARE(first.shareIds.size(), 3);
         QCOMPARE(one(u"SELECT 流水号 || '|' || 分摊日期 || '|' || 状态 || '|' || 金额 || '|' || 对方单位名称 FROM 分摊单表"
@@ -212,7 +263,7 @@ private slots:
         d.date = QDate(2026, 12, 8);   // a date picked on screen is kept
         d.amount = u"666.60"_s;
         d.shares.removeLast();
-        const SavedSheet again = service().save(d);
+        const SavedSheet again = save(d);
         QCOMPARE(again.number, first.number);
         QVERIFY(again.shareIds.first() > first.shareIds.last());
         QCOMPARE(all(u"SELECT 部门编号 || ':' || 分摊比例 || ':' || 分摊金额 FROM 分摊单明细表"
@@ -226,7 +277,7 @@ private slots:
     {
         db().exec(u"UPDATE 分摊单表 SET 流水号 = NULL WHERE 分摊单编号 = '2026-0102-000004'"_s);
         db().exec(u"INSERT INTO 分摊单表 (分摊单编号, 流水号, 分摊部门) VALUES ('2026-0102-000004x', 3, '0101')"_s);
-        QCOMPARE(service().save(valid(allocation::internal)).number, u"2026-0102-000005"_s);
+        QCOMPARE(save(valid(allocation::internal)).number, u"2026-0102-000005"_s);
     }
 
     void saveFailingHalfWay()
@@ -234,11 +285,11 @@ private slots:
         db().exec(u"CREATE TRIGGER stop_share BEFORE INSERT ON 分摊单明细表 WHEN NEW.部门编号 = '0105'"
                   " BEGIN SELECT RAISE(ABORT, 'stopped'); END"_s);
         const QString before = counts();
-        QVERIFY_THROWS_EXCEPTION(platform::AppError, service().save(valid(allocation::internal)));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, save(valid(allocation::internal)));
         QCOMPARE(counts(), before);
         SheetDraft d = valid(allocation::internal);   // a re-save keeps the old shares
         d.number = u"2026-0102-000001"_s;
-        QVERIFY_THROWS_EXCEPTION(platform::AppError, service().save(d));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, save(d));
         QCOMPARE(all(u"SELECT 分摊金额 FROM 分摊单明细表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
                  (QStringList{u"600"_s, u"400"_s}));
     }
@@ -259,7 +310,7 @@ private slots:
         SheetDraft d = valid(allocation::internal);
         d.number = number;
         const QString before = counts() + sheetRow(number);
-        QVERIFY_THROWS_EXCEPTION(RuleError, service().save(d));
+        QVERIFY_THROWS_EXCEPTION(RuleError, save(d));
         QCOMPARE(counts() + sheetRow(number), before);
         QVERIFY(!service().voidSheet(number));
     }
@@ -302,7 +353,7 @@ private slots:
         QCOMPARE(s->accountName, u"办公费"_s);
         SheetDraft d = s->sheet;
         d.preparer = u"刘洋"_s;
-        service().save(d);   // the ended department's share survives
+        save(d);   // the ended department's share survives
         QCOMPARE(all(u"SELECT 部门编号 FROM 分摊单明细表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
                  (QStringList{u"0104"_s, u"0105"_s}));
     }

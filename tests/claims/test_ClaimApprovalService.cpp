@@ -81,6 +81,20 @@ private slots:
         loginAs(u"0005"_s, u"陈静"_s, u"GW005"_s);
     }
 
+    // A claim whose stored lines add up past the range of an amount keeps no
+    // list from loading: it shows the sum as the database gives it.
+    void pendingWithATotalPastTheRange()
+    {
+        const qint64 over = addClaim(u"T-1"_s, {}, {900000000000000LL, 900000000000000LL});
+        const qint64 plain = addClaim(u"T-2"_s, {}, {100, 20.5});
+        addPendingStep(over, 1, u"GW005"_s);
+        addPendingStep(plain, 1, u"GW005"_s);
+        QCOMPARE(pendingOf(over).number, u"T-1"_s);
+        QCOMPARE(approvalListAmount(pendingOf(over)), u"1800000000000000"_s);
+        QCOMPARE(approvalListAmount(pendingOf(plain)), u"120.50"_s);
+        QCOMPARE(pendingOf(plain).storedAmount, QString());
+    }
+
     // ------------------------------------------------------------ approving
 
     void approveWalksTheRoute_data()

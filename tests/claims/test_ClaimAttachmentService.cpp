@@ -14,6 +14,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace claims;
+using platform::Money;
 
 class TestClaimAttachmentService : public QObject {
     Q_OBJECT
@@ -46,9 +47,15 @@ class TestClaimAttachmentService : public QObject {
         f.write(bytes);
         return path;
     }
+    // The figures as the window reads its boxes: by their leading numbers,
+    // an empty count box as none.
+    static std::optional<Money> countOf(const QString& text)
+    {
+        return text.isEmpty() ? std::nullopt : std::optional(leadingNumber(text.trimmed()));
+    }
     static AttachmentInput input(const QString& amount = u"120.5"_s, const QString& count = u"1"_s)
     {
-        return {u"发票"_s, amount, count, u"NO1"_s, QString(), QString(), u"备注"_s};
+        return {u"发票"_s, leadingNumber(amount.trimmed()), countOf(count), u"NO1"_s, QString(), QString(), u"备注"_s};
     }
 
 private slots:
@@ -83,9 +90,9 @@ private slots:
         AttachmentInput in = input();
         const QHash<QString, int> index{{u"kind"_s, 0}, {u"amount"_s, 2}, {u"count"_s, 3}, {u"remark"_s, 6}};
         if (box == u"kind"_s) in.kind = text;
-        if (box == u"count"_s) in.count = text;
+        if (box == u"count"_s) in.count = countOf(text);
         if (box == u"remark"_s) in.remark = text;
-        if (box == u"amount"_s) in.amount = text;
+        if (box == u"amount"_s) in.amount = leadingNumber(text.trimmed());
         const QVariant v = attachmentValues(in).at(index.value(box));
         QCOMPARE(v.isNull(), written.isNull());
         if (!written.isNull())
@@ -112,14 +119,14 @@ private slots:
         const qint64 line = lineOf(u"打印耗材"_s);
         AttachmentInput in = input();
         in.kind = QString();
-        in.count = QString();
+        in.count = countOf(QString());
         const AttachmentRecord added = s.insert(line, in);
         QCOMPARE(readBack(u"SELECT 报销单明细ID, 附件类型 IS NULL, 金额, 附件数量, 票据编号, CzyDH FROM 报销附件 WHERE ID = ?"_s,
                           {QString::number(added.id)}),
                  QStringList{u"%1|1|120.5|0|NO1|0010"_s.arg(line)});
         QCOMPARE(added.count, u"0"_s);
         in.kind = u"收据"_s;
-        in.amount = u"99"_s;
+        in.amount = leadingNumber(u"99"_s);
         const AttachmentRecord changed = s.update(line, added.id, in);
         QCOMPARE(changed.kind, u"收据"_s);
         QCOMPARE(readBack(u"SELECT 附件类型, 金额 FROM 报销附件 WHERE ID = ?"_s, {QString::number(added.id)}),

@@ -171,6 +171,19 @@ private slots:
         QCOMPARE(list[0].claimKind, u"日常"_s);
         QCOMPARE(hashDotZeroZero({}), u".00"_s);
     }
+
+    // A claim whose stored lines add up past the range of an amount keeps no
+    // list from loading: it shows the sum as the database gives it.
+    void listWithATotalPastTheRange()
+    {
+        addClaim(u"A"_s, u"2026-05-03"_s, u"pending"_s, {900000000000000LL, 900000000000000LL});
+        addClaim(u"B"_s, u"2026-05-04"_s, u"pending"_s, {0.5});
+        const QList<InquiryClaim> list = service().list(u"0103"_s, InquiryState::All, InquiryPeriod::Month);
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0].storedAmount, u"1800000000000000"_s);
+        QCOMPARE(hashDotZeroZero(list[1].amount), u".50"_s);
+        QCOMPARE(list[1].storedAmount, QString());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestClaimInquiryService)

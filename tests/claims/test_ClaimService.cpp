@@ -34,6 +34,11 @@ class TestClaimService : public QObject {
     QStringList directly(const QString& sql) { return fixture_.directly(sql); }
     QString one(const QString& sql) { return directly(sql).value(0); }
 
+    // A figure as the claim window reads its cell: none when blank.
+    static std::optional<Money> cell(const QString& text)
+    {
+        return text.trimmed().isEmpty() ? std::nullopt : std::optional(Money::fromText(text));
+    }
     static ClaimDraft draft(int lines)
     {
         ClaimDraft d;
@@ -45,7 +50,7 @@ class TestClaimService : public QObject {
         d.cardBank = u"中国工商银行"_s;
         d.cardNo = u"6222"_s;
         for (int i = 0; i < lines; ++i)
-            d.lines << ClaimLineDraft{0, 0, u"第%1行"_s.arg(i + 1), u"660201"_s, u"100.5"_s, u""_s};
+            d.lines << ClaimLineDraft{0, 0, u"第%1行"_s.arg(i + 1), u"660201"_s, cell(u"100.5"_s), cell(u""_s)};
         d.lines << ClaimLineDraft{};   // the entry row
         return d;
     }
@@ -178,7 +183,7 @@ private slots:
         if (change == u"subject2"_s)
             d.lines[1].subject.clear();
         if (change == u"lastamount"_s)
-            d.lines[3].amount = u"5"_s;
+            d.lines[3].amount = cell(u"5"_s);
         const QString before = one(u"SELECT COUNT(*) FROM 报销单明细"_s);
         try {
             service().save(d);
@@ -188,6 +193,61 @@ private slots:
         }
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单明细"_s), before);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表 WHERE 部门代号 = '0104' COLLATE BINARY"_s), u"3"_s);
+    }
+
+    // Lines that each fit but whose total is past the range of an amount:
+    // the save raises the overflow error and writes nothing, a stored claim
+    // included.
+    void saveRefusesATotalPastTheRange_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("new") << false;
+        QTest::newRow("stored") << true;
+    }
+    void saveRefusesATotalPastTheRange()
+    {
+        QFETCH(bool, stored);
+        ClaimDraft d = draft(2);
+        if (stored) {
+            d = draft(0);
+            d.kind = DraftKind::Stored;
+            d.id = claim(u"000001"_s);
+            for (const ClaimLine& l : service().lines(d.id))
+                d.lines.insert(d.lines.size() - 1, ClaimLineDraft{l.id, 0, l.summary, l.subject, l.amount, {}});
+        }
+        for (int k = 0; k < d.lines.size() - 1; ++k)
+            d.lines[k].amount = cell(u"900000000000000"_s);
+        const QString before = one(u"SELECT COUNT(*) || '|' || SUM(金额) FROM 报销单明细 NOT INDEXED"_s) + u"|"_s
+                               + one(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s);
+        try {
+            service().save(d);
+            QFAIL("saved");
+        } catch (const RuleError&) {
+            QFAIL("refused as a rule, not as an overflow");
+        } catch (const AppError& e) {
+            QCOMPARE(e.number(), platform::overflowError);
+        }
+        QCOMPARE(one(u"SELECT COUNT(*) || '|' || SUM(金额) FROM 报销单明细 NOT INDEXED"_s) + u"|"_s
+                     + one(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s),
+                 before);
+    }
+
+    // A claim whose stored lines add up past the range (written before the
+    // save checked the total) keeps no list from loading: it shows its sum
+    // as the database gives it, the others as usual.
+    void listWithATotalPastTheRange()
+    {
+        const qint64 first = claim(u"000001"_s);
+        db().exec(u"UPDATE 报销单明细 SET 金额 = 900000000000000 WHERE 报销单ID = ?"_s, {first});
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单明细 NOT INDEXED WHERE 报销单ID = %1"_s.arg(first)), u"2"_s);
+        for (const QList<ClaimSummary>& list : {service().list(ClaimStatus::New), service().lists()[int(ClaimStatus::New)]}) {
+            QCOMPARE(list.size(), 3);
+            QCOMPARE(list[0].number, u"2026-0104-000001"_s);
+            QCOMPARE(claimListAmount(list[0]), u"1800000000000000"_s);
+            QCOMPARE(list[1].number, u"2026-0104-000002"_s);
+            QCOMPARE(claimListAmount(list[1]), u"1200.00"_s);
+            QCOMPARE(list[1].storedAmount, QString());
+        }
     }
 
     void saveNew()
@@ -244,8 +304,8 @@ private slots:
         d.payeeUnit = u"恒通建材"_s;
         d.payeeBank = u"农行"_s;
         d.payeeAccount = u"123"_s;
-        d.lines = {ClaimLineDraft{firstLine, 0, u"办公用品改"_s, u"660201"_s, u"480"_s, u"8"_s},
-                   ClaimLineDraft{0, 0, u"新增行"_s, u"660203"_s, u"20"_s, u""_s}, ClaimLineDraft{}};
+        d.lines = {ClaimLineDraft{firstLine, 0, u"办公用品改"_s, u"660201"_s, cell(u"480"_s), cell(u"8"_s)},
+                   ClaimLineDraft{0, 0, u"新增行"_s, u"660203"_s, cell(u"20"_s), cell(u""_s)}, ClaimLineDraft{}};
         const QString before = one(u"SELECT COUNT(*) FROM 报销单明细"_s);
         if (!ok) {
             QVERIFY_THROWS_EXCEPTION(RuleError, service().save(d));
@@ -302,9 +362,9 @@ private slots:
         }
         ClaimDraft d = draft(0);
         d.kind = DraftKind::Refill;
-        d.lines = {ClaimLineDraft{0, 0, u"新加的"_s, u"660203"_s, u"5"_s, {}},
-                   ClaimLineDraft{0, lines[1].integer(u"ID"_s), u"打印耗材"_s, u"660203"_s, u"200"_s, {}},
-                   ClaimLineDraft{0, lines[0].integer(u"ID"_s), u"办公用品"_s, u"660201"_s, u"480"_s, {}},
+        d.lines = {ClaimLineDraft{0, 0, u"新加的"_s, u"660203"_s, cell(u"5"_s), {}},
+                   ClaimLineDraft{0, lines[1].integer(u"ID"_s), u"打印耗材"_s, u"660203"_s, cell(u"200"_s), {}},
+                   ClaimLineDraft{0, lines[0].integer(u"ID"_s), u"办公用品"_s, u"660201"_s, cell(u"480"_s), {}},
                    ClaimLineDraft{}};
         const SavedClaim saved = service().save(d);
         QVERIFY(saved.id != old);
