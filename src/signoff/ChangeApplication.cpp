@@ -47,11 +47,6 @@ qint64 floorDiv(qint64 a, qint64 b)
     return q;
 }
 
-Money times(Money m, qint64 n)
-{
-    return Money::fromUnits(m.units() * n);
-}
-
 Money absolute(Money m)
 {
     return m < Money() ? -m : m;
@@ -153,8 +148,8 @@ EvenShares shareEvenly(Money amount, int n)
     if (n <= 0)
         throw RuleError(texts::noOpenMonth);
     const qint64 held = divideHalfToEven(amount.units(), n);
-    const Money share = Money::fromUnits(floorDiv(held, 100) * 100);
-    return {share, (amount - times(share, n)).roundedToCents()};
+    const Money share = Money::fromUnits(floorDiv(held, 100)) * 100;
+    return {share, (amount - share * n).roundedToCents()};
 }
 
 QString nextBillNumber(platform::Db& db)
@@ -284,7 +279,7 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
         for (const Row& m : months)
             billed += Money::fromValue(m[u"je"_s]);
         const int n = int(months.size());
-        const Money difference = billed - times(newAmount, n);
+        const Money difference = billed - newAmount * n;
         const EvenShares shares = shareEvenly(difference, n);
         const QString note = billNotePrefix + number + u"对"_s + itemName + u":实收金额"_s + plainAmountText(oldActual)
                              + (waiver ? u"元长时减免为"_s : u"元调整为"_s) + plainAmountText(newAmount) + u"元"_s;

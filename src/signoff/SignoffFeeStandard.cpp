@@ -131,7 +131,7 @@ SavedSignoff SignoffService::saveFeeStandard(const FeeStandardDraft& d)
     platform::Transaction tx(db_);
     SavedSignoff saved;
     const QString type = typeName(Kind::FeeStandard);
-    const QVariant amount = Money::fromText(d.amountText).toValue();
+    const QVariant amount = d.amount.toValue();
     if (d.number.isEmpty()) {
         const SignoffNumber n = NewSignoffNumber(Kind::FeeStandard);
         saved.number = n.number;

@@ -27,10 +27,10 @@ bool isSixDigitMonth(const QString& month)
 }
 
 
-// A typed amount for a DECIMAL column: Null when the box is empty.
-QVariant signoffAmountValue(const QString& text)
+// An amount for a DECIMAL column: Null when the box was empty.
+QVariant signoffAmountValue(const std::optional<Money>& amount)
 {
-    return text.isEmpty() ? QVariant() : Money::fromText(text).toValue();
+    return amount ? amount->toValue() : QVariant();
 }
 
 QString signoffFileName(const QString& path)
@@ -325,11 +325,11 @@ std::optional<Refusal> SignoffService::check(const SignoffDraft& d) const
     if (w.itemEntry.isEmpty())
         return Refusal{u"请选择需要减免的收费项目"_s, Field::Item};
     if (w.longTerm) {
-        if (w.newAmountText.isEmpty())
+        if (!w.newAmount)
             return Refusal{u"请输入减免后的金额"_s, Field::NewAmount};
         // The new amount is judged on its final value, as the entry does.
-        const WaiverTypeCheck type = waiverTypeFor(Money::fromText(w.standardText), Money::fromText(w.chargedText),
-                                                   Money::fromText(w.newAmountText));
+        const WaiverTypeCheck type = waiverTypeFor(w.standard.value_or(Money()), w.charged.value_or(Money()),
+                                                   *w.newAmount);
         if (!type.refusal.isEmpty())
             return Refusal{type.refusal, Field::NewAmount};
         if (d.nature.isEmpty())
@@ -338,9 +338,11 @@ std::optional<Refusal> SignoffService::check(const SignoffDraft& d) const
     }
     if (w.fromMonth > w.toMonth)
         return Refusal{u"一次性减免的起始年月必须小于等于截止年月"_s, Field::FromMonth};
-    if (!(Money::fromText(w.dueText) > Money::fromText(w.paidText)) || w.dueText == u"0.00"_s)
+    // The amount due is shown as "0.00" when it is nothing (the box only
+    // ever shows an amount in that form).
+    if (!(w.due.value_or(Money()) > w.paid.value_or(Money())) || (w.due && w.due->isZero()))
         return Refusal{u"不能进行减免"_s};
-    if (w.paidText.isEmpty())
+    if (!w.paid)
         return Refusal{u"请输入实收金额"_s, Field::Paid};
     return std::nullopt;
 }
@@ -397,11 +399,11 @@ void SignoffService::saveWaiverDetail(const SignoffDraft& d, bool created, const
     const bool exists =
         !created && db_.scalar(u"SELECT COUNT(*) FROM 签报减免信息 WHERE 文号 = ?"_s, {number}).toLongLong() > 0;
     if (w.longTerm) {
-        saved.waiverType = waiverTypeFor(Money::fromText(w.standardText), Money::fromText(w.chargedText),
-                                         Money::fromText(w.newAmountText))
+        saved.waiverType = waiverTypeFor(w.standard.value_or(Money()), w.charged.value_or(Money()),
+                                         w.newAmount.value_or(Money()))
                                .type;
-        const QVariantList amounts{w.waiverDate, signoffAmountValue(w.standardText), signoffAmountValue(w.chargedText),
-                                   signoffAmountValue(w.newAmountText), saved.waiverType};
+        const QVariantList amounts{w.waiverDate, signoffAmountValue(w.standard), signoffAmountValue(w.charged),
+                                   signoffAmountValue(w.newAmount), saved.waiverType};
         if (exists)
             db_.exec(u"UPDATE 签报减免信息 SET 减免日期 = ?, 标准金额 = ?, OLD应收金额 = ?, 应收金额 = ?, 减免方式 = ?"
                      " WHERE 文号 = ?"_s,
@@ -414,13 +416,13 @@ void SignoffService::saveWaiverDetail(const SignoffDraft& d, bool created, const
         return;
     }
     // The waived amount follows both the amount due and the amount paid.
-    const Money waived = Money::fromText(w.dueText) - Money::fromText(w.paidText);
+    const Money waived = w.due.value_or(Money()) - w.paid.value_or(Money());
     saved.waivedText = waived.toText();
     const QVariantList amounts{w.waiverDate,
                                QDate(w.fromMonth.year(), w.fromMonth.month(), 1),
                                QDate(w.toMonth.year(), w.toMonth.month(), 1),
-                               signoffAmountValue(w.dueText),
-                               signoffAmountValue(w.paidText),
+                               signoffAmountValue(w.due),
+                               signoffAmountValue(w.paid),
                                waived.toValue()};
     if (exists)
         db_.exec(u"UPDATE 签报减免信息 SET 减免日期 = ?, 减免开始日期 = ?, 减免结束日期 = ?, OLD应收金额 = ?,"
@@ -528,19 +530,20 @@ std::optional<SignoffSheet> SignoffService::load(Kind kind, qint64 id)
             d.itemEntry = w->text(u"项目代号"_s) + u' ' + w->text(u"项目名称"_s);
             d.waiverDate = w->date(u"减免日期"_s);
             const auto amount = [&](const QString& column) {
-                return w->isNull(column) ? QString() : Money::fromValue(w->value(column)).toText();
+                return w->isNull(column) ? std::optional<Money>() : Money::fromValue(w->value(column));
             };
-            d.standardText = amount(u"标准金额"_s);
+            d.standard = amount(u"标准金额"_s);
             d.fromMonth = w->date(u"减免开始日期"_s);
             d.toMonth = w->date(u"减免结束日期"_s);
-            s.waivedText = amount(u"减免金额"_s);
+            const auto waived = amount(u"减免金额"_s);
+            s.waivedText = waived ? waived->toText() : QString();
             s.waiverType = w->text(u"减免方式"_s);
             if (d.longTerm) {
-                d.chargedText = amount(u"OLD应收金额"_s);
-                d.newAmountText = amount(u"应收金额"_s);
+                d.charged = amount(u"OLD应收金额"_s);
+                d.newAmount = amount(u"应收金额"_s);
             } else {
-                d.dueText = amount(u"OLD应收金额"_s);
-                d.paidText = amount(u"应收金额"_s);
+                d.due = amount(u"OLD应收金额"_s);
+                d.paid = amount(u"应收金额"_s);
             }
         }
         // The household's name as the title shows it: after the first "["

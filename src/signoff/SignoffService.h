@@ -124,20 +124,22 @@ struct AttachmentEntry {
     bool operator==(const AttachmentEntry&) const = default;
 };
 
-// The waiver detail as the sheet holds it; amounts are the boxes' texts.
+// The waiver detail as the sheet holds it. An amount is empty (nullopt)
+// for an empty box or a Null column; the window reads only the boxes of
+// the waiver's kind.
 struct WaiverDetail {
     bool longTerm = false;
     QString householdName;
     qint64 householdId = 0;
     QString itemEntry;        // code, blank, name
     QDate waiverDate;
-    QString standardText;     // 标准金额 (long-term)
-    QString chargedText;      // 实收金额 (long-term): the amount charged now
-    QString newAmountText;    // 减免后金额 (long-term)
+    std::optional<platform::Money> standard;    // 标准金额 (long-term)
+    std::optional<platform::Money> charged;     // 实收金额 (long-term): the amount charged now
+    std::optional<platform::Money> newAmount;   // 减免后金额 (long-term)
     QDate fromMonth;          // 起始年月 (one-off)
     QDate toMonth;            // 截止年月 (one-off)
-    QString dueText;          // 应收金额 (one-off): unpaid sum of the range
-    QString paidText;         // 实收金额 (one-off): what is still to be paid
+    std::optional<platform::Money> due;         // 应收金额 (one-off): unpaid sum of the range
+    std::optional<platform::Money> paid;        // 实收金额 (one-off): what is still to be paid
 };
 
 struct RenameDetail {
@@ -305,7 +307,7 @@ struct FeeStandardDraft {
     QString drafter;
     QDate adjustDate;
     QString natureEntry;   // code, blank, name
-    QString amountText;    // 调整后金额 as typed
+    platform::Money amount;   // 调整后金额, an empty box as 0
     QString method;        // "按单价*建筑面积" or "按固定金额"
     QString itemEntry;     // code, blank, name
     QString precision;     // "元", "角" or "分"

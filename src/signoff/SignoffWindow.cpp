@@ -434,13 +434,15 @@ void SignoffWindow::saveSheet()
     d.drafter = drafter_->text();
     d.estateEntry = Combo1->currentText();
     d.attachments = listedAttachments();
-    fillDraft(d);
-    if (const auto refusal = service_.check(d)) {
-        s_.messages().plain(this, refusal->message);
-        focusField(refusal->focus);
-        return;
-    }
     try {
+        // Reading the kind's amount boxes refuses an amount beyond the range
+        // (error 6) before anything is checked or written.
+        fillDraft(d);
+        if (const auto refusal = service_.check(d)) {
+            s_.messages().plain(this, refusal->message);
+            focusField(refusal->focus);
+            return;
+        }
         platform::WaitCursor hourglass;
         const SavedSignoff saved = service_.save(d);
         listSaved(saved, saved.number + u'(' + d.title + u')');

@@ -62,6 +62,8 @@ protected:
     virtual void clearKindFields() = 0;
     // A household was picked; the title is set already.
     virtual void householdChosen(const Household& household) = 0;
+    // Reads the kind's fields into the draft, each amount box once; an
+    // amount beyond the range raises the overflow error (6).
     virtual void fillDraft(SignoffDraft& draft) const = 0;
     virtual void showKindFields(const SignoffSheet& sheet) = 0;
     virtual void afterSave(const SavedSignoff& saved) = 0;

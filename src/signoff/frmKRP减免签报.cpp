@@ -56,6 +56,20 @@ QLineEdit* waiverLockedBox(QWidget* parent, const QString& name)
     return box;
 }
 
+// An amount box read with the runtime's leading-number rule; nothing for
+// an empty box. An amount beyond the range raises the overflow error (6).
+std::optional<Money> waiverBoxAmount(const QLineEdit* box)
+{
+    if (box->text().isEmpty())
+        return std::nullopt;
+    return Money::fromText(box->text());
+}
+
+QString waiverAmountText(const std::optional<Money>& amount)
+{
+    return amount ? amount->toText() : QString();
+}
+
 QDateEdit* waiverPicker(QWidget* parent, const QString& name, const QString& format)
 {
     auto* p = platform::namedControl<QDateEdit>(parent, name);
@@ -383,13 +397,17 @@ void frmKRP减免签报::fillDraft(SignoffDraft& d) const
     else
         w.itemEntry = !Text15->isHidden() ? Text15->text() : Combo3->currentText();
     w.waiverDate = w.longTerm ? DTPicker2->date() : DTPicker3->date();
-    w.standardText = Text2->text();
-    w.chargedText = Text5->text();
-    w.newAmountText = Text6->text();
     w.fromMonth = DTPicker5->date();
     w.toMonth = DTPicker4->date();
-    w.dueText = Text12->text();
-    w.paidText = Text11->text();
+    // Only the boxes of the chosen kind: the other frame's are not saved.
+    if (w.longTerm) {
+        w.standard = waiverBoxAmount(Text2);
+        w.charged = waiverBoxAmount(Text5);
+        w.newAmount = waiverBoxAmount(Text6);
+    } else {
+        w.due = waiverBoxAmount(Text12);
+        w.paid = waiverBoxAmount(Text11);
+    }
 }
 
 void frmKRP减免签报::afterSave(const SavedSignoff& saved)
@@ -439,16 +457,16 @@ void frmKRP减免签报::showKindFields(const SignoffSheet& s)
         item->setText(w.itemEntry);
         if (w.longTerm) {
             DTPicker2->setDate(w.waiverDate);
-            Text2->setText(w.standardText);
-            Text5->setText(w.chargedText);
-            Text6->setText(w.newAmountText);
+            Text2->setText(waiverAmountText(w.standard));
+            Text5->setText(waiverAmountText(w.charged));
+            Text6->setText(waiverAmountText(w.newAmount));
             Text8->setText(s.waiverType);
         } else {
             DTPicker3->setDate(w.waiverDate);
             DTPicker5->setDate(w.fromMonth);
             DTPicker4->setDate(w.toMonth);
-            Text12->setText(w.dueText);
-            Text11->setText(w.paidText);
+            Text12->setText(waiverAmountText(w.due));
+            Text11->setText(waiverAmountText(w.paid));
             Text10->setText(s.waivedText);
         }
     }

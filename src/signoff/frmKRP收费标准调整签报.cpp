@@ -377,7 +377,6 @@ void frmKRP收费标准调整签报::saveSheet()
     d.drafter = drafter_->text();
     d.adjustDate = DTPicker1->date();
     d.natureEntry = Text6->isVisibleTo(this) ? Text6->text() : Combo5->currentText();
-    d.amountText = Text4->text();
     d.method = Option1->isChecked() ? Option1->text() : Option2->text();
     // A saved sheet's lines keep the fee item it was saved with.
     d.itemEntry = Text5->isVisibleTo(this) ? Text5->text() : Combo2->currentText();
@@ -394,6 +393,9 @@ void frmKRP收费标准调整签报::saveSheet()
         return;
     }
     try {
+        // 调整金额 is the box's number value, read once here; an amount
+        // beyond the range stops the save with the overflow error (6).
+        d.amount = platform::Money::fromText(Text4->text());
         platform::WaitCursor hourglass;
         const SavedSignoff saved = service_.saveFeeStandard(d);
         hint_->clear();

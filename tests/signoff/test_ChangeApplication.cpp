@@ -174,6 +174,24 @@ private slots:
         QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
     }
 
+    // The new amount over the months to even out goes beyond what an amount
+    // holds: the overflow error, with nothing written.
+    void amountTimesMonthsBeyondTheRange()
+    {
+        signoff(u"JM2013-"_s, u"001"_s, {10}, {150, 120, QVariant(), QVariant()},
+                {130, u"500000000000000"_s, QDate(2013, 11, 4), u"困难户"_s});
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, true, u"00000007"_s);
+        bill(100, u"01"_s, u"201312"_s, u"120"_s, true, u"00000009"_s);
+        const QStringList before = everything();
+        try {
+            app().长时减免处理(u"JM2013-001"_s);
+            QFAIL("applied an amount beyond the range");
+        } catch (const platform::AppError& e) {
+            QCOMPARE(e.number(), platform::overflowError);
+        }
+        QCOMPARE(everything(), before);
+    }
+
     // 收费标准调整 applies every line, with the new amount as the standard.
     void standardChange()
     {

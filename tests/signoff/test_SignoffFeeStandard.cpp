@@ -39,7 +39,7 @@ class TestSignoffFeeStandard : public QObject {
         d.drafter = u"周杰"_s;
         d.adjustDate = QDate(2027, 1, 1);
         d.natureEntry = u"01 住宅"_s;
-        d.amountText = u"12.5"_s;
+        d.amount = Money::fromText(u"12.5"_s);
         d.method = u"按固定金额"_s;
         d.itemEntry = u"01 物业管理费"_s;
         d.precision = u"分"_s;
@@ -148,7 +148,7 @@ private slots:
         d.number = first.number;
         d.reason = u"成本上涨，另附测算"_s;
         d.adjustDate = QDate(2027, 2, 1);
-        d.amountText = u""_s;
+        d.amount = Money();   // an empty box
         d.precision = u"角"_s;
         d.typeDetail = u"统一调整标准及实收"_s;   // the options are locked once saved
         d.lines.removeLast();

@@ -60,8 +60,8 @@ class TestSignoffService : public QObject {
         d.waiver.waiverDate = QDate(2026, 12, 12);
         d.waiver.fromMonth = QDate(2026, 9, 1);
         d.waiver.toMonth = QDate(2026, 12, 1);
-        d.waiver.dueText = u"320.00"_s;
-        d.waiver.paidText = u"100"_s;
+        d.waiver.due = Money::fromText(u"320.00"_s);
+        d.waiver.paid = Money::fromText(u"100"_s);
         return d;
     }
 
@@ -70,9 +70,9 @@ class TestSignoffService : public QObject {
         SignoffDraft d = oneOffDraft();
         d.nature = u"困难户减免"_s;
         d.waiver.longTerm = true;
-        d.waiver.standardText = u"100.00"_s;
-        d.waiver.chargedText = u"80.00"_s;
-        d.waiver.newAmountText = u"50"_s;
+        d.waiver.standard = Money::fromText(u"100.00"_s);
+        d.waiver.charged = Money::fromText(u"80.00"_s);
+        d.waiver.newAmount = Money::fromText(u"50"_s);
         return d;
     }
 
@@ -345,9 +345,9 @@ private slots:
         QTest::newRow("long: no household") << d << u"请选择业户信息"_s << int(Field::None);
         d = longTermDraft(); d.waiver.itemEntry.clear();
         QTest::newRow("long: no item") << d << u"请选择需要减免的收费项目"_s << int(Field::Item);
-        d = longTermDraft(); d.waiver.newAmountText.clear();
+        d = longTermDraft(); d.waiver.newAmount.reset();
         QTest::newRow("long: no new amount") << d << u"请输入减免后的金额"_s << int(Field::NewAmount);
-        d = longTermDraft(); d.waiver.newAmountText = u"150"_s;
+        d = longTermDraft(); d.waiver.newAmount = Money::fromText(u"150"_s);
         QTest::newRow("long: above standard") << d << u"减免后金额不能大于标准金额"_s << int(Field::NewAmount);
         d = longTermDraft(); d.nature.clear();
         QTest::newRow("long: no nature") << d << u"请选择签报性质!"_s << int(Field::None);
@@ -359,13 +359,13 @@ private slots:
         QTest::newRow("one-off: months reversed") << d << u"一次性减免的起始年月必须小于等于截止年月"_s << int(Field::FromMonth);
         d = oneOffDraft(); d.waiver.fromMonth = d.waiver.toMonth;
         QTest::newRow("one-off: one month") << d << QString() << int(Field::None);
-        d = oneOffDraft(); d.waiver.dueText = u"0.00"_s; d.waiver.paidText = u"-5"_s;
+        d = oneOffDraft(); d.waiver.due = Money::fromText(u"0.00"_s); d.waiver.paid = Money::fromText(u"-5"_s);
         QTest::newRow("one-off: due 0.00") << d << u"不能进行减免"_s << int(Field::None);
-        d = oneOffDraft(); d.waiver.dueText = u"0"_s; d.waiver.paidText = u"0"_s;
+        d = oneOffDraft(); d.waiver.due = Money::fromText(u"0"_s); d.waiver.paid = Money::fromText(u"0"_s);
         QTest::newRow("one-off: 0 not above 0") << d << u"不能进行减免"_s << int(Field::None);
-        d = oneOffDraft(); d.waiver.paidText = u"400"_s;
+        d = oneOffDraft(); d.waiver.paid = Money::fromText(u"400"_s);
         QTest::newRow("one-off: paid above due") << d << u"不能进行减免"_s << int(Field::None);
-        d = oneOffDraft(); d.waiver.dueText = u"100"_s; d.waiver.paidText.clear();
+        d = oneOffDraft(); d.waiver.due = Money::fromText(u"100"_s); d.waiver.paid.reset();
         QTest::newRow("one-off: no paid amount") << d << u"请输入实收金额"_s << int(Field::Paid);
         d = renameDraft(); d.reason = u"  "_s;
         QTest::newRow("rename: blank reason") << d << u"事由不能为空"_s << int(Field::Reason);
@@ -575,8 +575,8 @@ private slots:
         QCOMPARE(s.waiver.householdName, u"李四"_s);
         QCOMPARE(s.waiver.householdId, qint64(1004));
         QCOMPARE(s.waiver.itemEntry, u"01 物业管理费"_s);
-        QCOMPARE(s.waiver.standardText, u"106.50"_s);
-        QCOMPARE(s.waiver.newAmountText, u"50.00"_s);
+        QCOMPARE(s.waiver.standard.value_or(Money()).toText(), u"106.50"_s);
+        QCOMPARE(s.waiver.newAmount.value_or(Money()).toText(), u"50.00"_s);
         QCOMPARE(s.waiverType, u"减免(增加)"_s);
         QVERIFY(!service().load(Kind::Rename, id));   // another kind's window does not show it
         QVERIFY(!service().load(Kind::Waiver, 0));

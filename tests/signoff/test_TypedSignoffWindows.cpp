@@ -224,27 +224,55 @@ private slots:
                  QStringList{u"02 商铺|01 住宅"_s});
     }
 
-    void activationKeepsTheChosenDates()
+    // A switch from another child window runs Activate: the house-nature
+    // change puts today back into both its dates, the summary its range;
+    // coming back from another program is no switch and keeps them.
+    void activationResetsTheDatesOnASwitchOnly()
     {
         QMainWindow main;
         auto* mdi = new QMdiArea;
         main.setCentralWidget(mdi);
         main.resize(1000, 800);
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
         auto* drafting = new signoff::typed::frmKRP房屋性质变更签报(fixture_.session());
         auto* summary = new signoff::typed::frmKRP签报信息汇总(fixture_.session());
         QMdiSubWindow* first = platform::showInArea(mdi, drafting);
         QMdiSubWindow* second = platform::showInArea(mdi, summary);
-        const QDate chosen(2026, 10, 9);
-        typedChild<QDateEdit>(*drafting, u"DTPicker2"_s)->setDate(chosen);
-        typedChild<QDateEdit>(*summary, u"DTPicker1"_s)->setDate(chosen);
-        mdi->setActiveSubWindow(first);
         mdi->setActiveSubWindow(second);
+        const QDate chosen(2026, 10, 9);
+        auto* changeDate = typedChild<QDateEdit>(*drafting, u"DTPicker2"_s);
+        auto* draftDate = typedChild<QDateEdit>(*drafting, u"DTPicker1"_s);
+        auto* rangeStart = typedChild<QDateEdit>(*summary, u"DTPicker1"_s);
+        auto* rangeEnd = typedChild<QDateEdit>(*summary, u"DTPicker2"_s);
+        changeDate->setDate(chosen);
+        draftDate->setDate(chosen);
+        rangeStart->setDate(chosen);
+        rangeEnd->setDate(chosen);
+
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QEvent away(QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(qApp, &away);
+        QEvent back(QEvent::ApplicationActivate);
+        QCoreApplication::sendEvent(qApp, &back);
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QCOMPARE(mdi->activeSubWindow(), second);
+        QCOMPARE(rangeStart->date(), chosen);
+        QCOMPARE(rangeEnd->date(), chosen);
+
         mdi->setActiveSubWindow(first);
-        QCOMPARE(typedChild<QDateEdit>(*drafting, u"DTPicker2"_s)->date(), chosen);
-        QCOMPARE(typedChild<QDateEdit>(*summary, u"DTPicker1"_s)->date(), chosen);
+        QCOMPARE(changeDate->date(), QDate(2026, 12, 13));
+        QCOMPARE(draftDate->date(), QDate(2026, 12, 13));
         QVERIFY(typedChild<QPlainTextEdit>(*drafting, u"Text10"_s)->hasFocus());
+        QCOMPARE(rangeStart->date(), chosen);   // not switched to again yet
+        mdi->setActiveSubWindow(second);
+        QCOMPARE(rangeStart->date(), QDate(2026, 12, 1));
+        QCOMPARE(rangeEnd->date(), QDate(2026, 12, 13));
     }
 
     void theLookupShowsASignoffAndOpensItsAttachment()

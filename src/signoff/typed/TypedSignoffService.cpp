@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Dialect.h"
+#include "platform/Money.h"
 #include "platform/DuplicateKey.h"
 #include "platform/Transaction.h"
 #include "shell/FormHelpers.h"
@@ -214,8 +215,10 @@ QString amountText(const QString& text)
     if (text.isEmpty())
         return text;
     bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? QString::number(value, 'f', 2) : text;
+    text.toDouble(&ok);
+    // The digits as typed, so an amount beyond the range raises the
+    // overflow error (6) instead of turning into a rounded double.
+    return ok ? platform::Money::fromText(text).toText() : text;
 }
 
 TypedSignoffService::TypedSignoffService(platform::Db& db, const shell::CurrentUser& user, platform::Clock& clock)

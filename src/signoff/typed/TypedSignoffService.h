@@ -36,8 +36,9 @@ inline const QString houseNatureCode = QStringLiteral("005");
 // An estate entry is its code, one blank and its name; the code is the text
 // before the first blank (empty when the entry holds no blank).
 QString estateCodeOf(const QString& entry);
-// "0.00" form of an amount text; an empty text stays empty, a text that is no
-// number is left as it is.
+// "0.00" form of an amount text, a half away from zero; an empty text stays
+// empty, a text that is no number is left as it is. An amount beyond the
+// range raises the overflow error (6).
 QString amountText(const QString& text);
 
 struct Estate {

@@ -247,7 +247,13 @@ void frmKRP产权变更签报::Form_Load()
 
 void frmKRP产权变更签报::activated()
 {
-    // The dates the user chose stay as they are.
+    // The house-nature change starts both its dates again at today on each
+    // switch to the window.
+    if (natureChange()) {
+        const QDate today = s_.clock().today();
+        DTPicker1->setDate(today);
+        changeDate_->setDate(today);
+    }
     reason_->setFocus();
 }
 
@@ -377,7 +383,14 @@ void frmKRP产权变更签报::Text2_Change()
 {
     if (!Text2->isVisible())
         return;
-    fillAmountCell(natureChange() ? Text2->text() : amountText(Text2->text()));
+    try {
+        fillAmountCell(natureChange() ? Text2->text() : amountText(Text2->text()));
+    } catch (const platform::AppError& e) {
+        // An amount beyond the range stays in the cell as typed, where the
+        // save refuses it again.
+        fillAmountCell(Text2->text());
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+    }
 }
 
 void frmKRP产权变更签报::fillAmountCell(const QString& text)

@@ -94,8 +94,7 @@ frmKRP签报信息汇总::frmKRP签报信息汇总(shell::Session& session, QWid
 
 void frmKRP签报信息汇总::Form_Load()
 {
-    // The range starts as this month up to today and then keeps what the
-    // user chose, also when the window is activated again.
+    // The range the window opens with; each switch to it sets it again.
     const QDate today = s_.clock().today();
     DTPicker1->setDate(QDate(today.year(), today.month(), 1));
     DTPicker2->setDate(today);
@@ -110,6 +109,15 @@ void frmKRP签报信息汇总::Form_Load()
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
+}
+
+void frmKRP签报信息汇总::activated()
+{
+    // The first of this month up to today, replacing a range the user chose
+    // before switching to another window.
+    const QDate today = s_.clock().today();
+    DTPicker1->setDate(QDate(today.year(), today.month(), 1));
+    DTPicker2->setDate(today);
 }
 
 void frmKRP签报信息汇总::Command1_Click()

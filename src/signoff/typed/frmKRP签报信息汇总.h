@@ -30,6 +30,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Each switch to the window resets the date range.
+    void activated() override;
 
 private:
     bool centred_ = false;
