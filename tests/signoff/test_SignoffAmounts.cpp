@@ -26,6 +26,9 @@
 
 using namespace Qt::StringLiterals;
 namespace drive = testing::drive;
+using drive::boxOver;
+using drive::leaveAndComeBack;
+using drive::makeActive;
 
 namespace {
 
@@ -58,36 +61,6 @@ void monthsBack(QDateEdit* picker, int months)
     picker->setCurrentSection(QDateTimeEdit::MonthSection);
     for (int i = 0; i < months; ++i)
         QTest::keyClick(picker, Qt::Key_Down);
-}
-
-void makeActive(QWidget* w)
-{
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
-
-// The user goes to another program and comes back to `w`.
-void leaveAndComeBack(QWidget* w)
-{
-    QWidget elsewhere;
-    elsewhere.show();
-    makeActive(&elsewhere);
-    QEvent away(QEvent::ApplicationDeactivate);
-    QCoreApplication::sendEvent(qApp, &away);
-    QEvent back(QEvent::ApplicationActivate);
-    QCoreApplication::sendEvent(qApp, &back);
-    makeActive(w->window());
-}
-
-// A real message box over `w`, answered with Enter.
-void boxOver(QWidget* w)
-{
-    QMessageBox box(QMessageBox::Information, u"提示"_s, u"数据已保存！"_s, QMessageBox::Ok, w);
-    box.show();
-    makeActive(&box);
-    QTest::keyClick(&box, Qt::Key_Return);
-    QTRY_VERIFY(!box.isVisible());
-    makeActive(w->window());
 }
 
 } // namespace

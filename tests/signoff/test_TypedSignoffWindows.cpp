@@ -5,6 +5,7 @@
 #include "signoff/typed/frmKRP产权变更签报.h"
 #include "signoff/typed/frmKRP签报信息汇总.h"
 #include "signoff/typed/frmKRP签报查阅.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -251,16 +252,7 @@ private slots:
         rangeStart->setDate(chosen);
         rangeEnd->setDate(chosen);
 
-        QWidget elsewhere;
-        elsewhere.show();
-        elsewhere.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
-        QEvent away(QEvent::ApplicationDeactivate);
-        QCoreApplication::sendEvent(qApp, &away);
-        QEvent back(QEvent::ApplicationActivate);
-        QCoreApplication::sendEvent(qApp, &back);
-        main.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
+        testing::drive::leaveAndComeBack(&main);
         QCOMPARE(mdi->activeSubWindow(), second);
         QCOMPARE(rangeStart->date(), chosen);
         QCOMPARE(rangeEnd->date(), chosen);
