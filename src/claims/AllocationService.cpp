@@ -17,12 +17,6 @@ namespace claims {
 
 namespace {
 
-// A figure that may be missing: Null when it is.
-QVariant allocationFigureOrNull(const std::optional<Money>& figure)
-{
-    return figure ? figure->toValue() : QVariant();
-}
-
 // The department code of a share row: its text up to the first blank.
 QString allocationDeptCode(const QString& department)
 {
@@ -279,8 +273,8 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
         claimTextOrNull(trimBlanks(d.payeeAccount)), user_.CurrentDeptCode, d.preparer, d.claimant, d.account,
         d.attachmentType, claimTextOrNull(trimBlanks(d.item)), claimTextOrNull(trimBlanks(d.issuer)),
         claimTextOrNull(trimBlanks(d.signoff)), claimTextOrNull(trimBlanks(d.model)),
-        claimTextOrNull(trimBlanks(d.product)), allocationFigureOrNull(figures.quantity),
-        allocationFigureOrNull(figures.unitPrice), trimBlanks(d.billNumbers),
+        claimTextOrNull(trimBlanks(d.product)), platform::amountValueOrNull(figures.quantity),
+        platform::amountValueOrNull(figures.unitPrice), trimBlanks(d.billNumbers),
         trimBlanks(d.billCount).isEmpty() ? QVariant() : QVariant(qint64(platform::rt::val(d.billCount))),
         figures.amount.toValue(), allocation::stateNew, trimBlanks(d.note),
         user_.CurrentUserCode, now, d.date};
@@ -320,7 +314,7 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
             u"INSERT INTO 分摊单明细表 (分摊单编号, 部门编号, 分摊比例, 分摊金额, CzyDH, updatedate)"
             " VALUES (?, ?, ?, ?, ?, ?)"_s,
             {saved.number, allocationDeptCode(d.shares.at(i).department),
-             allocationFigureOrNull(figures.shares.value(i)), figures.shareAmounts.value(i).toValue(),
+             platform::amountValueOrNull(figures.shares.value(i)), figures.shareAmounts.value(i).toValue(),
              user_.CurrentUserCode, now},
             u"ID"_s);
     tx.commit();

@@ -245,19 +245,12 @@ SheetDraft AllocationSheetPanel::draft() const
 
 SheetFigures AllocationSheetPanel::figures() const
 {
-    using platform::rt::trimBlanks;
-    auto figureOrNone = [](const QString& text) -> std::optional<Money> {
-        const QString t = trimBlanks(text);
-        if (t.isEmpty())
-            return std::nullopt;
-        return Money::fromText(t);
-    };
     SheetFigures f;
-    f.quantity = figureOrNone(Text21->text());
-    f.unitPrice = figureOrNone(Text22->text());
-    f.amount = Money::fromText(trimBlanks(Text15->text()));
+    f.quantity = platform::typedAmountOrNone(Text21->text());
+    f.unitPrice = platform::typedAmountOrNone(Text22->text());
+    f.amount = Money::fromText(platform::rt::trimBlanks(Text15->text()));
     for (const ShareDraft& s : Frame5->shares()) {
-        f.shares << figureOrNone(s.share);
+        f.shares << platform::typedAmountOrNone(s.share);
         f.shareAmounts << Money::fromText(s.amount);
     }
     return f;

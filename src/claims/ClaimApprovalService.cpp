@@ -1,5 +1,6 @@
 #include "claims/ClaimApprovalService.h"
 
+#include "claims/ClaimRowValues.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
@@ -41,7 +42,7 @@ const QString approvalListJoins =
 
 QString approvalListAmount(const ApprovalListClaim& claim)
 {
-    return claim.storedAmount.isEmpty() ? claim.amount.toText() : claim.storedAmount;
+    return listedTotalText(claim.amount, claim.storedAmount);
 }
 
 namespace {
@@ -57,13 +58,7 @@ void readListClaim(const platform::Row& r, ApprovalListClaim& c)
     c.claimant = r.text(u"报销人"_s);
     c.claimKind = r.text(u"报销单类型"_s);
     c.deptName = r.text(u"职能部门名称"_s);
-    // A total past the range (lines stored before their sum was checked)
-    // is shown as stored: one such claim keeps no list from loading.
-    try {
-        c.amount = Money::fromValue(r.value(u"金额"_s));
-    } catch (const platform::AppError&) {
-        c.storedAmount = r.value(u"金额"_s).toString();
-    }
+    readListedTotal(r.value(u"金额"_s), c.amount, c.storedAmount);
     c.category = r.text(u"报销费用类别"_s);
     c.claimDate = r.date(u"报销日期"_s);
 }

@@ -1,5 +1,6 @@
 #include "claims/ClaimInquiryService.h"
 
+#include "claims/ClaimRowValues.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
@@ -114,14 +115,7 @@ QList<InquiryClaim> ClaimInquiryService::list(const QString& deptCode, InquirySt
     for (const platform::Row& r : rows) {
         InquiryClaim c{r.integer(u"报销单ID"_s), r.text(u"报销单编号"_s), r.date(u"报销日期"_s), {},
                        r.text(u"报销单类型"_s)};
-        // A total past the range (lines stored before their sum was
-        // checked) is shown as stored: one such claim keeps no list from
-        // loading.
-        try {
-            c.amount = Money::fromValue(r.value(u"金额"_s));
-        } catch (const platform::AppError&) {
-            c.storedAmount = r.value(u"金额"_s).toString();
-        }
+        readListedTotal(r.value(u"金额"_s), c.amount, c.storedAmount);
         claims.append(c);
     }
     return claims;

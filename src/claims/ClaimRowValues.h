@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Money.h"
 
 #include <QDateTime>
 #include <QString>
@@ -19,6 +21,24 @@ inline QDateTime claimStampNow(const platform::Clock& clock)
 inline QVariant claimTextOrNull(const QString& text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// A claim's stored total as a list reads it. A total past the range (lines
+// stored before their sum was checked) is kept as the database gives it in
+// `stored`, so one such claim keeps no list from loading.
+inline void readListedTotal(const QVariant& value, platform::Money& amount, QString& stored)
+{
+    try {
+        amount = platform::Money::fromValue(value);
+    } catch (const platform::AppError&) {
+        stored = value.toString();
+    }
+}
+
+// The total as a list shows it: "0.00", or the stored value past the range.
+inline QString listedTotalText(platform::Money amount, const QString& stored)
+{
+    return stored.isEmpty() ? amount.toText() : stored;
 }
 
 } // namespace claims

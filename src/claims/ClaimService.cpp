@@ -252,13 +252,7 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
         s.category = r.text(3, shared);
         s.payment = r.text(4, shared);
         s.writer = r.text(5, shared);
-        // A total past the range (lines stored before their sum was checked)
-        // is shown as stored: one such claim keeps no list from loading.
-        try {
-            s.amount = Money::fromValue(r.value(6));
-        } catch (const platform::AppError&) {
-            s.storedAmount = r.value(6).toString();
-        }
+        readListedTotal(r.value(6), s.amount, s.storedAmount);
         s.summary = r.text(7);
         s.date = claimStampDate(claimStampText(r.value(8)));
         const QString submittedAt =
@@ -307,7 +301,7 @@ QString claimListDate(const QString& stamp, bool withTime)
 
 QString claimListAmount(const ClaimSummary& claim)
 {
-    return claim.storedAmount.isEmpty() ? claim.amount.toText() : claim.storedAmount;
+    return listedTotalText(claim.amount, claim.storedAmount);
 }
 
 ClaimDetails ClaimService::details(qint64 claimId)

@@ -29,15 +29,7 @@ QString amountText(const platform::Row& r, const QString& column)
 // An amount cell: nullopt when empty; RuleError when it is no number.
 std::optional<Money> amountOf(const QString& text, int row, const QString& what)
 {
-    const QString t = platform::rt::trimBlanks(text);
-    if (t.isEmpty())
-        return std::nullopt;
-    return platform::typedAmount(t, planTexts::badAmount.arg(row).arg(what, text));
-}
-
-QVariant valueOf(const std::optional<Money>& amount)
-{
-    return amount ? amount->toValue() : QVariant();
+    return platform::typedAmountOrNone(text, planTexts::badAmount.arg(row).arg(what, text));
 }
 
 } // namespace
@@ -133,8 +125,8 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
         const PlanEntry& p = rows[i];
         ids.append(p.id);
         const QVariant date = p.date ? QVariant(*p.date) : QVariant();
-        const QVariant amount = valueOf(p.amount);
-        const QVariant balance = valueOf(p.balance);
+        const QVariant amount = platform::amountValueOrNull(p.amount);
+        const QVariant balance = platform::amountValueOrNull(p.balance);
         const QVariant conditionValue = p.condition.isEmpty() ? QVariant() : QVariant(p.condition);
         if (p.id.isEmpty()) {
             ids[i] = QString::number(db_.insert(u"INSERT INTO %1 (合同编号, %2, %3, 余额, %4) VALUES (?, ?, ?, ?, ?)"_s

@@ -195,4 +195,17 @@ Money typedAmount(const QString& text, const QString& notNumberText)
     return Money::fromText(QString(text).remove(u','));
 }
 
+std::optional<Money> typedAmountOrNone(const QString& text, const QString& notNumberText)
+{
+    const QString t = rt::trimBlanks(text);
+    if (t.isEmpty())
+        return std::nullopt;
+    return typedAmount(t, notNumberText);
+}
+
+QVariant amountValueOrNull(const std::optional<Money>& amount)
+{
+    return amount ? amount->toValue() : QVariant();
+}
+
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <compare>
+#include <optional>
 
 namespace platform {
 
@@ -62,5 +63,10 @@ private:
 // that is is read whole, thousands commas included ("1,234.5" -> 1234.5);
 // an amount beyond the range raises the overflow error (6) either way.
 Money typedAmount(const QString& text, const QString& notNumberText = {});
+// A box that may be left empty: nothing when it holds only blanks, else
+// typedAmount(text, notNumberText).
+std::optional<Money> typedAmountOrNone(const QString& text, const QString& notNumberText = {});
+// The value to bind for an amount that may be missing: Null when it is.
+QVariant amountValueOrNull(const std::optional<Money>& amount);
 
 } // namespace platform

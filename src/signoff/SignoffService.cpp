@@ -27,11 +27,6 @@ bool isSixDigitMonth(const QString& month)
 }
 
 
-// An amount for a DECIMAL column: Null when the box was empty.
-QVariant signoffAmountValue(const std::optional<Money>& amount)
-{
-    return amount ? amount->toValue() : QVariant();
-}
 
 QString signoffFileName(const QString& path)
 {
@@ -402,8 +397,8 @@ void SignoffService::saveWaiverDetail(const SignoffDraft& d, bool created, const
         saved.waiverType = waiverTypeFor(w.standard.value_or(Money()), w.charged.value_or(Money()),
                                          w.newAmount.value_or(Money()))
                                .type;
-        const QVariantList amounts{w.waiverDate, signoffAmountValue(w.standard), signoffAmountValue(w.charged),
-                                   signoffAmountValue(w.newAmount), saved.waiverType};
+        const QVariantList amounts{w.waiverDate, platform::amountValueOrNull(w.standard), platform::amountValueOrNull(w.charged),
+                                   platform::amountValueOrNull(w.newAmount), saved.waiverType};
         if (exists)
             db_.exec(u"UPDATE 签报减免信息 SET 减免日期 = ?, 标准金额 = ?, OLD应收金额 = ?, 应收金额 = ?, 减免方式 = ?"
                      " WHERE 文号 = ?"_s,
@@ -421,8 +416,8 @@ void SignoffService::saveWaiverDetail(const SignoffDraft& d, bool created, const
     const QVariantList amounts{w.waiverDate,
                                QDate(w.fromMonth.year(), w.fromMonth.month(), 1),
                                QDate(w.toMonth.year(), w.toMonth.month(), 1),
-                               signoffAmountValue(w.due),
-                               signoffAmountValue(w.paid),
+                               platform::amountValueOrNull(w.due),
+                               platform::amountValueOrNull(w.paid),
                                waived.toValue()};
     if (exists)
         db_.exec(u"UPDATE 签报减免信息 SET 减免日期 = ?, 减免开始日期 = ?, 减免结束日期 = ?, OLD应收金额 = ?,"

@@ -213,6 +213,11 @@ private slots:
         QCOMPARE(refused, u"金额必须是数字"_s);
         QCOMPARE(platform::typedAmount(u"12元"_s).toText(), u"12.00"_s);
         QCOMPARE(platform::typedAmount(u" 1,234.5 "_s, u"x"_s).toText(), u"1234.50"_s);
+        // A box left empty (blanks only) is no amount and binds as Null.
+        QVERIFY(!platform::typedAmountOrNone(u"  "_s, u"x"_s));
+        QCOMPARE(platform::typedAmountOrNone(u" 5 "_s)->toText(), u"5.00"_s);
+        QVERIFY(platform::amountValueOrNull(std::nullopt).isNull());
+        QCOMPARE(platform::amountValueOrNull(Money::fromText(u"5"_s)).toString(), u"5.0000"_s);
     }
 
     // Amounts of sub-cent precision add up as they are shown once each is

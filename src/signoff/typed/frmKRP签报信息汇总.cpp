@@ -95,9 +95,7 @@ frmKRP签报信息汇总::frmKRP签报信息汇总(shell::Session& session, QWid
 void frmKRP签报信息汇总::Form_Load()
 {
     // The range the window opens with; each switch to it sets it again.
-    const QDate today = s_.clock().today();
-    DTPicker1->setDate(QDate(today.year(), today.month(), 1));
-    DTPicker2->setDate(today);
+    resetRange();
     try {
         Combo1->addItem(every);
         for (const Estate& e : service_.userEstates())
@@ -113,8 +111,13 @@ void frmKRP签报信息汇总::Form_Load()
 
 void frmKRP签报信息汇总::activated()
 {
-    // The first of this month up to today, replacing a range the user chose
-    // before switching to another window.
+    resetRange();
+}
+
+// The first of this month up to today, replacing a range the user chose
+// before switching to another window.
+void frmKRP签报信息汇总::resetRange()
+{
     const QDate today = s_.clock().today();
     DTPicker1->setDate(QDate(today.year(), today.month(), 1));
     DTPicker2->setDate(today);

@@ -34,6 +34,7 @@ protected:
     void activated() override;
 
 private:
+    void resetRange();
     bool centred_ = false;
     void Form_Load();
 
