@@ -42,7 +42,7 @@ AllocationPayeeBook::AllocationPayeeBook(shell::Session& session, Pick pick, QWi
     const QStringList titles{u"序"_s, u"对方单位"_s, u"开户银行"_s, u"银行帐号"_s, QString()};
     for (int c = 0; c < titles.size(); ++c)
         MSFlexGrid3->setTextMatrix(0, c, titles[c]);
-    connect(MSFlexGrid3, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid3_Click(); });
+    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid3_Click(); });
     connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid3_DblClick(); });
     Text12 = named(new QLineEdit(MSFlexGrid3->viewport()), u"Text12"_s);
     Text12->hide();

@@ -42,7 +42,7 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
         MSFlexGrid2->setColAlignment(c, platform::gridAlign::centreCentre);
     }
     MSFlexGrid2->setColWidth(shareIdCol, 0);
-    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid2_Click(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid2_Click(); });
     Text1 = named(new QLineEdit(MSFlexGrid2->viewport()), u"Text1"_s);
     Text1->hide();
     connect(Text1, &QLineEdit::returnPressed, this, [this] { Text1_Enter(); });

@@ -73,7 +73,7 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
         MSFlexGrid5_->setFixedAlignment(c, centreCentre);
     }
     MSFlexGrid5_->setColWidth(claimLinesKeyCol, 0);
-    connect(MSFlexGrid5_, &platform::FlexGrid::clicked, this, [this] { click(); });
+    connect(MSFlexGrid5_, &platform::FlexGrid::cellActivated, this, [this] { click(); });
     v->addWidget(MSFlexGrid5_, 1);
     Text1_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text1"_s);
     connect(Text1_, &QLineEdit::textChanged, this, &ClaimLinesPanel::editSummary);

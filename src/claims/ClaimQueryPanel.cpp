@@ -146,7 +146,7 @@ void ClaimQueryPanel::buildAnsweredPage(QWidget* pageParent)
     page->addWidget(MSFlexGrid5, 1);
     for (QRadioButton* o : {answeredByDepartment_, answeredByDate_})
         connect(o, &QRadioButton::clicked, this, [this] { 已审批报销单列表(); });
-    connect(MSFlexGrid5, &platform::FlexGrid::clicked, this, [this] { answeredClicked(false); });
+    connect(MSFlexGrid5, &platform::FlexGrid::cellActivated, this, [this] { answeredClicked(false); });
     connect(MSFlexGrid5, &platform::FlexGrid::doubleClicked, this, [this] { answeredClicked(true); });
 }
 

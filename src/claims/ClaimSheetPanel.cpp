@@ -198,7 +198,7 @@ ClaimSheetPanel::ClaimSheetPanel(QWidget* parent) : QWidget(parent)
 
     connect(Command22, &QPushButton::clicked, this, [this] { Picture8->hide(); Picture9->show(); });
     connect(Command26, &QPushButton::clicked, this, [this] { Picture9->hide(); Picture8->show(); });
-    connect(MSFlexGrid3, &platform::FlexGrid::clicked, this, [this] { linesClicked(); });
+    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this] { linesClicked(); });
 }
 
 bool ClaimSheetPanel::showsOneReport() const

@@ -136,7 +136,7 @@ void Frm报销审批处理::buildPendingPage()
     stack_->addWidget(Picture4);
     for (QRadioButton* o : {byDepartment_, byDate_})
         connect(o, &QRadioButton::clicked, this, [this] { 需审批报销单列表(); });
-    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] { pendingClicked(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { pendingClicked(); });
     connect(MSFlexGrid2, &platform::FlexGrid::doubleClicked, this, [this] { openPendingRow(MSFlexGrid2->row()); });
 }
 
@@ -223,7 +223,7 @@ void Frm报销审批处理::buildSheetPage()
     history->addLayout(historyHead);
     history->addWidget(MSFlexGrid1, 1);
     Picture5->hide();
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] {
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] {
         if (MSFlexGrid1->rows() > 1 && MSFlexGrid1->row() >= 1)
             Text5->setPlainText(MSFlexGrid1->textMatrix(MSFlexGrid1->row(), 4));
     });

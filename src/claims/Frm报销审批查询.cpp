@@ -8,6 +8,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "shell/DepartmentTree.h"
 #include "shell/Connection.h"
@@ -208,7 +209,7 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) { chooseDepartment(node); });
     platform::onNodeChosen(ListView1, this, [this](QTreeWidgetItem*) { showSelectedClaim(); });
-    connect(lines_, &platform::FlexGrid::clicked, this, [this] { sheetClicked(); });
+    connect(lines_, &platform::FlexGrid::cellActivated, this, [this] { sheetClicked(); });
 }
 
 // Every activation maximises the window.

@@ -95,7 +95,7 @@ Frm物资采购报销详细信息::Frm物资采购报销详细信息(shell::Sess
     Picture1->resize(platform::twipsToPixels(this, 9120), platform::twipsToPixels(this, 3320));
     Picture1->hide();
 
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });

@@ -41,7 +41,7 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
     Text12_ = platform::namedControl<QLineEdit>(MSFlexGrid3_->viewport(), u"Text12"_s);
     Text12_->hide();
     connect(Text12_, &QLineEdit::textChanged, this, &PayeeAccountPanel::widenForEditor);
-    connect(MSFlexGrid3_, &platform::FlexGrid::clicked, this,
+    connect(MSFlexGrid3_, &platform::FlexGrid::cellActivated, this,
             [this] { placeEditor(MSFlexGrid3_->mouseRow(), MSFlexGrid3_->mouseCol()); });
     // Enter stores the cell and moves right; in the account column it saves.
     connect(Text12_, &QLineEdit::returnPressed, this, [this] {

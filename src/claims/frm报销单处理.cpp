@@ -54,7 +54,7 @@ frm报销单处理::frm报销单处理(shell::Session& session, QWidget* parent)
 
     platform::FlexGrid* grid = lists_->grid();
     // The grid makes the clicked cell current before it reports the click.
-    connect(grid, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(grid, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
     connect(grid, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid1_DblClick(); });
     connect(editor_, &ClaimEditorPanel::saveRequested, this, [this] { 保存(); });
     connect(editor_, &ClaimEditorPanel::submitRequested, this, [this] { 提交审批(); });

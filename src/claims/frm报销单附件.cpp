@@ -206,7 +206,7 @@ frm报销单附件::frm报销单附件(shell::Session& session, QWidget* parent)
     connect(Command7, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    connect(MSFlexGrid3, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid3_Click(); });
+    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid3_Click(); });
     connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid3_DblClick(); });
 }
 

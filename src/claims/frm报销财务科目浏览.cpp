@@ -3,6 +3,7 @@
 #include "claims/SubjectTreeService.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 

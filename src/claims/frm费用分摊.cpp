@@ -12,6 +12,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "shell/Connection.h"
 #include "shell/Session.h"

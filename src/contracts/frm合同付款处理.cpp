@@ -276,7 +276,7 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     shell::attachNumberKeyFilter(s_, Text2);
     connect(Text1, &QLineEdit::returnPressed, this, [this] { platform::focusNext(Text1); });
     connect(Text2, &QLineEdit::returnPressed, this, [this] { commitInstalmentAmount(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { plan1Clicked(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { plan1Clicked(); });
     for (QScrollBar* bar : {MSFlexGrid1->verticalScrollBar(), MSFlexGrid1->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { Text2->hide(); });
     connect(Command4, &QPushButton::clicked, this, [this] { spread(); });
@@ -289,7 +289,7 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     connect(Command1, &QPushButton::clicked, this, [this] { post(); });
     connect(Command8, &QPushButton::clicked, this, [this] { showDetails(); });
     connect(Command24, &QPushButton::clicked, this, [this] { addDetail(); });
-    connect(MSFlexGrid4, &platform::FlexGrid::clicked, this, [this] { detailClicked(); });
+    connect(MSFlexGrid4, &platform::FlexGrid::cellActivated, this, [this] { detailClicked(); });
     connect(Text15, &QLineEdit::returnPressed, this, [this] { commitDetailCell(); });
     connect(Command23, &QPushButton::clicked, this, [this] { chooseDetailAccount(); });
     connect(Command21, &QPushButton::clicked, this, [this] { fillDetailBudget(); });

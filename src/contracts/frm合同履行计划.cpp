@@ -111,9 +111,9 @@ frm合同履行计划::frm合同履行计划(shell::Session& session, const 履�
     connect(Command2, &QPushButton::clicked, this, [this] { close(); });
     connect(Command6, &QPushButton::clicked, this, [this] { close(); });
     connect(Command5, &QPushButton::clicked, this, [this] { saveCheck(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { nodeClicked(); });
-    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] { checkClicked(); });
-    connect(MSFlexGrid2, &platform::FlexGrid::currentCellChanged, this, [this](int row) {
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { nodeClicked(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { checkClicked(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::rowChosen, this, [this](int row) {
         if (MSFlexGrid2->hasFocus() && row >= 1)
             checkClicked();
     });

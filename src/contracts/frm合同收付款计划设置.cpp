@@ -219,8 +219,8 @@ frm合同收付款计划设置::frm合同收付款计划设置(shell::Session& s
     whole->addWidget(Frame1);
     whole->addLayout(buttons);
 
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { gridClicked(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::currentCellChanged, this, [this](int row) {
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { gridClicked(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) {
         if (MSFlexGrid1->hasFocus() && row >= 1)
             gridClicked();
     });

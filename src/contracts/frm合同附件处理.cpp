@@ -81,8 +81,8 @@ frm合同附件处理::frm合同附件处理(shell::Session& session, QWidget* p
     connect(Command1, &QPushButton::clicked, this, [this] { openCurrent(); });
     connect(Command3, &QPushButton::clicked, this, [this] { deleteCurrent(); });
     connect(Command4, &QPushButton::clicked, this, [this] { close(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { gridClicked(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::currentCellChanged, this, [this](int row) {
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { gridClicked(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) {
         if (MSFlexGrid1->hasFocus() && row >= 1)
             gridClicked();
     });

@@ -81,7 +81,7 @@ void DeskFolderViews::makeFolder(FolderList list)
     FolderListModel* model = models_[int(list)].get();
     model->onAction = [this](const FolderActionRequest& request) { dispatch(request); };
     platform::FlexGrid* grid = panel->grid();
-    QObject::connect(grid, &platform::FlexGrid::clicked, panel, [model, grid] { model->click(grid->row(), grid->col()); });
+    QObject::connect(grid, &platform::FlexGrid::cellActivated, panel, [model, grid] { model->click(grid->row(), grid->col()); });
     QObject::connect(grid, &platform::FlexGrid::doubleClicked, panel, [model, grid] { model->doubleClick(grid->row()); });
 }
 

@@ -36,7 +36,7 @@ DeskRoutePanel::DeskRoutePanel(shell::Session& session, QStringList posts, std::
     }
     MSFlexGrid1->setColWidth(5, 0);
     MSFlexGrid1->setColWidth(6, 0);
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
 
     auto makeLabel = [this](int index, const QString& caption, QWidget* owner) {
         auto* l = new platform::ActionLabel(caption, [this, index] { Label1_Click(index); }, owner);

@@ -50,7 +50,7 @@ DeskSearchView::DeskSearchView(shell::Session& session, QWidget* parent)
             onAction(request);
     };
     platform::FlexGrid* grid = results_->grid();
-    connect(grid, &platform::FlexGrid::clicked, this, [this, grid] { model_->click(grid->row(), grid->col()); });
+    connect(grid, &platform::FlexGrid::cellActivated, this, [this, grid] { model_->click(grid->row(), grid->col()); });
     connect(grid, &platform::FlexGrid::doubleClicked, this, [this, grid] { model_->doubleClick(grid->row()); });
 
     auto* bar = new QHBoxLayout;

@@ -260,7 +260,7 @@ void DocumentViewer::build()
     if (main)
         attachmentGrid_->setColWidth(4, 0);
     attachmentGrid_->setMaximumHeight(140);
-    connect(attachmentGrid_, &platform::FlexGrid::clicked, this, [this] {
+    connect(attachmentGrid_, &platform::FlexGrid::cellActivated, this, [this] {
         try {
             attachmentClick(attachmentGrid_->row(), attachmentGrid_->col());
         } catch (const platform::AppError& e) {

@@ -14,7 +14,7 @@ OpinionCellBox::OpinionCellBox(platform::FlexGrid* grid, QWidget* parent) : QTex
     setReadOnly(true);
     hide();
     connect(grid_, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid2_DblClick(); });
-    connect(grid_, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid2_Click(); });
+    connect(grid_, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid2_Click(); });
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid2_Scroll(); });
     connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid2_Scroll(); });
 }

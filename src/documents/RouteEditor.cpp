@@ -8,6 +8,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "shell/DepartmentTree.h"
 #include "shell/Session.h"
@@ -119,7 +120,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
         MSFlexGrid2));
     MSFlexGrid2->installEventFilter(this);
     routeLayout->addWidget(MSFlexGrid2, 1);
-    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid2_Click(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid2_Click(); });
     for (QRadioButton* option : {Option3_0, Option3_1}) {
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (!on)

@@ -124,7 +124,7 @@ SavedRouteEditor::SavedRouteEditor(shell::Session& session, RouteOwner owner, QW
     connect(Picture8_6, &QToolButton::clicked, this, [this] { Picture8_Click(6); });
     connect(Picture8_7, &QToolButton::clicked, this, [this] { Picture8_Click(7); });
     connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
-    connect(MSFlexGrid3, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid3_Click(); });
+    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid3_Click(); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
 
     Label1(14)->setEnabled(false);

@@ -234,7 +234,7 @@ QWidget* frmXZQuenlor::buildContent()
         panel->pager()->setDraw([this, list](int page, int pageSize) { drawList(list, page, pageSize); });
         panel->addSortPicture(sortPictures[i]);
         panel->onSort = [this, list] { sortPictureClick(list); };
-        connect(panel->grid(), &platform::FlexGrid::clicked, this, [this, list] { listGridClick(list); });
+        connect(panel->grid(), &platform::FlexGrid::cellActivated, this, [this, list] { listGridClick(list); });
         connect(panel->grid(), &platform::FlexGrid::doubleClicked, this, [this, list] { openListRow(list); });
     }
     folders_ = std::make_unique<DeskFolderViews>(

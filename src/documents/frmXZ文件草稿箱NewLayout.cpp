@@ -10,6 +10,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
@@ -207,7 +208,7 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     }
     MSFlexGrid1->setColWidth(5, 0);
     MSFlexGrid1->setColWidth(6, 0);
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid1_DblClick(); });
     g->addWidget(MSFlexGrid1, 4, 0, 1, 5);
     return Picture10;

@@ -68,7 +68,7 @@ frm常用审批用语设置::frm常用审批用语设置(shell::Session& session
     Command4->setObjectName(u"Command4"_s);
     platform::placeTwips(Command4, 5220, 4740, 915, 315);
 
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });

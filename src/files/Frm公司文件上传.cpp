@@ -108,7 +108,7 @@ Frm公司文件上传::Frm公司文件上传(shell::Session& session, QWidget* p
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(comClose, &QPushButton::clicked, this, [this] { close(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid1_DblClick(); });
     文件类别列表();
     DownLoad->setChecked(false);

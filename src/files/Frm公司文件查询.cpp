@@ -81,10 +81,10 @@ Frm公司文件查询::Frm公司文件查询(shell::Session& session, QWidget* p
     });
     connect(comDownLoad, &QPushButton::clicked, this, [this] { comDownLoad_Click(); });
     connect(comClose, &QPushButton::clicked, this, [this] { close(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid1_DblClick(); });
     // A row reached with the keyboard is a chosen row too.
-    connect(MSFlexGrid1, &platform::FlexGrid::currentCellChanged, this, [this](int, int) {
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int) {
         if (rowHoldsFile())
             comDownLoad->setEnabled(MSFlexGrid1->textMatrix(MSFlexGrid1->row(), fileList::markCol) == u"√"_s);
     });

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -670,11 +671,8 @@ void FlexGrid::moveCurrent(int row, int col)
             command |= QItemSelectionModel::Columns;
         selectionModel()->setCurrentIndex(target, command);   // currentChanged() records it
     }
-    if (row_ != row || col_ != col) {
-        row_ = row;
-        col_ = col;
-        emit currentCellChanged(row, col);
-    }
+    row_ = row;
+    col_ = col;
 }
 
 // After rows or columns came or went: follow the current cell where the
@@ -698,11 +696,8 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     QTableView::currentChanged(current, previous);
     if (reshaping_ || !current.isValid())
         return;
-    if (current.row() != row_ || current.column() != col_) {
-        row_ = current.row();
-        col_ = current.column();
-        emit currentCellChanged(row_, col_);
-    }
+    row_ = current.row();
+    col_ = current.column();
 }
 
 // The keyboard moves among the data cells only; the captions stay out of reach.
@@ -1104,19 +1099,40 @@ void FlexGrid::paintFrozen(QPainter& painter, int firstRow, int lastRow, int fir
 
 void FlexGrid::keyPressEvent(QKeyEvent* event)
 {
+    const int key = event->key();
+    const bool activates = (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (activates && row_ < rows() && col_ < cols() && !model_->isFixed(row_, col_)
+        && isSignalConnected(QMetaMethod::fromSignal(&FlexGrid::cellActivated))) {
+        // Enter on a grid nobody activates stays the window's (its default button).
+        event->accept();
+        emit cellActivated(row_, col_);
+        return;
+    }
     const int before = row_;
     QTableView::keyPressEvent(event);
-    if (selectionBehavior() != SelectRows || row_ == before || model_->isFixed(row_, col_))
-        return;
-    mouseRow_ = row_;
-    mouseCol_ = col_;
-    emit clicked();
+    if (row_ != before && row_ < rows() && !model_->isFixed(row_, col_))
+        emit rowChosen(row_);
 }
 
+// Makes the data row `row` current from a press or drag at column `col`: a
+// fixed column's cell keeps the current column (or the first data column),
+// as a fixed cell never becomes current. Emits rowChosen when `always` or
+// when the row changed.
+void FlexGrid::chooseAt(int row, int col, bool always)
+{
+    const int before = row_;
+    if (model_->isFixed(row, col))
+        col = col_ >= fixedCols() && col_ < cols() ? col_ : fixedCols();
+    moveCurrent(row, std::min(col, std::max(cols() - 1, 0)));
+    if (always || row_ != before)
+        emit rowChosen(row);
+}
 
-// A left press makes the data cell under the pointer current; a caption is
-// noted in mouseRow/mouseCol but never becomes current. Within merged cells
-// the cell under the pointer counts, not the merge's top-left cell.
+// A left press on a data row chooses it, whichever of its cells was hit; a
+// press on a caption row is noted in mouseRow/mouseCol and does nothing else.
+// Within merged cells the cell under the pointer counts, not the merge's
+// top-left cell.
 void FlexGrid::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
@@ -1128,12 +1144,11 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
     pressRow_ = -1;
     pressCol_ = -1;
     event->accept();
-    if (event->button() != Qt::LeftButton || !onCell)
+    if (event->button() != Qt::LeftButton || !onCell || r < fixedRows())
         return;
     pressRow_ = r;
     pressCol_ = c;
-    if (!model_->isFixed(r, c))
-        moveCurrent(r, c);
+    chooseAt(r, c, true);
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event)
@@ -1143,13 +1158,13 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    if (pressRow_ < 0 || model_->isFixed(pressRow_, pressCol_))
+    if (pressRow_ < 0)
         return;
     const QPoint at = event->position().toPoint();
     const int r = rowAtPoint(at.y());
     const int c = colAtPoint(at.x());
-    if (r >= 0 && c >= 0 && !model_->isFixed(r, c))
-        moveCurrent(r, c);
+    if (r >= fixedRows() && c >= 0)
+        chooseAt(r, c, false);
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
@@ -1158,11 +1173,12 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || pressRow_ < 0)
         return;
     const QPoint at = event->position().toPoint();
-    const bool sameCell = rowAtPoint(at.y()) == pressRow_ && colAtPoint(at.x()) == pressCol_;
+    const int r = pressRow_;
+    const int c = pressCol_;
     pressRow_ = -1;
     pressCol_ = -1;
-    if (sameCell)
-        emit clicked();
+    if (rowAtPoint(at.y()) == r && colAtPoint(at.x()) == c && r < rows())
+        emit cellActivated(r, c);
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
@@ -1176,11 +1192,10 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
     pressRow_ = -1;   // the release that follows is not another click
     pressCol_ = -1;
     event->accept();
-    if (event->button() != Qt::LeftButton || !onCell)
+    if (event->button() != Qt::LeftButton || !onCell || r < fixedRows())
         return;
-    if (!model_->isFixed(r, c))
-        moveCurrent(r, c);
-    emit doubleClicked();
+    chooseAt(r, c, false);
+    emit doubleClicked(r, c);
 }
 
 } // namespace platform

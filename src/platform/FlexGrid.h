@@ -229,20 +229,27 @@ public:
     int mouseRow() const { return mouseRow_; }   // the cell of the last click, -1 outside the cells
     int mouseCol() const { return mouseCol_; }
 
-    // In a grid that selects whole rows (selection mode 1) each row is a
-    // record: the keyboard moving the current cell to another row chooses
-    // that record as a click on it would, and clicked() follows. Grids that
-    // select cells keep clicked() for the mouse, as their clicks act on the
-    // cell (an editor, an attachment list).
+    // How the user chooses in the grid, the one way every window listens:
+    // rowChosen - the user made a data row current: a left press on any of
+    //   its cells, the fixed columns included (every press, the same row
+    //   again too); a drag or a key moving the current cell to another row.
+    //   Windows show the row's record on it. Code moving the current cell
+    //   chooses nothing, and the caption rows are never chosen.
+    // cellActivated - a press and release on the same cell of a data row
+    //   (a fixed column's cell included), or Enter or Space on the current
+    //   cell; the only signal that runs a cell's action. Arrow keys never
+    //   activate.
+    // doubleClicked - a double click on a cell of a data row.
+    // A press on a caption row changes nothing and emits nothing.
 
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& point) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
-    void clicked();
-    void doubleClicked();
-    void currentCellChanged(int row, int col);
+    void rowChosen(int row);
+    void cellActivated(int row, int col);
+    void doubleClicked(int row, int col);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -259,6 +266,7 @@ protected:
 private:
     template <typename Change> void reshape(Change change);
     void moveCurrent(int row, int col);
+    void chooseAt(int row, int col, bool always);
     void syncCurrent();
     int rowAtPoint(int y) const;
     int colAtPoint(int x) const;
@@ -275,7 +283,7 @@ private:
     int col_ = 0;
     int mouseRow_ = -1;
     int mouseCol_ = -1;
-    int pressRow_ = -1;      // the cell a left press went down on, for clicked()
+    int pressRow_ = -1;      // the cell a left press went down on, for cellActivated()
     int pressCol_ = -1;
     bool reshaping_ = false;   // rows or columns are being added or removed
     int mergeCells_ = 0;

@@ -1,4 +1,7 @@
 #include "platform/Schema.h"
+#include "platform/Db.h"
+
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -35,39 +34,6 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height)
 {
     widget->setGeometry(twipsToPixels(widget, left), twipsToPixels(widget, top), twipsToPixels(widget, width),
                         twipsToPixels(widget, height));
-}
-
-namespace {
-
-// Notes that a key press is being delivered to a tree, so that the current
-// node it moves to counts as chosen. Any other event ends the key's turn.
-class KeyTurn : public QObject {
-public:
-    explicit KeyTurn(QObject* parent) : QObject(parent) {}
-    bool pressed = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        pressed = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
-        return false;
-    }
-};
-
-} // namespace
-
-void onNodeChosen(QTreeWidget* tree, QObject* context, std::function<void(QTreeWidgetItem*)> action)
-{
-    auto* turn = new KeyTurn(tree);
-    tree->installEventFilter(turn);
-    QObject::connect(tree, &QTreeWidget::itemClicked, context, [action](QTreeWidgetItem* item) { action(item); });
-    QObject::connect(tree, &QTreeWidget::currentItemChanged, context,
-                     [turn, action](QTreeWidgetItem* current, QTreeWidgetItem*) {
-                         if (!turn->pressed || !current)
-                             return;
-                         turn->pressed = false;   // what the action does to the tree is its own
-                         action(current);
-                     });
 }
 
 void focusNext(QWidget* from)

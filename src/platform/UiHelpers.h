@@ -8,8 +8,6 @@
 #include <functional>
 
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace platform {
 
@@ -55,12 +53,6 @@ void onEnterKey(QObject* box, std::function<void()> action);
 
 // Moves the focus to the next control in the tab order, as a Tab key press would.
 void focusNext(QWidget* from);
-
-// Runs `action` on the node the user chooses in a tree or list: the node
-// clicked, or the node the keyboard makes current (arrows, Home, End, page
-// keys, a name's first letters). Code that makes a node current chooses
-// nothing. The action runs while `context` lives.
-void onNodeChosen(QTreeWidget* tree, QObject* context, std::function<void(QTreeWidgetItem*)> action);
 
 // The hand shown over clickable items.
 QCursor handCursor();

@@ -122,7 +122,7 @@ frmToExcel::frmToExcel(shell::Session& session, QWidget* parent) : ChildWindow(p
     connect(Command1, &QToolButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Grid1, &platform::FlexGrid::clicked, this, [this] { Grid1_Click(); });
+    connect(Grid1, &platform::FlexGrid::cellActivated, this, [this] { Grid1_Click(); });
     connect(Grid1, &platform::FlexGrid::doubleClicked, this, [this] { Grid1_DblClick(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 

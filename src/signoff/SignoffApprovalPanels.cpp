@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/Money.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "shell/DepartmentTree.h"
 #include "shell/Session.h"
@@ -291,7 +292,7 @@ AddedStepsPanel::AddedStepsPanel(shell::Session& session, SignoffService& servic
     platform::onNodeChosen(TreeView2, this, [this](QTreeWidgetItem* n) { departmentClicked(n); });
     connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView2->hide(); });
     connect(Command9, &QPushButton::clicked, this, [this] { addOrCancel(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { gridClicked(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { gridClicked(); });
 }
 
 void AddedStepsPanel::showSteps(const QList<AddedStep>& steps)
@@ -398,7 +399,7 @@ ApprovalOpinionsPanel::ApprovalOpinionsPanel(QWidget* parent) : QWidget(parent)
     opinions->addWidget(caption);
     opinions->addWidget(Text7, 1);
     opinions->addWidget(Command6, 0, Qt::AlignRight);
-    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] { rowClicked(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { rowClicked(); });
 }
 
 void ApprovalOpinionsPanel::showSteps(const QList<ProgressStep>& steps)

@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/ShellService.h"
 #include "platform/StoredFile.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"

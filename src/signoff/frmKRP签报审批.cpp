@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/StoredFile.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "shell/DepartmentTree.h"
 #include "shell/FormHelpers.h"

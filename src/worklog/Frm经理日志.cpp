@@ -135,8 +135,8 @@ Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
     connect(MonthView1, &QCalendarWidget::clicked, this, [this](QDate d) { 日志列表刷新(d); });
     for (auto* o : Option4)
         connect(o, &QRadioButton::clicked, this, [this] { 日志列表刷新(MonthView1->selectedDate()); });
-    connect(RenYuanGrid, &platform::FlexGrid::clicked, this, [this] { RenYuanGrid_Click(); });
-    connect(RenYuanGrid, &platform::FlexGrid::currentCellChanged, this, [this](int, int) { RenYuanGrid_Click(); });
+    connect(RenYuanGrid, &platform::FlexGrid::cellActivated, this, [this] { RenYuanGrid_Click(); });
+    connect(RenYuanGrid, &platform::FlexGrid::rowChosen, this, [this](int) { RenYuanGrid_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { answer(true); });
     connect(Command4, &QPushButton::clicked, this, [this] { answer(false); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });

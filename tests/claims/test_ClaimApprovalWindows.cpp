@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(child<QLabel>(&w, u"Label1(64)"_s)->text(), u"找到 3 份符合条件的报销单"_s);
         grid->setRow(2);
         grid->setCol(11);
-        emit grid->clicked();
+        emit grid->cellActivated(grid->row(), grid->col());
         QCOMPARE(child<QLabel>(&w, u"Label1(12)"_s)->text(), u"2026-0104-000236"_s);
         QVERIFY(!child<QWidget>(&w, u"Label1(55)"_s)->isVisibleTo(&w));
         QVERIFY(!w.openedStep());

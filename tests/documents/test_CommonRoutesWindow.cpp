@@ -68,7 +68,7 @@ class TestCommonRoutesWindow : public QObject {
     {
         grid(w)->setRow(row);
         grid(w)->setCol(col);
-        emit grid(w)->clicked();
+        emit grid(w)->cellActivated(row, col);
     }
     int stepRows()
     {

@@ -209,7 +209,7 @@ private slots:
         QVERIFY(!panel.label(83)->isEnabled());
         QVERIFY(!panel.chosenStep() || panel.grid()->row() == 0);
         panel.grid()->setRow(3);
-        emit panel.grid()->clicked();
+        emit panel.grid()->cellActivated(3, panel.grid()->col());
         QVERIFY(panel.label(83)->isEnabled());
         QVERIFY(panel.chosenStep()->planned);
         panel.Label1_Click(83);

@@ -41,16 +41,16 @@ private slots:
         panel.show();
         grid->setRow(1);
         grid->setCol(1);
-        emit grid->doubleClicked();
+        emit grid->doubleClicked(grid->row(), grid->col());
         QVERIFY(box.isHidden());
         grid->setCol(2);
-        emit grid->doubleClicked();
+        emit grid->doubleClicked(grid->row(), grid->col());
         QVERIFY(!box.isHidden());
         QCOMPARE(box.toPlainText().count(u"一行"_s), 20);
         box.MSFlexGrid2_Scroll();
         QVERIFY(box.toPlainText().isEmpty());
         QVERIFY(!box.isHidden());
-        emit grid->clicked();
+        emit grid->cellActivated(grid->row(), grid->col());
         QVERIFY(box.isHidden());
     }
 

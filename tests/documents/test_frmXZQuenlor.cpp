@@ -90,7 +90,7 @@ class TestDeskWindow : public QObject {
     {
         grid->setRow(row);
         grid->setCol(col);
-        emit grid->clicked();
+        emit grid->cellActivated(grid->row(), grid->col());
     }
     QString programFile(const QString& name) { return fixture_.paths().file(name); }
 

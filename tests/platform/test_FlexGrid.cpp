@@ -1,8 +1,11 @@
 #include "platform/FlexGrid.h"
 
 #include "platform/AppError.h"
+#include "support/Drive.h"
 
+#include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -163,18 +166,13 @@ private slots:
         grid.setRows(4);
         grid.setCols(3);
         fillCoordinates(grid);
-        QSignalSpy moved(&grid, &FlexGrid::currentCellChanged);
+        QSignalSpy chosen(&grid, &FlexGrid::rowChosen);
 
         grid.setRow(3);
         grid.setCol(2);
         QCOMPARE(grid.currentIndex(), grid.model()->index(3, 2));
         QCOMPARE(grid.text(), u"3,2"_s);
-        QCOMPARE(moved.size(), 2);
-        QCOMPARE(moved.at(0), (QVariantList{3, 1}));
-        QCOMPARE(moved.at(1), (QVariantList{3, 2}));
-
-        grid.setRow(3);
-        QCOMPARE(moved.size(), 2);   // no move, no report
+        QCOMPARE(chosen.size(), 0);   // code moving the cell chooses nothing
 
         // Captions are written through the current cell, as the old code does.
         grid.setRow(0);
@@ -189,50 +187,99 @@ private slots:
         FlexGrid grid;
         grid.setRows(5);
         grid.setRow(4);
-        QSignalSpy moved(&grid, &FlexGrid::currentCellChanged);
+        QSignalSpy chosen(&grid, &FlexGrid::rowChosen);
         grid.setRows(3);
         QCOMPARE(grid.row(), 2);
         QCOMPARE(grid.currentIndex(), grid.model()->index(2, 1));
-        QCOMPARE(moved.size(), 1);
-        QCOMPARE(moved.at(0), (QVariantList{2, 1}));
+        QCOMPARE(chosen.size(), 0);
     }
 
-    void clickMovesTheCurrentCellFirst_data()
+    // What each user gesture chooses and activates, on a 5×4 grid with one
+    // fixed row and column whose current cell is (1,1).
+    void userGesturesChooseAndActivate_data()
     {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("events");
         QTest::addColumn<int>("currentRow");
         QTest::addColumn<int>("currentCol");
-        QTest::addColumn<QStringList>("events");
-        QTest::newRow("data cell") << 3 << 2 << 3 << 2 << QStringList{u"moved 3,2"_s, u"clicked"_s};
-        QTest::newRow("current cell") << 1 << 1 << 1 << 1 << QStringList{u"clicked"_s};
-        QTest::newRow("caption row") << 0 << 2 << 1 << 1 << QStringList{u"clicked"_s};
-        QTest::newRow("caption col") << 2 << 0 << 1 << 1 << QStringList{u"clicked"_s};
+        const QStringList none;
+        QTest::newRow("click a data cell") << u"click 3,2"_s << 1 << QStringList{u"chosen 3"_s, u"activated 3,2"_s} << 3 << 2;
+        QTest::newRow("click the current cell") << u"click 1,1"_s << 1 << QStringList{u"chosen 1"_s, u"activated 1,1"_s} << 1 << 1;
+        QTest::newRow("click the fixed column of a row")
+            << u"click 2,0"_s << 1 << QStringList{u"chosen 2"_s, u"activated 2,0"_s} << 2 << 1;
+        QTest::newRow("click a caption") << u"click 0,2"_s << 1 << none << 1 << 1;
+        QTest::newRow("click the corner") << u"click 0,0"_s << 1 << none << 1 << 1;
+        QTest::newRow("drag from row 1 to 3") << u"drag 1,2 3,2"_s << 1 << QStringList{u"chosen 1"_s, u"chosen 3"_s} << 3 << 2;
+        QTest::newRow("drag down the fixed column")
+            << u"drag 1,0 4,0"_s << 1 << QStringList{u"chosen 1"_s, u"chosen 4"_s} << 4 << 1;
+        QTest::newRow("down, rows") << u"key Down"_s << 1 << QStringList{u"chosen 2"_s} << 2 << 1;
+        QTest::newRow("down, cells") << u"key Down"_s << 0 << QStringList{u"chosen 2"_s} << 2 << 1;
+        QTest::newRow("right stays on the row") << u"key Right"_s << 0 << none << 1 << 2;
+        QTest::newRow("page down") << u"key PageDown"_s << 1 << QStringList{u"chosen 4"_s} << 4 << 1;
+        QTest::newRow("up onto the captions") << u"key Up"_s << 1 << none << 1 << 1;
+        QTest::newRow("enter") << u"key Return"_s << 1 << QStringList{u"activated 1,1"_s} << 1 << 1;
+        QTest::newRow("space") << u"key Space"_s << 0 << QStringList{u"activated 1,1"_s} << 1 << 1;
     }
-    void clickMovesTheCurrentCellFirst()
+    void userGesturesChooseAndActivate()
     {
-        QFETCH(int, row);
-        QFETCH(int, col);
+        QFETCH(QString, gesture);
+        QFETCH(int, mode);
+        QFETCH(QStringList, events);
         QFETCH(int, currentRow);
         QFETCH(int, currentCol);
-        QFETCH(QStringList, events);
         FlexGrid grid;
         grid.setRows(5);
         grid.setCols(4);
+        grid.setSelectionMode(mode);
         grid.resize(600, 400);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setFocus();
         QStringList seen;
-        connect(&grid, &FlexGrid::currentCellChanged, &grid,
-                [&seen](int r, int c) { seen << u"moved %1,%2"_s.arg(r).arg(c); });
-        connect(&grid, &FlexGrid::clicked, &grid, [&seen] { seen << u"clicked"_s; });
+        connect(&grid, &FlexGrid::rowChosen, &grid, [&seen](int r) { seen << u"chosen %1"_s.arg(r); });
+        connect(&grid, &FlexGrid::cellActivated, &grid,
+                [&seen](int r, int c) { seen << u"activated %1,%2"_s.arg(r).arg(c); });
 
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centreOf(grid, row, col));
+        const QStringList words = gesture.split(u' ');
+        const auto cell = [](const QString& rc) {
+            const QStringList p = rc.split(u',');
+            return std::pair{p[0].toInt(), p[1].toInt()};
+        };
+        if (words[0] == u"click") {
+            const auto [r, c] = cell(words[1]);
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centreOf(grid, r, c));
+            QCOMPARE(grid.mouseRow(), r);
+            QCOMPARE(grid.mouseCol(), c);
+        } else if (words[0] == u"drag") {
+            const auto [r1, c1] = cell(words[1]);
+            const auto [r2, c2] = cell(words[2]);
+            testing::drive::dragCells(&grid, r1, c1, r2, c2);
+        } else {
+            static const QHash<QString, Qt::Key> keys{{u"Down"_s, Qt::Key_Down},     {u"Right"_s, Qt::Key_Right},
+                                                      {u"PageDown"_s, Qt::Key_PageDown}, {u"Up"_s, Qt::Key_Up},
+                                                      {u"Return"_s, Qt::Key_Return}, {u"Space"_s, Qt::Key_Space}};
+            QTest::keyClick(&grid, keys.value(words[1]));
+        }
         QCOMPARE(seen, events);
         QCOMPARE(grid.row(), currentRow);
         QCOMPARE(grid.col(), currentCol);
-        QCOMPARE(grid.mouseRow(), row);
-        QCOMPARE(grid.mouseCol(), col);
+    }
+
+    // Enter belongs to the window (its default button) when nothing acts on
+    // the grid's cells.
+    void enterPassesOnWhenNothingActivates()
+    {
+        QWidget window;
+        auto* grid = new FlexGrid(&window);
+        grid->setRows(3);
+        grid->setCols(3);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        grid->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(grid, &enter);
+        QVERIFY(!enter.isAccepted());
     }
 
     void doubleClickReportsTheCell()
@@ -247,9 +294,12 @@ private slots:
 
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centreOf(grid, 2, 3));
         QCOMPARE(doubled.size(), 1);
+        QCOMPARE(doubled.at(0), (QVariantList{2, 3}));
         QCOMPARE(grid.row(), 2);
         QCOMPARE(grid.col(), 3);
         QCOMPARE(grid.mouseRow(), 2);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centreOf(grid, 0, 3));
+        QCOMPARE(doubled.size(), 1);   // the captions open nothing
     }
 
     void keyboardStaysOffTheCaptions()
@@ -266,45 +316,6 @@ private slots:
         QCOMPARE(grid.col(), 1);
         QTest::keyClick(&grid, Qt::Key_Down);
         QCOMPARE(grid.row(), 2);
-    }
-
-    // A grid of records (whole rows selected) takes a row reached by the
-    // keyboard as chosen, as a click on it; a grid of cells does not, as a
-    // click there acts on the cell.
-    void keyboardChoosesARowOfRecords_data()
-    {
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("clicks");
-        QTest::addColumn<int>("row");
-        QTest::newRow("rows, down") << 1 << int(Qt::Key_Down) << 1 << 2;
-        QTest::newRow("rows, end of list") << 1 << int(Qt::Key_End) << 0 << 1;
-        QTest::newRow("rows, page down") << 1 << int(Qt::Key_PageDown) << 1 << 3;
-        QTest::newRow("rows, up onto captions") << 1 << int(Qt::Key_Up) << 0 << 1;
-        QTest::newRow("cells, down") << 0 << int(Qt::Key_Down) << 0 << 2;
-        QTest::newRow("columns, down") << 2 << int(Qt::Key_Down) << 0 << 2;
-    }
-    void keyboardChoosesARowOfRecords()
-    {
-        QFETCH(int, mode);
-        QFETCH(int, key);
-        QFETCH(int, clicks);
-        QFETCH(int, row);
-        FlexGrid grid;
-        grid.setRows(4);
-        grid.setCols(3);
-        grid.setSelectionMode(mode);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        grid.setFocus();
-        QSignalSpy clicked(&grid, &FlexGrid::clicked);
-        QTest::keyClick(&grid, Qt::Key(key));
-        QCOMPARE(clicked.size(), clicks);
-        QCOMPARE(grid.row(), row);
-        if (clicks > 0) {
-            QCOMPARE(grid.mouseRow(), row);
-            QCOMPARE(grid.mouseCol(), grid.col());
-        }
     }
 
     void captionsStayWhileTheDataScrolls()

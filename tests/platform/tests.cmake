@@ -8,6 +8,7 @@ client_add_test(platform test_Db.cpp DATABASE)
 client_add_test(platform test_Dialect.cpp)
 client_add_test(platform test_FlexGrid.cpp)
 client_add_test(platform test_GbkCodec.cpp)
+client_add_test(platform test_ItemChoice.cpp)
 client_add_test(platform test_HtmlBodyView.cpp)
 target_link_libraries(platform_test_HtmlBodyView PRIVATE htmlbodyview)
 # The browser engine refuses to start its sandbox as root and finds no GPU

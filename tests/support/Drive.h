@@ -5,10 +5,15 @@
 
 #include "platform/FlexGrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace testing::drive {
 
@@ -33,6 +38,76 @@ inline void clickCell(platform::FlexGrid* grid, int row, int col)
     const QModelIndex cell = grid->model()->index(row, col);
     grid->scrollTo(cell);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
+
+// A press on one grid cell and the release on another: a drag.
+inline void dragCells(platform::FlexGrid* grid, int fromRow, int fromCol, int toRow, int toCol)
+{
+    const QPoint from = grid->visualRect(grid->model()->index(fromRow, fromCol)).center();
+    const QPoint to = grid->visualRect(grid->model()->index(toRow, toCol)).center();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), grid->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+}
+
+// A key pressed and released on a control (a grid, list, tree), as the user
+// does with the focus there.
+inline void key(QWidget* widget, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(widget, k, modifiers);
+}
+
+// A click (or double click) in the middle of an item of a list, tree or
+// table, scrolled into view first; a tree item's parents are expanded.
+inline void clickIndex(QAbstractItemView* view, const QModelIndex& index, bool twice = false)
+{
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        if (auto* tree = qobject_cast<QTreeView*>(view))
+            tree->expand(up);
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    if (twice) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+}
+
+inline void clickNode(QTreeWidget* tree, QTreeWidgetItem* item, bool twice = false)
+{
+    QVERIFY(item);
+    QTreeWidgetItem* up = item->parent();
+    for (; up; up = up->parent())
+        up->setExpanded(true);
+    clickIndex(tree, tree->indexFromItem(item), twice);
+}
+
+inline void clickRow(QListWidget* list, int row, bool twice = false)
+{
+    clickIndex(list, list->model()->index(row, 0), twice);
+}
+
+// A click on a date of a calendar, its month paged in first.
+inline void clickDate(QCalendarWidget* calendar, QDate date)
+{
+    calendar->setCurrentPage(date.year(), date.month());
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    QVERIFY(days);
+    // A day number shows twice at most: the month's own early days come
+    // first, its late days last.
+    QModelIndex found;
+    const QAbstractItemModel* model = days->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex i = model->index(r, c);
+            if (model->data(i).toString() == QString::number(date.day()) && (!found.isValid() || date.day() >= 15))
+                found = i;
+        }
+    QVERIFY(found.isValid());
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(found).center());
 }
 
 // Typed text, Chinese included, one character a key event as the input

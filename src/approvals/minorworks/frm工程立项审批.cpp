@@ -179,9 +179,9 @@ void frm工程立项审批::buildLists()
     };
     std::tie(Picture2, MSFlexGrid1) = makePanel(u"Picture2"_s, 5, u"待审批工程"_s, u"MSFlexGrid1"_s);
     std::tie(Picture4, MSFlexGrid3) = makePanel(u"Picture4"_s, 1, u"已审批工程"_s, u"MSFlexGrid3"_s);
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { listClicked(MSFlexGrid1, true, false); });
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { listClicked(MSFlexGrid1, true, false); });
     connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this] { listClicked(MSFlexGrid1, true, true); });
-    connect(MSFlexGrid3, &platform::FlexGrid::clicked, this, [this] { listClicked(MSFlexGrid3, false, false); });
+    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this] { listClicked(MSFlexGrid3, false, false); });
     connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this] { listClicked(MSFlexGrid3, false, true); });
 }
 
@@ -243,7 +243,7 @@ void frm工程立项审批::buildSheet()
     fileButtons->addWidget(button(21, u"删除附件"_s, teal, Picture3));
     fileButtons->addStretch();
     layout->addLayout(fileButtons, 8, 5);
-    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] {
+    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] {
         if (MSFlexGrid2->mouseCol() == 2)
             viewAttachment();
     });

@@ -162,7 +162,7 @@ frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* p
     MSFlexGrid2->setColWidth(0, 9000);
     MSFlexGrid2->setSelectionMode(0);
 
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] {
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] {
         if (MSFlexGrid1->rows() < 2 || MSFlexGrid1->row() < 1)
             return;
         if (MSFlexGrid1->mouseCol() == 6)
@@ -174,7 +174,7 @@ frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* p
         if (MSFlexGrid1->rows() > 1 && MSFlexGrid1->row() >= 1)
             openSheet(MSFlexGrid1, MSFlexGrid1->row(), true);
     });
-    connect(MSFlexGrid3, &platform::FlexGrid::clicked, this, [this] {
+    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this] {
         if (MSFlexGrid3->rows() > 1 && MSFlexGrid3->row() >= 1 && MSFlexGrid3->mouseCol() == 7)
             openSheet(MSFlexGrid3, MSFlexGrid3->row(), false);
     });
@@ -182,7 +182,7 @@ frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* p
         if (MSFlexGrid3->rows() > 1 && MSFlexGrid3->row() >= 1)
             openSheet(MSFlexGrid3, MSFlexGrid3->row(), false);
     });
-    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] { editorClicked(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { editorClicked(); });
     connect(MSFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, Text1, &QWidget::hide);
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] { editorTyped(); });
 

@@ -163,12 +163,12 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
         editor->hide();
     showTab(0);
 
-    connect(MS1, &platform::FlexGrid::clicked, this, [this] {
+    connect(MS1, &platform::FlexGrid::cellActivated, this, [this] {
         if (MS1->rows() > 1 && MS1->row() >= 1)
             loadSheet(MS1->row());
     });
-    connect(MS3, &platform::FlexGrid::clicked, this, [this] { scoreGridClicked(); });
-    connect(MS2, &platform::FlexGrid::clicked, this, [this] { gradeGridClicked(); });
+    connect(MS3, &platform::FlexGrid::cellActivated, this, [this] { scoreGridClicked(); });
+    connect(MS2, &platform::FlexGrid::cellActivated, this, [this] { gradeGridClicked(); });
     for (platform::FlexGrid* g : {MS3, MS2}) {
         connect(g->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditors(); });
         connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditors(); });

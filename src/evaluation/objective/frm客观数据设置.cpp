@@ -237,7 +237,7 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     }
     MSFlexGrid1->setColWidth(8, 3500);
 
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { itemGridClicked(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { itemGridClicked(); });
     connect(Command1, &QPushButton::clicked, this, [this] { startItem(); });
     connect(Command2, &QPushButton::clicked, this, [this] { openItem(); });
     connect(Command3, &QPushButton::clicked, this, [this] { close(); });
@@ -261,7 +261,7 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
         TreeView1->hide();
     });
 
-    connect(MSFlexGrid2, &platform::FlexGrid::clicked, this, [this] { rawCellClicked(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { rawCellClicked(); });
     connect(MSFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideRawEditors(); });
     connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideRawEditors(); });
     connect(Text3, &QLineEdit::textEdited, this, [this](const QString& text) { MSFlexGrid2->setText(text); });

@@ -139,7 +139,7 @@ frm考评::frm考评(shell::Session& session, QWidget* parent)
         if (!List1->selectedItems().isEmpty())
             List1_Click();
     });
-    connect(MS1, &platform::FlexGrid::clicked, this, [this] { MS1_Click(); });
+    connect(MS1, &platform::FlexGrid::cellActivated, this, [this] { MS1_Click(); });
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });

@@ -218,8 +218,8 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
         if (List1->row(item) == List1->currentRow() && items_.isEmpty())
             List1_Click();   // the current entry clicked again after its items were cleared
     });
-    connect(MSFlexGrid1, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::currentCellChanged, this, [this](int row, int) {
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) {
         if (row >= 1 && row != correctionRow_)
             MSFlexGrid1_Click();
     });

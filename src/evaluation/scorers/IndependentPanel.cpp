@@ -72,7 +72,7 @@ IndependentPanel::IndependentPanel(ScorerSetupContext& context, QWidget* parent)
     connect(Command8, &QPushButton::clicked, this, [this] { addClicked(); });
     connect(Command9, &QPushButton::clicked, this, [this] { save(); });
     connect(Command10, &QPushButton::clicked, this, [this] { remove(); });
-    connect(MSFlexGrid3, &FlexGrid::clicked, this, [this] { rowClicked(); });
+    connect(MSFlexGrid3, &FlexGrid::cellActivated, this, [this] { rowClicked(); });
 }
 
 void IndependentPanel::setDepartment(const QString& text) { Text8->setText(text); }

@@ -45,7 +45,7 @@ RegionPanel::RegionPanel(ScorerSetupContext& context, QWidget* parent) : QFrame(
     Command21->setEnabled(false);
 
     connect(Combo6, &QComboBox::activated, this, [this] { picked(); });
-    connect(MSFlexGrid6, &FlexGrid::clicked, this, [this] { gridClicked(); });
+    connect(MSFlexGrid6, &FlexGrid::cellActivated, this, [this] { gridClicked(); });
     connect(Command19, &QPushButton::clicked, this, [this] {
         if (!adding()) {
             if (区域未覆盖()) {

@@ -175,9 +175,9 @@ ScorerGroupPanel::ScorerGroupPanel(const QString& group, ScorerSetupContext& con
     connect(add_, &QPushButton::clicked, this, [this] { addClicked(); });
     connect(ok_, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(del_, &QPushButton::clicked, this, [this] { deleteClicked(); });
-    connect(scorers_, &FlexGrid::clicked, this, [this] { scorerClicked(); });
+    connect(scorers_, &FlexGrid::cellActivated, this, [this] { scorerClicked(); });
     if (!superior()) {
-        connect(deptGrid_, &FlexGrid::clicked, this, [this] { departmentGridClicked(); });
+        connect(deptGrid_, &FlexGrid::cellActivated, this, [this] { departmentGridClicked(); });
         platform::onEnterKey(parts_[0], [this] { autoWeights(); });
     }
 }

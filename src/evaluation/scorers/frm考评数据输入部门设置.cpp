@@ -7,6 +7,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "shell/DepartmentTree.h"
 #include "shell/FormHelpers.h"
@@ -175,7 +176,7 @@ void frm考评数据输入部门设置::buildFrame()
         }
     });
 
-    connect(MSFlexGrid1, &FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
     connect(Text2, &QLineEdit::textChanged, this, [this](const QString& text) {
         MSFlexGrid1->setText(text);
         Text1->setText(ScorerService::plain(组别权重合计()));

@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "shell/DepartmentTree.h"
 #include "shell/Session.h"
@@ -72,7 +73,7 @@ DepartmentPanel::DepartmentPanel(shell::Session& session, QWidget* parent)
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    connect(grid_, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid1_Click(); });
+    connect(grid_, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
     platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
 }
 
@@ -296,7 +297,7 @@ PostPanel::PostPanel(shell::Session& session, QWidget* parent)
     connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
     connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
     connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
-    connect(grid_, &platform::FlexGrid::clicked, this, [this] { MSFlexGrid2_Click(); });
+    connect(grid_, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid2_Click(); });
     connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { List1_Click(item->text()); });
     connect(List1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { List1_Click(item->text()); });
     connect(List2, &QListWidget::itemChanged, this, [this] { categoryTicked(); });

@@ -213,7 +213,7 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     connect(Command4, &QPushButton::clicked, this, [this] { openScorers(); });
     connect(Command9, &QPushButton::clicked, this, [this] { printItems(); });
     connect(Command6, &QPushButton::clicked, this, [this] { close(); });
-    connect(MS1, &platform::FlexGrid::clicked, this, [this] { MS1_Click(); });
+    connect(MS1, &platform::FlexGrid::cellActivated, this, [this] { MS1_Click(); });
     connect(Combo1, &QComboBox::activated, this, [this] { dataTypePicked(); });
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseMode(ScoringMode::Band); });
     connect(Option2, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseMode(ScoringMode::Grade); });

@@ -53,7 +53,7 @@ PickerPanel::PickerPanel(shell::Session& session, Kind kind, QWidget* parent)
 
     connect(first_, &QComboBox::activated, this, [this] { firstPicked(); });
     connect(second_, &QComboBox::activated, this, [this] { secondPicked(); });
-    connect(grid_, &platform::FlexGrid::clicked, this, [this] { gridClicked(); });
+    connect(grid_, &platform::FlexGrid::cellActivated, this, [this] { gridClicked(); });
     connect(add_, &QPushButton::clicked, this, [this] { addClicked(); });
     connect(confirm_, &QPushButton::clicked, this, [this] { confirmClicked(); });
     connect(delete_, &QPushButton::clicked, this, [this] { deleteClicked(); });

@@ -116,8 +116,8 @@ frm考评标准设置::frm考评标准设置(shell::Session& session, QWidget* p
     Command3[1] = standardsButton(Picture1, u"Command3(1)"_s, u"退出"_s, 4770, 420, 1005);
     Picture1->hide();
 
-    connect(MS1, &platform::FlexGrid::clicked, this, [this] { MS1_Click(); });
-    connect(MS2, &platform::FlexGrid::clicked, this, [this] { MS2_Click(); });
+    connect(MS1, &platform::FlexGrid::cellActivated, this, [this] { MS1_Click(); });
+    connect(MS2, &platform::FlexGrid::cellActivated, this, [this] { MS2_Click(); });
     connect(Cmd_Add, &QPushButton::clicked, this, [this] { Cmd_Add_Click(); });
     connect(Cmd_Add2, &QPushButton::clicked, this, [this] { Cmd_Add2_Click(); });
     connect(CMD_SAVE, &QPushButton::clicked, this, [this] { CMD_SAVE_Click(); });

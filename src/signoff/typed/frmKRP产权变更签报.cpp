@@ -213,7 +213,7 @@ frmKRP产权变更签报::frmKRP产权变更签报(shell::Session& session, cons
 
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TreeView1_NodeClick(n); });
-    connect(new_, &platform::FlexGrid::clicked, this, [this] { grid_Click(); });
+    connect(new_, &platform::FlexGrid::cellActivated, this, [this] { grid_Click(); });
     connect(Combo5, &QComboBox::currentIndexChanged, this, [this] { Combo5_Click(); });
     connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

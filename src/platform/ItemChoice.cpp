@@ -1,0 +1,252 @@
+#include "platform/ItemChoice.h"
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace platform {
+
+namespace {
+
+bool isKey(const QEvent* event)
+{
+    return event->type() == QEvent::KeyPress;
+}
+
+bool isLeftPress(const QEvent* event)
+{
+    return event->type() == QEvent::MouseButtonPress
+        && static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
+}
+
+bool isDrag(const QEvent* event)
+{
+    return event->type() == QEvent::MouseMove
+        && (static_cast<const QMouseEvent*>(event)->buttons() & Qt::LeftButton);
+}
+
+bool isMouse(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Lets the view handle a user's key or mouse event in full first (its
+// current item and selection settle together), then reports what it chose.
+// The event is handed on to the view from inside the filter; the filter
+// steps aside for that second delivery.
+class ChoiceWatcher : public QObject {
+public:
+    ChoiceWatcher(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action)
+        : QObject(view), view_(view), context_(context), action_(std::move(action))
+    {
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (inside_)
+            return false;
+        const bool onView = watched == view_;
+        const bool onViewport = watched == view_->viewport();
+        if (!(onView && isKey(event)) && !(onViewport && isMouse(event)))
+            return false;
+        const QPersistentModelIndex before = view_->currentIndex();
+        const bool press = isLeftPress(event);
+        QPersistentModelIndex under;
+        if (press)
+            under = view_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        QPointer<QAbstractItemView> view = view_;
+        inside_ = true;
+        QCoreApplication::sendEvent(watched, event);
+        if (!view)
+            return true;
+        inside_ = false;
+        const QModelIndex now = view->currentIndex();
+        const bool moved = now.isValid() && now != QModelIndex(before);
+        const bool pressedOn = press && now.isValid() && under.isValid() && now == QModelIndex(under);
+        if ((moved || pressedOn) && context_) {
+            const auto action = action_;   // the action may close the view and this with it
+            action(now);
+        }
+        event->accept();   // handled: the view's parents have had their turn inside
+        return true;
+    }
+
+private:
+    QAbstractItemView* view_;
+    QPointer<QObject> context_;
+    std::function<void(const QModelIndex&)> action_;
+    bool inside_ = false;
+};
+
+// Enter on the view; the double click comes from the view's own signal.
+class EnterWatcher : public QObject {
+public:
+    EnterWatcher(QAbstractItemView* view, std::function<void()> action)
+        : QObject(view), action_(std::move(action))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        action_();
+        return true;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
+
+void onChosen(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action)
+{
+    new ChoiceWatcher(view, context, std::move(action));
+}
+
+void onOpened(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action)
+{
+    QPointer<QObject> alive = context;
+    new EnterWatcher(view, [view, alive, action] {
+        const QModelIndex current = view->currentIndex();
+        if (alive && current.isValid())
+            action(current);
+    });
+    QObject::connect(view, &QAbstractItemView::doubleClicked, context, [action](const QModelIndex& index) {
+        if (index.isValid())
+            action(index);
+    });
+}
+
+void onNodeChosen(QTreeWidget* tree, QObject* context, std::function<void(QTreeWidgetItem*)> action)
+{
+    onChosen(tree, context, [tree, action](const QModelIndex& index) {
+        if (QTreeWidgetItem* item = tree->itemFromIndex(index))
+            action(item);
+    });
+}
+
+void onNodeOpened(QTreeWidget* tree, QObject* context, std::function<void(QTreeWidgetItem*)> action)
+{
+    onOpened(tree, context, [tree, action](const QModelIndex& index) {
+        if (QTreeWidgetItem* item = tree->itemFromIndex(index))
+            action(item);
+    });
+}
+
+void onRowChosen(QListWidget* list, QObject* context, std::function<void(int row)> action)
+{
+    onChosen(list, context, [action](const QModelIndex& index) { action(index.row()); });
+}
+
+void onRowOpened(QListWidget* list, QObject* context, std::function<void(int row)> action)
+{
+    onOpened(list, context, [action](const QModelIndex& index) { action(index.row()); });
+}
+
+void onCellChosen(QTableWidget* table, QObject* context, std::function<void(int row, int col)> action)
+{
+    onChosen(table, context, [action](const QModelIndex& index) { action(index.row(), index.column()); });
+}
+
+namespace {
+
+// The calendar's days are an item view inside it; a user's event there is
+// handled in full before the selected date is compared.
+class DateWatcher : public QObject {
+public:
+    DateWatcher(QCalendarWidget* calendar, QAbstractItemView* days, QObject* context,
+                std::function<void(QDate)> action)
+        : QObject(calendar), calendar_(calendar), days_(days), context_(context), action_(std::move(action))
+    {
+        days->installEventFilter(this);
+        days->viewport()->installEventFilter(this);
+        connect(calendar, &QCalendarWidget::clicked, this, [this] { clicked_ = inside_; });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (inside_)
+            return false;
+        const bool onDays = watched == days_;
+        if (!(onDays && isKey(event)) && !(watched == days_->viewport() && isMouse(event)))
+            return false;
+        const QDate before = calendar_->selectedDate();
+        QPointer<QCalendarWidget> calendar = calendar_;
+        clicked_ = false;
+        inside_ = true;
+        QCoreApplication::sendEvent(watched, event);
+        if (!calendar)
+            return true;
+        inside_ = false;
+        const QDate now = calendar->selectedDate();
+        if (isLeftPress(event))
+            reportedInPress_ = QDate();
+        // A click reports its date once: at the press that selected it, or
+        // at the release over the date already selected.
+        const bool report = now.isValid()
+            && (now != before || (clicked_ && now != reportedInPress_));
+        if (isMouse(event) && event->type() != QEvent::MouseButtonRelease && now != before)
+            reportedInPress_ = now;
+        clicked_ = false;
+        if (report && context_) {
+            const auto action = action_;
+            action(now);
+        }
+        event->accept();
+        return true;
+    }
+
+private:
+    QCalendarWidget* calendar_;
+    QAbstractItemView* days_;
+    QPointer<QObject> context_;
+    std::function<void(QDate)> action_;
+    bool inside_ = false;
+    bool clicked_ = false;
+    QDate reportedInPress_;
+};
+
+} // namespace
+
+void onDateChosen(QCalendarWidget* calendar, QObject* context, std::function<void(QDate)> action)
+{
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    Q_ASSERT(days);
+    new DateWatcher(calendar, days, context, std::move(action));
+}
+
+void chooseOnly(QComboBox* box)
+{
+    box->setInsertPolicy(QComboBox::NoInsert);
+}
+
+} // namespace platform

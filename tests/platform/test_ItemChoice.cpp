@@ -1,0 +1,164 @@
+#include "platform/ItemChoice.h"
+
+#include "support/Drive.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+using namespace testing::drive;
+
+// Which record a list, tree, table or calendar reports as the user's choice,
+// and when: the report always names the item that is current and selected.
+class TestItemChoice : public QObject {
+    Q_OBJECT
+
+    static QPoint centreOfRow(QListWidget& list, int row)
+    {
+        return list.visualItemRect(list.item(row)).center();
+    }
+
+private slots:
+    void listReportsTheSettledChoice_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QList<int>>("chosen");
+        QTest::addColumn<int>("current");
+        QTest::newRow("click") << u"click 2"_s << QList<int>{2} << 2;
+        QTest::newRow("click the current row again") << u"click 0"_s << QList<int>{0} << 0;
+        QTest::newRow("press on 1, release on 3") << u"drag 1 3"_s << QList<int>{1, 3} << 3;
+        QTest::newRow("down") << u"key Down"_s << QList<int>{1} << 1;
+        QTest::newRow("end") << u"key End"_s << QList<int>{3} << 3;
+        QTest::newRow("up at the top") << u"key Up"_s << QList<int>{} << 0;
+        QTest::newRow("code sets the row") << u"code 2"_s << QList<int>{} << 2;
+        QTest::newRow("double click") << u"double 2"_s << QList<int>{2} << 2;
+    }
+    void listReportsTheSettledChoice()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QList<int>, chosen);
+        QFETCH(int, current);
+        QListWidget list;
+        list.addItems({u"甲"_s, u"乙"_s, u"丙"_s, u"丁"_s});
+        list.setCurrentRow(0);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setFocus();
+        QList<int> seen;
+        QStringList selectedThen;
+        platform::onRowChosen(&list, &list, [&](int row) {
+            seen << row;
+            const auto selected = list.selectedItems();
+            selectedThen << (selected.isEmpty() ? QString() : selected.first()->text());
+        });
+
+        const QStringList w = gesture.split(u' ');
+        if (w[0] == u"click") {
+            clickRow(&list, w[1].toInt());
+        } else if (w[0] == u"double") {
+            clickRow(&list, w[1].toInt(), true);
+        } else if (w[0] == u"drag") {
+            QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOfRow(list, w[1].toInt()));
+            const QPoint to = centreOfRow(list, w[2].toInt());
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), list.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(list.viewport(), &move);
+            QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, to);
+        } else if (w[0] == u"key") {
+            key(&list, w[1] == u"Down" ? Qt::Key_Down : w[1] == u"End" ? Qt::Key_End : Qt::Key_Up);
+        } else {
+            list.setCurrentRow(w[1].toInt());
+        }
+        QCOMPARE(seen, chosen);
+        QCOMPARE(list.currentRow(), current);
+        for (int i = 0; i < seen.size(); ++i)
+            QCOMPARE(selectedThen.at(i), list.item(seen.at(i))->text());   // the selection had settled
+    }
+
+    void treeOpensOnEnterAndDoubleClick()
+    {
+        QTreeWidget tree;
+        auto* top = new QTreeWidgetItem(&tree, {u"管理处"_s});
+        auto* leaf = new QTreeWidgetItem(top, {u"客服部"_s});
+        new QTreeWidgetItem(top, {u"工程部"_s});
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        tree.setFocus();
+        QStringList chosen, opened;
+        platform::onNodeChosen(&tree, &tree, [&](QTreeWidgetItem* n) { chosen << n->text(0); });
+        platform::onNodeOpened(&tree, &tree, [&](QTreeWidgetItem* n) { opened << n->text(0); });
+
+        clickNode(&tree, leaf);
+        QCOMPARE(chosen, QStringList{u"客服部"_s});
+        key(&tree, Qt::Key_Down);
+        QCOMPARE(chosen, (QStringList{u"客服部"_s, u"工程部"_s}));
+        QVERIFY(opened.isEmpty());
+        key(&tree, Qt::Key_Return);
+        QCOMPARE(opened, QStringList{u"工程部"_s});
+        clickNode(&tree, leaf, true);
+        QCOMPARE(opened, (QStringList{u"工程部"_s, u"客服部"_s}));
+        tree.setCurrentItem(top);
+        QCOMPARE(chosen.size(), 3);   // the double click's press chose 客服部; code chooses nothing
+    }
+
+    void tableReportsRowAndColumn()
+    {
+        QTableWidget table(3, 2);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.setFocus();
+        QList<QPair<int, int>> seen;
+        platform::onCellChosen(&table, &table, [&](int r, int c) { seen.append({r, c}); });
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(1, 1)).center());
+        key(&table, Qt::Key_Down);
+        key(&table, Qt::Key_Left);
+        QCOMPARE(seen, (QList<QPair<int, int>>{{1, 1}, {2, 1}, {2, 0}}));
+    }
+
+    void calendarReportsTheChosenDate()
+    {
+        QCalendarWidget calendar;
+        calendar.setSelectedDate(QDate(2026, 12, 13));
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QList<QDate> seen;
+        platform::onDateChosen(&calendar, &calendar, [&](QDate d) { seen << d; });
+
+        clickDate(&calendar, QDate(2026, 12, 20));
+        QCOMPARE(seen, QList<QDate>{QDate(2026, 12, 20)});
+        clickDate(&calendar, QDate(2026, 12, 20));   // the chosen date again
+        QCOMPARE(seen.size(), 2);
+        auto* days = calendar.findChild<QTableView*>(u"qt_calendar_calendarview"_s);
+        days->setFocus();
+        key(days, Qt::Key_Right);
+        QCOMPARE(seen.last(), QDate(2026, 12, 21));
+        QCOMPARE(seen.size(), 3);
+        calendar.setSelectedDate(QDate(2026, 12, 1));
+        calendar.showNextMonth();
+        QCOMPARE(seen.size(), 3);   // code and paging choose nothing
+    }
+
+    void chooseOnlyAddsNoTypedText()
+    {
+        QComboBox box;
+        box.setEditable(true);
+        box.addItems({u"01 物业管理部"_s, u"02 客服部"_s});
+        platform::chooseOnly(&box);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.lineEdit()->selectAll();
+        type(box.lineEdit(), u"9999"_s);
+        key(box.lineEdit(), Qt::Key_Return);
+        QCOMPARE(box.count(), 2);
+        QCOMPARE(box.findText(u"9999"_s), -1);
+    }
+};
+
+QTEST_MAIN(TestItemChoice)
+#include "test_ItemChoice.moc"
