@@ -52,8 +52,9 @@ bool isMouse(const QEvent* event)
 // steps aside for that second delivery.
 class ChoiceWatcher : public QObject {
 public:
-    ChoiceWatcher(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action)
-        : QObject(view), view_(view), context_(context), action_(std::move(action))
+    ChoiceWatcher(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action,
+                  bool pressesOnly = false)
+        : QObject(view), view_(view), context_(context), action_(std::move(action)), pressesOnly_(pressesOnly)
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
@@ -80,7 +81,7 @@ protected:
             return true;
         inside_ = false;
         const QModelIndex now = view->currentIndex();
-        const bool moved = now.isValid() && now != QModelIndex(before);
+        const bool moved = !pressesOnly_ && now.isValid() && now != QModelIndex(before);
         const bool pressedOn = press && now.isValid() && under.isValid() && now == QModelIndex(under);
         if ((moved || pressedOn) && context_) {
             const auto action = action_;   // the action may close the view and this with it
@@ -94,6 +95,7 @@ private:
     QAbstractItemView* view_;
     QPointer<QObject> context_;
     std::function<void(const QModelIndex&)> action_;
+    bool pressesOnly_;   // a pick list: keys move the highlight only
     bool inside_ = false;
 };
 
@@ -142,6 +144,17 @@ void onOpened(QAbstractItemView* view, QObject* context, std::function<void(cons
     QObject::connect(view, &QAbstractItemView::doubleClicked, context, [action](const QModelIndex& index) {
         if (index.isValid())
             action(index);
+    });
+}
+
+void onPicked(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action)
+{
+    new ChoiceWatcher(view, context, action, true);
+    QPointer<QObject> alive = context;
+    new EnterWatcher(view, [view, alive, action] {
+        const QModelIndex current = view->currentIndex();
+        if (alive && current.isValid())
+            action(current);
     });
 }
 

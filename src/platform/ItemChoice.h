@@ -29,6 +29,11 @@ namespace platform {
 void onChosen(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action);
 void onOpened(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action);
 
+// A pick from a drop-down list or tree: a left press on an entry, or Enter
+// on the highlighted one. Keys that move the highlight pick nothing, so a
+// keyboard user can move to the entry wanted first.
+void onPicked(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action);
+
 void onNodeChosen(QTreeWidget* tree, QObject* context, std::function<void(QTreeWidgetItem*)> action);
 void onNodeOpened(QTreeWidget* tree, QObject* context, std::function<void(QTreeWidgetItem*)> action);
 void onRowChosen(QListWidget* list, QObject* context, std::function<void(int row)> action);

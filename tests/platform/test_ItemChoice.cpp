@@ -107,6 +107,25 @@ private slots:
         QCOMPARE(chosen.size(), 3);   // the double click's press chose 客服部; code chooses nothing
     }
 
+    // A pick list takes a click or Enter; arrows only move the highlight.
+    void pickListTakesAClickOrEnter()
+    {
+        QListWidget list;
+        list.addItems({u"甲"_s, u"乙"_s, u"丙"_s});
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setFocus();
+        QList<int> picked;
+        platform::onPicked(&list, &list, [&](const QModelIndex& i) { picked << i.row(); });
+        clickRow(&list, 1);
+        key(&list, Qt::Key_Down);
+        QCOMPARE(picked, QList<int>{1});
+        key(&list, Qt::Key_Return);
+        QCOMPARE(picked, (QList<int>{1, 2}));
+        clickRow(&list, 0, true);
+        QCOMPARE(picked, (QList<int>{1, 2, 0}));   // a double click picks once
+    }
+
     void tableReportsRowAndColumn()
     {
         QTableWidget table(3, 2);
