@@ -194,8 +194,15 @@ private slots:
         QVERIFY(tree && tree->isVisible());
         auto* department = child<QLineEdit>(w, u"Text1(4)"_s);
         if (keys) {
-            QTest::keyClicks(tree, u"0103"_s);
+            // Down the tree, opening each branch on the way, to 0103.
+            key(tree, Qt::Key_Home);
+            for (int i = 0; i < 60 && tree->currentItem() && !tree->currentItem()->text(0).startsWith(u"0103"_s); ++i) {
+                QTreeWidgetItem* at = tree->currentItem();
+                key(tree, at->childCount() > 0 && !at->isExpanded() ? Qt::Key_Right : Qt::Key_Down);
+            }
+            QVERIFY(tree->currentItem() && tree->currentItem()->text(0).startsWith(u"0103"_s));
             QCOMPARE(department->text(), u"0102 财务部"_s);
+            QVERIFY(tree->isVisible());
             key(tree, Qt::Key_Return);
         } else {
             QList<QTreeWidgetItem*> hr = tree->findItems(u"人力资源部"_s, Qt::MatchContains | Qt::MatchRecursive);

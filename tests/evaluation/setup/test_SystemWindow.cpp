@@ -375,9 +375,9 @@ private slots:
         click(w, u"CMD_SAVE"_s);
         QVERIFY2(shown().isEmpty(), qPrintable(shown().join(u'\n')));
         names[row - 1] = u"改名"_s;
-        QCOMPARE(one(u"SELECT group_concat(项目名称, ',') FROM (SELECT 项目名称 FROM 考评项目"
-                     " WHERE 项目编号 IN ('A01', 'A02', 'A03') ORDER BY 项目编号 COLLATE BINARY)"_s),
-                 names.join(u','));
+        QCOMPARE(fixture_.directly(u"SELECT 项目名称 FROM 考评项目 WHERE 项目编号 COLLATE BINARY IN ('A01', 'A02', 'A03')"
+                                   " ORDER BY 项目ID"_s),
+                 names);
         for (int r = 1; r <= 3; ++r)
             QCOMPARE(grid->textMatrix(r, 2), names[r - 1]);
     }
