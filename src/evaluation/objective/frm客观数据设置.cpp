@@ -3,6 +3,8 @@
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "evaluation/setup/PickChoice.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/DepartmentTree.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -237,7 +240,7 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     }
     MSFlexGrid1->setColWidth(8, 3500);
 
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { itemGridClicked(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { itemGridClicked(row); });
     connect(Command1, &QPushButton::clicked, this, [this] { startItem(); });
     connect(Command2, &QPushButton::clicked, this, [this] { openItem(); });
     connect(Command3, &QPushButton::clicked, this, [this] { close(); });
@@ -252,39 +255,49 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
         TreeView1->move(Command14->geometry().right() - TreeView1->width(), Command14->geometry().bottom());
         TreeView1->show();
         TreeView1->raise();
+        TreeView1->setFocus();
     });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
-        if (!shell::DepartmentTree::isDepartment(node))
+    evaluation::setup::onPicked(TreeView1, this, [this](const QModelIndex& index) {
+        QTreeWidgetItem* node = TreeView1->itemFromIndex(index);
+        if (!node || !shell::DepartmentTree::isDepartment(node))
             return;
         Text1[4]->setText(node->data(0, shell::DepartmentTree::CodeRole).toString() + u' '
                           + node->data(0, shell::DepartmentTree::NameRole).toString());
         TreeView1->hide();
     });
 
-    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { rawCellClicked(); });
+    // The cell editors belong to the cell they were opened over: choosing
+    // another row puts them away; a click on a cell, or Enter, opens its own.
+    connect(MSFlexGrid2, &platform::FlexGrid::rowChosen, this, [this](int row) {
+        rawRow_ = row;
+        hideRawEditors();
+    });
+    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this,
+            [this](int row, int col) { rawCellClicked(row, col); });
     connect(MSFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideRawEditors(); });
     connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideRawEditors(); });
-    connect(Text3, &QLineEdit::textEdited, this, [this](const QString& text) { MSFlexGrid2->setText(text); });
+    connect(Text3, &QLineEdit::textEdited, this, [this](const QString& text) { writeEditedCell(text); });
     // Enter in the cell editor moves on to the next cell.
     platform::onEnterKey(Text3, [this] {
-        if (MSFlexGrid2->col() > 9) {
+        if (editCol_ > 9) {
             Text3->hide();
             return;
         }
-        MSFlexGrid2->setCol(MSFlexGrid2->col() + 1);
-        rawCellClicked();
+        MSFlexGrid2->setRow(editRow_);
+        MSFlexGrid2->setCol(editCol_ + 1);
+        rawCellClicked(editRow_, editCol_ + 1);
     });
     connect(Command12, &QPushButton::clicked, this, [this] {
-        if (!数据合法(MSFlexGrid2->col()))
+        if (!数据合法(editCol_))
             return;
-        MSFlexGrid2->setText(Text2->toPlainText());
+        writeEditedCell(Text2->toPlainText());
         Picture5->hide();
     });
     connect(Command13, &QPushButton::clicked, this, [this] { Picture5->hide(); });
     connect(Command15, &QPushButton::clicked, this, [this] { dropDown(); });
     for (QListWidget* list : {List1, List2}) {
-        connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* entry) {
-            MSFlexGrid2->setText(entry->text());
+        evaluation::setup::onPicked(list, this, [this, list](const QModelIndex& entry) {
+            writeEditedCell(entry.data().toString());
             list->hide();
         });
     }
@@ -293,8 +306,8 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     connect(Command11, &QPushButton::clicked, this, [this] { deleteRawRow(); });
 
     connect(Command6, &QPushButton::clicked, this, [this] { openFormulaEditor(); });
-    connect(List3, &QListWidget::itemClicked, this, [this](QListWidgetItem* entry) {
-        const QString text = entry->text();
+    evaluation::setup::onPicked(List3, this, [this](const QModelIndex& entry) {
+        const QString text = entry.data().toString();
         const int blank = text.indexOf(u' ');
         Text4->insertPlainText(u'[' + (blank < 0 ? text : text.left(blank)) + u']');
         Text4->setFocus();
@@ -345,10 +358,11 @@ void frm客观数据设置::客观数据列表()
     MSFlexGrid1->setRedraw(true);
 }
 
-void frm客观数据设置::itemGridClicked()
+void frm客观数据设置::itemGridClicked(int row)
 {
     Picture2->hide();
-    const bool any = MSFlexGrid1->rows() > 1 && MSFlexGrid1->row() >= 1;
+    shownItem_ = MSFlexGrid1->textMatrix(row, 9).toLongLong();
+    const bool any = MSFlexGrid1->rows() > 1 && row >= 1;
     Command2->setEnabled(any);
     Command4->setEnabled(any);
     Command5->setEnabled(any);
@@ -378,16 +392,27 @@ void frm客观数据设置::startItem()
     Combo1->setCurrentIndex(-1);
     Command11->setEnabled(false);
     MSFlexGrid2->setRows(1);
+    rawRow_ = editRow_ = 0;
     MSFlexGrid1->hide();
     findChild<QWidget*>(u"buttonBar"_s)->hide();
     Picture2->show();
     Picture2->raise();
 }
 
+// The grid row of an item, -1 when the grid does not hold it.
+int frm客观数据设置::itemRow(qint64 id) const
+{
+    for (int r = 1; id != 0 && r < MSFlexGrid1->rows(); ++r) {
+        if (MSFlexGrid1->textMatrix(r, 9).toLongLong() == id)
+            return r;
+    }
+    return -1;
+}
+
 void frm客观数据设置::openItem()
 {
-    const int r = MSFlexGrid1->row();
-    if (r < 1 || r >= MSFlexGrid1->rows())
+    const int r = itemRow(shownItem_);
+    if (r < 0)
         return;
     Text1[0]->setText(MSFlexGrid1->textMatrix(r, 1));
     // The number names the item being changed: it is never typed in.
@@ -452,14 +477,15 @@ void frm客观数据设置::新增客观数据()
     const int row = MSFlexGrid1->rows() - 1;
     showItemRow(row, item);
     MSFlexGrid1->setRow(row);
+    shownItem_ = item.id;
 }
 
 void frm客观数据设置::修改客观数据()
 {
     ObjectiveItem item = panelItem();
     service_.updateItem(item);
-    const int row = MSFlexGrid1->row();
-    if (row >= 1 && row < MSFlexGrid1->rows() && MSFlexGrid1->textMatrix(row, 1) == item.K编号) {
+    const int row = itemRow(shownItem_);
+    if (row >= 1 && MSFlexGrid1->textMatrix(row, 1) == item.K编号) {
         item.id = MSFlexGrid1->textMatrix(row, 9).toLongLong();
         showItemRow(row, item);
     }
@@ -480,6 +506,7 @@ void frm客观数据设置::原始数据列表()
         for (int c = 0; c < cells.size(); ++c)
             MSFlexGrid2->setTextMatrix(row, c, cells[c]);
     }
+    rawRow_ = MSFlexGrid2->rows() - 1;
     MSFlexGrid2->setRedraw(true);
 }
 
@@ -526,9 +553,8 @@ void frm客观数据设置::字段列表(const QString& statement)
     List1->addItems(SettingsService::fieldList(statement));
 }
 
-bool frm客观数据设置::数据合法(int /*column*/)
+bool frm客观数据设置::数据合法(int column)
 {
-    const int column = MSFlexGrid2->col();
     const QString problem = SettingsService::statementProblem(column, Text2->toPlainText());
     if (!problem.isEmpty()) {
         s_.messages().plain(this, problem);
@@ -548,13 +574,20 @@ void frm客观数据设置::placeOverCell(QWidget* w, int row, int col, bool rig
         w->setGeometry(cell);
 }
 
-void frm客观数据设置::rawCellClicked()
+// Writes what the cell editors hold into the cell they were opened over.
+void frm客观数据设置::writeEditedCell(const QString& text)
+{
+    if (editRow_ >= 1 && editRow_ < MSFlexGrid2->rows())
+        MSFlexGrid2->setTextMatrix(editRow_, editCol_, text);
+}
+
+void frm客观数据设置::rawCellClicked(int row, int col)
 {
     hideRawEditors();
-    const int row = MSFlexGrid2->row();
-    const int col = MSFlexGrid2->col();
     if (row < 1 || row >= MSFlexGrid2->rows())
         return;
+    rawRow_ = editRow_ = row;
+    editCol_ = col;
     字段列表(MSFlexGrid2->textMatrix(row, 3));
     if (col == 2 || col == 9) {
         placeOverCell(Text3, row, col, false);
@@ -587,11 +620,13 @@ void frm客观数据设置::rawCellClicked()
 
 void frm客观数据设置::dropDown()
 {
-    QListWidget* list = MSFlexGrid2->col() > 9 ? List2 : List1;
+    QListWidget* list = editCol_ > 9 ? List2 : List1;
     const QPoint below = Command15->mapTo(Picture4, QPoint(Command15->width(), Command15->height()));
     list->move(below.x() - list->width(), below.y());
     list->setVisible(!list->isVisible());
     list->raise();
+    if (list->isVisible())
+        list->setFocus();
 }
 
 void frm客观数据设置::newRawRow()
@@ -603,7 +638,7 @@ void frm客观数据设置::newRawRow()
     MSFlexGrid2->setRow(row);
     MSFlexGrid2->setTextMatrix(row, 1, kUnsaved);
     MSFlexGrid2->setCol(2);
-    rawCellClicked();
+    rawCellClicked(row, 2);
 }
 
 void frm客观数据设置::saveRawRows()
@@ -624,7 +659,7 @@ void frm客观数据设置::saveRawRows()
 
 void frm客观数据设置::deleteRawRow()
 {
-    const int row = MSFlexGrid2->row();
+    const int row = rawRow_;
     if (row < 1 || row >= MSFlexGrid2->rows())
         return;
     const QString number = MSFlexGrid2->textMatrix(row, 1);
@@ -643,13 +678,18 @@ void frm客观数据设置::deleteRawRow()
         s_.messages().plain(this, u"不要忘记修改运算公式"_s);
     }
     hideRawEditors();
+    editRow_ = 0;
     if (MSFlexGrid2->rows() < 3) {
         MSFlexGrid2->setRows(1);
+        rawRow_ = 0;
         return;
     }
     MSFlexGrid2->removeItem(row);
     for (int i = row; i < MSFlexGrid2->rows(); ++i)
         MSFlexGrid2->setTextMatrix(i, 0, QString::number(i));
+    // The row now in its place is the one shown, and the one a next delete takes.
+    rawRow_ = qMin(row, MSFlexGrid2->rows() - 1);
+    MSFlexGrid2->setRow(rawRow_);
 }
 
 void frm客观数据设置::openFormulaEditor()

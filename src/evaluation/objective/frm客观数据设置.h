@@ -46,12 +46,14 @@ private:
     ObjectiveItem panelItem() const;
     void showItemRow(int row, const ObjectiveItem& item);
     RawDefinition rowDefinition(int row) const;
-    void itemGridClicked();
+    void itemGridClicked(int row);
+    int itemRow(qint64 id) const;
     void startItem();
     void openItem();
     void saveItem();
     void hideRawEditors();
-    void rawCellClicked();
+    void rawCellClicked(int row, int col);
+    void writeEditedCell(const QString& text);
     void placeOverCell(QWidget* w, int row, int col, bool rightEdge);
     void dropDown();
     void newRawRow();
@@ -64,6 +66,10 @@ private:
     shell::Session& s_;
     SettingsService service_;
     QString mode_;   // "ADD" or "Edit" while the item panel is open
+    qint64 shownItem_ = 0;   // the ID of the item last chosen in the item grid
+    int rawRow_ = 0;         // the definition row chosen in the raw-data grid
+    int editRow_ = 0;        // the cell the cell editors were opened over
+    int editCol_ = 0;
 
     platform::FlexGrid* MSFlexGrid1 = nullptr;
     QPushButton* Command1 = nullptr;

@@ -127,10 +127,10 @@ frm客观数据采集::frm客观数据采集(shell::Session& session, QWidget* p
     connect(Command1, &QPushButton::clicked, this, [this] { startCollection(); });
     connect(Command2, &QPushButton::clicked, this, [this] { saveCollection(); });
     connect(Command3, &QPushButton::clicked, this, [this] { close(); });
-    connect(MSFlexGrid2, &platform::FlexGrid::doubleClicked, this, [this] {
-        if (MSFlexGrid2->rows() < 2 || MSFlexGrid2->row() < 1)
+    connect(MSFlexGrid2, &platform::FlexGrid::doubleClicked, this, [this](int row, int) {
+        if (MSFlexGrid2->rows() < 2 || row < 1)
             return;
-        显示客观数据记录(MSFlexGrid2->textMatrix(MSFlexGrid2->row(), 1));
+        显示客观数据记录(MSFlexGrid2->textMatrix(row, 1));
         Command2->setEnabled(false);
         collected_.reset();
         Picture2->hide();

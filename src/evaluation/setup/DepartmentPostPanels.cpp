@@ -1,6 +1,7 @@
 #include "evaluation/setup/DepartmentPostPanels.h"
 
 #include "evaluation/setup/SetupAccess.h"
+#include "evaluation/setup/PickChoice.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -73,7 +74,7 @@ DepartmentPanel::DepartmentPanel(shell::Session& session, QWidget* parent)
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    connect(grid_, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
+    connect(grid_, &platform::FlexGrid::rowChosen, this, [this] { MSFlexGrid1_Click(); });
     platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
 }
 
@@ -297,9 +298,8 @@ PostPanel::PostPanel(shell::Session& session, QWidget* parent)
     connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
     connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
     connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
-    connect(grid_, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid2_Click(); });
-    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { List1_Click(item->text()); });
-    connect(List1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { List1_Click(item->text()); });
+    connect(grid_, &platform::FlexGrid::rowChosen, this, [this] { MSFlexGrid2_Click(); });
+    onPicked(List1, this, [this](const QModelIndex& entry) { List1_Click(entry.data().toString()); });
     connect(List2, &QListWidget::itemChanged, this, [this] { categoryTicked(); });
     connect(Check1, &QCheckBox::clicked, this, [this](bool on) { tickAll(on); });
     platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });

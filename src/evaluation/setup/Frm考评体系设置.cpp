@@ -7,6 +7,7 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/FormHelpers.h"
@@ -60,6 +61,12 @@ QLabel* hubLabel(QWidget* parent, const QString& name, const QString& caption, b
         l->setFont(f);
     }
     return l;
+}
+
+// Whether a box's text, trimmed, is one of its entries.
+bool isEntry(const QComboBox* box, const QString& text)
+{
+    return box->findText(trimBlanks(text), Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
 }
 
 int hubTwipsOf(const QWidget* w, int pixels)
@@ -126,9 +133,11 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     Text1_2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Combo1 = platform::namedControl<QComboBox>(Frame1, u"Combo1"_s);
     Combo1->setEditable(true);
+    platform::chooseOnly(Combo1);
     Combo1->addItems({u"客观数据"_s, u"主观数据"_s});
     Combo2 = platform::namedControl<QComboBox>(Frame1, u"Combo2"_s);
     Combo2->setEditable(true);
+    platform::chooseOnly(Combo2);
     Combo3 = platform::namedControl<QComboBox>(Frame1, u"Combo3"_s);
     Check1 = platform::namedControl<QCheckBox>(Frame1, u"Check1"_s);
     Check1->setText(u"有小结"_s);
@@ -200,11 +209,11 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     chooseMode(ScoringMode::Band);
     shell::attachDigitKeyFilter(s_, Text1[3], true);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+    platform::onRowChosen(List1, this, [this](int row) {
         if (row >= 0)
-            listClick();
+            listClick(row);
     });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { openHeader(); });
+    platform::onRowOpened(List1, this, [this](int) { openHeader(); });
     connect(Command5, &QPushButton::clicked, this, [this] { openHeader(); });
     connect(Command1, &QPushButton::clicked, this, [this] { newSystem(); });
     connect(Command2, &QPushButton::clicked, this, [this] { voidSystem(); });
@@ -213,7 +222,7 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     connect(Command4, &QPushButton::clicked, this, [this] { openScorers(); });
     connect(Command9, &QPushButton::clicked, this, [this] { printItems(); });
     connect(Command6, &QPushButton::clicked, this, [this] { close(); });
-    connect(MS1, &platform::FlexGrid::cellActivated, this, [this] { MS1_Click(); });
+    connect(MS1, &platform::FlexGrid::rowChosen, this, [this](int row) { showItem(row); });
     connect(Combo1, &QComboBox::activated, this, [this] { dataTypePicked(); });
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseMode(ScoringMode::Band); });
     connect(Option2, &QRadioButton::toggled, this, [this](bool on) { if (on) chooseMode(ScoringMode::Grade); });
@@ -229,30 +238,67 @@ void Frm考评体系设置::failed(const platform::AppError& e)
     platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
 }
 
+// The system shown in the header and the grid: every button acts on it.
 qint64 Frm考评体系设置::pickedSystem() const
 {
-    const QListWidgetItem* item = List1->currentItem();
-    return item && item->isSelected() ? item->data(Qt::UserRole).toLongLong() : 0;
+    return shownSystem_;
 }
 
+// The item the editor shows; 0 while a new item is typed or none is shown.
 qint64 Frm考评体系设置::currentItem() const
 {
-    const QString key = MS1->row() >= 1 && MS1->row() < MS1->rows() ? MS1->textMatrix(MS1->row(), hubColKey) : QString();
+    return shownItem_;
+}
+
+qint64 Frm考评体系设置::keyAt(int row) const
+{
+    const QString key = row >= 1 && row < MS1->rows() ? MS1->textMatrix(row, hubColKey) : QString();
     return platform::rt::isNumeric(key) ? key.toLongLong() : 0;
+}
+
+// The grid row of an item, -1 when it is not in the grid.
+int Frm考评体系设置::rowOf(qint64 key) const
+{
+    for (int r = 1; key != 0 && r < MS1->rows(); ++r) {
+        if (keyAt(r) == key)
+            return r;
+    }
+    return -1;
+}
+
+// The list entry of a system, -1 when it is not listed.
+int Frm考评体系设置::entryOf(qint64 id) const
+{
+    for (int i = 0; id != 0 && i < List1->count(); ++i) {
+        if (List1->item(i)->data(Qt::UserRole).toLongLong() == id)
+            return i;
+    }
+    return -1;
+}
+
+void Frm考评体系设置::pickFirstSystem()
+{
+    if (List1->count() == 0)
+        return;
+    {
+        const QSignalBlocker quiet(List1);
+        List1->setCurrentRow(0);
+    }
+    listClick(0);
 }
 
 void Frm考评体系设置::activated()
 {
     maximiseWindow();
     FillListBox();
-    if (List1->count() > 0)
-        List1->setCurrentRow(0);
+    pickFirstSystem();
 }
 
 void Frm考评体系设置::FillListBox()
 {
     const QSignalBlocker quiet(List1);
     List1->clear();
+    shownSystem_ = 0;
     try {
         for (const SystemEntry& e : service_.systems()) {
             auto* item = new QListWidgetItem(e.text(), List1);
@@ -264,8 +310,12 @@ void Frm考评体系设置::FillListBox()
     List1->setCurrentRow(-1);
 }
 
-void Frm考评体系设置::listClick()
+void Frm考评体系设置::listClick(int entry)
 {
+    const QListWidgetItem* item = List1->item(entry);
+    if (!item)
+        return;
+    shownSystem_ = item->data(Qt::UserRole).toLongLong();
     try {
         显示体系信息();
         获取客观数据设置列表(Label3->text());
@@ -298,6 +348,7 @@ void Frm考评体系设置::emptyEditor()
     Text3->clear();
     Combo1->setEditText(QString());
     Combo2->setEditText(QString());
+    shownItem_ = 0;
 }
 
 // No system is picked any more (the last one was voided): nothing is shown.
@@ -350,7 +401,7 @@ void Frm考评体系设置::考评项目列表()
     if (MS1->rows() > 1) {
         Text3->setText(totals.weightsText());
         MS1->setRow(1);
-        MS1_Click();
+        showItem(1);
     } else {
         enterAddingMode();
     }
@@ -385,11 +436,18 @@ void Frm考评体系设置::setRowHeight(int row)
 
 void Frm考评体系设置::MS1_Click()
 {
-    const int r = MS1->row();
-    const qint64 key = currentItem();
+    showItem(MS1->row());
+}
+
+// Shows the item of grid row r in the editor; the editor then edits that
+// item, and a save writes it.
+void Frm考评体系设置::showItem(int r)
+{
+    const qint64 key = keyAt(r);
     if (key == 0)
         return;
     try {
+        shownItem_ = key;
         Text1[5]->clear();
         Combo3->clear();
         Text1[0]->setText(trimBlanks(MS1->textMatrix(r, hubColNumber)));
@@ -448,6 +506,7 @@ ScoringMode Frm考评体系设置::mode() const
 void Frm考评体系设置::enterAddingMode()
 {
     Cmd_Add->setText(hubCancelCaption);
+    shownItem_ = 0;
     for (int i : {0, 1, 3, 4, 5})
         Text1[i]->clear();
     Text1_2->clear();
@@ -501,7 +560,13 @@ void Frm考评体系设置::CMD_SAVE_Click()
     if (system == 0)
         return;
     const ItemEditor e = editorContents();
-    const ItemProblem problem = itemProblem(e);
+    // Typed text that is none of a box's entries counts as no choice.
+    ItemEditor checked = e;
+    if (!isEntry(Combo1, e.dataType))
+        checked.dataType.clear();
+    else if (trimBlanks(e.dataType) == u"客观数据"_s && !isEntry(Combo2, e.dataCode))
+        checked.dataCode.clear();
+    const ItemProblem problem = itemProblem(checked);
     switch (problem) {
     case ItemProblem::None: break;
     case ItemProblem::DirectFullMarkNotNumber:
@@ -551,12 +616,12 @@ void Frm考评体系设置::CMD_SAVE_Click()
 void Frm考评体系设置::保存项目()
 {
     const qint64 key = currentItem();
-    if (key == 0)
+    const int row = rowOf(key);
+    if (row < 0)
         return;
     try {
         const ItemEditor e = editorContents();
         const Item stored = service_.updateItem(key, e);
-        const int row = MS1->row();
         Item shown = stored;
         shown.number = trimBlanks(e.number);
         shown.name = trimBlanks(e.name);
@@ -574,9 +639,9 @@ void Frm考评体系设置::保存项目()
 void Frm考评体系设置::Command7_Click()
 {
     const qint64 key = currentItem();
-    if (key == 0)
+    const int row = rowOf(key);
+    if (row < 0)
         return;
-    const int row = MS1->row();
     const platform::Answer answer = s_.messages().show(
         this, {u"你确定要删除项目名称为  "_s + MS1->textMatrix(row, hubColName) + u"  这条数据吗？"_s,
                platform::Icon::Exclamation, platform::Buttons::YesNo, platform::programFileTitle()});
@@ -643,7 +708,7 @@ void Frm考评体系设置::openHeader()
     try {
         Frm考评体系名称设置* header = headerWindow();
         header->hide();
-        header->takeOpenTags({id, List1->currentRow()}, savedCallback());
+        header->takeOpenTags({id, entryOf(id)}, savedCallback());
         platform::showAndWait(header);
     } catch (const platform::AppError& e) {
         failed(e);
@@ -668,7 +733,9 @@ void Frm考评体系设置::voidSystem()
     const qint64 id = pickedSystem();
     if (id == 0)
         return;
-    const int row = List1->currentRow();
+    const int row = entryOf(id);
+    if (row < 0)
+        return;
     const platform::Answer answer = s_.messages().show(
         this, {u"你确定要作废   "_s + List1->item(row)->text() + u"   这条体系吗？"_s, platform::Icon::Exclamation,
                platform::Buttons::YesNo, platform::programFileTitle()});
@@ -681,8 +748,9 @@ void Frm考评体系设置::voidSystem()
             delete List1->takeItem(row);
             List1->setCurrentRow(-1);
         }
+        shownSystem_ = 0;
         if (List1->count() > 0)
-            List1->setCurrentRow(0);
+            pickFirstSystem();
         else
             emptyAll();
     } catch (const platform::AppError& e) {
@@ -719,7 +787,7 @@ void Frm考评体系设置::openStandards()
     StandardsOpenTags tags;
     tags.模式 = Option1->isChecked() ? StandardsOpenTags::Mode::分值分 : StandardsOpenTags::Mode::等级分;
     tags.项目ID = key;
-    tags.项目名称 = MS1->textMatrix(MS1->row(), hubColName);
+    tags.项目名称 = MS1->textMatrix(rowOf(key), hubColName);
     tags.标识ID = pickedSystem();
     try {
         evaluation::setup::openStandards(s_, this, tags);
@@ -727,7 +795,8 @@ void Frm考评体系设置::openStandards()
         // This hubButton shows no error of its own; the list is read again below.
     }
     try {
-        const QString fullMark = MS1->textMatrix(MS1->row(), hubColFullMark);
+        const int row = rowOf(key);
+        const QString fullMark = row < 0 ? QString() : MS1->textMatrix(row, hubColFullMark);
         Combo3->clear();
         Combo3->addItems(service_.fullMarkEntries(key, Option2->isChecked()));
         Combo3->setCurrentIndex(int(Combo3->findText(fullMark, Qt::MatchExactly | Qt::MatchCaseSensitive)));
@@ -762,10 +831,11 @@ void Frm考评体系设置::openScorers()
 // or as the built-in ruled table when the department keeps none.
 void Frm考评体系设置::printItems()
 {
-    if (pickedSystem() == 0)
+    const int entry = entryOf(pickedSystem());
+    if (entry < 0)
         return;
     try {
-        printItemList(s_, this, *MS1, trimBlanks(Text2[0]->text()), List1->currentItem()->text());
+        printItemList(s_, this, *MS1, trimBlanks(Text2[0]->text()), List1->item(entry)->text());
     } catch (const platform::AppError& e) {
         failed(e);
     }

@@ -47,7 +47,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void listClick();
+    void listClick(int entry);
+    void pickFirstSystem();
+    void showItem(int row);
     void openHeader();
     // The one header window, made when it is first needed.
     Frm考评体系名称设置* headerWindow();
@@ -70,6 +72,9 @@ private:
     void layoutControls();
     qint64 pickedSystem() const;
     qint64 currentItem() const;
+    qint64 keyAt(int row) const;
+    int rowOf(qint64 key) const;
+    int entryOf(qint64 id) const;
     // The header window's save: a new system's entry appended (answers its
     // position), or the entry at a position renamed.
     int systemSaved(qint64 id, const QString& text, int position);
@@ -118,6 +123,8 @@ private:
 
     QWidget* StatusBar1 = nullptr;
     QPointer<Frm考评体系名称设置> header_;
+    qint64 shownSystem_ = 0;   // the system the header and the grid show
+    qint64 shownItem_ = 0;     // the item the editor shows, 0 for none
 };
 
 } // namespace evaluation::setup

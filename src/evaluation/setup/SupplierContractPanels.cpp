@@ -53,7 +53,10 @@ PickerPanel::PickerPanel(shell::Session& session, Kind kind, QWidget* parent)
 
     connect(first_, &QComboBox::activated, this, [this] { firstPicked(); });
     connect(second_, &QComboBox::activated, this, [this] { secondPicked(); });
-    connect(grid_, &platform::FlexGrid::cellActivated, this, [this] { gridClicked(); });
+    // A picker belongs to the cell it was opened over: choosing another row
+    // puts it away; a click on a cell, or Enter, opens the cell's own.
+    connect(grid_, &platform::FlexGrid::rowChosen, this, [this] { hidePickers(); });
+    connect(grid_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { gridClicked(row, col); });
     connect(add_, &QPushButton::clicked, this, [this] { addClicked(); });
     connect(confirm_, &QPushButton::clicked, this, [this] { confirmClicked(); });
     connect(delete_, &QPushButton::clicked, this, [this] { deleteClicked(); });
@@ -168,7 +171,7 @@ void PickerPanel::secondPicked()
         appendEmptyRow();
         grid_->setCol(1);
         grid_->setTextMatrix(lastRow(), 1, first_->currentText());
-        gridClicked();
+        gridClicked(grid_->row(), 1);
     }
 }
 
@@ -178,16 +181,15 @@ void PickerPanel::leaveAdding()
     grid_->removeItem(lastRow());
 }
 
-void PickerPanel::gridClicked()
+void PickerPanel::gridClicked(int row, int col)
 {
     hidePickers();
     delete_->setEnabled(false);
-    const int row = grid_->row();
     if (row < 1)
         return;
     if (row != lastRow() && adding(add_))
         leaveAdding();
-    if (grid_->col() == 1) {
+    if (col == 1) {
         const QString cell = grid_->textMatrix(row, 1);
         if (!cell.isEmpty()) {
             first_->setCurrentIndex(-1);
@@ -196,12 +198,12 @@ void PickerPanel::gridClicked()
         }
         placeOver(first_, row, 1, false);
         first_->show();
-    } else if (grid_->col() == 2) {
+    } else if (col == 2) {
         const QString firstCell = grid_->textMatrix(row, 1);
         if (firstCell.isEmpty()) {
             s_.messages().plain(this, u"请先选择供应商类别"_s);
             grid_->setCol(1);
-            gridClicked();
+            gridClicked(row, 1);
             return;
         }
         if (first_->currentText() != firstCell && selectText(first_, firstCell))

@@ -22,7 +22,7 @@ public:
 
     void firstPicked();    // Combo6_Click / Combo8_Click
     void secondPicked();   // Combo4_Click / Combo10_Click
-    void gridClicked();    // MSFlexGrid3_Click / MSFlexGrid4_Click
+    void gridClicked(int row, int col);    // MSFlexGrid3_Click / MSFlexGrid4_Click
     void addClicked();     // Command14_Click / Command15_Click
     void confirmClicked(); // Command13_Click / Command16_Click
     void deleteClicked();  // Command12_Click / Command17_Click

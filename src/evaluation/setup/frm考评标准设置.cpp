@@ -116,8 +116,8 @@ frm考评标准设置::frm考评标准设置(shell::Session& session, QWidget* p
     Command3[1] = standardsButton(Picture1, u"Command3(1)"_s, u"退出"_s, 4770, 420, 1005);
     Picture1->hide();
 
-    connect(MS1, &platform::FlexGrid::cellActivated, this, [this] { MS1_Click(); });
-    connect(MS2, &platform::FlexGrid::cellActivated, this, [this] { MS2_Click(); });
+    connect(MS1, &platform::FlexGrid::rowChosen, this, [this](int row) { showRow(MS1, row); });
+    connect(MS2, &platform::FlexGrid::rowChosen, this, [this](int row) { showRow(MS2, row); });
     connect(Cmd_Add, &QPushButton::clicked, this, [this] { Cmd_Add_Click(); });
     connect(Cmd_Add2, &QPushButton::clicked, this, [this] { Cmd_Add2_Click(); });
     connect(CMD_SAVE, &QPushButton::clicked, this, [this] { CMD_SAVE_Click(); });
@@ -203,16 +203,32 @@ void frm考评标准设置::考评标准列表()
 {
     MS1->setRows(1);
     MS2->setRows(1);
+    shownGrade_ = shownBand_ = 0;
     if (tag() != standardsBandMode && tag() != standardsGradeMode)
         return;
     try {
         platform::FlexGrid* grid = modeGrid();
         for (const Standard& s : service_.standards(itemId_))
             appendRow(grid, s);
-        showRow(grid);
+        showRow(grid, grid->row());
     } catch (const platform::AppError& e) {
         failed(e);
     }
+}
+
+qint64& frm考评标准设置::shownOf(const platform::FlexGrid* grid)
+{
+    return grid == MS1 ? shownGrade_ : shownBand_;
+}
+
+// The grid row of a standard, -1 when the grid does not hold it.
+int frm考评标准设置::rowOf(const platform::FlexGrid* grid, qint64 id)
+{
+    for (int r = 1; id != 0 && r < grid->rows(); ++r) {
+        if (isStandard(grid, r) && idOf(grid, r) == id)
+            return r;
+    }
+    return -1;
 }
 
 bool frm考评标准设置::isStandard(const platform::FlexGrid* grid, int row)
@@ -249,11 +265,13 @@ void frm考评标准设置::appendRow(platform::FlexGrid* grid, const Standard& 
     writeCells(grid, row, s);
 }
 
-void frm考评标准设置::showRow(platform::FlexGrid* grid)
+// Shows a row in the panel's boxes: the row "确定" changes and "删除"
+// deletes from now on.
+void frm考评标准设置::showRow(platform::FlexGrid* grid, int row)
 {
-    const int row = grid->row();
     if (!isStandard(grid, row))
         return;
+    shownOf(grid) = idOf(grid, row);
     if (grid == MS1) {
         Text1[0]->setText(grid->textMatrix(row, 1));
         Text1[1]->setText(grid->textMatrix(row, 2));
@@ -271,12 +289,12 @@ void frm考评标准设置::showRow(platform::FlexGrid* grid)
 
 void frm考评标准设置::MS1_Click()
 {
-    showRow(MS1);
+    showRow(MS1, MS1->row());
 }
 
 void frm考评标准设置::MS2_Click()
 {
-    showRow(MS2);
+    showRow(MS2, MS2->row());
 }
 
 void frm考评标准设置::Cmd_Add_Click()
@@ -343,7 +361,7 @@ bool frm考评标准设置::refused(const EntryProblem& p)
 void frm考评标准设置::CMD_SAVE_Click()
 {
     if (Cmd_Add->text() == standardsAddCaption) {
-        if (isStandard(MS1, MS1->row()))
+        if (rowOf(MS1, shownGrade_) >= 0)
             修改等级标准();
         return;
     }
@@ -365,8 +383,10 @@ void frm考评标准设置::修改等级标准()
     if (refused(StandardsService::gradeProblem(s)))
         return;
     try {
-        const int row = MS1->row();
-        s.id = idOf(MS1, row);
+        const int row = rowOf(MS1, shownGrade_);
+        if (row < 0)
+            return;
+        s.id = shownGrade_;
         service_.updateGrade(itemId_, s, row);
         writeCells(MS1, row, s);
     } catch (const platform::AppError& e) {
@@ -382,7 +402,7 @@ bool frm考评标准设置::检查分值范围输入()
 void frm考评标准设置::Cmd_Ok_Click()
 {
     if (Cmd_Add2->text() == standardsAddCaption) {
-        if (isStandard(MS2, MS2->row()))
+        if (rowOf(MS2, shownBand_) >= 0)
             修改分值范围标准();
         return;
     }
@@ -403,9 +423,11 @@ void frm考评标准设置::修改分值范围标准()
     if (!检查分值范围输入())
         return;
     try {
-        const int row = MS2->row();
+        const int row = rowOf(MS2, shownBand_);
+        if (row < 0)
+            return;
         Standard s = bandBoxes();
-        s.id = idOf(MS2, row);
+        s.id = shownBand_;
         service_.updateBand(itemId_, s, row);
         writeCells(MS2, row, s);
     } catch (const platform::AppError& e) {
@@ -415,8 +437,8 @@ void frm考评标准设置::修改分值范围标准()
 
 void frm考评标准设置::deleteRow(platform::FlexGrid* grid)
 {
-    const int row = grid->row();
-    if (!isStandard(grid, row))
+    const int row = rowOf(grid, shownOf(grid));
+    if (row < 0)
         return;
     const platform::Answer a = s_.messages().show(
         this, {u"你确定要删除序号为"_s + grid->textMatrix(row, 0) + u"的标准吗？"_s, platform::Icon::Exclamation,
@@ -433,13 +455,14 @@ void frm考评标准设置::deleteRow(platform::FlexGrid* grid)
             grid->setTextMatrix(r, 0, QString::number(r));
         QPushButton* add = grid == MS1 ? Cmd_Add : Cmd_Add2;
         if (grid->rows() == 1) {
+            shownOf(grid) = 0;
             for (int i : grid == MS1 ? QList<int>{0, 1, 6} : QList<int>{2, 3, 4, 5})
                 Text1[i]->clear();
             add->setText(standardsCancelCaption);
             Text1[grid == MS1 ? 0 : 3]->setFocus();
         } else {
             grid->setRow(grid->rows() - 1);
-            showRow(grid);
+            showRow(grid, grid->rows() - 1);
         }
     } catch (const platform::AppError& e) {
         failed(e);
@@ -509,11 +532,13 @@ bool frm考评标准设置::复制标准()
     }
     try {
         const QList<Standard> copies = service_.copy(itemId_, source, keep);
-        if (!keep)
+        if (!keep) {
             grid->setRows(1);
+            shownOf(grid) = 0;
+        }
         for (const Standard& s : copies)
             appendRow(grid, s);
-        showRow(grid);
+        showRow(grid, grid->row());
         return true;
     } catch (const platform::AppError& e) {
         failed(e);

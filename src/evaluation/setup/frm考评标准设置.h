@@ -62,7 +62,9 @@ private:
     static qint64 idOf(const platform::FlexGrid* grid, int row);
     void appendRow(platform::FlexGrid* grid, const Standard& s);
     void writeCells(platform::FlexGrid* grid, int row, const Standard& s);
-    void showRow(platform::FlexGrid* grid);
+    void showRow(platform::FlexGrid* grid, int row);
+    qint64& shownOf(const platform::FlexGrid* grid);
+    static int rowOf(const platform::FlexGrid* grid, qint64 id);
     void deleteRow(platform::FlexGrid* grid);
     Standard gradeBoxes() const;
     Standard bandBoxes() const;
@@ -75,6 +77,8 @@ private:
     qint64 itemId_ = 0;       // the tag of Text2
     qint64 systemId_ = 0;     // the tag of Picture1
     bool loaded_ = false;
+    qint64 shownGrade_ = 0;   // the 标准ID each panel's boxes show, 0 for none
+    qint64 shownBand_ = 0;
 
     QLineEdit* Text2 = nullptr;
     QPushButton* Command2 = nullptr;

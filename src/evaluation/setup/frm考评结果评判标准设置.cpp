@@ -72,7 +72,7 @@ frm考评结果评判标准设置::frm考评结果评判标准设置(shell::Sess
     connect(Command4, &QPushButton::clicked, this, [this] { 删除(); });
     connect(Command5, &QPushButton::clicked, this, [this] { 刷新列表(); });
     connect(Command6, &QPushButton::clicked, this, [this] { close(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { rowClicked(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this] { rowClicked(); });
 }
 
 void frm考评结果评判标准设置::activated()

@@ -161,6 +161,91 @@ private slots:
         QCOMPARE(one(u"SELECT COUNT(*) FROM KG客观数据设置 NOT INDEXED"_s), u"3"_s);
     }
 
+    // The item, the collecting department and a definition's format are
+    // chosen by clicks or by keys alone; moving the highlight in a pick list
+    // or the tree picks nothing until Enter.
+    void choosesByClickOrByKeys_data()
+    {
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("keyboard") << true;
+    }
+    void choosesByClickOrByKeys()
+    {
+        QFETCH(bool, keys);
+        frm客观数据设置 w(fixture_.session());
+        w.resize(1300, 850);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* items = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        if (keys) {
+            clickCell(items, 2, 2);
+            key(items, Qt::Key_Up);
+        } else {
+            clickCell(items, 1, 2);
+        }
+        click(w, u"Command2"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), u"K-000001"_s);
+
+        // The department.
+        click(w, u"Command14"_s);
+        auto* tree = w.findChild<QTreeWidget*>(u"TreeView1"_s);
+        QVERIFY(tree && tree->isVisible());
+        auto* department = child<QLineEdit>(w, u"Text1(4)"_s);
+        if (keys) {
+            // Down the tree, opening each branch on the way, to 0103.
+            key(tree, Qt::Key_Home);
+            for (int i = 0; i < 60 && tree->currentItem() && !tree->currentItem()->text(0).startsWith(u"0103"_s); ++i) {
+                QTreeWidgetItem* at = tree->currentItem();
+                key(tree, at->childCount() > 0 && !at->isExpanded() ? Qt::Key_Right : Qt::Key_Down);
+            }
+            QVERIFY(tree->currentItem() && tree->currentItem()->text(0).startsWith(u"0103"_s));
+            QCOMPARE(department->text(), u"0102 财务部"_s);
+            QVERIFY(tree->isVisible());
+            key(tree, Qt::Key_Return);
+        } else {
+            QList<QTreeWidgetItem*> hr = tree->findItems(u"人力资源部"_s, Qt::MatchContains | Qt::MatchRecursive);
+            QVERIFY(!hr.isEmpty());
+            clickNode(tree, hr.first());
+        }
+        QCOMPARE(department->text(), u"0103 人力资源部"_s);
+        QVERIFY(!tree->isVisible());
+
+        // The format of the definition's parameters, from the format list.
+        auto* raw = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        auto* drop = child<QPushButton>(w, u"Command15"_s);
+        auto* formats = child<QListWidget>(w, u"List2"_s);
+        if (keys) {
+            raw->setFocus();
+            for (int i = 0; i < 12 && raw->col() != 10; ++i)
+                key(raw, Qt::Key_Right);
+            key(raw, Qt::Key_Return);
+            QVERIFY(drop->isVisible());
+            key(drop, Qt::Key_Space);
+            QVERIFY(formats->isVisible());
+            key(formats, Qt::Key_Down);
+            QCOMPARE(raw->textMatrix(1, 10), u"YYYY-MM-DD"_s);
+            QVERIFY(formats->isVisible());
+            key(formats, Qt::Key_Return);
+        } else {
+            clickCell(raw, 1, 10);
+            QTest::mouseClick(drop, Qt::LeftButton);
+            QVERIFY(formats->isVisible());
+            clickRow(formats, 2);
+        }
+        QCOMPARE(raw->textMatrix(1, 10), u"YYYY-MM"_s);
+        QVERIFY(!formats->isVisible());
+
+        click(w, u"Command10"_s);
+        click(w, u"Command7"_s);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown()));
+        QCOMPARE(one(u"SELECT 参数数据格式 FROM KG原始数据设置 NOT INDEXED WHERE Y编号 COLLATE BINARY = 'Y-000001'"_s),
+                 u"YYYY-MM"_s);
+        QCOMPARE(one(u"SELECT 采集部门 FROM KG客观数据设置 NOT INDEXED WHERE K编号 COLLATE BINARY = 'K-000001'"_s),
+                 u"0103 人力资源部"_s);
+    }
+
     void openTheDemoItemAndDeleteADefinition()
     {
         frm客观数据设置 w(fixture_.session());

@@ -76,6 +76,60 @@ private slots:
         QCOMPARE(child<QPushButton>(w, u"Cmd_Add"_s)->text(), u"新增"_s);
     }
 
+    // Whatever gesture chooses a grade row, the boxes show that grade, and
+    // 确定 and 删除 act on it and on no other; a caption press changes nothing.
+    void theBoxesShowTheRowTheButtonsTake_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("row");
+        QTest::newRow("click a data cell") << u"click"_s << 1;
+        QTest::newRow("click the fixed column") << u"fixed"_s << 2;
+        QTest::newRow("drag from row 1 to row 2") << u"drag"_s << 2;
+        QTest::newRow("arrow key") << u"up"_s << 2;
+        QTest::newRow("caption click") << u"caption"_s << 3;
+    }
+    void theBoxesShowTheRowTheButtonsTake()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, row);
+        const qint64 item = setupfixture::addItem(fixture_.db(), system_, u"01"_s, u"态度"_s, true);
+        QStringList grades{u"优"_s, u"良"_s, u"中"_s};
+        for (int i = 0; i < 3; ++i)
+            setupfixture::addStandard(fixture_.db(), item, grades[i], 10 - 2 * i, {}, {}, i + 1);
+        frm考评标准设置 w(fixture_.session());
+        open(w, u"等级分"_s, item);
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        auto* grade = child<QLineEdit>(w, u"Text1(0)"_s);
+        QCOMPARE(grade->text(), u"中"_s);   // the last row is shown after loading
+        if (gesture == u"click"_s)
+            clickCell(grid, row, 1);
+        else if (gesture == u"fixed"_s)
+            clickCell(grid, row, 0);
+        else if (gesture == u"drag"_s)
+            testing::drive::dragCells(grid, 1, 1, row, 1);
+        else if (gesture == u"up"_s) {
+            grid->setFocus();
+            testing::drive::key(grid, Qt::Key_Up);
+        } else
+            clickCell(grid, 0, 1);
+        QCOMPARE(grade->text(), grades[row - 1]);
+
+        retype(grade, u"改"_s);
+        click(w, u"CMD_SAVE"_s);
+        QVERIFY(fixture_.messages().texts().isEmpty());
+        QStringList expected;
+        for (int i = 0; i < 3; ++i)
+            expected << (i == row - 1 ? u"改"_s : grades[i]) + u"/-/-/"_s + QString::number(10 - 2 * i) + u'/' + QString::number(i + 1);
+        QCOMPARE(stored(item), expected);
+        QCOMPARE(grid->textMatrix(row, 1), u"改"_s);
+
+        fixture_.messages().answers = {platform::Answer::Yes};
+        click(w, u"Cmd_Del"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"你确定要删除序号为%1的标准吗？"_s.arg(row)});
+        expected.removeAt(row - 1);
+        QCOMPARE(stored(item), expected);
+    }
+
     void bandPanelPositions()
     {
         const qint64 item = setupfixture::addItem(fixture_.db(), system_, u"02"_s, u"完成率"_s, false);

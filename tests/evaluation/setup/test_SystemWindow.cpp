@@ -72,6 +72,14 @@ class TestSystemWindow : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTRY_COMPARE(QApplication::activeWindow(), &w);   // its activation has run
     }
+    // Picks an entry of a combo box with the arrow keys, as a user does.
+    static void pickByKeys(QComboBox* box, int index)
+    {
+        box->setFocus();
+        for (int i = 0; i <= box->count() && box->currentIndex() != index; ++i)
+            key(box, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(box->currentIndex(), index);
+    }
     // The window class has no meta-object of its own: found by name.
     static Frm考评体系名称设置* header(QWidget& hub)
     {
@@ -133,16 +141,21 @@ private slots:
         QCOMPARE(fullMarks->count(), 4);
         QCOMPARE(fullMarks->currentText(), u"优"_s);
         QVERIFY(fullMarks->isVisible() && !child<QLineEdit>(w, u"Text1(5)"_s)->isVisible());
-        // The caption row changes nothing.
+        // The caption row changes nothing, typing in the editor included.
+        retype(child<QLineEdit>(w, u"Text1(1)"_s), u"安全管理（改）"_s);
         clickCell(grid, 0, 2);
-        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"安全管理"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"安全管理（改）"_s);
 
-        // The arrow key picks the next system.
+        // The arrow key picks the next system, a click the first again.
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(child<QLineEdit>(w, u"Text2(0)"_s)->text(), u"KP02"_s);
         QCOMPARE(grid->rows(), 2);
         QCOMPARE(grid->textMatrix(1, 2), u"工作态度"_s);
+        clickRow(list, 0);
+        QCOMPARE(child<QLineEdit>(w, u"Text2(0)"_s)->text(), u"KP01"_s);
+        QCOMPARE(grid->rows(), 4);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"服务质量"_s);
         QVERIFY(shown().isEmpty());
     }
 
@@ -187,9 +200,7 @@ private slots:
         QTest::keyClick(weight, Qt::Key_Return);
         QCOMPARE(weight->text(), u"12.5"_s);
         auto* dataType = child<QComboBox>(w, u"Combo1"_s);
-        dataType->setFocus();
-        dataType->setCurrentIndex(1);
-        emit dataType->activated(1);
+        pickByKeys(dataType, 1);
         QCOMPARE(dataType->currentText(), u"主观数据"_s);
         QCOMPARE(child<QComboBox>(w, u"Combo2"_s)->currentText(), u"00 无"_s);
         QVERIFY(!child<QComboBox>(w, u"Combo2"_s)->isEnabled());
@@ -212,8 +223,8 @@ private slots:
         type(child<QLineEdit>(w, u"Text1(1)"_s), u"培训"_s);
         type(child<QPlainTextEdit>(w, u"Text1(2)"_s), u"参训率"_s);
         type(weight, u"5"_s);
-        dataType->setCurrentIndex(1);
-        emit dataType->activated(1);
+        pickByKeys(dataType, 0);
+        pickByKeys(dataType, 1);
         QTest::mouseClick(child<QRadioButton>(w, u"Option3"_s), Qt::LeftButton);
         type(child<QLineEdit>(w, u"Text1(5)"_s), u"满"_s);
         click(w, u"CMD_SAVE"_s);
@@ -264,7 +275,7 @@ private slots:
         // A new, unsaved item is no item.
         click(w, u"Cmd_Add"_s);
         auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
-        grid->setRow(0);
+        clickCell(grid, 0, 2);
         click(w, u"Command3"_s);
         click(w, u"Command4"_s);
         QCOMPARE(shown(), (QStringList{u"请选择考评项目！"_s, u"请选择考评项目！"_s}));
@@ -317,6 +328,126 @@ private slots:
         QVERIFY(shown().isEmpty());
     }
 
+    // Whatever gesture chooses a grid row, the editor shows that row's item
+    // and the save writes that item and no other; a press on the caption row
+    // keeps what is typed.
+    void theEditorShowsTheItemASaveWrites_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("row");
+        QTest::newRow("click a data cell") << u"click"_s << 2;
+        QTest::newRow("click the fixed column") << u"fixed"_s << 3;
+        QTest::newRow("drag from row 1 to row 3") << u"drag"_s << 3;
+        QTest::newRow("arrow key") << u"down"_s << 2;
+        QTest::newRow("arrow key, then Enter") << u"enter"_s << 2;
+        QTest::newRow("caption click") << u"caption"_s << 1;
+    }
+    void theEditorShowsTheItemASaveWrites()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, row);
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        auto* name = child<QLineEdit>(w, u"Text1(1)"_s);
+        QStringList names{u"服务质量"_s, u"费用控制"_s, u"安全管理"_s};
+        QCOMPARE(name->text(), names[0]);
+        if (gesture == u"caption"_s) {
+            retype(name, u"改名"_s);
+            clickCell(grid, 0, 2);
+        } else {
+            if (gesture == u"click"_s)
+                clickCell(grid, row, 2);
+            else if (gesture == u"fixed"_s)
+                clickCell(grid, row, 0);
+            else if (gesture == u"drag"_s)
+                dragCells(grid, 1, 2, row, 2);
+            else {
+                grid->setFocus();
+                key(grid, Qt::Key_Down);
+                if (gesture == u"enter"_s)
+                    key(grid, Qt::Key_Return);
+            }
+            QCOMPARE(name->text(), names[row - 1]);
+            retype(name, u"改名"_s);
+        }
+        QCOMPARE(name->text(), u"改名"_s);
+        click(w, u"CMD_SAVE"_s);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown().join(u'\n')));
+        names[row - 1] = u"改名"_s;
+        QCOMPARE(fixture_.directly(u"SELECT 项目名称 FROM 考评项目 WHERE 项目编号 COLLATE BINARY IN ('A01', 'A02', 'A03')"
+                                   " ORDER BY 项目ID"_s),
+                 names);
+        for (int r = 1; r <= 3; ++r)
+            QCOMPARE(grid->textMatrix(r, 2), names[r - 1]);
+    }
+
+    // A click or a key on the system list shows that system, and 体系作废
+    // voids the system shown.
+    void theListShowsAndVoidsTheChosenSystem_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("click") << u"click"_s << u"KP02"_s;
+        QTest::newRow("arrow key") << u"down"_s << u"KP02"_s;
+        QTest::newRow("click, then click back") << u"back"_s << u"KP01"_s;
+    }
+    void theListShowsAndVoidsTheChosenSystem()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, number);
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        auto* list = child<QListWidget>(w, u"List1"_s);
+        if (gesture == u"down"_s) {
+            list->setFocus();
+            key(list, Qt::Key_Down);
+        } else {
+            clickRow(list, 1);
+            if (gesture == u"back"_s)
+                clickRow(list, 0);
+        }
+        const bool first = number == u"KP01"_s;
+        QCOMPARE(child<QLineEdit>(w, u"Text2(0)"_s)->text(), number);
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        QCOMPARE(grid->rows(), first ? 4 : 2);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), first ? u"服务质量"_s : u"工作态度"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        click(w, u"Command2"_s);
+        QCOMPARE(shown(), QStringList{u"你确定要作废   "_s + (first ? u"KP01 管理处季度考核"_s : u"KP02 客服岗位月度考核"_s)
+                                      + u"   这条体系吗？"_s});
+        QCOMPARE(one(u"SELECT group_concat(体系编号, ',') FROM 考评体系标识 WHERE 终止日期 IS NOT NULL"_s), number);
+        QCOMPARE(list->count(), 1);
+    }
+
+    // The data-type boxes choose among their entries: typed text that is
+    // none of them is refused as no choice, and nothing is written.
+    void typedTextThatIsNoEntryIsRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("data type") << u"Combo1"_s << u"其他数据"_s;
+        QTest::newRow("objective data") << u"Combo2"_s << u"K-000009 无此数据"_s;
+    }
+    void typedTextThatIsNoEntryIsRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        clickCell(child<platform::FlexGrid>(w, u"MS1"_s), 2, 2);   // 费用控制, an objective item
+        auto* combo = child<QComboBox>(w, box);
+        const int entries = combo->count();
+        retype(combo->lineEdit(), typed);
+        key(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(combo->count(), entries);
+        click(w, u"CMD_SAVE"_s);
+        QCOMPARE(shown(), QStringList{u"请选择数据类型！"_s});
+        QVERIFY(combo->hasFocus() || combo->lineEdit()->hasFocus());
+        QCOMPARE(one(u"SELECT 数据类型 || ',' || 数据名称代号 FROM 考评项目 WHERE 项目编号 COLLATE BINARY = 'A02'"_s),
+                 u"客观数据,K-000001 部门报销金额"_s);
+    }
+
     void rowHeightsFollowTheDescription()
     {
         fixture_.db().exec(u"UPDATE 考评项目 SET 标准描述 = ? WHERE 项目名称 = '费用控制'"_s, {u"一\r\n二\r\n三"_s});
@@ -328,8 +459,8 @@ private slots:
         grid->setFont(fixed);
         // Shown again in the fixed font: three lines that fit are three heights of "得".
         QListWidget* list = child<QListWidget>(w, u"List1"_s);
-        list->setCurrentRow(1);
-        list->setCurrentRow(0);
+        clickRow(list, 1);
+        clickRow(list, 0);
         const double h = QFontMetrics(fixed).boundingRect(u"得"_s).height() * grid->twipsPerPixelY();
         QCOMPARE(grid->textMatrix(2, 5), u"一\r\n二\r\n三"_s);
         QVERIFY(qAbs(grid->rowHeight(2) - int(platform::rt::toWhole(3 * h))) <= int(grid->twipsPerPixelY()) + 1);
