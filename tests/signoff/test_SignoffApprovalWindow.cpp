@@ -176,6 +176,15 @@ private slots:
         QCOMPARE(opinions->textMatrix(2, 1), u"工程部 经理 (陈静)"_s);
         QCOMPARE(opinions->textMatrix(2, 4), u"√"_s);
         QCOMPARE(opinions->textMatrix(3, 4), QString());   // 张伟's own step still waits
+        // A row's opinion shows when the row is chosen, by click or by key.
+        auto* opinion = signoffChild<QPlainTextEdit>(w, u"Text7"_s);
+        clickCell(opinions, 2, 2);
+        QCOMPARE(opinion->toPlainText(), opinions->textMatrix(2, 3));
+        key(opinions, Qt::Key_Down);
+        QCOMPARE(opinion->toPlainText(), opinions->textMatrix(3, 3));
+        key(opinions, Qt::Key_Up);
+        QCOMPARE(opinion->toPlainText(), opinions->textMatrix(2, 3));
+        QVERIFY(!opinions->textMatrix(2, 3).isEmpty());
     }
 
     void addingAStepInFrontOfTheOwn()

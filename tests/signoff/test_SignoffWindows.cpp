@@ -237,7 +237,7 @@ private slots:
         QTest::mouseClick(action, Qt::LeftButton);
         const QString written =
             voiding ? u"SELECT 文号字 FROM 签报情况表 WHERE 作废 = 1 AND 签报类型 = '减免签报' COLLATE BINARY"_s
-                    : u"SELECT DISTINCT 签报文号 FROM 签报流转情况表 WHERE 日期 IS NULL"
+                    : u"SELECT DISTINCT 签报文号 COLLATE BINARY FROM 签报流转情况表 WHERE 日期 IS NULL"
                       " AND 签报文号 COLLATE BINARY IN ('JM2026-00000001', 'JM2026-00000012')"_s;
         QCOMPARE(fixture_.directly(written), QStringList{u"JM2026-00000012"_s});
         if (voiding) {
