@@ -184,9 +184,9 @@ void ApprovalSheetPanel::showSheet(const ApprovalSheet& sheet)
     }
 }
 
-qint64 ApprovalSheetPanel::currentAttachment() const
+qint64 ApprovalSheetPanel::attachmentAt(int row) const
 {
-    const QListWidgetItem* item = ListView1->currentItem();
+    const QListWidgetItem* item = row >= 0 ? ListView1->item(row) : nullptr;
     return item ? item->data(approvalPanelAttachmentRole).toLongLong() : 0;
 }
 
@@ -290,9 +290,9 @@ AddedStepsPanel::AddedStepsPanel(shell::Session& session, SignoffService& servic
 
     connect(Command8, &QPushButton::clicked, this, [this] { toggleDepartments(); });
     platform::onNodeChosen(TreeView2, this, [this](QTreeWidgetItem* n) { departmentClicked(n); });
-    connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView2->hide(); });
+    platform::onNodeOpened(TreeView2, this, [this](QTreeWidgetItem*) { TreeView2->hide(); });
     connect(Command9, &QPushButton::clicked, this, [this] { addOrCancel(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { gridClicked(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this](int row, int) { gridClicked(row); });
 }
 
 void AddedStepsPanel::showSteps(const QList<AddedStep>& steps)
@@ -363,9 +363,8 @@ void AddedStepsPanel::addOrCancel()
         MSFlexGrid1->setTextMatrix(r, c, cells[c]);
 }
 
-void AddedStepsPanel::gridClicked()
+void AddedStepsPanel::gridClicked(int r)
 {
-    const int r = MSFlexGrid1->row();
     if (r < 1)
         return;
     Command10->setEnabled(true);
@@ -399,7 +398,8 @@ ApprovalOpinionsPanel::ApprovalOpinionsPanel(QWidget* parent) : QWidget(parent)
     opinions->addWidget(caption);
     opinions->addWidget(Text7, 1);
     opinions->addWidget(Command6, 0, Qt::AlignRight);
-    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { rowClicked(); });
+    // A row's opinion shows as soon as the row is chosen, by mouse or key.
+    connect(MSFlexGrid2, &platform::FlexGrid::rowChosen, this, [this](int row) { rowClicked(row); });
 }
 
 void ApprovalOpinionsPanel::showSteps(const QList<ProgressStep>& steps)
@@ -418,9 +418,8 @@ void ApprovalOpinionsPanel::showSteps(const QList<ProgressStep>& steps)
     }
 }
 
-void ApprovalOpinionsPanel::rowClicked()
+void ApprovalOpinionsPanel::rowClicked(int r)
 {
-    const int r = MSFlexGrid2->row();
     if (r < 1)
         return;
     Text7->setPlainText(MSFlexGrid2->textMatrix(r, 3));

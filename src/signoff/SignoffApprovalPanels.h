@@ -32,8 +32,8 @@ public:
 
     void clear();
     void showSheet(const ApprovalSheet& sheet);
-    // The stored key of the current attachment; 0 when none is current.
-    qint64 currentAttachment() const;
+    // The stored key of the attachment of a row; 0 for a row the list lacks.
+    qint64 attachmentAt(int row) const;
 
     QLabel* title = nullptr;                // Label1
     QPlainTextEdit* Text1 = nullptr;
@@ -70,7 +70,7 @@ public:
     void toggleDepartments();
     void departmentClicked(QTreeWidgetItem* node);
     void addOrCancel();
-    void gridClicked();
+    void gridClicked(int row);   // a row of the added steps activated
 
     QLineEdit* Text9 = nullptr;
     QPushButton* Command8 = nullptr;
@@ -94,7 +94,7 @@ public:
     explicit ApprovalOpinionsPanel(QWidget* parent);
 
     void showSteps(const QList<ProgressStep>& steps);
-    void rowClicked();
+    void rowClicked(int row);   // a row of the opinions chosen
 
     platform::FlexGrid* MSFlexGrid2 = nullptr;
     QLabel* caption = nullptr;

@@ -157,7 +157,12 @@ bool SignoffAttachmentPanel::listsPath(const QString& path) const
 
 bool SignoffAttachmentPanel::current(qint64& storedId, QString& path, QString& text) const
 {
-    const QListWidgetItem* item = ListView1->currentItem();
+    return entryAt(ListView1->currentRow(), storedId, path, text);
+}
+
+bool SignoffAttachmentPanel::entryAt(int row, qint64& storedId, QString& path, QString& text) const
+{
+    const QListWidgetItem* item = row >= 0 ? ListView1->item(row) : nullptr;
     if (!item)
         return false;
     storedId = item->data(attachmentIdRole).toLongLong();

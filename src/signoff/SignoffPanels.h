@@ -79,6 +79,8 @@ public:
     bool listsPath(const QString& path) const;
     // The current entry: its stored key (0 for a file on disk) and its path.
     bool current(qint64& storedId, QString& path, QString& text) const;
+    // The same for the entry of a row; false for a row the list lacks.
+    bool entryAt(int row, qint64& storedId, QString& path, QString& text) const;
     void removeCurrent();
 
     QPushButton* Command3 = nullptr;

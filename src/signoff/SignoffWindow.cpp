@@ -158,7 +158,7 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
     connect(Combo1, &QComboBox::activated, this, [this] { estateChosen(); });
     platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* n) { householdClicked(n); });
     connect(Command3, &QPushButton::clicked, this, [this] { addAttachment(); });
-    connect(ListView1, &QListWidget::itemDoubleClicked, this, [this] { openAttachment(); });
+    platform::onRowOpened(ListView1, this, [this](int row) { openAttachment(row); });
     connect(Command10, &QPushButton::clicked, this, [this] { showProgress(); });
     connect(Command11, &QPushButton::clicked, this, [this] { showOverSheet(nullptr); });
     if (kind_ == Kind::Waiver) {
@@ -251,6 +251,7 @@ void SignoffWindow::clearSheet()
     date_->setDate(s_.clock().today());
     showVoidStamp(false);
     household_ = {};
+    shownKey_.clear();
     clearKindFields();
 }
 
@@ -334,6 +335,8 @@ void SignoffWindow::treeClicked(QTreeWidgetItem* n)
             return;
         }
         显示签报单(key);
+        if (!number_->text().isEmpty())
+            shownKey_ = key;
     } catch (const platform::AppError& e) {
         showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
@@ -462,13 +465,14 @@ void SignoffWindow::listSaved(const SavedSignoff& saved, const QString& nodeText
         addNode(u"CG"_s, key, nodeText);
     listAttachments(saved.attachments);
     listTag_ = u"BC"_s;
+    shownKey_ = key;
     if (QTreeWidgetItem* n = node(key))
         TreeView2->setCurrentItem(n);
 }
 
 void SignoffWindow::submitSheet()
 {
-    QTreeWidgetItem* selected = TreeView2->currentItem();
+    QTreeWidgetItem* selected = node(shownKey_);
     try {
         service_.submit(kind_, number_->text());
     } catch (const platform::RuleError& e) {
@@ -496,11 +500,12 @@ void SignoffWindow::moveToClosedGroup(QTreeWidgetItem* selected, const QString& 
         addNode(group, QString(state) + selected->data(0, signoffKeyRole).toString().mid(1), selected->text(0));
     delete selected;
     TreeView2->setCurrentItem(moved);
+    shownKey_ = nodeKey(moved);
 }
 
 void SignoffWindow::voidSheet()
 {
-    QTreeWidgetItem* selected = TreeView2->currentItem();
+    QTreeWidgetItem* selected = node(shownKey_);
     if (!selected)
         return;
     if (s_.messages().show(this, {selected->text(0) + u'?', platform::Icon::None, platform::Buttons::YesNo, {}})
@@ -520,8 +525,8 @@ void SignoffWindow::voidSheet()
 
 void SignoffWindow::applySheet()
 {
-    QTreeWidgetItem* selected = TreeView2->currentItem();
-    const QString key = selected ? selected->data(0, signoffKeyRole).toString() : QString();
+    QTreeWidgetItem* selected = node(shownKey_);
+    const QString key = selected ? shownKey_ : QString();
     if (!key.startsWith(QChar(states::approved)) || (kind_ == Kind::Rename && household_.roomId == 0))
         return;   // no approved sign-off shown
     const QString rest = key.mid(1);
@@ -582,12 +587,12 @@ void SignoffWindow::removeAttachment()
         attachments_->removeCurrent();
 }
 
-void SignoffWindow::openAttachment()
+void SignoffWindow::openAttachment(int row)
 {
     qint64 storedId = 0;
     QString path;
     QString text;
-    if (!attachments_->current(storedId, path, text))
+    if (!attachments_->entryAt(row, storedId, path, text))
         return;
     try {
         if (storedId == 0) {

@@ -54,7 +54,7 @@ public:
     void householdClicked(QTreeWidgetItem* node);
     void addAttachment();
     void removeAttachment();
-    void openAttachment();
+    void openAttachment(int row);
     void showProgress();
 
 protected:
@@ -149,6 +149,10 @@ protected:
     QString listTag_;
     // The household on the sheet (picked, or of the shown sign-off).
     Household household_;
+    // The status-tree key (state letter and ID) of the sign-off the sheet
+    // shows, "" while it shows none. Submitting, voiding and applying act on
+    // it, wherever the tree's highlight has gone since.
+    QString shownKey_;
 
 private:
     QTreeWidgetItem* node(const QString& key) const;

@@ -120,7 +120,7 @@ frmKRP签报审批::frmKRP签报审批(shell::Session& session, QWidget* parent)
     platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* n) { nodeClicked(n); });
     connect(sheet_->showLines, &QPushButton::clicked, this, [this] { 显示清单(); });
     connect(lines_->Command13, &QPushButton::clicked, this, [this] { showOver(Frame1); });
-    connect(ListView1, &QListWidget::itemDoubleClicked, this, [this] { openAttachment(); });
+    platform::onRowOpened(ListView1, this, [this](int row) { openAttachment(row); });
     connect(Command1, &QPushButton::clicked, this, [this] { 同意(); });
     connect(Command2, &QPushButton::clicked, this, [this] { 不同意(); });
     connect(Command3, &QPushButton::clicked, this, [this] { openOpinions(); });
@@ -255,13 +255,13 @@ void frmKRP签报审批::显示清单()
     }
 }
 
-void frmKRP签报审批::openAttachment()
+void frmKRP签报审批::openAttachment(int row)
 {
-    if (!ListView1->currentItem() || shown_.number.isEmpty())
+    if (!ListView1->item(row) || shown_.number.isEmpty())
         return;
     platform::WaitCursor wait;
     try {
-        const StoredAttachment stored = service_.attachment(shown_.number, sheet_->currentAttachment());
+        const StoredAttachment stored = service_.attachment(shown_.number, sheet_->attachmentAt(row));
         platform::openStoredFile(this, stored.fileName, stored.content, s_.paths(), s_.shell(), s_.fileDialogs(),
                                  &s_.messages());
     } catch (const platform::AppError& e) {

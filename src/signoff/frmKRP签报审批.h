@@ -59,7 +59,7 @@ private:
     void 清空签报单();
     void setAnswerButtons(bool agree, bool opinions, bool add);
     void 显示清单();
-    void openAttachment();
+    void openAttachment(int row);
     void answer(bool agree);
     void takeOutOfList(qint64 stepId);
     void openAddedSteps();

@@ -3,6 +3,7 @@
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP收费标准调整签报.h"
 #include "signoff/SignoffDrafter.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -26,10 +27,13 @@ class TestFeeStandardWindow : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
 
+    // An entry of a list picked with the keyboard: Home, then Down to it.
     static void choose(QComboBox* box, int index)
     {
-        box->setCurrentIndex(index);
-        emit box->activated(index);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
     }
     // Estate 阳光花园, fee item 01, house nature 01 and the amount typed.
     void fillEntries(frmKRP收费标准调整签报& w, const QString& amount)
@@ -216,7 +220,7 @@ private slots:
         // Shown again from the status tree, then saved with a new reason.
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command8"_s), Qt::LeftButton);
         QCOMPARE(gridRows(w, {1}), QStringList());
-        emit status->itemClicked(status->currentItem(), 0);
+        testing::drive::clickNode(status, status->currentItem());
         QCOMPARE(gridRows(w, {0, 1, 6, 7, 8, 9}),
                  (QStringList{u"1|9栋101室|128|128|1001|101"_s, u"2|9栋102室|19|19|1003|103"_s,
                               u"3|9栋1001室|180|180|1002|102"_s}));

@@ -2,9 +2,14 @@
 #include "signoff/SignoffFind.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP签报审批.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +18,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace testing::drive;
 
 namespace {
 
@@ -62,7 +68,7 @@ private slots:
 
         QTreeWidgetItem* node = approvalNode(tree, u"JM2026-00000002 "_s);
         QVERIFY(node);
-        emit tree->itemClicked(node, 0);
+        clickNode(tree, node);
         QVERIFY(agree->isEnabled());
         QVERIFY(signoffChild<QWidget>(w, u"Frame2"_s)->isVisible());   // the one-off waiver frame
         // A switch of lists keeps the sheet; the answer is still the shown step's.
@@ -84,6 +90,71 @@ private slots:
                  QStringList{u"13"_s});
     }
 
+    // However the user reaches a step of the list, the sheet shows it, its
+    // attachment opens with Enter, and 同意 answers that step and no other.
+    void theAnswerIsTheShownStep_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        for (const char* gesture : {"click", "press and release elsewhere", "drag", "key"})
+            QTest::newRow(gesture) << QString::fromLatin1(gesture);
+    }
+    void theAnswerIsTheShownStep()
+    {
+        QFETCH(QString, gesture);
+        fixture_.db().exec(u"INSERT INTO 签报附件情况表 (签报文号, 附件名称, 文件名, 内容) VALUES"
+                           " ('JM2026-00000001', '照片', '一号.txt', 0x31),"
+                           " ('JM2026-00000002', '照片', '二号.txt', 0x32)"_s);
+        signoff::frmKRP签报审批 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        QTreeWidgetItem* estate = tree->topLevelItem(0);
+        QCOMPARE(estate->childCount(), 2);
+        QTreeWidgetItem* first = estate->child(0);
+        QTreeWidgetItem* second = estate->child(1);
+        const QString number = second->text(0).section(u' ', 0, 0);
+        const QString other = first->text(0).section(u' ', 0, 0);
+
+        // Each gesture ends with the second step on the sheet.
+        clickNode(tree, first);
+        QVERIFY(signoffChild<QLabel>(w, u"Label1"_s)->text().startsWith(other));
+        const auto at = [&](QTreeWidgetItem* item) { return tree->visualItemRect(item).center(); };
+        const auto pressAndRelease = [&](QPoint pressed, QPoint released) {
+            QWidget* port = tree->viewport();
+            QTest::mousePress(port, Qt::LeftButton, {}, pressed);
+            QMouseEvent move(QEvent::MouseMove, QPointF(released), port->mapToGlobal(QPointF(released)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(port, &move);
+            QTest::mouseRelease(port, Qt::LeftButton, {}, released);
+        };
+        if (gesture == u"click"_s)
+            clickNode(tree, second);
+        else if (gesture == u"press and release elsewhere"_s)
+            pressAndRelease(at(second), QPoint(5, tree->viewport()->height() - 3));
+        else if (gesture == u"drag"_s)
+            pressAndRelease(at(first), at(second));
+        else
+            key(tree, Qt::Key_Down);
+        QVERIFY(signoffChild<QLabel>(w, u"Label1"_s)->text().startsWith(number));
+
+        auto* files = signoffChild<QListWidget>(w, u"ListView1"_s);
+        QCOMPARE(files->count(), 1);
+        clickRow(files, 0);
+        QCOMPARE(fixture_.shell().opened.size(), 0);   // a click only chooses
+        key(files, Qt::Key_Return);
+        QCOMPARE(fixture_.shell().opened.size(), 1);
+        QVERIFY(fixture_.shell().opened[0].endsWith(number == u"JM2026-00000001"_s ? u"一号.txt"_s : u"二号.txt"_s));
+
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(fixture_.directly(u"SELECT 签报文号 FROM 签报流转情况表 WHERE 岗位编号 = 'GW003' COLLATE BINARY"
+                                   " AND 日期 IS NOT NULL AND 签报文号 COLLATE BINARY IN"
+                                   " ('JM2026-00000001', 'JM2026-00000002')"_s),
+                 QStringList{number});
+        QCOMPARE(estate->childCount(), 1);
+        QVERIFY(estate->child(0)->text(0).startsWith(other));
+    }
+
     void aFeeAdjustmentSheetWithItsHouseholds()
     {
         logIn(u"0001"_s, u"张伟"_s, u"GW001"_s);
@@ -91,7 +162,7 @@ private slots:
         w.show();
         auto* tree = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
         QCOMPARE(tree->topLevelItem(0)->text(0), u"翠湖苑 (1) "_s);
-        emit tree->itemClicked(approvalNode(tree, u"TZ2026-00000009 "_s), 0);
+        clickNode(tree, approvalNode(tree, u"TZ2026-00000009 "_s));
         QVERIFY(signoffChild<QWidget>(w, u"Frame4"_s)->isVisible());
         QVERIFY(signoffChild<QPushButton>(w, u"Command1"_s)->isEnabled());   // its added step is answered
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command12"_s), Qt::LeftButton);
@@ -105,6 +176,15 @@ private slots:
         QCOMPARE(opinions->textMatrix(2, 1), u"工程部 经理 (陈静)"_s);
         QCOMPARE(opinions->textMatrix(2, 4), u"√"_s);
         QCOMPARE(opinions->textMatrix(3, 4), QString());   // 张伟's own step still waits
+        // A row's opinion shows when the row is chosen, by click or by key.
+        auto* opinion = signoffChild<QPlainTextEdit>(w, u"Text7"_s);
+        clickCell(opinions, 2, 2);
+        QCOMPARE(opinion->toPlainText(), opinions->textMatrix(2, 3));
+        key(opinions, Qt::Key_Down);
+        QCOMPARE(opinion->toPlainText(), opinions->textMatrix(3, 3));
+        key(opinions, Qt::Key_Up);
+        QCOMPARE(opinion->toPlainText(), opinions->textMatrix(2, 3));
+        QVERIFY(!opinions->textMatrix(2, 3).isEmpty());
     }
 
     void addingAStepInFrontOfTheOwn()
@@ -113,7 +193,7 @@ private slots:
         signoff::frmKRP签报审批 w(fixture_.session());
         w.show();
         auto* tree = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
-        emit tree->itemClicked(approvalNode(tree, u"TZ2026-00000009 "_s), 0);
+        clickNode(tree, approvalNode(tree, u"TZ2026-00000009 "_s));
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
         auto* grid = signoffChild<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         QCOMPARE(grid->rows(), 2);
@@ -124,7 +204,7 @@ private slots:
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command8"_s), Qt::LeftButton);
         auto* departments = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
         QVERIFY(departments->isVisible());
-        emit departments->itemClicked(approvalNode(departments, u"0102 "_s), 0);
+        clickNode(departments, approvalNode(departments, u"0102 "_s));
         auto* posts = signoffChild<QComboBox>(w, u"Combo1"_s);
         QCOMPARE(posts->itemText(2), u"GW009 出纳 ()"_s);   // vacant
         posts->setCurrentIndex(2);

@@ -4,9 +4,12 @@
 #include "signoff/frmKRP减免签报.h"
 #include "signoff/frm业户更名签报.h"
 #include "signoff/SignoffDrafter.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace testing::drive;
 
 namespace {
 
@@ -24,6 +28,28 @@ QTreeWidgetItem* signoffTreeItem(QTreeWidget* tree, const QString& text)
 {
     const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.first();
+}
+
+// Picks a list entry with the keyboard: Home, then Down to the entry.
+void pickWithKeys(QComboBox* box, int index)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+}
+
+// A press on one node and the release on another place of the tree, with
+// the mouse moved there between.
+void pressAndReleaseAt(QTreeWidget* tree, QTreeWidgetItem* pressed, QPoint released)
+{
+    tree->scrollToItem(pressed);
+    QWidget* port = tree->viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, tree->visualItemRect(pressed).center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(released), port->mapToGlobal(QPointF(released)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &move);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, released);
 }
 
 QStringList signoffChildren(QTreeWidget* tree, const QString& group)
@@ -62,12 +88,11 @@ private slots:
         QVERIFY(picker->isVisible());
         auto* estates = signoffChild<QComboBox>(w, u"Combo1"_s);
         QCOMPARE(estates->count(), 1);
-        estates->setCurrentIndex(0);
-        emit estates->activated(0);
+        pickWithKeys(estates, 0);
         auto* households = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
         QCOMPARE(households->topLevelItem(0)->text(0), u"9栋"_s);   // 9 before 10
         QCOMPARE(households->topLevelItem(1)->text(0), u"10栋"_s);
-        emit households->itemClicked(signoffTreeItem(households, u"101室  [刘一]"_s), 0);
+        clickNode(households, signoffTreeItem(households, u"101室  [刘一]"_s));
         QVERIFY(!picker->isVisible());
         QCOMPARE(signoffChild<QLabel>(w, u"Label2"_s)->text(), u"9栋101室  [刘一]"_s);
         QCOMPARE(signoffChild<QLineEdit>(w, u"Text13"_s)->text(), u"刘一"_s);
@@ -75,8 +100,7 @@ private slots:
         signoffChild<QPlainTextEdit>(w, u"Text1"_s)->setPlainText(u"业户长期出差"_s);
         auto* items = signoffChild<QComboBox>(w, u"Combo3"_s);
         QCOMPARE(items->count(), 2);
-        items->setCurrentIndex(0);
-        emit items->activated(0);
+        pickWithKeys(items, 0);
         QCOMPARE(signoffChild<QLineEdit>(w, u"Text12"_s)->text(), u"80.00"_s);   // December alone
         signoffChild<QDateEdit>(w, u"DTPicker5"_s)->setDate(QDate(2026, 9, 1));
         QCOMPARE(signoffChild<QLineEdit>(w, u"Text12"_s)->text(), u"320.00"_s);
@@ -136,7 +160,7 @@ private slots:
         auto* tree = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
         QCOMPARE(signoffChildren(tree, u"未处理的签报"_s), QStringList{u"GM2026-00000004(9栋1001室  [陈二])"_s});
         // Voiding the approved rename moves it to the voided group before it was read.
-        emit tree->itemClicked(signoffTreeItem(tree, u"GM2026-00000004(9栋1001室  [陈二])"_s), 0);
+        clickNode(tree, signoffTreeItem(tree, u"GM2026-00000004(9栋1001室  [陈二])"_s));
         QCOMPARE(signoffChild<QLineEdit>(w, u"Text3"_s)->text(), u"陈贰"_s);
         QVERIFY(signoffChild<QPushButton>(w, u"Command9"_s)->isEnabled());
         fixture_.messages().answers = {platform::Answer::Yes};
@@ -144,14 +168,92 @@ private slots:
         QCOMPARE(fixture_.messages().texts(), QStringList{u"GM2026-00000004(9栋1001室  [陈二])?"_s});
         QVERIFY(signoffChild<QLabel>(w, u"Label1_18"_s)->isVisible());
         // Its first click still reads the group (the whole year here).
-        emit tree->itemClicked(signoffTreeItem(tree, u"作废的签报"_s), 0);
+        clickNode(tree, signoffTreeItem(tree, u"作废的签报"_s));
         QCOMPARE(signoffChildren(tree, u"作废的签报"_s),
                  (QStringList{u"GM2026-00000004(9栋1001室  [陈二])"_s, u"GM2026-00000007(9栋102室  [张三])"_s}));
-        emit tree->itemClicked(signoffTreeItem(tree, u"审批未同意的签报"_s), 0);
+        clickNode(tree, signoffTreeItem(tree, u"审批未同意的签报"_s));
         QCOMPARE(signoffChildren(tree, u"审批未同意的签报"_s), QStringList{u"无"_s});
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 作废 FROM 签报情况表 WHERE 文号字 = ?"_s, {u"GM2026-00000004"_s}),
                  QStringList{u"1"_s});
     }
+    // Whichever way the user moves through the status tree, 作废 and 提交发送
+    // act on the sign-off the sheet shows, and on no other.
+    void actionsTakeTheShownSignoff_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("voiding");   // else submitting
+        for (const bool voiding : {true, false})
+            for (const char* gesture : {"click", "press and release elsewhere", "drag", "key", "refresh"})
+                QTest::addRow("%s, %s", gesture, voiding ? "void" : "submit") << QString::fromLatin1(gesture)
+                                                                              << voiding;
+    }
+    void actionsTakeTheShownSignoff()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(bool, voiding);
+        // A second unsubmitted waiver, listed right under the first.
+        fixture_.db().exec(u"INSERT INTO 签报情况表 (文号字, 流水号, 签报标题, 签报类型, 类型详细, 部门编号, 管理处,"
+                           " 签报事由, 用户代号, 拟稿人, 拟稿日期, 作废, 结束, 签报性质) VALUES ('JM2026-00000012', 12,"
+                           " '10栋101室  [李四]', '减免签报', '一次性减免', '03', '01', '装修期间无法入住', '0009',"
+                           " '周杰', '2026-12-01', 0, 0, '其他')"_s);
+        fixture_.db().exec(u"INSERT INTO 签报减免信息 (文号, ZH_ID, 项目代号, 项目名称, OLD应收金额, 应收金额,"
+                           " 减免开始日期, 减免结束日期, 减免金额, 减免日期) VALUES ('JM2026-00000012', 1004, '01',"
+                           " '物业管理费', 200, 100, '2026-09-01', '2026-10-01', 100, '2026-12-01')"_s);
+        const QString first = u"JM2026-00000001(9栋101室  [刘一])"_s;
+        const QString second = u"JM2026-00000012(10栋101室  [李四])"_s;
+        signoff::frmKRP减免签报 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
+        auto* number = signoffChild<QLineEdit>(w, u"Text3"_s);
+        QCOMPARE(signoffChildren(tree, u"未提交的签报"_s), (QStringList{first, second}));
+
+        // Each gesture ends with the second sign-off on the sheet.
+        const auto item = [&](const QString& text) { return signoffTreeItem(tree, text); };
+        if (gesture == u"refresh"_s) {
+            clickNode(tree, item(second));
+            QTest::mouseClick(signoffChild<QPushButton>(w, u"Command13"_s), Qt::LeftButton);
+        } else {
+            clickNode(tree, item(first));
+            QCOMPARE(number->text(), u"JM2026-00000001"_s);
+            if (gesture == u"click"_s) {
+                clickNode(tree, item(second));
+            } else if (gesture == u"press and release elsewhere"_s) {
+                pressAndReleaseAt(tree, item(second), QPoint(5, tree->viewport()->height() - 3));
+            } else if (gesture == u"drag"_s) {
+                pressAndReleaseAt(tree, item(first), tree->visualItemRect(item(second)).center());
+            } else {
+                QCOMPARE(tree->itemBelow(item(first)), item(second));
+                tree->setFocus();
+                key(tree, Qt::Key_Down);
+            }
+        }
+        QCOMPARE(number->text(), u"JM2026-00000012"_s);
+
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        auto* action = signoffChild<QPushButton>(w, voiding ? u"Command9"_s : u"Command4"_s);
+        QVERIFY(action->isEnabled());
+        QTest::mouseClick(action, Qt::LeftButton);
+        const QString written =
+            voiding ? u"SELECT 文号字 FROM 签报情况表 WHERE 作废 = 1 AND 签报类型 = '减免签报' COLLATE BINARY"_s
+                    : u"SELECT DISTINCT 签报文号 COLLATE BINARY FROM 签报流转情况表 WHERE 日期 IS NULL"
+                      " AND 签报文号 COLLATE BINARY IN ('JM2026-00000001', 'JM2026-00000012')"_s;
+        QCOMPARE(fixture_.directly(written), QStringList{u"JM2026-00000012"_s});
+        if (voiding) {
+            QCOMPARE(fixture_.messages().texts(), QStringList{second + u'?'});
+            QVERIFY(signoffChild<QLabel>(w, u"Label1_18"_s)->isVisible());
+        } else {
+            QCOMPARE(fixture_.directly(u"SELECT 文号字 FROM 签报情况表 WHERE 提交日期 IS NOT NULL"
+                                       " AND 文号字 COLLATE BINARY IN ('JM2026-00000001', 'JM2026-00000012')"_s),
+                     QStringList{u"JM2026-00000012"_s});
+        }
+        // The first stays unsubmitted in the tree; the second moved to its new group.
+        QCOMPARE(signoffChildren(tree, u"未提交的签报"_s), QStringList{first});
+        QVERIFY(signoffChildren(tree, voiding ? u"作废的签报"_s : u"正在审批的签报"_s).contains(second));
+        QCOMPARE(number->text(), u"JM2026-00000012"_s);
+    }
+
     void applyMovesTheSignoffToTheFinishedGroup_data()
     {
         QTest::addColumn<bool>("rename");
@@ -178,7 +280,7 @@ private slots:
         w->show();
         auto* tree = signoffChild<QTreeWidget>(*w, u"TreeView2"_s);
         auto* apply = signoffChild<QPushButton>(*w, u"Command12"_s);
-        emit tree->itemClicked(signoffTreeItem(tree, node), 0);
+        clickNode(tree, signoffTreeItem(tree, node));
         QVERIFY(apply->isEnabled());
         QTest::mouseClick(apply, Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), messages);

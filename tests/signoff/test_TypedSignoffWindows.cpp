@@ -8,7 +8,9 @@
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -185,6 +187,38 @@ private slots:
         QCOMPARE(grid->textMatrix(1, 0), QString());
     }
 
+    // An open editor keeps writing the cell it was opened on when the grid's
+    // current cell moves by drag or key; neither opens an editor itself.
+    void theEditorWritesItsOwnCell_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("drag") << u"drag"_s;
+        QTest::newRow("arrow key") << u"arrow key"_s;
+    }
+    void theEditorWritesItsOwnCell()
+    {
+        QFETCH(QString, gesture);
+        signoff::typed::frmKRP产权变更签报 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        chooseRoom(w, u"101室 李四"_s);
+        auto* grid = typedChild<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        auto* amount = typedChild<QLineEdit>(w, u"Text2"_s);
+        testing::drive::clickCell(grid, 1, 2);
+        QVERIFY(amount->isVisible());
+        if (gesture == u"drag"_s)
+            testing::drive::dragCells(grid, 1, 2, 1, 3);
+        else
+            testing::drive::key(grid, Qt::Key_Right);
+        QCOMPARE(grid->col(), 3);
+        QVERIFY(amount->isVisible());
+        QVERIFY(grid->cellRect(1, 2, amount->parentWidget()).contains(amount->geometry().center()));
+        QTest::keyClick(amount, Qt::Key_5);
+        QCOMPARE(grid->textMatrix(1, 2), u"5.00"_s);
+        QCOMPARE(grid->textMatrix(1, 3), QString());
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+    }
+
     void aHouseNatureChangeShowsTheNatureAndKeepsTypedAmounts()
     {
         signoff::typed::frmKRP房屋性质变更签报 w(fixture_.session());
@@ -301,6 +335,53 @@ private slots:
         clickItem(tree, root);
         QCOMPARE(typedChild<QLabel>(w, u"Label1"_s)->text(), QString());
         QVERIFY(!typedChild<QPushButton>(w, u"Command3"_s)->isEnabled());
+    }
+
+    // The lookup shows the sign-off the user reaches by mouse or key, and
+    // Enter opens its attachment as a double click does.
+    void theLookupShowsTheChosenSignoff_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("click") << u"click"_s;
+        QTest::newRow("press and release elsewhere") << u"press and release elsewhere"_s;
+        QTest::newRow("arrow key") << u"arrow key"_s;
+    }
+    void theLookupShowsTheChosenSignoff()
+    {
+        QFETCH(QString, gesture);
+        signoff::typed::frmKRP签报查阅 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* tree = typedChild<QTreeWidget>(w, u"TreeView1"_s);
+        tree->expandAll();
+        QTreeWidgetItem* signoff = findNode(tree, u"20260040001 产权变更"_s);
+        QVERIFY(signoff);
+        QCOMPARE(tree->itemAbove(signoff)->text(0), u"阳光花园"_s);
+        if (gesture == u"click"_s) {
+            testing::drive::clickNode(tree, signoff);
+        } else if (gesture == u"press and release elsewhere"_s) {
+            QWidget* port = tree->viewport();
+            const QPoint away(5, port->height() - 3);
+            QTest::mousePress(port, Qt::LeftButton, {}, tree->visualItemRect(signoff).center());
+            QMouseEvent move(QEvent::MouseMove, QPointF(away), port->mapToGlobal(QPointF(away)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(port, &move);
+            QTest::mouseRelease(port, Qt::LeftButton, {}, away);
+        } else {
+            testing::drive::clickNode(tree, tree->itemAbove(signoff));
+            QCOMPARE(typedChild<QLabel>(w, u"Label1"_s)->text(), QString());
+            testing::drive::key(tree, Qt::Key_Down);
+        }
+        QCOMPARE(typedChild<QLabel>(w, u"Label1"_s)->text(), u"关于产权变更的签报"_s);
+        QVERIFY(typedChild<QPushButton>(w, u"Command1"_s)->isEnabled());
+
+        auto* files = typedChild<QListWidget>(w, u"List1"_s);
+        QCOMPARE(files->count(), 1);
+        testing::drive::clickRow(files, 0);
+        QCOMPARE(fixture_.shell().opened.size(), 0);   // a click only chooses
+        testing::drive::key(files, Qt::Key_Return);
+        QCOMPARE(fixture_.shell().opened.size(), 1);
+        QVERIFY(fixture_.shell().opened[0].endsWith(u"房产证.txt"_s));
     }
 
     void theLookupFindsByNumberAndHousehold()

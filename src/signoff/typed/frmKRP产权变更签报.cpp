@@ -5,6 +5,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
@@ -195,6 +196,7 @@ frmKRP产权变更签报::frmKRP产权变更签报(shell::Session& session, cons
     Combo5 = new QComboBox(Frame2);
     Combo5->setObjectName(u"Combo5"_s);
     Combo5->setEditable(nature);
+    platform::chooseOnly(Combo5);
     Combo5->hide();
     Text2 = new QLineEdit(Frame2);
     Text2->setObjectName(u"Text2"_s);
@@ -212,8 +214,10 @@ frmKRP产权变更签报::frmKRP产权变更签报(shell::Session& session, cons
     resize(nature ? 700 : 680, nature ? 460 : 560);
 
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TreeView1_NodeClick(n); });
-    connect(new_, &platform::FlexGrid::cellActivated, this, [this] { grid_Click(); });
+    platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* n) { TreeView1_NodeClick(n); });
+    // Only a click on a cell (or Enter on it) opens an editor there; moving
+    // the current cell by key or drag opens none.
+    connect(new_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { grid_Click(row, col); });
     connect(Combo5, &QComboBox::currentIndexChanged, this, [this] { Combo5_Click(); });
     connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -317,6 +321,8 @@ void frmKRP产权变更签报::placeOver(QWidget* editor, int row, int col, bool
 
 void frmKRP产权变更签报::openFeeItems(int row, int col)
 {
+    editRow_ = row;
+    editCol_ = col;
     Combo5->show();
     filling_ = true;
     Combo5->clear();
@@ -335,6 +341,8 @@ void frmKRP产权变更签报::openFeeItems(int row, int col)
 
 void frmKRP产权变更签报::openAmount(int row, int col, const QString& text)
 {
+    editRow_ = row;
+    editCol_ = col;
     Text2->show();
     placeOver(Text2, row, col, true);
     Text2->setText(text);
@@ -342,7 +350,7 @@ void frmKRP产权变更签报::openAmount(int row, int col, const QString& text)
     Text2->setFocus();
 }
 
-void frmKRP产权变更签报::grid_Click()
+void frmKRP产权变更签报::grid_Click(int row, int col)
 {
     Combo5->hide();
     Text2->hide();
@@ -351,7 +359,8 @@ void frmKRP产权变更签报::grid_Click()
             s_.messages().plain(this, texts::chooseHousehold);
             return;
         }
-        const int row = new_->row(), col = new_->col();
+        new_->setRow(row);
+        new_->setCol(col);
         new_->setTextMatrix(row, 0, QString::number(row));
         if (col == 1)
             openFeeItems(row, col);
@@ -366,7 +375,7 @@ void frmKRP产权变更签报::Combo5_Click()
 {
     if (filling_ || !Combo5->isVisible() || Combo5->currentIndex() < 0)
         return;
-    new_->setTextMatrix(new_->row(), new_->col(), Combo5->currentText());
+    new_->setTextMatrix(editRow_, editCol_, Combo5->currentText());
 }
 
 void frmKRP产权变更签报::Combo5_Enter()
@@ -374,9 +383,10 @@ void frmKRP产权变更签报::Combo5_Enter()
     Combo5->hide();
     // Text typed into the box that is no list item is never written.
     if (Combo5->currentIndex() >= 0 && Combo5->itemText(Combo5->currentIndex()) == Combo5->currentText())
-        new_->setTextMatrix(new_->row(), new_->col(), Combo5->currentText());
+        new_->setTextMatrix(editRow_, editCol_, Combo5->currentText());
+    new_->setRow(editRow_);
     new_->setCol(2);
-    openAmount(new_->row(), 2, new_->textMatrix(new_->row(), 2));
+    openAmount(editRow_, 2, new_->textMatrix(editRow_, 2));
 }
 
 void frmKRP产权变更签报::Text2_Change()
@@ -395,26 +405,28 @@ void frmKRP产权变更签报::Text2_Change()
 
 void frmKRP产权变更签报::fillAmountCell(const QString& text)
 {
-    new_->setTextMatrix(new_->row(), new_->col(), text);
+    new_->setTextMatrix(editRow_, editCol_, text);
 }
 
 void frmKRP产权变更签报::Text2_Enter()
 {
     try {
         fillAmountCell(amountText(Text2->text()));
-        if (new_->col() == 2) {
+        const int row = editRow_;
+        if (editCol_ == 2) {
             Combo5->hide();
+            new_->setRow(row);
             new_->setCol(3);
-            openAmount(new_->row(), 3, amountText(new_->textMatrix(new_->row(), 3)));
+            openAmount(row, 3, amountText(new_->textMatrix(row, 3)));
             return;
         }
         Text2->hide();
-        if (new_->row() == new_->rows() - 1)
+        if (row == new_->rows() - 1)
             new_->setRows(new_->rows() + 1);
-        new_->setRow(new_->row() + 1);
+        new_->setRow(row + 1);
         new_->setCol(1);
-        new_->setTextMatrix(new_->row(), 0, QString::number(new_->row()));
-        openFeeItems(new_->row(), 1);
+        new_->setTextMatrix(row + 1, 0, QString::number(row + 1));
+        openFeeItems(row + 1, 1);
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
     }

@@ -44,7 +44,7 @@ public:
     void Command3_Click();   // "添加附件"
 
     // The new-standards grid's editor.
-    void grid_Click();
+    void grid_Click(int row, int col);   // a cell of the new standards activated
     void Combo5_Click();
     void Combo5_Enter();
     void Text2_Change();
@@ -72,6 +72,10 @@ private:
     QStringList pendingFiles_;   // chosen with "添加附件", stored after the save
     QString oldNature_;          // the room's house nature as stored (005)
     bool filling_ = false;
+    // The cell of the new standards that the open editor writes: where it
+    // was opened, whatever the grid's current cell has become since.
+    int editRow_ = 1;
+    int editCol_ = 1;
 
     QComboBox* Combo1 = nullptr;
     QTreeWidget* TreeView1 = nullptr;

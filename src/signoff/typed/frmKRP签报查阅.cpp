@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/StoredFile.h"
 #include "shell/FormHelpers.h"
@@ -136,8 +137,8 @@ frmKRP签报查阅::frmKRP签报查阅(shell::Session& session, QWidget* parent)
 
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TreeView1_NodeClick(n); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+    platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* n) { TreeView1_NodeClick(n); });
+    platform::onRowOpened(List1, this, [this](int row) { List1_DblClick(row); });
     Form_Load();
 }
 
@@ -257,9 +258,9 @@ void frmKRP签报查阅::TreeView1_NodeClick(QTreeWidgetItem* node)
     }
 }
 
-void frmKRP签报查阅::List1_DblClick()
+void frmKRP签报查阅::List1_DblClick(int row)
 {
-    QListWidgetItem* item = List1->currentItem();
+    QListWidgetItem* item = List1->item(row);
     if (!item || shown_.isEmpty())
         return;
     try {

@@ -30,7 +30,7 @@ public:
     void Command4_Click();   // "查询"
     void 清空签报内容();
     void TreeView1_NodeClick(QTreeWidgetItem* node);
-    void List1_DblClick();
+    void List1_DblClick(int row);   // an attachment opened: double click or Enter
 
 protected:
     void showEvent(QShowEvent* event) override;
