@@ -275,7 +275,7 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     shell::attachNumberKeyFilter(s_, Text1);
     shell::attachNumberKeyFilter(s_, Text2);
     connect(Text1, &QLineEdit::returnPressed, this, [this] { platform::focusNext(Text1); });
-    connect(Text2, &QLineEdit::returnPressed, this, [this] { commitInstalmentAmount(); });
+    Text2->installEventFilter(this);
     connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { plan1Clicked(row, col); });
     for (QScrollBar* bar : {MSFlexGrid1->verticalScrollBar(), MSFlexGrid1->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { Text2->hide(); });
@@ -294,7 +294,6 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     // activated cell opens its own editor or button.
     connect(MSFlexGrid4, &platform::FlexGrid::rowChosen, this, [this](int row) { detailChosen(row); });
     connect(MSFlexGrid4, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { detailClicked(row, col); });
-    connect(Text15, &QLineEdit::returnPressed, this, [this] { commitDetailCell(); });
     connect(Command23, &QPushButton::clicked, this, [this] { chooseDetailAccount(); });
     connect(Command21, &QPushButton::clicked, this, [this] { fillDetailBudget(); });
     connect(Command25, &QPushButton::clicked, this, [this] { deleteDetail(); });
@@ -813,6 +812,18 @@ void frm合同付款处理::detailClicked(int row, int col)
 
 bool frm合同付款处理::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in a cell editor commits it and goes no further: the grid under
+    // the editor would take it for an activation of its current cell.
+    if ((watched == Text2 || watched == Text15) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == Text2)
+                commitInstalmentAmount();
+            else
+                commitDetailCell();
+            return true;
+        }
+    }
     // Amounts take digits, the point and the minus sign; a summary takes any text.
     if (watched == Text15 && event->type() == QEvent::KeyPress && detailCol_ == dAmount) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
