@@ -227,13 +227,16 @@ void frm合同附件处理::deleteCurrent()
     } catch (const platform::AppError& e) {
         return showError(e);
     }
-    shownId_.clear();   // gone: "打开" and "删除" wait for the next choice
+    shownId_.clear();
     if (MSFlexGrid1->rows() == 2) {
         MSFlexGrid1->setRows(1);
     } else {
         MSFlexGrid1->removeItem(row);
         for (int r = 1; r < MSFlexGrid1->rows(); ++r)
             MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+        // The row highlighted in its place is the attachment "打开" takes next.
+        if (const int now = MSFlexGrid1->row(); now >= 1 && now < MSFlexGrid1->rows())
+            shownId_ = MSFlexGrid1->textMatrix(now, idCol);
     }
     Text2->clear();
     Combo1->setEditText(QString());

@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(fixture_.shell().opened.size(), opened);
         child<QPlainTextEdit>(w, u"Text1(10)"_s)->setPlainText(u"同意"_s);
         QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
-        QCOMPARE(fixture_.directly(u"SELECT DISTINCT 合同编号 FROM 合同流转信息表 WHERE 日期 IS NOT NULL"_s),
+        QCOMPARE(fixture_.directly(u"SELECT DISTINCT 合同编号 COLLATE BINARY FROM 合同流转信息表 WHERE 日期 IS NOT NULL"_s),
                  shown.isEmpty() ? QStringList() : QStringList{shown});
     }
 

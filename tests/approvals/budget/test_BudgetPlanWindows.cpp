@@ -39,13 +39,10 @@ void typeText(QWidget* box, const QString& text)
     QApplication::sendEvent(box, &commit);
 }
 
-// Picks a list's item with the keyboard: into the list, to its top, down.
+// Picks a list's item as the user does: a click on it.
 void choose(QListWidget* list, int row)
 {
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int i = 0; i < row; ++i)
-        QTest::keyClick(list, Qt::Key_Down);
+    testing::drive::clickRow(list, row);
 }
 
 QStringList items(QListWidget* list)
@@ -101,7 +98,7 @@ private slots:
         fixture_.messages().clear();
     }
 
-    // A plan chosen with the keyboard shows its lines and approval rows; an
+    // A plan clicked in the list shows its lines and approval rows; an
     // agreement delivers the next step and the next waiting plan is shown.
     void agreeingMovesOnToTheNextPlan()
     {
@@ -184,7 +181,7 @@ private slots:
 
         typeText(child<QPlainTextEdit>(&w, u"Text1"_s), u"按计划执行"_s);
         QTest::mouseClick(child<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
-        QCOMPARE(read(u"SELECT DISTINCT 计划编码 FROM 预算计划审批 WHERE 审批记录 = '按计划执行' COLLATE BINARY"_s),
+        QCOMPARE(read(u"SELECT DISTINCT 计划编码 COLLATE BINARY FROM 预算计划审批 WHERE 审批记录 = '按计划执行' COLLATE BINARY"_s),
                  QStringList{shown});
     }
 

@@ -140,7 +140,7 @@ private slots:
         }
         QCOMPARE(child<QLabel>(w, u"Label1(29)"_s)->text(), u"工程编号【"_s + opened + u"】"_s);
         QTest::mouseClick(child<QLabel>(w, u"Label1(12)"_s), Qt::LeftButton);
-        QCOMPARE(one(u"SELECT DISTINCT 编号 FROM 零星工程审批表 WHERE 审批日期 IS NOT NULL AND ID IN ("_s
+        QCOMPARE(one(u"SELECT DISTINCT 编号 COLLATE BINARY FROM 零星工程审批表 WHERE 审批日期 IS NOT NULL AND ID IN ("_s
                      + waiting.join(u',') + u")"_s),
                  opened);
     }
