@@ -4,6 +4,7 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/StoredFile.h"
 #include "platform/UiHelpers.h"
@@ -155,18 +156,8 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     whole->addWidget(platform::statusPanels(this, u"StatusBar1"_s, {{QString(), platform::StatusPanel::Text, {}, 0, true}},
                                             session.clock()));
 
-    // A click or a move with the keys chooses an entry; a click on the entry
-    // just made current by its own press is not shown twice.
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) {
-        justChosen_ = n;
-        if (n)
-            nodeClicked(n);
-    });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) {
-        if (n != justChosen_)
-            nodeClicked(n);
-        justChosen_ = nullptr;
-    });
+    // A click or a move with the keys shows the entry.
+    platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* n) { nodeClicked(n); });
     connect(Command2, &QPushButton::clicked, this, [this] { 同意(); });
     connect(Command1, &QPushButton::clicked, this, [this] { 不同意(); });
     connect(Command3, &QPushButton::clicked, this, [this] { 保存审批意见(); });
@@ -177,8 +168,11 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     connect(Command27, &QPushButton::clicked, this, [this] { Picture10->setVisible(false); });
     connect(Text1[5], &QLineEdit::textChanged, this, [this] { showPeriod(); });
     connect(Text1[6], &QLineEdit::textChanged, this, [this] { showPeriod(); });
-    connect(Picture7, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { openAttachment(item->data(attachmentRole).toInt()); });
+    // Enter or a double click opens an attachment.
+    platform::onRowOpened(Picture7, this, [this](int row) {
+        if (const QListWidgetItem* item = Picture7->item(row))
+            openAttachment(item->data(attachmentRole).toInt());
+    });
 }
 
 void Frm合同会签::activated()
@@ -196,7 +190,6 @@ void Frm合同会签::会签合同列表()
         return;
     }
     const QSignalBlocker quiet(TreeView1);
-    justChosen_ = nullptr;
     TreeView1->setUpdatesEnabled(false);
     TreeView1->clear();
     QTreeWidgetItem* department = nullptr;
@@ -368,7 +361,6 @@ void Frm合同会签::decide(Decision decision)
 void Frm合同会签::takeOutOfTree(const QString& number)
 {
     const QSignalBlocker quiet(TreeView1);
-    justChosen_ = nullptr;
     for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
         QTreeWidgetItem* department = TreeView1->topLevelItem(i);
         for (int j = 0; j < department->childCount(); ++j) {

@@ -55,7 +55,6 @@ private:
     CountersignService service_;
     std::optional<ContractSheet> shown_;   // the contract of the chosen tree entry
     QList<RecordAttachment> attachments_;
-    QTreeWidgetItem* justChosen_ = nullptr;   // made current by the press of the click under way
 
     QTreeWidget* TreeView1 = nullptr;
     QLineEdit* Text1[10] = {};

@@ -275,8 +275,8 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     shell::attachNumberKeyFilter(s_, Text1);
     shell::attachNumberKeyFilter(s_, Text2);
     connect(Text1, &QLineEdit::returnPressed, this, [this] { platform::focusNext(Text1); });
-    connect(Text2, &QLineEdit::returnPressed, this, [this] { commitInstalmentAmount(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { plan1Clicked(); });
+    Text2->installEventFilter(this);
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { plan1Clicked(row, col); });
     for (QScrollBar* bar : {MSFlexGrid1->verticalScrollBar(), MSFlexGrid1->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { Text2->hide(); });
     connect(Command4, &QPushButton::clicked, this, [this] { spread(); });
@@ -289,8 +289,11 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     connect(Command1, &QPushButton::clicked, this, [this] { post(); });
     connect(Command8, &QPushButton::clicked, this, [this] { showDetails(); });
     connect(Command24, &QPushButton::clicked, this, [this] { addDetail(); });
-    connect(MSFlexGrid4, &platform::FlexGrid::cellActivated, this, [this] { detailClicked(); });
-    connect(Text15, &QLineEdit::returnPressed, this, [this] { commitDetailCell(); });
+    // Choosing a line (a press, a drag, an arrow key) makes it the line the
+    // buttons act on and takes the editor and the cell buttons away; the
+    // activated cell opens its own editor or button.
+    connect(MSFlexGrid4, &platform::FlexGrid::rowChosen, this, [this](int row) { detailChosen(row); });
+    connect(MSFlexGrid4, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { detailClicked(row, col); });
     connect(Command23, &QPushButton::clicked, this, [this] { chooseDetailAccount(); });
     connect(Command21, &QPushButton::clicked, this, [this] { fillDetailBudget(); });
     connect(Command25, &QPushButton::clicked, this, [this] { deleteDetail(); });
@@ -431,11 +434,9 @@ void frm合同付款处理::sumIntoText1()
     Text1->setText(money(sum));
 }
 
-void frm合同付款处理::plan1Clicked()
+void frm合同付款处理::plan1Clicked(int row, int col)
 {
-    const int row = MSFlexGrid1->row();
-    const int col = MSFlexGrid1->col();
-    if (row < 1)
+    if (row < 1 || row >= MSFlexGrid1->rows())
         return;
     if (col == colChosen) {
         if (ticked(row)) {
@@ -769,20 +770,25 @@ void frm合同付款处理::addDetail()
     const int row = appendGridRow(*MSFlexGrid4, {QString::number(MSFlexGrid4->rows())});
     MSFlexGrid4->setRow(row);
     MSFlexGrid4->setCol(dName);
-    detailClicked();
+    detailClicked(row, dName);
 }
 
-void frm合同付款处理::detailClicked()
+void frm合同付款处理::detailChosen(int row)
 {
     Command23->hide();
     Command21->hide();
     Text15->hide();
-    const int row = MSFlexGrid4->row();
-    if (MSFlexGrid4->rows() <= 1 || row < 1)
+    detailRow_ = row >= 1 && row < MSFlexGrid4->rows() ? row : 0;
+}
+
+void frm合同付款处理::detailClicked(int row, int col)
+{
+    detailChosen(row);
+    if (detailRow_ == 0)
         return;
-    auto rectOf = [this, row](int col) { return MSFlexGrid4->visualRect(MSFlexGrid4->model()->index(row, col)); };
-    Text15->setGeometry(rectOf(MSFlexGrid4->col()));
-    const int col = MSFlexGrid4->col();
+    detailCol_ = col;
+    auto rectOf = [this, row](int c) { return MSFlexGrid4->visualRect(MSFlexGrid4->model()->index(row, c)); };
+    Text15->setGeometry(rectOf(col));
     if (col <= dName) {
         MSFlexGrid4->setCol(dName);
         const QRect cell = rectOf(dName);
@@ -806,8 +812,20 @@ void frm合同付款处理::detailClicked()
 
 bool frm合同付款处理::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in a cell editor commits it and goes no further: the grid under
+    // the editor would take it for an activation of its current cell.
+    if ((watched == Text2 || watched == Text15) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == Text2)
+                commitInstalmentAmount();
+            else
+                commitDetailCell();
+            return true;
+        }
+    }
     // Amounts take digits, the point and the minus sign; a summary takes any text.
-    if (watched == Text15 && event->type() == QEvent::KeyPress && MSFlexGrid4->col() == dAmount) {
+    if (watched == Text15 && event->type() == QEvent::KeyPress && detailCol_ == dAmount) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         if (!typed.isEmpty() && typed.at(0).unicode() >= 32)
             return shell::FilterNumberKey(s_, typed.at(0).unicode(), *Text15) == 0;
@@ -817,13 +835,14 @@ bool frm合同付款处理::eventFilter(QObject* watched, QEvent* event)
 
 void frm合同付款处理::commitDetailCell()
 {
-    const int row = MSFlexGrid4->row();
-    if (row < 1)
+    // The editor writes the cell it was opened on.
+    const int row = detailRow_;
+    if (row < 1 || row >= MSFlexGrid4->rows())
         return;
-    MSFlexGrid4->setTextMatrix(row, MSFlexGrid4->col(), Text15->text());
-    if (MSFlexGrid4->col() == dSummary) {
+    MSFlexGrid4->setTextMatrix(row, detailCol_, Text15->text());
+    if (detailCol_ == dSummary) {
         MSFlexGrid4->setCol(dAmount);
-        detailClicked();
+        detailClicked(row, dAmount);
         return;
     }
     Text15->hide();
@@ -852,7 +871,9 @@ void frm合同付款处理::chooseDetailAccount()
         Picture9->hide();
         return;
     }
-    const int row = MSFlexGrid4->row();
+    const int row = detailRow_;
+    if (row < 1 || row >= MSFlexGrid4->rows())
+        return;
     claims::AccountPickerHandOver h;
     h.deptCode = s_.user.CurrentDeptCode;
     h.mode = u"一事一报"_s;
@@ -903,8 +924,8 @@ bool frm合同付款处理::填写预算情况数据(int row)
 
 void frm合同付款处理::fillDetailBudget()
 {
-    const int row = MSFlexGrid4->row();
-    if (row < 1)
+    const int row = detailRow_;
+    if (row < 1 || row >= MSFlexGrid4->rows())
         return;
     if (!填写预算情况数据(row)) {
         s_.messages().plain(this, u"没有找到对应的预算"_s);
@@ -925,8 +946,8 @@ void frm合同付款处理::recomputeTotals()
 
 void frm合同付款处理::deleteDetail()
 {
-    const int row = MSFlexGrid4->row();
-    if (MSFlexGrid4->rows() <= 1 || row < 1)
+    const int row = detailRow_;
+    if (row < 1 || row >= MSFlexGrid4->rows())
         return;
     const QString question = u"是否要删除"_s + MSFlexGrid4->textMatrix(row, dAccount) + MSFlexGrid4->textMatrix(row, dName)
                              + u"的支付内容?"_s;
@@ -934,6 +955,7 @@ void frm合同付款处理::deleteDetail()
         != platform::Answer::Yes)
         return;
     // The payment amount stays as typed; only the lines and their total change.
+    detailRow_ = 0;
     Text11->clear();
     if (MSFlexGrid4->rows() <= 2) {
         MSFlexGrid4->setRows(1);

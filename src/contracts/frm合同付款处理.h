@@ -64,7 +64,7 @@ private:
     bool ticked(int row) const;
     void setTicked(int row, bool on);
     void sumIntoText1();
-    void plan1Clicked();
+    void plan1Clicked(int row, int col);
     void commitInstalmentAmount();
     void spread();
     void chooseAccount();
@@ -78,7 +78,8 @@ private:
 
     void showDetails();
     void addDetail();
-    void detailClicked();
+    void detailChosen(int row);
+    void detailClicked(int row, int col);
     void commitDetailCell();
     void chooseDetailAccount();
     void fillDetailBudget();
@@ -93,6 +94,8 @@ private:
     QString dtPicker1Tag_;         // its category code
     BudgetFigures totals_;
     int editRow_ = -1;             // the plan row under the editor Text2
+    int detailRow_ = 0;            // the detail line last chosen: the one 删除 and the cell buttons act on
+    int detailCol_ = -1;           // the detail cell under the editor Text15
     QPixmap tick_;                 // Image1(0)'s picture
 
     QGroupBox* Frame1 = nullptr;

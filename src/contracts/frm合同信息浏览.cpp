@@ -6,6 +6,7 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/FormHelpers.h"
@@ -92,6 +93,7 @@ frm合同信息浏览::frm合同信息浏览(shell::Session& session, QWidget* p
     Combo1 = platform::named(new QComboBox(basic), u"Combo1"_s);
     Combo2 = platform::named(new QComboBox(basic), u"Combo2"_s);
     Combo2->setEditable(true);
+    platform::chooseOnly(Combo2);
     Combo2->addItems({u"年"_s, u"月"_s, u"日"_s});
     Combo2->setCurrentIndex(-1);
     Combo3 = platform::named(new QComboBox(basic), u"Combo3"_s);
@@ -99,6 +101,7 @@ frm合同信息浏览::frm合同信息浏览(shell::Session& session, QWidget* p
     Combo3->setCurrentIndex(-1);
     Combo4 = platform::named(new QComboBox(basic), u"Combo4"_s);
     Combo4->setEditable(true);
+    platform::chooseOnly(Combo4);
     for (int i = 1; i <= 4; ++i) {
         DTPicker[i] = platform::named(new RecordDate(basic), u"DTPicker%1"_s.arg(i));
         DTPicker[i]->setDisplayFormat(u"yyyy-MM-dd"_s);

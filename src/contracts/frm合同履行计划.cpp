@@ -111,12 +111,10 @@ frm合同履行计划::frm合同履行计划(shell::Session& session, const 履�
     connect(Command2, &QPushButton::clicked, this, [this] { close(); });
     connect(Command6, &QPushButton::clicked, this, [this] { close(); });
     connect(Command5, &QPushButton::clicked, this, [this] { saveCheck(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { nodeClicked(); });
-    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { checkClicked(); });
-    connect(MSFlexGrid2, &platform::FlexGrid::rowChosen, this, [this](int row) {
-        if (MSFlexGrid2->hasFocus() && row >= 1)
-            checkClicked();
-    });
+    // Choosing a row (click, drag or arrow key) loads it into the boxes; the
+    // buttons then act on the node loaded.
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { nodeClicked(row); });
+    connect(MSFlexGrid2, &platform::FlexGrid::rowChosen, this, [this](int row) { checkClicked(row); });
 }
 
 void frm合同履行计划::activated()
@@ -138,13 +136,15 @@ bool frm合同履行计划::adding() const
     return Command3->text() == u"取消新增"_s;
 }
 
-int frm合同履行计划::currentNodeRow(platform::FlexGrid* grid) const
+int frm合同履行计划::rowOfNode(platform::FlexGrid* grid, const QString& id) const
 {
-    const int row = grid->row();
     const int idCol = grid->cols() - 1;
-    if (grid->rows() < 2 || row < 1 || !platform::rt::isNumeric(grid->textMatrix(row, idCol)))
+    if (id.isEmpty() || !platform::rt::isNumeric(id))
         return 0;
-    return row;
+    for (int r = 1; r < grid->rows(); ++r)
+        if (grid->textMatrix(r, idCol) == id)
+            return r;
+    return 0;
 }
 
 void frm合同履行计划::load()
@@ -165,6 +165,9 @@ void frm合同履行计划::load()
             fitGridRow(*MSFlexGrid1,
                        appendGridRow(*MSFlexGrid1, {QString::number(++n), c.stage, c.requirement, c.deadline, c.id}), 0, 3,
                        true);
+        // With no row chosen yet, the last node (the current row) is the one
+        // "确定" changes.
+        shownNode_ = nodes.isEmpty() ? QString() : nodes.last().id;
         if (nodes.isEmpty()) {
             Command3->setText(u"取消新增"_s);
             Command4->setEnabled(false);
@@ -216,7 +219,7 @@ void frm合同履行计划::saveNode()
             Text3->clear();
             return;
         }
-        const int row = currentNodeRow(MSFlexGrid1);
+        const int row = rowOfNode(MSFlexGrid1, shownNode_);
         if (row == 0)
             return;
         service_.change(MSFlexGrid1->textMatrix(row, 4).toLongLong(), stage, requirement, deadline.date());
@@ -244,16 +247,16 @@ void frm合同履行计划::addOrCancel()
     if (MSFlexGrid1->rows() > 1) {
         if (MSFlexGrid1->row() < 1)
             MSFlexGrid1->setRow(MSFlexGrid1->rows() - 1);
-        nodeClicked();
+        nodeClicked(MSFlexGrid1->row());
         Command4->setEnabled(true);
     }
 }
 
 void frm合同履行计划::deleteNode()
 {
-    const int row = currentNodeRow(MSFlexGrid1);
+    const int row = rowOfNode(MSFlexGrid1, shownNode_);
     if (row == 0)
-        return;   // no node row is current
+        return;   // no node is loaded
     if (s_.messages().show(this, {u"是否确认删除"_s + Text1->text() + u"信息？"_s, platform::Icon::None,
                                   platform::Buttons::YesNo, {}})
         != platform::Answer::Yes)
@@ -270,16 +273,18 @@ void frm合同履行计划::deleteNode()
         Command4->setEnabled(false);
         return;
     }
+    // The node is gone: nothing is loaded until a row is chosen again.
+    shownNode_.clear();
     MSFlexGrid1->removeItem(row);
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
         MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
 }
 
-void frm合同履行计划::nodeClicked()
+void frm合同履行计划::nodeClicked(int row)
 {
-    const int row = MSFlexGrid1->row();
-    if (MSFlexGrid1->rows() < 2 || row < 1)
+    if (row < 1 || row >= MSFlexGrid1->rows())
         return;
+    shownNode_ = MSFlexGrid1->textMatrix(row, 4);
     Text1->setText(MSFlexGrid1->textMatrix(row, 1));
     Text2->setPlainText(MSFlexGrid1->textMatrix(row, 2));
     Text3->setText(MSFlexGrid1->textMatrix(row, 3));
@@ -289,11 +294,11 @@ void frm合同履行计划::nodeClicked()
     }
 }
 
-void frm合同履行计划::checkClicked()
+void frm合同履行计划::checkClicked(int row)
 {
-    const int row = MSFlexGrid2->row();
-    if (MSFlexGrid2->rows() < 2 || row < 1)
+    if (row < 1 || row >= MSFlexGrid2->rows())
         return;
+    shownCheck_ = MSFlexGrid2->textMatrix(row, 7);
     Text5->setPlainText(MSFlexGrid2->textMatrix(row, 4));
     Text6->setText(MSFlexGrid2->textMatrix(row, 5));
     if (const QDateTime d = platform::rt::toDate(MSFlexGrid2->textMatrix(row, 6)); d.isValid())
@@ -311,7 +316,7 @@ void frm合同履行计划::saveCheck()
         s_.messages().plain(this, performanceTexts::checkerNeeded);
         return;
     }
-    const int row = currentNodeRow(MSFlexGrid2);
+    const int row = rowOfNode(MSFlexGrid2, shownCheck_);
     if (row == 0)
         return;
     try {

@@ -40,10 +40,10 @@ private:
     void saveNode();
     void addOrCancel();
     void deleteNode();
-    void nodeClicked();
-    void checkClicked();
+    void nodeClicked(int row);
+    void checkClicked(int row);
     void saveCheck();
-    int currentNodeRow(platform::FlexGrid* grid) const;
+    int rowOfNode(platform::FlexGrid* grid, const QString& id) const;   // 0 when not listed
     bool adding() const;
     void showError(const platform::AppError& e);
 
@@ -51,6 +51,8 @@ private:
     履行计划参数 p_;
     PerformancePlanService service_;
     bool loaded_ = false;
+    QString shownNode_;    // the ID of the node loaded into the edit boxes
+    QString shownCheck_;   // the ID of the node whose check the boxes show
 
     QLineEdit* Text4[2] = {};
     QGroupBox* Frame2 = nullptr;

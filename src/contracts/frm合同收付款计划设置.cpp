@@ -219,11 +219,9 @@ frm合同收付款计划设置::frm合同收付款计划设置(shell::Session& s
     whole->addWidget(Frame1);
     whole->addLayout(buttons);
 
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { gridClicked(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) {
-        if (MSFlexGrid1->hasFocus() && row >= 1)
-            gridClicked();
-    });
+    // Choosing a row (click, drag or arrow key) puts it into the edit boxes;
+    // "确定" and "计划删除" act on the row the boxes show.
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { gridClicked(row); });
     connect(Text1, &QLineEdit::textChanged, Text2, &QLineEdit::setText);
     connect(Command1, &QPushButton::clicked, this, [this] { putIntoGrid(); });
     connect(Command2, &QPushButton::clicked, this, [this] { addOrCancel(); });
@@ -287,6 +285,7 @@ void frm合同收付款计划设置::appendRow(const QString& date, const QStrin
 void frm合同收付款计划设置::计划列表()
 {
     MSFlexGrid1->setRows(1);
+    shownRow_ = 0;
     listedBalances_.clear();
     try {
         for (const PlanRow& r : service_.list(p_.合同编号.section(u' ', 0, 0))) {
@@ -319,6 +318,7 @@ void frm合同收付款计划设置::控制节点列表()
 
 void frm合同收付款计划设置::清空计划编辑()
 {
+    shownRow_ = 0;
     DTPicker1->setDate(s_.clock().today());
     Text1->clear();
     Text2->clear();
@@ -327,6 +327,7 @@ void frm合同收付款计划设置::清空计划编辑()
 
 void frm合同收付款计划设置::showRowInBoxes(int row)
 {
+    shownRow_ = row;
     if (const QDateTime d = platform::rt::toDate(MSFlexGrid1->textMatrix(row, 2)); d.isValid())
         DTPicker1->setDate(d.date());
     Text1->setText(MSFlexGrid1->textMatrix(row, 3));
@@ -334,11 +335,11 @@ void frm合同收付款计划设置::showRowInBoxes(int row)
     Text3->setText(MSFlexGrid1->textMatrix(row, 5));
 }
 
-void frm合同收付款计划设置::gridClicked()
+void frm合同收付款计划设置::gridClicked(int row)
 {
-    if (planRows() < 1 || MSFlexGrid1->row() < 1)
+    if (planRows() < 1 || row < 1 || row >= MSFlexGrid1->rows())
         return;
-    showRowInBoxes(MSFlexGrid1->row());
+    showRowInBoxes(row);
     DTPicker1->setFocus();
     Command2->setText(u"新增计划"_s);
 }
@@ -370,9 +371,9 @@ void frm合同收付款计划设置::putIntoGrid()
         appendRow(date, Text1->text(), Text2->text(), Text3->text(), QString());
         return;
     }
-    const int row = MSFlexGrid1->row();
-    if (planRows() < 1 || row < 1)
-        return;   // no row to change
+    const int row = shownRow_;
+    if (planRows() < 1 || row < 1 || row >= MSFlexGrid1->rows())
+        return;   // no row in the boxes to change
     MSFlexGrid1->setTextMatrix(row, 2, date);
     MSFlexGrid1->setTextMatrix(row, 3, Text1->text());
     MSFlexGrid1->setTextMatrix(row, 4, Text2->text());
@@ -382,8 +383,8 @@ void frm合同收付款计划设置::putIntoGrid()
 
 void frm合同收付款计划设置::deleteRow()
 {
-    const int row = MSFlexGrid1->row();
-    if (planRows() < 1 || row < 1)
+    const int row = shownRow_;
+    if (planRows() < 1 || row < 1 || row >= MSFlexGrid1->rows())
         return;
     if (s_.messages().show(this, {u"确定要删除"_s + MSFlexGrid1->textMatrix(row, 2) + u"的收/付款计划吗？"_s,
                                   platform::Icon::Exclamation, platform::Buttons::YesNo, platform::programFileTitle()})
@@ -407,7 +408,7 @@ void frm合同收付款计划设置::deleteRow()
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
         MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
     MSFlexGrid1->setRow(qMin(row, MSFlexGrid1->rows() - 1));
-    gridClicked();
+    gridClicked(MSFlexGrid1->row());
 }
 
 void frm合同收付款计划设置::clearPlan()
@@ -498,6 +499,7 @@ void frm合同收付款计划设置::chooseMethod(int method)
 void frm合同收付款计划设置::generate()
 {
     MSFlexGrid1->setRows(1);
+    shownRow_ = 0;
     QList<GeneratedRow> rows;
     try {
         // The total (and the long-term amount) read once here, by the

@@ -51,7 +51,7 @@ protected:
     void activated() override;
 
 private:
-    void gridClicked();
+    void gridClicked(int row);
     void addOrCancel();
     void putIntoGrid();
     void deleteRow();
@@ -70,6 +70,7 @@ private:
     收付款计划参数 p_;
     PlanService service_;
     QHash<QString, std::optional<platform::Money>> listedBalances_;   // by ID
+    int shownRow_ = 0;   // the plan row the edit boxes show; 0 when they show none
     QList<PlanNode> nodes_;
     bool loaded_ = false;
     int method_ = 1;

@@ -6,6 +6,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/StoredFile.h"
 #include "platform/UiHelpers.h"
@@ -49,6 +50,7 @@ frm合同附件处理::frm合同附件处理(shell::Session& session, QWidget* p
     Text2 = platform::named(new QLineEdit(Frame1), u"Text2"_s);
     Combo1 = platform::named(new QComboBox(Frame1), u"Combo1"_s);
     Combo1->setEditable(true);
+    platform::chooseOnly(Combo1);   // any type may be typed; the list itself stays as offered
     Combo1->addItems({u"txt"_s, u"doc"_s, u"xls"_s, u"bmp"_s, u"jpg"_s, u"gif"_s});
     Combo1->setEditText(QString());
     auto* form = new QGridLayout(Frame1);
@@ -81,11 +83,7 @@ frm合同附件处理::frm合同附件处理(shell::Session& session, QWidget* p
     connect(Command1, &QPushButton::clicked, this, [this] { openCurrent(); });
     connect(Command3, &QPushButton::clicked, this, [this] { deleteCurrent(); });
     connect(Command4, &QPushButton::clicked, this, [this] { close(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { gridClicked(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) {
-        if (MSFlexGrid1->hasFocus() && row >= 1)
-            gridClicked();
-    });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { gridClicked(row); });
 }
 
 void frm合同附件处理::activated()
@@ -180,16 +178,19 @@ void frm合同附件处理::upload()
 
 int frm合同附件处理::currentAttachmentRow() const
 {
-    const int row = MSFlexGrid1->row();
-    if (MSFlexGrid1->rows() < 2 || row < 1 || !platform::rt::isNumeric(MSFlexGrid1->textMatrix(row, idCol)))
+    if (shownId_.isEmpty())
         return 0;
-    return row;
+    for (int r = 1; r < MSFlexGrid1->rows(); ++r)
+        if (MSFlexGrid1->textMatrix(r, idCol) == shownId_)
+            return r;
+    return 0;
 }
 
-void frm合同附件处理::gridClicked()
+void frm合同附件处理::gridClicked(int row)
 {
-    if (currentAttachmentRow() == 0)
+    if (row < 1 || row >= MSFlexGrid1->rows() || !platform::rt::isNumeric(MSFlexGrid1->textMatrix(row, idCol)))
         return;
+    shownId_ = MSFlexGrid1->textMatrix(row, idCol);
     Command1->setEnabled(true);
 }
 
@@ -226,12 +227,16 @@ void frm合同附件处理::deleteCurrent()
     } catch (const platform::AppError& e) {
         return showError(e);
     }
+    shownId_.clear();
     if (MSFlexGrid1->rows() == 2) {
         MSFlexGrid1->setRows(1);
     } else {
         MSFlexGrid1->removeItem(row);
         for (int r = 1; r < MSFlexGrid1->rows(); ++r)
             MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+        // The row highlighted in its place is the attachment "打开" takes next.
+        if (const int now = MSFlexGrid1->row(); now >= 1 && now < MSFlexGrid1->rows())
+            shownId_ = MSFlexGrid1->textMatrix(now, idCol);
     }
     Text2->clear();
     Combo1->setEditText(QString());

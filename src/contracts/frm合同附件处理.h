@@ -34,11 +34,12 @@ protected:
 private:
     void chooseFile();
     void upload();
-    void gridClicked();
+    void gridClicked(int row);
     void openCurrent();
     void deleteCurrent();
     void appendRow(const ContractFile& f);
-    int currentAttachmentRow() const;
+    int currentAttachmentRow() const;   // the row of the attachment last chosen; 0 when none
+    QString shownId_;                   // the ID of the attachment last chosen in the list
     void showError(const platform::AppError& e);
 
     shell::Session& s_;

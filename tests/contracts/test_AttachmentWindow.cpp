@@ -1,6 +1,7 @@
 #include "contracts/ContractAttachmentService.h"
 #include "contracts/ContractWindows.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -102,6 +103,53 @@ private slots:
         QCOMPARE(grid->rows(), 2);
         QCOMPARE(grid->textMatrix(1, 2), u"验收标准"_s);
         QCOMPARE(grid->colWidth(4), 0);
+    }
+
+    // "打开" and "删除" take the attachment last chosen, by click or key;
+    // a type typed into the box is used but never added to its list.
+    void theAttachmentChosenIsTheOneTaken_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("deleted");   // the 文件名 gone after "删除"; empty: none
+        QTest::newRow("click") << u"click 2"_s << u"方案"_s;
+        QTest::newRow("click, then Up") << u"click 2, up"_s << u"合同"_s;
+        QTest::newRow("click, then Down") << u"click 1, down"_s << u"方案"_s;
+        QTest::newRow("drag") << u"drag 1 2"_s << u"方案"_s;
+        QTest::newRow("caption click") << u"click 0"_s << QString();
+    }
+    void theAttachmentChosenIsTheOneTaken()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, deleted);
+        fixture_.db().exec(u"DELETE FROM 合同附件"_s);
+        QWidget* w = open(u"HT2024-001 阳光花园电梯改造工程合同"_s);
+        QVERIFY(w);
+        auto* type = child<QComboBox>(w, u"Combo1"_s);
+        const int types = type->count();
+        upload(w, file(u"a.doc"_s, QByteArray(100, 'a')), u"合同"_s, u"doc"_s);
+        upload(w, file(u"b.docx"_s, QByteArray(100, 'b')), u"方案"_s, u"docx"_s);
+        type->setFocus();
+        QTest::keyClick(type->lineEdit(), Qt::Key_Return);   // the typed "docx" stays out of the list
+        QCOMPARE(type->count(), types);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 3);
+        grid->setFocus();
+        for (const QString& step : gesture.split(u", "_s)) {
+            const QStringList p = step.split(u' ');
+            if (p[0] == u"click"_s)
+                clickRow(grid, p[1].toInt());
+            else if (p[0] == u"drag"_s)
+                testing::drive::dragCells(grid, p[1].toInt(), 1, p[2].toInt(), 1);
+            else
+                QTest::keyClick(grid, p[0] == u"up"_s ? Qt::Key_Up : Qt::Key_Down);
+        }
+        QCOMPARE(child<QPushButton>(w, u"Command1"_s)->isEnabled(), !deleted.isEmpty());
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        click(w, u"Command3"_s);
+        QStringList left{u"合同"_s, u"方案"_s};
+        left.removeAll(deleted);
+        QCOMPARE(fixture_.directly(u"SELECT 文件名 FROM 合同附件 ORDER BY ID"_s), left);
     }
 
     void uploadingAndOpening()

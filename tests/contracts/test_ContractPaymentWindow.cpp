@@ -2,6 +2,7 @@
 #include "claims/frm财务科目浏览.h"
 #include "contracts/frm合同付款处理.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -176,6 +177,103 @@ private slots:
         QVERIFY(!editor->isVisible());
         QCOMPARE(text(w, u"Text1"_s), u"12500.00"_s);
         QVERIFY(!child<QPushButton>(w, u"Command3"_s)->isVisible());
+    }
+
+    // What a gesture on the plan grid does: only an activated 选择 cell
+    // ticks, any other activated cell of a ticked row opens the editor on
+    // that row, and Enter in the editor writes that row and nothing else.
+    void gesturesOnThePlan_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("toggled");   // the row whose tick changes; -1 none
+        QTest::addColumn<int>("edited");    // the row the editor opens on; -1 none
+        QTest::newRow("click 选择") << u"click 4 1"_s << 4 << -1;
+        QTest::newRow("Space on 选择") << u"click 4 3, space"_s << 4 << -1;
+        QTest::newRow("arrow onto a row") << u"click 3 3, down"_s << -1 << -1;
+        QTest::newRow("click the fixed column of a ticked row") << u"click 2 0"_s << -1 << 2;
+        QTest::newRow("click a ticked row's cell") << u"click 1 4"_s << -1 << 1;
+        QTest::newRow("drag from one row to another") << u"drag 1 3 2 3"_s << -1 << -1;
+        QTest::newRow("caption click") << u"click 0 1"_s << -1 << -1;
+    }
+    void gesturesOnThePlan()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, toggled);
+        QFETCH(int, edited);
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        auto* g = grid(w);
+        g->setFocus();
+        QList<bool> before;
+        QStringList amounts = column(g, 6);
+        for (int r = 0; r < g->rows(); ++r)
+            before << (r >= 1 && ticked(g, r));
+        for (const QString& step : gesture.split(u", "_s)) {
+            const QStringList p = step.split(u' ');
+            if (p[0] == u"click"_s)
+                clickCell(g, p[1].toInt(), p[2].toInt());
+            else if (p[0] == u"drag"_s)
+                testing::drive::dragCells(g, p[1].toInt(), p[2].toInt(), p[3].toInt(), p[4].toInt());
+            else
+                QTest::keyClick(g, p[0] == u"space"_s ? Qt::Key_Space : Qt::Key_Down);
+        }
+        for (int r = 1; r < g->rows(); ++r)
+            QCOMPARE(ticked(g, r), r == toggled ? !before[r] : before[r]);
+        auto* editor = child<QLineEdit>(w, u"Text2"_s);
+        QCOMPARE(editor->isVisible(), edited >= 1);
+        if (edited < 1)
+            return;
+        editor->selectAll();
+        QTest::keyClicks(editor, u"2500"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(!editor->isVisible());
+        amounts[edited - 1] = u"2500"_s;
+        QCOMPARE(column(g, 6), amounts);
+        QVERIFY(ticked(g, edited));   // Enter commits; it ticks nothing
+    }
+
+    // 删除 deletes the detail line last chosen, by click or by key.
+    void theLineChosenIsTheLineDeleted_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("click the first") << u"click 1"_s << u"b"_s;
+        QTest::newRow("click the second") << u"click 2"_s << u"a"_s;
+        QTest::newRow("click the second, Up") << u"click 2, up"_s << u"b"_s;
+        QTest::newRow("click the first, Down") << u"click 1, down"_s << u"a"_s;
+    }
+    void theLineChosenIsTheLineDeleted()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, left);
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        auto* format = child<QCheckBox>(w, u"Check1"_s);
+        format->setFocus();
+        QTest::keyClick(format, Qt::Key_Space);
+        click(w, u"Command8"_s);
+        auto* g = grid(w, u"MSFlexGrid4"_s);
+        for (const QString& summary : {u"a"_s, u"b"_s}) {
+            click(w, u"Command24"_s);
+            clickCell(g, g->rows() - 1, 3);
+            type(w, u"Text15"_s, summary);
+            type(w, u"Text15"_s, u"1"_s);
+        }
+        QCOMPARE(column(g, 3), (QStringList{u"a"_s, u"b"_s}));
+        QCOMPARE(column(g, 4), (QStringList{u"1"_s, u"1"_s}));
+        for (const QString& step : gesture.split(u", "_s)) {
+            if (step.startsWith(u"click"_s)) {
+                clickCell(g, step.section(u' ', 1, 1).toInt(), 3);
+                g->setFocus();
+            } else {
+                QTest::keyClick(g, step == u"up"_s ? Qt::Key_Up : Qt::Key_Down);
+            }
+        }
+        fixture_.messages().answers = {platform::Answer::Yes};
+        click(w, u"Command25"_s);
+        QCOMPARE(column(g, 3), QStringList{left});
     }
 
     void spreading_data()

@@ -2,6 +2,7 @@
 #include "contracts/Frm合同会签.h"
 #include "shell/MDIForm1.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QAction>
@@ -113,6 +114,56 @@ private slots:
                  (QStringList{u"HT2024-001|1|GW003|同意签订"_s, u"HT2024-001|2|GW002|"_s}));
         QCOMPARE(treeTexts(tree), (QStringList{u"0106 翠湖苑管理处(共1份)"_s, u"HT2024-002 翠湖苑保洁服务合同"_s}));
         QVERIFY(child<QLineEdit>(w, u"Text1(1)"_s)->text().isEmpty());
+    }
+
+    // The entry a gesture shows is the one answered; a file opens on Enter
+    // or a double click, a plain click only picks it.
+    void gesturesShowAndOpen_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("click an entry") << u"click"_s << u"HT2024-001"_s << 0;
+        QTest::newRow("keys to the other entry") << u"click, down"_s << u"HT2024-002"_s << 0;
+        QTest::newRow("click the department") << u"department"_s << QString() << 0;
+        QTest::newRow("click a file") << u"click, file click"_s << u"HT2024-001"_s << 0;
+        QTest::newRow("double click a file") << u"click, file double"_s << u"HT2024-001"_s << 1;
+        QTest::newRow("Enter on a file") << u"click, file enter"_s << u"HT2024-001"_s << 1;
+    }
+    void gesturesShowAndOpen()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, shown);
+        QFETCH(int, opened);
+        contracts::Frm合同会签 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
+        QTRY_VERIFY(entry(tree, u"HT2024-002"_s));
+        auto* files = child<QListWidget>(w, u"Picture7"_s);
+        for (const QString& step : gesture.split(u", "_s)) {
+            if (step == u"click"_s) {
+                testing::drive::clickNode(tree, entry(tree, u"HT2024-001"_s));
+            } else if (step == u"down"_s) {
+                // Down twice: past the second department onto its contract.
+                testing::drive::key(tree, Qt::Key_Down);
+                testing::drive::key(tree, Qt::Key_Down);
+            } else if (step == u"department"_s) {
+                testing::drive::clickNode(tree, tree->topLevelItem(0));
+            } else {
+                QCOMPARE(files->count(), 2);
+                testing::drive::clickRow(files, 1, step.endsWith(u"double"_s));
+                if (step.endsWith(u"enter"_s))
+                    testing::drive::key(files, Qt::Key_Return);
+            }
+        }
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), shown);
+        QCOMPARE(fixture_.shell().opened.size(), opened);
+        child<QPlainTextEdit>(w, u"Text1(10)"_s)->setPlainText(u"同意"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.directly(u"SELECT DISTINCT 合同编号 COLLATE BINARY FROM 合同流转信息表 WHERE 日期 IS NOT NULL"_s),
+                 shown.isEmpty() ? QStringList() : QStringList{shown});
     }
 
     // The two plan buttons open the plans of the shown contract, modally.

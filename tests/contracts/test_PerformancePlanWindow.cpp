@@ -1,5 +1,6 @@
 #include "contracts/frm合同履行计划.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QDateEdit>
@@ -67,6 +68,57 @@ private slots:
         click(w, u"Command5"_s);
         QCOMPARE(nodes(u"HT2024-001"_s).value(1), u"安装调试|完成安装并通过厂家调试|主机已安装|陈静|2026-12-13"_s);
         QCOMPARE(grid->textMatrix(2, 5), u"陈静"_s);
+    }
+
+    // The node a gesture loads is the node whose check is saved.
+    void theCheckGoesToTheNodeShown_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("shown");   // grid row; 0: none, nothing saved
+        QTest::newRow("click") << u"click 2"_s << 2;
+        QTest::newRow("click, then Down") << u"click 1, down"_s << 2;
+        QTest::newRow("click, then Up") << u"click 3, up"_s << 2;
+        QTest::newRow("drag") << u"drag 1 3"_s << 3;
+        QTest::newRow("caption click") << u"click 0"_s << 0;
+    }
+    void theCheckGoesToTheNodeShown()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, shown);
+        frm合同履行计划 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, false});
+        show(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QTRY_COMPARE(grid->rows(), 4);
+        const QStringList before = nodes(u"HT2024-001"_s);
+        grid->setFocus();
+        for (const QString& step : gesture.split(u", "_s)) {
+            const QStringList p = step.split(u' ');
+            if (p[0] == u"click"_s)
+                clickRow(grid, p[1].toInt());
+            else if (p[0] == u"drag"_s)
+                testing::drive::dragCells(grid, p[1].toInt(), 1, p[2].toInt(), 1);
+            else
+                QTest::keyClick(grid, p[0] == u"down"_s ? Qt::Key_Down : Qt::Key_Up);
+        }
+        auto* save = child<QPushButton>(w, u"Command5"_s);
+        QCOMPARE(save->isEnabled(), shown > 0);
+        if (shown == 0)
+            return;
+        auto* completion = child<QPlainTextEdit>(w, u"Text5"_s);
+        completion->selectAll();
+        completion->insertPlainText(u"已检查"_s);
+        auto* checker = child<QLineEdit>(w, u"Text6"_s);
+        checker->selectAll();
+        checker->insert(u"陈静"_s);
+        click(w, u"Command5"_s);
+        const QStringList after = nodes(u"HT2024-001"_s);
+        for (int i = 0; i < after.size(); ++i) {
+            if (i == shown - 1)
+                QVERIFY(after[i].contains(u"|已检查|陈静|"_s));
+            else
+                QCOMPARE(after[i], before[i]);
+        }
+        QCOMPARE(grid->textMatrix(shown, 4), u"已检查"_s);
     }
 
     void editingNodes()

@@ -1,5 +1,6 @@
 #include "contracts/frm合同收付款计划设置.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QDateEdit>
@@ -78,6 +79,53 @@ private slots:
         click(w, u"Command3"_s);
         QCOMPARE(fixture_.messages().texts().last(), u"该付款计划已有付款记录，不能删除！"_s);
         QCOMPARE(grid->rows(), 4);
+    }
+
+    // "确定" writes the boxes into the row they show: the row a click, a
+    // drag or an arrow key chose, or after loading the last row.
+    void theBoxesWriteTheRowTheyShow_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("written");
+        QTest::newRow("as loaded") << QString() << 3;
+        QTest::newRow("click") << u"click 2"_s << 2;
+        QTest::newRow("click, then Up") << u"click 2, up"_s << 1;
+        QTest::newRow("click, then Down") << u"click 1, down"_s << 2;
+        QTest::newRow("drag") << u"drag 3 1"_s << 1;
+        QTest::newRow("caption click") << u"click 3, click 0"_s << 3;
+    }
+    void theBoxesWriteTheRowTheyShow()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, written);
+        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s,
+                                                     QDate(2026, 11, 1), QDate(2027, 4, 30), false});
+        show(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 4);
+        QStringList amounts;
+        for (int r = 1; r < grid->rows(); ++r)
+            amounts << grid->textMatrix(r, 3);
+        grid->setFocus();
+        for (const QString& step : gesture.split(u", "_s, Qt::SkipEmptyParts)) {
+            const QStringList p = step.split(u' ');
+            if (p[0] == u"click"_s)
+                clickRow(grid, p[1].toInt());
+            else if (p[0] == u"drag"_s)
+                testing::drive::dragCells(grid, p[1].toInt(), 2, p[2].toInt(), 2);
+            else
+                QTest::keyClick(grid, p[0] == u"up"_s ? Qt::Key_Up : Qt::Key_Down);
+        }
+        auto* amount = child<QLineEdit>(w, u"Text1"_s);
+        QCOMPARE(amount->text(), amounts[written - 1]);
+        amount->clear();
+        QTest::keyClicks(amount, u"777"_s);
+        click(w, u"Command1"_s);
+        amounts[written - 1] = u"777"_s;
+        QStringList now;
+        for (int r = 1; r < grid->rows(); ++r)
+            now << grid->textMatrix(r, 3);
+        QCOMPARE(now, amounts);
     }
 
     void generatingEqualAmounts()

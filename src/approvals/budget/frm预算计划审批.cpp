@@ -4,6 +4,7 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/FormHelpers.h"
@@ -121,12 +122,9 @@ frm预算计划审批::frm预算计划审批(shell::Session& session, QWidget* p
     for (int c = approvalStepCol; c <= approvalIdCol; ++c)
         MSFlexGrid2->setColWidth(c, 0);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            List1_Click();
-    });
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
-    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid2_Click(); });
+    platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid1_Click(row); });
+    connect(MSFlexGrid2, &platform::FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid2_Click(row); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -164,9 +162,9 @@ void frm预算计划审批::ListPendingPlans()
     }
 }
 
-void frm预算计划审批::List1_Click()
+void frm预算计划审批::List1_Click(int row)
 {
-    const QListWidgetItem* item = List1->currentItem();
+    const QListWidgetItem* item = List1->item(row);
     if (!item)
         return;
     SelectedPlanNo = planNoOfItem(item->text());
@@ -282,14 +280,13 @@ QString frm预算计划审批::FindName(const QDateTime& at, const QString& post
     return service_.FindName(at, postCode);
 }
 
-void frm预算计划审批::MSFlexGrid1_Click()
+void frm预算计划审批::MSFlexGrid1_Click(int row)
 {
-    MSFlexGrid1->selectRow(MSFlexGrid1->row());
+    MSFlexGrid1->selectRow(row);
 }
 
-void frm预算计划审批::MSFlexGrid2_Click()
+void frm预算计划审批::MSFlexGrid2_Click(int r)
 {
-    const int r = MSFlexGrid2->row();
     if (r < 1 || r >= MSFlexGrid2->rows())
         return;
     Text1->setPlainText(MSFlexGrid2->textMatrix(r, 2));
@@ -357,9 +354,10 @@ void frm预算计划审批::refreshAfterAnswer()
     MSFlexGrid2->setRows(1);
     Label1_1->setText(planCaption);
     Text1->clear();
-    if (List1->count() > 0)
+    if (List1->count() > 0) {
         List1->setCurrentRow(0);
-    else
+        List1_Click(0);
+    } else
         SelectedPlanNo.clear();
 }
 

@@ -42,9 +42,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void List1_Click();
-    void MSFlexGrid1_Click();
-    void MSFlexGrid2_Click();
+    void List1_Click(int row);
+    void MSFlexGrid1_Click(int row);
+    void MSFlexGrid2_Click(int row);
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();

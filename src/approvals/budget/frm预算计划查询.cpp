@@ -6,6 +6,7 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/FormHelpers.h"
@@ -68,6 +69,7 @@ frm预算计划查询::frm预算计划查询(shell::Session& session, QWidget* p
 
     Combo1 = platform::namedControl<QComboBox>(this, u"Combo1"_s);
     Combo1->setEditable(true);
+    platform::chooseOnly(Combo1);
     Combo1->setMinimumWidth(platform::twipsToPixels(this, 2400));
     for (int i = 0; i < 2; ++i) {
         auto* box = platform::named(new QLineEdit(this), u"Text1(%1)"_s.arg(i));
@@ -140,10 +142,7 @@ frm预算计划查询::frm预算计划查询(shell::Session& session, QWidget* p
     all->addWidget(status);
 
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            List1_Click();
-    });
+    platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { close(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
@@ -212,7 +211,10 @@ void frm预算计划查询::Text1_KeyPress(int index, int key)
         QApplication::beep();
         return;
     }
-    if (Combo1->currentText().isEmpty()) {
+    // Only a department of the list is searched; typed text that names none
+    // is no choice.
+    if (Combo1->currentText().isEmpty()
+        || Combo1->findText(Combo1->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0) {
         s_.messages().info(this, u"请选择部门！"_s, queryTitle);
         Combo1->setFocus();
         return;
@@ -274,9 +276,12 @@ void frm预算计划查询::ListComparablePlans()
     }
 }
 
-void frm预算计划查询::List1_Click()
+void frm预算计划查询::List1_Click(int row)
 {
-    SelectedPlanNo = planNoOfItem(List1->currentItem()->text());
+    const QListWidgetItem* item = List1->item(row);
+    if (!item)
+        return;
+    SelectedPlanNo = planNoOfItem(item->text());
     ShowPlanLines();
 }
 

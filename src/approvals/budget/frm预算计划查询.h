@@ -43,7 +43,7 @@ protected:
 private:
     void Combo1_Click();
     void Text1_KeyPress(int index, int key);
-    void List1_Click();
+    void List1_Click(int row);
     void Command1_Click();
     void Command5_Click();
     void Command6_Click();

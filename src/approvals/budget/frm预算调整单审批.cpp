@@ -5,6 +5,7 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/FormHelpers.h"
@@ -155,10 +156,7 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
                                         s_.clock());
     platform::placeTwips(StatusBar1, 0, 9000, 14400, 330);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            List1_Click();
-    });
+    platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
     connect(Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -197,7 +195,7 @@ void frm预算调整单审批::report(const platform::AppError& e)
 
 const PendingAdjustment* frm预算调整单审批::chosen() const
 {
-    const int i = List1->currentRow();
+    const int i = shownIndex_;
     return i >= 0 && i < PendingAdjustments.size() ? &PendingAdjustments[i] : nullptr;
 }
 
@@ -218,8 +216,11 @@ void frm预算调整单审批::ListPendingAdjustments()
             item->setData(Qt::UserRole, a.ID);
         }
     }
-    if (List1->count() > 0)
+    shownIndex_ = -1;
+    if (List1->count() > 0) {
         List1->setCurrentRow(0);
+        List1_Click(0);
+    }
 }
 
 void frm预算调整单审批::PrepareHeaderFields(int mode)
@@ -240,8 +241,10 @@ void frm预算调整单审批::ClearAdjustmentDisplay()
     MSFlexGrid1->setRows(1);
 }
 
-void frm预算调整单审批::List1_Click()
+void frm预算调整单审批::List1_Click(int row)
 {
+    // The request shown is the one every answer and saved opinion acts on.
+    shownIndex_ = row;
     MSFlexGrid2->setRows(1);
     Command1->setEnabled(false);
     Command2->setEnabled(false);

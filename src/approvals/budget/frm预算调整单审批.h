@@ -38,7 +38,7 @@ public:
     const QList<PendingAdjustment>& pendingAdjustments() const { return PendingAdjustments; }
 
 private:
-    void List1_Click();
+    void List1_Click(int row);
     void Combo1_Click(int index);
     void Command1_Click();
     void Command2_Click();
@@ -57,6 +57,7 @@ private:
     QList<PendingAdjustment> PendingAdjustments;
 
     QListWidget* List1 = nullptr;
+    int shownIndex_ = -1;   // the item of List1 whose request the window shows
     QGroupBox* Frame1 = nullptr;
     QLabel* Label1_13 = nullptr;
     QLabel* labXH = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "print/frmToExcel.h"
@@ -115,10 +116,7 @@ frm预算调整单查询::frm预算调整单查询(shell::Session& session, QWid
                                         s_.clock());
     platform::placeTwips(StatusBar1, 0, 9000, 14400, 330);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            List1_Click();
-    });
+    platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     // Form_Load
@@ -157,13 +155,15 @@ void frm预算调整单查询::ListDecidedAdjustments()
             report(e);
         }
     }
-    if (List1->count() > 0)
+    if (List1->count() > 0) {
         List1->setCurrentRow(0);
+        List1_Click(0);
+    }
 }
 
-void frm预算调整单查询::List1_Click()
+void frm预算调整单查询::List1_Click(int row)
 {
-    const QListWidgetItem* item = List1->currentItem();
+    const QListWidgetItem* item = List1->item(row);
     if (List1->count() == 0 || !item) {
         s_.messages().info(this, u"没有可以查询的信息!"_s);
         return;

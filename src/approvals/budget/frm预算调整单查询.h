@@ -31,7 +31,7 @@ public:
     void ShowAdjustmentApprovals();
 
 private:
-    void List1_Click();
+    void List1_Click(int row);
     void Command1_Click();
     void report(const platform::AppError& e);
 

@@ -179,10 +179,17 @@ void frm工程立项审批::buildLists()
     };
     std::tie(Picture2, MSFlexGrid1) = makePanel(u"Picture2"_s, 5, u"待审批工程"_s, u"MSFlexGrid1"_s);
     std::tie(Picture4, MSFlexGrid3) = makePanel(u"Picture4"_s, 1, u"已审批工程"_s, u"MSFlexGrid3"_s);
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { listClicked(MSFlexGrid1, true, false); });
-    connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this] { listClicked(MSFlexGrid1, true, true); });
-    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this] { listClicked(MSFlexGrid3, false, false); });
-    connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this] { listClicked(MSFlexGrid3, false, true); });
+    // Choosing a row only highlights it; the "操作" cell (clicked, or Enter on
+    // it) and a double click open it.
+    for (platform::FlexGrid* grid : {MSFlexGrid1, MSFlexGrid3}) {
+        const bool pending = grid == MSFlexGrid1;
+        connect(grid, &platform::FlexGrid::cellActivated, this, [this, pending](int row, int col) {
+            if (col == colAction)
+                listClicked(row, pending);
+        });
+        connect(grid, &platform::FlexGrid::doubleClicked, this,
+                [this, pending](int row, int) { listClicked(row, pending); });
+    }
 }
 
 void frm工程立项审批::buildSheet()
@@ -243,11 +250,11 @@ void frm工程立项审批::buildSheet()
     fileButtons->addWidget(button(21, u"删除附件"_s, teal, Picture3));
     fileButtons->addStretch();
     layout->addLayout(fileButtons, 8, 5);
-    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] {
-        if (MSFlexGrid2->mouseCol() == 2)
-            viewAttachment();
+    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this](int row, int col) {
+        if (col == 2)
+            viewAttachment(row);
     });
-    connect(MSFlexGrid2, &platform::FlexGrid::doubleClicked, this, [this] { viewAttachment(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::doubleClicked, this, [this](int row, int) { viewAttachment(row); });
 
     Label1[3] = named(new QLabel(u"审批意见"_s, Picture3), u"Label1(3)"_s);
     QPalette red = Label1[3]->palette();
@@ -373,16 +380,12 @@ void frm工程立项审批::showList(bool pending)
     Label1[3]->setVisible(pending);
 }
 
-void frm工程立项审批::listClicked(platform::FlexGrid* grid, bool pending, bool doubleClick)
+void frm工程立项审批::listClicked(int row, bool pending)
 {
-    if (grid->rows() < 2 || grid->row() < 1)
-        return;
-    if (!doubleClick && grid->mouseCol() != colAction)
-        return;
     if (pending)
-        立项内容(grid->row());
+        立项内容(row);
     else
-        已审批立项内容(grid->row());
+        已审批立项内容(row);
 }
 
 void frm工程立项审批::立项内容(int row)
@@ -578,10 +581,9 @@ void frm工程立项审批::添加附件()
     }
 }
 
-void frm工程立项审批::viewAttachment()
+void frm工程立项审批::viewAttachment(int r)
 {
-    const int r = MSFlexGrid2->row();
-    if (MSFlexGrid2->rows() < 2 || r < 1)
+    if (r < 1 || r >= MSFlexGrid2->rows())
         return;
     try {
         const AttachmentContent file = service_.attachmentContent(MSFlexGrid2->textMatrix(r, 4).toLongLong());

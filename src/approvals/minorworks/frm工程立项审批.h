@@ -51,8 +51,8 @@ private:
     void fillGrid(platform::FlexGrid* grid, const QList<WorksItem>& items, bool pending);
     void openItem(const WorksItem& item, bool pending, const QString& estate);
     void 附件列表(const QString& number);
-    void viewAttachment();
-    void listClicked(platform::FlexGrid* grid, bool pending, bool doubleClick);
+    void viewAttachment(int row);
+    void listClicked(int row, bool pending);
     void showList(bool pending);
     void stretchAddressColumn(platform::FlexGrid* grid);
     void failed(const platform::AppError& e);

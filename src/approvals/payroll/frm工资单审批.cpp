@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
@@ -111,14 +112,7 @@ frm工资单审批::frm工资单审批(shell::Session& session, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, [this] { 同意(); });
     connect(Command2, &QPushButton::clicked, this, [this] { 不同意(); });
     connect(Command5, &QPushButton::clicked, this, [this] { close(); });
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { entryChosen(item); });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        if (shown_ < 0 || item != TreeView1->currentItem())
-            return;
-        if (pending_.value(shown_).key() != item->data(0, Qt::UserRole).toString())
-            entryChosen(item);
-    });
+    platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* item) { entryChosen(item); });
 
     try {
         待审批列表();

@@ -2,6 +2,7 @@
 #include "approvals/budget/frm预算计划审批.h"
 #include "approvals/budget/frm预算计划查询.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -38,13 +39,10 @@ void typeText(QWidget* box, const QString& text)
     QApplication::sendEvent(box, &commit);
 }
 
-// Picks a list's item with the keyboard: into the list, to its top, down.
+// Picks a list's item as the user does: a click on it.
 void choose(QListWidget* list, int row)
 {
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int i = 0; i < row; ++i)
-        QTest::keyClick(list, Qt::Key_Down);
+    testing::drive::clickRow(list, row);
 }
 
 QStringList items(QListWidget* list)
@@ -100,7 +98,7 @@ private slots:
         fixture_.messages().clear();
     }
 
-    // A plan chosen with the keyboard shows its lines and approval rows; an
+    // A plan clicked in the list shows its lines and approval rows; an
     // agreement delivers the next step and the next waiting plan is shown.
     void agreeingMovesOnToTheNextPlan()
     {
@@ -151,6 +149,77 @@ private slots:
         QVERIFY(lines->colWidth(3) > 0);
         QCOMPARE(approvalsGrid->rows(), 3);
         QCOMPARE(opinion->toPlainText(), QString());
+    }
+
+    // The plan a gesture on the list shows is the plan "同意" answers, and no other.
+    void gesturesChooseThePlanAnswered_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("click the first") << u"click 0"_s << u"YS-0105-01"_s;
+        QTest::newRow("click the second") << u"click 1"_s << u"YS-0104-02"_s;
+        QTest::newRow("click the same twice") << u"click 1 1"_s << u"YS-0104-02"_s;
+        QTest::newRow("click, then Down") << u"click 0 down"_s << u"YS-0104-02"_s;
+        QTest::newRow("click, then Up") << u"click 1 up"_s << u"YS-0105-01"_s;
+    }
+    void gesturesChooseThePlanAnswered()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, shown);
+        frm预算计划审批 w(fixture_.session());
+        activate(w);
+        auto* list = child<QListWidget>(&w, u"List1"_s);
+        QCOMPARE(items(list), (QStringList{u"YS-0105-01(审核中)"_s, u"YS-0104-02(审核中)"_s}));
+        const QStringList steps = gesture.split(u' ');
+        testing::drive::clickRow(list, steps[1].toInt());
+        if (steps.size() > 2 && steps[2] == u"1"_s)
+            testing::drive::clickRow(list, 1);
+        else if (steps.size() > 2)
+            testing::drive::key(list, steps[2] == u"down"_s ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(w.selectedPlanNo(), shown);
+        QCOMPARE(child<QLabel>(&w, u"Label1(1)"_s)->text().section(u' ', 0, 0), shown);
+
+        typeText(child<QPlainTextEdit>(&w, u"Text1"_s), u"按计划执行"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(read(u"SELECT DISTINCT 计划编码 COLLATE BINARY FROM 预算计划审批 WHERE 审批记录 = '按计划执行' COLLATE BINARY"_s),
+                 QStringList{shown});
+    }
+
+    // A department typed into the query's box is searched only when it is
+    // one of the list; typed text never becomes an item.
+    void aTypedDepartmentMustBeListed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("plans");
+        QTest::newRow("a listed name") << u"阳光花园管理处"_s << QStringList() << 2;
+        QTest::newRow("no department") << u"不存在的部门"_s << QStringList{u"请选择部门！"_s} << 0;
+    }
+    void aTypedDepartmentMustBeListed()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, messages);
+        QFETCH(int, plans);
+        frm预算计划查询 w(fixture_.session());
+        activate(w);
+        auto* combo = child<QComboBox>(&w, u"Combo1"_s);
+        const int count = combo->count();
+        combo->setFocus();
+        testing::drive::type(combo->lineEdit(), typed);
+        testing::drive::key(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(combo->count(), count);
+        QCOMPARE(combo->findText(u"不存在的部门"_s, Qt::MatchFixedString | Qt::MatchCaseSensitive), -1);
+        fixture_.messages().clear();
+        const QString year = yearOf(u"YS-0105-01"_s);
+        auto* first = child<QLineEdit>(&w, u"Text1(0)"_s);
+        first->setFocus();
+        QTest::keyClicks(first, year);
+        auto* last = child<QLineEdit>(&w, u"Text1(1)"_s);
+        last->setFocus();
+        QTest::keyClicks(last, year);
+        QTest::keyClick(last, Qt::Key_Return);
+        QCOMPARE(fixture_.messages().texts(), messages);
+        QCOMPARE(child<QListWidget>(&w, u"List1"_s)->count(), plans);
     }
 
     // A blank opinion is refused after the confirmation; No writes nothing.

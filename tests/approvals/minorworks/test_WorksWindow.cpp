@@ -81,6 +81,105 @@ private slots:
         QVERIFY(!child<QWidget>(w, u"Picture3"_s)->isVisible());
     }
 
+    // What each gesture on the pending list opens, and that "同意" then
+    // answers the project on the sheet and no other.
+    void gesturesOnThePendingList_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("opened");   // the project on the sheet; empty: the list stays
+        QTest::newRow("click a data cell") << u"data"_s << QString();
+        QTest::newRow("click 审批") << u"action"_s << u"LX2026-002"_s;
+        QTest::newRow("click the fixed column") << u"fixed"_s << QString();
+        QTest::newRow("double click") << u"double"_s << u"LX2026-002"_s;
+        QTest::newRow("arrow key onto 审批") << u"arrow"_s << QString();
+        QTest::newRow("Enter on 审批") << u"enter"_s << u"LX2026-002"_s;
+        QTest::newRow("Down after 审批") << u"down after"_s << u"LX2026-001"_s;
+        QTest::newRow("caption click") << u"caption"_s << QString();
+    }
+    void gesturesOnThePendingList()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, opened);
+        as(u"0005"_s, u"陈静"_s);
+        frm工程立项审批 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        list->setFocus();
+        const int first = rowOf(list, u"LX2026-001"_s);
+        const int second = rowOf(list, u"LX2026-002"_s);
+        QVERIFY(first >= 1 && second >= 1);
+        const QStringList waiting = fixture_.directly(u"SELECT ID FROM 零星工程审批表 WHERE 审批日期 IS NULL"_s);
+        if (gesture == u"data"_s)
+            clickCell(list, second, 3);
+        else if (gesture == u"action"_s)
+            clickCell(list, second, 9);
+        else if (gesture == u"fixed"_s)
+            clickCell(list, second, 0);
+        else if (gesture == u"double"_s)
+            clickCell(list, second, 3, true);
+        else if (gesture == u"arrow"_s) {
+            clickCell(list, first, 9);
+            QTest::mouseClick(child<QLabel>(w, u"Label1(13)"_s), Qt::LeftButton);   // back to the list
+            key(list, second > first ? Qt::Key_Down : Qt::Key_Up);
+        } else if (gesture == u"enter"_s) {
+            clickCell(list, second, 8);
+            key(list, Qt::Key_Right);
+            key(list, Qt::Key_Return);
+        } else if (gesture == u"down after"_s) {
+            clickCell(list, first, 9);
+            key(list, second > first ? Qt::Key_Down : Qt::Key_Up);
+        } else if (gesture == u"caption"_s)
+            clickCell(list, 0, 9);
+        auto* sheet = child<QWidget>(w, u"Picture3"_s);
+        QCOMPARE(sheet->isVisible(), !opened.isEmpty());
+        if (opened.isEmpty()) {
+            QVERIFY(child<QWidget>(w, u"Picture2"_s)->isVisible());
+            return;
+        }
+        QCOMPARE(child<QLabel>(w, u"Label1(29)"_s)->text(), u"工程编号【"_s + opened + u"】"_s);
+        QTest::mouseClick(child<QLabel>(w, u"Label1(12)"_s), Qt::LeftButton);
+        QCOMPARE(one(u"SELECT DISTINCT 编号 COLLATE BINARY FROM 零星工程审批表 WHERE 审批日期 IS NOT NULL AND ID IN ("_s
+                     + waiting.join(u',') + u")"_s),
+                 opened);
+    }
+
+    // 查看 opens the file of its own row, by click or Enter; a key that
+    // moves to another row opens nothing.
+    void gesturesOnTheFiles()
+    {
+        as(u"0005"_s, u"陈静"_s);
+        frm工程立项审批 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        clickCell(list, rowOf(list, u"LX2026-001"_s), 9);
+        auto* files = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        int pdf = -1;
+        for (int r = 1; r < files->rows(); ++r)
+            if (files->textMatrix(r, 0).endsWith(u".pdf"_s))
+                pdf = r;
+        QVERIFY(pdf >= 1);
+        const int other = pdf == 1 ? 2 : 1;
+        files->setFocus();
+        clickCell(files, other, 0);   // the name: shows, opens nothing
+        QVERIFY(fixture_.shell().opened.isEmpty());
+        key(files, Qt::Key_Right);
+        key(files, Qt::Key_Right);
+        key(files, other < pdf ? Qt::Key_Down : Qt::Key_Up);   // onto the pdf's 查看
+        QVERIFY(fixture_.shell().opened.isEmpty());
+        QVERIFY(fixture_.fileDialogs().asked.isEmpty());
+        key(files, Qt::Key_Return);
+        QCOMPARE(fixture_.shell().opened.size(), 1);
+        QVERIFY(fixture_.shell().opened[0].endsWith(u".pdf"_s));
+        key(files, other < pdf ? Qt::Key_Up : Qt::Key_Down);   // off it again: nothing more opens
+        QCOMPARE(fixture_.shell().opened.size(), 1);
+        QVERIFY(fixture_.fileDialogs().asked.isEmpty());
+        QVERIFY(fixture_.shell().started.isEmpty());
+    }
+
     void theDelegateSeesTheNoteAndDisagreeingNeedsAnOpinion()
     {
         as(u"0006"_s, u"杨磊"_s);

@@ -79,6 +79,51 @@ private slots:
         QCOMPARE(sheet->cols(), 5);
     }
 
+    // Every way of choosing the entry shows its sheet, and "同意" then
+    // answers that sheet; a click beside the entries shows nothing.
+    void gesturesShowTheSheetAnswered_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("click") << u"click"_s << true;
+        QTest::newRow("click twice") << u"twice"_s << true;
+        QTest::newRow("Down") << u"down"_s << true;
+        QTest::newRow("press on it, release below") << u"drag"_s << true;
+        QTest::newRow("click below the entries") << u"below"_s << false;
+    }
+    void gesturesShowTheSheetAnswered()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(bool, shown);
+        frm工资单审批 w(fixture_.session());
+        w.resize(1300, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
+        QTreeWidgetItem* entry = tree->topLevelItem(0);
+        const QPoint on = tree->visualItemRect(entry).center();
+        const QPoint below = on + QPoint(0, 10 * tree->visualItemRect(entry).height());
+        tree->setFocus();
+        if (gesture == u"click"_s || gesture == u"twice"_s) {
+            clickNode(tree, entry);
+            if (gesture == u"twice"_s)
+                clickNode(tree, entry);
+        } else if (gesture == u"down"_s) {
+            key(tree, Qt::Key_Down);
+        } else if (gesture == u"drag"_s) {
+            QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, on);
+            QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, below);
+        } else {
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
+        }
+        QCOMPARE(child<QLabel>(w, u"Label1(0)"_s)->text().contains(u"GZ2026-12"_s), shown);
+        QCOMPARE(child<QPushButton>(w, u"Command1"_s)->isEnabled(), shown);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 工资单审批 WHERE 审批日期 IS NOT NULL AND 岗位编号 COLLATE BINARY = 'GW003'"_s),
+                 shown ? u"1"_s : u"0"_s);
+    }
+
     void disagreeingAsksForAnOpinionAndRejects()
     {
         frm工资单审批 w(fixture_.session());
