@@ -3,7 +3,6 @@
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
-#include "evaluation/setup/PickChoice.h"
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
@@ -257,7 +256,7 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
         TreeView1->raise();
         TreeView1->setFocus();
     });
-    evaluation::setup::onPicked(TreeView1, this, [this](const QModelIndex& index) {
+    platform::onPicked(TreeView1, this, [this](const QModelIndex& index) {
         QTreeWidgetItem* node = TreeView1->itemFromIndex(index);
         if (!node || !shell::DepartmentTree::isDepartment(node))
             return;
@@ -296,7 +295,7 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     connect(Command13, &QPushButton::clicked, this, [this] { Picture5->hide(); });
     connect(Command15, &QPushButton::clicked, this, [this] { dropDown(); });
     for (QListWidget* list : {List1, List2}) {
-        evaluation::setup::onPicked(list, this, [this, list](const QModelIndex& entry) {
+        platform::onPicked(list, this, [this, list](const QModelIndex& entry) {
             writeEditedCell(entry.data().toString());
             list->hide();
         });
@@ -306,7 +305,7 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     connect(Command11, &QPushButton::clicked, this, [this] { deleteRawRow(); });
 
     connect(Command6, &QPushButton::clicked, this, [this] { openFormulaEditor(); });
-    evaluation::setup::onPicked(List3, this, [this](const QModelIndex& entry) {
+    platform::onPicked(List3, this, [this](const QModelIndex& entry) {
         const QString text = entry.data().toString();
         const int blank = text.indexOf(u' ');
         Text4->insertPlainText(u'[' + (blank < 0 ? text : text.left(blank)) + u']');

@@ -1,7 +1,6 @@
 #include "evaluation/setup/DepartmentPostPanels.h"
 
 #include "evaluation/setup/SetupAccess.h"
-#include "evaluation/setup/PickChoice.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -299,7 +298,7 @@ PostPanel::PostPanel(shell::Session& session, QWidget* parent)
     connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
     connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
     connect(grid_, &platform::FlexGrid::rowChosen, this, [this] { MSFlexGrid2_Click(); });
-    onPicked(List1, this, [this](const QModelIndex& entry) { List1_Click(entry.data().toString()); });
+    platform::onPicked(List1, this, [this](const QModelIndex& entry) { List1_Click(entry.data().toString()); });
     connect(List2, &QListWidget::itemChanged, this, [this] { categoryTicked(); });
     connect(Check1, &QCheckBox::clicked, this, [this](bool on) { tickAll(on); });
     platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
