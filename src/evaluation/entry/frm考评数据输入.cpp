@@ -185,7 +185,8 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
         connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditors(); });
     }
     connect(com1, &QComboBox::activated, this, [this](int i) { gradePicked(i); });
-    connect(Text1, &QLineEdit::returnPressed, this, [this] { scoreEntered(); });
+    // Enter in an editor ends there and never reaches the grid under it.
+    platform::onEnterKey(Text1, [this] { scoreEntered(); });
     connect(Text4, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (scoreRow_ >= 1 && scoreRow_ < MS3->rows())
             MS3->setTextMatrix(scoreRow_, 5, t);
@@ -194,8 +195,8 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
         if (gradeRow_ >= 1 && gradeRow_ < MS2->rows())
             MS2->setTextMatrix(gradeRow_, 5, t);
     });
-    connect(Text4, &QLineEdit::returnPressed, Text4, &QWidget::hide);
-    connect(Text3, &QLineEdit::returnPressed, Text3, &QWidget::hide);
+    platform::onEnterKey(Text4, [this] { Text4->hide(); });
+    platform::onEnterKey(Text3, [this] { Text3->hide(); });
     connect(TabStrip1, &QTabBar::currentChanged, this, [this](int i) {
         if (i >= 0)
             showTab(i);

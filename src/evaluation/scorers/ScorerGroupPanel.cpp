@@ -373,7 +373,7 @@ void ScorerGroupPanel::choicePicked(const QString& picked)
         100 - 部门区域权重(scorers_, dept_->text(), picked, regions_->currentData().toString())));
 }
 
-void ScorerGroupPanel::scorerClicked()
+void ScorerGroupPanel::scorerClicked(int row)
 {
     platform::WaitCursor wait;
     add_->setText(u"新增"_s);

@@ -614,7 +614,7 @@ void frm考评数据输入部门设置::copyClicked()
     }
     MSFlexGrid1->setRow(row上评);
     MSFlexGrid1->setCol(1);
-    MSFlexGrid1_Click();
+    MSFlexGrid1_Click(row上评, 1);
     bringToFront(Picture8);
     Picture1->hide();
 }

@@ -290,7 +290,7 @@ private slots:
         type(child<QLineEdit>(w, u"Text2"_s), u"一季度"_s);
         fixture_.messages().answers = {platform::Answer::Yes};
         QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
-        QCOMPARE(read(u"SELECT 考评对象编号 FROM 考评表索引 NOT INDEXED ORDER BY 考评对象编号"_s), started);
+        QCOMPARE(read(u"SELECT 考评对象编号 FROM 考评表索引 NOT INDEXED ORDER BY 考评对象编号 COLLATE BINARY"_s), started);
     }
 
     // A press on an entry marks or unmarks it and shows its sheet; a
@@ -305,10 +305,10 @@ private slots:
         const QStringList untouched{u"1 1 -"_s, u"2 0 -"_s};
         QTest::newRow("finished clicked") << u"0"_s << u"00"_s << 4 << untouched;
         QTest::newRow("finished clicked twice") << u"00"_s << u"00"_s << 4 << untouched;
-        QTest::newRow("open clicked") << u"1"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 0.0"_s};
+        QTest::newRow("open clicked") << u"1"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 70.0"_s};
         QTest::newRow("open clicked twice") << u"11"_s << u"00"_s << 4 << untouched;
-        QTest::newRow("open, then finished") << u"10"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 0.0"_s};
-        QTest::newRow("open, key up") << u"1u"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 0.0"_s};
+        QTest::newRow("open, then finished") << u"10"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 70.0"_s};
+        QTest::newRow("open, key up") << u"1u"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 70.0"_s};
     }
     void markingFollowsTheClicks()
     {
