@@ -162,27 +162,34 @@ frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* p
     MSFlexGrid2->setColWidth(0, 9000);
     MSFlexGrid2->setSelectionMode(0);
 
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] {
-        if (MSFlexGrid1->rows() < 2 || MSFlexGrid1->row() < 1)
+    // A sheet's action runs only from its own cell, clicked or given Enter;
+    // moving through the list with the keys shows and acts on nothing.
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this](int row, int col) {
+        if (MSFlexGrid1->rows() < 2 || row < 1)
             return;
-        if (MSFlexGrid1->mouseCol() == 6)
-            openSheet(MSFlexGrid1, MSFlexGrid1->row(), true);
-        else if (MSFlexGrid1->mouseCol() == 7)
-            提交(MSFlexGrid1->textMatrix(MSFlexGrid1->row(), keyCol).toLongLong());
+        if (col == 6)
+            openSheet(MSFlexGrid1, row, true);
+        else if (col == 7)
+            提交(MSFlexGrid1->textMatrix(row, keyCol).toLongLong());
     });
-    connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this] {
-        if (MSFlexGrid1->rows() > 1 && MSFlexGrid1->row() >= 1)
-            openSheet(MSFlexGrid1, MSFlexGrid1->row(), true);
+    connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this](int row, int) {
+        if (MSFlexGrid1->rows() > 1 && row >= 1)
+            openSheet(MSFlexGrid1, row, true);
     });
-    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this] {
-        if (MSFlexGrid3->rows() > 1 && MSFlexGrid3->row() >= 1 && MSFlexGrid3->mouseCol() == 7)
-            openSheet(MSFlexGrid3, MSFlexGrid3->row(), false);
+    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this](int row, int col) {
+        if (MSFlexGrid3->rows() > 1 && row >= 1 && col == 7)
+            openSheet(MSFlexGrid3, row, false);
     });
-    connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this] {
-        if (MSFlexGrid3->rows() > 1 && MSFlexGrid3->row() >= 1)
-            openSheet(MSFlexGrid3, MSFlexGrid3->row(), false);
+    connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this](int row, int) {
+        if (MSFlexGrid3->rows() > 1 && row >= 1)
+            openSheet(MSFlexGrid3, row, false);
     });
-    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { editorClicked(); });
+    // The editor stays on its own row: choosing another row closes it.
+    connect(MSFlexGrid2, &platform::FlexGrid::rowChosen, this, [this](int row) {
+        if (row != editRow_)
+            Text1->hide();
+    });
+    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this](int row, int) { editorClicked(row); });
     connect(MSFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, Text1, &QWidget::hide);
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] { editorTyped(); });
 
@@ -259,6 +266,7 @@ void frm考评小结输入::小结显示(qint64 sheetId, bool editable)
 {
     const QList<SummaryItem> items = service_.items(sheetId);
     Text1->hide();
+    editRow_ = -1;
     MSFlexGrid2->setRedraw(false);
     MSFlexGrid2->setRows(0);
     rowLines_.clear();
@@ -300,12 +308,13 @@ void frm考评小结输入::fitSummaryRow(int row)
         MSFlexGrid2->setRowHeight(row, lineHeight * n);
 }
 
-void frm考评小结输入::editorClicked()
+void frm考评小结输入::editorClicked(int r)
 {
     Text1->hide();
-    const int r = MSFlexGrid2->row();
+    editRow_ = -1;
     if (!shownEditable_ || r < 0 || r >= rowLines_.size() || rowLines_[r] == 0)
         return;
+    editRow_ = r;
     Text1->blockSignals(true);
     Text1->setPlainText(QString(MSFlexGrid2->textMatrix(r, 0)).replace(u"\r\n"_s, u"\n"_s));
     Text1->blockSignals(false);
@@ -319,7 +328,7 @@ void frm考评小结输入::editorClicked()
 
 void frm考评小结输入::editorTyped()
 {
-    const int r = MSFlexGrid2->row();
+    const int r = editRow_;
     if (!Text1->isVisible() || r < 0 || r >= rowLines_.size() || rowLines_[r] == 0)
         return;
     MSFlexGrid2->setTextMatrix(r, 0, Text1->toPlainText().replace(u'\n', u"\r\n"_s));

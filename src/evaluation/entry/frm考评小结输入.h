@@ -33,7 +33,7 @@ public:
 private:
     void fillList(platform::FlexGrid* grid, const QList<SummarySheet>& sheets, bool submitted);
     void openSheet(platform::FlexGrid* grid, int row, bool editable);
-    void editorClicked();
+    void editorClicked(int row);
     void editorTyped();
     void fitSummaryRow(int row);
     void showPanel(QFrame* panel);
@@ -45,6 +45,7 @@ private:
     qint64 shownSheet_ = 0;        // the sheet in the editor
     bool shownEditable_ = false;
     QList<qint64> rowLines_;       // per editor row: the item line, 0 for a name row
+    int editRow_ = -1;             // the editor row Text1 stands on, -1 when closed
 
     QStackedLayout* stack_ = nullptr;   // the three panels on one spot
     QFrame* listPanel_ = nullptr;       // the list shown under the editor

@@ -163,28 +163,40 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
         editor->hide();
     showTab(0);
 
-    connect(MS1, &platform::FlexGrid::cellActivated, this, [this] {
-        if (MS1->rows() > 1 && MS1->row() >= 1)
-            loadSheet(MS1->row());
+    // The sheet chosen in the list, by mouse or keys, is the one shown.
+    connect(MS1, &platform::FlexGrid::rowChosen, this, [this](int row) {
+        if (MS1->rows() > 1 && row >= 1)
+            loadSheet(row);
     });
-    connect(MS3, &platform::FlexGrid::cellActivated, this, [this] { scoreGridClicked(); });
-    connect(MS2, &platform::FlexGrid::cellActivated, this, [this] { gradeGridClicked(); });
+    // An editor opens on the cell clicked (or given Enter) and stays on its
+    // row; choosing another row closes it.
+    connect(MS3, &platform::FlexGrid::rowChosen, this, [this](int row) {
+        if (row != scoreRow_)
+            scoreGridClicked(-1, -1);
+    });
+    connect(MS2, &platform::FlexGrid::rowChosen, this, [this](int row) {
+        if (row != gradeRow_)
+            gradeGridClicked(-1, -1);
+    });
+    connect(MS3, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { scoreGridClicked(row, col); });
+    connect(MS2, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { gradeGridClicked(row, col); });
     for (platform::FlexGrid* g : {MS3, MS2}) {
         connect(g->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditors(); });
         connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditors(); });
     }
     connect(com1, &QComboBox::activated, this, [this](int i) { gradePicked(i); });
-    connect(Text1, &QLineEdit::returnPressed, this, [this] { scoreEntered(); });
+    // Enter in an editor ends there and never reaches the grid under it.
+    platform::onEnterKey(Text1, [this] { scoreEntered(); });
     connect(Text4, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (MS3->row() >= 1)
-            MS3->setTextMatrix(MS3->row(), 5, t);
+        if (scoreRow_ >= 1 && scoreRow_ < MS3->rows())
+            MS3->setTextMatrix(scoreRow_, 5, t);
     });
     connect(Text3, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (MS2->row() >= 1)
-            MS2->setTextMatrix(MS2->row(), 5, t);
+        if (gradeRow_ >= 1 && gradeRow_ < MS2->rows())
+            MS2->setTextMatrix(gradeRow_, 5, t);
     });
-    connect(Text4, &QLineEdit::returnPressed, Text4, &QWidget::hide);
-    connect(Text3, &QLineEdit::returnPressed, Text3, &QWidget::hide);
+    platform::onEnterKey(Text4, [this] { Text4->hide(); });
+    platform::onEnterKey(Text3, [this] { Text3->hide(); });
     connect(TabStrip1, &QTabBar::currentChanged, this, [this](int i) {
         if (i >= 0)
             showTab(i);
@@ -248,6 +260,8 @@ QString frm考评数据输入::等级列表(qint64 itemId, bool gradeMode)
 
 void frm考评数据输入::hideEditors()
 {
+    scoreRow_ = -1;
+    gradeRow_ = -1;
     Text1->hide();
     Text4->hide();
     com1->hide();
@@ -336,31 +350,33 @@ void frm考评数据输入::placeOver(QWidget* editor, platform::FlexGrid* grid,
     editor->setFocus();
 }
 
-void frm考评数据输入::scoreGridClicked()
+void frm考评数据输入::scoreGridClicked(int r, int col)
 {
     Text1->hide();
     Text4->hide();
-    const int r = MS3->row();
-    if (MS3->rows() <= 1 || r < 1)
+    scoreRow_ = -1;
+    if (MS3->rows() <= 1 || r < 1 || r >= MS3->rows())
         return;
-    if (MS3->col() == 4) {
+    scoreRow_ = r;
+    if (col == 4) {
         Text1->setText(MS3->textMatrix(r, 4));
         placeOver(Text1, MS3, r, 4, true);
         Text1->selectAll();
-    } else if (MS3->col() == 5) {
+    } else if (col == 5) {
         Text4->setText(MS3->textMatrix(r, 5));
         placeOver(Text4, MS3, r, 5, true);
     }
 }
 
-void frm考评数据输入::gradeGridClicked()
+void frm考评数据输入::gradeGridClicked(int r, int col)
 {
     com1->hide();
     Text3->hide();
-    const int r = MS2->row();
-    if (MS2->rows() <= 1 || r < 1)
+    gradeRow_ = -1;
+    if (MS2->rows() <= 1 || r < 1 || r >= MS2->rows())
         return;
-    if (MS2->col() == 4) {
+    gradeRow_ = r;
+    if (col == 4) {
         com1->clear();
         const QStringList lines = MS2->textMatrix(r, 11).split(u"\r\n"_s, Qt::SkipEmptyParts);
         for (int i = 0; i < lines.size(); ++i) {
@@ -377,7 +393,7 @@ void frm考评数据输入::gradeGridClicked()
         if (chosen >= 0)
             gradePicked(chosen);
         placeOver(com1, MS2, r, 4, false);
-    } else if (MS2->col() == 5) {
+    } else if (col == 5) {
         Text3->setText(MS2->textMatrix(r, 5));
         placeOver(Text3, MS2, r, 5, false);
     }
@@ -385,8 +401,8 @@ void frm考评数据输入::gradeGridClicked()
 
 void frm考评数据输入::gradePicked(int index)
 {
-    const int r = MS2->row();
-    if (index < 0 || r < 1)
+    const int r = gradeRow_;
+    if (index < 0 || r < 1 || r >= MS2->rows())
         return;
     MS2->setTextMatrix(r, 4, com1->itemText(index));
     MS2->setTextMatrix(r, 6, index < GradeScores.size() ? platform::rt::format(GradeScores[index]) : QString());
@@ -396,8 +412,8 @@ void frm考评数据输入::gradePicked(int index)
 
 void frm考评数据输入::scoreEntered()
 {
-    const int r = MS3->row();
-    if (r < 1)
+    const int r = scoreRow_;
+    if (r < 1 || r >= MS3->rows())
         return;
     switch (ScoreEntryService::checkScore(Text1->text(), MS3->textMatrix(r, 8))) {
     case ScoreCheck::NotNumeric:

@@ -42,8 +42,8 @@ private:
     void loadSheet(int row);
     void showTab(int index);
     void hideEditors();
-    void scoreGridClicked();
-    void gradeGridClicked();
+    void scoreGridClicked(int row, int col);
+    void gradeGridClicked(int row, int col);
     void gradePicked(int index);
     void scoreEntered();
     void placeOver(QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight);
@@ -55,6 +55,8 @@ private:
     ScoreEntryService service_;
     QStringList MyPostList;
     QList<double> GradeScores;
+    int scoreRow_ = -1;   // the MS3 row its editors stand on, -1 when closed
+    int gradeRow_ = -1;   // the MS2 row its editors stand on, -1 when closed
     qint64 currentSheet_ = 0;   // the sheet the grids show; 0 before the first choice
 
     QFrame* Picture3 = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/ShellService.h"
 #include "platform/UiHelpers.h"
@@ -39,6 +40,7 @@ frm考评意见::frm考评意见(shell::Session& session, QWidget* parent)
     for (int i = 0; i < 2; ++i) {
         Combo1[i] = platform::namedControl<QComboBox>(this, u"Combo1(%1)"_s.arg(i));
         Combo1[i]->setEditable(true);
+        platform::chooseOnly(Combo1[i]);   // a typed date is refused at the query, never added
         Combo1[i]->setMinimumWidth(120);
         dates->addWidget(Combo1[i]);
     }

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "evaluation/run/StatusPanels.h"
@@ -133,13 +134,12 @@ frm考评::frm考评(shell::Session& session, QWidget* parent)
     MS1->setColWidth(1, 600);
     MS1->setColWidth(summaryColumn, 0);
 
-    // A system is chosen when it is selected, by mouse or keyboard; the
+    // A system is chosen by the user's press or key on the list; the
     // current entry that focus alone gives the list chooses nothing.
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!List1->selectedItems().isEmpty())
-            List1_Click();
-    });
-    connect(MS1, &platform::FlexGrid::cellActivated, this, [this] { MS1_Click(); });
+    platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
+    // A click on any cell of an object's row, its 选择 cell included, or
+    // Enter on it ticks or unticks exactly that row.
+    connect(MS1, &platform::FlexGrid::cellActivated, this, [this](int row, int) { MS1_Click(row); });
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -167,10 +167,9 @@ void frm考评::ListResponsibleSystems()
     }
 }
 
-void frm考评::List1_Click()
+void frm考评::List1_Click(int row)
 {
-    const QList<QListWidgetItem*> chosen = List1->selectedItems();
-    QListWidgetItem* item = chosen.isEmpty() ? nullptr : chosen.first();
+    QListWidgetItem* item = List1->item(row);
     if (!item || item->text().isEmpty())
         return;
     try {
@@ -179,6 +178,7 @@ void frm考评::List1_Click()
         // The chosen system by its key, not by its number, which other
         // systems may share.
         system_ = service_.system(item->data(Qt::UserRole).toLongLong());
+        shownSystemText_ = item->text();
         if (system_) {
             Text1[0]->setText(system_->体系编号);
             Text1[1]->setText(system_->体系名称);
@@ -238,10 +238,9 @@ void frm考评::setStartEnabled(bool enabled)
     Command2->setEnabled(enabled);
 }
 
-void frm考评::MS1_Click()
+void frm考评::MS1_Click(int r)
 {
-    const int r = MS1->row();
-    if (r < 1 || MS1->textMatrix(r, 0).isEmpty())
+    if (r < 1 || r >= MS1->rows() || MS1->textMatrix(r, 0).isEmpty())
         return;   // the blank row of an empty list is no object
     int count = Text1[6]->text().toInt();
     if (MS1->textMatrix(r, 1) == tick) {
@@ -295,9 +294,7 @@ void frm考评::setBusy(bool busy)
 
 void frm考评::Command2_Click()
 {
-    const QList<QListWidgetItem*> chosen = List1->selectedItems();
-    QListWidgetItem* item = chosen.isEmpty() ? nullptr : chosen.first();
-    if (!item || !system_)
+    if (!system_)
         return;
     platform::MessageService& box = s_.messages();
     if (Text2->text().isEmpty())
@@ -319,7 +316,7 @@ void frm考评::Command2_Click()
             request.objects.append({MS1->textMatrix(r, 2), MS1->textMatrix(r, 3), MS1->textMatrix(r, summaryColumn)});
     try {
         if (service_.itemCount(system_->标识ID) == 0) {
-            box.plain(this, item->text() + u" 未设置考评项目，无法组织考评"_s);
+            box.plain(this, shownSystemText_ + u" 未设置考评项目，无法组织考评"_s);
             return;
         }
         std::optional<platform::WaitCursor> hourglass(std::in_place);

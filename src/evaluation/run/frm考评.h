@@ -28,9 +28,9 @@ public:
     explicit frm考评(shell::Session& session, QWidget* parent = nullptr);
 
     void ListResponsibleSystems();
-    void List1_Click();
+    void List1_Click(int row);
     void FillObjectList();
-    void MS1_Click();
+    void MS1_Click(int row);
     void Check1_Click();
     int 考评对象数量() const;
     void Command1_Click();
@@ -46,7 +46,8 @@ private:
 
     shell::Session& s_;
     RunService service_;
-    std::optional<SystemInfo> system_;
+    std::optional<SystemInfo> system_;   // the system the window shows
+    QString shownSystemText_;             // its entry's text in List1
 
     QListWidget* List1 = nullptr;
     QGroupBox* Frame1 = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "evaluation/run/StatusPanels.h"
@@ -210,19 +211,10 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
         if (i >= 0)
             Combo2_Click();
     });
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            List1_Click();
-    });
-    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (List1->row(item) == List1->currentRow() && items_.isEmpty())
-            List1_Click();   // the current entry clicked again after its items were cleared
-    });
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) {
-        if (row >= 1 && row != correctionRow_)
-            MSFlexGrid1_Click();
-    });
+    // A press on an entry marks or unmarks it as the list does and shows
+    // its sheet; a key moving to an entry shows it and marks nothing.
+    platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid1_Click(row); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -283,8 +275,7 @@ std::optional<RunKey> frm考评结果察看::chosenRun() const
 
 int frm考评结果察看::currentSheet() const
 {
-    const int row = List1->currentRow();
-    return row >= 0 && row < sheets_.size() ? row : -1;
+    return shownSheet_ >= 0 && shownSheet_ < sheets_.size() ? shownSheet_ : -1;
 }
 
 void frm考评结果察看::clearItems()
@@ -314,6 +305,7 @@ void frm考评结果察看::Combo1_Click()
             const QSignalBlocker quiet(List1);
             List1->clear();
             sheets_.clear();
+            shownSheet_ = -1;
         }
         clearItems();
         Command5->setEnabled(true);
@@ -336,6 +328,7 @@ void frm考评结果察看::Combo2_Click()
         List1->hide();
         List1->clear();
         sheets_ = sheets;
+        shownSheet_ = -1;
         for (const SheetEntry& sheet : sheets_) {
             auto* item = new QListWidgetItem(sheet.考评对象, List1);
             item->setData(Qt::UserRole, sheet.考评表ID);
@@ -358,14 +351,20 @@ QString frm考评结果察看::状态(const SheetItemRow& item, int row)
     return item.状态;
 }
 
-void frm考评结果察看::List1_Click()
+void frm考评结果察看::List1_Click(int row)
 {
     Picture1->hide();
     Picture2->hide();
     Picture3->hide();
-    const int index = currentSheet();
-    if (index < 0 || selecting_)
+    if (row < 0 || row >= sheets_.size() || selecting_)
         return;
+    shownSheet_ = row;
+    const int index = row;
+    if (sheets_[index].finished) {
+        // A finished sheet is shown but never stays marked for publishing.
+        const QSignalBlocker quiet(List1);
+        List1->item(index)->setSelected(false);
+    }
     try {
         platform::WaitCursor hourglass;
         clearItems();
@@ -391,10 +390,6 @@ void frm考评结果察看::List1_Click()
         }
         MSFlexGrid1->setRedraw(true);
         计算考评分();
-        if (sheets_[index].finished) {
-            const QSignalBlocker quiet(List1);
-            List1->item(index)->setSelected(false);
-        }
         Command1->setEnabled(false);
         Picture1->hide();
         Picture2->hide();
@@ -410,11 +405,10 @@ void frm考评结果察看::计算考评分()
     Text2->setText(platform::rt::format(ControlService::currentTotal(items_), u"0.0000"_s));
 }
 
-void frm考评结果察看::MSFlexGrid1_Click()
+void frm考评结果察看::MSFlexGrid1_Click(int r)
 {
     if (MSFlexGrid1->rows() <= 1)
         return;
-    const int r = MSFlexGrid1->row();
     if (r < 1 || r - 1 >= items_.size())
         return;
     prepareCorrection(r);
@@ -617,7 +611,7 @@ void frm考评结果察看::Command7_Click()
 void frm考评结果察看::Command9_Click()
 {
     const int index = currentSheet();
-    const int r = MSFlexGrid1->row();
+    const int r = correctionRow_;   // the row the button stands on
     if (index < 0 || r < 1 || r >= MSFlexGrid1->rows())
         return;
     try {
@@ -675,7 +669,7 @@ void frm考评结果察看::Command12_Click()
             platform::WaitCursor hourglass;
             service_.refetchObjective(*run, open);
         }
-        List1_Click();
+        List1_Click(shownSheet_);
         s_.messages().plain(this, u"重新获取客观数据完成"_s);
     } catch (const platform::AppError& e) {
         failed(e);

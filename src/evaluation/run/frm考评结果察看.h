@@ -26,8 +26,8 @@ public:
 
     void Combo1_Click();
     void Combo2_Click();
-    void List1_Click();
-    void MSFlexGrid1_Click();
+    void List1_Click(int row);
+    void MSFlexGrid1_Click(int row);
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
@@ -61,7 +61,8 @@ private:
     QList<SheetItemRow> items_;
     Mode mode_ = Mode::None;
     QList<double> gradeScores_;
-    int correctionRow_ = -1;
+    int correctionRow_ = -1;   // the item row last clicked
+    int shownSheet_ = -1;      // the List1 entry whose sheet the grid shows
 
     QComboBox* Combo1 = nullptr;
     QComboBox* Combo2 = nullptr;

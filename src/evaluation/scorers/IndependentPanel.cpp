@@ -72,7 +72,7 @@ IndependentPanel::IndependentPanel(ScorerSetupContext& context, QWidget* parent)
     connect(Command8, &QPushButton::clicked, this, [this] { addClicked(); });
     connect(Command9, &QPushButton::clicked, this, [this] { save(); });
     connect(Command10, &QPushButton::clicked, this, [this] { remove(); });
-    connect(MSFlexGrid3, &FlexGrid::cellActivated, this, [this] { rowClicked(); });
+    connect(MSFlexGrid3, &FlexGrid::rowChosen, this, [this](int row) { rowClicked(row); });
 }
 
 void IndependentPanel::setDepartment(const QString& text) { Text8->setText(text); }
@@ -81,6 +81,7 @@ void IndependentPanel::独评组信息刷新()
 {
     const QList<ScorerRow> rows = c_.service->scorers(c_.item, groups::独评);
     MSFlexGrid3->setRows(1);
+    shownRow_ = -1;
     MSFlexGrid3->hide();
     for (const ScorerRow& r : rows) {
         const int row = MSFlexGrid3->rows();
@@ -111,11 +112,11 @@ void IndependentPanel::addClicked()
     }
 }
 
-void IndependentPanel::rowClicked()
+void IndependentPanel::rowClicked(int row)
 {
-    const int row = MSFlexGrid3->row();
-    if (MSFlexGrid3->rows() < 2 || row < 1)
+    if (MSFlexGrid3->rows() < 2 || row < 1 || row >= MSFlexGrid3->rows())
         return;
+    shownRow_ = row;
     platform::WaitCursor wait;
     Command9->setEnabled(true);
     Command10->setEnabled(true);
@@ -146,8 +147,8 @@ void IndependentPanel::save()
         return;
     }
     const bool adding = Command8->text() == u"取消新增"_s;
-    const int current = MSFlexGrid3->row();
-    if (!adding && current < 1)
+    const int current = shownRow_;
+    if (!adding && (current < 1 || current >= MSFlexGrid3->rows()))
         return;
     ScorerInput in;
     in.组别 = groups::独评;
@@ -182,6 +183,7 @@ void IndependentPanel::save()
         MSFlexGrid3->setTextMatrix(row, 1, Text8->text());
         MSFlexGrid3->setTextMatrix(row, 4, QString::number(id));
         MSFlexGrid3->setRow(row);
+        shownRow_ = row;
     }
     MSFlexGrid3->setTextMatrix(row, 2, Combo2->currentText());
     MSFlexGrid3->setTextMatrix(row, 3, Text7->text());
@@ -193,7 +195,7 @@ void IndependentPanel::save()
 
 void IndependentPanel::remove()
 {
-    const int row = MSFlexGrid3->row();
+    const int row = shownRow_;
     if (row < 1 || row >= MSFlexGrid3->rows())
         return;
     if (c_.session->messages().show(window(), {u"确认要删除 "_s + Combo2->currentText() + u" 的独立考评人?"_s, platform::Icon::None,
@@ -210,6 +212,7 @@ void IndependentPanel::remove()
         MSFlexGrid3->setRows(1);
     else
         MSFlexGrid3->removeItem(row);
+    shownRow_ = -1;
     QStringList weights;
     for (int r = 1; r < MSFlexGrid3->rows(); ++r) {
         MSFlexGrid3->setTextMatrix(r, 0, QString::number(r));

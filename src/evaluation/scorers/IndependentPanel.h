@@ -33,11 +33,12 @@ public:
 
 private:
     void addClicked();
-    void rowClicked();
+    void rowClicked(int row);
     void save();
     void remove();
 
     ScorerSetupContext& c_;
+    int shownRow_ = -1;   // the scorer row the boxes show, -1 when none
     platform::FlexGrid* MSFlexGrid3 = nullptr;
     QLineEdit* Text8 = nullptr;
     QPushButton* Command7 = nullptr;

@@ -45,7 +45,9 @@ RegionPanel::RegionPanel(ScorerSetupContext& context, QWidget* parent) : QFrame(
     Command21->setEnabled(false);
 
     connect(Combo6, &QComboBox::activated, this, [this] { picked(); });
-    connect(MSFlexGrid6, &FlexGrid::cellActivated, this, [this] { gridClicked(); });
+    // A click on a department's row, its 选 cell included, or Enter on it
+    // toggles exactly that department.
+    connect(MSFlexGrid6, &FlexGrid::cellActivated, this, [this](int row, int) { gridClicked(row); });
     connect(Command19, &QPushButton::clicked, this, [this] {
         if (!adding()) {
             if (区域未覆盖()) {
@@ -153,10 +155,9 @@ void RegionPanel::取消新增区域选择()
     }
 }
 
-void RegionPanel::gridClicked()
+void RegionPanel::gridClicked(int row)
 {
-    const int row = MSFlexGrid6->row();
-    if (MSFlexGrid6->rows() < 2 || row < 1)
+    if (MSFlexGrid6->rows() < 2 || row < 1 || row >= MSFlexGrid6->rows())
         return;
     const QString name = adding() ? NewRegionName : Combo6->currentText();
     if (!adding() && Combo6->currentIndex() < 0)

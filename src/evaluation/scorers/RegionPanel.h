@@ -39,7 +39,7 @@ private:
     bool adding() const;
     QString regionName(int serial) const;
     void picked();
-    void gridClicked();
+    void gridClicked(int row);
     void save();
     void remove();
 

@@ -3,6 +3,7 @@
 #include "evaluation/setup/SetupAccess.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
@@ -167,17 +168,17 @@ ScorerGroupPanel::ScorerGroupPanel(const QString& group, ScorerSetupContext& con
         choiceList_->clearSelection();
         choiceList_->raise();
     });
-    connect(choiceList_, &QListWidget::itemSelectionChanged, this, [this] {
-        if (choiceList_->isVisible() && choiceList_->currentItem() && choiceList_->currentItem()->isSelected())
-            choicePicked();
+    platform::onRowChosen(choiceList_, this, [this](int row) {
+        if (choiceList_->isVisible() && choiceList_->item(row))
+            choicePicked(choiceList_->item(row)->text());
     });
     connect(regions_, &QComboBox::activated, this, [this] { regionPicked(); });
     connect(add_, &QPushButton::clicked, this, [this] { addClicked(); });
     connect(ok_, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(del_, &QPushButton::clicked, this, [this] { deleteClicked(); });
-    connect(scorers_, &FlexGrid::cellActivated, this, [this] { scorerClicked(); });
+    connect(scorers_, &FlexGrid::rowChosen, this, [this](int row) { scorerClicked(row); });
     if (!superior()) {
-        connect(deptGrid_, &FlexGrid::cellActivated, this, [this] { departmentGridClicked(); });
+        connect(deptGrid_, &FlexGrid::cellActivated, this, [this](int row, int) { departmentGridClicked(row); });
         platform::onEnterKey(parts_[0], [this] { autoWeights(); });
     }
 }
@@ -259,6 +260,7 @@ void ScorerGroupPanel::信息刷新()
 void ScorerGroupPanel::fillScorers()
 {
     scorers_->setRows(1);
+    shownRow_ = -1;
     scorers_->hide();
     const QList<ScorerRow> rows = c_.service->scorers(c_.item, group_);
     for (const ScorerRow& r : rows) {
@@ -344,10 +346,9 @@ void ScorerGroupPanel::addClicked()
     }
 }
 
-void ScorerGroupPanel::choicePicked()
+void ScorerGroupPanel::choicePicked(const QString& picked)
 {
     platform::MessageService& messages = c_.session->messages();
-    const QString picked = choiceList_->currentItem()->text();
     choice_->setText(picked);
     choiceList_->hide();
     if (!adding() || picked == choices::全部对象)
@@ -372,13 +373,13 @@ void ScorerGroupPanel::choicePicked()
         100 - 部门区域权重(scorers_, dept_->text(), picked, regions_->currentData().toString())));
 }
 
-void ScorerGroupPanel::scorerClicked()
+void ScorerGroupPanel::scorerClicked(int row)
 {
     platform::WaitCursor wait;
     add_->setText(u"新增"_s);
-    const int row = scorers_->row();
-    if (scorers_->rows() < 2 || row < 1)
+    if (scorers_->rows() < 2 || row < 1 || row >= scorers_->rows())
         return;
+    shownRow_ = row;
     ok_->setEnabled(true);
     del_->setEnabled(true);
     deptButton_->hide();
@@ -416,10 +417,9 @@ void ScorerGroupPanel::scorerClicked()
     }
 }
 
-void ScorerGroupPanel::departmentGridClicked()
+void ScorerGroupPanel::departmentGridClicked(int row)
 {
-    const int row = deptGrid_->row();
-    if (dept_->text().isEmpty() || deptGrid_->rows() < 2 || row < 1)
+    if (dept_->text().isEmpty() || deptGrid_->rows() < 2 || row < 1 || row >= deptGrid_->rows())
         return;
     const QString code = setup::entryCode(dept_->text());
     const int last = deptGrid_->cols() - 1;
@@ -458,7 +458,7 @@ void ScorerGroupPanel::okClicked()
         messages.plain(window(), u"必须确定对象范围"_s);
         return;
     }
-    const int current = scorers_->row();
+    const int current = shownRow_ < scorers_->rows() ? shownRow_ : -1;
     const std::optional<QString> editedWeight =
         adding() || current < 1 ? std::nullopt : std::optional<QString>(scorers_->textMatrix(current, colWeight));
     const QString regionId = regions_->currentIndex() >= 0 ? regions_->currentData().toString() : QString();
@@ -523,6 +523,7 @@ void ScorerGroupPanel::okClicked()
         scorers_->setTextMatrix(row, colChoice, choice);
         scorers_->setTextMatrix(row, colId(scorers_), QString::number(id));
         scorers_->setRow(row);
+        shownRow_ = row;
     }
     scorers_->setTextMatrix(row, colPost, posts_->currentText());
     scorers_->setTextMatrix(row, colWeight, weight_->text());
@@ -553,7 +554,7 @@ void ScorerGroupPanel::renumber()
 
 void ScorerGroupPanel::deleteClicked()
 {
-    const int row = scorers_->row();
+    const int row = shownRow_;
     if (row < 1 || row >= scorers_->rows())
         return;
     const QString question = u"确认要删除 "_s + posts_->currentText() + u' ' + choice_->text() + u" 的考评人?"_s;
@@ -570,6 +571,7 @@ void ScorerGroupPanel::deleteClicked()
         scorers_->setRows(1);
     else
         scorers_->removeItem(row);
+    shownRow_ = -1;
     renumber();
     if (choice_->text() == choices::全部对象)
         parts_[0]->setText(ScorerService::plain(全部对象权重(scorers_)));

@@ -92,9 +92,9 @@ private:
     void MarkRegionMembers();
     void regionPicked();
     void addClicked();
-    void choicePicked();
-    void scorerClicked();
-    void departmentGridClicked();
+    void choicePicked(const QString& picked);
+    void scorerClicked(int row);
+    void departmentGridClicked(int row);
     void okClicked();
     void deleteClicked();
     void partsChanged();
@@ -104,6 +104,7 @@ private:
 
     QString group_;
     ScorerSetupContext& c_;
+    int shownRow_ = -1;   // the scorer row the boxes show, -1 when none
 
     QLineEdit* dept_ = nullptr;
     QPushButton* deptButton_ = nullptr;

@@ -169,16 +169,20 @@ void frm考评数据输入部门设置::buildFrame()
     List3 = named(new QListWidget(this), u"List3"_s);
     placeTwips(List3, 6000, 1110, 3885, 4365);
     List3->hide();
-    connect(List3, &QListWidget::itemSelectionChanged, this, [this] {
-        if (List3->isVisible() && List3->currentItem() && List3->currentItem()->isSelected()) {
-            Picture3->setDepartment(List3->currentItem()->text());
+    platform::onRowChosen(List3, this, [this](int row) {
+        if (List3->isVisible() && List3->item(row)) {
+            Picture3->setDepartment(List3->item(row)->text());
             List3->hide();
         }
     });
 
-    connect(MSFlexGrid1, &FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
+    // Choosing a group row shows its set-up button; a click on its weight
+    // cell (or Enter there) opens the weight editor on that row.
+    connect(MSFlexGrid1, &FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid1_Click(row, -1); });
+    connect(MSFlexGrid1, &FlexGrid::cellActivated, this, [this](int row, int col) { MSFlexGrid1_Click(row, col); });
     connect(Text2, &QLineEdit::textChanged, this, [this](const QString& text) {
-        MSFlexGrid1->setText(text);
+        if (weightRow_ >= 1 && weightRow_ < MSFlexGrid1->rows())
+            MSFlexGrid1->setTextMatrix(weightRow_, 1, text);
         Text1->setText(ScorerService::plain(组别权重合计()));
     });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -292,7 +296,7 @@ void frm考评数据输入部门设置::Form_Activate()
         BuildDeptTree();
         MSFlexGrid1->setRow(row上评);
         MSFlexGrid1->setCol(1);
-        MSFlexGrid1_Click();
+        MSFlexGrid1_Click(row上评, 1);
         Picture9->获取区域组设置();
         if (!p_.offersAllGroups()) {
             MSFlexGrid1->setRows(3);
@@ -354,15 +358,17 @@ void frm考评数据输入部门设置::Command1_Click()
     }
 }
 
-void frm考评数据输入部门设置::MSFlexGrid1_Click()
+void frm考评数据输入部门设置::MSFlexGrid1_Click(int row, int col)
 {
     Command4->hide();
     Text2->hide();
+    weightRow_ = -1;
     bringToFront(Picture8);
-    const int row = MSFlexGrid1->row();
-    if (row < 1)
+    if (row < 1 || row >= MSFlexGrid1->rows())
         return;
-    if (MSFlexGrid1->col() == 1 && (row == row上评 || row == row下评)) {
+    shownRow_ = row;
+    if (col == 1 && (row == row上评 || row == row下评)) {
+        weightRow_ = row;
         Text2->setGeometry(MSFlexGrid1->cellRect(row, 1, Picture2));
         Text2->setText(MSFlexGrid1->textMatrix(row, 1));
         Text2->show();
@@ -393,7 +399,7 @@ bool frm考评数据输入部门设置::eventFilter(QObject* watched, QEvent* ev
 
 void frm考评数据输入部门设置::Command4_Click()
 {
-    const int row = MSFlexGrid1->row();
+    const int row = shownRow_;
     const bool limited = isSupplierOrContract(p_.类型);
     try {
         switch (row) {
@@ -608,7 +614,7 @@ void frm考评数据输入部门设置::copyClicked()
     }
     MSFlexGrid1->setRow(row上评);
     MSFlexGrid1->setCol(1);
-    MSFlexGrid1_Click();
+    MSFlexGrid1_Click(row上评, 1);
     bringToFront(Picture8);
     Picture1->hide();
 }

@@ -60,7 +60,7 @@ private:
     void buildCopy();
     void report(const platform::AppError& e);
     void bringToFront(QWidget* panel);
-    void MSFlexGrid1_Click();
+    void MSFlexGrid1_Click(int row, int col);
     void Command1_Click();
     void Command4_Click();
     void openDepartmentPicker(const QString& group);
@@ -83,6 +83,8 @@ private:
     QFrame* Picture2 = nullptr;
     platform::FlexGrid* MSFlexGrid1 = nullptr;
     QLineEdit* Text2 = nullptr;
+    int shownRow_ = -1;    // the group row whose set-up button shows
+    int weightRow_ = -1;   // the group row the weight editor Text2 stands on
     QPushButton* Command4 = nullptr;
     QLineEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;

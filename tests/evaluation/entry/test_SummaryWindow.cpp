@@ -103,6 +103,92 @@ private slots:
         QTest::mouseClick(child<platform::ActionLabel>(w, u"Label1(5)"_s), Qt::LeftButton);
         QCOMPARE(f_.messages().texts().size(), shown);
     }
+    // Only the 提交 cell, clicked or given Enter, asks to submit its own row's
+    // sheet; moving, dragging and the caption never ask.
+    void submitFromItsCellOnly_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("answers");   // Y or N per question, in order
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("submitted");   // "first", "second" or "" for none
+        QTest::newRow("click 提交") << u"click"_s << u"Y"_s << 1 << u"first"_s;
+        QTest::newRow("No, then Down") << u"click down"_s << u"NY"_s << 1 << QString();
+        QTest::newRow("No, then Enter") << u"click enter"_s << u"NY"_s << 2 << u"first"_s;
+        QTest::newRow("No, Down, Enter") << u"click down enter"_s << u"NY"_s << 2 << u"second"_s;
+        QTest::newRow("drag onto 提交") << u"drag"_s << u"Y"_s << 0 << QString();
+        QTest::newRow("caption") << u"caption"_s << u"Y"_s << 0 << QString();
+        QTest::newRow("序 cell") << u"fixed"_s << u"Y"_s << 0 << QString();
+    }
+    void submitFromItsCellOnly()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, answers);
+        QFETCH(int, questions);
+        QFETCH(QString, submitted);
+        // Both sheets complete, so a confirmed submission goes through.
+        f_.db().exec(u"UPDATE 考评表 SET 小结 = '已写' WHERE 有小结 = 1"_s);
+        frm考评小结输入 w(f_.session());
+        w.resize(1300, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* pending = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(pending->rows(), 3);
+        const qint64 first = pending->textMatrix(1, 8).toLongLong();
+        const qint64 second = pending->textMatrix(2, 8).toLongLong();
+        for (QChar a : answers)
+            f_.messages().answers << (a == u'Y' ? platform::Answer::Yes : platform::Answer::No);
+        pending->setFocus();
+        if (gesture.startsWith(u"click"_s))
+            clickCell(pending, 1, 7);
+        if (gesture.contains(u"down"_s))
+            key(pending, Qt::Key_Down);
+        if (gesture.endsWith(u"enter"_s))
+            key(pending, Qt::Key_Return);
+        if (gesture == u"drag"_s)
+            dragCells(pending, 2, 2, 1, 7);
+        if (gesture == u"caption"_s)
+            clickCell(pending, 0, 7);
+        if (gesture == u"fixed"_s)
+            clickCell(pending, 2, 0);
+        QCOMPARE(f_.messages().texts().count(u"是否要提交小结？"_s), questions);
+        const QStringList stamped = f_.directly(
+            u"SELECT 考评表ID FROM 考评表索引 NOT INDEXED WHERE 考评小结提交日期 IS NOT NULL"_s);
+        const QStringList expected = submitted.isEmpty() ? QStringList()
+                                     : QStringList{QString::number(submitted == u"first"_s ? first : second)};
+        QCOMPARE(stamped, expected);
+    }
+
+    // The in-place editor writes the row it stands on, whatever row a drag
+    // or a later press makes current.
+    void editorKeepsItsRow()
+    {
+        const qint64 sheet = testing::addSheet(f_, {.number = u"KP01-SW-3"_s});
+        testing::addLine(f_, sheet, {.item = u"服务质量"_s, .weight = 40, .summary = true});
+        testing::addLine(f_, sheet, {.item = u"安全管理"_s, .weight = 30, .summary = true});
+        frm考评小结输入 w(f_.session());
+        w.resize(1300, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* pending = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        int row = 1;
+        while (pending->textMatrix(row, 8).toLongLong() != sheet)
+            ++row;
+        clickCell(pending, row, 6);
+        auto* editor = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QCOMPARE(editor->rows(), 4);
+        clickCell(editor, 1, 0);
+        auto* text = child<QPlainTextEdit>(w, u"Text1"_s);
+        QVERIFY(text->isVisible());
+        typeChinese(text, u"第一项"_s);
+        dragCells(editor, 1, 0, 3, 0);
+        QVERIFY(!text->isVisible());
+        typeChinese(text, u"不该写入"_s);
+        QCOMPARE(editor->textMatrix(3, 0), QString());
+        QTest::mouseClick(child<platform::ActionLabel>(w, u"Label1(4)"_s), Qt::LeftButton);
+        QCOMPARE(f_.directly(u"SELECT COALESCE(小结, '-') FROM 考评表 NOT INDEXED WHERE 考评表索引ID = %1 ORDER BY ID"_s
+                                 .arg(sheet)),
+                 (QStringList{u"第一项"_s, u"-"_s}));
+    }
 };
 
 QTEST_MAIN(TestSummaryWindow)

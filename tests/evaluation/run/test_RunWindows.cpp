@@ -236,6 +236,122 @@ private slots:
         QCOMPARE(fixture_.messages().texts(), QStringList{u"无考评意见"_s});
         QVERIFY(!child<QWidget>(w, u"Picture2"_s)->isVisible());
     }
+    // A click on an object's row, its 选择 cell included, or Enter on it
+    // ticks exactly that row; keys, drags and the caption tick nothing; the
+    // run starts for the ticked objects only.
+    void ticksFollowTheClickedRow_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QStringList>("started");
+        QTest::newRow("data cell") << u"data"_s << QStringList{u"0105"_s};
+        QTest::newRow("选择 cell") << u"mark"_s << QStringList{u"0105"_s};
+        QTest::newRow("选择 cells of two rows") << u"marks"_s << QStringList{u"0106"_s};
+        QTest::newRow("arrow key") << u"down"_s << QStringList{u"0106"_s};
+        QTest::newRow("Enter") << u"enter"_s << QStringList{u"0105"_s};
+        QTest::newRow("drag") << u"drag"_s << (QStringList{u"0105"_s, u"0106"_s});
+        QTest::newRow("caption") << u"caption"_s << (QStringList{u"0105"_s, u"0106"_s});
+    }
+    void ticksFollowTheClickedRow()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QStringList, started);
+        frm考评 w(fixture_.session());
+        w.resize(1200, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        clickRow(child<QListWidget>(w, u"List1"_s), 0);
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(grid->textMatrix(1, 2), u"0105"_s);
+        grid->setFocus();
+        if (gesture == u"data"_s) {
+            clickCell(grid, 2, 3);
+        } else if (gesture == u"mark"_s) {
+            clickCell(grid, 2, 1);
+        } else if (gesture == u"marks"_s) {
+            clickCell(grid, 2, 3);   // off
+            clickCell(grid, 1, 1);   // off
+            clickCell(grid, 2, 1);   // on again
+        } else if (gesture == u"down"_s) {
+            clickCell(grid, 1, 3);
+            key(grid, Qt::Key_Down);
+        } else if (gesture == u"enter"_s) {
+            clickCell(grid, 1, 3);
+            key(grid, Qt::Key_Down);
+            key(grid, Qt::Key_Return);   // row 2 off
+            key(grid, Qt::Key_Up);
+            key(grid, Qt::Key_Return);   // row 1 on again
+        } else if (gesture == u"drag"_s) {
+            dragCells(grid, 1, 3, 2, 3);
+        } else if (gesture == u"caption"_s) {
+            clickCell(grid, 0, 1);
+        }
+        QCOMPARE(child<QLineEdit>(w, u"Text1(6)"_s)->text(), QString::number(started.size()));
+        type(child<QLineEdit>(w, u"Text2"_s), u"一季度"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(read(u"SELECT 考评对象编号 FROM 考评表索引 NOT INDEXED ORDER BY 考评对象编号 COLLATE BINARY"_s), started);
+    }
+
+    // A press on an entry marks or unmarks it and shows its sheet; a
+    // finished sheet is shown but never stays marked, so publishing never
+    // takes it again.
+    void markingFollowsTheClicks_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("marked");   // per entry: 1 marked, 0 not
+        QTest::addColumn<int>("shownItems");
+        QTest::addColumn<QStringList>("after");  // sheet, finished, total after publishing
+        const QStringList untouched{u"1 1 -"_s, u"2 0 -"_s};
+        QTest::newRow("finished clicked") << u"0"_s << u"00"_s << 4 << untouched;
+        QTest::newRow("finished clicked twice") << u"00"_s << u"00"_s << 4 << untouched;
+        QTest::newRow("open clicked") << u"1"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 70.0"_s};
+        QTest::newRow("open clicked twice") << u"11"_s << u"00"_s << 4 << untouched;
+        QTest::newRow("open, then finished") << u"10"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 70.0"_s};
+        QTest::newRow("open, key up") << u"1u"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 70.0"_s};
+    }
+    void markingFollowsTheClicks()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, marked);
+        QFETCH(int, shownItems);
+        QFETCH(QStringList, after);
+        {
+            RunService runs(fixture_.session());
+            StartRequest r;
+            r.system = *runs.system(kp01());
+            r.run = {kp01(), QDate(2026, 1, 1), QDate(2026, 3, 31), u"一季度"_s};
+            r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}, {u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s}};
+            runs.start(r);
+        }
+        fixture_.db().exec(u"UPDATE 考评表索引 SET 考评结束 = 1 WHERE 考评表ID = 1"_s);
+        frm考评结果察看 w(fixture_.session());
+        w.resize(1300, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* systems = child<QComboBox>(w, u"Combo1"_s);
+        systems->setFocus();
+        key(systems, Qt::Key_Down);
+        auto* sheets = child<QListWidget>(w, u"List1"_s);
+        QCOMPARE(sheets->count(), 2);
+        QCOMPARE(sheets->item(0)->data(Qt::UserRole).toLongLong(), 1);
+        for (QChar g : gesture) {
+            if (g == u'u')
+                key(sheets, Qt::Key_Up);
+            else
+                clickRow(sheets, g.digitValue());
+        }
+        QString now;
+        for (int i = 0; i < sheets->count(); ++i)
+            now += sheets->item(i)->isSelected() ? u'1' : u'0';
+        QCOMPARE(now, marked);
+        QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows(), shownItems);
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
+        QTest::mouseClick(child<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+        QCOMPARE(read(u"SELECT 考评表ID || ' ' || IFNULL(考评结束, 0) || ' ' || IFNULL(考评分值, '-') FROM 考评表索引 "
+                      "NOT INDEXED ORDER BY 考评表ID"_s),
+                 after);
+    }
 };
 
 QTEST_MAIN(TestRunWindows)

@@ -437,6 +437,106 @@ private slots:
                  u"2"_s);
     }
 
+    // A click on a department's row, its 选 cell included, or Enter on it
+    // toggles exactly that department; keys, drags and the caption toggle
+    // nothing. The save stores what the marks show.
+    void regionTogglesTheClickedDepartment_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("stored");
+        const QString both = u"0105 阳光花园管理处|0106 翠湖苑管理处"_s;
+        QTest::newRow("选 cell") << u"mark"_s << u"0105 阳光花园管理处"_s;
+        QTest::newRow("data cell") << u"data"_s << u"0105 阳光花园管理处"_s;
+        QTest::newRow("data, then 选 of the same row") << u"again"_s << both;
+        QTest::newRow("选 cell after another row") << u"other"_s << u"0106 翠湖苑管理处"_s;
+        QTest::newRow("arrow key") << u"up"_s << u"0105 阳光花园管理处"_s;
+        QTest::newRow("Enter") << u"enter"_s << both;
+        QTest::newRow("drag") << u"drag"_s << both;
+        QTest::newRow("caption") << u"caption"_s << both;
+    }
+    void regionTogglesTheClickedDepartment()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, stored);
+        auto w = open(u"服务质量"_s);
+        click(*w, u"Command18"_s);
+        pick(child<QComboBox>(*w, u"Combo6"_s), u"服务质量 第1区"_s);
+        auto* depts = child<platform::FlexGrid>(*w, u"MSFlexGrid6"_s);
+        QCOMPARE(mark(depts, 1), u"chosen"_s);
+        QCOMPARE(mark(depts, 2), u"chosen"_s);
+        depts->setFocus();
+        if (gesture == u"mark"_s) {
+            clickCell(depts, 2, 0);
+        } else if (gesture == u"data"_s) {
+            clickCell(depts, 2, 1);
+        } else if (gesture == u"again"_s) {
+            clickCell(depts, 2, 1);
+            clickCell(depts, 2, 0);
+        } else if (gesture == u"other"_s) {
+            clickCell(depts, 2, 1);   // off
+            clickCell(depts, 1, 0);   // off
+            clickCell(depts, 2, 0);   // on again
+        } else if (gesture == u"up"_s) {
+            clickCell(depts, 2, 1);
+            key(depts, Qt::Key_Up);
+        } else if (gesture == u"enter"_s) {
+            clickCell(depts, 2, 1);
+            key(depts, Qt::Key_Return);
+        } else if (gesture == u"drag"_s) {
+            dragCells(depts, 1, 1, 2, 1);
+        } else if (gesture == u"caption"_s) {
+            clickCell(depts, 0, 0);
+        }
+        click(*w, u"Command20"_s);
+        QCOMPARE(one(u"SELECT 对象 FROM 考评项目区域对象 NOT INDEXED"_s), stored);
+    }
+
+    // The independent scorer shown in the boxes is the one 删除 deletes,
+    // whichever row a later key, drag or caption press leaves current.
+    void independentDeletesTheShownRow_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("shownRow");
+        QTest::newRow("click") << u"click"_s << 1;
+        QTest::newRow("click the 序 cell") << u"fixed"_s << 2;
+        QTest::newRow("arrow key") << u"down"_s << 2;
+        QTest::newRow("drag") << u"drag"_s << 3;
+        QTest::newRow("caption") << u"caption"_s << 1;
+    }
+    void independentDeletesTheShownRow()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, shownRow);
+        const qint64 service = item(u"服务质量"_s);
+        fixture_.db().exec(u"INSERT INTO 项目考评打分部门或岗位 (项目ID, 组别, 考评打分部门代号, 考评打分岗位代号, 权重)"
+                           " VALUES (?, '独评', '0104', 'GW005', 30), (?, '独评', '0101', 'GW002', 10)"_s,
+                           {service, service});
+        auto w = open(u"服务质量"_s);
+        goTo(*w, 2);
+        auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid3"_s);
+        QCOMPARE(list->rows(), 4);
+        list->setFocus();
+        if (gesture == u"fixed"_s) {
+            clickCell(list, 2, 0);
+        } else {
+            clickCell(list, 1, 1);
+            if (gesture == u"down"_s)
+                key(list, Qt::Key_Down);
+            else if (gesture == u"drag"_s)
+                dragCells(list, 2, 1, 3, 1);
+            else if (gesture == u"caption"_s)
+                clickCell(list, 0, 1);
+        }
+        QCOMPARE(child<QLineEdit>(*w, u"Text8"_s)->text(), list->textMatrix(shownRow, 1));
+        const QString id = list->textMatrix(shownRow, 4);
+        fixture_.messages().answers.append(platform::Answer::Yes);
+        click(*w, u"Command10"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 项目考评打分部门或岗位 NOT INDEXED WHERE 组别 = '独评' COLLATE BINARY"
+                     " AND 项目ID = "_s + QString::number(service)),
+                 u"2"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 项目考评打分部门或岗位 NOT INDEXED WHERE ID = "_s + id), u"0"_s);
+    }
+
     void copyAnotherItem()
     {
         auto w = open(u"安全管理"_s);
