@@ -890,17 +890,20 @@ private slots:
     void calendarPick()
     {
         frm报销单处理 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.新报销单();
         auto* box = child<QLineEdit>(w, u"Text5(2)"_s);
-        auto* calendar = child<QWidget>(w, u"MonthView1"_s);
+        auto* calendar = child<QCalendarWidget>(w, u"MonthView1"_s);
         QCOMPARE(box->text(), u"2026/12/10"_s);
         child<QPushButton>(w, u"Command10(1)"_s)->click();
-        QVERIFY(!calendar->isHidden());
-        QMetaObject::invokeMethod(calendar, "clicked", Q_ARG(QDate, QDate(2025, 11, 30)));
+        QVERIFY(calendar->isVisible());
+        testing::drive::clickDate(calendar, QDate(2025, 11, 30));
         QCOMPARE(fixture_.messages().texts().value(0), u"跨年度报销只能选择12月份"_s);
         QCOMPARE(box->text(), u"2026/12/10"_s);
-        QVERIFY(!calendar->isHidden());
-        QMetaObject::invokeMethod(calendar, "clicked", Q_ARG(QDate, QDate(2025, 12, 30)));
+        QVERIFY(calendar->isVisible());
+        testing::drive::clickDate(calendar, QDate(2025, 12, 30));
         QCOMPARE(box->text(), u"2025/12/30"_s);
         QVERIFY(calendar->isHidden());
     }
@@ -913,7 +916,7 @@ private slots:
         w.新报销单();
         child<QComboBox>(w, u"Text5(1)"_s)->setCurrentIndex(0);
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
-        lines->setRow(1);
+        w.MSFlexGrid5_Click(1, 2);   // the line's subject button
         QVERIFY(lines->gridModel()->cellPicture(1, 7).isNull());
         w.报销科目浏览();
         platform::ChildWindow* picker = fixture_.session().windows().find(u"frm报销财务科目浏览"_s);
