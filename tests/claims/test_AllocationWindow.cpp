@@ -350,6 +350,32 @@ private slots:
             QCOMPARE(grid->textMatrix(r, 2), r == written ? u"7"_s : before[r - 1]);
     }
 
+    // The split mode and the attachment type may be typed; typed text never
+    // joins their lists.
+    void typedTextJoinsNoList_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("split mode") << u"Combo2"_s;
+        QTest::newRow("attachment type") << u"Combo1"_s;
+    }
+    void typedTextJoinsNoList()
+    {
+        QFETCH(QString, box);
+        frm费用分摊 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        child<QPushButton>(w, u"Command1"_s)->click();
+        auto* combo = child<QComboBox>(w, box);
+        const int items = combo->count();
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        testing::drive::type(combo->lineEdit(), u"按面积分摊"_s);
+        testing::drive::key(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(combo->count(), items);
+        QCOMPARE(combo->findText(u"按面积分摊"_s), -1);
+        QCOMPARE(combo->currentText(), u"按面积分摊"_s);
+    }
+
     // Submitting a sheet with unsaved edits asks first: yes saves and
     // submits the edits, no submits what was stored, cancel does nothing.
     void submitAsksToSaveEdits_data()

@@ -131,11 +131,11 @@ private slots:
     void pendingListOpensTheActivatedRow_data()
     {
         QTest::addColumn<QString>("gesture");
-        QTest::addColumn<QString>("opened");   // the claim answered, empty for none opened
-        QTest::newRow("click 审批 of row 2") << u"click"_s << u"2026-0104-000234"_s;
-        QTest::newRow("arrow down onto 审批") << u"arrow"_s << QString();
-        QTest::newRow("drag onto 审批 of row 2") << u"drag"_s << QString();
-        QTest::newRow("Enter on 审批 of row 2") << u"enter"_s << u"2026-0104-000234"_s;
+        QTest::addColumn<QString>("opened");   // the claim opened and answered, empty for none
+        QTest::newRow("click 审批 of row 1") << u"click"_s << u"2026-0104-000231"_s;
+        QTest::newRow("arrow up onto 审批") << u"arrow"_s << QString();
+        QTest::newRow("drag onto 审批 of row 1") << u"drag"_s << QString();
+        QTest::newRow("Enter on 审批 of row 1") << u"enter"_s << u"2026-0104-000231"_s;
         QTest::newRow("double-click row 1") << u"double"_s << u"2026-0104-000231"_s;
         QTest::newRow("caption click") << u"caption"_s << QString();
     }
@@ -151,19 +151,19 @@ private slots:
         auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
         QCOMPARE(column(grid, 1), (QStringList{u"2026-0104-000231"_s, u"2026-0104-000234"_s}));
         const int act = grid->cols() - 2;
-        QCOMPARE(grid->textMatrix(2, act), u"审批"_s);
+        QCOMPARE(grid->textMatrix(1, act), u"审批"_s);
         grid->setFocus();
         if (gesture == u"click"_s) {
-            testing::drive::clickCell(grid, 2, act);
+            testing::drive::clickCell(grid, 1, act);
         } else if (gesture == u"arrow"_s) {
-            grid->setRow(1);
+            grid->setRow(2);   // the cell last clicked was row 2's 审批
             grid->setCol(act);
-            testing::drive::key(grid, Qt::Key_Down);
-            QCOMPARE(grid->row(), 2);
+            testing::drive::key(grid, Qt::Key_Up);
+            QCOMPARE(grid->row(), 1);
         } else if (gesture == u"drag"_s) {
-            testing::drive::dragCells(grid, 1, 1, 2, act);
+            testing::drive::dragCells(grid, 2, 1, 1, act);
         } else if (gesture == u"enter"_s) {
-            grid->setRow(2);
+            grid->setRow(1);
             grid->setCol(act);
             testing::drive::key(grid, Qt::Key_Return);
         } else if (gesture == u"double"_s) {

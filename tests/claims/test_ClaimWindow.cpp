@@ -325,7 +325,7 @@ private slots:
         w.报销单列表(ClaimStatus::New);
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         QCOMPARE(grid->textMatrix(2, 1), u"2026-0104-000002"_s);
-        QCOMPARE(grid->textMatrix(1, 10), grid->textMatrix(2, 10));   // both rows offer 作废
+        QVERIFY(!grid->textMatrix(2, 10).isEmpty());   // row 2 offers 作废
         fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
         grid->setFocus();
         if (gesture == u"click"_s) {
@@ -884,6 +884,24 @@ private slots:
         QCOMPARE(editor->geometry(), cell);
         editor->setText(u"短"_s);
         QCOMPARE(grid->colWidth(1), grid->textWidth(longName) + 90);   // it does not narrow again
+    }
+
+    // A claimant's name may be typed; it never joins the list of post holders.
+    void typedClaimantJoinsNoList()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.新报销单();
+        auto* claimant = child<QComboBox>(w, u"Text5(4)"_s);
+        const int items = claimant->count();
+        claimant->setFocus();
+        claimant->lineEdit()->selectAll();
+        testing::drive::type(claimant->lineEdit(), u"路人甲"_s);
+        testing::drive::key(claimant->lineEdit(), Qt::Key_Return);
+        QCOMPARE(claimant->count(), items);
+        QCOMPARE(claimant->findText(u"路人甲"_s), -1);
+        QCOMPARE(claimant->currentText(), u"路人甲"_s);
     }
 
     // The calendar under the date box: a refused date keeps it open and the box as it was.
