@@ -1,5 +1,6 @@
 #include "claims/AllocationPayeeBook.h"
 
+#include "claims/CellEditorKeys.h"
 #include "claims/ClaimService.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
@@ -51,7 +52,7 @@ AllocationPayeeBook::AllocationPayeeBook(shell::Session& session, Pick pick, QWi
     });
     Text12 = named(new QLineEdit(MSFlexGrid3->viewport()), u"Text12"_s);
     Text12->hide();
-    connect(Text12, &QLineEdit::returnPressed, this, [this] { Text12_Enter(); });
+    onCellEditorEnter(Text12, this, [this] { Text12_Enter(); });
     v->addWidget(MSFlexGrid3, 1);
     auto* buttons = new QHBoxLayout;
     Command12 = named(new QPushButton(u"新增"_s, this), u"Command12"_s);

@@ -1,5 +1,6 @@
 #include "claims/AllocationSharePanel.h"
 
+#include "claims/CellEditorKeys.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
@@ -51,7 +52,7 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
     });
     Text1 = named(new QLineEdit(MSFlexGrid2->viewport()), u"Text1"_s);
     Text1->hide();
-    connect(Text1, &QLineEdit::returnPressed, this, [this] { Text1_Enter(); });
+    onCellEditorEnter(Text1, this, [this] { Text1_Enter(); });
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (Text1->isVisible())
             widenColumn(editCol_, t);

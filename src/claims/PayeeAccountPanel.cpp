@@ -1,5 +1,6 @@
 #include "claims/PayeeAccountPanel.h"
 
+#include "claims/CellEditorKeys.h"
 #include "claims/ClaimService.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
@@ -48,7 +49,7 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
             Text12_->hide();
     });
     // Enter stores the editor's cell and moves right; in the account column it saves.
-    connect(Text12_, &QLineEdit::returnPressed, this, [this] {
+    onCellEditorEnter(Text12_, this, [this] {
         const int row = editRow_;
         const int col = editCol_;
         if (Text12_->isHidden() || row < 1 || row >= MSFlexGrid3_->rows())

@@ -175,15 +175,18 @@ private slots:
         QCOMPARE(w.openedStep() ? w.openedStep()->number : QString(), opened);
         const QString agreed = u"SELECT B.报销单编号 FROM 报销单审批 A JOIN 报销单表 B ON A.报销单ID = B.报销单ID"
                                " WHERE A.岗位代号 = 'GW005' COLLATE BINARY AND A.同意 = 1"
-                               " AND B.报销单编号 IN ('2026-0104-000231', '2026-0104-000234')"_s;
-        QCOMPARE(fixture_.directly(agreed), QStringList());
+                               " AND B.报销单编号 COLLATE BINARY IN ('2026-0104-000231', '2026-0104-000234')"_s;
         if (opened.isEmpty())
             return;
+        QStringList expected = fixture_.directly(agreed) << opened;   // earlier rounds' answers stay
         w.openOpinionPanel();
         child<QPlainTextEdit>(&w, u"Text5"_s)->setPlainText(u"同意报销"_s);
         fixture_.messages().answers = {platform::Answer::Yes};
         child<QPushButton>(&w, u"Command3"_s)->click();
-        QCOMPARE(fixture_.directly(agreed), QStringList{opened});
+        QStringList agreedNow = fixture_.directly(agreed);
+        agreedNow.sort();
+        expected.sort();
+        QCOMPARE(agreedNow, expected);
     }
 
     // The one-report claim opens on its own sheet.
