@@ -1,5 +1,6 @@
 #include "claims/AllocationPayeeBook.h"
 
+#include "claims/CellEditorKeys.h"
 #include "claims/ClaimService.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
@@ -42,11 +43,16 @@ AllocationPayeeBook::AllocationPayeeBook(shell::Session& session, Pick pick, QWi
     const QStringList titles{u"序"_s, u"对方单位"_s, u"开户银行"_s, u"银行帐号"_s, QString()};
     for (int c = 0; c < titles.size(); ++c)
         MSFlexGrid3->setTextMatrix(0, c, titles[c]);
-    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid3_Click(); });
-    connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid3_DblClick(); });
+    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { MSFlexGrid3_Click(row, col); });
+    connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this](int row, int) { MSFlexGrid3_DblClick(row); });
+    // Another row chosen leaves the editor's cell: text not confirmed with Enter is dropped.
+    connect(MSFlexGrid3, &platform::FlexGrid::rowChosen, this, [this](int row) {
+        if (row != editRow_)
+            Text12->hide();
+    });
     Text12 = named(new QLineEdit(MSFlexGrid3->viewport()), u"Text12"_s);
     Text12->hide();
-    connect(Text12, &QLineEdit::returnPressed, this, [this] { Text12_Enter(); });
+    onCellEditorEnter(Text12, this, [this] { Text12_Enter(); });
     v->addWidget(MSFlexGrid3, 1);
     auto* buttons = new QHBoxLayout;
     Command12 = named(new QPushButton(u"新增"_s, this), u"Command12"_s);
@@ -91,6 +97,8 @@ void AllocationPayeeBook::openEditor(int row, int col)
 {
     MSFlexGrid3->setRow(row);
     MSFlexGrid3->setCol(col);
+    editRow_ = row;
+    editCol_ = col;
     MSFlexGrid3->scrollTo(MSFlexGrid3->gridModel()->index(row, col));
     Text12->setGeometry(MSFlexGrid3->visualRect(MSFlexGrid3->gridModel()->index(row, col)));
     Text12->setText(MSFlexGrid3->textMatrix(row, col));
@@ -99,19 +107,22 @@ void AllocationPayeeBook::openEditor(int row, int col)
     Text12->setFocus();
 }
 
-void AllocationPayeeBook::MSFlexGrid3_Click()
+void AllocationPayeeBook::MSFlexGrid3_Click(int row, int col)
 {
-    if (MSFlexGrid3->row() < 1)
+    if (row < 1)
         return;
-    if (MSFlexGrid3->textMatrix(MSFlexGrid3->row(), payeeIdCol).isEmpty())
+    if (MSFlexGrid3->textMatrix(row, payeeIdCol).isEmpty())
         Command12->setText(u"取消"_s);
-    openEditor(MSFlexGrid3->row(), MSFlexGrid3->col());
+    openEditor(row, col);
 }
 
 void AllocationPayeeBook::Text12_Enter()
 {
-    const int row = MSFlexGrid3->row();
-    const int col = MSFlexGrid3->col();
+    // The cell the editor was opened on, wherever the grid's current cell went since.
+    const int row = editRow_;
+    const int col = editCol_;
+    if (Text12->isHidden() || row < 1 || row >= MSFlexGrid3->rows())
+        return;
     MSFlexGrid3->setTextMatrix(row, col, Text12->text());
     if (col < 3)
         openEditor(row, col + 1);
@@ -201,9 +212,8 @@ void AllocationPayeeBook::Command14_Click()
     }
 }
 
-void AllocationPayeeBook::MSFlexGrid3_DblClick()
+void AllocationPayeeBook::MSFlexGrid3_DblClick(int row)
 {
-    const int row = MSFlexGrid3->row();
     if (MSFlexGrid3->rows() < 2 || row < 1)
         return;
     if (pick_)

@@ -30,8 +30,8 @@ public:
     void Command12_Click();
     void Command13_Click();
     void Command14_Click();
-    void MSFlexGrid3_Click();
-    void MSFlexGrid3_DblClick();
+    void MSFlexGrid3_Click(int row, int col);   // the activated cell
+    void MSFlexGrid3_DblClick(int row);         // the double-clicked row
     void Text12_Enter();
 
     platform::FlexGrid* MSFlexGrid3 = nullptr;
@@ -44,6 +44,8 @@ private:
 
     shell::Session& s_;
     Pick pick_;
+    int editRow_ = -1;   // the cell the editor Text12 is open on
+    int editCol_ = -1;
 };
 
 } // namespace claims

@@ -1,8 +1,10 @@
 #include "claims/AllocationSharePanel.h"
 
+#include "claims/CellEditorKeys.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/DepartmentTree.h"
@@ -42,13 +44,18 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
         MSFlexGrid2->setColAlignment(c, platform::gridAlign::centreCentre);
     }
     MSFlexGrid2->setColWidth(shareIdCol, 0);
-    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid2_Click(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { MSFlexGrid2_Click(row, col); });
+    // Another row chosen leaves the editor's cell: a value not confirmed with Enter is dropped.
+    connect(MSFlexGrid2, &platform::FlexGrid::rowChosen, this, [this](int row) {
+        if (row != editRow_)
+            Text1->hide();
+    });
     Text1 = named(new QLineEdit(MSFlexGrid2->viewport()), u"Text1"_s);
     Text1->hide();
-    connect(Text1, &QLineEdit::returnPressed, this, [this] { Text1_Enter(); });
+    onCellEditorEnter(Text1, this, [this] { Text1_Enter(); });
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (Text1->isVisible())
-            widenColumn(MSFlexGrid2->col(), t);
+            widenColumn(editCol_, t);
     });
     connect(MSFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, Text1, &QWidget::hide);
     connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, Text1, &QWidget::hide);
@@ -70,7 +77,7 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
     TreeView1 = named(new shell::DepartmentTree(session, this), u"TreeView1"_s);
     TreeView1->setShowsPosts(false);
     TreeView1->setHeaderHidden(true);
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
+    platform::onNodeOpened(TreeView1, this, [this](QTreeWidgetItem* node) { TreeView1_DblClick(node); });
     treeSide->addWidget(TreeView1, 1);
     treeSide->addWidget(named(new QLabel(u"* 选择部门双击，将自动增加进左边列表"_s, this), u"Label10"_s));
     shares->addLayout(gridSide, 3);
@@ -158,22 +165,23 @@ void AllocationSharePanel::Command6_Click()
     重算合计();   // the totals follow the rows left
 }
 
-void AllocationSharePanel::MSFlexGrid2_Click()
+void AllocationSharePanel::MSFlexGrid2_Click(int row, int col)
 {
     if (MSFlexGrid2->rows() < 2 || !editable())
         return;
-    const int col = MSFlexGrid2->col();
     if (col != 2 && col != 3) {
         Text1->hide();
         return;
     }
-    openEditor(MSFlexGrid2->row(), col);
+    openEditor(row, col);
 }
 
 void AllocationSharePanel::openEditor(int row, int col)
 {
     MSFlexGrid2->setRow(row);
     MSFlexGrid2->setCol(col);
+    editRow_ = row;
+    editCol_ = col;
     const QRect cell = MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(row, col));
     Text1->setGeometry(cell);
     Text1->setText(MSFlexGrid2->textMatrix(row, col).trimmed());
@@ -188,15 +196,17 @@ void AllocationSharePanel::widenColumn(int col, const QString& text)
     if (wanted > MSFlexGrid2->colWidth(col)) {
         MSFlexGrid2->setColWidth(col, wanted);
         if (Text1->isVisible())
-            Text1->setGeometry(
-                MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(MSFlexGrid2->row(), MSFlexGrid2->col())));
+            Text1->setGeometry(MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(editRow_, editCol_)));
     }
 }
 
 void AllocationSharePanel::Text1_Enter()
 {
-    const int row = MSFlexGrid2->row();
-    const int col = MSFlexGrid2->col();
+    // The cell the editor was opened on, wherever the grid's current cell went since.
+    const int row = editRow_;
+    const int col = editCol_;
+    if (Text1->isHidden() || row < 1 || row >= MSFlexGrid2->rows())
+        return;
     Money amount;
     if (col == 2) {
         // The share's amount is worked out before anything goes into the
@@ -238,9 +248,8 @@ void AllocationSharePanel::重算合计()
     Text3->setText(amounts.toText());
 }
 
-void AllocationSharePanel::TreeView1_DblClick()
+void AllocationSharePanel::TreeView1_DblClick(QTreeWidgetItem* node)
 {
-    QTreeWidgetItem* node = TreeView1->currentItem();
     if (!shell::DepartmentTree::isDepartment(node) || !editable())
         return;
     const QString text = node->text(0);

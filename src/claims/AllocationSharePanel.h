@@ -8,6 +8,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QTreeWidgetItem;
 
 namespace platform {
 class FlexGrid;
@@ -49,9 +50,9 @@ public:
     QList<ShareDraft> shares() const;
     void setShareIds(const QList<qint64>& ids);
 
-    void MSFlexGrid2_Click();
+    void MSFlexGrid2_Click(int row, int col);   // the activated cell
     void Text1_Enter();
-    void TreeView1_DblClick();
+    void TreeView1_DblClick(QTreeWidgetItem* node);   // the opened node
     void Command6_Click();
     void 重算合计();
 
@@ -70,6 +71,8 @@ private:
     shell::Session& s_;
     std::function<bool()> editable_;
     std::function<ShareBasis()> basis_;
+    int editRow_ = -1;   // the cell the editor Text1 is open on
+    int editCol_ = -1;
 };
 
 } // namespace claims

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
@@ -63,7 +64,8 @@ AllocationSheetPanel::AllocationSheetPanel(shell::Session& session, QWidget* par
     Command4->hide();
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     Combo2 = named(new QComboBox(this), u"Combo2"_s);
-    Combo2->setEditable(true);
+    Combo2->setEditable(true);   // a mode of its own may be typed; it never joins the list
+    platform::chooseOnly(Combo2);
     Combo2->addItems({allocation::byQuantity, allocation::byPercentage});
     connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
     row1->addWidget(new QLabel(u"分摊单编号"_s, this));
@@ -78,7 +80,7 @@ AllocationSheetPanel::AllocationSheetPanel(shell::Session& session, QWidget* par
     top->addLayout(row1);
     MonthView1 = named(new QCalendarWidget(this), u"MonthView1"_s);
     MonthView1->hide();
-    connect(MonthView1, &QCalendarWidget::clicked, this, [this](const QDate& d) { MonthView1_Click(d); });
+    platform::onDateChosen(MonthView1, this, [this](QDate d) { MonthView1_Click(d); });
     top->addWidget(MonthView1);
 
     auto* row2 = new QHBoxLayout;
@@ -141,7 +143,8 @@ AllocationSheetPanel::AllocationSheetPanel(shell::Session& session, QWidget* par
 
     auto* items = new QGridLayout;
     Combo1 = named(new QComboBox(this), u"Combo1"_s);
-    Combo1->setEditable(true);
+    Combo1->setEditable(true);   // a type of its own may be typed; it never joins the list
+    platform::chooseOnly(Combo1);
     Combo1->addItems({u"发票"_s, u"收据"_s, u"合同"_s, u"分摊"_s, u"内部结算"_s, u"其他"_s});
     Text17 = box(u"Text17"_s);
     Text16 = box(u"Text16"_s);

@@ -7,6 +7,7 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
@@ -132,7 +133,8 @@ void ClaimEditorPanel::buildFields()
     payment_->setReadOnly(true);
     claimant_ = new QComboBox(this);
     claimant_->setObjectName(u"Text5(4)"_s);
-    claimant_->setEditable(true);
+    claimant_->setEditable(true);   // a name may be typed; typed text never joins the list
+    platform::chooseOnly(claimant_);
     connect(claimant_, &QComboBox::activated, this, [this](int i) {
         payments_->loadCard(claimant_->itemData(i).toString(), claimant_->itemText(i));
         claimant_->setEditText(claimant_->itemText(i).section(u' ', 1));
@@ -140,7 +142,7 @@ void ClaimEditorPanel::buildFields()
     MonthView1_ = new QCalendarWidget(this);
     MonthView1_->setObjectName(u"MonthView1"_s);
     MonthView1_->hide();
-    connect(MonthView1_, &QCalendarWidget::clicked, this, [this](QDate d) { pickDate(d); });
+    platform::onDateChosen(MonthView1_, this, [this](QDate d) { pickDate(d); });
     budget_ = new QRadioButton(u"预算"_s, this);
     budget_->setObjectName(u"Option2(0)"_s);
     nonBudget_ = new QRadioButton(u"非预算"_s, this);

@@ -1,6 +1,7 @@
 #include "claims/ClaimLinesPanel.h"
 
 #include "claims/BudgetBalanceService.h"
+#include "claims/CellEditorKeys.h"
 #include "claims/ClaimAttachmentHandOver.h"
 #include "claims/frm报销财务科目浏览.h"
 #include "platform/AppError.h"
@@ -73,15 +74,20 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
         MSFlexGrid5_->setFixedAlignment(c, centreCentre);
     }
     MSFlexGrid5_->setColWidth(claimLinesKeyCol, 0);
-    connect(MSFlexGrid5_, &platform::FlexGrid::cellActivated, this, [this] { click(); });
+    connect(MSFlexGrid5_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { click(row, col); });
+    // Another line chosen leaves the tools of the line they were placed on.
+    connect(MSFlexGrid5_, &platform::FlexGrid::rowChosen, this, [this](int row) {
+        if (row != toolRow_)
+            hideTools();
+    });
     v->addWidget(MSFlexGrid5_, 1);
     Text1_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text1"_s);
     connect(Text1_, &QLineEdit::textChanged, this, &ClaimLinesPanel::editSummary);
-    connect(Text1_, &QLineEdit::returnPressed, this, &ClaimLinesPanel::summaryEnter);
+    onCellEditorEnter(Text1_, this, [this] { summaryEnter(); });
     Text2_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text2"_s);
     Text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*\\.?\\d*"_s), Text2_));
     connect(Text2_, &QLineEdit::textChanged, this, &ClaimLinesPanel::editAmount);
-    connect(Text2_, &QLineEdit::returnPressed, this, &ClaimLinesPanel::amountEnter);
+    onCellEditorEnter(Text2_, this, [this] { amountEnter(); });
     Command10_3_ = platform::named(new QPushButton(u"科目"_s, MSFlexGrid5_->viewport()), u"Command10(3)"_s);
     connect(Command10_3_, &QPushButton::clicked, this, &ClaimLinesPanel::pickSubject);
 
@@ -145,6 +151,8 @@ void ClaimLinesPanel::fail(const platform::AppError& e)
 
 void ClaimLinesPanel::hideTools()
 {
+    toolRow_ = -1;
+    toolCol_ = -1;
     Text1_->hide();
     Text2_->hide();
     Command10_3_->hide();
@@ -296,13 +304,13 @@ void ClaimLinesPanel::placeOver(QWidget* tool, int row, int col)
     tool->raise();
 }
 
-void ClaimLinesPanel::click()
+void ClaimLinesPanel::click(int row, int col)
 {
-    const int row = MSFlexGrid5_->row();
-    const int col = MSFlexGrid5_->col();
     hideTools();
-    if (row < 1)
+    if (row < 1 || row >= MSFlexGrid5_->rows())
         return;
+    toolRow_ = row;
+    toolCol_ = col;
     const qint64 line = MSFlexGrid5_->textMatrix(row, claimLinesKeyCol).toLongLong();
     const ClaimLinesContext at = context_();
     const bool editing = at.editable;
@@ -335,6 +343,7 @@ void ClaimLinesPanel::click()
         Text1_->setFocus();
     } else if (col == 2 || col == 3) {
         MSFlexGrid5_->setCol(3);
+        toolCol_ = 3;
         const QRect cell = MSFlexGrid5_->visualRect(MSFlexGrid5_->model()->index(row, 3));
         QPushButton* subject = Command10_3_;
         subject->setGeometry(cell.right() - cell.height() * 2, cell.top(), cell.height() * 2, cell.height());
@@ -354,18 +363,18 @@ void ClaimLinesPanel::click()
 
 void ClaimLinesPanel::editSummary(const QString& text)
 {
-    if (placing_ || Text1_->isHidden())
+    const int row = toolRow_;
+    if (placing_ || Text1_->isHidden() || row < 1 || row >= MSFlexGrid5_->rows())
         return;
-    const int row = MSFlexGrid5_->row();
     MSFlexGrid5_->setTextMatrix(row, 1, text);
     growAfterEdit(row, text);
 }
 
 void ClaimLinesPanel::editAmount(const QString& text)
 {
-    const int row = MSFlexGrid5_->row();
-    const int col = MSFlexGrid5_->col();
-    if (placing_ || row < 1 || (col != 4 && col != 5))
+    const int row = toolRow_;
+    const int col = toolCol_;
+    if (placing_ || row < 1 || row >= MSFlexGrid5_->rows() || (col != 4 && col != 5))
         return;
     MSFlexGrid5_->setTextMatrix(row, col, text);
     growAfterEdit(row, text);
@@ -375,14 +384,14 @@ void ClaimLinesPanel::editAmount(const QString& text)
 void ClaimLinesPanel::summaryEnter()
 {
     MSFlexGrid5_->setCol(3);
-    click();
+    click(toolRow_, 3);
 }
 
 void ClaimLinesPanel::amountEnter()
 {
-    if (MSFlexGrid5_->col() == 4) {
+    if (toolCol_ == 4) {
         MSFlexGrid5_->setCol(5);
-        click();
+        click(toolRow_, 5);
         return;
     }
     Text2_->hide();
@@ -390,7 +399,7 @@ void ClaimLinesPanel::amountEnter()
 
 void ClaimLinesPanel::pickSubject()
 {
-    const int row = MSFlexGrid5_->row();
+    const int row = toolRow_;   // the line the subject button lies on
     const ClaimLinesContext at = context_();
     if (!at.editable || row < 1)
         return;
@@ -407,7 +416,7 @@ void ClaimLinesPanel::pickSubject()
     h.budget = at.budget;
     h.category = at.category;
     h.currentCode = MSFlexGrid5_->textMatrix(row, 2);
-    h.choose = [this](const QString& code, const QString& name) { setSubject(code, name); };
+    h.choose = [this, row](const QString& code, const QString& name) { setSubjectOf(row, code, name); };
     // Whatever the picker did, the line shows its balance icon when it closes.
     h.closed = [this, row] {
         if (row < MSFlexGrid5_->rows())
@@ -422,8 +431,12 @@ void ClaimLinesPanel::pickSubject()
 
 void ClaimLinesPanel::setSubject(const QString& code, const QString& name)
 {
-    const int row = MSFlexGrid5_->row();
-    if (!context_().editable || row < 1)
+    setSubjectOf(toolRow_, code, name);
+}
+
+void ClaimLinesPanel::setSubjectOf(int row, const QString& code, const QString& name)
+{
+    if (!context_().editable || row < 1 || row >= MSFlexGrid5_->rows())
         return;
     MSFlexGrid5_->setTextMatrix(row, 2, code);
     MSFlexGrid5_->setTextMatrix(row, 3, name);
@@ -454,8 +467,8 @@ void ClaimLinesPanel::showBalance(int row)
 
 void ClaimLinesPanel::deleteLine()
 {
-    const int row = MSFlexGrid5_->row();
-    if (!context_().editable || row < 1 || MSFlexGrid5_->rows() <= 2)
+    const int row = toolRow_;   // the line the delete button lies beside
+    if (!context_().editable || row < 1 || row >= MSFlexGrid5_->rows() || MSFlexGrid5_->rows() <= 2)
         return;
     if (session_.messages().show(this, {u"确认要删除"_s + MSFlexGrid5_->textMatrix(row, 1) + u"这个报销内容"_s,
                                         platform::Icon::None, platform::Buttons::YesNo, {}})

@@ -53,9 +53,9 @@ public:
     QList<ClaimLineDraft> drafts() const;
     platform::FlexGrid* grid() const { return MSFlexGrid5_; }
 
-    void click();                                  // MSFlexGrid5_Click
+    void click(int row, int col);                  // MSFlexGrid5_Click: the activated cell
     void pickSubject();                            // 报销科目浏览
-    void setSubject(const QString& code, const QString& name);
+    void setSubject(const QString& code, const QString& name);   // the line the tools lie on
     void showBalance(int row);                     // 科目预算余额显示
     void deleteLine();                             // Picture4
 
@@ -71,11 +71,14 @@ private:
     void editAmount(const QString& text);          // Text2 changed
     void summaryEnter();
     void amountEnter();
+    void setSubjectOf(int row, const QString& code, const QString& name);
 
     shell::Session& session_;
     ClaimService& service_;
     std::function<ClaimLinesContext()> context_;
     QList<qint64> refillSources_;                  // re-fill: the old line of each row
+    int toolRow_ = -1;                             // the cell the editors and buttons were placed for
+    int toolCol_ = -1;
     bool placing_ = false;                         // an editor is being placed: its change writes nothing
     bool totalsOverflowShown_ = false;             // the totals are past the range and that was reported
     platform::FlexGrid* MSFlexGrid5_ = nullptr;

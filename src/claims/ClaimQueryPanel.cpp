@@ -146,8 +146,8 @@ void ClaimQueryPanel::buildAnsweredPage(QWidget* pageParent)
     page->addWidget(MSFlexGrid5, 1);
     for (QRadioButton* o : {answeredByDepartment_, answeredByDate_})
         connect(o, &QRadioButton::clicked, this, [this] { 已审批报销单列表(); });
-    connect(MSFlexGrid5, &platform::FlexGrid::cellActivated, this, [this] { answeredClicked(false); });
-    connect(MSFlexGrid5, &platform::FlexGrid::doubleClicked, this, [this] { answeredClicked(true); });
+    connect(MSFlexGrid5, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { answeredClicked(row, col, false); });
+    connect(MSFlexGrid5, &platform::FlexGrid::doubleClicked, this, [this](int row, int col) { answeredClicked(row, col, true); });
 }
 
 
@@ -241,12 +241,11 @@ void ClaimQueryPanel::已审批报销单列表()
         onShowAnswered();
 }
 
-void ClaimQueryPanel::answeredClicked(bool open)
+void ClaimQueryPanel::answeredClicked(int row, int col, bool open)
 {
-    const int row = MSFlexGrid5->row();
     if (MSFlexGrid5->rows() <= 1 || row < 1 || row > answered_.size())
         return;
-    if (open || MSFlexGrid5->col() == 11)
+    if (open || col == 11)
         if (onOpenAnswered)
             onOpenAnswered(answered_[row - 1].claimId);
 }

@@ -53,7 +53,7 @@ public:
 private:
     void buildAnsweredPage(QWidget* pageParent);
     void searchScopeChanged();
-    void answeredClicked(bool open);
+    void answeredClicked(int row, int col, bool open);   // the activated or double-clicked cell
 
     shell::Session& s_;
     ClaimApprovalService& service_;

@@ -198,7 +198,7 @@ ClaimSheetPanel::ClaimSheetPanel(QWidget* parent) : QWidget(parent)
 
     connect(Command22, &QPushButton::clicked, this, [this] { Picture8->hide(); Picture9->show(); });
     connect(Command26, &QPushButton::clicked, this, [this] { Picture9->hide(); Picture8->show(); });
-    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this] { linesClicked(); });
+    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { linesClicked(row, col); });
 }
 
 bool ClaimSheetPanel::showsOneReport() const
@@ -319,12 +319,11 @@ void ClaimSheetPanel::fillOneReport(const ClaimSheet& s)
     }
 }
 
-void ClaimSheetPanel::linesClicked()
+void ClaimSheetPanel::linesClicked(int row, int col)
 {
-    const int row = MSFlexGrid3->row();
     if (MSFlexGrid3->rows() <= 1 || row < 1 || row > lineIds_.size())
         return;
-    if (MSFlexGrid3->col() == MSFlexGrid3->cols() - 1 && onAttachments)
+    if (col == MSFlexGrid3->cols() - 1 && onAttachments)
         onAttachments(lineIds_[row - 1]);
 }
 

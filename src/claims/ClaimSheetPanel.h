@@ -53,7 +53,7 @@ public:
 private:
     void fillOrdinary(const ClaimSheet& s);
     void fillOneReport(const ClaimSheet& s);
-    void linesClicked();
+    void linesClicked(int row, int col);   // the activated cell: the attachments column opens
     QLabel* valueLabel(int index, QWidget* parent);
 
     qint64 claimId_ = 0;

@@ -136,8 +136,8 @@ void Frm报销审批处理::buildPendingPage()
     stack_->addWidget(Picture4);
     for (QRadioButton* o : {byDepartment_, byDate_})
         connect(o, &QRadioButton::clicked, this, [this] { 需审批报销单列表(); });
-    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { pendingClicked(); });
-    connect(MSFlexGrid2, &platform::FlexGrid::doubleClicked, this, [this] { openPendingRow(MSFlexGrid2->row()); });
+    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { pendingClicked(row, col); });
+    connect(MSFlexGrid2, &platform::FlexGrid::doubleClicked, this, [this](int row, int) { openPendingRow(row); });
 }
 
 
@@ -223,9 +223,9 @@ void Frm报销审批处理::buildSheetPage()
     history->addLayout(historyHead);
     history->addWidget(MSFlexGrid1, 1);
     Picture5->hide();
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] {
-        if (MSFlexGrid1->rows() > 1 && MSFlexGrid1->row() >= 1)
-            Text5->setPlainText(MSFlexGrid1->textMatrix(MSFlexGrid1->row(), 4));
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) {
+        if (MSFlexGrid1->rows() > 1 && row >= 1)
+            Text5->setPlainText(MSFlexGrid1->textMatrix(row, 4));
     });
 
     auto* page = new QVBoxLayout(sheetPage_);
@@ -298,12 +298,12 @@ void Frm报销审批处理::需审批报销单列表()
     Picture4->setEnabled(true);
 }
 
-void Frm报销审批处理::pendingClicked()
+void Frm报销审批处理::pendingClicked(int row, int col)
 {
     if (MSFlexGrid2->rows() <= 1)
         return;
-    if (MSFlexGrid2->col() == MSFlexGrid2->cols() - 2) {
-        openPendingRow(MSFlexGrid2->row());
+    if (col == MSFlexGrid2->cols() - 2) {
+        openPendingRow(row);
         return;
     }
     query_->hide();

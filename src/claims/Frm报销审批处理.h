@@ -65,7 +65,7 @@ private:
     void reloadPhrases();
     void editPhrases();
     void backToList();
-    void pendingClicked();
+    void pendingClicked(int row, int col);   // the activated cell of the pending list
     void fitHistoryRow(int row);
     void hideAnsweredRow(qint64 stepId);
 

@@ -207,9 +207,9 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
         TreeView1->setVisible(!TreeView1->isVisible());
         Text5->setFocus();
     });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) { chooseDepartment(node); });
+    platform::onNodeOpened(TreeView1, this, [this](QTreeWidgetItem* node) { chooseDepartment(node); });
     platform::onNodeChosen(ListView1, this, [this](QTreeWidgetItem*) { showSelectedClaim(); });
-    connect(lines_, &platform::FlexGrid::cellActivated, this, [this] { sheetClicked(); });
+    connect(lines_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { sheetClicked(row, col); });
 }
 
 // Every activation maximises the window.
@@ -273,6 +273,7 @@ void Frm报销审批查询::清空报销单()
     Label5->clear();
     lines_->setRows(1);
     lineIds_.clear();
+    shownClaim_ = 0;
     total_->clear();
 }
 
@@ -306,12 +307,6 @@ void Frm报销审批查询::ShouList1()
     }
 }
 
-qint64 Frm报销审批查询::selectedClaim() const
-{
-    const QTreeWidgetItem* item = ListView1->currentItem();
-    return item ? item->data(0, Qt::UserRole).toLongLong() : 0;
-}
-
 void Frm报销审批查询::showSelectedClaim()
 {
     清空报销单();
@@ -319,8 +314,9 @@ void Frm报销审批查询::showSelectedClaim()
     if (!item)
         return;
     heading_->setText(item->text(1) + u" ("_s + item->text(2) + u") ["_s + item->text(3) + u']');
+    const qint64 claimId = item->data(0, Qt::UserRole).toLongLong();
     try {
-        const InquirySheet s = service_.sheet(selectedClaim());
+        const InquirySheet s = service_.sheet(claimId);
         if (!s.stateLine.isEmpty())
             state_->setText(s.stateLine);
         const QStringList values{s.number, s.date.toString(u"yyyy/M/d"_s), s.deptName, s.type, s.category, s.payment,
@@ -335,8 +331,9 @@ void Frm报销审批查询::showSelectedClaim()
                                 .join(u'\t'));
             lineIds_.append(l.id);
         }
+        shownClaim_ = claimId;
         total_->setText(s.totalText);
-        审批情况显示(selectedClaim());
+        审批情况显示(claimId);
     } catch (const platform::AppError& e) {
         report(e);
     }
@@ -365,14 +362,13 @@ void Frm报销审批查询::审批情况显示(qint64 claimId)
     }
 }
 
-void Frm报销审批查询::sheetClicked()
+void Frm报销审批查询::sheetClicked(int row, int col)
 {
-    const int row = lines_->row();
     if (row < 1 || row > lineIds_.size())
         return;
-    if (lines_->col() == inquiryAttachmentCol)
+    if (col == inquiryAttachmentCol)
         openAttachments(row);
-    else if (lines_->col() == inquiryAccountCol)
+    else if (col == inquiryAccountCol)
         openAccountPicker();
 }
 
@@ -381,7 +377,7 @@ void Frm报销审批查询::openAttachments(int row)
     if (row < 1 || row > lineIds_.size())
         return;
     try {
-        openClaimAttachments(s_, this, readOnlyAttachmentHandOver(s_.db(), selectedClaim(), lineIds_[row - 1]), false);
+        openClaimAttachments(s_, this, readOnlyAttachmentHandOver(s_.db(), shownClaim_, lineIds_[row - 1]), false);
     } catch (const platform::AppError& e) {
         report(e);
     }

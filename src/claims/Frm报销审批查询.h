@@ -50,8 +50,7 @@ protected:
 private:
     void load();
     void report(const platform::AppError& e);
-    qint64 selectedClaim() const;
-    void sheetClicked();
+    void sheetClicked(int row, int col);   // the activated cell of a sheet line
 
     shell::Session& s_;
     ClaimInquiryService service_;
@@ -59,6 +58,7 @@ private:
     bool wide_ = false;
     QString deptCode_;                    // the Tag of Text5
     QList<qint64> lineIds_;               // the line of each sheet row
+    qint64 shownClaim_ = 0;               // the claim the sheet shows, its lines those of lineIds_
 
     QLineEdit* Text5 = nullptr;
     QPushButton* Command2 = nullptr;

@@ -95,7 +95,7 @@ Frm物资采购报销详细信息::Frm物资采购报销详细信息(shell::Sess
     Picture1->resize(platform::twipsToPixels(this, 9120), platform::twipsToPixels(this, 3320));
     Picture1->hide();
 
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid1_Click(row); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -122,9 +122,8 @@ void Frm物资采购报销详细信息::Form_Activate()
     }
 }
 
-void Frm物资采购报销详细信息::MSFlexGrid1_Click()
+void Frm物资采购报销详细信息::MSFlexGrid1_Click(int row)
 {
-    const int row = MSFlexGrid1->row();
     if (MSFlexGrid1->rows() <= 1 || row < 1)
         return;
     Command2->setEnabled(true);
@@ -138,7 +137,7 @@ void Frm物资采购报销详细信息::MSFlexGrid1_Click()
 
 void Frm物资采购报销详细信息::Command2_Click()
 {
-    const int row = MSFlexGrid1->row();
+    const int row = highlighted_;   // the row the grid shows chosen
     if (row < 1 || row >= MSFlexGrid1->rows())
         return;
     const qint64 lineId = MSFlexGrid1->textMatrix(row, 13).toLongLong();

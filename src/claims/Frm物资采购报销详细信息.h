@@ -27,7 +27,7 @@ public:
     Frm物资采购报销详细信息(shell::Session& session, qint64 claimId, QWidget* parent = nullptr);
 
     void Form_Activate();          // fills the purchase list
-    void MSFlexGrid1_Click();      // highlights the clicked row
+    void MSFlexGrid1_Click(int row);   // highlights the chosen row
     void Command2_Click();         // 查看支付计划
     void Command3_Click();         // the plan panel's 关闭
     void Command1_Click();         // 关闭

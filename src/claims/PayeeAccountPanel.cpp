@@ -1,5 +1,6 @@
 #include "claims/PayeeAccountPanel.h"
 
+#include "claims/CellEditorKeys.h"
 #include "claims/ClaimService.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
@@ -36,17 +37,23 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
         MSFlexGrid3_->setFixedAlignment(c, platform::gridAlign::centreCentre);
     }
     MSFlexGrid3_->setColWidth(payeeKeyCol, 0);
-    connect(MSFlexGrid3_, &platform::FlexGrid::doubleClicked, this, [this] { chooseRow(); });
+    connect(MSFlexGrid3_, &platform::FlexGrid::doubleClicked, this, [this](int row, int) { choose(row); });
     // The cell editor lies over the cell; typing past the column's width widens it.
     Text12_ = platform::namedControl<QLineEdit>(MSFlexGrid3_->viewport(), u"Text12"_s);
     Text12_->hide();
     connect(Text12_, &QLineEdit::textChanged, this, &PayeeAccountPanel::widenForEditor);
-    connect(MSFlexGrid3_, &platform::FlexGrid::cellActivated, this,
-            [this] { placeEditor(MSFlexGrid3_->mouseRow(), MSFlexGrid3_->mouseCol()); });
-    // Enter stores the cell and moves right; in the account column it saves.
-    connect(Text12_, &QLineEdit::returnPressed, this, [this] {
-        const int row = MSFlexGrid3_->row();
-        const int col = MSFlexGrid3_->col();
+    connect(MSFlexGrid3_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { placeEditor(row, col); });
+    // Another row chosen leaves the editor's cell: text not confirmed with Enter is dropped.
+    connect(MSFlexGrid3_, &platform::FlexGrid::rowChosen, this, [this](int row) {
+        if (row != editRow_)
+            Text12_->hide();
+    });
+    // Enter stores the editor's cell and moves right; in the account column it saves.
+    onCellEditorEnter(Text12_, this, [this] {
+        const int row = editRow_;
+        const int col = editCol_;
+        if (Text12_->isHidden() || row < 1 || row >= MSFlexGrid3_->rows())
+            return;
         editCell(row, col, Text12_->text());
         if (col < 3) {
             placeEditor(row, col + 1);
@@ -89,6 +96,8 @@ void PayeeAccountPanel::placeEditor(int row, int col)
     }
     MSFlexGrid3_->setRow(row);
     MSFlexGrid3_->setCol(col);
+    editRow_ = row;
+    editCol_ = col;
     Command12_->setText(MSFlexGrid3_->textMatrix(row, payeeKeyCol).isEmpty() ? u"取消"_s : u"新增"_s);
     const QModelIndex cell = MSFlexGrid3_->model()->index(row, col);
     MSFlexGrid3_->scrollTo(cell);
@@ -102,12 +111,14 @@ void PayeeAccountPanel::placeEditor(int row, int col)
 
 void PayeeAccountPanel::widenForEditor(const QString& text)
 {
-    const int col = MSFlexGrid3_->col();
+    const int col = editCol_;
+    if (col < 0)
+        return;
     const int needed = MSFlexGrid3_->textWidth(text) + 90;
     if (needed <= MSFlexGrid3_->colWidth(col))
         return;
     MSFlexGrid3_->setColWidth(col, needed);
-    Text12_->setGeometry(MSFlexGrid3_->visualRect(MSFlexGrid3_->model()->index(MSFlexGrid3_->row(), col)));
+    Text12_->setGeometry(MSFlexGrid3_->visualRect(MSFlexGrid3_->model()->index(editRow_, col)));
 }
 
 void PayeeAccountPanel::reload()
@@ -216,7 +227,11 @@ void PayeeAccountPanel::deleteRow()
 
 void PayeeAccountPanel::chooseRow()
 {
-    const int row = MSFlexGrid3_->row();
+    choose(MSFlexGrid3_->row());
+}
+
+void PayeeAccountPanel::choose(int row)
+{
     if (row < 1 || row >= MSFlexGrid3_->rows())
         return;
     Text12_->hide();

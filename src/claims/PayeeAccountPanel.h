@@ -42,12 +42,15 @@ private:
     void fail(const platform::AppError& e);
     void placeEditor(int row, int col);
     void widenForEditor(const QString& text);     // Text12 changed
+    void choose(int row);                         // hands the row to the editor
 
     shell::Session& session_;
     ClaimService& service_;
     platform::FlexGrid* MSFlexGrid3_ = nullptr;
     QLineEdit* Text12_ = nullptr;
     QPushButton* Command12_ = nullptr;   // 新增 / 取消
+    int editRow_ = -1;                   // the cell the editor Text12 is open on
+    int editCol_ = -1;
 };
 
 } // namespace claims

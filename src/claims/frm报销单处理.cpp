@@ -53,9 +53,9 @@ frm报销单处理::frm报销单处理(shell::Session& session, QWidget* parent)
                                              session_.clock()));
 
     platform::FlexGrid* grid = lists_->grid();
-    // The grid makes the clicked cell current before it reports the click.
-    connect(grid, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
-    connect(grid, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid1_DblClick(); });
+    // A column's action runs on the activated cell only, never on a row the keys moved to.
+    connect(grid, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { MSFlexGrid1_Click(row, col); });
+    connect(grid, &platform::FlexGrid::doubleClicked, this, [this](int row, int) { MSFlexGrid1_DblClick(row); });
     connect(editor_, &ClaimEditorPanel::saveRequested, this, [this] { 保存(); });
     connect(editor_, &ClaimEditorPanel::submitRequested, this, [this] { 提交审批(); });
     connect(editor_, &ClaimEditorPanel::voidRequested, this, [this] { 报销单作废(editor_->claimId()); });
@@ -121,21 +121,19 @@ void frm报销单处理::刷新全部() { lists_->refreshAll(); }
 void frm报销单处理::报销单列表(ClaimStatus status) { lists_->showList(status); }
 void frm报销单处理::翻页(int index) { lists_->turnPage(index); }
 
-void frm报销单处理::MSFlexGrid1_Click()
+void frm报销单处理::MSFlexGrid1_Click(int row, int col)
 {
     platform::FlexGrid* grid = lists_->grid();
-    const int row = grid->row();
     const qint64 id = lists_->rowClaim(row);
     if (id == 0)
         return;
-    const int col = grid->col();
     if (lists_->shown() != ClaimStatus::New) {
         if (col == 9)
-            MSFlexGrid1_DblClick();
+            MSFlexGrid1_DblClick(row);
         return;
     }
     if (col == 8)
-        MSFlexGrid1_DblClick();
+        MSFlexGrid1_DblClick(row);
     else if (col == 9 && !grid->textMatrix(row, 9).isEmpty() && 提交检查(id))
         报销单列表(ClaimStatus::New);
     else if (col == 10 && !grid->textMatrix(row, 10).isEmpty())
@@ -143,9 +141,8 @@ void frm报销单处理::MSFlexGrid1_Click()
     lists_->selectRow(std::min(row, grid->rows() - 1), 7);
 }
 
-void frm报销单处理::MSFlexGrid1_DblClick()
+void frm报销单处理::MSFlexGrid1_DblClick(int row)
 {
-    const int row = lists_->grid()->row();
     const ClaimSummary* c = lists_->summaryOfRow(row);
     if (!c)
         return;
@@ -174,7 +171,7 @@ void frm报销单处理::返回列表()
     lists_->setEditorShown(false);
 }
 
-void frm报销单处理::MSFlexGrid5_Click() { editor_->lines()->click(); }
+void frm报销单处理::MSFlexGrid5_Click(int row, int col) { editor_->lines()->click(row, col); }
 void frm报销单处理::报销科目浏览() { editor_->lines()->pickSubject(); }
 void frm报销单处理::设置科目(const QString& code, const QString& name) { editor_->lines()->setSubject(code, name); }
 void frm报销单处理::科目预算余额显示(int row) { editor_->lines()->showBalance(row); }

@@ -27,8 +27,8 @@ public:
     void 刷新全部();
     void 报销单列表(ClaimStatus status);
     void 翻页(int index);             // Image2: 0 first, 1 previous, 2 next, 3 last
-    void MSFlexGrid1_Click();
-    void MSFlexGrid1_DblClick();
+    void MSFlexGrid1_Click(int row, int col);   // the activated cell: 查看, 提交, 作废
+    void MSFlexGrid1_DblClick(int row);         // opens the row's claim
 
     // The editor.
     void 新报销单();
@@ -41,7 +41,7 @@ public:
     void 凭证打印();
     void 返回列表();
     void 删除明细();                   // Picture4: the current line
-    void MSFlexGrid5_Click();
+    void MSFlexGrid5_Click(int row, int col);   // the activated cell of a line
     void 报销科目浏览();                // Command10(3): the subject picker for the current line
     void 科目预算余额显示(int row);     // the 余额 cell of a line
     void 银行卡设置();                  // "设置" of the card panel

@@ -6,6 +6,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/StoredFile.h"
 #include "platform/UiHelpers.h"
@@ -19,6 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using platform::Answer;
@@ -83,7 +87,8 @@ frm报销单附件::frm报销单附件(shell::Session& session, QWidget* parent)
     caption(u"附件类型"_s, 120, 150, 900);
     Combo1 = new QComboBox(Frame1);
     Combo1->setObjectName(u"Combo1"_s);
-    Combo1->setEditable(true);
+    Combo1->setEditable(true);   // a kind of its own may be typed; it never joins the list
+    platform::chooseOnly(Combo1);
     Combo1->addItems({u"发票"_s, u"收据"_s, u"合同"_s, u"其他"_s});
     Combo1->setCurrentText(u"发票"_s);
     platform::placeTwips(Combo1, 1080, 120, 2000, 330);
@@ -206,8 +211,15 @@ frm报销单附件::frm报销单附件(shell::Session& session, QWidget* parent)
     connect(Command7, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid3_Click(); });
-    connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid3_DblClick(); });
+    // A click (or Space) on a file selects it for 删除附件; Enter or a double-click opens it.
+    MSFlexGrid3->installEventFilter(this);
+    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this](int, int col) {
+        if (std::exchange(openOnActivation_, false))
+            MSFlexGrid3_DblClick(col);
+        else
+            MSFlexGrid3_Click(col);
+    });
+    connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this](int, int col) { MSFlexGrid3_DblClick(col); });
 }
 
 void frm报销单附件::setHandOver(const ClaimAttachmentHandOver& handOver)
@@ -346,6 +358,7 @@ void frm报销单附件::setLinkLabels(bool add, bool remove)
 void frm报销单附件::clearStrip()
 {
     files_.clear();
+    chosenFile_ = -1;
     MSFlexGrid3->setCols(0);
 }
 
@@ -369,8 +382,10 @@ void frm报销单附件::发票图片刷新(qint64 attachmentId)
         MSFlexGrid3->setCellPicture(0, c, picture);
         MSFlexGrid3->setColWidth(c, 1300);
     }
-    if (!files_.isEmpty())
+    if (!files_.isEmpty()) {
         MSFlexGrid3->setCol(int(files_.size()) - 1);
+        chosenFile_ = int(files_.size()) - 1;
+    }
 }
 
 qint64 frm报销单附件::currentRecordId() const
@@ -580,7 +595,7 @@ void frm报销单附件::reportFailure(const platform::AppError& e)
 
 void frm报销单附件::删除图片()
 {
-    const int c = MSFlexGrid3->col();
+    const int c = chosenFile_;
     if (files_.isEmpty() || c < 0 || c >= files_.size())
         return;
     if (s_.messages().show(this, {u"确定要删除选定的图片？"_s, Icon::None, Buttons::YesNo, {}}) != Answer::Yes)
@@ -595,15 +610,16 @@ void frm报销单附件::删除图片()
     deleteFile_->setEnabled(false);
 }
 
-void frm报销单附件::MSFlexGrid3_Click()
+void frm报销单附件::MSFlexGrid3_Click(int col)
 {
+    if (col >= 0 && col < files_.size())
+        chosenFile_ = col;
     if (!files_.isEmpty())
         deleteFile_->setEnabled(true);
 }
 
-void frm报销单附件::MSFlexGrid3_DblClick()
+void frm报销单附件::MSFlexGrid3_DblClick(int c)
 {
-    const int c = MSFlexGrid3->col();
     if (files_.isEmpty() || c < 0 || c >= files_.size())
         return;
     try {
@@ -619,6 +635,14 @@ void frm报销单附件::MSFlexGrid3_DblClick()
 
 bool frm报销单附件::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == MSFlexGrid3 && event->type() == QEvent::KeyPress) {
+        // Enter on the strip activates the current file: that activation opens it.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        openOnActivation_ = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (openOnActivation_)   // the grid handles the key at once; a key that activates nothing leaves no mark
+            QTimer::singleShot(0, this, [this] { openOnActivation_ = false; });
+        return platform::ChildWindow::eventFilter(watched, event);
+    }
     if (watched == Text1_5 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -50,8 +50,8 @@ public:
     void 原图处理();          // 添加图片
     void 文件附件处理();       // 添加文件
     void 删除图片();          // 删除附件
-    void MSFlexGrid3_Click();
-    void MSFlexGrid3_DblClick();
+    void MSFlexGrid3_Click(int col);      // selects the activated file for 删除附件
+    void MSFlexGrid3_DblClick(int col);   // opens the file
 
     int position() const { return n_; }
     int recordCount() const { return int(records_.size()); }
@@ -85,6 +85,8 @@ private:
     std::optional<ClaimAttachmentService> service_;
     QList<AttachmentRecord> records_;
     QList<AttachmentFile> files_;
+    int chosenFile_ = -1;             // the file of the strip 删除附件 takes
+    bool openOnActivation_ = false;   // Enter on the strip: its activation opens the file
     int n_ = 1;
     int currentRow_ = 0;   // 1-based row of the record list last shown or inserted; 0 none
     QStringList shown_;

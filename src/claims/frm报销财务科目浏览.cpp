@@ -32,7 +32,7 @@ frm报销财务科目浏览::frm报销财务科目浏览(shell::Session& session
     TreeView1_->setObjectName(u"TreeView1"_s);
     TreeView1_->setHeaderHidden(true);
     platform::onNodeChosen(TreeView1_, this, [this](QTreeWidgetItem*) { TreeView1_NodeClick(); });
-    connect(TreeView1_, &QTreeWidget::itemDoubleClicked, this, [this] { 选择(); });
+    platform::onNodeOpened(TreeView1_, this, [this](QTreeWidgetItem*) { 选择(); });
     // The two boxes show the chosen node; only a node fills them.
     code_ = new QLineEdit(this);
     code_->setObjectName(u"Text1(0)"_s);
@@ -73,6 +73,7 @@ void frm报销财务科目浏览::setHandOver(const SubjectPickerHandOver& handO
 void frm报销财务科目浏览::科目树刷新()
 {
     TreeView1_->clear();
+    nodeShown_ = false;
     code_->clear();
     name_->clear();
     try {
@@ -104,6 +105,7 @@ void frm报销财务科目浏览::科目树刷新()
 void frm报销财务科目浏览::TreeView1_NodeClick()
 {
     QTreeWidgetItem* item = TreeView1_->currentItem();
+    nodeShown_ = item != nullptr;
     if (!item || item->childCount() > 0) {
         code_->clear();
         name_->clear();
@@ -116,7 +118,7 @@ void frm报销财务科目浏览::TreeView1_NodeClick()
 
 void frm报销财务科目浏览::选择()
 {
-    if (!TreeView1_->currentItem())
+    if (!nodeShown_)   // the boxes show no node: nothing to take
         return;
     if (handOver_.choose)
         handOver_.choose(code_->text(), name_->text());

@@ -100,6 +100,7 @@ void frm财务科目浏览::setHandOver(const AccountPickerHandOver& handOver, s
 void frm财务科目浏览::FillAccountTree()
 {
     TreeView1_->clear();
+    nodeShown_ = false;
     try {
         AccountPickerService service(session_.db());
         QHash<QString, QTreeWidgetItem*> byCode;
@@ -120,6 +121,7 @@ void frm财务科目浏览::FillAccountTree()
 void frm财务科目浏览::TreeView1_NodeClick()
 {
     QTreeWidgetItem* item = TreeView1_->currentItem();
+    nodeShown_ = item != nullptr;
     if (!item)
         return;
     if (item->childCount() > 0) {
@@ -134,7 +136,7 @@ void frm财务科目浏览::TreeView1_NodeClick()
 
 void frm财务科目浏览::Command1_Click()
 {
-    if (!TreeView1_->currentItem())
+    if (!nodeShown_)   // the boxes show no node: nothing to take
         return;
     if (choose_)
         choose_(ChosenAccount{code_->text(), name_->text()});

@@ -34,6 +34,7 @@ private:
     QTreeWidget* TreeView1_ = nullptr;
     QLineEdit* code_ = nullptr;   // Text1(0)
     QLineEdit* name_ = nullptr;   // Text1(1)
+    bool nodeShown_ = false;      // a node's click has filled or emptied the boxes
 };
 
 } // namespace claims

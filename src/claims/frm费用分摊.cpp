@@ -81,7 +81,7 @@ frm费用分摊::frm费用分摊(shell::Session& session, QWidget* parent)
     TreeView2->setHeaderHidden(true);
     TreeView2->setRootIsDecorated(false);
     platform::onNodeChosen(TreeView2, this, [this](QTreeWidgetItem*) { TreeView2_NodeClick(); });
-    connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] { Command3_Click(); });
+    platform::onNodeOpened(TreeView2, this, [this](QTreeWidgetItem*) { Command3_Click(); });
     v->addWidget(TreeView2, 2);
 
     Frame6 = new AllocationTrailPanel(this);

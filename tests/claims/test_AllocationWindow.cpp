@@ -6,6 +6,7 @@
 #include "claims/frm财务科目浏览.h"
 #include "platform/FlexGrid.h"
 #include "shell/DepartmentTree.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -44,14 +45,11 @@ class TestAllocationWindow : public QObject {
     }
     static void addDepartment(AllocationSheetPanel* p, const QString& code)
     {
-        p->Frame5->TreeView1->setCurrentItem(p->Frame5->TreeView1->itemByKey(u"$"_s + code));
-        p->Frame5->TreeView1_DblClick();
+        p->Frame5->TreeView1_DblClick(p->Frame5->TreeView1->itemByKey(u"$"_s + code));
     }
     static void typeShare(AllocationSheetPanel* p, int row, const QString& share)
     {
-        p->Frame5->MSFlexGrid2->setRow(row);
-        p->Frame5->MSFlexGrid2->setCol(2);
-        p->Frame5->MSFlexGrid2_Click();
+        p->Frame5->MSFlexGrid2_Click(row, 2);
         p->Frame5->Text1->setText(share);
         p->Frame5->Text1_Enter();   // to the amount
         p->Frame5->Text1_Enter();   // on to the next row
@@ -292,6 +290,92 @@ private slots:
                  u"0"_s);
     }
 
+    // The share editor opens only on an activated share cell, and Enter
+    // writes the row it lies on: a key, a drag or a caption press that moves
+    // the grid elsewhere closes it, and the typed share goes nowhere.
+    void shareEditorTakesTheActivatedCell_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("written");   // the share row that takes "7", 0 none
+        QTest::newRow("click share of row 2") << u"click"_s << 2;
+        QTest::newRow("arrow down from the editor") << u"arrow"_s << 0;
+        QTest::newRow("drag to row 2's share") << u"drag"_s << 0;
+        QTest::newRow("Enter on row 2's share") << u"enter"_s << 2;
+        QTest::newRow("caption click") << u"caption"_s << 0;
+    }
+    void shareEditorTakesTheActivatedCell()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, written);
+        frm费用分摊 w(fixture_.session());
+        w.resize(1300, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Form_Activate();
+        auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
+        testing::drive::clickNode(list, entry(list, u"2026-0102-000001"_s), true);   // opens the sheet
+        AllocationSheetPanel* p = w.sheetPanel();
+        QVERIFY(!p->isHidden());
+        platform::FlexGrid* grid = p->Frame5->MSFlexGrid2;
+        QCOMPARE(grid->rows(), 3);
+        const QStringList before{grid->textMatrix(1, 2), grid->textMatrix(2, 2)};
+        QVERIFY(!before.contains(u"7"_s));
+        if (gesture == u"click"_s) {
+            testing::drive::clickCell(grid, 2, 2);
+        } else if (gesture == u"arrow"_s) {
+            testing::drive::clickCell(grid, 1, 2);
+            QVERIFY(p->Frame5->Text1->isVisible());
+            testing::drive::key(grid, Qt::Key_Down);
+        } else if (gesture == u"drag"_s) {
+            testing::drive::dragCells(grid, 1, 2, 2, 2);
+        } else if (gesture == u"enter"_s) {
+            testing::drive::clickCell(grid, 2, 1);
+            QVERIFY(!p->Frame5->Text1->isVisible());
+            grid->setFocus();
+            testing::drive::key(grid, Qt::Key_Right);
+            QVERIFY(!p->Frame5->Text1->isVisible());   // a key moves, it never opens
+            testing::drive::key(grid, Qt::Key_Return);
+        } else {
+            testing::drive::clickCell(grid, 0, 2);
+        }
+        QLineEdit* editor = p->Frame5->Text1;
+        QCOMPARE(editor->isVisible(), written != 0);
+        if (written != 0) {
+            QCOMPARE(editor->geometry(), grid->visualRect(grid->model()->index(written, 2)));
+            editor->selectAll();
+            testing::drive::type(editor, u"7"_s);
+            testing::drive::key(editor, Qt::Key_Return);
+        }
+        for (int r = 1; r <= 2; ++r)
+            QCOMPARE(grid->textMatrix(r, 2), r == written ? u"7"_s : before[r - 1]);
+    }
+
+    // The split mode and the attachment type may be typed; typed text never
+    // joins their lists.
+    void typedTextJoinsNoList_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("split mode") << u"Combo2"_s;
+        QTest::newRow("attachment type") << u"Combo1"_s;
+    }
+    void typedTextJoinsNoList()
+    {
+        QFETCH(QString, box);
+        frm费用分摊 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        child<QPushButton>(w, u"Command1"_s)->click();
+        auto* combo = child<QComboBox>(w, box);
+        const int items = combo->count();
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        testing::drive::type(combo->lineEdit(), u"按面积分摊"_s);
+        testing::drive::key(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(combo->count(), items);
+        QCOMPARE(combo->findText(u"按面积分摊"_s), -1);
+        QCOMPARE(combo->currentText(), u"按面积分摊"_s);
+    }
+
     // Submitting a sheet with unsaved edits asks first: yes saves and
     // submits the edits, no submits what was stored, cancel does nothing.
     void submitAsksToSaveEdits_data()
@@ -345,9 +429,7 @@ private slots:
         frm费用分摊 w(fixture_.session());
         AllocationPayeeBook* book = w.payeeBook();
         QCOMPARE(book->MSFlexGrid3->rows(), 2);
-        book->MSFlexGrid3->setRow(1);
-        book->MSFlexGrid3->setCol(2);
-        book->MSFlexGrid3_Click();
+        book->MSFlexGrid3_Click(1, 2);
         book->Text12->clear();
         book->Text12_Enter();   // bank emptied, on to the account
         book->Text12->clear();
@@ -372,8 +454,7 @@ private slots:
         book->Text12_Enter();   // stores the account
         QCOMPARE(one(u"SELECT 对方单位 || '|' || 开户银行 || '|' || 银行帐号 FROM 银行帐号 WHERE 部门编号 = '0102' COLLATE BINARY"_s),
                  u"顺达物流|工行|9558"_s);
-        book->MSFlexGrid3->setRow(1);
-        book->MSFlexGrid3_DblClick();
+        book->MSFlexGrid3_DblClick(1);
         QCOMPARE(w.sheetPanel()->Text8->text(), u"顺达物流"_s);
         QCOMPARE(w.sheetPanel()->Text10->text(), u"9558"_s);
     }

@@ -88,7 +88,7 @@ private slots:
         drive::child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
         auto* lines = drive::child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
         lines->setTextMatrix(1, 1, u"出差"_s);
-        lines->setRow(1);
+        w.MSFlexGrid5_Click(1, 2);   // the subject button of the line
         w.设置科目(u"660202"_s, u"差旅费"_s);
         if (col == 5)
             lines->setTextMatrix(1, 4, u"300"_s);
@@ -133,7 +133,7 @@ private slots:
         auto* box = drive::child<QLineEdit>(w, u"Text2"_s);
         for (int row : {1, 2}) {
             lines->setTextMatrix(row, 1, u"出差"_s);
-            lines->setRow(row);
+            w.MSFlexGrid5_Click(row, 2);   // the subject button of the line
             w.设置科目(u"660202"_s, u"差旅费"_s);
             drive::clickCell(lines, row, 4);
             drive::type(box, u"900000000000000"_s);
@@ -176,8 +176,7 @@ private slots:
         p->setAccount(u"660201"_s, u"办公费"_s);
         p->Text17->setText(u"复印机租赁"_s);
         p->Text2->setText(u"按使用量"_s);
-        p->Frame5->TreeView1->setCurrentItem(p->Frame5->TreeView1->itemByKey(u"$0104"_s));
-        p->Frame5->TreeView1_DblClick();
+        p->Frame5->TreeView1_DblClick(p->Frame5->TreeView1->itemByKey(u"$0104"_s));
         if (box == u"Text21"_s)
             p->Text22->setText(u"1"_s);
         if (box == u"Text22"_s)

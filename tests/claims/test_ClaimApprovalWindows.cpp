@@ -9,6 +9,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/FlexGrid.h"
 #include "shell/DepartmentTree.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -125,6 +126,69 @@ private slots:
         QVERIFY(!w.openedStep());
     }
 
+    // The pending list opens a claim only from an activated 审批 cell or a
+    // double-click, on that row; the answer then goes to the claim opened.
+    void pendingListOpensTheActivatedRow_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("opened");   // the claim opened and answered, empty for none
+        QTest::newRow("click 审批 of row 1") << u"click"_s << u"2026-0104-000231"_s;
+        QTest::newRow("arrow up onto 审批") << u"arrow"_s << QString();
+        QTest::newRow("drag onto 审批 of row 1") << u"drag"_s << QString();
+        QTest::newRow("Enter on 审批 of row 1") << u"enter"_s << u"2026-0104-000231"_s;
+        QTest::newRow("double-click row 1") << u"double"_s << u"2026-0104-000231"_s;
+        QTest::newRow("caption click") << u"caption"_s << QString();
+    }
+    void pendingListOpensTheActivatedRow()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, opened);
+        loginAs(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"GW005"_s);
+        Frm报销审批处理 w(fixture_.session());
+        w.resize(1400, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        QCOMPARE(column(grid, 1), (QStringList{u"2026-0104-000231"_s, u"2026-0104-000234"_s}));
+        const int act = grid->cols() - 2;
+        QCOMPARE(grid->textMatrix(1, act), u"审批"_s);
+        grid->setFocus();
+        if (gesture == u"click"_s) {
+            testing::drive::clickCell(grid, 1, act);
+        } else if (gesture == u"arrow"_s) {
+            grid->setRow(2);   // the cell last clicked was row 2's 审批
+            grid->setCol(act);
+            testing::drive::key(grid, Qt::Key_Up);
+            QCOMPARE(grid->row(), 1);
+        } else if (gesture == u"drag"_s) {
+            testing::drive::dragCells(grid, 2, 1, 1, act);
+        } else if (gesture == u"enter"_s) {
+            grid->setRow(1);
+            grid->setCol(act);
+            testing::drive::key(grid, Qt::Key_Return);
+        } else if (gesture == u"double"_s) {
+            const QPoint at = grid->visualRect(grid->model()->index(1, 1)).center();
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            testing::drive::clickCell(grid, 0, act);
+        }
+        QCOMPARE(w.openedStep() ? w.openedStep()->number : QString(), opened);
+        const QString agreed = u"SELECT B.报销单编号 FROM 报销单审批 A JOIN 报销单表 B ON A.报销单ID = B.报销单ID"
+                               " WHERE A.岗位代号 = 'GW005' COLLATE BINARY AND A.同意 = 1"
+                               " AND B.报销单编号 COLLATE BINARY IN ('2026-0104-000231', '2026-0104-000234')"_s;
+        if (opened.isEmpty())
+            return;
+        QStringList expected = fixture_.directly(agreed) << opened;   // earlier rounds' answers stay
+        w.openOpinionPanel();
+        child<QPlainTextEdit>(&w, u"Text5"_s)->setPlainText(u"同意报销"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        child<QPushButton>(&w, u"Command3"_s)->click();
+        QStringList agreedNow = fixture_.directly(agreed);
+        agreedNow.sort();
+        expected.sort();
+        QCOMPARE(agreedNow, expected);
+    }
+
     // The one-report claim opens on its own sheet.
     void oneReportClaimOpensItsSheet()
     {
@@ -167,9 +231,8 @@ private slots:
         auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid5"_s);
         QCOMPARE(column(grid, 1), (QStringList{u"2026-0104-000235"_s, u"2026-0104-000236"_s, u"2026-0104-000233"_s}));
         QCOMPARE(child<QLabel>(&w, u"Label1(64)"_s)->text(), u"找到 3 份符合条件的报销单"_s);
-        grid->setRow(2);
-        grid->setCol(11);
-        emit grid->cellActivated(grid->row(), grid->col());
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::clickCell(grid, 2, 11);   // 查看 of 000236
         QCOMPARE(child<QLabel>(&w, u"Label1(12)"_s)->text(), u"2026-0104-000236"_s);
         QVERIFY(!child<QWidget>(&w, u"Label1(55)"_s)->isVisibleTo(&w));
         QVERIFY(!w.openedStep());
@@ -218,7 +281,10 @@ private slots:
         }
         auto* tree = child<shell::DepartmentTree>(&w, u"TreeView1"_s);
         QVERIFY(tree->isVisibleTo(&w));
-        w.chooseDepartment(tree->itemByKey(u"$0104"_s));
+        tree->setCurrentItem(tree->itemByKey(u"$0104"_s));   // highlighted: nothing chosen yet
+        QCOMPARE(list->topLevelItemCount(), dates.size());
+        tree->setFocus();
+        testing::drive::key(tree, Qt::Key_Return);   // Enter takes the department as a double-click does
         QCOMPARE(list->topLevelItemCount(), 5);
         QCOMPARE(list->topLevelItem(0)->text(2), u"工程部"_s);
         QVERIFY(!tree->isVisibleTo(&w));

@@ -158,14 +158,52 @@ private slots:
         auto* strip = w->findChild<platform::FlexGrid*>(u"MSFlexGrid3"_s);
         QCOMPARE(strip->cols(), 2);
         const QDir scratch(fixture_.paths().scratchFolder());
-        strip->setCol(0);
-        w->MSFlexGrid3_DblClick();
-        strip->setCol(1);
-        w->MSFlexGrid3_DblClick();
+        w->MSFlexGrid3_DblClick(0);
+        w->MSFlexGrid3_DblClick(1);
         QCOMPARE(fixture_.shell().opened, (QStringList{scratch.filePath(u"附件.Jpg"_s), scratch.filePath(u"附件.pdf"_s)}));
         QFile pdf(scratch.filePath(u"附件.pdf"_s));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.readAll().startsWith("%PDF"));
+        fixture_.shell().clear();
+    }
+
+    // A file of the strip opens on Enter or a double-click; a click or an
+    // arrow key opens nothing.
+    void stripOpensOnEnterOrDoubleClick_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("opened");   // the scratch file opened, empty for none
+        QTest::newRow("click the PDF") << u"click"_s << QString();
+        QTest::newRow("double-click the PDF") << u"double"_s << u"附件.pdf"_s;
+        QTest::newRow("Enter on the picture") << u"enter"_s << u"附件.Jpg"_s;
+        QTest::newRow("arrow onto the PDF") << u"arrow"_s << QString();
+    }
+    void stripOpensOnEnterOrDoubleClick()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, opened);
+        auto w = open(lineOf(u"办公用品"_s), true);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto* strip = w->findChild<platform::FlexGrid*>(u"MSFlexGrid3"_s);
+        QCOMPARE(strip->cols(), 2);
+        strip->setFocus();
+        const QPoint pdf = strip->visualRect(strip->model()->index(0, 1)).center();
+        if (gesture == u"click"_s) {
+            QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, pdf);
+        } else if (gesture == u"double"_s) {
+            QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, pdf);
+            QTest::mouseDClick(strip->viewport(), Qt::LeftButton, {}, pdf);
+        } else if (gesture == u"enter"_s) {
+            strip->setCol(0);
+            QTest::keyClick(strip, Qt::Key_Return);
+        } else {
+            strip->setCol(0);
+            QTest::keyClick(strip, Qt::Key_Right);
+            QCOMPARE(strip->col(), 1);
+        }
+        const QDir scratch(fixture_.paths().scratchFolder());
+        QCOMPARE(fixture_.shell().opened, opened.isEmpty() ? QStringList() : QStringList{scratch.filePath(opened)});
         fixture_.shell().clear();
     }
 
@@ -182,8 +220,7 @@ private slots:
         QCOMPARE(strip->cols(), 3);
         QCOMPARE(fixture_.messages().texts().last(), u"票据图片上传完成"_s);
         QCOMPARE(readBack(u"SELECT COUNT(*) FROM 报销附件图片 WHERE 后缀 = 'Jpg'"_s), QStringList{u"2"_s});
-        strip->setCol(0);
-        w->MSFlexGrid3_Click();
+        w->MSFlexGrid3_Click(0);
         QVERIFY(w->findChild<platform::ActionLabel*>(u"Label1(2)"_s)->isEnabled());
         w->删除图片();
         QCOMPARE(strip->cols(), 2);

@@ -3,6 +3,7 @@
 #include "claims/frm报销单处理.h"
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QCalendarWidget>
@@ -54,7 +55,7 @@ class TestClaimWindow : public QObject {
         child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
         lines->setTextMatrix(1, 1, u"出差"_s);
-        lines->setRow(1);
+        w.MSFlexGrid5_Click(1, 2);   // the subject button of the line
         w.设置科目(u"660202"_s, u"差旅费"_s);
         lines->setTextMatrix(1, 4, u"300"_s);
         w.保存();
@@ -193,7 +194,7 @@ private slots:
         // "查看" / "填报" opens the claim; a colleague's claim is read-only.
         grid->setRow(1);
         grid->setCol(8);
-        w.MSFlexGrid1_Click();
+        w.MSFlexGrid1_Click(grid->row(), grid->col());
         QCOMPARE(w.mode(), u"新报销单"_s);
         const bool own = user == u"0010"_s;
         QCOMPARE(child<QPushButton>(w, u"Label1(32)"_s)->isEnabled(), own);
@@ -203,7 +204,7 @@ private slots:
         // A click on a colleague's empty action cell does nothing.
         if (!own) {
             grid->setCol(10);
-            w.MSFlexGrid1_Click();
+            w.MSFlexGrid1_Click(grid->row(), grid->col());
             QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表 WHERE 作废日期 IS NOT NULL"_s), u"0"_s);
         }
     }
@@ -233,7 +234,7 @@ private slots:
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
         lines->setRow(1);
         lines->setCol(4);
-        w.MSFlexGrid5_Click();
+        w.MSFlexGrid5_Click(lines->row(), lines->col());
         auto* amount = child<QLineEdit>(w, u"Text2"_s);
         amount->selectAll();
         QTest::keyClicks(amount, u"250"_s);
@@ -244,7 +245,7 @@ private slots:
         });
         lines->setRow(1);
         lines->setCol(6);
-        w.MSFlexGrid5_Click();
+        w.MSFlexGrid5_Click(lines->row(), lines->col());
         QCOMPARE(lines->textMatrix(1, 4), u"250"_s);
         QCOMPARE(child<QLabel>(w, u"Label1(54)"_s)->text(), u"￥250.00"_s);
     }
@@ -266,8 +267,7 @@ private slots:
         while (row < grid->rows() && grid->textMatrix(row, 1) != u"2026-0104-000004"_s)
             ++row;
         QVERIFY(row < grid->rows());
-        grid->setRow(row);
-        w.MSFlexGrid1_DblClick();
+        w.MSFlexGrid1_DblClick(row);
         QCOMPARE(child<QComboBox>(w, u"Text5(1)"_s)->currentText(), u"差旅费"_s);
         fixture_.messages().clear();
         w.保存();
@@ -295,10 +295,61 @@ private slots:
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         grid->setRow(2);
         grid->setCol(10);
-        w.MSFlexGrid1_Click();
+        w.MSFlexGrid1_Click(grid->row(), grid->col());
         QCOMPARE(fixture_.messages().texts().value(0), u"确信要作废编号为2026-0104-000002的报销单吗?"_s);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表 WHERE 作废日期 IS NOT NULL"_s), voided);
         QCOMPARE(child<QLabel>(w, u"Label1(20)"_s)->text(), voided == u"1"_s ? u"2 张"_s : u"3 张"_s);
+    }
+
+    // Only an activated cell runs its column's action, on the activated row:
+    // arrow keys, a drag and a caption press void nothing.
+    void listActionsTakeTheActivatedCell_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("voided");   // the claim voided, empty for none
+        QTest::newRow("click 作废 of row 2") << u"click"_s << u"2026-0104-000002"_s;
+        QTest::newRow("fixed column of row 2") << u"fixed"_s << QString();
+        QTest::newRow("arrow down onto 作废") << u"arrow"_s << QString();
+        QTest::newRow("drag onto 作废 of row 2") << u"drag"_s << QString();
+        QTest::newRow("Enter on 作废 of row 2") << u"enter"_s << u"2026-0104-000002"_s;
+        QTest::newRow("caption click") << u"caption"_s << QString();
+    }
+    void listActionsTakeTheActivatedCell()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, voided);
+        frm报销单处理 w(fixture_.session());
+        w.resize(1400, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.报销单列表(ClaimStatus::New);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->textMatrix(2, 1), u"2026-0104-000002"_s);
+        QVERIFY(!grid->textMatrix(2, 10).isEmpty());   // row 2 offers 作废
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
+        grid->setFocus();
+        if (gesture == u"click"_s) {
+            testing::drive::clickCell(grid, 2, 10);
+        } else if (gesture == u"fixed"_s) {
+            testing::drive::clickCell(grid, 2, 0);
+        } else if (gesture == u"arrow"_s) {
+            grid->setRow(1);   // the cell last clicked was row 1's 作废
+            grid->setCol(10);
+            testing::drive::key(grid, Qt::Key_Down);
+            QCOMPARE(grid->row(), 2);
+        } else if (gesture == u"drag"_s) {
+            testing::drive::dragCells(grid, 1, 7, 2, 10);
+        } else if (gesture == u"enter"_s) {
+            grid->setRow(2);
+            grid->setCol(10);
+            testing::drive::key(grid, Qt::Key_Return);
+        } else {
+            testing::drive::clickCell(grid, 0, 10);
+        }
+        QCOMPARE(fixture_.directly(u"SELECT 报销单编号 FROM 报销单表 WHERE 作废日期 IS NOT NULL"_s).value(0),
+                 voided);
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED WHERE 作废日期 IS NOT NULL"_s).value(0),
+                 voided.isEmpty() ? u"0"_s : u"1"_s);
     }
 
     // Deleting a row keeps the totals with the lines left.
@@ -306,12 +357,9 @@ private slots:
     {
         frm报销单处理 w(fixture_.session());
         w.报销单列表(ClaimStatus::New);
-        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
-        grid->setRow(1);
-        w.MSFlexGrid1_DblClick();
+        w.MSFlexGrid1_DblClick(1);
         QCOMPARE(child<QLabel>(w, u"Label1(54)"_s)->text(), u"￥680.00"_s);
-        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
-        lines->setRow(2);
+        w.MSFlexGrid5_Click(2, 0);   // the delete button beside the second line
         fixture_.messages().answers = {platform::Answer::Yes};
         w.删除明细();
         QCOMPARE(child<QLabel>(w, u"Label1(54)"_s)->text(), u"￥480.00"_s);
@@ -324,8 +372,7 @@ private slots:
         fixture_.db().exec(u"UPDATE 预算计划 SET 年度 = '2026'"_s);
         frm报销单处理 w(fixture_.session());
         w.报销单列表(ClaimStatus::New);
-        child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->setRow(1);
-        w.MSFlexGrid1_DblClick();
+        w.MSFlexGrid1_DblClick(1);
         w.科目预算余额显示(1);   // 660201, claim of 2026-12-01
         QCOMPARE(child<QLineEdit>(w, u"txtMoney"_s)->text(), u" 12000.00 元"_s);
         QVERIFY(!child<QWidget>(w, u"Frame2"_s)->isHidden());
@@ -346,8 +393,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.报销单列表(ClaimStatus::New);
-        child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->setRow(1);
-        w.MSFlexGrid1_DblClick();
+        w.MSFlexGrid1_DblClick(1);
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
         auto* frame = child<QWidget>(w, u"Frame2"_s);
         auto* money = child<QLineEdit>(w, u"txtMoney"_s);
@@ -484,7 +530,7 @@ private slots:
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         grid->setRow(2);
         grid->setCol(3);
-        w.MSFlexGrid1_Click();
+        w.MSFlexGrid1_Click(grid->row(), grid->col());
         QCOMPARE(w.mode(), QString());
         QVERIFY(grid->selectionModel()->isSelected(grid->model()->index(2, 5)));
         QVERIFY(!grid->selectionModel()->isSelected(grid->model()->index(1, 5)));
@@ -508,8 +554,7 @@ private slots:
             });
         frm报销单处理 w(fixture_.session());
         w.报销单列表(ClaimStatus::New);
-        child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->setRow(2);
-        w.MSFlexGrid1_DblClick();
+        w.MSFlexGrid1_DblClick(2);
         // The claim window waits while the voucher window is open, modal.
         VoucherPrintRequest received;
         bool modalWhileOpen = false;
@@ -597,8 +642,7 @@ private slots:
         while (row < grid->rows() && grid->textMatrix(row, 1) != u"2026-0104-000001"_s)
             ++row;
         QVERIFY(row < grid->rows());
-        grid->setRow(row);
-        w.MSFlexGrid1_DblClick();
+        w.MSFlexGrid1_DblClick(row);
         QCOMPARE(w.mode(), statusName(ClaimStatus(status)));
         const auto visible = [&w](const QString& name) { return child<QWidget>(w, name)->isHidden() ? u'0' : u'1'; };
         QString seen;
@@ -663,7 +707,7 @@ private slots:
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         grid->setRow(1);
         grid->setCol(9);
-        w.MSFlexGrid1_Click();
+        w.MSFlexGrid1_Click(grid->row(), grid->col());
         QCOMPARE(w.mode(), u"审批中"_s);
         QCOMPARE(child<QLineEdit>(w, u"Text5(3)"_s)->text(), u"【发卡银行】中国工商银行 【卡号】6222"_s);
         QCOMPARE(child<QComboBox>(w, u"Text5(4)"_s)->currentText(), u"吴刚"_s);
@@ -683,7 +727,7 @@ private slots:
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
         lines->setRow(1);
         lines->setCol(1);
-        w.MSFlexGrid5_Click();
+        w.MSFlexGrid5_Click(lines->row(), lines->col());
         QVERIFY(child<QLineEdit>(w, u"Text1"_s)->isHidden());
     }
 
@@ -698,7 +742,7 @@ private slots:
         auto* amount = child<QLineEdit>(w, u"Text2"_s);
         lines->setRow(1);
         lines->setCol(1);
-        w.MSFlexGrid5_Click();
+        w.MSFlexGrid5_Click(lines->row(), lines->col());
         QVERIFY(!summary->isHidden());
         summary->insert(u"午餐"_s);
         QCOMPARE(lines->textMatrix(1, 1), u"午餐"_s);
@@ -707,14 +751,14 @@ private slots:
         QCOMPARE(lines->col(), 3);
         QVERIFY(!child<QPushButton>(w, u"Command10(3)"_s)->isHidden());
         lines->setCol(4);
-        w.MSFlexGrid5_Click();
+        w.MSFlexGrid5_Click(lines->row(), lines->col());
         QTest::keyClicks(amount, u"12.3.a-5"_s);   // a second point, a letter and a minus are dropped
         QCOMPARE(lines->textMatrix(1, 4), u"12.35"_s);
         QCOMPARE(child<QLabel>(w, u"Label1(54)"_s)->text(), u"￥12.35"_s);
         QTest::keyClick(amount, Qt::Key_Return);
         QCOMPARE(lines->col(), 5);
         lines->setTextMatrix(1, 5, u"12.50"_s);
-        w.MSFlexGrid5_Click();
+        w.MSFlexGrid5_Click(lines->row(), lines->col());
         QCOMPARE(amount->text(), u"12.5"_s);
         QCOMPARE(lines->textMatrix(1, 5), u"12.5"_s);
         QTest::keyClick(amount, Qt::Key_Return);
@@ -730,7 +774,7 @@ private slots:
         for (int r = 1; r <= 7; ++r) {
             lines->setRow(r);
             lines->setCol(1);
-            w.MSFlexGrid5_Click();
+            w.MSFlexGrid5_Click(lines->row(), lines->col());
             QTest::keyClicks(child<QLineEdit>(w, u"Text1"_s), u"x"_s);
         }
         QCOMPARE(lines->rows(), 8);
@@ -757,8 +801,7 @@ private slots:
     {
         frm报销单处理 w(fixture_.session());
         w.报销单列表(ClaimStatus::New);
-        child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->setRow(1);
-        w.MSFlexGrid1_DblClick();
+        w.MSFlexGrid1_DblClick(1);
         child<QRadioButton>(w, u"Option2(1)"_s)->click();
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
         QCOMPARE(lines->textMatrix(1, 2), QString());
@@ -804,13 +847,12 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.报销单列表(ClaimStatus::New);
-        child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->setRow(1);   // 000001: two lines
-        w.MSFlexGrid1_DblClick();
+        w.MSFlexGrid1_DblClick(1);   // 000001: two lines
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
         auto* button = child<QPushButton>(w, u"Picture4"_s);
         lines->setRow(row);
         lines->setCol(4);
-        w.MSFlexGrid5_Click();
+        w.MSFlexGrid5_Click(lines->row(), lines->col());
         QCOMPARE(button->isVisible(), shown);
         if (!shown)
             return;
@@ -844,21 +886,42 @@ private slots:
         QCOMPARE(grid->colWidth(1), grid->textWidth(longName) + 90);   // it does not narrow again
     }
 
+    // A claimant's name may be typed; it never joins the list of post holders.
+    void typedClaimantJoinsNoList()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.新报销单();
+        auto* claimant = child<QComboBox>(w, u"Text5(4)"_s);
+        const int items = claimant->count();
+        claimant->setFocus();
+        claimant->lineEdit()->selectAll();
+        testing::drive::type(claimant->lineEdit(), u"路人甲"_s);
+        testing::drive::key(claimant->lineEdit(), Qt::Key_Return);
+        QCOMPARE(claimant->count(), items);
+        QCOMPARE(claimant->findText(u"路人甲"_s), -1);
+        QCOMPARE(claimant->currentText(), u"路人甲"_s);
+    }
+
     // The calendar under the date box: a refused date keeps it open and the box as it was.
     void calendarPick()
     {
         frm报销单处理 w(fixture_.session());
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.新报销单();
         auto* box = child<QLineEdit>(w, u"Text5(2)"_s);
-        auto* calendar = child<QWidget>(w, u"MonthView1"_s);
-        QCOMPARE(box->text(), u"2026/12/10"_s);
+        auto* calendar = child<QCalendarWidget>(w, u"MonthView1"_s);
+        const QString today = box->text();   // the server's date, read as the window showed
         child<QPushButton>(w, u"Command10(1)"_s)->click();
-        QVERIFY(!calendar->isHidden());
-        QMetaObject::invokeMethod(calendar, "clicked", Q_ARG(QDate, QDate(2025, 11, 30)));
+        QVERIFY(calendar->isVisible());
+        testing::drive::clickDate(calendar, QDate(2025, 11, 30));
         QCOMPARE(fixture_.messages().texts().value(0), u"跨年度报销只能选择12月份"_s);
-        QCOMPARE(box->text(), u"2026/12/10"_s);
-        QVERIFY(!calendar->isHidden());
-        QMetaObject::invokeMethod(calendar, "clicked", Q_ARG(QDate, QDate(2025, 12, 30)));
+        QCOMPARE(box->text(), today);
+        QVERIFY(calendar->isVisible());
+        testing::drive::clickDate(calendar, QDate(2025, 12, 30));
         QCOMPARE(box->text(), u"2025/12/30"_s);
         QVERIFY(calendar->isHidden());
     }
@@ -871,7 +934,7 @@ private slots:
         w.新报销单();
         child<QComboBox>(w, u"Text5(1)"_s)->setCurrentIndex(0);
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
-        lines->setRow(1);
+        w.MSFlexGrid5_Click(1, 2);   // the line's subject button
         QVERIFY(lines->gridModel()->cellPicture(1, 7).isNull());
         w.报销科目浏览();
         platform::ChildWindow* picker = fixture_.session().windows().find(u"frm报销财务科目浏览"_s);

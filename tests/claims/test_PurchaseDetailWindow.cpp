@@ -32,8 +32,7 @@ private slots:
         QCOMPARE(list->textMatrix(3, 11), u"联达五金"_s);
         auto* show = w.findChild<QPushButton*>(u"Command2"_s);
         QVERIFY(!show->isEnabled());
-        list->setRow(3);
-        w.MSFlexGrid1_Click();
+        w.MSFlexGrid1_Click(3);
         QVERIFY(show->isEnabled());
         w.Command2_Click();
         auto* plan = w.findChild<platform::FlexGrid*>(u"MSFlexGrid2"_s);
