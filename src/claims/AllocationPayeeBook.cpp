@@ -1,12 +1,11 @@
 #include "claims/AllocationPayeeBook.h"
 
-#include "claims/CellEditorKeys.h"
+#include "platform/UiHelpers.h"
 #include "claims/ClaimService.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
-#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QHBoxLayout>
@@ -52,7 +51,7 @@ AllocationPayeeBook::AllocationPayeeBook(shell::Session& session, Pick pick, QWi
     });
     Text12 = named(new QLineEdit(MSFlexGrid3->viewport()), u"Text12"_s);
     Text12->hide();
-    onCellEditorEnter(Text12, this, [this] { Text12_Enter(); });
+    platform::onEnterKey(Text12, [this] { Text12_Enter(); });
     v->addWidget(MSFlexGrid3, 1);
     auto* buttons = new QHBoxLayout;
     Command12 = named(new QPushButton(u"新增"_s, this), u"Command12"_s);

@@ -1,12 +1,11 @@
 #include "claims/AllocationSharePanel.h"
 
-#include "claims/CellEditorKeys.h"
+#include "platform/UiHelpers.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
-#include "platform/UiHelpers.h"
 #include "shell/DepartmentTree.h"
 #include "shell/Session.h"
 
@@ -52,7 +51,7 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
     });
     Text1 = named(new QLineEdit(MSFlexGrid2->viewport()), u"Text1"_s);
     Text1->hide();
-    onCellEditorEnter(Text1, this, [this] { Text1_Enter(); });
+    platform::onEnterKey(Text1, [this] { Text1_Enter(); });
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (Text1->isVisible())
             widenColumn(editCol_, t);

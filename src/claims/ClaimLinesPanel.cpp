@@ -1,14 +1,13 @@
 #include "claims/ClaimLinesPanel.h"
 
 #include "claims/BudgetBalanceService.h"
-#include "claims/CellEditorKeys.h"
+#include "platform/UiHelpers.h"
 #include "claims/ClaimAttachmentHandOver.h"
 #include "claims/frm报销财务科目浏览.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
-#include "platform/UiHelpers.h"
 #include "shell/ChineseAmount.h"
 #include "shell/Session.h"
 
@@ -83,11 +82,11 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     v->addWidget(MSFlexGrid5_, 1);
     Text1_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text1"_s);
     connect(Text1_, &QLineEdit::textChanged, this, &ClaimLinesPanel::editSummary);
-    onCellEditorEnter(Text1_, this, [this] { summaryEnter(); });
+    platform::onEnterKey(Text1_, [this] { summaryEnter(); });
     Text2_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text2"_s);
     Text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*\\.?\\d*"_s), Text2_));
     connect(Text2_, &QLineEdit::textChanged, this, &ClaimLinesPanel::editAmount);
-    onCellEditorEnter(Text2_, this, [this] { amountEnter(); });
+    platform::onEnterKey(Text2_, [this] { amountEnter(); });
     Command10_3_ = platform::named(new QPushButton(u"科目"_s, MSFlexGrid5_->viewport()), u"Command10(3)"_s);
     connect(Command10_3_, &QPushButton::clicked, this, &ClaimLinesPanel::pickSubject);
 

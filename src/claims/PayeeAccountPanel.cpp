@@ -1,12 +1,11 @@
 #include "claims/PayeeAccountPanel.h"
 
-#include "claims/CellEditorKeys.h"
+#include "platform/UiHelpers.h"
 #include "claims/ClaimService.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
-#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QHBoxLayout>
@@ -49,7 +48,7 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
             Text12_->hide();
     });
     // Enter stores the editor's cell and moves right; in the account column it saves.
-    onCellEditorEnter(Text12_, this, [this] {
+    platform::onEnterKey(Text12_, [this] {
         const int row = editRow_;
         const int col = editCol_;
         if (Text12_->isHidden() || row < 1 || row >= MSFlexGrid3_->rows())
