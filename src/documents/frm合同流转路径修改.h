@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QTreeWidgetItem;
 
 namespace platform {
 class AppError;
@@ -44,7 +45,7 @@ public:
     void 刷新部门树();
     void 刷新合同流转路径();
     void Command3_Click();      // shows or hides the department tree
-    void TreeView1_DblClick();  // takes the selected department
+    void TreeView1_DblClick(const QTreeWidgetItem* item);  // takes the selected department
     void Text13_Change();       // lists the department's posts
     void Command6_Click();      // "添加"
     void Command8_Click();      // "删除"

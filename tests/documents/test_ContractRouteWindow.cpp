@@ -1,6 +1,7 @@
 #include "documents/frm合同流转路径修改.h"
 #include "platform/FlexGrid.h"
 #include "shell/DepartmentTree.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -72,13 +73,14 @@ private slots:
     {
         Window w(fixture_.session());
         open(w, u"HT-NEW"_s, 0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(grid(w)->rows(), 1);
         auto* tree = child<shell::DepartmentTree>(w, u"TreeView1"_s);
         QVERIFY(tree->isHidden());
         w.Command3_Click();
         QVERIFY(!tree->isHidden());
-        tree->setCurrentItem(tree->itemByKey(u"$0102"_s));
-        w.TreeView1_DblClick();
+        testing::drive::clickNode(tree, tree->itemByKey(u"$0102"_s), true);
         QVERIFY(tree->isHidden());
         QCOMPARE(child<QLineEdit>(w, u"Text13"_s)->text(), u"0102 财务部"_s);
         auto* posts = child<QComboBox>(w, u"Combo5"_s);
@@ -86,6 +88,18 @@ private slots:
         for (int i = 0; i < posts->count(); ++i)
             items.append(posts->itemText(i));
         QCOMPARE(items, (QStringList{u"GW003 经理"_s, u"GW008 会计"_s, u"GW009 出纳"_s}));
+
+        // A typed post that is none of the entries is refused and adds no
+        // entry; nothing is written.
+        posts->lineEdit()->clear();
+        testing::drive::type(posts->lineEdit(), u"GW099 秘书"_s);
+        testing::drive::key(posts->lineEdit(), Qt::Key_Return);
+        QCOMPARE(posts->count(), 3);
+        child<QPushButton>(w, u"Command6"_s)->click();
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择岗位！"_s});
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 合同实际流转路径设置 NOT INDEXED WHERE 合同编号 = 'HT-NEW'"_s),
+                 QStringList{u"0"_s});
+        fixture_.messages().clear();
 
         posts->setCurrentIndex(0);
         child<QCheckBox>(w, u"Check2"_s)->setChecked(true);

@@ -176,6 +176,18 @@ private slots:
         QCOMPARE(db_.messages().texts().size(), shown);
         QCOMPARE(drafters->currentIndex(), 0);
         QCOMPARE(drafters->currentText(), u"U2 李四"_s);
+
+        // Text typed over the chosen drafter is no drafter: the search is
+        // refused and no typed text became an entry.
+        drafters->lineEdit()->selectAll();
+        QTest::keyClicks(drafters->lineEdit(), u"某人"_s);
+        QTest::keyClick(drafters->lineEdit(), Qt::Key_Return);
+        QCOMPARE(drafters->count(), 1);
+        QCOMPARE(departments->count(), 1);
+        child<QCheckBox>(w, u"chkNGPerson"_s)->setChecked(true);
+        w.Command2_Click();
+        QCOMPARE(db_.messages().texts().last(), documents::texts::cabinetChooseDrafter);
+        QCOMPARE(child<QTreeWidget>(w, u"ListView1"_s)->topLevelItemCount(), 0);
     }
 
     // Coming to the front, the cabinet is maximised.
