@@ -184,10 +184,17 @@ private slots:
         QTest::keyClick(drafters->lineEdit(), Qt::Key_Return);
         QCOMPARE(drafters->count(), 1);
         QCOMPARE(departments->count(), 1);
+        auto* listed = child<QTreeWidget>(w, u"ListView1"_s);
+        QStringList before;
+        for (int i = 0; i < listed->topLevelItemCount(); ++i)
+            before << listed->topLevelItem(i)->text(0);
         child<QCheckBox>(w, u"chkNGPerson"_s)->setChecked(true);
         w.Command2_Click();
         QCOMPARE(db_.messages().texts().last(), documents::texts::cabinetChooseDrafter);
-        QCOMPARE(child<QTreeWidget>(w, u"ListView1"_s)->topLevelItemCount(), 0);
+        QStringList after;
+        for (int i = 0; i < listed->topLevelItemCount(); ++i)
+            after << listed->topLevelItem(i)->text(0);
+        QCOMPARE(after, before);
     }
 
     // Coming to the front, the cabinet is maximised.
