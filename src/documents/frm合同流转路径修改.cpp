@@ -130,6 +130,7 @@ frm合同流转路径修改::frm合同流转路径修改(shell::Session& session
 
     connect(Command3, &QToolButton::clicked, this, [this] { Command3_Click(); });
     platform::onNodeOpened(TreeView1, this, [this](QTreeWidgetItem* item) { TreeView1_DblClick(item); });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid1_Click(row); });
     // A typed department counts once the user leaves the box or presses
     // Enter; a department taken from the tree counts at once.
     connect(Text13, &QLineEdit::editingFinished, this, [this] {
@@ -213,8 +214,9 @@ void frm合同流转路径修改::刷新合同流转路径()
             MSFlexGrid1->setTextMatrix(row, colId, QString::number(step.ID));
             widenColumns(row);
         }
+        currentRow_ = int(steps.size());
         if (!steps.isEmpty())
-            MSFlexGrid1->setRow(int(steps.size()));
+            MSFlexGrid1->setRow(currentRow_);
         MSFlexGrid1->viewport()->update();
     } catch (const platform::AppError& e) {
         report(e);
@@ -251,7 +253,7 @@ void frm合同流转路径修改::Text13_Change()
 
 qint64 frm合同流转路径修改::currentStepId() const
 {
-    const int row = MSFlexGrid1->row();
+    const int row = currentRow_;
     if (row < 1 || row >= MSFlexGrid1->rows())
         return 0;
     bool isNumber = false;
@@ -263,8 +265,16 @@ void frm合同流转路径修改::selectRow(int row)
 {
     if (MSFlexGrid1->rows() < 2)
         return;
-    MSFlexGrid1->setRow(qBound(1, row, MSFlexGrid1->rows() - 1));
+    currentRow_ = qBound(1, row, MSFlexGrid1->rows() - 1);
+    MSFlexGrid1->setRow(currentRow_);
     MSFlexGrid1->setCol(colNumber);
+}
+
+// A row chosen by click, drag or key becomes the step that "删除" and the
+// arrows act on.
+void frm合同流转路径修改::MSFlexGrid1_Click(int row)
+{
+    selectRow(row);
 }
 
 void frm合同流转路径修改::Command6_Click()

@@ -57,6 +57,7 @@ protected:
 private:
     void widenColumns(int row);
     void selectRow(int row);
+    void MSFlexGrid1_Click(int row);
     qint64 currentStepId() const;
     void report(const platform::AppError& e);
 
@@ -77,6 +78,7 @@ private:
     QCheckBox* Check2 = nullptr;
     platform::FlexGrid* MSFlexGrid1 = nullptr;
     RoutedRowsDelegate* routedRows_ = nullptr;
+    int currentRow_ = 0;   // the step row shown current: the one "删除" and the arrows act on
     QPushButton* Command32_0 = nullptr;
     QPushButton* Command32_1 = nullptr;
     QPushButton* Command6 = nullptr;

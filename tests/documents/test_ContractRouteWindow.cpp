@@ -32,6 +32,31 @@ class TestContractRouteWindow : public QObject {
         w.handOver({contract, routed});
         w.Form_Activate();
     }
+    // The window on screen and active, then the user's gesture on the grid:
+    // "click r c", "drag r1 r2", "down r" (a click on row r, then the Down
+    // key) or "caption r" (a click on row r, then one on the caption row).
+    static void gesture(Window& w, const QString& what)
+    {
+        if (!w.isVisible()) {
+            w.resize(700, 500);
+            w.show();
+            testing::drive::makeActive(&w);
+        }
+        platform::FlexGrid* g = grid(w);
+        const QStringList step = what.split(u' ');
+        const int row = step[1].toInt();
+        if (step[0] == u"click") {
+            testing::drive::clickCell(g, row, step[2].toInt());
+        } else if (step[0] == u"drag") {
+            testing::drive::dragCells(g, row, 2, step[2].toInt(), 2);
+        } else {
+            testing::drive::clickCell(g, row, 2);
+            if (step[0] == u"down")
+                testing::drive::key(g, Qt::Key_Down);
+            else
+                testing::drive::clickCell(g, 0, 2);
+        }
+    }
 
 private slots:
     void init() { fixture_.reset(); }
@@ -127,33 +152,48 @@ private slots:
 
     void deletesOnlyUnroutedSteps_data()
     {
-        QTest::addColumn<int>("row");
+        // However the user makes a step row current, "删除" deletes that
+        // step and no other; a caption click leaves the choice as it was.
+        QTest::addColumn<QString>("gesture");
         QTest::addColumn<QStringList>("message");
         QTest::addColumn<QStringList>("posts");
-        QTest::newRow("routed") << 1 << QStringList{u"已经流转不能删除！"_s}
-                                << QStringList{u"GW003 经理"_s, u"GW002 主任"_s, u"GW001 总经理"_s};
-        QTest::newRow("not routed") << 2 << QStringList{} << QStringList{u"GW003 经理"_s, u"GW001 总经理"_s};
+        const QStringList all{u"GW003 经理"_s, u"GW002 主任"_s, u"GW001 总经理"_s};
+        const QStringList withoutSecond{u"GW003 经理"_s, u"GW001 总经理"_s};
+        const QStringList withoutLast{u"GW003 经理"_s, u"GW002 主任"_s};
+        const QStringList routed{u"已经流转不能删除！"_s};
+        QTest::newRow("routed") << u"click 1 2"_s << routed << all;
+        QTest::newRow("not routed") << u"click 2 2"_s << QStringList{} << withoutSecond;
+        QTest::newRow("number column") << u"click 2 0"_s << QStringList{} << withoutSecond;
+        QTest::newRow("drag") << u"drag 2 3"_s << QStringList{} << withoutLast;
+        QTest::newRow("arrow key") << u"down 2"_s << QStringList{} << withoutLast;
+        QTest::newRow("caption") << u"caption 2"_s << QStringList{} << withoutSecond;
     }
     void deletesOnlyUnroutedSteps()
     {
-        QFETCH(int, row);
+        QFETCH(QString, gesture);
         QFETCH(QStringList, message);
         QFETCH(QStringList, posts);
         Window w(fixture_.session());
         open(w, u"HT2024-001"_s, 1);
-        grid(w)->setRow(row);
+        TestContractRouteWindow::gesture(w, gesture);
         child<QPushButton>(w, u"Command8"_s)->click();
         QCOMPARE(fixture_.messages().texts(), message);
         QCOMPARE(column(w, 3), posts);
         QCOMPARE(column(w, 5).size(), posts.size());
         QCOMPARE(column(w, 5).last(), QString::number(posts.size()));
+        QStringList codes;
+        for (const QString& p : posts)
+            codes << p.section(u' ', 0, 0);
+        QCOMPARE(fixture_.directly(u"SELECT 岗位编号 FROM 合同实际流转路径设置 NOT INDEXED"
+                                   " WHERE 合同编号 = 'HT2024-001' ORDER BY 环节序号"_s),
+                 codes);
     }
 
     void movesAStepUp()
     {
         Window w(fixture_.session());
         open(w, u"HT2024-001"_s, 0);
-        grid(w)->setRow(3);
+        gesture(w, u"click 3 2"_s);
         child<QPushButton>(w, u"Command32(0)"_s)->click();
         QCOMPARE(column(w, 3), (QStringList{u"GW003 经理"_s, u"GW001 总经理"_s, u"GW002 主任"_s}));
         QCOMPARE(column(w, 5), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
