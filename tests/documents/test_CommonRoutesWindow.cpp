@@ -197,6 +197,50 @@ private slots:
         QCOMPARE(stepRows(), steps);   // the steps stay behind
     }
 
+    // The step row the user chose last, however chosen, is the one a post
+    // double-clicked in the tree replaces; the blank row takes a new step.
+    void aPickedPostGoesToTheChosenRow_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QStringList>("posts");
+        const QString a = u"GW003"_s, b = u"GW013"_s, c = u"GW005"_s, x = u"GW001"_s;
+        QTest::newRow("data cell") << u"click 2 2"_s << QStringList{a, x, c};
+        QTest::newRow("number column") << u"click 3 0"_s << QStringList{a, b, x};
+        QTest::newRow("drag") << u"drag 1 2"_s << QStringList{a, x, c};
+        QTest::newRow("arrow key") << u"down 1"_s << QStringList{a, x, c};
+        QTest::newRow("caption") << u"caption 1"_s << QStringList{x, b, c};
+        QTest::newRow("blank row") << u"click 4 2"_s << QStringList{a, b, c, x};
+    }
+    void aPickedPostGoesToTheChosenRow()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QStringList, posts);
+        Window w(fixture_.session());
+        addPath(w, u"巡检路径"_s, true);
+        pickPost(w, u"0102"_s, u"GW003"_s);
+        pickPost(w, u"0106"_s, u"GW013"_s);
+        pickPost(w, u"0104"_s, u"GW005"_s);
+        platform::FlexGrid* g = grid(w);
+        const QStringList step = gesture.split(u' ');
+        const int row = step[1].toInt();
+        if (step[0] == u"click") {
+            testing::drive::clickCell(g, row, step[2].toInt());
+        } else if (step[0] == u"drag") {
+            testing::drive::dragCells(g, row, Editor::colDepartment, step[2].toInt(), Editor::colDepartment);
+        } else {
+            testing::drive::clickCell(g, row, Editor::colDepartment);
+            if (step[0] == u"down")
+                testing::drive::key(g, Qt::Key_Down);
+            else
+                testing::drive::clickCell(g, 0, Editor::colDepartment);
+        }
+        pickPost(w, u"01"_s, u"GW001"_s);
+        QCOMPARE(fixture_.directly(u"SELECT D.岗位编号 FROM XZ自定义流转路径详细 D NOT INDEXED"
+                                   " JOIN XZ自定义流转路径设置 P ON P.ID = D.LJID"
+                                   " WHERE P.路径名称 = '巡检路径' COLLATE BINARY ORDER BY D.序号"_s),
+                 posts);
+    }
+
     void aPostWithoutTheRightIsRefused()
     {
         fixture_.session().user.CurrentUserCode = u"0006"_s;
