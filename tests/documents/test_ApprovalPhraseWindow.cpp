@@ -163,7 +163,7 @@ private slots:
         button(w, 2)->click();
         QStringList after = before;
         after[row - 1] = u"改过的用语"_s;
-        QCOMPARE(fixture_.directly(u"SELECT 关联信息 FROM 个性化设置 NOT INDEXED WHERE 员工编号 = '0001' ORDER BY ID"_s),
+        QCOMPARE(fixture_.directly(u"SELECT 关联信息 FROM 个性化设置 NOT INDEXED WHERE 员工编号 = '0001' COLLATE BINARY ORDER BY ID"_s),
                  after);
         QCOMPARE(g->textMatrix(row, 1), u"改过的用语"_s);
     }

@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(posts->count(), 3);
         child<QPushButton>(w, u"Command6"_s)->click();
         QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择岗位！"_s});
-        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 合同实际流转路径设置 NOT INDEXED WHERE 合同编号 = 'HT-NEW'"_s),
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 合同实际流转路径设置 NOT INDEXED WHERE 合同编号 = 'HT-NEW' COLLATE BINARY"_s),
                  QStringList{u"0"_s});
         fixture_.messages().clear();
 
@@ -185,7 +185,7 @@ private slots:
         for (const QString& p : posts)
             codes << p.section(u' ', 0, 0);
         QCOMPARE(fixture_.directly(u"SELECT 岗位编号 FROM 合同实际流转路径设置 NOT INDEXED"
-                                   " WHERE 合同编号 = 'HT2024-001' ORDER BY 环节序号"_s),
+                                   " WHERE 合同编号 = 'HT2024-001' COLLATE BINARY ORDER BY 环节序号"_s),
                  codes);
     }
 

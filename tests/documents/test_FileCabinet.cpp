@@ -1,6 +1,7 @@
 #include "documents/FileCabinetService.h"
 #include "documents/frmXZ文件柜.h"
 #include "platform/AppError.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 #include "WidgetLookup.h"
 
@@ -180,7 +181,7 @@ private slots:
         // Text typed over the chosen drafter is no drafter: the search is
         // refused and no typed text became an entry.
         drafters->lineEdit()->selectAll();
-        QTest::keyClicks(drafters->lineEdit(), u"某人"_s);
+        testing::drive::type(drafters->lineEdit(), u"某人"_s);
         QTest::keyClick(drafters->lineEdit(), Qt::Key_Return);
         QCOMPARE(drafters->count(), 1);
         QCOMPARE(departments->count(), 1);
