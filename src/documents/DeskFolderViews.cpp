@@ -81,8 +81,8 @@ void DeskFolderViews::makeFolder(FolderList list)
     FolderListModel* model = models_[int(list)].get();
     model->onAction = [this](const FolderActionRequest& request) { dispatch(request); };
     platform::FlexGrid* grid = panel->grid();
-    QObject::connect(grid, &platform::FlexGrid::cellActivated, panel, [model, grid] { model->click(grid->row(), grid->col()); });
-    QObject::connect(grid, &platform::FlexGrid::doubleClicked, panel, [model, grid] { model->doubleClick(grid->row()); });
+    QObject::connect(grid, &platform::FlexGrid::cellActivated, panel, [model](int row, int col) { model->click(row, col); });
+    QObject::connect(grid, &platform::FlexGrid::doubleClicked, panel, [model](int row, int) { model->doubleClick(row); });
 }
 
 FolderListModel& DeskFolderViews::model(FolderList list) const

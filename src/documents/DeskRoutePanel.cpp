@@ -36,7 +36,7 @@ DeskRoutePanel::DeskRoutePanel(shell::Session& session, QStringList posts, std::
     }
     MSFlexGrid1->setColWidth(5, 0);
     MSFlexGrid1->setColWidth(6, 0);
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid1_Click(row); });
 
     auto makeLabel = [this](int index, const QString& caption, QWidget* owner) {
         auto* l = new platform::ActionLabel(caption, [this, index] { Label1_Click(index); }, owner);
@@ -104,6 +104,7 @@ void DeskRoutePanel::setCopyRecipient(bool copy)
 void DeskRoutePanel::流转环节列表(qint64 documentId, const QString& flowType)
 {
     flowType_ = flowType;
+    chosenRow_ = 0;
     label(83)->setEnabled(false);
     Picture6_5->hide();
     list_ = service_.stepList(documentId);
@@ -121,10 +122,11 @@ QString DeskRoutePanel::序号赋值()
     return proposePosition(flowType_, numbers).text;
 }
 
-void DeskRoutePanel::MSFlexGrid1_Click()
+void DeskRoutePanel::MSFlexGrid1_Click(int row)
 {
     if (MSFlexGrid1->rows() <= 1)
         return;
+    chosenRow_ = row;
     label(83)->setEnabled(true);
     MSFlexGrid1->setSelectionMode(1);
 }
@@ -188,7 +190,7 @@ AddStepRequest DeskRoutePanel::pathInput() const
 
 std::optional<StepLine> DeskRoutePanel::chosenStep() const
 {
-    const int row = MSFlexGrid1->row();
+    const int row = chosenRow_;
     if (row < 1 || row > list_.lines.size())
         return std::nullopt;
     return list_.lines.at(row - 1);

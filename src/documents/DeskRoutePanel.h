@@ -44,7 +44,7 @@ public:
     void 流转环节列表(qint64 documentId, const QString& flowType);
     // 序号赋值: the position proposed for a new step.
     QString 序号赋值();
-    void MSFlexGrid1_Click();
+    void MSFlexGrid1_Click(int row);   // a row chosen: the step "删除环节" deletes
     void Label1_Click(int index);
     // "取消/返回": the viewer puts back the page the panel covered.
     std::function<void()> onReturn;
@@ -68,6 +68,7 @@ private:
     std::function<void(int)> act_;
     QString flowType_;
     StepList list_;
+    int chosenRow_ = 0;   // the grid row chosen last; 0 while none
     platform::FlexGrid* MSFlexGrid1 = nullptr;
     QWidget* Picture22 = nullptr;
     AddStepPanel* Picture6_5 = nullptr;

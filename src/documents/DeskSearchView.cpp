@@ -50,8 +50,8 @@ DeskSearchView::DeskSearchView(shell::Session& session, QWidget* parent)
             onAction(request);
     };
     platform::FlexGrid* grid = results_->grid();
-    connect(grid, &platform::FlexGrid::cellActivated, this, [this, grid] { model_->click(grid->row(), grid->col()); });
-    connect(grid, &platform::FlexGrid::doubleClicked, this, [this, grid] { model_->doubleClick(grid->row()); });
+    connect(grid, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { model_->click(row, col); });
+    connect(grid, &platform::FlexGrid::doubleClicked, this, [this](int row, int) { model_->doubleClick(row); });
 
     auto* bar = new QHBoxLayout;
     bar->addStretch();

@@ -3,6 +3,7 @@
 
 #include "documents/DeskPostPicker.h"
 #include "platform/ActionLabel.h"
+#include "platform/ItemChoice.h"
 #include "shell/DepartmentTree.h"
 
 #include <QCheckBox>
@@ -148,7 +149,7 @@ PathStepPanel::PathStepPanel(RouteStepService& service, std::function<void()> co
         List1->setVisible(!List1->isVisible());
         List1->raise();
     });
-    connect(List1, &QListWidget::itemClicked, this, [this] { choose(List1->currentRow()); });
+    platform::onRowChosen(List1, this, [this](int row) { choose(row); });
 }
 
 void PathStepPanel::refresh()

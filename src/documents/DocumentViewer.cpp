@@ -260,18 +260,18 @@ void DocumentViewer::build()
     if (main)
         attachmentGrid_->setColWidth(4, 0);
     attachmentGrid_->setMaximumHeight(140);
-    connect(attachmentGrid_, &platform::FlexGrid::cellActivated, this, [this] {
+    connect(attachmentGrid_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) {
         try {
-            attachmentClick(attachmentGrid_->row(), attachmentGrid_->col());
+            attachmentClick(row, col);
         } catch (const platform::AppError& e) {
             if (report)
                 report(e);
         }
     });
     if (!main)
-        connect(attachmentGrid_, &platform::FlexGrid::doubleClicked, this, [this] {
+        connect(attachmentGrid_, &platform::FlexGrid::doubleClicked, this, [this](int row, int) {
             try {
-                attachmentClick(attachmentGrid_->row(), 2);
+                attachmentClick(row, 2);
             } catch (const platform::AppError& e) {
                 if (report)
                     report(e);

@@ -13,20 +13,22 @@ OpinionCellBox::OpinionCellBox(platform::FlexGrid* grid, QWidget* parent) : QTex
     setObjectName(u"Text6"_s);
     setReadOnly(true);
     hide();
-    connect(grid_, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid2_DblClick(); });
-    connect(grid_, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid2_Click(); });
+    // A double click shows the cell's whole text; the next press in the
+    // grid (or a key moving to another row) hides it again.
+    connect(grid_, &platform::FlexGrid::doubleClicked, this, [this](int row, int col) { MSFlexGrid2_DblClick(row, col); });
+    connect(grid_, &platform::FlexGrid::rowChosen, this, [this] { MSFlexGrid2_Click(); });
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid2_Scroll(); });
     connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid2_Scroll(); });
 }
 
-void OpinionCellBox::MSFlexGrid2_DblClick()
+void OpinionCellBox::MSFlexGrid2_DblClick(int row, int col)
 {
-    if (grid_->rows() == 1 || grid_->col() != 2)
+    if (grid_->rows() == 1 || col != 2)
         return;
-    const QRect cell = grid_->visualRect(grid_->gridModel()->index(grid_->row(), grid_->col()));
+    const QRect cell = grid_->visualRect(grid_->gridModel()->index(row, col));
     const QPoint topLeft = grid_->viewport()->mapTo(parentWidget(), cell.topLeft());
     setGeometry(QRect(topLeft, cell.size()));
-    setPlainText(grid_->text());
+    setPlainText(grid_->textMatrix(row, col));
     show();
     raise();
 }

@@ -15,7 +15,7 @@ class OpinionCellBox : public QTextEdit {
 public:
     explicit OpinionCellBox(platform::FlexGrid* grid, QWidget* parent);
 
-    void MSFlexGrid2_DblClick();
+    void MSFlexGrid2_DblClick(int row, int col);
     void MSFlexGrid2_Click() { hide(); }
     void MSFlexGrid2_Scroll() { clear(); }
 

@@ -120,7 +120,8 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
         MSFlexGrid2));
     MSFlexGrid2->installEventFilter(this);
     routeLayout->addWidget(MSFlexGrid2, 1);
-    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid2_Click(); });
+    connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this,
+            [this](int row, int col) { MSFlexGrid2_Click(row, col); });
     for (QRadioButton* option : {Option3_0, Option3_1}) {
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (!on)
@@ -228,7 +229,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
             List1->setVisible(List1->isHidden());
             Picture13->adjustSize();
         });
-        connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+        platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
         Check7 = new QCheckBox(u"采用覆盖方式添加"_s, Picture18_0);
         Check7->setObjectName(u"Check7"_s);
         saved->addWidget(Check7);
@@ -569,6 +570,7 @@ QString RouteEditor::recipientPost() const
 void RouteEditor::刷新自定义流转路径()
 {
     listRoutes_ = saved_.ownAndCommonRoutes();
+    chosenRoute_.reset();
     List1->clear();
     for (const SavedRoute& r : listRoutes_) {
         auto* item = new QListWidgetItem(r.name, List1);
@@ -577,11 +579,11 @@ void RouteEditor::刷新自定义流转路径()
     paths_->reloadList();
 }
 
-void RouteEditor::List1_Click()
+void RouteEditor::List1_Click(int row)
 {
-    const int row = List1->currentRow();
     if (row < 0 || row >= listRoutes_.size())
         return;
+    chosenRoute_ = listRoutes_[row].id;
     Text4->setText(listRoutes_[row].name);
     List1->hide();
     Label1_36->setText(u"流转方式："_s + listRoutes_[row].modeText());
@@ -605,9 +607,11 @@ void RouteEditor::查找流转环节()
 void RouteEditor::指定Grid2(int index)
 {
     const int columns = MSFlexGrid2->cols();
-    MSFlexGrid2->setRow(cards::rowOf(index, columns));
-    MSFlexGrid2->setCol(cards::columnOf(index, columns));
-    MSFlexGrid2_Click();
+    const int row = cards::rowOf(index, columns);
+    const int col = cards::columnOf(index, columns);
+    MSFlexGrid2->setRow(row);
+    MSFlexGrid2->setCol(col);
+    MSFlexGrid2_Click(row, col);
 }
 
 void RouteEditor::placeStepButtons(int row, int col, bool both)
@@ -627,7 +631,7 @@ void RouteEditor::placeStepButtons(int row, int col, bool both)
     Picture17_1->raise();
 }
 
-void RouteEditor::MSFlexGrid2_Click()
+void RouteEditor::MSFlexGrid2_Click(int r, int c)
 {
     try {
         Picture2->hide();
@@ -636,8 +640,6 @@ void RouteEditor::MSFlexGrid2_Click()
         Picture19->hide();
         if (MSFlexGrid2->rows() == 0)
             return;
-        const int r = MSFlexGrid2->row();
-        const int c = MSFlexGrid2->col();
         marked_ = cards::indexAt(r, c, MSFlexGrid2->cols(), route_.count());
         MSFlexGrid2->viewport()->update();
         if (marked_ < 0)
@@ -728,12 +730,11 @@ void RouteEditor::修改流转环节()
 
 void RouteEditor::向流转路径中添加自定义环节()
 {
-    const QListWidgetItem* item = List1->currentItem();
-    if (!item) {
+    if (!chosenRoute_) {
         s_.messages().plain(this, u"请确定你自定义的流转环节"_s);
         return;
     }
-    const auto steps = saved_.steps(item->data(Qt::UserRole).toLongLong());
+    const auto steps = saved_.steps(*chosenRoute_);
     if (!route_.addSaved(steps, Check7->isChecked())) {
         s_.messages().plain(this, u"你没有设置具体的流转环节"_s);
         return;

@@ -85,13 +85,13 @@ public:
     // own-path editor's List2; none chosen in either.
     void 刷新自定义流转路径();
     // A saved path was chosen in List1 to apply.
-    void List1_Click();
+    void List1_Click(int row);
 
     // The route grid and its actions, as the action labels run them.
     void 刷新Grid2();
     void 查找流转环节();
     void 指定Grid2(int index);
-    void MSFlexGrid2_Click();
+    void MSFlexGrid2_Click(int row, int col);
     void Label1_Click(int index);
     void Picture17_Click(int index);
     void 删除流转环节();
@@ -123,6 +123,7 @@ private:
     RouteService service_;
     SavedRouteService saved_;
     QList<SavedRoute> listRoutes_;         // List1's entries
+    std::optional<qint64> chosenRoute_;    // the path last picked in List1, shown in Text4
     DraftRouteSteps route_;
     int clicked_ = -1;                     // the card whose step buttons were shown last
     int marked_ = -1;                      // the card shown in red

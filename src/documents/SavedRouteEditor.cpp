@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "shell/DepartmentTree.h"
 #include "shell/Session.h"
@@ -123,9 +124,11 @@ SavedRouteEditor::SavedRouteEditor(shell::Session& session, RouteOwner owner, QW
 
     connect(Picture8_6, &QToolButton::clicked, this, [this] { Picture8_Click(6); });
     connect(Picture8_7, &QToolButton::clicked, this, [this] { Picture8_Click(7); });
-    connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
-    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid3_Click(); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
+    platform::onRowChosen(List2, this, [this](int row) { List2_Click(row); });
+    connect(MSFlexGrid3, &platform::FlexGrid::rowChosen, this, [this](int row) { stepRow_ = row; });
+    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this,
+            [this](int row, int col) { MSFlexGrid3_Click(row, col); });
+    platform::onNodeOpened(TreeView1, this, [this](QTreeWidgetItem* item) { TreeView1_DblClick(item); });
 
     Label1(14)->setEnabled(false);
     Label1(16)->setEnabled(false);
@@ -182,10 +185,10 @@ void SavedRouteEditor::clearPath(bool designedRow)
 
 std::optional<SavedRoute> SavedRouteEditor::chosenRoute() const
 {
-    const int row = List2->currentRow();
-    if (row < 0 || row >= routes_.size())
-        return std::nullopt;
-    return routes_[row];
+    for (const SavedRoute& r : routes_)
+        if (routeId_ != 0 && r.id == routeId_)
+            return r;
+    return std::nullopt;
 }
 
 void SavedRouteEditor::reloadList()
@@ -204,22 +207,22 @@ void SavedRouteEditor::refreshTree()
     TreeView1->refresh();
 }
 
-void SavedRouteEditor::List2_Click()
+void SavedRouteEditor::List2_Click(int row)
 {
     cutGrid(false);
     Label1_17->setText(modeLine);
     Label1(14)->setEnabled(false);
     Label1(16)->setEnabled(false);
-    const auto route = chosenRoute();
-    if (!route)
+    if (row < 0 || row >= routes_.size())
         return;
-    Label1_17->setText(modeLine + route->modeText());
-    Text5->setText(route->name);
+    const SavedRoute route = routes_[row];
+    Label1_17->setText(modeLine + route.modeText());
+    Text5->setText(route.name);
     List2->hide();
     Label1(14)->setEnabled(true);
     Label1(16)->setEnabled(true);
     TreeView1->hide();
-    routeId_ = route->id;
+    routeId_ = route.id;
     try {
         loadSteps();
     } catch (const platform::AppError& e) {
@@ -242,7 +245,8 @@ void SavedRouteEditor::loadSteps()
                              .join(u'\t'));
     for (int r = 1; r < MSFlexGrid3->rows(); ++r)
         MSFlexGrid3->setTextMatrix(r, colIndex, QString::number(r));
-    MSFlexGrid3->setRow(blankRow());
+    stepRow_ = blankRow();
+    MSFlexGrid3->setRow(stepRow_);
     MSFlexGrid3->setCol(colDepartment);
     Picture8_7->show();
     MSFlexGrid3->show();
@@ -287,10 +291,12 @@ bool SavedRouteEditor::saveName(const std::function<qint64()>& write)
         const qint64 id = write();
         // The lists again, with the path just written chosen.
         reload_();
+        int row = -1;
         for (int i = 0; i < routes_.size(); ++i)
             if (routes_[i].id == id)
-                List2->setCurrentRow(i);
-        List2_Click();
+                row = i;
+        List2->setCurrentRow(row);
+        List2_Click(row);
         return true;
     } catch (const platform::RuleError& e) {
         s_.messages().plain(this, e.description());
@@ -343,18 +349,17 @@ void SavedRouteEditor::Picture8_Click(int index)
     target->raise();
 }
 
-void SavedRouteEditor::MSFlexGrid3_Click()
+void SavedRouteEditor::MSFlexGrid3_Click(int row, int col)
 {
     TreeView1->hide();
     if (MSFlexGrid3->rows() <= 1 || routeId_ == 0)
         return;
-    const int row = MSFlexGrid3->row();
     const int step = row - 1;   // the step of the row; none on the blank row
     if (step < 0 || step >= steps_.size())
         return;
     const SavedRouteStep s = steps_[step];
     try {
-        switch (MSFlexGrid3->col()) {
+        switch (col) {
         case colDelete:
             if (s_.messages().show(this, {u"确认要删除"_s + s.departmentName + u' ' + s.postName,
                                           platform::Icon::None, platform::Buttons::YesNo, {}})
@@ -365,10 +370,11 @@ void SavedRouteEditor::MSFlexGrid3_Click()
             break;
         case colUp:
         case colDown: {
-            const int by = MSFlexGrid3->col() == colUp ? -1 : 1;
+            const int by = col == colUp ? -1 : 1;
             if (service_.moveStep(s.id, by)) {
                 loadSteps();
-                MSFlexGrid3->setRow(row + by);
+                stepRow_ = row + by;
+                MSFlexGrid3->setRow(stepRow_);
                 MSFlexGrid3->setCol(colDepartment);
             }
             break;
@@ -381,15 +387,15 @@ void SavedRouteEditor::MSFlexGrid3_Click()
     }
 }
 
-void SavedRouteEditor::TreeView1_DblClick()
+void SavedRouteEditor::TreeView1_DblClick(QTreeWidgetItem* item)
 {
     try {
-        const auto pick = TreeView1->selectedPost();
+        const auto pick = shell::DepartmentTree::pickedPost(item);
         if (!pick || routeId_ == 0)
             return;   // a department, or no path to write into
         const SavedRouteStep step{0, 0, pick->departmentCode, pick->departmentName, pick->postCode,
                                   pick->postName, pick->holderName, pick->holderEnglishName};
-        const int row = MSFlexGrid3->row() - 1;
+        const int row = stepRow_ - 1;
         if (row >= 0 && row < steps_.size())
             service_.replaceStep(steps_[row].id, step);
         else

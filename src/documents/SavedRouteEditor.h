@@ -10,6 +10,7 @@
 #include <optional>
 
 class QCheckBox;
+class QTreeWidgetItem;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -73,9 +74,9 @@ public:
     bool 流转路径更名();
     void Label1_Click(int index);
     void Picture8_Click(int index);
-    void List2_Click();
-    void MSFlexGrid3_Click();
-    void TreeView1_DblClick();
+    void List2_Click(int row);
+    void MSFlexGrid3_Click(int row, int col);
+    void TreeView1_DblClick(QTreeWidgetItem* item);
 
     QLabel* Label1(int index) const { return labels_.value(index); }
 
@@ -95,6 +96,7 @@ private:
     QList<SavedRoute> routes_;         // List2's entries
     QList<SavedRouteStep> steps_;      // the loaded path's steps, by grid row - 1
     qint64 routeId_ = 0;               // the loaded path; 0 while none
+    int stepRow_ = 0;                  // the grid row shown as current: the step a post from the tree replaces
     bool renaming_ = false;            // the name panel renames rather than adds
     std::function<void()> deleteAction_;
     std::function<void()> reload_;

@@ -234,8 +234,10 @@ QWidget* frmXZQuenlor::buildContent()
         panel->pager()->setDraw([this, list](int page, int pageSize) { drawList(list, page, pageSize); });
         panel->addSortPicture(sortPictures[i]);
         panel->onSort = [this, list] { sortPictureClick(list); };
-        connect(panel->grid(), &platform::FlexGrid::cellActivated, this, [this, list] { listGridClick(list); });
-        connect(panel->grid(), &platform::FlexGrid::doubleClicked, this, [this, list] { openListRow(list); });
+        connect(panel->grid(), &platform::FlexGrid::cellActivated, this,
+                [this, list](int row, int col) { listGridClick(list, row, col); });
+        connect(panel->grid(), &platform::FlexGrid::doubleClicked, this,
+                [this, list](int row, int) { openListRow(list, row); });
     }
     folders_ = std::make_unique<DeskFolderViews>(
         s_, content_, [this](int index) { return Label1(index); },

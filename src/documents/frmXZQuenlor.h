@@ -69,7 +69,7 @@ public:
     // The window's caption buttons, told by their index.
     void Label1_Click(int index);
     // A click in a desk list's grid, and on its sort picture.
-    void listGridClick(DeskList list);
+    void listGridClick(DeskList list, int row, int col);
     void sortPictureClick(DeskList list);
 
     // Settings of the opinion font and the reviewed-documents range.
@@ -100,7 +100,7 @@ public:
     // The document actions on the viewers and folder rows.
     DeskDocumentActions& documentActions() const { return *documentActions_; }
     // Opens the row of a desk list under the grid's current row.
-    void openListRow(DeskList list);
+    void openListRow(DeskList list, int row);
 
 protected:
     void activated() override { Form_Activate(); }

@@ -149,27 +149,26 @@ void frmXZQuenlor::placeMarker()
 // A click on a data cell hides the sort picture, then shows it over the
 // clicked column's heading when that column can be sorted: from "编号" to
 // the last date column. The action word opens the document.
-void frmXZQuenlor::listGridClick(DeskList list)
+void frmXZQuenlor::listGridClick(DeskList list, int row, int col)
 {
     DeskListPanel* panel = listPanel(list);
     platform::FlexGrid* grid = panel->grid();
     if (grid->rows() <= 1)
         return;
     panel->hideSortPicture();
-    const int col = grid->col();
     if (col >= 2 && col <= grid->cols() - 3)
         panel->placeSortPicture(col);
     if (col == grid->cols() - 2)
-        openListRow(list);
+        openListRow(list, row);
 }
 
-void frmXZQuenlor::openListRow(DeskList list)
+void frmXZQuenlor::openListRow(DeskList list, int row)
 {
     platform::FlexGrid* grid = listPanel(list)->grid();
-    if (grid->rows() <= 1 || grid->row() < 1)
+    if (grid->rows() <= 1 || row < 1 || row >= grid->rows())
         return;
     const int page = listPanel(list)->pager()->state().current;
-    const int index = firstRowOfPage(page, listPanel(list)->pager()->pageSize()) + grid->row() - 1;
+    const int index = firstRowOfPage(page, listPanel(list)->pager()->pageSize()) + row - 1;
     if (index < 0 || index >= state_.rows(list).size())
         return;
     viewers_->openFromDesk(list, state_.rows(list).at(index), index);

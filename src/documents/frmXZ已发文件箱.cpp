@@ -5,6 +5,7 @@
 #include "platform/AppPaths.h"
 #include "platform/BodyView.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/ItemChoice.h"
 #include "platform/RichTextEdit.h"
 #include "platform/StoredFile.h"
 #include "platform/UiHelpers.h"
@@ -160,8 +161,8 @@ void frmXZ已发文件箱::buildWindow()
     auto* exit = platform::named(new QPushButton(u"退 出"_s, panel), u"cmdExit"_s);
     g->addWidget(exit, 10, 0, 1, 6, Qt::AlignCenter);
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
-    connect(lstAccessory, &QListWidget::itemDoubleClicked, this, [this] { lstAccessory_DblClick(); });
-    connect(lstSuggest, &QListWidget::itemDoubleClicked, this, [this] { lstSuggest_DblClick(); });
+    platform::onRowOpened(lstAccessory, this, [this](int row) { lstAccessory_DblClick(row); });
+    platform::onRowOpened(lstSuggest, this, [this](int row) { lstSuggest_DblClick(row); });
 }
 
 void frmXZ已发文件箱::Form_Load()
@@ -237,9 +238,9 @@ void frmXZ已发文件箱::已发附件列表(qint64 id)
     }
 }
 
-void frmXZ已发文件箱::lstAccessory_DblClick()
+void frmXZ已发文件箱::lstAccessory_DblClick(int row)
 {
-    const QListWidgetItem* item = lstAccessory->currentItem();
+    const QListWidgetItem* item = lstAccessory->item(row);
     if (!item)
         return;
     try {
@@ -257,9 +258,9 @@ void frmXZ已发文件箱::lstAccessory_DblClick()
     }
 }
 
-void frmXZ已发文件箱::lstSuggest_DblClick()
+void frmXZ已发文件箱::lstSuggest_DblClick(int row)
 {
-    const QListWidgetItem* item = lstSuggest->currentItem();
+    const QListWidgetItem* item = lstSuggest->item(row);
     if (!item)
         return;
     Label1->setText(item->text().section(u'(', 0, 0));

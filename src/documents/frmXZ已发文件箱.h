@@ -42,8 +42,8 @@ public:
     void Form_Load();
     void 已发文件显示();
     void 已发附件列表(qint64 id);
-    void lstAccessory_DblClick();
-    void lstSuggest_DblClick();
+    void lstAccessory_DblClick(int row);
+    void lstSuggest_DblClick(int row);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Messages.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
@@ -109,9 +110,11 @@ void frmXZ文件柜::buildWindow()
     f2->addWidget(platform::named(new QLabel(u"提示：标题可以填写全部或部分"_s, Frame2), u"Label1"_s));
     Combo2 = platform::named(new QComboBox(Frame2), u"Combo2"_s);
     Combo2->setEditable(true);
+    platform::chooseOnly(Combo2);
     line(chkNGDepartment, u"chkNGDepartment"_s, u"拟稿部门"_s, Combo2);
     Combo1 = platform::named(new QComboBox(Frame2), u"Combo1"_s);
     Combo1->setEditable(true);
+    platform::chooseOnly(Combo1);
     line(chkNGPerson, u"chkNGPerson"_s, u"拟 稿 人"_s, Combo1);
     DTPicker2 = platform::named(new QDateEdit(Frame2), u"DTPicker2"_s);
     line(chkNGDate, u"chkNGDate"_s, u"拟稿日期"_s, DTPicker2);
@@ -148,8 +151,8 @@ void frmXZ文件柜::buildWindow()
     platform::onEnterKey(Combo1->lineEdit(), [this] { Combo1_Enter(); });
     platform::onEnterKey(Combo2->lineEdit(), [this] { Combo2_Enter(); });
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListView1_ColumnClick(c); });
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { Command1_Click(); });
+    platform::onNodeOpened(ListView1, this, [this](QTreeWidgetItem* item) { ListView1_DblClick(item); });
+    platform::onNodeOpened(TreeView1, this, [this](QTreeWidgetItem* node) { listNode(node); });
 }
 
 void frmXZ文件柜::Form_Load()
@@ -221,7 +224,11 @@ void frmXZ文件柜::Command1_Click()
 {
     if (TreeView1->topLevelItemCount() == 0)
         return;
-    const QTreeWidgetItem* node = TreeView1->currentItem();
+    listNode(TreeView1->currentItem());
+}
+
+void frmXZ文件柜::listNode(const QTreeWidgetItem* node)
+{
     if (!node) {
         s_.messages().info(this, texts::cabinetChooseNode, u"提示"_s);
         return;
@@ -235,6 +242,14 @@ void frmXZ文件柜::Command1_Click()
     } catch (const platform::AppError& e) {
         fail(e);
     }
+}
+
+// A picker's typed text counts only when it is the chosen entry's own text:
+// text typed over a chosen entry chooses nothing.
+bool frmXZ文件柜::showsEntry(const QComboBox* box)
+{
+    const int x = box->currentIndex();
+    return x >= 0 && box->currentText() == box->itemText(x);
 }
 
 void frmXZ文件柜::Command4_Click()
@@ -270,7 +285,7 @@ void frmXZ文件柜::Command2_Click()
     if (chkBT->isChecked())
         c.标题 = Text2->text().trimmed();
     if (chkNGPerson->isChecked()) {
-        if (Combo1->currentText().isEmpty() || Combo1->currentIndex() < 0
+        if (Combo1->currentText().isEmpty() || !showsEntry(Combo1)
             || Combo1->currentIndex() >= drafterCodes_.size()) {
             s_.messages().info(this, texts::cabinetChooseDrafter, u"提示"_s);
             return;
@@ -282,7 +297,7 @@ void frmXZ文件柜::Command2_Click()
     if (chkFSDate->isChecked())
         c.发送日期 = DTPicker3->date();
     if (chkNGDepartment->isChecked()) {
-        if (Combo2->currentText().isEmpty() || Combo2->currentIndex() < 0
+        if (Combo2->currentText().isEmpty() || !showsEntry(Combo2)
             || Combo2->currentIndex() >= departmentCodes_.size()) {
             s_.messages().info(this, texts::cabinetChooseDept, u"提示"_s);
             return;
@@ -349,9 +364,8 @@ void frmXZ文件柜::ListView1_ColumnClick(int column)
     ListView1->header()->setSortIndicatorShown(true);
 }
 
-void frmXZ文件柜::ListView1_DblClick()
+void frmXZ文件柜::ListView1_DblClick(const QTreeWidgetItem* item)
 {
-    const QTreeWidgetItem* item = ListView1->currentItem();
     if (!item)
         return;
     try {

@@ -43,7 +43,7 @@ public:
     void Combo1_Enter();     // a typed staff number chosen
     void Combo2_Enter();     // a typed department code chosen
     void ListView1_ColumnClick(int column);
-    void ListView1_DblClick();
+    void ListView1_DblClick(const QTreeWidgetItem* item);
     int count() const { return count_; }
 
 protected:
@@ -51,6 +51,8 @@ protected:
     void activated() override { maximiseWindow(); }
 
 private:
+    void listNode(const QTreeWidgetItem* node);   // the tree listing for one node
+    static bool showsEntry(const QComboBox* box);
     void buildWindow();
     // A search listing shows the name code in column 3 and leaves the
     // count of the last tree listing in Label3.

@@ -97,11 +97,11 @@ void frmXZ文件草稿箱New::Form_Load()
                 pick = i;
         if (Combo3->count() > 0) {
             Combo3->setCurrentRow(pick);
-            Combo3_Click();
+            Combo3_Click(pick);
         }
         if (Combo1->count() > 0) {
             Combo1->setCurrentRow(0);
-            Combo1_Click();
+            Combo1_Click(0);
         }
         TreeView3->clear();
         auto* none = new QTreeWidgetItem(TreeView3, QStringList{u"无需盖章"_s});

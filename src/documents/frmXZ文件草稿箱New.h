@@ -69,9 +69,9 @@ public:
 
     // Header fields.
     void 读取紧急程度设置();
-    void Combo1_Click();
-    void Combo2_Click();
-    void Combo3_Click();
+    void Combo1_Click(int row);
+    void Combo2_Click(int row);
+    void Combo3_Click(int row);
     void Picture8_Click(int index);
     void MonthView1_DateClick(const QDate& date);
 
@@ -116,8 +116,9 @@ public:
     void 附件模板列表();
     void 删除当前附件();
     void 删除附件记录();
-    void MSFlexGrid1_Click();
-    void MSFlexGrid1_DblClick();
+    void markAttachment(int row);   // the row marker on a chosen row
+    void MSFlexGrid1_Click(int row, int col);
+    void MSFlexGrid1_DblClick(int row);
     const QList<DraftAttachmentRow>& attachmentRows() const { return attachments_; }
 
     // Window state the save and send of the window read.

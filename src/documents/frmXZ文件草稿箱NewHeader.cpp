@@ -22,16 +22,16 @@ void frmXZ文件草稿箱New::读取紧急程度设置()
     Combo1->addItems(service_.urgencyLevels());
 }
 
-void frmXZ文件草稿箱New::Combo1_Click()
+void frmXZ文件草稿箱New::Combo1_Click(int row)
 {
-    if (QListWidgetItem* item = Combo1->currentItem())
+    if (QListWidgetItem* item = Combo1->item(row))
         Text2[6]->setText(item->text());
     Combo1->hide();
 }
 
-void frmXZ文件草稿箱New::Combo2_Click()
+void frmXZ文件草稿箱New::Combo2_Click(int row)
 {
-    if (QListWidgetItem* item = Combo2->currentItem()) {
+    if (QListWidgetItem* item = Combo2->item(row)) {
         const QString entry = item->text();
         const int blank = entry.indexOf(u' ');
         Text2[4]->setText(blank < 0 ? QString() : entry.mid(blank + 1));
@@ -40,9 +40,9 @@ void frmXZ文件草稿箱New::Combo2_Click()
     Combo2->hide();
 }
 
-void frmXZ文件草稿箱New::Combo3_Click()
+void frmXZ文件草稿箱New::Combo3_Click(int row)
 {
-    QListWidgetItem* item = Combo3->currentItem();
+    QListWidgetItem* item = Combo3->item(row);
     if (!item)
         return;
     const QString entry = item->text();
@@ -57,7 +57,7 @@ void frmXZ文件草稿箱New::Combo3_Click()
             Combo2->addItem(p.岗位代号 + u' ' + p.岗位名称);
         if (Combo2->count() > 0) {
             Combo2->setCurrentRow(0);
-            Combo2_Click();
+            Combo2_Click(0);
         }
         route_->更换部门(code, name);
     } catch (const platform::AppError& e) {
@@ -71,7 +71,7 @@ void frmXZ文件草稿箱New::selectDepartment(const QString& code)
     for (int i = 0; i < Combo3->count(); ++i)
         if (Combo3->item(i)->text().section(u' ', 0, 0) == code) {
             Combo3->setCurrentRow(i);
-            Combo3_Click();
+            Combo3_Click(i);
             return;
         }
 }
@@ -81,7 +81,7 @@ void frmXZ文件草稿箱New::selectPost(const QString& code)
     for (int i = 0; i < Combo2->count(); ++i)
         if (Combo2->item(i)->text().section(u' ', 0, 0) == code) {
             Combo2->setCurrentRow(i);
-            Combo2_Click();
+            Combo2_Click(i);
             return;
         }
 }

@@ -208,8 +208,10 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     }
     MSFlexGrid1->setColWidth(5, 0);
     MSFlexGrid1->setColWidth(6, 0);
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid1_DblClick(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { markAttachment(row); });
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this,
+            [this](int row, int col) { MSFlexGrid1_Click(row, col); });
+    connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this](int row, int) { MSFlexGrid1_DblClick(row); });
     g->addWidget(MSFlexGrid1, 4, 0, 1, 5);
     return Picture10;
 }
@@ -373,13 +375,13 @@ void frmXZ文件草稿箱New::buildPopups()
     Combo1 = list(u"Combo1"_s);
     Combo2 = list(u"Combo2"_s);
     Combo3 = list(u"Combo3"_s);
-    connect(Combo1, &QListWidget::itemClicked, this, [this] { Combo1_Click(); });
-    connect(Combo2, &QListWidget::itemClicked, this, [this] { Combo2_Click(); });
-    connect(Combo3, &QListWidget::itemClicked, this, [this] { Combo3_Click(); });
+    platform::onRowChosen(Combo1, this, [this](int row) { Combo1_Click(row); });
+    platform::onRowChosen(Combo2, this, [this](int row) { Combo2_Click(row); });
+    platform::onRowChosen(Combo3, this, [this](int row) { Combo3_Click(row); });
     MonthView1 = platform::named(new QCalendarWidget(this), u"MonthView1"_s);
     MonthView1->resize(260, 190);
     MonthView1->hide();
-    connect(MonthView1, &QCalendarWidget::clicked, this, [this](QDate d) { MonthView1_DateClick(d); });
+    platform::onDateChosen(MonthView1, this, [this](QDate d) { MonthView1_DateClick(d); });
 
     Picture1 = platform::named(new QWidget(this), u"Picture1"_s);
     draftPaint(Picture1, QColor(233, 242, 254));

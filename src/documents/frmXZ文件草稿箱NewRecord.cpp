@@ -381,14 +381,19 @@ void frmXZ文件草稿箱New::openWorkingFile(const QString& path)
     platform::openFileOnDisk(this, path, s_.shell(), s_.fileDialogs(), &s_.messages());
 }
 
-void frmXZ文件草稿箱New::MSFlexGrid1_Click()
+void frmXZ文件草稿箱New::markAttachment(int r)
 {
-    const int r = MSFlexGrid1->row();
-    const int c = MSFlexGrid1->col();
-    if (attachments_.isEmpty() || r < 0 || r >= attachments_.size())
+    if (r < 0 || r >= attachments_.size())
         return;
     markedRow_ = r;
     placeDraftRowMarker(*MSFlexGrid1, markedRow_);
+}
+
+void frmXZ文件草稿箱New::MSFlexGrid1_Click(int r, int c)
+{
+    if (attachments_.isEmpty() || r < 0 || r >= attachments_.size())
+        return;
+    markAttachment(r);
     try {
         DraftAttachmentRow& a = attachments_[r];
         const AttachmentName stored = splitAttachmentName(a.nameCell);
@@ -446,9 +451,8 @@ void frmXZ文件草稿箱New::MSFlexGrid1_Click()
     }
 }
 
-void frmXZ文件草稿箱New::MSFlexGrid1_DblClick()
+void frmXZ文件草稿箱New::MSFlexGrid1_DblClick(int r)
 {
-    const int r = MSFlexGrid1->row();
     if (r < 0 || r >= attachments_.size())
         return;
     try {
@@ -472,7 +476,7 @@ void frmXZ文件草稿箱New::MSFlexGrid1_DblClick()
 
 void frmXZ文件草稿箱New::删除当前附件()
 {
-    const int r = MSFlexGrid1->row();
+    const int r = markedRow_;
     if (r < 0 || r >= attachments_.size())
         return;
     if (!attachments_.at(r).templateCell.isEmpty()) {

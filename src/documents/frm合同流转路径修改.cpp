@@ -6,6 +6,7 @@
 #include "platform/UiHelpers.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "shell/DepartmentTree.h"
 #include "shell/Session.h"
 
@@ -66,6 +67,7 @@ frm合同流转路径修改::frm合同流转路径修改(shell::Session& session
     Combo5 = new QComboBox(this);
     Combo5->setObjectName(u"Combo5"_s);
     Combo5->setEditable(true);
+    platform::chooseOnly(Combo5);
     platform::placeTwips(Combo5, 705, 510, 3420, 300);
 
     Check1 = new QCheckBox(u"单级流转"_s, this);
@@ -127,7 +129,8 @@ frm合同流转路径修改::frm合同流转路径修改(shell::Session& session
     TreeView1->hide();
 
     connect(Command3, &QToolButton::clicked, this, [this] { Command3_Click(); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
+    platform::onNodeOpened(TreeView1, this, [this](QTreeWidgetItem* item) { TreeView1_DblClick(item); });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid1_Click(row); });
     // A typed department counts once the user leaves the box or presses
     // Enter; a department taken from the tree counts at once.
     connect(Text13, &QLineEdit::editingFinished, this, [this] {
@@ -211,8 +214,9 @@ void frm合同流转路径修改::刷新合同流转路径()
             MSFlexGrid1->setTextMatrix(row, colId, QString::number(step.ID));
             widenColumns(row);
         }
+        currentRow_ = int(steps.size());
         if (!steps.isEmpty())
-            MSFlexGrid1->setRow(int(steps.size()));
+            MSFlexGrid1->setRow(currentRow_);
         MSFlexGrid1->viewport()->update();
     } catch (const platform::AppError& e) {
         report(e);
@@ -225,9 +229,8 @@ void frm合同流转路径修改::Command3_Click()
     TreeView1->raise();
 }
 
-void frm合同流转路径修改::TreeView1_DblClick()
+void frm合同流转路径修改::TreeView1_DblClick(const QTreeWidgetItem* item)
 {
-    const QTreeWidgetItem* item = TreeView1->currentItem();
     if (!item)
         return;
     Text13->setText(item->text(0));
@@ -250,7 +253,7 @@ void frm合同流转路径修改::Text13_Change()
 
 qint64 frm合同流转路径修改::currentStepId() const
 {
-    const int row = MSFlexGrid1->row();
+    const int row = currentRow_;
     if (row < 1 || row >= MSFlexGrid1->rows())
         return 0;
     bool isNumber = false;
@@ -262,14 +265,25 @@ void frm合同流转路径修改::selectRow(int row)
 {
     if (MSFlexGrid1->rows() < 2)
         return;
-    MSFlexGrid1->setRow(qBound(1, row, MSFlexGrid1->rows() - 1));
+    currentRow_ = qBound(1, row, MSFlexGrid1->rows() - 1);
+    MSFlexGrid1->setRow(currentRow_);
     MSFlexGrid1->setCol(colNumber);
+}
+
+// A row chosen by click, drag or key becomes the step that "删除" and the
+// arrows act on.
+void frm合同流转路径修改::MSFlexGrid1_Click(int row)
+{
+    selectRow(row);
 }
 
 void frm合同流转路径修改::Command6_Click()
 {
     try {
-        service_.addStep(tags_.合同编号, {Text13->text(), Combo5->currentText(), Check2->isChecked()});
+        // Only a post of the list counts: typed text that is none of its
+        // entries is no post, refused as an empty box is.
+        const QString post = Combo5->findText(Combo5->currentText()) < 0 ? QString() : Combo5->currentText();
+        service_.addStep(tags_.合同编号, {Text13->text(), post, Check2->isChecked()});
     } catch (const platform::AppError& e) {
         report(e);
         return;

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QTreeWidgetItem;
 
 namespace platform {
 class AppError;
@@ -44,7 +45,7 @@ public:
     void 刷新部门树();
     void 刷新合同流转路径();
     void Command3_Click();      // shows or hides the department tree
-    void TreeView1_DblClick();  // takes the selected department
+    void TreeView1_DblClick(const QTreeWidgetItem* item);  // takes the selected department
     void Text13_Change();       // lists the department's posts
     void Command6_Click();      // "添加"
     void Command8_Click();      // "删除"
@@ -56,6 +57,7 @@ protected:
 private:
     void widenColumns(int row);
     void selectRow(int row);
+    void MSFlexGrid1_Click(int row);
     qint64 currentStepId() const;
     void report(const platform::AppError& e);
 
@@ -76,6 +78,7 @@ private:
     QCheckBox* Check2 = nullptr;
     platform::FlexGrid* MSFlexGrid1 = nullptr;
     RoutedRowsDelegate* routedRows_ = nullptr;
+    int currentRow_ = 0;   // the step row shown current: the one "删除" and the arrows act on
     QPushButton* Command32_0 = nullptr;
     QPushButton* Command32_1 = nullptr;
     QPushButton* Command6 = nullptr;

@@ -7,6 +7,8 @@
 #include "platform/Messages.h"
 #include "shell/Session.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -68,7 +70,10 @@ frm常用审批用语设置::frm常用审批用语设置(shell::Session& session
     Command4->setObjectName(u"Command4"_s);
     platform::placeTwips(Command4, 5220, 4740, 915, 315);
 
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) {
+        row_ = row;
+        MSFlexGrid1_Click();
+    });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -118,6 +123,7 @@ void frm常用审批用语设置::fillRow(int row, const ApprovalPhrase& phrase)
     MSFlexGrid1->setTextMatrix(row, idCol, QString::number(phrase.id));
     fitRowHeight(row);
     MSFlexGrid1->setRow(row);
+    row_ = row;
     MSFlexGrid1->setCol(phraseCol);
 }
 
@@ -126,6 +132,7 @@ void frm常用审批用语设置::Form_Activate()
     try {
         const QList<ApprovalPhrase> phrases = service_.phrases();
         MSFlexGrid1->setRows(1);
+        row_ = 0;
         MSFlexGrid1->setRows(int(phrases.size()) + 1);
         for (int i = 0; i < phrases.size(); ++i)
             fillRow(i + 1, phrases[i]);
@@ -142,7 +149,7 @@ void frm常用审批用语设置::MSFlexGrid1_Click()
         return;
     }
     setMode(Mode::Edit);
-    Text1->setPlainText(MSFlexGrid1->textMatrix(MSFlexGrid1->row(), phraseCol));
+    Text1->setPlainText(MSFlexGrid1->textMatrix(row_, phraseCol));
     Text1->selectAll();
     Text1->setFocus();
 }
@@ -163,13 +170,13 @@ void frm常用审批用语设置::Command2_Click()
     const QString text = Text1->toPlainText();
     try {
         // With no phrase to edit, the box can only become a new phrase.
-        if (mode_ == Mode::New || MSFlexGrid1->row() < 1) {
+        if (mode_ == Mode::New || row_ < 1) {
             const qint64 id = service_.add(text);
             const int row = MSFlexGrid1->rows();
             MSFlexGrid1->setRows(row + 1);
             fillRow(row, {id, text});
         } else {
-            const int row = MSFlexGrid1->row();
+            const int row = row_;
             service_.update(MSFlexGrid1->textMatrix(row, idCol).toLongLong(), text);
             MSFlexGrid1->setTextMatrix(row, phraseCol, text);
             fitRowHeight(row);
@@ -183,7 +190,7 @@ void frm常用审批用语设置::Command2_Click()
 
 void frm常用审批用语设置::Command3_Click()
 {
-    const int row = MSFlexGrid1->row();
+    const int row = row_;
     if (row < 1)
         return;
     const QString phrase = MSFlexGrid1->textMatrix(row, phraseCol);
@@ -201,8 +208,11 @@ void frm常用审批用语设置::Command3_Click()
         MSFlexGrid1->removeItem(row);
         for (int r = 1; r < MSFlexGrid1->rows(); ++r)
             MSFlexGrid1->setTextMatrix(r, numberCol, QString::number(r));
+        row_ = std::min(row, MSFlexGrid1->rows() - 1);
+        MSFlexGrid1->setRow(row_);
     } else {
         MSFlexGrid1->setRows(1);
+        row_ = 0;
     }
     MSFlexGrid1_Click();
 }

@@ -39,6 +39,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    int row_ = 0;   // the current phrase row: the one shown, saved into and deleted; 0 while none
     enum class Mode { Edit, New };
     void setMode(Mode mode);
     void fillRow(int row, const ApprovalPhrase& phrase);

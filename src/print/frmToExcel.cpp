@@ -122,8 +122,8 @@ frmToExcel::frmToExcel(shell::Session& session, QWidget* parent) : ChildWindow(p
     connect(Command1, &QToolButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Grid1, &platform::FlexGrid::cellActivated, this, [this] { Grid1_Click(); });
-    connect(Grid1, &platform::FlexGrid::doubleClicked, this, [this] { Grid1_DblClick(); });
+    connect(Grid1, &platform::FlexGrid::cellActivated, this, [this](int, int col) { Grid1_Click(col); });
+    connect(Grid1, &platform::FlexGrid::doubleClicked, this, [this](int, int col) { Grid1_DblClick(col); });
 }
 
 frmToExcel& frmToExcel::instance(shell::Session& session, QWidget* owner)
@@ -191,15 +191,15 @@ void frmToExcel::Config(platform::FlexGrid& MGrid, const QString& TableName, con
     }
 }
 
-void frmToExcel::Grid1_Click()
+void frmToExcel::Grid1_Click(int col)
 {
-    Grid1->setTextMatrix(1, Grid1->col(), mark);
-    Grid1->setColAlignment(Grid1->col(), chooserCentred);
+    Grid1->setTextMatrix(1, col, mark);
+    Grid1->setColAlignment(col, chooserCentred);
 }
 
-void frmToExcel::Grid1_DblClick()
+void frmToExcel::Grid1_DblClick(int col)
 {
-    Grid1->setTextMatrix(1, Grid1->col(), QString());
+    Grid1->setTextMatrix(1, col, QString());
 }
 
 void frmToExcel::Command1_Click()

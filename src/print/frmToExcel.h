@@ -68,8 +68,8 @@ public:
     void Command1_Click();   // the file dialog
     void Command2_Click();   // "确定": export
     void Command3_Click();   // "退出"
-    void Grid1_Click();      // marks the current column
-    void Grid1_DblClick();   // unmarks it
+    void Grid1_Click(int col);      // marks the column
+    void Grid1_DblClick(int col);   // unmarks it
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Messages.h"
+#include "platform/ItemChoice.h"
 #include "platform/Settings.h"
 #include "platform/UiHelpers.h"
 #include "shell/Connection.h"
@@ -92,7 +93,7 @@ frmLogin::frmLogin(Session& session, const QString& commandLine, QWidget* parent
     txtPassword->installEventFilter(this);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+    platform::onRowOpened(List1, this, [this](int row) { List1_DblClick(row); });
 
     onEndProgram = [] { QCoreApplication::exit(0); };
 }
@@ -224,9 +225,8 @@ void frmLogin::cmdCancel_Click()
     endProgram();
 }
 
-void frmLogin::List1_DblClick()
+void frmLogin::List1_DblClick(int index)
 {
-    const int index = List1->currentRow();
     if (index < 0 || index >= PostChoices.size())
         return;   // nothing highlighted
     choosePost(index);

@@ -35,7 +35,7 @@ public:
     bool Form_Load();
     void cmdOK_Click();
     void cmdCancel_Click();
-    void List1_DblClick();
+    void List1_DblClick(int index);   // a post opened by double click or Enter
 
     // What ending the program does (the application's exit by default).
     std::function<void()> onEndProgram;

@@ -1,5 +1,6 @@
 #include "documents/frm常用审批用语设置.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QPlainTextEdit>
@@ -51,8 +52,8 @@ private slots:
         QCOMPARE(button(w, 1)->text(), u"新增"_s);
         QVERIFY(button(w, 3)->isEnabled());
         QVERIFY(box(w)->toPlainText().isEmpty());
-        grid(w)->setRow(2);
-        w.MSFlexGrid1_Click();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::clickCell(grid(w), 2, 1);
         QCOMPARE(box(w)->toPlainText(), u"同意，请按规定办理"_s);
         QCOMPARE(box(w)->textCursor().selectedText(), u"同意，请按规定办理"_s);
     }
@@ -113,11 +114,58 @@ private slots:
         logInAs(u"0001"_s);
         Window w(fixture_.session());
         w.show();
-        grid(w)->setRow(2);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::clickCell(grid(w), 2, 1);
         fixture_.messages().answers = {answer};
         button(w, 3)->click();
         QCOMPARE(listed(w), left);
         QCOMPARE(stored(u"0001"_s).size(), left.size());
+    }
+
+    // However the user makes a phrase row current, the box shows that
+    // phrase and "确定" saves into it and no other; a caption click keeps
+    // the phrase shown before.
+    void theShownPhraseIsTheOneSaved_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("row");
+        QTest::newRow("data cell") << u"click 2 1"_s << 2;
+        QTest::newRow("number column") << u"click 1 0"_s << 1;
+        QTest::newRow("drag") << u"drag 1 2"_s << 2;
+        QTest::newRow("arrow key") << u"down 1"_s << 2;
+        QTest::newRow("caption") << u"caption 1"_s << 1;
+    }
+    void theShownPhraseIsTheOneSaved()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, row);
+        logInAs(u"0001"_s);
+        Window w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        platform::FlexGrid* g = grid(w);
+        const QStringList step = gesture.split(u' ');
+        const int at = step[1].toInt();
+        if (step[0] == u"click")
+            testing::drive::clickCell(g, at, step[2].toInt());
+        else if (step[0] == u"drag")
+            testing::drive::dragCells(g, at, 1, step[2].toInt(), 1);
+        else {
+            testing::drive::clickCell(g, at, 1);
+            if (step[0] == u"down")
+                testing::drive::key(g, Qt::Key_Down);
+            else
+                testing::drive::clickCell(g, 0, 1);
+        }
+        const QStringList before = stored(u"0001"_s);
+        QCOMPARE(box(w)->toPlainText(), before.at(row - 1));
+        box(w)->setPlainText(u"改过的用语"_s);
+        button(w, 2)->click();
+        QStringList after = before;
+        after[row - 1] = u"改过的用语"_s;
+        QCOMPARE(fixture_.directly(u"SELECT 关联信息 FROM 个性化设置 NOT INDEXED WHERE 员工编号 = '0001' COLLATE BINARY ORDER BY ID"_s),
+                 after);
+        QCOMPARE(g->textMatrix(row, 1), u"改过的用语"_s);
     }
 
     void confirmingAtOnceSavesTheEmptyBoxIntoTheLastPhrase()

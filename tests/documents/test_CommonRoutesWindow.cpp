@@ -5,6 +5,7 @@
 #include "shell/DepartmentTree.h"
 #include "shell/Session.h"
 #include "WindowCatalog.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using Window = documents::frm公共流转路径设置;
@@ -56,19 +58,31 @@ class TestCommonRoutesWindow : public QObject {
         find<QCheckBox>(w, u"Check2"_s)->setChecked(stepByStep);
         click(w.Label1(19));
     }
+    static void showOnScreen(Window& w)
+    {
+        if (w.isVisible())
+            return;
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+    // The tree dropped down, the department clicked open and the post
+    // double-clicked.
     static void pickPost(Window& w, const QString& dept, const QString& post)
     {
+        showOnScreen(w);
         auto* tree = find<shell::DepartmentTree>(w, u"TreeView1"_s);
-        emit tree->itemClicked(tree->itemByKey(u'$' + dept), 0);
-        QTreeWidgetItem* item = tree->itemByKey(u'G' + post);
-        tree->setCurrentItem(item);
-        emit tree->itemDoubleClicked(item, 0);
+        if (tree->isHidden())
+            QTest::mouseClick(find<QToolButton>(w, u"Picture8(7)"_s), Qt::LeftButton);
+        QVERIFY(tree->isVisible());
+        testing::drive::clickNode(tree, tree->itemByKey(u'$' + dept));
+        testing::drive::clickNode(tree, tree->itemByKey(u'G' + post), true);
+        QVERIFY(tree->isHidden());
     }
     static void clickCell(Window& w, int row, int col)
     {
-        grid(w)->setRow(row);
-        grid(w)->setCol(col);
-        emit grid(w)->cellActivated(row, col);
+        showOnScreen(w);
+        testing::drive::clickCell(grid(w), row, col);
     }
     int stepRows()
     {
@@ -106,8 +120,11 @@ private slots:
         QCOMPARE(grid(w)->textMatrix(0, 1), u"部门"_s);
 
         auto* list = find<QListWidget>(w, u"List2"_s);
-        list->setCurrentRow(0);
-        w.editor().List2_Click();
+        showOnScreen(w);
+        QTest::mouseClick(find<QToolButton>(w, u"Picture8(6)"_s), Qt::LeftButton);
+        QVERIFY(list->isVisible());
+        testing::drive::clickRow(list, 0);
+        QVERIFY(list->isHidden());
         QCOMPARE(find<QLineEdit>(w, u"Text5"_s)->text(), u"费用审批"_s);
         QCOMPARE(find<QLabel>(w, u"Label1(17)"_s)->text(), u"本流转环节设定为 逐级流转"_s);
         QCOMPARE(column(w, 2), (QStringList{u"GW003 经理"_s, u"GW001 总经理"_s, QString()}));
@@ -178,6 +195,50 @@ private slots:
         QVERIFY(find<QWidget>(w, u"Picture8(7)"_s)->isHidden());
         QVERIFY(!w.Label1(14)->isEnabled());
         QCOMPARE(stepRows(), steps);   // the steps stay behind
+    }
+
+    // The step row the user chose last, however chosen, is the one a post
+    // double-clicked in the tree replaces; the blank row takes a new step.
+    void aPickedPostGoesToTheChosenRow_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QStringList>("posts");
+        const QString a = u"GW003"_s, b = u"GW013"_s, c = u"GW005"_s, x = u"GW001"_s;
+        QTest::newRow("data cell") << u"click 2 2"_s << QStringList{a, x, c};
+        QTest::newRow("number column") << u"click 3 0"_s << QStringList{a, b, x};
+        QTest::newRow("drag") << u"drag 1 2"_s << QStringList{a, x, c};
+        QTest::newRow("arrow key") << u"down 1"_s << QStringList{a, x, c};
+        QTest::newRow("caption") << u"caption 1"_s << QStringList{x, b, c};
+        QTest::newRow("blank row") << u"click 4 2"_s << QStringList{a, b, c, x};
+    }
+    void aPickedPostGoesToTheChosenRow()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QStringList, posts);
+        Window w(fixture_.session());
+        addPath(w, u"巡检路径"_s, true);
+        pickPost(w, u"0102"_s, u"GW003"_s);
+        pickPost(w, u"0106"_s, u"GW013"_s);
+        pickPost(w, u"0104"_s, u"GW005"_s);
+        platform::FlexGrid* g = grid(w);
+        const QStringList step = gesture.split(u' ');
+        const int row = step[1].toInt();
+        if (step[0] == u"click") {
+            testing::drive::clickCell(g, row, step[2].toInt());
+        } else if (step[0] == u"drag") {
+            testing::drive::dragCells(g, row, Editor::colDepartment, step[2].toInt(), Editor::colDepartment);
+        } else {
+            testing::drive::clickCell(g, row, Editor::colDepartment);
+            if (step[0] == u"down")
+                testing::drive::key(g, Qt::Key_Down);
+            else
+                testing::drive::clickCell(g, 0, Editor::colDepartment);
+        }
+        pickPost(w, u"01"_s, u"GW001"_s);
+        QCOMPARE(fixture_.directly(u"SELECT D.岗位编号 FROM XZ自定义流转路径详细 D NOT INDEXED"
+                                   " JOIN XZ自定义流转路径设置 P ON P.ID = D.LJID"
+                                   " WHERE P.路径名称 = '巡检路径' COLLATE BINARY ORDER BY D.序号"_s),
+                 posts);
     }
 
     void aPostWithoutTheRightIsRefused()

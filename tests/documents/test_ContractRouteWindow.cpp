@@ -1,6 +1,7 @@
 #include "documents/frm合同流转路径修改.h"
 #include "platform/FlexGrid.h"
 #include "shell/DepartmentTree.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -30,6 +31,31 @@ class TestContractRouteWindow : public QObject {
     {
         w.handOver({contract, routed});
         w.Form_Activate();
+    }
+    // The window on screen and active, then the user's gesture on the grid:
+    // "click r c", "drag r1 r2", "down r" (a click on row r, then the Down
+    // key) or "caption r" (a click on row r, then one on the caption row).
+    static void gesture(Window& w, const QString& what)
+    {
+        if (!w.isVisible()) {
+            w.resize(700, 500);
+            w.show();
+            testing::drive::makeActive(&w);
+        }
+        platform::FlexGrid* g = grid(w);
+        const QStringList step = what.split(u' ');
+        const int row = step[1].toInt();
+        if (step[0] == u"click") {
+            testing::drive::clickCell(g, row, step[2].toInt());
+        } else if (step[0] == u"drag") {
+            testing::drive::dragCells(g, row, 2, step[2].toInt(), 2);
+        } else {
+            testing::drive::clickCell(g, row, 2);
+            if (step[0] == u"down")
+                testing::drive::key(g, Qt::Key_Down);
+            else
+                testing::drive::clickCell(g, 0, 2);
+        }
     }
 
 private slots:
@@ -72,13 +98,14 @@ private slots:
     {
         Window w(fixture_.session());
         open(w, u"HT-NEW"_s, 0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(grid(w)->rows(), 1);
         auto* tree = child<shell::DepartmentTree>(w, u"TreeView1"_s);
         QVERIFY(tree->isHidden());
         w.Command3_Click();
         QVERIFY(!tree->isHidden());
-        tree->setCurrentItem(tree->itemByKey(u"$0102"_s));
-        w.TreeView1_DblClick();
+        testing::drive::clickNode(tree, tree->itemByKey(u"$0102"_s), true);
         QVERIFY(tree->isHidden());
         QCOMPARE(child<QLineEdit>(w, u"Text13"_s)->text(), u"0102 财务部"_s);
         auto* posts = child<QComboBox>(w, u"Combo5"_s);
@@ -86,6 +113,18 @@ private slots:
         for (int i = 0; i < posts->count(); ++i)
             items.append(posts->itemText(i));
         QCOMPARE(items, (QStringList{u"GW003 经理"_s, u"GW008 会计"_s, u"GW009 出纳"_s}));
+
+        // A typed post that is none of the entries is refused and adds no
+        // entry; nothing is written.
+        posts->lineEdit()->clear();
+        testing::drive::type(posts->lineEdit(), u"GW099 秘书"_s);
+        testing::drive::key(posts->lineEdit(), Qt::Key_Return);
+        QCOMPARE(posts->count(), 3);
+        child<QPushButton>(w, u"Command6"_s)->click();
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择岗位！"_s});
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 合同实际流转路径设置 NOT INDEXED WHERE 合同编号 = 'HT-NEW' COLLATE BINARY"_s),
+                 QStringList{u"0"_s});
+        fixture_.messages().clear();
 
         posts->setCurrentIndex(0);
         child<QCheckBox>(w, u"Check2"_s)->setChecked(true);
@@ -113,33 +152,48 @@ private slots:
 
     void deletesOnlyUnroutedSteps_data()
     {
-        QTest::addColumn<int>("row");
+        // However the user makes a step row current, "删除" deletes that
+        // step and no other; a caption click leaves the choice as it was.
+        QTest::addColumn<QString>("gesture");
         QTest::addColumn<QStringList>("message");
         QTest::addColumn<QStringList>("posts");
-        QTest::newRow("routed") << 1 << QStringList{u"已经流转不能删除！"_s}
-                                << QStringList{u"GW003 经理"_s, u"GW002 主任"_s, u"GW001 总经理"_s};
-        QTest::newRow("not routed") << 2 << QStringList{} << QStringList{u"GW003 经理"_s, u"GW001 总经理"_s};
+        const QStringList all{u"GW003 经理"_s, u"GW002 主任"_s, u"GW001 总经理"_s};
+        const QStringList withoutSecond{u"GW003 经理"_s, u"GW001 总经理"_s};
+        const QStringList withoutLast{u"GW003 经理"_s, u"GW002 主任"_s};
+        const QStringList routed{u"已经流转不能删除！"_s};
+        QTest::newRow("routed") << u"click 1 2"_s << routed << all;
+        QTest::newRow("not routed") << u"click 2 2"_s << QStringList{} << withoutSecond;
+        QTest::newRow("number column") << u"click 2 0"_s << QStringList{} << withoutSecond;
+        QTest::newRow("drag") << u"drag 2 3"_s << QStringList{} << withoutLast;
+        QTest::newRow("arrow key") << u"down 2"_s << QStringList{} << withoutLast;
+        QTest::newRow("caption") << u"caption 2"_s << QStringList{} << withoutSecond;
     }
     void deletesOnlyUnroutedSteps()
     {
-        QFETCH(int, row);
+        QFETCH(QString, gesture);
         QFETCH(QStringList, message);
         QFETCH(QStringList, posts);
         Window w(fixture_.session());
         open(w, u"HT2024-001"_s, 1);
-        grid(w)->setRow(row);
+        TestContractRouteWindow::gesture(w, gesture);
         child<QPushButton>(w, u"Command8"_s)->click();
         QCOMPARE(fixture_.messages().texts(), message);
         QCOMPARE(column(w, 3), posts);
         QCOMPARE(column(w, 5).size(), posts.size());
         QCOMPARE(column(w, 5).last(), QString::number(posts.size()));
+        QStringList codes;
+        for (const QString& p : posts)
+            codes << p.section(u' ', 0, 0);
+        QCOMPARE(fixture_.directly(u"SELECT 岗位编号 FROM 合同实际流转路径设置 NOT INDEXED"
+                                   " WHERE 合同编号 = 'HT2024-001' COLLATE BINARY ORDER BY 环节序号"_s),
+                 codes);
     }
 
     void movesAStepUp()
     {
         Window w(fixture_.session());
         open(w, u"HT2024-001"_s, 0);
-        grid(w)->setRow(3);
+        gesture(w, u"click 3 2"_s);
         child<QPushButton>(w, u"Command32(0)"_s)->click();
         QCOMPARE(column(w, 3), (QStringList{u"GW003 经理"_s, u"GW001 总经理"_s, u"GW002 主任"_s}));
         QCOMPARE(column(w, 5), (QStringList{u"1"_s, u"2"_s, u"3"_s}));

@@ -5,6 +5,7 @@
 #include "documents/DeskStepPanels.h"
 #include "platform/ActionLabel.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "shell/DepartmentTree.h"
 #include "shell/Session.h"
 
@@ -182,10 +183,12 @@ private slots:
         QTreeWidgetItem* d11 = tree->itemByKey(u"$D11"_s);
         QVERIFY(d11);
         QCOMPARE(d11->parent(), tree->itemByKey(u"$D1"_s));
-        emit tree->itemClicked(d11, 0);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        testing::drive::clickNode(tree, d11);
         QTreeWidgetItem* post = tree->itemByKey(u"GP9"_s);
         QVERIFY(post);
-        emit tree->itemClicked(post, 0);
+        testing::drive::clickNode(tree, post);
         QVERIFY(tree->isHidden());
         QCOMPARE(picker.picked(), std::optional(std::pair{u"D11"_s, u"P9"_s}));
         // The department name's first word only; a post without holder shows "[]".
@@ -207,9 +210,11 @@ private slots:
         QCOMPARE(panel.grid()->textMatrix(3, 3), u"还未流转"_s);
         QVERIFY(!panel.label(82)->isHidden());
         QVERIFY(!panel.label(83)->isEnabled());
-        QVERIFY(!panel.chosenStep() || panel.grid()->row() == 0);
-        panel.grid()->setRow(3);
-        emit panel.grid()->cellActivated(3, panel.grid()->col());
+        QVERIFY(!panel.chosenStep());
+        panel.resize(900, 600);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        testing::drive::clickCell(panel.grid(), 3, 2);
         QVERIFY(panel.label(83)->isEnabled());
         QVERIFY(panel.chosenStep()->planned);
         panel.Label1_Click(83);
@@ -226,6 +231,49 @@ private slots:
         // A parallel document proposes 0, locked.
         panel.流转环节列表(doc, u"单级"_s);
         QCOMPARE(panel.序号赋值(), u"0"_s);
+    }
+
+    // Whatever way the user makes a step row current, that row is the step
+    // "删除环节" deletes; a caption click chooses nothing.
+    void routePanelChoice_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("row");   // the grid row of the step chosen; 0: none
+        QTest::newRow("data cell") << u"click 2 2"_s << 2;
+        QTest::newRow("fixed column") << u"click 3 0"_s << 3;
+        QTest::newRow("drag") << u"drag 1 3"_s << 3;
+        QTest::newRow("arrow key") << u"down 1"_s << 2;
+        QTest::newRow("caption") << u"click 0 2"_s << 0;
+    }
+    void routePanelChoice()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, row);
+        const qint64 doc = addDocument(db(), u"多级"_s, Kind::Approval);
+        plan(db(), doc, {{u"P2"_s, 1, 1}, {u"P1"_s, 2, 1}, {u"P3"_s, 3, 1}});
+        QList<int> acted;
+        documents::DeskRoutePanel panel(db_.session(), {u"P1"_s}, [&](int i) { acted << i; });
+        panel.流转环节列表(doc, u"多级"_s);
+        panel.resize(900, 600);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        platform::FlexGrid* grid = panel.grid();
+        const QStringList step = gesture.split(u' ');
+        if (step[0] == u"click")
+            testing::drive::clickCell(grid, step[1].toInt(), step[2].toInt());
+        else if (step[0] == u"drag")
+            testing::drive::dragCells(grid, step[1].toInt(), 2, step[2].toInt(), 2);
+        else {
+            testing::drive::clickCell(grid, step[1].toInt(), 2);
+            testing::drive::key(grid, Qt::Key_Down);
+        }
+        QCOMPARE(panel.label(83)->isEnabled(), row > 0);
+        QCOMPARE(bool(panel.chosenStep()), row > 0);
+        if (row > 0) {
+            QCOMPARE(panel.chosenStep()->number, grid->textMatrix(row, 0));
+            QCOMPARE(panel.chosenStep()->post, grid->textMatrix(row, 2));
+            QCOMPARE(grid->row(), row);   // the row shown current is the one chosen
+        }
     }
 
     void panelsBuildTheirRequests()

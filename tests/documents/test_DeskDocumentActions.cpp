@@ -119,7 +119,7 @@ private slots:
         platform::FlexGrid* grid = desk->listPanel(DeskList::Approvals)->grid();
         QCOMPARE(titles(*grid, 3), QStringList{u"关于调整物业服务中心节假日值班制度的请示"_s});
         grid->setRow(1);
-        desk->openListRow(DeskList::Approvals);
+        desk->openListRow(DeskList::Approvals, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         QVERIFY(v->isVisible());
         // An approval is agreed or refused, not confirmed.
@@ -151,7 +151,7 @@ private slots:
     {
         auto desk = openDesk(u"0003"_s, u"李娜"_s);
         desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
-        desk->openListRow(DeskList::Approvals);
+        desk->openListRow(DeskList::Approvals, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         QTest::mouseClick(v->Label1(76), Qt::LeftButton);
         settle();
@@ -174,7 +174,7 @@ private slots:
         QFETCH(bool, opinionsFirst);
         auto desk = openDesk(u"0003"_s, u"李娜"_s);
         desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
-        desk->openListRow(DeskList::Approvals);
+        desk->openListRow(DeskList::Approvals, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         auto* page = v->findChild<QStackedWidget*>(u"Picture6(1)"_s);
         QVERIFY(page);
@@ -209,7 +209,7 @@ private slots:
         platform::FlexGrid* grid = desk->listPanel(DeskList::Circulations)->grid();
         QVERIFY(grid->rows() > 1);
         grid->setRow(1);
-        desk->openListRow(DeskList::Circulations);
+        desk->openListRow(DeskList::Circulations, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         QVERIFY(v->isVisible());
         QVERIFY(v->actionBar()->action(80)->isVisible());
@@ -232,7 +232,7 @@ private slots:
     {
         auto desk = openDesk(u"0003"_s, u"李娜"_s);
         desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
-        desk->openListRow(DeskList::Approvals);
+        desk->openListRow(DeskList::Approvals, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         QTest::mouseClick(v->Label1(76), Qt::LeftButton);
         settle();
@@ -261,7 +261,7 @@ private slots:
         desk->resize(1024, 700);
         settle();
         desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
-        desk->openListRow(DeskList::Approvals);
+        desk->openListRow(DeskList::Approvals, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         QTest::mouseClick(v->Label1(76), Qt::LeftButton);
         settle();
@@ -417,7 +417,7 @@ private slots:
         const qint64 id = documentNumbered(u"总办202503-0003"_s);
         auto desk = openDesk(u"0003"_s, u"李娜"_s);
         desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
-        desk->openListRow(DeskList::Approvals);
+        desk->openListRow(DeskList::Approvals, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         v->replyBox()->setPlainText(reply);
         if (!meanwhile.isEmpty())
@@ -438,7 +438,7 @@ private slots:
         const qint64 id = documentNumbered(u"总办202503-0003"_s);
         auto desk = openDesk(u"0003"_s, u"李娜"_s);
         desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
-        desk->openListRow(DeskList::Approvals);
+        desk->openListRow(DeskList::Approvals, 1);
         documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
         v->replyBox()->clear();
         clickAction(v, 78);

@@ -1,6 +1,7 @@
 #include "documents/DeskRouteGrids.h"
 #include "documents/OpinionCellBox.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 
 #include <QTest>
 
@@ -36,21 +37,21 @@ private slots:
         documents::OpinionLine long_{u"1"_s, u"办公室 主任 甲"_s, QStringList(20, u"一行"_s).join(u"\r\n"_s), {}, {}, false};
         documents::fillOpinionGrid(*grid, {long_}, true);
         documents::OpinionCellBox box(grid, &panel);
-        panel.resize(600, 400);
-        grid->resize(600, 400);
+        panel.resize(700, 900);
+        grid->resize(700, 900);
         panel.show();
-        grid->setRow(1);
-        grid->setCol(1);
-        emit grid->doubleClicked(grid->row(), grid->col());
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const QModelIndex name = grid->model()->index(1, 1);
+        const QModelIndex opinion = grid->model()->index(1, 2);
+        testing::drive::clickIndex(grid, name, true);
         QVERIFY(box.isHidden());
-        grid->setCol(2);
-        emit grid->doubleClicked(grid->row(), grid->col());
+        testing::drive::clickIndex(grid, opinion, true);
         QVERIFY(!box.isHidden());
         QCOMPARE(box.toPlainText().count(u"一行"_s), 20);
         box.MSFlexGrid2_Scroll();
         QVERIFY(box.toPlainText().isEmpty());
         QVERIFY(!box.isHidden());
-        emit grid->cellActivated(grid->row(), grid->col());
+        testing::drive::clickCell(grid, 1, 1);   // the next click in the grid hides it
         QVERIFY(box.isHidden());
     }
 

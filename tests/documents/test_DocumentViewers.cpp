@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(titles, (QStringList{u"关于调整物业服务中心节假日值班制度的请示"_s}));
         grid->setRow(1);
         grid->setCol(grid->cols() - 2);
-        desk.listGridClick(DeskList::Approvals);
+        desk.listGridClick(DeskList::Approvals, 1, grid->cols() - 2);
         documents::DocumentViewer* v = desk.viewers().viewer(ViewerKind::Main);
         QVERIFY(v->isVisible());
         QCOMPARE(v->header(0)->text(), titles.value(0));
@@ -192,7 +192,7 @@ private slots:
         platform::FlexGrid* circulation = desk.listPanel(DeskList::Circulations)->grid();
         QCOMPARE(circulation->rows(), 2);
         circulation->setRow(1);
-        desk.openListRow(DeskList::Circulations);
+        desk.openListRow(DeskList::Circulations, 1);
         QVERIFY(db_.bodyViews().last()->markup.contains(u"fileimg/demo_xfbs.png"_s));
         QVERIFY(viewerFile(db_.paths().folder(u"HTMLTemplate"_s) + u"/fileimg/demo_xfbs.png"_s).startsWith("\x89PNG"));
     }

@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/RichTextEdit.h"
 #include "platform/UiHelpers.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 #include "WidgetLookup.h"
 #include "DraftingBoxFixture.h"
@@ -306,21 +307,36 @@ private slots:
     {
         auto box = openBox();
         box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
         auto* calendar = child<QCalendarWidget>(*box, u"MonthView1"_s);
         box->Picture8_Click(0);
         QVERIFY(calendar->isVisible());
         box->Picture8_Click(3);            // moves under the due date and closes
         QVERIFY(!calendar->isVisible());
         box->Picture8_Click(3);
-        box->MonthView1_DateClick(QDate(2026, 1, 5));
+        testing::drive::clickDate(calendar, QDate(2026, 1, 5));
         QCOMPARE(child<QLineEdit>(*box, u"Text2(5)"_s)->text(), platform::rt::format(QDate(2026, 1, 5), u"Short Date"_s));
+        QVERIFY(!calendar->isVisible());
+        // The date already selected, clicked again, is chosen too; a key
+        // moving the selection chooses the new date.
+        box->Picture8_Click(0);
+        testing::drive::clickDate(calendar, QDate(2026, 1, 5));
+        QCOMPARE(child<QLineEdit>(*box, u"Text2(2)"_s)->text(), platform::rt::format(QDate(2026, 1, 5), u"Short Date"_s));
+        box->Picture8_Click(0);
+        calendar->setFocus();
+        testing::drive::key(calendar->findChild<QTableView*>(u"qt_calendar_calendarview"_s), Qt::Key_Right);
+        QCOMPARE(child<QLineEdit>(*box, u"Text2(2)"_s)->text(), platform::rt::format(QDate(2026, 1, 6), u"Short Date"_s));
         QVERIFY(!calendar->isVisible());
         auto* levels = child<QListWidget>(*box, u"Combo1"_s);
         box->Picture8_Click(4);
         QVERIFY(levels->isVisible());
-        levels->setCurrentRow(2);
-        box->Combo1_Click();
+        testing::drive::clickRow(levels, 2);
         QCOMPARE(child<QLineEdit>(*box, u"Text2(6)"_s)->text(), u"特急"_s);
+        QVERIFY(!levels->isVisible());
+        // A key moving in the list chooses as a click does.
+        box->Picture8_Click(4);
+        testing::drive::key(levels, Qt::Key_Up);
+        QCOMPARE(child<QLineEdit>(*box, u"Text2(6)"_s)->text(), levels->item(1)->text());
         QVERIFY(!levels->isVisible());
         box->TreeView3_NodeClick(child<QTreeWidget>(*box, u"TreeView3"_s)->topLevelItem(1));
         QVERIFY(!child<QLineEdit>(*box, u"Text11"_s)->text().isEmpty());
@@ -434,8 +450,10 @@ private slots:
         QCOMPARE(route.at(0).岗位, u"Z"_s);
         auto* depts = child<QListWidget>(*box, u"Combo3"_s);
         QCOMPARE(depts->count(), 2);
-        depts->setCurrentRow(depts->item(0)->text().startsWith(u"0103"_s) ? 0 : 1);
-        box->Combo3_Click();
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        box->Picture8_Click(1);
+        testing::drive::clickRow(depts, depts->item(0)->text().startsWith(u"0103"_s) ? 0 : 1);
         QCOMPARE(child<QLineEdit>(*box, u"Text2(3)"_s)->text(), u"人力资源部"_s);
         QCOMPARE(child<QLineEdit>(*box, u"Text2(4)"_s)->property("code").toString(), u"GW004"_s);
         QCOMPARE(route.at(0).部门, u"0103"_s);

@@ -4,6 +4,7 @@
 #include "documents/frmXZ文件草稿箱New.h"
 #include "platform/FlexGrid.h"
 #include "platform/RichTextEdit.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 #include "ReadBack.h"
 #include "WidgetLookup.h"
@@ -69,10 +70,11 @@ class TestDraftingBoxRecord : public QObject {
     }
     void clickCell(frmXZ文件草稿箱New& box, int row, int col)
     {
-        auto* grid = child<platform::FlexGrid>(box, u"MSFlexGrid1"_s);
-        grid->setRow(row);
-        grid->setCol(col);
-        box.MSFlexGrid1_Click();
+        if (!box.isVisible()) {
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+        }
+        testing::drive::clickCell(child<platform::FlexGrid>(box, u"MSFlexGrid1"_s), row, col);
     }
 
 private slots:

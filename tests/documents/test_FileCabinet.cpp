@@ -1,6 +1,7 @@
 #include "documents/FileCabinetService.h"
 #include "documents/frmXZ文件柜.h"
 #include "platform/AppError.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 #include "WidgetLookup.h"
 
@@ -176,6 +177,25 @@ private slots:
         QCOMPARE(db_.messages().texts().size(), shown);
         QCOMPARE(drafters->currentIndex(), 0);
         QCOMPARE(drafters->currentText(), u"U2 李四"_s);
+
+        // Text typed over the chosen drafter is no drafter: the search is
+        // refused and no typed text became an entry.
+        drafters->lineEdit()->selectAll();
+        testing::drive::type(drafters->lineEdit(), u"某人"_s);
+        QTest::keyClick(drafters->lineEdit(), Qt::Key_Return);
+        QCOMPARE(drafters->count(), 1);
+        QCOMPARE(departments->count(), 1);
+        auto* listed = child<QTreeWidget>(w, u"ListView1"_s);
+        QStringList before;
+        for (int i = 0; i < listed->topLevelItemCount(); ++i)
+            before << listed->topLevelItem(i)->text(0);
+        child<QCheckBox>(w, u"chkNGPerson"_s)->setChecked(true);
+        w.Command2_Click();
+        QCOMPARE(db_.messages().texts().last(), documents::texts::cabinetChooseDrafter);
+        QStringList after;
+        for (int i = 0; i < listed->topLevelItemCount(); ++i)
+            after << listed->topLevelItem(i)->text(0);
+        QCOMPARE(after, before);
     }
 
     // Coming to the front, the cabinet is maximised.

@@ -2,6 +2,7 @@
 #include "documents/SavedRouteEditor.h"
 #include "platform/FlexGrid.h"
 #include "shell/DepartmentTree.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 #include "WidgetLookup.h"
 #include "ReadBack.h"
@@ -136,7 +137,8 @@ private slots:
         editor.Label1_Click(21);
         editor.Label1_Click(29);
         QCOMPARE(child<QLineEdit>(editor, u"Text12(2)"_s)->text(), u"2"_s);
-        emit tree->itemClicked(tree->itemByKey(shell::DepartmentTree::postKey(u"GW005"_s)), 0);
+        QVERIFY(tree->isVisible());
+        testing::drive::clickNode(tree, tree->itemByKey(shell::DepartmentTree::postKey(u"GW005"_s)));
         QCOMPARE(child<QLineEdit>(editor, u"Text12(0)"_s)->text(), u"0104 工程部"_s);
         child<QLineEdit>(editor, u"Text12(2)"_s)->setText(u"1"_s);
         db_.messages().clear();

@@ -2,6 +2,7 @@
 #include "documents/frmXZ已发文件箱.h"
 #include "platform/AppPaths.h"
 #include "support/TestDb.h"
+#include "support/Drive.h"
 #include "WidgetLookup.h"
 
 #include <QLabel>
@@ -135,6 +136,8 @@ private slots:
         auto* view = new documents::frmXZ已发文件箱(db_.session());
         view->显示文件ID = document_;
         view->Form_Load();
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
         QCOMPARE(child<QLabel>(*view, u"lblTitle"_s)->text(), u"公文-通知"_s);
         QCOMPARE(child<QLabel>(*view, u"lblType"_s)->text(), u"单级流转"_s);
         QCOMPARE(child<QLabel>(*view, u"lblFileState"_s)->text(), u"尚未全部查阅或回复"_s);
@@ -143,8 +146,7 @@ private slots:
                  u"→办公室-主任(张三)\n→办公室-秘书(李四)\n→办公室-秘书(王五)\n→办公室-司机()\n结束"_s);
         auto* answers = child<QListWidget>(*view, u"lstSuggest"_s);
         QCOMPARE(answers->count(), 3);
-        answers->setCurrentRow(0);
-        view->lstSuggest_DblClick();
+        testing::drive::clickRow(answers, 0, true);
         QCOMPARE(child<QTextEdit>(*view, u"Text2"_s)->toPlainText(), u"同意盖章"_s);
         QCOMPARE(child<QLabel>(*view, u"Label1"_s)->text(), u"办公室-主任  "_s);
         QCOMPARE(db_.bodyViews().last()->navigated, QStringList{folder + u"/CL.Html"_s});
@@ -153,10 +155,13 @@ private slots:
 
         auto* files = child<QListWidget>(*view, u"lstAccessory"_s);
         QCOMPARE(files->item(0)->text(), u"附件1.名单"_s);
-        for (int i : {0, 1, 2}) {
-            files->setCurrentRow(i);
-            view->lstAccessory_DblClick();
-        }
+        // A double click opens the first, Enter on the second, a double
+        // click the third (which has nothing to open).
+        testing::drive::clickRow(files, 0, true);
+        testing::drive::key(files, Qt::Key_Down);
+        QCOMPARE(db_.shell().opened.size(), 1);
+        testing::drive::key(files, Qt::Key_Return);
+        testing::drive::clickRow(files, 2, true);
         const QDir scratch(db_.paths().scratchFolder());
         QCOMPARE(db_.shell().opened, (QStringList{scratch.filePath(u"名单.xlsx"_s), scratch.filePath(u"名单(2).xlsx"_s)}));
         view->close();

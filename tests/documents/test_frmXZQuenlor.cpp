@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "shell/Session.h"
 #include "WindowCatalog.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -86,12 +87,7 @@ class TestDeskWindow : public QObject {
     {
         return {w.Label1(33)->text(), w.Label1(34)->text(), w.Label1(35)->text(), w.Label1(36)->text()};
     }
-    static void clickCell(platform::FlexGrid* grid, int row, int col)
-    {
-        grid->setRow(row);
-        grid->setCol(col);
-        emit grid->cellActivated(grid->row(), grid->col());
-    }
+    static void clickCell(platform::FlexGrid* grid, int row, int col) { testing::drive::clickCell(grid, row, col); }
     QString programFile(const QString& name) { return fixture_.paths().file(name); }
 
 private slots:

@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 #include "print/XlsxProbe.h"
 #include "print/frmToExcel.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -45,6 +46,15 @@ class TestFrmToExcel : public QObject {
     testing::TestDb fixture_{testing::TestDb::Content::SchemaOnly};
 
     static platform::FlexGrid* chooser(print::frmToExcel& w) { return w.findChild<platform::FlexGrid*>(u"Grid1"_s); }
+    // The user double-clicks a column's mark away.
+    static void unmark(print::frmToExcel& w, int col)
+    {
+        if (!w.isVisible()) {
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+        }
+        testing::drive::clickIndex(chooser(w), chooser(w)->model()->index(1, col), true);
+    }
     static QLineEdit* box(print::frmToExcel& w, int i) { return w.findChild<QLineEdit*>(u"Text1(%1)"_s.arg(i)); }
     static QStringList marks(print::frmToExcel& w)
     {
@@ -134,8 +144,7 @@ private slots:
         auto second = reportGrid({u"x"_s, u"y"_s, u"z"_s});
         print::frmToExcel w(fixture_.session());
         w.Config(*first, u"表一"_s, u"标题一"_s);
-        chooser(w)->setCol(1);
-        w.Grid1_DblClick();
+        unmark(w, 1);
         box(w, 0)->setText(u"/p.xlsx"_s);
         w.Config(*second, u"表二"_s, u"标题二"_s);
         QCOMPARE(captions(w), (QStringList{u"x"_s, u"y"_s, u"z"_s}));
@@ -255,8 +264,7 @@ private slots:
         w.setTag(u"副标题"_s);
         w.Config(*grid, u"排序表"_s, u"考评排序表"_s);
         for (int j : {1, 3, 4}) {
-            chooser(w)->setCol(j);
-            w.Grid1_DblClick();
+            unmark(w, j);
         }
         w.findChild<QCheckBox*>(u"Check1"_s)->setChecked(open);
         fixture_.shell().succeed = opens;
@@ -323,8 +331,7 @@ private slots:
         auto grid = reportGrid({u"a"_s});
         print::frmToExcel w(fixture_.session());
         w.Config(*grid, u"表"_s, u"标题"_s);
-        chooser(w)->setCol(0);
-        w.Grid1_DblClick();
+        unmark(w, 0);
         box(w, 0)->setText(folder() + u"/none.xlsx"_s);
         w.Command2_Click();
         QCOMPARE(fixture_.messages().shown.size(), 1);

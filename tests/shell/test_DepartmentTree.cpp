@@ -1,5 +1,6 @@
 #include "platform/Db.h"
 #include "shell/DepartmentTree.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -13,7 +14,16 @@ class TestDepartmentTree : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
 
-    static void click(DepartmentTree& tree, QTreeWidgetItem* item) { emit tree.itemClicked(item, 0); }
+    // A click on a node of the tree, shown on screen as the user sees it.
+    static void click(DepartmentTree& tree, QTreeWidgetItem* item)
+    {
+        if (!tree.isVisible()) {
+            tree.resize(400, 600);
+            tree.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        }
+        testing::drive::clickNode(&tree, item);
+    }
 
 private slots:
     void init() { fixture_.reset(); }
@@ -77,6 +87,20 @@ private slots:
         tree.setCurrentItem(cashier);
         QCOMPARE(tree.selectedPost()->postCode, u"GW009"_s);
         QVERIFY(fixture_.messages().shown.isEmpty());
+    }
+
+    // Arrow keys choosing a department add its posts as a click does; code
+    // making a node current adds nothing.
+    void aKeyChoosesLikeAClick()
+    {
+        DepartmentTree tree(fixture_.session());
+        tree.refresh();
+        click(tree, tree.itemByKey(u"$0101"_s));
+        tree.setCurrentItem(tree.itemByKey(u"$0103"_s));
+        QVERIFY(!DepartmentTree::postsLoaded(tree.itemByKey(u"$0103"_s)));
+        testing::drive::key(&tree, Qt::Key_Up);   // back to 财务部 0102
+        QVERIFY(DepartmentTree::postsLoaded(tree.itemByKey(u"$0102"_s)));
+        QCOMPARE(tree.itemByKey(u"$0102"_s)->childCount(), 3);
     }
 
     void aTickSpreadsDown()

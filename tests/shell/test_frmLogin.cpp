@@ -2,6 +2,7 @@
 #include "platform/Messages.h"
 #include "shell/MDIForm1.h"
 #include "shell/frmLogin.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QLabel>
@@ -247,13 +248,13 @@ private slots:
         QCOMPARE(list->item(1)->text(), u"人力资源部 经理(兼职)"_s);
         QVERIFY(fixture_.session().user.isEmpty());
 
-        // A double-click with nothing highlighted does nothing.
+        // Enter with nothing highlighted does nothing; a double click takes
+        // the post clicked.
         list->setCurrentRow(-1);
-        login_->List1_DblClick();
+        testing::drive::key(list, Qt::Key_Return);
         QVERIFY(!login_->mainWindow());
 
-        list->setCurrentRow(1);
-        login_->List1_DblClick();
+        testing::drive::clickRow(list, 1, true);
         const shell::CurrentUser& user = fixture_.session().user;
         QCOMPARE(user.CurrentUserCode, u"0002"_s);   // as typed, trimmed at the choice
         QCOMPARE(user.CurrentUserName, u"王芳"_s);
