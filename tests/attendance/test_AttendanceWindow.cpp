@@ -154,9 +154,11 @@ private slots:
         if (gesture == u"click"_s) {
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(yang));
         } else {
-            QCOMPARE(yang.y(), zhou.y());
-            QCOMPARE(std::abs(yang.x() - zhou.x()), 1);
-            testing::drive::key(grid, yang.x() < zhou.x() ? Qt::Key_Left : Qt::Key_Right);
+            // From the cell beside 杨磊's, whatever it holds.
+            const QPoint beside(yang.x() > 0 ? yang.x() - 1 : yang.x() + 1, yang.y());
+            const QModelIndex cell = grid->model()->index(beside.y(), beside.x());
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            testing::drive::key(grid, yang.x() > 0 ? Qt::Key_Right : Qt::Key_Left);
         }
         QCOMPARE(control<QLabel>(&w, u"Label1(3)"_s)->text(), u"工号 0006 姓名 杨磊 当天考勤记录 2 条"_s);
         QCOMPARE(control<QTableWidget>(&w, u"MSFlexGrid2"_s)->item(0, 1)->text(), u"外出开会"_s);

@@ -192,6 +192,7 @@ private slots:
                 clickCell(grid, 2, 1);
             }
             editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Delete);
             typeText(editor, u"改期"_s);
             QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
         }

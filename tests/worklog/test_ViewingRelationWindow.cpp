@@ -91,7 +91,13 @@ private slots:
         if (gesture == u"click"_s) {
             testing::drive::clickNode(viewers, post);
         } else if (gesture == u"key"_s) {
-            testing::drive::clickNode(viewers, viewers->itemAbove(post));
+            // Choosing a department loads its posts: go on until the node
+            // above the post stays the same.
+            QTreeWidgetItem* above = nullptr;
+            while (viewers->itemAbove(post) != above) {
+                above = viewers->itemAbove(post);
+                testing::drive::clickNode(viewers, above);
+            }
             testing::drive::key(viewers, Qt::Key_Down);
             QCOMPARE(viewers->currentItem(), post);
         } else {
