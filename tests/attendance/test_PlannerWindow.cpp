@@ -197,7 +197,8 @@ private slots:
             QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
         }
         QVERIFY(fixture_.messages().texts().isEmpty());
-        QCOMPARE(fixture_.directly(u"SELECT 开始时间 || '|' || 事由 FROM 留言板 NOT INDEXED ORDER BY 开始时间"_s), stored);
+        QCOMPARE(fixture_.directly(u"SELECT 开始时间 || '|' || 事由 FROM 留言板 NOT INDEXED ORDER BY 开始时间 COLLATE BINARY"_s).join(u'\n'),
+                 stored.join(u'\n'));
     }
 };
 

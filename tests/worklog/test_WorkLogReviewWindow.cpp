@@ -132,11 +132,12 @@ private slots:
         testing::drive::type(comment, u"请跟进"_s);
         QTest::mouseClick(child<QPushButton>(&w, u"Command6"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"保存阅处意见完成！"_s});
-        QCOMPARE(fixture_.directly(u"SELECT e.姓名 || '|' || ifnull(f.审批内容, '-') FROM 工作日志流转情况 f NOT INDEXED "
-                                   u"JOIN office工作日志 o ON o.ID = f.日志ID JOIN 员工档案 e ON e.工号 = o.操作员工号 "
-                                   u"ORDER BY o.操作员工号"_s),
-                 (QStringList{u"杨磊|"_s + (author == u"杨磊"_s ? u"请跟进"_s : u"-"_s),
-                              u"周杰|"_s + (author == u"周杰"_s ? u"请跟进"_s : u"-"_s)}));
+        QCOMPARE(fixture_.directly(u"SELECT o.操作员工号 || '|' || ifnull(f.审批内容, '-') FROM 工作日志流转情况 f NOT INDEXED "
+                                   u"JOIN office工作日志 o ON o.ID = f.日志ID ORDER BY o.操作员工号 COLLATE BINARY"_s)
+                     .join(u'\n'),
+                 (QStringList{u"0006|"_s + (author == u"杨磊"_s ? u"请跟进"_s : u"-"_s),
+                              u"0009|"_s + (author == u"周杰"_s ? u"请跟进"_s : u"-"_s)})
+                     .join(u'\n'));
     }
 };
 

@@ -132,7 +132,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&w, u"Command3"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"工作日志已经保存！"_s});
         QCOMPARE(fixture_.directly(u"SELECT substr(日期, 1, 10) || '|' || 自查情况 FROM office工作日志 NOT INDEXED "
-                                   u"WHERE 提交日期 IS NULL ORDER BY 日期"_s),
+                                   u"WHERE 提交日期 IS NULL ORDER BY 日期 COLLATE BINARY"_s),
                  (QStringList{u"2026-12-08|"_s + (day == u"2026-12-08"_s ? u"补记"_s : u"八日"_s),
                               u"2026-12-09|"_s + (day == u"2026-12-09"_s ? u"补记"_s : u"九日"_s)}));
     }
