@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/DepartmentTree.h"
@@ -182,15 +183,18 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
     body->addWidget(MSFlexGrid3);
 
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { 员工列表(); });
+    platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* node) {
+        shownDept_ = node->data(0, shell::DepartmentTree::KeyRole).toString().mid(1);
+        员工列表();
+    });
     for (QRadioButton* o : Option1)
         connect(o, &QRadioButton::clicked, this, [this] { 员工列表(); });
     for (QLineEdit* t : Text1)
         connect(t, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-    connect(MSFlexGrid1, &QTableWidget::cellClicked, this, [this](int r, int c) { MSFlexGrid1_Click(r, c); });
+    platform::onCellChosen(MSFlexGrid1, this, [this](int r, int c) { MSFlexGrid1_Click(r, c); });
     connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hidePanels(); });
     connect(MSFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hidePanels(); });
-    connect(MSFlexGrid2, &QTableWidget::cellClicked, this, [this](int r, int c) { MSFlexGrid2_Click(r, c); });
+    platform::onCellChosen(MSFlexGrid2, this, [this](int r, int c) { MSFlexGrid2_Click(r, c); });
 
     const QDate today = s_.clock().today();
     try {
@@ -205,6 +209,7 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
                 for (QTreeWidgetItem* p = own->parent(); p; p = p->parent())
                     p->setExpanded(true);
                 TreeView1->setCurrentItem(own);
+                shownDept_ = s_.user.CurrentDeptCode;
             }
         }
     } catch (const platform::AppError& e) {
@@ -258,12 +263,10 @@ void frm员工排班及出勤情况::员工列表()
     hidePanels();
     MSFlexGrid1->setRowCount(0);
     排班记录.clear();
-    const QTreeWidgetItem* node = TreeView1->currentItem();
-    if (!node)
+    if (shownDept_.isEmpty())
         return;
     try {
-        const QString dept = node->data(0, shell::DepartmentTree::KeyRole).toString().mid(1);
-        排班记录 = service_.rows(dept, Text1[0]->text(), Text1[1]->text(), Option1[1]->isChecked());
+        排班记录 = service_.rows(shownDept_, Text1[0]->text(), Text1[1]->text(), Option1[1]->isChecked());
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e);
         return;

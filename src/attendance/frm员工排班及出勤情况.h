@@ -41,6 +41,7 @@ private:
     QList<AttendanceItem> 考勤项目清单;
     QList<ScheduleRow> 排班记录;
     int days_ = 0;
+    QString shownDept_;   // the department whose staff the grid lists
 
     shell::DepartmentTree* TreeView1 = nullptr;
     QRadioButton* Option1[2] = {};

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "shell/DepartmentTree.h"
 #include "shell/Session.h"
@@ -123,9 +124,8 @@ frm员工考勤情况::frm员工考勤情况(shell::Session& session, QWidget* p
         Picture4->raise();
     });
     connect(close, &QPushButton::clicked, Picture4, &QWidget::hide);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeView1_NodeClick(item); });
-    connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this, [this] { MSFlexGrid1_Click(); });
-    connect(MSFlexGrid1, &QTableWidget::cellClicked, this, [this] { MSFlexGrid1_Click(); });
+    platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* item) { TreeView1_NodeClick(item); });
+    platform::onCellChosen(MSFlexGrid1, this, [this](int row, int col) { MSFlexGrid1_Click(row, col); });
     chart_->onPicked = [this](int i) { showPunch(i); };
 
     try {
@@ -189,6 +189,7 @@ bool frm员工考勤情况::mayOpen(const QTreeWidgetItem* item) const
 
 void frm员工考勤情况::clearPerson()
 {
+    shownCode_.clear();
     personLine_->clear();
     detailLine_->clear();
     chart_->setPunches({});
@@ -263,7 +264,7 @@ void frm员工考勤情况::TreeView1_NodeClick(QTreeWidgetItem* item)
 void frm员工考勤情况::DTPicker1_Change()
 {
     try {
-        const QString remembered = cellCode(MSFlexGrid1->currentRow(), MSFlexGrid1->currentColumn());
+        const QString remembered = shownCode_;
         MSFlexGrid1->hide();
         const QSignalBlocker quiet(MSFlexGrid1);
         if (DTPicker1->date().toString(u"yyyyMM"_s) != loadedMonth_ || currentDept() != loadedDept_) {
@@ -273,18 +274,26 @@ void frm员工考勤情况::DTPicker1_Change()
             }
         }
         刷新排班状况();
+        // The person shown before follows the new date; with nobody found,
+        // nobody is shown.
         const int cols = MSFlexGrid1->columnCount();
+        int found = -1;
         for (int k = 0; !remembered.isEmpty() && k < MSFlexGrid1->rowCount() * cols; ++k) {
             const QString code = cellCode(k / cols, k % cols);
             if (code.isEmpty())
                 break;
             if (code == remembered) {
-                MSFlexGrid1->setCurrentCell(k / cols, k % cols);
+                found = k;
                 break;
             }
         }
         MSFlexGrid1->show();
-        MSFlexGrid1_Click();
+        if (found < 0) {
+            clearPerson();
+            return;
+        }
+        MSFlexGrid1->setCurrentCell(found / cols, found % cols);
+        MSFlexGrid1_Click(found / cols, found % cols);
     } catch (const platform::AppError& e) {
         MSFlexGrid1->show();
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, u"系统提示"_s);
@@ -303,16 +312,17 @@ void frm员工考勤情况::外出留言刷新(const QString& staffCode)
     MSFlexGrid2->resizeRowsToContents();
 }
 
-void frm员工考勤情况::MSFlexGrid1_Click()
+void frm员工考勤情况::MSFlexGrid1_Click(int row, int col)
 {
     clearPerson();
-    const QTableWidgetItem* item = MSFlexGrid1->currentItem();
+    const QTableWidgetItem* item = MSFlexGrid1->item(row, col);
     if (!item || item->text().isEmpty())
         return;
     try {
         const QStringList lines = item->text().split(u"\r\n"_s);
         const QString code = lines.value(0);
         const QString name = lines.value(2);
+        shownCode_ = code;
         QString person = u"工号 "_s + code + u" 姓名 "_s + name;
         外出留言刷新(code);
         notesTitle_->setText(name + u' ' + QLocale().toString(DTPicker1->date(), QLocale::ShortFormat)

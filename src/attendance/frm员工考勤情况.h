@@ -34,7 +34,7 @@ public:
 private:
     void TreeView1_NodeClick(QTreeWidgetItem* item);
     void DTPicker1_Change();
-    void MSFlexGrid1_Click();
+    void MSFlexGrid1_Click(int row, int col);
     bool mayOpen(const QTreeWidgetItem* item) const;
     bool loadStaff();   // 员工列表 with its view-level check; false when refused
     void 刷新排班状况();
@@ -50,6 +50,7 @@ private:
     int level_ = 0;
     QString loadedMonth_;
     QString loadedDept_;
+    QString shownCode_;   // the person the lines, chart and notes show
 
     shell::DepartmentTree* TreeView1 = nullptr;
     QTableWidget* MSFlexGrid1 = nullptr;

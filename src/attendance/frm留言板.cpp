@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
@@ -118,12 +119,12 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     Picture4->hide();
 
     connect(Text2, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (QTableWidgetItem* item = MSFlexGrid1->item(MSFlexGrid1->currentRow(), 1)) {
+        if (QTableWidgetItem* item = MSFlexGrid1->item(shownRow_, 1)) {
             item->setText(text);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
     });
-    connect(MSFlexGrid1, &QTableWidget::cellClicked, this, [this](int r, int c) { MSFlexGrid1_Click(r, c); });
+    platform::onCellChosen(MSFlexGrid1, this, [this](int r, int c) { MSFlexGrid1_Click(r, c); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
@@ -204,6 +205,7 @@ void frm留言板::备忘录刷新(const QDate& day)
 void frm留言板::refreshList(const QDate& day, int kind)
 {
     const QList<PlannerNote> notes = service_.notes(day, kind);
+    shownRow_ = -1;
     MSFlexGrid1->setRowCount(0);
     MSFlexGrid1->setHorizontalHeaderItem(1, new QTableWidgetItem(kind == 1 ? u"留言"_s : u"内容"_s));
     for (const PlannerNote& n : notes) {
@@ -240,6 +242,7 @@ void frm留言板::MSFlexGrid1_Click(int row, int col)
     hideEditors();
     if (isPast(listDate_))
         return;
+    shownRow_ = row;
     const QRect cell = MSFlexGrid1->visualItemRect(MSFlexGrid1->item(row, col));
     if (col != 0) {
         Text2->setGeometry(cell);
@@ -304,7 +307,7 @@ void frm留言板::rebuildTimeCell()
 {
     if (filling_)
         return;
-    QTableWidgetItem* item = MSFlexGrid1->item(MSFlexGrid1->currentRow(), 0);
+    QTableWidgetItem* item = MSFlexGrid1->item(shownRow_, 0);
     if (!item)
         return;
     const QString label = Option1[0]->isChecked() ? Option1[0]->text() : Option1[1]->text();
@@ -315,7 +318,7 @@ void frm留言板::keyPressEvent(QKeyEvent* event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Picture4->isVisible()) {
         Text1_Change(0);
-        const int row = MSFlexGrid1->currentRow();
+        const int row = shownRow_;
         MSFlexGrid1->setCurrentCell(row, 1);
         MSFlexGrid1_Click(row, 1);
         Picture4->hide();
@@ -338,7 +341,7 @@ bool frm留言板::eventFilter(QObject* watched, QEvent* event)
 void frm留言板::Command1_Click()
 {
     hideEditors();
-    const int row = MSFlexGrid1->currentRow();
+    const int row = shownRow_;
     if (row < 0)
         return;
     qint64 id = MSFlexGrid1->item(row, 2)->text().toLongLong();
@@ -362,7 +365,7 @@ void frm留言板::Command1_Click()
 void frm留言板::Command2_Click()
 {
     hideEditors();
-    const int row = MSFlexGrid1->currentRow();
+    const int row = shownRow_;
     // Without a current note there is nothing to delete.
     if (row < 0 || !MSFlexGrid1->item(row, 2) || MSFlexGrid1->item(row, 2)->text().isEmpty())
         return;

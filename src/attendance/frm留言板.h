@@ -54,6 +54,9 @@ private:
     bool 是否外出留言 = true;
     QDate listDate_;
     bool filling_ = false;
+    // The list row the editors were opened on (-1: none since the list was
+    // filled); 保存 and 删除 act on it.
+    int shownRow_ = -1;
 
     PlannerCalendar* calendar_ = nullptr;
     QLabel* Label6 = nullptr;

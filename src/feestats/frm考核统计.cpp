@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "print/frmToExcel.h"
@@ -42,6 +43,7 @@ frm考核统计::frm考核统计(shell::Session& session, QWidget* parent)
     Label1->setText(u"考核统计部门"_s);
     Combo1_ = namedControl<QComboBox>(this, u"Combo1"_s);
     Combo1_->setEditable(true);
+    platform::chooseOnly(Combo1_);   // a typed text never becomes a department
     Combo1_->setMinimumWidth(280);
 
     SSTab1_ = namedControl<QTabWidget>(this, u"SSTab1"_s);

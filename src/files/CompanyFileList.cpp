@@ -66,14 +66,6 @@ void fill(platform::FlexGrid* grid, const QList<FileEntry>& rows, bool queryLook
     }
 }
 
-qint64 currentId(const platform::FlexGrid* grid)
-{
-    const int r = grid->row();
-    if (r < grid->fixedRows() || r >= grid->rows() || grid->textMatrix(r, numberCol).isEmpty())
-        return 0;
-    return grid->textMatrix(r, idCol).toLongLong();
-}
-
 } // namespace files::fileList
 
 #include "files/Frm公司文件浏览.h"

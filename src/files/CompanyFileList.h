@@ -23,8 +23,6 @@ void layOut(platform::FlexGrid* grid);
 // Header only, then one row per file; shaded alternating rows and widened
 // columns when asked (the query window's way).
 void fill(platform::FlexGrid* grid, const QList<FileEntry>& rows, bool queryLook);
-// The ID of the grid's current row; 0 when it holds no file.
-qint64 currentId(const platform::FlexGrid* grid);
 
 } // namespace fileList
 } // namespace files

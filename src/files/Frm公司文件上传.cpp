@@ -108,8 +108,9 @@ Frm公司文件上传::Frm公司文件上传(shell::Session& session, QWidget* p
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(comClose, &QPushButton::clicked, this, [this] { close(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid1_DblClick(); });
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid1_Click(row); });
+    connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this,
+            [this](int row, int) { MSFlexGrid1_DblClick(row); });
     文件类别列表();
     DownLoad->setChecked(false);
 }
@@ -220,7 +221,7 @@ void Frm公司文件上传::Command2_Click()
         新增文件();
         return;
     }
-    if (MSFlexGrid1->rows() > 1 && fileList::currentId(MSFlexGrid1) != 0)
+    if (MSFlexGrid1->rows() > 1 && shownId_ != 0)
         修改文件();
     else
         s_.messages().info(this, texts::nothingToEdit, texts::title);
@@ -241,29 +242,39 @@ void Frm公司文件上传::新增文件()
     s_.messages().info(this, texts::added, texts::title);
 }
 
+int Frm公司文件上传::rowOf(qint64 id) const
+{
+    for (int r = MSFlexGrid1->fixedRows(); r < MSFlexGrid1->rows(); ++r)
+        if (!MSFlexGrid1->textMatrix(r, fileList::numberCol).isEmpty()
+            && MSFlexGrid1->textMatrix(r, fileList::idCol).toLongLong() == id)
+            return r;
+    return -1;
+}
+
 void Frm公司文件上传::修改文件()
 {
-    const qint64 id = fileList::currentId(MSFlexGrid1);
+    const qint64 id = shownId_;
     try {
         service_.update(id, input());
     } catch (const platform::AppError& e) {
         reportError(s_, this, e);
         return;
     }
+    shownNumber_ = input().number;
     文件类别列表();
     文件列表刷新();
-    for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        if (MSFlexGrid1->textMatrix(r, fileList::idCol).toLongLong() == id)
-            MSFlexGrid1->setRow(r);
-    MSFlexGrid1_Click();
+    const int r = rowOf(id);
+    if (r > 0) {
+        MSFlexGrid1->setRow(r);
+        MSFlexGrid1_Click(r);
+    }
     s_.messages().info(this, texts::edited, texts::title);
 }
 
 void Frm公司文件上传::Command3_Click()
 {
-    const qint64 id = fileList::currentId(MSFlexGrid1);
-    const QString number = MSFlexGrid1->textMatrix(MSFlexGrid1->row(), fileList::numberCol);
-    if (s_.messages().show(this, {u"是否要删除  编号为"_s + number + u"的信息?"_s, platform::Icon::Information,
+    const qint64 id = shownId_;
+    if (s_.messages().show(this, {u"是否要删除  编号为"_s + shownNumber_ + u"的信息?"_s, platform::Icon::Information,
                                   platform::Buttons::YesNo, QString()}) == platform::Answer::No)
         return;
     if (id == 0) {
@@ -277,19 +288,22 @@ void Frm公司文件上传::Command3_Click()
         return;
     }
     emptyInput();
+    shownId_ = 0;
+    shownNumber_.clear();
     Command1->setText(u"新增"_s);
     文件类别列表();
     文件列表刷新();
     s_.messages().info(this, texts::deleted, texts::title);
 }
 
-void Frm公司文件上传::MSFlexGrid1_Click()
+void Frm公司文件上传::MSFlexGrid1_Click(int r)
 {
-    const int r = MSFlexGrid1->row();
-    if (MSFlexGrid1->rows() <= 1 || fileList::currentId(MSFlexGrid1) == 0) {
+    if (MSFlexGrid1->rows() <= 1 || MSFlexGrid1->textMatrix(r, fileList::numberCol).isEmpty()) {
         s_.messages().info(this, texts::nothingToShow, texts::title);
         return;
     }
+    shownId_ = MSFlexGrid1->textMatrix(r, fileList::idCol).toLongLong();
+    shownNumber_ = MSFlexGrid1->textMatrix(r, fileList::numberCol);
     Text2->clear();
     Text1[0]->setText(MSFlexGrid1->textMatrix(r, 1));
     Text1[1]->setText(MSFlexGrid1->textMatrix(r, 3));
@@ -301,15 +315,15 @@ void Frm公司文件上传::MSFlexGrid1_Click()
     Command1->setText(u"新增"_s);
 }
 
-void Frm公司文件上传::MSFlexGrid1_DblClick()
+void Frm公司文件上传::MSFlexGrid1_DblClick(int r)
 {
-    const qint64 id = fileList::currentId(MSFlexGrid1);
-    if (MSFlexGrid1->rows() <= 1 || id == 0) {
+    if (MSFlexGrid1->rows() <= 1 || MSFlexGrid1->textMatrix(r, fileList::numberCol).isEmpty()) {
         s_.messages().info(this, texts::nothingToShow, texts::title);
         return;
     }
+    const qint64 id = MSFlexGrid1->textMatrix(r, fileList::idCol).toLongLong();
     浏览文件ID = id;
-    const bool downloadable = MSFlexGrid1->textMatrix(MSFlexGrid1->row(), fileList::markCol) == u"√"_s;
+    const bool downloadable = MSFlexGrid1->textMatrix(r, fileList::markCol) == u"√"_s;
     openListedFile(s_, this, id, downloadable, false);
 }
 

@@ -35,14 +35,19 @@ private:
     void Command5_Click();
     void Command2_Click();
     void Command3_Click();
-    void MSFlexGrid1_Click();
-    void MSFlexGrid1_DblClick();
+    void MSFlexGrid1_Click(int row);
+    void MSFlexGrid1_DblClick(int row);
     FileInput input() const;
     void emptyInput();
     bool adding() const;
+    int rowOf(qint64 id) const;
 
     shell::Session& s_;
     CompanyFileService service_;
+    // The file whose data the input fields show (0: none yet); 确定 edits it
+    // and 删除 deletes it, wherever the list's highlight has gone since.
+    qint64 shownId_ = 0;
+    QString shownNumber_;
     QLineEdit* txtBH;
     QLineEdit* txtMC;
     QLineEdit* txtJB;

@@ -78,23 +78,22 @@ Frm公司文件查询::Frm公司文件查询(shell::Session& session, QWidget* p
         文件查询();
         status_->setText(u"统计完成,请查阅!"_s);
         comDownLoad->setEnabled(false);
+        chosenId_ = 0;
     });
     connect(comDownLoad, &QPushButton::clicked, this, [this] { comDownLoad_Click(); });
     connect(comClose, &QPushButton::clicked, this, [this] { close(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this] { MSFlexGrid1_Click(); });
-    connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this] { MSFlexGrid1_DblClick(); });
-    // A row reached with the keyboard is a chosen row too.
-    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int) {
-        if (rowHoldsFile())
-            comDownLoad->setEnabled(MSFlexGrid1->textMatrix(MSFlexGrid1->row(), fileList::markCol) == u"√"_s);
-    });
+    // A row reached with the keyboard or a drag is a chosen row too.
+    connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid1_Click(row); });
+    connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this,
+            [this](int row, int) { MSFlexGrid1_DblClick(row); });
     文件类别列表();
     comDownLoad->setEnabled(false);
 }
 
-bool Frm公司文件查询::rowHoldsFile()
+bool Frm公司文件查询::rowHoldsFile(int row) const
 {
-    return MSFlexGrid1->rows() > 1 && fileList::currentId(MSFlexGrid1) != 0;
+    return MSFlexGrid1->rows() > 1 && row >= MSFlexGrid1->fixedRows() && row < MSFlexGrid1->rows()
+        && !MSFlexGrid1->textMatrix(row, fileList::numberCol).isEmpty();
 }
 
 void Frm公司文件查询::文件类别列表()
@@ -131,29 +130,30 @@ void Frm公司文件查询::文件查询()
     MSFlexGrid1->setVisible(true);
 }
 
-void Frm公司文件查询::MSFlexGrid1_Click()
+void Frm公司文件查询::MSFlexGrid1_Click(int row)
 {
-    if (!rowHoldsFile()) {
+    if (!rowHoldsFile(row)) {
         s_.messages().info(this, texts::nothingToShow, texts::title);
         return;
     }
-    comDownLoad->setEnabled(MSFlexGrid1->textMatrix(MSFlexGrid1->row(), fileList::markCol) == u"√"_s);
+    chosenId_ = MSFlexGrid1->textMatrix(row, fileList::idCol).toLongLong();
+    comDownLoad->setEnabled(MSFlexGrid1->textMatrix(row, fileList::markCol) == u"√"_s);
 }
 
-void Frm公司文件查询::MSFlexGrid1_DblClick()
+void Frm公司文件查询::MSFlexGrid1_DblClick(int row)
 {
-    if (!rowHoldsFile()) {
+    if (!rowHoldsFile(row)) {
         s_.messages().info(this, texts::nothingToShow, texts::title);
         return;
     }
-    浏览文件ID = fileList::currentId(MSFlexGrid1);
-    const bool downloadable = MSFlexGrid1->textMatrix(MSFlexGrid1->row(), fileList::markCol) == u"√"_s;
+    浏览文件ID = MSFlexGrid1->textMatrix(row, fileList::idCol).toLongLong();
+    const bool downloadable = MSFlexGrid1->textMatrix(row, fileList::markCol) == u"√"_s;
     openListedFile(s_, this, 浏览文件ID, downloadable, true);
 }
 
 void Frm公司文件查询::comDownLoad_Click()
 {
-    if (!rowHoldsFile()) {
+    if (chosenId_ == 0) {
         s_.messages().info(this, texts::nothingToShow, texts::title);
         return;
     }
@@ -165,7 +165,7 @@ void Frm公司文件查询::下载文件()
     try {
         // The level and the download mark are checked again at the read,
         // whatever state the button was left in.
-        const StoredCompanyFile f = service_.readForDownload(fileList::currentId(MSFlexGrid1));
+        const StoredCompanyFile f = service_.readForDownload(chosenId_);
         platform::FileDialogRequest request;
         request.purpose = platform::FileDialogRequest::Purpose::Save;
         request.filter = u"All Files (*)"_s;

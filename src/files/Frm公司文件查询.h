@@ -29,13 +29,16 @@ public:
     qint64 浏览文件ID = 0;
 
 private:
-    void MSFlexGrid1_Click();
-    void MSFlexGrid1_DblClick();
+    void MSFlexGrid1_Click(int row);
+    void MSFlexGrid1_DblClick(int row);
     void comDownLoad_Click();
-    bool rowHoldsFile();
+    bool rowHoldsFile(int row) const;
 
     shell::Session& s_;
     CompanyFileService service_;
+    // The file of the row last chosen in the list (0: none since the last
+    // search); 下载 downloads it.
+    qint64 chosenId_ = 0;
     QLineEdit* txtBH;
     QLineEdit* txtMC;
     QComboBox* Combo1;

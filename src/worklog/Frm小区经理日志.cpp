@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "shell/Session.h"
 #include "worklog/RouteHistoryGrid.h"
@@ -131,9 +132,9 @@ Frm小区经理日志::Frm小区经理日志(shell::Session& session, QWidget* p
     h->addLayout(right, 1);
 
     connect(Combo3, &QComboBox::activated, this, [this](int) { Combo3_Click(); });
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+    platform::onRowChosen(List1, this, [this](int row) {
         if (row >= 0)
-            List1_Click();
+            List1_Click(row);
     });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -175,10 +176,10 @@ void Frm小区经理日志::Combo3_Click()
     }
 }
 
-void Frm小区经理日志::List1_Click()
+void Frm小区经理日志::List1_Click(int row)
 {
     try {
-        const auto log = service_.load(QDate::fromString(List1->currentItem()->text(), u"yyyy-MM-dd"_s));
+        const auto log = service_.load(QDate::fromString(List1->item(row)->text(), u"yyyy-MM-dd"_s));
         if (!log)
             return;
         CurrentLogId = log->id;

@@ -39,7 +39,7 @@ protected:
 
 private:
     void Combo3_Click();
-    void List1_Click();
+    void List1_Click(int row);
     void Command3_Click();
     void Command1_Click();
     void weatherTicked(QCheckBox* box);

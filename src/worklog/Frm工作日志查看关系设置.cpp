@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "shell/DepartmentTree.h"
 #include "shell/Session.h"
@@ -51,9 +52,7 @@ Frm工作日志查看关系设置::Frm工作日志查看关系设置(shell::Sess
     g->addWidget(listed, 2, 1);
     g->addWidget(MSFlexGrid1, 3, 1, 2, 3);
 
-    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { TreeView2_NodeClick(item); });
-    connect(TreeView2, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { TreeView2_NodeClick(item); });
+    platform::onNodeChosen(TreeView2, this, [this](QTreeWidgetItem* item) { TreeView2_NodeClick(item); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { close(); });
 

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "shell/Session.h"
 #include "worklog/RouteHistoryGrid.h"
@@ -132,11 +133,10 @@ Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
     h->addLayout(left);
     h->addLayout(right, 1);
 
-    connect(MonthView1, &QCalendarWidget::clicked, this, [this](QDate d) { 日志列表刷新(d); });
+    platform::onDateChosen(MonthView1, this, [this](QDate d) { 日志列表刷新(d); });
     for (auto* o : Option4)
         connect(o, &QRadioButton::clicked, this, [this] { 日志列表刷新(MonthView1->selectedDate()); });
-    connect(RenYuanGrid, &platform::FlexGrid::cellActivated, this, [this] { RenYuanGrid_Click(); });
-    connect(RenYuanGrid, &platform::FlexGrid::rowChosen, this, [this](int) { RenYuanGrid_Click(); });
+    connect(RenYuanGrid, &platform::FlexGrid::rowChosen, this, [this](int row) { RenYuanGrid_Click(row); });
     connect(Command1, &QPushButton::clicked, this, [this] { answer(true); });
     connect(Command4, &QPushButton::clicked, this, [this] { answer(false); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
@@ -180,14 +180,6 @@ void Frm经理日志::日志列表刷新(const QDate& day)
     }
 }
 
-qint64 Frm经理日志::selectedLog() const
-{
-    const int r = RenYuanGrid->row();
-    if (r < 1 || r >= RenYuanGrid->rows())
-        return 0;
-    return RenYuanGrid->textMatrix(r, 3).toLongLong();
-}
-
 void Frm经理日志::setAnswerButtons(bool enabled)
 {
     Command1->setEnabled(enabled);
@@ -195,11 +187,12 @@ void Frm经理日志::setAnswerButtons(bool enabled)
     Command6->setEnabled(enabled);
 }
 
-void Frm经理日志::RenYuanGrid_Click()
+void Frm经理日志::RenYuanGrid_Click(int row)
 {
     try {
-        const qint64 id = selectedLog();
+        const qint64 id = row >= 1 && row < RenYuanGrid->rows() ? RenYuanGrid->textMatrix(row, 3).toLongLong() : 0;
         const auto log = id ? service_.load(id) : std::nullopt;
+        shownLog_ = log ? id : 0;
         for (auto* o : Option)
             o->setAutoExclusive(false), o->setChecked(false), o->setAutoExclusive(true);
         if (!log) {
@@ -232,7 +225,7 @@ void Frm经理日志::RenYuanGrid_Click()
 
 void Frm经理日志::answer(bool agreed)
 {
-    const qint64 id = selectedLog();
+    const qint64 id = shownLog_;
     if (!id)
         return;
     try {
@@ -251,7 +244,7 @@ void Frm经理日志::answer(bool agreed)
 
 void Frm经理日志::Command6_Click()
 {
-    const qint64 id = selectedLog();
+    const qint64 id = shownLog_;
     if (!id)
         return;
     try {
@@ -271,7 +264,7 @@ void Frm经理日志::Command7_Click()
 {
     Picture7->show();
     Picture7->raise();
-    const qint64 id = selectedLog();
+    const qint64 id = shownLog_;
     if (!id)
         return;
     try {

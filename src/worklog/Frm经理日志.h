@@ -35,16 +35,18 @@ protected:
     void activated() override;
 
 private:
-    void RenYuanGrid_Click();
+    void RenYuanGrid_Click(int row);
     void answer(bool agreed);
     void Command6_Click();
     void Command7_Click();
-    qint64 selectedLog() const;
     void setAnswerButtons(bool enabled);
 
     shell::Session& s_;
     WorkLogReviewService service_;
     WorkLogService history_;
+    // The log the sheet shows (0: none); every answer, the comment and the
+    // routing history act on it.
+    qint64 shownLog_ = 0;
 
     QCalendarWidget* MonthView1;
     platform::FlexGrid* RenYuanGrid;

@@ -1,6 +1,7 @@
 #include "attendance/frm员工考勤情况.h"
 #include "platform/Db.h"
 #include "shell/DepartmentTree.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QDateEdit>
@@ -121,6 +122,48 @@ private slots:
         QVERIFY(!grid->item(0, 0));
         control<QDateEdit>(&w, u"DTPicker1"_s)->setDate(QDate(2026, 10, 16));
         QCOMPARE(cellOf(grid, u"0002"_s), QPoint(-1, -1));
+    }
+
+    // However the user reaches a person's cell (a click or an arrow key),
+    // the lines and notes show that person, and a date change afterwards
+    // keeps showing the same person.
+    void theChosenPersonIsShownAndFollowsTheDate_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("click") << u"click"_s;
+        QTest::newRow("arrow key") << u"key"_s;
+    }
+    void theChosenPersonIsShownAndFollowsTheDate()
+    {
+        QFETCH(QString, gesture);
+        fixture_.loginAs(u"0006"_s, u"杨磊"_s, u"0105"_s, u"阳光花园管理处"_s, {});
+        fixture_.session().user.CurrentPostCode = u"GW006"_s;
+        frm员工考勤情况 w(fixture_.session());
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setDate(day_);
+        clickNode(w, u"0105"_s);
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        const QPoint yang = cellOf(grid, u"0006"_s);
+        const QPoint zhou = cellOf(grid, u"0009"_s);
+        QVERIFY(yang.x() >= 0 && zhou.x() >= 0);
+        const auto at = [grid](QPoint p) { return grid->visualItemRect(grid->item(p.y(), p.x())).center(); };
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(zhou));
+        QVERIFY(control<QLabel>(&w, u"Label1(3)"_s)->text().startsWith(u"工号 0009 "_s));
+        if (gesture == u"click"_s) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(yang));
+        } else {
+            // From the cell beside 杨磊's, whatever it holds.
+            const QPoint beside(yang.x() > 0 ? yang.x() - 1 : yang.x() + 1, yang.y());
+            const QModelIndex cell = grid->model()->index(beside.y(), beside.x());
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            testing::drive::key(grid, yang.x() > 0 ? Qt::Key_Right : Qt::Key_Left);
+        }
+        QCOMPARE(control<QLabel>(&w, u"Label1(3)"_s)->text(), u"工号 0006 姓名 杨磊 当天考勤记录 2 条"_s);
+        QCOMPARE(control<QTableWidget>(&w, u"MSFlexGrid2"_s)->item(0, 1)->text(), u"外出开会"_s);
+        control<QDateEdit>(&w, u"DTPicker1"_s)->setDate(day_.addDays(1));
+        QCOMPARE(control<QLabel>(&w, u"Label1(3)"_s)->text(), u"工号 0006 姓名 杨磊 当天无考勤记录"_s);
     }
 };
 

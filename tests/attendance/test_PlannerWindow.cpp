@@ -2,6 +2,7 @@
 #include "attendance/frm留言板.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QLabel>
@@ -24,7 +25,6 @@ class PlannerWindowTest : public QObject {
     template <typename T> T* control(QWidget* w, const QString& name) { return w->findChild<T*>(name); }
     void clickCell(QTableWidget* grid, int row, int col)
     {
-        grid->setCurrentCell(row, col);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, col)).center());
     }
 
@@ -138,6 +138,67 @@ private slots:
         QVERIFY(control<QPushButton>(&w, u"Command2"_s)->isEnabled());
         QTest::mouseClick(control<QPushButton>(&w, u"Command2"_s), Qt::LeftButton);
         QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 留言板 NOT INDEXED"_s), QStringList{u"0"_s});
+    }
+
+    // Today lists two notes and the blank row. However the user reaches a
+    // row's text cell (a click or the arrow keys), the editor opens on that
+    // row, and 保存 or 删除 acts on that row's note and no other.
+    void theEditedRowIsTheOneSavedOrDeleted_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QStringList>("stored");
+        const QString first = u"09:00|巡查"_s, second = u"14:00|开会"_s;
+        QTest::newRow("click, 保存") << u"click"_s << 1 << false << QStringList{first, u"14:00|改期"_s};
+        QTest::newRow("arrow down, 保存") << u"down"_s << 1 << false << QStringList{first, u"14:00|改期"_s};
+        QTest::newRow("arrow up, 保存") << u"up"_s << 0 << false << QStringList{u"09:00|改期"_s, second};
+        QTest::newRow("arrow down to the blank row, 保存")
+            << u"down"_s << 2 << false << QStringList{first, u"13:05|改期"_s, second};
+        QTest::newRow("click, 删除") << u"click"_s << 1 << true << QStringList{first};
+        QTest::newRow("arrow up, 删除") << u"up"_s << 0 << true << QStringList{second};
+    }
+    void theEditedRowIsTheOneSavedOrDeleted()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, row);
+        QFETCH(bool, remove);
+        QFETCH(QStringList, stored);
+        fixture_.db().exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言) VALUES "
+                           u"('0006', '2014-03-12', '09:00', NULL, '巡查', 0, 1), ('0006', '2014-03-12', '14:00', NULL, '开会', 0, 1)"_s);
+        frm留言板 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rowCount(), 3);
+        if (gesture == u"click"_s) {
+            clickCell(grid, row == 0 ? 1 : 0, 1);
+            clickCell(grid, row, 1);
+        } else if (gesture == u"down"_s) {
+            clickCell(grid, row - 1, 1);
+            testing::drive::key(grid, Qt::Key_Down);
+        } else {
+            clickCell(grid, row + 1, 1);
+            testing::drive::key(grid, Qt::Key_Up);
+        }
+        auto* editor = control<QLineEdit>(&w, u"Text2"_s);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), grid->item(row, 1)->text());
+        if (remove) {
+            QTest::mouseClick(control<QPushButton>(&w, u"Command2"_s), Qt::LeftButton);
+        } else {
+            if (row == 2) {   // a new note needs its time first
+                clickCell(grid, 2, 0);
+                clickCell(grid, 2, 1);
+            }
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Delete);
+            typeText(editor, u"改期"_s);
+            QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        }
+        QVERIFY(fixture_.messages().texts().isEmpty());
+        QCOMPARE(fixture_.directly(u"SELECT 开始时间 || '|' || 事由 FROM 留言板 NOT INDEXED ORDER BY 开始时间 COLLATE BINARY"_s).join(u'\n'),
+                 stored.join(u'\n'));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "AttendanceFixture.h"
 #include "platform/Clock.h"
 #include "shell/DepartmentTree.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QLabel>
@@ -88,6 +89,47 @@ private slots:
         control<QLineEdit>(&w, u"Text1(1)"_s)->setText(u"02"_s);
         control<QLineEdit>(&w, u"Text1(0)"_s)->setText(u"2100"_s);
         QCOMPARE(grid->columnCount(), 6 + 28);
+    }
+
+    // However the user reaches a cell (a click or an arrow key), a day cell
+    // opens that day's detail and a person's own columns that person's month.
+    void theChosenCellOpensItsPanel_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("day");      // the day panel's caption, empty for the month panel
+        QTest::addColumn<QString>("person");   // the month panel's caption
+        QTest::newRow("click a day") << u"click"_s << u"2026年 12月 05日   【0010 吴刚】  尚未进行匹配处理"_s << QString();
+        QTest::newRow("arrow right onto a day") << u"right"_s << u"2026年 12月 05日   【0010 吴刚】  尚未进行匹配处理"_s
+                                                << QString();
+        QTest::newRow("arrow left onto the person") << u"left"_s << QString() << u"工号 0010  姓名 吴刚"_s;
+    }
+    void theChosenCellOpensItsPanel()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QString, day);
+        QFETCH(QString, person);
+        frm员工排班及出勤情况 w(fixture_.session());
+        w.resize(1200, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->item(2, 3)->text(), u"0010"_s);
+        if (gesture == u"click"_s) {
+            click(grid, 0, 5 + 5);
+            click(grid, 2, 5 + 5);
+        } else if (gesture == u"right"_s) {
+            click(grid, 2, 5 + 4);
+            testing::drive::key(grid, Qt::Key_Right);
+        } else {
+            click(grid, 2, 6);
+            testing::drive::key(grid, Qt::Key_Left);
+        }
+        QCOMPARE(control<QWidget>(&w, u"Picture5"_s)->isVisible(), !day.isEmpty());
+        QCOMPARE(control<QWidget>(&w, u"Picture2"_s)->isVisible(), !person.isEmpty());
+        if (!day.isEmpty())
+            QCOMPARE(control<QLabel>(&w, u"Label1(10)"_s)->text(), day);
+        else
+            QCOMPARE(control<QLabel>(&w, u"Label1(8)"_s)->text(), person);
     }
 };
 

@@ -94,31 +94,53 @@ private slots:
     void checksComeBeforeAnyGrid_data()
     {
         QTest::addColumn<bool>("department");
+        QTest::addColumn<QString>("typed");   // then Enter in the department box
+        QTest::addColumn<bool>("allFees");
         QTest::addColumn<QString>("month");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no department, bad month") << false << u"20261"_s << u"请选择考核统计部门！"_s;
-        QTest::newRow("five digits") << true << u"20261"_s << u"年月非法"_s;
-        QTest::newRow("seven digits") << true << u"2026011"_s << u"年月非法"_s;
-        QTest::newRow("month 00") << true << u"202600"_s << u"年月非法"_s;
-        QTest::newRow("month 13") << true << u"202613"_s << u"年月非法"_s;
-        QTest::newRow("leading blank") << true << u" 202601"_s << u"年月非法"_s;
-        QTest::newRow("no fee item") << true << u"202603"_s << u"请选择收费项目！"_s;
+        QTest::newRow("no department, bad month") << false << QString() << false << u"20261"_s << u"请选择考核统计部门！"_s;
+        QTest::newRow("typed no department") << false << u"9999"_s << true << u"202603"_s << u"请选择考核统计部门！"_s;
+        QTest::newRow("typed over a chosen one") << true << u"9999"_s << true << u"202603"_s
+                                                 << u"请选择考核统计部门！"_s;
+        QTest::newRow("five digits") << true << QString() << false << u"20261"_s << u"年月非法"_s;
+        QTest::newRow("seven digits") << true << QString() << false << u"2026011"_s << u"年月非法"_s;
+        QTest::newRow("month 00") << true << QString() << false << u"202600"_s << u"年月非法"_s;
+        QTest::newRow("month 13") << true << QString() << false << u"202613"_s << u"年月非法"_s;
+        QTest::newRow("leading blank") << true << QString() << false << u" 202601"_s << u"年月非法"_s;
+        QTest::newRow("no fee item") << true << QString() << false << u"202603"_s << u"请选择收费项目！"_s;
     }
     void checksComeBeforeAnyGrid()
     {
         QFETCH(bool, department);
+        QFETCH(QString, typed);
+        QFETCH(bool, allFees);
         QFETCH(QString, month);
         QFETCH(QString, message);
         frm考核统计 w(fixture_.session());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* box = child<QComboBox>(w, u"Combo1"_s);
+        const int departments = box->count();
         if (department)
-            chooseDepartment(child<QComboBox>(w, u"Combo1"_s), u"0105"_s);
+            chooseDepartment(box, u"0105"_s);
+        if (!typed.isEmpty()) {
+            box->setFocus();
+            box->lineEdit()->selectAll();
+            type(box->lineEdit(), typed);
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        if (allFees)
+            QTest::mouseClick(child<QCheckBox>(w, u"Check3"_s), Qt::LeftButton);
         typeMonth(child<QLineEdit>(w, u"Text1"_s), month);
         QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
         QCOMPARE(shown(), QStringList{message});
         if (message == u"年月非法"_s)
             QVERIFY(child<QLineEdit>(w, u"Text1"_s)->hasFocus());
+        // A typed text is no department, and nothing was counted.
+        QCOMPARE(box->count(), departments);
+        auto* advance = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        if (message != u"请选择收费项目！"_s)
+            QCOMPARE(rowTexts(advance, 15).mid(1, 14), QStringList(14, QString()));
     }
 
     void selectAllClearsHandTicks()

@@ -1,6 +1,7 @@
 #include "files/CompanyFileService.h"
 #include "files/Frm公司文件查询.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -88,6 +89,62 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Down);
         QCOMPARE(grid->row(), 2);
         QVERIFY(!download->isEnabled());
+    }
+
+    // 下载 follows the row the user chose last, whichever way: a click on a
+    // data cell or on the row number, a drag, an arrow key; a press on the
+    // caption row chooses nothing. Row 1 may be downloaded, row 2 may not.
+    void downloadTakesTheChosenRow_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("data cell") << u"cell"_s << true;
+        QTest::newRow("row number") << u"fixed"_s << true;
+        QTest::newRow("drag onto row 1") << u"drag"_s << true;
+        QTest::newRow("arrow up onto row 1") << u"up"_s << true;
+        QTest::newRow("arrow down off row 1") << u"down"_s << false;
+        QTest::newRow("caption press") << u"caption"_s << true;
+    }
+    void downloadTakesTheChosenRow()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(bool, enabled);
+        at(u"0002"_s, u"GW002"_s);
+        files::Frm公司文件查询 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        auto* download = child<QPushButton>(&w, u"comDownLoad"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"comLook"_s), Qt::LeftButton);
+        QCOMPARE(grid->textMatrix(1, 9), u"√"_s);
+        if (gesture == u"cell"_s) {
+            testing::drive::clickCell(grid, 2, 3);
+            testing::drive::clickCell(grid, 1, 3);
+        } else if (gesture == u"fixed"_s) {
+            testing::drive::clickCell(grid, 2, 3);
+            testing::drive::clickCell(grid, 1, 0);
+        } else if (gesture == u"drag"_s) {
+            testing::drive::dragCells(grid, 2, 3, 1, 3);
+        } else if (gesture == u"up"_s) {
+            testing::drive::clickCell(grid, 2, 3);
+            testing::drive::key(grid, Qt::Key_Up);
+        } else if (gesture == u"down"_s) {
+            testing::drive::clickCell(grid, 1, 3);
+            testing::drive::key(grid, Qt::Key_Down);
+        } else if (gesture == u"caption"_s) {
+            testing::drive::clickCell(grid, 1, 3);
+            testing::drive::clickCell(grid, 0, 3);
+        }
+        QCOMPARE(download->isEnabled(), enabled);
+        QVERIFY(fixture_.messages().texts().isEmpty());
+        if (!enabled)
+            return;
+        fixture_.fileDialogs().answers << out_.filePath(gesture);
+        QTest::mouseClick(download, Qt::LeftButton);
+        QFile saved(out_.filePath(gesture + u".docx"_s));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray::fromHex("504B0304140000000000"));
+        QVERIFY(fixture_.messages().texts().isEmpty());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "files/Frm公司文件上传.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -82,6 +83,92 @@ private slots:
         click(&w, u"Command3"_s);
         QCOMPARE(fixture_.messages().texts().last(), u"删除成功!"_s);
         QVERIFY(fixture_.directly(u"SELECT 编号 FROM 公司文件信息 NOT INDEXED WHERE 编号 = 'WJ-NEW' COLLATE BINARY"_s).isEmpty());
+    }
+
+    // However the user reaches a row (a click on a data cell or on the row
+    // number, a drag, an arrow key; a press on the caption row changes
+    // nothing), the input fields show that row's file, and 确定 or 删除
+    // acts on that file and no other.
+    void theShownFileIsTheOneSavedOrDeleted_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("row");   // the list row whose file ends up shown
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("data cell, 确定") << u"cell"_s << 2 << false;
+        QTest::newRow("row number, 确定") << u"fixed"_s << 2 << false;
+        QTest::newRow("drag, 确定") << u"drag"_s << 2 << false;
+        QTest::newRow("arrow down, 确定") << u"down"_s << 2 << false;
+        QTest::newRow("arrow up, 确定") << u"up"_s << 1 << false;
+        QTest::newRow("caption press, 确定") << u"caption"_s << 2 << false;
+        QTest::newRow("data cell, 删除") << u"cell"_s << 2 << true;
+        QTest::newRow("arrow down, 删除") << u"down"_s << 2 << true;
+        QTest::newRow("caption press, 删除") << u"caption"_s << 2 << true;
+    }
+    void theShownFileIsTheOneSavedOrDeleted()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, row);
+        QFETCH(bool, remove);
+        files::Frm公司文件上传 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        click(&w, u"comLook"_s);
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 3);   // the two files of level 2 or lower
+        const QString shownNumber = grid->textMatrix(row, 1);
+        const QString otherNumber = grid->textMatrix(3 - row, 1);
+        const QStringList before = fixture_.directly(
+            u"SELECT 编号 || '|' || 文件名称 FROM 公司文件信息 NOT INDEXED ORDER BY 编号 COLLATE BINARY"_s);
+
+        if (gesture == u"cell"_s) {
+            testing::drive::clickCell(grid, 1, 3);
+            testing::drive::clickCell(grid, 2, 3);
+        } else if (gesture == u"fixed"_s) {
+            testing::drive::clickCell(grid, 1, 3);
+            testing::drive::clickCell(grid, 2, 0);
+        } else if (gesture == u"drag"_s) {
+            testing::drive::dragCells(grid, 1, 3, 2, 3);
+        } else if (gesture == u"down"_s) {
+            testing::drive::clickCell(grid, 1, 3);
+            testing::drive::key(grid, Qt::Key_Down);
+        } else if (gesture == u"up"_s) {
+            testing::drive::clickCell(grid, 2, 3);
+            testing::drive::key(grid, Qt::Key_Up);
+        } else if (gesture == u"caption"_s) {
+            testing::drive::clickCell(grid, 2, 3);
+            testing::drive::clickCell(grid, 0, 3);
+        }
+        auto* number = child<QLineEdit>(&w, u"Text1(0)"_s);
+        QCOMPARE(number->text(), shownNumber);
+        QVERIFY(fixture_.messages().texts().isEmpty());
+
+        if (remove) {
+            fixture_.messages().answers << platform::Answer::Yes;
+            click(&w, u"Command3"_s);
+            QCOMPARE(fixture_.messages().texts().value(0), u"是否要删除  编号为"_s + shownNumber + u"的信息?"_s);
+            QCOMPARE(fixture_.messages().texts().last(), u"删除成功!"_s);
+            QVERIFY(fixture_.directly(u"SELECT 编号 FROM 公司文件信息 NOT INDEXED WHERE 编号 = '%1' COLLATE BINARY"_s
+                                          .arg(shownNumber))
+                        .isEmpty());
+            QCOMPARE(fixture_.directly(u"SELECT count(*) FROM 公司文件信息 NOT INDEXED WHERE 编号 = '%1' COLLATE BINARY"_s
+                                           .arg(otherNumber)),
+                     QStringList{u"1"_s});
+            QCOMPARE(fixture_.directly(u"SELECT count(*) FROM 公司文件信息 NOT INDEXED"_s), QStringList{u"2"_s});
+            return;
+        }
+        auto* name = child<QLineEdit>(&w, u"Text1(1)"_s);
+        name->setFocus();
+        name->selectAll();
+        testing::drive::type(name, u"改名后的文件"_s);
+        click(&w, u"Command2"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"修改成功!"_s});
+        QStringList after = before;
+        for (QString& line : after)
+            if (line.section(u'|', 0, 0) == shownNumber)
+                line = shownNumber + u"|改名后的文件"_s;
+        QCOMPARE(fixture_.directly(
+                     u"SELECT 编号 || '|' || 文件名称 FROM 公司文件信息 NOT INDEXED ORDER BY 编号 COLLATE BINARY"_s),
+                 after);
     }
 };
 

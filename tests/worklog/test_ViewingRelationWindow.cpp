@@ -1,4 +1,5 @@
 #include "shell/DepartmentTree.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 #include "worklog/Frm工作日志查看关系设置.h"
 
@@ -60,6 +61,55 @@ private slots:
         QCOMPARE(viewed->itemByKey(u"GGW002"_s)->checkState(0), Qt::Unchecked);
         click(viewers, u"GGW001"_s);
         QCOMPARE(viewed->itemByKey(u"GGW002"_s)->checkState(0), Qt::Checked);
+    }
+
+    // The viewer a save writes for is the post the user chose last in the
+    // viewer tree, by a click or by the arrow keys; choosing a department
+    // afterwards leaves the viewer as it was.
+    void theSaveIsForTheChosenViewer_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("click") << u"click"_s;
+        QTest::newRow("arrow key") << u"key"_s;
+        QTest::newRow("department afterwards") << u"department"_s;
+    }
+    void theSaveIsForTheChosenViewer()
+    {
+        QFETCH(QString, gesture);
+        worklog::Frm工作日志查看关系设置 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* viewers = child<shell::DepartmentTree>(&w, u"TreeView2"_s);
+        auto* viewed = child<shell::DepartmentTree>(&w, u"TreeView1"_s);
+        viewers->expandAll();
+        testing::drive::clickNode(viewers, viewers->itemByKey(u"$01"_s));
+        testing::drive::clickNode(viewers, viewers->itemByKey(u"$0102"_s));
+        viewers->expandAll();
+        testing::drive::clickNode(viewers, viewers->itemByKey(u"GGW001"_s));
+        QTreeWidgetItem* post = viewers->itemByKey(u"GGW003"_s);
+        QVERIFY(post);
+        if (gesture == u"click"_s) {
+            testing::drive::clickNode(viewers, post);
+        } else if (gesture == u"key"_s) {
+            // Choosing a department loads its posts: go on until the node
+            // above the post stays the same.
+            QTreeWidgetItem* above = nullptr;
+            while (viewers->itemAbove(post) != above) {
+                above = viewers->itemAbove(post);
+                testing::drive::clickNode(viewers, above);
+            }
+            testing::drive::key(viewers, Qt::Key_Down);
+            QCOMPARE(viewers->currentItem(), post);
+        } else {
+            testing::drive::clickNode(viewers, post);
+            testing::drive::clickNode(viewers, viewers->itemByKey(u"$0101"_s));
+        }
+        testing::drive::clickNode(viewed, viewed->itemByKey(u"$0101"_s));
+        viewed->itemByKey(u"GGW002"_s)->setCheckState(0, Qt::Checked);
+        fixture_.messages().answers << platform::Answer::Yes;
+        QTest::mouseClick(child<QPushButton>(&w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.directly(u"SELECT 查看人岗位代号 || '|' || 被查看人岗位代号 FROM 工作日志查看关系 NOT INDEXED"_s),
+                 QStringList{u"GW003|GW002"_s});
     }
 };
 

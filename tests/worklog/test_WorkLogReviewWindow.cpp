@@ -1,8 +1,11 @@
 #include "platform/Clock.h"
 #include "platform/FlexGrid.h"
+#include "platform/Db.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 #include "worklog/Frm经理日志.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -65,6 +68,76 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&w, u"Command7"_s), Qt::LeftButton);
         QCOMPARE(child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s)->rows(), 3);
         QVERIFY(fixture_.messages().texts().isEmpty());
+    }
+
+    // Two logs wait at the user's post on the 10th, 杨磊's and 周杰's.
+    // However the reviewer reaches a row (a click, a drag, an arrow key; a
+    // press on the caption row changes nothing), the sheet shows its log, and
+    // 保存审批意见 writes the comment onto that log's step and no other.
+    void theShownLogIsTheOneAnswered_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("byCalendarKey");   // the day reached with the keyboard first
+        QTest::addColumn<int>("row");
+        QTest::newRow("data cell") << u"cell"_s << false << 2;
+        QTest::newRow("drag") << u"drag"_s << false << 2;
+        QTest::newRow("arrow down") << u"down"_s << false << 2;
+        QTest::newRow("arrow up") << u"up"_s << false << 1;
+        QTest::newRow("caption press") << u"caption"_s << false << 2;
+        QTest::newRow("day by keyboard, then arrow down") << u"down"_s << true << 2;
+    }
+    void theShownLogIsTheOneAnswered()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(bool, byCalendarKey);
+        QFETCH(int, row);
+        platform::Db& db = fixture_.db();
+        db.exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 天气, 自查情况, 自查时间, 部门, 岗位, 提交日期) "
+                u"VALUES ('2026-12-10', '0009', '阴', '二号楼消防通道堆物', '下午', '0105', 'GW006', '2026-12-10')"_s);
+        db.exec(u"INSERT INTO 工作日志流转情况 (日志ID, 环节序号, 部门代号, 岗位代号) "
+                u"SELECT ID, 1, '0101', 'GW002' FROM office工作日志 WHERE 操作员工号 = '0009'"_s);
+        worklog::Frm经理日志 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* list = child<platform::FlexGrid>(&w, u"RenYuanGrid"_s);
+        if (byCalendarKey) {
+            auto* calendar = child<QCalendarWidget>(&w, u"MonthView1"_s);
+            testing::drive::clickDate(calendar, QDate(2026, 12, 9));
+            QCOMPARE(list->rows(), 1);
+            auto* days = calendar->findChild<QTableView*>(u"qt_calendar_calendarview"_s);
+            days->setFocus();
+            testing::drive::key(days, Qt::Key_Right);
+        }
+        QCOMPARE(list->rows(), 3);
+        const QString author = list->textMatrix(row, 2);
+        if (gesture == u"cell"_s) {
+            testing::drive::clickCell(list, 1, 1);
+            testing::drive::clickCell(list, 2, 2);
+        } else if (gesture == u"drag"_s) {
+            testing::drive::dragCells(list, 1, 1, 2, 1);
+        } else if (gesture == u"down"_s) {
+            testing::drive::clickCell(list, 1, 1);
+            testing::drive::key(list, Qt::Key_Down);
+        } else if (gesture == u"up"_s) {
+            testing::drive::clickCell(list, 2, 1);
+            testing::drive::key(list, Qt::Key_Up);
+        } else if (gesture == u"caption"_s) {
+            testing::drive::clickCell(list, 2, 1);
+            testing::drive::clickCell(list, 0, 1);
+        }
+        QCOMPARE(child<QLineEdit>(&w, u"Text2"_s)->text(), author);
+        auto* comment = child<QTextEdit>(&w, u"Text1"_s);
+        comment->setFocus();
+        comment->selectAll();
+        testing::drive::type(comment, u"请跟进"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"Command6"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"保存阅处意见完成！"_s});
+        QCOMPARE(fixture_.directly(u"SELECT o.操作员工号 || '|' || ifnull(f.审批内容, '-') FROM 工作日志流转情况 f NOT INDEXED "
+                                   u"JOIN office工作日志 o ON o.ID = f.日志ID ORDER BY o.操作员工号 COLLATE BINARY"_s)
+                     .join(u'\n'),
+                 (QStringList{u"0006|"_s + (author == u"杨磊"_s ? u"请跟进"_s : u"-"_s),
+                              u"0009|"_s + (author == u"周杰"_s ? u"请跟进"_s : u"-"_s)})
+                     .join(u'\n'));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 #include "worklog/Frm小区经理日志.h"
 
@@ -81,6 +82,59 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
         QCOMPARE(child<QPushButton>(&w, u"Command1"_s)->text(), u"流转信息"_s);
         QVERIFY(!child<QPushButton>(&w, u"Command3"_s)->isEnabled());
+    }
+
+    // However the author reaches a day in the list (a click, an arrow key,
+    // a click on the day already chosen), the sheet shows that day's log and
+    // 存盘 writes it and no other.
+    void theShownLogIsTheOneSaved_data()
+    {
+        QTest::addColumn<QString>("from");   // the day chosen first
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("day");    // the day shown and saved
+        QTest::newRow("click") << u"2026-12-09"_s << u"click"_s << u"2026-12-08"_s;
+        QTest::newRow("click back") << u"2026-12-08"_s << u"click"_s << u"2026-12-09"_s;
+        QTest::newRow("click again") << u"2026-12-09"_s << u"again"_s << u"2026-12-09"_s;
+        QTest::newRow("arrow key") << u"2026-12-09"_s << u"key"_s << u"2026-12-08"_s;
+        QTest::newRow("arrow key back") << u"2026-12-08"_s << u"key"_s << u"2026-12-09"_s;
+    }
+    void theShownLogIsTheOneSaved()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, gesture);
+        QFETCH(QString, day);
+        fixture_.db().exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 自查情况, 部门, 岗位) VALUES "
+                           u"('2026-12-09', '0006', '九日', '0105', 'GW006'), ('2026-12-08', '0006', '八日', '0105', 'GW006')"_s);
+        worklog::Frm小区经理日志 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* list = child<QListWidget>(&w, u"List1"_s);
+        const auto rowOf = [list](const QString& text) {
+            for (int r = 0; r < list->count(); ++r)
+                if (list->item(r)->text() == text)
+                    return r;
+            return -1;
+        };
+        const int first = rowOf(from), target = rowOf(day);
+        QVERIFY(first >= 0 && target >= 0);
+        QVERIFY(std::abs(first - target) <= 1);
+        testing::drive::clickRow(list, first);
+        QCOMPARE(child<QTextEdit>(&w, u"Text3"_s)->toPlainText(), from == u"2026-12-09"_s ? u"九日"_s : u"八日"_s);
+        if (gesture == u"click"_s || gesture == u"again"_s)
+            testing::drive::clickRow(list, target);
+        else
+            testing::drive::key(list, target > first ? Qt::Key_Down : Qt::Key_Up);
+        auto* sheet = child<QTextEdit>(&w, u"Text3"_s);
+        QCOMPARE(sheet->toPlainText(), day == u"2026-12-09"_s ? u"九日"_s : u"八日"_s);
+        sheet->setFocus();
+        sheet->selectAll();
+        testing::drive::type(sheet, u"补记"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"工作日志已经保存！"_s});
+        QCOMPARE(fixture_.directly(u"SELECT substr(日期, 1, 10) || '|' || 自查情况 FROM office工作日志 NOT INDEXED "
+                                   u"WHERE 提交日期 IS NULL ORDER BY 日期 COLLATE BINARY"_s),
+                 (QStringList{u"2026-12-08|"_s + (day == u"2026-12-08"_s ? u"补记"_s : u"八日"_s),
+                              u"2026-12-09|"_s + (day == u"2026-12-09"_s ? u"补记"_s : u"九日"_s)}));
     }
 };
 
