@@ -16,6 +16,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using testing::drive::clickCell;
 using contracts::frm合同付款处理;
 using contracts::合同付款参数;
 
@@ -34,11 +35,6 @@ class TestContractPaymentWindow : public QObject {
     platform::FlexGrid* grid(QWidget& w, const QString& name = u"MSFlexGrid1"_s)
     {
         return child<platform::FlexGrid>(w, name);
-    }
-    void clickCell(platform::FlexGrid* g, int row, int col)
-    {
-        g->scrollTo(g->model()->index(row, col));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, col)).center());
     }
     QString text(QWidget& w, const QString& name) { return child<QLineEdit>(w, name)->text(); }
     void type(QWidget& w, const QString& name, const QString& typed)

@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
+using testing::drive::clickCell;
 using documents::RouteEditor;
 using testsupport::readBack;
 
@@ -39,12 +40,6 @@ void click(QWidget* w)
 {
     QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
     QTest::mouseClick(w, Qt::LeftButton);
-}
-
-void clickCell(platform::FlexGrid* grid, int row, int col)
-{
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(grid->gridModel()->index(row, col)).center());
 }
 
 QStringList column(platform::FlexGrid* grid, int col)

@@ -10,6 +10,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using testing::drive::clickCell;
 
 // The query window driven as a user does: searching, the level refusal,
 // choosing rows and downloading.
@@ -30,12 +31,6 @@ class TestFileQueryWindow : public QObject {
         fixture_.session().user = {};
         fixture_.session().user.CurrentUserCode = code;
         fixture_.session().user.CurrentPostCode = post;
-    }
-    static void clickCell(platform::FlexGrid* grid, int row, int col)
-    {
-        const QModelIndex cell = grid->model()->index(row, col);
-        grid->scrollTo(cell);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     }
 
 private slots:

@@ -10,6 +10,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using testing::drive::clickCell;
 
 // The upload window driven as a user does: adding a file, the checks before
 // the write, editing and deleting a listed file.
@@ -26,12 +27,6 @@ class TestFileUploadWindow : public QObject {
         return c;
     }
     static void click(QWidget* w, const QString& name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
-    static void clickCell(platform::FlexGrid* grid, int row, int col)
-    {
-        const QModelIndex cell = grid->model()->index(row, col);
-        grid->scrollTo(cell);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    }
 
 private slots:
     void init()

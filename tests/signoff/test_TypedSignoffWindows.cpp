@@ -27,6 +27,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using testing::drive::clickCell;
 
 namespace {
 
@@ -42,12 +43,6 @@ void clickItem(QTreeWidget* tree, QTreeWidgetItem* item)
 {
     tree->scrollToItem(item);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-}
-
-void clickCell(platform::FlexGrid* grid, int row, int col)
-{
-    const QPoint at = grid->visualRect(grid->gridModel()->index(row, col)).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
 }
 
 QTreeWidgetItem* findNode(QTreeWidget* tree, const QString& text)

@@ -32,12 +32,16 @@ inline void click(QWidget& w, const QString& name)
     QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton);
 }
 
-// A click in the middle of a grid cell, scrolled into view first.
-inline void clickCell(platform::FlexGrid* grid, int row, int col)
+// A click (or a double click) in the middle of a grid cell, scrolled into
+// view first.
+inline void clickCell(platform::FlexGrid* grid, int row, int col, bool twice = false)
 {
     const QModelIndex cell = grid->model()->index(row, col);
     grid->scrollTo(cell);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    if (twice)
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
 }
 
 // A press on one grid cell and the release on another: a drag.

@@ -12,6 +12,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using testing::drive::clickCell;
 
 // The review window driven as the reviewer does.
 class TestWorkLogReviewWindow : public QObject {
@@ -24,12 +25,6 @@ class TestWorkLogReviewWindow : public QObject {
         if (!c)
             qFatal("no control %s", qPrintable(name));
         return c;
-    }
-    static void clickCell(platform::FlexGrid* grid, int row, int col)
-    {
-        const QModelIndex cell = grid->model()->index(row, col);
-        grid->scrollTo(cell);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     }
 
 private slots:

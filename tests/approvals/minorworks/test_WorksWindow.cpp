@@ -22,15 +22,6 @@ class TestWorksWindow : public QObject {
         fixture_.session().user.CurrentUserCode = code;
         fixture_.session().user.CurrentUserName = name;
     }
-    static void clickCell(platform::FlexGrid* grid, int row, int col, bool twice = false)
-    {
-        const QModelIndex cell = grid->model()->index(row, col);
-        grid->scrollTo(cell);
-        if (twice)
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-        else
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-    }
     // The pending list's row of a project at a post.
     static int rowOf(platform::FlexGrid* grid, const QString& number)
     {

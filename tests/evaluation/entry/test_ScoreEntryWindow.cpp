@@ -24,12 +24,6 @@ class TestScoreEntryWindow : public QObject {
     qint64 sheet_ = 0;
     qint64 other_ = 0;
 
-    static void clickCell(platform::FlexGrid* grid, int row, int col)
-    {
-        grid->scrollTo(grid->gridModel()->index(row, col));
-        const QRect cell = grid->visualRect(grid->gridModel()->index(row, col));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    }
     QString one(const QString& sql) { return f_.directly(sql).join(u','); }
     // Chinese text arrives through the input method, as the user types it.
     static void typeChinese(QWidget* w, const QString& text)

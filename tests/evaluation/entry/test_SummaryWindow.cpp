@@ -23,11 +23,6 @@ class TestSummaryWindow : public QObject {
     qint64 sheet_ = 0;
     qint64 second_ = 0;
 
-    static void clickCell(platform::FlexGrid* grid, int row, int col)
-    {
-        const QRect cell = grid->visualRect(grid->gridModel()->index(row, col));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    }
     static void typeChinese(QWidget* w, const QString& text)
     {
         w->setFocus();
