@@ -179,8 +179,8 @@ void frm工程立项审批::buildLists()
     };
     std::tie(Picture2, MSFlexGrid1) = makePanel(u"Picture2"_s, 5, u"待审批工程"_s, u"MSFlexGrid1"_s);
     std::tie(Picture4, MSFlexGrid3) = makePanel(u"Picture4"_s, 1, u"已审批工程"_s, u"MSFlexGrid3"_s);
-    // Choosing a row only highlights it; the "操作" cell (clicked, or Enter on
-    // it) and a double click open it.
+    // Choosing a row only highlights it; a click on its "操作" cell, a double
+    // click or Enter opens it.
     for (platform::FlexGrid* grid : {MSFlexGrid1, MSFlexGrid3}) {
         const bool pending = grid == MSFlexGrid1;
         connect(grid, &platform::FlexGrid::cellActivated, this, [this, pending](int row, int col) {
@@ -189,6 +189,7 @@ void frm工程立项审批::buildLists()
         });
         connect(grid, &platform::FlexGrid::doubleClicked, this,
                 [this, pending](int row, int) { listClicked(row, pending); });
+        platform::onEnterKey(grid, [this, grid, pending] { listClicked(grid->row(), pending); });
     }
 }
 

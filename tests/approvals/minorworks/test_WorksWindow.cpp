@@ -84,6 +84,7 @@ private slots:
         QTest::newRow("double click") << u"double"_s << u"LX2026-002"_s;
         QTest::newRow("arrow key onto 审批") << u"arrow"_s << QString();
         QTest::newRow("Enter on 审批") << u"enter"_s << u"LX2026-002"_s;
+        QTest::newRow("Enter on a data cell") << u"enter on data"_s << u"LX2026-002"_s;
         QTest::newRow("Down after 审批") << u"down after"_s << u"LX2026-001"_s;
         QTest::newRow("caption click") << u"caption"_s << QString();
     }
@@ -117,6 +118,10 @@ private slots:
         } else if (gesture == u"enter"_s) {
             clickCell(list, second, 8);
             key(list, Qt::Key_Right);
+            key(list, Qt::Key_Return);
+        } else if (gesture == u"enter on data"_s) {
+            clickCell(list, first, 3);
+            key(list, second > first ? Qt::Key_Down : Qt::Key_Up);
             key(list, Qt::Key_Return);
         } else if (gesture == u"down after"_s) {
             clickCell(list, first, 9);
