@@ -786,18 +786,37 @@ int FlexGrid::textWidth(const QString& text) const
     return qRound(widest * twipsPerPixelX());
 }
 
-void FlexGrid::widenColumnTo(int row, int col)
+// The width in pixels a column needs to show the cell's text whole: its
+// widest line in the cell's font, measured to the fraction of a pixel as the
+// view lays text out, the view's text margins on both sides, a picture drawn
+// before the text, and the grid line.
+int FlexGrid::fittingPixels(int row, int col) const
 {
     QFont cellFont = font();
     cellFont.setBold(model_->cellFontBold(row, col));
-    const QFontMetrics metrics(cellFont);
-    int widest = 0;
+    cellFont.setUnderline(model_->cellFontUnderline(row, col));
+    const QFontMetricsF metrics(cellFont);
+    qreal widest = 0;
     for (const QString& line : model_->text(row, col).split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line));
-    // At least the room a cell's text takes here: its margins on both sides
-    // and the grid line, which at a low resolution exceed 90 twips.
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
-    const int wanted = std::max(qRound(widest * twipsPerPixelX()) + 90, qCeil((widest + margin) * twipsPerPixelX()));
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    int pixels = qCeil(widest) + 1 + 2 * textMargin + (showGrid() ? 1 : 0);
+    const QPixmap picture = model_->cellPicture(row, col);
+    if (!picture.isNull() && model_->cellPictureAlignment(row, col) < 0)
+        pixels += picture.width() + textMargin;
+    return pixels;
+}
+
+int FlexGrid::fittingWidth(int row, int col) const
+{
+    model_->checkRow(row);
+    model_->checkCol(col);
+    return qCeil(fittingPixels(row, col) * twipsPerPixelX());
+}
+
+void FlexGrid::widenColumnTo(int row, int col)
+{
+    const int wanted = fittingWidth(row, col);
     if (wanted > colWidth(col))
         setColWidth(col, wanted);
 }

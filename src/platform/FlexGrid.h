@@ -185,8 +185,10 @@ public:
     double twipsPerPixelX() const;
     double twipsPerPixelY() const;
     int textWidth(const QString& text) const;   // in twips, by the grid's font
-    // Widens the cell's column to the width of the cell's text in the cell's
-    // font plus 90 twips (at least the cell's margins) when that is more than
+    // The width (twips) the cell's column needs for the cell's text to show
+    // whole, every line of it, in the cell's font with the view's margins.
+    int fittingWidth(int row, int col) const;
+    // Widens the cell's column to its fitting width when that is more than
     // the column's width now; a column never narrows here.
     void widenColumnTo(int row, int col);
 
@@ -266,6 +268,7 @@ protected:
 private:
     template <typename Change> void reshape(Change change);
     void moveCurrent(int row, int col);
+    int fittingPixels(int row, int col) const;
     void chooseAt(int row, int col, bool always);
     void syncCurrent();
     int rowAtPoint(int y) const;

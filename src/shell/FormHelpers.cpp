@@ -24,8 +24,6 @@ namespace shell {
 
 namespace {
 
-constexpr int columnMarginTwips = 90;
-
 bool isDigitKey(int key)
 {
     return key >= '0' && key <= '9';
@@ -37,7 +35,7 @@ void fitColumns(platform::FlexGrid& grid, bool hideGeneral)
         int width = 0;
         if (grid.fixedAlignment(c) != platform::gridAlign::general) {
             for (int r = 0; r < grid.rows(); ++r)
-                width = std::max(width, grid.textWidth(grid.textMatrix(r, c)) + columnMarginTwips);
+                width = std::max(width, grid.fittingWidth(r, c));
         }
         if (width != 0 || hideGeneral)
             grid.setColWidth(c, width);

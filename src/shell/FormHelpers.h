@@ -22,8 +22,9 @@ class Session;
 void CenterFormInMdi(QWidget* window);
 
 // Makes each column whose fixed-cell alignment is not 9 (general) as wide as
-// its widest cell text, captions included, plus 90 twips, measured in the
-// grid's font (the calling window's, unless the grid was given its own).
+// its widest cell text needs to show whole, captions included, with the
+// view's own margins (FlexGrid::fittingWidth), measured in the grid's font
+// (the calling window's, unless the grid was given its own).
 // Columns with alignment 9 keep their width.
 void AutoFitGridColumns(platform::FlexGrid& grid);
 // The same, but columns with fixed-cell alignment 9 get width 0 (hidden).

@@ -282,6 +282,46 @@ private slots:
         QVERIFY(!enter.isAccepted());
     }
 
+    // A column widened to a cell shows the cell's text whole: the cell looks
+    // the same as in a column far wider (no ellipsis, nothing cut).
+    void aWidenedColumnShowsItsTextWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("amount") << u"36000.00"_s << false;
+        QTest::newRow("plan number") << u"YS-0105-02"_s << false;
+        QTest::newRow("account") << u"6602.01.03"_s << false;
+        QTest::newRow("date") << u"2026-12-13"_s << false;
+        QTest::newRow("Chinese") << u"01 物业管理费"_s << false;
+        QTest::newRow("bold") << u"202600400001"_s << true;
+        QTest::newRow("two lines") << u"标准\n达到要求的满分标准"_s << false;
+        QTest::newRow("letters") << u"WWWWWiiiiilllll"_s << false;
+    }
+    void aWidenedColumnShowsItsTextWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, bold);
+        FlexGrid grid;
+        grid.setRows(2);
+        grid.setCols(3);
+        grid.resize(900, 200);
+        grid.setColWidth(1, 15);
+        grid.setColAlignment(1, platform::gridAlign::leftCentre);   // the text stays put as the column grows
+        grid.setTextMatrix(1, 1, text);
+        grid.gridModel()->setCellFontBold(1, 1, bold);
+        grid.setRowHeight(1, 600);
+        grid.setRow(1);
+        grid.setCol(2);   // the cell under test is not the current one
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.widenColumnTo(1, 1);
+        const QRect cell = grid.visualRect(grid.model()->index(1, 1));
+        const QImage fitted = grid.viewport()->grab(cell).toImage();
+        grid.setColWidth(1, grid.colWidth(1) + 3000);
+        const QImage roomy = grid.viewport()->grab(cell).toImage();
+        QCOMPARE(fitted, roomy);
+    }
+
     void doubleClickReportsTheCell()
     {
         FlexGrid grid;

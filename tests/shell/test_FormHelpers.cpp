@@ -252,13 +252,16 @@ private slots:
         else
             shell::AutoFitGridColumns(grid);
 
+        // Each fitted column is as wide as its widest cell needs to show
+        // whole (the grid's own measure, with the view's margins), no wider.
         const double pixel = grid.twipsPerPixelX();
         for (int c = 0; c < 2; ++c) {
-            int widest = 0;
+            int needed = 0;
             for (int r = 0; r < 3; ++r)
-                widest = std::max(widest, grid.textWidth(grid.textMatrix(r, c)));
-            QVERIFY2(std::abs(grid.colWidth(c) - (widest + 90)) <= pixel,
-                     qPrintable(u"column %1: %2 twips, text %3"_s.arg(c).arg(grid.colWidth(c)).arg(widest)));
+                needed = std::max(needed, grid.fittingWidth(r, c));
+            QVERIFY2(std::abs(grid.colWidth(c) - needed) <= pixel,
+                     qPrintable(u"column %1: %2 twips, needs %3"_s.arg(c).arg(grid.colWidth(c)).arg(needed)));
+            QVERIFY(needed > grid.textWidth(grid.textMatrix(1, c)));
         }
         QCOMPARE(grid.colWidth(2), hide ? 0 : before2);
     }
