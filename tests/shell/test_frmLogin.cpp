@@ -327,7 +327,7 @@ private slots:
         type(u"0004"_s, u"123"_s);
         QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
         QCOMPARE(fixture_.session().user.CurrentPostCode, u"GW008"_s);
-        auto* main = qobject_cast<shell::MDIForm1*>(login_->mainWindow());
+        auto* main = dynamic_cast<shell::MDIForm1*>(login_->mainWindow());
         QVERIFY(main);
         QVERIFY(main->menuControl(u"审批和会签"_s)->isEnabled());
         QAction* item = main->menuControl(u"预算调整审批"_s);
