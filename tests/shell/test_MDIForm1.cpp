@@ -314,6 +314,8 @@ private slots:
         open(u"GW001"_s, u"0001"_s);
         main_->Form_Activate();
         QVERIFY(enabled(u"审批和会签"_s));
+        QVERIFY(enabled(u"考评处理"_s));
+        QVERIFY(enabled(u"报销单审批"_s));
         QTimer::singleShot(0, this, [] {
             QWidget* login = QApplication::activeModalWidget();
             QVERIFY(login);
@@ -324,7 +326,9 @@ private slots:
         main_->注销_Click();
         QCOMPARE(session().user.CurrentUserCode, u"0004"_s);
         QCOMPARE(session().user.CurrentPostCode, u"GW008"_s);
-        QVERIFY(!enabled(u"审批和会签"_s));   // the menu follows the new post
+        QVERIFY(!enabled(u"考评处理"_s));   // the menu follows the new post
+        QVERIFY(!enabled(u"报销单审批"_s));
+        QVERIFY(enabled(u"预算调整审批"_s));
         QVERIFY(enabled(u"费用分摊"_s));
         QCOMPARE(desksMade_, 1);               // the desk is not opened again
         QVERIFY(!ended_);

@@ -4,7 +4,10 @@
 #include "shell/frmLogin.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
+#include "WindowCatalog.h"
+#include "platform/ChildWindow.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -313,6 +316,29 @@ private slots:
         QCOMPARE(fixture_.session().user.CurrentPostCode, u"GW001"_s);
         QVERIFY(!login_->mainWindow());
         QVERIFY(!login_->isVisible());
+    }
+
+    // 刘洋 0004 holds GW008, to which 财务部经理 (GW003) delegates the budget
+    // adjustments: after the login the menu leads to their approval window.
+    void budgetAdjustmentDelegateReachesItsApproval()
+    {
+        catalog::registerWindows(fixture_.session());
+        open(QString());
+        type(u"0004"_s, u"123"_s);
+        QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.session().user.CurrentPostCode, u"GW008"_s);
+        auto* main = dynamic_cast<shell::MDIForm1*>(login_->mainWindow());
+        QVERIFY(main);
+        QVERIFY(main->menuControl(u"审批和会签"_s)->isEnabled());
+        QAction* item = main->menuControl(u"预算调整审批"_s);
+        QVERIFY(item->isEnabled());
+        QVERIFY(item->isVisible());
+        QVERIFY(!main->menuControl(u"报销单审批"_s)->isEnabled());   // only the item granted
+        item->trigger();
+        auto* w = main->findChild<platform::ChildWindow*>(u"frm预算调整单审批"_s);
+        QVERIFY(w);
+        QVERIFY(fixture_.messages().shown.isEmpty());
+        fixture_.session().windows().closeAll();
     }
 };
 

@@ -436,7 +436,7 @@ private slots:
                                " || IFNULL(对象组ID, 'NULL') || ' ' || IFNULL(对象, '-') FROM 项目考评打分部门或岗位 NOT INDEXED"
                                " WHERE 项目ID = %1 ORDER BY ID"_s;
         QCOMPARE(fixture_.directly(rowsOf.arg(safety)),
-                 (QStringList{u"上评 A 全部对象 GW001 100.0 NULL -"_s, u"独评 - GW003 100.0 NULL -"_s,
+                 (QStringList{u"上评 A 全部对象 GW001 100.0 NULL -"_s, u"独评 - GW003 40.0 NULL -"_s,
                               u"下评 C 区域对象 GW006 60.0 NULL 0105 阳光花园管理处|0106 翠湖苑管理处"_s}));
         QCOMPARE(one(u"SELECT DISTINCT CzyDH || ' ' || updatedate FROM 项目考评打分部门或岗位 NOT INDEXED WHERE 项目ID = "_s
                      + QString::number(safety)),

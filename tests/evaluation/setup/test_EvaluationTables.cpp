@@ -75,7 +75,7 @@ private slots:
                       " || r.考评打分部门代号 || ' ' || r.考评打分岗位代号 || ' ' || printf('%.10g', r.权重)"
                       " FROM 项目考评打分部门或岗位 r NOT INDEXED JOIN 考评项目 i NOT INDEXED ON i.项目ID = r.项目ID"
                       " ORDER BY r.ID"_s),
-                 (QStringList{u"服务质量 上评 A 全部对象 01 GW001 100"_s, u"服务质量 独评 - 0102 GW003 100"_s,
+                 (QStringList{u"服务质量 上评 A 全部对象 01 GW001 100"_s, u"服务质量 独评 - 0102 GW003 40"_s,
                               u"安全管理 上评 B 本部门对象 0105 GW006 100"_s,
                               u"工作态度 上评 B 本部门对象 0105 GW006 100"_s}));
         QCOMPARE(read(u"SELECT i.项目名称 || ' ' || a.流水号 || ' ' || a.对象 FROM 考评项目区域对象 a NOT INDEXED"
