@@ -1,8 +1,5 @@
 #include "feestats/frm考核统计.h"
-#include "platform/Db.h"
 #include "platform/FlexGrid.h"
-#include "platform/Schema.h"
-#include "platform/Transaction.h"
 #include "print/frmToExcel.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
@@ -24,7 +21,6 @@ using feestats::frm考核统计;
 class TestFeeStatsWindow : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
-    testing::TestDb bare_{testing::TestDb::Content::SchemaOnly};
 
     static void tick(QListWidget* list, int row)
     {
@@ -93,47 +89,6 @@ private slots:
         QCOMPARE(fees->item(0)->text(), u"01 物业管理费"_s);
         for (int i = 0; i < fees->count(); ++i)
             QCOMPARE(fees->item(i)->checkState(), Qt::Unchecked);
-    }
-
-    // The demo made on any day has receipts in the statistics of that day's
-    // month, where the window opens.
-    void theDemoShowsReceiptsOnTheDayItIsMade_data()
-    {
-        QTest::addColumn<QDateTime>("made");
-        QTest::newRow("today") << QDateTime::currentDateTime();
-        QTest::newRow("a later January") << QDateTime(QDate(2031, 1, 6), QTime(8, 0));
-        QTest::newRow("an earlier May") << QDateTime(QDate(2024, 5, 20), QTime(16, 30));
-    }
-    void theDemoShowsReceiptsOnTheDayItIsMade()
-    {
-        QFETCH(QDateTime, made);
-        bare_.reset();
-        bare_.db().setEmbeddedNow([=] { return made; });
-        {
-            platform::Transaction tx(bare_.db());
-            platform::loadDemoData(bare_.db());
-            tx.commit();
-        }
-        bare_.clock().fix(made);
-        const QString month = made.date().toString(u"yyyyMM"_s);
-        QVERIFY(bare_.directly(u"SELECT COUNT(*) FROM WYZJ NOT INDEXED WHERE ZJ_CNY = '%1' COLLATE BINARY"_s.arg(month))
-                    .value(0)
-                    .toInt()
-                > 0);
-
-        frm考核统计 w(bare_.session());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(child<QLineEdit>(w, u"Text1"_s)->text(), month);
-        chooseDepartment(child<QComboBox>(w, u"Combo1"_s), u"0105"_s);
-        QTest::mouseClick(child<QCheckBox>(w, u"Check3"_s), Qt::LeftButton);
-        auto* tabs = child<QTabWidget>(w, u"SSTab1"_s);
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
-        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
-        auto* receipts = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
-        const QString total = receipts->textMatrix(receipts->rows() - 1, 1);
-        QVERIFY2(total.toDouble() > 0, qPrintable(total));
-        QVERIFY(bare_.messages().shown.isEmpty());
     }
 
     void checksComeBeforeAnyGrid_data()

@@ -467,18 +467,28 @@ INSERT INTO WYDJ (ZH_ID, DH, BZ, JE, Histroy, StDate) VALUES
     (1006, '01', 132, 132, 0, '2024-01-01'),
     (1007, '01', 132, 132, 0, '2024-01-01')
 GO
--- A year of monthly bills of the current year from the current standards:
--- January to August paid on the 15th of their month, September to December
--- still open
+-- A year of monthly bills from the current standards: January to August
+-- paid, September to December still open
 INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_SKRQ, FWXZ_DH, ZJ_BZ)
-    WITH RECURSIVE m(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM m WHERE n < 12)
-SELECT d.ZH_ID, d.DH, strftime('%Y', getdate()) || substr('0' || m.n, -2), d.JE,
-       CASE WHEN m.n <= 8 THEN strftime('%Y', getdate()) || '-' || substr('0' || m.n, -2) || '-15' ELSE NULL END,
-       s.房屋性质, NULL
+SELECT d.ZH_ID, d.DH, m.CNY, d.JE,
+       CASE WHEN m.CNY <= '202608' THEN m.SK ELSE NULL END, s.房屋性质, NULL
 FROM WYDJ d
 INNER JOIN 业主表 h ON h.ZH_ID = d.ZH_ID
 INNER JOIN 室表 s ON s.S_ID = h.S_ID
-CROSS JOIN m
+CROSS JOIN (
+    SELECT '202601' AS CNY, '2026-01-15' AS SK
+    UNION ALL SELECT '202602', '2026-02-15'
+    UNION ALL SELECT '202603', '2026-03-15'
+    UNION ALL SELECT '202604', '2026-04-15'
+    UNION ALL SELECT '202605', '2026-05-15'
+    UNION ALL SELECT '202606', '2026-06-15'
+    UNION ALL SELECT '202607', '2026-07-15'
+    UNION ALL SELECT '202608', '2026-08-15'
+    UNION ALL SELECT '202609', NULL
+    UNION ALL SELECT '202610', NULL
+    UNION ALL SELECT '202611', NULL
+    UNION ALL SELECT '202612', NULL
+) m
 WHERE d.Histroy = 0 AND h.说明 = '新进户'
 GO
 
@@ -1476,8 +1486,7 @@ GO
 -- Fee statistics: besides this year's monthly bills, 王五 (10栋201室) has
 -- bills of last year and of next year: paid in their month, paid ahead,
 -- paid on 31 December at night, paid on 1 January at midnight, a credit,
--- and unpaid. All of them are dated from the current year, so the
--- statistics of the current month always find receipts.
+-- and unpaid.
 UPDATE FWXZK SET FWXZ_ID = 1 WHERE FWXZ_DH = '01'
 GO
 UPDATE FWXZK SET FWXZ_ID = 2 WHERE FWXZ_DH = '02'
@@ -1486,19 +1495,16 @@ UPDATE 楼表 SET 路 = '阳光路', 弄 = '88', 支弄 = '0', 号 = '10' WHERE 
 GO
 UPDATE 楼表 SET 路 = '阳光路', 弄 = '88', 支弄 = '0', 号 = '9' WHERE L_ID = 2
 GO
-INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_SKRQ, FWXZ_DH)
-    WITH y(本年, 上年, 下年) AS (
-        SELECT CAST(strftime('%Y', getdate()) AS INTEGER), CAST(strftime('%Y', getdate()) AS INTEGER) - 1,
-               CAST(strftime('%Y', getdate()) AS INTEGER) + 1)
-    SELECT 1005, '01', 上年 || '10', 190, 上年 || '-10-10 09:00:00.000', '01' FROM y
-    UNION ALL SELECT 1005, '01', 上年 || '11', 190, 上年 || '-10-20 10:00:00.000', '01' FROM y
-    UNION ALL SELECT 1005, '01', 上年 || '12', 190, 上年 || '-12-31 14:30:00.000', '01' FROM y
-    UNION ALL SELECT 1005, '01', 下年 || '01', 190, 本年 || '-12-31 23:59:00.000', '01' FROM y
-    UNION ALL SELECT 1005, '01', 下年 || '02', 190, 本年 || '-01-01 00:00:00.000', '01' FROM y
-    UNION ALL SELECT 1005, '01', 下年 || '03', 190, NULL, '01' FROM y
-    UNION ALL SELECT 1005, '03', 上年 || '12', 150, 上年 || '-11-15 10:00:00.000', '01' FROM y
-    UNION ALL SELECT 1005, '03', 下年 || '03', 150, 本年 || '-03-05 11:00:00.000', '01' FROM y
-    UNION ALL SELECT 1005, '03', 下年 || '04', -50, 本年 || '-03-05 11:00:00.000', '01' FROM y
+INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_SKRQ, FWXZ_DH) VALUES
+    (1005, '01', '202510', 190, '2025-10-10 09:00:00.000', '01'),
+    (1005, '01', '202511', 190, '2025-10-20 10:00:00.000', '01'),
+    (1005, '01', '202512', 190, '2025-12-31 14:30:00.000', '01'),
+    (1005, '01', '202701', 190, '2026-12-31 23:59:00.000', '01'),
+    (1005, '01', '202702', 190, '2026-01-01 00:00:00.000', '01'),
+    (1005, '01', '202703', 190, NULL, '01'),
+    (1005, '03', '202512', 150, '2025-11-15 10:00:00.000', '01'),
+    (1005, '03', '202703', 150, '2026-03-05 11:00:00.000', '01'),
+    (1005, '03', '202704', -50, '2026-03-05 11:00:00.000', '01')
 GO
 GO
 

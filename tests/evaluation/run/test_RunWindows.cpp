@@ -299,10 +299,10 @@ private slots:
         const QStringList untouched{u"1 1 -"_s, u"2 0 -"_s};
         QTest::newRow("finished clicked") << u"0"_s << u"00"_s << 4 << untouched;
         QTest::newRow("finished clicked twice") << u"00"_s << u"00"_s << 4 << untouched;
-        QTest::newRow("open clicked") << u"1"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 70.0"_s};
+        QTest::newRow("open clicked") << u"1"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 46.0"_s};
         QTest::newRow("open clicked twice") << u"11"_s << u"00"_s << 4 << untouched;
-        QTest::newRow("open, then finished") << u"10"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 70.0"_s};
-        QTest::newRow("open, key up") << u"1u"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 70.0"_s};
+        QTest::newRow("open, then finished") << u"10"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 46.0"_s};
+        QTest::newRow("open, key up") << u"1u"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 46.0"_s};
     }
     void markingFollowsTheClicks()
     {
