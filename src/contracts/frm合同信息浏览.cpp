@@ -68,7 +68,7 @@ protected:
 } // namespace
 
 frm合同信息浏览::frm合同信息浏览(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db())
+    : ChildWindow(parent, Qt::Window), s_(session), service_(session.db())   // a modal window of its own
 {
     setObjectName(u"frm合同信息浏览"_s);
     setWindowTitle(u"合同信息浏览"_s);

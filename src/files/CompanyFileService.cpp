@@ -134,7 +134,7 @@ QStringList CompanyFileService::categories()
 StoredCompanyFile CompanyFileService::read(qint64 id, bool forDownload)
 {
     const auto r = db_.first(
-        u"SELECT ID, 文件名称, 附件后缀, 文件下载, 文件级别, 文件 FROM 公司文件信息 WHERE ID = ?"_s, {id});
+        u"SELECT ID, 编号, 文件类别, 文件名称, 附件后缀, 文件下载, 文件级别, 文件 FROM 公司文件信息 WHERE ID = ?"_s, {id});
     if (!r)
         throw platform::RuleError(texts::fileGone);
     const int level = int(r->integer(u"文件级别"_s));
@@ -142,6 +142,8 @@ StoredCompanyFile CompanyFileService::read(qint64 id, bool forDownload)
         throw platform::RuleError(texts::levelRefused(QString::number(level)));
     StoredCompanyFile f;
     f.id = id;
+    f.number = r->text(u"编号"_s);
+    f.category = r->text(u"文件类别"_s);
     f.name = r->text(u"文件名称"_s);
     f.suffix = r->text(u"附件后缀"_s);
     f.downloadable = r->flag(u"文件下载"_s);

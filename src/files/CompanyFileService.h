@@ -67,6 +67,8 @@ struct FileSearch {
 // A stored file read for viewing or download.
 struct StoredCompanyFile {
     qint64 id = 0;
+    QString number;      // 编号
+    QString category;    // 文件类别
     QString name;
     QString suffix;      // 附件后缀
     bool downloadable = false;

@@ -4,24 +4,58 @@
 
 #include "platform/AppError.h"
 #include "platform/PdfView.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QVBoxLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace files {
+
+namespace {
+
+const QString emptyTitle = u"文件编号：      文件类别：       文件名称："_s;
+
+} // namespace
 
 Frm公司文件浏览::Frm公司文件浏览(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session), service_(session)
 {
     setObjectName(u"Frm公司文件浏览"_s);
     setWindowTitle(u"公司文件浏览"_s);
-    resize(800, 600);
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
+    Title = platform::named(new QLabel(emptyTitle, this), u"Title"_s);
+    platform::placeTwips(Title, 90, 90, 14730, 330);
+    Command1 = platform::namedButton(this, u"Command1"_s, u"退出"_s);
+    platform::placeTwips(Command1, 13620, 8850, 1200, 330);
+    connect(Command1, &QPushButton::clicked, this, [this] { close(); });
+    resize(platform::twipsToPixels(this, 14910), platform::twipsToPixels(this, 9225));
+}
+
+void Frm公司文件浏览::resizeEvent(QResizeEvent* event)
+{
+    ChildWindow::resizeEvent(event);
+    placeControls();
+}
+
+// The view takes the room between the title line and the button; a window
+// too small for it leaves the view's height as it was.
+void Frm公司文件浏览::placeControls()
+{
+    if (!view_)
+        return;
+    QWidget* view = view_->widget();
+    const int left = platform::twipsToPixels(this, 90);
+    const int top = platform::twipsToPixels(this, 450);
+    const int height = this->height() - Title->height() - Command1->height() - platform::twipsToPixels(this, 350);
+    const int width = this->width() - platform::twipsToPixels(this, 100);
+    view->setGeometry(left, top, std::max(width, 0), height >= 0 ? height : view->height());
+    Command1->move(Command1->x(), view->y() + view->height() + platform::twipsToPixels(this, 50));
 }
 
 bool Frm公司文件浏览::showFile(qint64 id)
@@ -31,12 +65,14 @@ bool Frm公司文件浏览::showFile(qint64 id)
         if (!view_) {
             view_ = platform::createPdfView(this);
             view_->widget()->setObjectName(u"AcroPDF1"_s);
-            layout_->addWidget(view_->widget());
+            view_->widget()->show();
+            placeControls();
         }
+        Title->setText(u"文件编号: "_s + f.number + u"     "_s + u"文件类别: "_s + f.category + u"     "_s
+                       + u"文件名称: "_s + f.name);
         if (!view_->showDocument(f.bytes))
             throw platform::AppError(platform::errnum::generic, u"该文件不是可以显示的PDF文件!"_s);
         shownId_ = id;
-        setWindowTitle(f.name);
         return true;
     } catch (const platform::AppError& e) {
         reportError(s_, this, e);
@@ -50,6 +86,12 @@ void Frm公司文件浏览::open(shell::Session& session, QWidget* opener, qint6
     if (!viewer || !viewer->showFile(id))
         return;
     if (modal) {
+        // A window of its own in the middle of the screen, owned by its opener.
+        if (!viewer->isWindow()) {
+            viewer->setWindowFlags(viewer->windowFlags() | Qt::Window);
+            if (QScreen* screen = viewer->screen() ? viewer->screen() : QGuiApplication::primaryScreen())
+                viewer->move(screen->availableGeometry().center() - viewer->rect().center());
+        }
         platform::showAndWait(viewer);
         return;
     }

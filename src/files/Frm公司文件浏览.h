@@ -3,7 +3,8 @@
 #include "files/CompanyFileService.h"
 #include "platform/ChildWindow.h"
 
-class QVBoxLayout;
+class QLabel;
+class QPushButton;
 
 namespace platform {
 class PdfView;
@@ -16,8 +17,9 @@ class Session;
 namespace files {
 
 // The viewer of a company file kept as PDF: shows the file from its bytes,
-// never from a copy on disk. A viewer already open shows the file asked for.
-// The PDF view is made when the first file is shown.
+// never from a copy on disk, under a line naming the file. A viewer already
+// open shows the file asked for. The PDF view is made when the first file is
+// shown.
 class Frm公司文件浏览 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
 public:
     explicit Frm公司文件浏览(shell::Session& session, QWidget* parent = nullptr);
@@ -31,10 +33,16 @@ public:
     // ordinary window in front from the upload window.
     static void open(shell::Session& session, QWidget* opener, qint64 id, bool modal);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void placeControls();
+
     shell::Session& s_;
     CompanyFileService service_;
-    QVBoxLayout* layout_ = nullptr;
+    QLabel* Title = nullptr;          // the file's number, category and name
+    QPushButton* Command1 = nullptr;  // 退出
     platform::PdfView* view_ = nullptr;   // a child of this window
     qint64 shownId_ = 0;
 };

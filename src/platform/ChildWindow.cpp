@@ -128,6 +128,16 @@ private:
 
 void showAndWait(QWidget* window)
 {
+    // A modal window is a window of its own: one made as a child of its
+    // opener would be drawn inside the opener, clipped and never activated.
+    // It keeps its parent, which owns it, and opens over the parent's window.
+    if (!window->isWindow()) {
+        window->setWindowFlags(window->windowFlags() | Qt::Window);
+        if (QWidget* parent = window->parentWidget()) {
+            const QRect over = parent->window()->geometry();
+            window->move(over.center() - window->rect().center());
+        }
+    }
     window->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);

@@ -1,16 +1,22 @@
+#include "claims/ClaimAttachmentHandOver.h"
+#include "claims/frm报销单附件.h"
 #include "contracts/ContractRecordService.h"
 #include "contracts/ContractWindows.h"
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -114,6 +120,57 @@ private slots:
         QVERIFY(missing);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"未找到HT-无此合同编号的合同信息"_s});
         missing->close();
+    }
+
+    // 浏览合同信息 of a claim attachment opens the view as a modal window of
+    // its own over the attachment window, filled with the attachment's
+    // contract; 关闭 closes it and the attachment window goes on.
+    void openedFromAClaimAttachment()
+    {
+        const qint64 line = db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 摘要 = '办公用品'"_s).toLongLong();
+        db().exec(u"UPDATE 报销附件 SET 合同编号 = 'HT2024-001' WHERE 报销单明细ID = ?"_s, {line});
+        claims::frm报销单附件 attachments(fixture_.session());
+        attachments.setHandOver({claims::AttachmentMode::ReadOnly, line, 0, std::nullopt});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // views of the cases before
+        QVERIFY(!fixture_.session().windows().find(u"frm合同信息浏览"_s));
+        attachments.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&attachments));
+
+        QPointer<QWidget> view;
+        bool seen = false, window = false, modal = false, closeBox = false, filled = false;
+        QWidget* owner = nullptr;
+        QSize size;
+        QString name, number, totals;
+        QTimer::singleShot(0, this, [&] {
+            view = fixture_.session().windows().find(u"frm合同信息浏览"_s);
+            if (!view)
+                return;
+            seen = true;
+            window = view->isWindow();
+            modal = QApplication::activeModalWidget() == view;
+            closeBox = view->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            owner = view->parentWidget();
+            size = view->size();
+            filled = QTest::qWaitFor([&] { return !child<QLineEdit>(view, u"Text2"_s)->text().isEmpty(); });
+            name = child<QLineEdit>(view, u"Text2"_s)->text();
+            number = child<QLineEdit>(view, u"Text1"_s)->text();
+            totals = child<QLabel>(view, u"Label20"_s)->text();
+            testing::drive::click(*view, u"Command4"_s);
+        });
+        testing::drive::click(attachments, u"Command6"_s);
+        QVERIFY(seen);
+        QVERIFY(window);
+        QVERIFY(modal);
+        QVERIFY(closeBox);
+        QCOMPARE(owner, &attachments);
+        QVERIFY(filled);   // it was activated
+        QVERIFY(size.width() > attachments.width());   // not clipped inside the attachment window
+        QCOMPARE(number, u"HT2024-001"_s);
+        QCOMPARE(name, u"阳光花园电梯改造工程合同"_s);
+        QCOMPARE(totals, u"合同总金额：80000.00   应付余额：60000.00"_s);
+        QTRY_VERIFY(!view);   // 关闭 closed it
+        QVERIFY(attachments.isVisible());
+        QCOMPARE(fixture_.messages().texts(), QStringList());
     }
 };
 

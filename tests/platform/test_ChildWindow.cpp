@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -105,6 +107,47 @@ private slots:
         QCOMPARE(made, 2);
         registry.closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A window shown modally is a window of its own with its title bar and
+    // close box, however its opener made it; its opener still owns it.
+    void aModalWindowIsATopLevelWindow()
+    {
+        QWidget opener;
+        opener.setGeometry(100, 100, 480, 440);
+        opener.show();
+        makeActive(&opener);
+        QPointer<Counting> modal = new Counting;
+        modal->setParent(&opener);   // a child, as an opener may make it
+        modal->resize(860, 560);
+        QVERIFY(!modal->isWindow());
+        bool window = false, title = false, closeBox = false, front = false;
+        int activations = 0;
+        QWidget* owner = nullptr;
+        QRect inside;
+        QTimer::singleShot(0, this, [&] {
+            window = modal->isWindow();
+            title = modal->windowFlags().testFlag(Qt::WindowTitleHint);
+            closeBox = modal->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+            owner = modal->parentWidget();
+            front = QApplication::activeModalWidget() == modal;
+            inside = modal->geometry();
+            (void)QTest::qWaitFor([&] { return modal->activations > 0; });
+            activations = modal->activations;
+            modal->close();
+        });
+        platform::showAndWait(modal);
+        QVERIFY(window);
+        QVERIFY(title);
+        QVERIFY(closeBox);
+        QVERIFY(front);
+        QCOMPARE(owner, &opener);
+        QCOMPARE(inside.size(), QSize(860, 560));   // its own size, not clipped to the opener
+        QVERIFY((inside.center() - opener.geometry().center()).manhattanLength() < 40);   // over the opener
+        QCOMPARE(activations, 1);   // the user is switched to it
+        QVERIFY(modal);   // owned by the opener, not deleted on closing
+        QVERIFY(!modal->isVisible());
+        QVERIFY(modal->isWindow());
     }
 };
 
