@@ -42,7 +42,7 @@ frm员工考勤情况::frm员工考勤情况(shell::Session& session, QWidget* p
     : ChildWindow(parent), s_(session), service_(session.db())
 {
     setObjectName(u"frm员工考勤情况"_s);
-    setWindowTitle(u"员工考勤情况查看"_s);
+    setWindowTitle(u"员工考勤情况"_s);
     resize(980, 640);
     const QColor orange(255, 128, 0);
 

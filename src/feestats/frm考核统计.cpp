@@ -235,7 +235,7 @@ void frm考核统计::Command1_Click()
         else if (SSTab1_->currentIndex() == 1)
             实收统计(department, yearMonth);
     } catch (const platform::AppError& e) {
-        platform::showError(session_.messages(), this, e);
+        platform::showError(session_.messages(), this, e, platform::ErrorForm::Description);
     }
 }
 

@@ -25,13 +25,14 @@ QString errorText(const AppError& e, ErrorForm form)
 }
 
 void showError(MessageService& messages, QWidget* parent, const AppError& e, ErrorForm form,
-               const QString& title)
+               const QString& title, std::optional<Icon> icon)
 {
     // Bound values are not logged: they may hold a password or other personal data.
     if (const auto* db = dynamic_cast<const DbError*>(&e))
         qCWarning(lcErrors).noquote() << db->function() << db->number() << db->description() << db->sql();
-    messages.show(parent, {errorText(e, form), Icon::Information, Buttons::Ok,
-                           title.isEmpty() ? programFileTitle() : title});
+    const QString shownTitle = title.isEmpty() ? programFileTitle() : title;
+    const Icon shownIcon = icon.value_or(shownTitle == programTitle() ? Icon::None : Icon::Information);
+    messages.show(parent, {errorText(e, form), shownIcon, Buttons::Ok, shownTitle});
 }
 
 } // namespace platform

@@ -162,10 +162,16 @@ void Frm经理日志::日志列表刷新(const QDate& day)
         RenYuanGrid->setCols(4);
         RenYuanGrid->setRows(1);
         RenYuanGrid->setFixedRows(1);
-        RenYuanGrid->setFixedCols(0);
-        RenYuanGrid->setTextMatrix(0, 0, u"序"_s);
-        RenYuanGrid->setTextMatrix(0, 1, u"部门"_s);
-        RenYuanGrid->setTextMatrix(0, 2, u"姓名"_s);
+        RenYuanGrid->setFixedCols(1);
+        // "序  |<部门岗位              |<起草人 |": the blanks give the widths.
+        const QStringList headers{u"序"_s, u"部门岗位"_s, u"起草人"_s};
+        const QList<int> blanks{2, 14, 1};
+        for (int c = 0; c < headers.size(); ++c) {
+            RenYuanGrid->setTextMatrix(0, c, headers[c]);
+            RenYuanGrid->setColWidth(c, RenYuanGrid->textWidth(headers[c] + QString(blanks[c], u' ')) + 120);
+            if (c > 0)
+                RenYuanGrid->setColAlignment(c, 1);
+        }
         for (const ReviewEntry& e : entries) {
             const int r = RenYuanGrid->rows();
             RenYuanGrid->setRows(r + 1);
@@ -268,7 +274,7 @@ void Frm经理日志::Command7_Click()
     if (!id)
         return;
     try {
-        fillRouteHistory(MSFlexGrid1, history_.history(id));
+        fillRouteHistory(MSFlexGrid1, history_.history(id), 41, 40);
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
     }

@@ -6,10 +6,11 @@ using namespace Qt::StringLiterals;
 
 namespace worklog {
 
-void fillRouteHistory(platform::FlexGrid* grid, const QList<RouteStep>& steps)
+void fillRouteHistory(platform::FlexGrid* grid, const QList<RouteStep>& steps, int departmentBlanks,
+                      int opinionBlanks)
 {
     const QStringList headers{u"序"_s, u"部门"_s, u"审批人"_s, u"日期"_s, u"意见"_s, u"是否同意"_s};
-    const QList<int> blanks{0, 39, 2, 8, 38, 0};
+    const QList<int> blanks{0, departmentBlanks, 2, 8, opinionBlanks, 0};
     grid->clear();
     grid->setCols(int(headers.size()));
     grid->setRows(1);

@@ -8,7 +8,10 @@ class FlexGrid;
 
 namespace worklog {
 
-// The routing-history grid both log windows show: one row per step row.
-void fillRouteHistory(platform::FlexGrid* grid, const QList<RouteStep>& steps);
+// The routing-history grid both log windows show: one row per step row. The
+// "部门" and "意见" columns are as wide as their header followed by the
+// given number of blanks; the review window's headers carry more.
+void fillRouteHistory(platform::FlexGrid* grid, const QList<RouteStep>& steps, int departmentBlanks = 39,
+                      int opinionBlanks = 38);
 
 } // namespace worklog

@@ -73,6 +73,7 @@ private slots:
         fixture_.loginAs(user, user, dept, {}, {});
         fixture_.session().user.CurrentPostCode = post;
         frm员工考勤情况 w(fixture_.session());
+        QCOMPARE(w.windowTitle(), u"员工考勤情况"_s);
         QCOMPARE(w.viewLevel(), level);
         auto* tree = control<shell::DepartmentTree>(&w, u"TreeView1"_s);
         const QTreeWidgetItem* current = tree->currentItem();

@@ -1,5 +1,6 @@
 #include "feestats/frm考核统计.h"
 #include "platform/FlexGrid.h"
+#include "platform/Messages.h"
 #include "print/frmToExcel.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
@@ -141,6 +142,25 @@ private slots:
         auto* advance = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
         if (message != u"请选择收费项目！"_s)
             QCOMPARE(rowTexts(advance, 15).mid(1, 14), QStringList(14, QString()));
+    }
+
+    // A run the database refuses reports the error's description alone.
+    void refusedRunShowsTheDescriptionAlone()
+    {
+        frm考核统计 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        chooseDepartment(child<QComboBox>(w, u"Combo1"_s), u"0105"_s);
+        tick(child<QListWidget>(w, u"Combo2"_s), 0);
+        typeMonth(child<QLineEdit>(w, u"Text1"_s), u"202603"_s);
+        fixture_.db().exec(u"DROP TABLE WYZJ"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        const auto& boxes = fixture_.messages().shown;
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].text.contains(u"no such table"_s), qPrintable(boxes[0].text));
+        QVERIFY2(!boxes[0].text.front().isDigit(), qPrintable(boxes[0].text));
+        QCOMPARE(boxes[0].icon, platform::Icon::Information);
+        QCOMPARE(boxes[0].title, platform::programFileTitle());
     }
 
     void selectAllClearsHandTicks()

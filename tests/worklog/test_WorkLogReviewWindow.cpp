@@ -47,6 +47,9 @@ private slots:
         w.show();
         auto* list = child<platform::FlexGrid>(&w, u"RenYuanGrid"_s);
         QCOMPARE(list->rows(), 2);
+        QCOMPARE(list->fixedCols(), 1);
+        QCOMPARE((QStringList{list->textMatrix(0, 0), list->textMatrix(0, 1), list->textMatrix(0, 2), list->textMatrix(0, 3)}),
+                 (QStringList{u"序"_s, u"部门岗位"_s, u"起草人"_s, QString()}));
         QCOMPARE(list->textMatrix(1, 2), u"杨磊"_s);
         clickCell(list, 1, 1);
         QCOMPARE(child<QLineEdit>(&w, u"Text2"_s)->text(), u"杨磊"_s);
@@ -61,7 +64,11 @@ private slots:
                                    u"NOT INDEXED ORDER BY Uniqueid"_s),
                  (QStringList{u"1/GW002/已阅，请跟进"_s, u"2/GW001/-"_s}));
         QTest::mouseClick(child<QPushButton>(&w, u"Command7"_s), Qt::LeftButton);
-        QCOMPARE(child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s)->rows(), 3);
+        auto* history = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        QCOMPARE(history->rows(), 3);
+        // This window's history headers carry 41 and 40 blanks.
+        QCOMPARE(history->colWidth(1), history->textWidth(u"部门"_s + QString(41, u' ')) + 120);
+        QCOMPARE(history->colWidth(4), history->textWidth(u"意见"_s + QString(40, u' ')) + 120);
         QVERIFY(fixture_.messages().texts().isEmpty());
     }
 

@@ -475,7 +475,7 @@ void frm工程立项审批::审批同意()
     if (!openPending_)
         return;
     try {
-        const QString opinion = service_.agreeOpinion(Text2->toPlainText(), approver_);
+        const QString opinion = service_.agreeOpinion(opinionTyped(), approver_);
         if (approver_.onBehalf)
             Text2->setPlainText(QString(opinion).replace(u"\r\n"_s, u"\n"_s));
         service_.agree(open_, isParallel(categories_, open_.category), opinion);
@@ -496,11 +496,11 @@ void frm工程立项审批::审批不同意()
     if (!openPending_)
         return;
     if (Text2->toPlainText().trimmed().isEmpty()) {
-        s_.messages().plain(this, texts::opinionRequired, u" "_s);
+        s_.messages().plain(this, texts::opinionRequired, platform::programTitle());
         return;
     }
     try {
-        const QString opinion = service_.disagreeOpinion(Text2->toPlainText(), approver_);
+        const QString opinion = service_.disagreeOpinion(opinionTyped(), approver_);
         if (approver_.onBehalf)
             Text2->setPlainText(QString(opinion).replace(u"\r\n"_s, u"\n"_s));
         service_.disagree(open_, isParallel(categories_, open_.category), opinion);
@@ -516,9 +516,15 @@ void frm工程立项审批::审批不同意()
     showList(showingPending_);
 }
 
+// The opinion as stored: its lines end in CR LF, as the delegation note's do.
+QString frm工程立项审批::opinionTyped() const
+{
+    return Text2->toPlainText().replace(u'\n', u"\r\n"_s);
+}
+
 void frm工程立项审批::保存意见()
 {
-    const QString text = Text2->toPlainText();
+    const QString text = opinionTyped();
     for (WorksItem& it : lists_.pending)
         if (it.id == open_.id)
             it.opinion = text;
@@ -531,7 +537,7 @@ void frm工程立项审批::返回()
     try {
         if (openPending_ && opinionChanged_
             && s_.messages().show(this, {u"审批意见有修改，是否要保存"_s, platform::Icon::None, platform::Buttons::YesNo,
-                                         u" "_s})
+                                         platform::programTitle()})
                    == platform::Answer::Yes)
             保存意见();
     } catch (const platform::AppError& e) {

@@ -56,6 +56,7 @@ private:
     void showList(bool pending);
     void stretchAddressColumn(platform::FlexGrid* grid);
     void failed(const platform::AppError& e);
+    QString opinionTyped() const;
     QString estateName(const QString& code) const;
     platform::ActionLabel* button(int index, const QString& caption, const QColor& colour, QWidget* parent);
 

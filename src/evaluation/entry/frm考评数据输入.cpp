@@ -330,7 +330,7 @@ void frm考评数据输入::loadSheet(int row)
             }
             fitRow(g, r);
         }
-        Text2->setPlainText(loaded.opinion);
+        Text2->setPlainText(QString(loaded.opinion).replace(u"\r\n"_s, u"\n"_s));
         showTab(MS3->rows() > 1 || MS2->rows() <= 1 ? 0 : 1);
     } catch (const platform::AppError& e) {
         failed(e);
@@ -443,7 +443,7 @@ void frm考评数据输入::Command3_Click()
         if (!MS3->textMatrix(r, 4).isEmpty())
             save.scores << ScoreEntry{MS3->textMatrix(r, scoreKeyCol).toLongLong(), MS3->textMatrix(r, 4),
                                       MS3->textMatrix(r, 5)};
-    save.opinion = Text2->toPlainText();
+    save.opinion = Text2->toPlainText().replace(u'\n', u"\r\n"_s);   // stored with CR LF line ends
     try {
         platform::WaitCursor wait;
         service_.save(save, MyPostList);

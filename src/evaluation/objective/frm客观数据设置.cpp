@@ -334,7 +334,8 @@ void frm客观数据设置::activated()
 
 void frm客观数据设置::failed(const platform::AppError& e)
 {
-    platform::showError(s_.messages(), this, e);
+    // A box without a title of its own: the description alone.
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, platform::programTitle());
 }
 
 void frm客观数据设置::showItemRow(int row, const ObjectiveItem& item)

@@ -40,7 +40,7 @@ frm客观数据采集::frm客观数据采集(shell::Session& session, QWidget* p
     setWindowTitle(u"客观数据采集"_s);
 
     auto* outer = new QVBoxLayout(this);
-    auto* title = new QLabel(u"客观数据采集"_s, this);
+    auto* title = new QLabel(u"客观数据采集情况"_s, this);
     outer->addWidget(title);
     MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
     outer->addWidget(MSFlexGrid1, 1);
@@ -146,7 +146,8 @@ void frm客观数据采集::activated()
 
 void frm客观数据采集::failed(const platform::AppError& e)
 {
-    platform::showError(s_.messages(), this, e);
+    // A box without a title of its own: the description alone.
+    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, platform::programTitle());
 }
 
 void frm客观数据采集::获取客观数据设置列表()

@@ -13,6 +13,7 @@
 #include "shell/Session.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -165,7 +166,12 @@ void frm考评意见::Command1_Click()
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
         return;
     }
-    s_.shell().open(path);
+    // The document stays written; only showing it failed.
+    if (!s_.shell().open(path))
+        platform::showError(s_.messages(), this,
+                            platform::AppError(platform::errnum::generic,
+                                               u"文档已保存，但无法打开："_s + QDir::toNativeSeparators(path)),
+                            platform::ErrorForm::Description);
 }
 
 } // namespace evaluation::results

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -228,10 +229,12 @@ void frm考评结果::Command1_Click()
             MSFlexGrid1->setRows(r + 1);
             MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
             MSFlexGrid1->setTextMatrix(r, 1, o.部门编号 + u' ' + o.部门名称);
-            MSFlexGrid1->setTextMatrix(r, 2, o.意见);
+            // An opinion's lines end in CR LF or, in older rows, LF alone.
+            const QStringList lines = o.意见.split(QRegularExpression(u"\r?\n"_s));
+            MSFlexGrid1->setTextMatrix(r, 2, lines.join(u'\n'));
             MSFlexGrid1->widenColumnTo(r, 1);
             int n = 0;
-            for (const QString& line : o.意见.split(u"\r\n"_s)) {
+            for (const QString& line : lines) {
                 const int w = MSFlexGrid1->textWidth(line) + 90;
                 n += 1 + (w > width ? w / width + (w % width ? 1 : 0) : 0);
             }

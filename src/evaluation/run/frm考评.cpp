@@ -299,7 +299,8 @@ void frm考评::Command2_Click()
     platform::MessageService& box = s_.messages();
     if (Text2->text().isEmpty())
         box.plain(this, u"请输入本次考评的名称"_s);
-    if (box.show(this, {u"你确定要开始考评吗？"_s, platform::Icon::Exclamation, platform::Buttons::YesNo, {}}) !=
+    if (box.show(this, {u"你确定要开始考评吗？"_s, platform::Icon::Exclamation, platform::Buttons::YesNo,
+                        platform::programFileTitle()}) !=
         platform::Answer::Yes)
         return;
     lab_w->setText(u"系统正在处理数据,请稍等........"_s);

@@ -344,7 +344,7 @@ bool frm考评标准设置::refused(const EntryProblem& p)
 {
     if (!p)
         return false;
-    s_.messages().info(this, p.text);
+    s_.messages().info(this, p.text, platform::programFileTitle());
     QLineEdit* focus = nullptr;
     switch (p.field) {
     case StandardField::Grade: focus = Text1[0]; break;

@@ -146,7 +146,7 @@ bool frm考评结果评判标准设置::输入检查()
     const BandProblem p = GradeBandService::inputProblem(boxes());
     if (!p)
         return true;
-    s_.messages().info(this, p.text);
+    s_.messages().info(this, p.text, platform::programFileTitle());
     QLineEdit* box = p.field == BandField::Upper   ? Text1[0]
                      : p.field == BandField::Lower ? Text1[1]
                      : p.field == BandField::Grade ? Text1[2]

@@ -1,5 +1,6 @@
 #include "approvals/minorworks/frm工程立项审批.h"
 #include "platform/FlexGrid.h"
+#include "platform/Messages.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
@@ -191,6 +192,7 @@ private slots:
 
         QTest::mouseClick(child<QLabel>(w, u"Label1(18)"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入审批意见"_s});
+        QCOMPARE(fixture_.messages().shown[0].title, platform::programTitle());
         QCOMPARE(one(u"SELECT COUNT(*) FROM 零星工程审批表 WHERE 审批日期 IS NOT NULL AND 编号 COLLATE BINARY = 'LX2026-001'"_s),
                  u"0"_s);
 
@@ -304,12 +306,17 @@ private slots:
 
         // Back on the sheet, an edited opinion is offered for saving.
         QTest::mouseClick(child<QLabel>(w, u"Label1(39)"_s), Qt::LeftButton);
-        QTest::keyClicks(child<QPlainTextEdit>(w, u"Text2"_s), u"ok"_s);
+        auto* box = child<QPlainTextEdit>(w, u"Text2"_s);
+        QTest::keyClicks(box, u"ok"_s);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, u"again"_s);
         fixture_.messages().answers = {platform::Answer::Yes};
         QTest::mouseClick(child<QLabel>(w, u"Label1(13)"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"审批意见有修改，是否要保存"_s});
+        QCOMPARE(fixture_.messages().shown[0].title, platform::programTitle());
+        // The two typed lines are stored as the boxes give them, CR LF between.
         QCOMPARE(one(u"SELECT 审批意见 FROM 零星工程审批表 WHERE 编号 COLLATE BINARY = 'LX2026-002' AND 岗位 COLLATE BINARY = 'GW005'"_s),
-                 u"ok"_s);
+                 u"ok\r\nagain"_s);
     }
 };
 

@@ -116,6 +116,8 @@ private slots:
 
         opinion->setFocus();
         typeChinese(opinion, u"整体良好"_s);
+        QTest::keyClick(opinion, Qt::Key_Return);
+        typeChinese(opinion, u"继续保持"_s);
         QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
         QCOMPARE(f_.messages().texts().size(), 2);
         QCOMPARE(f_.directly(u"SELECT COALESCE(等级, '') || ':' || printf('%g', 分值) FROM 考评打分表 NOT INDEXED "
@@ -124,14 +126,17 @@ private slots:
         QCOMPARE(f_.directly(u"SELECT printf('%.2f', 分值) FROM 考评表 NOT INDEXED WHERE 考评表索引ID = %1 ORDER BY ID"_s
                                  .arg(sheet_)),
                  (QStringList{u"40.00"_s, u"25.50"_s}));
-        QCOMPARE(one(u"SELECT 考评意见 FROM 考评意见 NOT INDEXED"_s), u"整体良好"_s);
+        // Two typed lines are stored with CR LF between them.
+        QCOMPARE(one(u"SELECT 考评意见 FROM 考评意见 NOT INDEXED"_s), u"整体良好\r\n继续保持"_s);
+        QCOMPARE(one(u"SELECT hex(考评意见) FROM 考评意见 NOT INDEXED"_s),
+                 QString::fromLatin1(u"整体良好\r\n继续保持"_s.toUtf8().toHex().toUpper()));
 
         // Another sheet never shows the previous sheet's opinion text.
         typeChinese(opinion, u"未保存"_s);
         clickCell(list, mine == 1 ? 2 : 1, 2);
         QCOMPARE(opinion->toPlainText(), QString());
         clickCell(list, mine, 2);
-        QCOMPARE(opinion->toPlainText(), u"整体良好"_s);
+        QCOMPARE(opinion->toPlainText(), u"整体良好\n继续保持"_s);
     }
 
     void zeroWithoutNoteIsRefused()

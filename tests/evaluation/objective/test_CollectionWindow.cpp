@@ -1,9 +1,11 @@
 #include "evaluation/objective/frm客观数据采集.h"
 #include "platform/FlexGrid.h"
+#include "platform/Messages.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -92,6 +94,40 @@ private slots:
         QCOMPARE(grid->rows(), objects);
         QCOMPARE(grid->textMatrix(1, 4), firstValue);
         QVERIFY(!save->isEnabled());
+    }
+
+    // A refused collection shows the refusal's description alone in a box
+    // without a title of its own; the grid keeps its title.
+    void refusedCollectionShowsTheDescriptionAlone()
+    {
+        frm客观数据采集 w(fixture_.session());
+        w.resize(1300, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList labels;
+        for (const QLabel* l : w.findChildren<QLabel*>())
+            labels << l->text();
+        QVERIFY2(labels.contains(u"客观数据采集情况"_s), qPrintable(labels.join(u'|')));
+
+        auto* items = child<QComboBox>(w, u"Combo1"_s);
+        items->setFocus();
+        const int k1 = items->findText(u"K-000001 部门报销金额"_s);
+        for (int i = 0; i <= k1; ++i)
+            QTest::keyClick(items, Qt::Key_Down);
+        auto* start = child<QLineEdit>(w, u"Text1"_s);
+        auto* end = child<QLineEdit>(w, u"Text2"_s);
+        start->selectAll();
+        QTest::keyClicks(start, u"2026-13-01"_s);
+        end->selectAll();
+        QTest::keyClicks(end, u"2026-12-31"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+
+        const auto& shown = fixture_.messages().shown;
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, u"数据采集时段“2026-13-01”至“2026-12-31”不是有效的日期，请重新输入。"_s);
+        QCOMPARE(shown[0].title, platform::programTitle());
+        QCOMPARE(shown[0].icon, platform::Icon::None);
+        QCOMPARE(shown[0].buttons, platform::Buttons::Ok);
     }
 };
 

@@ -4,9 +4,12 @@
 #include "evaluation/results/frm考评结果.h"
 #include "evaluation/results/frm考评结果排序.h"
 #include "platform/FlexGrid.h"
+#include "platform/Messages.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,8 +101,8 @@ private slots:
         const qint64 sheet = published(1, 88.5);
         testing::addLine(f_, sheet, {.item = u"服务质量"_s, .weight = 20, .score = 85});
         testing::addLine(f_, sheet, {.item = u"安全管理"_s, .weight = 30, .description = u"一\r\n二\r\n三"_s});
-        f_.db().exec(u"INSERT INTO 考评意见 (考评表索引ID, 部门编号, 岗位编号, 考评意见) VALUES (?, '01', 'GW001', '很好')"_s,
-                     {sheet});
+        f_.db().exec(u"INSERT INTO 考评意见 (考评表索引ID, 部门编号, 岗位编号, 考评意见) VALUES (?, '01', 'GW001', ?)"_s,
+                     {sheet, u"很好\r\n继续保持"_s});
         frm考评结果 w(f_.session());
         open(w);
         choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
@@ -117,7 +120,11 @@ private slots:
         QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), u"88.5"_s);
         QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"良好"_s);
         QCOMPARE(child<QLineEdit>(w, u"Text1(2)"_s)->text(), QString());
-        QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->textMatrix(1, 1), u"01 总公司"_s);
+        auto* opinions = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(opinions->textMatrix(1, 1), u"01 总公司"_s);
+        // A two-line opinion shows as two lines, its row two lines high.
+        QCOMPARE(opinions->textMatrix(1, 2), u"很好\n继续保持"_s);
+        QVERIFY(opinions->rowHeight(1) >= 2 * int(opinions->fontMetrics().height() * opinions->twipsPerPixelY()));
         click(w, u"Command2"_s);
         QCOMPARE(f_.printer().documents(), 1);
         QVERIFY(f_.printer().texts().contains(u"考评表"_s));
@@ -263,6 +270,18 @@ private slots:
         const int opened = int(f_.shell().opened.size());
         click(w, u"Command1"_s);
         QCOMPARE(f_.shell().opened.size(), opened);
+
+        // A document that cannot be shown is said so; it stays written.
+        const QString unshown = dir.filePath(u"未打开.docx"_s);
+        f_.fileDialogs().answers << unshown;
+        f_.shell().succeed = false;
+        f_.messages().clear();
+        click(w, u"Command1"_s);
+        QVERIFY(QFile::exists(unshown));
+        QCOMPARE(f_.messages().shown.size(), 1);
+        QCOMPARE(f_.messages().shown[0].text, u"文档已保存，但无法打开："_s + QDir::toNativeSeparators(unshown));
+        QCOMPARE(f_.messages().shown[0].icon, platform::Icon::Information);
+        QCOMPARE(f_.messages().shown[0].title, platform::programFileTitle());
     }
 };
 

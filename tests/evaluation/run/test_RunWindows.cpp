@@ -2,6 +2,7 @@
 #include "evaluation/run/frm考评.h"
 #include "evaluation/run/frm考评结果察看.h"
 #include "platform/FlexGrid.h"
+#include "platform/Messages.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
@@ -109,6 +110,8 @@ private slots:
         fixture_.messages().answers = {platform::Answer::Ok, platform::Answer::No};
         QTest::mouseClick(start, Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), (QStringList{u"请输入本次考评的名称"_s, u"你确定要开始考评吗？"_s}));
+        QVERIFY(fixture_.messages().shown[0].title.isEmpty());   // the program's title
+        QCOMPARE(fixture_.messages().shown[1].title, platform::programFileTitle());
         QCOMPARE(read(u"SELECT COUNT(*) FROM 考评表索引 NOT INDEXED"_s), QStringList{u"0"_s});
 
         fixture_.messages().clear();

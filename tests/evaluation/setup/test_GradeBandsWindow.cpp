@@ -1,6 +1,7 @@
 #include "evaluation/setup/frm考评结果评判标准设置.h"
 #include "evaluation/setup/SetupFixture.h"
 #include "evaluation/setup/WindowDriving.h"
+#include "platform/Messages.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -54,6 +55,8 @@ private slots:
         fill(w, {u"60"_s, u"0"_s, QString(), u"2"_s});
         click(w, u"Command3"_s);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入等于！"_s});
+        QCOMPARE(fixture_.messages().shown[0].icon, platform::Icon::Information);
+        QCOMPARE(fixture_.messages().shown[0].title, platform::programFileTitle());
         QVERIFY(stored().isEmpty());
         fill(w, {u"60"_s, u"0"_s, u"差"_s, u"2"_s});
         click(w, u"Command3"_s);

@@ -1,6 +1,7 @@
 #include "evaluation/setup/frm考评标准设置.h"
 #include "evaluation/setup/SetupFixture.h"
 #include "evaluation/setup/WindowDriving.h"
+#include "platform/Messages.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
@@ -60,6 +61,8 @@ private slots:
         QCOMPARE(child<QPushButton>(w, u"Cmd_Add"_s)->text(), u"新增"_s);
         click(w, u"CMD_SAVE"_s);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入等级！"_s});
+        QCOMPARE(fixture_.messages().shown[0].icon, platform::Icon::Information);
+        QCOMPARE(fixture_.messages().shown[0].title, platform::programFileTitle());
         QCOMPARE(stored(item), QStringList{u"良/-/-/8/1"_s});
 
         // A new grade: the score box takes digits only.
