@@ -11,6 +11,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using testing::drive::showAt;
 using namespace attendance;
 
 // The day's attendance view driven as a user does: a department click, a
@@ -85,9 +86,7 @@ private slots:
         fixture_.loginAs(u"0006"_s, u"杨磊"_s, u"0105"_s, u"阳光花园管理处"_s, {});
         fixture_.session().user.CurrentPostCode = u"GW006"_s;
         frm员工考勤情况 w(fixture_.session());
-        w.resize(1000, 700);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1000, 700));
         w.setDate(day_);
         clickNode(w, u"0105"_s);
         auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
@@ -140,9 +139,7 @@ private slots:
         fixture_.loginAs(u"0006"_s, u"杨磊"_s, u"0105"_s, u"阳光花园管理处"_s, {});
         fixture_.session().user.CurrentPostCode = u"GW006"_s;
         frm员工考勤情况 w(fixture_.session());
-        w.resize(1000, 700);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1000, 700));
         w.setDate(day_);
         clickNode(w, u"0105"_s);
         auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);

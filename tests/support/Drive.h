@@ -122,6 +122,14 @@ inline void type(QWidget* widget, const QString& text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+// Shows a window at a size and waits until it is on the screen.
+inline bool showAt(QWidget& w, int width, int height)
+{
+    w.resize(width, height);
+    w.show();
+    return QTest::qWaitForWindowExposed(&w);
+}
+
 // Makes a top-level window the active one and waits until it is.
 inline void makeActive(QWidget* w)
 {

@@ -47,9 +47,7 @@ private slots:
     {
         as(u"0005"_s, u"陈静"_s);
         frm工程立项审批 w(fixture_.session());
-        w.resize(1200, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1200, 800));
         auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"2"_s);
         QCOMPARE(list->rows(), 3);
@@ -95,9 +93,7 @@ private slots:
         QFETCH(QString, opened);
         as(u"0005"_s, u"陈静"_s);
         frm工程立项审批 w(fixture_.session());
-        w.resize(1200, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1200, 800));
         auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         list->setFocus();
         const int first = rowOf(list, u"LX2026-001"_s);
@@ -148,9 +144,7 @@ private slots:
     {
         as(u"0005"_s, u"陈静"_s);
         frm工程立项审批 w(fixture_.session());
-        w.resize(1200, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1200, 800));
         auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         clickCell(list, rowOf(list, u"LX2026-001"_s), 9);
         auto* files = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
@@ -181,9 +175,7 @@ private slots:
     {
         as(u"0006"_s, u"杨磊"_s);
         frm工程立项审批 w(fixture_.session());
-        w.resize(1200, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1200, 800));
         auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"3"_s);
         list->setFocus();
@@ -206,9 +198,7 @@ private slots:
     {
         as(u"0005"_s, u"陈静"_s);
         frm工程立项审批 w(fixture_.session());
-        w.resize(1200, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1200, 800));
         QTest::mouseClick(child<QLabel>(w, u"Label1(31)"_s), Qt::LeftButton);
         auto* answered = child<platform::FlexGrid>(w, u"MSFlexGrid3"_s);
         QVERIFY(answered->isVisible());
@@ -230,9 +220,7 @@ private slots:
     {
         as(u"0005"_s, u"陈静"_s);
         frm工程立项审批 w(fixture_.session());
-        w.resize(1200, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1200, 800));
         auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         clickCell(list, rowOf(list, u"LX2026-001"_s), 9);
         fixture_.db().exec(u"UPDATE 零星工程审批表 SET 审批日期 = '2026-12-11', 审批人 = '杨磊', 同意 = 1"
@@ -248,9 +236,7 @@ private slots:
     {
         as(u"0005"_s, u"陈静"_s);
         frm工程立项审批 w(fixture_.session());
-        w.resize(1200, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1200, 800));
         auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         clickCell(list, rowOf(list, u"LX2026-001"_s), 9);
         auto* files = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
@@ -272,9 +258,7 @@ private slots:
     {
         as(u"0005"_s, u"陈静"_s);
         frm工程立项审批 w(fixture_.session());
-        w.resize(1200, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1200, 800));
         auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         clickCell(list, rowOf(list, u"LX2026-002"_s), 9);
         const QString path = fixture_.paths().scratchFolder() + u"/报价.xlsx"_s;
