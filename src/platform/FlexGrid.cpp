@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -615,6 +616,7 @@ void FlexGrid::setRows(int rows)
 void FlexGrid::setCols(int cols)
 {
     reshape([&] { model_->setCols(cols); });
+    fitted_.removeIf([cols](int col) { return col >= cols; });
 }
 
 // A current cell that the new captions cover moves to the first cell after them.
@@ -748,6 +750,7 @@ void FlexGrid::setColWidth(int col, int twips)
     model_->checkCol(col);
     if (twips < -1)
         throwInvalidValue();
+    fitted_.remove(col);
     if (twips == 0) {
         hideColumn(col);
         return;
@@ -819,6 +822,13 @@ void FlexGrid::widenColumnTo(int row, int col)
     const int wanted = fittingWidth(row, col);
     if (wanted > colWidth(col))
         setColWidth(col, wanted);
+    fitted_.insert(col);
+}
+
+void FlexGrid::setFittedWidth(int col, int twips)
+{
+    setColWidth(col, twips);
+    fitted_.insert(col);
 }
 
 void FlexGrid::setFormatString(const QString& format)
@@ -842,8 +852,10 @@ void FlexGrid::setFormatString(const QString& format)
         setColAlignment(c, alignment);
         setFixedAlignment(c, gridAlign::leftCentre);
         model_->setText(0, c, caption.trimmed());
+        // The padded caption gives the design width; the caption itself
+        // always shows whole.
         if (!caption.isEmpty())
-            setColWidth(c, textWidth(caption) + 90);
+            setColWidth(c, std::max(textWidth(caption) + 90, fittingWidth(0, c)));
     }
 }
 
@@ -1030,6 +1042,17 @@ void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
             offsetShowing(horizontalOffset(), rect.left(), rect.right(), frozenWidth(), area.width(),
                           hint == PositionAtCenter ? PositionAtCenter : EnsureVisible));
     update(index);
+}
+
+int FlexGrid::widthTwips() const
+{
+    return qRound(width() * twipsPerPixelX());
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    emit resized();
 }
 
 void FlexGrid::scrollContentsBy(int dx, int dy)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QTableView>
 
@@ -183,6 +184,7 @@ public:
     // exactly over the cell; an empty rectangle for a hidden row or column.
     QRect cellRect(int row, int col, const QWidget* in = nullptr) const;
     double twipsPerPixelX() const;
+    int widthTwips() const;   // the grid's own width, as layout rules take it
     double twipsPerPixelY() const;
     int textWidth(const QString& text) const;   // in twips, by the grid's font
     // The width (twips) the cell's column needs for the cell's text to show
@@ -191,6 +193,11 @@ public:
     // Widens the cell's column to its fitting width when that is more than
     // the column's width now; a column never narrows here.
     void widenColumnTo(int row, int col);
+    // Gives the column a width measured to fit its texts. A fitted column
+    // (also one widened to a cell) stays marked so until code sets its width
+    // outright: its texts are meant to show whole.
+    void setFittedWidth(int col, int twips);
+    bool isFitted(int col) const { return fitted_.contains(col); }
 
     // Lays the grid out from a design format string: one column per part
     // between "|", the part's text as the caption of the first row, a
@@ -252,6 +259,8 @@ signals:
     void rowChosen(int row);
     void cellActivated(int row, int col);
     void doubleClicked(int row, int col);
+    // The grid's size changed: columns that take the free width get it here.
+    void resized();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -263,6 +272,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -293,6 +303,7 @@ private:
     bool mergesPending_ = false;
     bool hasSpans_ = false;
     bool redraw_ = true;
+    QSet<int> fitted_;
 };
 
 } // namespace platform

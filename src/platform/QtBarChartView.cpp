@@ -10,6 +10,8 @@
 #include <QChartView>
 #include <QValueAxis>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace platform {
@@ -47,6 +49,7 @@ public:
     {
         categories_->clear();
         categories_->append(names);
+        fitCategoryLabels();
     }
 
     void setBarColour(const QColor& colour) override { bars_->setColor(colour); }
@@ -67,7 +70,29 @@ public:
         return v;
     }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QChartView::resizeEvent(event);
+        fitCategoryLabels();
+    }
+
 private:
+    // The names stand upright under their bars when a bar's share of the
+    // width cannot hold the widest of them lying down, so none is cut short.
+    void fitCategoryLabels()
+    {
+        const QStringList names = categories_->categories();
+        if (names.isEmpty())
+            return;
+        const QFontMetrics metrics(categories_->labelsFont());
+        int widest = 0;
+        for (const QString& name : names)
+            widest = std::max(widest, metrics.horizontalAdvance(name));
+        const qreal share = chart()->plotArea().width() / names.size();
+        categories_->setLabelsAngle(widest + 2 * metrics.averageCharWidth() > share ? -90 : 0);
+    }
+
     QBarSet* bars_;
     QBarSeries* series_;
     QBarCategoryAxis* categories_;

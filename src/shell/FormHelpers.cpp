@@ -38,7 +38,7 @@ void fitColumns(platform::FlexGrid& grid, bool hideGeneral)
                 width = std::max(width, grid.fittingWidth(r, c));
         }
         if (width != 0 || hideGeneral)
-            grid.setColWidth(c, width);
+            grid.setFittedWidth(c, width);
     }
 }
 

@@ -161,6 +161,25 @@ frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* p
     MSFlexGrid2->setColAlignment(0, platform::gridAlign::leftCentre);
     MSFlexGrid2->setColWidth(0, 9000);
     MSFlexGrid2->setSelectionMode(0);
+    MSFlexGrid2->setWordWrap(true);
+
+    // The lists' 考评名称 column and the summaries' only column take the
+    // width the grids have; a summary row grows to show its wrapped lines.
+    for (platform::FlexGrid* list : {MSFlexGrid1, MSFlexGrid3})
+        connect(list, &platform::FlexGrid::resized, this, [list] {
+            int others = 0;
+            for (int c = 0; c < list->cols() - 1; ++c)
+                if (c != 2)
+                    others += list->colWidth(c);
+            list->setColWidth(2, std::max(450, list->widthTwips() - others - 270));
+        });
+    connect(MSFlexGrid2, &platform::FlexGrid::resized, this, [this] {
+        MSFlexGrid2->setColWidth(0, std::max(450, MSFlexGrid2->widthTwips() - 290));
+        for (int r = 1; r < MSFlexGrid2->rows(); r += 2)
+            fitSummaryRow(r);
+        if (editRow_ >= 0)
+            Text1->setGeometry(MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(editRow_, 0)));
+    });
 
     // A sheet's action runs only from its own cell, clicked or given Enter;
     // moving through the list with the keys shows and acts on nothing.

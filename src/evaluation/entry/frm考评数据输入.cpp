@@ -20,6 +20,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace evaluation::entry {
@@ -158,6 +160,20 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
     MS1->setSelectionMode(1);
     setUpItemGrid(MS3, scoreCols, u"分值"_s);
     setUpItemGrid(MS2, gradeCols, u"等级"_s);
+    // The standard, summary and remark columns share the width the grid has
+    // (3 : 2 : 2 of what the other columns leave), and their texts wrap.
+    for (platform::FlexGrid* grid : {MS3, MS2}) {
+        grid->setWordWrap(true);
+        connect(grid, &platform::FlexGrid::resized, this, [this, grid] {
+            const int free = grid->widthTwips() - grid->colWidth(0) - grid->colWidth(1) - grid->colWidth(4) - 390;
+            const int summary = std::max(450, int(std::lrint(free / (4.0 / 3.0 + 1.0))));
+            grid->setColWidth(3, summary);
+            grid->setColWidth(2, int(std::lrint(summary * 2.0 / 3.0)));
+            grid->setColWidth(5, int(std::lrint(summary * 2.0 / 3.0)));
+            for (int r = 1; r < grid->rows(); ++r)
+                fitRow(grid, r);
+        });
+    }
     for (QWidget* editor : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text4),
                             static_cast<QWidget*>(com1), static_cast<QWidget*>(Text3)})
         editor->hide();

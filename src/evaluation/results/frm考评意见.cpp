@@ -63,6 +63,16 @@ frm考评意见::frm考评意见(shell::Session& session, QWidget* parent)
     MSFlexGrid1->setRows(2);
     for (int c = 0; c < 4; ++c)
         MSFlexGrid1->setFixedAlignment(c, platform::gridAlign::centreCentre);
+    // The opinion column takes the grid's free width, and opinions wrap in it.
+    MSFlexGrid1->setWordWrap(true);
+    connect(MSFlexGrid1, &platform::FlexGrid::resized, this, [this] {
+        int left = 0;
+        for (int c = 0; c < 3; ++c)
+            left += MSFlexGrid1->colWidth(c);
+        MSFlexGrid1->setColWidth(3, std::max(450, MSFlexGrid1->widthTwips() - left - 400));
+        for (int r = 1; r < MSFlexGrid1->rows(); ++r)
+            fitOpinionRow(r, MSFlexGrid1->rowHeight(0));
+    });
 
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -133,14 +143,21 @@ void frm考评意见::Command3_Click()
                 MSFlexGrid1->setTextMatrix(r, c, cells[c]);
             for (int c = 0; c < 3; ++c)
                 MSFlexGrid1->widenColumnTo(r, c);
-            const int w = MSFlexGrid1->textWidth(o.意见) + 90;
-            const int width = std::max(1, MSFlexGrid1->colWidth(3));
-            if (w > width)
-                MSFlexGrid1->setRowHeight(r, (w / width + 1) * headHeight);
+            fitOpinionRow(r, headHeight);
         }
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
     }
+}
+
+// An opinion wider than its column makes its row as many heading rows high
+// as the lines it wraps into; the row never shrinks here.
+void frm考评意见::fitOpinionRow(int r, int headHeight)
+{
+    const int w = MSFlexGrid1->textWidth(MSFlexGrid1->textMatrix(r, 3)) + 90;
+    const int width = std::max(1, MSFlexGrid1->colWidth(3));
+    if (w > width && MSFlexGrid1->rowHeight(r) < (w / width + 1) * headHeight)
+        MSFlexGrid1->setRowHeight(r, (w / width + 1) * headHeight);
 }
 
 void frm考评意见::Command1_Click()

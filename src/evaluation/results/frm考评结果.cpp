@@ -118,6 +118,14 @@ frm考评结果::frm考评结果(shell::Session& session, QWidget* parent)
     setUpGrid(MS1, {u"序"_s, u"项目"_s, u"考评标准"_s, u"数据"_s, u"权重"_s, u"考评分值"_s}, {5, 38, 55, 10, 8, 8},
               {centreCentre, leftCentre, leftCentre, rightCentre, rightCentre, rightCentre});
     setUpGrid(MSFlexGrid1, {u"序"_s, u"部门"_s, u"考评意见"_s}, {4, 28, 24}, {centreCentre, leftCentre, leftCentre});
+    // The opinion column takes the width the grid has, and opinions wrap in it.
+    MSFlexGrid1->setWordWrap(true);
+    connect(MSFlexGrid1, &platform::FlexGrid::resized, this, [this] {
+        const int width = MSFlexGrid1->widthTwips() - MSFlexGrid1->colWidth(0) - MSFlexGrid1->colWidth(1) - 390;
+        MSFlexGrid1->setColWidth(2, std::max(450, width));
+        for (int r = 1; r < MSFlexGrid1->rows(); ++r)
+            fitOpinionRow(r);
+    });
 
     connect(Combo1, &QComboBox::activated, this, [this] {
         try {
@@ -223,23 +231,15 @@ void frm考评结果::Command1_Click()
 
         MSFlexGrid1->setRedraw(false);
         MSFlexGrid1->setRows(1);
-        const int width = std::max(1, MSFlexGrid1->colWidth(2));
         for (const SheetOpinion& o : service_.opinions(sheet)) {
             const int r = MSFlexGrid1->rows();
             MSFlexGrid1->setRows(r + 1);
             MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
             MSFlexGrid1->setTextMatrix(r, 1, o.部门编号 + u' ' + o.部门名称);
             // An opinion's lines end in CR LF or, in older rows, LF alone.
-            const QStringList lines = o.意见.split(QRegularExpression(u"\r?\n"_s));
-            MSFlexGrid1->setTextMatrix(r, 2, lines.join(u'\n'));
+            MSFlexGrid1->setTextMatrix(r, 2, o.意见.split(QRegularExpression(u"\r?\n"_s)).join(u'\n'));
             MSFlexGrid1->widenColumnTo(r, 1);
-            int n = 0;
-            for (const QString& line : lines) {
-                const int w = MSFlexGrid1->textWidth(line) + 90;
-                n += 1 + (w > width ? w / width + (w % width ? 1 : 0) : 0);
-            }
-            if (MSFlexGrid1->rowHeight(r) < n * lineHeight + 60)
-                MSFlexGrid1->setRowHeight(r, n * lineHeight + 60);
+            fitOpinionRow(r);
         }
         MSFlexGrid1->setRedraw(true);
     } catch (const platform::AppError& e) {
@@ -247,6 +247,22 @@ void frm考评结果::Command1_Click()
         MSFlexGrid1->setRedraw(true);
         failed(e);
     }
+}
+
+// The opinion row grows to the lines its text takes in the opinion column,
+// counted as the window always has: a line wider than the column takes the
+// whole quotient and one more for a remainder.
+void frm考评结果::fitOpinionRow(int r)
+{
+    const int lineHeight = int(MSFlexGrid1->fontMetrics().height() * MSFlexGrid1->twipsPerPixelY());
+    const int width = std::max(1, MSFlexGrid1->colWidth(2));
+    int n = 0;
+    for (const QString& line : MSFlexGrid1->textMatrix(r, 2).split(u'\n')) {
+        const int w = MSFlexGrid1->textWidth(line) + 90;
+        n += 1 + (w > width ? w / width + (w % width ? 1 : 0) : 0);
+    }
+    if (MSFlexGrid1->rowHeight(r) < n * lineHeight + 60)
+        MSFlexGrid1->setRowHeight(r, n * lineHeight + 60);
 }
 
 void frm考评结果::print(platform::FlexGrid* grid, const QString& title)

@@ -31,6 +31,7 @@ protected:
 private:
     void print(platform::FlexGrid* grid, const QString& title);
     void failed(const platform::AppError& e);
+    void fitOpinionRow(int r);
 
     shell::Session& s_;
     ResultsService service_;
