@@ -131,7 +131,7 @@ void createSchema(Db& db)
 
 void loadDemoData(Db& db, const QDate& today)
 {
-    const auto year = [&](int offset) { return u"%1"_s.arg(today.year() + offset, 4, 10, u'0'); };
+    const auto year = [&](int offset) { return u"%1"_s.arg(today.year() + offset, 4, 10, QChar(u'0')); };
     QString script = resourceText(u":/sql/demo.sql"_s);
     script.replace(u"{Y-1}"_s, year(-1)).replace(u"{Y+1}"_s, year(1)).replace(u"{Y}"_s, year(0));
     db.executeScript(script);

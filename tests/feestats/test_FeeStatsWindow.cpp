@@ -112,14 +112,18 @@ private slots:
         tick(child<QListWidget>(w, u"Combo2"_s), 0);
         QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
         QVERIFY(later_.messages().shown.isEmpty());
-        for (int r = 2; r <= 15; ++r)
-            qDebug() << rowTexts(advance, r);
+        // 王五's bill of next February, paid on New Year's Day
+        QCOMPARE(rowTexts(advance, 3).mid(13, 2), (QStringList{u"190.00"_s, u"190.00"_s}));
+        QCOMPARE(rowTexts(advance, 15).mid(13, 2), (QStringList{u"190.00"_s, u"190.00"_s}));
         auto* tabs = child<QTabWidget>(w, u"SSTab1"_s);
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
         QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
         auto* receipts = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
-        for (int r = 0; r < receipts->rows(); ++r)
-            qDebug() << rowTexts(receipts, r);
+        // January to May of 阳光花园's bills, 610.90 a month, and that bill
+        QCOMPARE(receipts->rows(), 3);
+        QCOMPARE(rowTexts(receipts, 1), (QStringList{u"物业管理费"_s, u"3244.50"_s, {}, u"3054.5"_s, {}, u"190"_s}));
+        QCOMPARE(rowTexts(receipts, 2), (QStringList{u"合计"_s, u"3244.50"_s, u".00"_s, u"3054.50"_s, u".00"_s, u"190.00"_s}));
+        QVERIFY(later_.messages().shown.isEmpty());
     }
 
     void checksComeBeforeAnyGrid_data()

@@ -143,11 +143,12 @@ private slots:
         }
         QStringList months;
         for (int m = 1; m <= 12; ++m) {
-            const QString month = u"%1"_s.arg(m, 2, 10, u'0');
+            const QString month = u"%1"_s.arg(m, 2, 10, QChar(u'0'));
             months.append(year + month + u'|' + (m <= 8 ? year + u'-' + month + u"-15"_s : QString()));
         }
         QCOMPARE(directly(path, u"SELECT ZJ_CNY || '|' || COALESCE(ZJ_SKRQ, '') FROM WYZJ NOT INDEXED"
-                                 " WHERE ZH_ID <> 1005 GROUP BY ZJ_CNY, ZJ_SKRQ ORDER BY ZJ_CNY"_s),
+                                 " WHERE ZH_ID <> 1005 GROUP BY ZJ_CNY COLLATE BINARY, ZJ_SKRQ COLLATE BINARY"
+                                 " ORDER BY ZJ_CNY COLLATE BINARY"_s),
                  months);
         const QStringList others{
             u"01|"_s + before + u"10|190|"_s + before + u"-10-10 09:00:00.000"_s,
@@ -161,12 +162,12 @@ private slots:
             u"03|"_s + after + u"04|-50|"_s + year + u"-03-05 11:00:00.000"_s,
         };
         QCOMPARE(directly(path, u"SELECT ZJ_LX || '|' || ZJ_CNY || '|' || ZJ_JE || '|' || COALESCE(ZJ_SKRQ, '')"
-                                 " FROM WYZJ NOT INDEXED WHERE ZH_ID = 1005 AND substr(ZJ_CNY, 1, 4) <> '%1'"
-                                 " ORDER BY ZJ_LX, ZJ_CNY"_s.arg(year)),
+                                 " FROM WYZJ NOT INDEXED WHERE ZH_ID = 1005 AND substr(ZJ_CNY, 1, 4) COLLATE BINARY <> '%1'"
+                                 " ORDER BY ZJ_LX COLLATE BINARY, ZJ_CNY COLLATE BINARY"_s.arg(year)),
                  others);
         // No bill is dated from any other year.
-        QCOMPARE(directly(path, u"SELECT COUNT(*) FROM WYZJ NOT INDEXED WHERE substr(ZJ_CNY, 1, 4) NOT IN ('%1', '%2', '%3')"
-                                 " OR substr(ZJ_SKRQ, 1, 4) NOT IN ('%1', '%2')"_s.arg(before, year, after)),
+        QCOMPARE(directly(path, u"SELECT COUNT(*) FROM WYZJ NOT INDEXED WHERE substr(ZJ_CNY, 1, 4) COLLATE BINARY"
+                                 " NOT IN ('%1', '%2', '%3') OR substr(ZJ_SKRQ, 1, 4) COLLATE BINARY NOT IN ('%1', '%2')"_s.arg(before, year, after)),
                  QStringList{u"0"_s});
     }
 
