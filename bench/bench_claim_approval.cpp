@@ -60,7 +60,7 @@ struct World : bench::BenchSession {
     World()
     {
         clock.fix(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
-        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase());
+        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase(), clock.today());
         session.user.CurrentUserCode = u"0005"_s;
         session.user.CurrentUserName = u"陈静"_s;
         session.user.CurrentDeptCode = u"D1"_s;

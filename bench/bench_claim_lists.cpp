@@ -52,7 +52,7 @@ struct World : bench::BenchSession {
     World()
     {
         clock.fix(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
-        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase());
+        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase(), clock.today());
         session.user.CurrentUserCode = u"0010"_s;
         session.user.CurrentDeptCode = u"0104"_s;
         const qint64 started = QDateTime::currentMSecsSinceEpoch();

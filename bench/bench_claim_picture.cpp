@@ -21,7 +21,7 @@ struct World : bench::BenchSession {
     qint64 record = 0;
     World()
     {
-        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase());
+        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase(), clock.today());
         session.user.CurrentUserCode = u"0010"_s;   // 吴刚, the writer of the demo claims
         line = session.db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 摘要 = '办公用品'"_s).toLongLong();
         record = session.db().scalar(u"SELECT MIN(ID) FROM 报销附件 WHERE 报销单明细ID = ?"_s, {line}).toLongLong();

@@ -172,7 +172,7 @@ struct World : bench::BenchSession {
     World()
     {
         clock.fix(benchNow);
-        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase());
+        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase(), clock.today());
         session.user.CurrentUserCode = staffCode(42);
         session.user.CurrentUserName = u"员工42"_s;
         RawConnection raw(paths.embeddedDatabase());
@@ -237,7 +237,7 @@ struct Bare {
             raw.exec("DROP INDEX IX_XZ文件流转情况_岗位");
             raw.exec("DROP INDEX IX_XZ文件附件_行政文件ID");
         }
-        platform::openEmbeddedDatabase(db, path);
+        platform::openEmbeddedDatabase(db, path, w.clock.today());
     }
 };
 

@@ -32,7 +32,7 @@ struct World : bench::BenchSession {
     World()
     {
         clock.fix(QDateTime(QDate(2026, 3, 31), QTime(16, 0)));
-        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase());
+        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase(), clock.today());
         session.user.CurrentUserCode = u"0002"_s;
         session.user.CurrentDeptCode = u"B0"_s;
         session.user.CurrentPostCode = u"BGW0"_s;

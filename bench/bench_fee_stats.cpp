@@ -52,7 +52,7 @@ struct World : bench::BenchSession {
     World()
     {
         clock.fix(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
-        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase());
+        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase(), clock.today());
         const qint64 started = QDateTime::currentMSecsSinceEpoch();
         fillBills(session.db());
         std::fprintf(stderr, "generated %lld bills in %.1f s\n",

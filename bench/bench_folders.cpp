@@ -110,7 +110,7 @@ struct FolderWorld : bench::BenchSession {
     FolderWorld()
     {
         clock.fix(folderBenchNow);
-        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase());
+        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase(), clock.today());
         session.user.CurrentUserCode = user;
         const qint64 started = QDateTime::currentMSecsSinceEpoch();
         {

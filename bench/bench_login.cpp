@@ -49,7 +49,7 @@ void fillOrganisation(platform::Db& db)
 struct World : bench::BenchSession {
     World()
     {
-        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase());
+        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase(), clock.today());
         platform::Transaction tx(session.db());
         for (const QString& t : {u"岗位员工new"_s, u"岗位信息new"_s, u"员工档案"_s, u"职能部门new"_s,
                                  u"职能部门类别"_s, u"岗位类别"_s})

@@ -4,6 +4,7 @@
 #include "platform/Db.h"
 #include "platform/Transaction.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,9 +129,12 @@ void createSchema(Db& db)
     db.executeScript(resourceText(u":/sql/schema.sql"_s));
 }
 
-void loadDemoData(Db& db)
+void loadDemoData(Db& db, const QDate& today)
 {
-    db.executeScript(resourceText(u":/sql/demo.sql"_s));
+    const auto year = [&](int offset) { return u"%1"_s.arg(today.year() + offset, 4, 10, QChar(u'0')); };
+    QString script = resourceText(u":/sql/demo.sql"_s);
+    script.replace(u"{Y-1}"_s, year(-1)).replace(u"{Y+1}"_s, year(1)).replace(u"{Y}"_s, year(0));
+    db.executeScript(script);
 }
 
 int currentSchemaVersion()
@@ -188,7 +192,7 @@ void rebuildChangedTablesFromScript(Db& db)
         rebuildTableFromScript(db, name);
 }
 
-void openEmbeddedDatabase(Db& db, const QString& path, int timeoutSeconds)
+void openEmbeddedDatabase(Db& db, const QString& path, const QDate& today, int timeoutSeconds)
 {
     const bool existed = QFileInfo::exists(path) && QFileInfo(path).size() > 0;
     ConnectionSettings s;
@@ -232,7 +236,7 @@ void openEmbeddedDatabase(Db& db, const QString& path, int timeoutSeconds)
     try {
         Transaction tx(db);
         createSchema(db);
-        loadDemoData(db);
+        loadDemoData(db, today);
         writeVersion(db, currentSchemaVersion());
         tx.commit();
     } catch (...) {

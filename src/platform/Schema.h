@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -13,8 +14,9 @@ class Db;
 // embedded file). The company's real database already has them. On the
 // embedded file it also creates the tables and indexes an older file lacks.
 void createSchema(Db& db);
-// Fills a new database with the demo organisation.
-void loadDemoData(Db& db);
+// Fills a new database with the demo organisation. Its fee bills are dated
+// from today: this year's months, and a household's of the years around it.
+void loadDemoData(Db& db, const QDate& today);
 
 // One step that brings an embedded file from version - 1 to version. It runs
 // in one transaction of its own with the file's version written at its end.
@@ -40,9 +42,10 @@ void rebuildChangedTablesFromScript(Db& db);
 // earlier version runs the upgrade steps from its version on, each in one
 // transaction (a failed step leaves the file as that step found it and the
 // error names the step and the file), then gets the tables and indexes it
-// lacks. A file made by a newer client is refused and left untouched.
+// lacks. A file made by a newer client is refused and left untouched. A new
+// file's demo bills are dated from today.
 // Throws AppError (DbError for the driver's failures).
-void openEmbeddedDatabase(Db& db, const QString& path, int timeoutSeconds = 30);
+void openEmbeddedDatabase(Db& db, const QString& path, const QDate& today, int timeoutSeconds = 30);
 // The version the open embedded file holds; 0 for a file made before
 // versions were kept.
 int embeddedSchemaVersion(Db& db);

@@ -59,7 +59,7 @@ bool OpenConnection(Session& session, const QString& userId, const QString& pass
     const platform::ConnectionSettings s = connectionSettings(session, userId, password, database, server);
     try {
         if (s.engine == platform::Engine::Sqlite)
-            platform::openEmbeddedDatabase(session.db(), s.sqlitePath, s.timeoutSeconds);
+            platform::openEmbeddedDatabase(session.db(), s.sqlitePath, session.clock().today(), s.timeoutSeconds);
         else
             session.db().open(s);
         return true;

@@ -22,6 +22,8 @@ using feestats::frm考核统计;
 class TestFeeStatsWindow : public QObject {
     Q_OBJECT
     testing::TestDb fixture_;
+    // The demo as a database made on a day of 2031 holds it.
+    testing::TestDb later_{testing::TestDb::Content::Demo, QDate(2031, 5, 20)};
 
     static void tick(QListWidget* list, int row)
     {
@@ -90,6 +92,38 @@ private slots:
         QCOMPARE(fees->item(0)->text(), u"01 物业管理费"_s);
         for (int i = 0; i < fees->count(); ++i)
             QCOMPARE(fees->item(i)->checkState(), Qt::Unchecked);
+    }
+
+    // Made and used in another year, the demo's bills are that year's: the
+    // window opens on its month and counts them.
+    void showsTheDemoBillsOfAnotherYear()
+    {
+        later_.reset();
+        later_.clock().fix(QDateTime(QDate(2031, 5, 20), QTime(10, 0)));
+        frm考核统计 w(later_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* text = child<QLineEdit>(w, u"Text1"_s);
+        QCOMPARE(text->text(), u"203105"_s);
+        auto* advance = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QCOMPARE(advance->textMatrix(1, 1), u"203101"_s);
+        QCOMPARE(advance->textMatrix(14, 0), u"203112"_s);
+        chooseDepartment(child<QComboBox>(w, u"Combo1"_s), u"0105"_s);
+        tick(child<QListWidget>(w, u"Combo2"_s), 0);
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QVERIFY(later_.messages().shown.isEmpty());
+        // 王五's bill of next February, paid on New Year's Day
+        QCOMPARE(rowTexts(advance, 3).mid(13, 2), (QStringList{u"190.00"_s, u"190.00"_s}));
+        QCOMPARE(rowTexts(advance, 15).mid(13, 2), (QStringList{u"190.00"_s, u"190.00"_s}));
+        auto* tabs = child<QTabWidget>(w, u"SSTab1"_s);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        auto* receipts = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        // January to May of 阳光花园's bills, 610.90 a month, and that bill
+        QCOMPARE(receipts->rows(), 3);
+        QCOMPARE(rowTexts(receipts, 1), (QStringList{u"物业管理费"_s, u"3244.50"_s, {}, u"3054.5"_s, {}, u"190"_s}));
+        QCOMPARE(rowTexts(receipts, 2), (QStringList{u"合计"_s, u"3244.50"_s, u".00"_s, u"3054.50"_s, u".00"_s, u"190.00"_s}));
+        QVERIFY(later_.messages().shown.isEmpty());
     }
 
     void checksComeBeforeAnyGrid_data()

@@ -115,6 +115,62 @@ class TestSchemaUpgrade : public QObject {
     }
 
 private slots:
+    // A new file's fee bills are dated from the day it is made: that year's
+    // months, January to August paid on the 15th and the rest open, and
+    // 王五's bills of the years before and after, paid as in the year of
+    // the fee statistics cases.
+    void aNewFileDatesTheDemoBillsFromItsDay_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("2031") << QDate(2031, 5, 20) << u"2031"_s << u"2030"_s << u"2032"_s;
+        QTest::newRow("new year's eve") << QDate(2027, 12, 31) << u"2027"_s << u"2026"_s << u"2028"_s;
+        QTest::newRow("new year's day") << QDate(2028, 1, 1) << u"2028"_s << u"2027"_s << u"2029"_s;
+    }
+    void aNewFileDatesTheDemoBillsFromItsDay()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QString, year);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const QString path = dir_.filePath(u"dated.db"_s);
+        QFile::remove(path);
+        {
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, path, day);
+        }
+        QStringList months;
+        for (int m = 1; m <= 12; ++m) {
+            const QString month = u"%1"_s.arg(m, 2, 10, QChar(u'0'));
+            months.append(year + month + u'|' + (m <= 8 ? year + u'-' + month + u"-15"_s : QString()));
+        }
+        QCOMPARE(directly(path, u"SELECT ZJ_CNY || '|' || COALESCE(ZJ_SKRQ, '') FROM WYZJ NOT INDEXED"
+                                 " WHERE ZH_ID <> 1005 GROUP BY ZJ_CNY COLLATE BINARY, ZJ_SKRQ COLLATE BINARY"
+                                 " ORDER BY ZJ_CNY COLLATE BINARY"_s),
+                 months);
+        const QStringList others{
+            u"01|"_s + before + u"10|190|"_s + before + u"-10-10 09:00:00.000"_s,
+            u"01|"_s + before + u"11|190|"_s + before + u"-10-20 10:00:00.000"_s,
+            u"01|"_s + before + u"12|190|"_s + before + u"-12-31 14:30:00.000"_s,
+            u"01|"_s + after + u"01|190|"_s + year + u"-12-31 23:59:00.000"_s,
+            u"01|"_s + after + u"02|190|"_s + year + u"-01-01 00:00:00.000"_s,
+            u"01|"_s + after + u"03|190|"_s,
+            u"03|"_s + before + u"12|150|"_s + before + u"-11-15 10:00:00.000"_s,
+            u"03|"_s + after + u"03|150|"_s + year + u"-03-05 11:00:00.000"_s,
+            u"03|"_s + after + u"04|-50|"_s + year + u"-03-05 11:00:00.000"_s,
+        };
+        QCOMPARE(directly(path, u"SELECT ZJ_LX || '|' || ZJ_CNY || '|' || ZJ_JE || '|' || COALESCE(ZJ_SKRQ, '')"
+                                 " FROM WYZJ NOT INDEXED WHERE ZH_ID = 1005 AND substr(ZJ_CNY, 1, 4) COLLATE BINARY <> '%1'"
+                                 " ORDER BY ZJ_LX COLLATE BINARY, ZJ_CNY COLLATE BINARY"_s.arg(year)),
+                 others);
+        // No bill is dated from any other year.
+        QCOMPARE(directly(path, u"SELECT COUNT(*) FROM WYZJ NOT INDEXED WHERE substr(ZJ_CNY, 1, 4) COLLATE BINARY"
+                                 " NOT IN ('%1', '%2', '%3') OR substr(ZJ_SKRQ, 1, 4) COLLATE BINARY NOT IN ('%1', '%2')"_s.arg(before, year, after)),
+                 QStringList{u"0"_s});
+    }
+
     void init() { fixture_.reset(); }
 
     void stepsAreNumberedInOrder()
@@ -136,7 +192,7 @@ private slots:
         const QString fresh = dir_.filePath(u"fresh.db"_s);
         {
             platform::Db db;
-            platform::openEmbeddedDatabase(db, fresh);
+            platform::openEmbeddedDatabase(db, fresh, testing::TestDb::standardDemoDay());
             QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
         }
         const QString old = earliestFile(u"old.db"_s);
@@ -144,7 +200,7 @@ private slots:
         QVERIFY(!employees.isEmpty());
         {
             platform::Db db;
-            platform::openEmbeddedDatabase(db, old);
+            platform::openEmbeddedDatabase(db, old, testing::TestDb::standardDemoDay());
             QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
         }
         QCOMPARE(structure(old), structure(fresh));
@@ -155,7 +211,7 @@ private slots:
         const QByteArray before = digest(old);
         {
             platform::Db db;
-            platform::openEmbeddedDatabase(db, old);
+            platform::openEmbeddedDatabase(db, old, testing::TestDb::standardDemoDay());
         }
         QCOMPARE(digest(old), before);
     }
@@ -168,7 +224,7 @@ private slots:
         const QString fresh = dir_.filePath(u"fresh1.db"_s);
         {
             platform::Db db;
-            platform::openEmbeddedDatabase(db, fresh);
+            platform::openEmbeddedDatabase(db, fresh, testing::TestDb::standardDemoDay());
         }
         const QString old = fileFromScripts(u"v1.db"_s, u"schema_v1.sql"_s, u"demo_v1.sql"_s);
         {
@@ -186,7 +242,7 @@ private slots:
         const QStringList suppliers = directly(old, u"SELECT 供应商编号 || '|' || 供应商名称 FROM 供方信息 ORDER BY 供应商编号"_s);
         {
             platform::Db db;
-            platform::openEmbeddedDatabase(db, old);
+            platform::openEmbeddedDatabase(db, old, testing::TestDb::standardDemoDay());
             QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
         }
         QCOMPARE(structure(old), structure(fresh));
@@ -218,7 +274,7 @@ private slots:
         }
         {
             platform::Db db;
-            platform::openEmbeddedDatabase(db, old);
+            platform::openEmbeddedDatabase(db, old, testing::TestDb::standardDemoDay());
         }
         QCOMPARE(directly(old, u"SELECT ID || '|' || 编号 || '|' || 名称 || '|' || hex(文件) || '|' || 岗位"
                                " FROM XZ印章设置 ORDER BY ID"_s),
@@ -234,7 +290,7 @@ private slots:
     {
         const QString old = earliestFile(u"work.db"_s);
         platform::Db& db = fixture_.db();
-        platform::openEmbeddedDatabase(db, old);
+        platform::openEmbeddedDatabase(db, old, testing::TestDb::standardDemoDay());
 
         shell::LoginService login(db, fixture_.session().machineSettings());
         QVERIFY(login.checkPassword(u"0002"_s, u"123"_s));
@@ -293,7 +349,7 @@ private slots:
         const QByteArray before = digest(old);
         platform::Db db;
         try {
-            platform::openEmbeddedDatabase(db, old);
+            platform::openEmbeddedDatabase(db, old, testing::TestDb::standardDemoDay());
             QFAIL("the upgrade went through");
         } catch (const platform::AppError& e) {
             QVERIFY2(e.description().contains(QDir::toNativeSeparators(QFileInfo(old).absoluteFilePath())),
@@ -310,7 +366,7 @@ private slots:
         const QString path = dir_.filePath(u"newer.db"_s);
         {
             platform::Db db;
-            platform::openEmbeddedDatabase(db, path);
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
         }
         const int ours = applicationIdOf(path);
         QVERIFY(ours != 0);
@@ -318,7 +374,7 @@ private slots:
         const QByteArray before = digest(path);
         platform::Db db;
         try {
-            platform::openEmbeddedDatabase(db, path);
+            platform::openEmbeddedDatabase(db, path, testing::TestDb::standardDemoDay());
             QFAIL("a newer file was opened");
         } catch (const platform::AppError& e) {
             QVERIFY2(e.description().contains(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())),

@@ -65,6 +65,21 @@ private slots:
         QVERIFY(session().db().scalar(u"SELECT COUNT(*) FROM 员工档案"_s).toInt() > 0);
     }
 
+    // The demo's bills of a file made on first start are of the session's year.
+    void embeddedDatabaseDatesItsDemoBillsFromTheSessionsDay()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded file only");
+        fixture_.clock().fix(QDateTime(QDate(2031, 5, 20), QTime(9, 0)));
+        const QString file = fixture_.paths().embeddedDatabase();
+        session().db().close();
+        QFile::remove(file);
+        QVERIFY(shell::OpenConnection(session(), {}, {}, {}, {}));
+        QCOMPARE(fixture_.directly(u"SELECT MIN(ZJ_CNY COLLATE BINARY) || '..' || MAX(ZJ_CNY COLLATE BINARY)"
+                                   " FROM WYZJ NOT INDEXED WHERE ZH_ID <> 1005"_s),
+                 QStringList{u"203101..203112"_s});
+    }
+
     void embeddedDatabaseOfAnEarlierVersionGetsTheNewTables()
     {
         if (fixture_.onServer())

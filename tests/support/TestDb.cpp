@@ -45,7 +45,7 @@ QStringList schemaTables(platform::Db& db)
 
 } // namespace
 
-TestDb::TestDb(Content content) : content_(content)
+TestDb::TestDb(Content content, const QDate& demoDay) : content_(content), demoDay_(demoDay)
 {
     if (qEnvironmentVariable("QUENLOR_TEST_ENGINE") == u"odbc"_s) {
         if (qEnvironmentVariableIsEmpty("QUENLOR_TEST_ODBC"))
@@ -91,7 +91,7 @@ void TestDb::buildTemplate()
     platform::Transaction tx(db);
     platform::createSchema(db);
     if (engine_ == platform::Engine::Sqlite && content_ == Content::Demo)
-        platform::loadDemoData(db);
+        platform::loadDemoData(db, demoDay_);
     tx.commit();
 }
 
@@ -137,7 +137,7 @@ void TestDb::openCase()
         for (const QString& t : schemaTables(db))
             db.exec(u"DELETE FROM "_s + t);
         if (content_ == Content::Demo)
-            platform::loadDemoData(db);
+            platform::loadDemoData(db, demoDay_);
         tx.commit();
     }
 }

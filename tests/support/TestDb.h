@@ -27,7 +27,10 @@ namespace testing {
 class TestDb {
 public:
     enum class Content { SchemaOnly, Demo };
-    explicit TestDb(Content content = Content::Demo);
+    // The day the demo's fee bills are dated from: a day of 2026, the year
+    // the cases that read them fix their clocks in.
+    static QDate standardDemoDay() { return QDate(2026, 3, 12); }
+    explicit TestDb(Content content = Content::Demo, const QDate& demoDay = standardDemoDay());
     ~TestDb();
 
     // A fresh database and program folder for the next case.
@@ -69,6 +72,7 @@ private:
     void openCase();
 
     Content content_;
+    QDate demoDay_;
     platform::Engine engine_ = platform::Engine::Sqlite;
     QTemporaryDir templateDir_;
     std::unique_ptr<QTemporaryDir> caseDir_;

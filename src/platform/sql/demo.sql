@@ -21,6 +21,11 @@
 -- GW013 客服主管 (翠湖苑管理处) is vacant; 工程部 moved from under
 -- 总经理办公室 to directly under 总公司 on 2020-01-01; GW001 has handed its
 -- document approvals to GW002 until 2030-12-31.
+--
+-- The fee bills are dated from the day the database is made, so the fee
+-- statistics show figures in any year: the loader replaces {Y} with that
+-- day's year, {Y-1} with the year before and {Y+1} with the year after.
+-- Every other date below stands as written.
 
 -- Department categories
 INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES
@@ -467,27 +472,27 @@ INSERT INTO WYDJ (ZH_ID, DH, BZ, JE, Histroy, StDate) VALUES
     (1006, '01', 132, 132, 0, '2024-01-01'),
     (1007, '01', 132, 132, 0, '2024-01-01')
 GO
--- A year of monthly bills from the current standards: January to August
--- paid, September to December still open
+-- This year's ({Y}) monthly bills from the current standards: January to
+-- August paid on the 15th, September to December still open
 INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_SKRQ, FWXZ_DH, ZJ_BZ)
 SELECT d.ZH_ID, d.DH, m.CNY, d.JE,
-       CASE WHEN m.CNY <= '202608' THEN m.SK ELSE NULL END, s.房屋性质, NULL
+       CASE WHEN m.CNY <= '{Y}08' THEN m.SK ELSE NULL END, s.房屋性质, NULL
 FROM WYDJ d
 INNER JOIN 业主表 h ON h.ZH_ID = d.ZH_ID
 INNER JOIN 室表 s ON s.S_ID = h.S_ID
 CROSS JOIN (
-    SELECT '202601' AS CNY, '2026-01-15' AS SK
-    UNION ALL SELECT '202602', '2026-02-15'
-    UNION ALL SELECT '202603', '2026-03-15'
-    UNION ALL SELECT '202604', '2026-04-15'
-    UNION ALL SELECT '202605', '2026-05-15'
-    UNION ALL SELECT '202606', '2026-06-15'
-    UNION ALL SELECT '202607', '2026-07-15'
-    UNION ALL SELECT '202608', '2026-08-15'
-    UNION ALL SELECT '202609', NULL
-    UNION ALL SELECT '202610', NULL
-    UNION ALL SELECT '202611', NULL
-    UNION ALL SELECT '202612', NULL
+    SELECT '{Y}01' AS CNY, '{Y}-01-15' AS SK
+    UNION ALL SELECT '{Y}02', '{Y}-02-15'
+    UNION ALL SELECT '{Y}03', '{Y}-03-15'
+    UNION ALL SELECT '{Y}04', '{Y}-04-15'
+    UNION ALL SELECT '{Y}05', '{Y}-05-15'
+    UNION ALL SELECT '{Y}06', '{Y}-06-15'
+    UNION ALL SELECT '{Y}07', '{Y}-07-15'
+    UNION ALL SELECT '{Y}08', '{Y}-08-15'
+    UNION ALL SELECT '{Y}09', NULL
+    UNION ALL SELECT '{Y}10', NULL
+    UNION ALL SELECT '{Y}11', NULL
+    UNION ALL SELECT '{Y}12', NULL
 ) m
 WHERE d.Histroy = 0 AND h.说明 = '新进户'
 GO
@@ -1484,9 +1489,9 @@ INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标�
 GO
 
 -- Fee statistics: besides this year's monthly bills, 王五 (10栋201室) has
--- bills of last year and of next year: paid in their month, paid ahead,
--- paid on 31 December at night, paid on 1 January at midnight, a credit,
--- and unpaid.
+-- bills of last year ({Y-1}) and of next year ({Y+1}): paid in their
+-- month, paid ahead, paid on 31 December at night, paid on 1 January at
+-- midnight, a credit, and unpaid.
 UPDATE FWXZK SET FWXZ_ID = 1 WHERE FWXZ_DH = '01'
 GO
 UPDATE FWXZK SET FWXZ_ID = 2 WHERE FWXZ_DH = '02'
@@ -1496,15 +1501,15 @@ GO
 UPDATE 楼表 SET 路 = '阳光路', 弄 = '88', 支弄 = '0', 号 = '9' WHERE L_ID = 2
 GO
 INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_SKRQ, FWXZ_DH) VALUES
-    (1005, '01', '202510', 190, '2025-10-10 09:00:00.000', '01'),
-    (1005, '01', '202511', 190, '2025-10-20 10:00:00.000', '01'),
-    (1005, '01', '202512', 190, '2025-12-31 14:30:00.000', '01'),
-    (1005, '01', '202701', 190, '2026-12-31 23:59:00.000', '01'),
-    (1005, '01', '202702', 190, '2026-01-01 00:00:00.000', '01'),
-    (1005, '01', '202703', 190, NULL, '01'),
-    (1005, '03', '202512', 150, '2025-11-15 10:00:00.000', '01'),
-    (1005, '03', '202703', 150, '2026-03-05 11:00:00.000', '01'),
-    (1005, '03', '202704', -50, '2026-03-05 11:00:00.000', '01')
+    (1005, '01', '{Y-1}10', 190, '{Y-1}-10-10 09:00:00.000', '01'),
+    (1005, '01', '{Y-1}11', 190, '{Y-1}-10-20 10:00:00.000', '01'),
+    (1005, '01', '{Y-1}12', 190, '{Y-1}-12-31 14:30:00.000', '01'),
+    (1005, '01', '{Y+1}01', 190, '{Y}-12-31 23:59:00.000', '01'),
+    (1005, '01', '{Y+1}02', 190, '{Y}-01-01 00:00:00.000', '01'),
+    (1005, '01', '{Y+1}03', 190, NULL, '01'),
+    (1005, '03', '{Y-1}12', 150, '{Y-1}-11-15 10:00:00.000', '01'),
+    (1005, '03', '{Y+1}03', 150, '{Y}-03-05 11:00:00.000', '01'),
+    (1005, '03', '{Y+1}04', -50, '{Y}-03-05 11:00:00.000', '01')
 GO
 GO
 
