@@ -78,6 +78,8 @@ QList<QString> cellsOf(const QString& text, int cols)
 // neighbours join only where the same two columns are joined in the nearest
 // merge row above (restrict rows). Columns and rows that are not merged are
 // not consulted, so the first merge column or row is never restricted.
+// The fixed-rows mode merges as the free one does, but only within the
+// fixed rows: the data rows' cells stay single.
 QList<QRect> mergedSpans(const FlexGridModel& grid, int mode)
 {
     QList<QRect> spans;
@@ -85,9 +87,12 @@ QList<QRect> mergedSpans(const FlexGridModel& grid, int mode)
         return spans;
     const int rows = grid.rows();
     const int cols = grid.cols();
-    const auto joins = [&grid](int row1, int col1, int row2, int col2) {
+    const bool fixedRowsOnly = mode == 5;
+    const auto joins = [&grid, fixedRowsOnly](int row1, int col1, int row2, int col2) {
         if ((row1 < grid.fixedRows()) != (row2 < grid.fixedRows())
             || (col1 < grid.fixedCols()) != (col2 < grid.fixedCols()))
+            return false;
+        if (fixedRowsOnly && row1 >= grid.fixedRows())
             return false;
         const QString& text = grid.text(row1, col1);
         return !text.isEmpty() && text == grid.text(row2, col2);
@@ -863,7 +868,7 @@ void FlexGrid::setFormatString(const QString& format)
 
 void FlexGrid::setMergeCells(int mode)
 {
-    if (mode < 0 || mode > 4)
+    if (mode < 0 || mode > 5)
         throwInvalidValue();
     mergeCells_ = mode;
     scheduleMerges();

@@ -213,7 +213,8 @@ public:
     void setFixedAlignment(int col, int code) { model_->setFixedAlignment(col, code); }
 
     // Cells with equal non-empty texts shown as one: mode 0 never, 1 free,
-    // 2 restrict rows, 3 restrict columns, 4 restrict both.
+    // 2 restrict rows, 3 restrict columns, 4 restrict both, 5 free within
+    // the fixed rows only (headings merge, data cells never do).
     int mergeCells() const { return mergeCells_; }
     void setMergeCells(int mode);
     bool mergeCol(int col) const { return model_->mergeCol(col); }

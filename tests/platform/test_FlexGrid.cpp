@@ -571,6 +571,7 @@ private slots:
         QTest::newRow("restrict rows") << 2 << u"2 2 2 2"_s << u"4 4 4 4"_s;
         QTest::newRow("restrict columns") << 3 << u"2 2 2 2"_s << u"2 2 2 2"_s;
         QTest::newRow("restrict all") << 4 << u"2 2 2 2"_s << u"2 2 2 2"_s;
+        QTest::newRow("fixed rows only") << 5 << u"1 1 1 1"_s << u"1 1 1 1"_s;
     }
     void restrictedMerges()
     {

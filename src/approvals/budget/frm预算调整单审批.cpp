@@ -154,7 +154,6 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
                                          {{}, platform::StatusPanel::Date},
                                          {{}, platform::StatusPanel::Time}},
                                         s_.clock());
-    platform::placeTwips(StatusBar1, 0, 9000, 14400, 330);
 
     platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
     connect(Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
@@ -475,6 +474,14 @@ void frm预算调整单审批::Command3_Click()
     if (!query)
         return;
     platform::showInFront(parentWidget(), query);
+}
+
+// The status bar lies along the bottom edge, across the window's width.
+void frm预算调整单审批::resizeEvent(QResizeEvent* event)
+{
+    ChildWindow::resizeEvent(event);
+    const int h = StatusBar1->sizeHint().height();
+    StatusBar1->setGeometry(0, height() - h, width(), h);
 }
 
 } // namespace approvals::budget

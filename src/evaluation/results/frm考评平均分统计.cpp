@@ -1,6 +1,7 @@
 #include "evaluation/results/frm考评平均分统计.h"
 
 #include "platform/AppError.h"
+#include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
@@ -57,7 +58,14 @@ frm考评平均分统计::frm考评平均分统计(shell::Session& session, QWid
     MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(frame3, u"MSFlexGrid1"_s);
     f3->addWidget(MSFlexGrid1);
     outer->addWidget(frame3, 2);
-    outer->addWidget(platform::namedControl<QLabel>(this, u"StatusBar1"_s));
+    using platform::StatusPanel;
+    outer->addWidget(platform::statusPanels(this, u"StatusBar1"_s,
+                                            {{u"部门"_s, StatusPanel::Text, {}, 0, false},
+                                             {u"岗位"_s, StatusPanel::Text, {}, 0, false},
+                                             {{}, StatusPanel::Spring},
+                                             {{}, StatusPanel::Date, {}, 0, false},
+                                             {{}, StatusPanel::Time, {}, 0, false}},
+                                            s_.clock()));
 
     MS1->setCols(2);
     MS1->setRows(2);
@@ -121,7 +129,7 @@ void frm考评平均分统计::showStatistics(const Statistics& st)
     MS1->setRedraw(false);
     MS1->setRows(2);
     MS1->setCols(n + 4);
-    MS1->setMergeCells(1);
+    MS1->setMergeCells(5);   // the two heading rows merge; the objects' cells stay their own
     MS1->setMergeRow(0, true);
     const QStringList fixedHeads{u"序 "_s, u"考评对象"_s + QString(38, u' ')};
     for (int c = 0; c < 2; ++c) {

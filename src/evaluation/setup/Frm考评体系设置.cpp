@@ -37,6 +37,10 @@ const QString hubAddCaption = u"新增考评项目"_s;
 const QString hubCancelCaption = u"取消新增"_s;
 const QString hubYes = u"是"_s;
 
+// The item-name box's design width (twips): the editor is 13425 wide, the
+// label "数据类型" stands at 13425 - 8085 and the box starts at 3120.
+constexpr int nameBoxDesignWidth = 13425 - 8085 - 3120 - 75;
+
 // The grid's columns.
 enum HubCol {
     hubColNo = 0, hubColNumber = 1, hubColName = 2, hubColDataType = 3, hubColDataCode = 4, hubColDescription = 5, hubColWeight = 6,
@@ -880,7 +884,10 @@ void Frm考评体系设置::layoutControls()
     placeTwips(Text1[5], w - 2525, 210, 1440, 345);
     placeTwips(Combo3, w - 2525, 210, 1440, 345);
     placeTwips(Check1, w - 1005, 240, 960, 285);
-    placeTwips(Text1[1], 3120, 210, std::max(w - 8085 - 3120 - 75, 0), 345);
+    // Where the editor is too narrow for the rule, the name box keeps its
+    // design width (the width the rule gives in the 13425-wide editor).
+    const int nameWidth = w - 8085 - 3120 - 75;
+    placeTwips(Text1[1], 3120, 210, nameWidth > 0 ? nameWidth : nameBoxDesignWidth, 345);
     placeTwips(Frame2, gridLeft, gridTop + std::max(gridHeight, 0) + editorHeight + 20, w, barHeight);
     placeTwips(Frame3, gridLeft, 0, w, 645);
     const int listHeight = height - 450 - statusHeight - 450;

@@ -2,6 +2,7 @@
 #include "approvals/budget/frm预算调整单审批.h"
 #include "approvals/budget/frm预算调整单查询.h"
 #include "platform/FlexGrid.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using approvals::budget::frm预算调整单审批;
@@ -325,6 +328,40 @@ private slots:
 
     // From the approval window, the decided requests: fields, lines with
     // their change and total, approval rows; the export gets the texts.
+    // Both windows keep their status bar along the bottom edge across their
+    // width: at their own size and in the area a 1024 x 700 main window
+    // leaves them.
+    void statusBarAlongTheBottom_data()
+    {
+        QTest::addColumn<bool>("query");
+        QTest::addColumn<QSize>("size");
+        for (bool query : {false, true}) {
+            const char* name = query ? "query" : "approval";
+            QTest::addRow("%s, own size", name) << query << QSize();
+            QTest::addRow("%s, 1024 x 700 main window", name) << query << QSize(1020, 560);
+        }
+    }
+    void statusBarAlongTheBottom()
+    {
+        QFETCH(bool, query);
+        QFETCH(QSize, size);
+        std::unique_ptr<platform::ChildWindow> w;
+        if (query)
+            w = std::make_unique<approvals::budget::frm预算调整单查询>(fixture_.session());
+        else
+            w = std::make_unique<frm预算调整单审批>(fixture_.session());
+        if (!size.isValid())
+            size = w->size();
+        QVERIFY(testing::drive::showAt(*w, size.width(), size.height()));
+        QCOMPARE(w->size(), size);
+        auto* bar = child<QWidget>(w.get(), u"StatusBar1"_s);
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->height() > 0);
+        QCOMPARE(bar->geometry(), QRect(0, size.height() - bar->height(), size.width(), bar->height()));
+        QCOMPARE(bar->visibleRegion().boundingRect(), bar->rect());
+        QVERIFY(child<QWidget>(w.get(), u"StatusBar1(7)"_s)->isVisible());
+    }
+
     void queryWindow()
     {
         platform::Db& db = fixture_.db();

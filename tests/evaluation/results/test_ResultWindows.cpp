@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -225,6 +226,70 @@ private slots:
         QCOMPARE(below->textMatrix(1, 1), u"乙"_s);
         QCOMPARE(below->textMatrix(1, 2), u"0"_s);
         QCOMPARE(below->textMatrix(1, 3), QString());
+    }
+
+    // Only the two heading rows merge: "项目名称" over the item columns, the
+    // other headings down both rows; two objects with equal grades, scores
+    // or item cells keep a cell each.
+    void statisticsMergesOnlyTheHeadings_data()
+    {
+        QTest::addColumn<QVariant>("grade");
+        QTest::newRow("equal grades") << QVariant(u"合格"_s);
+        QTest::newRow("equal scores") << QVariant();
+    }
+    void statisticsMergesOnlyTheHeadings()
+    {
+        QFETCH(QVariant, grade);
+        for (const QString& object : {u"甲"_s, u"乙"_s}) {
+            const qint64 sheet = testing::addSheet(f_, {.number = u"P-"_s + object, .object = object,
+                                                        .score = 72.5, .grade = grade});
+            testing::addLine(f_, sheet, {.item = u"服务质量"_s, .weight = 50, .score = 50});
+            testing::addLine(f_, sheet, {.item = u"安全管理"_s, .weight = 50, .score = 50});
+        }
+        frm考评平均分统计 w(f_.session());
+        open(w);
+        choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+        choose(child<QComboBox>(w, u"Combo2"_s), child<QComboBox>(w, u"Combo2"_s)->itemText(0));
+        click(w, u"Command1"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        QCOMPARE(grid->cols(), 6);
+        QCOMPARE(grid->rows(), 5);
+        const QString score = grade.isNull() ? u"72.50"_s : grade.toString();
+        for (int r : {2, 3}) {
+            QCOMPARE(grid->textMatrix(r, 2), u"25.00"_s);
+            QCOMPARE(grid->textMatrix(r, 3), u"25.00"_s);
+            QCOMPARE(grid->textMatrix(r, 4), u"50.00"_s);
+            QCOMPARE(grid->textMatrix(r, 5), score);
+        }
+        grid->refreshMerges();
+        for (int r = 2; r < grid->rows(); ++r)
+            for (int c = 0; c < grid->cols(); ++c) {
+                QVERIFY2(grid->rowSpan(r, c) == 1, qPrintable(u"row %1 column %2"_s.arg(r).arg(c)));
+                QVERIFY2(grid->columnSpan(r, c) == 1, qPrintable(u"row %1 column %2"_s.arg(r).arg(c)));
+            }
+        QCOMPARE(grid->columnSpan(0, 2), 2);
+        QCOMPARE(grid->rowSpan(0, 2), 1);
+        QCOMPARE(grid->columnSpan(1, 2), 1);
+        for (int c : {0, 1, 4, 5}) {
+            QCOMPARE(grid->rowSpan(0, c), 2);
+            QCOMPARE(grid->columnSpan(0, c), 1);
+        }
+    }
+
+    // The status bar shows the captions "部门" and "岗位", the date and the
+    // time.
+    void statisticsStatusBar()
+    {
+        frm考评平均分统计 w(f_.session());
+        open(w);
+        QStringList panels;
+        for (int i = 1; i <= 4; ++i)
+            panels << child<QLabel>(w, u"StatusBar1(%1)"_s.arg(i))->text();
+        QCOMPARE(panels, (QStringList{u"部门"_s, u"岗位"_s, u"2026-12-28"_s, u"09:00"_s}));
+        QVERIFY(!w.findChild<QLabel*>(u"StatusBar1(5)"_s));
+        auto* bar = child<QWidget>(w, u"StatusBar1"_s);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->geometry().bottom(), w.height() - 1 - w.layout()->contentsMargins().bottom());
     }
 
     void opinionsExport()

@@ -3,6 +3,7 @@
 #include "evaluation/setup/SetupOpeners.h"
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
+#include "platform/UiHelpers.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
@@ -157,6 +158,21 @@ private slots:
         QCOMPARE(grid->rows(), 4);
         QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"服务质量"_s);
         QVERIFY(shown().isEmpty());
+    }
+
+    // In the area a 1024 x 700 main window leaves, the editor is too narrow
+    // for the name box's rule: the box keeps its design width and stays in
+    // the window.
+    void theNameBoxKeepsItsWidthInANarrowWindow()
+    {
+        Frm考评体系设置 w(fixture_.session());
+        QVERIFY(showAt(w, 1020, 560));
+        QVERIFY(w.width() <= 1020);
+        auto* box = child<QLineEdit>(w, u"Text1(1)"_s);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->width(), platform::twipsToPixels(box, 2145));
+        const QRect onWindow(box->mapTo(&w, QPoint(0, 0)), box->size());
+        QVERIFY(w.rect().contains(onWindow));
     }
 
     void aUserWithoutSystemsSeesAnEmptyList()
