@@ -158,6 +158,7 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     }
     是否外出留言 = true;
     resize(platform::twipsToPixels(this, 17600), platform::twipsToPixels(this, 10900));
+    platform::scrollWhenSmaller(this);
 }
 
 bool frm留言板::isPast(const QDate& day) const

@@ -83,8 +83,8 @@ void AllocationPayeeBook::fill()
         const QStringList cells{QString::number(r), p.unit, p.bank, p.account, QString::number(p.id)};
         for (int c = 0; c < cells.size(); ++c) {
             MSFlexGrid3->setTextMatrix(r, c, cells[c]);
-            if (c < payeeIdCol && MSFlexGrid3->textWidth(cells[c]) + 90 > MSFlexGrid3->colWidth(c))
-                MSFlexGrid3->setColWidth(c, MSFlexGrid3->textWidth(cells[c]) + 90);
+            if (c < payeeIdCol)
+                MSFlexGrid3->widenColumnTo(r, c);
         }
     }
     MSFlexGrid3->setColWidth(payeeIdCol, 0);

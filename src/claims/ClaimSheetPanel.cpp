@@ -311,11 +311,8 @@ void ClaimSheetPanel::fillOneReport(const ClaimSheet& s)
                                 l.budgetRemaining.toText(),  QString::number(l.id)};
         MSFlexGrid4->addItem(cells.join(u'\t'));
         // Columns only grow to their texts.
-        for (int c = 0; c < cells.size() - 1; ++c) {
-            const int wanted = MSFlexGrid4->textWidth(cells[c]) + 90;
-            if (wanted > MSFlexGrid4->colWidth(c))
-                MSFlexGrid4->setColWidth(c, wanted);
-        }
+        for (int c = 0; c < cells.size() - 1; ++c)
+            MSFlexGrid4->widenColumnTo(MSFlexGrid4->rows() - 1, c);
     }
 }
 

@@ -351,11 +351,8 @@ void Frm报销审批查询::审批情况显示(qint64 claimId)
                                 h.answeredAt.isValid() ? h.answeredAt.toString(u"yyyy/MM/dd"_s) : QString(),
                                 h.opinion.trimmed(), h.agreed ? u"√"_s : QString()};
         MSFlexGrid1->addItem(cells.join(u'\t'));
-        for (int c = 0; c <= 2; ++c) {
-            const int wanted = MSFlexGrid1->textWidth(cells[c]) + 90;
-            if (wanted > MSFlexGrid1->colWidth(c))
-                MSFlexGrid1->setColWidth(c, wanted);
-        }
+        for (int c = 0; c <= 2; ++c)
+            MSFlexGrid1->widenColumnTo(MSFlexGrid1->rows() - 1, c);
         const int wanted = MSFlexGrid1->textWidth(cells[4]) + 90;
         if (wanted > MSFlexGrid1->colWidth(4))
             MSFlexGrid1->setRowHeight(row, wanted * MSFlexGrid1->rowHeight(0) / MSFlexGrid1->colWidth(4) + 45);

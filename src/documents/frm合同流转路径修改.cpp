@@ -188,11 +188,8 @@ void frm合同流转路径修改::刷新部门树()
 
 void frm合同流转路径修改::widenColumns(int row)
 {
-    for (int c = colNumber; c <= lastPaintedCol; ++c) {
-        const int wanted = MSFlexGrid1->textWidth(MSFlexGrid1->textMatrix(row, c)) + 90;
-        if (MSFlexGrid1->colWidth(c) < wanted)
-            MSFlexGrid1->setColWidth(c, wanted);
-    }
+    for (int c = colNumber; c <= lastPaintedCol; ++c)
+        MSFlexGrid1->widenColumnTo(row, c);
 }
 
 void frm合同流转路径修改::刷新合同流转路径()

@@ -31,6 +31,7 @@ void layOut(platform::FlexGrid* grid)
         grid->setTextMatrix(0, c, columns[c].title);
         grid->setColAlignment(c, columns[c].alignment);
         grid->setColWidth(c, columns[c].width);
+        grid->widenToCaptions(c);
     }
 }
 
@@ -59,9 +60,7 @@ void fill(platform::FlexGrid* grid, const QList<FileEntry>& rows, bool queryLook
         for (int c = 1; c <= markCol; ++c) {
             if (r % 2 == 0)
                 grid->setCellBackColor(r, c, QColor(208, 218, 250));
-            const int wanted = grid->textWidth(cells[c]) + 90;
-            if (wanted > grid->colWidth(c))
-                grid->setColWidth(c, wanted);
+            grid->widenColumnTo(r, c);
         }
     }
 }

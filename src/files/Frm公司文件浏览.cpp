@@ -44,18 +44,21 @@ void Frm公司文件浏览::resizeEvent(QResizeEvent* event)
 }
 
 // The view takes the room between the title line and the button; a window
-// too small for it leaves the view's height as it was.
+// too small for it leaves the view's height as it was. The button stays
+// under the view's place, shown or not.
 void Frm公司文件浏览::placeControls()
 {
-    if (!view_)
-        return;
-    QWidget* view = view_->widget();
     const int left = platform::twipsToPixels(this, 90);
     const int top = platform::twipsToPixels(this, 450);
     const int height = this->height() - Title->height() - Command1->height() - platform::twipsToPixels(this, 350);
     const int width = this->width() - platform::twipsToPixels(this, 100);
-    view->setGeometry(left, top, std::max(width, 0), height >= 0 ? height : view->height());
-    Command1->move(Command1->x(), view->y() + view->height() + platform::twipsToPixels(this, 50));
+    int bottom = top + std::max(height, 0);
+    if (view_) {
+        QWidget* view = view_->widget();
+        view->setGeometry(left, top, std::max(width, 0), height >= 0 ? height : view->height());
+        bottom = view->y() + view->height();
+    }
+    Command1->move(Command1->x(), bottom + platform::twipsToPixels(this, 50));
 }
 
 bool Frm公司文件浏览::showFile(qint64 id)

@@ -74,6 +74,7 @@ public:
 
     void add(const QString& name, Factory factory);
     bool has(const QString& name) const { return factories_.contains(name); }
+    QStringList names() const { return factories_.keys(); }
 
     // The open instance of the window, or a new one; null when unknown.
     ChildWindow* instance(const QString& name, QWidget* parent);

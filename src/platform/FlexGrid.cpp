@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -25,10 +26,15 @@ namespace platform {
 namespace {
 
 // Paints the cell as usual, then a picture that has an alignment of its own
-// at its place in the cell.
+// at its place in the cell. A text's CR LF breaks its line once.
 class FlexGridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text.replace(u"\r\n"_s, u"\n"_s);
+    }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
@@ -822,12 +828,38 @@ int FlexGrid::fittingWidth(int row, int col) const
     return qCeil(fittingPixels(row, col) * twipsPerPixelX());
 }
 
+int FlexGrid::wrappedHeight(int row, int col) const
+{
+    model_->checkRow(row);
+    model_->checkCol(col);
+    QFont cellFont = font();
+    cellFont.setBold(model_->cellFontBold(row, col));
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int line = showGrid() ? 1 : 0;
+    const int room = std::max(1, columnWidth(col) - 2 * textMargin - line);
+    const QString text = QString(model_->text(row, col)).replace(u"\r\n"_s, u"\n"_s);
+    const QRect needed = QFontMetrics(cellFont).boundingRect(QRect(0, 0, room, 1000000), Qt::TextWordWrap, text);
+    return qCeil((needed.height() + line) * twipsPerPixelY());
+}
+
 void FlexGrid::widenColumnTo(int row, int col)
 {
     const int wanted = fittingWidth(row, col);
     if (wanted > colWidth(col))
         setColWidth(col, wanted);
     fitted_.insert(col);
+}
+
+void FlexGrid::widenToCaptions(int col)
+{
+    model_->checkCol(col);
+    if (isColumnHidden(col))
+        return;
+    int wanted = 0;
+    for (int r = 0; r < fixedRows(); ++r)
+        wanted = std::max(wanted, fittingWidth(r, col));
+    if (wanted > colWidth(col))
+        setColWidth(col, wanted);
 }
 
 void FlexGrid::setFittedWidth(int col, int twips)
@@ -859,8 +891,10 @@ void FlexGrid::setFormatString(const QString& format)
         model_->setText(0, c, caption.trimmed());
         // The padded caption gives the design width; the caption itself
         // always shows whole.
-        if (!caption.isEmpty())
-            setColWidth(c, std::max(textWidth(caption) + 90, fittingWidth(0, c)));
+        if (!caption.isEmpty()) {
+            setColWidth(c, textWidth(caption) + 90);
+            widenToCaptions(c);
+        }
     }
 }
 

@@ -190,6 +190,9 @@ public:
     // The width (twips) the cell's column needs for the cell's text to show
     // whole, every line of it, in the cell's font with the view's margins.
     int fittingWidth(int row, int col) const;
+    // The height (twips) the cell's row needs for the cell's text, wrapped
+    // at the column's width as the view lays it out, to show whole.
+    int wrappedHeight(int row, int col) const;
     // Widens the cell's column to its fitting width when that is more than
     // the column's width now; a column never narrows here.
     void widenColumnTo(int row, int col);
@@ -197,6 +200,9 @@ public:
     // (also one widened to a cell) stays marked so until code sets its width
     // outright: its texts are meant to show whole.
     void setFittedWidth(int col, int twips);
+    // Widens the column, where it is narrower, so its captions (the fixed
+    // rows' texts) show whole; a design width wider than that stays.
+    void widenToCaptions(int col);
     bool isFitted(int col) const { return fitted_.contains(col); }
 
     // Lays the grid out from a design format string: one column per part

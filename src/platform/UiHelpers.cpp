@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +36,26 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height)
 {
     widget->setGeometry(twipsToPixels(widget, left), twipsToPixels(widget, top), twipsToPixels(widget, width),
                         twipsToPixels(widget, height));
+}
+
+void scrollWhenSmaller(QWidget* window)
+{
+    auto* page = new QWidget;
+    for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect place = w->geometry();
+        const bool hidden = w->isHidden();
+        w->setParent(page);
+        w->setGeometry(place);
+        w->setVisible(!hidden);
+    }
+    page->setMinimumSize(window->size());
+    auto* area = new QScrollArea(window);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
 }
 
 void focusNext(QWidget* from)

@@ -30,6 +30,12 @@ int twipsToPixels(const QWidget* widget, double twips);
 // Places a widget in its parent, position and size in twips.
 void placeTwips(QWidget* widget, int left, int top, int width, int height);
 
+// For a window laid out at fixed positions: moves everything it holds onto a
+// page of the window's present size inside a scroll area filling it, so the
+// window shown smaller than that (a small screen, a maximised frame) keeps
+// every control within reach. The window must have no layout of its own.
+void scrollWhenSmaller(QWidget* window);
+
 // A new control of type T in `parent`, its objectName set to its given name.
 template <typename T> T* namedControl(QWidget* parent, const QString& name)
 {

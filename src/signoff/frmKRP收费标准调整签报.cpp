@@ -321,9 +321,7 @@ void frmKRP收费标准调整签报::appendLine(const FeeStandardLine& l)
     for (int c = 0; c < 10; ++c)
         MSFlexGrid1->setTextMatrix(row, c, cells[c]);
     // The address column widens to its longest text and never narrows.
-    const int wanted = MSFlexGrid1->textWidth(l.address) + 90;
-    if (wanted > MSFlexGrid1->colWidth(1))
-        MSFlexGrid1->setColWidth(1, wanted);
+    MSFlexGrid1->widenColumnTo(row, 1);
 }
 
 void frmKRP收费标准调整签报::Command6_Click()

@@ -103,6 +103,7 @@ frm工资单审批::frm工资单审批(shell::Session& session, QWidget* parent)
         if (c <= 3)
             MSFlexGrid2->setColAlignment(c, platform::gridAlign::leftCentre);
         MSFlexGrid2->setColWidth(c, c == 5 ? 0 : MSFlexGrid2->textWidth(padded[c]) + 90);
+        MSFlexGrid2->widenToCaptions(c);
     }
     clearSheetGrid();
     MSFlexGrid1->setColWidth(4, 800);
@@ -198,6 +199,7 @@ void frm工资单审批::clearSheetGrid()
     for (int c = 0; c < 5; ++c) {
         MSFlexGrid1->setTextMatrix(0, c, lead[c]);
         MSFlexGrid1->setColWidth(c, MSFlexGrid1->textWidth(padded[c]) + 90);
+        MSFlexGrid1->widenToCaptions(c);
         MSFlexGrid1->setColAlignment(c, c <= 4 ? platform::gridAlign::leftCentre : platform::gridAlign::general);
     }
     MSFlexGrid1->setMergeCells(1);
@@ -224,11 +226,8 @@ void frm工资单审批::工资单显示(const QString& number)
             MSFlexGrid1->setTextMatrix(r, c, line.cells[c]);
         if (line.kind == SheetLayout::Kind::Heading) {
             MSFlexGrid1->dressAsCaptionRow(r, 1, K - 2);
-            for (int c = 1; c <= K - 2; ++c) {
-                const int wanted = MSFlexGrid1->textWidth(line.cells[c]) + 90;
-                if (wanted > MSFlexGrid1->colWidth(c))
-                    MSFlexGrid1->setColWidth(c, wanted);
-            }
+            for (int c = 1; c <= K - 2; ++c)
+                MSFlexGrid1->widenColumnTo(r, c);
         } else if (line.kind == SheetLayout::Kind::Totals) {
             for (int c = 0; c <= K - 2; ++c)
                 MSFlexGrid1->setCellBackColor(r, c, totalsColour);

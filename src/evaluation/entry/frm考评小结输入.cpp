@@ -323,8 +323,11 @@ void frm考评小结输入::fitSummaryRow(int row)
         const int w = MSFlexGrid2->textWidth(piece) + 90;
         n += 1 + (w > width ? w / width : 0);
     }
-    if (MSFlexGrid2->rowHeight(row) < lineHeight * n)
-        MSFlexGrid2->setRowHeight(row, lineHeight * n);
+    // The count above can fall a line short of the wrapped text; the row
+    // takes what the text needs when that is more.
+    const int height = std::max(lineHeight * n, MSFlexGrid2->wrappedHeight(row, 0));
+    if (MSFlexGrid2->rowHeight(row) < height)
+        MSFlexGrid2->setRowHeight(row, height);
 }
 
 void frm考评小结输入::editorClicked(int r)

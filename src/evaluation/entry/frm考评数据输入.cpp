@@ -305,7 +305,10 @@ void frm考评数据输入::fitRow(platform::FlexGrid* grid, int row)
         }
         lines = std::max(lines, n);
     }
-    const int height = lineHeight * lines + 60;
+    int height = lineHeight * lines + 60;
+    for (int c = 1; c <= 5; ++c)
+        if (grid->colWidth(c) > 0)
+            height = std::max(height, grid->wrappedHeight(row, c));
     if (grid->rowHeight(row) < height)
         grid->setRowHeight(row, height);
 }

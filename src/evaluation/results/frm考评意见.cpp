@@ -151,13 +151,24 @@ void frm考评意见::Command3_Click()
 }
 
 // An opinion wider than its column makes its row as many heading rows high
-// as the lines it wraps into; the row never shrinks here.
+// as the lines it wraps into, each of its own lines (CR LF) counted apart;
+// the row never shrinks here.
 void frm考评意见::fitOpinionRow(int r, int headHeight)
 {
-    const int w = MSFlexGrid1->textWidth(MSFlexGrid1->textMatrix(r, 3)) + 90;
     const int width = std::max(1, MSFlexGrid1->colWidth(3));
-    if (w > width && MSFlexGrid1->rowHeight(r) < (w / width + 1) * headHeight)
-        MSFlexGrid1->setRowHeight(r, (w / width + 1) * headHeight);
+    const QStringList lines = MSFlexGrid1->textMatrix(r, 3).split(u"\r\n"_s);
+    int n = 0;
+    bool wider = false;
+    for (const QString& line : lines) {
+        const int w = MSFlexGrid1->textWidth(line) + 90;
+        wider = wider || w > width;
+        n += w / width + 1;
+    }
+    if (!wider && lines.size() < 2)
+        return;
+    const int height = std::max(n * headHeight, MSFlexGrid1->wrappedHeight(r, 3));
+    if (MSFlexGrid1->rowHeight(r) < height)
+        MSFlexGrid1->setRowHeight(r, height);
 }
 
 void frm考评意见::Command1_Click()

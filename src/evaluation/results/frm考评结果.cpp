@@ -261,8 +261,9 @@ void frm考评结果::fitOpinionRow(int r)
         const int w = MSFlexGrid1->textWidth(line) + 90;
         n += 1 + (w > width ? w / width + (w % width ? 1 : 0) : 0);
     }
-    if (MSFlexGrid1->rowHeight(r) < n * lineHeight + 60)
-        MSFlexGrid1->setRowHeight(r, n * lineHeight + 60);
+    const int height = std::max(n * lineHeight + 60, MSFlexGrid1->wrappedHeight(r, 2));
+    if (MSFlexGrid1->rowHeight(r) < height)
+        MSFlexGrid1->setRowHeight(r, height);
 }
 
 void frm考评结果::print(platform::FlexGrid* grid, const QString& title)

@@ -2,6 +2,7 @@
 #include "evaluation/SheetFixture.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GridReading.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace testing::drive;
@@ -137,6 +140,36 @@ private slots:
         QCOMPARE(opinion->toPlainText(), QString());
         clickCell(list, mine, 2);
         QCOMPARE(opinion->toPlainText(), u"整体良好\n继续保持"_s);
+    }
+
+    // The standard, summary and remark columns share what the other columns
+    // leave of the grid (3 : 2 : 2), and a long standard and summary wrap
+    // in them until they read whole.
+    void longStandardAndSummaryReadWhole()
+    {
+        const QString standard = u"客户满意度调查不低于百分之九十；投诉在二十四小时内回复；"
+                                 u"公共区域每日保洁两次并有记录；设备按月维护，故障四小时内修复。"_s;
+        const QString summary = u"本季度满意度提升到百分之九十三，投诉全部按时回复，"
+                                u"下季度继续加强夜间巡查与设备维护，并把回访做到每户。"_s;
+        f_.db().exec(u"UPDATE 考评打分表 SET 标准描述 = ? WHERE 考评索引ID = ?"_s, {standard, sheet_});
+        f_.db().exec(u"UPDATE 考评表 SET 小结 = ? WHERE 考评表索引ID = ? AND 有小结 = 1"_s, {summary, sheet_});
+        frm考评数据输入 w(f_.session());
+        QVERIFY(showAt(w, 1024, 603));
+        auto* list = child<platform::FlexGrid>(w, u"MS1"_s);
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        clickCell(list, list->textMatrix(1, 6).toLongLong() == sheet_ ? 1 : 2, 2);
+        const int row = scores->textMatrix(1, 2) == standard ? 1 : 2;
+        QCOMPARE(scores->textMatrix(row, 2), standard);
+        for (const QSize size : {QSize(1024, 603), QSize(1400, 850)}) {
+            w.resize(size);
+            const int free = scores->widthTwips() - scores->colWidth(0) - scores->colWidth(1) - scores->colWidth(4) - 390;
+            // Widths are whole pixels: within half a pixel (7.5 twips) of the rule.
+            QTRY_VERIFY(qAbs(scores->colWidth(3) - std::lrint(free * 3 / 7.0)) <= 8);
+            QVERIFY(qAbs(scores->colWidth(2) - std::lrint(std::lrint(free * 3 / 7.0) * 2 / 3.0)) <= 8);
+            QCOMPARE(scores->colWidth(5), scores->colWidth(2));
+            for (const int col : {2, 3})
+                QVERIFY2(testing::readsWhole(scores, row, col), qPrintable(u"column %1 at %2"_s.arg(col).arg(size.width())));
+        }
     }
 
     void zeroWithoutNoteIsRefused()

@@ -3,6 +3,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GridReading.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -100,6 +101,28 @@ private slots:
     }
     // Only the 提交 cell, clicked or given Enter, asks to submit its own row's
     // sheet; moving, dragging and the caption never ask.
+    // A long summary wraps in the summary column, which takes the grid's
+    // width less 290 twips, and its row grows until every line shows; at a
+    // wider window the column follows.
+    void longSummaryReadsWhole()
+    {
+        const QString summary = u"本季度客户满意度明显提升，投诉处理及时率达到百分之九十八，请继续保持。"
+                                u"第二季度将加强夜间巡查和设备维护，确保全年安全无事故，并把维修回访做到每户。"_s
+                                + u"\r\n"_s + u"第三点：节能改造按计划推进。"_s;
+        f_.db().exec(u"UPDATE 考评表 SET 小结 = ? WHERE 考评表索引ID = ?"_s, {summary, sheet_});
+        frm考评小结输入 w(f_.session());
+        QVERIFY(showAt(w, 640, 480));
+        auto* pending = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        auto* editor = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        clickCell(pending, pending->textMatrix(1, 8).toLongLong() == sheet_ ? 1 : 2, 6);
+        QCOMPARE(editor->textMatrix(1, 0), summary);
+        for (const QSize size : {QSize(640, 480), QSize(1024, 603), QSize(1400, 850)}) {
+            w.resize(size);
+            QTRY_VERIFY(qAbs(editor->colWidth(0) - (editor->widthTwips() - 290)) <= 8);   // whole pixels
+            QVERIFY2(testing::readsWhole(editor, 1, 0), qPrintable(u"at %1×%2"_s.arg(size.width()).arg(size.height())));
+        }
+    }
+
     void submitFromItsCellOnly_data()
     {
         QTest::addColumn<QString>("gesture");

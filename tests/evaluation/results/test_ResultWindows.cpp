@@ -5,11 +5,15 @@
 #include "evaluation/results/frm考评结果排序.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "support/GridReading.h"
 #include "support/TestDb.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -290,6 +294,84 @@ private slots:
         auto* bar = child<QWidget>(w, u"StatusBar1"_s);
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->geometry().bottom(), w.height() - 1 - w.layout()->contentsMargins().bottom());
+    }
+
+    // Long opinions wrap in the opinion column, which takes the width the
+    // grid has left, and their rows grow until every line shows: in the
+    // sheet's result and in the opinions query, at the area a 1024×700 main
+    // window leaves and wider.
+    void longOpinionsReadWhole()
+    {
+        const QString opinion = u"服务态度良好，投诉处理及时，公共区域保洁到位，但夜间巡查记录不全，"
+                                u"设备维护计划执行滞后，请下季度重点改进并按月报告进展情况，继续保持现有优势。"_s
+                                + u"\r\n"_s + u"第二点：加强培训。"_s;
+        const qint64 sheet = published(1, 90);
+        f_.db().exec(u"INSERT INTO 考评意见 (考评表索引ID, 部门编号, 岗位编号, 考评意见) VALUES (?, '01', 'GW001', ?)"_s,
+                     {sheet, opinion});
+        const QList<QSize> sizes{QSize(1024, 603), QSize(1400, 850)};
+        {
+            frm考评结果 w(f_.session());
+            w.resize(sizes[0]);
+            open(w);
+            w.resize(sizes[0]);
+            choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+            auto* runs = child<QComboBox>(w, u"Combo3"_s);
+            choose(runs, runs->itemText(0));
+            choose(child<QComboBox>(w, u"Combo2"_s), u"对象01"_s);
+            click(w, u"Command1"_s);
+            auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+            for (const QSize size : sizes) {
+                w.resize(size);
+                // Widths are whole pixels: within half a pixel (7.5 twips) of the rule.
+                QTRY_VERIFY(qAbs(grid->colWidth(2)
+                                 - (grid->widthTwips() - grid->colWidth(0) - grid->colWidth(1) - 390)) <= 8);
+                QVERIFY2(testing::readsWhole(grid, 1, 2), qPrintable(u"考评结果 at %1"_s.arg(size.width())));
+            }
+        }
+        frm考评意见 w(f_.session());
+        w.resize(sizes[0]);
+        open(w);
+        w.resize(sizes[0]);
+        choose(child<QComboBox>(w, u"Combo1(0)"_s), child<QComboBox>(w, u"Combo1(0)"_s)->itemText(0));
+        choose(child<QComboBox>(w, u"Combo1(1)"_s), child<QComboBox>(w, u"Combo1(1)"_s)->itemText(0));
+        child<QListWidget>(w, u"List1"_s)->item(0)->setCheckState(Qt::Checked);
+        click(w, u"Command3"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->textMatrix(1, 3), opinion);
+        for (const QSize size : sizes) {
+            w.resize(size);
+            QTRY_VERIFY(qAbs(grid->colWidth(3) - (grid->widthTwips() - grid->colWidth(0) - grid->colWidth(1)
+                                                  - grid->colWidth(2) - 400)) <= 8);
+            QVERIFY2(testing::readsWhole(grid, 1, 3), qPrintable(u"考评意见 at %1"_s.arg(size.width())));
+        }
+    }
+
+    // The places under the bars read whole ("第一名" … "第十名"), however
+    // narrow the chart: a name that does not fit lying down stands upright.
+    void rankingChartNamesShowWhole()
+    {
+        for (int i = 1; i <= 12; ++i)
+            published(i, 100 - i);
+        frm考评结果排序 w(f_.session());
+        w.resize(1024, 603);
+        open(w);
+        w.resize(1024, 603);
+        choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+        auto* runs = child<QComboBox>(w, u"Combo2"_s);
+        choose(runs, runs->itemText(0));
+        for (const int width : {1024, 700, 1400}) {
+            w.resize(width, 603);
+            QTest::qWait(50);
+            auto* chart = child<QGraphicsView>(w, u"TopChart"_s);
+            QStringList labels;
+            for (QGraphicsItem* item : chart->scene()->items())
+                if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                    labels << text->toPlainText();
+            for (const QString& place : {u"第一名"_s, u"第五名"_s, u"第十名"_s})
+                QVERIFY2(labels.contains(place), qPrintable(u"at %1: %2"_s.arg(width).arg(labels.join(u' '))));
+            for (const QString& label : labels)
+                QVERIFY2(!label.contains(u"..."_s) && !label.contains(u'…'), qPrintable(label));
+        }
     }
 
     void opinionsExport()
