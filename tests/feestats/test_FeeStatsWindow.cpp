@@ -50,6 +50,14 @@ class TestFeeStatsWindow : public QObject {
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, text);
     }
+    // The receipts page, counted anew.
+    template <typename W> static platform::FlexGrid* showReceipts(W& w)
+    {
+        auto* tabs = child<QTabWidget>(w, u"SSTab1"_s);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        return child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+    }
     static QStringList rowTexts(platform::FlexGrid* g, int row)
     {
         QStringList out;
@@ -115,10 +123,7 @@ private slots:
         // 王五's bill of next February, paid on New Year's Day
         QCOMPARE(rowTexts(advance, 3).mid(13, 2), (QStringList{u"190.00"_s, u"190.00"_s}));
         QCOMPARE(rowTexts(advance, 15).mid(13, 2), (QStringList{u"190.00"_s, u"190.00"_s}));
-        auto* tabs = child<QTabWidget>(w, u"SSTab1"_s);
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
-        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
-        auto* receipts = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        auto* receipts = showReceipts(w);
         // January to May of 阳光花园's bills, 610.90 a month, and that bill
         QCOMPARE(receipts->rows(), 3);
         QCOMPARE(rowTexts(receipts, 1), (QStringList{u"物业管理费"_s, u"3244.50"_s, {}, u"3054.5"_s, {}, u"190"_s}));
@@ -238,10 +243,7 @@ private slots:
         QCOMPARE(rowTexts(advance, 6).mid(1, 14), QStringList(14, QString()));
         QCOMPARE(rowTexts(advance, 15).mid(12, 3), (QStringList{u".00"_s, u"290.00"_s, u"290.00"_s}));
 
-        auto* tabs = child<QTabWidget>(w, u"SSTab1"_s);
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
-        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
-        auto* receipts = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        auto* receipts = showReceipts(w);
         QCOMPARE(receipts->rows(), 4);
         QCOMPARE(rowTexts(receipts, 1), (QStringList{u"物业管理费"_s, u"2022.70"_s, {}, u"1832.7"_s, {}, u"190"_s}));
         QCOMPARE(rowTexts(receipts, 2), (QStringList{u"停车费"_s, u"1000.00"_s, {}, u"900"_s, {}, u"100"_s}));
