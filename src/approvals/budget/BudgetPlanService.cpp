@@ -31,11 +31,6 @@ QVariant stepOf(const QString& step)
 
 } // namespace
 
-QString stepAnsweredText()
-{
-    return u"该审批环节已经答复过了，请刷新后再处理！"_s;
-}
-
 QString planNoOfItem(const QString& itemText)
 {
     const qsizetype bracket = itemText.indexOf(u'(');

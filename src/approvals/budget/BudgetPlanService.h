@@ -87,7 +87,4 @@ private:
     cmdlYSSP planData_;
 };
 
-// "该审批环节已经答复过了，请刷新后再处理！"
-QString stepAnsweredText();
-
 } // namespace approvals::budget

@@ -48,6 +48,11 @@ QString opinionRowMissingText()
     return u"数据保存失败，未找到对应数据！"_s;
 }
 
+QString stepAnsweredText()
+{
+    return u"该审批环节已经答复过了，请刷新后再处理！"_s;
+}
+
 cmdlYSSP::cmdlYSSP(platform::Db& db, platform::Clock& clock) : db_(db), clock_(clock) {}
 
 platform::Rows cmdlYSSP::GetYSJH()
@@ -145,15 +150,17 @@ QString cmdlYSSP::UpdateYSSP(const QString& planNum, const QString& depNum, cons
                              const QString& opinion, const QString& stepNum)
 {
     const QVariant step = stepNumberOf(stepNum);
-    platform::Transaction tx(db_);
     const auto row = db_.first(u"SELECT ID FROM 预算计划审批 WHERE 计划编码 = ? AND 部门代号 = ? AND 岗位代号 = ?"
                                " AND 环节序号 = ? ORDER BY ID"_s,
                                {planNum, depNum, workNum, step});
     if (!row)
         return opinionRowMissingText();
-    db_.exec(u"UPDATE 预算计划审批 SET 审批记录 = ?, updatedate = ? WHERE ID = ?"_s,
-             {opinion, clock_.now(), row->value(u"ID"_s)});
-    tx.commit();
+    // The step keeps the opinion it was answered with: the guard is in the
+    // statement, so an answer given meanwhile at another station holds.
+    if (db_.exec(u"UPDATE 预算计划审批 SET 审批记录 = ?, updatedate = ? WHERE ID = ? AND 审核日期 IS NULL"_s,
+                 {opinion, clock_.now(), row->value(u"ID"_s)})
+        != 1)
+        throw platform::RuleError(stepAnsweredText());
     return {};
 }
 

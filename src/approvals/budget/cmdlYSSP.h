@@ -43,7 +43,8 @@ public:
     // The employee code of the first assignment of that department and post.
     QString GetENumByDNumAndWNum(const QString& depNum, const QString& workNum);
     // Stores an opinion on one approval row and leaves it pending: an empty
-    // text when stored, "数据保存失败，未找到对应数据！" when there is no such row.
+    // text when stored, "数据保存失败，未找到对应数据！" when there is no such row;
+    // throws RuleError with stepAnsweredText() when the row was answered.
     QString UpdateYSSP(const QString& planNum, const QString& depNum, const QString& workNum,
                        const QString& opinion, const QString& stepNum);
     // Whether the step of that department and post lies behind the plan.
@@ -68,5 +69,7 @@ private:
 
 // "数据保存失败，未找到对应数据！"
 QString opinionRowMissingText();
+// "该审批环节已经答复过了，请刷新后再处理！"
+QString stepAnsweredText();
 
 } // namespace approvals::budget

@@ -370,9 +370,13 @@ void frm预算计划审批::Command6_Click()
     QString answer;
     try {
         answer = service_.SaveOpinion(SelectedPlanNo, Text1->toPlainText(), currentStep());
+    } catch (const platform::RuleError& e) {
+        report(e);   // the step was answered meanwhile
+        refreshAfterAnswer();
+        return;
     } catch (const platform::AppError& e) {
         report(e);
-        answer = u"No"_s;
+        return;
     }
     if (!answer.isEmpty()) {
         s_.messages().info(this, answer, boxTitle);

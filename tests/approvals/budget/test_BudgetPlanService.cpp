@@ -174,6 +174,22 @@ private slots:
         QCOMPARE(approvalRows(plan), rows);
     }
 
+    // A step answered keeps the opinion it was answered with: a later save
+    // of it is refused, a save for no row says so, and neither leaves the
+    // transaction half done.
+    void savingOnAnAnsweredStep()
+    {
+        const shell::CurrentUser who = userOf(u"0003"_s);
+        BudgetPlanService s(db(), fixture_.clock(), who);
+        s.Agree(u"YS-0105-01"_s, u"同意"_s, u"1"_s);
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.SaveOpinion(u"YS-0105-01"_s, u"改了"_s, u"1"_s));
+        const QString stored = u"SELECT 审批记录 FROM 预算计划审批 WHERE 计划编码 = 'YS-0105-01' COLLATE BINARY"
+                               u" AND 环节序号 = 1"_s;
+        QCOMPARE(read(stored), QStringList{u"同意"_s});
+        QCOMPARE(s.SaveOpinion(u"YS-0105-01"_s, u"x"_s, u"9"_s), u"数据保存失败，未找到对应数据！"_s);
+        QCOMPARE(read(stored), QStringList{u"同意"_s});
+    }
+
     // Opinions go in as typed; the user's stamps and the clock's dates.
     void answerStampsAndVerbatimOpinion()
     {

@@ -300,6 +300,25 @@ private slots:
         QCOMPARE(items(list).size(), 2);
     }
 
+    // A step answered at another station meanwhile keeps its answer: the
+    // save says so and the window refreshes.
+    void savingAfterTheStepWasAnswered()
+    {
+        frm预算计划审批 w(fixture_.session());
+        activate(w);
+        auto* list = child<QListWidget>(&w, u"List1"_s);
+        choose(list, 0);
+        fixture_.db().exec(u"UPDATE 预算计划审批 SET 审批记录 = '同意', 审核日期 = '2026-12-12 09:00:00'"
+                           " WHERE 计划编码 = 'YS-0105-01'"_s);
+        typeText(child<QPlainTextEdit>(&w, u"Text1"_s), u"再核实一下"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"Command6"_s), Qt::LeftButton);
+        const QStringList shown = fixture_.messages().texts();
+        QCOMPARE(shown.value(0), u"该审批环节已经答复过了，请刷新后再处理！"_s);
+        QVERIFY(!shown.contains(u"数据已保存！"_s) && !shown.contains(u"No"_s));
+        QCOMPARE(read(u"SELECT 审批记录 FROM 预算计划审批 WHERE 计划编码 = 'YS-0105-01' COLLATE BINARY"_s),
+                 QStringList{u"同意"_s});
+    }
+
     void nothingWaiting()
     {
         logIn(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"GW005"_s);

@@ -151,6 +151,12 @@ private slots:
         QCOMPARE(d.UpdateYSSP(u"YS-0105-01"_s, u"0102"_s, u"GW003"_s, u"x"_s, u"2"_s),
                  u"数据保存失败，未找到对应数据！"_s);
         QVERIFY_THROWS_EXCEPTION(platform::AppError, d.UpdateYSSP(u"YS-0105-01"_s, u"0102"_s, u"GW003"_s, u"x"_s, {}));
+        // Once answered, the step keeps its opinion.
+        db().exec(u"UPDATE 预算计划审批 SET 审核日期 = '2026-12-01 09:00:00' WHERE 计划编码 = 'YS-0105-01'"_s);
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError,
+                                 d.UpdateYSSP(u"YS-0105-01"_s, u"0102"_s, u"GW003"_s, u"x"_s, u"1"_s));
+        QCOMPARE(read(u"SELECT 审批记录 FROM 预算计划审批 WHERE 计划编码 = 'YS-0105-01' COLLATE BINARY"_s),
+                 QStringList{opinion});
     }
 
     // The second route implementation uses the approval window's columns:
