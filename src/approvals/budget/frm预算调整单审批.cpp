@@ -332,10 +332,11 @@ void frm预算调整单审批::showApprovalRows(qint64 requestId)
         MSFlexGrid2->setTextMatrix(
             r, 2, answered ? a.dateTime(u"审核日期"_s).toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString());
         MSFlexGrid2->setTextMatrix(r, 3, opinion);
-        // A pending row holding a stored opinion has no result yet.
+        // A pending row holding a stored opinion has no result yet; an
+        // answered one shows its answer, with or without an opinion.
         MSFlexGrid2->setTextMatrix(r, 4, a.flag(u"是否通过"_s) ? u"同意"_s
-                                         : answered && !opinion.isEmpty() ? u"不同意"_s
-                                                                          : QString());
+                                         : answered             ? u"不同意"_s
+                                                                : QString());
         for (int c = 0; c <= 2; ++c)
             MSFlexGrid2->widenColumnTo(r, c);
         const int opinionWidth = MSFlexGrid2->textWidth(opinion) + 90;

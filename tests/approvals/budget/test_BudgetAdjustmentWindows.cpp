@@ -153,6 +153,24 @@ private slots:
         QCOMPARE(child<QWidget>(&w, u"StatusBar1(2)"_s)->property("text").toString(), u"财务部 "_s);
     }
 
+    // An answered step shows its answer in the result column, whether or not
+    // an opinion came with it; a waiting one shows none.
+    void answeredStepsShowTheirAnswer()
+    {
+        fixture_.db().exec(u"INSERT INTO 预算调整审批 (预算调整ID, 审批路径编号, 审批环节序号, 部门代号, 岗位代号, 审批记录,"
+                           " 是否通过, 审核日期, 审批人)"
+                           " SELECT ID, 'TZLJ01', 5, '01', 'GW001', NULL, 0, '2026-12-01 09:00:00', '张伟'"
+                           " FROM 预算调整审批单 WHERE 调整单编号 = 'TZ-0105-01'"_s);
+        frm预算调整单审批 w(fixture_.session());
+        activate(w);
+        auto* approvals = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        QStringList results;
+        for (int r = 1; r < approvals->rows(); ++r)
+            results << approvals->textMatrix(r, 6) + u':' + approvals->textMatrix(r, 4);
+        results.sort();
+        QCOMPARE(results, (QStringList{u"10:"_s, u"5:不同意"_s}));
+    }
+
     // Stock phrases append to the opinion, nothing between them; choosing the
     // request again empties a half-written opinion.
     void phrasesComposeTheOpinion()
