@@ -804,20 +804,31 @@ int FlexGrid::textWidth(const QString& text) const
 // widest line in the cell's font, measured to the fraction of a pixel as the
 // view lays text out, the view's text margins on both sides, a picture drawn
 // before the text, and the grid line.
+QFont FlexGrid::cellFont(int row, int col) const
+{
+    QFont f = font();
+    f.setBold(model_->cellFontBold(row, col));
+    f.setUnderline(model_->cellFontUnderline(row, col));
+    return f;
+}
+
+// The view's text margin on each side of a cell's text, in pixels.
+int FlexGrid::textMargin() const
+{
+    return style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+}
+
 int FlexGrid::fittingPixels(int row, int col) const
 {
-    QFont cellFont = font();
-    cellFont.setBold(model_->cellFontBold(row, col));
-    cellFont.setUnderline(model_->cellFontUnderline(row, col));
-    const QFontMetricsF metrics(cellFont);
+    const QFontMetricsF metrics(cellFont(row, col));
     qreal widest = 0;
     for (const QString& line : model_->text(row, col).split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line));
-    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    int pixels = qCeil(widest) + 1 + 2 * textMargin + (showGrid() ? 1 : 0);
+    const int margin = textMargin();
+    int pixels = qCeil(widest) + 1 + 2 * margin + (showGrid() ? 1 : 0);
     const QPixmap picture = model_->cellPicture(row, col);
     if (!picture.isNull() && model_->cellPictureAlignment(row, col) < 0)
-        pixels += picture.width() + textMargin;
+        pixels += picture.width() + margin;
     return pixels;
 }
 
@@ -832,13 +843,10 @@ int FlexGrid::wrappedHeight(int row, int col) const
 {
     model_->checkRow(row);
     model_->checkCol(col);
-    QFont cellFont = font();
-    cellFont.setBold(model_->cellFontBold(row, col));
-    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const int line = showGrid() ? 1 : 0;
-    const int room = std::max(1, columnWidth(col) - 2 * textMargin - line);
+    const int room = std::max(1, columnWidth(col) - 2 * textMargin() - line);
     const QString text = QString(model_->text(row, col)).replace(u"\r\n"_s, u"\n"_s);
-    const QRect needed = QFontMetrics(cellFont).boundingRect(QRect(0, 0, room, 1000000), Qt::TextWordWrap, text);
+    const QRect needed = QFontMetrics(cellFont(row, col)).boundingRect(QRect(0, 0, room, 1000000), Qt::TextWordWrap, text);
     return qCeil((needed.height() + line) * twipsPerPixelY());
 }
 

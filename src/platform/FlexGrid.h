@@ -286,6 +286,8 @@ private:
     template <typename Change> void reshape(Change change);
     void moveCurrent(int row, int col);
     int fittingPixels(int row, int col) const;
+    QFont cellFont(int row, int col) const;   // the grid's font as the cell's look changes it
+    int textMargin() const;
     void chooseAt(int row, int col, bool always);
     void syncCurrent();
     int rowAtPoint(int y) const;

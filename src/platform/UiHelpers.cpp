@@ -162,7 +162,35 @@ private:
     std::function<void()> action_;
 };
 
+// Keeps a bar along the bottom edge of the window it is watching.
+class BottomDock : public QObject {
+public:
+    explicit BottomDock(QWidget* bar) : QObject(bar), bar_(bar) {}
+    void place()
+    {
+        const QWidget* window = bar_->parentWidget();
+        const int h = bar_->sizeHint().height();
+        bar_->setGeometry(0, window->height() - h, window->width(), h);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            place();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* bar_;
+};
+
 } // namespace
+
+void dockAtBottom(QWidget* bar)
+{
+    auto* dock = new BottomDock(bar);
+    bar->parentWidget()->installEventFilter(dock);
+    dock->place();
+}
 
 void onEnterKey(QObject* box, std::function<void()> action)
 {

@@ -36,6 +36,11 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height);
 // every control within reach. The window must have no layout of its own.
 void scrollWhenSmaller(QWidget* window);
 
+// For a window laid out at fixed positions: keeps the bar (a status bar)
+// along the bottom edge of its parent, across its width, now and whenever
+// the parent is resized.
+void dockAtBottom(QWidget* bar);
+
 // A new control of type T in `parent`, its objectName set to its given name.
 template <typename T> T* namedControl(QWidget* parent, const QString& name)
 {

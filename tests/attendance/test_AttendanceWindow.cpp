@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using testing::drive::showAt;
 using namespace attendance;
@@ -42,7 +44,22 @@ class AttendanceWindowTest : public QObject {
         return {-1, -1};
     }
 
+    std::unique_ptr<frm员工考勤情况> shown_;
+    // 杨磊's office on the test day, as he opens it.
+    frm员工考勤情况* officeDay()
+    {
+        fixture_.loginAs(u"0006"_s, u"杨磊"_s, u"0105"_s, u"阳光花园管理处"_s, {});
+        fixture_.session().user.CurrentPostCode = u"GW006"_s;
+        shown_ = std::make_unique<frm员工考勤情况>(fixture_.session());
+        if (!showAt(*shown_, 1000, 700))
+            return nullptr;
+        shown_->setDate(day_);
+        clickNode(*shown_, u"0105"_s);
+        return shown_.get();
+    }
+
 private slots:
+    void cleanup() { shown_.reset(); }
     void init()
     {
         fixture_.reset();
@@ -83,12 +100,8 @@ private slots:
 
     void personPunchesAndRefusal()
     {
-        fixture_.loginAs(u"0006"_s, u"杨磊"_s, u"0105"_s, u"阳光花园管理处"_s, {});
-        fixture_.session().user.CurrentPostCode = u"GW006"_s;
-        frm员工考勤情况 w(fixture_.session());
-        QVERIFY(showAt(w, 1000, 700));
-        w.setDate(day_);
-        clickNode(w, u"0105"_s);
+        QVERIFY(officeDay());
+        frm员工考勤情况& w = *shown_;
         auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
         const QPoint yang = cellOf(grid, u"0006"_s);
         const QPoint zhou = cellOf(grid, u"0009"_s);
@@ -136,12 +149,8 @@ private slots:
     void theChosenPersonIsShownAndFollowsTheDate()
     {
         QFETCH(QString, gesture);
-        fixture_.loginAs(u"0006"_s, u"杨磊"_s, u"0105"_s, u"阳光花园管理处"_s, {});
-        fixture_.session().user.CurrentPostCode = u"GW006"_s;
-        frm员工考勤情况 w(fixture_.session());
-        QVERIFY(showAt(w, 1000, 700));
-        w.setDate(day_);
-        clickNode(w, u"0105"_s);
+        QVERIFY(officeDay());
+        frm员工考勤情况& w = *shown_;
         auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
         const QPoint yang = cellOf(grid, u"0006"_s);
         const QPoint zhou = cellOf(grid, u"0009"_s);

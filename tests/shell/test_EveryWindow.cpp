@@ -59,13 +59,6 @@ bool onDraggedPage(const QWidget* w, const QWidget* window)
     return false;
 }
 
-// Known and left as it is: the system editor's fixed top bar needs a window
-// wider than the default, and the red type label at its right end passes it.
-bool knownShort(const QWidget* w, const QWidget* window)
-{
-    return window->objectName() == u"Frm考评体系设置"_s && w->objectName() == u"Label3"_s;
-}
-
 // What a control shows: a label's text runs from its left edge as far as
 // the text goes, an empty label shows nothing.
 std::optional<QRect> shownPart(const QWidget* w, QRect r)
@@ -84,7 +77,7 @@ void checkControls(QWidget* window, QStringList& problems)
     const QRect inside = window->rect();
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || !isNamedControl(w) || w->isWindow() || onScrolledPage(w, window)
-            || onDraggedPage(w, window) || knownShort(w, window))
+            || onDraggedPage(w, window))
             continue;
         const std::optional<QRect> shown = shownPart(w, QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
         if (!shown)

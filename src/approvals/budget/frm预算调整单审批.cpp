@@ -154,6 +154,7 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
                                          {{}, platform::StatusPanel::Date},
                                          {{}, platform::StatusPanel::Time}},
                                         s_.clock());
+    platform::dockAtBottom(StatusBar1);
 
     platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
     connect(Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
@@ -475,14 +476,6 @@ void frm预算调整单审批::Command3_Click()
     if (!query)
         return;
     platform::showInFront(parentWidget(), query);
-}
-
-// The status bar lies along the bottom edge, across the window's width.
-void frm预算调整单审批::resizeEvent(QResizeEvent* event)
-{
-    ChildWindow::resizeEvent(event);
-    const int h = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height() - h, width(), h);
 }
 
 } // namespace approvals::budget

@@ -37,9 +37,6 @@ public:
     const QStringList& approverPosts() const { return ApproverPostList; }
     const QList<PendingAdjustment>& pendingAdjustments() const { return PendingAdjustments; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void List1_Click(int row);
     void Combo1_Click(int index);

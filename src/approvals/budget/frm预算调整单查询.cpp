@@ -114,6 +114,7 @@ frm预算调整单查询::frm预算调整单查询(shell::Session& session, QWid
                                          {{}, platform::StatusPanel::Date},
                                          {{}, platform::StatusPanel::Time}},
                                         s_.clock());
+    platform::dockAtBottom(StatusBar1);
 
     platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -255,14 +256,6 @@ void frm预算调整单查询::Command1_Click()
     print::frmToExcel& w = print::frmToExcel::instance(s_, this);
     w.Config(*MSFlexGrid1, sheet, title);
     w.show();
-}
-
-// The status bar lies along the bottom edge, across the window's width.
-void frm预算调整单查询::resizeEvent(QResizeEvent* event)
-{
-    ChildWindow::resizeEvent(event);
-    const int h = StatusBar1->sizeHint().height();
-    StatusBar1->setGeometry(0, height() - h, width(), h);
 }
 
 } // namespace approvals::budget

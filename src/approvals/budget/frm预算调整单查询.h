@@ -30,9 +30,6 @@ public:
     void PrepareHeaderFields(int mode);
     void ShowAdjustmentApprovals();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void List1_Click(int row);
     void Command1_Click();

@@ -105,7 +105,7 @@ Frm考评体系名称设置::Frm考评体系名称设置(shell::Session& session
                                          {QString(), platform::StatusPanel::Text, {}, 0, true},
                                          {{}, platform::StatusPanel::Date}, {{}, platform::StatusPanel::Time}},
                                         s_.clock());
-    StatusBar1->setGeometry(0, height() - StatusBar1->sizeHint().height(), width(), StatusBar1->sizeHint().height());
+    platform::dockAtBottom(StatusBar1);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { close(); });

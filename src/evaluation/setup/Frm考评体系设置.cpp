@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using platform::placeTwips;
 using platform::rt::trimBlanks;
@@ -107,7 +109,8 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     placeTwips(Frame3, 4260, 0, 12345, 645);
     placeTwips(hubLabel(Frame3, u"Label1(1)"_s, u"体系编号"_s, true), 90, 240, 720, 255);
     placeTwips(hubLabel(Frame3, u"Label1(2)"_s, u"体系名称"_s, true), 3840, 240, 720, 255);
-    placeTwips(hubLabel(Frame3, u"Label1(12)"_s, u"启用日期"_s, true), 8580, 240, 720, 255);
+    Label1_12 = hubLabel(Frame3, u"Label1(12)"_s, u"启用日期"_s, true);
+    placeTwips(Label1_12, 8580, 240, 720, 255);
     for (int i = 0; i < 3; ++i)
         Text2[i] = platform::named(new QLineEdit(Frame3), u"Text2(%1)"_s.arg(i));
     placeTwips(Text2[0], 840, 180, 2895, 375);
@@ -341,6 +344,7 @@ void Frm考评体系设置::显示体系信息()
     Text2[1]->setText(h.name);
     Text2[2]->setText(h.startDate.isValid() ? h.startDate.toString(u"yyyy-MM-dd"_s) : QString());
     Label3->setText(h.type);
+    layoutControls();   // the type's text may need room in the top bar
     emptyEditor();
 }
 
@@ -877,19 +881,34 @@ void Frm考评体系设置::layoutControls()
     placeTwips(Picture1, pictureLeft, 660, 5745, 1500);
     placeTwips(Text1_2, 900, 660, std::max(pictureLeft - 900 - 45, 0), 1500);
     placeTwips(Text1[4], 2520, 2270, std::max(pictureLeft + 5745 - 2520, 0), 345);
-    placeTwips(Label2_2, w - 8085, 270, 760, 255);
-    placeTwips(Combo1, w - 7305, 210, 1110, 345);
-    placeTwips(Combo2, w - 6135, 210, 2940, 345);
+    // Where the editor is too narrow for the name box's design width, the
+    // objective-data box gives up room (down to 1000) before anything
+    // overlaps: the data-type label and boxes move right by what it gives.
+    const int ruleWidth = w - 8085 - 3120 - 75;
+    const int squeeze = std::clamp(nameBoxDesignWidth - ruleWidth, 0, 2940 - 1000);
+    placeTwips(Label2_2, w - 8085 + squeeze, 270, 760, 255);
+    placeTwips(Combo1, w - 7305 + squeeze, 210, 1110, 345);
+    placeTwips(Combo2, w - 6135 + squeeze, 210, 2940 - squeeze, 345);
     placeTwips(Label2_10, w - 3135, 270, 560, 255);
     placeTwips(Text1[5], w - 2525, 210, 1440, 345);
     placeTwips(Combo3, w - 2525, 210, 1440, 345);
     placeTwips(Check1, w - 1005, 240, 960, 285);
-    // Where the editor is too narrow for the rule, the name box keeps its
-    // design width (the width the rule gives in the 13425-wide editor).
-    const int nameWidth = w - 8085 - 3120 - 75;
+    // The name box takes what the rule and the squeeze leave it; where that
+    // is nothing, it keeps its design width (the width the rule gives in the
+    // 13425-wide editor).
+    const int nameWidth = ruleWidth + squeeze;
     placeTwips(Text1[1], 3120, 210, nameWidth > 0 ? nameWidth : nameBoxDesignWidth, 345);
     placeTwips(Frame2, gridLeft, gridTop + std::max(gridHeight, 0) + editorHeight + 20, w, barHeight);
     placeTwips(Frame3, gridLeft, 0, w, 645);
+    // The top bar's boxes keep their design places; where the bar is too
+    // narrow for the type label's text, the name box gives up what is
+    // lacking (down to 1500) and the date and type move left with it.
+    const int typeEnd = 10710 + hubTwipsOf(this, Label3->fontMetrics().horizontalAdvance(Label3->text())) + 90;
+    const int shortBy = std::clamp(typeEnd - w, 0, 3855 - 1500);
+    placeTwips(Text2[1], 4620, 180, 3855 - shortBy, 375);
+    placeTwips(Label1_12, 8580 - shortBy, 240, 720, 255);
+    placeTwips(Text2[2], 9360 - shortBy, 180, 1185, 375);
+    placeTwips(Label3, 10710 - shortBy, 217, 1800, 300);
     const int listHeight = height - 450 - statusHeight - 450;
     if (listHeight > 0)
         placeTwips(List1, 30, 450, 4185, listHeight);

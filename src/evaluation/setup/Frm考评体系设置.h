@@ -92,6 +92,7 @@ private:
     QFrame* Frame3 = nullptr;
     QLineEdit* Text2[3] = {};
     QLabel* Label3 = nullptr;
+    QLabel* Label1_12 = nullptr;
 
     platform::FlexGrid* MS1 = nullptr;
 

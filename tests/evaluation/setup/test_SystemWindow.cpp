@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTest>
@@ -173,6 +174,25 @@ private slots:
         QCOMPARE(box->width(), platform::twipsToPixels(box, 2145));
         const QRect onWindow(box->mapTo(&w, QPoint(0, 0)), box->size());
         QVERIFY(w.rect().contains(onWindow));
+
+        // The chosen system's type reads whole at the top bar's right end,
+        // clear of the date box before it, in the area a 1024×700 main
+        // window leaves.
+        clickRow(child<QListWidget>(w, u"List1"_s), 0);
+        QWidget area;
+        w.setParent(&area);
+        const auto leaveArea = qScopeGuard([&w] { w.setParent(nullptr); });   // the window outlives the area
+        w.setGeometry(0, 0, 1024, 603);
+        QVERIFY(showAt(area, 1024, 603));
+        auto* type = child<QLabel>(w, u"Label3"_s);
+        QVERIFY(!type->text().isEmpty());
+        auto* bar = child<QFrame>(w, u"Frame3"_s);
+        QVERIFY2(type->x() + type->sizeHint().width() <= bar->width(), qPrintable(type->text()));
+        auto* date = child<QLineEdit>(w, u"Text2(2)"_s);
+        QVERIFY(type->x() >= date->x() + date->width());
+        // The item name's box stands whole before the data-type label.
+        QVERIFY(box->width() > 0);
+        QVERIFY(box->x() + box->width() <= child<QLabel>(w, u"Label2(2)"_s)->x());
     }
 
     void aUserWithoutSystemsSeesAnEmptyList()
