@@ -113,7 +113,7 @@ void BudgetAdjustmentService::answer(const PendingAdjustment& row, const QString
     const platform::Dialect& d = db_.dialect();
     const auto next = db_.first(u"SELECT "_s + d.top(1)
                                     + u"审批序号, 部门编号, 岗位编号 FROM 预算调整审批路径"
-                                      " WHERE 审批序号 > ? AND 审批路径编号 = ? ORDER BY 审批序号, ID"_s
+                                      " WHERE 审批序号 > ? AND 审批路径编号 = ? ORDER BY 审批序号, 部门编号, 岗位编号"_s
                                     + d.limit(1),
                                 {row.审批环节序号, row.审批路径编号});
     if (!next) {
@@ -177,6 +177,11 @@ platform::Rows BudgetAdjustmentService::Approvals(qint64 requestId)
                      {requestId});
 }
 
+platform::Rows BudgetAdjustmentService::ApprovalRows(qint64 requestId)
+{
+    return db_.query(u"SELECT * FROM 预算调整审批 WHERE 预算调整ID = ? ORDER BY 审批环节序号, ID"_s, {requestId});
+}
+
 platform::Rows BudgetAdjustmentService::DecidedRequests()
 {
     return db_.query(u"SELECT * FROM 预算调整审批单 WHERE 状态 IN (?, ?) AND 提交审批日期 IS NOT NULL"
@@ -186,11 +191,14 @@ platform::Rows BudgetAdjustmentService::DecidedRequests()
 
 QString BudgetAdjustmentService::PostHolderName(const QString& deptCode, const QString& postCode)
 {
-    const auto r = db_.first(u"SELECT 员工档案.姓名 FROM 岗位员工new"
+    const platform::Dialect& d = db_.dialect();
+    const auto r = db_.first(u"SELECT "_s + d.top(1)
+                                 + u"员工档案.姓名 FROM 岗位员工new"
                              " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
                              " INNER JOIN 岗位信息new ON 岗位信息new.岗位代号 = 岗位员工new.岗位代号"
                              " WHERE 员工档案.离职日期 IS NULL AND 岗位员工new.岗位代号 = ? AND 岗位信息new.职能部门代号 = ?"
-                             " ORDER BY 岗位员工new.入岗日期"_s,
+                             " ORDER BY 岗位员工new.入岗日期 DESC"_s
+                                 + d.limit(1),
                              {postCode, deptCode});
     return r ? r->text(u"姓名"_s) : QString();
 }

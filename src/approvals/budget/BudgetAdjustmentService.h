@@ -62,10 +62,14 @@ public:
     std::optional<platform::Row> RequestByNumber(const QString& number);
     platform::Rows Lines(const QString& number);
     platform::Rows Approvals(qint64 requestId);
+    // Every approval row of a request in step order, whatever became of its
+    // post since.
+    platform::Rows ApprovalRows(qint64 requestId);
     // The decided requests ("已批准" / "未批准", submitted, 是否通过 0 or 1).
     platform::Rows DecidedRequests();
 
-    // Look-ups answering "" when nothing is found.
+    // Look-ups answering "" when nothing is found. The post's holder is its
+    // newest incumbent who is still employed.
     QString PostHolderName(const QString& deptCode, const QString& postCode);
     QString LastStepDeptName(qint64 requestId);
     QString EmployeeName(const QString& userCode);

@@ -92,11 +92,10 @@ QString BudgetPlanService::FindName(const QDateTime& at, const QString& postCode
     const auto row = db_.first(u"SELECT "_s + d.top(1)
                                    + u"员工档案.姓名 FROM 岗位员工new"
                                      " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-                                     " WHERE 岗位员工new.入岗日期 <= ? AND 岗位员工new.岗位代号 = ?"
-                                     " AND (岗位员工new.离岗日期 IS NULL OR 岗位员工new.离岗日期 >= ?)"
-                                     " ORDER BY 岗位员工new.入岗日期 DESC"_s
+                                     " WHERE 岗位员工new.岗位代号 = ? AND "_s
+                                   + heldAtCondition(u"岗位员工new"_s) + u" ORDER BY 岗位员工new.入岗日期 DESC"_s
                                    + d.limit(1),
-                               {at, postCode, at.date()});
+                               {postCode, at, at.date()});
     return row ? row->text(u"姓名"_s) : QString();
 }
 

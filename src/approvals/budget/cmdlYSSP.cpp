@@ -53,6 +53,11 @@ QString stepAnsweredText()
     return u"该审批环节已经答复过了，请刷新后再处理！"_s;
 }
 
+QString heldAtCondition(const QString& a)
+{
+    return a + u".入岗日期 <= ? AND ("_s + a + u".离岗日期 IS NULL OR "_s + a + u".离岗日期 >= ?)"_s;
+}
+
 cmdlYSSP::cmdlYSSP(platform::Db& db, platform::Clock& clock) : db_(db), clock_(clock) {}
 
 platform::Rows cmdlYSSP::GetYSJH()
@@ -91,9 +96,8 @@ platform::Rows cmdlYSSP::GetYSJHSPInfo(const QString& planNum)
     if (planNum.isEmpty())
         return db_.query(select + u" ORDER BY A.环节序号"_s);
     const QDateTime now = clock_.now();
-    return db_.query(select + u" WHERE A.计划编码 = ? AND B.入岗日期 <= ?"
-                              " AND (B.离岗日期 IS NULL OR B.离岗日期 > ?) ORDER BY A.环节序号"_s,
-                     {planNum, now, now});
+    return db_.query(select + u" WHERE A.计划编码 = ? AND "_s + heldAtCondition(u"B"_s) + u" ORDER BY A.环节序号"_s,
+                     {planNum, now, now.date()});
 }
 
 QString cmdlYSSP::GetYSJHSPByDepNumAndWorkNum(const QString& planNum, const QString& depNum,

@@ -71,5 +71,9 @@ private:
 QString opinionRowMissingText();
 // "该审批环节已经答复过了，请刷新后再处理！"
 QString stepAnsweredText();
+// The condition that a post assignment (table alias `a`) holds its post at a
+// moment: entered on or before it and not left before its day (the leaving
+// day is the last day held). It binds the moment, then the moment's date.
+QString heldAtCondition(const QString& a);
 
 } // namespace approvals::budget

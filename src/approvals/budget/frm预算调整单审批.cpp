@@ -358,7 +358,7 @@ void frm预算调整单审批::ShowAdjustmentApprovals()
         MSFlexGrid2->clear();
         MSFlexGrid2->setFormatString(savedLayout);
         MSFlexGrid2->setRows(1);
-        for (const platform::Row& row : service_.Approvals(a->ID)) {
+        for (const platform::Row& row : service_.ApprovalRows(a->ID)) {
             const int r = MSFlexGrid2->rows();
             MSFlexGrid2->setRows(r + 1);
             MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));

@@ -229,7 +229,7 @@ void frm预算调整单查询::ShowAdjustmentApprovals()
         MSFlexGrid2->clear();
         MSFlexGrid2->setFormatString(queryApprovalsLayout);
         MSFlexGrid2->setRows(1);
-        for (const platform::Row& a : service_.Approvals(labID->text().toLongLong())) {
+        for (const platform::Row& a : service_.ApprovalRows(labID->text().toLongLong())) {
             const int r = MSFlexGrid2->rows();
             MSFlexGrid2->setRows(r + 1);
             MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));

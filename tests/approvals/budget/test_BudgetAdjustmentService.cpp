@@ -126,6 +126,12 @@ private slots:
             << u"INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZLJ01', 20, '0104', 'GW005')"_s
             << QStringList{u"0003 agree"_s}
             << QStringList{u"10 GW003 1 answered 意见1 李娜 "_s, u"20 GW001 0 pending   "_s} << u"审批中 - -"_s;
+        // Rows sharing a number are told apart by department and post, not by
+        // the order they were entered in.
+        QTest::newRow("shared number, entered later, sorts first")
+            << u"INSERT INTO 预算调整审批路径 (审批路径编号, 审批序号, 部门编号, 岗位编号) VALUES ('TZLJ01', 20, '0', 'GW005')"_s
+            << QStringList{u"0003 agree"_s}
+            << QStringList{u"10 GW003 1 answered 意见1 李娜 "_s, u"20 GW005 0 pending   "_s} << u"审批中 - -"_s;
         QTest::newRow("save twice") << QString() << QStringList{u"0003 save"_s, u"0004 save"_s}
                                     << QStringList{u"10 GW003 0 pending 意见2  "_s} << u"审批中 - -"_s;
         QTest::newRow("answered twice") << QString() << QStringList{u"0003 agree"_s, u"0004 disagree !"_s, u"0004 save !"_s}

@@ -400,6 +400,12 @@ private slots:
         db.exec(u"INSERT INTO 预算调整审批 (预算调整ID, 审批路径编号, 审批环节序号, 部门代号, 岗位代号, 审批记录, 是否通过,"
                 " 审核日期, 审批人) VALUES (?, 'TZLJ01', 10, '0102', 'GW003', '不同意', 0, ?, '李娜')"_s,
                 {refused, QDateTime(QDate(2026, 5, 2), QTime(9, 0))});
+        // Steps at a post held by two people in turn (the newer one names it)
+        // and at a post removed since (still listed).
+        db.exec(u"INSERT INTO 预算调整审批 (预算调整ID, 审批路径编号, 审批环节序号, 部门代号, 岗位代号, 审批记录, 是否通过,"
+                " 审核日期) VALUES (?, 'TZLJ01', 5, '0104', 'GW011', '再议', 1, ?), (?, 'TZLJ01', 7, '0104', 'GW404',"
+                " '已撤岗', 1, ?)"_s,
+                {refused, QDateTime(QDate(2026, 5, 3), QTime(9, 0)), refused, QDateTime(QDate(2026, 5, 4), QTime(9, 0))});
 
         frm预算调整单审批 approval(fixture_.session());
         activate(approval);
@@ -439,7 +445,12 @@ private slots:
         QCOMPARE(lines->textMatrix(3, 4), u"0.00"_s);
         QCOMPARE(lines->textMatrix(3, 7), u"50"_s);
         QCOMPARE(child<QLineEdit>(found, u"txtHJ"_s)->text(), u"1050"_s);
-        QCOMPARE(approvalsGrid->textMatrix(1, 2), u"不同意"_s);
+        QCOMPARE(approvalsGrid->rows(), 4);
+        QCOMPARE(approvalsGrid->textMatrix(1, 1), u"吴刚"_s);
+        QCOMPARE(approvalsGrid->textMatrix(1, 2), u"再议"_s);
+        QCOMPARE(approvalsGrid->textMatrix(2, 1), QString());
+        QCOMPARE(approvalsGrid->textMatrix(2, 2), u"已撤岗"_s);
+        QCOMPARE(approvalsGrid->textMatrix(3, 2), u"不同意"_s);
 
         click(found, u"Command1"_s);
         QWidget* excel = nullptr;

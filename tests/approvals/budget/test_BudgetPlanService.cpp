@@ -216,6 +216,8 @@ private slots:
         QTest::newRow("earlier holder") << QDateTime(QDate(2020, 6, 1), QTime(9, 0)) << u"GW011"_s << u"周杰"_s;
         QTest::newRow("last day of the earlier holder")
             << QDateTime(QDate(2022, 12, 31), QTime(15, 0)) << u"GW011"_s << u"周杰"_s;
+        QTest::newRow("first day of the current holder")
+            << QDateTime(QDate(2023, 1, 1), QTime(9, 0)) << u"GW011"_s << u"吴刚"_s;
         QTest::newRow("before anyone") << QDateTime(QDate(2010, 1, 1), QTime(9, 0)) << u"GW011"_s << QString();
         QTest::newRow("vacant post") << QDateTime(QDate(2026, 1, 1), QTime(9, 0)) << u"GW013"_s << QString();
     }
@@ -227,6 +229,15 @@ private slots:
         const shell::CurrentUser who = userOf(u"0003"_s);
         BudgetPlanService s(db(), fixture_.clock(), who);
         QCOMPARE(s.FindName(at, post), name);
+
+        // The plan's approval rows name the holders by the same rule.
+        db().exec(u"INSERT INTO 预算计划审批 (计划编码, 环节序号, 部门代号, 岗位代号, 是否通过) VALUES ('YS-T', 1, '0104', ?, 0)"_s,
+                  {post});
+        fixture_.clock().fix(at);
+        QStringList holders;
+        for (const platform::Row& r : approvals::budget::cmdlYSSP(db(), fixture_.clock()).GetYSJHSPInfo(u"YS-T"_s))
+            holders << r.text(u"姓名"_s);
+        QCOMPARE(holders, name.isEmpty() ? QStringList() : QStringList{name});
     }
 
     void approvalRowsOfAPlan()
