@@ -7,6 +7,8 @@
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
+#include "print/GridPrint.h"
+#include "print/frmToExcel.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
@@ -129,7 +131,25 @@ frm预算计划审批::frm预算计划审批(shell::Session& session, QWidget* p
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    enableActions();
     shell::CenterFormInMdi(this);
+}
+
+// The opinion box filled by the window, not typed by the user.
+void frm预算计划审批::showOpinion(const QString& text)
+{
+    Text1->setPlainText(text);
+    Text1->document()->setModified(false);
+}
+
+// The buttons that act on a plan work only while one is shown.
+void frm预算计划审批::enableActions()
+{
+    const bool shown = !SelectedPlanNo.isEmpty();
+    for (QPushButton* b : {Command1, Command2, Command6, Command4, Command5})
+        b->setEnabled(shown);
 }
 
 void frm预算计划审批::report(const platform::AppError& e)
@@ -168,6 +188,7 @@ void frm预算计划审批::List1_Click(int row)
     if (!item)
         return;
     SelectedPlanNo = planNoOfItem(item->text());
+    enableActions();
     ShowPlanDetail();
     ShowPlanApprovals();
     try {
@@ -268,8 +289,8 @@ void frm预算计划审批::ShowPlanApprovals()
                     r, qRound(MSFlexGrid2->rowHeight(0) * (double(opinionWidth) / colWidth + 1)));
         }
         if (!rows.isEmpty())
-            Text1->setPlainText(service_.PlanData().GetYSJHSPByDepNumAndWorkNum(
-                SelectedPlanNo, s_.user.CurrentDeptCode, s_.user.CurrentPostCode));
+            showOpinion(service_.PlanData().GetYSJHSPByDepNumAndWorkNum(SelectedPlanNo, s_.user.CurrentDeptCode,
+                                                                         s_.user.CurrentPostCode));
     } catch (const platform::AppError& e) {
         report(e);
     }
@@ -289,7 +310,10 @@ void frm预算计划审批::MSFlexGrid2_Click(int r)
 {
     if (r < 1 || r >= MSFlexGrid2->rows())
         return;
-    Text1->setPlainText(MSFlexGrid2->textMatrix(r, 2));
+    // A row shows its opinion in the box, unless the user has typed there
+    // since the box was last filled or saved: typed text is never thrown away.
+    if (!Text1->document()->isModified())
+        showOpinion(MSFlexGrid2->textMatrix(r, 2));
     MSFlexGrid2->selectRow(r);
 }
 
@@ -353,12 +377,14 @@ void frm预算计划审批::refreshAfterAnswer()
     MSFlexGrid1->setRows(1);
     MSFlexGrid2->setRows(1);
     Label1_1->setText(planCaption);
-    Text1->clear();
+    showOpinion(QString());
     if (List1->count() > 0) {
         List1->setCurrentRow(0);
         List1_Click(0);
-    } else
+    } else {
         SelectedPlanNo.clear();
+        enableActions();
+    }
 }
 
 void frm预算计划审批::Command6_Click()
@@ -383,9 +409,33 @@ void frm预算计划审批::Command6_Click()
         return;
     }
     s_.messages().info(this, u"数据已保存！"_s, boxTitle);
+    Text1->document()->setModified(false);
     const int last = MSFlexGrid2->rows() - 1;
     if (!IsParallelRoute && last >= 1)
         MSFlexGrid2->setTextMatrix(last, 2, platform::rt::trimBlanks(Text1->toPlainText()));
+}
+
+// The plan's lines go out through the shared export and print, under the
+// plan's caption; the two hidden columns at the right are left out.
+void frm预算计划审批::Command4_Click()
+{
+    if (SelectedPlanNo.isEmpty())
+        return;
+    print::frmToExcel& w = print::frmToExcel::instance(s_, this);
+    w.Config(*MSFlexGrid1, u"预算计划"_s, Label1_1->text());
+    w.show();
+}
+
+void frm预算计划审批::Command5_Click()
+{
+    if (SelectedPlanNo.isEmpty())
+        return;
+    try {
+        print::PrintGrid(s_, *MSFlexGrid1, platform::ScaleMode::Twips, Label1_1->text(), QString(), false,
+                         MSFlexGrid1->cols() - planControlCol);
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
 }
 
 void frm预算计划审批::Command3_Click()

@@ -49,7 +49,11 @@ private:
     void Command2_Click();
     void Command3_Click();
     void Command6_Click();
+    void Command4_Click();
+    void Command5_Click();
     void answer(bool agree);
+    void enableActions();
+    void showOpinion(const QString& text);
     void refreshAfterAnswer();
     QString currentStep() const;
     bool opinionGiven();

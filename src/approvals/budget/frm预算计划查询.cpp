@@ -9,6 +9,8 @@
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
+#include "print/GridPrint.h"
+#include "print/frmToExcel.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
@@ -144,6 +146,8 @@ frm预算计划查询::frm预算计划查询(shell::Session& session, QWidget* p
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { close(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
@@ -321,6 +325,24 @@ void frm预算计划查询::ShowPlanLines(const std::optional<platform::Rows>& g
                     MSFlexGrid1->setColWidth(c, 0);
             }
         }
+    } catch (const platform::AppError& e) {
+        report(e);
+    }
+}
+
+// The grid as shown (a plan's lines or a comparison) goes out through the
+// shared export and print; the blank column at the right is left out.
+void frm预算计划查询::Command2_Click()
+{
+    print::frmToExcel& w = print::frmToExcel::instance(s_, this);
+    w.Config(*MSFlexGrid1, u"预算计划"_s, windowTitle());
+    w.show();
+}
+
+void frm预算计划查询::Command3_Click()
+{
+    try {
+        print::PrintGrid(s_, *MSFlexGrid1, platform::ScaleMode::Twips, windowTitle(), QString(), false, 1);
     } catch (const platform::AppError& e) {
         report(e);
     }

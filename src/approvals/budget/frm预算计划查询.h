@@ -47,6 +47,8 @@ private:
     void Command1_Click();
     void Command5_Click();
     void Command6_Click();
+    void Command2_Click();
+    void Command3_Click();
     void report(const platform::AppError& e);
     void fillList(QListWidget* list, const platform::Rows& plans);
     QString deptCodeOf(const QString& name);

@@ -274,8 +274,10 @@ private slots:
         QCOMPARE(text->toPlainText(), QString());
         fixture_.messages().clear();
         typeText(text, u"再次"_s);
-        for (const QString& b : {u"Command1"_s, u"Command2"_s, u"Command6"_s})
+        for (const QString& b : {u"Command1"_s, u"Command2"_s, u"Command6"_s, u"Command4"_s, u"Command5"_s}) {
+            QVERIFY2(!child<QPushButton>(&w, b)->isEnabled(), qPrintable(b));
             QTest::mouseClick(child<QPushButton>(&w, b), Qt::LeftButton);
+        }
         QCOMPARE(fixture_.messages().texts(), QStringList());
         // Parallel: the plan waits for 李娜's answer still.
         QCOMPARE(read(u"SELECT 审核状态 FROM 预算计划 WHERE 计划编号 = 'YS-0104-02' COLLATE BINARY"_s),
@@ -298,6 +300,72 @@ private slots:
                       " WHERE 计划编码 = 'YS-0105-01' COLLATE BINARY"_s),
                  QStringList{u"再核实一下|1"_s});
         QCOMPARE(items(list).size(), 2);
+
+        // The plan chosen again, or another and back, shows the saved opinion.
+        auto* approvals = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        for (int row : {0, 1, 0}) {
+            choose(list, row);
+            QCOMPARE(text->toPlainText(), row == 0 ? u"再核实一下"_s : QString());
+            QCOMPARE(approvals->textMatrix(1, 2), row == 0 ? u"再核实一下"_s : QString());
+        }
+    }
+
+    // A click in the approvals grid shows that row's opinion in the box, but
+    // never over text the user has typed and not saved.
+    void typedOpinionOutlivesAGridClick()
+    {
+        fixture_.db().exec(u"UPDATE 预算计划审批 SET 审批记录 = '总经理的意见' WHERE 计划编码 = 'YS-0104-02' AND 岗位代号 = 'GW001'"_s);
+        frm预算计划审批 w(fixture_.session());
+        activate(w);
+        auto* list = child<QListWidget>(&w, u"List1"_s);
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        auto* text = child<QPlainTextEdit>(&w, u"Text1"_s);
+        for (const QString& b : {u"Command1"_s, u"Command2"_s, u"Command6"_s})
+            QVERIFY2(!child<QPushButton>(&w, b)->isEnabled(), qPrintable(b));   // no plan chosen yet
+        choose(list, 1);
+        QVERIFY(child<QPushButton>(&w, u"Command1"_s)->isEnabled());
+        testing::drive::clickCell(grid, 2, 1);
+        QCOMPARE(text->toPlainText(), u"总经理的意见"_s);
+        testing::drive::clickCell(grid, 1, 1);
+        QCOMPARE(text->toPlainText(), QString());
+
+        typeText(text, u"我的意见"_s);
+        testing::drive::clickCell(grid, 2, 1);
+        QCOMPARE(text->toPlainText(), u"我的意见"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"Command6"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"数据已保存！"_s});
+        testing::drive::clickCell(grid, 2, 1);
+        QCOMPARE(text->toPlainText(), u"总经理的意见"_s);
+        choose(list, 1);
+        QCOMPARE(text->toPlainText(), u"我的意见"_s);
+    }
+
+    // The plan shown goes to the shared export and to the printer, under
+    // its caption.
+    void planExportedAndPrinted()
+    {
+        frm预算计划审批 w(fixture_.session());
+        activate(w);
+        choose(child<QListWidget>(&w, u"List1"_s), 0);
+        const QString caption = child<QLabel>(&w, u"Label1(1)"_s)->text();
+        QVERIFY(caption.startsWith(u"YS-0105-01 "_s));
+        fixture_.printer().reset();
+        fixture_.messages().answers.append(platform::Answer::No);   // wider than the paper: print as it is
+        QTest::mouseClick(child<QPushButton>(&w, u"Command5"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.printer().documents(), 1);
+        const QStringList printed = fixture_.printer().texts();
+        QVERIFY(printed.contains(caption));
+        QVERIFY(printed.contains(u"24000.00"_s));
+        QVERIFY(!printed.contains(u"年度控制"_s) && !printed.contains(u"预算控制"_s));
+
+        QTest::mouseClick(child<QPushButton>(&w, u"Command4"_s), Qt::LeftButton);
+        QWidget* excel = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"frmToExcel"_s && top->isVisible())
+                excel = top;
+        QVERIFY(excel);
+        QCOMPARE(child<QLineEdit>(excel, u"Text1(1)"_s)->text(), caption);
+        excel->close();
     }
 
     // A step answered at another station meanwhile keeps its answer: the
@@ -395,6 +463,23 @@ private slots:
         QCOMPARE(shown, (QStringList{u"660201 YS-0104-02 年度控制"_s, u"660201 YS-0105-01 月度控制"_s,
                                      u"660203 YS-0104-02 年度控制"_s, u"660203 YS-0105-01 月度控制"_s}));
         QCOMPARE(read(u"SELECT COUNT(*) FROM 预算比较结果表"_s), QStringList{u"4"_s});
+
+        // The comparison shown goes to the printer and the shared export.
+        fixture_.printer().reset();
+        fixture_.messages().answers.append(platform::Answer::No);
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.printer().documents(), 1);
+        const QStringList printed = fixture_.printer().texts();
+        QVERIFY(printed.contains(u"预算计划查询"_s));
+        QCOMPARE(printed.count(u"YS-0104-02"_s), 2);
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QWidget* excel = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"frmToExcel"_s && top->isVisible())
+                excel = top;
+        QVERIFY(excel);
+        QCOMPARE(child<QLineEdit>(excel, u"Text1(1)"_s)->text(), u"预算计划查询"_s);
+        excel->close();
     }
 };
 
