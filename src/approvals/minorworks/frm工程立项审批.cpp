@@ -504,7 +504,22 @@ void frm工程立项审批::answer(bool agreed)
         if (done.onBehalf)
             Text2->setPlainText(QString(done.opinion).replace(u"\r\n"_s, u"\n"_s));
     } catch (const platform::AppError& e) {
-        failed(e);
+        refused(e);
+        return;
+    }
+    reloadAndClose();
+}
+
+// A write was refused (the row answered meanwhile, or no longer at a post the
+// user holds or acts for): the message, then the lists as they stand now,
+// over the posts the user serves now.
+void frm工程立项审批::refused(const platform::AppError& e)
+{
+    failed(e);
+    try {
+        posts_ = service_.servedPosts();
+    } catch (const platform::AppError& again) {
+        failed(again);
     }
     reloadAndClose();
 }
@@ -545,10 +560,7 @@ void frm工程立项审批::返回()
         try {
             保存意见();
         } catch (const platform::AppError& e) {
-            // Not stored: the row was answered meanwhile or is no longer at
-            // the user's posts; the lists show how things stand now.
-            failed(e);
-            reloadAndClose();
+            refused(e);
             return;
         }
     }
@@ -584,9 +596,7 @@ void frm工程立项审批::添加附件()
             return;
         a = service_.addAttachment(open_, path);
     } catch (const platform::RuleError& e) {
-        // The step is no longer waiting at the user's posts.
-        failed(e);
-        reloadAndClose();
+        refused(e);   // the step no longer waits at the user's posts
         return;
     } catch (const platform::AppError& e) {
         failed(e);

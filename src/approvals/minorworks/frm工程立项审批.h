@@ -56,6 +56,7 @@ private:
     void showList(bool pending);
     void stretchAddressColumn(platform::FlexGrid* grid);
     void answer(bool agreed);
+    void refused(const platform::AppError& e);
     void reloadAndClose();
     void failed(const platform::AppError& e);
     QString opinionTyped() const;

@@ -268,7 +268,7 @@ private slots:
         clickCell(list, rowOf(list, u"LX2026-001"_s), 9);
         const QString stored = u"SELECT COALESCE(审批意见, '-') FROM 零星工程审批表 WHERE 编号 COLLATE BINARY = 'LX2026-001'"_s;
         const QString before = one(stored);
-        QTest::keyClicks(child<QPlainTextEdit>(w, u"Text2"_s), u"先看现场"_s);
+        QTest::keyClicks(child<QPlainTextEdit>(w, u"Text2"_s), u"see the site"_s);
         fixture_.clock().fix(QDateTime(QDate(2031, 1, 1), QTime(9, 0)));
         fixture_.messages().answers = {platform::Answer::Yes};
         QTest::mouseClick(child<QLabel>(w, u"Label1(13)"_s), Qt::LeftButton);
