@@ -9,6 +9,8 @@
 #include "platform/Transaction.h"
 #include "shell/Session.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace contracts {
@@ -161,12 +163,16 @@ DecisionOutcome CountersignService::decide(const QString& number, Decision decis
         outcome = DecisionOutcome::Rejected;
     } else {
         // One step at a time: the route's next step after the one answered.
+        // The steps reached so far count too: a first row written without a
+        // step number (the column's default 0) stands for step 1, not before it.
+        const qint64 reached = db_.scalar(u"SELECT COUNT(*) FROM 合同流转信息表 WHERE 合同编号 = ?"_s, {number})
+                                   .toLongLong();
         const platform::Rows next = db_.query(
             u"SELECT "_s + db_.dialect().top(1) +
                 u" 环节序号, 部门编号, 岗位编号, 是否有决策权 AS 决策权 FROM 合同实际流转路径设置"
                 " WHERE 环节序号 > ? AND 合同编号 = ? ORDER BY 环节序号"_s +
                 db_.dialect().limit(1),
-            {answeredStep, number});
+            {std::max(answeredStep, reached), number});
         if (next.isEmpty()) {
             // The last step answered without a veto ends countersigning as passed.
             finish(number, true, at);

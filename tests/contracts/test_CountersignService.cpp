@@ -129,6 +129,23 @@ private slots:
         QCOMPARE(rows(), finalRows);
     }
 
+    // The first step's row written without a step number (the column's
+    // default 0): each answer still moves the contract on to the next post.
+    void anUnnumberedFirstRowMovesOn()
+    {
+        seed(u"GW003:1:0,GW002:2:0,GW001:3:1"_s, u"multi"_s);
+        db().exec(u"UPDATE 合同流转信息表 SET 环节序号 = 0 WHERE 合同编号 = ?"_s, {contract});
+        const QStringList expected{u"GW003:0:1,GW002:2:open"_s, u"GW003:0:1,GW002:2:1,GW001:3:open"_s,
+                                   u"GW003:0:1,GW002:2:1,GW001:3:1"_s};
+        const QStringList posts{u"GW003"_s, u"GW002"_s, u"GW001"_s};
+        for (int i = 0; i < posts.size(); ++i) {
+            actAs(posts[i]);
+            CountersignService(db(), fixture_.session()).decide(contract, Decision::Agree, QString());
+            QCOMPARE(rows(), expected[i]);
+        }
+        QCOMPARE(result(), u"1"_s);
+    }
+
     void answerWithoutRoute()
     {
         db().exec(u"INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门) VALUES (?, '测试合同', 'FK01', '0104')"_s, {contract});

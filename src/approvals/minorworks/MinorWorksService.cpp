@@ -188,41 +188,69 @@ QString MinorWorksService::disagreeOpinion(const QString& box, const Approver& a
     return approver.onBehalf ? delegationNote(box, user_.CurrentUserName) : box;
 }
 
-Outcome MinorWorksService::agree(const WorksItem& item, bool parallel, const QString& opinion)
+Answer MinorWorksService::agree(const WorksItem& item, bool parallel, const QString& box)
 {
-    return answer(item, parallel, true, opinion);
+    return answer(item, parallel, true, box);
 }
 
-Outcome MinorWorksService::disagree(const WorksItem& item, bool parallel, const QString& opinion)
+Answer MinorWorksService::disagree(const WorksItem& item, bool parallel, const QString& box)
 {
-    if (opinion.trimmed().isEmpty())
+    if (box.trimmed().isEmpty())
         throw platform::RuleError(texts::opinionRequired);
-    return answer(item, parallel, false, opinion);
+    return answer(item, parallel, false, box);
 }
 
-Outcome MinorWorksService::answer(const WorksItem& item, bool parallel, bool agreed, const QString& opinion)
+QString MinorWorksService::atServedPost(QVariantList& values)
 {
-    platform::Transaction tx(db_);
+    const QStringList posts = servedPosts();
+    if (posts.isEmpty())
+        throw platform::RuleError(texts::stepGone);
+    for (const QString& p : posts)
+        values << p;
+    return u" AND 岗位 IN ("_s + platform::boundMarks(posts.size()) + u")"_s;
+}
+
+MinorWorksService::WaitingStep MinorWorksService::waitingStep(const WorksItem& item)
+{
     // The project row first: answers to one project take turns.
     db_.query(u"SELECT 立项编号 FROM 零星工程立项记录"_s + db_.dialect().lockForUpdate() + u" WHERE 立项编号 = ?"_s,
               {item.number});
-    const auto step = db_.first(
-        u"SELECT 编号, 序, 岗位, 决策 FROM 零星工程审批表 WHERE ID = ? AND 审批日期 IS NULL"_s, {item.id});
-    if (!step || step->text(u"编号"_s) != item.number || !servedPosts().contains(step->text(u"岗位"_s)))
+    WaitingStep w;
+    w.values = {item.id, item.number};
+    w.condition = u" AND 编号 = ?"_s + atServedPost(w.values);
+    const auto row = db_.first(u"SELECT 编号, 序, 岗位, 决策 FROM 零星工程审批表 WHERE ID = ? AND 审批日期 IS NULL"_s
+                                   + w.condition,
+                               w.values);
+    if (!row)
         throw platform::RuleError(texts::stepGone);
+    w.row = *row;
+    return w;
+}
 
-    const Approver approver = approverAt(step->text(u"岗位"_s));
+Answer MinorWorksService::answer(const WorksItem& item, bool parallel, bool agreed, const QString& box)
+{
+    platform::Transaction tx(db_);
+    const WaitingStep waiting = waitingStep(item);
+    const platform::Row& step = waiting.row;
+
+    // Who answers is settled here, once: the name, the staff number and the
+    // note on behalf of the holder all come from the post as it is now.
+    const Approver approver = approverAt(step.text(u"岗位"_s));
+    Answer done;
+    done.onBehalf = approver.onBehalf;
+    done.opinion = agreed ? agreeOpinion(box, approver) : disagreeOpinion(box, approver);
     const QString name = approver.onBehalf ? approver.holderName : user_.CurrentUserName;
     const QString code = approver.onBehalf ? approver.holderCode : user_.CurrentUserCode;
     const QDateTime now = clock_.now();
     if (db_.exec(u"UPDATE 零星工程审批表 SET 审批人 = ?, 审批人工号 = ?, 审批日期 = ?, 同意 = ?, 审批意见 = ?"
-                 " WHERE ID = ? AND 审批日期 IS NULL"_s,
-                 {name, code, now, agreed ? 1 : 0, opinion, item.id})
+                 " WHERE ID = ? AND 审批日期 IS NULL"_s
+                     + waiting.condition,
+                 QVariantList{name, code, now, agreed ? 1 : 0, done.opinion} + waiting.values)
         != 1)
         throw platform::RuleError(texts::stepGone);
 
     Outcome outcome = Outcome::Answered;
-    if (!agreed && step->flag(u"决策"_s)) {
+    if (!agreed && step.flag(u"决策"_s)) {
         finishProject(item.number, false);
         db_.exec(u"DELETE FROM 零星工程审批表 WHERE 编号 = ? AND 审批日期 IS NULL"_s, {item.number});
         outcome = Outcome::Rejected;
@@ -235,7 +263,7 @@ Outcome MinorWorksService::answer(const WorksItem& item, bool parallel, bool agr
             outcome = Outcome::Approved;
         }
     } else {
-        const int order = int(step->integer(u"序"_s));
+        const int order = int(step.integer(u"序"_s));
         const auto next = db_.first(u"SELECT "_s + db_.dialect().top(1)
                                         + u"序, 部门, 岗位, 决策 FROM 零星工程审批路径 WHERE 编号 = ? AND 序 > ? ORDER BY 序"_s
                                         + db_.dialect().limit(1),
@@ -251,7 +279,8 @@ Outcome MinorWorksService::answer(const WorksItem& item, bool parallel, bool agr
         }
     }
     tx.commit();
-    return outcome;
+    done.outcome = outcome;
+    return done;
 }
 
 void MinorWorksService::finishProject(const QString& number, bool approved)
@@ -262,8 +291,12 @@ void MinorWorksService::finishProject(const QString& number, bool approved)
 
 void MinorWorksService::saveOpinion(qint64 rowId, const QString& opinion)
 {
-    db_.exec(u"UPDATE 零星工程审批表 SET 审批意见 = ? WHERE ID = ? AND 审批日期 IS NULL"_s,
-             {opinion.isEmpty() ? QVariant() : QVariant(opinion), rowId});
+    platform::Transaction tx(db_);
+    QVariantList values{opinion.isEmpty() ? QVariant() : QVariant(opinion), rowId};
+    const QString posts = atServedPost(values);
+    if (db_.exec(u"UPDATE 零星工程审批表 SET 审批意见 = ? WHERE ID = ? AND 审批日期 IS NULL"_s + posts, values) != 1)
+        throw platform::RuleError(texts::stepGone);
+    tx.commit();
 }
 
 QList<Attachment> MinorWorksService::attachments(const QString& number)
@@ -289,9 +322,7 @@ Attachment MinorWorksService::addAttachment(const WorksItem& item, const QString
     a.nature = u"审批"_s;
     a.order = QString::number(item.order);
     platform::Transaction tx(db_);
-    const auto step = db_.first(u"SELECT 岗位 FROM 零星工程审批表 WHERE ID = ? AND 审批日期 IS NULL"_s, {item.id});
-    if (!step || !servedPosts().contains(step->text(u"岗位"_s)))
-        throw platform::RuleError(texts::stepGone);
+    waitingStep(item);   // the step stays waiting until the file is stored
     a.id = db_.insert(u"INSERT INTO 零星工程附件 (编号, 性质, 附件名称, 序, 附件内容) VALUES (?, ?, ?, ?, ?)"_s,
                       {item.number, a.nature, a.name, item.order, bytes}, u"ID"_s);
     tx.commit();

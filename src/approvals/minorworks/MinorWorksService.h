@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/Db.h"
+
 namespace platform {
 class Clock;
 class Db;
@@ -88,6 +90,14 @@ struct Approver {
 // The result of an answer.
 enum class Outcome { Answered, NextStep, Approved, Rejected };
 
+// An answer as written: where the route went, and the opinion stored (the
+// box's text, with the note when the user answered on the holder's behalf).
+struct Answer {
+    Outcome outcome = Outcome::Answered;
+    QString opinion;
+    bool onBehalf = false;
+};
+
 struct Attachment {
     qint64 id = 0;
     QString name;
@@ -128,14 +138,16 @@ public:
     // when the box holds nothing but blanks.
     QString disagreeOpinion(const QString& box, const Approver& approver) const;
 
-    // Answers the pending row with the opinion (composed by the functions
-    // above); the route moves on, or the project is decided, in the same
-    // transaction. The approver recorded is settled again at the write.
-    // Throws RuleError when the row is no longer pending at a post the user
-    // holds or acts for.
-    Outcome agree(const WorksItem& item, bool parallel, const QString& opinion);
-    Outcome disagree(const WorksItem& item, bool parallel, const QString& opinion);
-    // Stores the opinion alone (Null when empty) on a pending row.
+    // Answers the pending row with the opinion box's text; the route moves
+    // on, or the project is decided, in the same transaction. Who answers
+    // (the user, or the holder of the row's post on whose behalf the user
+    // acts) is settled once, at the write, and gives the recorded approver
+    // and the opinion (composed by the functions above). Throws RuleError
+    // when the row is no longer waiting at a post the user holds or acts for.
+    Answer agree(const WorksItem& item, bool parallel, const QString& box);
+    Answer disagree(const WorksItem& item, bool parallel, const QString& box);
+    // Stores the opinion alone (Null when empty) on the pending row; throws
+    // RuleError as an answer does.
     void saveOpinion(qint64 rowId, const QString& opinion);
 
     QList<Attachment> attachments(const QString& number);
@@ -146,7 +158,20 @@ public:
     AttachmentContent attachmentContent(qint64 id);
 
 private:
-    Outcome answer(const WorksItem& item, bool parallel, bool agreed, const QString& opinion);
+    // The item's row while it waits at a post the user holds or acts for now,
+    // read after the project's row lock; `condition` (after "ID = ?") and
+    // `values` guard the write that follows. Throws RuleError otherwise.
+    struct WaitingStep {
+        platform::Row row;
+        QString condition;
+        QVariantList values;
+    };
+    WaitingStep waitingStep(const WorksItem& item);
+    // " AND 岗位 IN (...)" over the posts the user holds or acts for now, so
+    // that the database compares them as the lists do; their values are
+    // appended. Throws RuleError when there is none.
+    QString atServedPost(QVariantList& values);
+    Answer answer(const WorksItem& item, bool parallel, bool agreed, const QString& box);
     void finishProject(const QString& number, bool approved);
 
     platform::Db& db_;

@@ -113,9 +113,15 @@ frm工程立项审批::frm工程立项审批(shell::Session& session, QWidget* p
     buildSheet();
     buildHistory();
 
+    // The estates only name the applicants: a failure to read them is shown
+    // and the lists load without the names.
+    try {
+        estates_ = service_.estates();
+    } catch (const platform::AppError& e) {
+        failed(e);
+    }
     try {
         posts_ = service_.servedPosts();
-        estates_ = service_.estates();
         categories_ = service_.categories();
         审批表列表();
     } catch (const platform::AppError& e) {
@@ -423,11 +429,9 @@ void frm工程立项审批::openItem(const WorksItem& item, bool pending, const 
     Text2->setPlainText(QString(item.opinion).replace(u"\r\n"_s, u"\n"_s));
     if (pending) {
         opinionChanged_ = false;
-        approver_ = service_.approverAt(item.post);
         Label1[6]->setText(u"工程立项审批单"_s);
-        Label1[22]->setText(approver_.caption);
+        Label1[22]->setText(service_.approverAt(item.post).caption);
     } else {
-        approver_ = {};
         Label1[22]->setText(QString());
         const QString state = !item.finishedAt.isValid() ? u"审批中"_s : item.approved ? u"审批通过"_s : u"审批未通过"_s;
         Label1[6]->setText(u"工程立项审批单 ["_s + state + u"]"_s);
@@ -474,21 +478,7 @@ void frm工程立项审批::审批同意()
 {
     if (!openPending_)
         return;
-    try {
-        const QString opinion = service_.agreeOpinion(opinionTyped(), approver_);
-        if (approver_.onBehalf)
-            Text2->setPlainText(QString(opinion).replace(u"\r\n"_s, u"\n"_s));
-        service_.agree(open_, isParallel(categories_, open_.category), opinion);
-    } catch (const platform::AppError& e) {
-        failed(e);
-    }
-    try {
-        审批表列表();
-    } catch (const platform::AppError& e) {
-        failed(e);
-    }
-    openPending_ = false;
-    showList(showingPending_);
+    answer(true);
 }
 
 void frm工程立项审批::审批不同意()
@@ -499,14 +489,43 @@ void frm工程立项审批::审批不同意()
         s_.messages().plain(this, texts::opinionRequired, platform::programTitle());
         return;
     }
+    answer(false);
+}
+
+// Answers the open row; acting for the post's holder, the opinion stored,
+// with its note, shows in the box. Then, answered or refused, the
+// lists are read again and the sheet closes.
+void frm工程立项审批::answer(bool agreed)
+{
     try {
-        const QString opinion = service_.disagreeOpinion(opinionTyped(), approver_);
-        if (approver_.onBehalf)
-            Text2->setPlainText(QString(opinion).replace(u"\r\n"_s, u"\n"_s));
-        service_.disagree(open_, isParallel(categories_, open_.category), opinion);
+        const bool parallel = isParallel(categories_, open_.category);
+        const Answer done = agreed ? service_.agree(open_, parallel, opinionTyped())
+                                   : service_.disagree(open_, parallel, opinionTyped());
+        if (done.onBehalf)
+            Text2->setPlainText(QString(done.opinion).replace(u"\r\n"_s, u"\n"_s));
     } catch (const platform::AppError& e) {
-        failed(e);
+        refused(e);
+        return;
     }
+    reloadAndClose();
+}
+
+// A write was refused (the row answered meanwhile, or no longer at a post the
+// user holds or acts for): the message, then the lists as they stand now,
+// over the posts the user serves now.
+void frm工程立项审批::refused(const platform::AppError& e)
+{
+    failed(e);
+    try {
+        posts_ = service_.servedPosts();
+    } catch (const platform::AppError& again) {
+        failed(again);
+    }
+    reloadAndClose();
+}
+
+void frm工程立项审批::reloadAndClose()
+{
     try {
         审批表列表();
     } catch (const platform::AppError& e) {
@@ -525,23 +544,25 @@ QString frm工程立项审批::opinionTyped() const
 void frm工程立项审批::保存意见()
 {
     const QString text = opinionTyped();
+    service_.saveOpinion(open_.id, text);
     for (WorksItem& it : lists_.pending)
         if (it.id == open_.id)
             it.opinion = text;
     open_.opinion = text;
-    service_.saveOpinion(open_.id, text);
 }
 
 void frm工程立项审批::返回()
 {
-    try {
-        if (openPending_ && opinionChanged_
-            && s_.messages().show(this, {u"审批意见有修改，是否要保存"_s, platform::Icon::None, platform::Buttons::YesNo,
-                                         platform::programTitle()})
-                   == platform::Answer::Yes)
+    if (openPending_ && opinionChanged_
+        && s_.messages().show(this, {u"审批意见有修改，是否要保存"_s, platform::Icon::None, platform::Buttons::YesNo,
+                                     platform::programTitle()})
+               == platform::Answer::Yes) {
+        try {
             保存意见();
-    } catch (const platform::AppError& e) {
-        failed(e);
+        } catch (const platform::AppError& e) {
+            refused(e);
+            return;
+        }
     }
     openPending_ = false;
     showList(showingPending_);
@@ -568,24 +589,29 @@ void frm工程立项审批::添加附件()
 {
     if (!openPending_)
         return;
+    Attachment a;
     try {
         const QString path = s_.fileDialogs().chooseFile(this, {});
         if (path.isEmpty())
             return;
-        const Attachment a = service_.addAttachment(open_, path);
-        if (a.id == 0)
-            return;
-        const int r = MSFlexGrid2->rows();
-        MSFlexGrid2->setRows(r + 1);
-        MSFlexGrid2->setTextMatrix(r, 0, a.name);
-        MSFlexGrid2->setTextMatrix(r, 1, a.nature);
-        MSFlexGrid2->setTextMatrix(r, 2, u"查看"_s);
-        MSFlexGrid2->setTextMatrix(r, 3, a.order);
-        MSFlexGrid2->setTextMatrix(r, 4, QString::number(a.id));
-        MSFlexGrid2->setRow(r);
+        a = service_.addAttachment(open_, path);
+    } catch (const platform::RuleError& e) {
+        refused(e);   // the step no longer waits at the user's posts
+        return;
     } catch (const platform::AppError& e) {
         failed(e);
+        return;
     }
+    if (a.id == 0)
+        return;
+    const int r = MSFlexGrid2->rows();
+    MSFlexGrid2->setRows(r + 1);
+    MSFlexGrid2->setTextMatrix(r, 0, a.name);
+    MSFlexGrid2->setTextMatrix(r, 1, a.nature);
+    MSFlexGrid2->setTextMatrix(r, 2, u"查看"_s);
+    MSFlexGrid2->setTextMatrix(r, 3, a.order);
+    MSFlexGrid2->setTextMatrix(r, 4, QString::number(a.id));
+    MSFlexGrid2->setRow(r);
 }
 
 void frm工程立项审批::viewAttachment(int r)

@@ -55,6 +55,9 @@ private:
     void listClicked(int row, bool pending);
     void showList(bool pending);
     void stretchAddressColumn(platform::FlexGrid* grid);
+    void answer(bool agreed);
+    void refused(const platform::AppError& e);
+    void reloadAndClose();
     void failed(const platform::AppError& e);
     QString opinionTyped() const;
     QString estateName(const QString& code) const;
@@ -68,7 +71,6 @@ private:
     WorksLists lists_;
     WorksItem open_;          // the item on the sheet
     bool openPending_ = false;
-    Approver approver_;
     bool opinionChanged_ = false;
     bool showingPending_ = true;
 

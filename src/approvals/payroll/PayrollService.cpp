@@ -8,6 +8,7 @@
 #include "shell/Session.h"
 
 #include <QHash>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -307,7 +308,13 @@ void PayrollService::finish(const QString& number, bool passed)
 Outcome PayrollService::agree(const PendingSheet& sheet, qint64 rowId, const QString& opinion)
 {
     platform::Transaction tx(db_);
-    const int step = answer(sheet, rowId, opinion, true);
+    // The route's next step after the one answered; the steps reached so far
+    // count too, so a first row written without a step number (the column's
+    // default 0) stands for step 1, not before it.
+    const qint64 answered = answer(sheet, rowId, opinion, true);
+    const qint64 reached = db_.scalar(u"SELECT COUNT(*) FROM 工资单审批 WHERE 工资单编号 = ?"_s, {sheet.number})
+                               .toLongLong();
+    const qint64 step = std::max(answered, reached);
     const auto next = db_.first(u"SELECT "_s + db_.dialect().top(1)
                                     + u"审批环节序号, 部门代号, 岗位代号 FROM 工资审批路径"
                                       " WHERE 工资单类别编号 = ? AND 终止日期 IS NULL AND 审批环节序号 > ?"

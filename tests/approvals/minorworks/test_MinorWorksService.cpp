@@ -2,6 +2,7 @@
 #include "platform/AppError.h"
 #include "platform/Db.h"
 #include "platform/StoredFile.h"
+#include "platform/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -63,9 +64,37 @@ class TestMinorWorksService : public QObject {
         if (item.id == 0)
             throw platform::RuleError(u"not listed"_s);
         const bool parallel = isParallel(s.categories(), item.category);
-        const Approver approver = s.approverAt(item.post);
-        return agree ? s.agree(item, parallel, s.agreeOpinion(box, approver))
-                     : s.disagree(item, parallel, s.disagreeOpinion(box, approver));
+        return (agree ? s.agree(item, parallel, box) : s.disagree(item, parallel, box)).outcome;
+    }
+
+    // The approval rows and files as they stand, to tell that nothing was written.
+    QStringList everything()
+    {
+        return fixture_.directly(
+                   u"SELECT ID || '|' || 编号 || '|' || 岗位 || '|' || COALESCE(审批日期, '-') || '|' || COALESCE(审批意见, '-')"
+                   " FROM 零星工程审批表 NOT INDEXED ORDER BY ID"_s)
+            + fixture_.directly(u"SELECT COUNT(*) FROM 零星工程附件 NOT INDEXED"_s)
+            + fixture_.directly(u"SELECT COALESCE(审批日期, '-') FROM 零星工程立项记录 NOT INDEXED ORDER BY 立项编号 COLLATE BINARY"_s);
+    }
+
+    // One of the user's writes on a row: "agree", "disagree", "save" or "attach".
+    void write(const QString& action, const WorksItem& item)
+    {
+        MinorWorksService s = service();
+        if (action == u"agree"_s)
+            s.agree(item, false, u"可以"_s);
+        else if (action == u"disagree"_s)
+            s.disagree(item, false, u"不行"_s);
+        else if (action == u"save"_s)
+            s.saveOpinion(item.id, u"先看现场"_s);
+        else {
+            const QString path = fixture_.paths().scratchFolder() + u"/报价单.txt"_s;
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write("price") != 5)
+                QFAIL("no scratch file");
+            f.close();
+            QVERIFY(s.addAttachment(item, path).id > 0);
+        }
     }
 
 private slots:
@@ -216,10 +245,14 @@ private slots:
                  QStringList{u"1"_s});
     }
 
+    // The last two rows of a parallel project answered on two stations at
+    // once: the second waits for the first to commit, then decides alone.
     void twoConnectionsAnsweringTheLastParallelRowsDecideOnce()
     {
         platform::Db second;
-        second.open(db().settings());
+        platform::ConnectionSettings settings = db().settings();
+        settings.timeoutSeconds = 1;
+        second.open(settings);
         shell::CurrentUser other;
         other.CurrentUserCode = u"0006"_s;
         other.CurrentUserName = u"杨磊"_s;
@@ -229,11 +262,92 @@ private slots:
         as(u"0006"_s);
         const WorksItem b = pendingAt(u"LX2026-002"_s, u"GW006"_s);
         as(u"0005"_s);
-        QCOMPARE(int(theirs.agree(b, true, u"同意"_s)), int(Outcome::Answered));
-        QCOMPARE(int(mine.agree(a, true, u"同意"_s)), int(Outcome::Approved));
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, theirs.agree(a, true, u"同意"_s));
+        {
+            platform::Transaction tx(db());
+            QCOMPARE(int(mine.agree(a, true, u"甲"_s).outcome), int(Outcome::Answered));
+            // Not committed yet: the other station neither answers nor decides.
+            QVERIFY_THROWS_EXCEPTION(platform::DbError, theirs.agree(b, true, u"乙"_s));
+            QVERIFY_THROWS_EXCEPTION(platform::DbError, theirs.agree(a, true, u"乙"_s));
+            tx.commit();
+        }
+        QCOMPARE(result(u"LX2026-002"_s), u"open"_s);
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, theirs.agree(a, true, u"乙"_s));
+        QCOMPARE(int(theirs.agree(b, true, u"乙"_s).outcome), int(Outcome::Approved));
         QCOMPARE(result(u"LX2026-002"_s), u"1"_s);
         QCOMPARE(pendingPosts(u"LX2026-002"_s), QString());
+        QCOMPARE(fixture_.directly(u"SELECT 审批意见 FROM 零星工程审批表 WHERE 编号 COLLATE BINARY = 'LX2026-002'"
+                                   " ORDER BY 岗位 COLLATE BINARY"_s),
+                 (QStringList{u"甲"_s, u"乙"_s}));
+    }
+
+    // Every write on a row (an answer, the opinion alone, a file) takes the
+    // posts the user holds or acts for at that moment, compared by the
+    // database as the lists compare them.
+    void writesFollowThePostsOfNow_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("written");
+        for (const QString& action : {u"agree"_s, u"disagree"_s, u"save"_s, u"attach"_s}) {
+            QTest::addRow("%s: post stored in other case, with blanks", qPrintable(action))
+                << action << u"post spelt otherwise"_s << true;
+            QTest::addRow("%s: delegation ended", qPrintable(action)) << action << u"delegation ended"_s << false;
+            QTest::addRow("%s: answered meanwhile", qPrintable(action)) << action << u"answered"_s << false;
+        }
+    }
+    void writesFollowThePostsOfNow()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, situation);
+        QFETCH(bool, written);
+        QString post = u"GW005"_s;
+        if (situation == u"post spelt otherwise"_s) {
+            post = u"gw005  "_s;
+            db().exec(u"UPDATE 零星工程审批表 SET 岗位 = ? WHERE 编号 = 'LX2026-001' AND 审批日期 IS NULL"_s, {post});
+        }
+        as(u"0006"_s);   // acts for GW005 while the delegation lasts
+        const WorksItem item = pendingAt(u"LX2026-001"_s, post);
+        QVERIFY(item.id != 0);   // listed
+        if (situation == u"delegation ended"_s)
+            fixture_.clock().fix(QDateTime(QDate(2031, 1, 1), QTime(9, 0)));
+        else if (situation == u"answered"_s)
+            db().exec(u"UPDATE 零星工程审批表 SET 审批日期 = '2026-12-11 09:00:00', 审批人 = '陈静', 同意 = 1"
+                      " WHERE ID = ?"_s,
+                      {item.id});
+        const QStringList before = everything();
+        if (!written) {
+            QVERIFY_THROWS_EXCEPTION(platform::RuleError, write(action, item));
+            QCOMPARE(everything(), before);
+            return;
+        }
+        write(action, item);
+        QVERIFY(everything() != before);
+        const QString id = QString::number(item.id);
+        if (action == u"attach"_s)
+            QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 零星工程附件 NOT INDEXED WHERE 附件名称 COLLATE BINARY = '报价单.txt'"_s),
+                     QStringList{u"1"_s});
+        else if (action == u"save"_s)
+            QCOMPARE(fixture_.directly(u"SELECT COALESCE(审批日期, '-') || '|' || 审批意见 FROM 零星工程审批表 WHERE ID = "_s + id),
+                     QStringList{u"-|先看现场"_s});
+        else
+            QCOMPARE(fixture_.directly(u"SELECT 审批人 || '|' || 审批人工号 || '|' || 同意 FROM 零星工程审批表 WHERE ID = "_s + id),
+                     QStringList{action == u"agree"_s ? u"陈静|0005|1"_s : u"陈静|0005|0"_s});
+    }
+
+    // The approver is settled at the write: who holds the post then gives the
+    // name, the staff number and whether the note is added.
+    void theApproverIsTheOneOfTheWrite()
+    {
+        as(u"0006"_s);
+        const WorksItem item = pendingAt(u"LX2026-001"_s, u"GW005"_s);
+        QVERIFY(service().approverAt(item.post).onBehalf);
+        db().exec(u"UPDATE 岗位信息New SET 工号 = '0006' WHERE 岗位代号 = 'GW005'"_s);
+        const Answer done = service().agree(item, false, QString());
+        QVERIFY(!done.onBehalf);
+        QCOMPARE(done.opinion, u"同意"_s);
+        QCOMPARE(fixture_.directly(u"SELECT 审批人 || '|' || 审批人工号 || '|' || 审批意见 FROM 零星工程审批表 WHERE ID = "_s
+                                   + QString::number(item.id)),
+                 QStringList{u"杨磊|0006|同意"_s});
     }
 
     void historyListsWaitingAndAnsweredSteps()

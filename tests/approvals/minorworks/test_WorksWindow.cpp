@@ -32,6 +32,15 @@ class TestWorksWindow : public QObject {
         return -1;
     }
     QString one(const QString& sql) { return fixture_.directly(sql).join(u','); }
+    // A small file in the scratch folder, for the file dialog to answer.
+    QString scratchFile(const QString& name)
+    {
+        const QString path = fixture_.paths().scratchFolder() + u'/' + name;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write("PK") != 2)
+            qFatal("cannot write a scratch file");
+        return path;
+    }
 
 private slots:
     void init()
@@ -216,8 +225,17 @@ private slots:
         QVERIFY(answered->isVisible());
     }
 
+    // "同意" or "添加附件" on a row answered meanwhile writes nothing: the
+    // message, a reload and the list.
+    void aStaleRowGivesAMessageAndAReload_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("同意") << u"Label1(12)"_s;
+        QTest::newRow("添加附件") << u"Label1(17)"_s;
+    }
     void aStaleRowGivesAMessageAndAReload()
     {
+        QFETCH(QString, button);
         as(u"0005"_s, u"陈静"_s);
         frm工程立项审批 w(fixture_.session());
         QVERIFY(showAt(w, 1200, 800));
@@ -225,11 +243,74 @@ private slots:
         clickCell(list, rowOf(list, u"LX2026-001"_s), 9);
         fixture_.db().exec(u"UPDATE 零星工程审批表 SET 审批日期 = '2026-12-11', 审批人 = '杨磊', 同意 = 1"
                            " WHERE 编号 = 'LX2026-001'"_s);
-        QTest::mouseClick(child<QLabel>(w, u"Label1(12)"_s), Qt::LeftButton);
+        const QString files = u"SELECT COUNT(*) FROM 零星工程附件 NOT INDEXED"_s;
+        const QString before = one(files);
+        fixture_.fileDialogs().answers = {scratchFile(u"报价.xlsx"_s)};
+        QTest::mouseClick(child<QLabel>(w, button), Qt::LeftButton);
         QCOMPARE(fixture_.messages().shown.size(), 1);
         QCOMPARE(fixture_.messages().shown[0].text, approvals::minorworks::texts::stepGone);
         QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"1"_s);
         QCOMPARE(one(u"SELECT 审批人 FROM 零星工程审批表 WHERE 编号 COLLATE BINARY = 'LX2026-001'"_s), u"杨磊"_s);
+        QCOMPARE(one(files), before);
+        QVERIFY(list->isVisible());
+        QVERIFY(!child<QWidget>(w, u"Picture3"_s)->isVisible());
+    }
+
+    // After the delegation ends, "返回" → "是" stores nothing: the message,
+    // and the lists as they stand now.
+    void savingAfterTheDelegationEndedIsRefused()
+    {
+        as(u"0006"_s, u"杨磊"_s);
+        frm工程立项审批 w(fixture_.session());
+        QVERIFY(showAt(w, 1200, 800));
+        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"3"_s);
+        clickCell(list, rowOf(list, u"LX2026-001"_s), 9);
+        const QString stored = u"SELECT COALESCE(审批意见, '-') FROM 零星工程审批表 WHERE 编号 COLLATE BINARY = 'LX2026-001'"_s;
+        const QString before = one(stored);
+        QTest::keyClicks(child<QPlainTextEdit>(w, u"Text2"_s), u"see the site"_s);
+        fixture_.clock().fix(QDateTime(QDate(2031, 1, 1), QTime(9, 0)));
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QLabel>(w, u"Label1(13)"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(),
+                 (QStringList{u"审批意见有修改，是否要保存"_s, approvals::minorworks::texts::stepGone}));
+        QCOMPARE(one(stored), before);
+        QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"1"_s);
+        QVERIFY(list->isVisible());
+        QVERIFY(!child<QWidget>(w, u"Picture3"_s)->isVisible());
+    }
+
+    // The estates only name the applicants: when they cannot be read the
+    // window says so and still lists the rows.
+    void theListsLoadWithoutTheEstates()
+    {
+        fixture_.db().exec(u"DROP TABLE 设置管理处"_s);
+        as(u"0005"_s, u"陈静"_s);
+        frm工程立项审批 w(fixture_.session());
+        QVERIFY(showAt(w, 1200, 800));
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(34)"_s)->text(), u"2"_s);
+        QCOMPARE(list->rows(), 3);
+        QCOMPARE(list->textMatrix(rowOf(list, u"LX2026-001"_s), 1), QString());
+    }
+
+    // Who answers is settled when the answer is written: a delegate who has
+    // meanwhile become the post's holder answers in his own name, no note.
+    void theApproverIsSettledAtTheAnswer()
+    {
+        as(u"0006"_s, u"杨磊"_s);
+        frm工程立项审批 w(fixture_.session());
+        QVERIFY(showAt(w, 1200, 800));
+        auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        clickCell(list, rowOf(list, u"LX2026-001"_s), 9);
+        QCOMPARE(child<QLabel>(w, u"Label1(22)"_s)->text(), u"你现在的审批身份：工程部 经理 陈静"_s);
+        fixture_.db().exec(u"UPDATE 岗位信息New SET 工号 = '0006' WHERE 岗位代号 = 'GW005'"_s);
+        QTest::mouseClick(child<QLabel>(w, u"Label1(12)"_s), Qt::LeftButton);
+        QVERIFY(fixture_.messages().shown.isEmpty());
+        QCOMPARE(one(u"SELECT 审批人 || '|' || 审批人工号 || '|' || 审批意见 FROM 零星工程审批表"
+                     " WHERE 编号 COLLATE BINARY = 'LX2026-001' AND 序 = 1"_s),
+                 u"杨磊|0006|同意"_s);
     }
 
     void viewingFilesNeverRunsAScript()
@@ -261,12 +342,7 @@ private slots:
         QVERIFY(showAt(w, 1200, 800));
         auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         clickCell(list, rowOf(list, u"LX2026-002"_s), 9);
-        const QString path = fixture_.paths().scratchFolder() + u"/报价.xlsx"_s;
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("PK");
-        f.close();
-        fixture_.fileDialogs().answers = {path};
+        fixture_.fileDialogs().answers = {scratchFile(u"报价.xlsx"_s)};
         QTest::mouseClick(child<QLabel>(w, u"Label1(17)"_s), Qt::LeftButton);
         auto* files = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
         QCOMPARE(files->rows(), 2);

@@ -217,19 +217,24 @@ private slots:
     void decisions_data()
     {
         QTest::addColumn<QList<int>>("route");      // live step numbers of GZ01, GW003 first
+        QTest::addColumn<int>("firstRow");          // 审批环节 of the sheet's first row; -1: the route's first
         QTest::addColumn<QString>("expectRows");
         QTest::addColumn<QString>("expectResult");
         QTest::addColumn<int>("outcome");
-        QTest::newRow("next step") << QList<int>{1, 2} << u"1:GW003:1:好,2:GW001:-:null"_s << u"open"_s
+        QTest::newRow("next step") << QList<int>{1, 2} << -1 << u"1:GW003:1:好,2:GW001:-:null"_s << u"open"_s
                                    << int(Outcome::NextStep);
         QTest::newRow("gaps 10-20-30 move on to 20")
-            << QList<int>{10, 20, 30} << u"10:GW003:1:好,20:GW001:-:null"_s << u"open"_s << int(Outcome::NextStep);
-        QTest::newRow("no live step left approves") << QList<int>{1} << u"1:GW003:1:好"_s << u"1"_s
+            << QList<int>{10, 20, 30} << -1 << u"10:GW003:1:好,20:GW001:-:null"_s << u"open"_s
+            << int(Outcome::NextStep);
+        QTest::newRow("no live step left approves") << QList<int>{1} << -1 << u"1:GW003:1:好"_s << u"1"_s
                                                     << int(Outcome::Approved);
+        QTest::newRow("a first row left at the default 0 moves on to step 2")
+            << QList<int>{1, 2} << 0 << u"0:GW003:1:好,2:GW001:-:null"_s << u"open"_s << int(Outcome::NextStep);
     }
     void decisions()
     {
         QFETCH(QList<int>, route);
+        QFETCH(int, firstRow);
         QFETCH(QString, expectRows);
         QFETCH(QString, expectResult);
         QFETCH(int, outcome);
@@ -240,7 +245,7 @@ private slots:
                       {route[i], i == 0 ? u"0102"_s : u"01"_s, i == 0 ? u"GW003"_s : u"GW001"_s});
         db().exec(u"INSERT INTO 工资审批路径 (工资单类别编号, 审批环节序号, 部门代号, 岗位代号, 终止日期)"
                   " VALUES ('GZ01', 2, '0103', 'GW004', '2025-01-01')"_s);
-        db().exec(u"UPDATE 工资单审批 SET 审批环节 = ?"_s, {route[0]});
+        db().exec(u"UPDATE 工资单审批 SET 审批环节 = ?"_s, {firstRow < 0 ? route[0] : firstRow});
         QCOMPARE(int(decide(true, u"好"_s)), outcome);
         QCOMPARE(rows(u"GZ2026-12"_s), expectRows);
         QCOMPARE(sheetResult(u"GZ2026-12"_s), expectResult);
