@@ -68,6 +68,22 @@ class TestContractPaymentWindow : public QObject {
         QTRY_VERIFY(grid(w)->rows() > 1);
     }
 
+    // The category and the payee's account a bank payment still needs.
+    void readyToPost(frm合同付款处理& w)
+    {
+        auto* category = child<QComboBox>(w, u"Combo3"_s);
+        category->setCurrentIndex(category->findText(u"办公费"_s));
+        type(w, u"Text7"_s, u"601382"_s);
+    }
+    int count(const QString& table)
+    {
+        return fixture_.directly(u"SELECT COUNT(*) FROM "_s + table + u" NOT INDEXED"_s).value(0).toInt();
+    }
+    QStringList balances()
+    {
+        return fixture_.directly(u"SELECT 余额 FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT-W1' ORDER BY ID"_s);
+    }
+
 private slots:
     void init()
     {
@@ -361,11 +377,9 @@ private slots:
         frm合同付款处理 w(fixture_.session());
         w.setHandOver(handOver());
         show(w);
-        auto* category = child<QComboBox>(w, u"Combo3"_s);
-        category->setCurrentIndex(category->findText(u"办公费"_s));
-        type(w, u"Text7"_s, u"601382"_s);
+        readyToPost(w);
         auto* post = child<QPushButton>(w, u"Command1"_s);
-        const int claims = fixture_.directly(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s).value(0).toInt();
+        const int claims = count(u"报销单表"_s);
         for (int round = 0; round < 2; ++round) {
             fixture_.messages().answers = {platform::Answer::Yes};   // no invoice number
             click(w, u"Command4"_s);
@@ -375,9 +389,8 @@ private slots:
         }
         QCOMPARE(fixture_.messages().texts(), QStringList{u"你未输入发票编号，请核对\n\n确认不输入发票编号"_s});
         QCOMPARE(child<QLabel>(w, u"Label2"_s)->text(), u"处理完成，请及时提交报销审批"_s);
-        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s).value(0).toInt(), claims + 1);
-        QCOMPARE(fixture_.directly(u"SELECT 余额 FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT-W1' ORDER BY ID"_s),
-                 (QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s}));
+        QCOMPARE(count(u"报销单表"_s), claims + 1);
+        QCOMPARE(balances(), (QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s}));
     }
 
     // A window opened before another one posted on the same instalments
@@ -390,16 +403,14 @@ private slots:
         for (frm合同付款处理* w : {&first, &stale}) {
             w->setHandOver(handOver());
             show(*w);
-            auto* category = child<QComboBox>(*w, u"Combo3"_s);
-            category->setCurrentIndex(category->findText(u"办公费"_s));
-            type(*w, u"Text7"_s, u"601382"_s);
+            readyToPost(*w);
         }
         fixture_.messages().answers = {platform::Answer::Yes};
         first.activateWindow();
         click(first, u"Command1"_s);
         QCOMPARE(child<QLabel>(first, u"Label2"_s)->text(), u"处理完成，请及时提交报销审批"_s);
-        const int claims = fixture_.directly(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s).value(0).toInt();
-        const int records = fixture_.directly(u"SELECT COUNT(*) FROM 合同付款记录 NOT INDEXED"_s).value(0).toInt();
+        const int claims = count(u"报销单表"_s);
+        const int records = count(u"合同付款记录"_s);
 
         fixture_.messages().clear();
         fixture_.messages().answers = {platform::Answer::Yes};
@@ -408,10 +419,9 @@ private slots:
         QCOMPARE(fixture_.messages().texts(),
                  (QStringList{u"你未输入发票编号，请核对\n\n确认不输入发票编号"_s, u"超出合同应付总额，请核对"_s}));
         QVERIFY(child<QPushButton>(stale, u"Command1"_s)->isEnabled());
-        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s).value(0).toInt(), claims);
-        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 合同付款记录 NOT INDEXED"_s).value(0).toInt(), records);
-        QCOMPARE(fixture_.directly(u"SELECT 余额 FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT-W1' ORDER BY ID"_s),
-                 (QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s}));
+        QCOMPARE(count(u"报销单表"_s), claims);
+        QCOMPARE(count(u"合同付款记录"_s), records);
+        QCOMPARE(balances(), (QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s}));
     }
 
     void detailLines()
