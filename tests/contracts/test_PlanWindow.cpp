@@ -197,7 +197,9 @@ private slots:
         QVERIFY(child<QWidget>(w, u"Picture1"_s)->isVisible());
         for (const QString& step : steps.split(u", "_s)) {
             if (step.startsWith(u"Option"_s)) {
-                QTest::mouseClick(child<QRadioButton>(w, step), Qt::LeftButton);
+                auto* option = child<QRadioButton>(w, step);   // on its indicator: a wide button takes no click at its centre
+                QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+                QVERIFY(option->isChecked());
             } else if (step.startsWith(u"item="_s)) {
                 auto* list = child<QListWidget>(w, u"List1"_s);
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -213,8 +215,8 @@ private slots:
         click(w, u"Command6"_s);
         QCOMPARE(fixture_.messages().texts(), QStringList{message});
         const platform::Message& shown = fixture_.messages().shown.constFirst();
-        QCOMPARE(shown.icon, information ? platform::Icon::Information : platform::Icon::None);
-        QCOMPARE(shown.buttons, platform::Buttons::Ok);
+        QVERIFY(shown.icon == (information ? platform::Icon::Information : platform::Icon::None));
+        QVERIFY(shown.buttons == platform::Buttons::Ok);
         QCOMPARE(shown.title, information ? platform::programFileTitle() : QString());
         if (!focus.isEmpty()) {
             auto* box = child<QLineEdit>(w, focus);
