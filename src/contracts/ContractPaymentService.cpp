@@ -374,6 +374,9 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
 
     // One record per instalment paid now; its balance is lowered by the
     // amount, so a payment booked meanwhile from another station is kept.
+    // The balance stored now must still cover the amount: a payment booked
+    // meanwhile that leaves too little refuses this one, and nothing of it
+    // stays written.
     for (qsizetype n = 0; n < p.instalments.size(); ++n) {
         const PostedInstalment& i = p.instalments.at(n);
         if (!i.ticked || !i.amount)
@@ -382,10 +385,14 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
         db_.exec(u"INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 科目代号, 作废)"
                  " VALUES (?, ?, ?, ?, ?, 0)"_s,
                  {planIds.at(n), p.paymentDate, paid.toValue(), result.claimNumber, p.account});
-        if (db_.exec(u"UPDATE 合同付款计划表 SET 余额 = COALESCE(余额, 0) - ? WHERE ID = ?"_s,
-                     {paid.toValue(), planIds.at(n)})
-            != 1)
-            throw platform::RuleError(u"付款计划已被删除，本次付款未处理，请重新打开合同付款处理。"_s);
+        if (db_.exec(u"UPDATE 合同付款计划表 SET 余额 = ROUND(COALESCE(余额, 0) - ?, 2)"
+                     " WHERE ID = ? AND (余额 >= ? OR (余额 IS NULL AND ? = 0))"_s,
+                     {paid.toValue(), planIds.at(n), paid.toValue(), paid.isZero() ? 1 : 0})
+            != 1) {
+            if (!db_.first(u"SELECT ID FROM 合同付款计划表 WHERE ID = ?"_s, {planIds.at(n)}))
+                throw platform::RuleError(u"付款计划已被删除，本次付款未处理，请重新打开合同付款处理。"_s);
+            throw platform::RuleError(paymentTexts::overPayable);
+        }
         ++result.records;
     }
 

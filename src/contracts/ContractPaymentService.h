@@ -15,6 +15,11 @@ class Db;
 
 namespace contracts {
 
+namespace paymentTexts {
+// The refusal of an amount the contract's (or an instalment's) balance no longer covers.
+inline const QString overPayable = QStringLiteral("超出合同应付总额，请核对");
+}
+
 // One instalment of a contract's payment plan with what has been paid on it.
 struct PlanInstalment {
     qint64 id = 0;

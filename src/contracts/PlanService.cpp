@@ -21,9 +21,10 @@ QString dateText(const platform::Row& r, const QString& column)
     return r.isNull(column) ? QString() : r.date(column).toString(u"yyyy-MM-dd"_s);
 }
 
+// An amount as the plan grid lists it: "#.00", so 0 reads ".00".
 QString amountText(const platform::Row& r, const QString& column)
 {
-    return r.isNull(column) ? QString() : Money::fromValue(r.value(column)).toText();
+    return r.isNull(column) ? QString() : platform::rt::format(r.value(column), u"#.00"_s);
 }
 
 // An amount cell: nullopt when empty; RuleError when it is no number.
@@ -152,32 +153,38 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
     }
 }
 
-void PlanService::checkNoPayments(const QString& where, const QVariantList& values) const
+// Deletes the rows whose `column` (ID or 合同编号) holds `value`. A payment
+// plan's rows go only when none of them has a payment that is not void: the
+// condition is part of the DELETE itself, so a payment booked meanwhile from
+// another station keeps the rows, and the affected-row count tells.
+void PlanService::deleteWhere(const QString& column, const QVariant& value)
 {
-    if (receipts_)
+    platform::Transaction tx(db_);
+    checkMayWrite();
+    if (receipts_) {
+        db_.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(table_, column), {value});
+        tx.commit();
         return;
-    if (db_.scalar(u"SELECT COUNT(*) FROM 合同付款记录 WHERE (作废 IS NULL OR 作废 <> 1) AND 合同付款计划ID IN"
-                   " (SELECT ID FROM 合同付款计划表 WHERE "_s + where + u")"_s,
-                   values).toLongLong() > 0)
+    }
+    const QString payments = u"SELECT 合同付款记录.ID FROM 合同付款记录 INNER JOIN 合同付款计划表 p"
+                             " ON 合同付款记录.合同付款计划ID = p.ID WHERE p.%1 = ?"
+                             " AND (合同付款记录.作废 IS NULL OR 合同付款记录.作废 <> 1)"_s.arg(column);
+    if (db_.exec(u"DELETE FROM 合同付款计划表 WHERE %1 = ? AND NOT EXISTS ("_s.arg(column) + payments + u")"_s,
+                 {value, value})
+            == 0
+        && db_.first(payments, {value}))
         throw RuleError(planTexts::hasPayments);
+    tx.commit();
 }
 
 void PlanService::deleteRow(qint64 id)
 {
-    platform::Transaction tx(db_);
-    checkMayWrite();
-    checkNoPayments(u"ID = ?"_s, {id});
-    db_.exec(u"DELETE FROM %1 WHERE ID = ?"_s.arg(table_), {id});
-    tx.commit();
+    deleteWhere(u"ID"_s, id);
 }
 
 void PlanService::clear(const QString& number)
 {
-    platform::Transaction tx(db_);
-    checkMayWrite();
-    checkNoPayments(u"合同编号 = ?"_s, {number});
-    db_.exec(u"DELETE FROM %1 WHERE 合同编号 = ?"_s.arg(table_), {number});
-    tx.commit();
+    deleteWhere(u"合同编号"_s, number);
 }
 
 } // namespace contracts

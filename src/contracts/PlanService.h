@@ -74,7 +74,7 @@ public:
 
 private:
     void checkMayWrite() const;
-    void checkNoPayments(const QString& where, const QVariantList& values) const;
+    void deleteWhere(const QString& column, const QVariant& value);
     platform::Db& db_;
     shell::Session& session_;
     bool receipts_;

@@ -345,6 +345,7 @@ void frm合同付款处理::appendPlanRow(const QStringList& cells, bool on)
 void frm合同付款处理::firstActivation()
 {
     loaded_ = true;
+    posted_ = false;
     for (QGroupBox* f : {Frame1, Frame2, Frame3})
         f->hide();
     try {
@@ -486,7 +487,7 @@ void frm合同付款处理::spread()
     }
     Money remaining = Money::fromText(Text1->text());
     if (Money::fromText(Text3[4]->text()) < remaining) {
-        s_.messages().plain(this, u"超出合同应付总额，请核对"_s);
+        s_.messages().plain(this, paymentTexts::overPayable);
         return;
     }
     if (remaining > Money()) {
@@ -528,7 +529,8 @@ void frm合同付款处理::spread()
                           true);
         }
     }
-    Command1->setEnabled(true);
+    // A posted plan is not posted again from the figures it was read with.
+    Command1->setEnabled(!posted_);
 }
 
 void frm合同付款处理::chooseAccount()
@@ -746,6 +748,7 @@ void frm合同付款处理::post()
             if (MSFlexGrid1->textMatrix(row, colId).isEmpty())
                 MSFlexGrid1->setTextMatrix(row, colId, QString::number(r.newPlanIds.at(next++)));
         }
+        posted_ = true;
         status(u"处理完成，请及时提交报销审批"_s);
         QApplication::restoreOverrideCursor();
     } catch (const platform::AppError& e) {

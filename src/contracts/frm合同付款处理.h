@@ -90,6 +90,7 @@ private:
     shell::Session& s_;
     ContractPaymentService service_;
     bool loaded_ = false;          // the run-once flag of the first activation
+    bool posted_ = false;          // the plan shown has been posted; 确定 stays off until it is read again
     QString text8Tag_;             // the handling department's code
     QString dtPicker1Tag_;         // its category code
     BudgetFigures totals_;

@@ -514,6 +514,8 @@ void frm合同收付款计划设置::generate()
             rows = ratioPlan(Text7->text(), total);
             break;
         case 2:
+            if (DTPicker2->date() < QDate(1990, 1, 1) || DTPicker3->date() < QDate(1990, 1, 1))
+                throw platform::RuleError(generatorTexts::badRange);
             if (Option1[3]->isChecked()) {
                 QList<QDate> dates;
                 for (int i = 0; i < List1->count(); ++i)
@@ -521,8 +523,6 @@ void frm合同收付款计划设置::generate()
                         dates.append(nodes_[i].deadline);
                 rows = nodePlan(dates, Text9->text(), total);
             } else {
-                if (DTPicker2->date() < QDate(1990, 1, 1) || DTPicker3->date() < QDate(1990, 1, 1))
-                    throw platform::RuleError(generatorTexts::badRange);
                 rows = periodPlan(DTPicker2->date(), DTPicker3->date(),
                                   Option1[0]->isChecked() ? 1 : Option1[1]->isChecked() ? 3 : 12, total);
             }
@@ -533,12 +533,41 @@ void frm合同收付款计划设置::generate()
             break;
         }
     } catch (const platform::AppError& e) {
-        s_.messages().plain(this, e.description());
+        refuseGenerating(e);
         return;
     }
     for (const GeneratedRow& r : rows)
         appendRow(r.date, r.amountText(), r.amountText(), QString(), QString());
     Picture1->setVisible(false);
+}
+
+// A refusal of 生成计划 in the form its method gives it: the checks of the
+// panel's own boxes carry the information icon and the program file's name and
+// put the focus back into the box; the equal-amount and ratio methods and the
+// listed checks show an OK box with the program title; any other error of the
+// node, period and long-term methods carries the information icon and the
+// program file's name.
+void frm合同收付款计划设置::refuseGenerating(const platform::AppError& e)
+{
+    const QString text = e.description();
+    QLineEdit* box = nullptr;
+    if (method_ == 0 && text == generatorTexts::wholeCount)
+        box = Text4;
+    else if (method_ == 3 && text == generatorTexts::amountEach)
+        box = Text5;
+    else if (method_ == 3 && text == generatorTexts::countNeeded)
+        box = Text6;
+    const QStringList plainTexts{generatorTexts::badRange, generatorTexts::chooseNodes, generatorTexts::nodeRatios,
+                                 generatorTexts::nodeRatiosMismatch};
+    if (!box && (method_ < 2 || plainTexts.contains(text))) {
+        s_.messages().plain(this, text);
+        return;
+    }
+    s_.messages().info(this, text, platform::programFileTitle());
+    if (box) {
+        box->setFocus();
+        box->selectAll();
+    }
 }
 
 } // namespace contracts

@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace platform {
+class AppError;
 class FlexGrid;
 }
 namespace shell {
@@ -60,6 +61,7 @@ private:
     void openPanel();
     void chooseMethod(int method);
     void generate();
+    void refuseGenerating(const platform::AppError& e);
     void showRowInBoxes(int row);
     void appendRow(const QString& date, const QString& amount, const QString& balance, const QString& condition,
                    const QString& id);

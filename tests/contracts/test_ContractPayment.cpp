@@ -285,6 +285,49 @@ private slots:
         QCOMPARE(balances(), u"799.75,10000"_s);
     }
 
+    // Two stations loaded the same balance of 5000; one posts 3000 first. The
+    // other's payment goes through only while the stored balance still
+    // covers each of its amounts; otherwise it is refused and nothing of it,
+    // claim, records or balances, is written.
+    void aBalanceTakenMeanwhileRefusesWhatItNoLongerCovers_data()
+    {
+        QTest::addColumn<QString>("onFirst");    // the later station's amount on the first instalment
+        QTest::addColumn<QString>("onSecond");   // on the second; "" for none
+        QTest::addColumn<bool>("posted");
+        QTest::addColumn<QString>("balances");
+        QTest::newRow("the rest exactly") << u"2000"_s << QString() << true << u"0,10000"_s;
+        QTest::newRow("a cent more than the rest") << u"2000.01"_s << QString() << false << u"2000,10000"_s;
+        QTest::newRow("the whole balance it loaded") << u"5000"_s << QString() << false << u"2000,10000"_s;
+        QTest::newRow("another instalment paid with it") << u"2500"_s << u"1000"_s << false << u"2000,10000"_s;
+    }
+    void aBalanceTakenMeanwhileRefusesWhatItNoLongerCovers()
+    {
+        QFETCH(QString, onFirst);
+        QFETCH(QString, onSecond);
+        QFETCH(bool, posted);
+        platform::Db other;
+        other.open(db().settings());
+        ContractPaymentService elsewhere(other, u"0009"_s);
+        ContractPayment later = withPlanIds(payment());
+        later.instalments[0].amount = Money::fromText(onFirst);
+        if (!onSecond.isEmpty())
+            later.instalments[1] = {planB_, m("10000"), true, Money::fromText(onSecond)};
+        elsewhere.post(withPlanIds(payment()), QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+        const int claims = count(u"报销单表"_s);
+        const int records = count(u"合同付款记录"_s);
+        try {
+            service().post(later, QDateTime(QDate(2026, 12, 10), QTime(10, 1)));
+            QVERIFY2(posted, "posted more than the stored balance");
+            QCOMPARE(count(u"报销单表"_s), claims + 1);
+        } catch (const platform::RuleError& e) {
+            QVERIFY2(!posted, qPrintable(e.description()));
+            QCOMPARE(e.description(), u"超出合同应付总额，请核对"_s);
+            QCOMPARE(count(u"报销单表"_s), claims);
+            QCOMPARE(count(u"合同付款记录"_s), records);
+        }
+        QTEST(balances(), "balances");
+    }
+
     void voidingTheClaimGivesTheAmountsBack()
     {
         ContractPayment p = payment();

@@ -68,6 +68,22 @@ class TestContractPaymentWindow : public QObject {
         QTRY_VERIFY(grid(w)->rows() > 1);
     }
 
+    // The category and the payee's account a bank payment still needs.
+    void readyToPost(frm合同付款处理& w)
+    {
+        auto* category = child<QComboBox>(w, u"Combo3"_s);
+        category->setCurrentIndex(category->findText(u"办公费"_s));
+        type(w, u"Text7"_s, u"601382"_s);
+    }
+    int count(const QString& table)
+    {
+        return fixture_.directly(u"SELECT COUNT(*) FROM "_s + table + u" NOT INDEXED"_s).value(0).toInt();
+    }
+    QStringList balances()
+    {
+        return fixture_.directly(u"SELECT 余额 FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT-W1' ORDER BY ID"_s);
+    }
+
 private slots:
     void init()
     {
@@ -352,6 +368,60 @@ private slots:
                  QStringList{u"合同付款|03|办公费|601382|NULL"_s});
         QCOMPARE(fixture_.directly(u"SELECT 余额 FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT-W1' ORDER BY ID"_s),
                  (QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s}));
+    }
+
+    // A posted payment is not posted again from the same window: 分摊
+    // afterwards leaves 确定 off, and a second click writes nothing.
+    void postedOnceFromTheWindow()
+    {
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        readyToPost(w);
+        auto* post = child<QPushButton>(w, u"Command1"_s);
+        const int claims = count(u"报销单表"_s);
+        for (int round = 0; round < 2; ++round) {
+            fixture_.messages().answers = {platform::Answer::Yes};   // no invoice number
+            click(w, u"Command4"_s);
+            QCOMPARE(post->isEnabled(), round == 0);
+            click(w, u"Command1"_s);
+            QVERIFY(!post->isEnabled());
+        }
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"你未输入发票编号，请核对\n\n确认不输入发票编号"_s});
+        QCOMPARE(child<QLabel>(w, u"Label2"_s)->text(), u"处理完成，请及时提交报销审批"_s);
+        QCOMPARE(count(u"报销单表"_s), claims + 1);
+        QCOMPARE(balances(), (QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s}));
+    }
+
+    // A window opened before another one posted on the same instalments
+    // still shows their old balances; its posting is refused with the
+    // window's message, writes nothing and leaves 确定 on.
+    void aStaleWindowIsRefused()
+    {
+        frm合同付款处理 first(fixture_.session());
+        frm合同付款处理 stale(fixture_.session());
+        for (frm合同付款处理* w : {&first, &stale}) {
+            w->setHandOver(handOver());
+            show(*w);
+            readyToPost(*w);
+        }
+        fixture_.messages().answers = {platform::Answer::Yes};
+        first.activateWindow();
+        click(first, u"Command1"_s);
+        QCOMPARE(child<QLabel>(first, u"Label2"_s)->text(), u"处理完成，请及时提交报销审批"_s);
+        const int claims = count(u"报销单表"_s);
+        const int records = count(u"合同付款记录"_s);
+
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        stale.activateWindow();
+        click(stale, u"Command1"_s);
+        QCOMPARE(fixture_.messages().texts(),
+                 (QStringList{u"你未输入发票编号，请核对\n\n确认不输入发票编号"_s, u"超出合同应付总额，请核对"_s}));
+        QVERIFY(child<QPushButton>(stale, u"Command1"_s)->isEnabled());
+        QCOMPARE(count(u"报销单表"_s), claims);
+        QCOMPARE(count(u"合同付款记录"_s), records);
+        QCOMPARE(balances(), (QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s}));
     }
 
     void detailLines()

@@ -135,6 +135,73 @@ private slots:
         QCOMPARE(stored(), before);
     }
 
+    // The listing shows amounts and open amounts "#.00": a stored 0 reads
+    // ".00", the opening of the amount box after the listing.
+    void listedAmounts_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("nothing") << u"0"_s << u".00"_s;
+        QTest::newRow("cents") << u"0.5"_s << u".50"_s;
+        QTest::newRow("whole") << u"40000"_s << u"40000.00"_s;
+        QTest::newRow("negative") << u"-1234.5"_s << u"-1234.50"_s;
+    }
+    void listedAmounts()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, listed);
+        db().exec(u"INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额) VALUES ('HT-L1', '2027-01-01', ?, ?)"_s,
+                  {stored, stored});
+        PlanService s(db(), fixture_.session(), false);
+        const QList<PlanRow> rows = s.list(u"HT-L1"_s);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].amount, listed);
+        QCOMPARE(rows[0].balance, listed);
+        // Saved as listed, the row keeps what it held.
+        const QStringList before = fixture_.directly(u"SELECT 付款金额 || '|' || 余额 FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT-L1'"_s);
+        QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows, s.amountColumn());
+        s.save(u"HT-L1"_s, entries);
+        QCOMPARE(fixture_.directly(u"SELECT 付款金额 || '|' || 余额 FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT-L1'"_s),
+                 before);
+    }
+
+    // A payment booked from another station after the plan was listed keeps
+    // its row: deleting it, or clearing the plan, is refused and nothing
+    // goes; a void payment does not hold the row.
+    void deletingRowsPaidMeanwhile_data()
+    {
+        QTest::addColumn<bool>("clearing");
+        QTest::addColumn<int>("voided");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("the row, paid") << false << 0 << false;
+        QTest::newRow("the row, paid and voided") << false << 1 << true;
+        QTest::newRow("the plan, one row paid") << true << 0 << false;
+    }
+    void deletingRowsPaidMeanwhile()
+    {
+        QFETCH(bool, clearing);
+        QFETCH(int, voided);
+        QFETCH(bool, deleted);
+        PlanService s(db(), fixture_.session(), false);
+        const QList<PlanRow> rows = s.list(u"HT2024-001"_s);
+        platform::Db other;
+        other.open(db().settings());
+        other.exec(u"INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 作废) VALUES (?, '2026-12-13', 100, 'X-1', ?)"_s,
+                   {rows[2].id.toLongLong(), voided});
+        const QStringList before = stored();
+        try {
+            if (clearing)
+                s.clear(u"HT2024-001"_s);
+            else
+                s.deleteRow(rows[2].id.toLongLong());
+            QVERIFY2(deleted, "a row with a payment was deleted");
+        } catch (const platform::RuleError& e) {
+            QVERIFY2(!deleted, qPrintable(e.description()));
+            QCOMPARE(e.description(), u"该付款计划已有付款记录，不能删除！"_s);
+        }
+        QCOMPARE(stored(), deleted ? before.mid(0, 2) : before);
+    }
+
     void deletingAnUnpaidRowAndAReceiptPlan()
     {
         PlanService payments(db(), fixture_.session(), false);

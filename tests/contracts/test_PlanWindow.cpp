@@ -1,11 +1,14 @@
 #include "contracts/frm合同收付款计划设置.h"
 #include "platform/FlexGrid.h"
+#include "platform/Messages.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -152,6 +155,76 @@ private slots:
         click(w, u"Command8"_s);
         QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT2024-002'"_s),
                  QStringList{u"4"_s});
+    }
+
+    // 生成计划 refuses what the panel's boxes do not make a plan of: the
+    // checks of a box come with the information icon and the program file's
+    // name and put the focus back into that box; the date check (for the
+    // control nodes too) and the node checks are OK boxes with the program
+    // title; a failing period method carries the information icon and the
+    // program file's name. Nothing is generated.
+    void generatingRefusals_data()
+    {
+        QTest::addColumn<QString>("steps");   // the method's radio button, then box=text, item=n, from=date
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("information");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("count left empty") << u"Option4(0), Text4="_s << u"请输入整数！"_s << true << u"Text4"_s;
+        QTest::newRow("nodes before 1990") << u"Option4(2), Option1(3), item=0, Text9=100, from=1989-12-31"_s
+                                           << u"起始日期或终止日期非法，请输入正确的日期值"_s << false << QString();
+        QTest::newRow("no node chosen") << u"Option4(2), Option1(3), Text9=100"_s << u"请选择控制节点（至少选一个）"_s
+                                        << false << QString();
+        QTest::newRow("periods ending before they start")
+            << u"Option4(2), from=2028-01-01"_s << u"起始日期晚于终止日期，无法生成计划"_s << true << QString();
+        QTest::newRow("no amount each time") << u"Option4(3), Text5="_s << u"请输入计划每次金额"_s << true << u"Text5"_s;
+        QTest::newRow("no count") << u"Option4(3), Text5=100, Text6=0"_s << u"请输入计划次数"_s << true << u"Text6"_s;
+    }
+    void generatingRefusals()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, message);
+        QFETCH(bool, information);
+        QFETCH(QString, focus);
+        fixture_.db().exec(u"INSERT INTO 合同履行计划表 (合同编号, 阶段, 时间节点) VALUES ('HT2024-002', '进场', '2027-03-01'),"
+                           " ('HT2024-002', '验收', '2027-09-01')"_s);
+        收付款计划参数 p{u"HT2024-002"_s, u"翠湖苑保洁服务合同"_s, u"36000.00"_s, QDate(2027, 1, 1), QDate(2027, 12, 31), false};
+        for (const QString& step : steps.split(u", "_s))
+            if (step.startsWith(u"from="_s))
+                p.起始日期 = QDate::fromString(step.mid(5), Qt::ISODate);
+        frm合同收付款计划设置 w(fixture_.session(), p);
+        show(w);
+        click(w, u"Command5"_s);
+        QVERIFY(child<QWidget>(w, u"Picture1"_s)->isVisible());
+        for (const QString& step : steps.split(u", "_s)) {
+            if (step.startsWith(u"Option"_s)) {
+                auto* option = child<QRadioButton>(w, step);   // on its indicator: a wide button takes no click at its centre
+                QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+                QVERIFY(option->isChecked());
+            } else if (step.startsWith(u"item="_s)) {
+                auto* list = child<QListWidget>(w, u"List1"_s);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(step.mid(5).toInt())).center());
+            } else if (!step.startsWith(u"from="_s)) {
+                auto* box = child<QLineEdit>(w, step.section(u'=', 0, 0));
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Delete);
+                QTest::keyClicks(box, step.section(u'=', 1));
+            }
+        }
+        fixture_.messages().clear();
+        click(w, u"Command6"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{message});
+        const platform::Message& shown = fixture_.messages().shown.constFirst();
+        QVERIFY(shown.icon == (information ? platform::Icon::Information : platform::Icon::None));
+        QVERIFY(shown.buttons == platform::Buttons::Ok);
+        QCOMPARE(shown.title, information ? platform::programFileTitle() : QString());
+        if (!focus.isEmpty()) {
+            auto* box = child<QLineEdit>(w, focus);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+            QCOMPARE(box->selectedText(), box->text());
+        }
+        QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows(), 1);
+        QVERIFY(child<QWidget>(w, u"Picture1"_s)->isVisible());
     }
 };
 
