@@ -219,8 +219,14 @@ void Frm小区经理日志::List1_Click(int row)
 void Frm小区经理日志::choosePeriod(const QString& caption)
 {
     SelfCheckPeriod.clear();
+    // An exclusive group keeps one option on: it lets go while all go off.
+    QButtonGroup* group = Option[0]->group();
+    if (group)
+        group->setExclusive(false);
     for (auto* o : Option)
         o->setAutoExclusive(false), o->setChecked(false), o->setAutoExclusive(true);
+    if (group)
+        group->setExclusive(true);
     for (int i = 0; i < 3; ++i)
         if (periodCaptions[i] == caption) {
             Option[i]->setChecked(true);

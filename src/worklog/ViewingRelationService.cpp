@@ -53,7 +53,7 @@ void ViewingRelationService::save(const QString& viewerPost, const QString& view
     db_.exec(u"DELETE FROM 工作日志查看关系 WHERE 查看人岗位代号 = ? AND 查看人工号 = ?"_s, {viewerPost, viewerCode});
     for (const ViewedEntry& e : viewed)
         db_.exec(u"INSERT INTO 工作日志查看关系 (查看人岗位代号, 查看人工号, 被查看人岗位代号, 被查看人工号) VALUES (?, ?, ?, ?)"_s,
-                 {viewerPost, viewerCode, e.postCode, e.holderCode});
+                 {viewerPost, viewerCode, e.postCode, e.holderCode.isNull() ? u""_s : e.holderCode});
     tx.commit();
 }
 

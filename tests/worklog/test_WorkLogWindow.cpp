@@ -91,8 +91,8 @@ private slots:
         QCOMPARE(child<QPushButton>(&w, u"Command1"_s)->text(), u"流转信息"_s);
         QVERIFY(!child<QPushButton>(&w, u"Command3"_s)->isEnabled());
         QCOMPARE(fixture_.directly(u"SELECT substr(日期, 1, 10) || '|' || (提交日期 IS NOT NULL) FROM office工作日志 NOT INDEXED "
-                                   u"WHERE 日期 >= '2026-12-09' ORDER BY 日期 COLLATE BINARY"_s),
-                 (QStringList{u"2026-12-09|1"_s, u"2026-12-10|1"_s, u"2026-12-11|0"_s}));
+                                   u"WHERE 操作员工号 = '0006' COLLATE BINARY ORDER BY ID"_s),
+                 (QStringList{u"2026-12-10|1"_s, u"2026-12-09|1"_s, u"2026-12-11|0"_s}));
     }
 
     // 提交 acts on a log loaded from the list; a log only saved is not loaded.
