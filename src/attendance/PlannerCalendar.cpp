@@ -127,8 +127,8 @@ void PlannerCalendar::pickCell(int cell)
         return;
     }
     repaintCells();
-    if (!cells_[cell]->property("today").toBool())
-        cells_[cell]->setStyleSheet(cells_[cell]->styleSheet() + u" background:"_s + pickedColour + u';');
+    // A picked day is grey; today picked keeps its mark on the grey.
+    cells_[cell]->setStyleSheet(cells_[cell]->styleSheet() + u" background:"_s + pickedColour + u';');
     cells_[cell]->setProperty("picked", true);
     const QString caption = Label3->text();
     Label3->setText(caption.left(caption.indexOf(u"月"_s) + 1) + u' ' + cells_[cell]->text() + u" 日"_s);

@@ -89,6 +89,8 @@ PlannerService::SaveResult PlannerService::save(qint64* id, const QDate& day, in
     const QString label = lines.value(2);
     if (!end.isEmpty() && end < start)
         return SaveResult::Reversed;
+    if (text.isEmpty())
+        return SaveResult::NoContent;
     const int flag = (label == u"重要安排"_s || label == u"公出"_s) ? 0 : 1;
     const QVariant endValue = end.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(end);
     if (*id == 0) {

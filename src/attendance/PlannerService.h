@@ -41,7 +41,7 @@ public:
     QList<PlannerNote> agenda(const QDate& today) const;
     static QString agendaSummary(const QList<PlannerNote>& memos);
 
-    enum class SaveResult { Saved, NoTime, Reversed };
+    enum class SaveResult { Saved, NoTime, Reversed, NoContent };
     // Saves a time cell and content: a new note when id is 0, otherwise the
     // user's note of that id. A new note gets its id back in *id.
     SaveResult save(qint64* id, const QDate& day, int kind, const QString& timeCellText, const QString& text);

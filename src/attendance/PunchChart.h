@@ -13,7 +13,10 @@ namespace attendance {
 
 // The day's 24-hour strip: an axis with hour ticks 0 to 24, one marker per
 // punch whose middle marks the moment, and a row of record tags. Clicking a
-// marker or its tag picks that punch.
+// marker or its tag picks that punch. Painted here rather than drawn by the
+// chart engine: the strip is an axis, hour labels and clickable markers and
+// tags, no data series, and the engine is kept out of the client library,
+// loaded only with the first bar chart (platform/BarChartView.h).
 class PunchChart : public QWidget {
 public:
     explicit PunchChart(QWidget* parent = nullptr);

@@ -76,6 +76,17 @@ QColor frm员工排班及出勤情况::colourOf(CellState state)
     return {};
 }
 
+QColor frm员工排班及出勤情况::markerColourOf(CellState state)
+{
+    switch (state) {
+    case CellState::DayShift: return QColor(192, 0, 0);
+    case CellState::NightShift: return QColor(255, 255, 255);
+    case CellState::Rest: return QColor(0, 128, 0);
+    case CellState::Unknown: break;
+    }
+    return QColor(0, 0, 192);
+}
+
 frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session), service_(session.db())
 {
@@ -113,7 +124,8 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
     for (int i = 0; i < 5; ++i) {
         auto* box = platform::named(new QLabel(i == 4 ? u"▮"_s : QString(), bar), u"Label4(%1)"_s.arg(i));
         box->setFixedSize(24, 16);
-        box->setStyleSheet(u"border:1px solid gray; background:%1;"_s.arg(i < 3 ? colourOf(states[i]).name() : u"white"_s));
+        box->setStyleSheet(u"border:1px solid gray; background:%1; color:%2;"_s.arg(
+            i < 3 ? colourOf(states[i]).name() : u"white"_s, markerColourOf(CellState::Unknown).name()));
         barLayout->addWidget(box);
         barLayout->addWidget(new QLabel(legend[i], bar));
     }
@@ -290,6 +302,7 @@ void frm员工排班及出勤情况::员工列表()
             const QColor colour = colourOf(row.cells[d]);
             if (colour.isValid())
                 c->setBackground(colour);
+            c->setForeground(markerColourOf(row.cells[d]));
             c->setData(Qt::UserRole, int(row.cells[d]));
             MSFlexGrid1->setItem(r, 5 + d, c);
         }

@@ -25,6 +25,10 @@ public:
     explicit frm员工排班及出勤情况(shell::Session& session, QWidget* parent = nullptr);
 
     static QColor colourOf(CellState state);
+    // The punch marker's colour for a cell of that state: each of the four
+    // markers (day shift, night shift, rest, anything else) stands out on
+    // its own cell colour.
+    static QColor markerColourOf(CellState state);
     const QList<ScheduleRow>& rows() const { return 排班记录; }
 
 private:

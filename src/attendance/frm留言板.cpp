@@ -357,6 +357,10 @@ void frm留言板::Command1_Click()
             s_.messages().info(this, u"起止时间颠倒"_s);
             return;
         }
+        if (result == PlannerService::SaveResult::NoContent) {
+            s_.messages().info(this, u"请输入留言或内容"_s);
+            return;
+        }
         refreshList(listDate_, 是否外出留言 ? 1 : 0);
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e);
@@ -369,6 +373,11 @@ void frm留言板::Command2_Click()
     const int row = shownRow_;
     // Without a current note there is nothing to delete.
     if (row < 0 || !MSFlexGrid1->item(row, 2) || MSFlexGrid1->item(row, 2)->text().isEmpty())
+        return;
+    const QString content = MSFlexGrid1->item(row, 1) ? MSFlexGrid1->item(row, 1)->text() : QString();
+    if (s_.messages().show(this, {u"确认要删除 "_s + content + u" ?"_s, platform::Icon::Question,
+                                  platform::Buttons::YesNo, {}})
+        != platform::Answer::Yes)
         return;
     try {
         service_.remove(MSFlexGrid1->item(row, 2)->text().toLongLong());

@@ -35,6 +35,9 @@ inline const QString fileGone = QStringLiteral("该文件已不存在,请重新�
 inline const QString notDownloadable = QStringLiteral("该文件不允许下载!");
 inline const QString notPdf = QStringLiteral("不允许下载的文件只能是PDF文件!");
 inline const QString emptyFile = QStringLiteral("该文件没有内容,无法打开!");
+inline const QString overwriteExisting = QStringLiteral("该文件已存在，要覆盖吗？");
+inline const QString warningTitle = QStringLiteral("警告");
+inline const QString downloaded = QStringLiteral("文件下载成功!");
 inline const QString noServerTime = QStringLiteral("无法取得服务器时间,未保存!");
 // "您的权限不能查看级别为 " + the level as typed + " 的文件!"
 QString levelRefused(const QString& levelText);

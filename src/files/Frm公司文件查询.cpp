@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -174,10 +175,18 @@ void Frm公司文件查询::下载文件()
             return;
         if (!path.contains(u'.'))
             path += u"."_s + f.suffix;
+        // The dialog asks nothing about an existing file; the question is ours.
+        if (QFileInfo::exists(path)
+            && s_.messages().show(this, {texts::overwriteExisting, platform::Icon::Question,
+                                         platform::Buttons::YesNo, texts::warningTitle})
+                   != platform::Answer::Yes)
+            return;
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(f.bytes) != f.bytes.size())
             throw platform::RuleError(u"无法写入文件 "_s + path + u": "_s + out.errorString(),
                                       platform::errnum::pathFileAccess);
+        out.close();
+        s_.messages().info(this, texts::downloaded, texts::title);
     } catch (const platform::AppError& e) {
         reportError(s_, this, e);
     }

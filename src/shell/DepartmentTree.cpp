@@ -95,15 +95,18 @@ void DepartmentTree::loadPosts(QTreeWidgetItem* department)
         if (byKey_.contains(postKey(p.code)))
             continue;
         auto* item = new QTreeWidgetItem(department, PostItem);
-        item->setText(0, p.code + u' ' + p.name + u" ["_s + p.holderName + u']');
+        item->setText(0, postText_ == PostText::NameNumberHolder
+                             ? p.name + u" ["_s + p.holderCode + u"] "_s + p.holderName
+                             : p.code + u' ' + p.name + u" ["_s + p.holderName + u']');
         item->setIcon(0, icon);
         item->setData(0, KeyRole, postKey(p.code));
         item->setData(0, CodeRole, p.code);
         item->setData(0, NameRole, p.name);
         item->setData(0, HolderRole, p.holderName);
         item->setData(0, HolderEnglishRole, p.holderEnglishName);
+        item->setData(0, HolderCodeRole, p.holderCode);
         if (checkable_)
-            item->setCheckState(0, department->checkState(0));
+            item->setCheckState(0, ticksSpread_ ? department->checkState(0) : Qt::Unchecked);
         byKey_.insert(postKey(p.code), item);
     }
     department->setData(0, PostsLoadedRole, true);
@@ -122,7 +125,8 @@ std::optional<PickedPost> DepartmentTree::pickedPost(const QTreeWidgetItem* item
     const QTreeWidgetItem* dept = item->parent();
     return PickedPost{dept->data(0, CodeRole).toString(), dept->data(0, NameRole).toString(),
                       item->data(0, CodeRole).toString(), item->data(0, NameRole).toString(),
-                      item->data(0, HolderRole).toString(), item->data(0, HolderEnglishRole).toString()};
+                      item->data(0, HolderRole).toString(), item->data(0, HolderEnglishRole).toString(),
+                      item->data(0, HolderCodeRole).toString()};
 }
 
 std::optional<PickedPost> DepartmentTree::selectedPost() const
@@ -159,7 +163,7 @@ void DepartmentTree::clicked(QTreeWidgetItem* item)
 
 void DepartmentTree::changed(QTreeWidgetItem* item)
 {
-    if (!checkable_ || spreading_ || !isDepartment(item))
+    if (!checkable_ || !ticksSpread_ || spreading_ || !isDepartment(item))
         return;
     spreading_ = true;
     try {

@@ -26,6 +26,7 @@ struct PickedPost {
     QString postName;
     QString holderName;
     QString holderEnglishName;
+    QString holderCode;
     bool operator==(const PickedPost&) const = default;
 };
 
@@ -39,7 +40,7 @@ struct PickedPost {
 //
 // With check boxes (setCheckable), ticking or unticking a department gives
 // every post and department below it the same mark, adding missing posts on
-// the way.
+// the way, unless the ticks are set not to spread (setTicksSpread).
 class DepartmentTree : public QTreeWidget {
     Q_OBJECT
 public:
@@ -53,6 +54,7 @@ public:
     static constexpr int HolderRole = Qt::UserRole + 3;     // posts: the holder's name
     static constexpr int HolderEnglishRole = Qt::UserRole + 4;
     static constexpr int PostsLoadedRole = Qt::UserRole + 5;  // departments: posts added
+    static constexpr int HolderCodeRole = Qt::UserRole + 6;   // posts: the holder's staff number
 
     explicit DepartmentTree(Session& session, QWidget* parent = nullptr);
 
@@ -62,6 +64,14 @@ public:
     // Whether a click on a department adds its posts (the default).
     void setShowsPosts(bool shows) { showsPosts_ = shows; }
     void setCheckable(bool checkable);
+    // Whether a department's tick goes to what lies below it (the default);
+    // when not, posts are added unticked.
+    void setTicksSpread(bool spread) { ticksSpread_ = spread; }
+    // How a post node reads: code, name and holder's name in brackets (the
+    // default), or name, the holder's staff number in brackets and the
+    // holder's name ("主任 [0001] 王芳").
+    enum class PostText { CodeNameHolder, NameNumberHolder };
+    void setPostText(PostText text) { postText_ = text; }
     bool isCheckable() const { return checkable_; }
 
     // Where a failure to read posts in a click handler goes; by default it is
@@ -102,6 +112,8 @@ private:
     bool showsPosts_ = true;
     bool checkable_ = false;
     bool spreading_ = false;
+    bool ticksSpread_ = true;
+    PostText postText_ = PostText::CodeNameHolder;
     QHash<QString, QTreeWidgetItem*> byKey_;
     QList<QTreeWidgetItem*> loadOrder_;   // departments in the order their posts were added
     std::function<void(const platform::AppError&)> onError_;

@@ -60,7 +60,7 @@ QList<Post> DepartmentTreeService::posts(const QString& departmentCode, PostScop
           " INNER JOIN 岗位类别 ON 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号"_s
         : QString();
     const platform::Rows rows = db_.query(
-        u"SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 员工档案.姓名, 员工档案.英文名"
+        u"SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 员工档案.姓名, 员工档案.英文名, 员工档案.工号"
         " FROM 职能部门new INNER JOIN 岗位信息new ON 职能部门new.职能部门编号 = 岗位信息new.职能部门代号"_s
         + categories
         + u" LEFT JOIN 员工档案 ON 员工档案.工号 = 岗位信息new.工号"
@@ -71,7 +71,7 @@ QList<Post> DepartmentTreeService::posts(const QString& departmentCode, PostScop
     QList<Post> result;
     result.reserve(rows.size());
     for (const platform::Row& r : rows)
-        result.append({r.text(u"岗位代号"_s), r.text(u"岗位名称"_s), r.text(u"姓名"_s), r.text(u"英文名"_s)});
+        result.append({r.text(u"岗位代号"_s), r.text(u"岗位名称"_s), r.text(u"姓名"_s), r.text(u"英文名"_s), r.text(u"工号"_s)});
     return result;
 }
 

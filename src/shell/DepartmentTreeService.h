@@ -49,6 +49,7 @@ struct Post {
     QString name;
     QString holderName;
     QString holderEnglishName;
+    QString holderCode;          // the holder's staff number; empty for a vacant post
     bool operator==(const Post&) const = default;
 };
 

@@ -180,22 +180,26 @@ void Frm小区经理日志::List1_Click(int row)
 {
     try {
         const auto log = service_.load(QDate::fromString(List1->item(row)->text(), u"yyyy-MM-dd"_s));
-        if (!log)
+        if (!log) {
+            // A date without a log: an empty sheet to write today's log on.
+            Text6->clear();
+            Text7->clear();
+            Text3->clear();
+            Text4->clear();
+            choosePeriod({});
+            DTPicker1->setTime(s_.clock().now().time());
+            DTPicker2->setDate(s_.clock().today());
+            Combo2->setCurrentIndex(-1);
+            Command3->setEnabled(true);
             return;
+        }
         CurrentLogId = log->id;
         Label1->setText(log->day.toString(u"yyyy-MM-dd"_s));
         Text6->setText(log->sheet.weather);
         Text7->setText(log->sheet.temperature);
         Text3->setPlainText(log->sheet.selfCheck);
         Text4->setPlainText(log->sheet.actions);
-        SelfCheckPeriod.clear();
-        for (auto* o : Option)
-            o->setAutoExclusive(false), o->setChecked(false), o->setAutoExclusive(true);
-        for (int i = 0; i < 3; ++i)
-            if (periodCaptions[i] == log->sheet.period) {
-                Option[i]->setChecked(true);
-                SelfCheckPeriod = periodCaptions[i];
-            }
+        choosePeriod(log->sheet.period);
         DTPicker1->setTime(QTime::fromString(log->timeOfSave, u"HH:mm:ss"_s));
         if (log->sheet.recheckDate.isValid())
             DTPicker2->setDate(log->sheet.recheckDate);
@@ -210,6 +214,24 @@ void Frm小区经理日志::List1_Click(int row)
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
     }
+}
+
+void Frm小区经理日志::choosePeriod(const QString& caption)
+{
+    SelfCheckPeriod.clear();
+    // An exclusive group keeps one option on: it lets go while all go off.
+    QButtonGroup* group = Option[0]->group();
+    if (group)
+        group->setExclusive(false);
+    for (auto* o : Option)
+        o->setAutoExclusive(false), o->setChecked(false), o->setAutoExclusive(true);
+    if (group)
+        group->setExclusive(true);
+    for (int i = 0; i < 3; ++i)
+        if (periodCaptions[i] == caption) {
+            Option[i]->setChecked(true);
+            SelfCheckPeriod = periodCaptions[i];
+        }
 }
 
 void Frm小区经理日志::weatherTicked(QCheckBox* box)
@@ -236,9 +258,12 @@ WorkLogSheet Frm小区经理日志::sheet() const
 void Frm小区经理日志::Command3_Click()
 {
     try {
-        // The loaded log is the one written, on its own day; with none loaded,
-        // today's.
-        CurrentLogId = service_.save(sheet(), CurrentLogId);
+        // The log of the chosen date is written, or today's when no date is
+        // chosen; the log 提交 acts on stays the one last loaded.
+        std::optional<QDate> day;
+        if (const auto* chosen = List1->currentItem(); chosen && chosen->isSelected())
+            day = QDate::fromString(chosen->text(), u"yyyy-MM-dd"_s);
+        service_.save(sheet(), day);
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e);
         return;

@@ -42,6 +42,7 @@ private:
     void List1_Click(int row);
     void Command3_Click();
     void Command1_Click();
+    void choosePeriod(const QString& caption);
     void weatherTicked(QCheckBox* box);
     WorkLogSheet sheet() const;
 

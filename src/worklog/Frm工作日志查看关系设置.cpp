@@ -28,8 +28,10 @@ Frm工作日志查看关系设置::Frm工作日志查看关系设置(shell::Sess
     TreeView1 = new shell::DepartmentTree(session, this);
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->setCheckable(true);
+    TreeView1->setTicksSpread(false);
     for (auto* t : {TreeView1, TreeView2}) {
         t->setOrder(shell::DepartmentOrder::CodeLengthThenCode);
+        t->setPostText(shell::DepartmentTree::PostText::NameNumberHolder);
         t->setErrorHandler([this](const platform::AppError& e) { platform::showError(s_.messages(), this, e); });
     }
     MSFlexGrid1 = new platform::FlexGrid(this);
@@ -83,6 +85,7 @@ void Frm工作日志查看关系设置::DispBCYR(const QString& viewerPost, cons
 {
     const QStringList headers{u"序"_s, u"部门名称"_s, u"岗位名称"_s, u"姓  名"_s};
     const QList<int> blanks{0, 21, 10, 4};
+    saved_.clear();
     MSFlexGrid1->clear();
     MSFlexGrid1->setCols(4);
     MSFlexGrid1->setRows(viewerPost.isEmpty() ? 2 : 1);
@@ -96,8 +99,7 @@ void Frm工作日志查看关系设置::DispBCYR(const QString& viewerPost, cons
     if (viewerPost.isEmpty())
         return;
     try {
-        const auto posts = service_.relations(viewerPost, viewerCode);
-        for (const ViewedPost& p : posts) {
+        for (const ViewedPost& p : service_.relations(viewerPost, viewerCode)) {
             const int r = MSFlexGrid1->rows();
             MSFlexGrid1->setRows(r + 1);
             MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
@@ -105,22 +107,24 @@ void Frm工作日志查看关系设置::DispBCYR(const QString& viewerPost, cons
             MSFlexGrid1->setTextMatrix(r, 2, p.postName);
             MSFlexGrid1->setTextMatrix(r, 3, p.holderName);
         }
-        tickSaved(posts);
+        saved_ = service_.savedEntries(viewerPost, viewerCode);
+        tickSaved();
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e);
     }
 }
 
-void Frm工作日志查看关系设置::tickSaved(const QList<ViewedPost>& posts)
+void Frm工作日志查看关系设置::tickSaved()
 {
-    // The ticks show the picked viewer's posts, never the previous viewer's.
+    // The ticks show the picked viewer's rows as saved, vacant posts
+    // included, never the previous viewer's.
     for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
         if (shell::DepartmentTree::isPost(*it))
             (*it)->setCheckState(0, Qt::Unchecked);
-    for (const ViewedPost& p : posts) {
-        if (auto* dept = TreeView1->itemByKey(shell::DepartmentTree::departmentKey(p.departmentCode)))
+    for (const ViewedEntry& e : saved_) {
+        if (auto* dept = TreeView1->itemByKey(shell::DepartmentTree::departmentKey(e.departmentCode)))
             TreeView1->loadPosts(dept);
-        if (auto* post = TreeView1->itemByKey(shell::DepartmentTree::postKey(p.postCode)))
+        if (auto* post = TreeView1->itemByKey(shell::DepartmentTree::postKey(e.postCode)))
             post->setCheckState(0, Qt::Checked);
     }
 }
@@ -133,10 +137,15 @@ void Frm工作日志查看关系设置::Command2_Click()
                                   platform::Buttons::YesNo, u"保存提示"_s}) == platform::Answer::No)
         return;
     try {
-        QStringList posts;
+        QList<ViewedEntry> viewed;
         for (const auto& p : TreeView1->checkedPosts())
-            posts << p.postCode;
-        service_.save(viewerPost_, viewerCode_, posts);
+            viewed.append({p.postCode, p.holderCode, p.departmentCode});
+        // Rows of posts the tree does not show (ended, or out of the
+        // current departments) cannot be ticked or unticked: they stay.
+        for (const ViewedEntry& e : saved_)
+            if (!TreeView1->itemByKey(shell::DepartmentTree::postKey(e.postCode)))
+                viewed.append(e);
+        service_.save(viewerPost_, viewerCode_, viewed);
         DispBCYR(viewerPost_, viewerCode_);
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e);

@@ -28,12 +28,13 @@ public:
 private:
     void TreeView2_NodeClick(QTreeWidgetItem* item);
     void Command2_Click();
-    void tickSaved(const QList<ViewedPost>& posts);
+    void tickSaved();
 
     shell::Session& s_;
     ViewingRelationService service_;
     QString viewerPost_;
     QString viewerCode_;
+    QList<ViewedEntry> saved_;   // the viewer's rows as last read
     shell::DepartmentTree* TreeView2;
     shell::DepartmentTree* TreeView1;
     platform::FlexGrid* MSFlexGrid1;

@@ -32,15 +32,28 @@ QList<ViewedPost> ViewingRelationService::relations(const QString& viewerPost, c
     return out;
 }
 
-void ViewingRelationService::save(const QString& viewerPost, const QString& viewerCode, const QStringList& viewedPosts)
+QList<ViewedEntry> ViewingRelationService::savedEntries(const QString& viewerPost, const QString& viewerCode)
+{
+    QList<ViewedEntry> out;
+    const auto rows = db_.query(
+        u"SELECT C.被查看人岗位代号, C.被查看人工号, B.职能部门代号 FROM 工作日志查看关系 C "
+        u"LEFT JOIN 岗位信息new B ON C.被查看人岗位代号 = B.岗位代号 "
+        u"WHERE C.查看人岗位代号 = ? AND C.查看人工号 = ? ORDER BY C.被查看人岗位代号"_s,
+        {viewerPost, viewerCode});
+    for (const auto& r : rows)
+        out.append({r.text(u"被查看人岗位代号"_s), r.text(u"被查看人工号"_s), r.text(u"职能部门代号"_s)});
+    return out;
+}
+
+void ViewingRelationService::save(const QString& viewerPost, const QString& viewerCode, const QList<ViewedEntry>& viewed)
 {
     if (viewerPost.isEmpty())
         return;
     platform::Transaction tx(db_);
     db_.exec(u"DELETE FROM 工作日志查看关系 WHERE 查看人岗位代号 = ? AND 查看人工号 = ?"_s, {viewerPost, viewerCode});
-    for (const QString& post : viewedPosts)
+    for (const ViewedEntry& e : viewed)
         db_.exec(u"INSERT INTO 工作日志查看关系 (查看人岗位代号, 查看人工号, 被查看人岗位代号, 被查看人工号) VALUES (?, ?, ?, ?)"_s,
-                 {viewerPost, viewerCode, post, holderOf(post)});
+                 {viewerPost, viewerCode, e.postCode, e.holderCode.isNull() ? u""_s : e.holderCode});
     tx.commit();
 }
 

@@ -37,6 +37,18 @@ WorkLog fromRow(const platform::Row& r)
     return w;
 }
 
+// The route of a log: the one (with the smallest ID) of the department
+// category of the log's own department, the same at submission and at every
+// later step, whatever post its author or reviewer holds now.
+std::optional<platform::Row> routeOfLog(platform::Db& db, qint64 logId)
+{
+    return db.first(u"SELECT "_s + db.dialect().top(1) +
+                        u"r.ID, r.单级流转 FROM 工作日志审批路径 r INNER JOIN 职能部门new d ON d.职能部门类别代号 = r.部门类别代号 "
+                        u"INNER JOIN office工作日志 l ON l.部门 = d.职能部门编号 WHERE l.ID = ? ORDER BY r.ID"_s +
+                        db.dialect().limit(1),
+                    {logId});
+}
+
 const QString logColumns = u"ID, 日期, 操作员工号, 天气, 温度, 自查情况, 自查时间, 自查时间点, 整改情况, 复查时间, 复查人, "
                            u"审批内容, 提交日期"_s;
 
@@ -104,10 +116,11 @@ QList<StaffMember> WorkLogService::departmentStaff()
     return out;
 }
 
-qint64 WorkLogService::save(const WorkLogSheet& s, std::optional<qint64> loadedId)
+qint64 WorkLogService::save(const WorkLogSheet& s, std::optional<QDate> chosenDay)
 {
     const auto& user = session_.user;
     const QDateTime now = session_.clock().now();
+    const QDate day = chosenDay.value_or(now.date());
     const QVariantList sheetValues{orNull(s.weather),
                                    orNull(s.temperature),
                                    orNull(s.selfCheck),
@@ -118,21 +131,24 @@ qint64 WorkLogService::save(const WorkLogSheet& s, std::optional<qint64> loadedI
                                                            : QVariant(QMetaType(QMetaType::QString)),
                                    orNull(s.rechecker)};
     platform::Transaction tx(db_);
-    qint64 id = 0;
-    if (loadedId) {
-        id = *loadedId;
-    } else if (const auto today = db_.first(u"SELECT ID FROM office工作日志 WHERE 操作员工号 = ? AND 日期 = ?"_s,
-                                            {user.CurrentUserCode, now.date().startOfDay()})) {
-        id = today->integer(u"ID"_s);
-    } else {
+    const auto logOf = [&](const QDate& d) {
+        return db_.first(u"SELECT ID FROM office工作日志 WHERE 操作员工号 = ? AND 日期 = ?"_s,
+                         {user.CurrentUserCode, d.startOfDay()});
+    };
+    // A chosen day without a log falls to today's: a user has one log a day.
+    auto existing = logOf(day);
+    if (!existing && day != now.date())
+        existing = logOf(now.date());
+    if (!existing) {
         QVariantList values{now.date().startOfDay(), user.CurrentUserCode};
         values << sheetValues << user.CurrentDeptCode << user.CurrentPostCode;
-        id = db_.insert(u"INSERT INTO office工作日志 (日期, 操作员工号, 天气, 温度, 自查情况, 自查时间, 自查时间点, 整改情况, "
-                        u"复查时间, 复查人, 部门, 岗位) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                        values, u"ID"_s);
+        const qint64 id = db_.insert(u"INSERT INTO office工作日志 (日期, 操作员工号, 天气, 温度, 自查情况, 自查时间, 自查时间点, 整改情况, "
+                                     u"复查时间, 复查人, 部门, 岗位) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                                     values, u"ID"_s);
         tx.commit();
         return id;
     }
+    const qint64 id = existing->integer(u"ID"_s);
     QVariantList values = sheetValues;
     values << id << user.CurrentUserCode;
     if (db_.exec(u"UPDATE office工作日志 SET 天气 = ?, 温度 = ?, 自查情况 = ?, 自查时间 = ?, 自查时间点 = ?, 整改情况 = ?, "
@@ -160,13 +176,9 @@ QString WorkLogService::departmentCategory()
 
 void WorkLogService::submit(qint64 logId)
 {
-    const QString category = departmentCategory();
+    departmentCategory();
     platform::Transaction tx(db_);
-    // Several routes of one category: the one with the smallest ID.
-    const auto route = db_.first(u"SELECT "_s + db_.dialect().top(1) +
-                                     u"ID, 单级流转 FROM 工作日志审批路径 WHERE 部门类别代号 = ? ORDER BY ID"_s +
-                                     db_.dialect().limit(1),
-                                 {category});
+    const auto route = routeOfLog(db_, logId);
     if (!route)
         throw platform::RuleError(texts::noRoute);
     const qint64 routeId = route->integer(u"ID"_s);
@@ -272,6 +284,10 @@ void WorkLogReviewService::disagree(qint64 logId, const QString& comment)
 void WorkLogReviewService::answer(qint64 logId, bool agreed, const QString& comment)
 {
     platform::Transaction tx(db_);
+    // Reviewers of one log take turns: the log's row is locked before the
+    // step is answered, so the count of open steps that ends the route sees
+    // an answer given at the same moment at another post.
+    db_.first(u"SELECT ID FROM office工作日志"_s + db_.dialect().lockForUpdate() + u" WHERE ID = ?"_s, {logId});
     if (db_.exec(u"UPDATE 工作日志流转情况 SET 审批内容 = ?, 审批日期 = ?, 同意 = ?, 审批人 = ? "
                  u"WHERE 日志ID = ? AND 部门代号 = ? AND 岗位代号 = ? AND 审批日期 IS NULL"_s,
                  {comment, now(), agreed ? 1 : 0, session_.user.CurrentUserName, logId,
@@ -302,13 +318,7 @@ void WorkLogReviewService::deliverNextStep(qint64 logId)
 {
     // The step just answered, counted from the log's own step rows.
     const int n = db_.scalar(u"SELECT MAX(环节序号) FROM 工作日志流转情况 WHERE 日志ID = ?"_s, {logId}).toInt();
-    // The route the submission used: the smallest ID of the author's department category.
-    const auto route = db_.first(
-        u"SELECT "_s + db_.dialect().top(1) +
-            u"r.ID FROM 工作日志审批路径 r INNER JOIN 职能部门new d ON d.职能部门类别代号 = r.部门类别代号 "
-            u"INNER JOIN office工作日志 l ON l.部门 = d.职能部门编号 WHERE l.ID = ? ORDER BY r.ID"_s +
-            db_.dialect().limit(1),
-        {logId});
+    const auto route = routeOfLog(db_, logId);
     std::optional<platform::Row> next;
     if (route)
         next = db_.first(u"SELECT "_s + db_.dialect().top(1) +

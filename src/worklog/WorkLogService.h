@@ -90,10 +90,10 @@ public:
     std::optional<WorkLog> load(const QDate& day);
     QList<StaffMember> departmentStaff();
 
-    // Saves the sheet into the loaded log, or, with none loaded, into today's
-    // log (created when there is none). A submitted log is never written.
-    // Returns the log's ID.
-    qint64 save(const WorkLogSheet& sheet, std::optional<qint64> loadedId);
+    // Saves the sheet into the user's log of the chosen day (today when none
+    // is chosen); when that day has no log, into today's, created when there
+    // is none. A submitted log is never written. Returns the log's ID.
+    qint64 save(const WorkLogSheet& sheet, std::optional<QDate> chosenDay);
     // Delivers the first steps of the department category's route and marks
     // the log submitted, all in one transaction.
     void submit(qint64 logId);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QTest>
 
@@ -95,6 +96,27 @@ private slots:
         // An empty cell changes nothing but the buttons.
         QTest::mouseClick(control<QPushButton>(&w, u"Picture3(8)"_s), Qt::LeftButton);
         QCOMPARE(w.listDate(), QDate(2014, 3, 20));
+    }
+
+    // A picked day is painted grey, today included (with its mark); the
+    // next pick repaints the others as they were.
+    void pickedDayLooksPicked()
+    {
+        frm留言板 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto inside = [&](int cell) {
+            auto* c = control<QPushButton>(&w, u"Picture3(%1)"_s.arg(cell));
+            return c->grab().toImage().pixelColor(4, 4);
+        };
+        const QColor picked(192, 192, 192), plain(Qt::white);
+        // The 12th (today) is cell 24, the 11th cell 23: both weekdays.
+        QCOMPARE(inside(24), plain);
+        QTest::mouseClick(control<QPushButton>(&w, u"Picture3(24)"_s), Qt::LeftButton);
+        QCOMPARE(inside(24), picked);
+        QTest::mouseClick(control<QPushButton>(&w, u"Picture3(23)"_s), Qt::LeftButton);
+        QCOMPARE(inside(23), picked);
+        QCOMPARE(inside(24), plain);
     }
 
     void writeSaveAndDeleteANote()
@@ -196,9 +218,97 @@ private slots:
             typeText(editor, u"改期"_s);
             QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
         }
-        QVERIFY(fixture_.messages().texts().isEmpty());
+        if (remove)
+            QCOMPARE(fixture_.messages().texts(),
+                     QStringList{u"确认要删除 "_s + (row == 0 ? u"巡查"_s : u"开会"_s) + u" ?"_s});
+        else
+            QVERIFY(fixture_.messages().texts().isEmpty());
         QCOMPARE(fixture_.directly(u"SELECT 开始时间 || '|' || 事由 FROM 留言板 NOT INDEXED ORDER BY 开始时间 COLLATE BINARY"_s).join(u'\n'),
                  stored.join(u'\n'));
+    }
+
+    // 删除 asks first; No keeps the note. 保存 refuses a note without content.
+    void deleteAsksAndEmptyContentIsRefused()
+    {
+        fixture_.db().exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言) VALUES "
+                           u"('0006', '2014-03-12', '09:00', NULL, '巡查', 0, 1)"_s);
+        frm留言板 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        clickCell(grid, 0, 1);
+        fixture_.messages().answers << platform::Answer::No;
+        QTest::mouseClick(control<QPushButton>(&w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        QCOMPARE(fixture_.messages().shown.first().text, u"确认要删除 巡查 ?"_s);
+        QCOMPARE(fixture_.messages().shown.first().buttons, platform::Buttons::YesNo);
+        QVERIFY(fixture_.messages().shown.first().title.isEmpty());
+        QCOMPARE(fixture_.directly(u"SELECT 事由 FROM 留言板 NOT INDEXED"_s), QStringList{u"巡查"_s});
+
+        fixture_.messages().clear();
+        clickCell(grid, 1, 0);   // the blank row: the time panel gives it a time
+        clickCell(grid, 1, 1);
+        QVERIFY(control<QLineEdit>(&w, u"Text2"_s)->text().isEmpty());
+        QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入留言或内容"_s});
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 留言板 NOT INDEXED"_s), QStringList{u"1"_s});
+    }
+
+    // The time panel: a later start hour raises the end hour (equal times
+    // keep no end); "24" and
+    // "60" are refused with the range message and leave the cell as it was.
+    void timePanelRules_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("message");
+        // The panel opens at 13:05 to 13:05; the end hour is set to 15 first.
+        // Digits go in one at a time: a refused second digit leaves the cell
+        // as the first made it.
+        QTest::newRow("start hour past the end") << 0 << u"16"_s << u"16:05\r\n\r\n公出"_s << QString();
+        QTest::newRow("start hour before the end") << 0 << u"14"_s << u"14:05\r\n15:05\r\n公出"_s << QString();
+        QTest::newRow("end hour 24") << 2 << u"24"_s << u"13:05\r\n02:05\r\n公出"_s << u"只能输入0 到 23 的数字"_s;
+        QTest::newRow("start minute 60") << 1 << u"60"_s << u"13:06\r\n15:05\r\n公出"_s << u"只能输入0 到 59 的数字"_s;
+        QTest::newRow("start minute, hours differ") << 1 << u"30"_s << u"13:30\r\n15:05\r\n公出"_s << QString();
+    }
+    void timePanelRules()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, cell);
+        QFETCH(QString, message);
+        frm留言板 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        clickCell(grid, 0, 0);
+        QCOMPARE(grid->item(0, 0)->text(), u"13:05\r\n\r\n公出"_s);
+        auto* endHour = control<QLineEdit>(&w, u"Text1(2)"_s);
+        endHour->selectAll();
+        QTest::keyClicks(endHour, u"15"_s);
+        QCOMPARE(grid->item(0, 0)->text(), u"13:05\r\n15:05\r\n公出"_s);
+        auto* edited = control<QLineEdit>(&w, u"Text1(%1)"_s.arg(box));
+        edited->selectAll();
+        QTest::keyClicks(edited, typed);
+        QCOMPARE(grid->item(0, 0)->text(), cell);
+        QCOMPARE(fixture_.messages().texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(edited->text(), typed);
+    }
+
+    // Equal hours: the start minute goes to the end minute as it is typed.
+    void equalHoursCarryTheMinute()
+    {
+        frm留言板 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        clickCell(grid, 0, 0);
+        auto* startMinute = control<QLineEdit>(&w, u"Text1(1)"_s);
+        startMinute->selectAll();
+        QTest::keyClicks(startMinute, u"40"_s);
+        QCOMPARE(control<QLineEdit>(&w, u"Text1(3)"_s)->text(), u"40"_s);
+        QCOMPARE(grid->item(0, 0)->text(), u"13:40\r\n\r\n公出"_s);
     }
 };
 

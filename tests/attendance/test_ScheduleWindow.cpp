@@ -54,6 +54,11 @@ private slots:
         QCOMPARE(grid->item(2, 3)->text(), u"0010"_s);
         QCOMPARE(grid->item(2, 5 + 5)->background().color(), QColor(192, 192, 192));
         QCOMPARE(grid->item(2, 5 + 5)->text(), u"▮"_s);
+        // The marker suits its cell: a night shift's, a day shift's.
+        QCOMPARE(grid->item(2, 5 + 5)->foreground().color(), QColor(255, 255, 255));
+        QCOMPARE(grid->item(0, 5 + 7)->text(), u"▮"_s);
+        QCOMPARE(grid->item(0, 5 + 7)->background().color(), QColor(255, 224, 192));
+        QCOMPARE(grid->item(0, 5 + 7)->foreground().color(), QColor(192, 0, 0));
 
         // The night shift's day lists the punches of both its dates.
         click(grid, 2, 5 + 5);

@@ -139,7 +139,52 @@ private slots:
         QFile saved(out_.filePath(gesture + u".docx"_s));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), QByteArray::fromHex("504B0304140000000000"));
-        QVERIFY(fixture_.messages().texts().isEmpty());
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"文件下载成功!"_s});
+    }
+
+    // A file already at the target is replaced only when the user says Yes to
+    // the window's own question; No leaves it untouched and says nothing more.
+    void downloadAsksBeforeReplacingAFile_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void downloadAsksBeforeReplacingAFile()
+    {
+        QFETCH(bool, replace);
+        at(u"0002"_s, u"GW002"_s);
+        const QString target = out_.filePath(u"已有.docx"_s);
+        {
+            QFile existing(target);
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+            existing.write("old");
+        }
+        files::Frm公司文件查询 w(fixture_.session());
+        w.show();
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"comLook"_s), Qt::LeftButton);
+        clickCell(grid, 1, 1);
+        fixture_.fileDialogs().answers << out_.filePath(u"已有"_s);
+        fixture_.messages().answers << (replace ? platform::Answer::Yes : platform::Answer::No);
+        QTest::mouseClick(child<QPushButton>(&w, u"comDownLoad"_s), Qt::LeftButton);
+
+        const auto& shown = fixture_.messages().shown;
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.first().text, u"该文件已存在，要覆盖吗？"_s);
+        QCOMPARE(shown.first().title, u"警告"_s);
+        QCOMPARE(shown.first().buttons, platform::Buttons::YesNo);
+        QFile saved(target);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        if (replace) {
+            QCOMPARE(saved.readAll(), QByteArray::fromHex("504B0304140000000000"));
+            QCOMPARE(fixture_.messages().texts(),
+                     (QStringList{u"该文件已存在，要覆盖吗？"_s, u"文件下载成功!"_s}));
+            QCOMPARE(shown.last().title, u"物业管理Olvex2008版"_s);
+        } else {
+            QCOMPARE(saved.readAll(), QByteArray("old"));
+            QCOMPARE(fixture_.messages().shown.size(), 1);
+        }
     }
 };
 

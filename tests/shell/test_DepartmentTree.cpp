@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(cashier->text(0), u"GW009 出纳 []"_s);
         QCOMPARE(tree.itemByKey(u"GGW003"_s)->text(0), u"GW003 经理 [李娜]"_s);
         QCOMPARE(DepartmentTree::pickedPost(tree.itemByKey(u"GGW008"_s)),
-                 (shell::PickedPost{u"0102"_s, u"财务部"_s, u"GW008"_s, u"会计"_s, u"刘洋"_s, u"Liu Yang"_s}));
+                 (shell::PickedPost{u"0102"_s, u"财务部"_s, u"GW008"_s, u"会计"_s, u"刘洋"_s, u"Liu Yang"_s, u"0004"_s}));
         QVERIFY(!DepartmentTree::pickedPost(finance));
         QVERIFY(DepartmentTree::postsLoaded(finance));
         QVERIFY(!DepartmentTree::postsLoaded(tree.itemByKey(u"$0101"_s)));
@@ -122,6 +122,24 @@ private slots:
         QCOMPARE(tree.itemByKey(u"$01"_s)->checkState(0), Qt::Checked);
         tree.itemByKey(u"GGW001"_s)->setCheckState(0, Qt::Unchecked);   // a post marks only itself
         QCOMPARE(tree.checkedPosts().size(), 10);
+    }
+
+    // Ticks that do not spread: a department's tick is its own, and posts
+    // come unticked; posts read "name [staff number] holder".
+    void ticksThatStayPut()
+    {
+        DepartmentTree tree(fixture_.session());
+        tree.setCheckable(true);
+        tree.setTicksSpread(false);
+        tree.setPostText(DepartmentTree::PostText::NameNumberHolder);
+        tree.refresh();
+        tree.itemByKey(u"$0102"_s)->setCheckState(0, Qt::Checked);
+        click(tree, tree.itemByKey(u"$0102"_s));
+        QCOMPARE(tree.itemByKey(u"$0102"_s)->childCount(), 3);
+        QCOMPARE(tree.itemByKey(u"GGW008"_s)->checkState(0), Qt::Unchecked);
+        QCOMPARE(tree.itemByKey(u"GGW008"_s)->text(0), u"会计 [0004] 刘洋"_s);
+        QCOMPARE(tree.itemByKey(u"GGW009"_s)->text(0), u"出纳 [] "_s);
+        QVERIFY(tree.checkedPosts().isEmpty());
     }
 
     void aFailedPostReadIsReported()

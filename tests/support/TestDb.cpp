@@ -121,6 +121,17 @@ void TestDb::reset()
     openCase();
 }
 
+std::unique_ptr<shell::Session> TestDb::otherStation()
+{
+    auto other = std::make_unique<shell::Session>(
+        platform::Services{messages_, *settings_, *paths_, clock_, shell_, printer_, fileDialogs_,
+                           *machineSettings_, *bodyViews_});
+    platform::ConnectionSettings s = db().settings();
+    s.timeoutSeconds = 1;
+    other->db().open(s);
+    return other;
+}
+
 void TestDb::openCase()
 {
     platform::ConnectionSettings s;

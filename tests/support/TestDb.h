@@ -64,6 +64,10 @@ public:
     // with their steps, allocation sheet and contract payment, out of the
     // case's database, for cases written against the claims before them.
     void withoutApprovalDemoClaims();
+    // A second station on the case's database: a session of its own, with
+    // its own connection, that gives up on a lock after a second instead of
+    // waiting; it shares this one's services and clock.
+    std::unique_ptr<shell::Session> otherStation();
     // The engine the cases run on, for a line in the test log.
     QString engineName() const;
 

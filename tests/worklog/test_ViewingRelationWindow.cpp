@@ -111,6 +111,44 @@ private slots:
         QCOMPARE(fixture_.directly(u"SELECT 查看人岗位代号 || '|' || 被查看人岗位代号 FROM 工作日志查看关系 NOT INDEXED"_s),
                  QStringList{u"GW003|GW002"_s});
     }
+
+    // The ticks come from the viewer's saved rows: a re-save keeps the
+    // relation to a vacant post, and the row of an ended post, which the tree
+    // no longer shows, stays as it was. A department's tick ticks no post.
+    void aResaveKeepsVacantAndEndedPosts()
+    {
+        fixture_.db().exec(u"INSERT INTO 工作日志查看关系 (查看人岗位代号, 查看人工号, 被查看人岗位代号, 被查看人工号) VALUES "
+                           u"('GW001', '0001', 'GW002', '0002'), ('GW001', '0001', 'GW009', ''), "
+                           u"('GW001', '0001', 'GW014', '0011')"_s);
+        worklog::Frm工作日志查看关系设置 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* viewers = child<shell::DepartmentTree>(&w, u"TreeView2"_s);
+        auto* viewed = child<shell::DepartmentTree>(&w, u"TreeView1"_s);
+        viewers->expandAll();
+        testing::drive::clickNode(viewers, viewers->itemByKey(u"$01"_s));
+        viewers->expandAll();
+        QCOMPARE(viewers->itemByKey(u"GGW001"_s)->text(0), u"总经理 [0001] 张伟"_s);
+        testing::drive::clickNode(viewers, viewers->itemByKey(u"GGW001"_s));
+        QCOMPARE(viewed->itemByKey(u"GGW002"_s)->text(0), u"主任 [0002] 王芳"_s);
+        QCOMPARE(viewed->itemByKey(u"GGW009"_s)->text(0), u"出纳 [] "_s);
+        QCOMPARE(viewed->itemByKey(u"GGW002"_s)->checkState(0), Qt::Checked);
+        QCOMPARE(viewed->itemByKey(u"GGW009"_s)->checkState(0), Qt::Checked);
+        QCOMPARE(viewed->itemByKey(u"GGW008"_s)->checkState(0), Qt::Unchecked);
+        viewed->itemByKey(u"$0104"_s)->setCheckState(0, Qt::Checked);
+        testing::drive::clickNode(viewed, viewed->itemByKey(u"$0104"_s));
+        viewed->expandAll();
+        QCOMPARE(viewed->itemByKey(u"GGW005"_s)->checkState(0), Qt::Unchecked);
+        viewed->itemByKey(u"$0102"_s)->setCheckState(0, Qt::Checked);
+        QCOMPARE(viewed->itemByKey(u"GGW008"_s)->checkState(0), Qt::Unchecked);
+        viewed->itemByKey(u"GGW011"_s)->setCheckState(0, Qt::Checked);
+        fixture_.messages().answers << platform::Answer::Yes;
+        QTest::mouseClick(child<QPushButton>(&w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.directly(u"SELECT 查看人岗位代号 || '|' || 查看人工号 || '|' || 被查看人岗位代号 || '|' || 被查看人工号 "
+                                   u"FROM 工作日志查看关系 NOT INDEXED ORDER BY 被查看人岗位代号 COLLATE BINARY"_s),
+                 (QStringList{u"GW001|0001|GW002|0002"_s, u"GW001|0001|GW009|"_s, u"GW001|0001|GW011|0010"_s,
+                              u"GW001|0001|GW014|0011"_s}));
+    }
 };
 
 QTEST_MAIN(TestViewingRelationWindow)

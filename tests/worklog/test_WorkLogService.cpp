@@ -2,6 +2,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
+#include "platform/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -112,12 +113,13 @@ private slots:
         QVERIFY(loaded);
         WorkLogSheet sheet = loaded->sheet;
         sheet.selfCheck = u"昨日补记"_s;
-        QCOMPARE(s.save(sheet, loaded->id), yesterday);
+        QCOMPARE(s.save(sheet, loaded->day), yesterday);
         QCOMPARE(s.listDays(u"全部"_s).size(), 2);  // the demo's submitted log and yesterday's
         sheet = {};
         sheet.weather = u"晴"_s;
         const qint64 today = s.save(sheet, std::nullopt);
         QCOMPARE(s.save(sheet, std::nullopt), today);
+        QCOMPARE(s.save(sheet, QDate(2026, 12, 5)), today);   // a day without a log
         QCOMPARE(fixture_.directly(u"SELECT 自查情况 FROM office工作日志 WHERE ID = "_s + QString::number(yesterday)),
                  QStringList{u"昨日补记"_s});
         QCOMPARE(fixture_.directly(u"SELECT ifnull(自查情况, 'NULL') || '|' || 天气 || '|' || 自查时间点 || '|' || 部门 "
@@ -131,7 +133,8 @@ private slots:
         on(QDate(2026, 12, 11));
         WorkLogSheet sheet;
         sheet.selfCheck = u"覆盖"_s;
-        QCOMPARE(refusal([&] { WorkLogService(fixture_.session()).save(sheet, demoSubmittedLog()); }),
+        QCOMPARE(refusal([&] { WorkLogService(fixture_.session())
+                                       .save(sheet, db().scalar(u"SELECT 日期 FROM office工作日志 WHERE 提交日期 IS NOT NULL"_s).toDate()); }),
                  texts::alreadySubmitted);
         QVERIFY(fixture_.directly(u"SELECT 自查情况 FROM office工作日志 WHERE ID = "_s + QString::number(demoSubmittedLog()))
                     .value(0)
@@ -250,6 +253,56 @@ private slots:
         QCOMPARE(refused, lastRefusal);
         QCOMPARE(outcome(id), result);
         QCOMPARE(steps(id), rows);
+    }
+
+    // The route is the log's department's, at submission and at the next
+    // step alike, even when the author's current department has another.
+    void routeComesFromTheLogsDepartment()
+    {
+        on(QDate(2026, 12, 11));
+        at(u"0006"_s, u"杨磊"_s, u"0105"_s, u"GW006"_s);
+        const qint64 id = WorkLogService(fixture_.session()).save(WorkLogSheet{}, std::nullopt);
+        at(u"0006"_s, u"杨磊"_s, u"0102"_s, u"GW006"_s);   // moved to a department of the single-level route
+        WorkLogService(fixture_.session()).submit(id);
+        QCOMPARE(steps(id), QStringList{u"1/GW002/-"_s});
+        at(u"0002"_s, u"王芳"_s, u"0101"_s, u"GW002"_s);
+        WorkLogReviewService(fixture_.session()).agree(id, QString());
+        QCOMPARE(steps(id), (QStringList{u"1/GW002/1"_s, u"2/GW001/-"_s}));
+        QCOMPARE(outcome(id), u"open"_s);
+    }
+
+    // Two reviewers of a single-level log answer at the same moment at two
+    // stations: the second waits for the first, and whichever answers last
+    // sees the other's answer and ends the log.
+    void twoReviewersOfOneLevelAnswerInTurn()
+    {
+        on(QDate(2026, 12, 11));
+        at(u"0003"_s, u"李娜"_s, u"0102"_s, u"GW003"_s);
+        WorkLogService author(fixture_.session());
+        const qint64 id = author.save(WorkLogSheet{}, std::nullopt);
+        author.submit(id);
+        QCOMPARE(steps(id), (QStringList{u"0/GW002/-"_s, u"0/GW001/-"_s}));
+        const auto station = fixture_.otherStation();
+        at(u"0002"_s, u"王芳"_s, u"0101"_s, u"GW002"_s);
+        station->user = fixture_.session().user;
+        station->user.CurrentUserCode = u"0001"_s;
+        station->user.CurrentUserName = u"张伟"_s;
+        station->user.CurrentDeptCode = u"01"_s;
+        station->user.CurrentPostCode = u"GW001"_s;
+        WorkLogReviewService here(fixture_.session()), there(*station);
+        if (!fixture_.onServer()) {
+            platform::Transaction tx(db());
+            here.agree(id, QString());
+            // Not committed yet: the other reviewer cannot answer meanwhile.
+            QVERIFY_THROWS_EXCEPTION(platform::DbError, there.disagree(id, QString()));
+            QCOMPARE(outcome(id), u"open"_s);
+            tx.commit();
+        } else {
+            here.agree(id, QString());
+        }
+        there.disagree(id, QString());
+        QCOMPARE(steps(id), (QStringList{u"0/GW002/1"_s, u"0/GW001/0"_s}));
+        QCOMPARE(outcome(id), u"0"_s);
     }
 
     void reviewListAndComments()

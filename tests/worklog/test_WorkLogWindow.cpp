@@ -5,7 +5,10 @@
 #include "support/TestDb.h"
 #include "worklog/Frm小区经理日志.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTest>
@@ -60,7 +63,10 @@ private slots:
         QCOMPARE(grid->textMatrix(1, 2), u"王芳"_s);
     }
 
-    void savingAfterRelistingWritesTheLoadedLog()
+    // A save writes the chosen date's log, or today's when none is chosen: after
+    // the re-listing that follows a save, the sheet goes to today's log and the
+    // earlier log keeps what it had. 提交 still acts on the log last loaded.
+    void savingAfterRelistingWritesTodaysLog()
     {
         fixture_.db().exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 自查情况, 部门, 岗位) VALUES ('2026-12-09', '0006', '昨日', '0105', 'GW006')"_s);
         worklog::Frm小区经理日志 w(fixture_.session());
@@ -73,15 +79,72 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&w, u"Command3"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"工作日志已经保存！"_s});
         QCOMPARE(list->currentRow(), -1);
+        child<QTextEdit>(&w, u"Text3"_s)->setPlainText(u"今日"_s);
         QTest::mouseClick(child<QPushButton>(&w, u"Command3"_s), Qt::LeftButton);
         QCOMPARE(fixture_.directly(u"SELECT count(*) FROM office工作日志 NOT INDEXED WHERE 操作员工号 = '0006' COLLATE BINARY"_s),
-                 QStringList{u"2"_s});
-        QCOMPARE(fixture_.directly(u"SELECT 自查情况 FROM office工作日志 NOT INDEXED WHERE 日期 LIKE '2026-12-09%'"_s),
-                 QStringList{u"昨日补记"_s});
+                 QStringList{u"3"_s});
+        QCOMPARE(fixture_.directly(u"SELECT substr(日期, 1, 10) || '|' || 自查情况 FROM office工作日志 NOT INDEXED "
+                                   u"WHERE 提交日期 IS NULL ORDER BY 日期 COLLATE BINARY"_s),
+                 (QStringList{u"2026-12-09|昨日补记"_s, u"2026-12-11|今日"_s}));
         // Submitting turns the button into the route view and stops saving.
         QTest::mouseClick(child<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
         QCOMPARE(child<QPushButton>(&w, u"Command1"_s)->text(), u"流转信息"_s);
         QVERIFY(!child<QPushButton>(&w, u"Command3"_s)->isEnabled());
+        QCOMPARE(fixture_.directly(u"SELECT substr(日期, 1, 10) || '|' || (提交日期 IS NOT NULL) FROM office工作日志 NOT INDEXED "
+                                   u"WHERE 操作员工号 = '0006' COLLATE BINARY ORDER BY ID"_s),
+                 (QStringList{u"2026-12-10|1"_s, u"2026-12-09|1"_s, u"2026-12-11|0"_s}));
+    }
+
+    // 提交 acts on a log loaded from the list; a log only saved is not loaded.
+    void submittingAfterSavingANewLogAsksForALog()
+    {
+        worklog::Frm小区经理日志 w(fixture_.session());
+        w.show();
+        auto* sheet = child<QTextEdit>(&w, u"Text3"_s);
+        sheet->setFocus();
+        testing::drive::type(sheet, u"新日志"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"Command3"_s), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), (QStringList{u"工作日志已经保存！"_s, u" 请选择要提交的日志文件"_s}));
+        QCOMPARE(child<QPushButton>(&w, u"Command1"_s)->text(), u"提交"_s);
+        QCOMPARE(fixture_.directly(u"SELECT ifnull(提交日期, 'NULL') || '|' || 自查情况 FROM office工作日志 NOT INDEXED "
+                                   u"WHERE 日期 LIKE '2026-12-11%' COLLATE BINARY"_s),
+                 QStringList{u"NULL|新日志"_s});
+    }
+
+    // A listed date whose log is gone by the time it is clicked empties the
+    // sheet and lets the author save, which writes today's log.
+    void aDateWithoutALogEmptiesTheSheet()
+    {
+        fixture_.db().exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 自查情况, 整改情况, 天气, 自查时间, 复查人, 部门, 岗位) VALUES "
+                           u"('2026-12-09', '0006', '九日', '整改', '晴', '下午', '0006', '0105', 'GW006')"_s);
+        worklog::Frm小区经理日志 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* list = child<QListWidget>(&w, u"List1"_s);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), u"2026-12-09"_s);
+        testing::drive::clickRow(list, 1);   // the demo's submitted log: 存盘 off
+        QVERIFY(!child<QPushButton>(&w, u"Command3"_s)->isEnabled());
+        testing::drive::clickRow(list, 0);
+        QCOMPARE(child<QTextEdit>(&w, u"Text3"_s)->toPlainText(), u"九日"_s);
+        testing::drive::clickRow(list, 1);
+        fixture_.db().exec(u"DELETE FROM office工作日志 WHERE 日期 = '2026-12-09'"_s);
+        testing::drive::clickRow(list, 0);
+        QVERIFY(child<QTextEdit>(&w, u"Text3"_s)->toPlainText().isEmpty());
+        QVERIFY(child<QTextEdit>(&w, u"Text4"_s)->toPlainText().isEmpty());
+        QVERIFY(child<QLineEdit>(&w, u"Text6"_s)->text().isEmpty());
+        QVERIFY(child<QLineEdit>(&w, u"Text7"_s)->text().isEmpty());
+        QCOMPARE(child<QComboBox>(&w, u"Combo2"_s)->currentIndex(), -1);
+        for (const auto* o : w.findChildren<QRadioButton*>())
+            QVERIFY(!o->isChecked());
+        QVERIFY(child<QPushButton>(&w, u"Command3"_s)->isEnabled());
+        QTest::mouseClick(child<QPushButton>(&w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"工作日志已经保存！"_s});
+        QCOMPARE(fixture_.directly(u"SELECT substr(日期, 1, 10) || '|' || ifnull(自查情况, 'NULL') || '|' || "
+                                   u"ifnull(自查时间, 'NULL') || '|' || ifnull(复查人, 'NULL') FROM office工作日志 NOT INDEXED "
+                                   u"WHERE 提交日期 IS NULL COLLATE BINARY"_s),
+                 QStringList{u"2026-12-11|NULL|NULL|NULL"_s});
     }
 
     // However the author reaches a day in the list (a click, an arrow key,
