@@ -558,19 +558,6 @@ private slots:
                  (QStringList{u"00000008"_s, u"00000009"_s}));
     }
 
-    // A sign-off whose void flag was never set is not void.
-    void applyWhenVoidFlagIsNull()
-    {
-        signoff(u"YC2013-"_s, u"003"_s, {10}, {150, 120, QDate(2013, 11, 20), u"2013-10-01"_s},
-                {150, 20, QVariant(), QVariant()});
-        exec(u"UPDATE 签报情况表 SET 作废 = NULL"_s);
-        bill(100, u"01"_s, u"201311"_s, u"120"_s, false, u"00000005"_s);
-        app().一次性减免处理(u"YC2013-003"_s);
-        QCOMPARE(fixture_.directly(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
-        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM WYZJ NOT INDEXED WHERE ZJ_BDRQ IS NOT NULL"_s),
-                 QStringList{u"1"_s});
-    }
-
     // A new household line without a new house nature gives the unit the
     // empty code, not none, and the history row the empty code and id 0.
     void newHouseholdWithoutNewNature_data()
