@@ -79,9 +79,9 @@ QString AdvanceTable::rowTotalText(int row) const
 QList<Department> FeeStatsService::departments()
 {
     QList<Department> out;
+    // In the order the server gives them.
     for (const platform::Row& r :
-         db_.query(u"SELECT 职能部门编号, 职能部门名称 FROM 职能部门new WHERE 终止日期 IS NULL"
-                   " ORDER BY 职能部门编号"_s))
+         db_.query(u"SELECT 职能部门编号, 职能部门名称 FROM 职能部门new WHERE 终止日期 IS NULL"_s))
         out.append({r.text(u"职能部门编号"_s), r.text(u"职能部门名称"_s)});
     return out;
 }
@@ -237,11 +237,15 @@ AdvanceTable FeeStatsService::advances(const QString& department, const QString&
         if (row < 0 || row > statMonth)
             continue;
         const BillSum s{QString(), r.text(u"年月"_s), r.isNull(u"金额"_s), Money::fromValue(r.value(u"金额"_s))};
+        // A charge month that is not six digits counts nowhere, as in the
+        // receipts, not even among the later years.
+        if (!isSixDigits(s.month))
+            continue;
         if (s.month > yearEnd) {
             place(t.cells[size_t(row)][AdvanceTable::laterColumn], s);
             continue;
         }
-        if (!isSixDigits(s.month) || s.month.left(4) != year)
+        if (s.month.left(4) != year)
             continue;
         const int chargeMonth = s.month.mid(4, 2).toInt();
         if (chargeMonth < 1 || chargeMonth > 12 || chargeMonth <= row)

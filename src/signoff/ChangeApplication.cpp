@@ -63,15 +63,19 @@ QVariant dateOrNull(const Row& r, const QString& column)
     return r.isNull(column) ? QVariant() : QVariant(r.date(column));
 }
 
-// A missing text read as the empty text, which is bound as such, not as Null.
+// The empty text, which is bound as such, not as Null.
+QString emptyText()
+{
+    QString text = u"-"_s;
+    text.truncate(0);
+    return text;
+}
+
+// A missing text read as the empty text.
 QVariant textOrEmpty(const Row& r, const QString& column)
 {
-    QString text = r.text(column);
-    if (text.isNull()) {
-        text = u"-"_s;
-        text.truncate(0);
-    }
-    return text;
+    const QString text = r.text(column);
+    return text.isNull() ? emptyText() : text;
 }
 
 void require(bool condition, const QString& text)
@@ -85,11 +89,12 @@ QString capitals(Money m)
     return shell::AmountToChineseCapitals(plainAmountText(m));
 }
 
-// The house-nature code of a text "code name": the part before its first blank.
+// The house-nature code of a text "code name": the part before its first
+// blank; the empty text (or none) gives the empty code.
 QString natureCode(const QString& text)
 {
     if (text.isEmpty())
-        return {};
+        return emptyText();
     const qsizetype blank = text.indexOf(u' ');
     require(blank >= 0, texts::badHouseNature);
     return text.left(blank);
@@ -119,6 +124,31 @@ Nature natureOfHousehold(platform::Db& db, qint64 household)
     return n;
 }
 
+qint64 largestBillNumber(platform::Db& db)
+{
+    const platform::Dialect& d = db.dialect();
+    // Numbers come with any count of zeros in front (eight digits at least
+    // here, ten on the waiver's bills). Without them the longest text holds
+    // the largest number and, among texts of one length, text order is
+    // number order.
+    const QString digits = u"REPLACE(LTRIM(REPLACE(ZJ_HM, '0', ' ')), ' ', '0')"_s;
+    const auto r = db.first(u"SELECT "_s + d.top(1) + u"ZJ_HM FROM WYZJ"_s + d.lockForUpdate()
+                                + u" WHERE ZJ_HM IS NOT NULL ORDER BY LEN("_s + digits + u") DESC, "_s + digits
+                                + u" DESC"_s + d.limit(1));
+    if (!r)
+        return 0;
+    const QString text = r->text(u"ZJ_HM"_s).trimmed();
+    qsizetype digitCount = 0;
+    while (digitCount < text.size() && text.at(digitCount).isDigit())
+        ++digitCount;
+    return text.left(digitCount).toLongLong();
+}
+
+QString billNumberText(qint64 number)
+{
+    return QString::number(number).rightJustified(8, u'0');
+}
+
 struct Bill {
     qint64 household = 0;
     QString month;
@@ -129,9 +159,25 @@ struct Bill {
     QString note;
 };
 
-void addBill(platform::Db& db, const QDate& today, const Bill& b)
+// The numbers of one change's bills: the largest number in WYZJ is read
+// once, under the update lock, and each bill takes the one after the last.
+class BillNumbers {
+public:
+    explicit BillNumbers(platform::Db& db) : db_(db) {}
+    QString next()
+    {
+        last_ = (last_ < 0 ? largestBillNumber(db_) : last_) + 1;
+        return billNumberText(last_);
+    }
+
+private:
+    platform::Db& db_;
+    qint64 last_ = -1;
+};
+
+void addBill(platform::Db& db, BillNumbers& numbers, const QDate& today, const Bill& b)
 {
-    const QString number = nextBillNumber(db);
+    const QString number = numbers.next();
     db.exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_HM, ZJ_CNY, ZJ_JE, ZJ_LX, ZJ_DX, ZJ_BDRQ, FWXZ_DH, FWXZ_ID, updatedate,"
             " 备注) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
             {b.household, number, b.month, b.amount.toValue(), b.item, b.capitals, today, b.nature.code,
@@ -154,21 +200,7 @@ EvenShares shareEvenly(Money amount, int n)
 
 QString nextBillNumber(platform::Db& db)
 {
-    const platform::Dialect& d = db.dialect();
-    // Numbers are written with zeros in front to eight digits at least, so
-    // the longest text holds the largest number and, among texts of one
-    // length, text order is number order.
-    const auto r = db.first(u"SELECT "_s + d.top(1) + u"ZJ_HM FROM WYZJ"_s + d.lockForUpdate()
-                                + u" WHERE ZJ_HM IS NOT NULL ORDER BY LEN(ZJ_HM) DESC, ZJ_HM DESC"_s + d.limit(1));
-    qint64 largest = 0;
-    if (r) {
-        const QString text = r->text(u"ZJ_HM"_s).trimmed();
-        qsizetype digits = 0;
-        while (digits < text.size() && text.at(digits).isDigit())
-            ++digits;
-        largest = text.left(digits).toLongLong();
-    }
-    return QString::number(largest + 1).rightJustified(8, u'0');
+    return billNumberText(largestBillNumber(db) + 1);
 }
 
 ChangeApplication::ChangeApplication(platform::Db& db, const shell::CurrentUser& user, platform::Clock& clock)
@@ -187,7 +219,8 @@ void ChangeApplication::stamp(const QString& number)
 {
     const QString key = db_.dialect().concat({u"文号字"_s, u"流水号"_s});
     const int marked = db_.exec(u"UPDATE 签报情况表 SET 自动修改 = 1 WHERE "_s + key
-                                    + u" = ? AND (自动修改 IS NULL OR 自动修改 <> 1) AND 作废 <> 1"_s,
+                                    + u" = ? AND (自动修改 IS NULL OR 自动修改 <> 1)"
+                                      " AND (作废 IS NULL OR 作废 <> 1)"_s,
                                 {number});
     require(marked == 1, texts::signoffNotApplicable);
 }
@@ -217,6 +250,7 @@ void ChangeApplication::收费标准调整处理(const QString& number)
 void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
 {
     platform::Transaction tx(db_);
+    BillNumbers numbers(db_);
     const QDate today = clock_.today();
     platform::Rows lines = db_.query(u"SELECT l.ID, h.ZH_ID, l.s_ID"_s + joinedLines, {currentHousehold, number});
     require(!lines.isEmpty(), texts::noHouseholdLine);
@@ -230,7 +264,9 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
         const auto old = db_.first(u"SELECT 费用项目代号, 费用项目名称, 标准金额, 实收金额 FROM 签报原收费标准情况表"
                                    " WHERE 签报业主表ID = ?"_s,
                                    {lineId});
-        require(old && !old->isNull(u"实收金额"_s) && !old->isNull(u"标准金额"_s), texts::noFeeStandard);
+        require(old.has_value(), texts::noFeeStandard);
+        for (const QString& column : {u"费用项目代号"_s, u"费用项目名称"_s, u"标准金额"_s, u"实收金额"_s})
+            require(!old->isNull(column), texts::noFeeStandard);
         const QString item = old->text(u"费用项目代号"_s);
         const QString itemName = old->text(u"费用项目名称"_s);
         const Money oldStandard = Money::fromValue((*old)[u"标准金额"_s]);
@@ -239,7 +275,9 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
         const auto neu = db_.first(u"SELECT 实收金额, 说明, 调整日期 FROM 签报新收费标准情况表"
                                    " WHERE 签报业主表ID = ? AND 费用项目代号 = ?"_s,
                                    {lineId, item});
-        require(neu && !neu->isNull(u"实收金额"_s) && !neu->isNull(u"调整日期"_s), texts::noFeeStandard);
+        require(neu.has_value(), texts::noFeeStandard);
+        for (const QString& column : {u"实收金额"_s, u"说明"_s, u"调整日期"_s})
+            require(!neu->isNull(column), texts::noFeeStandard);
         const Money newAmount = Money::fromValue((*neu)[u"实收金额"_s]);
         const QDate adjusted = neu->date(u"调整日期"_s);
         const QString fromMonth = monthText(adjusted);
@@ -259,12 +297,15 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
 
         // Before the adjustment date has passed, the open bills from its
         // month on simply take the new amount; credits and the difference
-        // bills of earlier sign-offs keep theirs.
+        // bills of earlier sign-offs keep theirs. Their notes read
+        // "签报文号<number>对<item>:..."; the months a house-nature change
+        // billed at the old amount carry the bare "签报文号<number>" and are
+        // re-priced like any other bill.
         const bool passed = adjusted < today;
         if (!passed)
             db_.exec(u"UPDATE WYZJ SET ZJ_JE = ? WHERE ZH_ID = ? AND ZJ_CNY >= ? AND ZJ_LX = ? AND ZJ_SKRQ IS NULL"
                      " AND ZJ_JE >= 0 AND (备注 IS NULL OR 备注 NOT LIKE ?)"_s,
-                     {newAmount.toValue(), household, fromMonth, item, billNotePrefix + u'%'});
+                     {newAmount.toValue(), household, fromMonth, item, billNotePrefix + u"%对%:%"_s});
 
         // Every other bill of those months is brought to the new amount by
         // one difference bill per month.
@@ -285,7 +326,7 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
                              + (waiver ? u"元长时减免为"_s : u"元调整为"_s) + plainAmountText(newAmount) + u"元"_s;
         for (int k = 0; k < n; ++k) {
             const Money share = k + 1 < n ? shares.share : shares.share + shares.remainder;
-            addBill(db_, today,
+            addBill(db_, numbers, today,
                     {household, months.at(k).text(u"ZJ_CNY"_s), -share, item, capitals(share), nature, note});
         }
     }
@@ -298,6 +339,7 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
 void ChangeApplication::一次性减免处理(const QString& number)
 {
     platform::Transaction tx(db_);
+    BillNumbers numbers(db_);
     const QDate today = clock_.today();
     const auto line = db_.first(u"SELECT l.ID, h.ZH_ID"_s + joinedLines, {currentHousehold, number});
     require(line.has_value(), texts::noHouseholdLine);
@@ -329,7 +371,7 @@ void ChangeApplication::一次性减免处理(const QString& number)
                          + plainAmountText(oldAmount) + u"元一次性减免"_s + plainAmountText(waived) + u"元"_s;
     for (int j = 0; j < n; ++j) {
         const Money share = j + 1 < n ? shares.share : shares.share + shares.remainder;
-        addBill(db_, today, {household, months.at(j).text(u"ZJ_CNY"_s), -share, item, capitals(share), nature, note});
+        addBill(db_, numbers, today, {household, months.at(j).text(u"ZJ_CNY"_s), -share, item, capitals(share), nature, note});
     }
     stamp(number);
     tx.commit();
@@ -502,6 +544,7 @@ void addNatureHistory(platform::Db& db, const QVariant& op, qint64 unit, const Q
 void ChangeApplication::房屋性质变更处理(const QString& number)
 {
     platform::Transaction tx(db_);
+    BillNumbers numbers(db_);
     const QDate today = clock_.today();
     const QDateTime now = clock_.now();
     estate(number, true);
@@ -542,7 +585,7 @@ void ChangeApplication::房屋性质变更处理(const QString& number)
             db_.scalar(u"SELECT MAX(ZJ_CNY) FROM WYZJ WHERE ZH_ID = ? AND ZJ_LX = ?"_s, {household, item});
         QString month = latest.isNull() ? startMonth : monthAfter(latest.toString());
         while (changeMonth > month) {
-            addBill(db_, today, {household, month, amount, item, capitals(amount), earlier, billNotePrefix + number});
+            addBill(db_, numbers, today, {household, month, amount, item, capitals(amount), earlier, billNotePrefix + number});
             month = monthAfter(month);
         }
         cancelStandard(db_, operatorCode(), household, unit, number, changed, s, now);
@@ -574,20 +617,22 @@ namespace signoff {
 namespace {
 
 // The standards a household line brings, in the order read, and the start
-// date: that of the standard read last (Null without one).
+// date: that of the standard read last (Null without one). A standard
+// missing its code, amounts, date or one of the further columns named fails.
 struct LineStandards {
     QList<NewStandard> list;
     QVariant start;
 };
 
-LineStandards lineStandards(platform::Db& db, const QString& table, const QString& dateColumn, qint64 lineId)
+LineStandards lineStandards(platform::Db& db, const QString& table, const QString& dateColumn, qint64 lineId,
+                            const QStringList& alsoRequired = {})
 {
     LineStandards s;
     const platform::Rows rows = db.query(u"SELECT 费用项目代号, 费用项目名称, 标准金额, 实收金额, "_s + dateColumn
                                              + u" FROM "_s + table + u" WHERE 签报业主表ID = ?"_s,
                                          {lineId});
     for (const Row& r : rows) {
-        for (const QString& column : {u"费用项目代号"_s, u"标准金额"_s, u"实收金额"_s, dateColumn})
+        for (const QString& column : QStringList{u"费用项目代号"_s, u"标准金额"_s, u"实收金额"_s, dateColumn} + alsoRequired)
             require(!r.isNull(column), texts::noFeeStandard);
         s.list.append({r.text(u"费用项目代号"_s), Money::fromValue(r[u"标准金额"_s]), Money::fromValue(r[u"实收金额"_s]),
                        r.date(dateColumn)});
@@ -637,7 +682,11 @@ void ChangeApplication::新进户处理(const QString& number)
     const auto line = db_.first(u"SELECT * FROM 签报业主表 WHERE 签报文号 = ? ORDER BY ID"_s, {number});
     require(line && !line->isNull(u"s_ID"_s) && !line->isNull(u"原业户"_s), texts::noHouseholdLine);
     const qint64 unit = line->integer(u"s_ID"_s);
-    require(db_.scalar(u"SELECT COUNT(*) FROM 业主表 WHERE S_ID = ? AND 说明 = ?"_s, {unit, currentHousehold})
+    // Under the update lock, so that no other station adds the unit's
+    // household between this look and the insert below.
+    require(db_.scalar(u"SELECT COUNT(*) FROM 业主表"_s + db_.dialect().lockForUpdate()
+                           + u" WHERE S_ID = ? AND 说明 = ?"_s,
+                       {unit, currentHousehold})
                     .toLongLong()
                 == 0,
             texts::unitHasHousehold);
@@ -679,7 +728,7 @@ void ChangeApplication::产权变更处理(const QString& number)
     const qint64 unit = line->integer(u"s_ID"_s);
     const QDate leaving = line->date(u"迁出日期"_s);
     const LineStandards standards =
-        lineStandards(db_, u"签报新收费标准情况表"_s, u"调整日期"_s, line->integer(u"ID"_s));
+        lineStandards(db_, u"签报新收费标准情况表"_s, u"调整日期"_s, line->integer(u"ID"_s), {u"费用项目名称"_s});
     estate(number, true);
 
     // The outgoing household.

@@ -116,6 +116,19 @@ private slots:
         QCOMPARE(codes, (QStringList{u"01 物业管理费"_s, u"02 公摊水电费"_s, u"03 停车费"_s, u"09 装修押金"_s}));
     }
 
+    // The departments come in the order the server returns them, not sorted
+    // again by the client.
+    void departmentsInServerOrder()
+    {
+        fixture_.db().exec(u"INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('9990', '后设部门'),"
+                           " ('0001', '先设部门')"_s);
+        QStringList got;
+        for (const Department& d : service().departments())
+            got.append(d.code);
+        QCOMPARE(got, fixture_.directly(u"SELECT 职能部门编号 FROM 职能部门new WHERE 终止日期 IS NULL"_s));
+        QVERIFY(got.contains(u"9990"_s) && got.contains(u"0001"_s));
+    }
+
     void receipts_data()
     {
         QTest::addColumn<QString>("department");
@@ -164,6 +177,9 @@ private slots:
         bill(1003, u"01"_s, u"202602"_s, u"999"_s, QString());
         bill(1003, u"01"_s, u"2026-2"_s, u"888"_s, u"2026-01-20 10:00"_s);
         bill(1003, u"01"_s, QString(), u"777"_s, u"2026-01-20 10:00"_s);
+        // Texts that sort after the year's last month are not later years.
+        bill(1003, u"01"_s, u"Y2026"_s, u"666"_s, u"2026-01-20 10:00"_s);
+        bill(1003, u"01"_s, u"2027-1"_s, u"555"_s, u"2026-01-20 10:00"_s);
         QCOMPARE(receiptTexts(service().receipts(u"0105"_s, u"202601"_s, both)).first(),
                  u"物业管理费|800.90||610.9||190"_s);
         const AdvanceTable t = service().advances(u"0105"_s, u"202601"_s, {u"01"_s});

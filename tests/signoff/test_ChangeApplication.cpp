@@ -112,6 +112,11 @@ private slots:
         QTest::newRow("as numbers, not as texts") << QStringList{u"9"_s, u"00000010"_s} << u"00000011"_s;
         QTest::newRow("nine digits") << QStringList{u"99999999"_s, u"100000000"_s} << u"100000001"_s;
         QTest::newRow("eight nines") << QStringList{u"99999999"_s} << u"100000000"_s;
+        // The waiver's bills are numbered with ten digits from their key.
+        QTest::newRow("ten digits, small value") << QStringList{u"00000009"_s, u"0000000005"_s} << u"00000010"_s;
+        QTest::newRow("leading zeros ignored")
+            << QStringList{u"000000000012"_s, u"00000011"_s, u"0000000009"_s} << u"00000013"_s;
+        QTest::newRow("ten digits, largest value") << QStringList{u"00000009"_s, u"0000000015"_s} << u"00000016"_s;
     }
     void billNumbers()
     {
@@ -538,6 +543,88 @@ private slots:
                       " FROM WYZJ_TZ ORDER BY TZ_ID"_s),
                  log);
         QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    // After a ten-digit number of a smaller value, the bills of one change
+    // still follow the largest number and each other.
+    void billsAfterTenDigitNumber()
+    {
+        signoff(u"YC2013-"_s, u"003"_s, {10}, {150, 120, QDate(2013, 11, 20), u"2013-10-01"_s},
+                {150, 20, QVariant(), QVariant()});
+        bill(100, u"01"_s, u"201310"_s, u"120"_s, false, u"00000007"_s);
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, false, u"0000000005"_s);
+        app().一次性减免处理(u"YC2013-003"_s);
+        QCOMPARE(fixture_.directly(u"SELECT ZJ_HM FROM WYZJ WHERE ZJ_BDRQ IS NOT NULL ORDER BY ZJ_ID"_s),
+                 (QStringList{u"00000008"_s, u"00000009"_s}));
+    }
+
+    // A new household line without a new house nature gives the unit the
+    // empty code, not none, and the history row the empty code and id 0.
+    void newHouseholdWithoutNewNature_data()
+    {
+        QTest::addColumn<QVariant>("nature");
+        QTest::newRow("null") << QVariant();
+        QTest::newRow("empty") << QVariant(u""_s);
+    }
+    void newHouseholdWithoutNewNature()
+    {
+        QFETCH(QVariant, nature);
+        exec(u"INSERT INTO 室表 (S_ID, L_ID, 室, 房屋性质) VALUES (12, 1, '103', '01')"_s);
+        signoff(u"XJ2013-"_s, u"007"_s, {12}, {150, 120, QDate(2013, 10, 5), QVariant()}, {});
+        exec(u"UPDATE 签报业主表 SET 原业户 = '赵六', 进户日期 = '2013-10-01', 新房屋性质 = ?"_s, {nature});
+        app().新进户处理(u"XJ2013-007"_s);
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 室表 NOT INDEXED WHERE S_ID = 12"
+                                   " AND 房屋性质 = '' COLLATE BINARY"_s),
+                 QStringList{u"1"_s});
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM WYXZ_GG NOT INDEXED WHERE fwxz_ID = 0"
+                                   " AND fwxz_dh = '' COLLATE BINARY AND GG_SM = '新进户房屋性质变更' COLLATE BINARY"_s),
+                 QStringList{u"1"_s});
+    }
+
+    // The months a house-nature change billed at the old amount are bills
+    // like any other: a later re-pricing takes them, while its own and other
+    // sign-offs' difference bills keep their amounts.
+    void repricingTakesBackFilledBills()
+    {
+        signoff(u"TZ2013-"_s, u"002"_s, {11}, {150, 120, QVariant(), QVariant()},
+                {130, 100, QDate(2013, 12, 1), u"调价"_s});
+        bill(101, u"01"_s, u"201312"_s, u"120"_s, false, u"00000004"_s, u"签报文号XZ2013-006"_s);
+        bill(101, u"01"_s, u"201401"_s, u"5"_s, false, u"00000005"_s,
+             u"签报文号TZ2013-001对物业管理费:实收金额115元调整为120元"_s);
+        app().收费标准调整处理(u"TZ2013-002"_s);
+        QCOMPARE(fixture_.directly(u"SELECT ZJ_HM || '|' || (ZJ_JE + 0) FROM WYZJ ORDER BY ZJ_ID"_s),
+                 (QStringList{u"00000004|100"_s, u"00000005|5"_s}));
+    }
+
+    // The fields these changes read may not be missing.
+    void nullFieldsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("长时减免 without 说明") << u"waiver"_s << u"UPDATE 签报新收费标准情况表 SET 说明 = NULL"_s;
+        QTest::newRow("收费标准调整 without 说明") << u"standard"_s << u"UPDATE 签报新收费标准情况表 SET 说明 = NULL"_s;
+        QTest::newRow("收费标准调整 without item name")
+            << u"standard"_s << u"UPDATE 签报原收费标准情况表 SET 费用项目名称 = NULL"_s;
+        QTest::newRow("产权变更 without item name")
+            << u"ownership"_s << u"UPDATE 签报新收费标准情况表 SET 费用项目名称 = NULL"_s;
+    }
+    void nullFieldsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, setup);
+        signoff(u"TZ2013-"_s, u"002"_s, {10}, {150, 120, QVariant(), QVariant()},
+                {130, 100, QDate(2013, 12, 1), u"调价"_s});
+        exec(u"UPDATE 签报业主表 SET 原业户 = '张三', 新业户 = '钱七', 迁出日期 = '2013-11-30'"_s);
+        bill(100, u"01"_s, u"201312"_s, u"120"_s, true, u"00000004"_s);
+        exec(setup);
+        const QStringList before = everything();
+        if (kind == u"waiver"_s)
+            QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().长时减免处理(u"TZ2013-002"_s));
+        else if (kind == u"standard"_s)
+            QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().收费标准调整处理(u"TZ2013-002"_s));
+        else
+            QVERIFY_THROWS_EXCEPTION(platform::RuleError, app().产权变更处理(u"TZ2013-002"_s));
+        QCOMPARE(everything(), before);
     }
 
     void standardChangeWithoutLineFails()

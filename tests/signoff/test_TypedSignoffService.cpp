@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(service().save(next), u"20270040001"_s);
         QCOMPARE(service().save(rightsDraft()), u"20260040002"_s);
         // Found again through its two parts.
-        QCOMPARE(service().findByNumber(u"20260040002"_s).size(), 1);
+        QCOMPARE(service().findByNumber(u"20260040002"_s).visible.size(), 1);
     }
 
     void aWidthOfNoDigitsKeepsTheWholeNumberInThePrefix()
@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(service().save(natureDraft()), u"2026005"_s);
         QCOMPARE(signoffReadBack(db(), u"SELECT 文号字 || '|' || 流水号 || '|' FROM 签报情况表 WHERE 签报类型代号 = '005'"_s),
                  QStringList{u"2026005||"_s});
-        QCOMPARE(service().findByNumber(u"2026005"_s).size(), 1);
+        QCOMPARE(service().findByNumber(u"2026005"_s).visible.size(), 1);
     }
 
     void aTakenNumberIsRetriedWithTheNextOne()
@@ -303,6 +303,22 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(platform::DbError, s.save(rightsDraft()));
         QCOMPARE(calls, 6);
         QCOMPARE(signoffReadBack(db(), u"SELECT COUNT(*) FROM 签报情况表 WHERE 签报类型代号 = '004'"_s), QStringList{u"1"_s});
+    }
+
+    // A room chosen before another estate was picked is refused, with
+    // nothing written.
+    void aRoomOfAnotherEstateIsRefused()
+    {
+        HouseholdChangeDraft d = rightsDraft();
+        d.estateEntry = u"011 新苑"_s;
+        const QStringList before = signoffReadBack(db(), allTables);
+        try {
+            service().save(d);
+            QFAIL("saved a room under another estate");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.description(), u"所选房间不在该小区内，请重新选择房间"_s);
+        }
+        QCOMPARE(signoffReadBack(db(), allTables), before);
     }
 
     void twoConnectionsTakeTwoNumbers()
@@ -405,10 +421,14 @@ private slots:
         for (const auto& e : s.visibleSignoffs())
             listed << e.number;
         QCOMPARE(listed, tree);
-        QCOMPARE(s.findByNumber(u"20260040001"_s).size(), byNumber);
-        QCOMPARE(s.findByAddress(u"阳光路88弄"_s).size(), byAddress);
-        QCOMPARE(s.findByHousehold(u"李四"_s).size(), byHousehold);
-        QCOMPARE(s.findByHousehold(u"' OR 1=1 --"_s).size(), 0);
+        QCOMPARE(s.findByNumber(u"20260040001"_s).visible.size(), byNumber);
+        QCOMPARE(s.findByAddress(u"阳光路88弄"_s).visible.size(), byAddress);
+        QCOMPARE(s.findByHousehold(u"李四"_s).visible.size(), byHousehold);
+        QCOMPARE(s.findByHousehold(u"' OR 1=1 --"_s).visible.size(), 0);
+        // Matches the user may not see still count as found.
+        QVERIFY(s.findByAddress(u"阳光路88弄"_s).matched);
+        QVERIFY(s.findByHousehold(u"李四"_s).matched);
+        QVERIFY(!s.findByHousehold(u"' OR 1=1 --"_s).matched);
         if (byNumber)
             QCOMPARE(s.detail(u"20260040001"_s).title, u"关于产权变更的签报"_s);
         else

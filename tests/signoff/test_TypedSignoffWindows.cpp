@@ -77,6 +77,17 @@ class TestTypedSignoffWindows : public QObject {
         clickItem(tree, room);
     }
 
+    // A file "合同.txt" holding "contract" in the scratch folder; its path.
+    QString contractFile()
+    {
+        const QString path = QDir(fixture_.paths().scratchFolder()).filePath(u"合同.txt"_s);
+        QDir().mkpath(fixture_.paths().scratchFolder());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("contract") != 8)
+            qFatal("cannot write the contract file");
+        return path;
+    }
+
 private slots:
     void init()
     {
@@ -145,12 +156,7 @@ private slots:
         QCOMPARE(grid->textMatrix(1, 3), u"12.00"_s);
 
         // One file to file with the sign-off once it is stored.
-        const QString path = QDir(fixture_.paths().scratchFolder()).filePath(u"合同.txt"_s);
-        QDir().mkpath(fixture_.paths().scratchFolder());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("contract");
-        file.close();
+        const QString path = contractFile();
         fixture_.fileDialogs().answers = {path};
         typedChild<QCheckBox>(*w, u"Check1"_s)->click();
         fixture_.messages().clear();
@@ -166,6 +172,63 @@ private slots:
                  QStringList{u"01|12.5|12"_s});
         QCOMPARE(signoffReadBack(db, u"SELECT 文件名, 内容 FROM 签报附件情况表 WHERE 签报文号 = '20260040002'"_s),
                  QStringList{u"合同.txt|contract"_s});
+        delete alive.data();
+    }
+
+    // Files chosen with "添加附件" before "确定" are the ones filed: the
+    // ticked box asks for no more. When they cannot be stored after the
+    // sign-off was, the user is told it was saved without them.
+    void attachmentsChosenBeforeTheSave_data()
+    {
+        QTest::addColumn<bool>("fileGone");
+        QTest::newRow("stored") << false;
+        QTest::newRow("file gone before the save") << true;
+    }
+    void attachmentsChosenBeforeTheSave()
+    {
+        QFETCH(bool, fileGone);
+        auto* w = new signoff::typed::frmKRP产权变更签报(fixture_.session());
+        QPointer<QWidget> alive(w);
+        w->show();
+        chooseRoom(*w, u"101室 李四"_s);
+        typedChild<QPlainTextEdit>(*w, u"Text1"_s)->insertPlainText(u"产权转让"_s);
+        typedChild<QLineEdit>(*w, u"Text4"_s)->insert(u"周八"_s);
+        auto* grid = typedChild<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        auto* items = typedChild<QComboBox>(*w, u"Combo5"_s);
+        auto* amount = typedChild<QLineEdit>(*w, u"Text2"_s);
+        clickCell(grid, 1, 1);
+        QTest::keyClick(items, Qt::Key_Down);
+        QTest::keyClick(items, Qt::Key_Return);
+        QTest::keyClicks(amount, u"12.5"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QTest::keyClicks(amount, u"12"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+
+        const QString path = contractFile();
+        fixture_.fileDialogs().clear();
+        fixture_.fileDialogs().answers = {path, path};
+        QTest::mouseClick(typedChild<QPushButton>(*w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.fileDialogs().asked.size(), 1);
+        typedChild<QCheckBox>(*w, u"Check1"_s)->click();
+        if (fileGone)
+            QVERIFY(QFile::remove(path));
+        fixture_.messages().clear();
+        QTest::mouseClick(typedChild<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.fileDialogs().asked.size(), 1);
+        QVERIFY(!w->isVisible());
+        const QStringList filed = fixture_.directly(
+            u"SELECT 附件名称 || '|' || 文件名 FROM 签报附件情况表 WHERE 签报文号 = '20260040002' COLLATE BINARY"_s);
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 签报情况表 NOT INDEXED"
+                                   " WHERE 文号字 || 流水号 = '20260040002' COLLATE BINARY"_s),
+                 QStringList{u"1"_s});
+        if (fileGone) {
+            QCOMPARE(fixture_.messages().texts().size(), 2);
+            QCOMPARE(fixture_.messages().texts().last(), u"已成功拟定签报，但附件未能保存"_s);
+            QCOMPARE(filed, QStringList{});
+        } else {
+            QCOMPARE(fixture_.messages().texts(), QStringList{u"已成功拟定签报"_s});
+            QCOMPARE(filed, QStringList{u"合同|合同.txt"_s});
+        }
         delete alive.data();
     }
 
@@ -399,6 +462,17 @@ private slots:
         QTest::mouseClick(typedChild<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
         QCOMPARE(tree->topLevelItemCount(), 1);
         QCOMPARE(tree->topLevelItem(0)->text(0), u"20260040001 产权变更"_s);
+        QCOMPARE(typedChild<QLabel>(w, u"Label4"_s)->text(), u"阳光路88弄10号101室 李四"_s);
+
+        // An address whose sign-offs are all another drafter's: no message,
+        // no node, and the detail side keeps the sign-off it showed.
+        typedSignoffLogIn(fixture_, u"0001"_s);
+        typedChild<QRadioButton>(w, u"Option2"_s)->click();
+        text->clear();
+        text->insert(u"阳光路88弄"_s);
+        QTest::mouseClick(typedChild<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"没有查询到该签报"_s});
+        QCOMPARE(tree->topLevelItemCount(), 0);
         QCOMPARE(typedChild<QLabel>(w, u"Label4"_s)->text(), u"阳光路88弄10号101室 李四"_s);
 
         // "刷新" brings the estate tree back and empties the detail side.

@@ -11,6 +11,7 @@
 #include "shell/Session.h"
 #include "signoff/SignoffService.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -379,6 +380,14 @@ QString TypedSignoffService::save(const HouseholdChangeDraft& d, const std::func
     const QVariant roomValue = roomOk ? QVariant(room) : QVariant();
 
     platform::Transaction tx(db_);
+    // A room chosen before another estate was picked is not the new
+    // estate's: the sign-off would file it there.
+    if (roomOk
+        && db_.scalar(u"SELECT COUNT(*) FROM 室表 s INNER JOIN 楼表 l ON l.L_ID = s.L_ID WHERE s.S_ID = ? AND l.管理处 = ?"_s,
+                      {room, estateCodeOf(d.estateEntry)})
+                   .toLongLong()
+               == 0)
+        throw platform::RuleError(texts::roomNotInEstate);
     const auto rule = db_.first(u"SELECT 流水号位数 FROM 签报文号规则"_s);
     if (!rule)
         throw platform::RuleError(texts::noNumberRule);
@@ -457,9 +466,15 @@ QString TypedSignoffService::save(const HouseholdChangeDraft& d, const std::func
     return number;
 }
 
+// Each file is named after itself: the lookup lists 附件名称, a blank and
+// 文件名, so the name is the file name without its extension.
 void TypedSignoffService::addAttachments(const QString& number, const QStringList& paths)
 {
-    SignoffService(db_, user_, clock_).addAttachmentFiles(number, paths);
+    platform::Transaction tx(db_);
+    for (const AttachmentEntry& e : SignoffService(db_, user_, clock_).addAttachmentFiles(number, paths))
+        db_.exec(u"UPDATE 签报附件情况表 SET 附件名称 = ? WHERE ID = ?"_s,
+                 {QFileInfo(e.name).completeBaseName(), e.storedId});
+    tx.commit();
 }
 
 // ---------------------------------------------------------------------------
@@ -545,12 +560,15 @@ QList<SignoffEntry> TypedSignoffService::visibleAmong(const QStringList& numbers
     return result;
 }
 
-QList<SignoffEntry> TypedSignoffService::findByNumber(const QString& number)
+SignoffSearch TypedSignoffService::findByNumber(const QString& number)
 {
-    return visibleAmong({number});
+    SignoffSearch found;
+    found.visible = visibleAmong({number});
+    found.matched = !found.visible.isEmpty();
+    return found;
 }
 
-QList<SignoffEntry> TypedSignoffService::findByAddress(const QString& text)
+SignoffSearch TypedSignoffService::findByAddress(const QString& text)
 {
     QStringList numbers;
     for (const platform::Row& r :
@@ -561,16 +579,16 @@ QList<SignoffEntry> TypedSignoffService::findByAddress(const QString& text)
         if (address && address->contains(text, Qt::CaseInsensitive))
             numbers.append(r.text(u"签报文号"_s));
     }
-    return visibleAmong(numbers);
+    return {!numbers.isEmpty(), visibleAmong(numbers)};
 }
 
-QList<SignoffEntry> TypedSignoffService::findByHousehold(const QString& name)
+SignoffSearch TypedSignoffService::findByHousehold(const QString& name)
 {
     QStringList numbers;
     for (const platform::Row& r :
          db_.query(u"SELECT 签报文号 FROM 签报业主表 WHERE 原业户 = ? OR 新业户 = ? ORDER BY ID"_s, {name, name}))
         numbers.append(r.text(u"签报文号"_s));
-    return visibleAmong(numbers);
+    return {!numbers.isEmpty(), visibleAmong(numbers)};
 }
 
 SignoffDetail TypedSignoffService::detail(const QString& number)
@@ -602,7 +620,9 @@ SignoffDetail TypedSignoffService::detail(const QString& number)
 
     for (const platform::Row& r :
          db_.query(u"SELECT ID, 附件名称, 文件名 FROM 签报附件情况表 WHERE 签报文号 = ? ORDER BY ID"_s, {number}))
-        d.attachments.append({r.integer(u"ID"_s), r.text(u"附件名称"_s) + u' ' + r.text(u"文件名"_s)});
+        d.attachments.append({r.integer(u"ID"_s), r.text(u"附件名称"_s).isEmpty()
+                                                      ? r.text(u"文件名"_s)
+                                                      : r.text(u"附件名称"_s) + u' ' + r.text(u"文件名"_s)});
 
     const platform::Rows steps =
         db_.query(u"SELECT ID, 用户代号, 用户名, 日期, 顺序 FROM 签报流转情况表 WHERE 签报文号 = ? ORDER BY 顺序, ID"_s,

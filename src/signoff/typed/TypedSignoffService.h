@@ -106,6 +106,13 @@ struct SignoffEntry {
     QString estateCode;
 };
 
+// What a lookup found: whether anything matched the search at all, and the
+// matching sign-offs the user may see.
+struct SignoffSearch {
+    bool matched = false;
+    QList<SignoffEntry> visible;
+};
+
 struct ListedItem {
     qint64 id = 0;
     QString text;
@@ -170,9 +177,9 @@ public:
     bool isAdministrator();
     QList<Estate> lookupEstates();
     QList<SignoffEntry> visibleSignoffs();
-    QList<SignoffEntry> findByNumber(const QString& number);
-    QList<SignoffEntry> findByAddress(const QString& text);
-    QList<SignoffEntry> findByHousehold(const QString& name);
+    SignoffSearch findByNumber(const QString& number);
+    SignoffSearch findByAddress(const QString& text);
+    SignoffSearch findByHousehold(const QString& name);
     SignoffDetail detail(const QString& number);
     StoredFile attachment(const QString& number, qint64 id);
 
@@ -207,6 +214,8 @@ inline const QString noNumberRule = QStringLiteral("请先设置签报文号规�
 inline const QString noRoute = QStringLiteral("请进行签报流程的设置");
 inline const QString noHouseholdLine = QStringLiteral("无该业主的信息，请确认该业主是否存在");
 inline const QString saved = QStringLiteral("已成功拟定签报");
+inline const QString roomNotInEstate = QStringLiteral("所选房间不在该小区内，请重新选择房间");
+inline const QString savedWithoutAttachments = QStringLiteral("已成功拟定签报，但附件未能保存");
 inline const QString noReason = QStringLiteral("事由不能为空");
 inline const QString noFeeItem = QStringLiteral("收费项目不能为空");
 inline const QString noStandard = QStringLiteral("标准金额不能为空");

@@ -506,7 +506,7 @@ void frmKRP产权变更签报::Command1_Click()
     }
     // Files are chosen before the save: nothing waits for the user while
     // the save's transaction is open.
-    if (Check1->isChecked())
+    if (Check1->isChecked() && pendingFiles_.isEmpty())
         Command3_Click();
     QString number;
     try {
@@ -518,14 +518,16 @@ void frmKRP产权变更签报::Command1_Click()
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
         return;
     }
+    QString done = texts::saved;
     if (!pendingFiles_.isEmpty()) {
         try {
             service_.addAttachments(number, pendingFiles_);
         } catch (const platform::AppError& e) {
             platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+            done = texts::savedWithoutAttachments;
         }
     }
-    s_.messages().plain(this, texts::saved);
+    s_.messages().plain(this, done);
     close();
 }
 

@@ -197,7 +197,7 @@ void frmKRP签报查阅::Command4_Click()
 {
     try {
         TreeView1->clear();
-        QList<SignoffEntry> found;
+        SignoffSearch found;
         QString none;
         if (Option1->isChecked()) {
             found = service_.findByNumber(Text5->text());
@@ -209,18 +209,21 @@ void frmKRP签报查阅::Command4_Click()
             found = service_.findByHousehold(Text5->text());
             none = texts::noHouseholdSignoff;
         }
-        if (found.isEmpty()) {
+        if (!found.matched) {
             s_.messages().plain(this, none);
             清空签报内容();
             return;
         }
-        for (const SignoffEntry& e : found)
+        for (const SignoffEntry& e : found.visible)
             addSignoffNode(nullptr, e);
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
         return;
     }
-    TreeView1_NodeClick(TreeView1->topLevelItem(0));
+    // Matches that are all another drafter's show nothing, and the detail
+    // side keeps what it showed.
+    if (TreeView1->topLevelItemCount() > 0)
+        TreeView1_NodeClick(TreeView1->topLevelItem(0));
 }
 
 void frmKRP签报查阅::TreeView1_NodeClick(QTreeWidgetItem* node)
