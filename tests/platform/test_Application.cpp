@@ -127,8 +127,9 @@ private slots:
     {
         QFETCH(int, button);
         QFETCH(QString, text);
-        QDialogButtonBox box(QDialogButtonBox::StandardButton(button));
-        QCOMPARE(box.button(QDialogButtonBox::StandardButton(button))->text(), text);
+        const auto which = QDialogButtonBox::StandardButton(button);
+        QDialogButtonBox box(which);
+        QCOMPARE(box.button(which)->text(), text);
     }
 
     void fileDialogIsChinese()

@@ -368,9 +368,10 @@ private slots:
             user->setFocus();
             testing::drive::type(user, u"0004"_s);
             testing::drive::key(user, Qt::Key_Return);
-            testing::drive::type(QApplication::focusWidget(), u"123"_s);
-            testing::drive::key(QApplication::focusWidget(), Qt::Key_Return);
-            testing::drive::key(QApplication::focusWidget(), Qt::Key_Return);   // on cmdOK
+            auto* password = login->findChild<QLineEdit*>(u"txtPassword"_s);
+            testing::drive::type(password, u"123"_s);
+            testing::drive::key(password, Qt::Key_Return);   // to cmdOK, which the next Enter presses
+            testing::drive::key(login->findChild<QPushButton*>(u"cmdOK"_s), Qt::Key_Return);
         });
         main_->注销_Click();
         QCOMPARE(openDuringLogin, QStringList{});
