@@ -15,6 +15,7 @@ packages=(
     qt6-webengine-dev qt6-pdf-dev qt6-charts-dev
     libgumbo-dev python3
     unrtf
+    qt6-translations-l10n
 )
 
 missing=()

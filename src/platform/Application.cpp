@@ -3,17 +3,38 @@
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLoggingCategory>
+#include <QTranslator>
 
 #include <exception>
 
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcHandlers, "quenlor.handlers")
+Q_LOGGING_CATEGORY(lcStart, "quenlor.start")
 
 namespace platform {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    speakChinese();
+}
+
+void Application::speakChinese()
+{
+    // The client was made for a Simplified Chinese desktop: dates in the
+    // regional form, calendars and Qt's own dialogs and buttons in Chinese.
+    const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    QLocale::setDefault(chinese);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(chinese, u"qt"_s, u"_"_s, folder))
+        installTranslator(qtTexts);
+    else
+        qCWarning(lcStart).noquote() << "Qt's Chinese translations are missing from" << folder;
+}
 
 Application::~Application() = default;
 

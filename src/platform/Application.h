@@ -10,7 +10,9 @@ class MessageService;
 // through notify(): what a handler throws stops there, is shown through the
 // one error channel and the action is abandoned (an open Transaction has
 // rolled back as the exception left its scope). The client goes on running;
-// no handler needs a try of its own just to stay alive.
+// no handler needs a try of its own just to stay alive. It also sets the
+// client up for a Simplified Chinese desktop: Qt's own dialogs, buttons and
+// calendars speak Chinese and dates take the Chinese regional form.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
@@ -27,6 +29,10 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    // Loads Qt's own translations for Simplified Chinese and makes Chinese
+    // (China) the default locale.
+    void speakChinese();
+
     MessageService* messages_ = nullptr;
 };
 

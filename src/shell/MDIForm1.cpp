@@ -17,6 +17,7 @@
 #include "shell/Session.h"
 #include "shell/frmLogin.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -64,6 +65,7 @@ MDIForm1::MDIForm1(Session& session, QWidget* parent) : QMainWindow(parent), s_(
     layout->addWidget(mdi_, 1);
     setCentralWidget(central);
     who_ = new QLabel(this);
+    who_->setObjectName(u"当前用户"_s);
     statusBar()->addWidget(who_);
 
     buildMenu();
@@ -186,7 +188,16 @@ bool MDIForm1::closeChildWindows()
 {
     mdi_->closeAllSubWindows();
     const QList<QMdiSubWindow*> left = mdi_->subWindowList();
-    return std::all_of(left.cbegin(), left.cend(), [](const QMdiSubWindow* w) { return w->isHidden(); });
+    if (!std::all_of(left.cbegin(), left.cend(), [](const QMdiSubWindow* w) { return w->isHidden(); }))
+        return false;
+    // The windows that others opened as windows of their own go too.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !dynamic_cast<platform::ChildWindow*>(w))
+            continue;
+        if (!w->close())
+            return false;
+    }
+    return true;
 }
 
 void MDIForm1::注销_Click()
@@ -209,6 +220,8 @@ void MDIForm1::注销_Click()
         showWho();
         return;
     }
+    // Nobody is named at this desk while the next user signs in.
+    who_->clear();
     frmLogin login(s_, s_.LaunchCommandLine, this);
     login.setTag(u"切换"_s);
     login.onEndProgram = [this] { onEndProgram(); };

@@ -6,7 +6,15 @@
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLocale>
 #include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -102,6 +110,59 @@ private slots:
         win.failing->setFocus();
         QTest::keyClick(win.failing, Qt::Key_Space);
         QCOMPARE(db_.messages().texts(), QStringList{u"6 溢出"_s});
+    }
+
+    // Qt's own dialogs and buttons speak Chinese, as on the desktop the
+    // client was made for.
+    void standardButtonsAreChinese_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("确定") << int(QDialogButtonBox::Ok) << u"确定"_s;
+        QTest::newRow("取消") << int(QDialogButtonBox::Cancel) << u"取消"_s;
+        QTest::newRow("打开") << int(QDialogButtonBox::Open) << u"打开"_s;
+        QTest::newRow("保存") << int(QDialogButtonBox::Save) << u"保存"_s;
+    }
+    void standardButtonsAreChinese()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, text);
+        const auto which = QDialogButtonBox::StandardButton(button);
+        QDialogButtonBox box(which);
+        QCOMPARE(box.button(which)->text(), text);
+    }
+
+    void fileDialogIsChinese()
+    {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        QCOMPARE(dialog.findChild<QLabel*>(u"lookInLabel"_s)->text(), u"查找范围："_s);
+        QStringList buttons;
+        for (const QPushButton* b : dialog.findChildren<QPushButton*>())
+            buttons << b->text();
+        QVERIFY2(buttons.contains(u"保存(&S)"_s) && buttons.contains(u"取消"_s), qPrintable(buttons.join(u'|')));
+    }
+
+    // Dates shown in the regional form take the Chinese one, and a calendar
+    // names its month and days in Chinese.
+    void datesTakeTheChineseRegionalForm()
+    {
+        QCOMPARE(QLocale().toString(QDate(2026, 12, 13), QLocale::ShortFormat), u"2026/12/13"_s);
+        QCOMPARE(QLocale().toString(QDate(2026, 1, 5), QLocale::ShortFormat), u"2026/1/5"_s);
+        QDateEdit edit(QDate(2026, 12, 13));
+        QCOMPARE(edit.text(), u"2026/12/13"_s);
+
+        QCalendarWidget calendar;
+        calendar.setSelectedDate(QDate(2026, 12, 13));
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        QCOMPARE(calendar.findChild<QToolButton*>(u"qt_calendar_monthbutton"_s)->text(), u"十二月"_s);
+        const QAbstractItemModel* days = calendar.findChild<QTableView*>(u"qt_calendar_calendarview"_s)->model();
+        QStringList heads;
+        for (int c = 1; c < days->columnCount(); ++c)
+            heads << days->index(0, c).data().toString();
+        QCOMPARE(heads, (QStringList{u"周日"_s, u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s}));
     }
 };
 

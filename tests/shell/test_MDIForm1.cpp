@@ -4,10 +4,12 @@
 #include "shell/MDIForm1.h"
 #include "shell/MainMenu.h"
 #include "WindowCatalog.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -331,6 +333,54 @@ private slots:
         QVERIFY(enabled(u"预算调整审批"_s));
         QVERIFY(enabled(u"费用分摊"_s));
         QCOMPARE(desksMade_, 1);               // the desk is not opened again
+        QVERIFY(!ended_);
+    }
+
+    // Log-off closes every window of the old user, those opened in the main
+    // window and those opened as windows of their own, and the status bar
+    // names nobody while the next user signs in with Enter.
+    void logOffClosesEveryWindowBeforeTheNextLogin()
+    {
+        session().windows().add(u"frm考评结果察看"_s, [](QWidget*) {
+            auto* w = new platform::ChildWindow(nullptr);
+            w->setObjectName(u"frm考评结果察看"_s);
+            return w;
+        });
+        open(u"GW001"_s, u"0001"_s);
+        session().user.CurrentUserName = u"张伟"_s;
+        QPointer<platform::ChildWindow> desk = main_->openWindow(u"办公"_s);
+        QPointer<platform::ChildWindow> own = session().windows().instance(u"frm考评结果察看"_s, nullptr);
+        own->show();
+        main_->show();
+        QVERIFY(desk && desk->isVisible() && own->isVisible());
+
+        QStringList openDuringLogin;
+        QString namedDuringLogin = u"(not looked at)"_s;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* login = QApplication::activeModalWidget();
+            QVERIFY(login);
+            for (QWidget* w : QApplication::allWidgets())
+                if (dynamic_cast<platform::ChildWindow*>(w) && w->isVisible())
+                    openDuringLogin << w->objectName();
+            namedDuringLogin = main_->findChild<QLabel*>(u"当前用户"_s)->text();
+            login->activateWindow();
+            auto* user = login->findChild<QLineEdit*>(u"TxtUser"_s);
+            user->setFocus();
+            testing::drive::type(user, u"0004"_s);
+            testing::drive::key(user, Qt::Key_Return);
+            auto* password = login->findChild<QLineEdit*>(u"txtPassword"_s);
+            testing::drive::type(password, u"123"_s);
+            testing::drive::key(password, Qt::Key_Return);   // to cmdOK, which the next Enter presses
+            testing::drive::key(login->findChild<QPushButton*>(u"cmdOK"_s), Qt::Key_Return);
+        });
+        main_->注销_Click();
+        QCOMPARE(openDuringLogin, QStringList{});
+        QCOMPARE(namedDuringLogin, QString());
+        QCOMPARE(session().user.CurrentUserCode, u"0004"_s);
+        QVERIFY(main_->findChild<QLabel*>(u"当前用户"_s)->text().contains(u"0004"_s));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(desk.isNull());
+        QVERIFY(own.isNull());
         QVERIFY(!ended_);
     }
 
