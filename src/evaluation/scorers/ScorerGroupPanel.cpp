@@ -198,10 +198,13 @@ void ScorerGroupPanel::setDepartmentCaption(const QString& caption) { deptGrid_-
 
 void ScorerGroupPanel::setRegions(const QList<QPair<QString, qint64>>& entries)
 {
+    // A region picked before keeps its pick while it is still listed (a new
+    // region saved in the region panel leaves the pick alone).
+    const QVariant picked = regions_->currentIndex() >= 0 ? regions_->currentData() : QVariant();
     regions_->clear();
     for (const auto& e : entries)
         regions_->addItem(e.first, e.second);
-    regions_->setCurrentIndex(-1);
+    regions_->setCurrentIndex(picked.isValid() ? regions_->findData(picked) : -1);
 }
 
 void ScorerGroupPanel::setDepartment(const QString& text) { dept_->setText(text); }

@@ -385,7 +385,7 @@ void ScorerService::applyEqualWeights(qint64 item, const QList<qint64>& ids, dou
 
 // ------------------------------------------------------------------ peer and self
 
-void ScorerService::savePeer(qint64 item, bool on, const QString& weightText, bool ownDepartment,
+double ScorerService::savePeer(qint64 item, bool on, const QString& weightText, bool ownDepartment,
                              const QString& typeText)
 {
     const double weight = on ? value(weightText) : 0.0;
@@ -397,9 +397,10 @@ void ScorerService::savePeer(qint64 item, bool on, const QString& weightText, bo
     session_.db().exec(u"Update 考评项目 Set 有互评 = ?, 互评 = ?, 本部门互评 = ? Where 项目ID = ?"_s,
                        {on ? 1 : 0, weight, own, item});
     tx.commit();
+    return weight;
 }
 
-void ScorerService::saveSelf(qint64 item, bool on, const QString& weightText)
+double ScorerService::saveSelf(qint64 item, bool on, const QString& weightText)
 {
     const double weight = on ? value(weightText) : 0.0;
     if (on && weight == 0)
@@ -408,6 +409,7 @@ void ScorerService::saveSelf(qint64 item, bool on, const QString& weightText)
     requireOwnItem(item);
     session_.db().exec(u"Update 考评项目 Set 有自评 = ?, 自评 = ? Where 项目ID = ?"_s, {on ? 1 : 0, weight, item});
     tx.commit();
+    return weight;
 }
 
 // ------------------------------------------------------------------ regions

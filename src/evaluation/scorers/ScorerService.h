@@ -173,9 +173,10 @@ public:
     void applyEqualWeights(qint64 item, const QList<qint64>& ids, double weight);
 
     // Peer and self settings; a group switched on needs a weight (the
-    // leading number of the text) other than 0.
-    void savePeer(qint64 item, bool on, const QString& weightText, bool ownDepartment, const QString& typeText);
-    void saveSelf(qint64 item, bool on, const QString& weightText);
+    // leading number of the text) other than 0. Each returns the weight it
+    // stored, 0 for a group switched off.
+    double savePeer(qint64 item, bool on, const QString& weightText, bool ownDepartment, const QString& typeText);
+    double saveSelf(qint64 item, bool on, const QString& weightText);
 
     // Regions. A new region takes the item's largest number plus one.
     Region addRegion(qint64 item, const QString& departments);

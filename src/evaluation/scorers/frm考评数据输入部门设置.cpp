@@ -510,28 +510,30 @@ void frm考评数据输入部门设置::自评组信息刷新()
 
 void frm考评数据输入部门设置::peerSave()
 {
+    double stored = 0;
     try {
-        service_.savePeer(p_.项目ID, Check1->isChecked(), Text13->text(), Check2->isChecked(), p_.类型);
+        stored = service_.savePeer(p_.项目ID, Check1->isChecked(), Text13->text(), Check2->isChecked(), p_.类型);
     } catch (const platform::AppError& e) {
         report(e);
         return;
     }
-    // Switched off, the group counts 0 in the grid as it does in the item.
-    const QString shown = Check1->isChecked() ? Text13->text() : u"0"_s;
-    MSFlexGrid1->setTextMatrix(row互评, 1, shown);
+    // The grid shows the number stored (0 when switched off), as the item
+    // holds it and as the group-weights save reads it back.
+    MSFlexGrid1->setTextMatrix(row互评, 1, ScorerService::plain(stored));
     MSFlexGrid1->setTextMatrix(row互评, 2, Check1->isChecked() ? u"有互评"_s : u"无互评"_s);
     Text1->setText(ScorerService::plain(组别权重合计()));
 }
 
 void frm考评数据输入部门设置::selfSave()
 {
+    double stored = 0;
     try {
-        service_.saveSelf(p_.项目ID, Check3->isChecked(), Text14->text());
+        stored = service_.saveSelf(p_.项目ID, Check3->isChecked(), Text14->text());
     } catch (const platform::AppError& e) {
         report(e);
         return;
     }
-    MSFlexGrid1->setTextMatrix(row自评, 1, Text14->text());
+    MSFlexGrid1->setTextMatrix(row自评, 1, ScorerService::plain(stored));
     MSFlexGrid1->setTextMatrix(row自评, 2, Check3->isChecked() ? u"有自评"_s : u"无自评"_s);
     Text1->setText(ScorerService::plain(组别权重合计()));
 }

@@ -158,8 +158,9 @@ void Frm考评体系名称设置::refresh()
 {
     const bool saved = tags_.标识ID.has_value();
     if (saved) {
-        显示考评体系();
-        loadObjectPanel();
+        // A system of no known type leaves every object panel empty.
+        if (显示考评体系())
+            loadObjectPanel();
     }
     for (QRadioButton* option : Option1)
         option->setEnabled(!saved);
@@ -181,7 +182,7 @@ void Frm考评体系名称设置::chooseType(int index)
     panels_->setCurrentIndex(index);
 }
 
-void Frm考评体系名称设置::显示考评体系()
+bool Frm考评体系名称设置::显示考评体系()
 {
     try {
         const SystemHeader h = service_.system(systemId());
@@ -193,9 +194,11 @@ void Frm考评体系名称设置::显示考评体系()
         const int type = int(systemTypeOf(h.type));
         if (type > 0)
             Option1[type - 1]->setChecked(true);
+        return type > 0;
     } catch (const platform::AppError& e) {
         failed(e);
     }
+    return false;
 }
 
 SystemHeader Frm考评体系名称设置::typedHeader() const

@@ -43,7 +43,9 @@ public:
     void takeOpenTags(const SystemHeaderOpenTags& tags, SavedCallback saved);
     const SystemHeaderOpenTags& openTags() const { return tags_; }
 
-    void 显示考评体系();
+    // Shows the stored system; answers whether its 类型 is one of the four
+    // types, whose object panel may then be filled.
+    bool 显示考评体系();
     void 新增考评体系();
     void 修改考评体系();
     void Command1_Click();

@@ -34,6 +34,9 @@ void refuseBand(const BandProblem& p)
         throw platform::RuleError(p.text);
 }
 
+// A checked band's number box (inputProblem has refused any other text).
+double bandNumber(const QString& text) { return enteredNumber(text).value_or(0); }
+
 } // namespace
 
 QList<GradeBand> GradeBandService::bands(qint64 systemId)
@@ -65,6 +68,13 @@ BandProblem GradeBandService::inputProblem(const GradeBand& entry)
         return {u"请输入等于！"_s, BandField::Grade};
     if (b.排序.isEmpty())
         return {u"请输入排序！"_s, BandField::Order};
+    // The key filter keeps typed numbers numeric; a pasted or dropped one may not be.
+    if (!enteredNumber(b.小于))
+        return {u"小于必须是数字！"_s, BandField::Upper};
+    if (!enteredNumber(b.大于等于))
+        return {u"大于等于必须是数字！"_s, BandField::Lower};
+    if (!enteredNumber(b.排序))
+        return {u"排序必须是数字！"_s, BandField::Order};
     return {};
 }
 
@@ -77,7 +87,7 @@ qint64 GradeBandService::add(qint64 systemId, const GradeBand& entry)
     const qint64 id = s_.db().insert(
         u"INSERT INTO 考评结果评判标准 (体系标识ID, 排序, 等级, 大于等于, 小于, 备注, czydh, Updatedate)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
-        {systemId, b.排序.toDouble(), b.等级, b.大于等于.toDouble(), b.小于.toDouble(), b.备注, s_.user.CurrentUserCode,
+        {systemId, bandNumber(b.排序), b.等级, bandNumber(b.大于等于), bandNumber(b.小于), b.备注, s_.user.CurrentUserCode,
          s_.clock().now()},
         u"ID"_s);
     tx.commit();
@@ -92,7 +102,7 @@ void GradeBandService::update(qint64 systemId, const GradeBand& entry)
     requireOwnSystem(s_, systemId);
     if (s_.db().exec(u"UPDATE 考评结果评判标准 SET 排序 = ?, 等级 = ?, 大于等于 = ?, 小于 = ?, 备注 = ?, czydh = ?,"
                      " Updatedate = ? WHERE ID = ? AND 体系标识ID = ?"_s,
-                     {b.排序.toDouble(), b.等级, b.大于等于.toDouble(), b.小于.toDouble(), b.备注,
+                     {bandNumber(b.排序), b.等级, bandNumber(b.大于等于), bandNumber(b.小于), b.备注,
                       s_.user.CurrentUserCode, s_.clock().now(), b.id, systemId})
         != 1)
         throw platform::RuleError(u"该评判标准已被删除。"_s);

@@ -142,26 +142,28 @@ QStringList ObjectService::counterparts(const QString& typeCode)
     return result;
 }
 
-void ObjectService::saveObjects(qint64 systemId, const QList<ObjectWrite>& rows,
-                                const std::optional<QStringList>& staffCategories)
+int ObjectService::saveObjects(qint64 systemId, const QList<ObjectWrite>& rows,
+                               const std::optional<QStringList>& staffCategories)
 {
     platform::Db& db = s_.db();
     platform::Transaction tx(db);
     requireOwnSystem(s_, systemId);
     const QDate today = s_.clock().today();
+    int gone = 0;
     for (const ObjectWrite& w : rows) {
         if (w.id == 0) {
             db.exec(u"INSERT INTO 考评对象设置 (体系ID, 对象编号, 对象名称, 开始日期) VALUES (?, ?, ?, ?)"_s,
                     {systemId, w.code, w.name, today});
         } else if (db.exec(u"UPDATE 考评对象设置 SET 对象编号 = ?, 对象名称 = ? WHERE ID = ? AND 体系ID = ?"_s,
                            {w.code, w.name, w.id, systemId})
-                   != 1) {
-            throw platform::RuleError(u"考评对象已被他人删除，请刷新后重新设置。"_s);
+                   == 0) {
+            ++gone;   // deleted meanwhile: the update by ID finds nothing, the rest goes on
         }
     }
     if (staffCategories)
         writeStaffCategories(systemId, *staffCategories);
     tx.commit();
+    return gone;
 }
 
 void ObjectService::deleteObject(qint64 systemId, qint64 objectId)

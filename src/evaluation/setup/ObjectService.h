@@ -71,9 +71,11 @@ public:
     // number ("" for a contract without one).
     QStringList counterparts(const QString& typeCode);
 
-    // Writes every row of a panel at once: all or none. With staffCategories
-    // set, the system's 被考核岗位类别代号 is written in the same transaction.
-    void saveObjects(qint64 systemId, const QList<ObjectWrite>& rows,
+    // Writes every row of a panel in one transaction. A listed row deleted
+    // meanwhile changes nothing and the others are written all the same; the
+    // answer is the number of such rows. With staffCategories set, the
+    // system's 被考核岗位类别代号 is written in the same transaction.
+    int saveObjects(qint64 systemId, const QList<ObjectWrite>& rows,
                      const std::optional<QStringList>& staffCategories = std::nullopt);
     // Deletes one object row of the system.
     void deleteObject(qint64 systemId, qint64 objectId);

@@ -4,6 +4,8 @@
 #include "platform/Db.h"
 #include "shell/Session.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace evaluation::setup {
@@ -48,6 +50,15 @@ QString entryName(const QString& entry)
 QVariant textOrNull(const QString& text)
 {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
+std::optional<double> enteredNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace evaluation::setup

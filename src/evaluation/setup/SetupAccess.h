@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace platform {
 class Db;
 }
@@ -29,6 +31,11 @@ QString entryName(const QString& entry);
 
 // A text for a column that is Null when the text is empty.
 QVariant textOrNull(const QString& text);
+
+// The number in a set-up number box: a plain decimal number, blanks around
+// it ignored. Nothing for any other text, such as one pasted or dropped past
+// the box's key filter, which is then refused rather than stored as 0.
+std::optional<double> enteredNumber(const QString& text);
 
 // The message shown when the user's post does not keep the system.
 QString notOwnSystemText();

@@ -43,10 +43,13 @@ Standard trimmedStandard(Standard e)
     return e;
 }
 
+// The entries are checked numbers by now (gradeProblem, bandProblem).
 QVariant standardNumberOrNull(const QString& text)
 {
-    return text.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(text.toDouble());
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(enteredNumber(text).value_or(0));
 }
+
+QString notANumberText(const QString& box) { return box + u"必须是数字！"_s; }
 
 void refuseStandard(const EntryProblem& p)
 {
@@ -74,6 +77,8 @@ EntryProblem StandardsService::gradeProblem(const Standard& entry)
         return {u"请输入等级！"_s, StandardField::Grade};
     if (e.分值.isEmpty())
         return {u"请输入分值！"_s, StandardField::Score};
+    if (!enteredNumber(e.分值))
+        return {notANumberText(u"分值"_s), StandardField::Score};
     return {};
 }
 
@@ -84,10 +89,18 @@ EntryProblem StandardsService::bandProblem(const Standard& entry)
         return {u"请输入大于等于的分值！"_s, StandardField::Lower};
     if (e.小于.isEmpty())
         return {u"请输入小于的分值！"_s, StandardField::Upper};
-    if (!(e.大于等于.toDouble() < e.小于.toDouble()))
+    const std::optional<double> lower = enteredNumber(e.大于等于);
+    if (!lower)
+        return {notANumberText(u"大于等于"_s), StandardField::Lower};
+    const std::optional<double> upper = enteredNumber(e.小于);
+    if (!upper)
+        return {notANumberText(u"小于"_s), StandardField::Upper};
+    if (!(*lower < *upper))
         return {u"小于分值必须大于大于等于分值！"_s, StandardField::Upper};
     if (e.分值.isEmpty())
         return {u"请输入考评分值！"_s, StandardField::Score};
+    if (!enteredNumber(e.分值))
+        return {notANumberText(u"考评分值"_s), StandardField::Score};
     return {};
 }
 

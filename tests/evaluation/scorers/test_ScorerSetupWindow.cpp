@@ -382,6 +382,73 @@ private slots:
         QCOMPARE(shown(), u"请设置自评组的权重"_s);
     }
 
+
+    // The grid takes the weight the peer or self save stored, not the text
+    // typed, so the group-weights save afterwards goes through.
+    void peerAndSelfWeightsShowTheStoredNumber_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("inGrid");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("self with a percent sign")
+            << 4 << u"Text14"_s << u"Command17"_s << u"20.5%"_s << u"20.5"_s << u"自评"_s << u"20.5"_s;
+        QTest::newRow("peer with a minus inside")
+            << 3 << u"Text13"_s << u"Command16"_s << u"15-2"_s << u"15"_s << u"互评"_s << u"15.0"_s;
+    }
+    void peerAndSelfWeightsShowTheStoredNumber()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, box);
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
+        QFETCH(QString, inGrid);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        auto w = open(u"安全管理"_s);
+        auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        goTo(*w, row);
+        auto* weight = child<QLineEdit>(*w, box);
+        weight->selectAll();
+        type(weight, typed);
+        click(*w, button);
+        QCOMPARE(grid->textMatrix(row, 1), inGrid);
+        click(*w, u"Command1"_s);
+        QCOMPARE(shown(), QString());
+        const QString id = QString::number(item(u"安全管理"_s));
+        QCOMPARE(one(u"SELECT 上评 || ' ' || 独评 || ' ' || "_s + column + u" FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + id),
+                 u"70.0 0.0 "_s + stored);
+    }
+    // A new region saved in the region panel joins the subordinate panel's
+    // region picker without taking away the region picked there.
+    void newRegionKeepsTheRegionPicked()
+    {
+        auto w = open(u"服务质量"_s);
+        goTo(*w, 5);
+        QCOMPARE(front(*w), u"Picture5"_s);
+        click(*w, u"Command13"_s);
+        auto* regions = child<QComboBox>(*w, u"Combo7"_s);
+        pick(regions, u"服务质量 第1区"_s);
+
+        click(*w, u"Command18"_s);
+        QCOMPARE(front(*w), u"Picture9"_s);
+        auto* picker = child<QComboBox>(*w, u"Combo6"_s);
+        auto* depts = child<platform::FlexGrid>(*w, u"MSFlexGrid6"_s);
+        pick(picker, u"服务质量 第1区"_s);
+        clickCell(depts, 2, 1);
+        click(*w, u"Command20"_s);
+        click(*w, u"Command19"_s);
+        clickCell(depts, 2, 1);
+        click(*w, u"Command20"_s);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown()));
+        QCOMPARE(picker->currentText(), u"服务质量 第2区"_s);
+        QCOMPARE(regions->count(), 2);
+        QCOMPARE(regions->currentText(), u"服务质量 第1区"_s);
+    }
+
     void regions()
     {
         auto w = open(u"服务质量"_s);

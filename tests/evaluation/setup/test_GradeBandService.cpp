@@ -45,6 +45,10 @@ private slots:
         QTest::newRow("no grade") << QStringList{u"60"_s, u"0"_s, u""_s, u"1"_s} << u"请输入等于！"_s;
         QTest::newRow("no order") << QStringList{u"60"_s, u"0"_s, u"A"_s, u""_s} << u"请输入排序！"_s;
         QTest::newRow("bounds the wrong way round") << QStringList{u"10"_s, u"90"_s, u"A"_s, u"1"_s} << QString();
+        // Pasted or dropped past the key filter: refused, never stored as 0.
+        QTest::newRow("upper no number") << QStringList{u"六十"_s, u"0"_s, u"A"_s, u"1"_s} << u"小于必须是数字！"_s;
+        QTest::newRow("lower no number") << QStringList{u"60"_s, u"0分"_s, u"A"_s, u"1"_s} << u"大于等于必须是数字！"_s;
+        QTest::newRow("order no number") << QStringList{u"60"_s, u"0"_s, u"A"_s, u"first"_s} << u"排序必须是数字！"_s;
     }
 
     void requiredBoxes()

@@ -2,6 +2,7 @@
 #include "evaluation/setup/WindowDriving.h"
 #include "support/TestDb.h"
 
+#include <QRadioButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +52,28 @@ private slots:
         QCOMPARE(objects->rows(), 3);
         const int codeColumn = grid == u"MSFlexGrid1"_s ? 1 : 2;
         QCOMPARE(objects->textMatrix(1, codeColumn), firstCode);
+        QVERIFY(fixture_.messages().texts().isEmpty());
+        w->close();
+    }
+
+    // A system whose 类型 is none of the four shows 针对部门考核 chosen with
+    // its panel empty: the system's departments are not loaded.
+    void aSystemOfNoKnownTypeFillsNoPanel()
+    {
+        const qint64 system = systemNumbered(u"KP01"_s);
+        fixture_.db().exec(u"UPDATE 考评体系标识 SET 类型 = '针对其他考核' WHERE 标识ID = ?"_s, {system});
+        auto* w = new Frm考评体系名称设置(fixture_.session());
+        w->takeOpenTags({system, 0}, [](const auto&, int position) { return position; });
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(child<QRadioButton>(*w, u"Option1(0)"_s)->isChecked());
+        auto* objects = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QVERIFY(objects->isVisible());
+        QStringList codes;
+        for (int row = 1; row < objects->rows(); ++row)
+            codes.append(objects->textMatrix(row, 1));
+        codes.removeAll(QString());
+        QCOMPARE(codes, QStringList());
         QVERIFY(fixture_.messages().texts().isEmpty());
         w->close();
     }

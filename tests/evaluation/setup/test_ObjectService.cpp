@@ -102,6 +102,24 @@ private slots:
                  QStringList{u"2026-03-04"_s});
     }
 
+    // A listed row deleted meanwhile is counted and skipped; the panel's other
+    // rows are written all the same.
+    void aRowDeletedMeanwhileLeavesTheOthersSaved()
+    {
+        const qint64 sys = setupfixture::addSystem(db(), u"B1"_s, u"针对部门考核"_s, u"GW004"_s);
+        ObjectService s(fixture_.session());
+        s.saveObjects(sys, {{0, u"0101"_s, u"总经理办公室"_s}, {0, u"0102"_s, u"财务部"_s}});
+        const QList<EvaluatedObject> objects = s.objects(sys);
+        QCOMPARE(objects.size(), 2);
+        db().exec(u"DELETE FROM 考评对象设置 WHERE ID = ?"_s, {objects[0].id});
+        QCOMPARE(s.saveObjects(sys, {{objects[0].id, u"0104"_s, u"工程部"_s}, {objects[1].id, u"0105"_s, u"阳光花园"_s},
+                                     {0, u"0106"_s, u"翠湖苑"_s}},
+                               QStringList{u"01"_s}),
+                 1);
+        QCOMPARE(stored(sys), (QStringList{u"0105/阳光花园"_s, u"0106/翠湖苑"_s}));
+        QCOMPARE(s.storedStaffCategories(sys), QStringList{u"01"_s});
+    }
+
     void aFailingStatementLeavesTheObjectsAsTheyWere()
     {
         const qint64 sys = setupfixture::addSystem(db(), u"B1"_s, u"针对部门考核"_s, u"GW004"_s);

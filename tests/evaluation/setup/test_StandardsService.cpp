@@ -54,6 +54,12 @@ private slots:
         QTest::newRow("empty lower") << u""_s << u"70"_s << u"1"_s << u"请输入大于等于的分值！"_s << StandardField::Lower;
         QTest::newRow("empty upper") << u"5"_s << u" "_s << u"1"_s << u"请输入小于的分值！"_s << StandardField::Upper;
         QTest::newRow("numbers compared as numbers") << u"9"_s << u"10"_s << u"1"_s << QString() << StandardField::None;
+        // Pasted or dropped past the digit filter: refused, never stored as 0.
+        QTest::newRow("lower no number") << u"六十"_s << u"70"_s << u"1"_s << u"大于等于必须是数字！"_s
+                                         << StandardField::Lower;
+        QTest::newRow("upper no number") << u"5"_s << u"70分"_s << u"1"_s << u"小于必须是数字！"_s << StandardField::Upper;
+        QTest::newRow("score no number") << u"5"_s << u"70"_s << u"1x"_s << u"考评分值必须是数字！"_s
+                                         << StandardField::Score;
     }
 
     void bandCheck()
@@ -80,6 +86,7 @@ private slots:
         QTest::newRow("both empty") << QString() << QString() << u"请输入等级！"_s;
         QTest::newRow("empty score") << u"优"_s << u"  "_s << u"请输入分值！"_s;
         QTest::newRow("filled") << u"优"_s << u"10"_s << QString();
+        QTest::newRow("pasted score no number") << u"优"_s << u"十分"_s << u"分值必须是数字！"_s;
     }
 
     void gradeCheckRefusesEmptyBoxes()
