@@ -205,7 +205,7 @@ SearchCriteria criteriaFromPanel(const SearchPanelInput& in)
 {
     SearchCriteria c;
     const auto need = [](const QString& text, const char16_t* message) {
-        if (text.trimmed().isEmpty())
+        if (text.isEmpty())
             throw platform::RuleError(QString::fromUtf16(message));
     };
     if (in.byTitle) {
