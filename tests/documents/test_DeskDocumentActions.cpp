@@ -356,8 +356,10 @@ private slots:
                                " VALUES (?, '0101', ?, 0, 0, 1, '2025-05-01 09:00:00', ?, ?)"_s,
                                {id, post, answered, answered.isNull() ? QVariant() : QVariant(u"同意"_s)}, u"UniqueID"_s);
         };
-        const qint64 opened = step(u"GW003"_s, u"2025-05-02 09:00:00"_s);
-        const qint64 newer = step(second, u"2025-05-02 10:00:00"_s);
+        // Answered today, inside any range the reviewed files show.
+        const QDate today = db_.clock().today();
+        const qint64 opened = step(u"GW003"_s, QDateTime(today, QTime(9, 0)));
+        const qint64 newer = step(second, QDateTime(today, QTime(10, 0)));
         step(u"GW001"_s, QVariant());
         auto desk = openDesk(u"0003"_s, u"李娜"_s);
         documents::FolderListModel* model = &desk->folders().model(FolderList::Reviewed);
@@ -368,9 +370,12 @@ private slots:
             desk->folders().showFolder(FolderList::Reviewed);
         }
         settle();
+        // The entry of the earlier answer, by its delivery row or its time.
+        const auto isOpened = [&](const documents::DocumentRow& r) {
+            return r.StepId == opened || (r.DocumentId == id && r.ReplyDate == QDateTime(today, QTime(9, 0)));
+        };
         int at = 0;
-        while (at < model->rows().size() && model->rows().at(at).StepId != opened
-               && !(model->rows().at(at).DocumentId == id && model->rows().at(at).ReplyDate.time().hour() == 9))
+        while (at < model->rows().size() && !isOpened(model->rows().at(at)))
             ++at;
         QVERIFY(at < model->rows().size());
         model->click(at + 1, model->design().firstButton);
