@@ -386,7 +386,7 @@ private slots:
         db_.messages().answers << platform::Answer::Yes << platform::Answer::No;
         clickAction(v, 1004);
         QCOMPARE(db_.directly(u"SELECT UniqueID || '|' || (回复日期 IS NULL) FROM XZ文件流转情况 NOT INDEXED WHERE 文件ID = %1"
-                              " AND 岗位 <> 'GW001' ORDER BY UniqueID"_s.arg(id)),
+                              " AND 岗位 COLLATE BINARY <> 'GW001' ORDER BY UniqueID"_s.arg(id)),
                  (QStringList{u"%1|1"_s.arg(opened), u"%1|0"_s.arg(newer)}));
     }
 
