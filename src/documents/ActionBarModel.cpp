@@ -49,12 +49,11 @@ const QStringList& barPhrases()
 QList<BarEntry> buildBarEntries()
 {
     QList<BarEntry> e;
-    auto add = [&e](int index, const QString& caption, BarAction action, int folderImage = -1) {
+    auto add = [&e](int index, const QString& caption, BarAction action) {
         BarEntry b;
         b.index = index;
         b.caption = caption;
         b.action = action;
-        b.folderImage = folderImage;
         b.pressedLook = barPressedLook(index);
         b.handCursor = barHandCursor(index);
         e << b;
@@ -65,18 +64,18 @@ QList<BarEntry> buildBarEntries()
     add(92, u"设置审阅意见字体"_s, BarAction::FontPanel);
     add(93, u"文件查询"_s, BarAction::SearchView);
     add(112, u"刷新办公桌"_s, BarAction::RefreshDesk);
-    add(22, u"通知"_s, BarAction::ShowFolder, 0);
-    add(23, u"公告"_s, BarAction::ShowFolder, 1);
-    add(24, u"审批件"_s, BarAction::ShowFolder, 2);
-    add(25, u"传阅件"_s, BarAction::ShowFolder, 3);
-    add(27, u"流转完成文件"_s, BarAction::ShowFolder, 4);
-    add(28, u"正在流转文件"_s, BarAction::ShowFolder, 5);
-    add(29, u"全部文件"_s, BarAction::ShowFolder, 6);
-    add(30, u"已审阅的文件"_s, BarAction::ShowFolder, 7);
-    add(32, u"草稿箱"_s, BarAction::ShowFolder, 8);
-    add(114, u"要求回看文件"_s, BarAction::ShowFolder, 10);
+    add(22, u"通知"_s, BarAction::ShowFolder);
+    add(23, u"公告"_s, BarAction::ShowFolder);
+    add(24, u"审批件"_s, BarAction::ShowFolder);
+    add(25, u"传阅件"_s, BarAction::ShowFolder);
+    add(27, u"流转完成文件"_s, BarAction::ShowFolder);
+    add(28, u"正在流转文件"_s, BarAction::ShowFolder);
+    add(29, u"全部文件"_s, BarAction::ShowFolder);
+    add(30, u"已审阅的文件"_s, BarAction::ShowFolder);
+    add(32, u"草稿箱"_s, BarAction::ShowFolder);
+    add(114, u"要求回看文件"_s, BarAction::ShowFolder);
     add(89, u"全部（默认范围）"_s, BarAction::RangePopup);
-    add(91, u"确定"_s, BarAction::RangeConfirm, 7);
+    add(91, u"确定"_s, BarAction::RangeConfirm);
     add(133, u"×"_s, BarAction::RangeClose);
     add(134, u"恢复默认"_s, BarAction::RangeRestore);
     add(105, u"退出"_s, BarAction::SearchClose);
@@ -104,18 +103,14 @@ QList<BarEntry> buildBarEntries()
           std::tuple{80, u"保存意见"_s, BarAction::SaveApprovalOpinion, false}}) {
         BarEntry* b = add(index, caption, action);
         b->actsOnDocument = true;
-        b->bodySaveFollows = true;
         b->revisionCheck = answers;
-        b->visibility = BarVisibility::AnswerButton;
     }
     add(65, u"取消/返回"_s, BarAction::CloseReply);
     add(86, u"取消/返回"_s, BarAction::CloseApproval);
 
     add(81, u"取消/返回"_s, BarAction::CloseRoute);
-    add(82, u"添加环节"_s, BarAction::StepKindChooser)->visibility = BarVisibility::StepEditing;
-    BarEntry* del = add(83, u"删除环节"_s, BarAction::DeleteStep);
-    del->visibility = BarVisibility::StepEditing;
-    del->actsOnDocument = true;
+    add(82, u"添加环节"_s, BarAction::StepKindChooser);
+    add(83, u"删除环节"_s, BarAction::DeleteStep)->actsOnDocument = true;
     add(118, u"添加指定环节"_s, BarAction::AddNamedStep);
     add(119, u"添加自定义环节"_s, BarAction::AddPathSteps);
     add(125, u"×"_s, BarAction::CloseChooser);
@@ -179,46 +174,12 @@ QString viewerContextTag(const OpenedDocument& d)
     return d.listKind + u'|' + QString::number(d.documentId) + u'|' + QString::number(d.index);
 }
 
-bool ActionBarModel::visible(int index, const std::optional<OpenedDocument>& doc, bool editing)
-{
-    const auto e = entry(index);
-    if (!e)
-        return false;
-    switch (e->visibility) {
-    case BarVisibility::Always:
-        return true;
-    case BarVisibility::StepEditing:
-        return doc.has_value() && editing;
-    case BarVisibility::AnswerButton:
-        break;
-    }
-    if (!doc || doc->answered)
-        return false;
-    const bool noticeOrAnnouncement = doc->listKind == u"通知"_s || doc->listKind == u"公告"_s;
-    switch (index) {
-    case 78:
-    case 79:
-        return noticeOrAnnouncement || doc->listKind == u"审批"_s || doc->listKind == u"查询"_s
-            || panelFor(doc->replyKind) == AnswerPanel::Approval;
-    case 80:
-        return noticeOrAnnouncement || panelFor(doc->replyKind) == AnswerPanel::Approval;
-    default:
-        return true;
-    }
-}
-
 std::optional<QString> ActionBarModel::refusal(int index, const std::optional<OpenedDocument>& doc)
 {
     const auto e = entry(index);
     if (e && e->revisionCheck && doc && doc->revisionPending)
         return texts::revisionPending;
     return std::nullopt;
-}
-
-bool ActionBarModel::bodySaveFollows(int index, const OpenedDocument& doc, bool succeeded)
-{
-    const auto e = entry(index);
-    return e && e->bodySaveFollows && succeeded && doc.bodyEditable;
 }
 
 ActionBarModel::AnswerPanel ActionBarModel::panelFor(const QString& replyKind)

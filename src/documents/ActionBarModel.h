@@ -30,22 +30,12 @@ enum class BarAction {
     RelatedReviewStatus, RelatedRelated, RelatedPrintOpinions, RelatedCloseReviewStatus,
 };
 
-// When a label is offered.
-enum class BarVisibility {
-    Always,          // part of its panel's design
-    AnswerButton,    // the answer buttons of an opened row that is still to be answered
-    StepEditing,     // "添加环节"/"删除环节": the user's own open main step
-};
-
 struct BarEntry {
     int index = 0;
     QString caption;
     BarAction action = BarAction::None;
-    BarVisibility visibility = BarVisibility::Always;
     bool actsOnDocument = false;   // reads the document open in the processing view
     bool revisionCheck = false;    // refused while a revised attachment is pending
-    bool bodySaveFollows = false;  // the edited body is saved after the action succeeded
-    int folderImage = -1;          // the folder-menu icon the marker moves to (-1: none)
     bool pressedLook = false;      // BorderStyle 1 while pressed
     bool handCursor = false;       // Tag "1": the hand cursor
 };
@@ -70,21 +60,15 @@ std::optional<OpenedDocument> parseViewerContextTag(const QString& tag);
 QString viewerContextTag(const OpenedDocument& d);
 
 // The action bar as a table: every label index the dispatcher handles, with
-// its action, when it is offered and whether the body save follows it.
+// its action and what a click on it checks first.
 class ActionBarModel {
 public:
     static const QList<BarEntry>& entries();
     // The entry of a label; none for an index the bar does not handle.
     static std::optional<BarEntry> entry(int index);
 
-    // Whether the label is offered for the opened document; `editing` is the
-    // routing step list's verdict (StepList::offersEditing).
-    static bool visible(int index, const std::optional<OpenedDocument>& doc, bool editing);
     // Whether a click may act now: the revision check; the message when not.
     static std::optional<QString> refusal(int index, const std::optional<OpenedDocument>& doc);
-    // The body save follows the action only after a successful one, and only
-    // for a body shown as the user's editable copy.
-    static bool bodySaveFollows(int index, const OpenedDocument& doc, bool succeeded);
 
     // The panel a reply-kind caption opens: the reply panel, the approval
     // panel, or none.

@@ -86,7 +86,7 @@ ActionResult ApprovalActionService::act(Kind kind, const AnswerRequest& r)
     // The missing seal stops the answer, not the review-back request made
     // before it: that one stays, as with every other refusal.
     const bool sealStop = result.outcome == ActionOutcome::SealMissing || result.outcome == ActionOutcome::SealDeclined;
-    if (sealStop && r.requestReviewBack && !db_.inTransaction()) {
+    if (sealStop && result.reviewBackAsked && !db_.inTransaction()) {
         platform::Transaction tx(db_);
         DeliveryRows(db_, clock_.now()).requestReviewBack(r.documentId);
         tx.commit();
@@ -121,6 +121,7 @@ ActionResult ApprovalActionService::decide(Kind kind, const AnswerRequest& r)
     const bool reviewBack = r.requestReviewBack && own->mainRecipient && own->addedOrder <= 0 && !own->sealStep;
     if (reviewBack)
         rows.requestReviewBack(r.documentId);
+    result.reviewBackAsked = reviewBack;
 
     // Refusals keep the review-back request, and some the typed text as a draft.
     auto refused = [&](ActionOutcome outcome, const QString& message, bool keepDraft) {

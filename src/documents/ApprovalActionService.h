@@ -36,6 +36,7 @@ struct ActionResult {
     int delivered = 0;        // delivery rows of the next step written
     bool sealStepAdded = false;
     bool bodySaved = false;
+    bool reviewBackAsked = false;   // the answer's row may ask the earlier steps to look again
     bool ok() const { return outcome == ActionOutcome::Done; }
     // The desk must be refreshed (the document left the user's list).
     bool refreshes() const

@@ -406,4 +406,12 @@ SealStamp stampSeal(const QString& body, const QString& sealNumber)
     return {html::serialize(*root), u"fileimg\\"_s + sealNumber + u".for"_s};
 }
 
+std::optional<QString> sealStampRefusal(const QString& body, const QString& sealNumber)
+{
+    // A plain stand-in number shows whether the body has a place for the seal.
+    if (isPlainSealNumber(sealNumber) || stampSeal(body, u"0"_s).imageName.isEmpty())
+        return std::nullopt;
+    return texts::sealNumberNotFileName.arg(sealNumber);
+}
+
 } // namespace documents

@@ -142,6 +142,9 @@ struct SealStamp {
 // the seal element becomes "fileimg/" + number + ".for", the case of the stored picture name. A number that cannot
 // be a file name is refused (RuleError).
 SealStamp stampSeal(const QString& body, const QString& sealNumber);
+// The message with which stamping the body would refuse the seal's number;
+// none when the body has no place for a seal or the number can name a picture.
+std::optional<QString> sealStampRefusal(const QString& body, const QString& sealNumber);
 
 namespace texts {
 inline const QString sealNumberNotFileName = QStringLiteral("印章编号“%1”不能用作图片文件名，无法加盖印章。");

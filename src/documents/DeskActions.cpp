@@ -1,5 +1,6 @@
 #include "documents/DeskActions.h"
 
+#include "documents/SealService.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Messages.h"
@@ -70,6 +71,15 @@ bool DeskActions::run(int index)
 bool DeskActions::answer(BarAction action, const OpenedDocument& doc)
 {
     const bool reply = action == BarAction::ConfirmReply;
+    // The keeper learns that the seal cannot be stamped before he answers.
+    if (action != BarAction::Refuse && doc.replyKind == u"盖章"_s) {
+        const std::optional<BodyEdit> shown = host_.shownBody();
+        const QString html = shown && shown->isHtml ? shown->text : QString();
+        if (const auto refusal = SealService(s_.db(), s_).stampRefusal(doc.documentId, html)) {
+            tell(*refusal);
+            return false;
+        }
+    }
     AnswerRequest r = ActionBarModel::request(doc, reply ? host_.replyText() : host_.approvalText(),
                                               reply ? host_.replyReviewBack() : host_.approvalReviewBack());
     if (doc.bodyEditable)

@@ -289,12 +289,12 @@ void DeskDocumentActions::folderAction(const FolderActionRequest& r)
         case FolderAction::Open:
             if (search) {
                 const SearchScope scope = r.scope.value_or(SearchScope::Desk);
-                desk_.viewers().openFromSearch(scope, scope == SearchScope::Desk ? r.row.StepId : r.row.DocumentId,
-                                               r.index);
+                // Rows of the user's own deliveries open by the delivery row they list.
+                const bool byStep = scope == SearchScope::Desk || scope == SearchScope::Cabinet;
+                desk_.viewers().openFromSearch(scope, byStep ? r.row.StepId : r.row.DocumentId, r.index);
             } else {
-                desk_.viewers().openFromFolder(r.list, r.list == FolderList::ReviewBack ? r.row.StepId
-                                                                                        : r.row.DocumentId,
-                                               r.index);
+                const bool byStep = r.list == FolderList::ReviewBack || r.list == FolderList::Reviewed;
+                desk_.viewers().openFromFolder(r.list, byStep ? r.row.StepId : r.row.DocumentId, r.index);
             }
             break;
         case FolderAction::Forward: openDraftingBox(OpenMode::Forward, r.row.DocumentId); break;
@@ -376,10 +376,8 @@ void DeskDocumentActions::重新审阅()
     try {
         const QStringList& posts = desk_.state().MyPostsList;
         // The row the folder view was opened on; the service checks it again.
-        std::optional<DocumentRow> row = desk_.viewers().reReviewRow();
-        if (!row || row->DocumentId != v->documentId())
-            row = DocumentViewerService(s_.db(), s_).answeredRow(v->documentId(), posts);
-        if (!row) {
+        const std::optional<DocumentRow> row = desk_.viewers().reReviewRow();
+        if (!row || row->DocumentId != v->documentId()) {
             tell(texts::recallTooLate);
             return;
         }

@@ -5,8 +5,9 @@
 namespace documents {
 
 // The folder lists of the desk and the search results. The key a row is
-// found again by: the delivery row for ReviewBack and for search results
-// from the desk; the document for the rest (a draft for the drafts).
+// found again by: the delivery row for ReviewBack, Reviewed and for search
+// results from the desk or the file cabinet; the document for the rest (a
+// draft for the drafts).
 enum class FolderList { Finished, InCirculation, AllSent, Reviewed, Drafts, SearchResults, ReviewBack };
 
 // The four places a search looks in.

@@ -216,18 +216,18 @@ std::optional<DocumentRow> DocumentViewerService::documentRow(qint64 documentId)
     return r ? std::optional(viewerRowFrom(*r)) : std::nullopt;
 }
 
-std::optional<DocumentRow> DocumentViewerService::answeredRow(qint64 documentId, const QStringList& posts)
+std::optional<DocumentRow> DocumentViewerService::answeredRow(qint64 stepId, const QStringList& posts)
 {
     if (posts.isEmpty())
         return std::nullopt;
-    QVariantList values{documentId};
+    QVariantList values{stepId};
     for (const QString& p : posts)
         values << p;
     const auto r = db_.first(u"SELECT "_s + viewerRowColumns + viewerStepColumns
                                  + u", d.是否结束, d.撤销, d.是否同意 FROM XZ文件记录 d"
                                    " INNER JOIN XZ文件流转情况 f ON d.UniqueID = f.文件ID"_s
-                                 + viewerRowJoins + u" WHERE d.UniqueID = ? AND f.岗位 IN ("_s + platform::boundMarks(posts.size())
-                                 + u") AND f.回复日期 IS NOT NULL ORDER BY f.顺序 DESC, f.UniqueID DESC"_s,
+                                 + viewerRowJoins + u" WHERE f.UniqueID = ? AND f.岗位 IN ("_s + platform::boundMarks(posts.size())
+                                 + u") AND f.回复日期 IS NOT NULL"_s,
                              values);
     return r ? std::optional(viewerRowFrom(*r)) : std::nullopt;
 }

@@ -119,9 +119,9 @@ public:
     std::optional<DocumentRow> deliveryRow(qint64 stepId);
     // The document as a folder list row: the document's own columns.
     std::optional<DocumentRow> documentRow(qint64 documentId);
-    // The user's latest answered delivery row of a document at one of the
-    // posts (for the reviewed list and the file cabinet).
-    std::optional<DocumentRow> answeredRow(qint64 documentId, const QStringList& posts);
+    // A delivery row of the reviewed list or the file cabinet, while it is
+    // answered at one of the posts; nothing otherwise.
+    std::optional<DocumentRow> answeredRow(qint64 stepId, const QStringList& posts);
 
     // 查阅日期 of a sent document, stamped only while it is empty.
     void stampLookedAt(qint64 documentId);

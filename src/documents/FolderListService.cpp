@@ -205,7 +205,7 @@ SearchCriteria criteriaFromPanel(const SearchPanelInput& in)
 {
     SearchCriteria c;
     const auto need = [](const QString& text, const char16_t* message) {
-        if (text.trimmed().isEmpty())
+        if (text.isEmpty())
             throw platform::RuleError(QString::fromUtf16(message));
     };
     if (in.byTitle) {
@@ -340,13 +340,15 @@ QList<DocumentRow> FolderListService::reviewed(const QStringList& posts, const R
     latest += u" GROUP BY 文件ID"_s;
     for (const QString& p : posts)
         values.append(p);
+    // One entry per answer as the list shows it, carrying the delivery row it
+    // stands for, so that what is done from it acts on that row.
     const QString answered =
-        u"SELECT f.文件ID, f.顺序, f.回复日期, f.统一回复, f.要求回看日期, f.回看日期, f.附加顺序"
+        u"SELECT f.文件ID, f.顺序, f.回复日期, f.统一回复, f.要求回看日期, f.附加顺序, MAX(f.UniqueID) AS 流转情况ID"
         " FROM XZ文件流转情况 f INNER JOIN ("_s
         + latest + u") m ON f.文件ID = m.文件ID AND f.顺序 = m.顺序 WHERE f.回复日期 IS NOT NULL AND f.岗位 IN ("_s
-        + marks + u")"_s;
+        + marks + u") GROUP BY f.文件ID, f.顺序, f.回复日期, f.统一回复, f.要求回看日期, f.附加顺序"_s;
     const QString sql = u"SELECT DISTINCT "_s + folderDocumentColumns
-        + u", f.顺序, f.回复日期, f.统一回复, f.要求回看日期, f.附加顺序, b.职能部门名称"
+        + u", f.顺序, f.回复日期, f.统一回复, f.要求回看日期, f.附加顺序, f.流转情况ID, b.职能部门名称"
           " FROM XZ文件记录 d INNER JOIN ("_s
         + answered
         + u") f ON d.UniqueID = f.文件ID"

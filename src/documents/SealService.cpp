@@ -17,6 +17,25 @@ namespace documents {
 
 SealService::SealService(platform::Db& db, shell::Session& session) : db_(db), session_(session) {}
 
+QString SealService::bodyToStamp(const platform::Row& document, const QString& shownBody)
+{
+    const QString stored = document.text(u"文件内容"_s);
+    if (document.text(u"模板类型"_s) == u"RTF"_s)
+        return rtfhtml::RtfToHtml(stored);
+    return shownBody.isEmpty() ? stored : shownBody;
+}
+
+std::optional<QString> SealService::stampRefusal(qint64 documentId, const QString& shownBody)
+{
+    const auto doc = db_.first(u"SELECT 模板类型, 文件内容, 印章名称 FROM XZ文件记录 WHERE UniqueID = ?"_s, {documentId});
+    if (!doc)
+        return std::nullopt;
+    const auto seal = db_.first(u"SELECT 编号 FROM XZ印章设置 WHERE 名称 = ? ORDER BY ID"_s, {doc->text(u"印章名称"_s)});
+    if (!seal)
+        return std::nullopt;
+    return sealStampRefusal(bodyToStamp(*doc, shownBody), seal->text(u"编号"_s).trimmed());
+}
+
 void SealService::answer(const SealAnswer& a)
 {
     platform::Transaction tx(db_);
@@ -57,11 +76,8 @@ void SealService::answer(const SealAnswer& a)
         == 0)
         throw platform::RuleError(texts::sealStepAnswered);
 
-    // The body to stamp: a rich-text body as HTML, else what the viewer
-    // shows, else (an empty view) the stored body.
-    const QString stored = doc->text(u"文件内容"_s);
     const bool richText = doc->text(u"模板类型"_s) == u"RTF"_s;
-    QString body = richText ? rtfhtml::RtfToHtml(stored) : (a.shownBody.isEmpty() ? stored : a.shownBody);
+    QString body = bodyToStamp(*doc, a.shownBody);
     // Withdrawn seals are found too: the step was set up while it was in use.
     // The picture is named by the seal's number and its bytes are its 文件.
     const auto seal = db_.first(u"SELECT 编号, 名称, 文件 FROM XZ印章设置 WHERE 名称 = ? ORDER BY ID"_s,

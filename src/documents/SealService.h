@@ -3,8 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace platform {
 class Db;
+class Row;
 }
 namespace shell {
 class Session;
@@ -38,8 +41,15 @@ public:
     // for "单级", else every row of the first step), any other document ends
     // agreed. Refusing ends the document refused, its body unchanged.
     void answer(const SealAnswer& answer);
+    // What stops the keeper's agreement before he answers: the message of a
+    // seal whose number cannot name the picture stamped on this body.
+    std::optional<QString> stampRefusal(qint64 documentId, const QString& shownBody);
 
 private:
+    // The body the agreement stamps: a rich-text body as HTML, else the one
+    // the viewer shows, else (an empty view) the stored one.
+    static QString bodyToStamp(const platform::Row& document, const QString& shownBody);
+
     platform::Db& db_;
     shell::Session& session_;
 };

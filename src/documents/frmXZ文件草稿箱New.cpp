@@ -132,7 +132,10 @@ void frmXZ文件草稿箱New::Form_Activate()
     RelatedDocumentLinked = false;
     openedTag_ = tag();
     if (tag().isEmpty()) {
-        startNewRecord();
+        // Nothing is opened: an unsaved new document stays as it is, with
+        // its attachment rows; what was saved is saved again as a new record.
+        if (!documentId_.isEmpty())
+            startNewRecord();
         return;
     }
     try {
@@ -251,6 +254,8 @@ void frmXZ文件草稿箱New::新建草稿()
     setTag(QString());
     openedTag_.clear();
     draftLinkId_.reset();
+    RelatedDocumentLinked = false;
+    LinkedDocumentId.clear();
     startNewRecord();
     TreeView2_NodeClick(TreeView2->currentItem());
     TreeView2->setEnabled(true);

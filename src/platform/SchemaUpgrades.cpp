@@ -11,7 +11,7 @@ namespace {
 
 // Seal pictures of files made before the seal table took the company's
 // columns: the picture moves to 文件, and 编号 takes the number the picture
-// was named by (the key, three digits), so the stamps keep their names.
+// was named by (the key, at least three digits), so the stamps keep their names.
 void keepOldSealPictures(Db& db)
 {
     QStringList columns;
@@ -21,7 +21,7 @@ void keepOldSealPictures(Db& db)
         db.exec(u"ALTER TABLE XZ印章设置 RENAME COLUMN 印章图片 TO 文件"_s);
     if (!columns.isEmpty() && !columns.contains(u"编号"_s)) {
         db.exec(u"ALTER TABLE XZ印章设置 ADD COLUMN 编号 NVARCHAR(20) NULL"_s);
-        db.exec(u"UPDATE XZ印章设置 SET 编号 = substr('000' || ID, -3) WHERE 编号 IS NULL"_s);
+        db.exec(u"UPDATE XZ印章设置 SET 编号 = printf('%03d', ID) WHERE 编号 IS NULL"_s);
     }
 }
 

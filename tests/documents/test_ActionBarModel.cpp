@@ -30,28 +30,26 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("action");
-        QTest::addColumn<bool>("bodySave");
         QTest::addColumn<bool>("revisionCheck");
         QTest::addColumn<bool>("pressed");
         QTest::addColumn<bool>("hand");
-        QTest::newRow("同意") << 79 << int(BarAction::Approve) << true << true << false << true;
-        QTest::newRow("不同意") << 78 << int(BarAction::Refuse) << true << true << true << true;
-        QTest::newRow("确定") << 64 << int(BarAction::ConfirmReply) << true << true << true << true;
-        QTest::newRow("保存意见 reply") << 87 << int(BarAction::SaveReplyOpinion) << true << false << true << true;
-        QTest::newRow("保存意见 approval") << 80 << int(BarAction::SaveApprovalOpinion) << true << false << true << true;
-        QTest::newRow("已阅") << 63 << int(BarAction::Phrase) << false << false << true << true;
-        QTest::newRow("更新修订") << 75 << int(BarAction::UpdateRevision) << false << false << true << false;
-        QTest::newRow("查询") << 106 << int(BarAction::SearchRun) << false << false << true << false;
-        QTest::newRow("添加环节") << 82 << int(BarAction::StepKindChooser) << false << false << true << true;
-        QTest::newRow("related 返回") << 157 << int(BarAction::CloseRelatedView) << false << false << false << true;
-        QTest::newRow("folder heading") << 21 << int(BarAction::None) << false << false << false << false;
-        QTest::newRow("附件 label 0") << 0 << int(BarAction::None) << false << false << false << false;
+        QTest::newRow("同意") << 79 << int(BarAction::Approve) << true << false << true;
+        QTest::newRow("不同意") << 78 << int(BarAction::Refuse) << true << true << true;
+        QTest::newRow("确定") << 64 << int(BarAction::ConfirmReply) << true << true << true;
+        QTest::newRow("保存意见 reply") << 87 << int(BarAction::SaveReplyOpinion) << false << true << true;
+        QTest::newRow("保存意见 approval") << 80 << int(BarAction::SaveApprovalOpinion) << false << true << true;
+        QTest::newRow("已阅") << 63 << int(BarAction::Phrase) << false << true << true;
+        QTest::newRow("更新修订") << 75 << int(BarAction::UpdateRevision) << false << true << false;
+        QTest::newRow("查询") << 106 << int(BarAction::SearchRun) << false << true << false;
+        QTest::newRow("添加环节") << 82 << int(BarAction::StepKindChooser) << false << true << true;
+        QTest::newRow("related 返回") << 157 << int(BarAction::CloseRelatedView) << false << false << true;
+        QTest::newRow("folder heading") << 21 << int(BarAction::None) << false << false << false;
+        QTest::newRow("附件 label 0") << 0 << int(BarAction::None) << false << false << false;
     }
     void table()
     {
         QFETCH(int, index);
         QFETCH(int, action);
-        QFETCH(bool, bodySave);
         QFETCH(bool, revisionCheck);
         QFETCH(bool, pressed);
         QFETCH(bool, hand);
@@ -60,7 +58,6 @@ private slots:
         if (!e)
             return;
         QCOMPARE(int(e->action), action);
-        QCOMPARE(e->bodySaveFollows, bodySave);
         QCOMPARE(e->revisionCheck, revisionCheck);
         QCOMPARE(e->pressedLook, pressed);
         QCOMPARE(e->handCursor, hand);
@@ -73,63 +70,22 @@ private slots:
             QVERIFY2(!seen.contains(e.index), qPrintable(QString::number(e.index)));
             seen.insert(e.index);
         }
-        QCOMPARE(ActionBarModel::entry(24)->folderImage, 2);
-        QCOMPARE(ActionBarModel::entry(114)->folderImage, 10);
     }
 
-    void bodySaveOnlyAfterSuccess_data()
+    // The answer carries the body only where it is the user's editable copy.
+    void requestCarriesAnEditableBody_data()
     {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<bool>("succeeded");
         QTest::addColumn<bool>("editable");
-        QTest::addColumn<bool>("saves");
-        QTest::newRow("approved") << 79 << true << true << true;
-        QTest::newRow("approval refused") << 79 << false << true << false;
-        QTest::newRow("reply refused") << 64 << false << true << false;
-        QTest::newRow("opinion saved") << 87 << true << true << true;
-        QTest::newRow("not editable") << 78 << true << false << false;
-        QTest::newRow("no body action") << 76 << true << true << false;
+        QTest::newRow("editable") << true;
+        QTest::newRow("not editable") << false;
     }
-    void bodySaveOnlyAfterSuccess()
+    void requestCarriesAnEditableBody()
     {
-        QFETCH(int, index);
-        QFETCH(bool, succeeded);
         QFETCH(bool, editable);
-        QFETCH(bool, saves);
         OpenedDocument d = opened(u"审批"_s);
         d.bodyEditable = editable;
-        QCOMPARE(ActionBarModel::bodySaveFollows(index, d, succeeded), saves);
         const auto r = ActionBarModel::request(d, u"好"_s, false, documents::BodyEdit{u"b"_s, false});
         QCOMPARE(r.body.has_value(), editable);
-    }
-
-    void visibility_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("replyKind");
-        QTest::addColumn<bool>("answered");
-        QTest::addColumn<QString>("shown");   // of 78, 79, 80, 64
-        QTest::newRow("notice") << u"通知"_s << u"阅处"_s << false << u"78 79 80 64"_s;
-        QTest::newRow("notice answered") << u"通知"_s << u"查看回复"_s << true << QString();
-        QTest::newRow("approval") << u"审批"_s << u"审批"_s << false << u"78 79 80 64"_s;
-        QTest::newRow("circulation reply") << u"传阅"_s << u"回复"_s << false << u"64"_s;
-    }
-    void visibility()
-    {
-        QFETCH(QString, kind);
-        QFETCH(QString, replyKind);
-        QFETCH(bool, answered);
-        QFETCH(QString, shown);
-        OpenedDocument d = opened(kind, replyKind);
-        d.answered = answered;
-        QStringList visible;
-        for (int i : {78, 79, 80, 64})
-            if (ActionBarModel::visible(i, d, false))
-                visible << QString::number(i);
-        QCOMPARE(visible.join(u' '), shown);
-        QVERIFY(!ActionBarModel::visible(82, d, false));
-        QVERIFY(ActionBarModel::visible(82, d, true));
-        QVERIFY(!ActionBarModel::visible(83, std::nullopt, true));
     }
 
     void revisionCheck()

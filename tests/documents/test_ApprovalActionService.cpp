@@ -319,6 +319,32 @@ private slots:
         QTest::newRow("missing seal, asks") << int(ActionOutcome::SealMissing) << -1;
         QTest::newRow("missing seal, waits") << int(ActionOutcome::SealDeclined) << 0;
     }
+
+    // A missing seal stops a copy recipient's answer as well; his row never
+    // asks the earlier steps to look again.
+    void sealStopKeepsTheRowRule_data()
+    {
+        QTest::addColumn<int>("decision");   // the missing seal: -1 none, 0 wait
+        QTest::newRow("asks") << -1;
+        QTest::newRow("waits") << 0;
+    }
+    void sealStopKeepsTheRowRule()
+    {
+        QFETCH(int, decision);
+        const qint64 doc = addDocument(db(), u"多级"_s, Kind::Approval, u"旧章"_s);
+        plan(db(), doc, {{u"P2"_s, 1, 1}, {u"P1"_s, 2, 1}});
+        const qint64 earlier = deliver(db(), doc, u"P2"_s, 1);
+        db().exec(u"UPDATE XZ文件流转情况 SET 回复日期 = '2026-03-01 10:00:00' WHERE UniqueID = ?"_s, {earlier});
+        deliver(db(), doc, u"P1"_s, 2, 0);
+        AnswerRequest r = request(doc, u"好"_s);
+        r.requestReviewBack = true;
+        if (decision >= 0)
+            r.endWithoutSeal = false;
+        const ActionResult result = as(u"U1"_s, u"P1"_s).approve(r);
+        QCOMPARE(int(result.outcome), int(decision < 0 ? ActionOutcome::SealMissing : ActionOutcome::SealDeclined));
+        QCOMPARE(db_.directly(u"SELECT COUNT(*) FROM XZ文件流转情况 NOT INDEXED WHERE 要求回看日期 IS NOT NULL"_s),
+                 QStringList{u"0"_s});
+    }
     void reviewBackStaysAfterARefusal()
     {
         QFETCH(int, outcome);

@@ -1,4 +1,5 @@
 #include "DocumentFlowFixture.h"
+#include "documents/BodyMarkup.h"
 #include "documents/DeskActions.h"
 #include "documents/DeskPostPicker.h"
 #include "documents/DeskRoutePanel.h"
@@ -114,6 +115,40 @@ private slots:
         QVERIFY(!actions.run(79));
         QCOMPARE(db_.messages().texts(), QStringList{u"修订附件尚未更新"_s});
         QCOMPARE(pending(db(), doc), QStringList{u"P1:1"_s});
+    }
+
+    // A seal whose number cannot name its picture is told before the
+    // keeper's agreement is tried; nothing is answered.
+    void unusableSealNumberToldBeforeTheAnswer_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("sealPlace");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("empty") << QString() << true << documents::texts::sealNumberNotFileName.arg(QString());
+        QTest::newRow("a path") << u"a/b"_s << true << documents::texts::sealNumberNotFileName.arg(u"a/b"_s);
+        QTest::newRow("no place for the seal") << QString() << false << documents::texts::sealStepElsewhere;
+    }
+    void unusableSealNumberToldBeforeTheAnswer()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, sealPlace);
+        QFETCH(QString, told);
+        const qint64 doc = addDocument(db(), u"多级"_s, Kind::Approval, u"公章"_s, false, u"HTML"_s);
+        db().exec(u"UPDATE XZ文件记录 SET 文件内容 = ? WHERE UniqueID = ?"_s,
+                  {sealPlace ? u"<div id=\"GZimgdiv\" style=\"background-image: url('印章位置.yzwz');\"><p>正文</p></div>"_s
+                             : u"<p>正文</p>"_s,
+                   doc});
+        db().exec(u"UPDATE XZ印章设置 SET 编号 = ? WHERE 名称 = '公章'"_s, {number});
+        db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否主送, 盖章环节) VALUES (?, 'D1', 'P1', -1, 1, 1)"_s,
+                  {doc});
+        FakeDesk desk;
+        desk.doc = opened(doc);
+        desk.doc->replyKind = u"盖章"_s;
+        DeskActions actions(db_.session(), {u"P1"_s}, desk, nullptr);
+        QVERIFY(!actions.run(79));
+        QCOMPARE(db_.messages().texts(), QStringList{told});
+        QCOMPARE(db_.directly(u"SELECT COUNT(*) FROM XZ文件流转情况 NOT INDEXED WHERE 回复日期 IS NOT NULL"_s),
+                 QStringList{u"0"_s});
     }
 
     void failureShowsPressAgain()

@@ -332,6 +332,64 @@ private slots:
         QCOMPARE(main->documentId(), id);
     }
 
+    // 李娜 answered one document at two of her posts; the entry she opens,
+    // from the reviewed files or the file cabinet, is the answer taken back.
+    void recallActsOnTheEntryOpened_data()
+    {
+        QTest::addColumn<bool>("cabinet");
+        QTest::newRow("reviewed files") << false;
+        QTest::newRow("file cabinet") << true;
+    }
+    void recallActsOnTheEntryOpened()
+    {
+        QFETCH(bool, cabinet);
+        const QString second =
+            db().scalar(u"SELECT MIN(岗位代号) FROM 岗位信息new WHERE 岗位代号 <> 'GW003' AND 岗位代号 <> 'GW001'"_s).toString();
+        db().exec(u"UPDATE 岗位信息new SET 工号 = '0003' WHERE 岗位代号 = ?"_s, {second});
+        const qint64 id = db().insert(
+            u"INSERT INTO XZ文件记录 (编号, 文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 发送日期, 紧急程度, 流转类型,"
+            " 允许修改, 是否通知, 是否公告, 审批文件) VALUES ('R-1', '两岗审批', 'HTML', '<p>x</p>', '0101', 'GW002', '0002',"
+            " '2025-05-01 09:00:00', '急', '单级', 1, 0, 0, 1)"_s,
+            {}, u"UniqueID"_s);
+        const auto step = [&](const QString& post, const QVariant& answered) {
+            return db().insert(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 送达时间, 回复日期, 回复内容)"
+                               " VALUES (?, '0101', ?, 0, 0, 1, '2025-05-01 09:00:00', ?, ?)"_s,
+                               {id, post, answered, answered.isNull() ? QVariant() : QVariant(u"同意"_s)}, u"UniqueID"_s);
+        };
+        // Answered today, inside any range the reviewed files show.
+        const QDate today = db_.clock().today();
+        const qint64 opened = step(u"GW003"_s, QDateTime(today, QTime(9, 0)));
+        const qint64 newer = step(second, QDateTime(today, QTime(10, 0)));
+        step(u"GW001"_s, QVariant());
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        documents::FolderListModel* model = &desk->folders().model(FolderList::Reviewed);
+        if (cabinet) {
+            desk->folders().search().查询文件列表(documents::SearchScope::Cabinet, {});
+            model = &desk->folders().search().model();
+        } else {
+            desk->folders().showFolder(FolderList::Reviewed);
+        }
+        settle();
+        // The entry of the earlier answer, by its delivery row or its time.
+        const auto isOpened = [&](const documents::DocumentRow& r) {
+            return r.StepId == opened || (r.DocumentId == id && r.ReplyDate == QDateTime(today, QTime(9, 0)));
+        };
+        int at = 0;
+        while (at < model->rows().size() && !isOpened(model->rows().at(at)))
+            ++at;
+        QVERIFY(at < model->rows().size());
+        model->click(at + 1, model->design().firstButton);
+        settle();
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Folder);
+        QVERIFY(v->isVisible());
+        QVERIFY(v->actionBar()->action(1004)->isVisibleTo(v));
+        db_.messages().answers << platform::Answer::Yes << platform::Answer::No;
+        clickAction(v, 1004);
+        QCOMPARE(db_.directly(u"SELECT UniqueID || '|' || (回复日期 IS NULL) FROM XZ文件流转情况 NOT INDEXED WHERE 文件ID = %1"
+                              " AND 岗位 COLLATE BINARY <> 'GW001' ORDER BY UniqueID"_s.arg(id)),
+                 (QStringList{u"%1|1"_s.arg(opened), u"%1|0"_s.arg(newer)}));
+    }
+
     // 王芳's draft sent from her drafts list goes to its first planned step;
     // deleted, it goes with its planned route. Either way it leaves the list.
     void draftSentOrDeletedFromTheList_data()

@@ -267,7 +267,10 @@ private slots:
         auto desk = openDesk();
         db().exec(u"UPDATE 系统设置表 SET 值 = ? WHERE 名称 = '文件撤回'"_s,
                   {state.contains(u"restricted"_s) ? u"1"_s : u"0"_s});
-        const qint64 key = scope == int(SearchScope::Desk) ? step : id;
+        // The user's own deliveries open by the delivery row listed.
+        const bool byStep = scope == int(SearchScope::Desk) || scope == int(SearchScope::Cabinet)
+            || (scope < 0 && list == int(FolderList::Reviewed));
+        const qint64 key = byStep ? step : id;
         const std::optional<ViewerKind> opened = scope < 0 ? desk->viewers->openFromFolder(FolderList(list), key, 7)
                                                            : desk->viewers->openFromSearch(SearchScope(scope), key, 7);
         QCOMPARE(opened ? int(*opened) : -1, panel);

@@ -281,6 +281,52 @@ private slots:
         delete box;
     }
 
+    // "文件起草" while the box holds a new document not yet saved opens
+    // nothing: title, body and attachment rows stay as they were.
+    void draftingAgainKeepsTheNewDocument()
+    {
+        documents::registerWindows(db_.session());
+        frmXZ文件草稿箱New* box = frmXZ文件草稿箱New::open(db_.session(), nullptr, QString(), u"文件起草"_s);
+        QVERIFY(box);
+        auto* tree = child<QTreeWidget>(*box, u"TreeView2"_s);
+        tree->setCurrentItem(testsupport::node(tree, u"会议纪要(多级)"_s));
+        box->TreeView2_NodeClick(tree->currentItem());
+        child<QLineEdit>(*box, u"Text2(0)"_s)->setText(u"三月例会纪要"_s);
+        box->richText()->setPlainText(u"会议内容"_s);
+        QCOMPARE(box->attachmentRows().size(), 2);
+        QCOMPARE(frmXZ文件草稿箱New::open(db_.session(), nullptr, QString(), u"文件起草"_s), box);
+        QCOMPARE(child<QLineEdit>(*box, u"Text2(0)"_s)->text(), u"三月例会纪要"_s);
+        QCOMPARE(box->richText()->toPlainText().trimmed(), u"会议内容"_s);
+        QCOMPARE(box->attachmentRows().size(), 2);
+        QCOMPARE(child<platform::FlexGrid>(*box, u"MSFlexGrid1"_s)->rows(), 2);
+        delete box;
+    }
+
+    // "新草稿" after a linked draft starts a document of its own: its save
+    // stores no link to the received one.
+    void newDraftAfterALinkedOneIsNotLinked()
+    {
+        const qint64 received = db_.db().first(u"SELECT UniqueID FROM XZ文件记录 WHERE 编号 = '工程202503-0003'"_s)
+                                    ->integer(u"UniqueID"_s);
+        documents::registerWindows(db_.session());
+        frmXZ文件草稿箱New* box =
+            frmXZ文件草稿箱New::open(db_.session(), nullptr, u"关联起草|%1"_s.arg(received), u"文件起草"_s);
+        QVERIFY(box);
+        QVERIFY(box->RelatedDocumentLinked);
+        box->新建草稿();
+        auto* tree = child<QTreeWidget>(*box, u"TreeView2"_s);
+        tree->setCurrentItem(testsupport::node(tree, u"工作联系单(单级)"_s));
+        box->TreeView2_NodeClick(tree->currentItem());
+        child<QLineEdit>(*box, u"Text2(0)"_s)->setText(u"新的联系单"_s);
+        if (box->richText()->toPlainText().trimmed().isEmpty())
+            box->richText()->setPlainText(u"正文"_s);
+        QVERIFY2(box->保存草稿(), qPrintable(db_.messages().texts().join(u" / "_s)));
+        QCOMPARE(db_.directly(u"SELECT COALESCE(关联文件ID, '<none>') FROM XZ文件记录 NOT INDEXED"
+                              " WHERE 文件标题 COLLATE BINARY = '新的联系单'"_s),
+                 QStringList{u"<none>"_s});
+        delete box;
+    }
+
     // A re-drafted HTML document is stored with the pictures of its body.
     void redraftStoresTheBodyPictures()
     {

@@ -309,6 +309,29 @@ private slots:
         QVERIFY(!child<QCheckBox>(view, u"Check7(1)"_s)->isEnabled());
     }
 
+    // Blanks are a text like any other: the search takes them as typed.
+    void blankCriterionSearches_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::newRow("title") << 0;
+        QTest::newRow("number") << 4;
+    }
+    void blankCriterionSearches()
+    {
+        QFETCH(int, box);
+        seedSent();
+        documents::DeskSearchView view(db_.session());
+        view.postsOf = [] { return QStringList{u"P01"_s}; };
+        using testsupport::child;
+        child<QRadioButton>(view, u"Option1(1)"_s)->click();
+        child<QCheckBox>(view, u"Check7(%1)"_s.arg(box == 4 ? 5 : box))->setChecked(true);
+        child<QLineEdit>(view, u"Text25(%1)"_s.arg(box))->setText(u"  "_s);
+        view.查询条件生成();
+        QCOMPARE(db_.messages().texts(), QStringList());
+        QCOMPARE(view.model().scope(), SearchScope::SentBox);
+        QCOMPARE(view.model().rows().size(), 0);
+    }
+
     // The pickers write "code name": a file type's node its type code (the
     // search then takes every document name of the type), a name's node its
     // name code, a department's node its code and name.

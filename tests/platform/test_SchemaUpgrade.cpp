@@ -254,7 +254,7 @@ private slots:
     }
 
     // A seal table in the shape earlier clients made it: the picture moves to
-    // 文件 and 编号 takes the three-digit number the picture was named by.
+    // 文件 and 编号 takes the number, of three digits or more, the picture was named by.
     void sealPicturesSurviveTheUpgrade()
     {
         const QString old = earliestFile(u"seal.db"_s);
@@ -268,7 +268,8 @@ private slots:
                 " 岗位 NVARCHAR(20) NULL);"
                 "INSERT INTO XZ印章设置 (ID, 名称, 印章图片, 岗位编号, 部门, 岗位) VALUES"
                 " (1, '公司公章', x'89504E47', 'GW002', '0101', 'GW002'),"
-                " (12, '财务专用章', x'FFD8FF', 'GW003', '0102', 'GW003');";
+                " (12, '财务专用章', x'FFD8FF', 'GW003', '0102', 'GW003'),"
+                " (1001, '合同专用章', x'00', 'GW004', '0103', 'GW004');";
             QCOMPARE(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(h);
         }
@@ -278,7 +279,8 @@ private slots:
         }
         QCOMPARE(directly(old, u"SELECT ID || '|' || 编号 || '|' || 名称 || '|' || hex(文件) || '|' || 岗位"
                                " FROM XZ印章设置 ORDER BY ID"_s),
-                 (QStringList{u"1|001|公司公章|89504E47|GW002"_s, u"12|012|财务专用章|FFD8FF|GW003"_s}));
+                 (QStringList{u"1|001|公司公章|89504E47|GW002"_s, u"12|012|财务专用章|FFD8FF|GW003"_s,
+                              u"1001|1001|合同专用章|00|GW004"_s}));
         QCOMPARE(directly(old, u"SELECT COUNT(*) FROM pragma_table_info('XZ印章设置')"
                                " WHERE name IN ('印章图片', '岗位编号')"_s),
                  QStringList{u"0"_s});
