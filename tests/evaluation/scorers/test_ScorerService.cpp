@@ -367,10 +367,10 @@ private slots:
         QCOMPARE(one(u"SELECT 组别 || ',' || 对象选择 || ',' || 考评打分部门代号 || ',' || 考评打分岗位代号 || ','"
                      " || 权重 || ',' || IFNULL(对象组ID, '-') || ',' || IFNULL(对象, '-')"
                      " FROM 项目考评打分部门或岗位 NOT INDEXED WHERE ID = "_s + QString::number(id)),
-                 QStringList{group, choice, u"0105"_s, u"GW007"_s, u"45.5"_s,
-                             choice == choices::C ? QString::number(r.对象ID) : u"-"_s,
-                             choice == choices::C ? r.对象 : u"-"_s}
-                     .join(u','));
+                 (QStringList{group, choice, u"0105"_s, u"GW007"_s, u"45.5"_s,
+                              choice == choices::C ? QString::number(r.对象ID) : u"-"_s,
+                              choice == choices::C ? r.对象 : u"-"_s}
+                      .join(u',')));
         const QString column = group == groups::下评 ? u"下评权重组成"_s : u"上评权重组成"_s;
         QCOMPARE(one(u"SELECT "_s + column + u" FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + QString::number(service)),
                  u"60|25|15"_s);
