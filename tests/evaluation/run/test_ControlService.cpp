@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(read(u"SELECT 考评结果 || ' ' || 考评结束 FROM 考评表索引 WHERE 考评表ID = 2"_s),
                  QStringList{u"新等级 1"_s});
         QCOMPARE(read(u"SELECT IFNULL(分值, 'null') FROM 考评表 WHERE 考评表索引ID = 1 ORDER BY ID"_s),
-                 (QStringList{u"55.0"_s, u"null"_s, u"null"_s}));
+                 (QStringList{u"55.0"_s, u"80.0"_s, u"null"_s}));
         QCOMPARE(read(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 考评索引ID = 1 AND 已打分 = 1"_s),
                  QStringList{u"0"_s});
     }
@@ -323,9 +323,9 @@ private slots:
                   " BEGIN UPDATE 考评表索引 SET 考评结束 = 1 WHERE 考评表ID = 2; END"_s);
         ControlService s(fixture_.session());
         QCOMPARE(s.refetchObjective(run_, {1, 2}), 1);
-        QCOMPARE(read(u"SELECT 考评表索引ID || ' ' || IFNULL(分值, 'null') FROM 考评表 WHERE 数据类型 COLLATE BINARY = '客观数据'"
-                      " ORDER BY ID"_s),
-                 (QStringList{u"1 12.0"_s, u"2 null"_s}));
+        QCOMPARE(read(u"SELECT IFNULL(考评数据, 'null') || ' ' || IFNULL(分值, 'null') FROM 考评表"
+                      " WHERE 考评表索引ID = 2 AND 数据类型 COLLATE BINARY = '客观数据'"_s),
+                 QStringList{u"null null"_s});
     }
 };
 

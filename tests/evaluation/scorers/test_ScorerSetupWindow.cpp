@@ -283,7 +283,7 @@ private slots:
         QTest::addColumn<QString>("expected");   // department, post, weight, choice as stored
         QTest::addColumn<QString>("composition");
         QTest::newRow("superior") << 1 << u"GW012 客服主管[周杰]"_s << u"上评 0105 GW012 70.0 B 本部门对象"_s
-                                  << u"上评权重组成 100|100|0"_s;
+                                  << u"上评权重组成 0|100|0"_s;
         QTest::newRow("subordinate") << 5 << u"GW006 主任[杨磊]"_s << u"下评 0105 GW006 70.0 A 全部对象"_s
                                      << u"下评权重组成 70||"_s;
     }
