@@ -41,6 +41,16 @@ class TestRunWindows : public QObject {
     }
     QStringList read(const QString& sql) { return fixture_.directly(sql); }
     qint64 kp01() { return fixture_.db().scalar(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s).toLongLong(); }
+    // KP01's first quarter started for its two management offices.
+    void startFirstQuarter()
+    {
+        RunService runs(fixture_.session());
+        StartRequest r;
+        r.system = *runs.system(kp01());
+        r.run = {kp01(), QDate(2026, 1, 1), QDate(2026, 3, 31), u"一季度"_s};
+        r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}, {u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s}};
+        runs.start(r);
+    }
 
 private slots:
     void init()
@@ -134,14 +144,7 @@ private slots:
 
     void controlScreen()
     {
-        {
-            RunService runs(fixture_.session());
-            StartRequest r;
-            r.system = *runs.system(kp01());
-            r.run = {kp01(), QDate(2026, 1, 1), QDate(2026, 3, 31), u"一季度"_s};
-            r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}, {u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s}};
-            runs.start(r);
-        }
+        startFirstQuarter();
         frm考评结果察看 w(fixture_.session());
         w.resize(1300, 800);
         w.show();
@@ -295,9 +298,7 @@ private slots:
     void objectsOfThePreviousSystemNeverStart()
     {
         frm考评 w(fixture_.session());
-        w.resize(1200, 760);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1200, 760));
         auto* systems = child<QListWidget>(w, u"List1"_s);
         auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
         auto* start = child<QPushButton>(w, u"Command2"_s);
@@ -325,23 +326,14 @@ private slots:
     // the sheet again.
     void finishedSheetAndRefetch()
     {
-        {
-            RunService runs(fixture_.session());
-            StartRequest r;
-            r.system = *runs.system(kp01());
-            r.run = {kp01(), QDate(2026, 1, 1), QDate(2026, 3, 31), u"一季度"_s};
-            r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}, {u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s}};
-            runs.start(r);
-        }
+        startFirstQuarter();
         fixture_.db().exec(u"UPDATE 考评表索引 SET 考评结束 = 1 WHERE 考评表ID = 1"_s);
         fixture_.db().exec(u"INSERT INTO KG客观数据记录 (客观数据记录编号, K编号, 考评开始日期, 考评结束日期)"
                            " VALUES ('R9', 'K-000001', '2026-01-01 00:00:00', '2026-03-31 00:00:00')"_s);
         fixture_.db().exec(u"INSERT INTO KG客观数据明细 (客观数据记录编号, 对象编号, 对象名称, 客观数据)"
                            " VALUES ('R9', '@', 'x', '12')"_s);
         frm考评结果察看 w(fixture_.session());
-        w.resize(1300, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1300, 800));
         auto* systems = child<QComboBox>(w, u"Combo1"_s);
         systems->setFocus();
         key(systems, Qt::Key_Down);
@@ -395,14 +387,7 @@ private slots:
         QFETCH(QString, marked);
         QFETCH(int, shownItems);
         QFETCH(QStringList, after);
-        {
-            RunService runs(fixture_.session());
-            StartRequest r;
-            r.system = *runs.system(kp01());
-            r.run = {kp01(), QDate(2026, 1, 1), QDate(2026, 3, 31), u"一季度"_s};
-            r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}, {u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s}};
-            runs.start(r);
-        }
+        startFirstQuarter();
         fixture_.db().exec(u"UPDATE 考评表索引 SET 考评结束 = 1 WHERE 考评表ID = 1"_s);
         frm考评结果察看 w(fixture_.session());
         w.resize(1300, 800);
