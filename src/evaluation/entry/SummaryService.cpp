@@ -70,15 +70,18 @@ void SummaryService::save(qint64 sheetId, const QList<SummaryText>& texts)
     renew();
     platform::Db& db = s_.db();
     platform::Transaction tx(db);
-    const auto sheet = db.first(u"SELECT 考评小结岗位, 考评小结提交日期 FROM 考评表索引 WHERE 考评表ID = ?"_s,
-                                {sheetId});
-    if (!sheet || sheet->text(u"考评小结岗位"_s) != s_.user.CurrentPostCode)
-        throw platform::RuleError(texts::summaryNotYours());
-    if (!sheet->isNull(u"考评小结提交日期"_s))
-        throw platform::RuleError(texts::summaryAlreadySubmitted());
+    if (const std::optional<QString> why = refusal(sheetId))
+        throw platform::RuleError(*why);
     for (const SummaryText& t : texts) {
         const QVariant value = t.text.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t.text);
-        db.exec(u"UPDATE 考评表 SET 小结 = ? WHERE ID = ? AND 考评表索引ID = ?"_s, {value, t.lineId, sheetId});
+        // The sheet must still be this post's and unsubmitted when each line is written.
+        if (db.exec(u"UPDATE 考评表 SET 小结 = ? WHERE ID = ? AND 考评表索引ID IN (SELECT 考评表ID FROM 考评表索引"
+                    " WHERE 考评表ID = ? AND 考评小结岗位 = ? AND 考评小结提交日期 IS NULL)"_s,
+                    {value, t.lineId, sheetId, s_.user.CurrentPostCode})
+            != 1) {
+            if (const std::optional<QString> why = refusal(sheetId))
+                throw platform::RuleError(*why);
+        }
     }
     tx.commit();
 }
@@ -98,13 +101,20 @@ void SummaryService::submit(qint64 sheetId)
     if (db.exec(u"UPDATE 考评表索引 SET 考评小结提交日期 = ? WHERE 考评表ID = ? AND 考评小结岗位 = ?"
                 " AND 考评小结提交日期 IS NULL"_s,
                 {now, sheetId, s_.user.CurrentPostCode})
-        != 1) {
-        const auto sheet = db.first(u"SELECT 考评小结岗位 FROM 考评表索引 WHERE 考评表ID = ?"_s, {sheetId});
-        throw platform::RuleError(sheet && sheet->text(u"考评小结岗位"_s) == s_.user.CurrentPostCode
-                                      ? texts::summaryAlreadySubmitted()
-                                      : texts::summaryNotYours());
-    }
+        != 1)
+        throw platform::RuleError(refusal(sheetId).value_or(texts::summaryAlreadySubmitted()));
     tx.commit();
+}
+
+std::optional<QString> SummaryService::refusal(qint64 sheetId)
+{
+    const auto sheet = s_.db().first(u"SELECT 考评小结岗位, 考评小结提交日期 FROM 考评表索引 WHERE 考评表ID = ?"_s,
+                                     {sheetId});
+    if (!sheet || sheet->text(u"考评小结岗位"_s) != s_.user.CurrentPostCode)
+        return texts::summaryNotYours();
+    if (!sheet->isNull(u"考评小结提交日期"_s))
+        return texts::summaryAlreadySubmitted();
+    return std::nullopt;
 }
 
 } // namespace evaluation::entry

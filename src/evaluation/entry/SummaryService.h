@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -58,6 +60,9 @@ public:
 private:
     QList<SummarySheet> sheets(bool submitted);
     void renew();
+    // Why the sheet takes no more writes of the login post; none while it is
+    // the post's and not submitted.
+    std::optional<QString> refusal(qint64 sheetId);
 
     shell::Session& s_;
 };

@@ -269,21 +269,23 @@ void ControlService::publish(qint64 标识ID, const QList<qint64>& sheetIds, con
                              const std::function<void(qint64)>& published)
 {
     const QList<FullMark> marks = fullMarks(标识ID);
-    for (qint64 sheetId : sheetIds) {
-        publishOne(标识ID, sheetId, marks, bands);
-        if (published)
+    for (qint64 sheetId : sheetIds)
+        if (publishOne(标识ID, sheetId, marks, bands) && published)
             published(sheetId);
-    }
 }
 
-void ControlService::publishOne(qint64 标识ID, qint64 sheetId, const QList<FullMark>& marks,
+bool ControlService::publishOne(qint64 标识ID, qint64 sheetId, const QList<FullMark>& marks,
                                 const QList<GradeBand>& bands)
 {
     platform::Transaction tx(db_);
-    if (!db_.first(u"SELECT 考评表ID FROM 考评表索引 WHERE 考评表ID = ? AND 标识ID = ? AND "_s +
-                       organisersSystems(u"标识ID"_s),
-                   {sheetId, 标识ID, s_.user.CurrentDeptCode, s_.user.CurrentPostCode}))
+    const std::optional<platform::Row> sheet =
+        db_.first(u"SELECT 考评结束 FROM 考评表索引 WHERE 考评表ID = ? AND 标识ID = ? AND "_s +
+                      organisersSystems(u"标识ID"_s),
+                  {sheetId, 标识ID, s_.user.CurrentDeptCode, s_.user.CurrentPostCode});
+    if (!sheet)
         throw platform::RuleError(u"考评表不属于您负责的考评体系，不能公布考评结果"_s);
+    if (sheet->flag(u"考评结束"_s))
+        return false;
 
     // Unanswered rows get their automatic score.
     for (const platform::Row& r : db_.query(u"SELECT 打分表ID, 项目ID, 组别 FROM 考评打分表"
@@ -293,10 +295,11 @@ void ControlService::publishOne(qint64 标识ID, qint64 sheetId, const QList<Ful
         if (!a)
             continue;
         if (a->setsGrade)
-            db_.exec(u"UPDATE 考评打分表 SET 分值 = ?, 等级 = ?, 已打分 = 1, 打分说明 = ? WHERE 打分表ID = ?"_s,
+            db_.exec(u"UPDATE 考评打分表 SET 分值 = ?, 等级 = ?, 已打分 = 1, 打分说明 = ?"
+                     " WHERE 打分表ID = ? AND 已打分 = 0"_s,
                      {a->score, a->grade, a->note, r.integer(u"打分表ID"_s)});
         else
-            db_.exec(u"UPDATE 考评打分表 SET 分值 = ?, 已打分 = 1, 打分说明 = ? WHERE 打分表ID = ?"_s,
+            db_.exec(u"UPDATE 考评打分表 SET 分值 = ?, 已打分 = 1, 打分说明 = ? WHERE 打分表ID = ? AND 已打分 = 0"_s,
                      {a->score, a->note, r.integer(u"打分表ID"_s)});
     }
 
@@ -325,9 +328,13 @@ void ControlService::publishOne(qint64 标识ID, qint64 sheetId, const QList<Ful
     }
     const double total = sheetTotal(values);
     const std::optional<QString> grade = gradeFor(bands, total);
-    db_.exec(u"UPDATE 考评表索引 SET 考评分值 = ?, 考评结果 = ?, 考评结束 = 1 WHERE 考评表ID = ?"_s,
-             {total, grade ? QVariant(*grade) : QVariant(QMetaType::fromType<QString>()), sheetId});
+    // A sheet published meanwhile keeps its result: everything above is undone.
+    if (db_.exec(u"UPDATE 考评表索引 SET 考评分值 = ?, 考评结果 = ?, 考评结束 = 1"
+                 " WHERE 考评表ID = ? AND (考评结束 IS NULL OR 考评结束 = 0)"_s,
+                 {total, grade ? QVariant(*grade) : QVariant(QMetaType::fromType<QString>()), sheetId}) != 1)
+        return false;
     tx.commit();
+    return true;
 }
 
 } // namespace evaluation::run

@@ -105,15 +105,16 @@ public:
     void correct(qint64 sheetItemId, double score);
 
     // Publishes the sheets in turn, each in one transaction; stops with the
-    // error at the first sheet that fails. `published` is told each sheet
-    // done.
+    // error at the first sheet that fails. A sheet already finished is passed
+    // over untouched. `published` is told each sheet done.
     void publish(qint64 标识ID, const QList<qint64>& sheetIds, const QList<GradeBand>& bands,
                  const std::function<void(qint64)>& published = {});
     // The full marks of a system's items.
     QList<FullMark> fullMarks(qint64 标识ID);
 
 private:
-    void publishOne(qint64 标识ID, qint64 sheetId, const QList<FullMark>& marks, const QList<GradeBand>& bands);
+    // False, with nothing written, when the sheet is finished already.
+    bool publishOne(qint64 标识ID, qint64 sheetId, const QList<FullMark>& marks, const QList<GradeBand>& bands);
     std::optional<qint64> itemIdOf(qint64 sheetItemId);
 
     shell::Session& s_;

@@ -257,9 +257,10 @@ int RunService::writeObjectiveValues(const QList<ObjectiveValue>& values, const 
                     throw platform::RuleError(
                         u"“%1”的客观数据“%2”对考评对象“%3 %4”采集到的值“%5”不是数字，请核对客观数据采集"_s.arg(
                             item.text(u"项目名称"_s), kNo, object, item.text(u"考评对象"_s), v.客观数据));
-                db_.exec(u"UPDATE 考评表 SET 考评数据 = ?, 分值 = ? WHERE ID = ?"_s,
-                         {*number, *number, item.integer(u"ID"_s)});
-                ++written;
+                // A sheet published since the read above keeps its values.
+                written += db_.exec(u"UPDATE 考评表 SET 考评数据 = ?, 分值 = ? WHERE ID = ? AND 考评表索引ID IN"
+                                    " (SELECT 考评表ID FROM 考评表索引 WHERE 考评结束 IS NULL OR 考评结束 = 0)"_s,
+                                    {*number, *number, item.integer(u"ID"_s)});
                 break;
             }
         }

@@ -215,6 +215,11 @@ void frm考评::FillObjectList()
 {
     if (!system_)
         return;
+    // The objects of the system shown before never stay ticked for this one.
+    MS1->setRows(1);
+    MS1->setRows(2);
+    Text1[6]->clear();
+    setStartEnabled(false);
     try {
         QList<Candidate> objects = service_.candidates(*system_);
         MS1->setRows(1);

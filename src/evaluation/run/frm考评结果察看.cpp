@@ -329,9 +329,11 @@ void frm考评结果察看::Combo2_Click()
         List1->clear();
         sheets_ = sheets;
         shownSheet_ = -1;
-        for (const SheetEntry& sheet : sheets_) {
-            auto* item = new QListWidgetItem(sheet.考评对象, List1);
-            item->setData(Qt::UserRole, sheet.考评表ID);
+        for (int i = 0; i < sheets_.size(); ++i) {
+            auto* item = new QListWidgetItem(sheets_[i].考评对象, List1);
+            item->setData(Qt::UserRole, sheets_[i].考评表ID);
+            if (sheets_[i].finished)
+                markFinished(i);
         }
         List1->setCurrentRow(-1);
         List1->clearSelection();
@@ -360,11 +362,8 @@ void frm考评结果察看::List1_Click(int row)
         return;
     shownSheet_ = row;
     const int index = row;
-    if (sheets_[index].finished) {
-        // A finished sheet is shown but never stays marked for publishing.
-        const QSignalBlocker quiet(List1);
-        List1->item(index)->setSelected(false);
-    }
+    if (sheets_[index].finished)
+        markFinished(index);
     try {
         platform::WaitCursor hourglass;
         clearItems();
@@ -504,6 +503,19 @@ void frm考评结果察看::Command1_Click()
     }
 }
 
+void frm考评结果察看::markFinished(int index)
+{
+    // A finished sheet can be shown but never marked for publishing, by any
+    // click, key or drag on the list.
+    sheets_[index].finished = true;
+    QListWidgetItem* item = List1->item(index);
+    if (!item)
+        return;
+    const QSignalBlocker quiet(List1);
+    item->setSelected(false);
+    item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+}
+
 void frm考评结果察看::Command2_Click()
 {
     selecting_ = true;
@@ -528,7 +540,7 @@ void frm考评结果察看::Command4_Click()
         return;
     QList<qint64> chosen;
     for (int i = 0; i < List1->count() && i < sheets_.size(); ++i)
-        if (List1->item(i)->isSelected())
+        if (List1->item(i)->isSelected() && !sheets_[i].finished)
             chosen.append(sheets_[i].考评表ID);
     if (chosen.isEmpty()) {
         box.plain(this, u"请选择准备公布考评结果的考评对象"_s);
@@ -540,9 +552,9 @@ void frm考评结果察看::Command4_Click()
     try {
         platform::WaitCursor hourglass;
         service_.publish(*system, chosen, bands_, [this](qint64 sheetId) {
-            for (SheetEntry& sheet : sheets_)
-                if (sheet.考评表ID == sheetId)
-                    sheet.finished = true;
+            for (int i = 0; i < sheets_.size(); ++i)
+                if (sheets_[i].考评表ID == sheetId)
+                    markFinished(i);
         });
         clearItems();
     } catch (const platform::AppError& e) {

@@ -5,6 +5,7 @@
 #include "support/GridReading.h"
 #include "support/TestDb.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -111,9 +112,21 @@ private slots:
         QVERIFY(pick->isVisible());
         QCOMPARE(pick->count(), 4);
         const int good = pick->findText(u"良"_s);
+        QVERIFY(good > 0);
+        // The list opened with F4, the entry reached with the arrow keys and
+        // taken with Enter, every key going to a list the user sees.
         pick->setFocus();
-        for (int i = pick->currentIndex(); i < good; ++i)
-            QTest::keyClick(pick, Qt::Key_Down);
+        QTest::keyClick(pick, Qt::Key_F4);
+        QAbstractItemView* entries = pick->view();
+        QTRY_VERIFY(entries->isVisible());
+        for (int i = 0; i < pick->count() && entries->currentIndex().row() != good; ++i) {
+            QVERIFY(entries->isVisible());
+            QTest::keyClick(entries, Qt::Key_Down);
+        }
+        QCOMPARE(entries->currentIndex().row(), good);
+        QCOMPARE(grades->textMatrix(1, 4), QString());   // nothing taken while moving
+        QTest::keyClick(entries, Qt::Key_Return);
+        QVERIFY(!pick->isVisible());
         QCOMPARE(grades->textMatrix(1, 4), u"良"_s);
         QCOMPARE(grades->textMatrix(1, 6), u"85"_s);
 

@@ -66,6 +66,35 @@ private slots:
         QCOMPARE(one(u"SELECT 小结 FROM 考评表 WHERE ID = %1"_s.arg(a_)), u"  第一行\r\n第二行 '引号' "_s);
     }
 
+    // A sheet submitted, or handed to another post, while the save is under
+    // way takes none of the lines: each line's write carries the condition.
+    void saveRefusedWhenTheSheetChangesMeanwhile_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("submitted") << u"考评小结提交日期 = '2026-12-22 16:00:00'"_s
+                                   << u"该考评表的小结已经提交，不能再修改。"_s;
+        QTest::newRow("another post") << u"考评小结岗位 = 'GW007'"_s << u"该考评表的小结不由您的岗位填写。"_s;
+    }
+    void saveRefusedWhenTheSheetChangesMeanwhile()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        if (f_.onServer())
+            QSKIP("the change in between is injected with an SQLite trigger");
+        f_.db().exec(u"CREATE TRIGGER 测试其间提交 AFTER UPDATE OF 小结 ON 考评表 WHEN NEW.ID = %1"
+                     " BEGIN UPDATE 考评表索引 SET %2 WHERE 考评表ID = %3; END"_s.arg(a_).arg(change).arg(sheet_));
+        SummaryService s(f_.session());
+        try {
+            s.save(sheet_, {{a_, u"第一项"_s}, {b_, u"第二项"_s}});
+            QFAIL("saved");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.description(), refusal);
+        }
+        QCOMPARE(one(u"SELECT COALESCE(小结, '-') FROM 考评表 WHERE ID IN (%1, %2) ORDER BY ID"_s.arg(a_).arg(b_)),
+                 u"-,-"_s);
+    }
+
     // Submission guards: a missing summary, twice, from another post.
     void submission_data()
     {

@@ -4,6 +4,8 @@
 #include "platform/Db.h"
 #include "support/TestDb.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -168,6 +170,82 @@ private slots:
                  QStringList{u"0"_s});
     }
 
+    // A finished sheet keeps its published result whatever the sheets handed
+    // over, with other bands and other scores since.
+    void publishingPassesOverFinishedSheets()
+    {
+        db().exec(u"UPDATE 考评表索引 SET 考评结束 = 1, 考评分值 = 70.5, 考评结果 = '合格' WHERE 考评表ID = 1"_s);
+        db().exec(u"UPDATE 考评表 SET 分值 = 55 WHERE 考评表索引ID = 1 AND 项目编号 = 'A01'"_s);
+        ControlService s(fixture_.session());
+        QList<qint64> done;
+        s.publish(system_, {1, 2}, {{0, 1000, u"新等级"_s}}, [&](qint64 id) { done << id; });
+        QCOMPARE(done, QList<qint64>{2});
+        QCOMPARE(read(u"SELECT 考评表ID || ' ' || 考评分值 || ' ' || 考评结果 || ' ' || 考评结束 FROM 考评表索引"
+                      " WHERE 考评表ID = 1"_s),
+                 QStringList{u"1 70.5 合格 1"_s});
+        QCOMPARE(read(u"SELECT 考评结果 || ' ' || 考评结束 FROM 考评表索引 WHERE 考评表ID = 2"_s),
+                 QStringList{u"新等级 1"_s});
+        QCOMPARE(read(u"SELECT IFNULL(分值, 'null') FROM 考评表 WHERE 考评表索引ID = 1 ORDER BY ID"_s),
+                 (QStringList{u"55.0"_s, u"80.0"_s, u"null"_s}));
+        QCOMPARE(read(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 考评索引ID = 1 AND 已打分 = 1"_s),
+                 QStringList{u"0"_s});
+    }
+
+    // A score its scorer saves after publishing has read the unscored rows
+    // stays as saved: the automatic full mark only fills rows still unscored.
+    void scoreSavedWhilePublishingStands()
+    {
+        if (fixture_.onServer())
+            QSKIP("the save in between is injected with an SQLite trigger");
+        const QStringList ids = read(u"SELECT 打分表ID FROM 考评打分表 WHERE 考评索引ID = 1 ORDER BY 打分表ID"_s);
+        QCOMPARE(ids.size(), 5);
+        // Once publishing fills the first row, the superior GW001 saves its score.
+        db().exec(u"CREATE TRIGGER 测试其间打分 AFTER UPDATE OF 已打分 ON 考评打分表 WHEN NEW.打分表ID = %1"
+                  " BEGIN UPDATE 考评打分表 SET 分值 = 77, 已打分 = 1, 打分说明 = '按时打分' WHERE 打分表ID = %2; END"_s
+                      .arg(ids[0], ids[1]));
+        ControlService s(fixture_.session());
+        s.publish(system_, {1}, s.gradeBands(system_));
+        QCOMPARE(read(u"SELECT 岗位编号 || ' ' || 组别 || ' ' || 分值 || ' ' || IFNULL(打分说明, '') FROM 考评打分表"
+                      " WHERE 考评索引ID = 1 ORDER BY 打分表ID LIMIT 2"_s),
+                 (QStringList{u"GW003 独评 100.0 打分人在考评结束前未打分，自动作为满分"_s, u"GW001 上评 77.0 按时打分"_s}));
+        // 服务质量: 77 × 60% + 100 × 40%.
+        QCOMPARE(read(u"SELECT 分值 FROM 考评表 WHERE 考评表索引ID = 1 AND 项目编号 COLLATE BINARY = 'A01'"_s),
+                 QStringList{u"86.2"_s});
+    }
+
+    // The scorer's save on a connection of its own, its transaction still
+    // open: publishing meanwhile waits, fails and writes nothing; once the
+    // save is committed, publishing keeps the saved score.
+    void scoreSavedOnAnotherConnectionStands()
+    {
+        if (fixture_.onServer())
+            QSKIP("the second connection is a second SQLite connection to the case's file");
+        const QString id = read(u"SELECT 打分表ID FROM 考评打分表 WHERE 考评索引ID = 1 AND 岗位编号 COLLATE BINARY = 'GW001'"_s)
+                               .value(0);
+        db().exec(u"PRAGMA busy_timeout = 200"_s);   // give up soon instead of after the usual wait
+        ControlService s(fixture_.session());
+        {
+            QSqlDatabase scorer = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"scorer"_s);
+            scorer.setDatabaseName(fixture_.paths().embeddedDatabase());
+            QVERIFY(scorer.open());
+            QSqlQuery q(scorer);
+            QVERIFY(q.exec(u"BEGIN IMMEDIATE"_s));
+            QVERIFY(q.exec(u"UPDATE 考评打分表 SET 分值 = 77, 已打分 = 1, 打分说明 = '按时打分' WHERE 打分表ID = "_s + id));
+            QVERIFY_THROWS_EXCEPTION(platform::DbError, s.publish(system_, {1}, s.gradeBands(system_)));
+            QCOMPARE(read(u"SELECT IFNULL(考评结束, 0) FROM 考评表索引 WHERE 考评表ID = 1"_s), QStringList{u"0"_s});
+            QVERIFY(q.exec(u"COMMIT"_s));
+            scorer.close();
+        }
+        QSqlDatabase::removeDatabase(u"scorer"_s);
+        s.publish(system_, {1}, s.gradeBands(system_));
+        QCOMPARE(read(u"SELECT 分值 || ' ' || 打分说明 FROM 考评打分表 WHERE 打分表ID = "_s + id),
+                 QStringList{u"77.0 按时打分"_s});
+        QCOMPARE(read(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 考评索引ID = 1 AND 已打分 = 0"_s),
+                 QStringList{u"0"_s});
+        QCOMPARE(read(u"SELECT 分值 FROM 考评表 WHERE 考评表索引ID = 1 AND 项目编号 COLLATE BINARY = 'A01'"_s),
+                 QStringList{u"86.2"_s});
+    }
+
     void publishingSomeoneElsesSheetIsRefused()
     {
         fixture_.session().user.CurrentPostCode = u"GW001"_s;
@@ -231,6 +309,23 @@ private slots:
         QCOMPARE(read(u"SELECT 考评表索引ID || ' ' || IFNULL(分值, 'null') FROM 考评表 WHERE 数据类型 COLLATE BINARY = '客观数据'"
                       " ORDER BY ID"_s),
                  (QStringList{u"1 80.0"_s, u"2 12.0"_s}));
+    }
+
+    // A sheet published after the re-fetch read its items keeps its values.
+    void refetchSparesSheetsFinishedMeanwhile()
+    {
+        if (fixture_.onServer())
+            QSKIP("the publishing in between is injected with an SQLite trigger");
+        db().exec(u"INSERT INTO KG客观数据记录 (客观数据记录编号, K编号, 考评开始日期, 考评结束日期)"
+                  " VALUES ('R2', 'K-000001', '2026-01-01 00:00:00', '2026-03-31 00:00:00')"_s);
+        db().exec(u"INSERT INTO KG客观数据明细 (客观数据记录编号, 对象编号, 对象名称, 客观数据) VALUES ('R2', '@', 'x', '12')"_s);
+        db().exec(u"CREATE TRIGGER 测试其间公布 AFTER UPDATE OF 考评数据 ON 考评表 WHEN NEW.考评表索引ID = 1"
+                  " BEGIN UPDATE 考评表索引 SET 考评结束 = 1 WHERE 考评表ID = 2; END"_s);
+        ControlService s(fixture_.session());
+        QCOMPARE(s.refetchObjective(run_, {1, 2}), 1);
+        QCOMPARE(read(u"SELECT IFNULL(考评数据, 'null') || ' ' || IFNULL(分值, 'null') FROM 考评表"
+                      " WHERE 考评表索引ID = 2 AND 数据类型 COLLATE BINARY = '客观数据'"_s),
+                 QStringList{u"null null"_s});
     }
 };
 

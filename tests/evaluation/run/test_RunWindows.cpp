@@ -41,6 +41,16 @@ class TestRunWindows : public QObject {
     }
     QStringList read(const QString& sql) { return fixture_.directly(sql); }
     qint64 kp01() { return fixture_.db().scalar(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s).toLongLong(); }
+    // KP01's first quarter started for its two management offices.
+    void startFirstQuarter()
+    {
+        RunService runs(fixture_.session());
+        StartRequest r;
+        r.system = *runs.system(kp01());
+        r.run = {kp01(), QDate(2026, 1, 1), QDate(2026, 3, 31), u"一季度"_s};
+        r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}, {u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s}};
+        runs.start(r);
+    }
 
 private slots:
     void init()
@@ -134,14 +144,7 @@ private slots:
 
     void controlScreen()
     {
-        {
-            RunService runs(fixture_.session());
-            StartRequest r;
-            r.system = *runs.system(kp01());
-            r.run = {kp01(), QDate(2026, 1, 1), QDate(2026, 3, 31), u"一季度"_s};
-            r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}, {u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s}};
-            runs.start(r);
-        }
+        startFirstQuarter();
         frm考评结果察看 w(fixture_.session());
         w.resize(1300, 800);
         w.show();
@@ -290,6 +293,73 @@ private slots:
         QCOMPARE(read(u"SELECT 考评对象编号 FROM 考评表索引 NOT INDEXED ORDER BY 考评对象编号 COLLATE BINARY"_s), started);
     }
 
+    // When the objects of the newly chosen system cannot be read, the
+    // objects of the system shown before are gone and the start is off.
+    void objectsOfThePreviousSystemNeverStart()
+    {
+        frm考评 w(fixture_.session());
+        QVERIFY(showAt(w, 1200, 760));
+        auto* systems = child<QListWidget>(w, u"List1"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        auto* start = child<QPushButton>(w, u"Command2"_s);
+        clickRow(systems, 0);
+        QCOMPARE(grid->textMatrix(1, 2), u"0105"_s);
+        QVERIFY(start->isEnabled());
+        fixture_.db().exec(u"DROP TABLE 员工档案"_s);   // the post objects' statement fails
+        fixture_.messages().clear();
+        clickRow(systems, 1);
+        QCOMPARE(fixture_.messages().texts().size(), 1);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), u"KP02"_s);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 2), QString());
+        QCOMPARE(grid->textMatrix(1, 1), QString());
+        QCOMPARE(child<QLineEdit>(w, u"Text1(6)"_s)->text(), QString());
+        QVERIFY(!start->isEnabled());
+        type(child<QLineEdit>(w, u"Text2"_s), u"一季度"_s);
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
+        QTest::mouseClick(start, Qt::LeftButton);
+        QCOMPARE(read(u"SELECT COUNT(*) FROM 考评表索引 NOT INDEXED"_s), QStringList{u"0"_s});
+    }
+
+    // A finished sheet is shown but its objective items offer no correction;
+    // 重新获取客观数据 fills the open sheets' objective items only and shows
+    // the sheet again.
+    void finishedSheetAndRefetch()
+    {
+        startFirstQuarter();
+        fixture_.db().exec(u"UPDATE 考评表索引 SET 考评结束 = 1 WHERE 考评表ID = 1"_s);
+        fixture_.db().exec(u"INSERT INTO KG客观数据记录 (客观数据记录编号, K编号, 考评开始日期, 考评结束日期)"
+                           " VALUES ('R9', 'K-000001', '2026-01-01 00:00:00', '2026-03-31 00:00:00')"_s);
+        fixture_.db().exec(u"INSERT INTO KG客观数据明细 (客观数据记录编号, 对象编号, 对象名称, 客观数据)"
+                           " VALUES ('R9', '@', 'x', '12')"_s);
+        frm考评结果察看 w(fixture_.session());
+        QVERIFY(showAt(w, 1300, 800));
+        auto* systems = child<QComboBox>(w, u"Combo1"_s);
+        systems->setFocus();
+        key(systems, Qt::Key_Down);
+        auto* sheets = child<QListWidget>(w, u"List1"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        auto* confirm = child<QPushButton>(w, u"Command1"_s);
+        clickRow(sheets, 0);
+        QCOMPARE(grid->rows(), 4);
+        QCOMPARE(grid->textMatrix(2, 2), u"客观数据"_s);
+        clickCell(grid, 2, 3);
+        QVERIFY(!confirm->isEnabled());
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), QString());
+        QVERIFY(child<QPushButton>(w, u"Command9"_s)->isVisible());
+
+        clickRow(sheets, 1);
+        QCOMPARE(grid->textMatrix(2, 7), u"未获取到数据"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(child<QPushButton>(w, u"Command12"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"重新获取客观数据完成"_s});
+        QCOMPARE(grid->textMatrix(2, 7), u"获取到数据"_s);
+        QCOMPARE(grid->textMatrix(2, 4), u"12"_s);
+        QCOMPARE(read(u"SELECT 考评表索引ID || ' ' || IFNULL(考评数据, 'null') FROM 考评表"
+                      " WHERE 数据类型 COLLATE BINARY = '客观数据' ORDER BY ID"_s),
+                 (QStringList{u"1 null"_s, u"2 12.0"_s}));
+    }
+
     // A press on an entry marks or unmarks it and shows its sheet; a
     // finished sheet is shown but never stays marked, so publishing never
     // takes it again.
@@ -306,6 +376,10 @@ private slots:
         QTest::newRow("open clicked twice") << u"11"_s << u"00"_s << 4 << untouched;
         QTest::newRow("open, then finished") << u"10"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 46.0"_s};
         QTest::newRow("open, key up") << u"1u"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 46.0"_s};
+        QTest::newRow("open, key up, Space") << u"1us"_s << u"01"_s << 4 << QStringList{u"1 1 -"_s, u"2 1 46.0"_s};
+        QTest::newRow("finished, Space") << u"0s"_s << u"00"_s << 4 << untouched;
+        QTest::newRow("Ctrl+A") << u"a"_s << u"01"_s << 1 << QStringList{u"1 1 -"_s, u"2 1 46.0"_s};
+        QTest::newRow("finished double-clicked") << u"d"_s << u"00"_s << 4 << untouched;
     }
     void markingFollowsTheClicks()
     {
@@ -313,14 +387,7 @@ private slots:
         QFETCH(QString, marked);
         QFETCH(int, shownItems);
         QFETCH(QStringList, after);
-        {
-            RunService runs(fixture_.session());
-            StartRequest r;
-            r.system = *runs.system(kp01());
-            r.run = {kp01(), QDate(2026, 1, 1), QDate(2026, 3, 31), u"一季度"_s};
-            r.objects = {{u"0105"_s, u"阳光花园管理处"_s, u"GW006"_s}, {u"0106"_s, u"翠湖苑管理处"_s, u"GW007"_s}};
-            runs.start(r);
-        }
+        startFirstQuarter();
         fixture_.db().exec(u"UPDATE 考评表索引 SET 考评结束 = 1 WHERE 考评表ID = 1"_s);
         frm考评结果察看 w(fixture_.session());
         w.resize(1300, 800);
@@ -335,6 +402,12 @@ private slots:
         for (QChar g : gesture) {
             if (g == u'u')
                 key(sheets, Qt::Key_Up);
+            else if (g == u's')
+                key(sheets, Qt::Key_Space);
+            else if (g == u'a')
+                key(sheets, Qt::Key_A, Qt::ControlModifier);
+            else if (g == u'd')
+                clickRow(sheets, 0, true);
             else
                 clickRow(sheets, g.digitValue());
         }

@@ -333,6 +333,49 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.saveScorer(service, in, first, {u"100"_s, u"0"_s, u"40"_s}));
     }
 
+    // Editing a superior or subordinate row changes its post and weight (and,
+    // for a region row, its region), keeps its department and choice, writes
+    // the group's composition and adds no row.
+    void editingAScorerRow_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("superior, all objects") << groups::上评 << choices::A;
+        QTest::newRow("subordinate, own department") << groups::下评 << choices::B;
+        QTest::newRow("superior, region") << groups::上评 << choices::C;
+    }
+    void editingAScorerRow()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, choice);
+        ScorerService s(fixture_.session());
+        const qint64 service = item(u"服务质量"_s);
+        const Region r = s.regions(service).at(0);
+        ScorerInput in = scorer(group, choice, u"30"_s, u"0105"_s, u"GW006"_s);
+        if (choice == choices::C) {
+            in.对象组ID = r.对象ID;
+            in.对象 = in.区域对象 = r.对象;
+        }
+        const qint64 id = s.saveScorer(service, in, {}, {u"50"_s, u"30"_s, u"20"_s});
+        const QString rows = one(u"SELECT COUNT(*) FROM 项目考评打分部门或岗位 NOT INDEXED"_s);
+        ScorerInput edit = in;
+        edit.部门代号 = u"0106"_s;   // not changed by an edit
+        edit.岗位代号 = u"GW007"_s;
+        edit.权重 = u"45.5"_s;
+        QCOMPARE(s.saveScorer(service, edit, id, {u"60"_s, u"25"_s, u"15"_s}), id);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 项目考评打分部门或岗位 NOT INDEXED"_s), rows);
+        QCOMPARE(one(u"SELECT 组别 || ',' || 对象选择 || ',' || 考评打分部门代号 || ',' || 考评打分岗位代号 || ','"
+                     " || 权重 || ',' || IFNULL(对象组ID, '-') || ',' || IFNULL(对象, '-')"
+                     " FROM 项目考评打分部门或岗位 NOT INDEXED WHERE ID = "_s + QString::number(id)),
+                 (QStringList{group, choice, u"0105"_s, u"GW007"_s, u"45.5"_s,
+                              choice == choices::C ? QString::number(r.对象ID) : u"-"_s,
+                              choice == choices::C ? r.对象 : u"-"_s}
+                      .join(u',')));
+        const QString column = group == groups::下评 ? u"下评权重组成"_s : u"上评权重组成"_s;
+        QCOMPARE(one(u"SELECT "_s + column + u" FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + QString::number(service)),
+                 u"60|25|15"_s);
+    }
+
     void peerAndSelf()
     {
         ScorerService s(fixture_.session());

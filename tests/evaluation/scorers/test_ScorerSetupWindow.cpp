@@ -274,6 +274,81 @@ private slots:
                  u"0||100"_s);
     }
 
+    // A clicked superior or subordinate row saved with another post and
+    // weight is that row changed: same department and choice, no row added.
+    void editingAScorerRowSaves_data()
+    {
+        QTest::addColumn<int>("group");   // row of the group weights grid
+        QTest::addColumn<QString>("post");
+        QTest::addColumn<QString>("expected");   // department, post, weight, choice as stored
+        QTest::addColumn<QString>("composition");
+        QTest::newRow("superior") << 1 << u"GW012 客服主管[周杰]"_s << u"上评 0105 GW012 70.0 B 本部门对象"_s
+                                  << u"上评权重组成 0|100|0"_s;
+        QTest::newRow("subordinate") << 5 << u"GW006 主任[杨磊]"_s << u"下评 0105 GW006 70.0 A 全部对象"_s
+                                     << u"下评权重组成 70||"_s;
+    }
+    void editingAScorerRowSaves()
+    {
+        QFETCH(int, group);
+        QFETCH(QString, post);
+        QFETCH(QString, expected);
+        QFETCH(QString, composition);
+        const bool superior = group == 1;
+        const QString itemName = superior ? u"安全管理"_s : u"服务质量"_s;
+        if (!superior)
+            fixture_.db().exec(u"INSERT INTO 项目考评打分部门或岗位 (项目ID, 组别, 对象选择, 考评打分部门代号, 考评打分岗位代号, 权重)"
+                               " VALUES (?, '下评', 'A 全部对象', '0105', 'GW012', 10)"_s,
+                               {item(itemName)});
+        const QString rows = one(u"SELECT COUNT(*) FROM 项目考评打分部门或岗位 NOT INDEXED"_s);
+        auto w = open(itemName);
+        goTo(*w, group);
+        auto* scorers = child<platform::FlexGrid>(*w, superior ? u"MS1"_s : u"MSFlexGrid5"_s);
+        QCOMPARE(scorers->rows(), 2);
+        clickCell(scorers, 1, 1);
+        pick(child<QComboBox>(*w, superior ? u"Combo1"_s : u"Combo5"_s), post);
+        auto* weight = child<QLineEdit>(*w, superior ? u"Text6"_s : u"Text9"_s);
+        weight->selectAll();
+        type(weight, u"70"_s);
+        click(*w, superior ? u"Cmd_Ok"_s : u"Command14"_s);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown()));
+        QCOMPARE(scorers->rows(), 2);
+        QCOMPARE(scorers->textMatrix(1, 2), post);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 项目考评打分部门或岗位 NOT INDEXED"_s), rows);
+        const QString groupName = superior ? u"上评"_s : u"下评"_s;
+        QCOMPARE(one(u"SELECT 组别 || ' ' || 考评打分部门代号 || ' ' || 考评打分岗位代号 || ' ' || 权重 || ' ' || 对象选择"
+                     " FROM 项目考评打分部门或岗位 NOT INDEXED WHERE 项目ID = %1 AND 组别 = '%2' COLLATE BINARY"_s
+                         .arg(item(itemName))
+                         .arg(groupName)),
+                 expected);
+        const QString column = composition.section(u' ', 0, 0);
+        QCOMPARE(column + u' '
+                     + one(u"SELECT %1 FROM 考评项目 NOT INDEXED WHERE 项目ID = %2"_s.arg(column).arg(item(itemName))),
+                 composition);
+    }
+
+    // With a scorer department picked, a click on a free department of the
+    // subordinate grid marks it for that department and a second click frees
+    // it; before a department is picked a click marks nothing.
+    void subordinateDepartmentGridClicks()
+    {
+        auto w = open(u"服务质量"_s);
+        goTo(*w, 5);
+        auto* depts = child<platform::FlexGrid>(*w, u"MSFlexGrid4"_s);
+        QCOMPARE(depts->rows(), 3);
+        click(*w, u"Command13"_s);
+        clickCell(depts, 1, 1);
+        QCOMPARE(mark(depts, 1), u"free"_s);
+        click(*w, u"Command11"_s);
+        clickNode(w->findChild<QTreeWidget*>(u"TreeView1"_s), u"0102 财务部"_s);
+        clickCell(depts, 1, 1);
+        QCOMPARE(mark(depts, 1), u"chosen"_s);
+        QCOMPARE(mark(depts, 2), u"free"_s);
+        QCOMPARE(depts->textMatrix(1, 2), u"0102"_s);
+        clickCell(depts, 1, 1);
+        QCOMPARE(mark(depts, 1), u"free"_s);
+        QCOMPARE(depts->textMatrix(1, 2), QString());
+    }
+
     void equalWeightsAndAStaleRegion()
     {
         const qint64 service = item(u"服务质量"_s);
