@@ -203,6 +203,46 @@ private slots:
         QVERIFY(seen.startsWith(caption + u" HT2024-001"_s));
     }
 
+    // "他人审批情况" shows the approval list on a panel along the bottom of
+    // the sheet, tall enough for its lines and its "关闭" button; "关闭"
+    // hides it again.
+    void theApprovalPanel_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("small") << QSize(795, 560);
+        QTest::newRow("large") << QSize(1300, 850);
+    }
+    void theApprovalPanel()
+    {
+        QFETCH(QSize, size);
+        contracts::Frm合同会签 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, size.width(), size.height()));
+        w.activateWindow();
+        auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
+        QTRY_VERIFY(entry(tree, u"HT2024-001"_s));
+        clickEntry(tree, entry(tree, u"HT2024-001"_s));
+        auto* panel = child<QWidget>(w, u"Picture10"_s);
+        auto* sheet = child<QWidget>(w, u"Picture2"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QVERIFY(!panel->isVisible());
+        QTest::mouseClick(child<QPushButton>(w, u"Command9"_s), Qt::LeftButton);
+        QTRY_VERIFY(panel->isVisible());
+        QVERIFY(sheet->rect().contains(panel->geometry()));
+        // Room for the heading and at least four lines.
+        const int line = grid->visualRect(grid->gridModel()->index(0, 1)).height();
+        QVERIFY2(grid->viewport()->height() >= 5 * line,
+                 qPrintable(u"the list is %1 px high, a line %2"_s.arg(grid->viewport()->height()).arg(line)));
+        for (int r = 0; r < grid->rows(); ++r)
+            QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->gridModel()->index(r, 1))));
+        auto* close = child<QPushButton>(w, u"Command27"_s);
+        QVERIFY(panel->rect().contains(QRect(close->mapTo(panel, QPoint(0, 0)), close->size())));
+        // Nothing lies over it.
+        const QPoint middle = grid->viewport()->mapTo(&w, grid->viewport()->rect().center());
+        QCOMPARE(w.childAt(middle), grid->viewport());
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+    }
+
     // 陈静 (工程部经理, 部门负责人) opens the window from the menu: the
     // single-level contract waits at her post.
     void theMenuItemOpensIt()
