@@ -77,8 +77,10 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     sheet->addWidget(label(u"合同编号"_s), 1, 0);
     sheet->addWidget(Text1[1], 1, 1);
     sheet->addWidget(label(u"对方单位"_s), 1, 2);
-    sheet->addWidget(Text1[2], 1, 3);
-    sheet->addWidget(qualified_, 1, 4, 1, 2);
+    // The other party's name takes the rest of its line; the note that it
+    // is a qualified supplier stands on the clauses' caption line, so that
+    // the name is not cut in a window of the main window's default size.
+    sheet->addWidget(Text1[2], 1, 3, 1, 3);
     sheet->addWidget(label(u"合同类型"_s), 2, 0);
     sheet->addWidget(Text1[3], 2, 1);
     sheet->addWidget(label(u"合同金额"_s), 2, 2);
@@ -91,6 +93,7 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     sheet->addWidget(Text1[6], 3, 3);
     sheet->addWidget(period_, 3, 4, 1, 2);
     sheet->addWidget(label(u"主要条款"_s), 4, 0);
+    sheet->addWidget(qualified_, 4, 3, 1, 3, Qt::AlignRight);
     sheet->addWidget(clauses_, 5, 0, 1, 6);
     sheet->addWidget(platform::named(label(u"对方签字人"_s), u"Label1(29)"_s), 6, 0);
     sheet->addWidget(Text1[8], 6, 1);

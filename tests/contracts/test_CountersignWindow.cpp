@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTest>
@@ -258,6 +260,47 @@ private slots:
         QCOMPARE(main.openWindow(u"合同会签"_s), w);   // the single instance
         auto* tree = child<QTreeWidget>(*w, u"TreeView1"_s);
         QTRY_COMPARE(treeTexts(tree), (QStringList{u"0106 翠湖苑管理处(共1份)"_s, u"HT2024-002 翠湖苑保洁服务合同"_s}));
+        fixture_.session().windows().closeAll();
+    }
+
+    // Opened from the menu of a 1024 × 700 main window, at the size the
+    // window then has, the chosen contract's boxes show their whole texts
+    // and the qualified-supplier note is not cut.
+    void theSheetReadsWholeInTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("HT2024-001") << u"HT2024-001"_s;
+        QTest::newRow("HT2024-002") << u"HT2024-002"_s;
+    }
+    void theSheetReadsWholeInTheMainWindow()
+    {
+        QFETCH(QString, number);
+        catalog::registerWindows(fixture_.session());
+        shell::MDIForm1 main(fixture_.session());
+        main.onEndProgram = [] {};
+        QVERIFY(testing::drive::showAt(main, 1024, 700));
+        platform::ChildWindow* w = main.openWindow(u"合同会签"_s);
+        QVERIFY(w);
+        auto* tree = child<QTreeWidget>(*w, u"TreeView1"_s);
+        QTRY_VERIFY(entry(tree, number));
+        clickEntry(tree, entry(tree, number));
+        QTest::qWait(50);   // layouts settle
+        QCOMPARE(child<QLineEdit>(*w, u"Text1(1)"_s)->text(), number);
+        QVERIFY(!child<QLineEdit>(*w, u"Text1(2)"_s)->text().isEmpty());
+        for (int i : {0, 1, 2, 3, 4, 5, 6, 8, 9}) {
+            auto* box = child<QLineEdit>(*w, u"Text1(%1)"_s.arg(i));
+            QStyleOptionFrame option;
+            option.initFrom(box);
+            option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+            const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width()
+                - box->textMargins().left() - box->textMargins().right() - 4;   // the box's own margins
+            QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) <= room,
+                     qPrintable(u"%1 cuts \"%2\" (%3 px of text in %4)"_s.arg(box->objectName(), box->text())
+                                    .arg(box->fontMetrics().horizontalAdvance(box->text())).arg(room)));
+        }
+        auto* note = child<QLabel>(*w, u"Label1(16)"_s);
+        QVERIFY(note->isVisible());
+        QVERIFY(note->width() >= note->sizeHint().width());
         fixture_.session().windows().closeAll();
     }
 
