@@ -13,6 +13,7 @@
 #include "contracts/frm合同收付款计划设置.h"
 #include "shell/Session.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     TreeView1->setMinimumWidth(260);
 
     // The contract sheet.
-    auto* Picture2 = platform::named(new QWidget(this), u"Picture2"_s);
+    Picture2 = platform::named(new QWidget(this), u"Picture2"_s);
     auto* sheet = new QGridLayout;
     for (int i : {0, 1, 2, 3, 4, 5, 6, 8, 9}) {
         Text1[i] = platform::named(new QLineEdit(Picture2), u"Text1(%1)"_s.arg(i));
@@ -71,13 +72,15 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     period_ = platform::named(new QLabel(Picture2), u"Label1(17)"_s);
     Command7 = platform::namedButton(Picture2, u"Command7"_s, u"收付款计划"_s);
     Command16 = platform::namedButton(Picture2, u"Command16"_s, u"履行计划"_s);
-    auto label = [Picture2](const QString& text) { return new QLabel(text, Picture2); };
+    auto label = [this](const QString& text) { return new QLabel(text, Picture2); };
     sheet->addWidget(Text1[0], 0, 0, 1, 6);
     sheet->addWidget(label(u"合同编号"_s), 1, 0);
     sheet->addWidget(Text1[1], 1, 1);
     sheet->addWidget(label(u"对方单位"_s), 1, 2);
-    sheet->addWidget(Text1[2], 1, 3);
-    sheet->addWidget(qualified_, 1, 4, 1, 2);
+    // The other party's name takes the rest of its line; the note that it
+    // is a qualified supplier stands on the clauses' caption line, so that
+    // the name is not cut in a window of the main window's default size.
+    sheet->addWidget(Text1[2], 1, 3, 1, 3);
     sheet->addWidget(label(u"合同类型"_s), 2, 0);
     sheet->addWidget(Text1[3], 2, 1);
     sheet->addWidget(label(u"合同金额"_s), 2, 2);
@@ -90,6 +93,7 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     sheet->addWidget(Text1[6], 3, 3);
     sheet->addWidget(period_, 3, 4, 1, 2);
     sheet->addWidget(label(u"主要条款"_s), 4, 0);
+    sheet->addWidget(qualified_, 4, 3, 1, 3, Qt::AlignRight);
     sheet->addWidget(clauses_, 5, 0, 1, 6);
     sheet->addWidget(platform::named(label(u"对方签字人"_s), u"Label1(29)"_s), 6, 0);
     sheet->addWidget(Text1[8], 6, 1);
@@ -119,8 +123,10 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     sheet->setColumnStretch(1, 1);
     sheet->setColumnStretch(3, 1);
 
-    // The answers so far, on a panel shown on demand.
+    // The answers so far, on a panel shown on demand over the lower part of
+    // the sheet (placed by placeApprovalPanel, outside the sheet's layout).
     Picture10 = platform::named(new QWidget(Picture2), u"Picture10"_s);
+    Picture10->setAutoFillBackground(true);
     MSFlexGrid1 = platform::named(new platform::FlexGrid(Picture10), u"MSFlexGrid1"_s);
     setGridLayout(*MSFlexGrid1, u"<序|<部门                       |<审批人  |<日期                     |"
                                 u"<意见                                           |<同意"_s);
@@ -129,7 +135,7 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     panel->addWidget(MSFlexGrid1);
     panel->addWidget(Command27, 0, Qt::AlignRight);
     Picture10->setVisible(false);
-    sheet->addWidget(Picture10, 9, 0, 1, 6);
+    Picture2->installEventFilter(this);
     Picture2->setLayout(sheet);
 
     // The button bar.
@@ -164,7 +170,11 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     connect(Command6, &QPushButton::clicked, this, [this] { close(); });
     connect(Command7, &QPushButton::clicked, this, [this] { 收付款计划(); });
     connect(Command16, &QPushButton::clicked, this, [this] { 履行计划(); });
-    connect(Command9, &QPushButton::clicked, this, [this] { Picture10->setVisible(true); Picture10->raise(); });
+    connect(Command9, &QPushButton::clicked, this, [this] {
+        placeApprovalPanel();
+        Picture10->setVisible(true);
+        Picture10->raise();
+    });
     connect(Command27, &QPushButton::clicked, this, [this] { Picture10->setVisible(false); });
     connect(Text1[5], &QLineEdit::textChanged, this, [this] { showPeriod(); });
     connect(Text1[6], &QLineEdit::textChanged, this, [this] { showPeriod(); });
@@ -173,6 +183,25 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
         if (const QListWidgetItem* item = Picture7->item(row))
             openAttachment(item->data(attachmentRole).toInt());
     });
+}
+
+bool Frm合同会签::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Picture2 && event->type() == QEvent::Resize)
+        placeApprovalPanel();
+    return ChildWindow::eventFilter(watched, event);
+}
+
+// The approval panel lies along the bottom of the sheet, 30 twips from its
+// left and 45 from its bottom, half the sheet high and never lower than it
+// needs for its list and its button.
+void Frm合同会签::placeApprovalPanel()
+{
+    const int left = platform::twipsToPixels(this, 30);
+    const int gap = platform::twipsToPixels(this, 45);
+    const int room = std::max(0, Picture2->height() - 2 * gap);
+    const int height = std::min(room, std::max(Picture10->sizeHint().height(), Picture2->height() / 2));
+    Picture10->setGeometry(left, Picture2->height() - height - gap, Picture2->width() - 2 * left, height);
 }
 
 void Frm合同会签::activated()

@@ -43,6 +43,7 @@ public:
 
 protected:
     void activated() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void nodeClicked(QTreeWidgetItem* node);
@@ -50,6 +51,7 @@ private:
     void takeOutOfTree(const QString& number);
     void showPeriod();
     void openAttachment(int index);
+    void placeApprovalPanel();
 
     shell::Session& s_;
     CountersignService service_;
@@ -63,6 +65,7 @@ private:
     QLabel* qualified_ = nullptr;          // Label1(16)
     QLabel* period_ = nullptr;             // Label1(17)
     QListWidget* Picture7 = nullptr;       // the attachment entries
+    QWidget* Picture2 = nullptr;           // the contract sheet
     QWidget* Picture10 = nullptr;          // the approval list panel
     platform::FlexGrid* MSFlexGrid1 = nullptr;
     QPushButton* Command1 = nullptr;

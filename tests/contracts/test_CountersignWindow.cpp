@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTest>
@@ -203,6 +205,46 @@ private slots:
         QVERIFY(seen.startsWith(caption + u" HT2024-001"_s));
     }
 
+    // "他人审批情况" shows the approval list on a panel along the bottom of
+    // the sheet, tall enough for its lines and its "关闭" button; "关闭"
+    // hides it again.
+    void theApprovalPanel_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("small") << QSize(795, 560);
+        QTest::newRow("large") << QSize(1300, 850);
+    }
+    void theApprovalPanel()
+    {
+        QFETCH(QSize, size);
+        contracts::Frm合同会签 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, size.width(), size.height()));
+        w.activateWindow();
+        auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
+        QTRY_VERIFY(entry(tree, u"HT2024-001"_s));
+        clickEntry(tree, entry(tree, u"HT2024-001"_s));
+        auto* panel = child<QWidget>(w, u"Picture10"_s);
+        auto* sheet = child<QWidget>(w, u"Picture2"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QVERIFY(!panel->isVisible());
+        QTest::mouseClick(child<QPushButton>(w, u"Command9"_s), Qt::LeftButton);
+        QTRY_VERIFY(panel->isVisible());
+        QVERIFY(sheet->rect().contains(panel->geometry()));
+        // Room for the heading and at least four lines.
+        const int line = grid->visualRect(grid->gridModel()->index(0, 1)).height();
+        QVERIFY2(grid->viewport()->height() >= 5 * line,
+                 qPrintable(u"the list is %1 px high, a line %2"_s.arg(grid->viewport()->height()).arg(line)));
+        for (int r = 0; r < grid->rows(); ++r)
+            QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->gridModel()->index(r, 1))));
+        auto* close = child<QPushButton>(w, u"Command27"_s);
+        QVERIFY(panel->rect().contains(QRect(close->mapTo(panel, QPoint(0, 0)), close->size())));
+        // Nothing lies over it.
+        const QPoint middle = grid->viewport()->mapTo(&w, grid->viewport()->rect().center());
+        QCOMPARE(w.childAt(middle), grid->viewport());
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+    }
+
     // 陈静 (工程部经理, 部门负责人) opens the window from the menu: the
     // single-level contract waits at her post.
     void theMenuItemOpensIt()
@@ -218,6 +260,47 @@ private slots:
         QCOMPARE(main.openWindow(u"合同会签"_s), w);   // the single instance
         auto* tree = child<QTreeWidget>(*w, u"TreeView1"_s);
         QTRY_COMPARE(treeTexts(tree), (QStringList{u"0106 翠湖苑管理处(共1份)"_s, u"HT2024-002 翠湖苑保洁服务合同"_s}));
+        fixture_.session().windows().closeAll();
+    }
+
+    // Opened from the menu of a 1024 × 700 main window, at the size the
+    // window then has, the chosen contract's boxes show their whole texts
+    // and the qualified-supplier note is not cut.
+    void theSheetReadsWholeInTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("HT2024-001") << u"HT2024-001"_s;
+        QTest::newRow("HT2024-002") << u"HT2024-002"_s;
+    }
+    void theSheetReadsWholeInTheMainWindow()
+    {
+        QFETCH(QString, number);
+        catalog::registerWindows(fixture_.session());
+        shell::MDIForm1 main(fixture_.session());
+        main.onEndProgram = [] {};
+        QVERIFY(testing::drive::showAt(main, 1024, 700));
+        platform::ChildWindow* w = main.openWindow(u"合同会签"_s);
+        QVERIFY(w);
+        auto* tree = child<QTreeWidget>(*w, u"TreeView1"_s);
+        QTRY_VERIFY(entry(tree, number));
+        clickEntry(tree, entry(tree, number));
+        QTest::qWait(50);   // layouts settle
+        QCOMPARE(child<QLineEdit>(*w, u"Text1(1)"_s)->text(), number);
+        QVERIFY(!child<QLineEdit>(*w, u"Text1(2)"_s)->text().isEmpty());
+        for (int i : {0, 1, 2, 3, 4, 5, 6, 8, 9}) {
+            auto* box = child<QLineEdit>(*w, u"Text1(%1)"_s.arg(i));
+            QStyleOptionFrame option;
+            option.initFrom(box);
+            option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+            const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width()
+                - box->textMargins().left() - box->textMargins().right() - 4;   // the box's own margins
+            QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) <= room,
+                     qPrintable(u"%1 cuts \"%2\" (%3 px of text in %4)"_s.arg(box->objectName(), box->text())
+                                    .arg(box->fontMetrics().horizontalAdvance(box->text())).arg(room)));
+        }
+        auto* note = child<QLabel>(*w, u"Label1(16)"_s);
+        QVERIFY(note->isVisible());
+        QVERIFY(note->width() >= note->sizeHint().width());
         fixture_.session().windows().closeAll();
     }
 

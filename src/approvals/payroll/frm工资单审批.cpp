@@ -229,9 +229,12 @@ void frm工资单审批::工资单显示(const QString& number)
             for (int c = 1; c <= K - 2; ++c)
                 MSFlexGrid1->widenColumnTo(r, c);
         } else if (line.kind == SheetLayout::Kind::Totals) {
+            // The totals row is not marked for merging: its only equal
+            // neighbours are the 应发 and 实发 totals, and a sheet without
+            // deductions outside 应发 would show the two as one span, the
+            // 实发 total lost in it (empty cells never merge here).
             for (int c = 0; c <= K - 2; ++c)
                 MSFlexGrid1->setCellBackColor(r, c, totalsColour);
-            MSFlexGrid1->setMergeRow(r, true);
         }
     }
     Command1->setEnabled(layout.hasLines());

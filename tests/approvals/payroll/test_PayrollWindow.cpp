@@ -144,6 +144,34 @@ private slots:
         QCOMPARE(one(u"SELECT 审批通过 FROM 工资单"_s), u"0"_s);
     }
 
+    // The totals row shows the 应发 and the 实发 total each in its own
+    // cell, even when the two are equal (no deduction outside 应发 on the
+    // demo sheet); 入卡金额 is not totalled.
+    void theTotalsRowShowsBothTotals()
+    {
+        frm工资单审批 w(fixture_.session());
+        w.resize(1300, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+        auto* sheet = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QTest::qWait(50);   // merged cells are worked out
+        const int K = sheet->cols();
+        const int totals = sheet->rows() - 1;
+        QCOMPARE(sheet->textMatrix(totals, K - 9), u"合计："_s);
+        // 8200.00 + 8600.00 + 7380.50, in both columns.
+        QCOMPARE(sheet->textMatrix(totals, K - 8), u"24180.50"_s);
+        QCOMPARE(sheet->textMatrix(totals, K - 7), u"24180.50"_s);
+        QCOMPARE(sheet->textMatrix(totals, K - 6), QString());
+        for (int c : {K - 8, K - 7}) {
+            QCOMPARE(sheet->columnSpan(totals, c), 1);
+            QVERIFY(sheet->visualRect(sheet->gridModel()->index(totals, c)).width() > 0);
+        }
+        QVERIFY(sheet->visualRect(sheet->gridModel()->index(totals, K - 8)).right()
+                < sheet->visualRect(sheet->gridModel()->index(totals, K - 7)).left());
+    }
+
     void aStaleEntryGivesAMessageAndAReload()
     {
         frm工资单审批 w(fixture_.session());
