@@ -1,5 +1,6 @@
 #include "attendance/frm员工排班及出勤情况.h"
 
+#include "attendance/FixedColumnTable.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
@@ -101,7 +102,13 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
     Option1[0] = platform::named(new QRadioButton(u"按工号排序"_s, this), u"Option1(0)"_s);
     Option1[1] = platform::named(new QRadioButton(u"按岗位类别排序"_s, this), u"Option1(1)"_s);
     Option1[0]->setChecked(true);
-    MSFlexGrid1 = grid(this, u"MSFlexGrid1"_s, {u"序"_s, u"岗位类别"_s, u"岗位"_s, u"工号"_s, u"姓名"_s, u"考勤查看"_s});
+    // One fixed column: the row number stays in place while the other
+    // columns scroll sideways through the month.
+    auto* table = platform::named(new FixedColumnTable(0, 6, this), u"MSFlexGrid1"_s);
+    table->setHorizontalHeaderLabels({u"序"_s, u"岗位类别"_s, u"岗位"_s, u"工号"_s, u"姓名"_s, u"考勤查看"_s});
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid1 = table;
     MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     MSFlexGrid1->setIconSize(QSize(8, 12));
 
@@ -204,6 +211,8 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
     for (QLineEdit* t : Text1)
         connect(t, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     platform::onCellChosen(MSFlexGrid1, this, [this](int r, int c) { MSFlexGrid1_Click(r, c); });
+    platform::onChosen(table->fixedColumn(), this,
+                       [this](const QModelIndex& at) { MSFlexGrid1_Click(at.row(), at.column()); });
     connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hidePanels(); });
     connect(MSFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hidePanels(); });
     platform::onCellChosen(MSFlexGrid2, this, [this](int r, int c) { MSFlexGrid2_Click(r, c); });

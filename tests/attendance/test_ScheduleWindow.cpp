@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -135,6 +136,45 @@ private slots:
             QCOMPARE(control<QLabel>(&w, u"Label1(10)"_s)->text(), day);
         else
             QCOMPARE(control<QLabel>(&w, u"Label1(8)"_s)->text(), person);
+    }
+
+    // The grid's fixed column: scrolled to the month's last day, the row
+    // numbers still stand at the grid's left edge, a press on one opens that
+    // person's month, and arrowing back left never leaves a cell under it.
+    void theFixedColumnStaysWhileTheDaysScroll()
+    {
+        frm员工排班及出勤情况 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->columnCount(), 6 + 31);
+        click(grid, 0, 6);
+        testing::drive::key(grid, Qt::Key_End);
+        QCOMPARE(grid->currentColumn(), 5 + 31);
+        QVERIFY(grid->horizontalScrollBar()->value() > 0);
+
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const QRect rowRect = grid->visualRect(grid->model()->index(row, 6));
+            const QPoint edge = grid->viewport()->mapTo(grid, QPoint(3, rowRect.center().y()));
+            QWidget* under = grid->childAt(edge);
+            QVERIFY(under);
+            auto* view = qobject_cast<QAbstractItemView*>(under->parentWidget());
+            QVERIFY(view);
+            const QModelIndex at = view->indexAt(under->mapFrom(grid, edge));
+            QCOMPARE(at.row(), row);
+            QCOMPARE(at.column(), 0);
+            QCOMPARE(at.data().toString(), QString::number(row + 1));
+            if (row == 2) {
+                QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(grid, edge));
+                QVERIFY(control<QWidget>(&w, u"Picture2"_s)->isVisible());
+                QCOMPARE(control<QLabel>(&w, u"Label1(8)"_s)->text(), u"工号 0010  姓名 吴刚"_s);
+            }
+        }
+
+        click(grid, 0, 5 + 31);
+        while (grid->currentColumn() > 1)
+            testing::drive::key(grid, Qt::Key_Left);
+        QCOMPARE(grid->currentColumn(), 1);
+        QVERIFY(grid->visualRect(grid->currentIndex()).left() >= grid->columnWidth(0));
     }
 };
 
