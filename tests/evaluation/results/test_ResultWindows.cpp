@@ -3,8 +3,10 @@
 #include "evaluation/results/frm考评平均分统计.h"
 #include "evaluation/results/frm考评结果.h"
 #include "evaluation/results/frm考评结果排序.h"
+#include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "support/Drive.h"
 #include "support/GridReading.h"
 #include "support/TestDb.h"
 
@@ -429,6 +431,119 @@ private slots:
         QCOMPARE(f_.messages().shown[0].text, u"文档已保存，但无法打开："_s + QDir::toNativeSeparators(unshown));
         QCOMPARE(f_.messages().shown[0].icon, platform::Icon::Information);
         QCOMPARE(f_.messages().shown[0].title, platform::programFileTitle());
+    }
+
+    // A run of two objects: the group figures beside the chart are those of
+    // the top group, which for two objects is the best one alone, while the
+    // overall figures cover both; the chart holds the one bar of that group.
+    void rankingTwoObjectsGroupAndOverallFigures()
+    {
+        testing::addSheet(f_, {.number = u"P-01"_s, .object = u"阳光花园管理处"_s, .finished = true, .score = 84.28,
+                               .grade = u"良好"_s});
+        testing::addSheet(f_, {.number = u"P-02"_s, .object = u"翠湖苑管理处"_s, .objectCode = u"0106"_s,
+                               .finished = true, .score = 62.40, .grade = u"合格"_s});
+        frm考评结果排序 w(f_.session());
+        open(w);
+        choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+        auto* runs = child<QComboBox>(w, u"Combo2"_s);
+        choose(runs, runs->itemText(0));
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(w.topBars(), QList<double>{84.28});
+        QCOMPARE(child<QLabel>(w, u"Label2(0)"_s)->text(), u"第1名    阳光花园管理处"_s);
+        QVERIFY(child<QLabel>(w, u"Label2(1)"_s)->isHidden());
+        const QStringList group{u"平均分：84.28"_s, u"最高分：84.28"_s, u"最低分：84.28"_s};
+        const QStringList overall{u"平均分：73.34"_s, u"最高分：84.28"_s, u"最低分：62.40"_s, u"参加考评对象数：2"_s};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(child<QLabel>(w, u"Label3(%1)"_s.arg(i + 1))->text(), group[i]);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(child<QLabel>(w, u"Label6(%1)"_s.arg(i))->text(), overall[i]);
+        QVERIFY(f_.messages().shown.isEmpty());
+    }
+
+    // "项目平均分" holds each object's weighted total, "考评得分" the sheet's
+    // grade where it has one; a grade counts 0 in the "总计" mean, and the
+    // objects below the overall average show their grade as "考评分".
+    void statisticsTotalsAndGrades()
+    {
+        const struct {
+            QString object;
+            double score;
+            QString grade;
+            double quality;
+            double safety;
+        } sheets[] = {{u"对象01"_s, 84.28, u"良好"_s, 90, 80}, {u"对象02"_s, 62.40, u"合格"_s, 60, 60}};
+        int n = 0;
+        for (const auto& s : sheets) {
+            const qint64 id = testing::addSheet(f_, {.number = u"P-%1"_s.arg(++n), .object = s.object,
+                                                     .finished = true, .score = s.score, .grade = s.grade});
+            testing::addLine(f_, id, {.item = u"服务质量"_s, .weight = 40, .score = s.quality});
+            testing::addLine(f_, id, {.item = u"安全管理"_s, .weight = 60, .score = s.safety});
+        }
+        frm考评平均分统计 w(f_.session());
+        open(w);
+        choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+        choose(child<QComboBox>(w, u"Combo2"_s), child<QComboBox>(w, u"Combo2"_s)->itemText(0));
+        click(w, u"Command1"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        QCOMPARE(grid->cols(), 6);
+        QCOMPARE(grid->rows(), 5);
+        QCOMPARE(grid->textMatrix(1, 4), u"项目平均分"_s);
+        QCOMPARE(grid->textMatrix(1, 5), u"考评得分"_s);
+        const QStringList expected[] = {{u"1"_s, u"对象01"_s, u"36.00"_s, u"48.00"_s, u"84.00"_s, u"良好"_s},
+                                        {u"2"_s, u"对象02"_s, u"24.00"_s, u"36.00"_s, u"60.00"_s, u"合格"_s},
+                                        {u"3"_s, u"总计"_s, u"30.00"_s, u"42.00"_s, u"72.00"_s, u"0.00"_s}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 6; ++c)
+                QCOMPARE(grid->textMatrix(2 + r, c), expected[r][c]);
+        auto* below = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(below->rows(), 2);
+        QCOMPARE(below->textMatrix(0, 2), u"考评分"_s);
+        QCOMPARE(below->textMatrix(1, 1), u"对象02"_s);
+        QCOMPARE(below->textMatrix(1, 2), u"合格"_s);
+        QVERIFY(f_.messages().shown.isEmpty());
+    }
+
+    // The period pickers open with nothing chosen; a date typed in another
+    // form than the entries' is no choice and is refused with the message.
+    // Opinions are listed by system and department: the same opinion from
+    // one department on two objects' sheets is one row.
+    void opinionsPeriodsAndRows()
+    {
+        for (int i = 1; i <= 2; ++i) {
+            const qint64 sheet = published(i, 90);
+            f_.db().exec(u"INSERT INTO 考评意见 (考评表索引ID, 部门编号, 岗位编号, 考评意见) VALUES (?, '01', 'GW001', '服务到位')"_s,
+                         {sheet});
+        }
+        frm考评意见 w(f_.session());
+        open(w);
+        auto* start = child<QComboBox>(w, u"Combo1(0)"_s);
+        auto* end = child<QComboBox>(w, u"Combo1(1)"_s);
+        for (QComboBox* box : {start, end}) {
+            QCOMPARE(box->count(), 1);
+            QCOMPARE(box->currentIndex(), -1);
+            QCOMPARE(box->currentText(), QString());
+        }
+        QCOMPARE(start->itemText(0), platform::rt::format(QDate(2026, 10, 1)));
+        QCOMPARE(end->itemText(0), platform::rt::format(QDate(2026, 12, 31)));
+        child<QListWidget>(w, u"List1"_s)->item(0)->setCheckState(Qt::Checked);
+        choose(end, end->itemText(0));
+        start->setFocus();
+        testing::drive::type(start->lineEdit(), u"2026.10.1"_s);
+        click(w, u"Command3"_s);
+        QCOMPARE(f_.messages().texts(), QStringList{u"请选择日期！"_s});
+        QCOMPARE(QApplication::focusWidget(), start);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 3), QString());
+
+        choose(start, start->itemText(0));
+        click(w, u"Command3"_s);
+        QCOMPARE(f_.messages().texts().size(), 1);
+        QCOMPARE(grid->cols(), 4);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 1), u"管理处季度考核"_s);
+        QCOMPARE(grid->textMatrix(1, 3), u"服务到位"_s);
     }
 };
 
