@@ -9,8 +9,12 @@
 //                 first design ran them (four statements for the receipts,
 //                 one a receipt month for the advances), with bound values,
 //                 straight on SQLite: the measure the client is held to.
+//   BM_RawOneReceipts, BM_RawOneAdvances   the client's own statement of
+//                 each statistic straight on SQLite: what the client adds.
 // FEE_STATS_DEPARTMENTS=n in the environment gives n departments of the same
-// size (n × 1,000,000 bills); the statistics read the first one's share.
+// size (n × 1,000,000 bills), and FEE_STATS_HOUSEHOLDS=h h households a
+// department instead of 5,000 (200 bills each); the statistics read the first
+// department's share.
 
 #include "BenchSupport.h"
 #include "RawSqlite.h"
@@ -30,7 +34,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int households = 5000;
+int householdCount()
+{
+    const char* n = std::getenv("FEE_STATS_HOUSEHOLDS");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 5000;
+}
+
+const int households = householdCount();
 constexpr int months = 100;
 
 int departmentCount()
@@ -43,7 +53,8 @@ void fillBills(platform::Db& db)
 {
     platform::Transaction tx(db);
     // Department d (0-based) runs estate B<d+1> with buildings 10000 + 100d +
-    // 1..50 and households 100000 + 5000d + 1..5000; department 0 is 0199.
+    // 1..50 and the households' next share of 100000 + 1..; department 0 is
+    // 0199.
     const int departments = departmentCount();
     db.exec(u"INSERT OR IGNORE INTO SETUPSFXM (DH, XM) VALUES ('01', '物业管理费'), ('03', '停车费')"_s);
     for (int d = 0; d < departments; ++d) {
@@ -179,6 +190,32 @@ void BM_RawAdvances(benchmark::State& state)
             benchmark::DoNotOptimize(raw().readAll(s.sql, s.values));
 }
 BENCHMARK(BM_RawAdvances)->Unit(benchmark::kMillisecond);
+
+// The one statement the service runs for the receipts, with its values.
+void BM_RawOneReceipts(benchmark::State& state)
+{
+    const std::string sql = "SELECT WYZJ.ZJ_LX AS 项目, WYZJ.ZJ_CNY AS 年月, SUM(WYZJ.ZJ_JE) AS 金额 FROM WYZJ" + joins
+                            + " WHERE WYZJ.ZJ_SKRQ >= ? AND WYZJ.ZJ_SKRQ < ? AND 设置管理处.对应部门代号 = ?"
+                              " GROUP BY WYZJ.ZJ_LX, WYZJ.ZJ_CNY";
+    const QVariantList values{QDate(2026, 1, 1), QDate(2027, 1, 1), u"0199"_s};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw().readAll(sql, values));
+}
+BENCHMARK(BM_RawOneReceipts)->Unit(benchmark::kMillisecond);
+
+// The one statement the service runs for the advances, with its values.
+void BM_RawOneAdvances(benchmark::State& state)
+{
+    const std::string month = bench::utf8(world().session.db().dialect().dateText(u"WYZJ.ZJ_SKRQ"_s, 112, 6));
+    const std::string sql = "SELECT " + month
+                            + " AS 收款月, WYZJ.ZJ_LX AS 项目, WYZJ.ZJ_CNY AS 年月, SUM(WYZJ.ZJ_JE) AS 金额 FROM WYZJ"
+                            + joins + " WHERE WYZJ.ZJ_SKRQ < ? AND WYZJ.ZJ_CNY > ? AND 设置管理处.对应部门代号 = ?"
+                            + " GROUP BY " + month + ", WYZJ.ZJ_LX, WYZJ.ZJ_CNY";
+    const QVariantList values{QDate(2027, 1, 1), u"202600"_s, u"0199"_s};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw().readAll(sql, values));
+}
+BENCHMARK(BM_RawOneAdvances)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
