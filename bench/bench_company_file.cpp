@@ -1,0 +1,185 @@
+// A company file of 100 MB uploaded and downloaded through the file service,
+// against the same bytes written and read as one bound value straight on
+// SQLite.
+//   BM_Upload       CompanyFileService::add of a 100 MB file on disk
+//   BM_Download     CompanyFileService::readForDownload, the bytes written to disk
+//   BM_RawUpload    the file read and inserted as one bound blob
+//   BM_RawDownload  the blob selected by its ID and written to disk
+// Peak memory: run one benchmark alone (--benchmark_filter=^BM_Upload$ ...);
+// the program prints its resident peak before and after the benchmarks.
+// COMPANY_FILE_MB=n in the environment sets the file's size.
+
+#include "BenchSupport.h"
+#include "RawSqlite.h"
+#include "files/CompanyFileService.h"
+#include "platform/Db.h"
+#include "platform/Schema.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+qint64 fileBytes()
+{
+    const char* n = std::getenv("COMPANY_FILE_MB");
+    return qint64(n && std::atoi(n) > 0 ? std::atoi(n) : 100) << 20;
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct World : bench::BenchSession {
+    QString source = dir.filePath(u"资料.pdf"_s);
+    QString target = dir.filePath(u"下载.pdf"_s);
+    World()
+    {
+        clock.fix(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+        platform::openEmbeddedDatabase(session.db(), paths.embeddedDatabase(), clock.today());
+        session.user.CurrentUserCode = u"0001"_s;
+        QFile file(source);
+        file.open(QIODevice::WriteOnly);
+        // Bytes that do not repeat in short runs, written a megabyte at a time.
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        quint32 x = 2463534242u;
+        for (qint64 written = 0; written < fileBytes(); written += block.size()) {
+            for (char& c : block) {
+                x ^= x << 13;
+                x ^= x >> 17;
+                x ^= x << 5;
+                c = char(x);
+            }
+            file.write(block);
+        }
+    }
+};
+
+World& world()
+{
+    static World w;
+    return w;
+}
+
+files::FileInput input(int n)
+{
+    files::FileInput in;
+    in.number = u"F%1"_s.arg(n);
+    in.category = u"制度"_s;
+    in.name = u"资料"_s;
+    in.level = u"1"_s;
+    in.downloadable = true;
+    in.path = world().source;
+    return in;
+}
+
+void removeAll()
+{
+    world().session.db().exec(u"DELETE FROM 公司文件信息"_s);
+}
+
+void BM_Upload(benchmark::State& state)
+{
+    files::CompanyFileService service(world().session);
+    int n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(service.add(input(++n)));
+        state.PauseTiming();
+        removeAll();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes());
+}
+BENCHMARK(BM_Upload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Download(benchmark::State& state)
+{
+    files::CompanyFileService service(world().session);
+    removeAll();
+    const qint64 id = service.add(input(1));
+    for (auto _ : state) {
+        const files::StoredCompanyFile f = service.readForDownload(id);
+        QFile out(world().target);
+        out.open(QIODevice::WriteOnly);
+        out.write(f.bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes());
+    removeAll();
+}
+BENCHMARK(BM_Download)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+bench::RawConnection& raw()
+{
+    static bench::RawConnection connection(world().paths.embeddedDatabase(), [] { return world().clock.now(); });
+    return connection;
+}
+
+void BM_RawUpload(benchmark::State& state)
+{
+    sqlite3* db = raw().db;
+    for (auto _ : state) {
+        QFile file(world().source);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        raw().exec("BEGIN IMMEDIATE");
+        sqlite3_stmt* stmt = nullptr;
+        bench::check(sqlite3_prepare_v2(db, "INSERT INTO 公司文件信息 (编号, 文件类别, 文件名称, 文件) VALUES ('R1', '制度', '资料', ?)",
+                                        -1, &stmt, nullptr),
+                     db, "prepare");
+        sqlite3_bind_blob64(stmt, 1, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC);
+        bench::check(sqlite3_step(stmt), db, "insert");
+        sqlite3_finalize(stmt);
+        raw().exec("COMMIT");
+        state.PauseTiming();
+        raw().exec("DELETE FROM 公司文件信息");
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes());
+}
+BENCHMARK(BM_RawUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RawDownload(benchmark::State& state)
+{
+    files::CompanyFileService service(world().session);
+    removeAll();
+    const qint64 id = service.add(input(1));
+    sqlite3* db = raw().db;
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        bench::check(sqlite3_prepare_v2(db, "SELECT 文件 FROM 公司文件信息 WHERE ID = ?", -1, &stmt, nullptr), db, "prepare");
+        sqlite3_bind_int64(stmt, 1, id);
+        bench::check(sqlite3_step(stmt), db, "select");
+        QFile out(world().target);
+        out.open(QIODevice::WriteOnly);
+        out.write(static_cast<const char*>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes());
+    removeAll();
+}
+BENCHMARK(BM_RawDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rc = bench::run(argc, argv, [] {
+        world();
+        std::fprintf(stderr, "file %lld MB; resident peak before the benchmarks %ld MB\n", fileBytes() >> 20,
+                     peakKilobytes() / 1024);
+    });
+    std::fprintf(stderr, "resident peak after the benchmarks %ld MB\n", peakKilobytes() / 1024);
+    return rc;
+}
