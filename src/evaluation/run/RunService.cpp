@@ -104,8 +104,9 @@ QString guardedInsert(const QString& table, const QStringList& columns, const QS
            u" x WHERE "_s + guard + u") ORDER BY n.序"_s;
 }
 
-// Rows per guarded insert: with 19 to 25 values each a statement stays
-// under SQL Server's 2,100 parameters.
+// Rows per guarded insert. Far under SQL Server's 2,100 parameters; the
+// cost of binding grows faster than the number of values, so statements of
+// a few rows are the quickest.
 constexpr qsizetype rowsPerInsert = 10;
 
 } // namespace
