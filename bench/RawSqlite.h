@@ -143,6 +143,54 @@ struct RawConnection {
         check(rc, db, "step");
         return bytes;
     }
+    // Runs one statement as the client's Db sends it to the embedded file:
+    // values bound by their kind (Null, whole number, real, date-time in the
+    // canonical form, flag as 1 or 0, else text), every column of every row
+    // read.
+    void runAsClient(const QString& sql, const QVariantList& values)
+    {
+        const std::string text = utf8(sql);
+        sqlite3_stmt* stmt = nullptr;
+        check(sqlite3_prepare_v2(db, text.c_str(), int(text.size()), &stmt, nullptr), db, "prepare");
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant& v = values.at(i);
+            const int at = i + 1;
+            switch (v.metaType().id()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+                if (v.isNull())
+                    sqlite3_bind_null(stmt, at);
+                else
+                    sqlite3_bind_int64(stmt, at, v.toLongLong());
+                break;
+            case QMetaType::Bool: sqlite3_bind_int(stmt, at, v.toBool() ? 1 : 0); break;
+            case QMetaType::Double: sqlite3_bind_double(stmt, at, v.toDouble()); break;
+            case QMetaType::QDate:
+            case QMetaType::QDateTime: {
+                const std::string t = utf8(platform::canonicalDateTimeText(platform::toDateTime(v)));
+                sqlite3_bind_text(stmt, at, t.c_str(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QString t = v.toString();
+                if (v.isNull() || t.isNull()) {
+                    sqlite3_bind_null(stmt, at);
+                    break;
+                }
+                const std::string u = utf8(t);
+                sqlite3_bind_text(stmt, at, u.c_str(), int(u.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c)
+                sqlite3_column_bytes(stmt, c);
+        sqlite3_finalize(stmt);
+        check(rc, db, "step");
+    }
 };
 
 } // namespace bench

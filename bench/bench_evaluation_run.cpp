@@ -2,11 +2,16 @@
 // departments, a system of 10 subjective items with 8 scorer rows each
 // (four superior scorers for all objects, four independent scorers), from
 // the start button to the last score row: 300 sheets, 3,000 sheet items and
-// 24,000 score rows, written in one transaction. Each iteration starts a run
-// of its own name.
-//   BM_StartRun   RunService::start of one run
+// 24,000 score rows, written in one transaction.
+//   BM_StartRun   RunService::start of one run, and beside it the very same
+//                 statements with the same values run on SQLite alone
+//                 (bench/RawSqlite.h) in one transaction; the counter
+//                 "vs_sqlite" is the client's time over SQLite's.
+// Both sides begin, run the statements and roll back, so every iteration
+// starts the same run on the same file and the two write identical rows.
 
 #include "BenchSupport.h"
+#include "RawSqlite.h"
 #include "evaluation/run/RunService.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"
@@ -16,7 +21,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -68,23 +75,66 @@ World& world()
     return w;
 }
 
+double secondsSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void BM_StartRun(benchmark::State& state)
 {
     World& w = world();
+    platform::Db& db = w.session.db();
     evaluation::run::RunService service(w.session);
     evaluation::run::RunService reader(w.session);
-    int run = 0;
+    bench::RawConnection raw(w.paths.embeddedDatabase(), [&w] { return w.clock.now(); });
+    raw.exec("PRAGMA cache_size = -262144");
+    raw.exec("PRAGMA mmap_size = 1073741824");
+
+    evaluation::run::StartRequest request;
+    request.system = *reader.system(w.systemId);
+    request.run = {w.systemId, QDate(2026, 1, 1), QDate(2026, 3, 31), u"第1次"_s};
+    request.objects = w.objects;
+
+    QList<std::pair<QString, QVariantList>> statements;
+    int steps = 0;
+    auto clientStart = [&] {
+        statements.clear();
+        platform::Transaction outer(db);   // never committed: the run is rolled back
+        db.setStatementObserver([&](const QString& sql, const QVariantList& values) { statements.append({sql, values}); });
+        benchmark::DoNotOptimize(service.start(request, [&steps](int) { ++steps; }));
+        db.setStatementObserver({});
+    };
+    qint64 written = 0;
+    auto rawStart = [&] {
+        raw.exec("BEGIN IMMEDIATE");
+        const qint64 before = sqlite3_total_changes64(raw.db);
+        for (const auto& [sql, values] : statements)
+            raw.runAsClient(sql, values);
+        written = sqlite3_total_changes64(raw.db) - before;
+        raw.exec("ROLLBACK");
+    };
+    clientStart();   // both connections warm before the first timing
+    rawStart();
+
+    double clientSeconds = 0, rawSeconds = 0;
     for (auto _ : state) {
-        evaluation::run::StartRequest request;
-        request.system = *reader.system(w.systemId);
-        request.run = {w.systemId, QDate(2026, 1, 1), QDate(2026, 3, 31), u"第%1次"_s.arg(++run)};
-        request.objects = w.objects;
-        benchmark::DoNotOptimize(service.start(request));
+        auto t0 = std::chrono::steady_clock::now();
+        clientStart();
+        const double c = secondsSince(t0);
+        t0 = std::chrono::steady_clock::now();
+        rawStart();
+        const double r = secondsSince(t0);
+        clientSeconds += c;
+        rawSeconds += r;
+        state.SetIterationTime(c);
     }
-    const qint64 rows = w.session.db().scalar(u"SELECT COUNT(*) FROM 考评打分表"_s).toLongLong();
-    std::fprintf(stderr, "%d runs, %lld score rows in all\n", run, rows);
+    state.counters["sqlite_ms"] = benchmark::Counter(rawSeconds * 1000 / double(state.iterations()));
+    state.counters["vs_sqlite"] = benchmark::Counter(rawSeconds > 0 ? clientSeconds / rawSeconds : 0);
+    state.counters["statements"] = benchmark::Counter(double(statements.size()));
+    std::fprintf(stderr, "%lld statements per start, %lld rows written by SQLite alone, %d progress steps\n",
+                 qint64(statements.size()), written, steps);
 }
-BENCHMARK(BM_StartRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

@@ -465,6 +465,8 @@ Rows Db::query(const QString& sql, const QVariantList& values, std::source_locat
 void Db::forEach(const QString& sql, const QVariantList& values, const std::function<void(const RowView&)>& each,
                  std::source_location where)
 {
+    if (observer_)
+        observer_(sql, values);
     QSqlQuery q = run(d_->database(), engine(), sql, values, where);
     const QSqlRecord record = q.record();
     RowView::Reading reading;
@@ -558,6 +560,8 @@ int Db::exec(const QString& sql, const QVariantList& values, std::source_locatio
 {
     if (const QString counting = dialect_.countingChanges(sql); !counting.isEmpty())
         return scalar(counting, values, where).toInt();
+    if (observer_)
+        observer_(sql, values);
     QSqlQuery q = run(d_->database(), engine(), sql, values, where);
     return q.numRowsAffected();
 }

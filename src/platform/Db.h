@@ -144,6 +144,12 @@ public:
     // this machine's; tests fix it).
     void setEmbeddedNow(std::function<QDateTime()> now);
 
+    // Told each statement as it is sent, with its values as the caller gave
+    // them; none when empty. The benchmarks use it to run the very same
+    // statements on SQLite alone.
+    using StatementObserver = std::function<void(const QString& sql, const QVariantList& values)>;
+    void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+
 private:
     friend class Transaction;
     void begin();
@@ -157,6 +163,7 @@ private:
     Dialect dialect_{Engine::Sqlite};
     int depth_ = 0;
     bool doomed_ = false;
+    StatementObserver observer_;
 };
 
 } // namespace platform

@@ -45,6 +45,70 @@ std::optional<double> numberOf(const QString& text)
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
+
+// Texts as a guard compares them: `exactly` as equal non-Null values; else
+// with case and trailing blanks aside and Null as empty, as a server's
+// collation might.
+bool sameText(const QString& a, const QString& b, bool exactly)
+{
+    if (exactly)
+        return !a.isNull() && !b.isNull() && a == b;
+    auto loose = [](QString t) {
+        while (t.endsWith(u' '))
+            t.chop(1);
+        return t.toCaseFolded();
+    };
+    return loose(a) == loose(b);
+}
+
+// Of rows to be written each with a guard that skips it when its equal is
+// stored, the ones whose equal comes earlier among them are the ones the
+// guard would skip had they been written one by one: they are left out.
+// `oneByOne` is set when only a looser comparison than ours could make two
+// of them equal; the server then decides row by row, as it always did.
+template <typename T, typename Match>
+QList<const T*> withoutRepeats(const QList<T>& rows, Match matches, bool& oneByOne)
+{
+    QList<const T*> kept;
+    oneByOne = false;
+    for (const T& row : rows) {
+        bool repeat = false;
+        for (const T* earlier : kept) {
+            if (matches(*earlier, row, true)) {
+                repeat = true;
+                break;
+            }
+            if (matches(*earlier, row, false))
+                oneByOne = true;
+        }
+        if (!repeat)
+            kept.append(&row);
+    }
+    return kept;
+}
+
+// One guarded insert of `count` rows: the rows as a derived table `n` in
+// their order (a leading 序 value each), each inserted unless `guard` (a
+// condition on `x`, the stored rows, and `n`) finds its equal stored.
+QString guardedInsert(const QString& table, const QStringList& columns, const QString& guard, qsizetype count)
+{
+    QString first = u"SELECT ? AS 序"_s;
+    QStringList picked;
+    for (const QString& c : columns) {
+        first += u", ? AS "_s + c;
+        picked.append(u"n."_s + c);
+    }
+    const QString other = u" UNION ALL SELECT ?"_s + u", ?"_s.repeated(columns.size());
+    return u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") SELECT "_s + picked.join(u", "_s) +
+           u" FROM ("_s + first + other.repeated(count - 1) + u") n WHERE NOT EXISTS (SELECT 1 FROM "_s + table +
+           u" x WHERE "_s + guard + u") ORDER BY n.序"_s;
+}
+
+// Rows per guarded insert. Far under SQL Server's 2,100 parameters; the
+// cost of binding grows faster than the number of values, so statements of
+// a few rows are the quickest.
+constexpr qsizetype rowsPerInsert = 10;
+
 } // namespace
 
 RunService::RunService(shell::Session& session) : s_(session), db_(session.db()) {}
@@ -435,19 +499,42 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
         throw platform::RuleError(u"建立考评表出现问题，请检查是否选择了考评对象"_s);
     step(4);
 
-    // The sheet items, copies of the items.
-    const QString itemSql =
-        u"INSERT INTO 考评表 (考评表索引ID, 项目编号, 项目名称, 数据类型, 数据名称代号, 标准描述, 直接打分, 等级分值,"
-        " 权重, 上评, 互评, 下评, 自评, 独评, 满分值, 上评权重组成, 下评权重组成, 有互评, 本部门互评, 有自评, 有小结,"
-        " czydh, updatedate)"
-        " SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"
-        " WHERE NOT EXISTS (SELECT 1 FROM 考评表 WHERE 考评表索引ID = ? AND 项目编号 = ?)"_s;
-    for (const RunSheet& sheet : context.sheets)
-        for (const Item& i : items)
-            db_.exec(itemSql, {sheet.考评表ID, i.项目编号, i.项目名称, i.数据类型, i.数据名称代号, i.标准描述,
-                               i.直接打分, i.等级分值, i.权重, i.上评, i.互评, i.下评, i.自评, i.独评, i.满分值,
-                               i.上评权重组成, i.下评权重组成, i.有互评, i.本部门互评, i.有自评, i.有小结,
-                               s_.user.CurrentUserCode, now, sheet.考评表ID, i.项目编号});
+    // The sheet items, copies of the items, a few sheets to a statement.
+    static const QStringList itemColumns{
+        u"考评表索引ID"_s, u"项目编号"_s, u"项目名称"_s, u"数据类型"_s, u"数据名称代号"_s, u"标准描述"_s,
+        u"直接打分"_s,    u"等级分值"_s, u"权重"_s,     u"上评"_s,     u"互评"_s,         u"下评"_s,
+        u"自评"_s,        u"独评"_s,     u"满分值"_s,   u"上评权重组成"_s, u"下评权重组成"_s, u"有互评"_s,
+        u"本部门互评"_s,  u"有自评"_s,   u"有小结"_s,   u"czydh"_s,    u"updatedate"_s};
+    static const QString itemGuard = u"x.考评表索引ID = n.考评表索引ID AND x.项目编号 = n.项目编号"_s;
+    bool itemsOneByOne = false;
+    const QList<const Item*> sheetItems = withoutRepeats(
+        items, [](const Item& a, const Item& b, bool exactly) { return sameText(a.项目编号, b.项目编号, exactly); },
+        itemsOneByOne);
+    auto itemValues = [&](const RunSheet& sheet, const Item& i) {
+        return QVariantList{sheet.考评表ID, i.项目编号, i.项目名称, i.数据类型, i.数据名称代号, i.标准描述,
+                            i.直接打分,    i.等级分值, i.权重,     i.上评,     i.互评,         i.下评,
+                            i.自评,        i.独评,     i.满分值,   i.上评权重组成, i.下评权重组成, i.有互评,
+                            i.本部门互评,  i.有自评,   i.有小结,   s_.user.CurrentUserCode, now};
+    };
+    {
+        QVariantList pending;
+        qsizetype pendingRows = 0;
+        auto flush = [&] {
+            if (pendingRows > 0)
+                db_.exec(guardedInsert(u"考评表"_s, itemColumns, itemGuard, pendingRows), pending);
+            pending.clear();
+            pendingRows = 0;
+        };
+        const qsizetype perInsert = itemsOneByOne ? 1 : rowsPerInsert;
+        for (const RunSheet& sheet : context.sheets)
+            for (const Item* i : sheetItems) {
+                pending.append(int(pendingRows));
+                pending += itemValues(sheet, *i);
+                if (++pendingRows == perInsert)
+                    flush();
+            }
+        flush();
+    }
     step(5);
 
     // Objective values into the open sheets.
@@ -464,14 +551,40 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
         if (!context.headPosts.contains(dept))
             context.headPosts.insert(dept, r.text(u"岗位代号"_s));
     }
-    const QString rowSql =
-        u"INSERT INTO 考评打分表 (考评表ID, 考评索引ID, 部门编号, 岗位编号, 考评对象编号, 考评对象, 项目ID, 项目编号,"
-        " 项目名称, 标准描述, 直接打分, 等级分值, 权重, 组别, 对象选择, 组别权重, 区域权重, 考评表名称)"
-        " SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"
-        " WHERE NOT EXISTS (SELECT 1 FROM 考评打分表 WHERE 考评表ID = ? AND 考评索引ID = ? AND 岗位编号 = ?"
-        " AND 考评对象编号 = ? AND 项目ID = ? AND 组别 = ?"_s;
-    const QString rowSqlPlain = rowSql + u")"_s;
-    const QString rowSqlChoice = rowSql + u" AND 对象选择 = ?)"_s;
+    // The score rows, many sheet items to a statement; an item's rows are
+    // all written before its weights are shared out.
+    static const QStringList rowColumns{
+        u"考评表ID"_s, u"考评索引ID"_s, u"部门编号"_s, u"岗位编号"_s, u"考评对象编号"_s, u"考评对象"_s,
+        u"项目ID"_s,   u"项目编号"_s,   u"项目名称"_s, u"标准描述"_s, u"直接打分"_s,     u"等级分值"_s,
+        u"权重"_s,     u"组别"_s,       u"对象选择"_s, u"组别权重"_s, u"区域权重"_s,     u"考评表名称"_s};
+    static const QString rowGuard =
+        u"x.考评表ID = n.考评表ID AND x.考评索引ID = n.考评索引ID AND x.岗位编号 = n.岗位编号"
+        " AND x.考评对象编号 = n.考评对象编号 AND x.项目ID = n.项目ID AND x.组别 = n.组别"
+        " AND (n.对象选择 IS NULL OR x.对象选择 = n.对象选择)"_s;
+    QVariantList pending;
+    qsizetype pendingRows = 0;
+    auto flush = [&] {
+        if (pendingRows > 0)
+            db_.exec(guardedInsert(u"考评打分表"_s, rowColumns, rowGuard, pendingRows), pending);
+        pending.clear();
+        pendingRows = 0;
+    };
+    auto add = [&](const NewScoreRow& row) {
+        pending << int(pendingRows) << row.考评表ID << row.考评索引ID << row.部门编号 << row.岗位编号
+                << row.考评对象编号 << row.考评对象 << row.项目ID << row.项目编号 << row.项目名称 << row.标准描述
+                << row.直接打分 << row.等级分值 << row.权重 << row.组别 << textOrNull(row.对象选择) << row.组别权重
+                << row.区域权重 << runName;
+        ++pendingRows;
+    };
+    // A row matches an earlier one as its guard would match it stored.
+    auto sameRow = [](const NewScoreRow& earlier, const NewScoreRow& row, bool exactly) {
+        if (earlier.考评表ID != row.考评表ID || earlier.考评索引ID != row.考评索引ID || earlier.项目ID != row.项目ID ||
+            !sameText(earlier.岗位编号, row.岗位编号, exactly) ||
+            !sameText(earlier.考评对象编号, row.考评对象编号, exactly) || !sameText(earlier.组别, row.组别, exactly))
+            return false;
+        return row.对象选择.isEmpty() ||
+               (!earlier.对象选择.isEmpty() && sameText(earlier.对象选择, row.对象选择, exactly));
+    };
     for (const RunSheet& sheet : context.sheets) {
         QStringList serving;
         if (typeCode == suppliers || typeCode == contracts)
@@ -479,32 +592,29 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
                  db_.query(u"SELECT 职能部门编号 FROM 供方对应部门 WHERE 供应商编号 = ? ORDER BY 职能部门编号"_s,
                            {sheet.考评对象编号}))
                 serving.append(r.text(u"职能部门编号"_s));
-        const platform::Rows sheetItems = db_.query(
+        const platform::Rows subjective = db_.query(
             u"SELECT ID, 项目编号 FROM 考评表 WHERE 考评表索引ID = ? AND 数据类型 = ? ORDER BY ID"_s,
             {sheet.考评表ID, u"主观数据"_s});
-        for (const platform::Row& item : sheetItems) {
+        for (const platform::Row& item : subjective) {
             const qint64 itemId = item.integer(u"ID"_s);
-            const QList<NewScoreRow> rows =
-                scoreRowsFor(context, sheet, itemId, item.text(u"项目编号"_s), serving);
-            for (const NewScoreRow& row : rows) {
-                const bool withChoice = !row.对象选择.isEmpty();
-                QVariantList values{row.考评表ID,  row.考评索引ID, row.部门编号, row.岗位编号, row.考评对象编号,
-                                    row.考评对象,  row.项目ID,    row.项目编号, row.项目名称, row.标准描述,
-                                    row.直接打分,  row.等级分值,  row.权重,     row.组别,     textOrNull(row.对象选择),
-                                    row.组别权重, row.区域权重, runName,
-                                    row.考评表ID,  row.考评索引ID, row.岗位编号, row.考评对象编号, row.项目ID,
-                                    row.组别};
-                if (withChoice)
-                    values.append(row.对象选择);
-                db_.exec(withChoice ? rowSqlChoice : rowSqlPlain, values);
+            const QString itemCode = item.text(u"项目编号"_s);
+            const QList<NewScoreRow> rows = scoreRowsFor(context, sheet, itemId, itemCode, serving);
+            bool oneByOne = false;
+            const QList<const NewScoreRow*> kept = withoutRepeats(rows, sameRow, oneByOne);
+            if (oneByOne)
+                flush();
+            for (const NewScoreRow* row : kept) {
+                add(*row);
+                if (oneByOne || pendingRows == rowsPerInsert)
+                    flush();
             }
             // Superior own-department rows share 100 between them (an item
             // without such scorers has none to share).
-            const QString itemCode = item.text(u"项目编号"_s);
             if (!std::any_of(context.scorers.cbegin(), context.scorers.cend(), [&](const ScorerSetting& s) {
                     return s.项目编号 == itemCode && s.组别 == u"上评"_s && s.对象选择 == choiceOwnDept();
                 }))
                 continue;
+            flush();
             const double sum = db_.scalar(u"SELECT SUM(权重) AS ZQZ FROM 考评打分表"
                                           " WHERE 考评表ID = ? AND 组别 = ? AND 对象选择 = ?"_s,
                                           {itemId, u"上评"_s, choiceOwnDept()})
@@ -514,6 +624,7 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
                          {100.0 / sum, itemId, u"上评"_s, choiceOwnDept()});
         }
     }
+    flush();
     tx.commit();
     return outcome;
 }

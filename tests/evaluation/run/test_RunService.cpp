@@ -297,6 +297,24 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.start(request(u"KP01"_s, {})));
     }
 
+    // A scorer set twice on an item scores it once on every sheet, the
+    // rows written in the order the rules make them, over several sheets.
+    void aScorerSetTwiceScoresOnce()
+    {
+        db().exec(u"INSERT INTO 项目考评打分部门或岗位 (项目ID, 组别, 考评打分部门代号, 考评打分岗位代号, 权重)"
+                  " SELECT 项目ID, '独评', '0102', 'GW003', 40 FROM 考评项目 WHERE 项目编号 = 'A01'"_s);
+        const QList<Candidate> three = twoDepartments() << Candidate{u"0101"_s, u"总经理办公室"_s, u"GW002"_s};
+        RunService s(fixture_.session());
+        s.start(request(u"KP01"_s, three));
+        QCOMPARE(read(u"SELECT 考评索引ID || ' ' || 组别 || ' ' || 岗位编号 FROM 考评打分表"
+                      " WHERE 项目编号 COLLATE BINARY = 'A01' ORDER BY 打分表ID"_s),
+                 (QStringList{u"1 独评 GW003"_s, u"1 上评 GW001"_s, u"2 独评 GW003"_s, u"2 上评 GW001"_s,
+                              u"3 独评 GW003"_s, u"3 上评 GW001"_s}));
+        QCOMPARE(read(u"SELECT COUNT(*) - COUNT(DISTINCT 考评表ID || '|' || 岗位编号 || '|' || 组别 || '|' || IFNULL(对象选择, ''))"
+                      " FROM 考评打分表 NOT INDEXED"_s),
+                 QStringList{u"0"_s});
+    }
+
     void ownDepartmentSuperiorWeightsShareHundred()
     {
         db().exec(u"INSERT INTO 项目考评打分部门或岗位 (项目ID, 组别, 对象选择, 考评打分部门代号, 考评打分岗位代号, 权重)"

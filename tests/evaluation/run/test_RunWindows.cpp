@@ -1,3 +1,4 @@
+#include "evaluation/objective/CollectionService.h"
 #include "evaluation/run/RunService.h"
 #include "evaluation/run/frm考评.h"
 #include "evaluation/run/frm考评结果察看.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -358,6 +360,44 @@ private slots:
         QCOMPARE(read(u"SELECT 考评表索引ID || ' ' || IFNULL(考评数据, 'null') FROM 考评表"
                       " WHERE 数据类型 COLLATE BINARY = '客观数据' ORDER BY ID"_s),
                  (QStringList{u"1 null"_s, u"2 12.0"_s}));
+    }
+
+    // A run organised in the window for the first quarter, the quarter's
+    // objective data collected afterwards: 重新获取客观数据 brings the
+    // collected value into the open sheet's objective item.
+    void refetchAfterCollecting()
+    {
+        {
+            frm考评 w(fixture_.session());
+            QVERIFY(showAt(w, 1200, 760));
+            clickRow(child<QListWidget>(w, u"List1"_s), 0);
+            auto* from = child<QDateEdit>(w, u"DTP1(0)"_s);
+            from->setFocus();
+            from->selectAll();
+            QTest::keyClicks(from, u"2026-01-01"_s);
+            key(from, Qt::Key_Tab);
+            QCOMPARE(from->date(), QDate(2026, 1, 1));
+            type(child<QLineEdit>(w, u"Text2"_s), u"一季度"_s);
+            fixture_.messages().answers = {platform::Answer::Yes};
+            QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+            QCOMPARE(fixture_.messages().texts().last(), u"考评组织处理完成"_s);
+        }
+        evaluation::objective::CollectionService collecting(fixture_.session());
+        collecting.save({u"K-000001"_s, u"部门"_s, u"2026-01-01"_s, u"2026-03-31"_s,
+                         {{u"0105"_s, u"阳光花园管理处"_s, {}, u"12.50"_s}}});
+
+        frm考评结果察看 w(fixture_.session());
+        QVERIFY(showAt(w, 1300, 800));
+        auto* systems = child<QComboBox>(w, u"Combo1"_s);
+        systems->setFocus();
+        key(systems, Qt::Key_Down);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        clickRow(child<QListWidget>(w, u"List1"_s), 0);
+        QCOMPARE(grid->textMatrix(2, 7), u"未获取到数据"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(child<QPushButton>(w, u"Command12"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"重新获取客观数据完成"_s});
+        QCOMPARE(grid->textMatrix(2, 7), u"获取到数据"_s);
     }
 
     // A press on an entry marks or unmarks it and shows its sheet; a
