@@ -24,6 +24,8 @@ class DepartmentTree;
 class Session;
 }
 
+class TestChangeApplication;
+
 namespace signoff {
 
 class AddedStepsPanel;
@@ -107,6 +109,8 @@ private:
     bool 收费标准调整处理(const QString& number);
     bool 新进户处理(const QString& number);
     bool 更名处理(const QString& number);
+
+    friend class ::TestChangeApplication;   // the change functions are reached by no action
 };
 
 } // namespace signoff

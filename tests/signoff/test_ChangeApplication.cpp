@@ -2,6 +2,7 @@
 #include "shell/ChineseAmount.h"
 #include "signoff/ChangeApplication.h"
 #include "signoff/SignoffReadBack.h"
+#include "signoff/frmKRP签报审批.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -402,6 +403,58 @@ private slots:
         QCOMPARE(everything(), before);
     }
 
+    // The approval window's move-out first asks whether the accounts should
+    // be settled: Yes leaves everything as it was, No moves out. A failure
+    // shows its numbered error box and writes nothing.
+    void windowAsksBeforeTheMoveOut_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("Yes: settle first") << int(platform::Answer::Yes) << false;
+        QTest::newRow("No: move out") << int(platform::Answer::No) << true;
+    }
+    void windowAsksBeforeTheMoveOut()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, applied);
+        signoff(u"QC2013-"_s, u"005"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 迁出日期 = '2013-11-30'"_s);
+        const QStringList before = everything();
+        const QString question = app().迁出提问(u"QC2013-005"_s);
+        frmKRP签报审批 w(fixture_.session());
+        fixture_.messages().clear();
+        fixture_.messages().answers.append(platform::Answer(answer));
+        QCOMPARE(w.迁出处理(u"QC2013-005"_s), applied);
+        QCOMPARE(fixture_.messages().shown.size(), 1);
+        const platform::Message& asked = fixture_.messages().shown.first();
+        QCOMPARE(asked.text, question);
+        QCOMPARE(asked.buttons, platform::Buttons::YesNo);
+        QCOMPARE(asked.icon, platform::Icon::Exclamation);
+        if (applied)
+            QCOMPARE(read(u"SELECT 说明 FROM 业主表 WHERE ZH_ID = 100"_s), QStringList{u"迁出"_s});
+        else
+            QCOMPARE(everything(), before);
+    }
+
+    void windowShowsAFailedChange()
+    {
+        signoff(u"QC2013-"_s, u"005"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 迁出日期 = '2013-11-30'"_s);
+        exec(u"DELETE FROM 楼表"_s);
+        const QStringList before = everything();
+        frmKRP签报审批 w(fixture_.session());
+        using Change = bool (frmKRP签报审批::*)(const QString&);
+        for (Change change : {&frmKRP签报审批::迁出处理, &frmKRP签报审批::产权变更处理, &frmKRP签报审批::房屋性质变更处理,
+                              &frmKRP签报审批::长时减免处理, &frmKRP签报审批::一次性减免处理, &frmKRP签报审批::收费标准调整处理,
+                              &frmKRP签报审批::新进户处理, &frmKRP签报审批::更名处理}) {
+            fixture_.messages().clear();
+            QVERIFY(!(w.*change)(u"QC2013-005"_s));
+            QCOMPARE(fixture_.messages().shown.size(), 1);   // the error box, nothing asked
+            QVERIFY(fixture_.messages().shown.first().buttons == platform::Buttons::Ok);
+            QCOMPARE(everything(), before);
+        }
+    }
+
     // 01 住宅 becomes 02 公房 on 2013-03-15; 张三 is charged from 2012-12-20.
     void natureChange_data()
     {
@@ -636,5 +689,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestChangeApplication)
+QTEST_MAIN(TestChangeApplication)
 #include "test_ChangeApplication.moc"

@@ -414,7 +414,11 @@ private slots:
         const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
         QVERIFY(xml.contains(u"管理处季度考核"_s));
         QVERIFY(xml.contains(u"意见：服务到位"_s));
-        QVERIFY(xml.contains(u"2026-10-01 至 2026-12-31"_s) || xml.contains(u" 至 "_s));
+        // The period line is the two pickers' texts as they stand.
+        const QString from = child<QComboBox>(w, u"Combo1(0)"_s)->currentText();
+        const QString to = child<QComboBox>(w, u"Combo1(1)"_s)->currentText();
+        QVERIFY(!from.isEmpty() && !to.isEmpty());
+        QVERIFY(xml.contains(from + u" 至 "_s + to));
         // Cancelling the dialog writes nothing more.
         const int opened = int(f_.shell().opened.size());
         click(w, u"Command1"_s);
