@@ -104,6 +104,33 @@ QString guardedInsert(const QString& table, const QStringList& columns, const QS
            u" x WHERE "_s + guard + u") ORDER BY n.序"_s;
 }
 
+// Rows gathered for one guarded insert into `table`, sent by `flush` (and
+// whenever `add` fills a statement of `perInsert` rows).
+struct GuardedBatch {
+    platform::Db& db;
+    QString table;
+    const QStringList& columns;
+    const QString& guard;
+    qsizetype perInsert;
+    QVariantList pending{};
+    qsizetype rows = 0;
+
+    void add(const QVariantList& values)
+    {
+        pending.append(int(rows));
+        pending += values;
+        if (++rows == perInsert)
+            flush();
+    }
+    void flush()
+    {
+        if (rows > 0)
+            db.exec(guardedInsert(table, columns, guard, rows), pending);
+        pending.clear();
+        rows = 0;
+    }
+};
+
 // Rows per guarded insert. Far under SQL Server's 2,100 parameters; the
 // cost of binding grows faster than the number of values, so statements of
 // a few rows are the quickest.
@@ -517,23 +544,11 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
                             i.本部门互评,  i.有自评,   i.有小结,   s_.user.CurrentUserCode, now};
     };
     {
-        QVariantList pending;
-        qsizetype pendingRows = 0;
-        auto flush = [&] {
-            if (pendingRows > 0)
-                db_.exec(guardedInsert(u"考评表"_s, itemColumns, itemGuard, pendingRows), pending);
-            pending.clear();
-            pendingRows = 0;
-        };
-        const qsizetype perInsert = itemsOneByOne ? 1 : rowsPerInsert;
+        GuardedBatch batch{db_, u"考评表"_s, itemColumns, itemGuard, itemsOneByOne ? 1 : rowsPerInsert};
         for (const RunSheet& sheet : context.sheets)
-            for (const Item* i : sheetItems) {
-                pending.append(int(pendingRows));
-                pending += itemValues(sheet, *i);
-                if (++pendingRows == perInsert)
-                    flush();
-            }
-        flush();
+            for (const Item* i : sheetItems)
+                batch.add(itemValues(sheet, *i));
+        batch.flush();
     }
     step(5);
 
@@ -561,20 +576,12 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
         u"x.考评表ID = n.考评表ID AND x.考评索引ID = n.考评索引ID AND x.岗位编号 = n.岗位编号"
         " AND x.考评对象编号 = n.考评对象编号 AND x.项目ID = n.项目ID AND x.组别 = n.组别"
         " AND (n.对象选择 IS NULL OR x.对象选择 = n.对象选择)"_s;
-    QVariantList pending;
-    qsizetype pendingRows = 0;
-    auto flush = [&] {
-        if (pendingRows > 0)
-            db_.exec(guardedInsert(u"考评打分表"_s, rowColumns, rowGuard, pendingRows), pending);
-        pending.clear();
-        pendingRows = 0;
-    };
-    auto add = [&](const NewScoreRow& row) {
-        pending << int(pendingRows) << row.考评表ID << row.考评索引ID << row.部门编号 << row.岗位编号
+    GuardedBatch batch{db_, u"考评打分表"_s, rowColumns, rowGuard, rowsPerInsert};
+    auto values = [&](const NewScoreRow& row) {
+        return QVariantList{} << row.考评表ID << row.考评索引ID << row.部门编号 << row.岗位编号
                 << row.考评对象编号 << row.考评对象 << row.项目ID << row.项目编号 << row.项目名称 << row.标准描述
                 << row.直接打分 << row.等级分值 << row.权重 << row.组别 << textOrNull(row.对象选择) << row.组别权重
                 << row.区域权重 << runName;
-        ++pendingRows;
     };
     // A row matches an earlier one as its guard would match it stored.
     auto sameRow = [](const NewScoreRow& earlier, const NewScoreRow& row, bool exactly) {
@@ -602,11 +609,11 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
             bool oneByOne = false;
             const QList<const NewScoreRow*> kept = withoutRepeats(rows, sameRow, oneByOne);
             if (oneByOne)
-                flush();
+                batch.flush();
             for (const NewScoreRow* row : kept) {
-                add(*row);
-                if (oneByOne || pendingRows == rowsPerInsert)
-                    flush();
+                batch.add(values(*row));
+                if (oneByOne)
+                    batch.flush();
             }
             // Superior own-department rows share 100 between them (an item
             // without such scorers has none to share).
@@ -614,7 +621,7 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
                     return s.项目编号 == itemCode && s.组别 == u"上评"_s && s.对象选择 == choiceOwnDept();
                 }))
                 continue;
-            flush();
+            batch.flush();
             const double sum = db_.scalar(u"SELECT SUM(权重) AS ZQZ FROM 考评打分表"
                                           " WHERE 考评表ID = ? AND 组别 = ? AND 对象选择 = ?"_s,
                                           {itemId, u"上评"_s, choiceOwnDept()})
@@ -624,7 +631,7 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
                          {100.0 / sum, itemId, u"上评"_s, choiceOwnDept()});
         }
     }
-    flush();
+    batch.flush();
     tx.commit();
     return outcome;
 }
