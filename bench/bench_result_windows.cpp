@@ -17,6 +17,7 @@
 #include "evaluation/results/frm考评意见.h"
 #include "evaluation/results/frm考评结果.h"
 #include "evaluation/results/frm考评结果排序.h"
+#include "evaluation/results/ResultsService.h"
 #include "evaluation/run/RunService.h"
 #include "platform/Db.h"
 #include "platform/FlexGrid.h"
@@ -403,6 +404,34 @@ void BM_Opinions_Raw(benchmark::State& state)
     report(state, found);
 }
 BENCHMARK(BM_Opinions_Raw)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The client's own reads of the four windows, without the windows: where
+// the time between the raw statements and a window's click goes.
+void BM_Service_Reads(benchmark::State& state)
+{
+    World& w = world();
+    evaluation::results::ResultsService service(w.session);
+    const qint64 sheet = w.session.db().scalar(u"SELECT MAX(考评表ID) FROM 考评表索引"_s).toLongLong();
+    const int which = int(state.range(0));
+    for (auto _ : state) {
+        switch (which) {
+        case 0:
+            benchmark::DoNotOptimize(service.items(sheet));
+            benchmark::DoNotOptimize(service.result(sheet));
+            benchmark::DoNotOptimize(service.opinions(sheet));
+            break;
+        case 1:
+            benchmark::DoNotOptimize(service.rank(w.systemId, {runStart, runEnd, runName}));
+            break;
+        case 2:
+            benchmark::DoNotOptimize(service.statistics(w.systemId, w.runDay));
+            break;
+        default:
+            benchmark::DoNotOptimize(service.opinionsOf({w.systemId}, u"B0"_s, runStart, runEnd));
+        }
+    }
+}
+BENCHMARK(BM_Service_Reads)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 } // namespace
 
