@@ -233,6 +233,17 @@ void BM_Display_Window(benchmark::State& state)
 }
 BENCHMARK(BM_Display_Window)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
+// The same click with no object chosen: the window returns at once, so this
+// is the cost of the click itself (events, the button's press and release).
+void BM_Display_EmptyClick(benchmark::State& state)
+{
+    Display d;
+    child<QComboBox>(d.window, u"Combo2"_s)->setCurrentIndex(-1);
+    for (auto _ : state)
+        click(d.window, u"Command1"_s);
+}
+BENCHMARK(BM_Display_EmptyClick)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
 void BM_Display_Raw(benchmark::State& state)
 {
     Display d;
