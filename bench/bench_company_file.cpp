@@ -2,7 +2,8 @@
 // against the same bytes written and read as one bound value straight on
 // SQLite.
 //   BM_Upload       CompanyFileService::add of a 100 MB file on disk
-//   BM_Download     CompanyFileService::readForDownload, the bytes written to disk
+//   BM_Download     CompanyFileService::checkDownload and download to a file on disk,
+//                   as the query window saves a file
 //   BM_RawUpload    the file read and inserted as one bound blob
 //   BM_RawDownload  the blob selected by its ID and written to disk
 // Peak memory: run one benchmark alone (--benchmark_filter=^BM_Upload$ ...);
@@ -110,10 +111,7 @@ void BM_Download(benchmark::State& state)
     removeAll();
     const qint64 id = service.add(input(1));
     for (auto _ : state) {
-        const files::StoredCompanyFile f = service.readForDownload(id);
-        QFile out(world().target);
-        out.open(QIODevice::WriteOnly);
-        out.write(f.bytes);
+        service.download(service.checkDownload(id), world().target);
     }
     state.SetBytesProcessed(state.iterations() * fileBytes());
     removeAll();

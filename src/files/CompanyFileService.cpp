@@ -131,10 +131,20 @@ QStringList CompanyFileService::categories()
     return out;
 }
 
-StoredCompanyFile CompanyFileService::read(qint64 id, bool forDownload)
+bool CompanyFileService::piecewise() const
 {
-    const auto r = db_.first(
-        u"SELECT ID, 编号, 文件类别, 文件名称, 附件后缀, 文件下载, 文件级别, 文件 FROM 公司文件信息 WHERE ID = ?"_s, {id});
+    return db_.engine() == platform::Engine::Sqlite;
+}
+
+StoredCompanyFile CompanyFileService::read(qint64 id, bool forDownload, bool withBytes)
+{
+    // On the embedded database the row answers only the file's length; its
+    // bytes are read apart, in pieces.
+    const bool pieces = piecewise();
+    const auto r = db_.first(u"SELECT ID, 编号, 文件类别, 文件名称, 附件后缀, 文件下载, 文件级别, "_s
+                                 + (pieces ? u"length(文件) AS 文件长度"_s : u"文件"_s)
+                                 + u" FROM 公司文件信息 WHERE ID = ?"_s,
+                             {id});
     if (!r)
         throw platform::RuleError(texts::fileGone);
     const int level = int(r->integer(u"文件级别"_s));
@@ -149,14 +159,47 @@ StoredCompanyFile CompanyFileService::read(qint64 id, bool forDownload)
     f.downloadable = r->flag(u"文件下载"_s);
     if (forDownload && !f.downloadable)
         throw platform::RuleError(texts::notDownloadable);
-    f.bytes = r->bytes(u"文件"_s);
-    if (f.bytes.isEmpty())
+    if (pieces) {
+        f.size = r->integer(u"文件长度"_s);
+    } else {
+        f.bytes = r->bytes(u"文件"_s);
+        f.size = f.bytes.size();
+    }
+    if (f.size <= 0)
         throw platform::RuleError(texts::emptyFile);
+    if (pieces && withBytes) {
+        f.bytes.reserve(f.size);
+        db_.readBlob(u"公司文件信息"_s, u"文件"_s, id,
+                     [&](const char* from, qint64 length) { f.bytes.append(from, length); });
+    }
     return f;
 }
 
-StoredCompanyFile CompanyFileService::readForViewing(qint64 id) { return read(id, false); }
-StoredCompanyFile CompanyFileService::readForDownload(qint64 id) { return read(id, true); }
+StoredCompanyFile CompanyFileService::readForViewing(qint64 id) { return read(id, false, true); }
+StoredCompanyFile CompanyFileService::readForDownload(qint64 id) { return read(id, true, true); }
+StoredCompanyFile CompanyFileService::checkDownload(qint64 id) { return read(id, true, false); }
+
+void CompanyFileService::download(const StoredCompanyFile& stored, const QString& path)
+{
+    // The checks again, and the length as it is now, before the file is touched.
+    const StoredCompanyFile f = piecewise() ? read(stored.id, true, false) : stored;
+    QFile out(path);
+    const auto writeFailed = [&] {
+        return platform::RuleError(u"无法写入文件 "_s + path + u": "_s + out.errorString(),
+                                   platform::errnum::pathFileAccess);
+    };
+    if (!out.open(QIODevice::WriteOnly))
+        throw writeFailed();
+    if (piecewise()) {
+        db_.readBlob(u"公司文件信息"_s, u"文件"_s, f.id, [&](const char* from, qint64 length) {
+            if (out.write(from, length) != length)
+                throw writeFailed();
+        });
+    } else if (out.write(f.bytes) != f.bytes.size()) {
+        throw writeFailed();
+    }
+    out.close();
+}
 
 void CompanyFileService::checkInput(const FileInput& in, bool adding)
 {
@@ -178,12 +221,27 @@ void CompanyFileService::checkWritable(const FileInput& in, int userLevel)
         throw platform::RuleError(texts::levelRefused(in.level));
 }
 
-QByteArray CompanyFileService::load(const FileInput& in)
+void CompanyFileService::openSource(QFile& file, const FileInput& in)
 {
-    QFile file(in.path);
+    file.setFileName(in.path);
     if (!file.open(QIODevice::ReadOnly))
         throw platform::RuleError(u"无法读取文件 "_s + in.path + u": "_s + file.errorString());
+}
+
+QByteArray CompanyFileService::load(QFile& file)
+{
     return file.readAll();
+}
+
+void CompanyFileService::fill(qint64 id, QFile& file, const FileInput& in)
+{
+    // The row holds zeroblob(size) already; the file goes in piece by piece.
+    db_.writeBlob(u"公司文件信息"_s, u"文件"_s, id, [&](char* to, qint64 max) {
+        const qint64 got = file.read(to, max);
+        if (got <= 0)
+            throw platform::RuleError(u"无法读取文件 "_s + in.path + u": "_s + file.errorString());
+        return got;
+    });
 }
 
 QDateTime CompanyFileService::serverNow()
@@ -203,7 +261,14 @@ qint64 CompanyFileService::add(const FileInput& in)
     const QString suffix = suffixOf(in.path);
     if (!in.downloadable && suffix.compare(u"pdf"_s, Qt::CaseInsensitive) != 0)
         throw platform::RuleError(texts::notPdf);
-    const QByteArray bytes = load(in);
+    QFile file;
+    openSource(file, in);
+    const bool pieces = piecewise();
+    const QByteArray bytes = pieces ? QByteArray() : load(file);
+    // On the embedded database the row is written sized and empty, and the
+    // file goes in after it, in pieces, in the same transaction.
+    const QString fileValue = pieces ? u"zeroblob(?)"_s : u"?"_s;
+    const QVariant fileBound = pieces ? QVariant(file.size()) : QVariant(bytes);
     platform::Transaction tx(db_);
     if (db_.first(u"SELECT ID FROM 公司文件信息 WHERE 编号 = ?"_s, {in.number}))
         throw platform::RuleError(texts::numberTakenOnAdd);
@@ -211,10 +276,12 @@ qint64 CompanyFileService::add(const FileInput& in)
     const auto orNull = [](const QString& t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); };
     const qint64 id = db_.insert(
         u"INSERT INTO 公司文件信息 (编号, 文件名称, 文件类别, 上传日期, 上传人工号, 摘要, 附件后缀, 文件, 关键字, 文件级别, 文件下载) "
-        u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-        {in.number, in.name, in.category, now, session_.user.CurrentUserCode, orNull(in.summary), suffix, bytes,
+        u"VALUES (?, ?, ?, ?, ?, ?, ?, "_s + fileValue + u", ?, ?, ?)"_s,
+        {in.number, in.name, in.category, now, session_.user.CurrentUserCode, orNull(in.summary), suffix, fileBound,
          orNull(in.keywords), levelOf(in.level), in.downloadable ? 1 : 0},
         u"ID"_s);
+    if (pieces)
+        fill(id, file, in);
     tx.commit();
     return id;
 }
@@ -224,7 +291,13 @@ void CompanyFileService::update(qint64 id, const FileInput& in)
     checkInput(in, false);
     const int userLevel = fileLevel();
     checkWritable(in, userLevel);
-    const QByteArray bytes = in.path.isEmpty() ? QByteArray() : load(in);
+    QFile file;
+    if (!in.path.isEmpty())
+        openSource(file, in);
+    const bool pieces = piecewise();
+    const QByteArray bytes = in.path.isEmpty() || pieces ? QByteArray() : load(file);
+    const QString fileValue = pieces ? u"zeroblob(?)"_s : u"?"_s;
+    const QVariant fileBound = pieces ? QVariant(file.size()) : QVariant(bytes);
     platform::Transaction tx(db_);
     const auto row = db_.first(u"SELECT 文件级别, 附件后缀 FROM 公司文件信息 WHERE ID = ?"_s, {id});
     if (!row)
@@ -249,12 +322,14 @@ void CompanyFileService::update(qint64 id, const FileInput& in)
         const QDateTime now = serverNow();
         written = db_.exec(
             u"UPDATE 公司文件信息 SET 编号 = ?, 文件名称 = ?, 文件类别 = ?, 摘要 = ?, 上传日期 = ?, 上传人工号 = ?, "
-            u"附件后缀 = ?, 文件 = ?, 关键字 = ?, 文件级别 = ?, 文件下载 = ? WHERE ID = ? AND 文件级别 <= ?"_s,
-            {in.number, in.name, in.category, orNull(in.summary), now, session_.user.CurrentUserCode, suffix, bytes,
+            u"附件后缀 = ?, 文件 = "_s + fileValue + u", 关键字 = ?, 文件级别 = ?, 文件下载 = ? WHERE ID = ? AND 文件级别 <= ?"_s,
+            {in.number, in.name, in.category, orNull(in.summary), now, session_.user.CurrentUserCode, suffix, fileBound,
              orNull(in.keywords), levelOf(in.level), in.downloadable, id, userLevel});
     }
     if (written != 1)
         throw platform::RuleError(texts::fileGone);
+    if (pieces && !in.path.isEmpty())
+        fill(id, file, in);
     tx.commit();
 }
 

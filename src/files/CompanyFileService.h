@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -75,7 +76,8 @@ struct StoredCompanyFile {
     QString name;
     QString suffix;      // 附件后缀
     bool downloadable = false;
-    QByteArray bytes;
+    qint64 size = 0;     // the stored file's length in bytes
+    QByteArray bytes;    // empty when read only for its checks
     bool isPdf() const { return suffix == QStringLiteral("pdf"); }
 };
 
@@ -114,6 +116,13 @@ public:
     // The file for a download: refused above the user's level or when it may
     // not be downloaded.
     StoredCompanyFile readForDownload(qint64 id);
+    // The checks of readForDownload, made before the download window asks
+    // where to save; on the embedded database the bytes are left unread.
+    StoredCompanyFile checkDownload(qint64 id);
+    // The file checkDownload answered written to path: on the embedded
+    // database checked again and read in pieces straight into the file,
+    // never whole in memory.
+    void download(const StoredCompanyFile& file, const QString& path);
 
     // The upload window's checks, in their order (the first failing one throws).
     static void checkInput(const FileInput& input, bool adding);
@@ -129,8 +138,13 @@ public:
 
 private:
     QList<FileEntry> entries(const QString& sql, const QVariantList& values);
-    StoredCompanyFile read(qint64 id, bool forDownload);
-    QByteArray load(const FileInput& input);
+    StoredCompanyFile read(qint64 id, bool forDownload, bool withBytes);
+    // Whether the file's bytes go in and out in pieces (the embedded database)
+    // rather than as one bound value.
+    bool piecewise() const;
+    void openSource(QFile& file, const FileInput& input);
+    QByteArray load(QFile& file);
+    void fill(qint64 id, QFile& file, const FileInput& input);
     QDateTime serverNow();
     void checkWritable(const FileInput& input, int level);
 

@@ -166,7 +166,7 @@ void Frm公司文件查询::下载文件()
     try {
         // The level and the download mark are checked again at the read,
         // whatever state the button was left in.
-        const StoredCompanyFile f = service_.readForDownload(chosenId_);
+        const StoredCompanyFile f = service_.checkDownload(chosenId_);
         platform::FileDialogRequest request;
         request.purpose = platform::FileDialogRequest::Purpose::Save;
         request.filter = u"All Files (*)"_s;
@@ -181,11 +181,7 @@ void Frm公司文件查询::下载文件()
                                          platform::Buttons::YesNo, texts::warningTitle})
                    != platform::Answer::Yes)
             return;
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(f.bytes) != f.bytes.size())
-            throw platform::RuleError(u"无法写入文件 "_s + path + u": "_s + out.errorString(),
-                                      platform::errnum::pathFileAccess);
-        out.close();
+        service_.download(f, path);
         s_.messages().info(this, texts::downloaded, texts::title);
     } catch (const platform::AppError& e) {
         reportError(s_, this, e);

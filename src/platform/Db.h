@@ -13,6 +13,8 @@
 #include <optional>
 #include <source_location>
 
+struct sqlite3;
+
 namespace platform {
 
 // One result row. Values are read by column name (case-insensitive, as the
@@ -134,6 +136,20 @@ public:
     qint64 insert(const QString& sql, const QVariantList& values, const QString& idColumn,
                   std::source_location where = std::source_location::current());
 
+    // The embedded database only: one stored blob value moved in pieces, so a
+    // large value is never held whole in memory. `table` and `column` come
+    // from code, never from input; `rowid` is the row's INTEGER PRIMARY KEY.
+    // writeBlob fills a value already sized (zeroblob(n)) from the start:
+    // `fill` puts up to `max` bytes at `to` and returns how many it put, and
+    // is asked until the value is full. readBlob hands the value to `take`
+    // piece by piece and returns its length; a NULL value cannot be opened.
+    void writeBlob(const QString& table, const QString& column, qint64 rowid,
+                   const std::function<qint64(char* to, qint64 max)>& fill,
+                   std::source_location where = std::source_location::current());
+    qint64 readBlob(const QString& table, const QString& column, qint64 rowid,
+                    const std::function<void(const char* from, qint64 length)>& take,
+                    std::source_location where = std::source_location::current());
+
     // Runs a script of statements separated by lines holding only "GO",
     // written in SQL Server's form (see Dialect::ddl).
     void executeScript(const QString& script);
@@ -155,6 +171,7 @@ private:
     void begin();
     void commitOutermost();
     void rollbackOutermost();
+    sqlite3* sqliteHandle(const QString& what, std::source_location where);
 
     class Impl;
     std::unique_ptr<Impl> d_;

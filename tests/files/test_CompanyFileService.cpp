@@ -34,6 +34,27 @@ class TestCompanyFileService : public QObject {
         f.write(bytes);
         return f.fileName();
     }
+    static QByteArray noise(qint64 size, quint32 seed)
+    {
+        // Bytes that do not repeat in short runs, so a piece put at the
+        // wrong place shows.
+        QByteArray bytes(size, Qt::Uninitialized);
+        quint32 x = seed;
+        for (char& c : bytes) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            c = char(x);
+        }
+        return bytes;
+    }
+    // The stored file as the raw database holds it, in hex.
+    QString storedHex(qint64 id)
+    {
+        const QStringList rows = fixture_.directly(u"SELECT typeof(文件) || '|' || hex(文件) FROM 公司文件信息 WHERE ID = "_s
+                                                   + QString::number(id));
+        return rows.size() == 1 ? rows.first() : QString();
+    }
     static QString refusal(const std::function<void()>& act)
     {
         try {
@@ -176,12 +197,68 @@ private slots:
             QVERIFY(!f.bytes.isEmpty());
     }
 
+    void largeFilesGoInAndOutWhole_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("one byte") << qint64(1);
+        QTest::newRow("one piece exactly") << qint64(1 << 20);
+        QTest::newRow("a few pieces and a part") << qint64(3 * (1 << 20) + 12345);
+    }
+
+    void largeFilesGoInAndOutWhole()
+    {
+        QFETCH(qint64, size);
+        at(u"0002"_s, u"GW002"_s);
+        CompanyFileService s(fixture_.session());
+        const QByteArray first = noise(size, 2463534242u);
+        const qint64 id = s.add(input(u"WJ-BIG"_s, fileAt(u"大文件.pdf"_s, first)));
+        QCOMPARE(storedHex(id), u"blob|"_s + QString::fromLatin1(first.toHex().toUpper()));
+        QCOMPARE(fixture_.directly(u"SELECT 编号 || '|' || 附件后缀 || '|' || 上传人工号 FROM 公司文件信息 WHERE ID = "_s
+                                   + QString::number(id)),
+                 QStringList{u"WJ-BIG|pdf|0002"_s});
+
+        // An edit with a new file of another length replaces the bytes whole.
+        const QByteArray second = noise(size + 777, 88675123u);
+        s.update(id, input(u"WJ-BIG"_s, fileAt(u"新版.pdf"_s, second)));
+        QCOMPARE(storedHex(id), u"blob|"_s + QString::fromLatin1(second.toHex().toUpper()));
+
+        QCOMPARE(s.readForDownload(id).bytes, second);
+        QCOMPARE(s.readForViewing(id).bytes, second);
+        const StoredCompanyFile checked = s.checkDownload(id);
+        QCOMPARE(checked.size, second.size());
+        const QString target = dir_.filePath(u"下载.pdf"_s);
+        fileAt(u"下载.pdf"_s, QByteArray(second.size() * 2, 'x'));   // a longer file there is replaced
+        s.download(checked, target);
+        QFile out(target);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), second);
+    }
+
     void emptyFileIsNotOpened()
     {
         at(u"0001"_s, u"GW001"_s);
         db().exec(u"UPDATE 公司文件信息 SET 文件 = X'' WHERE 编号 = 'WJ2026-003'"_s);
         QCOMPARE(refusal([&] { CompanyFileService(fixture_.session()).readForDownload(idOf(u"WJ2026-003"_s)); }),
                  texts::emptyFile);
+    }
+
+    void emptyOrMissingFileIsRefusedByEveryRead_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("empty") << u"X''"_s;
+        QTest::newRow("NULL") << u"NULL"_s;
+    }
+
+    void emptyOrMissingFileIsRefusedByEveryRead()
+    {
+        QFETCH(QString, value);
+        at(u"0001"_s, u"GW001"_s);
+        db().exec(u"UPDATE 公司文件信息 SET 文件 = "_s + value + u" WHERE 编号 = 'WJ2026-003'"_s);
+        const qint64 id = idOf(u"WJ2026-003"_s);
+        CompanyFileService s(fixture_.session());
+        QCOMPARE(refusal([&] { s.readForDownload(id); }), texts::emptyFile);
+        QCOMPARE(refusal([&] { s.readForViewing(id); }), texts::emptyFile);
+        QCOMPARE(refusal([&] { s.checkDownload(id); }), texts::emptyFile);
     }
 
     void inputChecksInOrder_data()
