@@ -22,6 +22,17 @@ using namespace Qt::StringLiterals;
 
 namespace platform {
 
+namespace {
+
+// The embedded file's own connection behind Qt's driver (null when there is none).
+sqlite3* embeddedHandle(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    return h.isValid() ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- dates
 
 QString canonicalDateTimeText(const QDateTime& value)
@@ -240,8 +251,7 @@ void Db::open(const ConnectionSettings& s)
         throw DbError(message, code ? code : errnum::connection, QString(), {}, function);
     }
     if (s.engine == Engine::Sqlite) {
-        const QVariant h = db.driver()->handle();
-        auto* handle = h.isValid() ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+        sqlite3* handle = embeddedHandle(db);
         if (!handle) {
             db = QSqlDatabase();
             close();
@@ -634,8 +644,7 @@ sqlite3* Db::sqliteHandle(const QString& what, std::source_location where)
     if (engine() != Engine::Sqlite || !db.isOpen())
         throw DbError(u"连接已关闭，不能执行操作。"_s, errnum::connection, what, {},
                       QString::fromLatin1(where.function_name()));
-    const QVariant h = db.driver()->handle();
-    auto* handle = h.isValid() ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+    sqlite3* handle = embeddedHandle(db);
     if (!handle)
         throw DbError(u"无法取得数据库句柄"_s, errnum::connection, what, {}, QString::fromLatin1(where.function_name()));
     return handle;
