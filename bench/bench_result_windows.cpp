@@ -1,7 +1,8 @@
 // The four result windows on a published run of 300 evaluated departments
 // (10 items each, two opinions on every sheet), each timed from the click
-// that fills its grid, against the same statements on raw SQLite plus one
-// fill of a grid with the texts the window shows.
+// that fills its grid to the grid painted, against the same statements on
+// raw SQLite plus one fill and paint of a grid shaped as the window's (its
+// texts, column widths, row heights and wrapping).
 //   BM_Display_Window     察看 in 考评结果 (one sheet: items, result, opinions)
 //   BM_Display_Raw
 //   BM_Ranking_Window     choosing the run in 考评结果排序 (grid and charts)
@@ -177,15 +178,23 @@ Texts textsOf(const platform::FlexGrid* grid)
     return texts;
 }
 
-// A plain grid in a window of the result windows' size, filled once with
-// given texts: one row count, then every cell.
+// Paints what a fill left to paint, as the event loop's next turn would:
+// the user sees the grid filled only then.
+void paintPending() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
+
+// A plain grid in a window of the result windows' size, filled once with a
+// window's texts in its grid's shape (given, not measured): one row count,
+// every cell, then the paint.
 struct PlainGrid {
     QWidget window;
     platform::FlexGrid* grid = new platform::FlexGrid(&window);
-    PlainGrid()
+    const platform::FlexGrid* like = nullptr;
+    explicit PlainGrid(const platform::FlexGrid* shapedAs) : like(shapedAs)
     {
         window.resize(1400, 850);
-        grid->resize(1380, 800);
+        grid->setGeometry(shapedAs->geometry());
+        grid->setWordWrap(shapedAs->wordWrap());
+        grid->setFont(shapedAs->font());
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("window not shown");
@@ -194,12 +203,17 @@ struct PlainGrid {
     {
         grid->setRedraw(false);
         grid->setRows(fixedRows);
-        grid->setCols(texts.isEmpty() ? 1 : int(texts.first().size()));
+        grid->setCols(like->cols());
         grid->setRows(fixedRows + int(texts.size()));
+        for (int c = 0; c < like->cols(); ++c)
+            grid->setColWidth(c, like->colWidth(c));
+        for (int r = 0; r < grid->rows(); ++r)
+            grid->setRowHeight(r, like->rowHeight(r));
         for (int r = 0; r < texts.size(); ++r)
             for (int c = 0; c < texts[r].size(); ++c)
                 grid->setTextMatrix(fixedRows + r, c, texts[r][c]);
         grid->setRedraw(true);
+        paintPending();
     }
 };
 
@@ -227,8 +241,10 @@ struct Display {
 void BM_Display_Window(benchmark::State& state)
 {
     Display d;
-    for (auto _ : state)
+    for (auto _ : state) {
         click(d.window, u"Command1"_s);
+        paintPending();
+    }
     report(state, textsOf(child<platform::FlexGrid>(d.window, u"MS1"_s)));
 }
 BENCHMARK(BM_Display_Window)->Unit(benchmark::kMillisecond)->MinTime(0.5);
@@ -239,8 +255,10 @@ void BM_Display_EmptyClick(benchmark::State& state)
 {
     Display d;
     child<QComboBox>(d.window, u"Combo2"_s)->setCurrentIndex(-1);
-    for (auto _ : state)
+    for (auto _ : state) {
         click(d.window, u"Command1"_s);
+        paintPending();
+    }
 }
 BENCHMARK(BM_Display_EmptyClick)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
@@ -250,7 +268,7 @@ void BM_Display_Raw(benchmark::State& state)
     click(d.window, u"Command1"_s);
     const Texts items = textsOf(child<platform::FlexGrid>(d.window, u"MS1"_s));
     const Texts opinions = textsOf(child<platform::FlexGrid>(d.window, u"MSFlexGrid1"_s));
-    PlainGrid g1, g2;
+    PlainGrid g1(child<platform::FlexGrid>(d.window, u"MS1"_s)), g2(child<platform::FlexGrid>(d.window, u"MSFlexGrid1"_s));
     bench::RawConnection& raw = *world().raw;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
@@ -294,6 +312,7 @@ void BM_Ranking_Window(benchmark::State& state)
         k.runs->setCurrentIndex(-1);
         state.ResumeTiming();
         choose(k.runs, 0);
+        paintPending();
     }
     report(state, textsOf(child<platform::FlexGrid>(k.window, u"MSFlexGrid1"_s)));
 }
@@ -304,7 +323,7 @@ void BM_Ranking_Raw(benchmark::State& state)
     Ranking k;
     k.pickRun();
     const Texts ranked = textsOf(child<platform::FlexGrid>(k.window, u"MSFlexGrid1"_s));
-    PlainGrid g;
+    PlainGrid g(child<platform::FlexGrid>(k.window, u"MSFlexGrid1"_s));
     bench::RawConnection& raw = *world().raw;
     const qint64 system = world().systemId;
     for (auto _ : state) {
@@ -333,8 +352,10 @@ struct Averages {
 void BM_Statistics_Window(benchmark::State& state)
 {
     Averages a;
-    for (auto _ : state)
+    for (auto _ : state) {
         click(a.window, u"Command1"_s);
+        paintPending();
+    }
     report(state, textsOf(child<platform::FlexGrid>(a.window, u"MS1"_s)));
 }
 BENCHMARK(BM_Statistics_Window)->Unit(benchmark::kMillisecond)->MinTime(0.5);
@@ -345,7 +366,7 @@ void BM_Statistics_Raw(benchmark::State& state)
     click(a.window, u"Command1"_s);
     const Texts table = textsOf(child<platform::FlexGrid>(a.window, u"MS1"_s));
     const Texts below = textsOf(child<platform::FlexGrid>(a.window, u"MSFlexGrid1"_s));
-    PlainGrid g1, g2;
+    PlainGrid g1(child<platform::FlexGrid>(a.window, u"MS1"_s)), g2(child<platform::FlexGrid>(a.window, u"MSFlexGrid1"_s));
     bench::RawConnection& raw = *world().raw;
     const QVariantList values{world().systemId, midnight(world().runDay)};
     for (auto _ : state) {
@@ -387,8 +408,10 @@ struct Opinions {
 void BM_Opinions_Window(benchmark::State& state)
 {
     Opinions o;
-    for (auto _ : state)
+    for (auto _ : state) {
         click(o.window, u"Command3"_s);
+        paintPending();
+    }
     report(state, textsOf(child<platform::FlexGrid>(o.window, u"MSFlexGrid1"_s)));
 }
 BENCHMARK(BM_Opinions_Window)->Unit(benchmark::kMillisecond)->MinTime(0.5);
@@ -398,7 +421,7 @@ void BM_Opinions_Raw(benchmark::State& state)
     Opinions o;
     click(o.window, u"Command3"_s);
     const Texts found = textsOf(child<platform::FlexGrid>(o.window, u"MSFlexGrid1"_s));
-    PlainGrid g;
+    PlainGrid g(child<platform::FlexGrid>(o.window, u"MSFlexGrid1"_s));
     bench::RawConnection& raw = *world().raw;
     const QVariantList values{world().systemId, u"B0"_s, midnight(runStart), midnight(runEnd)};
     for (auto _ : state) {

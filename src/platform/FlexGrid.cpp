@@ -15,9 +15,11 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QtMath>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -818,12 +820,29 @@ int FlexGrid::textMargin() const
     return style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
 }
 
+// The width in pixels, to the fraction, of a line of text in the grid's font
+// or its bold or underlined form. A column's texts repeat (names, codes, the
+// same system on every row), so the texts met before are kept until the
+// font changes.
+qreal FlexGrid::advanceOf(const QString& text, const QFont& font) const
+{
+    constexpr qsizetype kept = 4096;
+    const QString key = (font.bold() ? u'B' : u'N') + text;
+    if (const auto known = advances_.constFind(key); known != advances_.cend())
+        return *known;
+    if (advances_.size() >= kept)
+        advances_.clear();
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+    advances_.insert(key, advance);
+    return advance;
+}
+
 int FlexGrid::fittingPixels(int row, int col) const
 {
-    const QFontMetricsF metrics(cellFont(row, col));
+    const QFont font = cellFont(row, col);
     qreal widest = 0;
     for (const QString& line : model_->text(row, col).split(u'\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+        widest = std::max(widest, advanceOf(line, font));
     const int margin = textMargin();
     int pixels = qCeil(widest) + 1 + 2 * margin + (showGrid() ? 1 : 0);
     const QPixmap picture = model_->cellPicture(row, col);
@@ -841,13 +860,58 @@ int FlexGrid::fittingWidth(int row, int col) const
 
 int FlexGrid::wrappedHeight(int row, int col) const
 {
+    return textExtent(row, col, u"\r\n").wrappedHeight;
+}
+
+// Each paragraph of the text (its lines between CR LF or LF breaks) is laid
+// out once, as the view lays it out: first on one line, whose advance is the
+// paragraph's width, then again, from the same shaped text, wrapped at the
+// column's room.
+FlexGrid::TextExtent FlexGrid::textExtent(int row, int col, QStringView lineBreak) const
+{
     model_->checkRow(row);
     model_->checkCol(col);
-    const int line = showGrid() ? 1 : 0;
-    const int room = std::max(1, columnWidth(col) - 2 * textMargin() - line);
-    const QString text = QString(model_->text(row, col)).replace(u"\r\n"_s, u"\n"_s);
-    const QRect needed = QFontMetrics(cellFont(row, col)).boundingRect(QRect(0, 0, room, 1000000), Qt::TextWordWrap, text);
-    return qCeil((needed.height() + line) * twipsPerPixelY());
+    const QString& text = model_->text(row, col);
+    const int gridLine = showGrid() ? 1 : 0;
+    const int room = std::max(1, columnWidth(col) - 2 * textMargin() - gridLine);
+    const QFont font = cellFont(row, col);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WordWrap);
+
+    QList<int> paragraphWidths;   // pixels
+    qreal height = 0;
+    for (const QString& paragraph : QString(text).replace(u"\r\n"_s, u"\n"_s).split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        int width = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            if (line.textStart() == 0) {
+                line.setLineWidth(std::numeric_limits<int>::max() / 256);
+                width = qRound(line.horizontalAdvance());
+            }
+            line.setLineWidth(room);
+            height += line.height();
+        }
+        layout.endLayout();
+        paragraphWidths << width;
+    }
+
+    TextExtent extent;
+    extent.wrappedHeight = qCeil((height + gridLine) * twipsPerPixelY());
+    if (font.bold() != QTableView::font().bold()) {   // a bold cell's lines are still measured in the grid's font
+        for (const QString& line : text.split(lineBreak.toString()))
+            extent.lineWidths << textWidth(line);
+        return extent;
+    }
+    qsizetype next = 0;
+    for (QStringView line : QStringView(text).split(lineBreak)) {
+        int widest = 0;
+        for (qsizetype part = line.count(u'\n'); part >= 0 && next < paragraphWidths.size(); --part)
+            widest = std::max(widest, paragraphWidths[next++]);
+        extent.lineWidths << qRound(widest * twipsPerPixelX());
+    }
+    return extent;
 }
 
 void FlexGrid::widenColumnTo(int row, int col)
@@ -1016,6 +1080,7 @@ void FlexGrid::changeEvent(QEvent* event)
     case QEvent::PaletteChange:
     case QEvent::FontChange:
     case QEvent::StyleChange:
+        advances_.clear();
         applyLook();
         break;
     default:

@@ -193,6 +193,15 @@ public:
     // The height (twips) the cell's row needs for the cell's text, wrapped
     // at the column's width as the view lays it out, to show whole.
     int wrappedHeight(int row, int col) const;
+    // Both measures of a cell's text at the cost of one: the width (twips,
+    // as textWidth gives it) of each of its lines split
+    // at lineBreak, a line's CR and LF breaks inside it taking the widest
+    // part; and its wrappedHeight.
+    struct TextExtent {
+        QList<int> lineWidths;
+        int wrappedHeight = 0;
+    };
+    TextExtent textExtent(int row, int col, QStringView lineBreak) const;
     // Widens the cell's column to its fitting width when that is more than
     // the column's width now; a column never narrows here.
     void widenColumnTo(int row, int col);
@@ -286,6 +295,7 @@ private:
     template <typename Change> void reshape(Change change);
     void moveCurrent(int row, int col);
     int fittingPixels(int row, int col) const;
+    qreal advanceOf(const QString& text, const QFont& font) const;
     QFont cellFont(int row, int col) const;   // the grid's font as the cell's look changes it
     int textMargin() const;
     void chooseAt(int row, int col, bool always);
@@ -313,6 +323,7 @@ private:
     bool hasSpans_ = false;
     bool redraw_ = true;
     QSet<int> fitted_;
+    mutable QHash<QString, qreal> advances_;   // advanceOf's texts met before, by the grid's font
 };
 
 } // namespace platform

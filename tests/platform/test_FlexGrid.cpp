@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <functional>
@@ -487,6 +488,86 @@ private slots:
         const QString text = u"合计金额 12345"_s;
         QCOMPARE(grid.textWidth(text),
                  qRound(QFontMetrics(font).horizontalAdvance(text) * 1440.0 / grid.logicalDpiX()));
+    }
+
+    // A text measured before is measured again once the font changes, and
+    // its bold form apart from its plain one.
+    void fittingWidthFollowsTheFont()
+    {
+        FlexGrid grid;
+        grid.setRows(3);
+        grid.setCols(2);
+        const QString name = u"物业管理处综合办公室 Office"_s;
+        grid.setTextMatrix(1, 1, name);
+        grid.setTextMatrix(2, 1, name);
+        grid.setCellFontBold(2, 1, true);
+        const int plain = grid.fittingWidth(1, 1);
+        QVERIFY(grid.fittingWidth(2, 1) > plain);
+        QFont font = grid.font();
+        font.setPointSize(font.pointSize() + 6);
+        grid.setFont(font);
+        const int larger = grid.fittingWidth(1, 1);
+        QVERIFY(larger > plain);
+        FlexGrid fresh;
+        fresh.setFont(font);
+        fresh.setRows(2);
+        fresh.setCols(2);
+        fresh.setTextMatrix(1, 1, name);
+        QCOMPARE(larger, fresh.fittingWidth(1, 1));
+    }
+
+    // One measure gives what the two separate ones give: each line's
+    // textWidth (in the grid's font, a bold cell too) and the height the
+    // view's own delegate asks for the text wrapped in the cell.
+    void textExtentMatchesTheSeparateMeasures_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lineBreak");
+        QTest::addColumn<int>("colWidth");
+        QTest::addColumn<bool>("bold");
+        const QString opinion = u"工作认真负责，按时完成各项任务。\r\n希望在服务质量和安全管理方面继续提高，加强与业主的沟通。"_s;
+        QTest::newRow("CR LF lines, wide") << opinion << u"\r\n"_s << 12000 << false;
+        QTest::newRow("CR LF lines, wrapped") << opinion << u"\r\n"_s << 1500 << false;
+        QTest::newRow("bold, wrapped") << opinion << u"\r\n"_s << 1500 << true;
+        QTest::newRow("LF lines") << u"第一行\n second line with words\n\n末行"_s << u"\n"_s << 1200 << false;
+        QTest::newRow("LF inside a CR LF line") << u"甲乙\n丙丁戊己庚\r\nshort"_s << u"\r\n"_s << 3000 << false;
+        QTest::newRow("trailing blanks") << u"trailing  \r\n  leading"_s << u"\r\n"_s << 3000 << false;
+        QTest::newRow("words wider than the room") << u"AVeryLongWordWithoutBreaks and more words here"_s << u"\r\n"_s << 600 << false;
+        QTest::newRow("empty") << QString() << u"\r\n"_s << 2000 << false;
+    }
+
+    void textExtentMatchesTheSeparateMeasures()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lineBreak);
+        QFETCH(int, colWidth);
+        QFETCH(bool, bold);
+        FlexGrid grid;
+        grid.resize(900, 400);
+        grid.setWordWrap(true);
+        grid.setRows(2);
+        grid.setCols(2);
+        grid.setColWidth(1, colWidth);
+        grid.setTextMatrix(1, 1, text);
+        grid.setCellFontBold(1, 1, bold);
+
+        const FlexGrid::TextExtent extent = grid.textExtent(1, 1, lineBreak);
+        QList<int> widths;
+        for (const QString& line : text.split(lineBreak))
+            widths << grid.textWidth(line);
+        QCOMPARE(extent.lineWidths, widths);
+        QCOMPARE(grid.wrappedHeight(1, 1), extent.wrappedHeight);
+
+        QStyleOptionViewItem option;
+        option.initFrom(grid.viewport());
+        option.features = QStyleOptionViewItem::WrapText;
+        const int gridLine = grid.showGrid() ? 1 : 0;
+        option.rect = QRect(0, 0, grid.columnWidth(1) - gridLine, 100000);
+        const QModelIndex cell = grid.model()->index(1, 1);
+        const int hint = grid.itemDelegate()->sizeHint(option, cell).height();
+        const double perPixel = grid.twipsPerPixelY();
+        QVERIFY2(qAbs(extent.wrappedHeight - (hint + gridLine) * perPixel) < perPixel,
+                 qPrintable(u"%1 twips, the view asks %2 pixels"_s.arg(extent.wrappedHeight).arg(hint)));
     }
 
     void alignmentCodes_data()

@@ -318,14 +318,15 @@ void frm考评小结输入::fitSummaryRow(int row)
 {
     const int lineHeight = int(MSFlexGrid2->fontMetrics().height() * MSFlexGrid2->twipsPerPixelY());
     const int width = std::max(1, MSFlexGrid2->colWidth(0));
+    const platform::FlexGrid::TextExtent extent = MSFlexGrid2->textExtent(row, 0, u"\r\n");
     int n = 0;
-    for (const QString& piece : MSFlexGrid2->textMatrix(row, 0).split(u"\r\n"_s)) {
-        const int w = MSFlexGrid2->textWidth(piece) + 90;
+    for (const int pieceWidth : extent.lineWidths) {
+        const int w = pieceWidth + 90;
         n += 1 + (w > width ? w / width : 0);
     }
     // The count above can fall a line short of the wrapped text; the row
     // takes what the text needs when that is more.
-    const int height = std::max(lineHeight * n, MSFlexGrid2->wrappedHeight(row, 0));
+    const int height = std::max(lineHeight * n, extent.wrappedHeight);
     if (MSFlexGrid2->rowHeight(row) < height)
         MSFlexGrid2->setRowHeight(row, height);
 }

@@ -296,19 +296,20 @@ void frm考评数据输入::fitRow(platform::FlexGrid* grid, int row)
 {
     const int lineHeight = int(grid->fontMetrics().height() * grid->twipsPerPixelY());
     int lines = 1;
+    int wrapped = 0;
     for (int c = 1; c <= 5; ++c) {
         const int width = std::max(1, grid->colWidth(c));
+        const platform::FlexGrid::TextExtent extent = grid->textExtent(row, c, u"\r\n");
         int n = 0;
-        for (const QString& line : grid->textMatrix(row, c).split(u"\r\n"_s)) {
-            const int w = grid->textWidth(line) + 90;
+        for (const int lineWidth : extent.lineWidths) {
+            const int w = lineWidth + 90;
             n += 1 + (w > width ? w / width : 0);
         }
         lines = std::max(lines, n);
-    }
-    int height = lineHeight * lines + 60;
-    for (int c = 1; c <= 5; ++c)
         if (grid->colWidth(c) > 0)
-            height = std::max(height, grid->wrappedHeight(row, c));
+            wrapped = std::max(wrapped, extent.wrappedHeight);
+    }
+    const int height = std::max(lineHeight * lines + 60, wrapped);
     if (grid->rowHeight(row) < height)
         grid->setRowHeight(row, height);
 }

@@ -156,17 +156,17 @@ void frm考评意见::Command3_Click()
 void frm考评意见::fitOpinionRow(int r, int headHeight)
 {
     const int width = std::max(1, MSFlexGrid1->colWidth(3));
-    const QStringList lines = MSFlexGrid1->textMatrix(r, 3).split(u"\r\n"_s);
+    const platform::FlexGrid::TextExtent extent = MSFlexGrid1->textExtent(r, 3, u"\r\n");
     int n = 0;
     bool wider = false;
-    for (const QString& line : lines) {
-        const int w = MSFlexGrid1->textWidth(line) + 90;
+    for (const int lineWidth : extent.lineWidths) {
+        const int w = lineWidth + 90;
         wider = wider || w > width;
         n += w / width + 1;
     }
-    if (!wider && lines.size() < 2)
+    if (!wider && extent.lineWidths.size() < 2)
         return;
-    const int height = std::max(n * headHeight, MSFlexGrid1->wrappedHeight(r, 3));
+    const int height = std::max(n * headHeight, extent.wrappedHeight);
     if (MSFlexGrid1->rowHeight(r) < height)
         MSFlexGrid1->setRowHeight(r, height);
 }

@@ -256,12 +256,13 @@ void frm考评结果::fitOpinionRow(int r)
 {
     const int lineHeight = int(MSFlexGrid1->fontMetrics().height() * MSFlexGrid1->twipsPerPixelY());
     const int width = std::max(1, MSFlexGrid1->colWidth(2));
+    const platform::FlexGrid::TextExtent extent = MSFlexGrid1->textExtent(r, 2, u"\n");
     int n = 0;
-    for (const QString& line : MSFlexGrid1->textMatrix(r, 2).split(u'\n')) {
-        const int w = MSFlexGrid1->textWidth(line) + 90;
+    for (const int lineWidth : extent.lineWidths) {
+        const int w = lineWidth + 90;
         n += 1 + (w > width ? w / width + (w % width ? 1 : 0) : 0);
     }
-    const int height = std::max(n * lineHeight + 60, MSFlexGrid1->wrappedHeight(r, 2));
+    const int height = std::max(n * lineHeight + 60, extent.wrappedHeight);
     if (MSFlexGrid1->rowHeight(r) < height)
         MSFlexGrid1->setRowHeight(r, height);
 }
