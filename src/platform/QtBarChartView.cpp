@@ -58,9 +58,22 @@ public:
 
     void setFullMark(double fullMark) override { scale_->setRange(0, fullMark); }
 
-    void clearValues() override { bars_->remove(0, bars_->count()); }
+    void clearValues() override
+    {
+        if (bars_->count() > 0)
+            bars_->remove(0, bars_->count());
+    }
 
-    void appendValue(double value) override { bars_->append(value); }
+    // Each change of the set lays the bars out again: the old values go in
+    // one removal and the new ones come in one append.
+    void setValues(const QList<double>& values) override
+    {
+        if (values == this->values())
+            return;
+        clearValues();
+        if (!values.isEmpty())
+            bars_->append(values);
+    }
 
     QList<double> values() const override
     {

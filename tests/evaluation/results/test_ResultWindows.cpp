@@ -204,6 +204,74 @@ private slots:
                  u"最低分："_s + (objects == 1 ? u"99.00"_s : u"%1.00"_s.arg(100 - bars)));
     }
 
+    // Choosing one run after another: the list, the names, the bars and the
+    // button show the run chosen last and nothing of the one before; the
+    // places under the bars stay as they were.
+    void rankingAnotherRunReplacesTheFirst()
+    {
+        for (int i = 1; i <= 20; ++i)
+            published(i, 100 - i);   // the quarter's run: 对象01 99 … 对象20 80
+        for (int i = 1; i <= 3; ++i)
+            testing::addSheet(f_, {.number = u"Q-%1"_s.arg(i), .object = u"乙%1"_s.arg(i), .name = u"年中抽查"_s,
+                                   .start = QDate(2026, 6, 1), .end = QDate(2026, 6, 30), .finished = true,
+                                   .score = 70 - i});
+        frm考评结果排序 w(f_.session());
+        open(w);
+        choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+        auto* runs = child<QComboBox>(w, u"Combo2"_s);
+        QCOMPARE(runs->count(), 2);
+        QString quarter, check;
+        for (int i = 0; i < runs->count(); ++i)
+            (runs->itemText(i).endsWith(u"[年中抽查]"_s) ? check : quarter) = runs->itemText(i);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        auto* more = child<QPushButton>(w, u"Command3"_s);
+        const QList<double> quarterTop{99, 98, 97, 96, 95, 94, 93, 92, 91, 90};
+        const QList<double> quarterBottom{80, 81, 82, 83, 84, 85, 86, 87, 88, 89};
+        auto places = [&] {
+            QStringList shown;
+            for (QGraphicsItem* item : child<QGraphicsView>(w, u"TopChart"_s)->scene()->items())
+                if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()
+                    && text->toPlainText().startsWith(u'第'))
+                    shown << text->toPlainText();
+            shown.sort();
+            return shown;
+        };
+        QStringList allPlaces{u"第一名"_s, u"第二名"_s, u"第三名"_s, u"第四名"_s, u"第五名"_s,
+                              u"第六名"_s, u"第七名"_s, u"第八名"_s, u"第九名"_s, u"第十名"_s};
+        allPlaces.sort();
+        auto shows = [&](const QString& label, const QString& text) {
+            auto* l = child<QLabel>(w, label);
+            QVERIFY2(l->isHidden() == text.isEmpty(), qPrintable(label));
+            QCOMPARE(l->text(), text);
+        };
+
+        for (int round = 0; round < 2; ++round) {
+            choose(runs, quarter);
+            QCOMPARE(grid->rows(), 21);
+            QCOMPARE(w.topBars(), quarterTop);
+            QCOMPARE(w.bottomBars(), quarterBottom);
+            QVERIFY(more->isEnabled());
+            shows(u"Label2(9)"_s, u"第10名   对象10"_s);
+            shows(u"Label9(9)"_s, u"后第10名  对象11"_s);
+            QCOMPARE(places(), allPlaces);
+
+            choose(runs, check);
+            QCOMPARE(grid->rows(), 4);
+            QCOMPARE(grid->textMatrix(3, 1), u"乙3"_s);
+            QCOMPARE(w.topBars(), QList<double>{69});
+            QVERIFY(w.bottomBars().isEmpty());
+            QVERIFY(!more->isEnabled());
+            shows(u"Label2(0)"_s, u"第1名    乙1"_s);
+            for (int i = 1; i < 10; ++i)
+                shows(u"Label2(%1)"_s.arg(i), QString());
+            for (int i = 0; i < 10; ++i)
+                shows(u"Label9(%1)"_s.arg(i), QString());
+            QCOMPARE(child<QLabel>(w, u"Label6(3)"_s)->text(), u"参加考评对象数：3"_s);
+            QCOMPARE(places(), allPlaces);
+        }
+        QVERIFY(f_.messages().shown.isEmpty());
+    }
+
     void statisticsWindow()
     {
         const qint64 a = published(1, 90);
