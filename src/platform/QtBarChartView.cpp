@@ -64,12 +64,18 @@ public:
             bars_->remove(0, bars_->count());
     }
 
-    // Each change of the set lays the bars out again: the old values go in
-    // one removal and the new ones come in one append.
+    // Each change of the set lays the bars out again, and a removal or an
+    // append also makes the bars and their value labels anew: the same number
+    // of bars has only the values that differ replaced in place, another
+    // number takes one removal and one append.
     void setValues(const QList<double>& values) override
     {
-        if (values == this->values())
+        if (values.size() == bars_->count()) {
+            for (int i = 0; i < values.size(); ++i)
+                if (bars_->at(i) != values[i])
+                    bars_->replace(i, values[i]);
             return;
+        }
         clearValues();
         if (!values.isEmpty())
             bars_->append(values);
