@@ -26,7 +26,9 @@ public:
     // The top of the vertical scale; bars above it are clipped there.
     virtual void setFullMark(double fullMark) = 0;
     virtual void clearValues() = 0;
-    virtual void appendValue(double value) = 0;
+    // The bars' values, left to right, all in one; a chart that shows them
+    // already is left as it is.
+    virtual void setValues(const QList<double>& values) = 0;
     // The bar heights shown now, left to right.
     virtual QList<double> values() const = 0;
 };

@@ -58,9 +58,28 @@ public:
 
     void setFullMark(double fullMark) override { scale_->setRange(0, fullMark); }
 
-    void clearValues() override { bars_->remove(0, bars_->count()); }
+    void clearValues() override
+    {
+        if (bars_->count() > 0)
+            bars_->remove(0, bars_->count());
+    }
 
-    void appendValue(double value) override { bars_->append(value); }
+    // Each change of the set lays the bars out again, and a removal or an
+    // append also makes the bars and their value labels anew: the same number
+    // of bars has only the values that differ replaced in place, another
+    // number takes one removal and one append.
+    void setValues(const QList<double>& values) override
+    {
+        if (values.size() == bars_->count()) {
+            for (int i = 0; i < values.size(); ++i)
+                if (bars_->at(i) != values[i])
+                    bars_->replace(i, values[i]);
+            return;
+        }
+        clearValues();
+        if (!values.isEmpty())
+            bars_->append(values);
+    }
 
     QList<double> values() const override
     {

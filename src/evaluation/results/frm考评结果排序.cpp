@@ -202,15 +202,29 @@ double frm考评结果排序::获取满分值(qint64 itemId)
 
 void frm考评结果排序::ClearLabel()
 {
-    for (int i = 0; i < 10; ++i) {
-        Label2[i]->hide();
-        Label2[i]->clear();
-        Label9[i]->hide();
-        Label9[i]->clear();
-    }
+    showNames({}, {});
     for (platform::BarChartView* chart : {topChart_, bottomChart_})
         if (chart)
             chart->clearValues();
+}
+
+// Shows the given names in the name lists, place 1 first, and hides and
+// empties the other places. A label is touched only where its text or its
+// visibility changes: showing a label lays the whole window out at once.
+void frm考评结果排序::showNames(const QStringList& top, const QStringList& bottom)
+{
+    auto place = [](QLabel* label, const QStringList& names, int i) {
+        const bool shown = i < names.size();
+        const QString text = shown ? names[i] : QString();
+        if (label->text() != text)
+            label->setText(text);
+        if (label->isHidden() == shown || !label->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            label->setVisible(shown);
+    };
+    for (int i = 0; i < 10; ++i) {
+        place(Label2[i], top, i);
+        place(Label9[i], bottom, i);
+    }
 }
 
 QList<double> frm考评结果排序::topBars() const
@@ -271,15 +285,13 @@ void frm考评结果排序::Combo2_Click()
         failed(e);
         return;
     }
-    ClearLabel();
-    Command3->setEnabled(false);
     showTop(true);
     MSFlexGrid1->setRedraw(false);
     MSFlexGrid1->setRows(1);
+    MSFlexGrid1->setRows(1 + int(ranked.size()));
     float runSum = 0;
-    for (const RankedSheet& r : ranked) {
-        const int row = MSFlexGrid1->rows();
-        MSFlexGrid1->setRows(row + 1);
+    for (int row = 1; row <= ranked.size(); ++row) {
+        const RankedSheet& r = ranked[row - 1];
         MSFlexGrid1->setTextMatrix(row, 0, QString::number(row));
         MSFlexGrid1->setTextMatrix(row, 1, r.object);
         MSFlexGrid1->setTextMatrix(row, 2, platform::rt::format(r.score));
@@ -289,14 +301,28 @@ void frm考评结果排序::Combo2_Click()
     }
     MSFlexGrid1->setRedraw(true);
     const int count = int(ranked.size());
-    if (count == 0)
-        return;
+    // The names and bars are gathered first and shown in one go, so that
+    // each label and each chart changes once (or not at all, when it already
+    // shows the same).
+    QStringList topNames, bottomNames;
+    QList<double> topValues, bottomValues;
     auto score = [this](int row) { return platform::rt::val(MSFlexGrid1->textMatrix(row, 2)); };
-    if (count == 1) {
-        Label2[0]->setText(MSFlexGrid1->textMatrix(1, 1));
-        Label2[0]->show();
+    auto show = [&] {
+        showNames(topNames, bottomNames);
         if (topChart_)
-            topChart_->appendValue(score(1));
+            topChart_->setValues(topValues);
+        if (bottomChart_)
+            bottomChart_->setValues(bottomValues);
+        Command3->setEnabled(!bottomNames.isEmpty());
+    };
+    if (count == 0) {
+        show();
+        return;
+    }
+    if (count == 1) {
+        topNames << MSFlexGrid1->textMatrix(1, 1);
+        topValues << score(1);
+        show();
         Label3[2]->setText(u"最高分："_s + figure(score(1)));
         Label3[3]->setText(u"最低分："_s + figure(score(1)));
         Label3[1]->setText(u"平均分："_s + figure(score(1)));
@@ -305,10 +331,8 @@ void frm考评结果排序::Combo2_Click()
     const int n = topGroupSize(count);
     float topSum = 0;
     for (int i = 1; i <= n; ++i) {
-        Label2[i - 1]->setText(placeLabel(u"第"_s, i, MSFlexGrid1->textMatrix(i, 1)));
-        Label2[i - 1]->show();
-        if (topChart_)
-            topChart_->appendValue(score(i));
+        topNames << placeLabel(u"第"_s, i, MSFlexGrid1->textMatrix(i, 1));
+        topValues << score(i);
         topSum += float(score(i));
     }
     const bool both = count >= 20;
@@ -316,17 +340,15 @@ void frm考评结果排序::Combo2_Click()
         float bottomSum = 0;
         for (int j = 1; j <= 10; ++j) {
             const int row = count - j + 1;
-            Label9[j - 1]->setText(placeLabel(u"后第"_s, j, MSFlexGrid1->textMatrix(row, 1)));
-            Label9[j - 1]->show();
-            if (bottomChart_)
-                bottomChart_->appendValue(score(row));
+            bottomNames << placeLabel(u"后第"_s, j, MSFlexGrid1->textMatrix(row, 1));
+            bottomValues << score(row);
             bottomSum += float(score(row));
         }
-        Command3->setEnabled(true);
         Label11[0]->setText(u"后%1名平均分："_s.arg(n) + figure(bottomSum / n));
         Label11[1]->setText(u"后%1名最高分："_s.arg(n) + figure(score(count - n + 1)));
         Label11[2]->setText(u"后%1名最低分："_s.arg(n) + figure(score(count)));
     }
+    show();
     const QString prefix = both ? u"前%1名"_s.arg(n) : QString();
     Label3[2]->setText(prefix + u"最高分："_s + figure(score(1)));
     Label3[3]->setText(prefix + u"最低分："_s + figure(score(n)));

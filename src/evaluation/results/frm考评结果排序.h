@@ -41,6 +41,7 @@ private:
     QWidget* makeChart(QWidget* parent, const QString& name, const QStringList& places,
                        platform::BarChartView*& chart, const QColor& colour);
     void showTop(bool top);
+    void showNames(const QStringList& top, const QStringList& bottom);
     void failed(const platform::AppError& e);
 
     shell::Session& s_;

@@ -204,6 +204,91 @@ private slots:
                  u"最低分："_s + (objects == 1 ? u"99.00"_s : u"%1.00"_s.arg(100 - bars)));
     }
 
+    // Choosing one run after another: the list, the names, the bars and the
+    // button show the run chosen last and nothing of the one before, whether
+    // it has as many bars or fewer; the places under the bars stay.
+    void rankingAnotherRunReplacesTheFirst()
+    {
+        for (int i = 1; i <= 20; ++i) {
+            published(i, 100 - i);   // the quarter's run: 对象01 99 … 对象20 80
+            testing::addSheet(f_, {.number = u"R-%1"_s.arg(i), .object = u"丙%1"_s.arg(i), .name = u"年末复查"_s,
+                                   .start = QDate(2026, 11, 1), .end = QDate(2026, 11, 30), .finished = true,
+                                   .score = 50 + i});   // 丙20 70 … 丙01 51
+        }
+        for (int i = 1; i <= 3; ++i)
+            testing::addSheet(f_, {.number = u"Q-%1"_s.arg(i), .object = u"乙%1"_s.arg(i), .name = u"年中抽查"_s,
+                                   .start = QDate(2026, 6, 1), .end = QDate(2026, 6, 30), .finished = true,
+                                   .score = 70 - i});
+        frm考评结果排序 w(f_.session());
+        open(w);
+        choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+        auto* runs = child<QComboBox>(w, u"Combo2"_s);
+        QCOMPARE(runs->count(), 3);
+        auto run = [&](const QString& name) {
+            for (int i = 0; i < runs->count(); ++i)
+                if (runs->itemText(i).endsWith(u'[' + name + u']'))
+                    return runs->itemText(i);
+            return QString();
+        };
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        auto* more = child<QPushButton>(w, u"Command3"_s);
+        auto places = [&] {
+            QStringList shown;
+            for (QGraphicsItem* item : child<QGraphicsView>(w, u"TopChart"_s)->scene()->items())
+                if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible()
+                    && text->toPlainText().startsWith(u'第'))
+                    shown << text->toPlainText();
+            shown.sort();
+            return shown;
+        };
+        QStringList allPlaces{u"第一名"_s, u"第二名"_s, u"第三名"_s, u"第四名"_s, u"第五名"_s,
+                              u"第六名"_s, u"第七名"_s, u"第八名"_s, u"第九名"_s, u"第十名"_s};
+        allPlaces.sort();
+        // The name list's labels: shown with the text given, or hidden and empty.
+        auto names = [&](const QString& list) {
+            QStringList texts;
+            for (int i = 0; i < 10; ++i) {
+                auto* l = child<QLabel>(w, list + u"(%1)"_s.arg(i));
+                texts << (l->isHidden() ? u"-"_s + l->text() : l->text());
+            }
+            return texts;
+        };
+        QStringList hidden(10, u"-"_s);
+
+        struct Shown { QString run; int rows; QList<double> top, bottom; QString top1, bottom10; };
+        const QList<Shown> sequence{
+            {u"2026年第四季度"_s, 20, {99, 98, 97, 96, 95, 94, 93, 92, 91, 90}, {80, 81, 82, 83, 84, 85, 86, 87, 88, 89},
+             u"第1名    对象01"_s, u"后第10名  对象11"_s},
+            {u"年末复查"_s, 20, {70, 69, 68, 67, 66, 65, 64, 63, 62, 61}, {51, 52, 53, 54, 55, 56, 57, 58, 59, 60},
+             u"第1名    丙20"_s, u"后第10名  丙10"_s},
+            {u"年中抽查"_s, 3, {69}, {}, u"第1名    乙1"_s, QString()},
+            {u"2026年第四季度"_s, 20, {99, 98, 97, 96, 95, 94, 93, 92, 91, 90}, {80, 81, 82, 83, 84, 85, 86, 87, 88, 89},
+             u"第1名    对象01"_s, u"后第10名  对象11"_s},
+        };
+        for (const Shown& e : sequence) {
+            const QString text = run(e.run);
+            QVERIFY2(!text.isEmpty(), qPrintable(e.run));
+            choose(runs, text);
+            QCOMPARE(grid->rows(), e.rows + 1);
+            QCOMPARE(w.topBars(), e.top);
+            QCOMPARE(w.bottomBars(), e.bottom);
+            QCOMPARE(more->isEnabled(), !e.bottom.isEmpty());
+            const QStringList top = names(u"Label2"_s);
+            QCOMPARE(top.first(), e.top1);
+            QCOMPARE(top.mid(e.top.size()), hidden.mid(e.top.size()));
+            const QStringList bottom = names(u"Label9"_s);
+            if (e.bottom.isEmpty()) {
+                QCOMPARE(bottom, hidden);
+            } else {
+                QCOMPARE(bottom.last(), e.bottom10);
+                QVERIFY(!bottom.contains(u"-"_s));
+            }
+            QCOMPARE(child<QLabel>(w, u"Label6(3)"_s)->text(), u"参加考评对象数：%1"_s.arg(e.rows));
+            QCOMPARE(places(), allPlaces);
+        }
+        QVERIFY(f_.messages().shown.isEmpty());
+    }
+
     void statisticsWindow()
     {
         const qint64 a = published(1, 90);
