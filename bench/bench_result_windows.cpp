@@ -183,8 +183,10 @@ Texts textsOf(const platform::FlexGrid* grid)
 void paintPending() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
 
 // A plain grid in a window of the result windows' size, filled once with a
-// window's texts in its grid's shape (given, not measured): one row count,
-// every cell, then the paint.
+// window's texts in its grid's shape: one row count, every cell, then the
+// paint. The shape is copied, not measured, except that a grid whose rows
+// grow to their text (the opinions) has each line of that column measured
+// once, the least such a window must do to size its rows.
 struct PlainGrid {
     QWidget window;
     platform::FlexGrid* grid = new platform::FlexGrid(&window);
@@ -199,6 +201,13 @@ struct PlainGrid {
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("window not shown");
     }
+    int measuredCol = -1;   // the column whose lines size the rows
+    QString lineBreak;
+    void measureLines(int col, const QString& breakAt)
+    {
+        measuredCol = col;
+        lineBreak = breakAt;
+    }
     void fill(const Texts& texts, int fixedRows = 1)
     {
         grid->setRedraw(false);
@@ -212,6 +221,14 @@ struct PlainGrid {
         for (int r = 0; r < texts.size(); ++r)
             for (int c = 0; c < texts[r].size(); ++c)
                 grid->setTextMatrix(fixedRows + r, c, texts[r][c]);
+        if (measuredCol >= 0) {
+            const QFontMetrics metrics(grid->font());
+            int widths = 0;
+            for (const QStringList& row : texts)
+                for (const QString& line : row[measuredCol].split(lineBreak))
+                    widths += metrics.horizontalAdvance(line);
+            benchmark::DoNotOptimize(widths);
+        }
         grid->setRedraw(true);
         paintPending();
     }
@@ -269,6 +286,7 @@ void BM_Display_Raw(benchmark::State& state)
     const Texts items = textsOf(child<platform::FlexGrid>(d.window, u"MS1"_s));
     const Texts opinions = textsOf(child<platform::FlexGrid>(d.window, u"MSFlexGrid1"_s));
     PlainGrid g1(child<platform::FlexGrid>(d.window, u"MS1"_s)), g2(child<platform::FlexGrid>(d.window, u"MSFlexGrid1"_s));
+    g2.measureLines(2, u"\n"_s);
     bench::RawConnection& raw = *world().raw;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
@@ -304,11 +322,17 @@ struct Ranking {
     }
 };
 
+// Each pick finds every score changed since the last (by half a point up,
+// then down), as choosing another run would, so nothing shown stays.
 void BM_Ranking_Window(benchmark::State& state)
 {
     Ranking k;
+    World& w = world();
+    double step = 0.5;
     for (auto _ : state) {
         state.PauseTiming();
+        w.session.db().exec(u"UPDATE 考评表索引 SET 考评分值 = 考评分值 + ? WHERE 标识ID = ?"_s, {step, w.systemId});
+        step = -step;
         k.runs->setCurrentIndex(-1);
         state.ResumeTiming();
         choose(k.runs, 0);
@@ -422,6 +446,7 @@ void BM_Opinions_Raw(benchmark::State& state)
     click(o.window, u"Command3"_s);
     const Texts found = textsOf(child<platform::FlexGrid>(o.window, u"MSFlexGrid1"_s));
     PlainGrid g(child<platform::FlexGrid>(o.window, u"MSFlexGrid1"_s));
+    g.measureLines(3, u"\r\n"_s);
     bench::RawConnection& raw = *world().raw;
     const QVariantList values{world().systemId, u"B0"_s, midnight(runStart), midnight(runEnd)};
     for (auto _ : state) {

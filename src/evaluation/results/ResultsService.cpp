@@ -5,7 +5,10 @@
 #include "platform/Transaction.h"
 #include "shell/Session.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <bit>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +41,32 @@ QString nameCondition(const QVariant& name, QVariantList& values)
 }
 
 QString twoDecimals(double value) { return platform::rt::format(value, u"#0.00"_s); }
+
+// The statistics' figures as texts in the "#0.00" form, and texts read back
+// as values, each worked out once: scores and weights repeat, so a table of
+// hundreds of objects holds few distinct cells.
+class Figures {
+public:
+    const QString& text(double value)
+    {
+        const auto bits = std::bit_cast<quint64>(value);
+        auto known = texts_.find(bits);
+        if (known == texts_.end())
+            known = texts_.insert(bits, twoDecimals(value));
+        return *known;
+    }
+    double value(const QString& text)
+    {
+        auto known = values_.find(text);
+        if (known == values_.end())
+            known = values_.insert(text, platform::rt::val(text));
+        return *known;
+    }
+
+private:
+    QHash<quint64, QString> texts_;
+    QHash<QString, double> values_;
+};
 
 } // namespace
 
@@ -260,12 +289,13 @@ Statistics computeStatistics(const QStringList& items, const QList<StatLine>& li
 {
     Statistics st;
     st.items = items;
+    Figures figures;
     double total = 0;
     bool open = false;
     for (const StatLine& l : lines) {
         if (!open || l.object != st.rows.last().object) {
             if (open)
-                st.rows.last().total = twoDecimals(total);
+                st.rows.last().total = figures.text(total);
             total = 0;
             open = true;
             StatRow row;
@@ -275,7 +305,7 @@ Statistics computeStatistics(const QStringList& items, const QList<StatLine>& li
             if (!l.sheetGrade.isNull())
                 row.scoreText = l.sheetGrade.toString();
             else if (!l.sheetScore.isNull())
-                row.scoreText = twoDecimals(l.sheetScore.toDouble());
+                row.scoreText = figures.text(l.sheetScore.toDouble());
             else
                 row.scoreText = u"0"_s;
             row.rank = l.rank;
@@ -287,19 +317,19 @@ Statistics computeStatistics(const QStringList& items, const QList<StatLine>& li
         double v = l.score.value_or(0) * l.weight;
         v = v / 100;
         QString& cell = st.rows.last().cells[col];
-        cell = twoDecimals(platform::rt::val(cell) + v);
+        cell = figures.text(figures.value(cell) + v);
         total += v;
     }
     if (!open)
         return st;   // a date without lines: the header alone
-    st.rows.last().total = twoDecimals(total);
+    st.rows.last().total = figures.text(total);
 
     const double m = st.rows.size();
     auto mean = [&](auto textOf) {
         double sum = 0;
         for (const StatRow& r : st.rows)
-            sum += platform::rt::val(textOf(r));
-        return twoDecimals(platform::rt::roundHalfEven(sum / m, 2));
+            sum += figures.value(textOf(r));
+        return figures.text(platform::rt::roundHalfEven(sum / m, 2));
     };
     for (int i = 0; i < items.size(); ++i)
         st.means << mean([i](const StatRow& r) { return r.cells[i]; });
@@ -307,9 +337,9 @@ Statistics computeStatistics(const QStringList& items, const QList<StatLine>& li
     st.means << mean([](const StatRow& r) { return r.scoreText; });
     st.average = st.means[items.size()];
 
-    const double average = platform::rt::val(st.average);
+    const double average = figures.value(st.average);
     for (const StatRow& r : st.rows)
-        if (platform::rt::val(r.total) < average)
+        if (figures.value(r.total) < average)
             st.below << BelowAverage{r.object, r.scoreText,
                                      r.rank.isNull() ? QString() : QString::number(r.rank.toLongLong())};
     // Ascending by the sheet's score; grade texts after the numbers, by text.
