@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QStringDecoder>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -181,6 +182,7 @@ ColumnKind sqliteColumnKind(sqlite3_stmt* stmt, int column)
 class Db::Impl {
 public:
     QString name;
+    sqlite3* embedded = nullptr;   // the embedded file's connection while it is open
     std::function<QDateTime()> embeddedNow = [] { return QDateTime::currentDateTime(); };
 
     QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
@@ -198,6 +200,7 @@ Db::~Db()
 
 void Db::close()
 {
+    d_->embedded = nullptr;
     if (!QSqlDatabase::contains(d_->name))
         return;
     {
@@ -271,6 +274,7 @@ void Db::open(const ConnectionSettings& s)
             close();
             throw DbError(message, errnum::connection, QString(), {}, function);
         }
+        d_->embedded = handle;
     }
 }
 
@@ -318,12 +322,18 @@ QVariant toBound(const QVariant& v, Engine engine)
 
 } // namespace
 
+[[noreturn]] static void failClosed(const QString& sql, const QVariantList& values, const std::source_location& where)
+{
+    throw DbError(u"连接已关闭，不能执行操作。"_s, errnum::connection, sql, values,
+                  QString::fromLatin1(where.function_name()));
+}
+
+// A statement on the server, through Qt's ODBC driver.
 static QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const QVariantList& values,
                      const std::source_location& where)
 {
     if (!db.isOpen())
-        throw DbError(u"连接已关闭，不能执行操作。"_s, errnum::connection, sql, values,
-                      QString::fromLatin1(where.function_name()));
+        failClosed(sql, values, where);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (engine == Engine::SqlServer)
@@ -341,6 +351,144 @@ static QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const Q
         fail();
     return q;
 }
+
+namespace {
+
+// Whether Qt's SQLite driver binds the value as Null: a null value, and a
+// null text, bytes, date, time or uuid, and an invalid date-time or time.
+bool boundAsNull(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QDate: return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime: return !static_cast<const QTime*>(v.constData())->isValid();
+    case QMetaType::QUuid: return static_cast<const QUuid*>(v.constData())->isNull();
+    default: return false;
+    }
+}
+
+// Binds one value (after toBound) as Qt's SQLite driver binds it: bytes as
+// a blob, Int and Bool as int, Double as a real, UInt and LongLong as a
+// 64-bit integer, and anything else as text in UTF-16 (toBound's leading
+// mark counts on that): a date-time in ISO form with milliseconds, a time as
+// hh:mm:ss.zzz, the rest as its toString(). Texts and bytes are read from
+// `v`, which must outlive the statement.
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
+{
+    if (boundAsNull(v))
+        return sqlite3_bind_null(stmt, index);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const auto* bytes = static_cast<const QByteArray*>(v.constData());
+        return sqlite3_bind_blob(stmt, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(stmt, index, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(stmt, index, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(stmt, index, v.toLongLong());
+    case QMetaType::QString: {
+        const auto* text = static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(stmt, index, text->unicode(), int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    default:
+        break;
+    }
+    const QString text = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
+                         : v.typeId() == QMetaType::QTime   ? v.toTime().toString(u"hh:mm:ss.zzz")
+                                                            : v.toString();
+    return sqlite3_bind_text16(stmt, index, text.unicode(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+}
+
+struct Finalize {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+
+// A statement on the embedded file, run through SQLite itself on the
+// connection's own handle: Qt's driver would rewrite each `?` into a named
+// placeholder, which SQLite then looks up by name in a list, and keep a hash
+// of names for the values (a statement of a hundred values spends more on
+// that than on its work). Prepared, bound and stepped to its first row on
+// construction, failing as the driver fails (its words, its codes); always
+// finalized, so that a read left half-way leaves no read transaction open.
+class EmbeddedStatement {
+public:
+    EmbeddedStatement(sqlite3* db, const QString& sql, const QVariantList& values, const std::source_location& where);
+    EmbeddedStatement(const EmbeddedStatement&) = delete;
+    EmbeddedStatement& operator=(const EmbeddedStatement&) = delete;
+
+    sqlite3_stmt* handle() const { return stmt_.get(); }
+    bool onRow() const { return onRow_; }
+    // Steps to the next row; false past the last.
+    bool next() { return onRow_ = step(u" Unable to fetch row"); }
+
+private:
+    bool step(QStringView failing);
+    [[noreturn]] void fail(const QString& text, int code) const
+    {
+        throw DbError(text, code, sql_, values_, QString::fromLatin1(where_.function_name()));
+    }
+    // The connection's last message, as the driver reads it.
+    QString message() const { return QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(db_))); }
+
+    sqlite3* db_;
+    const QString& sql_;
+    const QVariantList& values_;
+    const std::source_location& where_;
+    QVariantList bound_;   // what the statement's texts and bytes are read from
+    std::unique_ptr<sqlite3_stmt, Finalize> stmt_;   // finalized before bound_ goes
+    bool onRow_ = false;
+};
+
+EmbeddedStatement::EmbeddedStatement(sqlite3* db, const QString& sql, const QVariantList& values,
+                                     const std::source_location& where)
+    : db_(db), sql_(sql), values_(values), where_(where)
+{
+    if (!db)
+        failClosed(sql, values, where);
+    // The text as given, with the NUL that ends every QString.
+    sqlite3_stmt* stmt = nullptr;
+    const void* tail = nullptr;
+    const int prepared = sqlite3_prepare16_v2(db, sql.unicode(), int((sql.size() + 1) * sizeof(QChar)), &stmt, &tail);
+    stmt_.reset(stmt);
+    if (prepared != SQLITE_OK)
+        fail(message(), prepared);
+    // The driver refuses a second statement after the first, in the words
+    // the connection has then (SQLite itself saw nothing wrong).
+    if (tail && !QStringView(static_cast<const char16_t*>(tail)).trimmed().isEmpty())
+        fail(message(), SQLITE_MISUSE);
+    if (sqlite3_bind_parameter_count(stmt) != values.size())
+        fail(u"Parameter count mismatch"_s, 0);
+    bound_.reserve(values.size());
+    for (const QVariant& v : values)
+        bound_.append(toBound(v, Engine::Sqlite));
+    for (int i = 0; i < bound_.size(); ++i)
+        if (const int rc = bindValue(stmt, i + 1, bound_.at(i)); rc != SQLITE_OK)
+            fail(message(), rc);
+    if (!stmt)   // a text of blanks and comments
+        fail(u"No query"_s, 0);
+    onRow_ = step({});
+}
+
+// A failure is the connection's message, followed by `failing`.
+bool EmbeddedStatement::step(QStringView failing)
+{
+    const int rc = sqlite3_step(stmt_.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        QString text = message();
+        fail(text.append(failing), rc);
+    }
+    return rc == SQLITE_ROW;
+}
+
+} // namespace
 
 // A text of the statement's current row, as the UTF-8 the file holds rather
 // than through SQLite's UTF-16, which turns U+FFFE and U+FFFF into U+FFFD.
@@ -479,68 +627,38 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
 {
     if (observer_)
         observer_(sql, values);
+    RowView::Reading reading;
+    const RowView view(reading);
+    auto columns = std::make_shared<QHash<QString, int>>();
+    if (engine() == Engine::Sqlite) {
+        // The rows straight from the statement: a copy of each value by a
+        // driver, and then ours, would cost more than the statement itself
+        // on a list of thousands of rows.
+        EmbeddedStatement statement(d_->embedded, sql, values, where);
+        sqlite3_stmt* stmt = reading.stmt = statement.handle();
+        const int n = reading.size = sqlite3_column_count(stmt);
+        // Named as Qt's driver names them (without double quotes); the first
+        // of two equal names wins.
+        for (int i = n - 1; i >= 0; --i)
+            columns->insert(QString(reinterpret_cast<const QChar*>(sqlite3_column_name16(stmt, i)))
+                                .remove(u'"')
+                                .toCaseFolded(),
+                            i);
+        reading.columns = std::move(columns);
+        reading.kinds.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            reading.kinds.push_back(sqliteColumnKind(stmt, i));
+        for (bool onRow = statement.onRow(); onRow; onRow = statement.next())
+            each(view);
+        return;
+    }
     QSqlQuery q = run(d_->database(), engine(), sql, values, where);
     const QSqlRecord record = q.record();
-    RowView::Reading reading;
     const int n = reading.size = record.count();
-    auto columns = std::make_shared<QHash<QString, int>>();
     for (int i = n - 1; i >= 0; --i)   // the first of two equal names wins
         columns->insert(record.fieldName(i).toCaseFolded(), i);
     reading.columns = std::move(columns);
     reading.kinds.assign(size_t(n), ColumnKind::Plain);
-    sqlite3_stmt* stmt = nullptr;
-    if (engine() == Engine::Sqlite && n > 0) {
-        const QVariant h = q.result()->handle();
-        stmt = h.isValid() ? *static_cast<sqlite3_stmt* const*>(h.constData()) : nullptr;
-        for (int i = 0; i < n; ++i)
-            reading.kinds[size_t(i)] = sqliteColumnKind(stmt, i);
-    }
-    const RowView view(reading);
-    // A failed step, worded as the driver words it.
-    auto throwStepError = [&](int rc) {
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))) + u" Unable to fetch row"_s, rc, sql,
-                      values, QString::fromLatin1(where.function_name()));
-    };
-    if (stmt) {
-        // The rows straight from the statement: the driver's copy of each
-        // value, and then ours, cost more than the statement itself on a
-        // list of thousands of rows. Executing it has stepped it to its
-        // first row, if it has one, and the driver has read that row's texts
-        // through UTF-16; the rest are stepped and read here.
-        bool onRow = q.next();
-        if (onRow) {
-            QVariantList first;
-            first.reserve(n);
-            bool lostText = false;
-            for (int i = 0; i < n; ++i) {
-                QVariant v = q.value(i);
-                lostText = lostText || (v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(0xFFFD)));
-                first.append(std::move(v));
-            }
-            if (lostText && sqlite3_stmt_readonly(stmt)) {
-                // A U+FFFD may stand for a U+FFFE or U+FFFF the file holds:
-                // the row is read again as the file's UTF-8, from the start.
-                sqlite3_reset(stmt);
-            } else {
-                reading.values = &first;
-                each(view);
-                reading.values = nullptr;
-            }
-            const int rc = sqlite3_step(stmt);
-            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-                throwStepError(rc);
-            onRow = rc == SQLITE_ROW;
-        }
-        reading.stmt = stmt;
-        while (onRow) {
-            each(view);
-            const int rc = sqlite3_step(stmt);
-            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-                throwStepError(rc);
-            onRow = rc == SQLITE_ROW;
-        }
-        return;
-    }
     QVariantList current;
     reading.values = &current;
     while (q.next()) {
@@ -574,8 +692,13 @@ int Db::exec(const QString& sql, const QVariantList& values, std::source_locatio
         return scalar(counting, values, where).toInt();
     if (observer_)
         observer_(sql, values);
-    QSqlQuery q = run(d_->database(), engine(), sql, values, where);
-    return q.numRowsAffected();
+    if (engine() == Engine::Sqlite) {
+        const EmbeddedStatement statement(d_->embedded, sql, values, where);
+        // As the driver answered: what the connection's last finished write
+        // changed, which a read or a table made leaves as it was.
+        return sqlite3_changes(d_->embedded);
+    }
+    return run(d_->database(), engine(), sql, values, where).numRowsAffected();
 }
 
 qint64 Db::insert(const QString& sql, const QVariantList& values, const QString& idColumn,

@@ -5,6 +5,7 @@
 #include "support/TestDb.h"
 
 #include <QTest>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 using platform::Db;
@@ -378,6 +379,153 @@ private slots:
                                                u" AS t FROM 测试表 ORDER BY 编号"_s + d.limit(2));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[1].text(u"t"_s), u"乙-"_s);
+    }
+
+    // Each kind of value lands in the embedded file as the one kind SQLite
+    // keeps it as: read back by a reader of its own from a column of no type.
+    void valuesBindAsTheirKind_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("stored");   // typeof() and quote()
+        QTest::newRow("nothing") << QVariant() << u"null NULL"_s;
+        QTest::newRow("null number") << QVariant(QMetaType::fromType<int>()) << u"null NULL"_s;
+        QTest::newRow("null text") << QVariant(QString()) << u"null NULL"_s;
+        QTest::newRow("empty text") << QVariant(QString(u""_s)) << u"text ''"_s;
+        QTest::newRow("text") << QVariant(u"物业'甲"_s) << u"text '物业''甲'"_s;
+        QTest::newRow("leading mark") << QVariant(QChar(0xFEFF) + u"甲"_s) << (u"text '"_s + QChar(0xFEFF) + u"甲'"_s);
+        QTest::newRow("leading swapped mark") << QVariant(QChar(0xFFFE) + u"甲"_s)
+                                              << (u"text '"_s + QChar(0xFFFE) + u"甲'"_s);
+        QTest::newRow("int") << QVariant(-42) << u"integer -42"_s;
+        QTest::newRow("true") << QVariant(true) << u"integer 1"_s;
+        QTest::newRow("false") << QVariant(false) << u"integer 0"_s;
+        QTest::newRow("long") << QVariant(qint64(1) << 40) << u"integer 1099511627776"_s;
+        QTest::newRow("unsigned") << QVariant(4000000000u) << u"integer 4000000000"_s;
+        QTest::newRow("unsigned long") << QVariant(std::numeric_limits<quint64>::max())
+                                       << u"text '18446744073709551615'"_s;
+        QTest::newRow("double") << QVariant(12.5) << u"real 12.5"_s;
+        QTest::newRow("float") << QVariant(2.5f) << u"text '2.5'"_s;
+        QTest::newRow("short") << QVariant::fromValue(short(7)) << u"text '7'"_s;
+        QTest::newRow("bytes") << QVariant(QByteArray("\x01\x00\xFF", 3)) << u"blob X'0100FF'"_s;
+        QTest::newRow("no bytes") << QVariant(QByteArray("")) << u"blob X''"_s;
+        QTest::newRow("null bytes") << QVariant(QByteArray()) << u"null NULL"_s;
+        QTest::newRow("date and time") << QVariant(QDateTime(QDate(2026, 3, 12), QTime(8, 30, 5, 123)))
+                                       << u"text '2026-03-12 08:30:05.123'"_s;
+        QTest::newRow("date") << QVariant(QDate(2026, 3, 12)) << u"text '2026-03-12 00:00:00.000'"_s;
+        QTest::newRow("invalid date and time") << QVariant(QDateTime()) << u"null NULL"_s;
+        QTest::newRow("null date") << QVariant(QDate()) << u"null NULL"_s;
+        QTest::newRow("time") << QVariant(QTime(8, 30, 5, 7)) << u"text '08:30:05.007'"_s;
+        QTest::newRow("invalid time") << QVariant(QTime()) << u"null NULL"_s;
+        QTest::newRow("null uuid") << QVariant(QUuid()) << u"null NULL"_s;
+        QTest::newRow("uuid") << QVariant(QUuid(u"{67c8770b-44f1-410a-ab9a-f9b5446f13ee}"_s))
+                              << u"text '{67c8770b-44f1-410a-ab9a-f9b5446f13ee}'"_s;
+    }
+    void valuesBindAsTheirKind()
+    {
+        if (fixture_.onServer())
+            QSKIP("the server's driver binds the values");
+        QFETCH(QVariant, value);
+        QFETCH(QString, stored);
+        db().exec(u"CREATE TABLE 绑定值 (值)"_s);
+        QCOMPARE(db().exec(u"INSERT INTO 绑定值 (值) VALUES (?)"_s, {value}), 1);
+        QCOMPARE(directly(u"SELECT typeof(值) || ' ' || quote(值) FROM 绑定值"_s), QStringList{stored});
+        // and a value read back compares equal with the same value bound
+        QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM 绑定值 WHERE 值 IS ?"_s, {value}).toInt(), 1);
+        db().exec(u"DROP TABLE 绑定值"_s);
+    }
+
+    // A statement the file refuses fails with SQLite's own words and code.
+    void refusedStatementsFailWithTheFilesWords_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        const QString insert = u"INSERT INTO 测试表 (编号, 名称) VALUES (?, ?)"_s;
+        QTest::newRow("syntax") << u"SELEC 1"_s << QVariantList{} << u"near \"SELEC\": syntax error"_s << 1;
+        QTest::newRow("no table") << u"SELECT * FROM 无此表 WHERE 编号 = ?"_s << QVariantList{1}
+                                  << u"no such table: 无此表"_s << 1;
+        QTest::newRow("key taken") << insert << QVariantList{1, u"乙"_s}
+                                   << u"UNIQUE constraint failed: 测试表.编号"_s << 1555;
+        QTest::newRow("too few values") << insert << QVariantList{2} << u"Parameter count mismatch"_s << 0;
+        QTest::newRow("too many values") << insert << QVariantList{2, u"乙"_s, 3} << u"Parameter count mismatch"_s
+                                         << 0;
+        QTest::newRow("values for none") << u"SELECT 1"_s << QVariantList{2} << u"Parameter count mismatch"_s << 0;
+        QTest::newRow("two statements") << u"SELECT 1; SELECT 2"_s << QVariantList{} << u"not an error"_s << 21;
+        QTest::newRow("comment alone") << u"-- 无语句"_s << QVariantList{} << u"No query"_s << 0;
+    }
+    void refusedStatementsFailWithTheFilesWords()
+    {
+        if (fixture_.onServer())
+            QSKIP("the server words its own errors");
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        db().exec(u"INSERT INTO 测试表 (编号, 名称) VALUES (1, '甲')"_s);
+        for (const bool reading : {false, true}) {
+            try {
+                if (reading)
+                    db().query(sql, values);
+                else
+                    db().exec(sql, values);
+                QFAIL("the statement should have failed");
+            } catch (const DbError& e) {
+                QCOMPARE(e.description(), text);
+                QCOMPARE(e.number(), code);
+                QCOMPARE(e.sql(), sql);
+                QCOMPARE(e.values(), values);
+            }
+        }
+        QCOMPARE(directly(u"SELECT COUNT(*) FROM 测试表 NOT INDEXED"_s), QStringList{u"1"_s});
+    }
+
+    // A read left half-way (the reader throws) or a statement that fails
+    // leaves nothing open on the connection: another station can still
+    // write, and the table can still be dropped.
+    void aReadLeftHalfWayLeavesNothingOpen()
+    {
+        if (fixture_.onServer())
+            QSKIP("the server's driver keeps its own statements");
+        db().exec(u"CREATE TABLE 半途 (编号 INTEGER PRIMARY KEY, 名称 TEXT)"_s);
+        for (const QString& name : {u"甲"_s, u"乙"_s, u"丙"_s})
+            db().exec(u"INSERT INTO 半途 (名称) VALUES (?)"_s, {name});
+        struct Enough {};
+        int handed = 0;
+        try {
+            db().forEach(u"SELECT 名称 FROM 半途 ORDER BY 编号"_s, {}, [&](const platform::RowView&) {
+                if (++handed == 2)
+                    throw Enough{};
+            });
+            QFAIL("the reader should have stopped the read");
+        } catch (const Enough&) {
+        }
+        QCOMPARE(handed, 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, db().exec(u"INSERT INTO 半途 (编号, 名称) VALUES (1, ?)"_s, {u"丁"_s}));
+        QVERIFY_THROWS_EXCEPTION(DbError, db().scalar(u"SELECT 名称 FROM 半途 WHERE 编号 = ?"_s, {}));
+
+        const auto other = fixture_.otherStation();
+        QCOMPARE(other->db().exec(u"INSERT INTO 半途 (名称) VALUES (?)"_s, {u"戊"_s}), 1);
+        QCOMPARE(directly(u"SELECT COUNT(*) FROM 半途"_s), QStringList{u"4"_s});
+        db().exec(u"DROP TABLE 半途"_s);
+        QCOMPARE(directly(u"SELECT COUNT(*) FROM sqlite_master WHERE name = '半途'"_s), QStringList{u"0"_s});
+    }
+
+    // exec answers the rows the statement wrote; a statement that writes
+    // none by itself (a read, a table made) answers what the last write on
+    // the connection wrote, as the driver always has.
+    void execAnswersTheRowsWritten()
+    {
+        if (fixture_.onServer())
+            QSKIP("the server counts its own rows");
+        for (const QString& name : {u"甲"_s, u"乙"_s, u"丙"_s})
+            QCOMPARE(db().exec(u"INSERT INTO 测试表 (名称) VALUES (?)"_s, {name}), 1);
+        QCOMPARE(db().exec(u"INSERT INTO 测试表 (名称) SELECT 名称 FROM 测试表 WHERE 编号 > ?"_s, {1}), 2);
+        QCOMPARE(db().exec(u"UPDATE 测试表 SET 标志 = ? WHERE 名称 = ?"_s, {true, u"乙"_s}), 2);
+        QCOMPARE(db().exec(u"SELECT 名称 FROM 测试表"_s), 2);
+        QCOMPARE(db().exec(u"CREATE TABLE 另表 (编号 INTEGER)"_s), 2);
+        QCOMPARE(db().exec(u"DELETE FROM 测试表 WHERE 编号 > ?"_s, {100}), 0);
+        QCOMPARE(db().exec(u"DELETE FROM 测试表"_s), 5);
+        db().exec(u"DROP TABLE 另表"_s);
     }
 
     void closedConnectionFailsAsAnError()
