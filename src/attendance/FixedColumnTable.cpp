@@ -41,6 +41,16 @@ FixedColumnTable::FixedColumnTable(int rows, int cols, QWidget* parent)
     fixed_->show();
 }
 
+// The items go after the fixed column's view, and clearing them signals a
+// reset: nothing may reach that view once the table is being taken down.
+FixedColumnTable::~FixedColumnTable()
+{
+    model()->disconnect(this);
+    horizontalHeader()->disconnect(this);
+    verticalHeader()->disconnect(this);
+    fixed_ = nullptr;
+}
+
 void FixedColumnTable::hideScrollingColumns()
 {
     for (int col = 1; col < model()->columnCount(); ++col)

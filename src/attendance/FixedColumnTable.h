@@ -13,6 +13,7 @@ namespace attendance {
 class FixedColumnTable : public QTableWidget {
 public:
     FixedColumnTable(int rows, int cols, QWidget* parent = nullptr);
+    ~FixedColumnTable() override;
 
     // The view that shows column 0; a press on it chooses that cell.
     QTableView* fixedColumn() const { return fixed_; }
