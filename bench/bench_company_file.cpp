@@ -6,8 +6,9 @@
 //                   as the query window saves a file
 //   BM_RawUpload    the file read and inserted as one bound blob
 //   BM_RawDownload  the blob selected by its ID and written to disk
-// Peak memory: run one benchmark alone (--benchmark_filter=^BM_Upload$ ...);
-// the program prints its resident peak before and after the benchmarks.
+// Each benchmark reports the process's resident peak over its timed runs
+// (peak_MB, the peak set back to the resident size before them), and the
+// program prints its peak before and after all of them.
 // COMPANY_FILE_MB=n in the environment sets the file's size.
 
 #include "BenchSupport.h"
@@ -21,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -41,6 +43,39 @@ long peakKilobytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// The peak since the last resetPeak(), which gives the allocator's free
+// memory back to the system and sets the peak to the resident size of the
+// moment (Linux: clear_refs 5, then VmHWM).
+void resetPeak()
+{
+    malloc_trim(0);
+    QFile clear(u"/proc/self/clear_refs"_s);
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        qFatal("cannot reset the resident peak");
+}
+
+double peakSinceResetMB()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        qFatal("cannot read the resident peak");
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    qFatal("no resident peak");
+}
+
+// Runs the timed loop with the resident peak measured over it.
+template <typename Each> void measured(benchmark::State& state, Each each)
+{
+    resetPeak();
+    for (auto _ : state)
+        each();
+    state.counters["peak_MB"] = peakSinceResetMB();
+    state.counters["file_MB"] = double(fileBytes() >> 20);
+    state.SetBytesProcessed(state.iterations() * fileBytes());
 }
 
 struct World : bench::BenchSession {
@@ -95,13 +130,12 @@ void BM_Upload(benchmark::State& state)
 {
     files::CompanyFileService service(world().session);
     int n = 0;
-    for (auto _ : state) {
+    measured(state, [&] {
         benchmark::DoNotOptimize(service.add(input(++n)));
         state.PauseTiming();
         removeAll();
         state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * fileBytes());
+    });
 }
 BENCHMARK(BM_Upload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -110,10 +144,7 @@ void BM_Download(benchmark::State& state)
     files::CompanyFileService service(world().session);
     removeAll();
     const qint64 id = service.add(input(1));
-    for (auto _ : state) {
-        service.download(service.checkDownload(id), world().target);
-    }
-    state.SetBytesProcessed(state.iterations() * fileBytes());
+    measured(state, [&] { service.download(service.checkDownload(id), world().target); });
     removeAll();
 }
 BENCHMARK(BM_Download)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -127,7 +158,7 @@ bench::RawConnection& raw()
 void BM_RawUpload(benchmark::State& state)
 {
     sqlite3* db = raw().db;
-    for (auto _ : state) {
+    measured(state, [&] {
         QFile file(world().source);
         file.open(QIODevice::ReadOnly);
         const QByteArray bytes = file.readAll();
@@ -143,8 +174,7 @@ void BM_RawUpload(benchmark::State& state)
         state.PauseTiming();
         raw().exec("DELETE FROM 公司文件信息");
         state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * fileBytes());
+    });
 }
 BENCHMARK(BM_RawUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -154,7 +184,7 @@ void BM_RawDownload(benchmark::State& state)
     removeAll();
     const qint64 id = service.add(input(1));
     sqlite3* db = raw().db;
-    for (auto _ : state) {
+    measured(state, [&] {
         sqlite3_stmt* stmt = nullptr;
         bench::check(sqlite3_prepare_v2(db, "SELECT 文件 FROM 公司文件信息 WHERE ID = ?", -1, &stmt, nullptr), db, "prepare");
         sqlite3_bind_int64(stmt, 1, id);
@@ -163,8 +193,7 @@ void BM_RawDownload(benchmark::State& state)
         out.open(QIODevice::WriteOnly);
         out.write(static_cast<const char*>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
         sqlite3_finalize(stmt);
-    }
-    state.SetBytesProcessed(state.iterations() * fileBytes());
+    });
     removeAll();
 }
 BENCHMARK(BM_RawDownload)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -169,6 +170,7 @@ StoredCompanyFile CompanyFileService::read(qint64 id, bool forDownload, bool wit
         throw platform::RuleError(texts::emptyFile);
     if (pieces && withBytes) {
         f.bytes.reserve(f.size);
+        platform::Db::LargeValueScope passing(db_);
         db_.readBlob(u"公司文件信息"_s, u"文件"_s, id,
                      [&](const char* from, qint64 length) { f.bytes.append(from, length); });
     }
@@ -191,6 +193,7 @@ void CompanyFileService::download(const StoredCompanyFile& stored, const QString
     if (!out.open(QIODevice::WriteOnly))
         throw writeFailed();
     if (piecewise()) {
+        platform::Db::LargeValueScope passing(db_);
         db_.readBlob(u"公司文件信息"_s, u"文件"_s, f.id, [&](const char* from, qint64 length) {
             if (out.write(from, length) != length)
                 throw writeFailed();
@@ -269,6 +272,7 @@ qint64 CompanyFileService::add(const FileInput& in)
     // file goes in after it, in pieces, in the same transaction.
     const QString fileValue = pieces ? u"zeroblob(?)"_s : u"?"_s;
     const QVariant fileBound = pieces ? QVariant(file.size()) : QVariant(bytes);
+    platform::Db::LargeValueScope passing(db_);
     platform::Transaction tx(db_);
     if (db_.first(u"SELECT ID FROM 公司文件信息 WHERE 编号 = ?"_s, {in.number}))
         throw platform::RuleError(texts::numberTakenOnAdd);
@@ -298,6 +302,9 @@ void CompanyFileService::update(qint64 id, const FileInput& in)
     const QByteArray bytes = in.path.isEmpty() || pieces ? QByteArray() : load(file);
     const QString fileValue = pieces ? u"zeroblob(?)"_s : u"?"_s;
     const QVariant fileBound = pieces ? QVariant(file.size()) : QVariant(bytes);
+    std::optional<platform::Db::LargeValueScope> passing;
+    if (!in.path.isEmpty())
+        passing.emplace(db_);
     platform::Transaction tx(db_);
     const auto row = db_.first(u"SELECT 文件级别, 附件后缀 FROM 公司文件信息 WHERE ID = ?"_s, {id});
     if (!row)

@@ -25,6 +25,13 @@ namespace platform {
 
 namespace {
 
+// The embedded connection's page cache and memory map as it opens, and its
+// cache while a large value passes (Db::LargeValueScope). The map stays: a
+// value read through it costs no copy, and its pages are the file's, which
+// the system takes back as it needs.
+constexpr const char* usualMemory = "PRAGMA cache_size = -262144; PRAGMA mmap_size = 1073741824";
+constexpr const char* largeValueMemory = "PRAGMA cache_size = -4096";
+
 // The embedded file's own connection behind Qt's driver (null when there is none).
 sqlite3* embeddedHandle(const QSqlDatabase& db)
 {
@@ -266,8 +273,7 @@ void Db::open(const ConnectionSettings& s)
         // one refresh to the next, and the file read through a memory map
         // (up to 1 GB) instead of copied page by page out of the kernel.
         char* failed = nullptr;
-        if (sqlite3_exec(handle, "PRAGMA cache_size = -262144; PRAGMA mmap_size = 1073741824", nullptr, nullptr,
-                         &failed) != SQLITE_OK) {
+        if (sqlite3_exec(handle, usualMemory, nullptr, nullptr, &failed) != SQLITE_OK) {
             const QString message = QString::fromUtf8(failed ? failed : sqlite3_errmsg(handle));
             sqlite3_free(failed);
             db = QSqlDatabase();
@@ -807,6 +813,20 @@ qint64 Db::readBlob(const QString& table, const QString& column, qint64 rowid,
         at += n;
     }
     return size;
+}
+
+// Memory is all these settings change: a failure to make them leaves the
+// connection as it was, and the value passes all the same.
+Db::LargeValueScope::LargeValueScope(Db& db) : handle_(db.engine() == Engine::Sqlite ? db.d_->embedded : nullptr)
+{
+    if (handle_ && sqlite3_exec(handle_, largeValueMemory, nullptr, nullptr, nullptr) != SQLITE_OK)
+        qWarning("large value: %s", sqlite3_errmsg(handle_));
+}
+
+Db::LargeValueScope::~LargeValueScope()
+{
+    if (handle_ && sqlite3_exec(handle_, usualMemory, nullptr, nullptr, nullptr) != SQLITE_OK)
+        qWarning("large value: %s", sqlite3_errmsg(handle_));
 }
 
 void Db::executeScript(const QString& script)

@@ -150,6 +150,21 @@ public:
                     const std::function<void(const char* from, qint64 length)>& take,
                     std::source_location where = std::source_location::current());
 
+    // The embedded database only, and nothing elsewhere: while it lives, the
+    // connection keeps a small page cache, so that a value of many megabytes
+    // written or read in pieces passes through to the file instead of piling
+    // up in the process. The usual cache comes back after it.
+    class LargeValueScope {
+    public:
+        explicit LargeValueScope(Db& db);
+        ~LargeValueScope();
+        LargeValueScope(const LargeValueScope&) = delete;
+        LargeValueScope& operator=(const LargeValueScope&) = delete;
+
+    private:
+        sqlite3* handle_ = nullptr;
+    };
+
     // Runs a script of statements separated by lines holding only "GO",
     // written in SQL Server's form (see Dialect::ddl).
     void executeScript(const QString& script);

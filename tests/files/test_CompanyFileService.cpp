@@ -210,6 +210,7 @@ private slots:
         QFETCH(qint64, size);
         at(u"0002"_s, u"GW002"_s);
         CompanyFileService s(fixture_.session());
+        const QVariant usualCache = db().scalar(u"PRAGMA cache_size"_s);
         const QByteArray first = noise(size, 2463534242u);
         const qint64 id = s.add(input(u"WJ-BIG"_s, fileAt(u"大文件.pdf"_s, first)));
         QCOMPARE(storedHex(id), u"blob|"_s + QString::fromLatin1(first.toHex().toUpper()));
@@ -232,6 +233,8 @@ private slots:
         QFile out(target);
         QVERIFY(out.open(QIODevice::ReadOnly));
         QCOMPARE(out.readAll(), second);
+        // The small cache the transfers keep is theirs alone.
+        QCOMPARE(db().scalar(u"PRAGMA cache_size"_s), usualCache);
     }
 
     void emptyFileIsNotOpened()
@@ -322,8 +325,10 @@ private slots:
         at(u"0002"_s, u"GW002"_s);
         FileInput in = input(number, fileAt(u"x.txt"_s, "x"), downloadable);
         in.level = level;
+        const QVariant usualCache = db().scalar(u"PRAGMA cache_size"_s);
         QCOMPARE(refusal([&] { CompanyFileService(fixture_.session()).add(in); }), message);
         QCOMPARE(fixture_.directly(u"SELECT count(*) FROM 公司文件信息 NOT INDEXED"_s), QStringList{u"3"_s});
+        QCOMPARE(db().scalar(u"PRAGMA cache_size"_s), usualCache);
     }
 
     void editKeepsTheStoredFileWithoutAPath()
