@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -209,25 +210,28 @@ Statistics ResultsService::statistics(qint64 systemId, const QDate& day)
         if (!items.contains(name))
             items << name;
     }
+    // Thousands of lines, read in place: the objects' and items' names
+    // repeat from line to line and are kept once.
     QList<StatLine> lines;
-    for (const platform::Row& r : s_.db().query(
-             u"SELECT 考评表索引.考评对象, 考评表.项目名称, 考评表.分值, 考评表.权重, 考评表索引.考评分值, "
-             "考评表索引.考评结果, 考评表索引.排序 FROM 考评表 "
-             "INNER JOIN 考评表索引 ON 考评表.考评表索引ID = 考评表索引.考评表ID "
-             "WHERE 考评表索引.标识ID = ? AND 考评表索引.考评日期 = ? "
-             "ORDER BY 考评表索引.考评对象, 考评表索引.考评表ID, 考评表.ID"_s,
-             {systemId, midnight(day)})) {
-        StatLine l;
-        l.object = r.text(u"考评对象"_s);
-        l.item = r.text(u"项目名称"_s).trimmed();
-        if (!r.isNull(u"分值"_s))
-            l.score = r.number(u"分值"_s);
-        l.weight = r.number(u"权重"_s);
-        l.sheetScore = r.value(u"考评分值"_s);
-        l.sheetGrade = r.value(u"考评结果"_s);
-        l.rank = r.value(u"排序"_s);
-        lines << l;
-    }
+    QHash<QByteArray, QString> names;
+    s_.db().forEach(
+        u"SELECT 考评表索引.考评对象, 考评表.项目名称, 考评表.分值, 考评表.权重, 考评表索引.考评分值, "
+        "考评表索引.考评结果, 考评表索引.排序 FROM 考评表 "
+        "INNER JOIN 考评表索引 ON 考评表.考评表索引ID = 考评表索引.考评表ID "
+        "WHERE 考评表索引.标识ID = ? AND 考评表索引.考评日期 = ? "
+        "ORDER BY 考评表索引.考评对象, 考评表索引.考评表ID, 考评表.ID"_s,
+        {systemId, midnight(day)}, [&](const platform::RowView& r) {
+            StatLine l;
+            l.object = r.text(0, names);
+            l.item = r.text(1, names).trimmed();
+            if (!r.isNull(2))
+                l.score = r.value(2).toDouble();
+            l.weight = r.value(3).toDouble();
+            l.sheetScore = r.value(4);
+            l.sheetGrade = r.value(5);
+            l.rank = r.value(6);
+            lines << l;
+        });
     return computeStatistics(items, lines);
 }
 
@@ -343,15 +347,31 @@ Statistics computeStatistics(const QStringList& items, const QList<StatLine>& li
             st.below << BelowAverage{r.object, r.scoreText,
                                      r.rank.isNull() ? QString() : QString::number(r.rank.toLongLong())};
     // Ascending by the sheet's score; grade texts after the numbers, by text.
-    std::stable_sort(st.below.begin(), st.below.end(), [](const BelowAverage& a, const BelowAverage& b) {
-        const bool an = platform::rt::isNumeric(a.scoreText);
-        const bool bn = platform::rt::isNumeric(b.scoreText);
-        if (an != bn)
-            return an;
-        if (an)
-            return platform::rt::val(a.scoreText) < platform::rt::val(b.scoreText);
-        return a.scoreText < b.scoreText;
+    // Each score is read once, not at every comparison.
+    struct Key {
+        bool numeric;
+        double value;
+        qsizetype at;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(st.below.size()));
+    for (qsizetype i = 0; i < st.below.size(); ++i) {
+        const QString& score = st.below[i].scoreText;
+        const bool numeric = platform::rt::isNumeric(score);
+        keys.push_back({numeric, numeric ? figures.value(score) : 0, i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&st](const Key& a, const Key& b) {
+        if (a.numeric != b.numeric)
+            return a.numeric;
+        if (a.numeric)
+            return a.value < b.value;
+        return st.below[a.at].scoreText < st.below[b.at].scoreText;
     });
+    QList<BelowAverage> sorted;
+    sorted.reserve(st.below.size());
+    for (const Key& k : keys)
+        sorted << std::move(st.below[k.at]);
+    st.below = std::move(sorted);
     return st;
 }
 

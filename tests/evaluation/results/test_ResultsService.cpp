@@ -146,6 +146,19 @@ private slots:
         QCOMPARE(tie.means.first(), u"0.12"_s);
         // Equal to the average is not below it; one object has nothing below.
         QVERIFY(computeStatistics({u"A"_s}, {{u"甲"_s, u"A"_s, 1, 25, 1.0, QVariant(), 1}}).below.isEmpty());
+        // Below the average: scores ascending, equal ones as they came, then
+        // grade texts in text order.
+        const Statistics order = computeStatistics(
+            {u"A"_s}, {{u"高"_s, u"A"_s, 100, 100, 100.0, QVariant(), 1},
+                       {u"丁"_s, u"A"_s, 1, 100, 5.0, QVariant(), 2},
+                       {u"戊"_s, u"A"_s, 1, 100, QVariant(), u"合格"_s, 3},
+                       {u"己"_s, u"A"_s, 1, 100, 1.0, QVariant(), 4},
+                       {u"庚"_s, u"A"_s, 1, 100, QVariant(), u"差"_s, 5},
+                       {u"辛"_s, u"A"_s, 1, 100, 1.0, QVariant(), 6}});
+        QStringList belowOrder;
+        for (const BelowAverage& b : order.below)
+            belowOrder << b.object + u':' + b.scoreText;
+        QCOMPARE(belowOrder, (QStringList{u"己:1.00"_s, u"辛:1.00"_s, u"丁:5.00"_s, u"戊:合格"_s, u"庚:差"_s}));
         // A date without lines: the header alone.
         const Statistics none = computeStatistics({}, {});
         QVERIFY(none.rows.isEmpty());
