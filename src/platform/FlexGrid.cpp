@@ -887,6 +887,8 @@ FlexGrid::TextExtent FlexGrid::textExtent(int row, int col, QStringView lineBrea
         int width = 0;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             if (line.textStart() == 0) {
+                // As wide as a layout goes (its fixed-point limit): the
+                // whole paragraph on one line.
                 line.setLineWidth(std::numeric_limits<int>::max() / 256);
                 width = qRound(line.horizontalAdvance());
             }
