@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
+#include "platform/Db.h"
 #include "platform/FileDialogs.h"
 #include "platform/QtBodyViewFactory.h"
 #include "platform/Messages.h"
@@ -49,6 +50,13 @@ struct BenchSession {
     platform::QtBodyViewFactory bodyViews{paths};
     shell::Session session{{messages, settings, paths, clock, shell, printer, fileDialogs, machineSettings, bodyViews}};
 };
+
+// An evaluation system of departments run by department B0's post BGW0,
+// valid from 2025: `items` subjective items X01, X02, ... named 考评项目第N项,
+// each weighted 10, with the given standard, scored 60% by four superior
+// posts BS1..BS4 (all objects) and 40% by four independent posts BI1..BI4.
+// Written in one transaction; returns the system's 标识ID.
+qint64 addDepartmentSystem(platform::Db& db, int items, const QString& standard);
 
 // The benchmark program's main: a headless application, `prepare` run once
 // before the first benchmark, then every benchmark the command line selects.

@@ -62,33 +62,10 @@ struct World : bench::BenchSession {
         session.user.CurrentPostCode = u"BGW0"_s;
         session.user.CurrentPostName = u"考评员"_s;
         platform::Db& db = session.db();
-        {
-            platform::Transaction tx(db);
-            systemId = db.insert(u"INSERT INTO 考评体系标识 (体系编号, 体系名称, 类型, 考评负责部门代号, 考评岗位代号, 启用日期)"
-                                 " VALUES ('BK01', '基准考核', '针对部门考核', 'B0', 'BGW0', ?)"_s,
-                                 {QDateTime(QDate(2025, 1, 1), QTime(0, 0))}, u"标识ID"_s);
-            for (int i = 1; i <= itemTotal; ++i) {
-                const qint64 item = db.insert(
-                    u"INSERT INTO 考评项目 (标识ID, 项目编号, 项目名称, 数据类型, 数据名称代号, 标准描述, 权重, 直接打分,"
-                    " 等级分值, 满分值, 上评, 下评, 独评, 互评, 自评, 有互评, 有自评, 本部门互评, 上评权重组成)"
-                    " VALUES (?, ?, ?, '主观数据', '无', ?, 10, 1, 0, '100', 60, 0, 40, 0, 0, 0, 0, 0, '100|0|0')"_s,
-                    {systemId, u"X%1"_s.arg(i, 2, 10, QChar(u'0')), u"考评项目第%1项"_s.arg(i),
-                     u"优：完全达到要求\r\n良：基本达到要求\r\n差：未达到要求"_s},
-                    u"项目ID"_s);
-                for (int s = 1; s <= 4; ++s) {
-                    db.exec(u"INSERT INTO 项目考评打分部门或岗位 (项目ID, 组别, 对象选择, 考评打分部门代号, 考评打分岗位代号, 权重)"
-                            " VALUES (?, '上评', 'A 全部对象', 'B0', ?, 25)"_s,
-                            {item, u"BS%1"_s.arg(s)});
-                    db.exec(u"INSERT INTO 项目考评打分部门或岗位 (项目ID, 组别, 考评打分部门代号, 考评打分岗位代号, 权重)"
-                            " VALUES (?, '独评', 'B0', ?, 10)"_s,
-                            {item, u"BI%1"_s.arg(s)});
-                }
-            }
-            for (int d = 1; d <= 2; ++d)
-                db.exec(u"INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, ?)"_s,
-                        {u"BKD%1"_s.arg(d), u"考评意见部门%1"_s.arg(d)});
-            tx.commit();
-        }
+        systemId = bench::addDepartmentSystem(db, itemTotal, u"优：完全达到要求\r\n良：基本达到要求\r\n差：未达到要求"_s);
+        for (int d = 1; d <= 2; ++d)
+            db.exec(u"INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES (?, ?)"_s,
+                    {u"BKD%1"_s.arg(d), u"考评意见部门%1"_s.arg(d)});
 
         // The run, started as the organiser does.
         evaluation::run::RunService service(session);
@@ -239,6 +216,17 @@ void report(benchmark::State& state, const Texts& texts)
     state.counters["rows"] = double(texts.size());
 }
 
+// Times the button's click up to the window painted, and reports the rows
+// of the grid it fills.
+void timeClicks(benchmark::State& state, QWidget& window, const QString& button, const QString& grid)
+{
+    for (auto _ : state) {
+        click(window, button);
+        paintPending();
+    }
+    report(state, textsOf(child<platform::FlexGrid>(window, grid)));
+}
+
 // ---- 考评结果: one sheet ---------------------------------------------------
 
 struct Display {
@@ -258,11 +246,7 @@ struct Display {
 void BM_Display_Window(benchmark::State& state)
 {
     Display d;
-    for (auto _ : state) {
-        click(d.window, u"Command1"_s);
-        paintPending();
-    }
-    report(state, textsOf(child<platform::FlexGrid>(d.window, u"MS1"_s)));
+    timeClicks(state, d.window, u"Command1"_s, u"MS1"_s);
 }
 BENCHMARK(BM_Display_Window)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
@@ -376,11 +360,7 @@ struct Averages {
 void BM_Statistics_Window(benchmark::State& state)
 {
     Averages a;
-    for (auto _ : state) {
-        click(a.window, u"Command1"_s);
-        paintPending();
-    }
-    report(state, textsOf(child<platform::FlexGrid>(a.window, u"MS1"_s)));
+    timeClicks(state, a.window, u"Command1"_s, u"MS1"_s);
 }
 BENCHMARK(BM_Statistics_Window)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
@@ -432,11 +412,7 @@ struct Opinions {
 void BM_Opinions_Window(benchmark::State& state)
 {
     Opinions o;
-    for (auto _ : state) {
-        click(o.window, u"Command3"_s);
-        paintPending();
-    }
-    report(state, textsOf(child<platform::FlexGrid>(o.window, u"MSFlexGrid1"_s)));
+    timeClicks(state, o.window, u"Command3"_s, u"MSFlexGrid1"_s);
 }
 BENCHMARK(BM_Opinions_Window)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 

@@ -38,9 +38,7 @@ private slots:
     void choosingASheetWithTheKeyboardAndAgreeing()
     {
         frm工资单审批 w(fixture_.session());
-        w.resize(1300, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1300, 800));
         auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
         QCOMPARE(tree->topLevelItemCount(), 1);
         QCOMPARE(tree->topLevelItem(0)->text(0), u"月度工资 GZ2026-12 (发放日期：15日)"_s);
@@ -96,9 +94,7 @@ private slots:
         QFETCH(QString, gesture);
         QFETCH(bool, shown);
         frm工资单审批 w(fixture_.session());
-        w.resize(1300, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1300, 800));
         auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
         QTreeWidgetItem* entry = tree->topLevelItem(0);
         const QPoint on = tree->visualItemRect(entry).center();
@@ -127,11 +123,9 @@ private slots:
     void disagreeingAsksForAnOpinionAndRejects()
     {
         frm工资单审批 w(fixture_.session());
-        w.resize(1300, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1300, 800));
         auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+        clickNode(tree, tree->topLevelItem(0));
         fixture_.messages().answers = {platform::Answer::Yes};
         QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), (QStringList{u"确认不同意这个工资单？"_s, u"请输入您的审批意见"_s}));
@@ -150,11 +144,9 @@ private slots:
     void theTotalsRowShowsBothTotals()
     {
         frm工资单审批 w(fixture_.session());
-        w.resize(1300, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1300, 800));
         auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+        clickNode(tree, tree->topLevelItem(0));
         auto* sheet = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         QTest::qWait(50);   // merged cells are worked out
         const int K = sheet->cols();
@@ -175,11 +167,9 @@ private slots:
     void aStaleEntryGivesAMessageAndAReload()
     {
         frm工资单审批 w(fixture_.session());
-        w.resize(1300, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1300, 800));
         auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+        clickNode(tree, tree->topLevelItem(0));
         fixture_.db().exec(u"UPDATE 工资单审批 SET 审批日期 = '2026-12-11', 同意 = 1, 审批人 = '李娜'"_s);
         fixture_.messages().answers = {platform::Answer::Yes};
         QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);

@@ -72,6 +72,16 @@ class TestResultWindows : public QObject {
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
     }
+    // The statistics of KP01's first date, as a user asks for them; the grid
+    // they fill.
+    platform::FlexGrid* statisticsOfTheFirstDate(frm考评平均分统计& w)
+    {
+        open(w);
+        choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+        choose(child<QComboBox>(w, u"Combo2"_s), child<QComboBox>(w, u"Combo2"_s)->itemText(0));
+        click(w, u"Command1"_s);
+        return child<platform::FlexGrid>(w, u"MS1"_s);
+    }
 
 private slots:
     void init()
@@ -338,11 +348,7 @@ private slots:
             testing::addLine(f_, sheet, {.item = u"安全管理"_s, .weight = 50, .score = 50});
         }
         frm考评平均分统计 w(f_.session());
-        open(w);
-        choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
-        choose(child<QComboBox>(w, u"Combo2"_s), child<QComboBox>(w, u"Combo2"_s)->itemText(0));
-        click(w, u"Command1"_s);
-        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        auto* grid = statisticsOfTheFirstDate(w);
         QCOMPARE(grid->cols(), 6);
         QCOMPARE(grid->rows(), 5);
         const QString score = grade.isNull() ? u"72.50"_s : grade.toString();
@@ -570,11 +576,7 @@ private slots:
             testing::addLine(f_, id, {.item = u"安全管理"_s, .weight = 60, .score = s.safety});
         }
         frm考评平均分统计 w(f_.session());
-        open(w);
-        choose(child<QComboBox>(w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
-        choose(child<QComboBox>(w, u"Combo2"_s), child<QComboBox>(w, u"Combo2"_s)->itemText(0));
-        click(w, u"Command1"_s);
-        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        auto* grid = statisticsOfTheFirstDate(w);
         QCOMPARE(grid->cols(), 6);
         QCOMPARE(grid->rows(), 5);
         QCOMPARE(grid->textMatrix(1, 4), u"项目平均分"_s);

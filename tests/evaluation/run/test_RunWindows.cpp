@@ -73,9 +73,7 @@ private slots:
     void organiseARun()
     {
         frm考评 w(fixture_.session());
-        w.resize(1200, 760);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1200, 760));
         auto* systems = child<QListWidget>(w, u"List1"_s);
         auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
         auto* count = child<QLineEdit>(w, u"Text1(6)"_s);
@@ -148,9 +146,7 @@ private slots:
     {
         startFirstQuarter();
         frm考评结果察看 w(fixture_.session());
-        w.resize(1300, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1300, 800));
         auto* systems = child<QComboBox>(w, u"Combo1"_s);
         auto* runs = child<QComboBox>(w, u"Combo2"_s);
         auto* sheets = child<QListWidget>(w, u"List1"_s);
@@ -258,9 +254,7 @@ private slots:
         QFETCH(QString, gesture);
         QFETCH(QStringList, started);
         frm考评 w(fixture_.session());
-        w.resize(1200, 760);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1200, 760));
         auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
         clickRow(child<QListWidget>(w, u"List1"_s), 0);
         QCOMPARE(grid->rows(), 3);
@@ -430,9 +424,7 @@ private slots:
         startFirstQuarter();
         fixture_.db().exec(u"UPDATE 考评表索引 SET 考评结束 = 1 WHERE 考评表ID = 1"_s);
         frm考评结果察看 w(fixture_.session());
-        w.resize(1300, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showAt(w, 1300, 800));
         auto* systems = child<QComboBox>(w, u"Combo1"_s);
         systems->setFocus();
         key(systems, Qt::Key_Down);
