@@ -31,4 +31,5 @@ client_add_test(evaluation results/test_ResultsService.cpp)
 client_add_test(evaluation results/test_OpinionDocument.cpp)
 client_add_test(evaluation results/test_ResultWindows.cpp)
 # The ranking window draws its charts from the chart library.
-add_dependencies(evaluation_test_ResultWindows barchart)
+client_test_target(evaluation test_ResultWindows.cpp program)
+add_dependencies(${program} barchart)

@@ -10,14 +10,17 @@ client_add_test(platform test_ErrorDisplay.cpp)
 client_add_test(platform test_FlexGrid.cpp)
 client_add_test(platform test_GbkCodec.cpp)
 client_add_test(platform test_ItemChoice.cpp)
-client_add_test(platform test_HtmlBodyView.cpp)
-target_link_libraries(platform_test_HtmlBodyView PRIVATE htmlbodyview)
+# The browser engine's libraries are loaded by this program alone.
+client_add_test(platform test_HtmlBodyView.cpp OWN_PROGRAM)
+client_test_target(platform test_HtmlBodyView.cpp program)
+target_link_libraries(${program} PRIVATE htmlbodyview)
 # The browser engine refuses to start its sandbox as root and finds no GPU
 # on a headless machine.
 set_property(TEST platform/test_HtmlBodyView APPEND PROPERTY
     ENVIRONMENT "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
 client_add_test(platform test_QtBodyViewFactory.cpp)
-add_dependencies(platform_test_QtBodyViewFactory htmlbodyview)
+client_test_target(platform test_QtBodyViewFactory.cpp program)
+add_dependencies(${program} htmlbodyview)
 set_property(TEST platform/test_QtBodyViewFactory APPEND PROPERTY
     ENVIRONMENT "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
 client_add_test(platform test_QtPrinter.cpp)

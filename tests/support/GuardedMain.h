@@ -9,12 +9,8 @@
 
 #include <QTest>
 
-#define QUENLOR_GUARDED_TEST_MAIN(TestObject)                 \
-    int main(int argc, char* argv[])                          \
-    {                                                         \
-        platform::Application app(argc, argv);                \
-        app.setAttribute(Qt::AA_Use96Dpi, true);              \
-        TestObject tc;                                        \
-        QTEST_SET_MAIN_SOURCE_PATH                            \
-        return QTest::qExec(&tc, argc, argv);                 \
-    }
+// Written with the test framework's own main wrapper, which a batch of test
+// files (support/TestBatch.h) turns into an entry of its program's list.
+#define QUENLOR_GUARDED_TEST_MAIN(TestObject)                                                 \
+    QTEST_MAIN_WRAPPER(TestObject, platform::Application app(argc, argv);                      \
+                       app.setAttribute(Qt::AA_Use96Dpi, true);)

@@ -1,0 +1,4 @@
+void Window::build()
+{
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, &Window::show);
+}

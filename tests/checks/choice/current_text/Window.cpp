@@ -1,0 +1,4 @@
+void Window::build()
+{
+    connect(list_, &QListWidget::currentTextChanged, this, &Window::show);
+}

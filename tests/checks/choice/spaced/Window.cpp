@@ -1,0 +1,4 @@
+void Window::build()
+{
+    connect(list_, &QListWidget :: itemClicked, this, &Window::open);
+}

@@ -1,0 +1,6 @@
+void Window::build()
+{
+    connect(tree_, & QTreeWidget
+                       ::itemDoubleClicked,
+            this, &Window::open);
+}

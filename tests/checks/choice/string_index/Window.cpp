@@ -1,0 +1,5 @@
+void Window::build()
+{
+    connect(view_, SIGNAL( doubleClicked(const QModelIndex&) ),
+            this, SLOT(open()));
+}

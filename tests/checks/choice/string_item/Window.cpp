@@ -1,0 +1,4 @@
+void Window::build()
+{
+    connect(tree_, SIGNAL(itemClicked(QTreeWidgetItem*, int)), this, SLOT(open()));
+}

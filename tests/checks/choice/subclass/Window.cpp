@@ -1,0 +1,6 @@
+#include "PeopleTree.h"
+
+void Window::build()
+{
+    connect(staff_, &StaffTree::activated, this, &Window::open);
+}

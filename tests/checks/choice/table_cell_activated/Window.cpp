@@ -1,0 +1,4 @@
+void Window::build()
+{
+    connect(table_, &QTableWidget::cellActivated, this, [this](int row, int) { open(row); });
+}

@@ -1,0 +1,4 @@
+void Window::build()
+{
+    connect(view_, &platform::FlexGrid::clicked, this, &Window::show);
+}

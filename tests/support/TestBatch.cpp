@@ -1,0 +1,81 @@
+#include "support/TestBatch.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace testing::batch {
+namespace {
+
+struct Entry {
+    std::string testClass;
+    std::string fileName; // without folder and extension: test_frmLogin
+    Run run;
+};
+
+std::vector<Entry>& entries()
+{
+    static std::vector<Entry> list;
+    return list;
+}
+
+std::string stem(const char* path)
+{
+    std::string name(path);
+    const auto slash = name.find_last_of("/\\");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    const auto dot = name.find('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+const Entry* find(const std::string& name)
+{
+    for (const Entry& entry : entries()) {
+        if (entry.testClass == name || entry.fileName == name)
+            return &entry;
+    }
+    // A link named after the file: <area>_test_frmLogin.
+    for (const Entry& entry : entries()) {
+        const std::string& file = entry.fileName;
+        if (name.size() > file.size() && name.compare(name.size() - file.size(), file.size(), file) == 0
+            && name[name.size() - file.size() - 1] == '_')
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool add(const char* testClass, const char* file, Run run)
+{
+    entries().push_back({testClass, stem(file), run});
+    return true;
+}
+
+} // namespace testing::batch
+
+// Runs the class named by the program's own name (a link named after a test
+// file) or by its first argument (a class or a test file's name); the rest of
+// the arguments go to the test framework.
+int main(int argc, char* argv[])
+{
+    using namespace testing::batch;
+    if (const Entry* entry = find(stem(argv[0])))
+        return entry->run(argc, argv);
+    if (argc > 1) {
+        if (const Entry* entry = find(argv[1])) {
+            std::vector<char*> rest{argv[0]};
+            rest.insert(rest.end(), argv + 2, argv + argc);
+            rest.push_back(nullptr);
+            return entry->run(argc - 1, rest.data());
+        }
+    }
+    std::fprintf(stderr, "usage: %s <test class or file> [test framework arguments]\nclasses:\n", argv[0]);
+    for (const Entry& entry : entries())
+        std::fprintf(stderr, "  %s (%s)\n", entry.testClass.c_str(), entry.fileName.c_str());
+    return argc > 1 ? 2 : 0;
+}
