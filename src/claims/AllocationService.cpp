@@ -9,6 +9,8 @@
 #include "shell/ClaimSettlement.h"
 #include "shell/Session.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using platform::Money;
 using platform::RuleError;
@@ -204,6 +206,13 @@ SheetCheck AllocationService::check(const SheetDraft& d, const SheetFigures& fig
         if (trimBlanks(d.billCount).isEmpty() && invoice)
             return {u"请输入票据数量！"_s, SheetField::BillCount};
         if (!isNumeric(trimBlanks(d.billCount)) || trimBlanks(d.billCount).contains(u'.'))
+            return {u"请输入整数！"_s, SheetField::BillCount};
+    }
+    // 票据数量 is a 32-bit column: a count it cannot hold is no count, in
+    // any payment mode.
+    if (!trimBlanks(d.billCount).isEmpty()) {
+        const double count = platform::rt::val(trimBlanks(d.billCount));
+        if (!(count >= std::numeric_limits<qint32>::min() && count <= std::numeric_limits<qint32>::max()))
             return {u"请输入整数！"_s, SheetField::BillCount};
     }
     if (trimBlanks(d.amount).isEmpty())

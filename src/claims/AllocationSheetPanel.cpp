@@ -251,10 +251,10 @@ SheetFigures AllocationSheetPanel::figures() const
     SheetFigures f;
     f.quantity = platform::typedAmountOrNone(Text21->text());
     f.unitPrice = platform::typedAmountOrNone(Text22->text());
-    f.amount = Money::fromText(platform::rt::trimBlanks(Text15->text()));
+    f.amount = platform::typedAmount(platform::rt::trimBlanks(Text15->text()));
     for (const ShareDraft& s : Frame5->shares()) {
         f.shares << platform::typedAmountOrNone(s.share);
-        f.shareAmounts << Money::fromText(s.amount);
+        f.shareAmounts << platform::typedAmount(s.amount);
     }
     return f;
 }

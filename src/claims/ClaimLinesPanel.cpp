@@ -3,6 +3,7 @@
 #include "claims/BudgetBalanceService.h"
 #include "platform/UiHelpers.h"
 #include "claims/ClaimAttachmentHandOver.h"
+#include "claims/ClaimAttachmentService.h"
 #include "claims/frm报销财务科目浏览.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
@@ -38,7 +39,16 @@ QString plainNumber(const QString& text)
 {
     static const QRegularExpression leading(u"^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"_s);
     const QRegularExpressionMatch m = leading.match(text);
-    return m.hasMatch() ? QString::number(m.captured(0).trimmed().toDouble(), 'g', 15) : u"0"_s;
+    if (!m.hasMatch())
+        return u"0"_s;
+    // The digits as an amount, exactly: through a double of 15 digits
+    // 12345678901234.56 would come back as .6. One past the range stays as
+    // typed, for the save to refuse.
+    try {
+        return plainNumberText(Money::fromText(m.captured(0)));
+    } catch (const platform::AppError&) {
+        return m.captured(0).trimmed();
+    }
 }
 
 QPixmap claimDocumentsIcon(const QWidget* w)
@@ -241,12 +251,13 @@ void ClaimLinesPanel::clearSubjects()
 QList<ClaimLineDraft> ClaimLinesPanel::drafts() const
 {
     // Each amount and tax cell is read here, once, by its leading number; a
-    // blank cell is none. One past the range raises the overflow error.
+    // blank cell is none. One past the range, or one the database does not
+    // keep exactly, raises the overflow error.
     auto figure = [this](int r, int c) -> std::optional<Money> {
         const QString text = MSFlexGrid5_->textMatrix(r, c);
         if (text.trimmed().isEmpty())
             return std::nullopt;
-        return Money::fromText(text);
+        return platform::typedAmount(text);
     };
     QList<ClaimLineDraft> lines;
     for (int r = 1; r < MSFlexGrid5_->rows(); ++r)

@@ -396,9 +396,10 @@ qint64 frm报销单附件::currentRecordId() const
 AttachmentInput frm报销单附件::input() const
 {
     // Each figure is read here, once, by its leading number; one past the
-    // range raises the overflow error before anything is written.
+    // range, or an amount the database does not keep exactly, raises the
+    // overflow error before anything is written.
     const QString count = Text1[countBox]->text();
-    return {Combo1->currentText(), leadingNumber(Text1[amountBox]->text().trimmed()),
+    return {Combo1->currentText(), platform::typedAmount(Text1[amountBox]->text().trimmed()),
             count.isEmpty() ? std::nullopt : std::optional(leadingNumber(count.trimmed())), Text1[billBox]->text(),
             Text1[fileNoBox]->text(), Text1[contractBox]->text(), Text1_5->toPlainText()};
 }

@@ -69,6 +69,9 @@ Money share(Money total, Money ratio)
     return Money::fromUnits(Money::mulDivUnits(total.units(), ratio.units(), unitsPerCentPercent)) * 100;
 }
 
+// The last day a DATETIME column holds.
+const QDate lastStoredDate(9999, 12, 31);
+
 int monthIndex(const QDate& d)
 {
     return d.year() * 12 + d.month();
@@ -86,6 +89,8 @@ QList<GeneratedRow> equalAmounts(const EqualAmountsInput& in)
     const qint64 n = wholeOf(in.countText);
     if (n <= 0)
         throw RuleError(generatorTexts::positiveCount);
+    if (n > maxGeneratedRows)
+        throw RuleError(generatorTexts::wholeCount);
     const int digits = qBound(0, in.digits, 2);
     qint64 quantum = 1;
     for (int i = digits; i < 4; ++i)
@@ -166,7 +171,8 @@ QList<GeneratedRow> periodPlan(const QDate& start, const QDate& end, int months,
         throw RuleError(generatorTexts::startAfterEnd);
     qint64 count = 0;
     for (QDate d = start; d <= end; d = d.addMonths(months))
-        ++count;
+        if (++count > maxGeneratedRows)
+            throw RuleError(generatorTexts::badRange);
     const Money each = Money::fromUnits(divideRounded(total.units(), count, 100, Half::AwayFromZero));
     QList<GeneratedRow> rows;
     QDate d = start;
@@ -182,6 +188,11 @@ QList<GeneratedRow> longTermPlan(const QDate& first, const QString& countText, M
         throw RuleError(generatorTexts::amountEach);
     const qint64 count = wholeOf(countText);
     if (platform::rt::val(countText) == 0)
+        throw RuleError(generatorTexts::countNeeded);
+    // No more rows than the grid takes, and no date past the last day the
+    // plan's date column holds.
+    if (count > maxGeneratedRows
+        || (count > 0 && first.addMonths(int((count - 1) * months)) > lastStoredDate))
         throw RuleError(generatorTexts::countNeeded);
     QList<GeneratedRow> rows;
     QDate d = first;

@@ -28,6 +28,11 @@ struct EqualAmountsInput {
     bool afterWork = false;       // the first instalment one step after the start
 };
 
+// The most instalments one generation puts into the plan grid: a monthly plan
+// of over 800 years. A count beyond it is refused with its box's message
+// before any row is made.
+inline constexpr qint64 maxGeneratedRows = 10000;
+
 // Every generator throws RuleError with the message the user sees when its
 // inputs do not make a plan.
 QList<GeneratedRow> equalAmounts(const EqualAmountsInput& in);

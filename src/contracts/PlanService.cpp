@@ -24,7 +24,21 @@ QString dateText(const platform::Row& r, const QString& column)
 // An amount as the plan grid lists it: "#.00", so 0 reads ".00".
 QString amountText(const platform::Row& r, const QString& column)
 {
-    return r.isNull(column) ? QString() : platform::rt::format(r.value(column), u"#.00"_s);
+    if (r.isNull(column))
+        return {};
+    // "#.00" of the amount as stored, exactly: no digit before the point
+    // below 1. A value no amount can hold is shown as the number it is.
+    QString text;
+    try {
+        text = Money::fromValue(r.value(column)).toText();
+    } catch (const platform::AppError&) {
+        return platform::rt::format(r.value(column), u"#.00"_s);
+    }
+    if (text.startsWith(u"0."_s))
+        text.remove(0, 1);
+    else if (text.startsWith(u"-0."_s))
+        text.remove(1, 1);
+    return text;
 }
 
 // An amount cell: nullopt when empty; RuleError when it is no number.

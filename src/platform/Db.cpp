@@ -1,6 +1,7 @@
 #include "platform/Db.h"
 
 #include "platform/AppError.h"
+#include "platform/Money.h"
 #include "platform/SqliteFunctions.h"
 #include "platform/Transaction.h"
 
@@ -9,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -18,6 +20,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -260,6 +264,9 @@ void Db::open(const ConnectionSettings& s)
         close();
         throw DbError(message, code ? code : errnum::connection, QString(), {}, function);
     }
+    // Amounts typed from now on are held to what this database keeps exactly.
+    setLargestStoredAmount(s.engine == Engine::Sqlite ? largestEmbeddedAmount
+                                                      : Money::fromUnits(std::numeric_limits<qint64>::max()));
     if (s.engine == Engine::Sqlite) {
         sqlite3* handle = embeddedHandle(db);
         if (!handle) {
@@ -328,6 +335,29 @@ QVariant toBound(const QVariant& v, Engine engine)
 
 } // namespace
 
+QVariant serverDecimal(const QVariant& value)
+{
+    if (value.isNull() || value.typeId() != QMetaType::QString)
+        return value;
+    const QString text = value.toString();
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok)
+        return value;
+    // A decimal of up to four places (every amount column) is checked; a
+    // longer one, or a floating-point column's text, reads as a number.
+    static const QRegularExpression amount(u"^\\s*[-+]?(\\d+(\\.\\d{0,4})?|\\.\\d{1,4})\\s*$"_s);
+    if (!amount.match(text).hasMatch())
+        return number;
+    try {
+        if (Money::fromDouble(number) == Money::fromValue(value))
+            return number;
+    } catch (const AppError&) {
+        // beyond the range of an amount or of a double: the text reads it
+    }
+    return value;
+}
+
 [[noreturn]] static void failClosed(const QString& sql, const QVariantList& values, const std::source_location& where)
 {
     throw DbError(u"连接已关闭，不能执行操作。"_s, errnum::connection, sql, values,
@@ -342,8 +372,9 @@ static QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const Q
         failClosed(sql, values, where);
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    // Decimal columns as the driver's exact text (serverNumber below).
     if (engine == Engine::SqlServer)
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     auto fail = [&] {
         const QSqlError e = q.lastError();
         QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
@@ -665,12 +696,17 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
         columns->insert(record.fieldName(i).toCaseFolded(), i);
     reading.columns = std::move(columns);
     reading.kinds.assign(size_t(n), ColumnKind::Plain);
+    // The columns the driver reads as text under the high precision: decimal
+    // and floating-point numbers.
+    std::vector<bool> numbers(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        numbers[size_t(i)] = record.field(i).metaType().id() == QMetaType::Double;
     QVariantList current;
     reading.values = &current;
     while (q.next()) {
         current.clear();
         for (int i = 0; i < n; ++i)
-            current.append(q.value(i));
+            current.append(numbers[size_t(i)] ? serverDecimal(q.value(i)) : q.value(i));
         each(view);
     }
     if (q.lastError().isValid())

@@ -90,6 +90,13 @@ struct ConnectionSettings {
     int timeoutSeconds = 30;
 };
 
+// A decimal column's value as the server's driver reads it at high precision
+// (its exact text) turned into the value a row carries: the double it has
+// always been when that double reads back as the same amount (Money), and
+// otherwise the exact text, which Money reads exactly and which converts to
+// a number as well. Anything else is returned as it is.
+QVariant serverDecimal(const QVariant& driverValue);
+
 // Canonical text of a date and time in the embedded database.
 QString canonicalDateTimeText(const QDateTime& value);
 // Reads a date and time from either engine's form; invalid when it is none.

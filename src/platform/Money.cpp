@@ -5,6 +5,7 @@
 
 #include <QtNumeric>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -57,17 +58,25 @@ Money Money::fromDouble(double value)
 {
     if (std::isnan(value))
         return {};
-    if (std::isinf(value) || std::fabs(value) >= 922337203685477.5808)
+    // Beyond 2^53 a double is beyond the range as well.
+    if (std::isinf(value) || std::fabs(value) >= 9007199254740992.0)
         throwOverflow();
-    // Read from the double's shortest decimal text, so binary noise far below
-    // the fourth place never tips a half.
-    QString text = QString::number(value, 'g', 15);
-    if (text.contains(u'e') || text.contains(u'E'))
-        text = QString::number(value, 'f', 10);
-    qint64 units = 0;
-    if (moneyUnitsOfDecimal(text, units))
-        return fromUnits(units);
-    return fromUnits(qint64(std::llround(value * 10000.0)));
+    // The double's exact value, a 53-bit whole number times a power of two,
+    // to the nearest ten-thousandth, a half away from zero. A stored amount
+    // is the double nearest to it; reading through fewer digits (15, as
+    // text) would move the cents of an amount of 10^13 and more.
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);   // in [0.5, 1)
+    const __int128 whole = static_cast<__int128>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;   // value = whole / 2^shift, shift >= 0
+    __int128 units = 0;
+    if (shift == 0)
+        units = whole * 10000;
+    else if (shift < 100)
+        units = (whole * 10000 + (static_cast<__int128>(1) << (shift - 1))) >> shift;
+    if (units > std::numeric_limits<qint64>::max())
+        throwOverflow();
+    return fromUnits(value < 0 ? -qint64(units) : qint64(units));
 }
 
 Money Money::fromText(const QString& text)
@@ -185,14 +194,37 @@ QString Money::toDecimalText() const
     return units_ < 0 ? u"-"_s + text : text;
 }
 
+namespace {
+// What the database in use keeps exactly; the embedded file's until a
+// connection says otherwise.
+std::atomic<qint64> largestStored{largestEmbeddedAmount.units()};
+} // namespace
+
+Money largestStoredAmount()
+{
+    return Money::fromUnits(largestStored.load(std::memory_order_relaxed));
+}
+
+void setLargestStoredAmount(Money largest)
+{
+    largestStored.store(largest.units() < 0 ? -largest.units() : largest.units(), std::memory_order_relaxed);
+}
+
+Money storableAmount(Money amount)
+{
+    if (magnitudeOf(amount.units()) > quint64(largestStored.load(std::memory_order_relaxed)))
+        throwOverflow();
+    return amount;
+}
+
 Money typedAmount(const QString& text, const QString& notNumberText)
 {
     if (notNumberText.isEmpty())
-        return Money::fromText(text);
+        return storableAmount(Money::fromText(text));
     if (!rt::isNumeric(text))
         throw RuleError(notNumberText);
     // A number as the check accepted it, thousands commas included.
-    return Money::fromText(QString(text).remove(u','));
+    return storableAmount(Money::fromText(QString(text).remove(u',')));
 }
 
 std::optional<Money> typedAmountOrNone(const QString& text, const QString& notNumberText)

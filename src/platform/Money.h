@@ -22,8 +22,11 @@ public:
     // "abc" -> 0), rounded to four places, a half away from zero.
     static Money fromText(const QString& text);
     // A value read from the database: a number, a decimal text, or Null (0).
+    // A double reads to the nearest ten-thousandth of its exact value.
     static Money fromValue(const QVariant& value);
     static constexpr Money fromUnits(qint64 tenThousandths) { Money m; m.units_ = tenThousandths; return m; }
+    // The nearest ten-thousandth of the double's exact value, a half away
+    // from zero.
     static Money fromDouble(double value);
 
     qint64 units() const { return units_; }
@@ -57,11 +60,28 @@ private:
     qint64 units_ = 0;   // ten-thousandths
 };
 
+// The largest amount the embedded database keeps exactly. It stores amounts
+// as doubles and reads them back to the nearest ten-thousandth: up to 2^39
+// (549,755,813,888) the doubles lie closer than half a ten-thousandth to
+// every amount of four places; just past it 549,755,813,888.0003 comes back
+// as .0002, and 549,755,813,888.06 as .0601: past .05 cents are lost too.
+inline constexpr Money largestEmbeddedAmount = Money::fromUnits(5497558138880000);
+
+// The largest magnitude the database in use keeps exactly: set by Db when it
+// opens a connection (the embedded file's until then; the server's decimal
+// columns keep the whole range).
+Money largestStoredAmount();
+void setLargestStoredAmount(Money largest);
+// The amount itself when the database in use keeps it exactly; otherwise the
+// overflow error (6), so that nothing is stored that would not read back.
+Money storableAmount(Money amount);
+
 // An amount typed into a box, read once at the window's edge: the box's
 // leading number (Money::fromText). With `notNumberText`, a text that is not
 // a number (rt::isNumeric) is refused with that message (RuleError) and one
 // that is is read whole, thousands commas included ("1,234.5" -> 1234.5);
-// an amount beyond the range raises the overflow error (6) either way.
+// an amount beyond the range, or beyond what the database in use keeps
+// exactly (storableAmount), raises the overflow error (6) either way.
 Money typedAmount(const QString& text, const QString& notNumberText = {});
 // A box that may be left empty: nothing when it holds only blanks, else
 // typedAmount(text, notNumberText).

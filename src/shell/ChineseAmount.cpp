@@ -1,6 +1,8 @@
 #include "shell/ChineseAmount.h"
 
+#include "platform/AppError.h"
 #include "platform/Conversions.h"
+#include "platform/Money.h"
 
 #include <cmath>
 
@@ -27,6 +29,46 @@ bool isGroupPosition(int position)
     return position == 5 || position == 9 || position == 13 || position == 17;
 }
 
+// The absolute value of the text's leading number written with exactly four
+// decimals, rounded at the fourth, without the point and without a leading
+// 0: read exactly, as an amount (Money) where it is one, else from the digits
+// as typed. Empty when it has more than 15 whole digits.
+QString fourDecimalDigits(const QString& amount)
+{
+    QString digits;
+    try {
+        digits = platform::Money::fromText(amount).toDecimalText();
+    } catch (const platform::AppError&) {
+        // Past the range of an amount: the digits as typed, rounded here.
+        QString plain = platform::rt::leadingDecimalText(amount);
+        if (plain.startsWith(u'-') || plain.startsWith(u'+'))
+            plain.remove(0, 1);
+        if (plain.contains(u'e', Qt::CaseInsensitive)) {
+            // A number written with an exponent: no digits as typed to keep.
+            digits = platform::rt::format(std::abs(platform::rt::val(amount)), u".0000"_s);
+            plain.clear();
+        }
+        const qsizetype dot = plain.indexOf(u'.');
+        const QString fraction = dot < 0 ? QString() : plain.mid(dot + 1);
+        if (!plain.isEmpty())
+            digits = (dot < 0 ? plain : plain.left(dot)) + (fraction + u"0000"_s).left(4);
+        if (fraction.size() > 4 && fraction.at(4) >= u'5') {
+            qsizetype i = digits.size() - 1;
+            while (i >= 0 && digits.at(i) == u'9')
+                digits[i--] = u'0';
+            if (i < 0)
+                digits.prepend(u'1');
+            else
+                digits[i] = QChar(digits.at(i).unicode() + 1);
+        }
+    }
+    digits.remove(u'-');
+    digits.remove(u'.');
+    while (digits.size() > 4 && digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    return digits.size() > unitCount ? QString() : digits;
+}
+
 } // namespace
 
 QString AmountToChineseCapitals(const QString& amount)
@@ -35,12 +77,11 @@ QString AmountToChineseCapitals(const QString& amount)
                                        u"伍"_s, u"陆"_s, u"柒"_s, u"捌"_s, u"玖"_s};
     const QString zero = glyphs[0];
 
-    const double value = std::abs(platform::rt::val(amount));
-    // ".5000" for 0.5, "12.0000" for 12: the digits with the point removed.
-    QString digits = platform::rt::format(value, u".0000"_s);
-    digits.remove(u'.');
+    // "5000" for 0.5, "120000" for 12: the digits with four decimals and
+    // the point removed, no digit before the point when the whole part is 0.
+    const QString digits = fourDecimalDigits(amount);
     const int n = int(digits.size());
-    if (n > unitCount)
+    if (n == 0)
         return {};   // 10^15 or more: beyond the units
 
     QString text;

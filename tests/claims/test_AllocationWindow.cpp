@@ -5,10 +5,12 @@
 #include "claims/frm费用分摊.h"
 #include "claims/frm财务科目浏览.h"
 #include "platform/FlexGrid.h"
+#include "platform/Messages.h"
 #include "shell/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +139,63 @@ private slots:
         QCOMPARE(trail->textMatrix(1, 1), u"财务部"_s);
         QCOMPARE(trail->textMatrix(1, 2), u"李娜"_s);
         QVERIFY(!child<QPushButton>(w, u"Command2"_s)->isEnabled());
+    }
+
+    // 票据数量 goes into a 32-bit column: a count it cannot hold is refused
+    // with the box's message, in any payment mode, and nothing is written.
+    void billCountTheColumnHolds_data()
+    {
+        QTest::addColumn<int>("payment");   // 0 现金, 2 内部结算
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("stored");   // empty: refused
+        QTest::newRow("the largest") << 2 << u"2147483647"_s << u"2147483647"_s;
+        QTest::newRow("the smallest") << 2 << u"-2147483648"_s << u"-2147483648"_s;
+        QTest::newRow("one past") << 2 << u"2147483648"_s << QString();
+        QTest::newRow("past 64 bits") << 2 << u"99999999999999999999"_s << QString();
+        QTest::newRow("an exponent") << 2 << u"1e19"_s << QString();
+        QTest::newRow("cash, past 64 bits") << 0 << u"99999999999999999999"_s << QString();
+    }
+    void billCountTheColumnHolds()
+    {
+        QFETCH(int, payment);
+        QFETCH(QString, count);
+        QFETCH(QString, stored);
+        frm费用分摊 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Form_Activate();
+        child<QPushButton>(w, u"Command1"_s)->click();
+        AllocationSheetPanel* p = w.sheetPanel();
+        p->Combo2->setCurrentIndex(1);   // by percentage
+        p->Combo2_Click();
+        p->Option3[payment]->click();
+        p->setAccount(u"660201"_s, u"办公费"_s);
+        p->Text17->setText(u"复印机租赁"_s);
+        p->Text15->setText(u"1000"_s);
+        p->Text2->setText(u"按使用量"_s);
+        if (payment == 0) {
+            p->Combo1->setCurrentIndex(0);   // 发票
+            p->Text11->setText(u"FP-1"_s);
+        }
+        auto* box = child<QLineEdit>(w, u"Text14"_s);
+        box->setFocus();
+        QTest::keyClicks(box, count);
+        addDepartment(p, u"0104"_s);
+        typeShare(p, 1, u"100"_s);
+        const QString sheets = one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};   // no card: go on without one
+        child<QPushButton>(w, u"Command2"_s)->click();
+        if (!stored.isEmpty()) {
+            QCOMPARE(p->Label3->text(), u"2026-0102-000005"_s);
+            QCOMPARE(one(u"SELECT 票据数量 FROM 分摊单表 NOT INDEXED WHERE 分摊单编号 = '2026-0102-000005' COLLATE BINARY"_s),
+                     stored);
+            return;
+        }
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入整数！"_s});
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QCOMPARE(p->Label3->text(), QString());
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s), sheets);
     }
 
     void entryRules()

@@ -118,6 +118,88 @@ private slots:
                  col == 4 ? u"12|"_s : u"300|12"_s);
     }
 
+    // A line's amount or tax at the edge of what the embedded file keeps
+    // saves and reads back to the cent (the tax editor, opened again, shows
+    // every digit typed);
+    // one past the edge is refused with the overflow error, nothing written.
+    void claimLineAtTheEdge_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");   // as the file holds it, four places; empty: refused
+        QTest::addColumn<QString>("shown");    // in the reopened claim's line
+        QTest::newRow("金额 at the edge") << 4 << u"549755813888"_s << u"549755813888.0000"_s << u"549755813888.00"_s;
+        QTest::newRow("金额 below the edge") << 4 << u"549755813887.9949"_s << u"549755813887.9949"_s
+                                        << u"549755813887.99"_s;
+        QTest::newRow("金额 a cent past") << 4 << u"549755813888.01"_s << QString() << QString();
+        QTest::newRow("金额 cents past 10^13") << 4 << u"12345678901234.56"_s << QString() << QString();
+        QTest::newRow("税额 below the edge") << 5 << u"549755813887.9949"_s << u"549755813887.9949"_s
+                                        << u"549755813887.99"_s;
+        QTest::newRow("税额 a ten-thousandth past") << 5 << u"549755813888.0001"_s << QString() << QString();
+        QTest::newRow("税额 cents past 10^13") << 5 << u"12345678901234.56"_s << QString() << QString();
+    }
+    void claimLineAtTheEdge()
+    {
+        if (fixture_.onServer())
+            QSKIP("the edge of the embedded file");
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        fixture_.loginAs(u"0010"_s, u"吴刚"_s, u"0104"_s, u"工程部"_s, u"02"_s);
+        const QString before = snapshot();
+        const QString number = u"2026-0104-000004"_s;
+        {
+            frm报销单处理 w(fixture_.session());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.新报销单();
+            drive::child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
+            auto* lines = drive::child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+            lines->setTextMatrix(1, 1, u"出差"_s);
+            w.MSFlexGrid5_Click(1, 2);   // the subject button of the line
+            w.设置科目(u"660202"_s, u"差旅费"_s);
+            if (col == 5)
+                lines->setTextMatrix(1, 4, u"300"_s);
+            drive::clickCell(lines, 1, col);
+            auto* box = drive::child<QLineEdit>(w, u"Text2"_s);
+            box->clear();
+            drive::type(box, typed);
+            if (col == 5) {
+                // Opening the tax cell again shows the figure whole.
+                drive::clickCell(lines, 1, 4);
+                drive::clickCell(lines, 1, 5);
+                QCOMPARE(box->text(), typed);
+                QCOMPARE(lines->textMatrix(1, 5), typed);
+            }
+            fixture_.messages().clear();
+            drive::click(w, u"Label1(32)"_s);
+            if (stored.isEmpty()) {
+                QCOMPARE(fixture_.messages().texts(), QStringList{overflow(platform::ErrorForm::Numbered)});
+                QCOMPARE(snapshot(), before);
+                return;
+            }
+            QCOMPARE(fixture_.messages().texts(), QStringList{u"保存成功"_s});
+        }
+        QCOMPARE(one(u"SELECT printf('%.4f', d."_s + (col == 4 ? u"金额"_s : u"税额"_s)
+                     + u") FROM 报销单明细 d NOT INDEXED JOIN 报销单表 h ON h.报销单ID = d.报销单ID"
+                       " WHERE h.报销单编号 = '2026-0104-000004' COLLATE BINARY"_s),
+                 stored);
+
+        frm报销单处理 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.报销单列表(ClaimStatus::New);
+        auto* grid = drive::child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        int row = 1;
+        while (row < grid->rows() && grid->textMatrix(row, 1) != number)
+            ++row;
+        QVERIFY(row < grid->rows());
+        w.MSFlexGrid1_DblClick(row);
+        auto* lines = drive::child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        QCOMPARE(lines->textMatrix(1, col), shown);
+    }
+
     // Two lines that each fit but whose total does not: refused at the save.
     void claimTotal()
     {
@@ -253,6 +335,56 @@ private slots:
     }
 
     // ------------------------------------------------------------ attachments
+
+    // An attachment's amount at the edge of what the embedded file keeps
+    // saves and shows again to the cent; one past it is refused.
+    void attachmentAtTheEdge_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");   // four places; empty: refused
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("at the edge") << u"549755813888"_s << u"549755813888.0000"_s << u"549755813888.00"_s;
+        QTest::newRow("a cent below the edge") << u"549755813887.99"_s << u"549755813887.9900"_s << u"549755813887.99"_s;
+        QTest::newRow("a cent past") << u"549755813888.01"_s << QString() << QString();
+        QTest::newRow("cents past 10^13") << u"12345678901234.56"_s << QString() << QString();
+    }
+    void attachmentAtTheEdge()
+    {
+        if (fixture_.onServer())
+            QSKIP("the edge of the embedded file");
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        fixture_.loginAs(u"0010"_s, u"吴刚"_s, u"0104"_s, u"工程部"_s, u"02"_s);
+        const qint64 line =
+            fixture_.db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 摘要 = ?"_s, {u"打印耗材"_s}).toLongLong();
+        const QString before = snapshot();
+        {
+            frm报销单附件 w(fixture_.session());
+            w.setHandOver({AttachmentMode::Editable, line, 0, std::nullopt});
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            drive::child<QComboBox>(w, u"Combo1"_s)->setCurrentText(u"发票"_s);
+            drive::child<QLineEdit>(w, u"Text1(1)"_s)->setText(u"1"_s);
+            auto* amount = drive::child<QLineEdit>(w, u"Text1(0)"_s);
+            amount->setFocus();
+            drive::type(amount, typed);
+            fixture_.messages().clear();
+            drive::click(w, u"Command3"_s);
+            if (stored.isEmpty()) {
+                QCOMPARE(fixture_.messages().texts(), QStringList{overflow(platform::ErrorForm::Numbered)});
+                QCOMPARE(snapshot(), before);
+                return;
+            }
+            QCOMPARE(fixture_.messages().texts(), QStringList{u"请添加票据图片"_s});
+        }
+        QCOMPARE(one(u"SELECT printf('%.4f', 金额) FROM 报销附件 NOT INDEXED WHERE 报销单明细ID = %1"_s.arg(line)), stored);
+        frm报销单附件 w(fixture_.session());
+        w.setHandOver({AttachmentMode::Editable, line, 0, std::nullopt});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(drive::child<QLineEdit>(w, u"Text1(0)"_s)->text(), shown);
+    }
 
     void attachment_data()
     {

@@ -146,6 +146,55 @@ private slots:
         QCOMPARE(written().value(0).section(u'|', 0, 0).toInt(), before.value(0).section(u'|', 0, 0).toInt() + 1);
     }
 
+    // A plan's amount at the edge of what the embedded file keeps saves and
+    // reads back to the cent; one past the edge is refused with the overflow
+    // error and nothing is written.
+    void planAtTheEdge_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");   // four places; empty: refused
+        QTest::addColumn<QString>("listed");   // in the reopened plan
+        QTest::newRow("at the edge") << u"549755813888"_s << u"549755813888.0000"_s << u"549755813888.00"_s;
+        QTest::newRow("below the edge") << u"549755813887.9949"_s << u"549755813887.9949"_s << u"549755813887.99"_s;
+        QTest::newRow("a cent past") << u"549755813888.01"_s << QString() << QString();
+        QTest::newRow("cents past 10^13") << u"12345678901234.56"_s << QString() << QString();
+        QTest::newRow("fourteen nines") << u"99999999999999.99"_s << QString() << QString();
+    }
+    void planAtTheEdge()
+    {
+        if (fixture_.onServer())
+            QSKIP("the edge of the embedded file");
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, listed);
+        fixture_.loginAs(u"0003"_s, u"李娜"_s, u"0102"_s, QString(), QString());
+        fixture_.session().user.CurrentPostCode = u"GW003"_s;
+        const contracts::收付款计划参数 plan{u"HT2024-002"_s, u"翠湖苑保洁服务合同"_s, u"36000.00"_s,
+                                             QDate(2027, 1, 1), QDate(2027, 12, 31), false};
+        const QStringList before = written();
+        {
+            frm合同收付款计划设置 w(fixture_.session(), plan);
+            openPlan(w);
+            retype(w, u"Text1"_s, typed);
+            click(w, u"Command1"_s);
+            click(w, u"Command8"_s);
+            if (stored.isEmpty()) {
+                QCOMPARE(shown(), QStringList{u"溢出"_s});
+                QCOMPARE(written(), before);
+                return;
+            }
+            QCOMPARE(shown(), QStringList{u"计划保存完成"_s});
+        }
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', 付款金额) || '|' || printf('%.4f', 余额) FROM 合同付款计划表"
+                                   " NOT INDEXED WHERE 合同编号 COLLATE BINARY = 'HT2024-002'"_s),
+                 QStringList{stored + u'|' + stored});
+        frm合同收付款计划设置 w(fixture_.session(), plan);
+        openPlan(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 3) + u'|' + grid->textMatrix(1, 4), listed + u'|' + listed);
+    }
+
     void plan_data()
     {
         QTest::addColumn<QString>("box");

@@ -168,6 +168,46 @@ private slots:
         QTest::newRow("long-term, count missing")
             << u"long"_s << QStringList{u"2009-01-31"_s, u"abc"_s, u"500"_s, u"1"_s} << u"error:请输入计划次数"_s;
     }
+    // A count is refused with its box's message before any row is made
+    // when the grid or the date column could not hold the plan.
+    void countsThePlanHolds_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expected");   // the number of rows, or the refusal
+        const auto equal = [](const QString& count) {
+            return QStringList{u"100"_s, count, u"2"_s, u"0"_s, u"2009-01-01"_s, u"2009-12-31"_s, u"1"_s, u"0"_s};
+        };
+        QTest::newRow("equal, as many as the grid takes") << u"equal"_s << equal(u"10000"_s) << u"10000"_s;
+        QTest::newRow("equal, one more") << u"equal"_s << equal(u"10001"_s) << u"error:请输入整数！"_s;
+        QTest::newRow("equal, past 64 bits") << u"equal"_s << equal(u"99999999999999999999"_s) << u"error:请输入整数！"_s;
+        QTest::newRow("equal, an exponent") << u"equal"_s << equal(u"1e300"_s) << u"error:请输入整数！"_s;
+        QTest::newRow("long-term, as many as the grid takes")
+            << u"long"_s << QStringList{u"2009-01-31"_s, u"10000"_s, u"5"_s, u"1"_s} << u"10000"_s;
+        QTest::newRow("long-term, one more")
+            << u"long"_s << QStringList{u"2009-01-31"_s, u"10001"_s, u"5"_s, u"1"_s} << u"error:请输入计划次数"_s;
+        QTest::newRow("long-term, past 64 bits")
+            << u"long"_s << QStringList{u"2009-01-31"_s, u"99999999999999999999"_s, u"5"_s, u"1"_s}
+            << u"error:请输入计划次数"_s;
+        QTest::newRow("long-term, yearly to 9999")
+            << u"long"_s << QStringList{u"2009-01-31"_s, u"7991"_s, u"5"_s, u"12"_s} << u"7991"_s;
+        QTest::newRow("long-term, yearly past 9999")
+            << u"long"_s << QStringList{u"2009-01-31"_s, u"7992"_s, u"5"_s, u"12"_s} << u"error:请输入计划次数"_s;
+        QTest::newRow("period, as many as the grid takes")
+            << u"period"_s << QStringList{u"1990-01-01"_s, u"2823-04-01"_s, u"1"_s, u"100"_s} << u"10000"_s;
+        QTest::newRow("period, one more")
+            << u"period"_s << QStringList{u"1990-01-01"_s, u"2823-05-01"_s, u"1"_s, u"100"_s}
+            << u"error:起始日期或终止日期非法，请输入正确的日期值"_s;
+    }
+    void countsThePlanHolds()
+    {
+        QFETCH(QString, method);
+        QFETCH(QStringList, args);
+        QFETCH(QString, expected);
+        const QString rows = run(method, args);
+        QCOMPARE(rows.startsWith(u"error:"_s) ? rows : QString::number(rows.count(u';') + 1), expected);
+    }
+
     void generators()
     {
         QFETCH(QString, method);

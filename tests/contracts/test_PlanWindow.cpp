@@ -178,6 +178,14 @@ private slots:
             << u"Option4(2), from=2028-01-01"_s << u"起始日期晚于终止日期，无法生成计划"_s << true << QString();
         QTest::newRow("no amount each time") << u"Option4(3), Text5="_s << u"请输入计划每次金额"_s << true << u"Text5"_s;
         QTest::newRow("no count") << u"Option4(3), Text5=100, Text6=0"_s << u"请输入计划次数"_s << true << u"Text6"_s;
+        QTest::newRow("a count past 64 bits") << u"Option4(0), Text4=99999999999999999999"_s << u"请输入整数！"_s << true
+                                              << u"Text4"_s;
+        QTest::newRow("more instalments than the grid takes")
+            << u"Option4(0), Text4=10001"_s << u"请输入整数！"_s << true << u"Text4"_s;
+        QTest::newRow("a long-term count past 64 bits")
+            << u"Option4(3), Text5=100, Text6=99999999999999999999"_s << u"请输入计划次数"_s << true << u"Text6"_s;
+        QTest::newRow("yearly past the year 9999")
+            << u"Option4(3), Option1(5), Text5=100, Text6=7975"_s << u"请输入计划次数"_s << true << u"Text6"_s;
     }
     void generatingRefusals()
     {

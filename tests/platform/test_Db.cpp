@@ -1,5 +1,6 @@
 #include "platform/AppError.h"
 #include "platform/Db.h"
+#include "platform/Money.h"
 #include "platform/SqliteFunctions.h"
 #include "platform/Transaction.h"
 #include "support/TestDb.h"
@@ -31,6 +32,67 @@ private slots:
         db().exec(u"DROP TABLE 测试表"_s);   // its triggers go with it
         db().exec(fixture_.onServer() ? u"IF OBJECT_ID(N'测试日志', N'U') IS NOT NULL DROP TABLE 测试日志"_s
                                       : u"DROP TABLE IF EXISTS 测试日志"_s);
+    }
+
+    // An amount written reads back as it was written, to the cent: on the
+    // embedded file up to 2^39, on the server to the end of the range.
+    void amountsReadBackExactly_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("serverOnly");
+        QTest::newRow("a cent below the embedded edge") << u"549755813887.99"_s << false;
+        QTest::newRow("the embedded edge") << u"549755813888.00"_s << false;
+        QTest::newRow("the embedded edge, negative") << u"-549755813888.00"_s << false;
+        QTest::newRow("cents past 10^13") << u"12345678901234.56"_s << true;
+        QTest::newRow("fourteen nines") << u"99999999999999.99"_s << true;
+        QTest::newRow("the top of the range") << u"922337203685477.58"_s << true;
+    }
+    void amountsReadBackExactly()
+    {
+        QFETCH(QString, amount);
+        QFETCH(bool, serverOnly);
+        if (serverOnly && !fixture_.onServer())
+            return;
+        const platform::Money written = platform::Money::fromText(amount);
+        db().exec(u"INSERT INTO 测试表 (名称, 金额) VALUES (?, ?)"_s, {u"a"_s, written.toValue()});
+        const platform::Money read = platform::Money::fromValue(db().scalar(u"SELECT 金额 FROM 测试表"_s));
+        QCOMPARE(read.toDecimalText(), written.toDecimalText());
+    }
+
+    // The server's driver gives a decimal column's value as its exact text:
+    // a row keeps the double it always carried where that double reads back
+    // as the same amount, and the text where it would not.
+    void serverDecimalsKeepTheirDigits_data()
+    {
+        QTest::addColumn<QVariant>("driver");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("amount");   // Money::fromValue of the row's value
+        QTest::newRow("ordinary") << QVariant(u"12.56"_s) << int(QMetaType::Double) << u"12.5600"_s;
+        QTest::newRow("four places") << QVariant(u"-0.0001"_s) << int(QMetaType::Double) << u"-0.0001"_s;
+        QTest::newRow("whole") << QVariant(u"100000000000000"_s) << int(QMetaType::Double) << u"100000000000000.0000"_s;
+        QTest::newRow("cents past 10^13") << QVariant(u"12345678901234.56"_s) << int(QMetaType::QString)
+                                          << u"12345678901234.5600"_s;
+        QTest::newRow("fourteen nines") << QVariant(u"99999999999999.99"_s) << int(QMetaType::QString)
+                                        << u"99999999999999.9900"_s;
+        QTest::newRow("the top of the range") << QVariant(u"922337203685477.5807"_s) << int(QMetaType::QString)
+                                              << u"922337203685477.5807"_s;
+        QTest::newRow("a floating-point text") << QVariant(u"1.5E+20"_s) << int(QMetaType::Double) << QString();
+        QTest::newRow("many places") << QVariant(u"0.333333333333333"_s) << int(QMetaType::Double) << u"0.3333"_s;
+        QTest::newRow("null") << QVariant(QMetaType::fromType<QString>()) << int(QMetaType::QString) << u"0.0000"_s;
+        QTest::newRow("already a number") << QVariant(2.5) << int(QMetaType::Double) << u"2.5000"_s;
+    }
+    void serverDecimalsKeepTheirDigits()
+    {
+        QFETCH(QVariant, driver);
+        QFETCH(int, type);
+        QFETCH(QString, amount);
+        const QVariant v = platform::serverDecimal(driver);
+        QCOMPARE(v.typeId(), type);
+        QCOMPARE(v.isNull(), driver.isNull());
+        if (!amount.isEmpty())
+            QCOMPARE(platform::Money::fromValue(v).toDecimalText(), amount);
+        if (!v.isNull())
+            QCOMPARE(v.toDouble(), driver.toDouble());   // still a number to every other reader
     }
 
     // The first column of the query's rows, read from the file through

@@ -220,6 +220,77 @@ private slots:
         QCOMPARE(platform::amountValueOrNull(Money::fromText(u"5"_s)).toString(), u"5.0000"_s);
     }
 
+    // A stored double reads as the ten-thousandth nearest to its exact value,
+    // never through a shorter decimal text of it.
+    void readsStoredDoublesToTheTenThousandth_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<qint64>("units");
+        QTest::newRow("sixteen digits") << 549755813887.9949 << qint64(5497558138879949);
+        QTest::newRow("sixteen digits negative") << -549755813887.9949 << qint64(-5497558138879949);
+        QTest::newRow("the embedded edge") << 549755813888.0 << qint64(5497558138880000);
+        QTest::newRow("cents past 10^13") << 12345678901234.56 << qint64(123456789012345605);
+        QTest::newRow("binary noise") << 0.1 + 0.2 << qint64(3000);
+        QTest::newRow("a half of a ten-thousandth") << 0.00005 << qint64(1);   // the double lies just above
+        QTest::newRow("below a half") << 0.00004999 << qint64(0);
+        QTest::newRow("zero") << 0.0 << qint64(0);
+    }
+    void readsStoredDoublesToTheTenThousandth()
+    {
+        QFETCH(double, stored);
+        QFETCH(qint64, units);
+        QCOMPARE(Money::fromValue(QVariant(stored)).units(), units);
+        QCOMPARE(Money::fromDouble(stored).units(), units);
+    }
+
+    // Every amount of four decimals up to the embedded edge comes back from
+    // the double it is stored as.
+    void everyAmountUpToTheEmbeddedEdgeReadsBack()
+    {
+        const qint64 edge = platform::largestEmbeddedAmount.units();
+        QCOMPARE(edge, (qint64(1) << 39) * 10000);
+        for (qint64 units = edge; units > edge - 200000; --units) {
+            const Money m = Money::fromUnits(units);
+            QCOMPARE(Money::fromDouble(m.toDecimalText().toDouble()).units(), units);
+            QCOMPARE(Money::fromDouble(-m.toDecimalText().toDouble()).units(), -units);
+        }
+        // Just past it a double no longer keeps every ten-thousandth.
+        QVERIFY(Money::fromDouble(549755813888.0003).units() != 5497558138880003);
+    }
+
+    // An amount typed is refused with the overflow error when the database
+    // in use would not give it back: on the embedded file beyond 2^39.
+    void typedAmountsTheDatabaseKeeps_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("error");
+        QTest::newRow("edge") << false << u"549755813888"_s << 0;
+        QTest::newRow("negative edge") << false << u"-549755813888"_s << 0;
+        QTest::newRow("a cent below") << false << u"549755813887.99"_s << 0;
+        QTest::newRow("a ten-thousandth past") << false << u"549755813888.0001"_s << 6;
+        QTest::newRow("a cent past, negative") << false << u"-549755813888.01"_s << 6;
+        QTest::newRow("cents past 10^13") << false << u"12345678901234.56"_s << 6;
+        QTest::newRow("the top of the range") << false << u"922337203685477.58"_s << 6;
+        QTest::newRow("server: cents past 10^13") << true << u"12345678901234.56"_s << 0;
+        QTest::newRow("server: the top of the range") << true << u"922337203685477.58"_s << 0;
+        QTest::newRow("server: past the range") << true << u"922337203685477.5808"_s << 6;
+    }
+    void typedAmountsTheDatabaseKeeps()
+    {
+        QFETCH(bool, server);
+        QFETCH(QString, typed);
+        QFETCH(int, error);
+        platform::setLargestStoredAmount(server ? Money::fromUnits(largest) : platform::largestEmbeddedAmount);
+        QCOMPARE(platform::largestStoredAmount(), server ? Money::fromUnits(largest) : platform::largestEmbeddedAmount);
+        QCOMPARE(errorOf([&] { platform::typedAmount(typed); }), error);
+        QCOMPARE(errorOf([&] { platform::typedAmount(typed, u"不是数字"_s); }), error);
+        QCOMPARE(errorOf([&] { platform::typedAmountOrNone(typed); }), error);
+        if (error == 0)
+            QCOMPARE(platform::typedAmount(typed), Money::fromText(typed));
+        platform::setLargestStoredAmount(platform::largestEmbeddedAmount);
+    }
+
     // Amounts of sub-cent precision add up as they are shown once each is
     // rounded to cents first.
     void roundsToCentsAsShown_data()
