@@ -284,6 +284,14 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
     const bool bank = p.methodIndex == 0;
     PostingResult result;
 
+    // The plan never loses more than the claim pays.
+    Money booked;
+    for (const PostedInstalment& i : p.instalments)
+        if (i.ticked && i.amount)
+            booked += *i.amount;
+    if (booked > amount)
+        throw platform::RuleError(paymentTexts::moreThanPaid);
+
     platform::Transaction tx(db_);
 
     // A cash payment goes onto the handler's card, read in the same
@@ -376,18 +384,18 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
     // amount, so a payment booked meanwhile from another station is kept.
     // The balance stored now must still cover the amount: a payment booked
     // meanwhile that leaves too little refuses this one, and nothing of it
-    // stays written.
+    // stays written. An empty (Null) balance covers nothing. An instalment
+    // paid 0 books nothing and gets no record.
     for (qsizetype n = 0; n < p.instalments.size(); ++n) {
         const PostedInstalment& i = p.instalments.at(n);
-        if (!i.ticked || !i.amount)
+        if (!i.ticked || !i.amount || i.amount->isZero())
             continue;
         const Money paid = *i.amount;
         db_.exec(u"INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 科目代号, 作废)"
                  " VALUES (?, ?, ?, ?, ?, 0)"_s,
                  {planIds.at(n), p.paymentDate, paid.toValue(), result.claimNumber, p.account});
-        if (db_.exec(u"UPDATE 合同付款计划表 SET 余额 = ROUND(COALESCE(余额, 0) - ?, 2)"
-                     " WHERE ID = ? AND (余额 >= ? OR (余额 IS NULL AND ? = 0))"_s,
-                     {paid.toValue(), planIds.at(n), paid.toValue(), paid.isZero() ? 1 : 0})
+        if (db_.exec(u"UPDATE 合同付款计划表 SET 余额 = ROUND(余额 - ?, 2) WHERE ID = ? AND 余额 >= ?"_s,
+                     {paid.toValue(), planIds.at(n), paid.toValue()})
             != 1) {
             if (!db_.first(u"SELECT ID FROM 合同付款计划表 WHERE ID = ?"_s, {planIds.at(n)}))
                 throw platform::RuleError(u"付款计划已被删除，本次付款未处理，请重新打开合同付款处理。"_s);

@@ -18,6 +18,12 @@ namespace contracts {
 namespace paymentTexts {
 // The refusal of an amount the contract's (or an instalment's) balance no longer covers.
 inline const QString overPayable = QStringLiteral("超出合同应付总额，请核对");
+// The refusal of instalment amounts that together exceed the payment: the
+// plan would lose more than the claim pays.
+inline const QString moreThanPaid = QStringLiteral("本次付款金额合计超过付款金额，请核对");
+// The refusal of an amount with more than two decimals: the plan, the claim
+// and its records keep whole cents.
+inline const QString twoDecimals = QStringLiteral("金额最多两位小数，请核对");
 }
 
 // One instalment of a contract's payment plan with what has been paid on it.
@@ -156,7 +162,9 @@ public:
     static BudgetFigures combine(platform::Money budget, platform::Money used, platform::Money lineAmount);
 
     // Posts the payment as an unsubmitted claim with its payment records, in
-    // one transaction: nothing stays written when any step fails. `progress`
+    // one transaction: nothing stays written when any step fails. Instalment
+    // amounts that together exceed the payment are refused; an instalment
+    // paid 0 gets no record. `progress`
     // is told when the payment records begin. `now` stamps the rows.
     PostingResult post(const ContractPayment& payment, const QDateTime& now,
                        const std::function<void(const QString&)>& progress = {});

@@ -63,6 +63,19 @@ QString money(const Money& m)
     return m.toText();
 }
 
+// Amounts of this window have two decimals: the plan, the claim and its
+// records keep whole cents. True for a text whose amount has more; an amount
+// past the range is left to the reading that refuses it.
+bool pastTheCents(const QString& text)
+{
+    try {
+        const Money m = platform::typedAmount(text);
+        return m.roundedToCents() != m;
+    } catch (const platform::AppError&) {
+        return false;
+    }
+}
+
 void setLabelColour(QLabel* label, const QColor& colour)
 {
     label->setStyleSheet(u"font-weight: bold; color: %1;"_s.arg(colour.name()));
@@ -368,10 +381,10 @@ void frm合同付款处理::firstActivation()
             }
             paidTotal += i.paid;
         }
-        if (Money::fromText(Text3[4]->text()).isZero())
+        if (platform::typedAmount(Text3[4]->text()).isZero())
             Command1->setEnabled(false);
         Text3[3]->setText(money(paidTotal));
-        Text3[4]->setText(money(Money::fromText(Text3[2]->text()) - paidTotal));
+        Text3[4]->setText(money(platform::typedAmount(Text3[2]->text()) - paidTotal));
         MSFlexGrid1->show();
 
         if (!Text10->text().isEmpty()) {
@@ -431,7 +444,7 @@ void frm合同付款处理::sumIntoText1()
 {
     Money sum;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        sum += Money::fromText(MSFlexGrid1->textMatrix(r, colNow));
+        sum += platform::typedAmount(MSFlexGrid1->textMatrix(r, colNow));
     Text1->setText(money(sum));
 }
 
@@ -472,6 +485,12 @@ void frm合同付款处理::commitInstalmentAmount()
 {
     if (editRow_ < 1 || editRow_ >= MSFlexGrid1->rows())
         return;
+    if (pastTheCents(Text2->text())) {
+        s_.messages().plain(this, paymentTexts::twoDecimals);
+        Text2->setFocus();
+        Text2->selectAll();
+        return;
+    }
     MSFlexGrid1->setTextMatrix(editRow_, colNow, Text2->text());
     Text2->hide();
     Command3->hide();
@@ -480,13 +499,19 @@ void frm合同付款处理::commitInstalmentAmount()
 
 void frm合同付款处理::spread()
 {
-    // The amount must be a number before anything is spread.
-    if (!platform::rt::isNumeric(Text1->text())) {
-        s_.messages().plain(this, u"付款金额必须是数字，请核对"_s);
+    // The amount must be a number of whole cents before anything is spread.
+    Money remaining;
+    try {
+        remaining = platform::typedAmount(Text1->text(), u"付款金额必须是数字，请核对"_s);
+    } catch (const platform::RuleError& e) {
+        s_.messages().plain(this, e.description());
         return;
     }
-    Money remaining = Money::fromText(Text1->text());
-    if (Money::fromText(Text3[4]->text()) < remaining) {
+    if (remaining.roundedToCents() != remaining) {
+        s_.messages().plain(this, paymentTexts::twoDecimals);
+        return;
+    }
+    if (platform::typedAmount(Text3[4]->text()) < remaining) {
         s_.messages().plain(this, paymentTexts::overPayable);
         return;
     }
@@ -509,10 +534,16 @@ void frm合同付款处理::spread()
                 break;
             }
         }
+        // The amount goes onto the instalments from the start row down; a
+        // ticked row it does not reach is unticked, so the instalments
+        // together take exactly the amount and the plan never loses more
+        // than the payment pays.
+        QList<bool> reached(MSFlexGrid1->rows(), false);
         for (int r = start; r < MSFlexGrid1->rows() && remaining > Money(); ++r) {
-            const Money balance = Money::fromText(MSFlexGrid1->textMatrix(r, colBalance));
+            const Money balance = platform::typedAmount(MSFlexGrid1->textMatrix(r, colBalance));
             if (balance.isZero())
                 continue;
+            reached[r] = true;
             if (balance < remaining) {
                 MSFlexGrid1->setTextMatrix(r, colNow, MSFlexGrid1->textMatrix(r, colBalance));
                 remaining -= balance;
@@ -521,6 +552,12 @@ void frm合同付款处理::spread()
                 remaining = Money();
             }
             setTicked(r, true);
+        }
+        for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
+            if (!reached[r] && ticked(r)) {
+                setTicked(r, false);
+                MSFlexGrid1->setTextMatrix(r, colNow, QString());
+            }
         }
         if (remaining > Money()) {
             const QString rest = money(remaining);
@@ -627,9 +664,13 @@ bool frm合同付款处理::checksPass(Money& amount)
             }
         }
     }
-    amount = Money::fromText(Text1->text());
+    amount = platform::typedAmount(Text1->text());
     if (amount.isZero())
         return false;
+    if (amount.roundedToCents() != amount) {
+        m.plain(this, paymentTexts::twoDecimals);
+        return false;
+    }
     status(u"正在审核信息完整性 … …"_s);
     if (Combo4->currentIndex() < 0) {
         m.plain(this, u"请确定经办人"_s);
@@ -663,7 +704,7 @@ bool frm合同付款处理::checksPass(Money& amount)
         Combo3->setFocus();
         return false;
     }
-    if (Check1->isChecked() && Money::fromText(Label1_24->text()) != Money::fromText(Label1_22->text())) {
+    if (Check1->isChecked() && platform::typedAmount(Label1_24->text()) != platform::typedAmount(Label1_22->text())) {
         m.info(this, u"详细信息内的合计金额与付款金额不一致"_s);
         placePanels();
         Picture9->show();
@@ -697,8 +738,8 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
     p.account = Text10->text();
     p.oneClaimOneReport = Check1->isChecked();
     if (p.oneClaimOneReport) {
-        p.contractTotal = Money::fromText(Text3[2]->text());
-        p.contractPaid = Money::fromText(Text3[3]->text());
+        p.contractTotal = platform::typedAmount(Text3[2]->text());
+        p.contractPaid = platform::typedAmount(Text3[3]->text());
     }
     p.reason = Text11->toPlainText().replace(u"\n"_s, u"\r\n"_s);
     p.organisationName = s_.OrganisationName;
@@ -708,9 +749,9 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
         const QString now = MSFlexGrid1->textMatrix(r, colNow);
         std::optional<Money> paid;
         if (ticked(r) && !now.isEmpty())
-            paid = Money::fromText(now);
+            paid = platform::typedAmount(now);
         p.instalments.append({MSFlexGrid1->textMatrix(r, colId).toLongLong(),
-                              Money::fromText(MSFlexGrid1->textMatrix(r, colPlanned)), ticked(r),
+                              platform::typedAmount(MSFlexGrid1->textMatrix(r, colPlanned)), ticked(r),
                               paid});
     }
     if (p.oneClaimOneReport) {
@@ -718,9 +759,9 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
             auto cell = [&](int c) { return MSFlexGrid4->textMatrix(r, c); };
             if (cell(dAccount).isEmpty())
                 continue;   // a line without an account is not stored
-            p.details.append({cell(dAccount), cell(dSummary), Money::fromText(cell(dAmount)),
-                              {Money::fromText(cell(5)), Money::fromText(cell(6)), Money::fromText(cell(7)),
-                               Money::fromText(cell(8))}});
+            p.details.append({cell(dAccount), cell(dSummary), platform::typedAmount(cell(dAmount)),
+                              {platform::typedAmount(cell(5)), platform::typedAmount(cell(6)), platform::typedAmount(cell(7)),
+                               platform::typedAmount(cell(8))}});
         }
     }
     return p;
@@ -763,7 +804,7 @@ void frm合同付款处理::post()
 void frm合同付款处理::showDetails()
 {
     placePanels();
-    Label1_22->setText(money(Money::fromText(Text1->text())));
+    Label1_22->setText(money(platform::typedAmount(Text1->text())));
     Picture9->show();
     Picture9->raise();
 }
@@ -842,6 +883,12 @@ void frm合同付款处理::commitDetailCell()
     const int row = detailRow_;
     if (row < 1 || row >= MSFlexGrid4->rows())
         return;
+    if (detailCol_ == dAmount && pastTheCents(Text15->text())) {
+        s_.messages().plain(this, paymentTexts::twoDecimals);
+        Text15->setFocus();
+        Text15->selectAll();
+        return;
+    }
     MSFlexGrid4->setTextMatrix(row, detailCol_, Text15->text());
     if (detailCol_ == dSummary) {
         MSFlexGrid4->setCol(dAmount);
@@ -850,7 +897,7 @@ void frm合同付款处理::commitDetailCell()
     }
     Text15->hide();
     rebuildReasonAndTotal();
-    const bool equal = Money::fromText(Label1_24->text()) == Money::fromText(Label1_22->text());
+    const bool equal = platform::typedAmount(Label1_24->text()) == platform::typedAmount(Label1_22->text());
     setLabelColour(Label1_22, equal ? agrees : differs);
     setLabelColour(Label1_24, equal ? agrees : differs);
 }
@@ -861,7 +908,7 @@ void frm合同付款处理::rebuildReasonAndTotal()
     Money total;
     for (int r = 1; r < MSFlexGrid4->rows(); ++r) {
         reason << MSFlexGrid4->textMatrix(r, dName) + u" 支付"_s + MSFlexGrid4->textMatrix(r, dAmount);
-        total += Money::fromText(MSFlexGrid4->textMatrix(r, dAmount));
+        total += platform::typedAmount(MSFlexGrid4->textMatrix(r, dAmount));
     }
     Text11->setPlainText(reason.join(u"\n"_s));
     Label1_24->setText(money(total));
@@ -895,7 +942,7 @@ bool frm合同付款处理::填写预算情况数据(int row)
 {
     // The line's amount, read once; one past the range raises the overflow
     // error before any figure is written.
-    const Money lineAmount = Money::fromText(MSFlexGrid4->textMatrix(row, dAmount));
+    const Money lineAmount = platform::typedAmount(MSFlexGrid4->textMatrix(row, dAmount));
     const QString account = MSFlexGrid4->textMatrix(row, dAccount);
     const QString dept = s_.user.CurrentDeptCode;
     const QDate today = s_.clock().today();
@@ -943,7 +990,7 @@ void frm合同付款处理::recomputeTotals()
     Money sums[4];
     for (int r = 1; r < MSFlexGrid4->rows(); ++r)
         for (int c = 0; c < 4; ++c)
-            sums[c] += Money::fromText(MSFlexGrid4->textMatrix(r, dBudget + c));
+            sums[c] += platform::typedAmount(MSFlexGrid4->textMatrix(r, dBudget + c));
     totals_ = {sums[0].roundedToCents(), sums[1].roundedToCents(), sums[2].roundedToCents(), sums[3].roundedToCents()};
 }
 

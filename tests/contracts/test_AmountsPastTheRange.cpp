@@ -141,6 +141,7 @@ private slots:
         if (box == u"Text15"_s)   // back to one line for the whole payment
             press(child<QCheckBox>(w, u"Check1"_s));
         retype(w, u"Text1"_s, u"100"_s);
+        click(w, u"Command4"_s);   // the amount spread over the instalments
         click(w, u"Command1"_s);
         QCOMPARE(child<QLabel>(w, u"Label2"_s)->text(), u"处理完成，请及时提交报销审批"_s);
         QCOMPARE(written().value(0).section(u'|', 0, 0).toInt(), before.value(0).section(u'|', 0, 0).toInt() + 1);

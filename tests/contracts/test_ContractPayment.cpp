@@ -131,13 +131,14 @@ private slots:
         p = payment();
         p.invoiceNo.clear();
         p.paymentDate = QDate(2018, 12, 31);
+        p.instalments[0].amount = m("1500");
         p.instalments.append({0, m("1500"), true, m("1500")});
         QTest::newRow("dated last year, with a new instalment")
             << p << u"2018-0105-000042"_s
             << u"42|03|0105|0|办公费|预算|2018-12-31|银行-网上银行|NULL|NULL|NULL|绿源园林|601382|中国银行|合同付款|杨磊|杨磊||0006|NULL|NULL|NULL"_s
             << normalLine << u"合同|HT-T1 测试养护合同|3000|1|NULL|HT-T1|绿源园林|0006"_s
-            << u"2018-12-31|3000|2018-0105-000042|660203|0\n2018-12-31|1500|2018-0105-000042|660203|0"_s
-            << u"2000,10000,0"_s;
+            << u"2018-12-31|1500|2018-0105-000042|660203|0\n2018-12-31|1500|2018-0105-000042|660203|0"_s
+            << u"3500,10000,0"_s;
 
         p = payment();
         p.oneClaimOneReport = true;
@@ -224,6 +225,7 @@ private slots:
         const int claims = count(u"报销单表"_s);
         const int plans = count(u"合同付款计划表"_s);
         ContractPayment p = withPlanIds(payment());
+        p.instalments[0].amount = m("1500");
         p.instalments.append({0, m("1500"), true, m("1500")});
         QVERIFY_THROWS_EXCEPTION(platform::DbError, service().post(p, QDateTime(QDate(2026, 12, 10), QTime(10, 0))));
         QCOMPARE(count(u"报销单表"_s), claims);
@@ -285,26 +287,37 @@ private slots:
         QCOMPARE(balances(), u"799.75,10000"_s);
     }
 
-    // Two stations loaded the same balance of 5000; one posts 3000 first. The
+    // Two stations loaded the same balance of 5000; one posts 3000 first, or
+    // empties the balance (the plan window leaves the cell empty). The
     // other's payment goes through only while the stored balance still
     // covers each of its amounts; otherwise it is refused and nothing of it,
-    // claim, records or balances, is written.
+    // claim, records or balances, is written. An empty balance covers
+    // nothing; an amount of 0 books nothing and writes no record.
     void aBalanceTakenMeanwhileRefusesWhatItNoLongerCovers_data()
     {
+        QTest::addColumn<bool>("emptied");       // the balance was emptied rather than paid on
         QTest::addColumn<QString>("onFirst");    // the later station's amount on the first instalment
         QTest::addColumn<QString>("onSecond");   // on the second; "" for none
         QTest::addColumn<bool>("posted");
+        QTest::addColumn<int>("written");        // payment records the later station adds
         QTest::addColumn<QString>("balances");
-        QTest::newRow("the rest exactly") << u"2000"_s << QString() << true << u"0,10000"_s;
-        QTest::newRow("a cent more than the rest") << u"2000.01"_s << QString() << false << u"2000,10000"_s;
-        QTest::newRow("the whole balance it loaded") << u"5000"_s << QString() << false << u"2000,10000"_s;
-        QTest::newRow("another instalment paid with it") << u"2500"_s << u"1000"_s << false << u"2000,10000"_s;
+        QTest::newRow("the rest exactly") << false << u"2000"_s << QString() << true << 1 << u"0,10000"_s;
+        QTest::newRow("a cent more than the rest") << false << u"2000.01"_s << QString() << false << 0 << u"2000,10000"_s;
+        QTest::newRow("the whole balance it loaded") << false << u"5000"_s << QString() << false << 0 << u"2000,10000"_s;
+        QTest::newRow("another instalment paid with it")
+            << false << u"2500"_s << u"1000"_s << false << 0 << u"2000,10000"_s;
+        QTest::newRow("0 on an emptied balance") << true << u"0"_s << QString() << true << 0 << u",10000"_s;
+        QTest::newRow("500 on an emptied balance") << true << u"500"_s << QString() << false << 0 << u",10000"_s;
+        QTest::newRow("0 on an emptied balance, 1000 on another")
+            << true << u"0"_s << u"1000"_s << true << 1 << u",9000"_s;
     }
     void aBalanceTakenMeanwhileRefusesWhatItNoLongerCovers()
     {
+        QFETCH(bool, emptied);
         QFETCH(QString, onFirst);
         QFETCH(QString, onSecond);
         QFETCH(bool, posted);
+        QFETCH(int, written);
         platform::Db other;
         other.open(db().settings());
         ContractPaymentService elsewhere(other, u"0009"_s);
@@ -312,7 +325,11 @@ private slots:
         later.instalments[0].amount = Money::fromText(onFirst);
         if (!onSecond.isEmpty())
             later.instalments[1] = {planB_, m("10000"), true, Money::fromText(onSecond)};
-        elsewhere.post(withPlanIds(payment()), QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+        later.amount = Money::fromText(onFirst) + Money::fromText(onSecond);   // the claim pays what the plan loses
+        if (emptied)
+            other.exec(u"UPDATE 合同付款计划表 SET 余额 = NULL WHERE ID = ?"_s, {planA_});
+        else
+            elsewhere.post(withPlanIds(payment()), QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
         const int claims = count(u"报销单表"_s);
         const int records = count(u"合同付款记录"_s);
         try {
@@ -323,6 +340,44 @@ private slots:
             QVERIFY2(!posted, qPrintable(e.description()));
             QCOMPARE(e.description(), u"超出合同应付总额，请核对"_s);
             QCOMPARE(count(u"报销单表"_s), claims);
+        }
+        QCOMPARE(count(u"合同付款记录"_s), records + written);
+        QCOMPARE(rowOf(u"合同付款记录"_s, {u"ID"_s}, u"付款金额 = 0"_s), u"<none>"_s);
+        QTEST(balances(), "balances");
+    }
+
+    // Instalment amounts that together exceed the payment would take more
+    // off the plan than the claim pays: refused, nothing written.
+    void instalmentsBeyondThePaymentAreRefused_data()
+    {
+        QTest::addColumn<QString>("onFirst");
+        QTest::addColumn<QString>("onSecond");   // "" for an untouched second instalment
+        QTest::addColumn<bool>("posted");
+        QTest::addColumn<QString>("balances");
+        QTest::newRow("the payment exactly") << u"2000"_s << u"1000"_s << true << u"3000,9000"_s;
+        QTest::newRow("a cent more") << u"2000"_s << u"1000.01"_s << false << u"5000,10000"_s;
+        QTest::newRow("the whole balances") << u"5000"_s << u"10000"_s << false << u"5000,10000"_s;
+        QTest::newRow("less than the payment") << u"1000"_s << QString() << true << u"4000,10000"_s;
+    }
+    void instalmentsBeyondThePaymentAreRefused()
+    {
+        QFETCH(QString, onFirst);
+        QFETCH(QString, onSecond);
+        QFETCH(bool, posted);
+        ContractPayment p = withPlanIds(payment());
+        p.instalments[0].amount = Money::fromText(onFirst);
+        if (!onSecond.isEmpty())
+            p.instalments[1] = {planB_, m("10000"), true, Money::fromText(onSecond)};
+        const int claims = count(u"报销单表"_s);
+        const int records = count(u"合同付款记录"_s);
+        try {
+            service().post(p, QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+            QVERIFY(posted);
+            QCOMPARE(count(u"报销单表"_s), claims + 1);
+        } catch (const platform::RuleError& e) {
+            QVERIFY2(!posted, qPrintable(e.description()));
+            QCOMPARE(e.description(), u"本次付款金额合计超过付款金额，请核对"_s);
+            QCOMPARE(count(u"报销单表"_s), claims);
             QCOMPARE(count(u"合同付款记录"_s), records);
         }
         QTEST(balances(), "balances");
@@ -332,6 +387,7 @@ private slots:
     {
         ContractPayment p = payment();
         p.instalments[1] = {2, m("10000"), true, m("2345.67")};
+        p.amount = m("5345.67");
         const auto r = service().post(withPlanIds(p), QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
         QCOMPARE(balances(), u"2000,7654.33"_s);
         shell::ClaimSettlement settlement(db(), u"0006"_s, fixture_.clock());

@@ -304,7 +304,13 @@ private slots:
                                        << QString();
         QTest::newRow("the rest row is taken away again")
             << QStringList{u"40000"_s, u"17000.5"_s} << QString()
-            << QStringList{u"5000.00"_s, u"10000.00"_s, u"2000.50"_s, u"10000.00"_s, QString()} << QString();
+            << QStringList{u"5000.00"_s, u"10000.00"_s, u"2000.50"_s, QString(), QString()} << QString();
+        QTest::newRow("less than the due instalments")
+            << QStringList{u"3000"_s} << QString() << QStringList{u"3000.00"_s, QString(), QString(), QString(), QString()}
+            << QString();
+        QTest::newRow("more than two decimals")
+            << QStringList{u"15000.003"_s} << u"金额最多两位小数，请核对"_s
+            << QStringList{u"5000.00"_s, u"10000.00"_s, QString(), QString(), QString()} << QString();
         QTest::newRow("not a number") << QStringList{u"abc"_s} << u"付款金额必须是数字，请核对"_s
                                       << QStringList{u"5000.00"_s, u"10000.00"_s, QString(), QString(), QString()}
                                       << QString();
@@ -324,6 +330,9 @@ private slots:
         QTEST(fixture_.messages().texts().join(u"\n"_s), "message");
         auto* g = grid(w);
         QTEST(column(g, 6), "now");
+        // A row is ticked exactly when it pays something now.
+        for (int r = 1; r < g->rows(); ++r)
+            QCOMPARE(ticked(g, r), !g->textMatrix(r, 6).isEmpty());
         QFETCH(QString, newRow);
         if (!newRow.isEmpty()) {
             QCOMPARE(g->textMatrix(6, 8), QString());
@@ -334,6 +343,83 @@ private slots:
                      newRow);
         }
         QCOMPARE(amount->text(), amounts.last());
+    }
+
+    // What the plan loses is what the claim pays: the instalments ticked
+    // and their amounts, read back from the tables, after the user's steps.
+    // The contract's due instalments (5000 and 10000) are ticked at first.
+    void whatThePlanLoses_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("messages");
+        QTest::addColumn<QString>("claim");     // the new claim's line amount; "" for no claim
+        QTest::addColumn<QString>("records");   // the new payment records' amounts
+        QTest::addColumn<QStringList>("balances");
+        const QStringList untouched{u"5000"_s, u"10000"_s, u"10000"_s, u"10000"_s, u"0"_s};
+        QTest::newRow("the due instalments") << u"post"_s << QString() << u"15000"_s << u"5000,10000"_s
+                                             << QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s};
+        QTest::newRow("a smaller amount spread") << u"type 3000, spread, post"_s << QString() << u"3000"_s
+                                                 << u"3000"_s
+                                                 << QStringList{u"2000"_s, u"10000"_s, u"10000"_s, u"10000"_s, u"0"_s};
+        QTest::newRow("a smaller amount, not spread")
+            << u"type 3000, post"_s << u"本次付款金额合计超过付款金额，请核对"_s << QString() << QString() << untouched;
+        QTest::newRow("three decimals spread")
+            << u"type 15000.003, spread, post"_s << u"金额最多两位小数，请核对\n金额最多两位小数，请核对"_s << QString()
+            << QString() << untouched;
+        QTest::newRow("three decimals on an instalment")
+            << u"edit 2 9000.005, post"_s << u"金额最多两位小数，请核对"_s << u"15000"_s << u"5000,10000"_s
+            << QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s};
+        QTest::newRow("an emptied balance ticked")
+            << u"empty 4, tick 4, post"_s << QString() << u"15000"_s << u"5000,10000"_s
+            << QStringList{u"0"_s, u"0"_s, u"10000"_s, QString(), u"0"_s};
+        QTest::newRow("an emptied balance paid")
+            << u"empty 4, tick 4, edit 4 500, post"_s << u"超出合同应付总额，请核对"_s << QString() << QString()
+            << QStringList{u"5000"_s, u"10000"_s, u"10000"_s, QString(), u"0"_s};
+    }
+    void whatThePlanLoses()
+    {
+        QFETCH(QString, steps);
+        const QStringList all = steps.split(u", "_s);
+        for (const QString& step : all)
+            if (step.startsWith(u"empty"_s))
+                fixture_.db().exec(u"UPDATE 合同付款计划表 SET 余额 = NULL WHERE 付款日期 = '2027-02-11'"_s);
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        readyToPost(w);
+        type(w, u"Text4"_s, u"FP-1"_s);
+        auto* g = grid(w);
+        const int claims = count(u"报销单表"_s);
+        for (const QString& step : all) {
+            const QStringList p = step.split(u' ');
+            if (p[0] == u"type"_s) {
+                type(w, u"Text1"_s, p[1]);
+            } else if (p[0] == u"spread"_s) {
+                click(w, u"Command4"_s);
+            } else if (p[0] == u"tick"_s) {
+                clickCell(g, p[1].toInt(), 1);
+            } else if (p[0] == u"edit"_s) {
+                clickCell(g, p[1].toInt(), 3);
+                type(w, u"Text2"_s, p[2]);
+            } else if (p[0] == u"post"_s) {
+                click(w, u"Command1"_s);
+            }
+        }
+        QTEST(fixture_.messages().texts().join(u"\n"_s), "messages");
+        QFETCH(QString, claim);
+        const QStringList records = fixture_.directly(
+            u"SELECT 付款金额 FROM 合同付款记录 WHERE 凭证编号 COLLATE BINARY NOT IN ('2026-0105-000100', '2026-0105-000101')"
+            " AND 合同付款计划ID IN (SELECT ID FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT-W1') ORDER BY ID"_s);
+        QTEST(records.join(u","_s), "records");
+        if (claim.isEmpty()) {
+            QCOMPARE(count(u"报销单表"_s), claims);
+            QVERIFY(child<QPushButton>(w, u"Command1"_s)->isEnabled());
+        } else {
+            QCOMPARE(count(u"报销单表"_s), claims + 1);
+            QCOMPARE(fixture_.directly(u"SELECT 金额 FROM 报销单明细 WHERE 报销单ID = (SELECT MAX(报销单ID) FROM 报销单表)"_s),
+                     QStringList{claim});
+        }
+        QTEST(balances(), "balances");
     }
 
     void postingFromTheWindow()

@@ -217,9 +217,10 @@ QString amountText(const QString& text)
         return text;
     bool ok = false;
     text.toDouble(&ok);
-    // The digits as typed, so an amount beyond the range raises the
-    // overflow error (6) instead of turning into a rounded double.
-    return ok ? platform::Money::fromText(text).toText() : text;
+    // The digits as typed, read as every typed amount is, so an amount
+    // beyond the range raises the overflow error (6) instead of turning
+    // into a rounded double.
+    return ok ? platform::typedAmount(text).toText() : text;
 }
 
 TypedSignoffService::TypedSignoffService(platform::Db& db, const shell::CurrentUser& user, platform::Clock& clock)
