@@ -6,6 +6,9 @@
 //                   as the query window saves a file
 //   BM_RawUpload    the file read and inserted as one bound blob
 //   BM_RawDownload  the blob selected by its ID and written to disk
+//   BM_OpenPdf      a downloadable PDF opened from a file list (files::openListedFile):
+//                   read once and handed to the viewer; the bytes here are no PDF the
+//                   view can show, so the view refuses them once it has them
 // Each benchmark reports the process's resident peak over its timed runs
 // (peak_MB, the peak set back to the resident size before them), and the
 // program prints its peak before and after all of them.
@@ -13,12 +16,15 @@
 
 #include "BenchSupport.h"
 #include "RawSqlite.h"
+#include "files/CompanyFileList.h"
 #include "files/CompanyFileService.h"
+#include "files/FileWindows.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -197,6 +203,19 @@ void BM_RawDownload(benchmark::State& state)
     removeAll();
 }
 BENCHMARK(BM_RawDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpenPdf(benchmark::State& state)
+{
+    files::CompanyFileService service(world().session);
+    removeAll();
+    const qint64 id = service.add(input(1));
+    if (!world().session.windows().has(u"Frm公司文件浏览"_s))
+        files::registerWindows(world().session);
+    QWidget opener;
+    measured(state, [&] { files::openListedFile(world().session, &opener, id, true, false); });
+    removeAll();
+}
+BENCHMARK(BM_OpenPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -103,20 +103,32 @@ FlowChange RecallService::recall(const RecallEntry& e)
                 .toInt()
             > 0)
         return result;
-    QVariantList v{e.documentId, e.order, auxiliary ? e.addedOrder : 0};
-    v << postValues;
-    // The row that was opened, when the caller names it; never another post's.
-    QString onlyThat;
+    const QVariantList stepValues = QVariantList{e.documentId, e.order, auxiliary ? e.addedOrder : 0} + postValues;
+    const QString step = u"文件ID = ? AND 顺序 = ? AND COALESCE(附加顺序, 0) = ? AND 回复日期 IS NOT NULL AND 岗位 IN ("_s
+        + posts + u")"_s;
     if (e.stepId != 0) {
-        onlyThat = u" AND UniqueID = ?"_s;
-        v << e.stepId;
-    }
-    if (db_.exec(u"UPDATE XZ文件流转情况 SET 回复日期 = NULL WHERE 文件ID = ? AND 顺序 = ? AND COALESCE(附加顺序, 0) = ?"
-                 " AND 回复日期 IS NOT NULL AND 岗位 IN ("_s
-                     + posts + u")"_s + onlyThat,
-                 v)
-        == 0)
+        // The entry opened stands for one answer: every row of the user's
+        // posts at that step that the same statement answered (same time,
+        // same reader), never a post's answer given apart.
+        QVariantList ids;
+        for (const platform::Row& r :
+             db_.query(u"SELECT r.UniqueID FROM XZ文件流转情况 r INNER JOIN XZ文件流转情况 o ON o.文件ID = r.文件ID"
+                       " AND o.顺序 = r.顺序 AND COALESCE(o.附加顺序, 0) = COALESCE(r.附加顺序, 0)"
+                       " AND o.回复日期 = r.回复日期 AND COALESCE(o.查阅人, '') = COALESCE(r.查阅人, '')"
+                       " WHERE o.UniqueID = ? AND r.文件ID = ? AND r.顺序 = ? AND COALESCE(r.附加顺序, 0) = ?"
+                       " AND r.岗位 IN ("_s
+                           + posts + u")"_s,
+                       QVariantList{e.stepId} + stepValues))
+            ids << r.integer(u"UniqueID"_s);
+        if (ids.isEmpty()
+            || db_.exec(u"UPDATE XZ文件流转情况 SET 回复日期 = NULL WHERE "_s + step + u" AND UniqueID IN ("_s
+                            + DeliveryRows::marks(int(ids.size())) + u")"_s,
+                        stepValues + ids)
+                != ids.size())
+            return result;
+    } else if (db_.exec(u"UPDATE XZ文件流转情况 SET 回复日期 = NULL WHERE "_s + step, stepValues) == 0) {
         return result;
+    }
     // From the reviewed list an auxiliary answer leaves the document record as it is.
     const bool reopen = !auxiliary || e.fromSearch;
     if (!auxiliary) {

@@ -21,7 +21,8 @@ struct RecallEntry {
     qint64 order = 0;         // 顺序 of the user's answered row
     int addedOrder = 0;       // 附加顺序 (0: a main step)
     bool fromSearch = false;  // opened from the search results
-    qint64 stepId = 0;        // the answered row that was opened (0: any of the step's)
+    qint64 stepId = 0;        // the answered row that was opened: its answer is taken back at
+                              // every post it answered (0: every answer of the step)
 };
 
 struct FlowChange {
@@ -51,7 +52,7 @@ public:
     // notice or announcement, nor once the seal keeper has answered; a
     // single-level document while it travels; otherwise canRecall.
     bool recallOffered(const RecallEntry& e);
-    // Makes the user's row pending again and removes the pending rows
+    // Makes the user's rows of that answer pending again and removes the pending rows
     // delivered after it (never an answered one); reopens the document.
     FlowChange recall(const RecallEntry& e);
 

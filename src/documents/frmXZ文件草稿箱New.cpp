@@ -133,9 +133,16 @@ void frmXZ文件草稿箱New::Form_Activate()
     openedTag_ = tag();
     if (tag().isEmpty()) {
         // Nothing is opened: an unsaved new document stays as it is, with
-        // its attachment rows; what was saved is saved again as a new record.
-        if (!documentId_.isEmpty())
-            startNewRecord();
+        // its attachment rows; what was saved is saved again as a new record,
+        // its attachment rows with it.
+        if (!documentId_.isEmpty()) {
+            try {
+                carryAttachmentsToNewRecord();
+            } catch (const platform::AppError& e) {
+                startNewRecord();
+                fail(e);
+            }
+        }
         return;
     }
     try {

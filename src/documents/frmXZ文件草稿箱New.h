@@ -138,6 +138,9 @@ protected:
 
 private:
     void startNewRecord();
+    // The attachment rows as a new record saves them: stored rows written
+    // out as copies, working copies as files of their own.
+    void carryAttachmentsToNewRecord();
     void buildWindow();
     QWidget* buildTopBar();
     QWidget* buildHeader();

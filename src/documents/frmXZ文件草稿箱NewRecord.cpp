@@ -361,6 +361,40 @@ void frmXZ文件草稿箱New::附件模板列表()
     }
 }
 
+void frmXZ文件草稿箱New::carryAttachmentsToNewRecord()
+{
+    QList<DraftAttachmentRow> rows;
+    QStringList empty;
+    for (DraftAttachmentRow a : attachments_) {
+        switch (attachmentRowKind(a)) {
+        case AttachmentRowKind::Stored:
+        case AttachmentRowKind::StoredTemplate: {
+            const AttachmentName stored = splitAttachmentName(a.nameCell);
+            const QString path = fetchWorkingCopy(a.storedKey, stored.附件标题, stored.扩展名, false);
+            if (path.isEmpty()) {
+                empty << a.nameCell;
+                continue;
+            }
+            a.nameCell = path;
+            if (!a.templateCell.isEmpty())
+                a.templateCell = path;
+            break;
+        }
+        default:
+            break;
+        }
+        // The rows of the saved record stay with it; the new record stores its own.
+        a.key = 0;
+        a.storedKey = 0;
+        rows << a;
+    }
+    startNewRecord();
+    attachments_ = rows;
+    showAttachmentRows();
+    for (const QString& name : empty)
+        s_.messages().info(this, texts::attachmentCopyEmpty.arg(name));
+}
+
 // Writes a stored attachment or template into the working folder under a
 // name of its own; empty when it has no content.
 QString frmXZ文件草稿箱New::fetchWorkingCopy(qint64 key, const QString& title, const QString& extension,

@@ -91,9 +91,10 @@ void openListedFile(shell::Session& session, QWidget* parent, qint64 id, bool do
     }
     try {
         CompanyFileService service(session);
-        const StoredCompanyFile f = service.readForDownload(id);
+        StoredCompanyFile f = service.readForDownload(id);
         if (f.isPdf()) {
-            Frm公司文件浏览::open(session, parent, id, false);
+            // Read once: the viewer takes these bytes rather than reading the file again.
+            Frm公司文件浏览::open(session, parent, std::move(f), false);
             return;
         }
         platform::openStoredFile(parent, f.name + u"."_s + f.suffix, f.bytes, session.paths(), session.shell(),

@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -63,8 +64,19 @@ void Frm公司文件浏览::placeControls()
 
 bool Frm公司文件浏览::showFile(qint64 id)
 {
+    StoredCompanyFile f;
     try {
-        const StoredCompanyFile f = service_.readForViewing(id);
+        f = service_.readForViewing(id);
+    } catch (const platform::AppError& e) {
+        reportError(s_, this, e);
+        return false;
+    }
+    return showFile(std::move(f));
+}
+
+bool Frm公司文件浏览::showFile(StoredCompanyFile f)
+{
+    try {
         if (!view_) {
             view_ = platform::createPdfView(this);
             view_->widget()->setObjectName(u"AcroPDF1"_s);
@@ -73,9 +85,10 @@ bool Frm公司文件浏览::showFile(qint64 id)
         }
         Title->setText(u"文件编号: "_s + f.number + u"     "_s + u"文件类别: "_s + f.category + u"     "_s
                        + u"文件名称: "_s + f.name);
-        if (!view_->showDocument(f.bytes))
+        // The view shares the bytes; this copy lets go of them at once.
+        if (!view_->showDocument(std::exchange(f.bytes, {})))
             throw platform::AppError(platform::errnum::generic, u"该文件不是可以显示的PDF文件!"_s);
-        shownId_ = id;
+        shownId_ = f.id;
         return true;
     } catch (const platform::AppError& e) {
         reportError(s_, this, e);
@@ -83,22 +96,38 @@ bool Frm公司文件浏览::showFile(qint64 id)
     }
 }
 
+Frm公司文件浏览* Frm公司文件浏览::instance(shell::Session& session, QWidget* opener)
+{
+    return dynamic_cast<Frm公司文件浏览*>(session.windows().instance(u"Frm公司文件浏览"_s, opener));
+}
+
 void Frm公司文件浏览::open(shell::Session& session, QWidget* opener, qint64 id, bool modal)
 {
-    auto* viewer = dynamic_cast<Frm公司文件浏览*>(session.windows().instance(u"Frm公司文件浏览"_s, opener));
-    if (!viewer || !viewer->showFile(id))
-        return;
+    Frm公司文件浏览* viewer = instance(session, opener);
+    if (viewer && viewer->showFile(id))
+        viewer->present(opener, modal);
+}
+
+void Frm公司文件浏览::open(shell::Session& session, QWidget* opener, StoredCompanyFile file, bool modal)
+{
+    Frm公司文件浏览* viewer = instance(session, opener);
+    if (viewer && viewer->showFile(std::move(file)))
+        viewer->present(opener, modal);
+}
+
+void Frm公司文件浏览::present(QWidget* opener, bool modal)
+{
     if (modal) {
         // A window of its own in the middle of the screen, owned by its opener.
-        if (!viewer->isWindow()) {
-            viewer->setWindowFlags(viewer->windowFlags() | Qt::Window);
-            if (QScreen* screen = viewer->screen() ? viewer->screen() : QGuiApplication::primaryScreen())
-                viewer->move(screen->availableGeometry().center() - viewer->rect().center());
+        if (!isWindow()) {
+            setWindowFlags(windowFlags() | Qt::Window);
+            if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+                move(screen->availableGeometry().center() - rect().center());
         }
-        platform::showAndWait(viewer);
+        platform::showAndWait(this);
         return;
     }
-    platform::showInFront(opener, viewer);
+    platform::showInFront(opener, this);
 }
 
 } // namespace files

@@ -27,17 +27,24 @@ public:
     // Reads the file (the user's level checked again) and shows it; false,
     // with the reason shown, when it cannot be shown.
     bool showFile(qint64 id);
+    // Shows a file already read with its checks: its bytes are handed to the
+    // view as they are, never read or copied again.
+    bool showFile(StoredCompanyFile file);
     qint64 shownId() const { return shownId_; }
 
     // Opens the viewer for the file: modal from the query window, as an
     // ordinary window in front from the upload window.
     static void open(shell::Session& session, QWidget* opener, qint64 id, bool modal);
+    // The same for a file the opener has read already.
+    static void open(shell::Session& session, QWidget* opener, StoredCompanyFile file, bool modal);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeControls();
+    static Frm公司文件浏览* instance(shell::Session& session, QWidget* opener);
+    void present(QWidget* opener, bool modal);
 
     shell::Session& s_;
     CompanyFileService service_;

@@ -174,6 +174,35 @@ void Frm小区经理日志::Combo3_Click()
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e);
     }
+    // With no date chosen a save writes today's log: the sheet shows it,
+    // never another day's text. What is typed on today's sheet stays.
+    if (sheetDay_ != s_.clock().today())
+        showToday();
+}
+
+void Frm小区经理日志::showToday()
+{
+    const QDate today = s_.clock().today();
+    try {
+        const auto log = service_.load(today);
+        sheetDay_ = today;
+        if (log) {
+            showLog(*log);
+            return;
+        }
+        Label1->setText(today.toString(u"yyyy-MM-dd"_s));
+        Text6->clear();
+        Text7->clear();
+        Text3->clear();
+        Text4->clear();
+        choosePeriod({});
+        DTPicker1->setTime(s_.clock().now().time());
+        DTPicker2->setDate(today);
+        Combo2->setCurrentIndex(-1);
+        Command3->setEnabled(true);
+    } catch (const platform::AppError& e) {
+        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+    }
 }
 
 void Frm小区经理日志::List1_Click(int row)
@@ -181,39 +210,39 @@ void Frm小区经理日志::List1_Click(int row)
     try {
         const auto log = service_.load(QDate::fromString(List1->item(row)->text(), u"yyyy-MM-dd"_s));
         if (!log) {
-            // A date without a log: an empty sheet to write today's log on.
-            Text6->clear();
-            Text7->clear();
-            Text3->clear();
-            Text4->clear();
-            choosePeriod({});
-            DTPicker1->setTime(s_.clock().now().time());
-            DTPicker2->setDate(s_.clock().today());
-            Combo2->setCurrentIndex(-1);
-            Command3->setEnabled(true);
+            // A date without a log: a save writes today's log, which the
+            // sheet shows (empty when there is none yet).
+            sheetDay_ = {};
+            showToday();
             return;
         }
         CurrentLogId = log->id;
-        Label1->setText(log->day.toString(u"yyyy-MM-dd"_s));
-        Text6->setText(log->sheet.weather);
-        Text7->setText(log->sheet.temperature);
-        Text3->setPlainText(log->sheet.selfCheck);
-        Text4->setPlainText(log->sheet.actions);
-        choosePeriod(log->sheet.period);
-        DTPicker1->setTime(QTime::fromString(log->timeOfSave, u"HH:mm:ss"_s));
-        if (log->sheet.recheckDate.isValid())
-            DTPicker2->setDate(log->sheet.recheckDate);
-        Combo2->setCurrentIndex(-1);
-        for (int i = 0; i < Combo2->count(); ++i)
-            if (Combo2->itemText(i).section(u' ', 0, 0) == log->sheet.rechecker) {
-                Combo2->setCurrentIndex(i);
-                break;
-            }
-        Command3->setEnabled(!log->submitted);
         Command1->setText(log->submitted ? u"流转信息"_s : u"提交"_s);
+        showLog(*log);
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
     }
+}
+
+void Frm小区经理日志::showLog(const WorkLog& log)
+{
+    sheetDay_ = log.day;
+    Label1->setText(log.day.toString(u"yyyy-MM-dd"_s));
+    Text6->setText(log.sheet.weather);
+    Text7->setText(log.sheet.temperature);
+    Text3->setPlainText(log.sheet.selfCheck);
+    Text4->setPlainText(log.sheet.actions);
+    choosePeriod(log.sheet.period);
+    DTPicker1->setTime(QTime::fromString(log.timeOfSave, u"HH:mm:ss"_s));
+    if (log.sheet.recheckDate.isValid())
+        DTPicker2->setDate(log.sheet.recheckDate);
+    Combo2->setCurrentIndex(-1);
+    for (int i = 0; i < Combo2->count(); ++i)
+        if (Combo2->itemText(i).section(u' ', 0, 0) == log.sheet.rechecker) {
+            Combo2->setCurrentIndex(i);
+            break;
+        }
+    Command3->setEnabled(!log.submitted);
 }
 
 void Frm小区经理日志::choosePeriod(const QString& caption)
@@ -259,7 +288,8 @@ void Frm小区经理日志::Command3_Click()
 {
     try {
         // The log of the chosen date is written, or today's when no date is
-        // chosen; the log 提交 acts on stays the one last loaded.
+        // chosen (the sheet then shows today's); the log 提交 acts on stays
+        // the one last loaded.
         std::optional<QDate> day;
         if (const auto* chosen = List1->currentItem(); chosen && chosen->isSelected())
             day = QDate::fromString(chosen->text(), u"yyyy-MM-dd"_s);

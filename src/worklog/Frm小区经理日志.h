@@ -43,6 +43,8 @@ private:
     void Command3_Click();
     void Command1_Click();
     void choosePeriod(const QString& caption);
+    void showLog(const WorkLog& log);
+    void showToday();
     void weatherTicked(QCheckBox* box);
     WorkLogSheet sheet() const;
 
@@ -50,6 +52,9 @@ private:
     WorkLogService service_;
     std::optional<qint64> CurrentLogId;
     QString SelfCheckPeriod;
+    // The day whose log the sheet holds: the chosen date's, or today's while
+    // no date is chosen, which is the log 存盘 writes.
+    QDate sheetDay_;
 
     QComboBox* Combo3;
     QListWidget* List1;

@@ -390,6 +390,81 @@ private slots:
                  (QStringList{u"%1|1"_s.arg(opened), u"%1|0"_s.arg(newer)}));
     }
 
+    // 王芳 answers a request waiting at both her posts (GW002, GW004) with
+    // one 同意. Taking it back from her reviewed files or the file cabinet
+    // takes it back at both posts, and her 不同意 then stands at both.
+    void recallOfAnAnswerGivenAtTwoPosts_data()
+    {
+        QTest::addColumn<bool>("cabinet");
+        QTest::newRow("reviewed files") << false;
+        QTest::newRow("file cabinet") << true;
+    }
+    void recallOfAnAnswerGivenAtTwoPosts()
+    {
+        QFETCH(bool, cabinet);
+        const qint64 id = db().insert(
+            u"INSERT INTO XZ文件记录 (编号, 文件标题, 模板类型, 文件内容, 部门, 岗位, 拟稿人, 发送日期, 紧急程度, 流转类型,"
+            " 允许修改, 是否通知, 是否公告, 审批文件, 是否结束) VALUES ('R-2', '两岗同签', 'HTML', '<p>x</p>', '0105', 'GW006',"
+            " '0006', '2025-05-01 09:00:00', '急', '多级', 0, 0, 0, 1, 0)"_s,
+            {}, u"UniqueID"_s);
+        for (const auto& [dept, post] : {std::pair{u"0101"_s, u"GW002"_s}, std::pair{u"0103"_s, u"GW004"_s}})
+            db().exec(u"INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 是否主送, 送达时间, 是否查阅, 盖章环节)"
+                      " VALUES (?, ?, ?, 1, 0, 1, '2025-05-01 09:00:00', 0, 0)"_s,
+                      {id, dept, post});
+        db().exec(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅) VALUES (?, '0102', 'GW003', 2, 1, 0)"_s,
+                  {id});
+        const QString rows = u"SELECT 岗位, 回复日期 IS NULL, 是否同意 FROM XZ文件流转情况 WHERE 文件ID = ? ORDER BY 岗位 COLLATE BINARY"_s;
+
+        auto desk = openDesk(u"0002"_s, u"王芳"_s);
+        const QList<documents::DocumentRow>& approvals = desk->state().rows(DeskList::Approvals);
+        int at = 0;
+        while (at < approvals.size() && approvals[at].DocumentId != id)
+            ++at;
+        QVERIFY(at < approvals.size());
+        QVERIFY(desk->viewers().openFromDesk(DeskList::Approvals, approvals[at], at));
+        documents::DocumentViewer* main = desk->viewers().viewer(ViewerKind::Main);
+        main->replyBox()->setPlainText(u"同意"_s);
+        clickAction(main, 79);
+        QCOMPARE(back(rows, {id}), (QStringList{u"GW002|0|1"_s, u"GW003|1|"_s, u"GW004|0|1"_s}));
+
+        documents::FolderListModel* model = &desk->folders().model(FolderList::Reviewed);
+        if (cabinet) {
+            documents::SearchCriteria titled;
+            titled.title = u"两岗同签"_s;
+            desk->folders().search().查询文件列表(documents::SearchScope::Cabinet, titled);
+            model = &desk->folders().search().model();
+        } else {
+            desk->folders().showFolder(FolderList::Reviewed);
+        }
+        settle();
+        // The reviewed files show the answer once; the cabinet each row.
+        QList<int> entries;
+        for (int i = 0; i < model->rows().size(); ++i)
+            if (model->rows()[i].DocumentId == id)
+                entries << i;
+        QCOMPARE(entries.size(), cabinet ? 2 : 1);
+        // The grid row that shows the first of them.
+        int gridRow = 1;
+        while (gridRow < model->panel().grid()->rows() && model->entryIndexAt(gridRow) != entries.first())
+            ++gridRow;
+        QVERIFY(gridRow < model->panel().grid()->rows());
+        model->click(gridRow, model->design().firstButton);
+        settle();
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Folder);
+        QVERIFY(v->isVisible());
+        QVERIFY(v->actionBar()->action(1004)->isVisibleTo(v));
+        db_.messages().answers << platform::Answer::Yes << platform::Answer::Yes;
+        clickAction(v, 1004);
+        QCOMPARE(back(rows, {id}), (QStringList{u"GW002|1|1"_s, u"GW004|1|1"_s}));
+
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->documentId(), id);
+        main->replyBox()->setPlainText(u"不同意，请重报"_s);
+        clickAction(main, 78);
+        QCOMPARE(back(rows, {id}), (QStringList{u"GW002|0|0"_s, u"GW004|0|0"_s}));
+        QCOMPARE(back(u"SELECT 是否结束, 是否同意 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}), QStringList{u"1|0"_s});
+    }
+
     // 王芳's draft sent from her drafts list goes to its first planned step;
     // deleted, it goes with its planned route. Either way it leaves the list.
     void draftSentOrDeletedFromTheList_data()

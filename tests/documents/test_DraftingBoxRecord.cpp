@@ -216,15 +216,17 @@ private slots:
     {
         QTest::addColumn<QString>("mode");   // the second opening's mode word; "name": the draft's own name clicked
         QTest::addColumn<bool>("sameRecord");
-        QTest::newRow("草稿 → 转发文件") << u"转发文件"_s << false;
-        QTest::newRow("草稿 → 关联起草") << u"关联起草"_s << false;
-        QTest::newRow("草稿 → empty Tag") << QString() << false;
-        QTest::newRow("草稿 → its own name") << u"name"_s << true;
+        QTest::addColumn<bool>("carried");   // the new record stores the draft's attachment too
+        QTest::newRow("草稿 → 转发文件") << u"转发文件"_s << false << false;
+        QTest::newRow("草稿 → 关联起草") << u"关联起草"_s << false << false;
+        QTest::newRow("草稿 → empty Tag") << QString() << false << true;
+        QTest::newRow("草稿 → its own name") << u"name"_s << true << false;
     }
     void secondOpeningSavesTheRightRecord()
     {
         QFETCH(QString, mode);
         QFETCH(bool, sameRecord);
+        QFETCH(bool, carried);
         const qint64 received = db_.db().first(u"SELECT UniqueID FROM XZ文件记录 WHERE 编号 = '工程202503-0003'"_s)
                                     ->integer(u"UniqueID"_s);
         const qint64 draft = db_.db().insert(
@@ -257,6 +259,9 @@ private slots:
             QCOMPARE(frmXZ文件草稿箱New::open(db_.session(), nullptr, tag, u"文件起草"_s), box);
             QCOMPARE(child<QLabel>(*box, u"Label13(1)"_s)->text(), u"文号：保存时自动获得"_s);
             QCOMPARE(box->documentId(), QString());
+            // "文件起草" keeps what the box shows, its attachment row included.
+            if (carried)
+                QCOMPARE(box->attachmentRows().size(), 1);
         }
         child<QLineEdit>(*box, u"Text2(0)"_s)->setText(u"第二份"_s);
         if (box->richText()->toPlainText().trimmed().isEmpty())
@@ -272,12 +277,14 @@ private slots:
                  QStringList{(sameRecord ? u"第二份|公司公章|1|%1|<none>"_s : u"原来的草稿|公司公章|1|%1|<none>"_s).arg(received)});
         QCOMPARE(others, sameRecord ? QStringList() : QStringList{u"第二份"_s});
         QVERIFY(written != 0);
-        // The draft keeps its one attachment; a new record starts without it.
+        // The draft keeps its one attachment; a new record opened by another
+        // mode starts without it, one made by "文件起草" stores a copy of its own.
         QCOMPARE(read(u"SELECT COUNT(*) FROM XZ文件附件 NOT INDEXED WHERE 行政文件ID = ?"_s, {draft}), QStringList{u"1"_s});
         if (!sameRecord)
-            QCOMPARE(read(u"SELECT COUNT(*) FROM XZ文件附件 NOT INDEXED WHERE 行政文件ID = ? AND 附件标题 COLLATE BINARY = '现场照片'"_s,
+            QCOMPARE(read(u"SELECT 扩展名, CAST(附件内容 AS TEXT) FROM XZ文件附件 NOT INDEXED WHERE 行政文件ID = ?"
+                          " AND 附件标题 COLLATE BINARY = '现场照片'"_s,
                           {written}),
-                     QStringList{u"0"_s});
+                     carried ? QStringList{u"jpg|JPEGDATA"_s} : QStringList());
         delete box;
     }
 

@@ -145,19 +145,31 @@ private slots:
         QCOMPARE(pending(db(), doc), (QStringList{u"P1:2"_s, u"P3:2:1"_s}));
     }
 
-    // A user answering one step at two of his posts takes back the row he
-    // opened, and re-approval finds that row's desk entry.
+    // A user answering one step at two of his posts takes back the answer
+    // of the row he opened: both rows when one answer answered both, only
+    // that row's when he answered the posts apart; re-approval finds that
+    // row's desk entry.
+    void recallActsOnTheOpenedRow_data()
+    {
+        QTest::addColumn<QString>("secondAnswered");
+        QTest::addColumn<QStringList>("pendingAfter");
+        QTest::newRow("one answer") << u"2026-03-01 10:00:00"_s << QStringList{u"P1:0"_s, u"P2:0"_s, u"P3:0"_s};
+        QTest::newRow("answered apart") << u"2026-03-01 11:00:00"_s << QStringList{u"P2:0"_s, u"P3:0"_s};
+    }
     void recallActsOnTheOpenedRow()
     {
+        QFETCH(QString, secondAnswered);
+        QFETCH(QStringList, pendingAfter);
         const qint64 doc = addDocument(db(), u"单级"_s, Kind::Approval);
         const qint64 first = deliver(db(), doc, u"P1"_s, 0);
         const qint64 second = deliver(db(), doc, u"P2"_s, 0);
         answer(first);
         answer(second);
+        db().exec(u"UPDATE XZ文件流转情况 SET 回复日期 = ? WHERE UniqueID = ?"_s, {secondAnswered, second});
         deliver(db(), doc, u"P3"_s, 0);
         RecallService both(db(), db_.clock(), u"U1"_s, {u"P1"_s, u"P2"_s});
         QVERIFY(both.recall({doc, 0, 0, false, second}).done);
-        QCOMPARE(pending(db(), doc), (QStringList{u"P2:0"_s, u"P3:0"_s}));
+        QCOMPARE(pending(db(), doc), pendingAfter);
 
         documents::DeskState desk;
         for (qint64 step : {first, second}) {

@@ -114,6 +114,33 @@ private slots:
         QTRY_VERIFY(!viewer);   // 退出 closed it
         QVERIFY(fixture_.messages().texts().isEmpty());
     }
+
+    // A downloadable PDF double-clicked in the query window: the file read
+    // for the download is the one the viewer shows, in a window in front.
+    void aDownloadablePdfFromTheListIsShown()
+    {
+        fixture_.db().exec(u"UPDATE 公司文件信息 SET 文件下载 = 1 WHERE 编号 = 'WJ2026-001'"_s);
+        if (!fixture_.session().windows().has(u"Frm公司文件浏览"_s))
+            files::registerWindows(fixture_.session());
+        files::Frm公司文件查询 query(fixture_.session());
+        query.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&query));
+        testing::drive::click(query, u"comLook"_s);
+        auto* grid = testing::drive::child<platform::FlexGrid>(query, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->textMatrix(2, 1), u"WJ2026-001"_s);
+        testing::drive::clickCell(grid, 2, 1, true);
+        auto* viewer = dynamic_cast<files::Frm公司文件浏览*>(
+            fixture_.session().windows().instance(u"Frm公司文件浏览"_s, &query));
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->shownId(), idOf(u"WJ2026-001"_s));
+        auto* view = viewer->findChild<QPdfView*>(u"AcroPDF1"_s);
+        QVERIFY(view && view->document());
+        QCOMPARE(view->document()->status(), QPdfDocument::Status::Ready);
+        QCOMPARE(testing::drive::child<QLabel>(*viewer, u"Title"_s)->text(),
+                 u"文件编号: WJ2026-001     文件类别: 管理制度     文件名称: 物业服务管理规定"_s);
+        QVERIFY(fixture_.messages().texts().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestFileViewerWindow)

@@ -1,3 +1,4 @@
+#include "platform/ChildWindow.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/FlexGrid.h"
@@ -7,7 +8,11 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTextEdit>
@@ -26,6 +31,11 @@ class TestWorkLogWindow : public QObject {
         if (!c)
             qFatal("no control %s", qPrintable(name));
         return c;
+    }
+    QStringList logs()
+    {
+        return fixture_.directly(u"SELECT substr(日期, 1, 10) || '|' || ifnull(自查情况, 'NULL') FROM office工作日志 NOT INDEXED "
+                                 u"WHERE 提交日期 IS NULL ORDER BY 日期 COLLATE BINARY"_s);
     }
 
 private slots:
@@ -93,6 +103,103 @@ private slots:
         QCOMPARE(fixture_.directly(u"SELECT substr(日期, 1, 10) || '|' || (提交日期 IS NOT NULL) FROM office工作日志 NOT INDEXED "
                                    u"WHERE 操作员工号 = '0006' COLLATE BINARY ORDER BY ID"_s),
                  (QStringList{u"2026-12-10|1"_s, u"2026-12-09|1"_s, u"2026-12-11|0"_s}));
+    }
+
+    // The author opens an earlier day's log; a save, a switch to another
+    // window and back, or a period picked then leave no date chosen. The
+    // sheet then shows today's log (or an empty sheet for today), which is
+    // what 存盘 writes: today's log keeps its text.
+    void theSheetFollowsALostChoice_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("todayLog");
+        for (const QString& way : {u"save"_s, u"switch"_s, u"period"_s}) {
+            QTest::addRow("%s, today's log", qPrintable(way)) << way << true;
+            QTest::addRow("%s, none today", qPrintable(way)) << way << false;
+        }
+    }
+    void theSheetFollowsALostChoice()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, todayLog);
+        fixture_.db().exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 自查情况, 部门, 岗位) VALUES "
+                           u"('2026-12-09', '0006', '九日', '0105', 'GW006')"_s);
+        if (todayLog)
+            fixture_.db().exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 自查情况, 部门, 岗位) VALUES "
+                               u"('2026-12-11', '0006', 'TODAY A new log', '0105', 'GW006')"_s);
+        const QString today = todayLog ? u"TODAY A new log"_s : QString();
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(1300, 900);
+        main.show();
+        testing::drive::makeActive(&main);
+        auto* other = new platform::ChildWindow;
+        auto* w = new worklog::Frm小区经理日志(fixture_.session());
+        QMdiSubWindow* otherFrame = platform::showInFront(area, other);
+        QMdiSubWindow* frame = platform::showInFront(area, w);
+        QCOMPARE(area->activeSubWindow(), frame);
+        auto* list = child<QListWidget>(w, u"List1"_s);
+        auto* sheet = child<QTextEdit>(w, u"Text3"_s);
+        auto* day = child<QLabel>(w, u"Label1"_s);
+        // Opened with no date chosen: today's log is on the sheet.
+        QCOMPARE(sheet->toPlainText(), today);
+        QCOMPARE(day->text(), u"2026-12-11"_s);
+
+        int earlier = 0;
+        while (earlier < list->count() && list->item(earlier)->text() != u"2026-12-09"_s)
+            ++earlier;
+        QVERIFY(earlier < list->count());
+        testing::drive::clickRow(list, earlier);
+        QCOMPARE(sheet->toPlainText(), u"九日"_s);
+        QCOMPARE(day->text(), u"2026-12-09"_s);
+        QString nineth = u"九日"_s;
+        if (way == u"save"_s) {
+            sheet->setFocus();
+            sheet->selectAll();
+            testing::drive::type(sheet, u"九日补记"_s);
+            QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+            nineth = u"九日补记"_s;
+        } else if (way == u"switch"_s) {
+            area->setActiveSubWindow(otherFrame);
+            area->setActiveSubWindow(frame);
+        } else {
+            auto* period = child<QComboBox>(w, u"Combo3"_s);
+            period->setFocus();
+            testing::drive::key(period, Qt::Key_Down);
+            QCOMPARE(period->currentText(), u"本月"_s);
+        }
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(sheet->toPlainText(), today);
+        QCOMPARE(day->text(), u"2026-12-11"_s);
+        QVERIFY(child<QPushButton>(w, u"Command3"_s)->isEnabled());
+
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(logs(), (QStringList{u"2026-12-09|"_s + nineth, u"2026-12-11|"_s + (todayLog ? today : u"NULL"_s)}));
+    }
+
+    // What the author types on today's sheet stays through a switch to
+    // another window and back, and is what 存盘 writes.
+    void todaysTypingStaysThroughASwitch()
+    {
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(1300, 900);
+        main.show();
+        testing::drive::makeActive(&main);
+        auto* other = new platform::ChildWindow;
+        auto* w = new worklog::Frm小区经理日志(fixture_.session());
+        QMdiSubWindow* otherFrame = platform::showInFront(area, other);
+        QMdiSubWindow* frame = platform::showInFront(area, w);
+        auto* sheet = child<QTextEdit>(w, u"Text3"_s);
+        sheet->setFocus();
+        testing::drive::type(sheet, u"今日草稿"_s);
+        area->setActiveSubWindow(otherFrame);
+        area->setActiveSubWindow(frame);
+        QCOMPARE(sheet->toPlainText(), u"今日草稿"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(logs(), QStringList{u"2026-12-11|今日草稿"_s});
     }
 
     // 提交 acts on a log loaded from the list; a log only saved is not loaded.
