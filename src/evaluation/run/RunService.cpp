@@ -151,6 +151,13 @@ struct RowBatch {
 // cost of binding grows faster than the number of values, so statements of
 // a few rows are the quickest.
 constexpr qsizetype rowsPerInsert = 10;
+// Rows per plain insert of rows of `columns` values: a statement of plain
+// rows costs little more to prepare than one of a few, so the fewest
+// statements are the quickest, within SQL Server's 2,100 parameters.
+qsizetype rowsPerPlainInsert(const QStringList& columns)
+{
+    return std::max<qsizetype>(1, 2000 / columns.size());
+}
 
 } // namespace
 
@@ -569,7 +576,7 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
         // A new sheet's items are written plainly, unless only the guard's
         // looser comparison could tell two of them apart.
         RowBatch guarded{db_, u"考评表"_s, itemColumns, itemGuard, itemsOneByOne ? 1 : rowsPerInsert};
-        RowBatch plain{db_, u"考评表"_s, itemColumns, QString(), rowsPerInsert};
+        RowBatch plain{db_, u"考评表"_s, itemColumns, QString(), rowsPerPlainInsert(itemColumns)};
         for (const RunSheet& sheet : context.sheets) {
             const bool fresh = !itemsOneByOne && !earlierSheets.contains(sheet.考评表ID);
             RowBatch& batch = fresh ? plain : guarded;
@@ -607,7 +614,7 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
         " AND x.考评对象编号 = n.考评对象编号 AND x.项目ID = n.项目ID AND x.组别 = n.组别"
         " AND (n.对象选择 IS NULL OR x.对象选择 = n.对象选择)"_s;
     RowBatch guarded{db_, u"考评打分表"_s, rowColumns, rowGuard, rowsPerInsert};
-    RowBatch plain{db_, u"考评打分表"_s, rowColumns, QString(), rowsPerInsert};
+    RowBatch plain{db_, u"考评打分表"_s, rowColumns, QString(), rowsPerPlainInsert(rowColumns)};
     auto values = [&](const NewScoreRow& row) {
         return QVariantList{} << row.考评表ID << row.考评索引ID << row.部门编号 << row.岗位编号
                 << row.考评对象编号 << row.考评对象 << row.项目ID << row.项目编号 << row.项目名称 << row.标准描述
