@@ -6,9 +6,13 @@
 //   BM_StartRun   RunService::start of one run, and beside it the very same
 //                 statements with the same values run on SQLite alone
 //                 (bench/RawSqlite.h) in one transaction; the counter
-//                 "vs_sqlite" is the client's time over SQLite's.
-// Both sides begin, run the statements and roll back, so every iteration
-// starts the same run on the same file and the two write identical rows.
+//                 "vs_sqlite" is the client's time over SQLite's; and
+//                 beside both, a plain script: the rows the start wrote,
+//                 written into the same file in one transaction by one
+//                 prepared plain INSERT per table, executed once per row;
+//                 the counter "vs_plain" is the client's time over it.
+// Every side begins, writes and rolls back, so every iteration starts the
+// same run on the same file and the three write identical rows.
 
 #include "BenchSupport.h"
 #include "RawSqlite.h"
@@ -23,7 +27,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +61,81 @@ World& world()
     static World w;
     return w;
 }
+
+// The rows of some tables as SQLite holds them, and the plain script that
+// writes them again: per table one INSERT of every column, prepared once
+// and executed once per row.
+struct PlainRows {
+    using Value = std::variant<std::monostate, sqlite3_int64, double, std::string>;
+    struct Table {
+        std::string insert;
+        std::vector<std::vector<Value>> rows;
+    };
+    std::vector<Table> tables;
+
+    void read(sqlite3* db, const std::string& table, const std::string& where)
+    {
+        Table t;
+        sqlite3_stmt* stmt = nullptr;
+        const std::string select = "SELECT * FROM " + table + " WHERE " + where;
+        bench::check(sqlite3_prepare_v2(db, select.c_str(), -1, &stmt, nullptr), db, select.c_str());
+        const int n = sqlite3_column_count(stmt);
+        std::string columns, marks;
+        for (int c = 0; c < n; ++c) {
+            columns += std::string(c ? ", " : "") + sqlite3_column_name(stmt, c);
+            marks += c ? ", ?" : "?";
+        }
+        t.insert = "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::vector<Value> row;
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_NULL: row.emplace_back(); break;
+                case SQLITE_INTEGER: row.emplace_back(sqlite3_column_int64(stmt, c)); break;
+                case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(stmt, c)); break;
+                default:
+                    row.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                                 std::size_t(sqlite3_column_bytes(stmt, c))));
+                }
+            }
+            t.rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(stmt);
+        bench::check(rc, db, "read");
+        tables.push_back(std::move(t));
+    }
+    qint64 rowCount() const
+    {
+        qint64 n = 0;
+        for (const Table& t : tables)
+            n += qint64(t.rows.size());
+        return n;
+    }
+    void write(sqlite3* db) const
+    {
+        for (const Table& t : tables) {
+            sqlite3_stmt* stmt = nullptr;
+            bench::check(sqlite3_prepare_v2(db, t.insert.c_str(), -1, &stmt, nullptr), db, t.insert.c_str());
+            for (const std::vector<Value>& row : t.rows) {
+                for (int c = 0; c < int(row.size()); ++c) {
+                    const Value& v = row[std::size_t(c)];
+                    if (const auto* i = std::get_if<sqlite3_int64>(&v))
+                        sqlite3_bind_int64(stmt, c + 1, *i);
+                    else if (const auto* d = std::get_if<double>(&v))
+                        sqlite3_bind_double(stmt, c + 1, *d);
+                    else if (const auto* text = std::get_if<std::string>(&v))
+                        sqlite3_bind_text(stmt, c + 1, text->c_str(), int(text->size()), SQLITE_STATIC);
+                    else
+                        sqlite3_bind_null(stmt, c + 1);
+                }
+                bench::check(sqlite3_step(stmt), db, "insert");
+                sqlite3_reset(stmt);
+            }
+            sqlite3_finalize(stmt);
+        }
+    }
+};
 
 double secondsSince(std::chrono::steady_clock::time_point t0)
 {
@@ -93,10 +175,30 @@ void BM_StartRun(benchmark::State& state)
         written = sqlite3_total_changes64(raw.db) - before;
         raw.exec("ROLLBACK");
     };
-    clientStart();   // both connections warm before the first timing
+    clientStart();
+    // The rows of one start, read where SQLite alone wrote them, before the rollback.
+    PlainRows plainRows;
+    {
+        raw.exec("BEGIN IMMEDIATE");
+        for (const auto& [sql, values] : statements)
+            raw.runAsClient(sql, values);
+        const std::string run = "标识ID = " + std::to_string(w.systemId) + " AND 考评表名称 = '第1次'";
+        const std::string sheets = "SELECT 考评表ID FROM 考评表索引 WHERE " + run;
+        plainRows.read(raw.db, "考评表索引", run);
+        plainRows.read(raw.db, "考评表", "考评表索引ID IN (" + sheets + ")");
+        plainRows.read(raw.db, "考评打分表", "考评索引ID IN (" + sheets + ")");
+        raw.exec("ROLLBACK");
+    }
+    auto plainStart = [&] {
+        raw.exec("BEGIN IMMEDIATE");
+        plainRows.write(raw.db);
+        raw.exec("ROLLBACK");
+    };
+    clientStart();   // every connection warm before the first timing
     rawStart();
+    plainStart();
 
-    double clientSeconds = 0, rawSeconds = 0;
+    double clientSeconds = 0, rawSeconds = 0, plainSeconds = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         clientStart();
@@ -104,15 +206,23 @@ void BM_StartRun(benchmark::State& state)
         t0 = std::chrono::steady_clock::now();
         rawStart();
         const double r = secondsSince(t0);
+        t0 = std::chrono::steady_clock::now();
+        plainStart();
+        const double p = secondsSince(t0);
         clientSeconds += c;
         rawSeconds += r;
+        plainSeconds += p;
         state.SetIterationTime(c);
     }
     state.counters["sqlite_ms"] = benchmark::Counter(rawSeconds * 1000 / double(state.iterations()));
     state.counters["vs_sqlite"] = benchmark::Counter(rawSeconds > 0 ? clientSeconds / rawSeconds : 0);
+    state.counters["plain_ms"] = benchmark::Counter(plainSeconds * 1000 / double(state.iterations()));
+    state.counters["vs_plain"] = benchmark::Counter(plainSeconds > 0 ? clientSeconds / plainSeconds : 0);
     state.counters["statements"] = benchmark::Counter(double(statements.size()));
-    std::fprintf(stderr, "%lld statements per start, %lld rows written by SQLite alone, %d progress steps\n",
-                 qint64(statements.size()), written, steps);
+    std::fprintf(stderr,
+                 "%lld statements per start, %lld rows written by SQLite alone, %lld rows by the plain script, "
+                 "%d progress steps\n",
+                 qint64(statements.size()), written, plainRows.rowCount(), steps);
 }
 BENCHMARK(BM_StartRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

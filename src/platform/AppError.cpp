@@ -28,6 +28,24 @@ void throwOverflow()
     throw AppError(overflowError, QStringLiteral("溢出"));
 }
 
+bool heldByAnotherStation(const AppError& e)
+{
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    if (!db)
+        return false;
+    switch (db->number()) {
+    case 5:   // SQLITE_BUSY
+    case 6:   // SQLITE_LOCKED
+        // Our own failures numbered 5 (errnum::generic) say other words.
+        return db->description().contains(QStringLiteral("is locked"));
+    case 1205:   // chosen as a deadlock victim
+    case 1222:   // lock request time-out
+        return true;
+    default:
+        return false;
+    }
+}
+
 RuleError::RuleError(const QString& text, int number) : AppError(number, text) {}
 
 } // namespace platform

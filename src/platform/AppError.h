@@ -46,6 +46,12 @@ private:
     QString function_;
 };
 
+// Whether a statement failed because another station held what it needed:
+// it waited for a lock in vain (the embedded file's "database is locked" or
+// "database table is locked", the server's lock time-out) or the server chose
+// it as a deadlock's victim. Trying again later may succeed.
+bool heldByAnotherStation(const AppError& e);
+
 // A rule of the system refused the action; the text is a user message.
 class RuleError : public AppError {
 public:

@@ -677,6 +677,8 @@ QString trimBlanks(const QString& text)
 
 bool isNumeric(const QString& text) { return readNumber(text).has_value(); }
 
+bool isPlainNumber(const QString& text) { return !text.contains(u',') && isNumeric(text); }
+
 QDateTime toDate(const QString& text) {
     static const QRegularExpression dateTime(
         uR"(^(\d{4})\s*[-/.年]\s*(\d{1,2})(?:\s*[-/.月]\s*(\d{1,2})\s*日?)?(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?$)"_s);

@@ -41,6 +41,10 @@ QString trimBlanks(const QString& text);
 // digits (thousands commas allowed after the first), an optional decimal
 // point with digits, an optional exponent; or "&H" / "&O" with digits.
 bool isNumeric(const QString& text);
+// isNumeric(text) without thousands commas: a number val() reads whole. A box
+// whose number is stored or compared as val() reads it refuses a comma,
+// which would cut the number short ("1,000" read as 1).
+bool isPlainNumber(const QString& text);
 
 // CDate(text): "yyyy/m/d", "yyyy-m-d", "yyyy.m.d" or "yyyy年m月d日", each
 // optionally followed by a time "h:m" or "h:m:s"; "yyyy/m" (first of the month);

@@ -150,6 +150,21 @@ private slots:
         QCOMPARE(rt::isNumeric(text), expected);
     }
 
+    void isPlainNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("whole") << u"1000"_s << true;
+        QTest::newRow("trimmed decimal") << u" 85.5 "_s << true;
+        QTest::newRow("thousands comma") << u"1,000"_s << false;
+        QTest::newRow("decimal comma") << u"85,5"_s << false;
+        QTest::newRow("letters") << u"abc"_s << false;
+    }
+    void isPlainNumber() {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        QCOMPARE(rt::isPlainNumber(text), expected);
+    }
+
     void toDate_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("expected");   // invalid: not a date

@@ -135,7 +135,9 @@ QString ScoreEntryService::legend(qint64 itemId, bool graded)
 ScoreCheck ScoreEntryService::checkScore(const QString& typed, const QString& fullMark)
 {
     const QString t = typed.trimmed();
-    if (!platform::rt::isNumeric(t))
+    // A score is stored and checked as val() reads it: a comma would cut it
+    // short ("1,000" read as 1, "85,5" as 85), so it is refused.
+    if (!platform::rt::isPlainNumber(t))
         return ScoreCheck::NotNumeric;
     if (platform::rt::val(fullMark) < platform::rt::val(t))
         return ScoreCheck::AboveFullMark;
@@ -174,7 +176,11 @@ void ScoreEntryService::save(const ScoreSave& save, const QStringList& posts)
 
     platform::Db& db = s_.db();
     platform::Transaction tx(db);
-    const auto sheet = db.first(u"SELECT 考评结束 FROM 考评表索引 WHERE 考评表ID = ?"_s, {save.sheetId});
+    // The sheet's row stays locked until the save ends: publishing, which
+    // takes it first as well, cannot finish the sheet in between.
+    const auto sheet = db.first(u"SELECT 考评结束 FROM 考评表索引"_s + db.dialect().lockForUpdate()
+                                    + u" WHERE 考评表ID = ?"_s,
+                                {save.sheetId});
     if (!sheet || sheet->flag(u"考评结束"_s))
         throw platform::RuleError(texts::sheetFinished());
     const QString marks = platform::boundMarks(posts.size());

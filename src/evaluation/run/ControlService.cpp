@@ -266,21 +266,27 @@ QList<FullMark> ControlService::fullMarks(qint64 标识ID)
 }
 
 void ControlService::publish(qint64 标识ID, const QList<qint64>& sheetIds, const QList<GradeBand>& bands,
-                             const std::function<void(qint64)>& published)
+                             const std::function<void(qint64)>& published,
+                             const std::function<void(qint64)>& finishedBefore)
 {
     const QList<FullMark> marks = fullMarks(标识ID);
-    for (qint64 sheetId : sheetIds)
-        if (publishOne(标识ID, sheetId, marks, bands) && published)
-            published(sheetId);
+    for (qint64 sheetId : sheetIds) {
+        const bool done = publishOne(标识ID, sheetId, marks, bands);
+        const std::function<void(qint64)>& tell = done ? published : finishedBefore;
+        if (tell)
+            tell(sheetId);
+    }
 }
 
 bool ControlService::publishOne(qint64 标识ID, qint64 sheetId, const QList<FullMark>& marks,
                                 const QList<GradeBand>& bands)
 {
     platform::Transaction tx(db_);
+    // The sheet's row stays locked until the sheet is published: a score
+    // saved meanwhile lands before (and is counted) or waits and is refused.
     const std::optional<platform::Row> sheet =
-        db_.first(u"SELECT 考评结束 FROM 考评表索引 WHERE 考评表ID = ? AND 标识ID = ? AND "_s +
-                      organisersSystems(u"标识ID"_s),
+        db_.first(u"SELECT 考评结束 FROM 考评表索引"_s + db_.dialect().lockForUpdate() +
+                      u" WHERE 考评表ID = ? AND 标识ID = ? AND "_s + organisersSystems(u"标识ID"_s),
                   {sheetId, 标识ID, s_.user.CurrentDeptCode, s_.user.CurrentPostCode});
     if (!sheet)
         throw platform::RuleError(u"考评表不属于您负责的考评体系，不能公布考评结果"_s);

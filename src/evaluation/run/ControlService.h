@@ -105,10 +105,12 @@ public:
     void correct(qint64 sheetItemId, double score);
 
     // Publishes the sheets in turn, each in one transaction; stops with the
-    // error at the first sheet that fails. A sheet already finished is passed
-    // over untouched. `published` is told each sheet done.
+    // error at the first sheet that fails. A sheet already finished (another
+    // station published it meanwhile) is passed over untouched. `published`
+    // is told each sheet done, `finishedBefore` each sheet passed over.
     void publish(qint64 标识ID, const QList<qint64>& sheetIds, const QList<GradeBand>& bands,
-                 const std::function<void(qint64)>& published = {});
+                 const std::function<void(qint64)>& published = {},
+                 const std::function<void(qint64)>& finishedBefore = {});
     // The full marks of a system's items.
     QList<FullMark> fullMarks(qint64 标识ID);
 

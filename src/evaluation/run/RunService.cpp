@@ -8,6 +8,8 @@
 #include "platform/Transaction.h"
 #include "shell/Session.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -104,20 +106,33 @@ QString guardedInsert(const QString& table, const QStringList& columns, const QS
            u" x WHERE "_s + guard + u") ORDER BY n.序"_s;
 }
 
-// Rows gathered for one guarded insert into `table`, sent by `flush` (and
-// whenever `add` fills a statement of `perInsert` rows).
-struct GuardedBatch {
+// One plain insert of `count` rows, in their order.
+QString plainInsert(const QString& table, const QStringList& columns, qsizetype count)
+{
+    const QString row = u"(?"_s + u", ?"_s.repeated(columns.size() - 1) + u')';
+    QString rows = row;
+    for (qsizetype i = 1; i < count; ++i)
+        rows += u", "_s + row;
+    return u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") VALUES "_s + rows;
+}
+
+// Rows gathered for one insert into `table`, sent by `flush` (and whenever
+// `add` fills a statement of `perInsert` rows). With a `guard`, each row is
+// inserted unless its equal is stored; without one, every row is: for rows
+// of a sheet this transaction made, which no one else can have written.
+struct RowBatch {
     platform::Db& db;
     QString table;
     const QStringList& columns;
-    const QString& guard;
+    QString guard;
     qsizetype perInsert;
     QVariantList pending{};
     qsizetype rows = 0;
 
     void add(const QVariantList& values)
     {
-        pending.append(int(rows));
+        if (!guard.isEmpty())
+            pending.append(int(rows));
         pending += values;
         if (++rows == perInsert)
             flush();
@@ -125,7 +140,8 @@ struct GuardedBatch {
     void flush()
     {
         if (rows > 0)
-            db.exec(guardedInsert(table, columns, guard, rows), pending);
+            db.exec(guard.isEmpty() ? plainInsert(table, columns, rows) : guardedInsert(table, columns, guard, rows),
+                    pending);
         pending.clear();
         rows = 0;
     }
@@ -135,6 +151,13 @@ struct GuardedBatch {
 // cost of binding grows faster than the number of values, so statements of
 // a few rows are the quickest.
 constexpr qsizetype rowsPerInsert = 10;
+// Rows per plain insert of rows of `columns` values: a statement of plain
+// rows costs little more to prepare than one of a few, so the fewest
+// statements are the quickest, within SQL Server's 2,100 parameters.
+qsizetype rowsPerPlainInsert(const QStringList& columns)
+{
+    return std::max<qsizetype>(1, 2000 / columns.size());
+}
 
 } // namespace
 
@@ -497,6 +520,12 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
         " SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"
         " WHERE NOT EXISTS (SELECT 1 FROM 考评表索引 WHERE "_s +
         runFilterSql + u" AND 考评对象编号 = ?)"_s;
+    // The run's sheets before this start: theirs are the only rows another
+    // station can have written (the lock above holds back any other start of
+    // the system until this one ends).
+    QSet<qint64> earlierSheets;
+    for (const RunSheet& sheet : sheetsOf(request.run))
+        earlierSheets.insert(sheet.考评表ID);
     StartOutcome outcome;
     for (const Candidate& object : request.objects) {
         ++serial;
@@ -544,11 +573,19 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
                             i.本部门互评,  i.有自评,   i.有小结,   s_.user.CurrentUserCode, now};
     };
     {
-        GuardedBatch batch{db_, u"考评表"_s, itemColumns, itemGuard, itemsOneByOne ? 1 : rowsPerInsert};
-        for (const RunSheet& sheet : context.sheets)
+        // A new sheet's items are written plainly, unless only the guard's
+        // looser comparison could tell two of them apart.
+        RowBatch guarded{db_, u"考评表"_s, itemColumns, itemGuard, itemsOneByOne ? 1 : rowsPerInsert};
+        RowBatch plain{db_, u"考评表"_s, itemColumns, QString(), rowsPerPlainInsert(itemColumns)};
+        for (const RunSheet& sheet : context.sheets) {
+            const bool fresh = !itemsOneByOne && !earlierSheets.contains(sheet.考评表ID);
+            RowBatch& batch = fresh ? plain : guarded;
+            (fresh ? guarded : plain).flush();   // rows keep the order of their sheets
             for (const Item* i : sheetItems)
                 batch.add(itemValues(sheet, *i));
-        batch.flush();
+        }
+        guarded.flush();
+        plain.flush();
     }
     step(5);
 
@@ -576,7 +613,8 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
         u"x.考评表ID = n.考评表ID AND x.考评索引ID = n.考评索引ID AND x.岗位编号 = n.岗位编号"
         " AND x.考评对象编号 = n.考评对象编号 AND x.项目ID = n.项目ID AND x.组别 = n.组别"
         " AND (n.对象选择 IS NULL OR x.对象选择 = n.对象选择)"_s;
-    GuardedBatch batch{db_, u"考评打分表"_s, rowColumns, rowGuard, rowsPerInsert};
+    RowBatch guarded{db_, u"考评打分表"_s, rowColumns, rowGuard, rowsPerInsert};
+    RowBatch plain{db_, u"考评打分表"_s, rowColumns, QString(), rowsPerPlainInsert(rowColumns)};
     auto values = [&](const NewScoreRow& row) {
         return QVariantList{} << row.考评表ID << row.考评索引ID << row.部门编号 << row.岗位编号
                 << row.考评对象编号 << row.考评对象 << row.项目ID << row.项目编号 << row.项目名称 << row.标准描述
@@ -608,6 +646,12 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
             const QList<NewScoreRow> rows = scoreRowsFor(context, sheet, itemId, itemCode, serving);
             bool oneByOne = false;
             const QList<const NewScoreRow*> kept = withoutRepeats(rows, sameRow, oneByOne);
+            // The rows of a sheet this start made go in plainly; the guard
+            // stays for a sheet written before, and for rows only the
+            // guard's looser comparison could tell apart.
+            const bool fresh = !oneByOne && !earlierSheets.contains(sheet.考评表ID);
+            RowBatch& batch = fresh ? plain : guarded;
+            (fresh ? guarded : plain).flush();   // rows keep the order they are made in
             if (oneByOne)
                 batch.flush();
             for (const NewScoreRow* row : kept) {
@@ -631,7 +675,8 @@ StartOutcome RunService::start(const StartRequest& request, const std::function<
                          {100.0 / sum, itemId, u"上评"_s, choiceOwnDept()});
         }
     }
-    batch.flush();
+    guarded.flush();
+    plain.flush();
     tx.commit();
     return outcome;
 }

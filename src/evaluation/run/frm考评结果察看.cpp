@@ -549,18 +549,31 @@ void frm考评结果察看::Command4_Click()
     const std::optional<qint64> system = chosenSystem();
     if (!system)
         return;
+    QStringList publishedElsewhere;   // the objects whose sheets another station published meanwhile
+    auto finished = [this](qint64 sheetId) {
+        for (int i = 0; i < sheets_.size(); ++i)
+            if (sheets_[i].考评表ID == sheetId)
+                markFinished(i);
+    };
     try {
         platform::WaitCursor hourglass;
-        service_.publish(*system, chosen, bands_, [this](qint64 sheetId) {
-            for (int i = 0; i < sheets_.size(); ++i)
-                if (sheets_[i].考评表ID == sheetId)
-                    markFinished(i);
+        service_.publish(*system, chosen, bands_, finished, [&](qint64 sheetId) {
+            finished(sheetId);
+            for (const SheetEntry& sheet : std::as_const(sheets_))
+                if (sheet.考评表ID == sheetId)
+                    publishedElsewhere.append(sheet.考评对象);
         });
         clearItems();
     } catch (const platform::AppError& e) {
         clearItems();
-        failed(e);
+        if (platform::heldByAnotherStation(e))
+            box.plain(this, u"其他工作站正在处理所选考评对象的考评数据，本次公布未能完成，请稍后再公布。"_s);
+        else
+            failed(e);
     }
+    if (!publishedElsewhere.isEmpty())
+        box.plain(this, u"以下考评对象的考评结果已由其他工作站公布，本次未再公布：\r\n"_s +
+                            publishedElsewhere.join(u"\r\n"_s));
 }
 
 void frm考评结果察看::Command5_Click()

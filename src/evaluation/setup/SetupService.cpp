@@ -114,13 +114,15 @@ ItemProblem itemProblem(const ItemEditor& e)
     if (trimBlanks(e.dataCode).isEmpty())
         return ItemProblem::NoDataCode;
     if (e.mode == ScoringMode::Direct) {
-        if (!platform::rt::isNumeric(e.directFullMark))
+        // Kept as typed and read by its leading number: no comma.
+        if (!platform::rt::isPlainNumber(e.directFullMark))
             return ItemProblem::DirectFullMarkNotNumber;
     } else if (e.fullMarkEntries > 0 && !e.chosenFullMark) {
         return ItemProblem::FullMarkNotChosen;
     }
-    // The key filter keeps typed weights numeric; a pasted one may not be.
-    if (!platform::rt::isNumeric(trimBlanks(e.weight)))
+    // The key filter keeps typed weights numeric; a pasted one may not be,
+    // and a pasted comma would cut the stored weight short.
+    if (!platform::rt::isPlainNumber(trimBlanks(e.weight)))
         return ItemProblem::WeightNotNumber;
     return ItemProblem::None;
 }

@@ -185,6 +185,46 @@ private slots:
         }
     }
 
+    // A score with a comma is refused with the editor's own message and
+    // never stored cut short at its comma; the score typed again is stored
+    // as typed.
+    void aScoreWithACommaIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("decimal comma") << u"85,5"_s;
+        QTest::newRow("thousands comma") << u"1,000"_s;
+    }
+    void aScoreWithACommaIsRefused()
+    {
+        QFETCH(QString, typed);
+        frm考评数据输入 w(f_.session());
+        w.resize(1400, 800);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* list = child<platform::FlexGrid>(w, u"MS1"_s);
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        clickCell(list, list->textMatrix(1, 6).toLongLong() == sheet_ ? 1 : 2, 2);
+        clickCell(scores, 1, 4);
+        auto* editor = child<QLineEdit>(w, u"Text1"_s);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(f_.messages().texts(), QStringList{u"请输入数字！"_s});
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->selectedText(), typed);
+        QCOMPARE(scores->textMatrix(1, 4), QString());
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"0"_s);
+
+        clickCell(scores, 1, 4);
+        QTest::keyClicks(editor, u"85.5"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(scores->textMatrix(1, 4), u"85.5"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(f_.messages().texts().size(), 1);
+        QCOMPARE(one(u"SELECT printf('%g', 分值) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"85.5"_s);
+    }
+
     void zeroWithoutNoteIsRefused()
     {
         frm考评数据输入 w(f_.session());

@@ -1,7 +1,9 @@
+#include "evaluation/entry/ScoreEntryService.h"
 #include "evaluation/run/ControlService.h"
 #include "evaluation/run/RunService.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"
+#include "platform/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QSqlDatabase>
@@ -244,6 +246,33 @@ private slots:
                  QStringList{u"0"_s});
         QCOMPARE(read(u"SELECT 分值 FROM 考评表 WHERE 考评表索引ID = 1 AND 项目编号 COLLATE BINARY = 'A01'"_s),
                  QStringList{u"86.2"_s});
+    }
+
+    // Publishing on this station, its transaction still open: a score saved
+    // on another station meanwhile waits for the sheet and writes nothing;
+    // once the sheet is published the save is refused, and the sheet's total
+    // still matches its items.
+    void scoreSaveWaitsForPublishing()
+    {
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        station->user.CurrentUserCode = u"0001"_s;
+        station->user.CurrentDeptCode = u"01"_s;
+        station->user.CurrentPostCode = u"GW001"_s;
+        evaluation::entry::ScoreEntryService scorer(*station);
+        const evaluation::entry::ScoreSave late{.sheetId = 1, .scores = {{sheetItem(1, u"A01"_s), u"10"_s, u"迟到"_s}}};
+        ControlService s(fixture_.session());
+        {
+            platform::Transaction held(db());
+            s.publish(system_, {1}, s.gradeBands(system_));
+            QVERIFY_THROWS_EXCEPTION(platform::DbError, scorer.save(late, {u"GW001"_s}));
+            held.commit();
+        }
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, scorer.save(late, {u"GW001"_s}));
+        QCOMPARE(read(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 打分说明 COLLATE BINARY = '迟到'"_s), QStringList{u"0"_s});
+        QCOMPARE(read(u"SELECT printf('%.2f', 考评分值) FROM 考评表索引 NOT INDEXED WHERE 考评表ID = 1"_s),
+                 read(u"SELECT printf('%.2f', SUM(IFNULL(分值, 0) * IFNULL(权重, 0) / 100.0)) FROM 考评表 NOT INDEXED"
+                      " WHERE 考评表索引ID = 1"_s));
     }
 
     void publishingSomeoneElsesSheetIsRefused()

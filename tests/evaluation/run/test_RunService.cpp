@@ -1,6 +1,7 @@
 #include "evaluation/run/RunService.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"
+#include "platform/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -204,6 +205,50 @@ private slots:
         // Another run name is another run.
         QCOMPARE(s.start(request(u"KP01"_s, twoDepartments(), u"二季度"_s)).newSheets, 2);
         QCOMPARE(count(u"考评表索引"_s), 5);
+    }
+
+    // Another station starts the run while this one is about to: this start
+    // waits and writes nothing while the other's is open; started again
+    // after it, it adds only the sheet of the object the other did not
+    // tick, and every object's items and score rows are those one start
+    // of all three writes.
+    void aRunStartedMeanwhileOnAnotherStationIsCompleted()
+    {
+        if (fixture_.onServer())
+            db().exec(u"SET LOCK_TIMEOUT 1000"_s);
+        else
+            db().exec(u"PRAGMA busy_timeout = 200"_s);   // give up soon instead of after the usual wait
+        const QList<Candidate> three = twoDepartments() << Candidate{u"0101"_s, u"总经理办公室"_s, u"GW002"_s};
+        RunService here(fixture_.session());
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        RunService there(*station);
+        {
+            platform::Transaction held(station->db());
+            QCOMPARE(there.start(request(u"KP01"_s, twoDepartments())).newSheets, 2);
+            QVERIFY_THROWS_EXCEPTION(platform::DbError, here.start(request(u"KP01"_s, three)));
+            held.commit();
+        }
+        QCOMPARE(count(u"考评表索引"_s), 2);
+        const StartOutcome o = here.start(request(u"KP01"_s, three));
+        QCOMPARE(o.newSheets, 1);
+        QCOMPARE(o.sheets, 3);
+        // The same three objects started at once by one station, as another run.
+        QCOMPARE(here.start(request(u"KP01"_s, three, u"二季度"_s)).newSheets, 3);
+        auto rows = [this](const QString& run) {
+            return read(u"SELECT 考评对象编号 || ' ' || 项目编号 || ' ' || 组别 || ' ' || 部门编号 || ' ' || 岗位编号 || ' '"
+                        " || IFNULL(对象选择, '-') || ' ' || 权重 || ' ' || 组别权重 || ' ' || 区域权重 FROM 考评打分表"
+                        " NOT INDEXED WHERE 考评表名称 COLLATE BINARY = '%1' ORDER BY 1"_s.arg(run));
+        };
+        auto items = [this](const QString& run) {
+            return read(u"SELECT i.考评对象编号 || ' ' || t.项目编号 || ' ' || t.权重 FROM 考评表 t NOT INDEXED"
+                        " JOIN 考评表索引 i ON i.考评表ID = t.考评表索引ID WHERE i.考评表名称 COLLATE BINARY = '%1'"
+                        " ORDER BY 1"_s.arg(run));
+        };
+        QCOMPARE(items(u"一季度"_s).size(), 9);
+        QCOMPARE(items(u"一季度"_s), items(u"二季度"_s));
+        QVERIFY(!rows(u"一季度"_s).isEmpty());
+        QCOMPARE(rows(u"一季度"_s), rows(u"二季度"_s));
     }
 
     void serialsFollowTheLargestOfTheSystem()

@@ -1,9 +1,12 @@
+#include "evaluation/entry/ScoreEntryService.h"
 #include "evaluation/objective/CollectionService.h"
+#include "evaluation/run/ControlService.h"
 #include "evaluation/run/RunService.h"
 #include "evaluation/run/frm考评.h"
 #include "evaluation/run/frm考评结果察看.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/Transaction.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
@@ -453,6 +456,95 @@ private slots:
         QCOMPARE(read(u"SELECT 考评表ID || ' ' || IFNULL(考评结束, 0) || ' ' || IFNULL(考评分值, '-') FROM 考评表索引 "
                       "NOT INDEXED ORDER BY 考评表ID"_s),
                  after);
+    }
+
+    // Another station publishes the first sheet after the screen listed it:
+    // publishing both marked sheets publishes the second, names the first
+    // in the window's words and leaves it unmarked; the first keeps the
+    // other station's result.
+    void aSheetPublishedMeanwhileIsNamed()
+    {
+        startFirstQuarter();
+        frm考评结果察看 w(fixture_.session());
+        QVERIFY(showAt(w, 1300, 800));
+        auto* systems = child<QComboBox>(w, u"Combo1"_s);
+        systems->setFocus();
+        key(systems, Qt::Key_Down);
+        auto* sheets = child<QListWidget>(w, u"List1"_s);
+        QCOMPARE(sheets->count(), 2);
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QVERIFY(sheets->item(0)->isSelected() && sheets->item(1)->isSelected());
+
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        ControlService there(*station);
+        there.publish(kp01(), {1}, {{0, 1000, u"他站"_s}});
+
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
+        QTest::mouseClick(child<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts().value(1),
+                 u"以下考评对象的考评结果已由其他工作站公布，本次未再公布：\r\n阳光花园管理处"_s);
+        QCOMPARE(fixture_.messages().texts().size(), 2);
+        QVERIFY(!sheets->item(0)->isSelected());
+        QVERIFY(!sheets->item(1)->isSelected());
+        QCOMPARE(read(u"SELECT 考评表ID || ' ' || IFNULL(考评结束, 0) || ' ' || IFNULL(考评结果, '-') FROM 考评表索引 "
+                      "NOT INDEXED ORDER BY 考评表ID"_s),
+                 (QStringList{u"1 1 他站"_s, u"2 1 不合格"_s}));
+        // Marking everything again leaves both finished sheets alone.
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QVERIFY(!sheets->item(0)->isSelected());
+    }
+
+    // A scorer's save on another station, its transaction still open:
+    // publishing gives up in the window's words, writes nothing and leaves
+    // the sheet marked; once the save is done, publishing counts its score.
+    void publishingBlockedByAnotherStationSaysSo()
+    {
+        startFirstQuarter();
+        if (fixture_.onServer())
+            fixture_.db().exec(u"SET LOCK_TIMEOUT 1000"_s);
+        else
+            fixture_.db().exec(u"PRAGMA busy_timeout = 200"_s);   // give up soon instead of after the usual wait
+        frm考评结果察看 w(fixture_.session());
+        QVERIFY(showAt(w, 1300, 800));
+        auto* systems = child<QComboBox>(w, u"Combo1"_s);
+        systems->setFocus();
+        key(systems, Qt::Key_Down);
+        auto* sheets = child<QListWidget>(w, u"List1"_s);
+        clickEntry(sheets, 0);
+        QVERIFY(sheets->item(0)->isSelected());
+
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        station->user.CurrentUserCode = u"0001"_s;
+        station->user.CurrentDeptCode = u"01"_s;
+        station->user.CurrentPostCode = u"GW001"_s;
+        const qint64 line = fixture_.db()
+                                .scalar(u"SELECT ID FROM 考评表 WHERE 考评表索引ID = 1 AND 项目编号 = 'A01'"_s)
+                                .toLongLong();
+        evaluation::entry::ScoreEntryService scorer(*station);
+        {
+            platform::Transaction held(station->db());
+            scorer.save({.sheetId = 1, .scores = {{line, u"77"_s, u"按时打分"_s}}}, {u"GW001"_s});
+            fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
+            QTest::mouseClick(child<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+            QCOMPARE(fixture_.messages().texts().value(1),
+                     u"其他工作站正在处理所选考评对象的考评数据，本次公布未能完成，请稍后再公布。"_s);
+            QVERIFY(sheets->item(0)->isSelected());
+            held.commit();
+        }
+        QCOMPARE(read(u"SELECT IFNULL(考评结束, 0) FROM 考评表索引 NOT INDEXED WHERE 考评表ID = 1"_s),
+                 QStringList{u"0"_s});
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts().size(), 1);
+        QVERIFY(!sheets->item(0)->isSelected());
+        QCOMPARE(read(u"SELECT 分值 || ' ' || 打分说明 FROM 考评打分表 NOT INDEXED WHERE 考评表ID = %1"
+                      " AND 岗位编号 COLLATE BINARY = 'GW001'"_s.arg(line)),
+                 QStringList{u"77.0 按时打分"_s});
+        QCOMPARE(read(u"SELECT IFNULL(考评结束, 0) FROM 考评表索引 NOT INDEXED WHERE 考评表ID = 1"_s),
+                 QStringList{u"1"_s});
     }
 };
 

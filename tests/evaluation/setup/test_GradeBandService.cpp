@@ -49,6 +49,7 @@ private slots:
         QTest::newRow("upper no number") << QStringList{u"六十"_s, u"0"_s, u"A"_s, u"1"_s} << u"小于必须是数字！"_s;
         QTest::newRow("lower no number") << QStringList{u"60"_s, u"0分"_s, u"A"_s, u"1"_s} << u"大于等于必须是数字！"_s;
         QTest::newRow("order no number") << QStringList{u"60"_s, u"0"_s, u"A"_s, u"first"_s} << u"排序必须是数字！"_s;
+        QTest::newRow("upper with a comma") << QStringList{u"1,0"_s, u"0"_s, u"A"_s, u"1"_s} << u"小于必须是数字！"_s;
     }
 
     void requiredBoxes()

@@ -87,6 +87,7 @@ private slots:
         QTest::newRow("empty score") << u"优"_s << u"  "_s << u"请输入分值！"_s;
         QTest::newRow("filled") << u"优"_s << u"10"_s << QString();
         QTest::newRow("pasted score no number") << u"优"_s << u"十分"_s << u"分值必须是数字！"_s;
+        QTest::newRow("pasted score with a comma") << u"优"_s << u"8,5"_s << u"分值必须是数字！"_s;
     }
 
     void gradeCheckRefusesEmptyBoxes()

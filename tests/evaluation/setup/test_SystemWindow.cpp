@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -293,6 +294,48 @@ private slots:
         QCOMPARE(grid->textMatrix(4, 0), u"4"_s);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 考评项目 WHERE 项目编号 COLLATE BINARY = 'A02'"_s), u"0"_s);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 项目考评标准 WHERE 大于等于 IS NOT NULL"_s), u"3"_s);   // its standards stay
+    }
+
+    // A weight pasted with a comma, or a full mark typed with one, is
+    // refused with the box's message: the item keeps what it stored, never
+    // the number cut short at the comma.
+    void aNumberWithACommaIsRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pasted weight") << u"Text1(3)"_s << u"1,234"_s << u"权重分值必须是数字！"_s;
+        QTest::newRow("pasted decimal comma") << u"Text1(3)"_s << u"12,5"_s << u"权重分值必须是数字！"_s;
+        QTest::newRow("full mark") << u"Text1(5)"_s << u"1,000"_s << u"请输入满分值"_s;
+    }
+    void aNumberWithACommaIsRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        const QString before = one(u"SELECT 权重 || ',' || IFNULL(满分值, 'NULL') || ',' || 直接打分 FROM 考评项目"
+                                   " WHERE 项目编号 COLLATE BINARY = 'A01'"_s);
+        clickCell(child<platform::FlexGrid>(w, u"MS1"_s), 1, 2);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"服务质量"_s);
+        auto* edit = child<QLineEdit>(w, box);
+        if (box == u"Text1(5)"_s) {
+            QTest::mouseClick(child<QRadioButton>(w, u"Option3"_s), Qt::LeftButton);
+            retype(edit, text);
+        } else {
+            // Pasted from the box's context menu, past the key filter.
+            QApplication::clipboard()->setText(text);
+            edit->setFocus();
+            edit->selectAll();
+            edit->paste();
+        }
+        QCOMPARE(edit->text(), text);
+        click(w, u"CMD_SAVE"_s);
+        QCOMPARE(shown(), QStringList{message});
+        QCOMPARE(one(u"SELECT 权重 || ',' || IFNULL(满分值, 'NULL') || ',' || 直接打分 FROM 考评项目"
+                     " WHERE 项目编号 COLLATE BINARY = 'A01'"_s),
+                 before);
     }
 
     void buttonsCheckTheItemFirst()
