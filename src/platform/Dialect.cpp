@@ -70,6 +70,33 @@ QString Dialect::lockForUpdate() const
     return engine_ == Engine::SqlServer ? u" WITH (UPDLOCK, HOLDLOCK)"_s : QString();
 }
 
+QString Dialect::numberKey(const QString& column) const
+{
+    if (engine_ == Engine::SqlServer)
+        // The appended point makes a trailing blank count as a character
+        // that is not a digit.
+        return u"(CASE WHEN %1 LIKE N'[0-9]%' AND %1 + N'.' NOT LIKE N'%[^0-9]%.' AND LEN(%1) <= 20"
+               " THEN RIGHT(REPLICATE(N'0', 20) + %1, 20) END)"_s.arg(column);
+    return u"(CASE WHEN %1 GLOB '[0-9]*' AND %1 NOT GLOB '*[^0-9]*' AND length(%1) <= 20"
+           " THEN substr('00000000000000000000' || %1, -20) END)"_s.arg(column);
+}
+
+QString Dialect::numberKeyIndex(const QString& index, const QString& table, const QString& column) const
+{
+    if (engine_ == Engine::SqlServer)
+        // The server indexes an expression through a computed column; a query
+        // that writes the same expression uses the index without naming it.
+        return u"IF COL_LENGTH(N'%2', N'%3_数值') IS NULL ALTER TABLE %2 ADD %3_数值 AS %4; "
+               "IF INDEXPROPERTY(OBJECT_ID(N'%2'), N'%1', 'IndexID') IS NULL CREATE INDEX %1 ON %2 (%3_数值)"_s
+            .arg(index, table, column, numberKey(column));
+    return u"CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)"_s.arg(index, table, numberKey(column));
+}
+
+QString Dialect::numberKeyValue(qint64 number)
+{
+    return u"%1"_s.arg(number, 20, 10, QChar(u'0'));
+}
+
 QString Dialect::tableExists() const
 {
     if (engine_ == Engine::SqlServer)
