@@ -83,12 +83,18 @@ QString Dialect::numberKey(const QString& column) const
 
 QString Dialect::numberKeyIndex(const QString& index, const QString& table, const QString& column) const
 {
-    if (engine_ == Engine::SqlServer)
+    if (engine_ == Engine::SqlServer) {
         // The server indexes an expression through a computed column; a query
         // that writes the same expression uses the index without naming it.
-        return u"IF COL_LENGTH(N'%2', N'%3_数值') IS NULL ALTER TABLE %2 ADD %3_数值 AS %4; "
-               "IF INDEXPROPERTY(OBJECT_ID(N'%2'), N'%1', 'IndexID') IS NULL CREATE INDEX %1 ON %2 (%3_数值)"_s
-            .arg(index, table, column, numberKey(column));
+        // Each statement runs on its own, after the column exists.
+        const auto quoted = [](QString sql) { return u"N'"_s + sql.replace(u"'"_s, u"''"_s) + u"'"_s; };
+        const QString computed = column + u"_数值"_s;
+        return u"IF COL_LENGTH(N'%1', N'%2') IS NULL EXEC(%3); "
+               "IF INDEXPROPERTY(OBJECT_ID(N'%1'), N'%4', 'IndexID') IS NULL EXEC(%5)"_s
+            .arg(table, computed,
+                 quoted(u"ALTER TABLE %1 ADD %2 AS %3"_s.arg(table, computed, numberKey(column))), index,
+                 quoted(u"CREATE INDEX %1 ON %2 (%3)"_s.arg(index, table, computed)));
+    }
     return u"CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)"_s.arg(index, table, numberKey(column));
 }
 
