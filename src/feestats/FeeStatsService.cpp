@@ -2,8 +2,11 @@
 
 #include "platform/Db.h"
 #include "platform/Dialect.h"
+#include "platform/SqliteFunctions.h"
 
 #include <QDate>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using platform::Money;
@@ -52,15 +55,21 @@ QString ReceiptRow::partText(int i) const
     return c.nullSum ? u"0.00"_s : plainAmount(c.amount);
 }
 
+Money ReceiptRow::total() const
+{
+    // Each written part is added to the total as shown, and the total is
+    // held as it is shown: "#.00" after every addition.
+    Money sum;
+    for (const AmountCell& c : parts)
+        if (c.written)
+            sum = (sum + c.amount).roundedToCents();
+    return sum;
+}
+
 QString ReceiptRow::totalText() const
 {
-    Money sum;
-    bool any = false;
-    for (const AmountCell& c : parts) {
-        any = any || c.written;
-        sum += c.amount;
-    }
-    return any ? hashDotZeroZero(sum) : QString();
+    const bool any = std::any_of(parts.begin(), parts.end(), [](const AmountCell& c) { return c.written; });
+    return any ? hashDotZeroZero(total()) : QString();
 }
 
 QString AdvanceTable::cellText(int row, int column) const
@@ -69,6 +78,11 @@ QString AdvanceTable::cellText(int row, int column) const
     if (!c.written)
         return {};
     return c.nullSum ? u"0.00"_s : hashDotZeroZero(c.amount);
+}
+
+Money AdvanceTable::shown(int row, int column) const
+{
+    return cells[size_t(row)][size_t(column)].amount.roundedToCents();
 }
 
 QString AdvanceTable::rowTotalText(int row) const
@@ -96,6 +110,23 @@ QList<FeeItem> FeeStatsService::feeItems()
 
 namespace {
 
+// Text equality as the database groups and compares: case-insensitive,
+// trailing blanks ignored.
+bool sameText(const QString& a, const QString& b)
+{
+    return platform::compareLikeServer(a, b) == 0;
+}
+
+// A grouped charge month as the database compared it: without the trailing
+// blanks its group may carry.
+QString groupedMonth(const QString& month)
+{
+    qsizetype n = month.size();
+    while (n > 0 && month.at(n - 1) == u' ')
+        --n;
+    return month.left(n);
+}
+
 struct BillSum {
     QString code;
     QString month;
@@ -122,7 +153,8 @@ QList<BillSum> sums(platform::Db& db, const QString& department, const QDate& fr
                   {from, before, department})) {
         if (r.isNull(u"年月"_s))
             continue;
-        out.append({r.text(u"项目"_s), r.text(u"年月"_s), r.isNull(u"金额"_s), Money::fromValue(r.value(u"金额"_s))});
+        out.append({r.text(u"项目"_s), groupedMonth(r.text(u"年月"_s)), r.isNull(u"金额"_s),
+                    Money::fromValue(r.value(u"金额"_s))});
     }
     return out;
 }
@@ -179,16 +211,19 @@ ReceiptTable FeeStatsService::receipts(const QString& department, const QString&
             part = 3;
         // Each fee item keeps its own row, even where two share a name.
         for (ReceiptRow& row : table.rows)
-            if (row.code == s.code) {
+            if (sameText(row.code, s.code)) {
                 place(row.parts[size_t(part)], s);
                 break;
             }
     }
-    for (const ReceiptRow& row : table.rows)
-        for (int i = 0; i < 4; ++i) {
-            table.totals[0] += row.parts[size_t(i)].amount;
-            table.totals[size_t(i + 1)] += row.parts[size_t(i)].amount;
-        }
+    // The total row adds the figures shown above it, a row's total as its
+    // "#.00" text and each part as it stands, and shows "#.00" after every
+    // addition.
+    for (const ReceiptRow& row : table.rows) {
+        table.totals[0] = (table.totals[0] + row.total()).roundedToCents();
+        for (int i = 0; i < 4; ++i)
+            table.totals[size_t(i + 1)] = (table.totals[size_t(i + 1)] + row.parts[size_t(i)].amount).roundedToCents();
+    }
     return table;
 }
 
@@ -225,7 +260,10 @@ AdvanceTable FeeStatsService::advances(const QString& department, const QString&
         later.nullSum = true;
     }
     for (const platform::Row& r : rows) {
-        if (r.isNull(u"年月"_s) || !feeCodes.contains(r.text(u"项目"_s)))
+        if (r.isNull(u"年月"_s))
+            continue;
+        const QString code = r.text(u"项目"_s);
+        if (std::none_of(feeCodes.begin(), feeCodes.end(), [&](const QString& c) { return sameText(c, code); }))
             continue;
         const QString paid = r.text(u"收款月"_s);
         // Row 0: paid before the year; row m: paid within month m.
@@ -236,7 +274,8 @@ AdvanceTable FeeStatsService::advances(const QString& department, const QString&
             continue;
         if (row < 0 || row > statMonth)
             continue;
-        const BillSum s{QString(), r.text(u"年月"_s), r.isNull(u"金额"_s), Money::fromValue(r.value(u"金额"_s))};
+        const BillSum s{QString(), groupedMonth(r.text(u"年月"_s)), r.isNull(u"金额"_s),
+                        Money::fromValue(r.value(u"金额"_s))};
         // A charge month that is not six digits counts nowhere, as in the
         // receipts, not even among the later years.
         if (!isSixDigits(s.month))
@@ -252,6 +291,7 @@ AdvanceTable FeeStatsService::advances(const QString& department, const QString&
             continue;
         place(t.cells[size_t(row)][size_t(chargeMonth - 1)], s);
     }
+    // Every total adds the cells as they are shown ("#.00").
     for (int row = 0; row <= statMonth; ++row) {
         Money total;
         for (int c = 0; c < AdvanceTable::columns; ++c) {
@@ -259,13 +299,13 @@ AdvanceTable FeeStatsService::advances(const QString& department, const QString&
             // out of the row total.
             if (row == 0 && c < AdvanceTable::monthColumns && c + 1 > statMonth)
                 continue;
-            total += t.cells[size_t(row)][size_t(c)].amount;
+            total += t.shown(row, c);
         }
         t.rowTotals[size_t(row)] = total;
     }
     for (int row = 1; row < AdvanceTable::rowCount; ++row) {
         for (int c = 0; c < AdvanceTable::columns; ++c)
-            t.columnTotals[size_t(c)] += t.cells[size_t(row)][size_t(c)].amount;
+            t.columnTotals[size_t(c)] += t.shown(row, c);
         t.columnTotals[AdvanceTable::columns] += t.rowTotals[size_t(row)];
     }
     return t;

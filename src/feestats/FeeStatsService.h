@@ -60,7 +60,9 @@ struct ReceiptRow {
     QString name;
     std::array<AmountCell, 4> parts;   // 以前年度, 年初至当前月, 当前次月至年末, 以后年度
 
-    // The row's total; empty when nothing was received.
+    // The row's total of its parts as they are shown; its text is empty when
+    // nothing was received.
+    platform::Money total() const;
     QString totalText() const;
     QString partText(int i) const;
 };
@@ -88,6 +90,8 @@ struct AdvanceTable {
 
     // The cell text: "" when empty, "0.00" for a Null sum, "#.00" otherwise.
     QString cellText(int row, int column) const;
+    // The cell's amount as its text shows it, to the cent.
+    platform::Money shown(int row, int column) const;
     // "" for a row that was not computed.
     QString rowTotalText(int row) const;
     QString columnTotalText(int column) const { return hashDotZeroZero(columnTotals[size_t(column)]); }

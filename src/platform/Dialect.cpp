@@ -70,6 +70,39 @@ QString Dialect::lockForUpdate() const
     return engine_ == Engine::SqlServer ? u" WITH (UPDLOCK, HOLDLOCK)"_s : QString();
 }
 
+QString Dialect::numberKey(const QString& column) const
+{
+    if (engine_ == Engine::SqlServer)
+        // The appended point makes a trailing blank count as a character
+        // that is not a digit.
+        return u"(CASE WHEN %1 LIKE N'[0-9]%' AND %1 + N'.' NOT LIKE N'%[^0-9]%.' AND LEN(%1) <= 20"
+               " THEN RIGHT(REPLICATE(N'0', 20) + %1, 20) END)"_s.arg(column);
+    return u"(CASE WHEN %1 GLOB '[0-9]*' AND %1 NOT GLOB '*[^0-9]*' AND length(%1) <= 20"
+           " THEN substr('00000000000000000000' || %1, -20) END)"_s.arg(column);
+}
+
+QString Dialect::numberKeyIndex(const QString& index, const QString& table, const QString& column) const
+{
+    if (engine_ == Engine::SqlServer) {
+        // The server indexes an expression through a computed column; a query
+        // that writes the same expression uses the index without naming it.
+        // Each statement runs on its own, after the column exists.
+        const auto quoted = [](QString sql) { return u"N'"_s + sql.replace(u"'"_s, u"''"_s) + u"'"_s; };
+        const QString computed = column + u"_数值"_s;
+        return u"IF COL_LENGTH(N'%1', N'%2') IS NULL EXEC(%3); "
+               "IF INDEXPROPERTY(OBJECT_ID(N'%1'), N'%4', 'IndexID') IS NULL EXEC(%5)"_s
+            .arg(table, computed,
+                 quoted(u"ALTER TABLE %1 ADD %2 AS %3"_s.arg(table, computed, numberKey(column))), index,
+                 quoted(u"CREATE INDEX %1 ON %2 (%3)"_s.arg(index, table, computed)));
+    }
+    return u"CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)"_s.arg(index, table, numberKey(column));
+}
+
+QString Dialect::numberKeyValue(qint64 number)
+{
+    return u"%1"_s.arg(number, 20, 10, QChar(u'0'));
+}
+
 QString Dialect::tableExists() const
 {
     if (engine_ == Engine::SqlServer)

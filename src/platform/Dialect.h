@@ -61,6 +61,18 @@ public:
     // object look-up in the dbo schema on SQL Server, the catalogue here.
     QString tableExists() const;
 
+    // A key in number order for a text column that holds decimal numbers
+    // padded with any count of zeros: the text of 1 to 20 digits padded with
+    // zeros to 20 places, Null for a text that is not all digits (a blank or a
+    // letter anywhere, a trailing blank included). Keys compare as texts in
+    // the order of the numbers they hold. numberKeyIndex() gives the
+    // statements that index the key, so that its largest value and a look-up
+    // of one value are seeks.
+    QString numberKey(const QString& column) const;
+    QString numberKeyIndex(const QString& index, const QString& table, const QString& column) const;
+    // A number as numberKey() writes it.
+    static QString numberKeyValue(qint64 number);
+
     // One statement of the schema script, written in SQL Server's form, in
     // the form this engine runs.
     QString ddl(const QString& sqlServerStatement) const;

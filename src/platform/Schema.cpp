@@ -80,6 +80,15 @@ const QHash<QString, ScriptTable>& scriptTables()
 }
 
 // Whether the file lacks a table or index of the schema script.
+// The bills' number index: on an expression, which the script, written in
+// the server's form, cannot hold.
+const QString billNumberIndex = u"IX_WYZJ_ZJ_HM_数值"_s;
+
+void createExpressionIndexes(Db& db)
+{
+    db.exec(db.dialect().numberKeyIndex(billNumberIndex, u"WYZJ"_s, u"ZJ_HM"_s));
+}
+
 bool lacksScriptObjects(Db& db)
 {
     static const QRegularExpression object(u"^CREATE\\s+(?:UNIQUE\\s+)?(?:TABLE|INDEX)\\s+([^\\s(]+)"_s,
@@ -90,7 +99,7 @@ bool lacksScriptObjects(Db& db)
     for (const QString& s : scriptStatements(resourceText(u":/sql/schema.sql"_s)))
         if (const auto m = object.match(s); m.hasMatch() && !present.contains(bareName(m.captured(1))))
             return true;
-    return false;
+    return !present.contains(billNumberIndex.toCaseFolded());
 }
 
 QString collapsed(QString text)
@@ -127,6 +136,7 @@ void writeVersion(Db& db, int version)
 void createSchema(Db& db)
 {
     db.executeScript(resourceText(u":/sql/schema.sql"_s));
+    createExpressionIndexes(db);
 }
 
 void loadDemoData(Db& db, const QDate& today)

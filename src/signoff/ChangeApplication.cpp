@@ -124,26 +124,6 @@ Nature natureOfHousehold(platform::Db& db, qint64 household)
     return n;
 }
 
-qint64 largestBillNumber(platform::Db& db)
-{
-    const platform::Dialect& d = db.dialect();
-    // Numbers come with any count of zeros in front (eight digits at least
-    // here, ten on the waiver's bills). Without them the longest text holds
-    // the largest number and, among texts of one length, text order is
-    // number order.
-    const QString digits = u"REPLACE(LTRIM(REPLACE(ZJ_HM, '0', ' ')), ' ', '0')"_s;
-    const auto r = db.first(u"SELECT "_s + d.top(1) + u"ZJ_HM FROM WYZJ"_s + d.lockForUpdate()
-                                + u" WHERE ZJ_HM IS NOT NULL ORDER BY LEN("_s + digits + u") DESC, "_s + digits
-                                + u" DESC"_s + d.limit(1));
-    if (!r)
-        return 0;
-    const QString text = r->text(u"ZJ_HM"_s).trimmed();
-    qsizetype digitCount = 0;
-    while (digitCount < text.size() && text.at(digitCount).isDigit())
-        ++digitCount;
-    return text.left(digitCount).toLongLong();
-}
-
 QString billNumberText(qint64 number)
 {
     return QString::number(number).rightJustified(8, u'0');
@@ -161,6 +141,8 @@ struct Bill {
 
 // The numbers of one change's bills: the largest number in WYZJ is read
 // once, under the update lock, and each bill takes the one after the last.
+// Numbers of other widths count by their value, so no two bills carry one
+// number.
 class BillNumbers {
 public:
     explicit BillNumbers(platform::Db& db) : db_(db) {}
@@ -731,9 +713,12 @@ void ChangeApplication::产权变更处理(const QString& number)
         lineStandards(db_, u"签报新收费标准情况表"_s, u"调整日期"_s, line->integer(u"ID"_s), {u"费用项目名称"_s});
     estate(number, true);
 
-    // The outgoing household.
+    // The outgoing household, under the update lock, as the new-household
+    // change takes it: no other station adds or moves out the unit's
+    // household until this change ends.
     const auto out = db_.first(u"SELECT ZH_ID, 联系方式, 工作单位, 购房日期, 身份证, 进户日期, 开始收费日期, 备注"
-                               " FROM 业主表 WHERE 说明 = ? AND S_ID = ? ORDER BY ZH_ID"_s,
+                               " FROM 业主表"_s + db_.dialect().lockForUpdate()
+                                   + u" WHERE 说明 = ? AND S_ID = ? ORDER BY ZH_ID"_s,
                                {currentHousehold, unit});
     require(out.has_value(), texts::noHouseholdLine);
     const qint64 outgoing = out->integer(u"ZH_ID"_s);
@@ -742,8 +727,10 @@ void ChangeApplication::产权变更处理(const QString& number)
              {outgoing, unit, line->text(u"原业户"_s), (*out)[u"联系方式"_s], (*out)[u"工作单位"_s],
               dateOrNull(*out, u"购房日期"_s), (*out)[u"身份证"_s], dateOrNull(*out, u"进户日期"_s),
               dateOrNull(*out, u"开始收费日期"_s), (*out)[u"备注"_s], leaving, number, movedOut});
-    db_.exec(u"UPDATE 业主表 SET 签报文号 = ?, 变更日期 = ?, 说明 = ? WHERE ZH_ID = ?"_s,
-             {number, leaving, movedOut, outgoing});
+    require(db_.exec(u"UPDATE 业主表 SET 签报文号 = ?, 变更日期 = ?, 说明 = ? WHERE ZH_ID = ? AND 说明 = ?"_s,
+                     {number, leaving, movedOut, outgoing, currentHousehold})
+                == 1,
+            texts::noHouseholdLine);
     const platform::Rows inForce =
         db_.query(u"SELECT DH, BZ, JE FROM WYDJ WHERE ZH_ID = ? AND Histroy = 0 ORDER BY DH"_s, {outgoing});
     for (const Row& s : inForce)

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
+#include "platform/Dialect.h"
 #include "platform/Transaction.h"
 #include "shell/ChineseAmount.h"
 
@@ -17,6 +18,25 @@ const QString waiverMark = u"减免"_s;
 const QString currentHousehold = u"新进户"_s;
 
 } // namespace
+
+qint64 largestBillNumber(platform::Db& db)
+{
+    const platform::Dialect& d = db.dialect();
+    const QString key = d.numberKey(u"ZJ_HM"_s);
+    const auto r = db.first(u"SELECT "_s + d.top(1) + key + u" AS 号码 FROM WYZJ"_s + d.lockForUpdate() + u" WHERE "_s
+                            + key + u" IS NOT NULL ORDER BY "_s + key + u" DESC"_s + d.limit(1));
+    return r ? r->text(u"号码"_s).toLongLong() : 0;
+}
+
+bool billNumberTaken(platform::Db& db, qint64 number, qint64 bill)
+{
+    const platform::Dialect& d = db.dialect();
+    return db.scalar(u"SELECT COUNT(*) FROM WYZJ"_s + d.lockForUpdate() + u" WHERE "_s + d.numberKey(u"ZJ_HM"_s)
+                         + u" = ? AND ZJ_ID <> ?"_s,
+                     {platform::Dialect::numberKeyValue(number), bill})
+               .toLongLong()
+           > 0;
+}
 
 QString plainAmountText(Money m)
 {
@@ -121,14 +141,23 @@ void FeeDataService::bringBillsToAmount(qint64 householdId, const QString& item,
     const QDate today = clock_.today();
     const QString thisMonth = today.toString(u"yyyyMM"_s);
     const QString note = u" "_s + today.toString(u"yyyy-MM-dd"_s) + u" 减免修改金额。原有金额"_s;
+    bool numbering = false;
     for (const BillSnapshot& s : bills(householdId, item, fromMonth, {}, false)) {
         const bool past = s.month < thisMonth;
         if (s.paid) {
             addBill(s, newAmount - s.amount, past, u"减免差额补单"_s, false);
         } else if (past) {
+            // Numbered after the other stations that number bills now.
+            if (!numbering)
+                largestBillNumber(db_);
+            numbering = true;
             const qint64 id = addBill(s, newAmount - s.amount, true, u"减免差额补单"_s, true);
+            // The bill's key as its number, in ten digits, unless another
+            // bill carries that number already: then the one after the
+            // largest.
+            const qint64 number = billNumberTaken(db_, id, id) ? largestBillNumber(db_) + 1 : id;
             db_.exec(u"UPDATE WYZJ SET ZJ_HM = ? WHERE ZJ_ID = ?"_s,
-                     {u"%1"_s.arg(id, 10, 10, QChar(u'0')), id});
+                     {u"%1"_s.arg(number, 10, 10, QChar(u'0')), id});
         } else {
             db_.exec(u"UPDATE WYZJ SET ZJ_JE = ?, 备注 = ? WHERE ZJ_ID = ?"_s,
                      {newAmount.toValue(), s.remark + note + plainAmountText(s.amount), s.id});

@@ -16,6 +16,17 @@ namespace signoff {
 // An amount as a plain number: 100, 100.5, -20.25.
 QString plainAmountText(platform::Money m);
 
+// Bill numbers (WYZJ.ZJ_HM) are decimal numbers padded with zeros, eight
+// places on the change application's bills, ten on the waiver window's. They
+// are compared as numbers; a text with a blank or a letter in it is no
+// number. The largest number held (0 when none), read through the number
+// index under the update lock, so that two stations numbering bills take
+// turns until the transaction ends.
+qint64 largestBillNumber(platform::Db& db);
+// Whether a bill other than `bill` carries the number, whatever its count of
+// zeros in front.
+bool billNumberTaken(platform::Db& db, qint64 number, qint64 bill);
+
 // A bill as the fee writes read it, before they change anything.
 struct BillSnapshot {
     qint64 id = 0;              // ZJ_ID

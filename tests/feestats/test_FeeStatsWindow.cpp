@@ -65,6 +65,27 @@ class TestFeeStatsWindow : public QObject {
             out.append(g->textMatrix(row, c));
         return out;
     }
+    // 门禁卡 (MJ), listed after the demo's four fee items, and its bills of
+    // 陈二 (1002, 阳光花园) paid on 10 February 2026.
+    void accessCardBills(const QString& code, const QList<std::pair<QString, QString>>& monthsAndAmounts)
+    {
+        fixture_.db().exec(u"INSERT INTO SETUPSFXM (DH, XM) VALUES ('MJ', '门禁卡')"_s);
+        for (const auto& [month, amount] : monthsAndAmounts)
+            fixture_.db().exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_SKRQ) VALUES (1002, ?, ?, ?, ?)"_s,
+                               {code, month, amount, QDateTime(QDate(2026, 2, 10), QTime(9, 0))});
+    }
+    // March's statistics of 阳光花园 for 门禁卡 alone: the advance grid, then
+    // the receipts grid.
+    template <typename W> static std::pair<platform::FlexGrid*, platform::FlexGrid*> runAccessCards(W& w)
+    {
+        chooseDepartment(child<QComboBox>(w, u"Combo1"_s), u"0105"_s);
+        auto* fees = child<QListWidget>(w, u"Combo2"_s);
+        tick(fees, fees->count() - 1);
+        typeMonth(child<QLineEdit>(w, u"Text1"_s), u"202603"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        auto* advance = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        return {advance, showReceipts(w)};
+    }
     QStringList shown()
     {
         QStringList out;
@@ -255,6 +276,61 @@ private slots:
         print::frmToExcel& excel = print::frmToExcel::instance(fixture_.session(), &w);
         QCOMPARE(excel.Grid.data(), receipts);
         excel.close();
+    }
+
+    // Bills whose fee item or charge month differs from the listed one only
+    // by case or trailing blanks are one group for the database, and count
+    // with their item and month on both tabs.
+    void itemsAndMonthsCountAsTheDatabaseCompares_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("monthTail");
+        QTest::newRow("code in small letters") << u"mj"_s << QString();
+        QTest::newRow("code with a trailing blank") << u"MJ "_s << QString();
+        QTest::newRow("months with a trailing blank") << u"MJ"_s << u" "_s;
+        QTest::newRow("both") << u"mJ  "_s << u"  "_s;
+    }
+    void itemsAndMonthsCountAsTheDatabaseCompares()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, monthTail);
+        accessCardBills(code, {{u"202602"_s + monthTail, u"41"_s}, {u"202604"_s + monthTail, u"20"_s}});
+        frm考核统计 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto [advance, receipts] = runAccessCards(w);
+        QVERIFY(shown().isEmpty());
+        // Paid in February: April's bill is an advance receipt, February's not.
+        QCOMPARE(rowTexts(advance, 4).mid(1, 14),
+                 (QStringList{{}, {}, {}, u"20.00"_s, {}, {}, {}, {}, {}, {}, {}, {}, u"0.00"_s, u"20.00"_s}));
+        QCOMPARE(rowTexts(advance, 15).mid(4, 1), QStringList{u"20.00"_s});
+        QCOMPARE(rowTexts(advance, 15).mid(14, 1), QStringList{u"20.00"_s});
+        QCOMPARE(receipts->rows(), 3);
+        QCOMPARE(rowTexts(receipts, 1), (QStringList{u"门禁卡"_s, u"61.00"_s, {}, u"41"_s, u"20"_s, {}}));
+        QCOMPARE(rowTexts(receipts, 2), (QStringList{u"合计"_s, u"61.00"_s, u".00"_s, u"41.00"_s, u"20.00"_s, u".00"_s}));
+    }
+
+    // Amounts of four decimals: every total is the sum of the figures shown
+    // beside or above it, each as it is shown.
+    void totalsAddTheFiguresShown()
+    {
+        accessCardBills(u"MJ"_s, {{u"202512"_s, u"0.004"_s}, {u"202603"_s, u"0.004"_s}, {u"202605"_s, u"100.004"_s}});
+        QCOMPARE(fixture_.directly(u"SELECT ROUND(ZJ_JE * 10000) FROM WYZJ WHERE ZJ_LX = 'MJ' COLLATE BINARY ORDER BY ZJ_ID"_s),
+                 (QStringList{u"40.0"_s, u"40.0"_s, u"1000040.0"_s}));
+        frm考核统计 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto [advance, receipts] = runAccessCards(w);
+        QVERIFY(shown().isEmpty());
+        QCOMPARE(rowTexts(advance, 4).mid(1, 14),
+                 (QStringList{{}, {}, u".00"_s, {}, u"100.00"_s, {}, {}, {}, {}, {}, {}, {}, u"0.00"_s, u"100.00"_s}));
+        QCOMPARE(rowTexts(advance, 15).mid(1, 14),
+                 (QStringList{u".00"_s, u".00"_s, u".00"_s, u".00"_s, u"100.00"_s, u".00"_s, u".00"_s, u".00"_s,
+                              u".00"_s, u".00"_s, u".00"_s, u".00"_s, u".00"_s, u"100.00"_s}));
+        QCOMPARE(rowTexts(receipts, 1),
+                 (QStringList{u"门禁卡"_s, u"100.00"_s, u"0.004"_s, u"0.004"_s, u"100.004"_s, {}}));
+        QCOMPARE(rowTexts(receipts, 2),
+                 (QStringList{u"合计"_s, u"100.00"_s, u".00"_s, u".00"_s, u"100.00"_s, u".00"_s}));
     }
 };
 

@@ -22,6 +22,18 @@ private slots:
         QTest::newRow("right") << s.right(u"编号"_s, u"?"_s) << u"RIGHT(编号, ?)"_s;
         QTest::newRow("day text") << s.dateText(u"日期"_s, 112, 8) << u"CONVERT(CHAR(8), 日期, 112)"_s;
         QTest::newRow("month text") << s.dateText(u"日期"_s, 112, 6) << u"CONVERT(CHAR(6), 日期, 112)"_s;
+        // A trailing blank is no digit: the appended point keeps it in the text LIKE reads.
+        const QString key = u"(CASE WHEN 号 LIKE N'[0-9]%' AND 号 + N'.' NOT LIKE N'%[^0-9]%.' AND LEN(号) <= 20"
+                            " THEN RIGHT(REPLICATE(N'0', 20) + 号, 20) END)"_s;
+        QTest::newRow("number key") << s.numberKey(u"号"_s) << key;
+        QString quotedKey = key;
+        quotedKey.replace(u"'"_s, u"''"_s);
+        QTest::newRow("number key index")
+            << s.numberKeyIndex(u"IX_T_号_数值"_s, u"T"_s, u"号"_s)
+            << u"IF COL_LENGTH(N'T', N'号_数值') IS NULL EXEC(N'ALTER TABLE T ADD 号_数值 AS "_s + quotedKey
+                   + u"'); IF INDEXPROPERTY(OBJECT_ID(N'T'), N'IX_T_号_数值', 'IndexID') IS NULL"
+                     " EXEC(N'CREATE INDEX IX_T_号_数值 ON T (号_数值)')"_s;
+        QTest::newRow("number key value") << Dialect::numberKeyValue(1165) << u"00000000000000001165"_s;
         // A bare OUTPUT is refused on a table with a trigger; OUTPUT ... INTO is not.
         const QString ids = u"SET NOCOUNT ON; DECLARE @ids TABLE (id BIGINT); "_s;
         QTest::newRow("identity values")

@@ -1,4 +1,5 @@
 #include "platform/AppError.h"
+#include "platform/Transaction.h"
 #include "shell/ChineseAmount.h"
 #include "signoff/ChangeApplication.h"
 #include "signoff/SignoffReadBack.h"
@@ -118,6 +119,11 @@ private slots:
         QTest::newRow("leading zeros ignored")
             << QStringList{u"000000000012"_s, u"00000011"_s, u"0000000009"_s} << u"00000013"_s;
         QTest::newRow("ten digits, largest value") << QStringList{u"00000009"_s, u"0000000015"_s} << u"00000016"_s;
+        // A text with a blank or a letter in it is no number.
+        QTest::newRow("trailing blank") << QStringList{u"00000100 "_s, u"00000999"_s} << u"00001000"_s;
+        QTest::newRow("letter") << QStringList{u"0000100A"_s, u"00000999"_s} << u"00001000"_s;
+        QTest::newRow("blank inside") << QStringList{u"0000 100"_s, u"00000099"_s} << u"00000100"_s;
+        QTest::newRow("no number at all") << QStringList{u"ABC"_s, u"00000100 "_s, u""_s} << u"00000001"_s;
     }
     void billNumbers()
     {
@@ -596,6 +602,29 @@ private slots:
                       " FROM WYZJ_TZ ORDER BY TZ_ID"_s),
                  log);
         QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
+    }
+
+    // An ownership change and a new household on one unit, from two
+    // stations: the second waits for the first and then finds the unit's
+    // new household, so the unit never has two.
+    void ownershipChangeAndNewHouseholdTakeTurns()
+    {
+        signoff(u"CQ2013-"_s, u"008"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 原业户 = '张三', 新业户 = '钱七', 迁出日期 = '2013-11-30'"_s);
+        signoff(u"XJ2013-"_s, u"009"_s, {10}, {}, {});
+        exec(u"UPDATE 签报业主表 SET 原业户 = '赵六' WHERE 签报文号 = 'XJ2013-009'"_s);
+        const auto station = fixture_.otherStation();
+        ChangeApplication there(station->db(), fixture_.session().user, fixture_.clock());
+        {
+            platform::Transaction tx(db());
+            app().产权变更处理(u"CQ2013-008"_s);
+            if (!fixture_.onServer())
+                QVERIFY_THROWS_EXCEPTION(platform::DbError, there.新进户处理(u"XJ2013-009"_s));
+            tx.commit();
+        }
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, there.新进户处理(u"XJ2013-009"_s));
+        QCOMPARE(fixture_.directly(u"SELECT 姓名 FROM 业主表 WHERE S_ID = 10 AND 说明 = '新进户' COLLATE BINARY"_s),
+                 QStringList{u"钱七"_s});
     }
 
     // After a ten-digit number of a smaller value, the bills of one change

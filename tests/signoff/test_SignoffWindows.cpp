@@ -292,6 +292,29 @@ private slots:
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报情况表 WHERE 结束 = 1"_s),
                  QStringList{u"2"_s});
     }
+
+    // 李四's long-term waiver numbers its two difference bills by their keys
+    // in ten digits; a key that another bill already carries as its number
+    // (here in the change application's eight digits) is not given again.
+    void waiverBillsTakeNoNumberTwice()
+    {
+        const qint64 marker = fixture_.db().insert(
+            u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE) VALUES (1003, '02', '202601', 1)"_s, {}, u"ZJ_ID"_s);
+        fixture_.db().exec(u"UPDATE WYZJ SET ZJ_HM = ? WHERE ZJ_ID = ?"_s,
+                           {u"%1"_s.arg(marker + 1, 8, 10, QChar(u'0')), marker});
+        signoff::frmKRP减免签报 w(fixture_.session());
+        w.show();
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
+        clickNode(tree, signoffTreeItem(tree, u"JM2026-00000003(10栋101室  [李四])"_s));
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command12"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        const auto numbered = [&](qint64 id, qint64 number, int width) {
+            return u"%1|%2"_s.arg(id).arg(number, width, 10, QChar(u'0'));
+        };
+        QCOMPARE(fixture_.directly(u"SELECT ZJ_ID || '|' || ZJ_HM FROM WYZJ WHERE ZJ_HM IS NOT NULL ORDER BY ZJ_ID"_s),
+                 (QStringList{numbered(marker, marker + 1, 8), numbered(marker + 1, marker + 2, 10),
+                              numbered(marker + 2, marker + 3, 10)}));
+    }
 };
 
 QTEST_MAIN(TestSignoffWindows)

@@ -1,0 +1,77 @@
+// The next bill number over 1,000,000 bills, as a sign-off's change reads it
+// inside its writing transaction: 990,000 bills numbered with eight digits,
+// 9,000 waiver bills numbered with ten from their keys and 1,000 numbers with
+// a trailing blank, which are no numbers.
+//   BM_NextBillNumber   the largest number read through the number index
+//   BM_WaiverNumberTaken   whether a waiver bill's key is taken as a number
+
+#include "BenchSupport.h"
+#include "platform/Db.h"
+#include "platform/Schema.h"
+#include "platform/Transaction.h"
+#include "signoff/ChangeApplication.h"
+#include "signoff/FeeDataService.h"
+
+#include <QDateTime>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct World : bench::BenchSession {
+    World()
+    {
+        clock.fix(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+        platform::Db& db = session.db();
+        platform::openEmbeddedDatabase(db, paths.embeddedDatabase(), clock.today());
+        const qint64 started = QDateTime::currentMSecsSinceEpoch();
+        platform::Transaction tx(db);
+        db.exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)"
+                " INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_HM)"
+                " SELECT 100000 + i % 5000, '01', '202601', 100,"
+                "   CASE WHEN i % 100 = 0 THEN printf('%08d ', i)"
+                "        WHEN i % 100 < 10 THEN printf('%010d', i)"
+                "        ELSE printf('%08d', i) END FROM n"_s);
+        tx.commit();
+        std::fprintf(stderr, "generated %lld bills in %.1f s\n",
+                     db.scalar(u"SELECT COUNT(*) FROM WYZJ"_s).toLongLong(),
+                     double(QDateTime::currentMSecsSinceEpoch() - started) / 1000.0);
+    }
+};
+
+World& world()
+{
+    static World w;
+    return w;
+}
+
+void BM_NextBillNumber(benchmark::State& state)
+{
+    platform::Db& db = world().session.db();
+    for (auto _ : state) {
+        platform::Transaction tx(db);
+        benchmark::DoNotOptimize(signoff::nextBillNumber(db));
+    }
+}
+BENCHMARK(BM_NextBillNumber)->Unit(benchmark::kMicrosecond);
+
+void BM_WaiverNumberTaken(benchmark::State& state)
+{
+    platform::Db& db = world().session.db();
+    for (auto _ : state) {
+        platform::Transaction tx(db);
+        benchmark::DoNotOptimize(signoff::billNumberTaken(db, 999999, 0));
+    }
+}
+BENCHMARK(BM_WaiverNumberTaken)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::run(argc, argv, [] { world(); });
+}
