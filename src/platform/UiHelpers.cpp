@@ -1,5 +1,8 @@
 #include "platform/UiHelpers.h"
 
+#include <QHeaderView>
+#include <QTreeView>
+
 #include "platform/Clock.h"
 
 #include <QApplication>
@@ -36,6 +39,15 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height)
 {
     widget->setGeometry(twipsToPixels(widget, left), twipsToPixels(widget, top), twipsToPixels(widget, width),
                         twipsToPixels(widget, height));
+}
+
+void showTreeTextsWhole(QTreeView* tree)
+{
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tree->setTextElideMode(Qt::ElideNone);
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void scrollWhenSmaller(QWidget* window)

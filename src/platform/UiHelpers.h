@@ -8,6 +8,7 @@
 #include <functional>
 
 class QPushButton;
+class QTreeView;
 
 namespace platform {
 
@@ -40,6 +41,11 @@ void scrollWhenSmaller(QWidget* window);
 // along the bottom edge of its parent, across its width, now and whenever
 // the parent is resized.
 void dockAtBottom(QWidget* bar);
+
+// A tree (of one column) whose nodes' texts are never cut: its column is as
+// wide as its widest shown text, and the tree scrolls sideways when that is
+// wider than the tree.
+void showTreeTextsWhole(QTreeView* tree);
 
 // A new control of type T in `parent`, its objectName set to its given name.
 template <typename T> T* namedControl(QWidget* parent, const QString& name)

@@ -186,6 +186,9 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
     } catch (const platform::AppError& e) {
         report(e);
     }
+    // Laid out at fixed places: where the area is smaller than the design,
+    // the window scrolls rather than cutting its controls off.
+    platform::scrollWhenSmaller(this);
 }
 
 void frm预算调整单审批::report(const platform::AppError& e)

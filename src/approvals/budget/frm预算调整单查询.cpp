@@ -123,6 +123,9 @@ frm预算调整单查询::frm预算调整单查询(shell::Session& session, QWid
     shell::CenterFormInMdi(this);
     ListDecidedAdjustments();
     PrepareHeaderFields(2);
+    // Laid out at fixed places: where the area is smaller than the design,
+    // the window scrolls rather than cutting its controls off.
+    platform::scrollWhenSmaller(this);
 }
 
 void frm预算调整单查询::report(const platform::AppError& e)
