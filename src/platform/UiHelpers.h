@@ -42,9 +42,8 @@ void scrollWhenSmaller(QWidget* window);
 // the parent is resized.
 void dockAtBottom(QWidget* bar);
 
-// A tree (of one column) whose nodes' texts are never cut: its column is as
-// wide as its widest shown text, and the tree scrolls sideways when that is
-// wider than the tree.
+// A tree whose nodes' texts may be wider than the tree: the node under the
+// pointer shows its whole text as its tip.
 void showTreeTextsWhole(QTreeView* tree);
 
 // A new control of type T in `parent`, its objectName set to its given name.
