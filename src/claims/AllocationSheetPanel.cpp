@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,7 +45,16 @@ AllocationSheetPanel::AllocationSheetPanel(shell::Session& session, QWidget* par
     setObjectName(u"Picture2"_s);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setAutoFillBackground(true);
-    auto* top = new QVBoxLayout(this);
+    // The sheet's fields keep the height they need and scroll where the
+    // window gives the panel less, rather than being pressed over each other.
+    auto* frameLayout = new QVBoxLayout(this);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = named(new QScrollArea(this), u"sheetScroll"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    frameLayout->addWidget(scroll);
+    auto* page = page_ = new QWidget;
+    auto* top = new QVBoxLayout(page);
     auto box = [this](const QString& name) { return named(new QLineEdit(this), name); };
 
     auto* head = new QHBoxLayout;
@@ -175,10 +185,16 @@ AllocationSheetPanel::AllocationSheetPanel(shell::Session& session, QWidget* par
         return ShareBasis{Combo2->currentText() == allocation::byPercentage, Text15->text(), Text22->text()};
     });
     top->addWidget(Frame5, 1);
+    scroll->setWidget(page);
 
     Option2[0]->setChecked(true);
     Option3[0]->setChecked(true);
     Option3_Click(0);
+}
+
+QSize AllocationSheetPanel::sizeHint() const
+{
+    return page_->sizeHint() + QSize(frameWidth() * 2, frameWidth() * 2);
 }
 
 // ---------------------------------------------------------------- fill and read

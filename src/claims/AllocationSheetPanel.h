@@ -96,7 +96,11 @@ public:
     AllocationSharePanel* Frame5 = nullptr;
     QToolButton* Image1 = nullptr;
 
+    // What its fields ask for, not what the scroll area around them does.
+    QSize sizeHint() const override;
+
 private:
+    QWidget* page_ = nullptr;
     bool editable() const { return editable_ && editable_(); }
 
     shell::Session& s_;

@@ -230,7 +230,7 @@ void ClaimListPanel::showClaim(ClaimStatus status, qint64 claimId)
         MSFlexGrid1_->setTextMatrix(0, c, cols[c].caption);
         MSFlexGrid1_->setColAlignment(c, cols[c].align);
         MSFlexGrid1_->setFixedAlignment(c, platform::gridAlign::centreCentre);
-        widths_ << MSFlexGrid1_->textWidth(cols[c].caption + QString(cols[c].blanks, u' ')) + claimListMargin;
+        widths_ << MSFlexGrid1_->captionWidth(cols[c].caption + QString(cols[c].blanks, u' ')) + claimListMargin;
     }
     widths_.last() = 0;
     const QList<ClaimSummary>& claims = list(status);

@@ -55,7 +55,7 @@ Frm物资采购报销详细信息::Frm物资采购报销详细信息(shell::Sess
         MSFlexGrid1->setTextMatrix(0, c, headings[c]);
         MSFlexGrid1->setColAlignment(c, aligns[c]);
         MSFlexGrid1->setFixedAlignment(c, platform::gridAlign::centreCentre);
-        MSFlexGrid1->setColWidth(c, MSFlexGrid1->textWidth(headings[c] + u"    "_s) + 300);
+        MSFlexGrid1->setColWidth(c, MSFlexGrid1->captionWidth(headings[c] + u"    "_s) + 300);
     }
     MSFlexGrid1->setColWidth(2, MSFlexGrid1->textWidth(u"WP0001 物品名称物品名称"_s) + 180);
     MSFlexGrid1->setColWidth(13, 0);
@@ -82,7 +82,7 @@ Frm物资采购报销详细信息::Frm物资采购报销详细信息(shell::Sess
         MSFlexGrid2->setTextMatrix(0, c, planHeadings[c]);
         MSFlexGrid2->setColAlignment(c, planAligns[c]);
         MSFlexGrid2->setFixedAlignment(c, platform::gridAlign::centreCentre);
-        MSFlexGrid2->setColWidth(c, MSFlexGrid2->textWidth(planHeadings[c] + u"      "_s) + 300);
+        MSFlexGrid2->setColWidth(c, MSFlexGrid2->captionWidth(planHeadings[c] + u"      "_s) + 300);
     }
     MSFlexGrid2->setColWidth(5, MSFlexGrid2->textWidth(u"2026-0104-000003 审批未通过"_s) + 180);
     platform::placeTwips(MSFlexGrid2, 60, 400, 9000, 2400);

@@ -38,7 +38,7 @@ void setGridLayout(platform::FlexGrid& grid, const QString& formatString)
         }
         grid.setColAlignment(c, align);
         grid.setTextMatrix(0, c, heading.trimmed());
-        grid.setColWidth(c, grid.textWidth(heading) + 90 + cellPadding(grid));
+        grid.setColWidth(c, grid.captionWidth(heading) + 90 + cellPadding(grid));
     }
 }
 

@@ -55,6 +55,7 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
 
     TreeView1 = platform::named(new QTreeWidget(this), u"TreeView1"_s);
     TreeView1->setHeaderHidden(true);
+    platform::showTreeTextsWhole(TreeView1);
     TreeView1->setMinimumWidth(260);
 
     // The contract sheet.

@@ -70,7 +70,12 @@ void fillWithColumn(platform::FlexGrid& grid, int column)
         if (c != column)
             others += grid.colWidth(c);
     const int available = qRound(grid.viewport()->width() * grid.twipsPerPixelX());
-    grid.setColWidth(column, std::max(available - others, deskMinTitleTwips));
+    // The column never cuts a title: where the room left is less, it is as
+    // wide as its widest title and the grid scrolls sideways.
+    int titles = deskMinTitleTwips;
+    for (int r = 0; r < grid.rows(); ++r)
+        titles = std::max(titles, grid.fittingWidth(r, column));
+    grid.setColWidth(column, std::max(available - others, titles));
 }
 
 const DeskListDesign& deskListDesign(DeskList list)
@@ -179,6 +184,7 @@ void drawDeskPage(platform::FlexGrid& grid, DeskList list, const QList<DocumentR
                     grid.setCellBackColor(r, c, deskRowTint);
         }
     }
+    stretchTitleColumn(grid);
     grid.setRedraw(redraw);
 }
 

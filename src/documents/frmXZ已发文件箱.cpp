@@ -31,6 +31,9 @@ namespace documents {
 namespace {
 constexpr int sentViewIdRole = Qt::UserRole + 1;
 constexpr int sentViewReplyRole = Qt::UserRole + 2;
+// The least height of the body, in pixels: it leaves the route, the
+// attachments and the answers in view at the main window's default size.
+constexpr int sentViewBodyLeastHeight = 240;
 const QString sentViewPage = u"CL.Html"_s;
 }
 
@@ -122,9 +125,11 @@ void frmXZ已发文件箱::buildWindow()
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     txtContent = platform::named(new platform::RichTextEdit(bodyHolder_), u"txtContent"_s);
     txtContent->setLocked(true);
-    txtContent->setMinimumHeight(400);
+    // The body takes the height the window has to spare.
+    txtContent->setMinimumHeight(sentViewBodyLeastHeight);
     bodyLayout->addWidget(txtContent);
     g->addWidget(bodyHolder_, 5, 0, 1, 6);
+    g->setRowStretch(5, 1);
 
     auto* routeHead = new QHBoxLayout;
     routeHead->addWidget(caption(u"审批路径"_s, u"Label9"_s));
@@ -200,7 +205,7 @@ void frmXZ已发文件箱::已发文件显示()
             if (!WebBrowser1) {
                 WebBrowser1 = s_.bodyViews().create(bodyHolder_);
                 WebBrowser1->widget()->setObjectName(u"WebBrowser1"_s);
-                WebBrowser1->widget()->setMinimumHeight(400);
+                WebBrowser1->widget()->setMinimumHeight(sentViewBodyLeastHeight);
                 bodyHolder_->layout()->addWidget(WebBrowser1->widget());
             }
             txtContent->hide();

@@ -7,6 +7,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -206,6 +208,16 @@ QMdiSubWindow* showInFront(QWidget* from, ChildWindow* window, bool maximised)
     return sub;
 }
 
+QSize designSize(const QWidget* window)
+{
+    // A size the window's code gave it is its design; a window that only
+    // lays its controls out asks for what its layout needs.
+    QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    if (!size.isValid())
+        size = window->size();
+    return size.expandedTo(window->minimumSizeHint());
+}
+
 QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
 {
     QMdiSubWindow* sub = nullptr;
@@ -213,7 +225,26 @@ QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
         if (candidate->widget() == window)
             sub = candidate;
     if (!sub) {
-        sub = area->addSubWindow(window);
+        // The frame is sized here, before the area takes it: the area would
+        // size it from the window's size hint, which a window placing its
+        // controls itself does not have. Its normal size is the design
+        // size, within the area, whether it opens maximised or not.
+        const QSize design = designSize(window);
+        sub = new QMdiSubWindow;
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWidget(window);
+        sub->resize(design);
+        area->addSubWindow(sub);
+        // The frame's borders and title bar are known once it is in the area.
+        const QMargins frame = sub->contentsMargins();
+        QSize whole(design.width() + frame.left() + frame.right(), design.height() + frame.top() + frame.bottom());
+        const QSize room = area->viewport()->size();
+        if (area->isVisible())
+            whole = whole.boundedTo(room);
+        sub->resize(whole);
+        if (area->isVisible())
+            sub->move(std::clamp(sub->x(), 0, std::max(0, room.width() - whole.width())),
+                      std::clamp(sub->y(), 0, std::max(0, room.height() - whole.height())));
         // Queued to the frame: when the frame is the one going, its own
         // deletion drops the call.
         QObject::connect(window, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);

@@ -57,7 +57,12 @@ bool switchedTo(QWidget* window);
 // nothing.
 // The frame of the window in the MDI area, made when it has none yet, shown.
 // A window that closes itself takes its frame with it.
+// A new frame gets the window's design size (designSize), within the area,
+// whatever window is active or maximised.
 QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window);
+// The size a window is meant to open at: the size its code gave it, or
+// else the size its layout asks for, never less than its layout's minimum.
+QSize designSize(const QWidget* window);
 // Brings a window to the front beside the one it is opened from: in the MDI
 // area that holds `from` (maximised when asked, and made the active frame),
 // or as a window of its own in front when `from` is in none. Returns the

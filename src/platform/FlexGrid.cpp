@@ -793,6 +793,17 @@ void FlexGrid::setRowHeight(int row, int twips)
                                                    : std::max(1, qRound(twips / twipsPerPixelY())));
 }
 
+int FlexGrid::captionWidth(const QString& padded) const
+{
+    // The blanks a design pads a caption with stand for half an ideograph
+    // each, whatever this font makes of a blank.
+    const qsizetype blanks = padded.count(u' ');
+    QString text = padded;
+    text.remove(u' ');
+    const qreal half = QFontMetricsF(font()).horizontalAdvance(QChar(0x4E2D)) / 2;
+    return textWidth(text) + qRound(blanks * half * twipsPerPixelX());
+}
+
 int FlexGrid::textWidth(const QString& text) const
 {
     const QFontMetrics metrics = fontMetrics();
@@ -929,9 +940,12 @@ void FlexGrid::widenToCaptions(int col)
     model_->checkCol(col);
     if (isColumnHidden(col))
         return;
+    // A column without a caption (a key kept out of sight at a width of a
+    // twip or so) has nothing to show whole.
     int wanted = 0;
     for (int r = 0; r < fixedRows(); ++r)
-        wanted = std::max(wanted, fittingWidth(r, col));
+        if (!model_->text(r, col).isEmpty())
+            wanted = std::max(wanted, fittingWidth(r, col));
     if (wanted > colWidth(col))
         setColWidth(col, wanted);
 }
@@ -966,7 +980,7 @@ void FlexGrid::setFormatString(const QString& format)
         // The padded caption gives the design width; the caption itself
         // always shows whole.
         if (!caption.isEmpty()) {
-            setColWidth(c, textWidth(caption) + 90);
+            setColWidth(c, captionWidth(caption) + 90);
             widenToCaptions(c);
         }
     }

@@ -187,6 +187,9 @@ public:
     int widthTwips() const;   // the grid's own width, as layout rules take it
     double twipsPerPixelY() const;
     int textWidth(const QString& text) const;   // in twips, by the grid's font
+    // The width (twips) a caption padded with blanks gives a column by
+    // design: its text by the grid's font and each blank half an ideograph.
+    int captionWidth(const QString& padded) const;
     // The width (twips) the cell's column needs for the cell's text to show
     // whole, every line of it, in the cell's font with the view's margins.
     int fittingWidth(int row, int col) const;
@@ -218,7 +221,7 @@ public:
     // between "|", the part's text as the caption of the first row, a
     // leading "<", ">" or "^" aligning the column left, right or centred
     // (and left out of the caption), the caption with its trailing blanks
-    // giving the initial width. A part without a caption keeps the default
+    // giving the initial width (captionWidth). A part without a caption keeps the default
     // width.
     void setFormatString(const QString& format);
 

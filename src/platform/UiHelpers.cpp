@@ -1,5 +1,9 @@
 #include "platform/UiHelpers.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QTreeView>
+
 #include "platform/Clock.h"
 
 #include <QApplication>
@@ -36,6 +40,37 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height)
 {
     widget->setGeometry(twipsToPixels(widget, left), twipsToPixels(widget, top), twipsToPixels(widget, width),
                         twipsToPixels(widget, height));
+}
+
+namespace {
+
+// Shows the whole text of the node under the pointer as its tip.
+class NodeTextTip : public QObject {
+public:
+    NodeTextTip(QTreeView* tree) : QObject(tree), tree_(tree) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = tree_->indexAt(help->pos());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, tree_->viewport(), tree_->visualRect(index));
+        return true;
+    }
+
+private:
+    QTreeView* tree_;
+};
+
+} // namespace
+
+void showTreeTextsWhole(QTreeView* tree)
+{
+    tree->viewport()->installEventFilter(new NodeTextTip(tree));
 }
 
 void scrollWhenSmaller(QWidget* window)

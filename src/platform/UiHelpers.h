@@ -8,6 +8,7 @@
 #include <functional>
 
 class QPushButton;
+class QTreeView;
 
 namespace platform {
 
@@ -40,6 +41,10 @@ void scrollWhenSmaller(QWidget* window);
 // along the bottom edge of its parent, across its width, now and whenever
 // the parent is resized.
 void dockAtBottom(QWidget* bar);
+
+// A tree whose nodes' texts may be wider than the tree: the node under the
+// pointer shows its whole text as its tip.
+void showTreeTextsWhole(QTreeView* tree);
 
 // A new control of type T in `parent`, its objectName set to its given name.
 template <typename T> T* namedControl(QWidget* parent, const QString& name)

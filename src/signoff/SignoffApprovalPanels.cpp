@@ -81,7 +81,7 @@ void approvalPanelGridHeader(platform::FlexGrid* grid, const QStringList& headin
     grid->setFixedCols(0);
     for (int c = 0; c < headings.size(); ++c) {
         grid->setTextMatrix(0, c, headings[c]);
-        grid->setColWidth(c, headings[c].isEmpty() ? 0 : grid->textWidth(headings[c]) + 120);
+        grid->setColWidth(c, headings[c].isEmpty() ? 0 : grid->captionWidth(headings[c]) + 120);
     }
 }
 

@@ -253,7 +253,7 @@ SignoffProgressPanel::SignoffProgressPanel(const QString& name, const QString& c
                       u"审批日期"_s + QString(2, u' '), u"同意"_s};
     for (int c = 0; c < headings.size(); ++c) {
         MSFlexGrid2->setTextMatrix(0, c, headings[c]);
-        MSFlexGrid2->setColWidth(c, MSFlexGrid2->textWidth(headings[c]) + 180);
+        MSFlexGrid2->setColWidth(c, MSFlexGrid2->captionWidth(headings[c]) + 180);
     }
     Command11 = panelButton(u"关闭窗口"_s, closeButtonName, this);
     auto* progress = new QVBoxLayout(this);

@@ -179,7 +179,7 @@ frmKRP减免签报::frmKRP减免签报(shell::Session& session, QWidget* parent)
     const QStringList headings{u"序  "_s, u"年月       "_s, u"金额           "_s, u"累计            "_s};
     for (int c = 0; c < headings.size(); ++c) {
         MSFlexGrid1->setTextMatrix(0, c, headings[c]);
-        MSFlexGrid1->setColWidth(c, MSFlexGrid1->textWidth(headings[c]) + 180);
+        MSFlexGrid1->setColWidth(c, MSFlexGrid1->captionWidth(headings[c]) + 180);
         MSFlexGrid1->setColAlignment(c, c < 2 ? platform::gridAlign::leftCentre : platform::gridAlign::rightCentre);
     }
     Text9 = waiverLockedBox(Frame1, u"Text9"_s);

@@ -63,6 +63,7 @@ frmKRP签报审批::frmKRP签报审批(shell::Session& session, QWidget* parent)
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->setHeaderHidden(true);
+    platform::showTreeTextsWhole(TreeView1);
     auto* left = new QVBoxLayout;
     auto* options = new QHBoxLayout;
     options->addWidget(Option1);

@@ -94,7 +94,7 @@ void Frm工作日志查看关系设置::DispBCYR(const QString& viewerPost, cons
     for (int c = 0; c < 4; ++c) {
         MSFlexGrid1->setTextMatrix(0, c, headers[c]);
         MSFlexGrid1->setColAlignment(c, c == 0 ? 4 : 1);
-        MSFlexGrid1->setColWidth(c, MSFlexGrid1->textWidth(headers[c] + QString(blanks[c], u' ')) + 120);
+        MSFlexGrid1->setColWidth(c, MSFlexGrid1->captionWidth(headers[c] + QString(blanks[c], u' ')) + 120);
     }
     if (viewerPost.isEmpty())
         return;

@@ -168,7 +168,7 @@ void Frm经理日志::日志列表刷新(const QDate& day)
         const QList<int> blanks{2, 14, 1};
         for (int c = 0; c < headers.size(); ++c) {
             RenYuanGrid->setTextMatrix(0, c, headers[c]);
-            RenYuanGrid->setColWidth(c, RenYuanGrid->textWidth(headers[c] + QString(blanks[c], u' ')) + 120);
+            RenYuanGrid->setColWidth(c, RenYuanGrid->captionWidth(headers[c] + QString(blanks[c], u' ')) + 120);
             if (c > 0)
                 RenYuanGrid->setColAlignment(c, 1);
         }

@@ -352,6 +352,31 @@ private slots:
     // The share editor opens only on an activated share cell, and Enter
     // writes the row it lies on: a key, a drag or a caption press that moves
     // the grid elsewhere closes it, and the typed share goes nowhere.
+    // In a window no larger than the main window's area at its default
+    // size, the sheet's payee rows keep their height, one under the other.
+    void payeeRowsReadableAtTheDefaultSize()
+    {
+        frm费用分摊 w(fixture_.session());
+        w.resize(1014, 590);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Form_Activate();
+        auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
+        testing::drive::clickNode(list, entry(list, u"2026-0102-000001"_s), true);   // opens the sheet
+        AllocationSheetPanel* p = w.sheetPanel();
+        QVERIFY(!p->isHidden());
+        QTest::qWait(50);
+        QWidget* previous = nullptr;
+        for (QLineEdit* row : {p->Text8, p->Text9, p->Text10}) {
+            QVERIFY2(row->height() >= row->minimumSizeHint().height(),
+                     qPrintable(row->objectName() + u" is %1 high"_s.arg(row->height())));
+            if (previous)
+                QVERIFY2(row->mapTo(p, QPoint(0, 0)).y() >= previous->mapTo(p, QPoint(0, previous->height())).y(),
+                         qPrintable(row->objectName() + u" overlaps "_s + previous->objectName()));
+            previous = row;
+        }
+    }
+
     void shareEditorTakesTheActivatedCell_data()
     {
         QTest::addColumn<QString>("gesture");

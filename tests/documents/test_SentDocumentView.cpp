@@ -1,3 +1,4 @@
+#include "platform/ChildWindow.h"
 #include "documents/SentDocumentService.h"
 #include "documents/frmXZ已发文件箱.h"
 #include "platform/AppPaths.h"
@@ -9,6 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -170,6 +174,31 @@ private slots:
         QVERIFY(!QFile::exists(folder + u"/fileimg/b.png"_s));
         QVERIFY(!QFile::exists(scratch.filePath(u"名单.xlsx"_s)));
         QVERIFY(QFile::exists(deskPicture));
+    }
+
+    // In the main window at its default size, maximised in the area, the
+    // document shows its answers' list and captions without scrolling.
+    void answersInViewAtTheDefaultSize()
+    {
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(1024, 700);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto* view = new documents::frmXZ已发文件箱(db_.session());
+        view->显示文件ID = document_;
+        view->Form_Load();
+        platform::showInFront(area, view, true);
+        QTRY_VERIFY(view->isVisible() && view->width() > 900);
+        auto* scroll = child<QScrollArea>(*view, u"Picture2"_s);
+        const QRect seen = scroll->viewport()->rect();
+        for (const QString& name : {u"Label16"_s, u"Label17"_s, u"lstSuggest"_s, u"Text2"_s}) {
+            QWidget* w = child<QWidget>(*view, name);
+            const QRect at(w->mapTo(scroll->viewport(), QPoint(0, 0)), QSize(w->width(), std::min(w->height(), 20)));
+            QVERIFY2(at.top() >= seen.top() && at.bottom() <= seen.bottom(), qPrintable(name + u" lies at %1,%2, the page is seen to %3"_s.arg(at.x()).arg(at.y()).arg(seen.bottom())));
+        }
+        view->close();
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <QTest>
 
@@ -80,6 +82,64 @@ private slots:
         makeActive(&w);
         QCOMPARE(w.activations, 2);
 
+    }
+
+    // A window opens in the area at its design size, within the area,
+    // whatever window is active: one placing its controls itself (no size
+    // hint), one laid out by a layout and given a size, one too large for
+    // the area; with no window, a window in its normal state or a maximised
+    // one active. Maximised with the others, it comes back to that size.
+    void opensAtItsDesignSize_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("active");
+        for (const QString& kind : {u"placed"_s, u"laidOut"_s, u"tooLarge"_s})
+            for (const QString& active : {u"none"_s, u"normal"_s, u"maximised"_s})
+                QTest::newRow(qPrintable(kind + u'/' + active)) << kind << active;
+    }
+    void opensAtItsDesignSize()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, active);
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(1024, 700);
+        main.show();
+        makeActive(&main);
+        if (active != u"none"_s) {
+            auto* other = new platform::ChildWindow;
+            other->resize(200, 150);
+            QMdiSubWindow* frame = platform::showInArea(area, other);
+            area->setActiveSubWindow(frame);
+            if (active == u"maximised"_s)
+                frame->showMaximized();
+        }
+        auto* w = new platform::ChildWindow;
+        QSize design(600, 400);
+        if (kind == u"placed"_s) {
+            auto* button = new QPushButton(u"确定"_s, w);
+            button->setGeometry(500, 360, 90, 30);
+            w->setGeometry(0, 0, 600, 400);
+        } else if (kind == u"laidOut"_s) {
+            auto* layout = new QVBoxLayout(w);
+            layout->addWidget(new QPushButton(u"确定"_s));
+            w->resize(design);
+        } else {
+            w->setGeometry(0, 0, 3000, 2000);
+            design = area->viewport()->size();
+        }
+        QMdiSubWindow* frame = platform::showInFront(area, w);
+        QVERIFY(frame);
+        if (frame->isMaximized())
+            frame->showNormal();
+        QTRY_COMPARE(area->activeSubWindow(), frame);
+        if (kind == u"tooLarge"_s) {
+            QCOMPARE(frame->geometry(), area->viewport()->rect());
+        } else {
+            QTRY_COMPARE(w->size(), design);
+            QVERIFY(area->viewport()->rect().contains(frame->geometry()));
+        }
     }
 
     void oneInstanceByName()

@@ -431,7 +431,8 @@ private slots:
         QCOMPARE(grid.colAlignment(0), platform::gridAlign::leftCentre);
         QCOMPARE(grid.colAlignment(1), platform::gridAlign::rightCentre);
         QCOMPARE(grid.colAlignment(2), platform::gridAlign::centreCentre);
-        QVERIFY(qAbs(grid.colWidth(1) - (grid.textWidth(u"一月  "_s) + 90)) <= 15);
+        // Two blanks of padding stand for one ideograph.
+        QVERIFY(qAbs(grid.colWidth(1) - (grid.textWidth(u"一月中"_s) + 90)) <= 15);
         QVERIFY(grid.colWidth(1) > grid.textWidth(u"一月"_s) + 90);
 
         grid.setRows(3);
@@ -452,6 +453,50 @@ private slots:
         grid.setColWidth(2, 0);
         grid.widenColumnTo(1, 2);
         QVERIFY(grid.colWidth(2) > 0);
+    }
+
+    // A caption padded with blanks gives its column the width the design
+    // meant: each blank half an ideograph, whatever the font's blank is, so
+    // the text the design sized it for shows whole.
+    void paddedCaptionsAsDesigned_data()
+    {
+        QTest::addColumn<QString>("padded");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("部门") << u"部门"_s + QString(17, u' ') << u"0101 总经理办公室"_s;
+        QTest::newRow("部门岗位") << u"部门岗位"_s + QString(14, u' ') << u"阳光花园管理处 主任"_s;
+        QTest::newRow("inner") << u"月  份"_s << u"12月"_s;
+    }
+    void paddedCaptionsAsDesigned()
+    {
+        QFETCH(QString, padded);
+        QFETCH(QString, text);
+        FlexGrid grid;
+        const int ideograph = grid.textWidth(u"中"_s);
+        QString bare = padded;
+        bare.remove(u' ');
+        const int blanks = int(padded.count(u' '));
+        QVERIFY(qAbs(grid.captionWidth(padded) - (grid.textWidth(bare) + blanks * ideograph / 2)) <= 15);
+        QVERIFY(grid.captionWidth(padded) >= grid.textWidth(padded));
+        grid.setFormatString(u"<"_s + padded + u"|"_s);
+        grid.setRows(2);
+        grid.setTextMatrix(1, 0, text);
+        QVERIFY2(grid.colWidth(0) >= grid.fittingWidth(1, 0) - 15,
+                 qPrintable(u"%1 < %2"_s.arg(grid.colWidth(0)).arg(grid.fittingWidth(1, 0))));
+    }
+
+    // A column without a caption, kept out of sight at a twip's width, stays
+    // so when the captions are shown whole.
+    void aCaptionlessColumnStaysOutOfSight()
+    {
+        FlexGrid grid;
+        grid.setCols(3);
+        grid.setTextMatrix(0, 1, u"文件下载"_s);
+        grid.setColWidth(1, 100);
+        grid.setColWidth(2, 1);
+        grid.widenToCaptions(1);
+        grid.widenToCaptions(2);
+        QVERIFY(grid.colWidth(1) >= grid.fittingWidth(0, 1) - 15);
+        QCOMPARE(grid.columnWidth(2), 1);
     }
 
     void boldCells()

@@ -173,7 +173,16 @@ private slots:
             if (!seen.contains(name))
                 QTest::newRow(qPrintable(name)) << QString() << name;
     }
-    void readableAtTheDefaultSize()
+    void readableAtTheDefaultSize() { openAndCheck(true); }
+
+    // The same windows opened with no maximised window active, as after 注销
+    // and a new login, when the desk is not opened again: each opens at its
+    // design size within the area, and can be read at it.
+    void readableWithNoMaximisedWindow_data() { readableAtTheDefaultSize_data(); }
+    void readableWithNoMaximisedWindow() { openAndCheck(false); }
+
+private:
+    void openAndCheck(bool overTheDesk)
     {
         QFETCH(QString, item);
         QFETCH(QString, window);
@@ -196,8 +205,15 @@ private slots:
         // The first activation opens the desk of a user who has it.
         if (main->menuControl(u"办公"_s)->isEnabled())
             QTRY_VERIFY(session().windows().find(u"frmXZQuenlor"_s));
+        auto* area = main->findChild<QMdiArea*>();
+        if (!overTheDesk) {
+            // Logged off and on again: every window closed, none opened.
+            session().windows().closeAll();
+            QTRY_VERIFY(area->subWindowList().isEmpty());
+        }
+        // The size the window is made at, before the area shows it.
+        const QSize design = platform::designSize(session().windows().instance(window, area));
         if (item.isEmpty()) {
-            auto* area = main->findChild<QMdiArea*>();
             platform::showInArea(area, session().windows().instance(window, area));
         } else {
             main->menuControl(item)->trigger();
@@ -208,10 +224,27 @@ private slots:
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         QVERIFY(sub);
         QTRY_VERIFY(sub->mdiArea()->activeSubWindow() == sub);
-        // The desk opens maximised, and the area shows every window it
-        // activates after it the same way.
-        sub->showMaximized();
-        QTRY_VERIFY(w->width() > 200 && w->height() > 100);
+        if (overTheDesk) {
+            // The desk opens maximised, and the area shows every window it
+            // activates after it the same way.
+            sub->showMaximized();
+            QTRY_VERIFY(w->width() > 200 && w->height() > 100);
+        } else {
+            // A window that maximises itself does so; any other opens at
+            // its design size, or the area's, whichever is less.
+            QTest::qWait(50);
+            if (!sub->isMaximized()) {
+                const QMargins frame = sub->contentsMargins();
+                const QSize room = area->viewport()->size().shrunkBy(frame);
+                const QSize within = design.boundedTo(room);
+                QVERIFY2(w->width() >= within.width() - 1 && w->height() >= within.height() - 1,
+                         qPrintable(u"opens at %1×%2, its design %3×%4"_s.arg(w->width()).arg(w->height())
+                                        .arg(within.width()).arg(within.height())));
+                QVERIFY2(w->width() > 200 && w->height() > 100,
+                         qPrintable(u"opens at %1×%2"_s.arg(w->width()).arg(w->height())));
+                QVERIFY(area->viewport()->rect().contains(sub->geometry()));
+            }
+        }
         QTest::qWait(100);   // layouts settle and merged cells are worked out
 
         QStringList problems;

@@ -123,6 +123,13 @@ frm预算调整单查询::frm预算调整单查询(shell::Session& session, QWid
     shell::CenterFormInMdi(this);
     ListDecidedAdjustments();
     PrepareHeaderFields(2);
+    // Laid out at fixed places: where the area is smaller than the design,
+    // the window scrolls rather than cutting its controls off.
+    platform::scrollWhenSmaller(this);
+    // The status bar stays along the window's bottom, off the scrolled page.
+    StatusBar1->setParent(this);
+    layout()->addWidget(StatusBar1);
+    StatusBar1->show();
 }
 
 void frm预算调整单查询::report(const platform::AppError& e)

@@ -175,9 +175,7 @@ void frm工程立项审批::buildLists()
                 grid->setColAlignment(c, platform::gridAlign::leftCentre);
         }
         grid->setColAlignment(colAction, platform::gridAlign::centreCentre);
-        grid->setColWidth(colId, 0);
-        grid->setColWidth(3, 2400);
-        grid->setColWidth(4, 2400);
+        fitListColumns(grid);
         grid->setSelectionMode(1);
         layout->addWidget(grid, 1);
         stack_->addWidget(panel);
@@ -303,7 +301,8 @@ void frm工程立项审批::buildHistory()
     MSFlexGrid6->setColAlignment(3, platform::gridAlign::centreCentre);
     MSFlexGrid6->setColAlignment(4, platform::gridAlign::leftCentre);
     MSFlexGrid6->setColWidth(1, 3000);
-    MSFlexGrid6->setColWidth(2, 2000);
+    // A date with its time shows whole.
+    MSFlexGrid6->setColWidth(2, std::max(2000, MSFlexGrid6->textWidth(u"0000-00-00 00:00:00"_s) + 240));
     MSFlexGrid6->setColWidth(4, 5000);
     layout->addWidget(MSFlexGrid6, 1);
     auto* row = new QHBoxLayout;
@@ -323,6 +322,20 @@ void frm工程立项审批::resizeEvent(QResizeEvent* event)
     ChildWindow::resizeEvent(event);
     stretchAddressColumn(MSFlexGrid1);
     stretchAddressColumn(MSFlexGrid3);
+}
+
+// The list's columns are as wide as their captions and texts, the name
+// column at least 2400 twips; the address column then takes what is left.
+void frm工程立项审批::fitListColumns(platform::FlexGrid* grid)
+{
+    for (int c = 0; c < colId; ++c) {
+        if (c == 4)
+            continue;
+        grid->setColWidth(c, c == 3 ? 2400 : 1);
+        for (int r = 0; r < grid->rows(); ++r)
+            grid->widenColumnTo(r, c);
+    }
+    stretchAddressColumn(grid);
 }
 
 // The address column takes the width the other columns leave, at least 1200 twips.
@@ -377,6 +390,7 @@ void frm工程立项审批::fillGrid(platform::FlexGrid* grid, const QList<Works
         }
         grid->setCellForeColor(r, colAction, blue);
     }
+    fitListColumns(grid);
     grid->setRedraw(true);
 }
 

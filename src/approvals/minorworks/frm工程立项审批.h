@@ -54,6 +54,7 @@ private:
     void viewAttachment(int row);
     void listClicked(int row, bool pending);
     void showList(bool pending);
+    void fitListColumns(platform::FlexGrid* grid);
     void stretchAddressColumn(platform::FlexGrid* grid);
     void answer(bool agreed);
     void refused(const platform::AppError& e);

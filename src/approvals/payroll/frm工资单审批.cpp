@@ -102,7 +102,7 @@ frm工资单审批::frm工资单审批(shell::Session& session, QWidget* parent)
         MSFlexGrid2->setTextMatrix(0, c, heads[c]);
         if (c <= 3)
             MSFlexGrid2->setColAlignment(c, platform::gridAlign::leftCentre);
-        MSFlexGrid2->setColWidth(c, c == 5 ? 0 : MSFlexGrid2->textWidth(padded[c]) + 90);
+        MSFlexGrid2->setColWidth(c, c == 5 ? 0 : MSFlexGrid2->captionWidth(padded[c]) + 90);
         MSFlexGrid2->widenToCaptions(c);
     }
     clearSheetGrid();
@@ -198,7 +198,7 @@ void frm工资单审批::clearSheetGrid()
                              u"姓名  "_s};
     for (int c = 0; c < 5; ++c) {
         MSFlexGrid1->setTextMatrix(0, c, lead[c]);
-        MSFlexGrid1->setColWidth(c, MSFlexGrid1->textWidth(padded[c]) + 90);
+        MSFlexGrid1->setColWidth(c, MSFlexGrid1->captionWidth(padded[c]) + 90);
         MSFlexGrid1->widenToCaptions(c);
         MSFlexGrid1->setColAlignment(c, c <= 4 ? platform::gridAlign::leftCentre : platform::gridAlign::general);
     }

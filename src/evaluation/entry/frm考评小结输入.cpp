@@ -38,6 +38,18 @@ QLabel* label(QWidget* parent, int index, const QString& caption)
     return platform::named(new QLabel(caption, parent), labelName(index));
 }
 
+const QList<int> listWidths{450, 1500, 2200, 1800, 2400, 2000, 1500, 700, 0};
+
+// The name column (2) takes what the list's width leaves it.
+void fitNameColumn(platform::FlexGrid* list)
+{
+    int others = 0;
+    for (int c = 0; c < list->cols() - 1; ++c)
+        if (c != 2)
+            others += list->colWidth(c);
+    list->setColWidth(2, std::max(450, list->widthTwips() - others - 270));
+}
+
 void setUpList(platform::FlexGrid* grid, const QString& sixth)
 {
     grid->setCols(9);
@@ -46,11 +58,10 @@ void setUpList(platform::FlexGrid* grid, const QString& sixth)
     grid->setFixedCols(1);
     const QStringList heads{u"序"_s, u"考评表编号"_s, u"考评名称"_s, u"考评性质"_s, u"考评日期范围"_s,
                             u"考评对象"_s, sixth, u"操作"_s, QString()};
-    const QList<int> widths{450, 1500, 2200, 1800, 2400, 2000, 1500, 700, 0};
     for (int c = 0; c < 9; ++c) {
         grid->setTextMatrix(0, c, heads[c]);
         grid->setFixedAlignment(c, platform::gridAlign::centreCentre);
-        grid->setColWidth(c, widths[c]);
+        grid->setColWidth(c, listWidths[c]);
         if (c >= 1 && c <= 5)
             grid->setColAlignment(c, platform::gridAlign::leftCentre);
     }
@@ -151,6 +162,8 @@ frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* p
     auto* bottomRow = new QHBoxLayout(bottom);
     bottomRow->addWidget(platform::namedControl<QLabel>(bottom, u"StatusBar1"_s), 1);
     outer->addWidget(bottom);
+    // Wide enough for the lists' columns beside the navigation column.
+    resize(platform::twipsToPixels(this, 15360), platform::twipsToPixels(this, 9000));
 
     setUpList(MSFlexGrid1, u"操作"_s);
     setUpList(MSFlexGrid3, u"提交日期"_s);
@@ -166,13 +179,7 @@ frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* p
     // The lists' 考评名称 column and the summaries' only column take the
     // width the grids have; a summary row grows to show its wrapped lines.
     for (platform::FlexGrid* list : {MSFlexGrid1, MSFlexGrid3})
-        connect(list, &platform::FlexGrid::resized, this, [list] {
-            int others = 0;
-            for (int c = 0; c < list->cols() - 1; ++c)
-                if (c != 2)
-                    others += list->colWidth(c);
-            list->setColWidth(2, std::max(450, list->widthTwips() - others - 270));
-        });
+        connect(list, &platform::FlexGrid::resized, this, [list] { fitNameColumn(list); });
     connect(MSFlexGrid2, &platform::FlexGrid::resized, this, [this] {
         MSFlexGrid2->setColWidth(0, std::max(450, MSFlexGrid2->widthTwips() - 290));
         for (int r = 1; r < MSFlexGrid2->rows(); r += 2)
@@ -252,6 +259,17 @@ void frm考评小结输入::fillList(platform::FlexGrid* grid, const QList<Summa
         grid->setCellForeColor(r, 7, QColor(0, 0, 255));
         grid->setRow(r);
     }
+    // The other columns are as wide as the design makes them, or as their
+    // texts (a sheet's number, its nature, its period, the submission time),
+    // which show whole; the name column has what is left.
+    for (int c = 0; c < grid->cols() - 1; ++c) {
+        if (c == 2)
+            continue;
+        grid->setColWidth(c, listWidths[c]);
+        for (int r = 0; r < grid->rows(); ++r)
+            grid->widenColumnTo(r, c);
+    }
+    fitNameColumn(grid);
     grid->setRedraw(true);
 }
 
