@@ -469,6 +469,7 @@ void frm工程立项审批::审批情况列表(const QString& number)
                 MSFlexGrid6->setTextMatrix(r, 2, h.answeredAt.toString(u"yyyy-MM-dd HH:mm:ss"_s));
                 MSFlexGrid6->setTextMatrix(r, 3, h.agreed ? u"同意"_s : u"不同意"_s);
                 MSFlexGrid6->setTextMatrix(r, 4, QString(h.opinion).replace(u"\r\n"_s, u"\n"_s));
+                MSFlexGrid6->widenColumnTo(r, 2);   // the date and time whole, never wrapped
                 fitOpinionRow(MSFlexGrid6, r, h.opinion);
             } else {
                 MSFlexGrid6->setTextMatrix(r, 2, u"等待审批"_s);

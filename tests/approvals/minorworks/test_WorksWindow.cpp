@@ -367,6 +367,7 @@ private slots:
         // one of two short lines in a row grown to both of them.
         QVERIFY(testing::readsWhole(history, 1, 4));
         QVERIFY(testing::readsWhole(history, 2, 4));
+        QVERIFY(history->fittingWidth(1, 2) <= history->colWidth(2));   // the answer's date and time
         QVERIFY(history->rowHeight(2) > history->rowHeight(3));
 
         // Back on the sheet, an edited opinion is offered for saving.
