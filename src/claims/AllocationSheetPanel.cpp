@@ -167,8 +167,8 @@ AllocationSheetPanel::AllocationSheetPanel(shell::Session& session, QWidget* par
     Text14 = box(u"Text14"_s);
     Text11 = box(u"Text11"_s);
     Text2 = box(u"Text2"_s);
-    connect(Text21, &QLineEdit::textChanged, this, [this] { quantityChanged(); });
-    connect(Text22, &QLineEdit::textChanged, this, [this] { quantityChanged(); });
+    connect(Text21, &QLineEdit::textChanged, this, [this] { quantityChanged(Text22); });
+    connect(Text22, &QLineEdit::textChanged, this, [this] { quantityChanged(Text21); });
     const QList<std::pair<QString, QWidget*>> fields{
         {u"附件类型"_s, Combo1}, {u"项目"_s, Text17},   {u"出票单位"_s, Text16}, {u"签报号"_s, Text18},
         {u"规格型号"_s, Text19}, {u"品名"_s, Text20},   {u"数量"_s, Text21},     {u"单价"_s, Text22},
@@ -374,11 +374,13 @@ void AllocationSheetPanel::Option3_Click(int index)
         Label8->setText(u"【内部结算】"_s);
 }
 
-void AllocationSheetPanel::quantityChanged()
+// 数量 or 单价 changed: while the other one holds a figure, 金额 is their
+// product, 0.00 when the changed box was emptied.
+void AllocationSheetPanel::quantityChanged(const QLineEdit* other)
 {
     if (loading_)
         return;
-    if (Text21->text().trimmed().isEmpty() || Text22->text().trimmed().isEmpty()) {
+    if (other->text().trimmed().isEmpty()) {
         productOverflowShown_ = false;
         return;
     }

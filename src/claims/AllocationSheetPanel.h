@@ -59,7 +59,7 @@ public:
     // Handlers.
     void Combo2_Click();
     void Option3_Click(int index);
-    void quantityChanged();
+    void quantityChanged(const QLineEdit* other);
     void MonthView1_Click(const QDate& day);
     void Command4_Click();
 

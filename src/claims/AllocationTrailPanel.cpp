@@ -29,6 +29,7 @@ AllocationTrailPanel::AllocationTrailPanel(QWidget* parent)
         MSFlexGrid1->setColWidth(c, widths[c]);
         MSFlexGrid1->setColAlignment(c, platform::gridAlign::centreCentre);
     }
+    MSFlexGrid1->setWordWrap(true);
     layout->addWidget(MSFlexGrid1);
 }
 
@@ -45,13 +46,16 @@ void AllocationTrailPanel::show(AllocationService& service, const QString& claim
                                 allocationDateText(t.answeredAt), t.mark};
         for (int c = 0; c < cells.size(); ++c)
             MSFlexGrid1->setTextMatrix(r, c, cells[c]);
-        // Long department names and opinions take several title-row heights.
+        // Long department names and opinions take several title-row heights,
+        // and at least what their wrapped lines need.
         int lines = 1;
+        int wrapped = 0;
         for (int c : {1, 3}) {
             const int width = qMax(1, MSFlexGrid1->colWidth(c));
             lines = qMax(lines, (MSFlexGrid1->textWidth(cells[c]) + 90 + width - 1) / width);
+            wrapped = qMax(wrapped, MSFlexGrid1->wrappedHeight(r, c));
         }
-        MSFlexGrid1->setRowHeight(r, h0 * lines);
+        MSFlexGrid1->setRowHeight(r, qMax(h0 * lines, wrapped));
     }
 }
 

@@ -29,6 +29,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace claims {
@@ -211,6 +213,7 @@ void Frm报销审批处理::buildSheetPage()
         MSFlexGrid1->setColWidth(c, widths[c]);
     }
     MSFlexGrid1->setRowHeight(0, 300);
+    MSFlexGrid1->setWordWrap(true);
     auto* back = new platform::ActionLabel(u"返回"_s, [this] { Picture5->hide(); }, Picture5);
     back->setObjectName(u"Label1(59)"_s);
     auto* history = new QVBoxLayout(Picture5);
@@ -371,8 +374,14 @@ void Frm报销审批处理::fitHistoryRow(int row)
             lines += width / column;
     }
     const int lineHeight = MSFlexGrid1->textWidth(u"过"_s);   // a square character: its height
-    if (lineHeight * lines > MSFlexGrid1->rowHeight(0))
-        MSFlexGrid1->setRowHeight(row, lineHeight * lines + 150);
+    int height = lineHeight * lines > MSFlexGrid1->rowHeight(0) ? lineHeight * lines + 150 : 0;
+    // The opinion wraps in its column: the row is at least as tall as the
+    // wrapped text needs.
+    const int wrapped = MSFlexGrid1->wrappedHeight(row, 4);
+    if (wrapped > MSFlexGrid1->rowHeight(row))
+        height = std::max(height, wrapped);
+    if (height > 0)
+        MSFlexGrid1->setRowHeight(row, height);
 }
 
 void Frm报销审批处理::openOpinionPanel()

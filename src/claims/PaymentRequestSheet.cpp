@@ -6,7 +6,6 @@
 #include "platform/Money.h"
 #include "platform/Printer.h"
 
-#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -103,7 +102,8 @@ QString requestFigureText(const platform::Row& r, const RequestFigure& f)
     case RequestFigureKind::Date: return v.isNull() ? QString() : platform::rt::format(r.dateTime(column));
     case RequestFigureKind::Fixed: return platform::Money::fromValue(v).toText();
     case RequestFigureKind::Currency:
-        return v.isNull() ? u"0.00"_s : QLocale().toCurrencyString(platform::Money::fromValue(v).toDouble());
+        return v.isNull() ? u"0.00"_s
+                          : platform::rt::format(platform::Money::fromValue(v).toDouble(), u"Currency"_s);
     case RequestFigureKind::Number: return u"№"_s + r.text(column);
     }
     return {};

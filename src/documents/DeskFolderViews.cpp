@@ -82,6 +82,7 @@ void DeskFolderViews::makeFolder(FolderList list)
     model->onAction = [this](const FolderActionRequest& request) { dispatch(request); };
     platform::FlexGrid* grid = panel->grid();
     QObject::connect(grid, &platform::FlexGrid::cellActivated, panel, [model](int row, int col) { model->click(row, col); });
+    QObject::connect(grid, &platform::FlexGrid::captionClicked, panel, [model](int col) { model->chooseSortColumn(col); });
     QObject::connect(grid, &platform::FlexGrid::doubleClicked, panel, [model](int row, int) { model->doubleClick(row); });
 }
 

@@ -148,8 +148,10 @@ PathStepPanel::PathStepPanel(RouteStepService& service, std::function<void()> co
     connect(Command3, &QPushButton::clicked, this, [this] {
         List1->setVisible(!List1->isVisible());
         List1->raise();
+        if (List1->isVisible())
+            List1->setFocus();
     });
-    platform::onRowChosen(List1, this, [this](int row) { choose(row); });
+    platform::onPicked(List1, this, [this](const QModelIndex& i) { choose(i.row()); });
 }
 
 void PathStepPanel::refresh()

@@ -385,16 +385,26 @@ void FolderListModel::click(int gridRow, int col)
     if (grid.rows() <= 1 || gridRow < 1 || gridRow >= grid.rows() || col < 0 || col >= grid.cols())
         return;
     const FolderGridDesign& d = design();
-    if (panel_.sortPicture()) {
-        panel_.hideSortPicture();
-        if (col < d.sortBy.size() && d.sortBy.at(col))
-            panel_.placeSortPicture(col);
-    }
+    chooseSortColumn(col);
     if (col >= d.firstButton && col <= d.lastButton) {
         const QString word = grid.textMatrix(gridRow, col);
         if (const auto action = folderActionOf(word))
             request(*action, word, gridRow);
     }
+}
+
+// A click on a cell or a caption of a folder that holds rows hides the sort
+// picture, then shows it over the clicked column's heading when the folder
+// sorts by that column.
+void FolderListModel::chooseSortColumn(int col)
+{
+    const platform::FlexGrid& grid = *panel_.grid();
+    if (!panel_.sortPicture() || grid.rows() <= 1 || col < 0 || col >= grid.cols())
+        return;
+    const FolderGridDesign& d = design();
+    panel_.hideSortPicture();
+    if (col < d.sortBy.size() && d.sortBy.at(col))
+        panel_.placeSortPicture(col);
 }
 
 void FolderListModel::doubleClick(int gridRow)

@@ -93,6 +93,9 @@ public:
     // A click on a cell of the grid: the sort picture moves over a sortable
     // column, an action cell runs its action.
     void click(int gridRow, int col);
+    // A click on a column caption: the sort picture moves over the column
+    // when it is sortable, and nothing else happens.
+    void chooseSortColumn(int col);
     void doubleClick(int gridRow);
     FolderActionHandler onAction;
     // The column the sort picture was last placed on, and what it sorts by.

@@ -227,9 +227,11 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
         saved->addWidget(Label1_36);
         connect(drop, &QToolButton::clicked, this, [this] {
             List1->setVisible(List1->isHidden());
+            if (List1->isVisible())
+                List1->setFocus();
             Picture13->adjustSize();
         });
-        platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
+        platform::onPicked(List1, this, [this](const QModelIndex& i) { List1_Click(i.row()); });
         Check7 = new QCheckBox(u"采用覆盖方式添加"_s, Picture18_0);
         Check7->setObjectName(u"Check7"_s);
         saved->addWidget(Check7);

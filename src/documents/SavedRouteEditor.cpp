@@ -124,7 +124,7 @@ SavedRouteEditor::SavedRouteEditor(shell::Session& session, RouteOwner owner, QW
 
     connect(Picture8_6, &QToolButton::clicked, this, [this] { Picture8_Click(6); });
     connect(Picture8_7, &QToolButton::clicked, this, [this] { Picture8_Click(7); });
-    platform::onRowChosen(List2, this, [this](int row) { List2_Click(row); });
+    platform::onPicked(List2, this, [this](const QModelIndex& i) { List2_Click(i.row()); });
     connect(MSFlexGrid3, &platform::FlexGrid::rowChosen, this, [this](int row) { stepRow_ = row; });
     connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this,
             [this](int row, int col) { MSFlexGrid3_Click(row, col); });
@@ -347,6 +347,8 @@ void SavedRouteEditor::Picture8_Click(int index)
                                std::max(200, MSFlexGrid3->height() - 20));
     target->setVisible(target->isHidden());
     target->raise();
+    if (index == 6 && List2->isVisible())
+        List2->setFocus();   // the keys move in the open list
 }
 
 void SavedRouteEditor::MSFlexGrid3_Click(int row, int col)

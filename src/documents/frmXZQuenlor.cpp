@@ -238,6 +238,8 @@ QWidget* frmXZQuenlor::buildContent()
                 [this, list](int row, int col) { listGridClick(list, row, col); });
         connect(panel->grid(), &platform::FlexGrid::doubleClicked, this,
                 [this, list](int row, int) { openListRow(list, row); });
+        connect(panel->grid(), &platform::FlexGrid::captionClicked, this,
+                [this, list](int col) { chooseSortColumn(list, col); });
     }
     folders_ = std::make_unique<DeskFolderViews>(
         s_, content_, [this](int index) { return Label1(index); },

@@ -70,6 +70,7 @@ public:
     void Label1_Click(int index);
     // A click in a desk list's grid, and on its sort picture.
     void listGridClick(DeskList list, int row, int col);
+    void chooseSortColumn(DeskList list, int col);
     void sortPictureClick(DeskList list);
 
     // Settings of the opinion font and the reviewed-documents range.

@@ -146,10 +146,22 @@ void frmXZQuenlor::placeMarker()
     Image1_9->raise();
 }
 
-// A click on a data cell hides the sort picture, then shows it over the
-// clicked column's heading when that column can be sorted: from "编号" to
-// the last date column. The action word opens the document.
+// A click on a data cell chooses its column for sorting; the action word
+// opens the document.
 void frmXZQuenlor::listGridClick(DeskList list, int row, int col)
+{
+    platform::FlexGrid* grid = listPanel(list)->grid();
+    if (grid->rows() <= 1)
+        return;
+    chooseSortColumn(list, col);
+    if (col == grid->cols() - 2)
+        openListRow(list, row);
+}
+
+// A click on a cell or a caption of a list that holds rows hides the sort
+// picture, then shows it over the clicked column's heading when that column
+// can be sorted: from "编号" to the last date column.
+void frmXZQuenlor::chooseSortColumn(DeskList list, int col)
 {
     DeskListPanel* panel = listPanel(list);
     platform::FlexGrid* grid = panel->grid();
@@ -158,8 +170,6 @@ void frmXZQuenlor::listGridClick(DeskList list, int row, int col)
     panel->hideSortPicture();
     if (col >= 2 && col <= grid->cols() - 3)
         panel->placeSortPicture(col);
-    if (col == grid->cols() - 2)
-        openListRow(list, row);
 }
 
 void frmXZQuenlor::openListRow(DeskList list, int row)

@@ -109,6 +109,8 @@ void frmXZ文件草稿箱New::Picture8_Click(int index)
     }
     picker->setVisible(!picker->isVisible());
     picker->raise();
+    if (picker->isVisible())
+        picker->setFocus();   // the keys move in the open list or calendar
 }
 
 void frmXZ文件草稿箱New::MonthView1_DateClick(const QDate& date)

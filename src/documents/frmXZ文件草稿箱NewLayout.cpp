@@ -375,13 +375,14 @@ void frmXZ文件草稿箱New::buildPopups()
     Combo1 = list(u"Combo1"_s);
     Combo2 = list(u"Combo2"_s);
     Combo3 = list(u"Combo3"_s);
-    platform::onRowChosen(Combo1, this, [this](int row) { Combo1_Click(row); });
-    platform::onRowChosen(Combo2, this, [this](int row) { Combo2_Click(row); });
-    platform::onRowChosen(Combo3, this, [this](int row) { Combo3_Click(row); });
+    // Drop-down lists: arrows move the highlight, a click or Enter picks.
+    platform::onPicked(Combo1, this, [this](const QModelIndex& i) { Combo1_Click(i.row()); });
+    platform::onPicked(Combo2, this, [this](const QModelIndex& i) { Combo2_Click(i.row()); });
+    platform::onPicked(Combo3, this, [this](const QModelIndex& i) { Combo3_Click(i.row()); });
     MonthView1 = platform::named(new QCalendarWidget(this), u"MonthView1"_s);
     MonthView1->resize(260, 190);
     MonthView1->hide();
-    platform::onDateChosen(MonthView1, this, [this](QDate d) { MonthView1_DateClick(d); });
+    platform::onDatePicked(MonthView1, this, [this](QDate d) { MonthView1_DateClick(d); });
 
     Picture1 = platform::named(new QWidget(this), u"Picture1"_s);
     draftPaint(Picture1, QColor(233, 242, 254));

@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include <exception>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +17,32 @@ Q_LOGGING_CATEGORY(lcHandlers, "quenlor.handlers")
 Q_LOGGING_CATEGORY(lcStart, "quenlor.start")
 
 namespace platform {
+
+namespace {
+
+// Texts Qt's Chinese catalogue leaves out, in the Chinese the desktop shows
+// for them: the kinds of entry in the file dialog's list.
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                      int n = -1) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 && qstrcmp(context, "QFileIconProvider") != 0)
+            return {};
+        static const std::pair<const char*, const char16_t*> texts[] = {
+            {"Folder", u"文件夹"}, {"File", u"文件"}, {"Drive", u"驱动器"}};
+        for (const auto& [english, chinese] : texts)
+            if (qstrcmp(sourceText, english) == 0)
+                return QString::fromUtf16(chinese);
+        return {};
+    }
+};
+
+} // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -34,6 +61,7 @@ void Application::speakChinese()
         installTranslator(qtTexts);
     else
         qCWarning(lcStart).noquote() << "Qt's Chinese translations are missing from" << folder;
+    installTranslator(new MissingQtTexts(this));
 }
 
 Application::~Application() = default;

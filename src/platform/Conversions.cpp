@@ -210,7 +210,7 @@ QString namedPattern(const QString& pattern) {
         {u"short date"_s, shortDatePattern}, {u"long date"_s, longDatePattern},
         {u"short time"_s, shortTimePattern}, {u"long time"_s, longTimePattern},
         {u"fixed"_s, u"0.00"_s},             {u"standard"_s, u"#,##0.00"_s},
-        {u"percent"_s, u"0.00%"_s},
+        {u"percent"_s, u"0.00%"_s},          {u"currency"_s, u"¥#,##0.00;¥-#,##0.00"_s},
     };
     const QString key = pattern.trimmed().toLower();
     for (const auto& [name, expanded] : names)

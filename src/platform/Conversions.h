@@ -61,7 +61,7 @@ bool isDate(const QString& text);
 // "Short Date", "Long Time", "Short Time"; m / mm right after h / hh or right
 // before s / ss are minutes. Numbers: 0 # . , % with up to three sections
 // "positive;negative;zero", and the named "General Number", "Fixed",
-// "Standard", "Percent"; rounding is half away from zero on the value's
+// "Standard", "Percent", "Currency" (¥1,234.50, ¥-1,234.50); rounding is half away from zero on the value's
 // fifteen significant digits (2.5 with "0" -> "3"). Other characters, "\x"
 // and "quoted text" pass through. The pattern decides whether the value is
 // shown as a date or a number; a date shown as a number is its day count from

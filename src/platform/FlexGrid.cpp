@@ -1313,9 +1313,16 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
     mouseCol_ = onCell ? c : -1;
     pressRow_ = -1;
     pressCol_ = -1;
+    captionPressRow_ = -1;
+    captionPressCol_ = -1;
     event->accept();
-    if (event->button() != Qt::LeftButton || !onCell || r < fixedRows())
+    if (event->button() != Qt::LeftButton || !onCell)
         return;
+    if (r < fixedRows()) {
+        captionPressRow_ = r;
+        captionPressCol_ = c;
+        return;
+    }
     pressRow_ = r;
     pressCol_ = c;
     chooseAt(r, c, true);
@@ -1340,7 +1347,19 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event)
 void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton || pressRow_ < 0)
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (captionPressCol_ >= 0) {
+        const QPoint at = event->position().toPoint();
+        const int r = captionPressRow_;
+        const int c = captionPressCol_;
+        captionPressRow_ = -1;
+        captionPressCol_ = -1;
+        if (rowAtPoint(at.y()) == r && colAtPoint(at.x()) == c && c < cols())
+            emit captionClicked(c);
+        return;
+    }
+    if (pressRow_ < 0)
         return;
     const QPoint at = event->position().toPoint();
     const int r = pressRow_;
@@ -1361,6 +1380,8 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
     mouseCol_ = onCell ? c : -1;
     pressRow_ = -1;   // the release that follows is not another click
     pressCol_ = -1;
+    captionPressRow_ = -1;
+    captionPressCol_ = -1;
     event->accept();
     if (event->button() != Qt::LeftButton || !onCell || r < fixedRows())
         return;

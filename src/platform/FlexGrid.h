@@ -268,7 +268,9 @@ public:
     //   cell; the only signal that runs a cell's action. Arrow keys never
     //   activate.
     // doubleClicked - a double click on a cell of a data row.
-    // A press on a caption row changes nothing and emits nothing.
+    // captionClicked - a press and release on the same cell of a caption
+    //   row: the user points at that column. It changes nothing else, and
+    //   no other signal comes with it.
 
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& point) const override;
@@ -278,6 +280,7 @@ signals:
     void rowChosen(int row);
     void cellActivated(int row, int col);
     void doubleClicked(int row, int col);
+    void captionClicked(int col);
     // The grid's size changed: columns that take the free width get it here.
     void resized();
 
@@ -320,6 +323,8 @@ private:
     int mouseCol_ = -1;
     int pressRow_ = -1;      // the cell a left press went down on, for cellActivated()
     int pressCol_ = -1;
+    int captionPressRow_ = -1;   // the caption cell a left press went down on, for captionClicked()
+    int captionPressCol_ = -1;
     bool reshaping_ = false;   // rows or columns are being added or removed
     int mergeCells_ = 0;
     bool mergesPending_ = false;

@@ -19,6 +19,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
@@ -82,6 +83,16 @@ const auto liveMarkupScript = uR"js((function () {
 // as files: the engine would guess the charset of a file that declares none
 // (a short GBK page comes out as Korean or Thai), and a page could reach any
 // file on the disk. The scheme's URLs carry the file's path.
+// The pages were written for a browser in which a box given a width holds
+// what floats inside it: the converted bodies put each table row in a
+// left-aligned (floating) table inside such a box, and the paragraph after
+// the table starts below it. The same layout here, without touching the page.
+const auto boxedFloatsScript = uR"js((function () {
+    var style = document.createElement('style');
+    style.textContent = 'div[style*="width"] { display: flow-root; }';
+    (document.head || document.documentElement).appendChild(style);
+})())js"_s;
+
 const auto bodyPageScheme = "bodypage"_ba;
 
 // The scheme must be known before the engine starts, which it does with the
@@ -284,6 +295,13 @@ HtmlBodyView::HtmlBodyView(const QStringList& folders, QWidget* parent)
     e.profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     e.profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     e.profile->setSpellCheckEnabled(false);
+    QWebEngineScript boxedFloats;
+    boxedFloats.setName(u"boxedFloats"_s);
+    boxedFloats.setInjectionPoint(QWebEngineScript::DocumentReady);
+    boxedFloats.setWorldId(QWebEngineScript::ApplicationWorld);
+    boxedFloats.setRunsOnSubFrames(true);
+    boxedFloats.setSourceCode(boxedFloatsScript);
+    e.profile->scripts()->insert(boxedFloats);
 
     e.view = std::make_unique<QWebEngineView>(this);
     e.page = new htmlview::GuardedBodyPage(e.profile.get(), folders, e.view.get());

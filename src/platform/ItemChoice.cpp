@@ -33,6 +33,13 @@ bool isDrag(const QEvent* event)
         && (static_cast<const QMouseEvent*>(event)->buttons() & Qt::LeftButton);
 }
 
+bool isEnter(const QEvent* event)
+{
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 bool isMouse(const QEvent* event)
 {
     switch (event->type()) {
@@ -196,8 +203,9 @@ namespace {
 class DateWatcher : public QObject {
 public:
     DateWatcher(QCalendarWidget* calendar, QAbstractItemView* days, QObject* context,
-                std::function<void(QDate)> action)
-        : QObject(calendar), calendar_(calendar), days_(days), context_(context), action_(std::move(action))
+                std::function<void(QDate)> action, bool picksOnly = false)
+        : QObject(calendar), calendar_(calendar), days_(days), context_(context), action_(std::move(action)),
+          picksOnly_(picksOnly)
     {
         days->installEventFilter(this);
         days->viewport()->installEventFilter(this);
@@ -212,6 +220,14 @@ protected:
         const bool onDays = watched == days_;
         if (!(onDays && isKey(event)) && !(watched == days_->viewport() && isMouse(event)))
             return false;
+        if (picksOnly_ && isKey(event) && isEnter(event)) {
+            const QDate date = calendar_->selectedDate();
+            if (date.isValid() && context_) {
+                const auto action = action_;
+                action(date);
+            }
+            return true;
+        }
         const QDate before = calendar_->selectedDate();
         QPointer<QCalendarWidget> calendar = calendar_;
         clicked_ = false;
@@ -225,7 +241,7 @@ protected:
             reportedInPress_ = QDate();
         // A click reports its date once: at the press that selected it, or
         // at the release over the date already selected.
-        const bool report = now.isValid()
+        const bool report = now.isValid() && !(picksOnly_ && isKey(event))
             && (now != before || (clicked_ && now != reportedInPress_));
         if (isMouse(event) && event->type() != QEvent::MouseButtonRelease && now != before)
             reportedInPress_ = now;
@@ -243,6 +259,7 @@ private:
     QAbstractItemView* days_;
     QPointer<QObject> context_;
     std::function<void(QDate)> action_;
+    bool picksOnly_;   // a pop-up calendar: keys move the selection only, Enter picks
     bool inside_ = false;
     bool clicked_ = false;
     QDate reportedInPress_;
@@ -255,6 +272,13 @@ void onDateChosen(QCalendarWidget* calendar, QObject* context, std::function<voi
     auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
     Q_ASSERT(days);
     new DateWatcher(calendar, days, context, std::move(action));
+}
+
+void onDatePicked(QCalendarWidget* calendar, QObject* context, std::function<void(QDate)> action)
+{
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    Q_ASSERT(days);
+    new DateWatcher(calendar, days, context, std::move(action), true);
 }
 
 void chooseOnly(QComboBox* box)

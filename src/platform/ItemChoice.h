@@ -45,6 +45,11 @@ void onCellChosen(QTableWidget* table, QObject* context, std::function<void(int 
 // navigation bar and code that selects a date choose nothing.
 void onDateChosen(QCalendarWidget* calendar, QObject* context, std::function<void(QDate)> action);
 
+// A pick from a pop-up calendar: a click on a date (the selected one again
+// too) or Enter on the selected date. Keys that move the selection pick
+// nothing, so a keyboard user can move to the date wanted first.
+void onDatePicked(QCalendarWidget* calendar, QObject* context, std::function<void(QDate)> action);
+
 // A combo box that chooses among its items: text typed into an editable one
 // is never added as an item.
 void chooseOnly(QComboBox* box);

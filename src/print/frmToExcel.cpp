@@ -123,6 +123,7 @@ frmToExcel::frmToExcel(shell::Session& session, QWidget* parent) : ChildWindow(p
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Grid1, &platform::FlexGrid::cellActivated, this, [this](int, int col) { Grid1_Click(col); });
+    connect(Grid1, &platform::FlexGrid::captionClicked, this, [this](int col) { Grid1_Click(col); });
     connect(Grid1, &platform::FlexGrid::doubleClicked, this, [this](int, int col) { Grid1_DblClick(col); });
 }
 

@@ -1,5 +1,6 @@
 #include "signoff/SignoffPanels.h"
 
+#include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 
 #include <QBoxLayout>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -273,7 +273,7 @@ void SignoffProgressPanel::showSteps(const QList<ProgressStep>& steps)
         MSFlexGrid2->setTextMatrix(row, 1, step.who());
         MSFlexGrid2->setTextMatrix(row, opinionCol, step.opinion);
         if (step.answeredAt.isValid()) {
-            MSFlexGrid2->setTextMatrix(row, dateCol, QLocale().toString(step.answeredAt, QLocale::ShortFormat));
+            MSFlexGrid2->setTextMatrix(row, dateCol, platform::rt::format(step.answeredAt));
             MSFlexGrid2->setTextMatrix(row, 4, step.agreed ? u"√"_s : u"×"_s);
         }
     }

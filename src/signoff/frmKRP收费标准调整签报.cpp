@@ -1,6 +1,7 @@
 #include "signoff/frmKRP收费标准调整签报.h"
 
 #include "signoff/SignoffMessages.h"
+#include "platform/Conversions.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/ErrorDisplay.h"
@@ -17,7 +18,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -346,7 +346,7 @@ void frmKRP收费标准调整签报::Command6_Click()
         picker_->hide();
         clearGrid();
         MSFlexGrid1->setRedraw(false);
-        const QString date = QLocale().toString(DTPicker1->date(), QLocale::ShortFormat);
+        const QString date = platform::rt::format(DTPicker1->date(), u"Short Date"_s);
         const platform::Money price = platform::Money::fromText(Text4->text());
         for (const AdjustmentHousehold& h : households) {
             const QString amount = Option1->isChecked() ? newStandardText(h.floorArea, price, Combo3->currentText())

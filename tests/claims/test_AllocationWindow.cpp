@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "shell/DepartmentTree.h"
 #include "support/Drive.h"
+#include "support/GridReading.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -274,6 +275,53 @@ private slots:
         QVERIFY(!child<QPushButton>(w, u"Command2"_s)->isEnabled());
         addDepartment(p, u"0105"_s);
         QCOMPARE(p->Frame5->MSFlexGrid2->rows(), 3);
+    }
+
+    // Emptying 数量 or 单价 while the other holds a figure makes 金额 0.00;
+    // typing a figure into the emptied box gives the product again.
+    void clearedQuantityOrPriceGivesZero_data()
+    {
+        QTest::addColumn<QString>("cleared");
+        QTest::newRow("数量") << u"Text21"_s;
+        QTest::newRow("单价") << u"Text22"_s;
+    }
+    void clearedQuantityOrPriceGivesZero()
+    {
+        QFETCH(QString, cleared);
+        frm费用分摊 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        AllocationSheetPanel* p = w.sheetPanel();
+        QTest::keyClicks(p->Text21, u"4"_s);
+        QTest::keyClicks(p->Text22, u"2.5"_s);
+        QCOMPARE(p->Text15->text(), u"10.00"_s);
+        auto* box = child<QLineEdit>(w, cleared);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(p->Text15->text(), u"0.00"_s);
+        QTest::keyClicks(box, u"3"_s);
+        QCOMPARE(p->Text15->text(), cleared == u"Text21"_s ? u"7.50"_s : u"12.00"_s);
+    }
+
+    // The approval trail shows an opinion whole: a long one wraps in its
+    // column in a row tall enough for all its lines.
+    void trailOpinionReadsWhole()
+    {
+        const QString opinion = u"同意分摊。复印机租赁费用按各部门本月实际使用张数分摊，请各部门负责人核对后"
+                                "在下月五日前确认，逾期未确认的按本表比例直接入账，并抄送财务部存档备查。"_s;
+        fixture_.db().exec(u"UPDATE 报销单审批 SET 审批意见 = ?"_s, {opinion});
+        frm费用分摊 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        w.Form_Activate();
+        auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
+        testing::drive::clickNode(list, entry(list, u"2026-0102-000002"_s));
+        auto* trail = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(trail->rows(), 2);
+        QCOMPARE(trail->textMatrix(1, 3), opinion);
+        QVERIFY(testing::readsWhole(trail, 1, 3));
+        QVERIFY(testing::readsWhole(trail, 1, 1));
     }
 
     // A sheet chosen with the arrow keys is chosen: the list's node click

@@ -10,6 +10,7 @@
 #include "platform/FlexGrid.h"
 #include "shell/DepartmentTree.h"
 #include "support/Drive.h"
+#include "support/GridReading.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -124,6 +125,38 @@ private slots:
                  (QStringList{u"0 GW005 1 同意报销"_s, u"1 GW003 0 "_s}));
         QCOMPARE(grid->rowHeight(1), 0);   // the answered claim leaves the list
         QVERIFY(!w.openedStep());
+    }
+
+    // 查看审批情况 shows an opinion whole: a long one wraps in its column,
+    // one of two short lines takes a row tall enough for both.
+    void historyOpinionReadsWhole_data()
+    {
+        QTest::addColumn<QString>("opinion");
+        QTest::newRow("long") << u"同意报销。本次维修费用已与管理处核对，材料单价低于上季度同类采购价格，"
+                                 "请财务部按合同约定的付款节点办理，并在下月初前完成凭证归档与发票复核。"_s;
+        QTest::newRow("two lines") << u"同意。\r\n请财务复核。"_s;
+    }
+    void historyOpinionReadsWhole()
+    {
+        QFETCH(QString, opinion);
+        loginAs(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"GW005"_s);
+        fixture_.db().exec(u"UPDATE 报销单审批 SET 审批意见 = ? WHERE 岗位代号 = 'GW005' AND 报销单ID ="
+                           " (SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000231')"_s,
+                           {opinion});
+        Frm报销审批处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        testing::drive::clickCell(child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s), 1,
+                                  child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s)->cols() - 2);
+        QCOMPARE(child<QLabel>(&w, u"Label1(12)"_s)->text(), u"2026-0104-000231"_s);
+        QTest::mouseClick(child<QLabel>(&w, u"Label1(57)"_s), Qt::LeftButton);
+        auto* history = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        QVERIFY(history->isVisible());
+        int row = -1;
+        for (int r = 1; r < history->rows(); ++r)
+            if (history->textMatrix(r, 4) == opinion)
+                row = r;
+        QVERIFY(row > 0);
+        QVERIFY(testing::readsWhole(history, row, 4));
     }
 
     // The pending list opens a claim only from an activated 审批 cell or a

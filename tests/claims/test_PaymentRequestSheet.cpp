@@ -126,6 +126,7 @@ private slots:
         db().exec(u"INSERT INTO 报销单审批 (报销单ID, 部门代号, 岗位代号, 审批环节序号, 层次, 审批日期, 审批人) VALUES"
                   " (?, '0104', 'GW011', 1, 1, '2026-12-04', '张三'), (?, '0104', 'GW011', 2, NULL, NULL, NULL)"_s,
                   {claim, claim});
+        db().exec(u"UPDATE 报销单表 SET 合同剩余金额 = -1234.5 WHERE 报销单ID = ?"_s, {claim});
         PrinterTextMeasure measure(fixture_.printer());
         const PaymentRequestSheet s = PaymentRequestService(db()).sheet(claim, u"星河物业"_s, measure);
         QCOMPARE(s.captions.size(), 30);
@@ -136,9 +137,10 @@ private slots:
         QCOMPARE(s.figures[21].text, db().scalar(u"SELECT '№' || 报销单编号 FROM 报销单表 WHERE 报销单ID = ?"_s, {claim}).toString());
         QCOMPARE(s.figures[0].text, u"HT-9"_s);
         QCOMPARE(s.figures[7].text, u"工程部"_s);
-        QCOMPARE(s.figures[8].text, QLocale().toCurrencyString(12000.0));
+        // Amounts in the currency form, a negative one with its sign after the symbol.
+        QCOMPARE(s.figures[8].text, u"¥12,000.00"_s);
         QCOMPARE(s.figures[9].text, u"0.00"_s);   // Null budget
-        QCOMPARE(s.figures[15].text, QLocale().toCurrencyString(7000.0));
+        QCOMPARE(s.figures[15].text, u"¥-1,234.50"_s);
         QCOMPARE(s.figures[16].text, u"0.00"_s);
         QCOMPARE(s.figures[17].top, 137.054);
         QCOMPARE(s.entries.size(), 2);

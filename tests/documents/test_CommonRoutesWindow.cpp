@@ -133,6 +133,26 @@ private slots:
         QVERIFY(w.Label1(14)->isEnabled());
     }
 
+    // In the dropped-down list of paths an arrow key moves the highlight and
+    // the list stays open; Enter picks the highlighted path.
+    void keysMoveInThePathListAndEnterPicks()
+    {
+        Window w(fixture_.session());
+        showOnScreen(w);
+        auto* list = find<QListWidget>(w, u"List2"_s);
+        QTest::mouseClick(find<QToolButton>(w, u"Picture8(6)"_s), Qt::LeftButton);
+        QVERIFY(list->isVisible());
+        QVERIFY(list->hasFocus());
+        testing::drive::key(list, Qt::Key_Down);
+        QVERIFY(list->isVisible());
+        QCOMPARE(find<QLineEdit>(w, u"Text5"_s)->text(), QString());
+        QCOMPARE(grid(w)->rows(), 2);
+        testing::drive::key(list, Qt::Key_Return);
+        QVERIFY(list->isHidden());
+        QCOMPARE(find<QLineEdit>(w, u"Text5"_s)->text(), u"费用审批"_s);
+        QCOMPARE(column(w, 2), (QStringList{u"GW003 经理"_s, u"GW001 总经理"_s, QString()}));
+    }
+
     void addEditAndDelete()
     {
         Window w(fixture_.session());

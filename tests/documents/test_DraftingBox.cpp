@@ -317,15 +317,19 @@ private slots:
         testing::drive::clickDate(calendar, QDate(2026, 1, 5));
         QCOMPARE(child<QLineEdit>(*box, u"Text2(5)"_s)->text(), platform::rt::format(QDate(2026, 1, 5), u"Short Date"_s));
         QVERIFY(!calendar->isVisible());
-        // The date already selected, clicked again, is chosen too; a key
-        // moving the selection chooses the new date.
+        // The date already selected, clicked again, is chosen too; keys
+        // move the selection in the open calendar and Enter picks it.
         box->Picture8_Click(0);
         testing::drive::clickDate(calendar, QDate(2026, 1, 5));
         QCOMPARE(child<QLineEdit>(*box, u"Text2(2)"_s)->text(), platform::rt::format(QDate(2026, 1, 5), u"Short Date"_s));
         box->Picture8_Click(0);
-        calendar->setFocus();
-        testing::drive::key(calendar->findChild<QTableView*>(u"qt_calendar_calendarview"_s), Qt::Key_Right);
-        QCOMPARE(child<QLineEdit>(*box, u"Text2(2)"_s)->text(), platform::rt::format(QDate(2026, 1, 6), u"Short Date"_s));
+        auto* days = calendar->findChild<QTableView*>(u"qt_calendar_calendarview"_s);
+        testing::drive::key(days, Qt::Key_Right);
+        testing::drive::key(days, Qt::Key_Right);
+        QCOMPARE(child<QLineEdit>(*box, u"Text2(2)"_s)->text(), platform::rt::format(QDate(2026, 1, 5), u"Short Date"_s));
+        QVERIFY(calendar->isVisible());
+        testing::drive::key(days, Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(*box, u"Text2(2)"_s)->text(), platform::rt::format(QDate(2026, 1, 7), u"Short Date"_s));
         QVERIFY(!calendar->isVisible());
         auto* levels = child<QListWidget>(*box, u"Combo1"_s);
         box->Picture8_Click(4);
@@ -333,10 +337,16 @@ private slots:
         testing::drive::clickRow(levels, 2);
         QCOMPARE(child<QLineEdit>(*box, u"Text2(6)"_s)->text(), u"特急"_s);
         QVERIFY(!levels->isVisible());
-        // A key moving in the list chooses as a click does.
+        // Keys move the highlight in the open list, the list stays open;
+        // Enter picks the highlighted entry.
         box->Picture8_Click(4);
+        QVERIFY(levels->hasFocus());
         testing::drive::key(levels, Qt::Key_Up);
-        QCOMPARE(child<QLineEdit>(*box, u"Text2(6)"_s)->text(), levels->item(1)->text());
+        testing::drive::key(levels, Qt::Key_Up);
+        QCOMPARE(child<QLineEdit>(*box, u"Text2(6)"_s)->text(), u"特急"_s);
+        QVERIFY(levels->isVisible());
+        testing::drive::key(levels, Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(*box, u"Text2(6)"_s)->text(), levels->item(0)->text());
         QVERIFY(!levels->isVisible());
         box->TreeView3_NodeClick(child<QTreeWidget>(*box, u"TreeView3"_s)->topLevelItem(1));
         QVERIFY(!child<QLineEdit>(*box, u"Text11"_s)->text().isEmpty());

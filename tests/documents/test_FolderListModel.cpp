@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using documents::DeskFolderViews;
@@ -279,6 +280,41 @@ private slots:
         // The next refresh from elsewhere reads the default order, newest first.
         views.发件箱刷新();
         QCOMPARE(modelNumbers(views.model(folder).rows()), (QStringList{u"N3"_s, u"N1"_s, u"N2"_s}));
+    }
+
+    // A click on a sortable column's caption chooses that column for the
+    // sort picture, as a click on one of its cells does; an action column's
+    // caption chooses none and runs no action.
+    void captionClickChoosesTheSortColumn()
+    {
+        seedSent();
+        QWidget content;
+        content.resize(1000, 600);
+        DeskFolderViews views(db_.session(), &content, [](int) { return nullptr; }, [](const platform::AppError& e) {
+            QFAIL(qPrintable(e.description()));
+        });
+        views.setPosts({u"P01"_s});
+        views.发件箱刷新();
+        const FolderList folder = FolderList::AllSent;
+        int actions = 0;
+        views.model(folder).onAction = [&actions](const FolderActionRequest&) { ++actions; };
+        views.showFolder(folder);
+        content.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&content));
+        platform::FlexGrid* g = views.model(folder).panel().grid();
+        QVERIFY(g->rows() > 1);
+        const auto clickCaption = [g](int col) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, col)).center());
+        };
+        QVERIFY(!views.model(folder).sortColumn());
+        clickCaption(5);   // 发送时间
+        QVERIFY(views.model(folder).sortColumn());
+        QVERIFY(views.model(folder).panel().sortPicture()->isVisible());
+        views.sortClick(folder);
+        QCOMPARE(modelNumbers(views.model(folder).rows()), (QStringList{u"N2"_s, u"N1"_s, u"N3"_s}));
+        clickCaption(7);   // 查看
+        QVERIFY(!views.model(folder).panel().sortPicture()->isVisible());
+        QCOMPARE(actions, 0);
     }
 
     // The search panel: a ticked criterion without its text says so and

@@ -277,6 +277,29 @@ private slots:
         QCOMPARE(w->frontList(), DeskList::Notices);
     }
 
+    // A click on a column's caption places the sort picture over that
+    // column, as a click on one of its cells does, and opens nothing; a
+    // caption that cannot be sorted hides it.
+    void captionClickChoosesTheSortColumn()
+    {
+        loginAs(u"0002"_s);
+        auto w = openDesk();
+        platform::FlexGrid* g = grid(*w, DeskList::Approvals);
+        auto* picture = find<QToolButton>(*w, u"Picture29"_s);
+        QVERIFY(picture->isHidden());
+        clickCell(g, 0, 5);    // 发件时间
+        QVERIFY(!picture->isHidden());
+        const int columnRight = g->viewport()->mapTo(picture->parentWidget(),
+                                                     QPoint(g->columnViewportPosition(5) + g->columnWidth(5), 0)).x();
+        QCOMPARE(picture->geometry().right() + 1, columnRight);
+        QTest::mouseClick(picture, Qt::LeftButton);
+        QCOMPARE(column(*g, 2), (QStringList{u"工程202503-0002"_s, u"阳光202503-0002"_s, u"工程202503-0001"_s,
+                                             u"财务202503-0001"_s, u"阳光202503-0001"_s}));
+        clickCell(g, 0, g->cols() - 2);   // the action column's caption
+        QVERIFY(picture->isHidden());
+        QCOMPARE(w->frontList(), DeskList::Approvals);
+    }
+
     void aFailedSortLeavesNoOrderBehind()
     {
         loginAs(u"0002"_s);

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Db.h"
+#include "platform/FileDialogs.h"
 #include "platform/Transaction.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
@@ -9,6 +10,10 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
@@ -142,6 +147,55 @@ private slots:
         for (const QPushButton* b : dialog.findChildren<QPushButton*>())
             buttons << b->text();
         QVERIFY2(buttons.contains(u"保存(&S)"_s) && buttons.contains(u"取消"_s), qPrintable(buttons.join(u'|')));
+    }
+
+    // The file dialog's list names folders and files in Chinese and shows
+    // their times in the Chinese form, whatever the system's settings.
+    void fileDialogListIsChinese()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"子目录"_s));
+        QFile file(dir.filePath(u"报表.dat"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        QVERIFY(file.flush());
+        const QDateTime when(QDate(2026, 3, 5), QTime(9, 5));
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+        file.close();
+        QStringList folderRow;
+        QStringList fileRow;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto* view = dialog->findChild<QTreeView*>(u"treeView"_s);
+            const auto rowOf = [view](const QString& name) {
+                const QAbstractItemModel* m = view->model();
+                for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
+                    if (m->index(r, 0, view->rootIndex()).data().toString() == name) {
+                        QStringList cells;
+                        for (int c = 0; c < m->columnCount(view->rootIndex()); ++c)
+                            cells << m->index(r, c, view->rootIndex()).data().toString();
+                        return cells;
+                    }
+                return QStringList();
+            };
+            if (view)
+                QTest::qWaitFor([&] { return !rowOf(u"报表.dat"_s).isEmpty() && !rowOf(u"子目录"_s).isEmpty(); }, 10000);
+            if (view) {
+                folderRow = rowOf(u"子目录"_s);
+                fileRow = rowOf(u"报表.dat"_s);
+            }
+            dialog->reject();
+        });
+        platform::QtFileDialogService service;
+        platform::FileDialogRequest request;
+        request.folder = dir.path();
+        request.filter = u"全部 (*)"_s;
+        QCOMPARE(service.chooseFile(nullptr, request), QString());
+        QVERIFY2(folderRow.size() >= 4 && fileRow.size() >= 4, qPrintable(folderRow.join(u'|') + fileRow.join(u'|')));
+        QCOMPARE(folderRow.at(2), u"文件夹"_s);
+        QCOMPARE(fileRow.at(3), u"2026/3/5 9:05"_s);
     }
 
     // Dates shown in the regional form take the Chinese one, and a calendar

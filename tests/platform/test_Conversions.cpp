@@ -295,6 +295,9 @@ private slots:
         QTest::newRow("Fixed") << 1234.5 << u"Fixed"_s << u"1234.50"_s;
         QTest::newRow("Standard") << 1234.5 << u"Standard"_s << u"1,234.50"_s;
         QTest::newRow("Percent") << 0.5 << u"Percent"_s << u"50.00%"_s;
+        QTest::newRow("Currency") << 1234.5 << u"Currency"_s << u"¥1,234.50"_s;
+        QTest::newRow("Currency negative") << -1234.5 << u"Currency"_s << u"¥-1,234.50"_s;
+        QTest::newRow("Currency zero") << 0.0 << u"currency"_s << u"¥0.00"_s;
         QTest::newRow("general") << 2.5 << QString() << u"2.5"_s;
         QTest::newRow("general fifteen digits") << 0.1 + 0.2 << QString() << u"0.3"_s;
         QTest::newRow("general negative") << -1234.0 << u"General Number"_s << u"-1234"_s;

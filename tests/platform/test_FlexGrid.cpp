@@ -209,8 +209,9 @@ private slots:
         QTest::newRow("click the current cell") << u"click 1,1"_s << 1 << QStringList{u"chosen 1"_s, u"activated 1,1"_s} << 1 << 1;
         QTest::newRow("click the fixed column of a row")
             << u"click 2,0"_s << 1 << QStringList{u"chosen 2"_s, u"activated 2,0"_s} << 2 << 1;
-        QTest::newRow("click a caption") << u"click 0,2"_s << 1 << none << 1 << 1;
-        QTest::newRow("click the corner") << u"click 0,0"_s << 1 << none << 1 << 1;
+        QTest::newRow("click a caption") << u"click 0,2"_s << 1 << QStringList{u"caption 2"_s} << 1 << 1;
+        QTest::newRow("click the corner") << u"click 0,0"_s << 1 << QStringList{u"caption 0"_s} << 1 << 1;
+        QTest::newRow("drag across the captions") << u"drag 0,1 0,2"_s << 1 << none << 1 << 1;
         QTest::newRow("drag from row 1 to 3") << u"drag 1,2 3,2"_s << 1 << QStringList{u"chosen 1"_s, u"chosen 3"_s} << 3 << 2;
         QTest::newRow("drag down the fixed column")
             << u"drag 1,0 4,0"_s << 1 << QStringList{u"chosen 1"_s, u"chosen 4"_s} << 4 << 1;
@@ -241,6 +242,7 @@ private slots:
         connect(&grid, &FlexGrid::rowChosen, &grid, [&seen](int r) { seen << u"chosen %1"_s.arg(r); });
         connect(&grid, &FlexGrid::cellActivated, &grid,
                 [&seen](int r, int c) { seen << u"activated %1,%2"_s.arg(r).arg(c); });
+        connect(&grid, &FlexGrid::captionClicked, &grid, [&seen](int c) { seen << u"caption %1"_s.arg(c); });
 
         const QStringList words = gesture.split(u' ');
         const auto cell = [](const QString& rc) {

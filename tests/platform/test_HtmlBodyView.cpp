@@ -11,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -302,6 +303,42 @@ private slots:
         QVERIFY2(m.hasMatch(), qPrintable(info));
         QCOMPARE(m.captured(1).toDouble() > m.captured(2).toDouble(), landscape);
         view_->setSheet(platform::SheetOrientation::Portrait);
+    }
+
+    // A converted body as the converter writes it: a table inside its box
+    // of the table's width, each row a left-aligned table, then a paragraph.
+    // Printed, the paragraph stands below the table, not beside it.
+    void aParagraphAfterATablePrintsBelowIt()
+    {
+        const QString table = u"<table cellspacing=\"0\" cellpadding=\"0\" Style = \"border-width: 1px; width:200px;"
+                              "border-top-style: solid; border-bottom-style: solid;border-right-style: solid;\""
+                              " Align = \"left\" > \r\n<tr>\r\n<td>TABLECELL</td>\r\n</tr>\r\n</table>\r\n"_s;
+        view_->navigate(writeGbkPage(
+            u"Temp/RTFToHtml.Html"_s,
+            u"<div id=\"GZimgdiv\" style=\"font-family:宋体; width:21cm; margin-right: auto; margin-left: auto;\">"
+            "<P>BEFORETABLE</P>\r\n<div style=\" width:200px;\">\r\n"_s
+                + table + u"</div>\r\n<P>AFTERTABLE</P>\r\n</div>\r\n"_s));
+        const QString pdf = dir_.filePath(u"table.pdf"_s);
+        QFile::remove(pdf);
+        view_->printToPdf(pdf);
+        const QString boxes = run(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+        QVERIFY2(!boxes.isNull(), "pdftotext (Debian package poppler-utils) is missing or failed");
+        const auto box = [&boxes](const QString& word) {
+            static const QRegularExpression at(
+                uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(\w+)</word>)re"_s);
+            for (auto m = at.globalMatch(boxes); m.hasNext();) {
+                const QRegularExpressionMatch w = m.next();
+                if (w.captured(5) == word)
+                    return QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                  QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()));
+            }
+            return QRectF();
+        };
+        const QRectF cell = box(u"TABLECELL"_s);
+        const QRectF after = box(u"AFTERTABLE"_s);
+        QVERIFY2(cell.isValid() && after.isValid(), qPrintable(boxes));
+        QVERIFY2(after.top() >= cell.bottom(), qPrintable(boxes));
+        QVERIFY2(after.left() < cell.right(), qPrintable(boxes));
     }
 
     void theDoubleRecordsWhatTheWindowsAsk()

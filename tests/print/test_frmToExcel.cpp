@@ -172,6 +172,26 @@ private slots:
         QCOMPARE(marks(w), QStringList(3, u"√"_s));
     }
 
+    // A click on a column's caption marks that column, and only that one.
+    void captionClickMarksItsColumn()
+    {
+        auto grid = reportGrid({u"a"_s, u"b"_s, u"c"_s});
+        print::frmToExcel w(fixture_.session());
+        w.Config(*grid, u"表"_s, u"标题"_s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        platform::FlexGrid* g = chooser(w);
+        const auto at = [g](int row, int col) { return g->visualRect(g->model()->index(row, col)).center(); };
+        for (int col : {0, 1, 2}) {   // all unmarked first
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at(1, col));
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at(1, col));
+        }
+        QCOMPARE(marks(w), QStringList(3, QString()));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at(0, 2));
+        QCOMPARE(marks(w), (QStringList{QString(), QString(), u"√"_s}));
+        QCOMPARE(g->colAlignment(2), 4);
+    }
+
     void fileDialog_data()
     {
         QTest::addColumn<QString>("answer");

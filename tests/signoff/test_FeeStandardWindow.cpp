@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -148,7 +149,7 @@ private slots:
         QVERIFY(!signoffChild<QWidget>(w, u"Picture3"_s)->isVisible());
         QCOMPARE(gridRows(w, {1, 6, 7}), rows);
         QCOMPARE(signoffChild<QRadioButton>(w, u"Option2"_s)->isChecked(), fixed != (answer == u"No"_s));
-        const QString today = QLocale().toString(QDate(2026, 12, 12), QLocale::ShortFormat);
+        const QString today = u"2026/12/12"_s;   // the short date form, whatever the default locale
         QCOMPARE(gridRows(w, {0, 2, 3, 4, 5, 8, 9}),
                  (QStringList{u"1|刘一|100.00|80.00|"_s + today + u"|1001|101"_s,
                               u"2|张三|100.00|100.00|"_s + today + u"|1003|103"_s,
@@ -185,6 +186,11 @@ private slots:
 
     void savesShowsAndSavesAgain()
     {
+        // The adjustment date is stored in the short date form, the same under
+        // any default locale.
+        const QLocale localeBefore;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(localeBefore); });
         frmKRP收费标准调整签报 w(fixture_.session());
         w.show();
         fillEntries(w, u"1.5"_s);
@@ -209,6 +215,8 @@ private slots:
         QCOMPARE(status->currentItem()->text(0), u"TZ2026-00000011(统一调整标准及实收)"_s);
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 地址, 标准金额 FROM 签报收费标准情况表 ORDER BY ID"_s),
                  (QStringList{u"9栋101室|128"_s, u"9栋102室|19"_s, u"9栋1001室|180"_s}));
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT DISTINCT 调整日期 FROM 签报收费标准情况表"_s),
+                 QStringList{u"2026/12/12"_s});
 
         // The buttons without action change nothing.
         const QStringList before = signoffReadBack(fixture_.db(), u"SELECT * FROM 签报情况表"_s);

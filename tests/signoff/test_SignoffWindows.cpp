@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -134,6 +135,26 @@ private slots:
         QCOMPARE(progress->rows(), 2);
         QCOMPARE(progress->textMatrix(1, 1), u"财务部 经理 (李娜)"_s);
         QVERIFY(signoffChild<QWidget>(w, u"Picture3"_s)->isVisible());
+    }
+
+    // The progress view shows an answer's date and time in the client's own
+    // general form, whatever the default locale.
+    void progressShowsTheAnswerTimeInFull()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        fixture_.db().exec(u"UPDATE 签报流转情况表 SET 日期 = '2026-03-05 09:15:07'"
+                           " WHERE 签报文号 = 'JM2026-00000003' AND 顺序 = 1"_s);
+        signoff::frmKRP减免签报 w(fixture_.session());
+        w.show();
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
+        clickNode(tree, signoffTreeItem(tree, u"JM2026-00000003(10栋101室  [李四])"_s));
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command10"_s), Qt::LeftButton);
+        auto* progress = signoffChild<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QVERIFY(progress->rows() > 1);
+        const QStringList cells{progress->textMatrix(1, 2), progress->textMatrix(1, 3)};
+        QVERIFY2(cells.contains(u"2026/3/5 9:15:07"_s), qPrintable(cells.join(u'|')));
     }
 
     // A new sheet chooses its kind again after a sheet was shown.

@@ -409,10 +409,12 @@ void frm预算计划审批::Command6_Click()
         return;
     }
     s_.messages().info(this, u"数据已保存！"_s, boxTitle);
-    Text1->document()->setModified(false);
     const int last = MSFlexGrid2->rows() - 1;
     if (!IsParallelRoute && last >= 1)
         MSFlexGrid2->setTextMatrix(last, 2, platform::rt::trimBlanks(Text1->toPlainText()));
+    else if (IsParallelRoute)
+        ShowPlanApprovals();   // the user's rows show the opinion stored, as a click on them then does
+    Text1->document()->setModified(false);
 }
 
 // The plan's lines go out through the shared export and print, under the

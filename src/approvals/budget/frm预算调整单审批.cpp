@@ -446,6 +446,12 @@ void frm预算调整单审批::refreshAfterAnswer()
     if (List1->count() == 0) {
         MSFlexGrid2->setRows(1);
         ClearAdjustmentDisplay();
+        // Nothing waits any more: no figure of the request just answered
+        // stays on show (its plan, type, step and profit figures).
+        for (QLineEdit* e : {Text2, Text3, Text4})
+            e->clear();
+        Label1_13->clear();
+        labXH->clear();
         Command1->setEnabled(false);
         Command2->setEnabled(false);
     }

@@ -19,6 +19,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using platform::named;
 
@@ -46,20 +48,26 @@ QLabel* title(const QString& text, QWidget* parent, int points = 12, const QColo
     return l;
 }
 
-// A row whose opinion is wider than its column grows by the lines the
-// opinion takes there; an opinion whose every line fits keeps the height.
+// The opinion wraps in its column. A row whose opinion is wider than its
+// column grows by the lines the opinion takes there; a row whose opinion has
+// several lines (they are stored with CR LF) grows to show every one of
+// them, also when each fits; a one-line opinion that fits keeps the height.
 void fitOpinionRow(platform::FlexGrid* grid, int row, const QString& opinion)
 {
     const int column = grid->colWidth(4);
-    const auto width = [&](const QString& s) { return grid->textWidth(s) + 90; };
-    if (column <= 0 || width(opinion) <= column)
+    if (column <= 0)
         return;
+    const auto width = [&](const QString& s) { return grid->textWidth(s) + 90; };
     const QStringList lines = QString(opinion).replace(u"\r\n"_s, u"\n"_s).split(u'\n');
-    qsizetype count = lines.size() - 1;
-    for (const QString& line : lines)
-        if (width(line) > column)
-            count += (width(line) + column - 1) / column;
-    const int height = int(grid->fontMetrics().height() * grid->twipsPerPixelY() * count);
+    int height = 0;
+    if (width(opinion) > column) {
+        qsizetype count = lines.size() - 1;
+        for (const QString& line : lines)
+            if (width(line) > column)
+                count += (width(line) + column - 1) / column;
+        height = int(grid->fontMetrics().height() * grid->twipsPerPixelY() * count);
+    }
+    height = std::max(height, grid->wrappedHeight(row, 4));
     if (height > grid->rowHeight(row))
         grid->setRowHeight(row, height);
 }
@@ -304,6 +312,7 @@ void frm工程立项审批::buildHistory()
     // A date with its time shows whole.
     MSFlexGrid6->setColWidth(2, std::max(2000, MSFlexGrid6->textWidth(u"0000-00-00 00:00:00"_s) + 240));
     MSFlexGrid6->setColWidth(4, 5000);
+    MSFlexGrid6->setWordWrap(true);
     layout->addWidget(MSFlexGrid6, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -474,6 +483,7 @@ void frm工程立项审批::审批情况列表(const QString& number)
                 MSFlexGrid6->setTextMatrix(r, 2, h.answeredAt.toString(u"yyyy-MM-dd HH:mm:ss"_s));
                 MSFlexGrid6->setTextMatrix(r, 3, h.agreed ? u"同意"_s : u"不同意"_s);
                 MSFlexGrid6->setTextMatrix(r, 4, QString(h.opinion).replace(u"\r\n"_s, u"\n"_s));
+                MSFlexGrid6->widenColumnTo(r, 2);   // the date and time whole, never wrapped
                 fitOpinionRow(MSFlexGrid6, r, h.opinion);
             } else {
                 MSFlexGrid6->setTextMatrix(r, 2, u"等待审批"_s);

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -226,6 +227,8 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     connect(Command6, &QPushButton::clicked, this, [this] { Picture1->hide(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Picture2->hide(); });
     connect(Command10, &QPushButton::clicked, this, [this] { Picture3->hide(); });
+    MSFlexGrid4->setWordWrap(true);
+    connect(MSFlexGrid4, &platform::FlexGrid::resized, this, [this] { fitDetails(); });
     connect(Command11, &QPushButton::clicked, this, [this] { close(); });
 
     loadSystems();
@@ -653,28 +656,44 @@ void frm考评结果察看::Command9_Click()
                 MSFlexGrid4->setTextMatrix(row, c, cells[c]);
             for (int c : {0, 1, 4})
                 MSFlexGrid4->widenColumnTo(row, c);
-            // The two text columns share the rest of the width; a text wider
-            // than its column makes the row taller by whole lines.
-            const int rest = MSFlexGrid4->viewport()->width() * MSFlexGrid4->twipsPerPixelX() - 320 -
-                             MSFlexGrid4->colWidth(0) - MSFlexGrid4->colWidth(1) - MSFlexGrid4->colWidth(4);
-            const int half = std::max(600, rest / 2);
-            MSFlexGrid4->setColWidth(2, half);
-            MSFlexGrid4->setColWidth(3, half);
-            const int line = MSFlexGrid4->fontMetrics().height() * MSFlexGrid4->twipsPerPixelY();
-            int height = MSFlexGrid4->rowHeight(row);
-            for (int c : {2, 3}) {
-                const int wide = MSFlexGrid4->textWidth(MSFlexGrid4->textMatrix(row, c)) + 90;
-                if (wide > half)
-                    height += wide / half * line;
-            }
-            MSFlexGrid4->setRowHeight(row, height);
         }
         MSFlexGrid4->setRedraw(true);
+        // The panel is laid out over the item grid before its text columns
+        // take their share: a hidden panel has no width of its own yet.
         Picture3->show();
         Picture3->raise();
+        if (layout())
+            layout()->activate();
+        fitDetails();
     } catch (const platform::AppError& e) {
         MSFlexGrid4->setRedraw(true);
         failed(e);
+    }
+}
+
+// The two text columns of the detail grid share the width the other three
+// leave, each at least as wide as its caption; their texts wrap and a row is
+// as tall as its taller text needs, or as the lines the window counts for a
+// text wider than its column, whichever is more.
+void frm考评结果察看::fitDetails()
+{
+    const int rest = int(MSFlexGrid4->viewport()->width() * MSFlexGrid4->twipsPerPixelX()) - 320 -
+                     MSFlexGrid4->colWidth(0) - MSFlexGrid4->colWidth(1) - MSFlexGrid4->colWidth(4);
+    for (int c : {2, 3})
+        MSFlexGrid4->setColWidth(c, std::max({600, rest / 2, MSFlexGrid4->fittingWidth(0, c)}));
+    const int line = int(MSFlexGrid4->fontMetrics().height() * MSFlexGrid4->twipsPerPixelY());
+    const int plain = int(MSFlexGrid4->verticalHeader()->defaultSectionSize() * MSFlexGrid4->twipsPerPixelY());
+    for (int row = 1; row < MSFlexGrid4->rows(); ++row) {
+        int counted = plain;
+        int wrapped = 0;
+        for (int c : {2, 3}) {
+            const int column = std::max(1, MSFlexGrid4->colWidth(c));
+            const int wide = MSFlexGrid4->textWidth(MSFlexGrid4->textMatrix(row, c)) + 90;
+            if (wide > column)
+                counted += wide / column * line;
+            wrapped = std::max(wrapped, MSFlexGrid4->wrappedHeight(row, c));
+        }
+        MSFlexGrid4->setRowHeight(row, std::max(counted, wrapped));
     }
 }
 

@@ -47,6 +47,7 @@ private:
     void loadSystems();
     void prepareCorrection(int row);
     void clearItems();
+    void fitDetails();
     void markFinished(int index);
     std::optional<qint64> chosenSystem() const;
     std::optional<RunKey> chosenRun() const;

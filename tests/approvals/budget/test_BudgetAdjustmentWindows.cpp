@@ -203,6 +203,11 @@ private slots:
         QCOMPARE(child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s)->rows(), 1);
         QCOMPARE(child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s)->rows(), 1);
         QCOMPARE(child<QLineEdit>(&w, u"txtTZD_Number"_s)->text(), QString());
+        // Nothing of the answered request stays on show.
+        for (const QString& box : {u"Text2"_s, u"Text3"_s, u"Text4"_s})
+            QCOMPARE(child<QLineEdit>(&w, box)->text(), QString());
+        QCOMPARE(child<QLabel>(&w, u"Label1(13)"_s)->text(), QString());
+        QCOMPARE(child<QLabel>(&w, u"labXH"_s)->text(), QString());
         QVERIFY(!child<QPushButton>(&w, u"Command1"_s)->isEnabled());
         QVERIFY(!child<QPushButton>(&w, u"Command2"_s)->isEnabled());
 

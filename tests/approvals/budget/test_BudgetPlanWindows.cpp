@@ -340,6 +340,34 @@ private slots:
         QCOMPARE(text->toPlainText(), u"我的意见"_s);
     }
 
+    // After a save on a parallel plan the user's own approval row shows the
+    // opinion stored: a click on it puts that opinion in the box, and 同意
+    // answers with it.
+    void ownRowShowsTheSavedOpinion()
+    {
+        frm预算计划审批 w(fixture_.session());
+        activate(w);
+        auto* list = child<QListWidget>(&w, u"List1"_s);
+        auto* grid = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        auto* text = child<QPlainTextEdit>(&w, u"Text1"_s);
+        choose(list, 1);
+        QVERIFY(w.isParallelRoute());
+        typeText(text, u"我的意见"_s);
+        QTest::mouseClick(child<QPushButton>(&w, u"Command6"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"数据已保存！"_s});
+        QCOMPARE(grid->textMatrix(1, 2), u"我的意见"_s);
+        testing::drive::clickCell(grid, 2, 1);
+        testing::drive::clickCell(grid, 1, 1);
+        QCOMPARE(text->toPlainText(), u"我的意见"_s);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), (QStringList{u"确定通过审批吗？"_s, u"操作已完成！"_s}));
+        QCOMPARE(read(u"SELECT 是否通过 || ' ' || 审批记录 FROM 预算计划审批"
+                      " WHERE 计划编码 = 'YS-0104-02' COLLATE BINARY AND 岗位代号 = 'GW003' COLLATE BINARY"_s),
+                 QStringList{u"1 我的意见"_s});
+    }
+
     // The plan shown goes to the shared export and to the printer, under
     // its caption.
     void planExportedAndPrinted()

@@ -2,6 +2,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "support/Drive.h"
+#include "support/GridReading.h"
 #include "support/TestDb.h"
 
 #include <QLabel>
@@ -362,7 +363,12 @@ private slots:
         QCOMPARE(history->textMatrix(2, 3), u"不同意"_s);
         QCOMPARE(history->textMatrix(3, 2), u"等待审批"_s);
         QVERIFY(history->rowHeight(1) > 2 * history->rowHeight(3));
-        QCOMPARE(history->rowHeight(2), history->rowHeight(3));
+        // Each opinion reads whole in its column: the long one wrapped, the
+        // one of two short lines in a row grown to both of them.
+        QVERIFY(testing::readsWhole(history, 1, 4));
+        QVERIFY(testing::readsWhole(history, 2, 4));
+        QVERIFY(history->fittingWidth(1, 2) <= history->colWidth(2));   // the answer's date and time
+        QVERIFY(history->rowHeight(2) > history->rowHeight(3));
 
         // Back on the sheet, an edited opinion is offered for saving.
         QTest::mouseClick(child<QLabel>(w, u"Label1(39)"_s), Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/Transaction.h"
 #include "support/Drive.h"
+#include "support/GridReading.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -236,6 +237,42 @@ private slots:
         QTest::mouseClick(child<QPushButton>(w, u"Command7"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"无考评意见"_s});
         QVERIFY(!child<QWidget>(w, u"Picture2"_s)->isVisible());
+    }
+    // The scorers' notes and measures on the first opening of 查看, in a
+    // window of the main window's size: the two text columns share the width
+    // the other columns leave, their captions read whole, and a long note or
+    // measure wraps in a row tall enough for all of it.
+    void scoreDetailsReadWhole()
+    {
+        startFirstQuarter();
+        const QString note = u"报告期内服务质量整体良好，业户投诉处理及时，回访率达到要求；"
+                             "但夜间巡逻记录有两次遗漏，绿化养护未按计划完成，需在下季度内整改到位并复查。"_s;
+        fixture_.db().exec(u"UPDATE 考评打分表 SET 打分说明 = ?, 改进措施 = ?"_s, {note, note + note});
+        frm考评结果察看 w(fixture_.session());
+        QVERIFY(showAt(w, 1024, 700));
+        auto* systems = child<QComboBox>(w, u"Combo1"_s);
+        systems->setFocus();
+        QTest::keyClick(systems, Qt::Key_Down);
+        clickEntry(child<QListWidget>(w, u"List1"_s), 0);
+        clickCell(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s), 1, 2);
+        QTest::mouseClick(child<QPushButton>(w, u"Command9"_s), Qt::LeftButton);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid4"_s);
+        QVERIFY(grid->isVisible());
+        QVERIFY(grid->rows() > 1);
+        for (int c = 0; c < grid->cols(); ++c)
+            QVERIFY2(grid->fittingWidth(0, c) <= grid->colWidth(c), qPrintable(grid->textMatrix(0, c)));
+        const int inner = int(grid->viewport()->width() * grid->twipsPerPixelX());
+        int widths = 0;
+        for (int c = 0; c < grid->cols(); ++c)
+            widths += grid->colWidth(c);
+        QVERIFY2(widths > inner - 400 && widths <= inner, qPrintable(u"%1 of %2"_s.arg(widths).arg(inner)));
+        // Neither text column falls back to the narrow floor; they share alike.
+        QVERIFY2(grid->colWidth(2) > 1200, qPrintable(u"%1 %2 %3 %4 %5 of %6"_s.arg(grid->colWidth(0)).arg(grid->colWidth(1))
+                                                        .arg(grid->colWidth(2)).arg(grid->colWidth(3)).arg(grid->colWidth(4)).arg(inner)));
+        QCOMPARE(grid->colWidth(2), grid->colWidth(3));
+        for (int r = 1; r < grid->rows(); ++r)
+            for (int c : {2, 3})
+                QVERIFY2(testing::readsWhole(grid, r, c), qPrintable(u"row %1 column %2"_s.arg(r).arg(c)));
     }
     // A click on an object's row, its 选择 cell included, or Enter on it
     // ticks exactly that row; keys, drags and the caption tick nothing; the
