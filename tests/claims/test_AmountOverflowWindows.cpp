@@ -56,6 +56,20 @@ class TestAmountOverflowWindows : public QObject {
             .value(0);
     }
 
+    // A new claim with one travel line whose subject is chosen; a line
+    // whose tax is typed (column 5) has an amount of 300 first.
+    static platform::FlexGrid* newTravelLine(frm报销单处理& w, int col)
+    {
+        w.新报销单();
+        drive::child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
+        auto* lines = drive::child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        lines->setTextMatrix(1, 1, u"出差"_s);
+        w.MSFlexGrid5_Click(1, 2);   // the subject button of the line
+        w.设置科目(u"660202"_s, u"差旅费"_s);
+        if (col == 5)
+            lines->setTextMatrix(1, 4, u"300"_s);
+        return lines;
+    }
 private slots:
     void init()
     {
@@ -84,14 +98,7 @@ private slots:
         frm报销单处理 w(fixture_.session());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.新报销单();
-        drive::child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
-        auto* lines = drive::child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
-        lines->setTextMatrix(1, 1, u"出差"_s);
-        w.MSFlexGrid5_Click(1, 2);   // the subject button of the line
-        w.设置科目(u"660202"_s, u"差旅费"_s);
-        if (col == 5)
-            lines->setTextMatrix(1, 4, u"300"_s);
+        auto* lines = newTravelLine(w, col);
         drive::clickCell(lines, 1, col);
         auto* box = drive::child<QLineEdit>(w, u"Text2"_s);
         QVERIFY(!box->isHidden());
@@ -153,14 +160,7 @@ private slots:
             frm报销单处理 w(fixture_.session());
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            w.新报销单();
-            drive::child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
-            auto* lines = drive::child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
-            lines->setTextMatrix(1, 1, u"出差"_s);
-            w.MSFlexGrid5_Click(1, 2);   // the subject button of the line
-            w.设置科目(u"660202"_s, u"差旅费"_s);
-            if (col == 5)
-                lines->setTextMatrix(1, 4, u"300"_s);
+            auto* lines = newTravelLine(w, col);
             drive::clickCell(lines, 1, col);
             auto* box = drive::child<QLineEdit>(w, u"Text2"_s);
             box->clear();
