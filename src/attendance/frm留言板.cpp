@@ -177,9 +177,19 @@ void frm留言板::layOut()
     Picture2->setGeometry(Picture2->x(), Picture2->y(), std::max(0, page_->width() - Picture2->x() - px(90)),
                           panelHeight);
 
-    // Today's memos fill the left panel below the calendar.
-    MSFlexGrid2->resize(std::max(0, Picture1->width() - MSFlexGrid2->x() - px(60)),
-                        std::max(0, panelHeight - MSFlexGrid2->y() - px(45)));
+    // Today's memos fill the left panel below the calendar; where the panel
+    // is short, the calendar's day rows give up height so that the list
+    // keeps room for its caption and three memos.
+    const int agendaLine = agendaLine_->y() - calendar_->height();     // the calendar's bottom to the line
+    const int gridBelowLine = MSFlexGrid2->y() - agendaLine_->y();
+    const int agendaHeight = px(400) + 3 * px(420) + px(45);
+    calendar_->fitRowsAbove(panelHeight - agendaHeight - gridBelowLine - agendaLine);
+    const int lineTop = calendar_->y() + calendar_->height() + agendaLine;
+    agendaLine_->move(agendaLine_->x(), lineTop);
+    Picture6->move(Picture6->x(), lineTop + px(7860 - 7890));
+    MSFlexGrid2->setGeometry(MSFlexGrid2->x(), lineTop + gridBelowLine,
+                             std::max(0, Picture1->width() - MSFlexGrid2->x() - px(60)),
+                             std::max(0, panelHeight - lineTop - gridBelowLine - px(45)));
 
     // The buttons stand right of the tabs when the panel is wide enough for
     // both, otherwise on a line of their own under them, at the panel's

@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -258,6 +259,11 @@ private slots:
             for (const int c : {4, 8})
                 if (!columnInView(list, c))
                     problems << u"the list: column \"%1\" out of view"_s.arg(list->textMatrix(0, c));
+            // The address column takes the room the others leave: a short
+            // address reads whole.
+            for (int r = 1; r < list->rows(); ++r)
+                if (cutShort(list, r, 4))
+                    problems << u"the list cuts \"%1\""_s.arg(list->textMatrix(r, 4));
             clickCell(list, 1, 9);
             QTRY_VERIFY(child<QWidget>(*w, u"Picture3"_s)->isVisible());
             readAs(u"the sheet"_s);
@@ -319,7 +325,8 @@ private slots:
             QTest::newRow(qPrintable(u"留言板"_s + how))
                 << u"留言板"_s << u"frm留言板"_s
                 << QStringList{u"MSFlexGrid1"_s, u"Command1"_s, u"Command2"_s, u"Command3"_s, u"Label1(14)"_s,
-                               u"Label5(0)"_s, u"Label5(1)"_s, u"PlannerCalendar"_s}
+                               u"Label5(0)"_s, u"Label5(1)"_s, u"PlannerCalendar"_s, u"Label1(7)"_s,
+                               u"MSFlexGrid2"_s}
                 << desk;
             QTest::newRow(qPrintable(u"设置考评体系"_s + how))
                 << u"设置考评体系"_s << u"Frm考评体系设置"_s
@@ -343,6 +350,12 @@ private slots:
                 problems << u"%1 at (%2,%3 %4×%5), %6×%7 of it in view"_s.arg(name).arg(whole.x()).arg(whole.y())
                                 .arg(whole.width()).arg(whole.height()).arg(seenPart(c, w).width())
                                 .arg(seenPart(c, w).height());
+        }
+        // Today's agenda shows its caption and two memos below the calendar.
+        if (auto* agenda = w->findChild<QTableWidget*>(u"MSFlexGrid2"_s)) {
+            QVERIFY(agenda->rowCount() >= 2);
+            if (agenda->visualRect(agenda->model()->index(1, 0)).bottom() >= agenda->viewport()->height())
+                problems << u"MSFlexGrid2 shows less than two rows"_s;
         }
         QVERIFY2(problems.isEmpty(), qPrintable(u"in %1×%2: "_s.arg(w->width()).arg(w->height())
                                                  + problems.join(u"; "_s)));
