@@ -1,7 +1,9 @@
 // Every window the menu opens, opened by a demo user granted it in the main
 // window at its own default size, can be read as it stands: no control the
 // user sees is squeezed to nothing or lies outside its window, and no cell of
-// a column sized to its texts (nor any caption) is cut short.
+// a column sized to its texts (nor any caption) is cut short; the same holds
+// after the clicks that fill a window's panels, and the controls a window
+// places by its size stand in view without scrolling.
 
 #include "platform/ChildWindow.h"
 #include "platform/Db.h"
@@ -222,6 +224,7 @@ private slots:
             {"报销单审批", "Frm报销审批处理", "0003"},
             {"被考评者小结输入", "frm考评小结输入", "0006"},
             {"费用分摊", "frm费用分摊", "0004"},
+            {"公司文件上传", "Frm公司文件上传", ""},
         };
         for (const auto& r : rows)
             for (const bool desk : {true, false})
@@ -298,6 +301,12 @@ private slots:
                 for (int c = 1; c < list->cols() - 1; ++c)
                     if (c != 2 && !columnInView(list, c))
                         problems << u"%1: column \"%2\" out of view"_s.arg(list->objectName(), list->textMatrix(0, c));
+        } else if (window == u"Frm公司文件上传"_s) {
+            // The demo's files, listed as the window opens: their numbers
+            // and upload days read whole.
+            auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+            QTRY_VERIFY(list->rows() > 1);
+            readAs(u"the list"_s);
         } else if (window == u"frm费用分摊"_s) {
             auto* sheets = child<QTreeWidget>(*w, u"TreeView2"_s);
             QTRY_VERIFY(sheets->topLevelItemCount() > 0);
