@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace attendance {
@@ -62,6 +64,19 @@ PlannerCalendar::PlannerCalendar(QDate today, QWidget* parent) : QWidget(parent)
     Label3->setText(u"%1 年 %2 月 %3 日"_s.arg(today_.year()).arg(today_.month()).arg(today_.day()));
     platform::placeTwips(this, 0, 0, 9300, 7600);
     showMonth(today_.year(), today_.month());
+}
+
+void PlannerCalendar::fitRowsAbove(int bottom)
+{
+    const int top = platform::twipsToPixels(this, rowTops[0]);
+    const int design = platform::twipsToPixels(this, 900);
+    const int row = std::clamp((bottom - top) / 6, design / 2, design);
+    const int overlap = platform::twipsToPixels(this, 15);
+    for (int i = 7; i < 49; ++i) {
+        QPushButton* cell = cells_[i];
+        cell->setGeometry(cell->x(), top + (i - 7) / 7 * row, cell->width(), row + overlap);
+    }
+    resize(width(), top + 6 * row + overlap);
 }
 
 QString PlannerCalendar::dayCaption(int cell) const

@@ -22,6 +22,10 @@ public:
 
     // 日历表: shows a month; the calendar date keeps its day number.
     void showMonth(int year, int month);
+    // Makes the day rows as high as fits above `bottom` (pixels from the
+    // calendar's top), up to their design height, and the calendar as high
+    // as its rows.
+    void fitRowsAbove(int bottom);
     // 日历初始化: weekend colours and today's mark.
     void repaintCells();
     // The day label of cell i (7..48): caption and "YYYY-M-D" tag.

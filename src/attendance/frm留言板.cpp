@@ -37,7 +37,7 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     setWindowTitle(u"留言板"_s);
     const QDate today = s_.clock().today();
 
-    auto* Picture1 = platform::named(new QFrame(this), u"Picture1"_s);
+    Picture1 = platform::named(new QFrame(this), u"Picture1"_s);
     platform::placeTwips(Picture1, 120, 120, 9945, 10665);
     calendar_ = new PlannerCalendar(today, Picture1);
     Label6 = platform::named(new QLabel(Picture1), u"Label6"_s);
@@ -50,7 +50,7 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     Label4->installEventFilter(this);
     agendaLine_ = platform::named(new QLabel(Picture1), u"Label1(7)"_s);
     platform::placeTwips(agendaLine_, 330, 7890, 7000, 330);
-    auto* Picture6 = platform::named(new QPushButton(u"↻"_s, Picture1), u"Picture6"_s);
+    Picture6 = platform::named(new QPushButton(u"↻"_s, Picture1), u"Picture6"_s);
     platform::placeTwips(Picture6, 8520, 7860, 390, 390);
     MSFlexGrid2 = platform::named(new QTableWidget(1, 3, Picture1), u"MSFlexGrid2"_s);
     MSFlexGrid2->setHorizontalHeaderLabels({u"时段"_s, u"按排内容"_s, QString()});
@@ -60,9 +60,9 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     MSFlexGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     platform::placeTwips(MSFlexGrid2, 90, 8340, 9765, 2235);
 
-    auto* Picture2 = platform::named(new QFrame(this), u"Picture2"_s);
+    Picture2 = platform::named(new QFrame(this), u"Picture2"_s);
     platform::placeTwips(Picture2, 10200, 120, 7275, 10665);
-    QPushButton* tabs[2];
+    QPushButton** tabs = Label5;
     const QString tabText[2] = {u"外出留言"_s, u"备忘录"_s};
     for (int i = 0; i < 2; ++i) {
         tabs[i] = platform::named(new QPushButton(tabText[i], Picture2), u"Label5(%1)"_s.arg(i));
@@ -75,7 +75,7 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     tabs[0]->setChecked(true);
     Command1 = platform::named(new QPushButton(u"保存"_s, Picture2), u"Command1"_s);
     Command2 = platform::named(new QPushButton(u"删除"_s, Picture2), u"Command2"_s);
-    auto* Command3 = platform::named(new QPushButton(u"退出"_s, Picture2), u"Command3"_s);
+    Command3 = platform::named(new QPushButton(u"退出"_s, Picture2), u"Command3"_s);
     platform::placeTwips(Command1, 3750, 180, 975, 345);
     platform::placeTwips(Command2, 4800, 180, 975, 345);
     platform::placeTwips(Command3, 5850, 180, 975, 345);
@@ -159,6 +159,63 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     是否外出留言 = true;
     resize(platform::twipsToPixels(this, 17600), platform::twipsToPixels(this, 10900));
     platform::scrollWhenSmaller(this);
+    // The panels follow the window's size: the page scrolls only when the
+    // window is too small for the calendar beside a usable note list.
+    page_ = Picture1->parentWidget();
+    page_->setMinimumSize(Picture2->x() + platform::twipsToPixels(this, 4500),
+                          Picture1->y() + platform::twipsToPixels(this, 8300));
+    page_->installEventFilter(this);
+    layOut();
+}
+
+void frm留言板::layOut()
+{
+    const auto px = [this](int twips) { return platform::twipsToPixels(this, twips); };
+    // The two panels fill the page's height; the right one its width.
+    const int panelHeight = std::max(0, page_->height() - Picture1->y());
+    Picture1->resize(Picture1->width(), panelHeight);
+    Picture2->setGeometry(Picture2->x(), Picture2->y(), std::max(0, page_->width() - Picture2->x() - px(90)),
+                          panelHeight);
+
+    // Today's memos fill the left panel below the calendar; where the panel
+    // is short, the calendar's day rows give up height so that the list
+    // keeps room for its caption and three memos.
+    const int agendaLine = agendaLine_->y() - calendar_->height();     // the calendar's bottom to the line
+    const int gridBelowLine = MSFlexGrid2->y() - agendaLine_->y();
+    const int agendaHeight = px(400) + 3 * px(420) + px(45);
+    calendar_->fitRowsAbove(panelHeight - agendaHeight - gridBelowLine - agendaLine);
+    const int lineTop = calendar_->y() + calendar_->height() + agendaLine;
+    agendaLine_->move(agendaLine_->x(), lineTop);
+    Picture6->move(Picture6->x(), lineTop + px(7860 - 7890));
+    MSFlexGrid2->setGeometry(MSFlexGrid2->x(), lineTop + gridBelowLine,
+                             std::max(0, Picture1->width() - MSFlexGrid2->x() - px(60)),
+                             std::max(0, panelHeight - lineTop - gridBelowLine - px(45)));
+
+    // The buttons stand right of the tabs when the panel is wide enough for
+    // both, otherwise on a line of their own under them, at the panel's
+    // right; the list date and the note list follow below.
+    const int gap = px(75);
+    const int buttonWidth = px(975);
+    const int buttonHeight = px(345);
+    const int buttonsWidth = 3 * buttonWidth + 2 * gap;
+    const int designRight = px(5850) + buttonWidth;
+    int below = Label5[0]->geometry().bottom() + 1;
+    int left = px(3750);
+    int top = px(180);
+    if (Picture2->width() < designRight + px(60)) {
+        left = std::max(Label5[0]->x(), Picture2->width() - px(60) - buttonsWidth);
+        top = below + px(90);
+        below = top + buttonHeight;
+    }
+    QPushButton* buttons[3] = {Command1, Command2, Command3};
+    for (int i = 0; i < 3; ++i)
+        buttons[i]->setGeometry(left + i * (buttonWidth + gap), top, buttonWidth, buttonHeight);
+    const int dateTop = std::max(px(780), below + px(120));
+    listDateLine_->setGeometry(listDateLine_->x(), dateTop,
+                               std::clamp(Picture2->width() - listDateLine_->x() - px(60), 0, px(5000)), px(330));
+    const int gridTop = dateTop + px(360);
+    MSFlexGrid1->setGeometry(MSFlexGrid1->x(), gridTop, std::max(0, Picture2->width() - MSFlexGrid1->x() - px(60)),
+                             std::max(0, panelHeight - gridTop - px(45)));
 }
 
 bool frm留言板::isPast(const QDate& day) const
@@ -330,6 +387,8 @@ void frm留言板::keyPressEvent(QKeyEvent* event)
 
 bool frm留言板::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == page_ && event->type() == QEvent::Resize)
+        layOut();
     // The today line shows the current month.
     if (watched == Label4 && event->type() == QEvent::MouseButtonRelease) {
         const QDate today = s_.clock().today();

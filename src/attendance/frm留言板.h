@@ -48,6 +48,7 @@ private:
     void Command2_Click();
     void hideEditors();
     bool isPast(const QDate& day) const;
+    void layOut();
 
     shell::Session& s_;
     PlannerService service_;
@@ -59,6 +60,12 @@ private:
     int shownRow_ = -1;
 
     PlannerCalendar* calendar_ = nullptr;
+    QWidget* page_ = nullptr;
+    QFrame* Picture1 = nullptr;
+    QFrame* Picture2 = nullptr;
+    QPushButton* Picture6 = nullptr;
+    QPushButton* Label5[2] = {};
+    QPushButton* Command3 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* agendaLine_ = nullptr;   // Label1(7)

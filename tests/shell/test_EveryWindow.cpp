@@ -1,7 +1,9 @@
 // Every window the menu opens, opened by a demo user granted it in the main
 // window at its own default size, can be read as it stands: no control the
 // user sees is squeezed to nothing or lies outside its window, and no cell of
-// a column sized to its texts (nor any caption) is cut short.
+// a column sized to its texts (nor any caption) is cut short; the same holds
+// after the clicks that fill a window's panels, and the controls a window
+// places by its size stand in view without scrolling.
 
 #include "platform/ChildWindow.h"
 #include "platform/Db.h"
@@ -10,6 +12,9 @@
 #include "shell/MDIForm1.h"
 #include "shell/MainMenu.h"
 #include "WindowCatalog.h"
+#include "evaluation/SheetFixture.h"
+#include "platform/ActionLabel.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QAbstractScrollArea>
@@ -20,7 +25,9 @@
 #include <QHash>
 #include <QLabel>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <memory>
 #include <optional>
@@ -133,6 +140,23 @@ void checkGrids(QWidget* window, QStringList& problems)
     }
 }
 
+// A column the user reads without scrolling the grid sideways.
+bool columnInView(const platform::FlexGrid* grid, int col)
+{
+    const int at = grid->columnViewportPosition(col);
+    return at >= 0 && at + grid->columnWidth(col) <= grid->viewport()->width();
+}
+
+// The part of a control the user sees in its window: what the scrolled
+// pages and frames it lies in leave of it.
+QRect seenPart(const QWidget* w, const QWidget* window)
+{
+    QRect seen(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        seen &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+    return seen & window->rect();
+}
+
 } // namespace
 
 class TestEveryWindow : public QObject {
@@ -181,70 +205,193 @@ private slots:
     void readableWithNoMaximisedWindow_data() { readableAtTheDefaultSize_data(); }
     void readableWithNoMaximisedWindow() { openAndCheck(false); }
 
+    // Each window with panels that its clicks fill (a sheet opened from a
+    // list, its answers so far, a summary list, the allocation sheet's
+    // payees), opened as the menu opens it, with and without the desk
+    // maximised, and read after each click as it stands.
+    void readableAfterFillingPanels_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("staff");
+        QTest::addColumn<bool>("overTheDesk");
+        const struct {
+            const char* item;
+            const char* window;
+            const char* staff;
+        } rows[] = {
+            {"工程立项审批", "frm工程立项审批", "0001"},
+            {"报销单审批", "Frm报销审批处理", "0003"},
+            {"被考评者小结输入", "frm考评小结输入", "0006"},
+            {"费用分摊", "frm费用分摊", "0004"},
+            {"公司文件上传", "Frm公司文件上传", ""},
+        };
+        for (const auto& r : rows)
+            for (const bool desk : {true, false})
+                QTest::newRow(qPrintable(QString::fromUtf8(r.item) + (desk ? u" over the desk"_s : u" alone"_s)))
+                    << QString::fromUtf8(r.item) << QString::fromUtf8(r.window) << QString::fromUtf8(r.staff) << desk;
+    }
+    void readableAfterFillingPanels()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(QString, staff);
+        QFETCH(bool, overTheDesk);
+        // A fresh copy of the demo, with the summaries to list.
+        main_.reset();
+        fixture_.reset();
+        catalog::registerWindows(session());
+        seedSummaries();
+        platform::ChildWindow* w = open(item, window, overTheDesk, staff);
+        QVERIFY(w);
+        QStringList problems;
+        const auto readAs = [&](const QString& step) {
+            QTest::qWait(100);
+            QStringList found;
+            checkControls(w, found);
+            checkGrids(w, found);
+            for (const QString& f : std::as_const(found))
+                problems << step + u": "_s + f;
+        };
+        using namespace testing::drive;
+        if (window == u"frm工程立项审批"_s) {
+            auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+            QVERIFY(list->rows() > 1);
+            readAs(u"the list"_s);
+            // The place and the day of the application read without scrolling.
+            for (const int c : {4, 8})
+                if (!columnInView(list, c))
+                    problems << u"the list: column \"%1\" out of view"_s.arg(list->textMatrix(0, c));
+            // The address column takes the room the others leave: a short
+            // address reads whole.
+            for (int r = 1; r < list->rows(); ++r)
+                if (cutShort(list, r, 4))
+                    problems << u"the list cuts \"%1\""_s.arg(list->textMatrix(r, 4));
+            clickCell(list, 1, 9);
+            QTRY_VERIFY(child<QWidget>(*w, u"Picture3"_s)->isVisible());
+            readAs(u"the sheet"_s);
+            QTest::mouseClick(child<platform::ActionLabel>(*w, u"Label1(4)"_s), Qt::LeftButton);
+            auto* history = child<platform::FlexGrid>(*w, u"MSFlexGrid6"_s);
+            QTRY_VERIFY(history->isVisible());
+            QVERIFY(history->rows() > 1);
+            readAs(u"the answers"_s);
+        } else if (window == u"Frm报销审批处理"_s) {
+            auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid2"_s);
+            QTRY_VERIFY(list->rows() > 1);
+            readAs(u"the list"_s);
+            clickCell(list, 1, list->cols() - 2);
+            QTRY_VERIFY(child<QWidget>(*w, u"Label1(57)"_s)->isVisible());
+            readAs(u"the claim"_s);
+            QTest::mouseClick(child<platform::ActionLabel>(*w, u"Label1(57)"_s), Qt::LeftButton);
+            auto* history = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+            QTRY_VERIFY(history->isVisible());
+            readAs(u"the answers"_s);
+        } else if (window == u"frm考评小结输入"_s) {
+            QTest::mouseClick(child<platform::ActionLabel>(*w, u"Label1(2)"_s), Qt::LeftButton);
+            auto* pending = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+            QTRY_VERIFY(pending->isVisible());
+            QVERIFY(pending->rows() > 1);
+            readAs(u"新小结"_s);
+            QTest::mouseClick(child<platform::ActionLabel>(*w, u"Label1(3)"_s), Qt::LeftButton);
+            auto* submitted = child<platform::FlexGrid>(*w, u"MSFlexGrid3"_s);
+            QTRY_VERIFY(submitted->isVisible());
+            QVERIFY(submitted->rows() > 1);
+            readAs(u"已提交小结"_s);
+            for (platform::FlexGrid* list : {pending, submitted})
+                for (int c = 1; c < list->cols() - 1; ++c)
+                    if (c != 2 && !columnInView(list, c))
+                        problems << u"%1: column \"%2\" out of view"_s.arg(list->objectName(), list->textMatrix(0, c));
+        } else if (window == u"Frm公司文件上传"_s) {
+            // The demo's files, listed as the window opens: their numbers
+            // and upload days read whole.
+            auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+            QTRY_VERIFY(list->rows() > 1);
+            readAs(u"the list"_s);
+        } else if (window == u"frm费用分摊"_s) {
+            auto* sheets = child<QTreeWidget>(*w, u"TreeView2"_s);
+            QTRY_VERIFY(sheets->topLevelItemCount() > 0);
+            clickNode(sheets, sheets->topLevelItem(0));
+            click(*w, u"Command3"_s);
+            QTRY_VERIFY(child<QWidget>(*w, u"Picture2"_s)->isVisible());
+            readAs(u"the sheet"_s);
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
+                                                 + session().user.CurrentPostName + u": "_s
+                                                 + problems.join(u"; "_s)));
+        session().windows().closeAll();
+    }
+
+    // Controls a window places by its size stand whole in its view in the
+    // area the main window leaves at its default size, without scrolling.
+    void controlsInReach_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("controls");
+        QTest::addColumn<bool>("overTheDesk");
+        for (const bool desk : {true, false}) {
+            const QString how = desk ? u" over the desk"_s : u" alone"_s;
+            QTest::newRow(qPrintable(u"留言板"_s + how))
+                << u"留言板"_s << u"frm留言板"_s
+                << QStringList{u"MSFlexGrid1"_s, u"Command1"_s, u"Command2"_s, u"Command3"_s, u"Label1(14)"_s,
+                               u"Label5(0)"_s, u"Label5(1)"_s, u"PlannerCalendar"_s, u"Label1(7)"_s,
+                               u"MSFlexGrid2"_s}
+                << desk;
+            QTest::newRow(qPrintable(u"设置考评体系"_s + how))
+                << u"设置考评体系"_s << u"Frm考评体系设置"_s
+                << QStringList{u"Label1(12)"_s, u"Text2(2)"_s, u"Label1(2)"_s, u"Text2(1)"_s} << desk;
+        }
+    }
+    void controlsInReach()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(QStringList, controls);
+        QFETCH(bool, overTheDesk);
+        platform::ChildWindow* w = open(item, window, overTheDesk, {});
+        QVERIFY(w);
+        QTest::qWait(100);
+        QStringList problems;
+        for (const QString& name : controls) {
+            QWidget* c = testing::drive::child<QWidget>(*w, name);
+            const QRect whole(c->mapTo(w, QPoint(0, 0)), c->size());
+            if (!c->isVisible() || whole.isEmpty() || seenPart(c, w) != whole)
+                problems << u"%1 at (%2,%3 %4×%5), %6×%7 of it in view"_s.arg(name).arg(whole.x()).arg(whole.y())
+                                .arg(whole.width()).arg(whole.height()).arg(seenPart(c, w).width())
+                                .arg(seenPart(c, w).height());
+        }
+        // Today's agenda shows its caption and two memos below the calendar.
+        if (auto* agenda = w->findChild<QTableWidget*>(u"MSFlexGrid2"_s)) {
+            QVERIFY(agenda->rowCount() >= 2);
+            if (agenda->visualRect(agenda->model()->index(1, 0)).bottom() >= agenda->viewport()->height())
+                problems << u"MSFlexGrid2 shows less than two rows"_s;
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(u"in %1×%2: "_s.arg(w->width()).arg(w->height())
+                                                 + problems.join(u"; "_s)));
+        session().windows().closeAll();
+    }
+
 private:
+    std::unique_ptr<shell::MDIForm1> main_;
+
+    // Sheets of the demo's evaluation system waiting for 杨磊's summary, one
+    // of them submitted, numbered as a run numbers them.
+    void seedSummaries()
+    {
+        const qint64 waiting = testing::addSheet(fixture_, {.number = u"KP01-00000001"_s});
+        testing::addLine(fixture_, waiting, {.item = u"服务质量"_s, .weight = 40, .summary = true});
+        const qint64 sent = testing::addSheet(fixture_, {.number = u"KP01-00000002"_s, .name = u"2026年第三季度"_s});
+        testing::addLine(fixture_, sent, {.item = u"服务质量"_s, .weight = 40, .summary = true, .summaryText = u"完成"_s});
+        fixture_.db().exec(u"UPDATE 考评表索引 SET 考评小结提交日期 = ? WHERE 考评表ID = ?"_s,
+                           {QDateTime(QDate(2026, 12, 22), QTime(16, 5, 7)), sent});
+    }
+
     void openAndCheck(bool overTheDesk)
     {
         QFETCH(QString, item);
         QFETCH(QString, window);
-        std::unique_ptr<shell::MDIForm1> main;
-        for (const shell::PostChoice& post : demoPosts()) {
-            session().user = post.fields.trimmed();
-            auto candidate = std::make_unique<shell::MDIForm1>(session());
-            const QAction* a = item.isEmpty() ? nullptr : candidate->menuControl(item);
-            if (item.isEmpty() || (a && a->isEnabled())) {
-                main = std::move(candidate);
-                break;
-            }
-        }
-        if (!main)
-            QSKIP("no demo post is granted this item");
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
-        // The first activation opens the desk of a user who has it.
-        if (main->menuControl(u"办公"_s)->isEnabled())
-            QTRY_VERIFY(session().windows().find(u"frmXZQuenlor"_s));
-        auto* area = main->findChild<QMdiArea*>();
-        if (!overTheDesk) {
-            // Logged off and on again: every window closed, none opened.
-            session().windows().closeAll();
-            QTRY_VERIFY(area->subWindowList().isEmpty());
-        }
-        // The size the window is made at, before the area shows it.
-        const QSize design = platform::designSize(session().windows().instance(window, area));
-        if (item.isEmpty()) {
-            platform::showInArea(area, session().windows().instance(window, area));
-        } else {
-            main->menuControl(item)->trigger();
-        }
-        platform::ChildWindow* w = session().windows().find(window);
+        platform::ChildWindow* w = open(item, window, overTheDesk, {});
         QVERIFY(w);
-        QTRY_VERIFY(w->isVisible());
-        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        QVERIFY(sub);
-        QTRY_VERIFY(sub->mdiArea()->activeSubWindow() == sub);
-        if (overTheDesk) {
-            // The desk opens maximised, and the area shows every window it
-            // activates after it the same way.
-            sub->showMaximized();
-            QTRY_VERIFY(w->width() > 200 && w->height() > 100);
-        } else {
-            // A window that maximises itself does so; any other opens at
-            // its design size, or the area's, whichever is less.
-            QTest::qWait(50);
-            if (!sub->isMaximized()) {
-                const QMargins frame = sub->contentsMargins();
-                const QSize room = area->viewport()->size().shrunkBy(frame);
-                const QSize within = design.boundedTo(room);
-                QVERIFY2(w->width() >= within.width() - 1 && w->height() >= within.height() - 1,
-                         qPrintable(u"opens at %1×%2, its design %3×%4"_s.arg(w->width()).arg(w->height())
-                                        .arg(within.width()).arg(within.height())));
-                QVERIFY2(w->width() > 200 && w->height() > 100,
-                         qPrintable(u"opens at %1×%2"_s.arg(w->width()).arg(w->height())));
-                QVERIFY(area->viewport()->rect().contains(sub->geometry()));
-            }
-        }
         QTest::qWait(100);   // layouts settle and merged cells are worked out
 
         QStringList problems;
@@ -254,6 +401,105 @@ private:
                                                  + session().user.CurrentPostName + u": "_s
                                                  + problems.join(u"; "_s)));
         session().windows().closeAll();
+    }
+
+    // Opens the window in a main window at its default size, as the first
+    // demo user granted the item (of the staff number given, if one is)
+    // opens it from the menu; null (and the test failed or skipped) when it
+    // cannot.
+    platform::ChildWindow* open(const QString& item, const QString& window, bool overTheDesk, const QString& staff)
+    {
+        main_.reset();
+        for (const shell::PostChoice& post : demoPosts()) {
+            session().user = post.fields.trimmed();
+            if (!staff.isEmpty() && session().user.CurrentUserCode != staff)
+                continue;
+            auto candidate = std::make_unique<shell::MDIForm1>(session());
+            const QAction* a = item.isEmpty() ? nullptr : candidate->menuControl(item);
+            if (item.isEmpty() || (a && a->isEnabled())) {
+                main_ = std::move(candidate);
+                break;
+            }
+        }
+        if (!main_) {
+            if (staff.isEmpty())
+                QTest::qSkip("no demo post is granted this item", __FILE__, __LINE__);
+            else
+                QTest::qFail("the demo user is not granted this item", __FILE__, __LINE__);
+            return nullptr;
+        }
+        shell::MDIForm1* main = main_.get();
+        main->show();
+        if (!QTest::qWaitForWindowExposed(main))
+            return nullptr;
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main))
+            return nullptr;
+        // The first activation opens the desk of a user who has it.
+        if (main->menuControl(u"办公"_s)->isEnabled() && !QTest::qWaitFor([this] {
+                return session().windows().find(u"frmXZQuenlor"_s) != nullptr;
+            }))
+            return nullptr;
+        auto* area = main->findChild<QMdiArea*>();
+        if (!overTheDesk) {
+            // Logged off and on again: every window closed, none opened.
+            session().windows().closeAll();
+            if (!QTest::qWaitFor([area] { return area->subWindowList().isEmpty(); }))
+                return nullptr;
+        }
+        // The size the window is made at, before the area shows it.
+        const QSize design = platform::designSize(session().windows().instance(window, area));
+        if (item.isEmpty()) {
+            platform::showInArea(area, session().windows().instance(window, area));
+        } else {
+            main->menuControl(item)->trigger();
+        }
+        platform::ChildWindow* w = session().windows().find(window);
+        if (!w) {
+            QTest::qFail("the window did not open", __FILE__, __LINE__);
+            return nullptr;
+        }
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (!QTest::qWaitFor([w] { return w->isVisible(); }) || !sub
+            || !QTest::qWaitFor([sub] { return sub->mdiArea()->activeSubWindow() == sub; })) {
+            QTest::qFail("the window is not shown active in the area", __FILE__, __LINE__);
+            return nullptr;
+        }
+        if (overTheDesk) {
+            // The desk opens maximised, and the area shows every window it
+            // activates after it the same way.
+            sub->showMaximized();
+            QTest::qWaitFor([w] { return w->width() > 200 && w->height() > 100; });
+            if (!(w->width() > 200 && w->height() > 100)) {
+                QTest::qFail("the window is not shown maximised", __FILE__, __LINE__);
+                return nullptr;
+            }
+        } else {
+            // A window that maximises itself does so; any other opens at
+            // its design size, or the area's, whichever is less.
+            QTest::qWait(50);
+            if (!sub->isMaximized()) {
+                const QMargins frame = sub->contentsMargins();
+                const QSize room = area->viewport()->size().shrunkBy(frame);
+                const QSize within = design.boundedTo(room);
+                if (!(w->width() >= within.width() - 1 && w->height() >= within.height() - 1)) {
+                    QTest::qFail(qPrintable(u"opens at %1×%2, its design %3×%4"_s.arg(w->width()).arg(w->height())
+                                                .arg(within.width()).arg(within.height())),
+                                 __FILE__, __LINE__);
+                    return nullptr;
+                }
+                if (!(w->width() > 200 && w->height() > 100)) {
+                    QTest::qFail(qPrintable(u"opens at %1×%2"_s.arg(w->width()).arg(w->height())), __FILE__,
+                                 __LINE__);
+                    return nullptr;
+                }
+                if (!area->viewport()->rect().contains(sub->geometry())) {
+                    QTest::qFail("the window's frame is not within the area", __FILE__, __LINE__);
+                    return nullptr;
+                }
+            }
+        }
+        return w;
     }
 };
 

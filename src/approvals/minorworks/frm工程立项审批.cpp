@@ -184,6 +184,7 @@ void frm工程立项审批::buildLists()
         }
         grid->setColAlignment(colAction, platform::gridAlign::centreCentre);
         fitListColumns(grid);
+        grid->viewport()->installEventFilter(this);
         grid->setSelectionMode(1);
         layout->addWidget(grid, 1);
         stack_->addWidget(panel);
@@ -331,6 +332,17 @@ void frm工程立项审批::resizeEvent(QResizeEvent* event)
     ChildWindow::resizeEvent(event);
     stretchAddressColumn(MSFlexGrid1);
     stretchAddressColumn(MSFlexGrid3);
+}
+
+// A list's own area gets its size after the window's (a list not shown gets
+// it when it shows): the address column follows it then.
+bool frm工程立项审批::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        for (platform::FlexGrid* grid : {MSFlexGrid1, MSFlexGrid3})
+            if (grid && watched == grid->viewport())
+                stretchAddressColumn(grid);
+    return ChildWindow::eventFilter(watched, event);
 }
 
 // The list's columns are as wide as their captions and texts, the name
