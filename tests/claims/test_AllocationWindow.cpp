@@ -58,6 +58,20 @@ class TestAllocationWindow : public QObject {
         p->Frame5->Text1_Enter();   // on to the next row
     }
 
+    // The window at the given size with the demo's sheet 2026-0102-000001
+    // opened from its list; null when the window never showed.
+    AllocationSheetPanel* openDemoSheet(frm费用分摊& w, int width, int height)
+    {
+        w.resize(width, height);
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            return nullptr;
+        w.Form_Activate();
+        auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
+        testing::drive::clickNode(list, entry(list, u"2026-0102-000001"_s), true);   // opens the sheet
+        return w.sheetPanel();
+    }
+
 private slots:
     void init()
     {
@@ -405,14 +419,8 @@ private slots:
     void payeeRowsReadableAtTheDefaultSize()
     {
         frm费用分摊 w(fixture_.session());
-        w.resize(1014, 590);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.Form_Activate();
-        auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
-        testing::drive::clickNode(list, entry(list, u"2026-0102-000001"_s), true);   // opens the sheet
-        AllocationSheetPanel* p = w.sheetPanel();
-        QVERIFY(!p->isHidden());
+        AllocationSheetPanel* p = openDemoSheet(w, 1014, 590);
+        QVERIFY(p && !p->isHidden());
         QTest::qWait(50);
         QWidget* previous = nullptr;
         for (QLineEdit* row : {p->Text8, p->Text9, p->Text10}) {
@@ -440,14 +448,8 @@ private slots:
         QFETCH(QString, gesture);
         QFETCH(int, written);
         frm费用分摊 w(fixture_.session());
-        w.resize(1300, 900);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.Form_Activate();
-        auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
-        testing::drive::clickNode(list, entry(list, u"2026-0102-000001"_s), true);   // opens the sheet
-        AllocationSheetPanel* p = w.sheetPanel();
-        QVERIFY(!p->isHidden());
+        AllocationSheetPanel* p = openDemoSheet(w, 1300, 900);
+        QVERIFY(p && !p->isHidden());
         platform::FlexGrid* grid = p->Frame5->MSFlexGrid2;
         QCOMPARE(grid->rows(), 3);
         const QStringList before{grid->textMatrix(1, 2), grid->textMatrix(2, 2)};

@@ -38,6 +38,27 @@ class TestWorkLogWindow : public QObject {
                                  u"WHERE 提交日期 IS NULL ORDER BY 日期 COLLATE BINARY"_s);
     }
 
+    // The log window in a main window's area, in front of another window,
+    // so that a switch away and back changes the active window for real.
+    struct InArea {
+        QMainWindow main;
+        QMdiArea* area = new QMdiArea(&main);
+        QMdiSubWindow* otherFrame = nullptr;
+        worklog::Frm小区经理日志* w = nullptr;
+        QMdiSubWindow* frame = nullptr;
+        explicit InArea(shell::Session& session)
+        {
+            main.setCentralWidget(area);
+            main.resize(1300, 900);
+            main.show();
+            testing::drive::makeActive(&main);
+            auto* other = new platform::ChildWindow;
+            w = new worklog::Frm小区经理日志(session);
+            otherFrame = platform::showInFront(area, other);
+            frame = platform::showInFront(area, w);
+        }
+    };
+
 private slots:
     void init()
     {
@@ -128,16 +149,11 @@ private slots:
             fixture_.db().exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 自查情况, 部门, 岗位) VALUES "
                                u"('2026-12-11', '0006', 'TODAY A new log', '0105', 'GW006')"_s);
         const QString today = todayLog ? u"TODAY A new log"_s : QString();
-        QMainWindow main;
-        auto* area = new QMdiArea(&main);
-        main.setCentralWidget(area);
-        main.resize(1300, 900);
-        main.show();
-        testing::drive::makeActive(&main);
-        auto* other = new platform::ChildWindow;
-        auto* w = new worklog::Frm小区经理日志(fixture_.session());
-        QMdiSubWindow* otherFrame = platform::showInFront(area, other);
-        QMdiSubWindow* frame = platform::showInFront(area, w);
+        InArea desk(fixture_.session());
+        QMdiArea* area = desk.area;
+        auto* w = desk.w;
+        QMdiSubWindow* otherFrame = desk.otherFrame;
+        QMdiSubWindow* frame = desk.frame;
         QCOMPARE(area->activeSubWindow(), frame);
         auto* list = child<QListWidget>(w, u"List1"_s);
         auto* sheet = child<QTextEdit>(w, u"Text3"_s);
@@ -182,16 +198,11 @@ private slots:
     // another window and back, and is what 存盘 writes.
     void todaysTypingStaysThroughASwitch()
     {
-        QMainWindow main;
-        auto* area = new QMdiArea(&main);
-        main.setCentralWidget(area);
-        main.resize(1300, 900);
-        main.show();
-        testing::drive::makeActive(&main);
-        auto* other = new platform::ChildWindow;
-        auto* w = new worklog::Frm小区经理日志(fixture_.session());
-        QMdiSubWindow* otherFrame = platform::showInFront(area, other);
-        QMdiSubWindow* frame = platform::showInFront(area, w);
+        InArea desk(fixture_.session());
+        QMdiArea* area = desk.area;
+        auto* w = desk.w;
+        QMdiSubWindow* otherFrame = desk.otherFrame;
+        QMdiSubWindow* frame = desk.frame;
         auto* sheet = child<QTextEdit>(w, u"Text3"_s);
         sheet->setFocus();
         testing::drive::type(sheet, u"今日草稿"_s);

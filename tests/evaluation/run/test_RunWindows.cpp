@@ -58,6 +58,15 @@ class TestRunWindows : public QObject {
         runs.start(r);
     }
 
+    // The result screen's first evaluation system, chosen with the arrow
+    // key as a user does: its sheets fill the list.
+    static void chooseFirstSystem(QWidget& w)
+    {
+        auto* systems = child<QComboBox>(w, u"Combo1"_s);
+        systems->setFocus();
+        key(systems, Qt::Key_Down);
+    }
+
 private slots:
     void init()
     {
@@ -370,9 +379,7 @@ private slots:
                            " VALUES ('R9', '@', 'x', '12')"_s);
         frm考评结果察看 w(fixture_.session());
         QVERIFY(showAt(w, 1300, 800));
-        auto* systems = child<QComboBox>(w, u"Combo1"_s);
-        systems->setFocus();
-        key(systems, Qt::Key_Down);
+        chooseFirstSystem(w);
         auto* sheets = child<QListWidget>(w, u"List1"_s);
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         auto* confirm = child<QPushButton>(w, u"Command1"_s);
@@ -422,9 +429,7 @@ private slots:
 
         frm考评结果察看 w(fixture_.session());
         QVERIFY(showAt(w, 1300, 800));
-        auto* systems = child<QComboBox>(w, u"Combo1"_s);
-        systems->setFocus();
-        key(systems, Qt::Key_Down);
+        chooseFirstSystem(w);
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         clickRow(child<QListWidget>(w, u"List1"_s), 0);
         QCOMPARE(grid->textMatrix(2, 7), u"未获取到数据"_s);
@@ -465,9 +470,7 @@ private slots:
         fixture_.db().exec(u"UPDATE 考评表索引 SET 考评结束 = 1 WHERE 考评表ID = 1"_s);
         frm考评结果察看 w(fixture_.session());
         QVERIFY(showAt(w, 1300, 800));
-        auto* systems = child<QComboBox>(w, u"Combo1"_s);
-        systems->setFocus();
-        key(systems, Qt::Key_Down);
+        chooseFirstSystem(w);
         auto* sheets = child<QListWidget>(w, u"List1"_s);
         QCOMPARE(sheets->count(), 2);
         QCOMPARE(sheets->item(0)->data(Qt::UserRole).toLongLong(), 1);
@@ -504,9 +507,7 @@ private slots:
         startFirstQuarter();
         frm考评结果察看 w(fixture_.session());
         QVERIFY(showAt(w, 1300, 800));
-        auto* systems = child<QComboBox>(w, u"Combo1"_s);
-        systems->setFocus();
-        key(systems, Qt::Key_Down);
+        chooseFirstSystem(w);
         auto* sheets = child<QListWidget>(w, u"List1"_s);
         QCOMPARE(sheets->count(), 2);
         QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
@@ -544,9 +545,7 @@ private slots:
             fixture_.db().exec(u"PRAGMA busy_timeout = 200"_s);   // give up soon instead of after the usual wait
         frm考评结果察看 w(fixture_.session());
         QVERIFY(showAt(w, 1300, 800));
-        auto* systems = child<QComboBox>(w, u"Combo1"_s);
-        systems->setFocus();
-        key(systems, Qt::Key_Down);
+        chooseFirstSystem(w);
         auto* sheets = child<QListWidget>(w, u"List1"_s);
         clickEntry(sheets, 0);
         QVERIFY(sheets->item(0)->isSelected());
