@@ -219,12 +219,22 @@ Money storableAmount(Money amount)
 
 Money typedAmount(const QString& text, const QString& notNumberText)
 {
-    if (notNumberText.isEmpty())
-        return storableAmount(Money::fromText(text));
-    if (!rt::isNumeric(text))
+    // One reading of a text, whoever asks: a number (thousands commas
+    // included) is read whole; anything else is refused with the box's
+    // message, or read as its leading number where the box gives none.
+    if (rt::isNumeric(text))
+        return storableAmount(Money::fromText(QString(text).remove(u',')));
+    if (!notNumberText.isEmpty())
         throw RuleError(notNumberText);
-    // A number as the check accepted it, thousands commas included.
-    return storableAmount(Money::fromText(QString(text).remove(u',')));
+    return storableAmount(Money::fromText(text));
+}
+
+Money typedCents(const QString& text, const QString& notNumberText)
+{
+    const Money amount = typedAmount(text, notNumberText);
+    if (amount.units() % 100 != 0)
+        throw RuleError(amountTexts::twoDecimals);
+    return amount;
 }
 
 std::optional<Money> typedAmountOrNone(const QString& text, const QString& notNumberText)

@@ -76,13 +76,23 @@ void setLargestStoredAmount(Money largest);
 // overflow error (6), so that nothing is stored that would not read back.
 Money storableAmount(Money amount);
 
-// An amount typed into a box, read once at the window's edge: the box's
-// leading number (Money::fromText). With `notNumberText`, a text that is not
-// a number (rt::isNumeric) is refused with that message (RuleError) and one
-// that is is read whole, thousands commas included ("1,234.5" -> 1234.5);
-// an amount beyond the range, or beyond what the database in use keeps
-// exactly (storableAmount), raises the overflow error (6) either way.
+// An amount typed into a box, read once at the window's edge. A number
+// (rt::isNumeric) is read whole, thousands commas included ("1,234.5" ->
+// 1234.5), with or without `notNumberText`; a text that is not a number is
+// refused with `notNumberText` (RuleError) or, where the box gives none, read
+// as its leading number (Money::fromText: "12元" -> 12). An amount beyond the
+// range, or beyond what the database in use keeps exactly (storableAmount),
+// raises the overflow error (6) either way. Only for what a user typed: a
+// stored figure is read as stored (Money::fromValue), whatever its size.
 Money typedAmount(const QString& text, const QString& notNumberText = {});
+
+namespace amountTexts {
+inline const QString twoDecimals = QStringLiteral("金额最多两位小数，请核对");
+}
+// A typed amount of money, which has cents and nothing finer:
+// typedAmount(text, notNumberText), and more than two decimals are refused
+// with amountTexts::twoDecimals (RuleError) instead of being rounded away.
+Money typedCents(const QString& text, const QString& notNumberText = {});
 // A box that may be left empty: nothing when it holds only blanks, else
 // typedAmount(text, notNumberText).
 std::optional<Money> typedAmountOrNone(const QString& text, const QString& notNumberText = {});

@@ -213,11 +213,42 @@ private slots:
         QCOMPARE(refused, u"金额必须是数字"_s);
         QCOMPARE(platform::typedAmount(u"12元"_s).toText(), u"12.00"_s);
         QCOMPARE(platform::typedAmount(u" 1,234.5 "_s, u"x"_s).toText(), u"1234.50"_s);
+        // One reading of a text whether or not the box gives a message.
+        QCOMPARE(platform::typedAmount(u"3,000.00"_s).toText(), u"3000.00"_s);
+        QCOMPARE(platform::typedAmount(u"3,000.00"_s, u"x"_s).toText(), u"3000.00"_s);
         // A box left empty (blanks only) is no amount and binds as Null.
         QVERIFY(!platform::typedAmountOrNone(u"  "_s, u"x"_s));
         QCOMPARE(platform::typedAmountOrNone(u" 5 "_s)->toText(), u"5.00"_s);
         QVERIFY(platform::amountValueOrNull(std::nullopt).isNull());
         QCOMPARE(platform::amountValueOrNull(Money::fromText(u"5"_s)).toString(), u"5.0000"_s);
+    }
+
+    // Money typed has cents: a third decimal is refused, never rounded away.
+    void typedCentsRefusesAThirdDecimal_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("cents") << u"2500.01"_s << QString() << u"2500.01"_s;
+        QTest::newRow("commas") << u"1,234.50"_s << QString() << u"1234.50"_s;
+        QTest::newRow("trailing zeros") << u"7.5000"_s << QString() << u"7.50"_s;
+        QTest::newRow("negative") << u"-3.1"_s << QString() << u"-3.10"_s;
+        QTest::newRow("half a cent") << u"2500.005"_s << platform::amountTexts::twoDecimals << QString();
+        QTest::newRow("ten-thousandth") << u"0.0001"_s << platform::amountTexts::twoDecimals << QString();
+        QTest::newRow("not a number") << u"12元"_s << u"请输入金额"_s << QString();
+    }
+    void typedCentsRefusesAThirdDecimal()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refused);
+        QFETCH(QString, amount);
+        try {
+            const Money m = platform::typedCents(typed, u"请输入金额"_s);
+            QVERIFY2(refused.isEmpty(), qPrintable(m.toText()));
+            QCOMPARE(m.toText(), amount);
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.description(), refused);
+        }
     }
 
     // A stored double reads as the ten-thousandth nearest to its exact value,
