@@ -4,6 +4,7 @@
 #include "attendance/PunchChart.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/ItemChoice.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -325,8 +325,7 @@ void frm员工考勤情况::MSFlexGrid1_Click(int row, int col)
         shownCode_ = code;
         QString person = u"工号 "_s + code + u" 姓名 "_s + name;
         外出留言刷新(code);
-        notesTitle_->setText(name + u' ' + QLocale().toString(DTPicker1->date(), QLocale::ShortFormat)
-                             + u" 的外出留言"_s);
+        notesTitle_->setText(name + u' ' + platform::rt::format(DTPicker1->date(), u"Short Date"_s) + u" 的外出留言"_s);
         Command2->setEnabled(true);
         const QList<Punch> punches = service_.punches(code, DTPicker1->date());
         if (punches.isEmpty())

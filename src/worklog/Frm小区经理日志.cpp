@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,8 +134,14 @@ Frm小区经理日志::Frm小区经理日志(shell::Session& session, QWidget* p
 
     connect(Combo3, &QComboBox::activated, this, [this](int) { Combo3_Click(); });
     platform::onRowChosen(List1, this, [this](int row) {
-        if (row >= 0)
-            List1_Click(row);
+        // A Ctrl+click on the sheet's own date only unchooses it: the sheet
+        // keeps what is typed on it, and stays the day the buttons act on.
+        if (row < 0)
+            return;
+        const bool control = QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+        if (control && List1->item(row)->text() == sheetDay_.toString(u"yyyy-MM-dd"_s))
+            return;
+        List1_Click(row);
     });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -158,11 +165,32 @@ Frm小区经理日志::Frm小区经理日志(shell::Session& session, QWidget* p
 void Frm小区经理日志::activated()
 {
     maximiseWindow();
+    // Coming back to the window lists the last week again; the sheet keeps
+    // what the author typed on it, whichever day it is, and that day stays
+    // chosen when it is listed.
+    const auto* chosen = List1->currentItem();
+    const bool sheetChosen = chosen && chosen->isSelected() && chosen->text() == sheetDay_.toString(u"yyyy-MM-dd"_s);
     Combo3->setCurrentIndex(0);
-    Combo3_Click();
+    relist();
+    if (!sheetChosen)
+        return;
+    const auto listed = List1->findItems(sheetDay_.toString(u"yyyy-MM-dd"_s), Qt::MatchExactly);
+    if (!listed.isEmpty()) {
+        const QSignalBlocker quiet(List1);
+        List1->setCurrentItem(listed.first());
+    }
 }
 
 void Frm小区经理日志::Combo3_Click()
+{
+    relist();
+    // With no date chosen the sheet shows today's log, never another day's
+    // text. What is typed on today's sheet stays.
+    if (sheetDay_ != s_.clock().today())
+        showToday();
+}
+
+void Frm小区经理日志::relist()
 {
     try {
         const QList<QDate> days = service_.listDays(Combo3->currentText());
@@ -174,10 +202,6 @@ void Frm小区经理日志::Combo3_Click()
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e);
     }
-    // With no date chosen a save writes today's log: the sheet shows it,
-    // never another day's text. What is typed on today's sheet stays.
-    if (sheetDay_ != s_.clock().today())
-        showToday();
 }
 
 void Frm小区经理日志::showToday()
@@ -190,6 +214,8 @@ void Frm小区经理日志::showToday()
             showLog(*log);
             return;
         }
+        CurrentLogId.reset();
+        Command1->setText(u"提交"_s);
         Label1->setText(today.toString(u"yyyy-MM-dd"_s));
         Text6->clear();
         Text7->clear();
@@ -216,26 +242,28 @@ void Frm小区经理日志::List1_Click(int row)
             showToday();
             return;
         }
-        CurrentLogId = log->id;
-        Command1->setText(log->submitted ? u"流转信息"_s : u"提交"_s);
         showLog(*log);
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
     }
 }
 
+// Everything the buttons act on follows the log on the sheet: 存盘 writes its
+// day, 提交 and 流转信息 take its ID, and the pickers show its own values.
 void Frm小区经理日志::showLog(const WorkLog& log)
 {
     sheetDay_ = log.day;
+    CurrentLogId = log.id;
+    Command1->setText(log.submitted ? u"流转信息"_s : u"提交"_s);
     Label1->setText(log.day.toString(u"yyyy-MM-dd"_s));
     Text6->setText(log.sheet.weather);
     Text7->setText(log.sheet.temperature);
     Text3->setPlainText(log.sheet.selfCheck);
     Text4->setPlainText(log.sheet.actions);
     choosePeriod(log.sheet.period);
-    DTPicker1->setTime(QTime::fromString(log.timeOfSave, u"HH:mm:ss"_s));
-    if (log.sheet.recheckDate.isValid())
-        DTPicker2->setDate(log.sheet.recheckDate);
+    const QTime savedAt = QTime::fromString(log.timeOfSave, u"HH:mm:ss"_s);
+    DTPicker1->setTime(savedAt.isValid() ? savedAt : s_.clock().now().time());
+    DTPicker2->setDate(log.sheet.recheckDate.isValid() ? log.sheet.recheckDate : s_.clock().today());
     Combo2->setCurrentIndex(-1);
     for (int i = 0; i < Combo2->count(); ++i)
         if (Combo2->itemText(i).section(u' ', 0, 0) == log.sheet.rechecker) {
@@ -287,13 +315,9 @@ WorkLogSheet Frm小区经理日志::sheet() const
 void Frm小区经理日志::Command3_Click()
 {
     try {
-        // The log of the chosen date is written, or today's when no date is
-        // chosen (the sheet then shows today's); the log 提交 acts on stays
-        // the one last loaded.
-        std::optional<QDate> day;
-        if (const auto* chosen = List1->currentItem(); chosen && chosen->isSelected())
-            day = QDate::fromString(chosen->text(), u"yyyy-MM-dd"_s);
-        service_.save(sheet(), day);
+        // The day on the sheet is the log written, whether or not its date
+        // is still chosen in the list.
+        service_.save(sheet(), sheetDay_.isValid() ? std::optional<QDate>(sheetDay_) : std::nullopt);
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e);
         return;

@@ -39,6 +39,7 @@ protected:
 
 private:
     void Combo3_Click();
+    void relist();
     void List1_Click(int row);
     void Command3_Click();
     void Command1_Click();
@@ -50,10 +51,11 @@ private:
 
     shell::Session& s_;
     WorkLogService service_;
+    // The log on the sheet, empty while the sheet holds today's unsaved log.
     std::optional<qint64> CurrentLogId;
     QString SelfCheckPeriod;
-    // The day whose log the sheet holds: the chosen date's, or today's while
-    // no date is chosen, which is the log 存盘 writes.
+    // The day whose log the sheet holds, the one 存盘 writes: the chosen
+    // date's, or today's after the author picks a period or saves.
     QDate sheetDay_;
 
     QComboBox* Combo3;

@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
@@ -135,6 +136,37 @@ private slots:
         QVERIFY(!grid->item(0, 0));
         control<QDateEdit>(&w, u"DTPicker1"_s)->setDate(QDate(2026, 10, 16));
         QCOMPARE(cellOf(grid, u"0002"_s), QPoint(-1, -1));
+    }
+
+    // The notes' caption writes the day in the regional short form the
+    // program keeps ("2026/12/16"), whatever the computer's own locale says.
+    void notesCaptionDateWhateverTheLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+        QTest::newRow("zh_CN") << QLocale(QLocale::Chinese, QLocale::China);
+    }
+    void notesCaptionDateWhateverTheLocale()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        QVERIFY(officeDay());
+        frm员工考勤情况& w = *shown_;
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        const QPoint yang = cellOf(grid, u"0006"_s);
+        QVERIFY(yang.x() >= 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(yang.y(), yang.x())).center());
+        QCOMPARE(control<QLabel>(&w, u"Label1(5)"_s)->text(), u"杨磊 2026/12/16 的外出留言"_s);
+        control<QDateEdit>(&w, u"DTPicker1"_s)->setDate(QDate(2026, 3, 5));
+        const QPoint again = cellOf(grid, u"0006"_s);
+        QVERIFY(again.x() >= 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(again.y(), again.x())).center());
+        QCOMPARE(control<QLabel>(&w, u"Label1(5)"_s)->text(), u"杨磊 2026/3/5 的外出留言"_s);
     }
 
     // However the user reaches a person's cell (a click or an arrow key),

@@ -66,9 +66,14 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&w, u"Command7"_s), Qt::LeftButton);
         auto* history = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
         QCOMPARE(history->rows(), 3);
-        // This window's history headers carry 41 and 40 blanks.
-        QCOMPARE(history->colWidth(1), history->textWidth(u"部门"_s + QString(41, u' ')) + 120);
-        QCOMPARE(history->colWidth(4), history->textWidth(u"意见"_s + QString(40, u' ')) + 120);
+        // This window's history headers carry 41 and 40 blanks, each blank
+        // half an ideograph wide; the decision's date and time read whole.
+        QCOMPARE(history->colWidth(1), history->captionWidth(u"部门"_s + QString(41, u' ')) + 90);
+        QCOMPARE(history->colWidth(2), history->captionWidth(u"审批人  "_s) + 90);
+        QCOMPARE(history->colWidth(4), history->captionWidth(u"意见"_s + QString(40, u' ')) + 90);
+        QVERIFY(history->colWidth(3) >= history->captionWidth(u"日期        "_s) + 90);
+        QCOMPARE(history->textMatrix(1, 3), u"2026-12-10 17:00:00"_s);
+        QVERIFY(history->fittingWidth(1, 3) <= history->colWidth(3));
         QVERIFY(fixture_.messages().texts().isEmpty());
     }
 

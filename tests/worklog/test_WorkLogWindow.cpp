@@ -7,6 +7,7 @@
 #include "worklog/Frm小区经理日志.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -92,11 +93,16 @@ private slots:
         QCOMPARE(grid->rows(), 2);
         QCOMPARE(grid->textMatrix(1, 1), u"总经理办公室 主任"_s);
         QCOMPARE(grid->textMatrix(1, 2), u"王芳"_s);
+        // Each column as wide as its caption and blanks, a blank half an ideograph.
+        QCOMPARE(grid->colWidth(1), grid->captionWidth(u"部门"_s + QString(39, u' ')) + 90);
+        QCOMPARE(grid->colWidth(3), grid->captionWidth(u"日期        "_s) + 90);
+        QCOMPARE(grid->colWidth(4), grid->captionWidth(u"意见"_s + QString(38, u' ')) + 90);
     }
 
     // A save writes the chosen date's log, or today's when none is chosen: after
     // the re-listing that follows a save, the sheet goes to today's log and the
-    // earlier log keeps what it had. 提交 still acts on the log last loaded.
+    // earlier log keeps what it had. 提交 acts on the log on the sheet: a
+    // log only saved is not loaded, so it asks for one.
     void savingAfterRelistingWritesTodaysLog()
     {
         fixture_.db().exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 自查情况, 部门, 岗位) VALUES ('2026-12-09', '0006', '昨日', '0105', 'GW006')"_s);
@@ -117,19 +123,21 @@ private slots:
         QCOMPARE(fixture_.directly(u"SELECT substr(日期, 1, 10) || '|' || 自查情况 FROM office工作日志 NOT INDEXED "
                                    u"WHERE 提交日期 IS NULL ORDER BY 日期 COLLATE BINARY"_s),
                  (QStringList{u"2026-12-09|昨日补记"_s, u"2026-12-11|今日"_s}));
-        // Submitting turns the button into the route view and stops saving.
+        // The earlier day left the sheet: 提交 submits nothing.
         QTest::mouseClick(child<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
-        QCOMPARE(child<QPushButton>(&w, u"Command1"_s)->text(), u"流转信息"_s);
-        QVERIFY(!child<QPushButton>(&w, u"Command3"_s)->isEnabled());
+        QCOMPARE(fixture_.messages().texts().last(), u" 请选择要提交的日志文件"_s);
+        QCOMPARE(child<QPushButton>(&w, u"Command1"_s)->text(), u"提交"_s);
+        QVERIFY(child<QPushButton>(&w, u"Command3"_s)->isEnabled());
         QCOMPARE(fixture_.directly(u"SELECT substr(日期, 1, 10) || '|' || (提交日期 IS NOT NULL) FROM office工作日志 NOT INDEXED "
                                    u"WHERE 操作员工号 = '0006' COLLATE BINARY ORDER BY ID"_s),
-                 (QStringList{u"2026-12-10|1"_s, u"2026-12-09|1"_s, u"2026-12-11|0"_s}));
+                 (QStringList{u"2026-12-10|1"_s, u"2026-12-09|0"_s, u"2026-12-11|0"_s}));
     }
 
-    // The author opens an earlier day's log; a save, a switch to another
-    // window and back, or a period picked then leave no date chosen. The
-    // sheet then shows today's log (or an empty sheet for today), which is
-    // what 存盘 writes: today's log keeps its text.
+    // The author opens an earlier day's log; a save or a period picked then
+    // leave no date chosen. The sheet then shows today's log (or an empty
+    // sheet for today), which is what 存盘 writes: today's log keeps its
+    // text. A switch to another window and back keeps the earlier day on
+    // the sheet and chosen, and 存盘 writes that day.
     void theSheetFollowsALostChoice_data()
     {
         QTest::addColumn<QString>("way");
@@ -185,13 +193,108 @@ private slots:
             testing::drive::key(period, Qt::Key_Down);
             QCOMPARE(period->currentText(), u"本月"_s);
         }
+        QVERIFY(child<QPushButton>(w, u"Command3"_s)->isEnabled());
+        if (way == u"switch"_s) {
+            QCOMPARE(list->selectedItems().size(), 1);
+            QCOMPARE(list->selectedItems().first()->text(), u"2026-12-09"_s);
+            QCOMPARE(sheet->toPlainText(), u"九日"_s);
+            QCOMPARE(day->text(), u"2026-12-09"_s);
+            sheet->setFocus();
+            sheet->selectAll();
+            testing::drive::type(sheet, u"九日补记"_s);
+            QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+            QCOMPARE(logs(), (todayLog ? QStringList{u"2026-12-09|九日补记"_s, u"2026-12-11|"_s + today}
+                                       : QStringList{u"2026-12-09|九日补记"_s}));
+            return;
+        }
         QVERIFY(list->selectedItems().isEmpty());
         QCOMPARE(sheet->toPlainText(), today);
         QCOMPARE(day->text(), u"2026-12-11"_s);
-        QVERIFY(child<QPushButton>(w, u"Command3"_s)->isEnabled());
 
         QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
         QCOMPARE(logs(), (QStringList{u"2026-12-09|"_s + nineth, u"2026-12-11|"_s + (todayLog ? today : u"NULL"_s)}));
+    }
+
+    // The author opens the 9th and types on its sheet, then the date stops
+    // being chosen. A period picked brings today's log to the sheet; a switch
+    // away and back, a click on the list's empty part, a Ctrl+click or
+    // Ctrl+Space on the date keep the 9th's sheet and what is typed on it.
+    // Either way 存盘 and 提交 act on the day the sheet shows, and the
+    // pickers show that day's values.
+    void everyActionTakesTheSheetsDay_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("action");
+        for (const QString& way : {u"period"_s, u"switch"_s, u"empty"_s, u"ctrl click"_s, u"ctrl space"_s})
+            for (const QString& action : {u"save"_s, u"submit"_s})
+                QTest::addRow("%s, %s", qPrintable(way), qPrintable(action)) << way << action;
+    }
+    void everyActionTakesTheSheetsDay()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, action);
+        fixture_.db().exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 自查情况, 复查时间, 复查人, 部门, 岗位) VALUES "
+                           u"('2026-12-09', '0006', '九日', '2026-12-20', '0009', '0105', 'GW006'), "
+                           u"('2026-12-11', '0006', '今日', NULL, NULL, '0105', 'GW006')"_s);
+        InArea desk(fixture_.session());
+        auto* w = desk.w;
+        auto* list = child<QListWidget>(w, u"List1"_s);
+        auto* sheet = child<QTextEdit>(w, u"Text3"_s);
+        auto* day = child<QLabel>(w, u"Label1"_s);
+        auto* recheck = child<QDateEdit>(w, u"DTPicker2"_s);
+        auto* submit = child<QPushButton>(w, u"Command1"_s);
+        const QList<QListWidgetItem*> ninth = list->findItems(u"2026-12-09"_s, Qt::MatchExactly);
+        QCOMPARE(ninth.size(), 1);
+        const int row = list->row(ninth.first());
+        testing::drive::clickRow(list, row);
+        QCOMPARE(sheet->toPlainText(), u"九日"_s);
+        QCOMPARE(recheck->date(), QDate(2026, 12, 20));
+        sheet->setFocus();
+        sheet->selectAll();
+        testing::drive::type(sheet, u"九日补记"_s);
+
+        if (way == u"period"_s) {
+            auto* period = child<QComboBox>(w, u"Combo3"_s);
+            period->setFocus();
+            testing::drive::key(period, Qt::Key_Down);
+        } else if (way == u"switch"_s) {
+            desk.area->setActiveSubWindow(desk.otherFrame);
+            desk.area->setActiveSubWindow(desk.frame);
+        } else if (way == u"empty"_s) {
+            const QRect last = list->visualItemRect(list->item(list->count() - 1));
+            QVERIFY(last.bottom() + 10 < list->viewport()->height());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 8));
+        } else if (way == u"ctrl click"_s) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(ninth.first()).center());
+        } else {
+            list->setFocus();
+            testing::drive::key(list, Qt::Key_Space, Qt::ControlModifier);
+        }
+        const bool today = way == u"period"_s;
+        QCOMPARE(list->selectedItems().isEmpty(), way != u"switch"_s);
+        QCOMPARE(day->text(), today ? u"2026-12-11"_s : u"2026-12-09"_s);
+        QCOMPARE(sheet->toPlainText(), today ? u"今日"_s : u"九日补记"_s);
+        // Today's log has no follow-up date: the picker shows today, not the 9th's.
+        QCOMPARE(recheck->date(), today ? QDate(2026, 12, 11) : QDate(2026, 12, 20));
+        QCOMPARE(submit->text(), u"提交"_s);
+
+        const QString rows = u"SELECT substr(日期, 1, 10) || '|' || 自查情况 || '|' || ifnull(复查时间, 'NULL') || '|' || "
+                             u"(提交日期 IS NOT NULL) FROM office工作日志 NOT INDEXED "
+                             u"WHERE substr(日期, 1, 10) IN ('2026-12-09', '2026-12-11') ORDER BY 日期 COLLATE BINARY"_s;
+        if (action == u"save"_s) {
+            QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+            QCOMPARE(fixture_.messages().texts(), QStringList{u"工作日志已经保存！"_s});
+            QCOMPARE(fixture_.directly(rows), (today ? QStringList{u"2026-12-09|九日|2026-12-20|0"_s, u"2026-12-11|今日|2026-12-11|0"_s}
+                                                     : QStringList{u"2026-12-09|九日补记|2026-12-20|0"_s, u"2026-12-11|今日|NULL|0"_s}));
+            return;
+        }
+        QTest::mouseClick(submit, Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{});
+        QCOMPARE(submit->text(), u"流转信息"_s);
+        QVERIFY(!child<QPushButton>(w, u"Command3"_s)->isEnabled());
+        QCOMPARE(day->text(), today ? u"2026-12-11"_s : u"2026-12-09"_s);
+        QCOMPARE(fixture_.directly(rows), (today ? QStringList{u"2026-12-09|九日|2026-12-20|0"_s, u"2026-12-11|今日|NULL|1"_s}
+                                                 : QStringList{u"2026-12-09|九日|2026-12-20|1"_s, u"2026-12-11|今日|NULL|0"_s}));
     }
 
     // What the author types on today's sheet stays through a switch to
