@@ -242,11 +242,11 @@ private slots:
         QCOMPARE(fixture_.messages().texts(), QStringList());
         const QString number = drive::child<QLineEdit>(*waiver, u"Text3"_s)->text();
         QVERIFY(!number.isEmpty());
-        QCOMPARE(fixture_.directly(u"SELECT 减免开始日期 || '|' || 减免结束日期 || '|' || printf('%.2f', OLD应收金额)"
-                                   " || '|' || printf('%.2f', 应收金额) || '|' || printf('%.2f', 减免金额)"
-                                   " FROM 签报减免信息 WHERE 文号 = '"_s
-                                   + number + u"'"_s),
-                 QStringList{u"2026-09-01|2026-12-01|320.00|100.00|220.00"_s});
+        QCOMPARE(fixture_.directly(u"SELECT 文号 || '|' || substr(减免开始日期, 1, 10) || '|' || substr(减免结束日期, 1, 10) || '|'"
+                                   " || printf('%.2f', OLD应收金额) || '|' || printf('%.2f', 应收金额) || '|'"
+                                   " || printf('%.2f', 减免金额) FROM 签报减免信息"
+                                   " WHERE ID = (SELECT MAX(ID) FROM 签报减免信息)"_s),
+                 QStringList{number + u"|2026-09-01|2026-12-01|320.00|100.00|220.00"_s});
     }
 
     // What the fee-standard window saves reads back to the cent, a pasted
@@ -289,9 +289,9 @@ private slots:
             return;
         }
         QCOMPARE(fixture_.messages().texts(), QStringList());
-        QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', 调整金额) FROM 签报情况表 WHERE 签报类型 = '收费标准调整'"
-                                   " AND 用户代号 = '0009'"_s),
-                 QStringList{stored + u"00"_s});
+        QCOMPARE(fixture_.directly(u"SELECT 签报类型 || '|' || 用户代号 || '|' || printf('%.4f', 调整金额) FROM 签报情况表"
+                                   " WHERE ID = (SELECT MAX(ID) FROM 签报情况表)"_s),
+                 QStringList{u"收费标准调整签报|0009|"_s + stored + u"00"_s});
     }
 };
 
