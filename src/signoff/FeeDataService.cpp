@@ -7,6 +7,8 @@
 #include "platform/Transaction.h"
 #include "shell/ChineseAmount.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using platform::Money;
 
@@ -23,9 +25,20 @@ qint64 largestBillNumber(platform::Db& db)
 {
     const platform::Dialect& d = db.dialect();
     const QString key = d.numberKey(u"ZJ_HM"_s);
+    // Only numbers that fit a whole number count: a bill number of 19 or 20
+    // digits beyond that (keyed all the same) never decides the next one.
+    const QString largestFitting = platform::Dialect::numberKeyValue(std::numeric_limits<qint64>::max());
     const auto r = db.first(u"SELECT "_s + d.top(1) + key + u" AS 号码 FROM WYZJ"_s + d.lockForUpdate() + u" WHERE "_s
-                            + key + u" IS NOT NULL ORDER BY "_s + key + u" DESC"_s + d.limit(1));
-    return r ? r->text(u"号码"_s).toLongLong() : 0;
+                                + key + u" <= ? ORDER BY "_s + key + u" DESC"_s + d.limit(1),
+                            {largestFitting});
+    if (!r)
+        return 0;
+    bool ok = false;
+    const qint64 largest = r->text(u"号码"_s).toLongLong(&ok);
+    // The next number would not fit either.
+    if (!ok || largest == std::numeric_limits<qint64>::max())
+        platform::throwOverflow();
+    return largest;
 }
 
 bool billNumberTaken(platform::Db& db, qint64 number, qint64 bill)

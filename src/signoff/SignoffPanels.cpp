@@ -275,6 +275,8 @@ void SignoffProgressPanel::showSteps(const QList<ProgressStep>& steps)
         if (step.answeredAt.isValid()) {
             MSFlexGrid2->setTextMatrix(row, dateCol, platform::rt::format(step.answeredAt));
             MSFlexGrid2->setTextMatrix(row, 4, step.agreed ? u"√"_s : u"×"_s);
+            // An answer's date and time reads whole: the column widens to it.
+            MSFlexGrid2->widenColumnTo(row, dateCol);
         }
     }
 }

@@ -418,7 +418,7 @@ void SignoffService::saveWaiverDetail(const SignoffDraft& d, bool created, const
                                QDate(w.toMonth.year(), w.toMonth.month(), 1),
                                platform::amountValueOrNull(w.due),
                                platform::amountValueOrNull(w.paid),
-                               waived.toValue()};
+                               platform::storableAmount(waived).toValue()};
     if (exists)
         db_.exec(u"UPDATE 签报减免信息 SET 减免日期 = ?, 减免开始日期 = ?, 减免结束日期 = ?, OLD应收金额 = ?,"
                  " 应收金额 = ?, 减免金额 = ? WHERE 文号 = ?"_s,

@@ -56,13 +56,24 @@ QLineEdit* waiverLockedBox(QWidget* parent, const QString& name)
     return box;
 }
 
-// An amount box read with the runtime's leading-number rule; nothing for
-// an empty box. An amount beyond the range raises the overflow error (6).
-std::optional<Money> waiverBoxAmount(const QLineEdit* box)
+// An amount the user typed (实收金额, 减免后金额), read once for the save:
+// nothing for an empty box; cents and nothing finer, and no more than the
+// database keeps exactly (error 6).
+std::optional<Money> waiverTypedAmount(const QLineEdit* box)
 {
     if (box->text().isEmpty())
         return std::nullopt;
-    return Money::fromText(box->text());
+    return platform::typedCents(box->text());
+}
+
+// An amount the window showed from the fee data (标准金额, 实收金额 of the
+// register, 应收金额 of the bills), in its own "0.00" text: read as shown,
+// and stored only when it reads back the same (error 6 otherwise).
+std::optional<Money> waiverShownAmount(const QLineEdit* box)
+{
+    if (box->text().isEmpty())
+        return std::nullopt;
+    return platform::storableAmount(Money::fromText(box->text()));
 }
 
 QString waiverAmountText(const std::optional<Money>& amount)
@@ -228,10 +239,9 @@ QList<QDateEdit*> frmKRP减免签报::pickers() const
 
 void frmKRP减免签报::Form_Activate()
 {
-    // A shown or saved sign-off keeps its dates; a new sheet starts today.
-    if (isNewSheet())
-        for (QDateEdit* p : pickers())
-            p->setDate(s_.clock().today());
+    // A sheet keeps what it shows across a switch, a new one what the user
+    // has drafted on it (its months, and so its amount due): the sheet was
+    // dated today when it was started.
     reason_->setFocus();
 }
 
@@ -321,7 +331,9 @@ void frmKRP减免签报::Combo3_Click()
 void frmKRP减免签报::updateWaived()
 {
     try {
-        Text10->setText((Money::fromText(Text12->text()) - Money::fromText(Text11->text())).toText());
+        // 应收金额 as shown; 实收金额 as typed so far (its cents are checked
+        // when the sheet is saved).
+        Text10->setText((Money::fromText(Text12->text()) - platform::typedAmount(Text11->text())).toText());
     } catch (const platform::AppError& e) {
         showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
     }
@@ -341,7 +353,8 @@ void frmKRP减免签报::Text6_Change()
     // Judged on the amount as it now stands, after the key.
     WaiverTypeCheck c;
     try {
-        c = waiverTypeFor(Money::fromText(Text2->text()), Money::fromText(Text5->text()), Money::fromText(Text6->text()));
+        c = waiverTypeFor(Money::fromText(Text2->text()), Money::fromText(Text5->text()),
+                          platform::typedAmount(Text6->text()));
     } catch (const platform::AppError& e) {
         showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
         return;
@@ -401,12 +414,12 @@ void frmKRP减免签报::fillDraft(SignoffDraft& d) const
     w.toMonth = DTPicker4->date();
     // Only the boxes of the chosen kind: the other frame's are not saved.
     if (w.longTerm) {
-        w.standard = waiverBoxAmount(Text2);
-        w.charged = waiverBoxAmount(Text5);
-        w.newAmount = waiverBoxAmount(Text6);
+        w.standard = waiverShownAmount(Text2);
+        w.charged = waiverShownAmount(Text5);
+        w.newAmount = waiverTypedAmount(Text6);
     } else {
-        w.due = waiverBoxAmount(Text12);
-        w.paid = waiverBoxAmount(Text11);
+        w.due = waiverShownAmount(Text12);
+        w.paid = waiverTypedAmount(Text11);
     }
 }
 

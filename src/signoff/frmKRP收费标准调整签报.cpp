@@ -1,5 +1,6 @@
 #include "signoff/frmKRP收费标准调整签报.h"
 
+#include "signoff/FeeDataService.h"
 #include "signoff/SignoffMessages.h"
 #include "platform/Conversions.h"
 #include "platform/AppError.h"
@@ -264,16 +265,16 @@ void frmKRP收费标准调整签报::CheckSunItem(QTreeWidgetItem* node, Qt::Che
         ticking_ = false;
 }
 
+platform::Money frmKRP收费标准调整签报::adjustedAmount() const
+{
+    // A fixed amount is money, in cents; a unit price may have finer
+    // decimals. Either is refused when the database in use would not keep
+    // it exactly (error 6).
+    return Option2->isChecked() ? platform::typedCents(Text4->text()) : platform::typedAmount(Text4->text());
+}
+
 void frmKRP收费标准调整签报::Command5_Click()
 {
-    // A price beyond the range of an amount is no price either.
-    const auto priceIsZero = [this] {
-        try {
-            return platform::Money::fromText(Text4->text()).isZero();
-        } catch (const platform::AppError&) {
-            return true;
-        }
-    };
     QString refusal;
     if (Combo1->currentIndex() < 0)
         refusal = u"请选择管理项目（小区）"_s;
@@ -281,8 +282,15 @@ void frmKRP收费标准调整签报::Command5_Click()
         refusal = u"请确定调整的项目"_s;
     else if (Combo5->currentIndex() < 0)
         refusal = u"请确定房屋性质"_s;
-    else if (priceIsZero())
-        refusal = u"请输入调整后的收费标准或单价"_s;
+    if (refusal.isEmpty()) {
+        try {
+            if (adjustedAmount().isZero())
+                refusal = u"请输入调整后的收费标准或单价"_s;
+        } catch (const platform::AppError& e) {
+            showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+            return;
+        }
+    }
     if (!refusal.isEmpty()) {
         s_.messages().plain(this, refusal);
         return;
@@ -347,10 +355,10 @@ void frmKRP收费标准调整签报::Command6_Click()
         clearGrid();
         MSFlexGrid1->setRedraw(false);
         const QString date = platform::rt::format(DTPicker1->date(), u"Short Date"_s);
-        const platform::Money price = platform::Money::fromText(Text4->text());
+        const platform::Money price = adjustedAmount();
         for (const AdjustmentHousehold& h : households) {
             const QString amount = Option1->isChecked() ? newStandardText(h.floorArea, price, Combo3->currentText())
-                                                        : Text4->text();
+                                                        : plainAmountText(price);
             appendLine({h.address, h.name, h.hasStandard ? h.standard.toText() : u"0"_s,
                         h.hasStandard ? h.charged.toText() : u"0"_s, date, amount, amount,
                         h.householdId.isNull() ? QString() : h.householdId.toString(),
@@ -391,9 +399,9 @@ void frmKRP收费标准调整签报::saveSheet()
         return;
     }
     try {
-        // 调整金额 is the box's number value, read once here; an amount
-        // beyond the range stops the save with the overflow error (6).
-        d.amount = platform::Money::fromText(Text4->text());
+        // 调整金额 is the amount typed, read once here; one the database
+        // would not keep exactly stops the save with the overflow error (6).
+        d.amount = adjustedAmount();
         platform::WaitCursor hourglass;
         const SavedSignoff saved = service_.saveFeeStandard(d);
         hint_->clear();

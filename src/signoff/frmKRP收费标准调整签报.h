@@ -45,6 +45,8 @@ private:
     void setOptionsEnabled(bool enabled);
     void appendLine(const FeeStandardLine& line);
     QString modeCaption() const;
+    // 调整后金额 as typed, read for the mode chosen.
+    platform::Money adjustedAmount() const;
 
     QComboBox* Combo2 = nullptr;        // 费用项目
     QDateEdit* DTPicker1 = nullptr;     // 调整日期

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -64,6 +65,9 @@ frmKRP签报审批::frmKRP签报审批(shell::Session& session, QWidget* parent)
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->setHeaderHidden(true);
     platform::showTreeTextsWhole(TreeView1);
+    // A title wider than the list is read by scrolling sideways, not cut.
+    TreeView1->header()->setStretchLastSection(false);
+    TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     auto* left = new QVBoxLayout;
     auto* options = new QHBoxLayout;
     options->addWidget(Option1);

@@ -124,6 +124,13 @@ private slots:
         QTest::newRow("letter") << QStringList{u"0000100A"_s, u"00000999"_s} << u"00001000"_s;
         QTest::newRow("blank inside") << QStringList{u"0000 100"_s, u"00000099"_s} << u"00000100"_s;
         QTest::newRow("no number at all") << QStringList{u"ABC"_s, u"00000100 "_s, u""_s} << u"00000001"_s;
+        // A number that does not fit a whole number never decides the next.
+        QTest::newRow("20 digits beyond a whole number")
+            << QStringList{u"00000041"_s, u"18446744073709551616"_s} << u"00000042"_s;
+        QTest::newRow("19 digits beyond a whole number")
+            << QStringList{u"00000041"_s, u"9300000000000000000"_s} << u"00000042"_s;
+        QTest::newRow("the largest whole number but one")
+            << QStringList{u"09223372036854775806"_s, u"99999999999999999999"_s} << u"9223372036854775807"_s;
     }
     void billNumbers()
     {
@@ -131,6 +138,14 @@ private slots:
         for (const QString& n : existing)
             bill(100, u"01"_s, u"201301"_s, u"1"_s, true, n);
         QTEST(nextBillNumber(db()), "next");
+    }
+
+    // After the largest whole number no next number fits: the overflow
+    // error, not a number from the start again.
+    void noBillNumberFitsAfterTheLargest()
+    {
+        bill(100, u"01"_s, u"201301"_s, u"1"_s, true, u"9223372036854775807"_s);
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, nextBillNumber(db()));
     }
 
     // 长时减免 of 120 down to 60.5 from the 4th or the 10th of November. The

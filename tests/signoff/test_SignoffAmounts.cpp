@@ -143,13 +143,19 @@ private slots:
     void anAmountBeyondTheRangeIsRefused_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::newRow("waiver one-off 实收金额") << u"waiver one-off"_s;
-        QTest::newRow("fee standard 调整后金额") << u"fee standard"_s;
-        QTest::newRow("property rights 实收金额") << u"property rights"_s;
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("waiver one-off 实收金额") << u"waiver one-off"_s << sixteenDigits;
+        QTest::newRow("fee standard 调整后金额") << u"fee standard"_s << sixteenDigits;
+        QTest::newRow("property rights 实收金额") << u"property rights"_s << sixteenDigits;
+        // Within an amount's range, but beyond what the embedded database
+        // keeps to the cent: it would read back as ...9844.
+        QTest::newRow("waiver one-off, 14 digits and cents") << u"waiver one-off"_s << u"99999999999999.99"_s;
+        QTest::newRow("fee standard, 14 digits and cents") << u"fee standard"_s << u"99999999999999.99"_s;
     }
     void anAmountBeyondTheRangeIsRefused()
     {
         QFETCH(QString, window);
+        QFETCH(QString, typed);
         if (window == u"property rights"_s)
             typedSignoffCase(fixture_);
         platform::ChildWindow* w = nullptr;
@@ -164,7 +170,7 @@ private slots:
         const auto [box, save] = prepare(window, *w);
         const QStringList before = written();
 
-        QTest::keyClicks(box, sixteenDigits);
+        QTest::keyClicks(box, typed);
         fixture_.messages().clear();
         drive::click(*w, save);
 
@@ -224,10 +230,68 @@ private slots:
         QCOMPARE(area->activeSubWindow(), renameFrame);
         QCOMPARE(drafted->date(), QDate(2026, 10, 12));
 
-        // Back to the waiver: its Activate starts the new sheet's dates again.
+        // Back to the waiver: the new sheet keeps what was drafted on it,
+        // and 确定 stores that waiver.
         area->setActiveSubWindow(waiverFrame);
-        QCOMPARE(from->date(), QDate(2026, 12, 12));
-        QCOMPARE(due->text(), u"80.00"_s);
+        QCOMPARE(area->activeSubWindow(), waiverFrame);
+        QCOMPARE(from->date(), QDate(2026, 9, 12));
+        QCOMPARE(drive::child<QDateEdit>(*waiver, u"DTPicker4"_s)->date(), QDate(2026, 12, 12));
+        QCOMPARE(due->text(), u"320.00"_s);
+        QCOMPARE(waived->text(), u"220.00"_s);
+        drive::click(*waiver, u"Command1"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        const QString number = drive::child<QLineEdit>(*waiver, u"Text3"_s)->text();
+        QVERIFY(!number.isEmpty());
+        QCOMPARE(fixture_.directly(u"SELECT 文号 || '|' || substr(减免开始日期, 1, 10) || '|' || substr(减免结束日期, 1, 10) || '|'"
+                                   " || printf('%.2f', OLD应收金额) || '|' || printf('%.2f', 应收金额) || '|'"
+                                   " || printf('%.2f', 减免金额) FROM 签报减免信息"
+                                   " WHERE ID = (SELECT MAX(ID) FROM 签报减免信息)"_s),
+                 QStringList{number + u"|2026-09-01|2026-12-01|320.00|100.00|220.00"_s});
+    }
+
+    // What the fee-standard window saves reads back to the cent, a pasted
+    // amount read whole; a fixed amount with a third decimal is refused.
+    void theFeeStandardStoresTheAmountTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");   // "" when refused
+        QTest::addColumn<QString>("message");
+        QTest::newRow("thousands comma") << u"1,234.56"_s << u"1234.56"_s << QString();
+        QTest::newRow("a third decimal") << u"12.345"_s << QString() << u"金额最多两位小数，请核对"_s;
+    }
+    void theFeeStandardStoresTheAmountTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        signoff::frmKRP收费标准调整签报 w(fixture_.session());
+        w.show();
+        pickWithKeys(drive::child<QComboBox>(w, u"Combo1"_s), 0);
+        pickWithKeys(drive::child<QComboBox>(w, u"Combo2"_s), 0);
+        pickWithKeys(drive::child<QComboBox>(w, u"Combo5"_s), 0);
+        QTest::mouseClick(drive::child<QRadioButton>(w, u"Option2"_s), Qt::LeftButton);   // 按固定金额
+        auto* amount = drive::child<QLineEdit>(w, u"Text4"_s);
+        amount->selectAll();
+        QTest::keyClicks(amount, u"12"_s);
+        drive::click(w, u"Command5"_s);
+        drive::child<QTreeWidget>(w, u"TreeView1"_s)->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        drive::click(w, u"Command6"_s);
+        drive::type(drive::child<QPlainTextEdit>(w, u"Text2"_s), u"成本上涨"_s);
+        amount->selectAll();
+        amount->insert(typed);   // pasted
+        const QStringList before = written();
+        fixture_.messages().clear();
+        drive::click(w, u"Command1"_s);
+        if (stored.isEmpty()) {
+            QCOMPARE(fixture_.messages().texts(), QStringList{message});
+            QCOMPARE(written(), before);
+            return;
+        }
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(fixture_.directly(u"SELECT 签报类型 || '|' || 用户代号 || '|' || printf('%.4f', 调整金额) FROM 签报情况表"
+                                   " WHERE ID = (SELECT MAX(ID) FROM 签报情况表)"_s),
+                 QStringList{u"收费标准调整签报|0009|"_s + stored + u"00"_s});
     }
 };
 

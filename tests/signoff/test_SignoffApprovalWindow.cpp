@@ -1,4 +1,6 @@
+#include "WindowCatalog.h"
 #include "platform/FlexGrid.h"
+#include "shell/MDIForm1.h"
 #include "signoff/SignoffFind.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP签报审批.h"
@@ -13,8 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -217,6 +221,61 @@ private slots:
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 岗位编号, 顺序, 流程序, 附加流程 FROM 签报流转情况表"
                                                 " WHERE 签报文号 = 'TZ2026-00000009' AND 日期 IS NULL ORDER BY ID"_s),
                  (QStringList{u"GW001|4|2|0"_s, u"GW009|3|2|1"_s}));
+    }
+
+    // Opened from the menu of a 1024 × 700 main window over the desk: every
+    // title of both lists is read without hovering (the list scrolls
+    // sideways to its end), and the answer controls lie inside the window.
+    void titlesReadWholeInTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("post");
+        QTest::newRow("0001") << u"0001"_s << u"张伟"_s << u"GW001"_s;
+        QTest::newRow("0002") << u"0002"_s << u"王芳"_s << u"GW002"_s;
+        QTest::newRow("0003") << u"0003"_s << u"李娜"_s << u"GW003"_s;
+    }
+    void titlesReadWholeInTheMainWindow()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, post);
+        logIn(code, name, post);
+        catalog::registerWindows(fixture_.session());
+        shell::MDIForm1 main(fixture_.session());
+        main.onEndProgram = [] {};
+        QVERIFY(showAt(main, 1024, 700));
+        platform::ChildWindow* w = main.openWindow(u"签报审批"_s);
+        QVERIFY(w);
+        QTest::qWait(50);   // layouts settle
+        auto* tree = signoffChild<QTreeWidget>(*w, u"TreeView1"_s);
+        int titles = 0;
+        for (const QString& list : {u"Option1"_s, u"Option2"_s}) {
+            signoffChild<QRadioButton>(*w, list)->click();
+            QCoreApplication::processEvents();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                QTreeWidgetItem* n = *it;
+                tree->scrollToItem(n);
+                tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->maximum());
+                const QRect place = tree->visualItemRect(n);
+                const int needed = tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(n->text(0));
+                QVERIFY2(place.width() >= needed && place.right() < tree->viewport()->width() + 1,
+                         qPrintable(u"%1: %2 px in %3, right edge %4 of %5"_s.arg(n->text(0))
+                                        .arg(needed)
+                                        .arg(place.width())
+                                        .arg(place.right())
+                                        .arg(tree->viewport()->width())));
+                ++titles;
+            }
+        }
+        QVERIFY(titles > 1);
+        for (const QString& control :
+             {u"TreeView1"_s, u"Text8"_s, u"Command1"_s, u"Command2"_s, u"Command3"_s, u"Command4"_s, u"Command5"_s}) {
+            auto* c = signoffChild<QWidget>(*w, control);
+            const QRect inWindow(c->mapTo(w, QPoint(0, 0)), c->size());
+            QVERIFY2(w->rect().contains(inWindow), qPrintable(control));
+        }
+        fixture_.session().windows().closeAll();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "signoff/frm业户更名签报.h"
 #include "signoff/SignoffDrafter.h"
 #include "support/Drive.h"
+#include "support/GridReading.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -155,6 +156,12 @@ private slots:
         QVERIFY(progress->rows() > 1);
         const QStringList cells{progress->textMatrix(1, 2), progress->textMatrix(1, 3)};
         QVERIFY2(cells.contains(u"2026/3/5 9:15:07"_s), qPrintable(cells.join(u'|')));
+        // ... and it is drawn whole: the cell gives the text its width.
+        const int col = 2 + int(cells.indexOf(u"2026/3/5 9:15:07"_s));
+        QTRY_VERIFY(progress->isVisible());
+        const int needed = QFontMetrics(progress->font()).horizontalAdvance(progress->textMatrix(1, col));
+        QVERIFY2(needed <= testing::textRoom(progress, 1, col).width(),
+                 qPrintable(u"%1 px of text in %2"_s.arg(needed).arg(testing::textRoom(progress, 1, col).width())));
     }
 
     // A new sheet chooses its kind again after a sheet was shown.

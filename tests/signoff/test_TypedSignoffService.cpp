@@ -394,12 +394,14 @@ private slots:
         QTest::addColumn<int>("byAddress");
         QTest::addColumn<int>("byHousehold");
         // 20260040001: 杨磊's in estate 01; 20260040009: 张伟's in 01;
-        // 20260040008: 杨磊's in an estate whose code only begins with 01.
+        // 20260040008: 杨磊's in an estate whose code only begins with 01,
+        // which a tree filtering by the first two characters lists.
         QTest::newRow("administrator") << u"0002"_s
                                        << QStringList{u"20260040001"_s, u"20260040008"_s, u"20260040009"_s} << 1 << 3
                                        << 1;
-        QTest::newRow("author") << u"0006"_s << QStringList{u"20260040001"_s} << 1 << 1 << 1;
-        QTest::newRow("another operator") << u"0001"_s << QStringList() << 0 << 0 << 0;
+        QTest::newRow("author") << u"0006"_s << QStringList{u"20260040001"_s, u"20260040008"_s} << 1 << 1 << 1;
+        // Any user finds any sign-off by its number.
+        QTest::newRow("another operator") << u"0001"_s << QStringList() << 1 << 0 << 0;
     }
 
     void lookupVisibility()
@@ -417,10 +419,15 @@ private slots:
         insertHouseholdLine(db(), u"20260040001"_s, 201, u"李四"_s);
         typedSignoffLogIn(fixture_, user);
         TypedSignoffService s = service();
-        QStringList listed;
+        QStringList listed, drafted;
         for (const auto& e : s.visibleSignoffs())
-            listed << e.number;
+            (e.number.startsWith(u"2026004"_s) ? listed : drafted) << e.number;
         QCOMPARE(listed, tree);
+        // Sign-offs without a type code are listed too: every one of the
+        // administrator's, none of the others' (drafted by 周杰 and 赵敏).
+        QCOMPARE(drafted.contains(u"JM2026-000000011"_s), user == u"0002"_s);
+        if (user != u"0002"_s)
+            QCOMPARE(drafted, QStringList());
         QCOMPARE(s.findByNumber(u"20260040001"_s).visible.size(), byNumber);
         QCOMPARE(s.findByAddress(u"阳光路88弄"_s).visible.size(), byAddress);
         QCOMPARE(s.findByHousehold(u"李四"_s).visible.size(), byHousehold);
@@ -429,10 +436,10 @@ private slots:
         QVERIFY(s.findByAddress(u"阳光路88弄"_s).matched);
         QVERIFY(s.findByHousehold(u"李四"_s).matched);
         QVERIFY(!s.findByHousehold(u"' OR 1=1 --"_s).matched);
-        if (byNumber)
-            QCOMPARE(s.detail(u"20260040001"_s).title, u"关于产权变更的签报"_s);
-        else
-            QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.detail(u"20260040001"_s));
+        QCOMPARE(s.detail(u"20260040001"_s).title, u"关于产权变更的签报"_s);
+        QCOMPARE(s.findByNumber(u"JM2026-000000011"_s).visible.size(), 1);
+        QCOMPARE(s.detail(u"JM2026-000000011"_s).title, u"关于减免签报的签报"_s);
+        QVERIFY(!s.findByNumber(u"20260049999"_s).matched);
     }
 
     void stateWords_data()

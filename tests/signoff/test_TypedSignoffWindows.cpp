@@ -444,15 +444,24 @@ private slots:
 
     void theLookupFindsByNumberAndHousehold()
     {
-        typedSignoffLogIn(fixture_, u"0001"_s);   // not the author, no estates
+        typedSignoffLogIn(fixture_, u"0009"_s);   // not the author, no estates
         signoff::typed::frmKRP签报查阅 w(fixture_.session());
         w.show();
         auto* tree = typedChild<QTreeWidget>(w, u"TreeView1"_s);
         QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+        // Any user finds any sign-off by its number, and sees it.
         QTest::keyClicks(typedChild<QLineEdit>(w, u"Text5"_s), u"20260040001"_s);
+        QTest::mouseClick(typedChild<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), u"20260040001 产权变更"_s);
+        QCOMPARE(typedChild<QLabel>(w, u"Label1"_s)->text(), u"关于产权变更的签报"_s);
+        QCOMPARE(typedChild<QLineEdit>(w, u"Text2"_s)->text(), u"杨磊"_s);
+        typedChild<QLineEdit>(w, u"Text5"_s)->setText(u"20260049999"_s);
         QTest::mouseClick(typedChild<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"没有查询到该签报"_s});
         QCOMPARE(tree->topLevelItemCount(), 0);
+        QCOMPARE(typedChild<QLabel>(w, u"Label1"_s)->text(), QString());
 
         typedSignoffLogIn(fixture_, u"0006"_s);
         typedChild<QRadioButton>(w, u"Option3"_s)->click();

@@ -64,14 +64,16 @@ inline void key(QWidget* widget, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt
 }
 
 // A click (or double click) in the middle of an item of a list, tree or
-// table, scrolled into view first; a tree item's parents are expanded.
+// table, scrolled into view first (the middle of its part in view, for an
+// item wider than the view); a tree item's parents are expanded.
 inline void clickIndex(QAbstractItemView* view, const QModelIndex& index, bool twice = false)
 {
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
         if (auto* tree = qobject_cast<QTreeView*>(view))
             tree->expand(up);
     view->scrollTo(index);
-    const QPoint at = view->visualRect(index).center();
+    const QRect shown = view->visualRect(index).intersected(view->viewport()->rect());
+    const QPoint at = shown.isEmpty() ? view->visualRect(index).center() : shown.center();
     if (twice) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);

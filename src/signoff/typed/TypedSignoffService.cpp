@@ -9,6 +9,7 @@
 #include "platform/Transaction.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
+#include "signoff/FeeDataService.h"
 #include "signoff/SignoffService.h"
 
 #include <QFileInfo>
@@ -57,17 +58,11 @@ std::optional<QString> roomAddress(const platform::Row& r)
 const QString addressColumns = u"SELECT 楼表.路, 楼表.弄, 楼表.支弄, 楼表.号, 室表.室"
                                " FROM 室表 INNER JOIN 楼表 ON 楼表.L_ID = 室表.L_ID WHERE 室表.S_ID = ?"_s;
 
-// A stored amount as its plain text (106.5, 12), 0 when Null.
+// A stored amount as its plain text (106.5, 12), 0 when Null: read as
+// stored, whatever its size.
 QString plainNumber(const QVariant& value)
 {
-    if (value.isNull())
-        return u"0"_s;
-    QString text = QString::number(value.toDouble(), 'f', 4);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
+    return plainAmountText(platform::Money::fromValue(value));
 }
 
 // A date or a moment as the lists show it: the day, and the time of day when
@@ -313,7 +308,7 @@ RoomStandards TypedSignoffService::roomStandards(qint64 roomId, const QString& t
                    " WHERE c.说明 = ? AND b.Histroy = 0 AND c.S_ID = ? ORDER BY a.DH"_s,
                    {currentHousehold, roomId})) {
         const auto amount = [&](const QString& column) {
-            return formatted ? amountText(plainNumber(r.value(column))) : plainNumber(r.value(column));
+            return formatted ? platform::Money::fromValue(r.value(column)).toText() : plainNumber(r.value(column));
         };
         const QDate start = r.isNull(u"开始收费日期"_s) ? clock_.today() : r.date(u"开始收费日期"_s);
         result.rows.append({r.text(u"DH"_s) + u' ' + r.text(u"XM"_s), amount(u"BZ"_s), amount(u"JE"_s),
@@ -524,18 +519,21 @@ bool TypedSignoffService::visible(const Viewer& v, const QString& drafter, const
 
 QList<SignoffEntry> TypedSignoffService::visibleSignoffs()
 {
+    // An administrator's tree holds every sign-off; any other user's those
+    // the user drafted whose 管理处 begins with one of the user's estate
+    // codes (its first two characters).
     const bool everyone = isAdministrator();
-    const QStringList codes = everyone ? QStringList() : userEstateCodes();
-    QList<SignoffEntry> result;
-    const QString sql = u"SELECT 文号字, 流水号, 签报类型, 管理处 FROM 签报情况表 WHERE 签报类型代号 IS NOT NULL"_s
-                        + (everyone ? QString() : u" AND 用户代号 = ?"_s) + u" ORDER BY 文号字, 流水号"_s;
-    for (const platform::Row& r :
-         db_.query(sql, everyone ? QVariantList() : QVariantList{user_.CurrentUserCode})) {
-        const QString code = estateCodeOf(r.text(u"管理处"_s));
-        if (!everyone && !codes.contains(code))
-            continue;
-        result.append({r.text(u"文号字"_s) + r.text(u"流水号"_s), r.text(u"签报类型"_s), code});
+    QString sql = u"SELECT 文号字, 流水号, 签报类型, 管理处 FROM 签报情况表"_s;
+    QVariantList values;
+    if (!everyone) {
+        sql += u" WHERE 用户代号 = ? AND "_s + db_.dialect().left(u"管理处"_s, u"2"_s)
+               + u" IN (SELECT gyddh FROM 操作员小区对照表 WHERE czyid = ?)"_s;
+        values = {user_.CurrentUserCode, user_.CurrentUserCode};
     }
+    QList<SignoffEntry> result;
+    for (const platform::Row& r : db_.query(sql + u" ORDER BY 文号字, 流水号"_s, values))
+        result.append({r.text(u"文号字"_s) + r.text(u"流水号"_s), r.text(u"签报类型"_s),
+                       estateCodeOf(r.text(u"管理处"_s))});
     return result;
 }
 
@@ -563,8 +561,14 @@ QList<SignoffEntry> TypedSignoffService::visibleAmong(const QStringList& numbers
 
 SignoffSearch TypedSignoffService::findByNumber(const QString& number)
 {
+    // Any user finds any sign-off by its number, whoever drafted it.
     SignoffSearch found;
-    found.visible = visibleAmong({number});
+    const QString joined = db_.dialect().concat({u"文号字"_s, u"流水号"_s});
+    if (const auto r = db_.first(u"SELECT 文号字, 流水号, 签报类型, 管理处 FROM 签报情况表 WHERE "_s + joined
+                                     + u" = ? ORDER BY ID"_s,
+                                 {number}))
+        found.visible.append({r->text(u"文号字"_s) + r->text(u"流水号"_s), r->text(u"签报类型"_s),
+                              estateCodeOf(r->text(u"管理处"_s))});
     found.matched = !found.visible.isEmpty();
     return found;
 }
@@ -595,11 +599,11 @@ SignoffSearch TypedSignoffService::findByHousehold(const QString& name)
 SignoffDetail TypedSignoffService::detail(const QString& number)
 {
     const QString joined = db_.dialect().concat({u"文号字"_s, u"流水号"_s});
-    const auto s = db_.first(u"SELECT 拟稿人, 拟稿日期, 签报类型, 签报事由, 结束, 作废, 发送, 结果, 用户代号, 管理处"
-                             " FROM 签报情况表 WHERE 签报类型代号 IS NOT NULL AND "_s
-                                 + joined + u" = ?"_s,
+    // Whatever the tree or a search lists: a number found is shown to any user.
+    const auto s = db_.first(u"SELECT 拟稿人, 拟稿日期, 签报类型, 签报事由, 结束, 作废, 发送, 结果 FROM 签报情况表 WHERE "_s
+                                 + joined + u" = ? ORDER BY ID"_s,
                              {number});
-    if (!s || !visible(viewer(), s->text(u"用户代号"_s), s->text(u"管理处"_s)))
+    if (!s)
         throw platform::RuleError(texts::signoffNotFound);
     SignoffDetail d;
     d.title = u"关于"_s + s->text(u"签报类型"_s) + u"的签报"_s;
