@@ -6,9 +6,12 @@
 //                   as the query window saves a file
 //   BM_RawUpload    the file read and inserted as one bound blob
 //   BM_RawDownload  the blob selected by its ID and written to disk
-//   BM_OpenPdf      a downloadable PDF opened from a file list (files::openListedFile):
-//                   read once and handed to the viewer; the bytes here are no PDF the
-//                   view can show, so the view refuses them once it has them
+//   BM_OpenPdf      a downloadable PDF opened from a file list (files::openListedFile)
+//                   and shown in the viewer: /shown:0 with no viewer open (each run
+//                   opens a new one), /shown:1 while the viewer shows the file
+//                   already (a second opening, which lets go of the first)
+// The file is a PDF of one empty page with the random bytes in a stream no
+// page uses, so that the view shows it.
 // Each benchmark reports the process's resident peak over its timed runs
 // (peak_MB, the peak set back to the resident size before them), and the
 // program prints its peak before and after all of them.
@@ -19,6 +22,7 @@
 #include "files/CompanyFileList.h"
 #include "files/CompanyFileService.h"
 #include "files/FileWindows.h"
+#include "files/Frm公司文件浏览.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"
 
@@ -94,6 +98,17 @@ struct World : bench::BenchSession {
         session.user.CurrentUserCode = u"0001"_s;
         QFile file(source);
         file.open(QIODevice::WriteOnly);
+        QList<qint64> offsets;
+        const auto object = [&](const QByteArray& body) {
+            offsets << file.pos();
+            file.write(QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n");
+        };
+        file.write("%PDF-1.4\n");
+        object("<< /Type /Catalog /Pages 2 0 R >>");
+        object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>");
+        offsets << file.pos();
+        file.write("4 0 obj\n<< /Length " + QByteArray::number(fileBytes()) + " >>\nstream\n");
         // Bytes that do not repeat in short runs, written a megabyte at a time.
         QByteArray block(1 << 20, Qt::Uninitialized);
         quint32 x = 2463534242u;
@@ -106,6 +121,12 @@ struct World : bench::BenchSession {
             }
             file.write(block);
         }
+        file.write("\nendstream\nendobj\n");
+        const qint64 xref = file.pos();
+        file.write("xref\n0 5\n0000000000 65535 f \n");
+        for (const qint64 at : offsets)
+            file.write(QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n");
+        file.write("trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
     }
 };
 
@@ -204,18 +225,42 @@ void BM_RawDownload(benchmark::State& state)
 }
 BENCHMARK(BM_RawDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The open viewer gone, with what it holds.
+void closeViewer()
+{
+    delete world().session.windows().find(u"Frm公司文件浏览"_s);
+}
+
 void BM_OpenPdf(benchmark::State& state)
 {
+    const bool shown = state.range(0) == 1;
     files::CompanyFileService service(world().session);
     removeAll();
     const qint64 id = service.add(input(1));
     if (!world().session.windows().has(u"Frm公司文件浏览"_s))
         files::registerWindows(world().session);
     QWidget opener;
-    measured(state, [&] { files::openListedFile(world().session, &opener, id, true, false); });
+    const auto open = [&] {
+        files::openListedFile(world().session, &opener, id, true, false);
+        const auto* viewer = dynamic_cast<files::Frm公司文件浏览*>(world().session.windows().find(u"Frm公司文件浏览"_s));
+        if (!viewer || viewer->shownId() != id)
+            state.SkipWithError("the viewer does not show the file");
+    };
+    closeViewer();
+    if (shown)
+        open();
+    measured(state, [&] {
+        if (!shown) {
+            state.PauseTiming();
+            closeViewer();
+            state.ResumeTiming();
+        }
+        open();
+    });
+    closeViewer();
     removeAll();
 }
-BENCHMARK(BM_OpenPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenPdf)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

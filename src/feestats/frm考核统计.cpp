@@ -24,13 +24,23 @@
 using namespace Qt::StringLiterals;
 using platform::FlexGrid;
 using platform::namedControl;
-namespace gridAlign = platform::gridAlign;
 
 namespace feestats {
 
 namespace {
 const QString advanceSheet = u"预收考核统计"_s;
 const QString receiptSheet = u"实收考核统计"_s;
+
+// The grids' design headings, padded with the blanks that give each column
+// its width.
+const QString receiptFormat = u"^收费类别             |>合计                  |>以前年度             |>年初至当前月          |>当前次月至年末         |>以后年度            "_s;
+QString advanceFormat()
+{
+    QStringList parts{u"^业户           "_s};
+    for (int c = 1; c <= 14; ++c)
+        parts.append(u"^预收月份     "_s);
+    return parts.join(u'|');
+}
 }
 
 frm考核统计::frm考核统计(shell::Session& session, QWidget* parent)
@@ -107,31 +117,23 @@ frm考核统计::frm考核统计(shell::Session& session, QWidget* parent)
                                              session_.clock()));
 
     // "实收": a heading row, then the fee rows and the total row of a run.
-    MSFlexGrid1_->setCols(6);
+    // Each column is as wide as its design heading with its blanks.
     MSFlexGrid1_->setRows(2);
+    MSFlexGrid1_->setFormatString(receiptFormat);
     MSFlexGrid1_->setFixedRows(1);
     MSFlexGrid1_->setFixedCols(1);
-    const QStringList receiptHeads{u"收费类别"_s, texts::total, texts::earlierYears, u"年初至当前月"_s,
-                                   u"当前次月至年末"_s, texts::laterYears};
-    for (int c = 0; c < receiptHeads.size(); ++c) {
-        MSFlexGrid1_->setTextMatrix(0, c, receiptHeads[c]);
-        MSFlexGrid1_->setColAlignment(c, c == 0 ? gridAlign::centreCentre : gridAlign::rightCentre);
-        MSFlexGrid1_->setColWidth(c, MSFlexGrid1_->textWidth(receiptHeads[c]) + 900);
-    }
 
-    // "预收": receipt months down, charge months across.
-    MSFlexGrid2_->setCols(16);
+    // "预收": receipt months down, charge months across, each column as wide
+    // as its design heading; the last column is hidden.
     MSFlexGrid2_->setRows(16);
+    MSFlexGrid2_->setFormatString(advanceFormat());
+    MSFlexGrid2_->setCols(16);
     MSFlexGrid2_->setFixedRows(2);
     MSFlexGrid2_->setFixedCols(1);
-    for (int c = 0; c < 15; ++c)
-        MSFlexGrid2_->setColAlignment(c, gridAlign::centreCentre);
     MSFlexGrid2_->setColWidth(15, 0);
     MSFlexGrid2_->setMergeCells(1);
     MSFlexGrid2_->setMergeRow(0, true);
     MSFlexGrid2_->setMergeCol(0, true);
-    for (int c = 1; c <= 14; ++c)
-        MSFlexGrid2_->setTextMatrix(0, c, u"预收月份"_s);
 
     connect(Command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });

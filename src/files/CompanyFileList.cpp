@@ -90,12 +90,13 @@ void openListedFile(shell::Session& session, QWidget* parent, qint64 id, bool do
     }
     try {
         CompanyFileService service(session);
-        StoredCompanyFile f = service.readForDownload(id);
-        if (f.isPdf()) {
-            // Read once: the viewer takes these bytes rather than reading the file again.
-            Frm公司文件浏览::open(session, parent, std::move(f), false);
+        // The checks first, the bytes left unread: a PDF is read by the
+        // viewer once it has let go of the file it shows.
+        if (service.checkDownload(id).isPdf()) {
+            Frm公司文件浏览::open(session, parent, id, false);
             return;
         }
+        const StoredCompanyFile f = service.readForDownload(id);
         platform::openStoredFile(parent, f.name + u"."_s + f.suffix, f.bytes, session.paths(), session.shell(),
                                  session.fileDialogs(), &session.messages());
     } catch (const platform::AppError& e) {

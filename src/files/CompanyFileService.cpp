@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -50,9 +51,34 @@ int CompanyFileService::fileLevel()
     return int(platform::rt::toWhole(level.toDouble()));
 }
 
+namespace {
+
+// The text with its full-width digits (U+FF10 to U+FF19) as ASCII digits.
+QString halfWidthDigits(QString text)
+{
+    for (QChar& c : text)
+        if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
+            c = QChar(u'0' + (c.unicode() - 0xFF10));
+    return text;
+}
+
+} // namespace
+
 int CompanyFileService::levelOf(const QString& text)
 {
-    return int(platform::rt::toWhole(platform::rt::val(text)));
+    return int(platform::rt::toWhole(platform::rt::val(halfWidthDigits(text))));
+}
+
+std::optional<int> CompanyFileService::typedLevel(const QString& text)
+{
+    const QString digits = halfWidthDigits(text).trimmed();
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const int level = digits.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return level;
 }
 
 QString CompanyFileService::suffixOf(const QString& path)
@@ -139,11 +165,13 @@ bool CompanyFileService::piecewise() const
 
 StoredCompanyFile CompanyFileService::read(qint64 id, bool forDownload, bool withBytes)
 {
-    // On the embedded database the row answers only the file's length; its
-    // bytes are read apart, in pieces.
+    // The row answers the file's length; on the embedded database the bytes
+    // are read apart, in pieces, and on the server only when asked for.
     const bool pieces = piecewise();
-    const auto r = db_.first(u"SELECT ID, 编号, 文件类别, 文件名称, 附件后缀, 文件下载, 文件级别, "_s
-                                 + (pieces ? u"length(文件) AS 文件长度"_s : u"文件"_s)
+    const QString file = pieces ? u"length(文件) AS 文件长度"_s
+                                : withBytes ? u"文件"_s
+                                            : u"DATALENGTH(文件) AS 文件长度"_s;
+    const auto r = db_.first(u"SELECT ID, 编号, 文件类别, 文件名称, 附件后缀, 文件下载, 文件级别, "_s + file
                                  + u" FROM 公司文件信息 WHERE ID = ?"_s,
                              {id});
     if (!r)
@@ -160,7 +188,7 @@ StoredCompanyFile CompanyFileService::read(qint64 id, bool forDownload, bool wit
     f.downloadable = r->flag(u"文件下载"_s);
     if (forDownload && !f.downloadable)
         throw platform::RuleError(texts::notDownloadable);
-    if (pieces) {
+    if (pieces || !withBytes) {
         f.size = r->integer(u"文件长度"_s);
     } else {
         f.bytes = r->bytes(u"文件"_s);
@@ -180,11 +208,13 @@ StoredCompanyFile CompanyFileService::read(qint64 id, bool forDownload, bool wit
 StoredCompanyFile CompanyFileService::readForViewing(qint64 id) { return read(id, false, true); }
 StoredCompanyFile CompanyFileService::readForDownload(qint64 id) { return read(id, true, true); }
 StoredCompanyFile CompanyFileService::checkDownload(qint64 id) { return read(id, true, false); }
+StoredCompanyFile CompanyFileService::checkViewing(qint64 id) { return read(id, false, false); }
 
 void CompanyFileService::download(const StoredCompanyFile& stored, const QString& path)
 {
-    // The checks again, and the length as it is now, before the file is touched.
-    const StoredCompanyFile f = piecewise() ? read(stored.id, true, false) : stored;
+    // The checks again, and the length as it is now, before the file is
+    // touched; on the server the bytes come with them.
+    const StoredCompanyFile f = read(stored.id, true, !piecewise());
     QFile out(path);
     const auto writeFailed = [&] {
         return platform::RuleError(u"无法写入文件 "_s + path + u": "_s + out.errorString(),
@@ -212,6 +242,10 @@ void CompanyFileService::checkInput(const FileInput& in, bool adding)
         throw platform::RuleError(texts::nameRequired);
     if (in.level.isEmpty())
         throw platform::RuleError(texts::levelRequired);
+    // A level is stored as typed or not at all: a text read as 0 would show
+    // the file to every user.
+    if (!typedLevel(in.level))
+        throw platform::RuleError(texts::levelNotWhole);
     if (in.category.isEmpty())
         throw platform::RuleError(texts::categoryRequired);
     if (adding && in.path.isEmpty())
@@ -220,7 +254,7 @@ void CompanyFileService::checkInput(const FileInput& in, bool adding)
 
 void CompanyFileService::checkWritable(const FileInput& in, int userLevel)
 {
-    if (levelOf(in.level) > userLevel)
+    if (*typedLevel(in.level) > userLevel)
         throw platform::RuleError(texts::levelRefused(in.level));
 }
 
@@ -282,7 +316,7 @@ qint64 CompanyFileService::add(const FileInput& in)
         u"INSERT INTO 公司文件信息 (编号, 文件名称, 文件类别, 上传日期, 上传人工号, 摘要, 附件后缀, 文件, 关键字, 文件级别, 文件下载) "
         u"VALUES (?, ?, ?, ?, ?, ?, ?, "_s + fileValue + u", ?, ?, ?)"_s,
         {in.number, in.name, in.category, now, session_.user.CurrentUserCode, orNull(in.summary), suffix, fileBound,
-         orNull(in.keywords), levelOf(in.level), in.downloadable ? 1 : 0},
+         orNull(in.keywords), *typedLevel(in.level), in.downloadable ? 1 : 0},
         u"ID"_s);
     if (pieces)
         fill(id, file, in);
@@ -323,7 +357,7 @@ void CompanyFileService::update(qint64 id, const FileInput& in)
         written = db_.exec(
             u"UPDATE 公司文件信息 SET 编号 = ?, 文件名称 = ?, 文件类别 = ?, 摘要 = ?, 关键字 = ?, 文件级别 = ?, 文件下载 = ? "
             u"WHERE ID = ? AND 文件级别 <= ?"_s,
-            {in.number, in.name, in.category, orNull(in.summary), orNull(in.keywords), levelOf(in.level),
+            {in.number, in.name, in.category, orNull(in.summary), orNull(in.keywords), *typedLevel(in.level),
              in.downloadable, id, userLevel});
     } else {
         const QDateTime now = serverNow();
@@ -331,7 +365,7 @@ void CompanyFileService::update(qint64 id, const FileInput& in)
             u"UPDATE 公司文件信息 SET 编号 = ?, 文件名称 = ?, 文件类别 = ?, 摘要 = ?, 上传日期 = ?, 上传人工号 = ?, "
             u"附件后缀 = ?, 文件 = "_s + fileValue + u", 关键字 = ?, 文件级别 = ?, 文件下载 = ? WHERE ID = ? AND 文件级别 <= ?"_s,
             {in.number, in.name, in.category, orNull(in.summary), now, session_.user.CurrentUserCode, suffix, fileBound,
-             orNull(in.keywords), levelOf(in.level), in.downloadable, id, userLevel});
+             orNull(in.keywords), *typedLevel(in.level), in.downloadable, id, userLevel});
     }
     if (written != 1)
         throw platform::RuleError(texts::fileGone);

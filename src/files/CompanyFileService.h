@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace platform {
 class Db;
 }
@@ -24,6 +26,7 @@ inline const QString nothingToEdit = QStringLiteral("没有可以编辑的信息
 inline const QString numberRequired = QStringLiteral("文件编号不能为空!");
 inline const QString nameRequired = QStringLiteral("文件名称不能为空!");
 inline const QString levelRequired = QStringLiteral("文件级别不能为空!");
+inline const QString levelNotWhole = QStringLiteral("文件级别只能是整数!");
 inline const QString categoryRequired = QStringLiteral("文件类别不能为空!");
 inline const QString pathRequired = QStringLiteral("无文件加载,文件路径不能为空!");
 inline const QString numberTakenOnAdd = QStringLiteral("文件编号已经存在,不能新增!");
@@ -117,11 +120,13 @@ public:
     // not be downloaded.
     StoredCompanyFile readForDownload(qint64 id);
     // The checks of readForDownload, made before the download window asks
-    // where to save; on the embedded database the bytes are left unread.
+    // where to save or a list opens the file; the bytes are left unread.
     StoredCompanyFile checkDownload(qint64 id);
-    // The file checkDownload answered written to path: on the embedded
-    // database checked again and read in pieces straight into the file,
-    // never whole in memory.
+    // The checks of readForViewing, the bytes left unread.
+    StoredCompanyFile checkViewing(qint64 id);
+    // The file checkDownload answered written to path, checked again: on the
+    // embedded database read in pieces straight into the file, never whole
+    // in memory.
     void download(const StoredCompanyFile& file, const QString& path);
 
     // The upload window's checks, in their order (the first failing one throws).
@@ -133,8 +138,13 @@ public:
     // The kind of a file loaded from path: the text after its last ".", the
     // whole path when it has none.
     static QString suffixOf(const QString& path);
-    // The numeric value of a typed level.
+    // The numeric value of a level typed as a search condition: its leading
+    // number, 0 when it has none; full-width digits read as digits.
     static int levelOf(const QString& text);
+    // The level typed for a file to store: a whole number written in digits
+    // (full-width ones, as a Chinese input method gives them, read as
+    // digits), blanks around it left out; none for any other text.
+    static std::optional<int> typedLevel(const QString& text);
 
 private:
     QList<FileEntry> entries(const QString& sql, const QVariantList& values);

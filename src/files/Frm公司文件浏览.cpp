@@ -66,15 +66,25 @@ bool Frm公司文件浏览::showFile(qint64 id)
 {
     StoredCompanyFile f;
     try {
+        service_.checkViewing(id);
+        letGo();
         f = service_.readForViewing(id);
     } catch (const platform::AppError& e) {
         reportError(s_, this, e);
         return false;
     }
-    return showFile(std::move(f));
+    return display(std::move(f));
 }
 
-bool Frm公司文件浏览::showFile(StoredCompanyFile f)
+void Frm公司文件浏览::letGo()
+{
+    if (view_)
+        view_->clear();
+    Title->setText(emptyTitle);
+    shownId_ = 0;
+}
+
+bool Frm公司文件浏览::display(StoredCompanyFile f)
 {
     try {
         if (!view_) {
@@ -86,8 +96,10 @@ bool Frm公司文件浏览::showFile(StoredCompanyFile f)
         Title->setText(u"文件编号: "_s + f.number + u"     "_s + u"文件类别: "_s + f.category + u"     "_s
                        + u"文件名称: "_s + f.name);
         // The view shares the bytes; this copy lets go of them at once.
-        if (!view_->showDocument(std::exchange(f.bytes, {})))
+        if (!view_->showDocument(std::exchange(f.bytes, {}))) {
+            Title->setText(emptyTitle);
             throw platform::AppError(platform::errnum::generic, u"该文件不是可以显示的PDF文件!"_s);
+        }
         shownId_ = f.id;
         return true;
     } catch (const platform::AppError& e) {
@@ -105,13 +117,6 @@ void Frm公司文件浏览::open(shell::Session& session, QWidget* opener, qint6
 {
     Frm公司文件浏览* viewer = instance(session, opener);
     if (viewer && viewer->showFile(id))
-        viewer->present(opener, modal);
-}
-
-void Frm公司文件浏览::open(shell::Session& session, QWidget* opener, StoredCompanyFile file, bool modal)
-{
-    Frm公司文件浏览* viewer = instance(session, opener);
-    if (viewer && viewer->showFile(std::move(file)))
         viewer->present(opener, modal);
 }
 

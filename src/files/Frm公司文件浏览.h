@@ -25,24 +25,25 @@ public:
     explicit Frm公司文件浏览(shell::Session& session, QWidget* parent = nullptr);
 
     // Reads the file (the user's level checked again) and shows it; false,
-    // with the reason shown, when it cannot be shown.
+    // with the reason shown, when it cannot be shown. A file refused by its
+    // checks leaves the shown one in place; once the checks pass, the shown
+    // file is let go before the new one is read, so that only one file is
+    // held in memory.
     bool showFile(qint64 id);
-    // Shows a file already read with its checks: its bytes are handed to the
-    // view as they are, never read or copied again.
-    bool showFile(StoredCompanyFile file);
     qint64 shownId() const { return shownId_; }
 
     // Opens the viewer for the file: modal from the query window, as an
     // ordinary window in front from the upload window.
     static void open(shell::Session& session, QWidget* opener, qint64 id, bool modal);
-    // The same for a file the opener has read already.
-    static void open(shell::Session& session, QWidget* opener, StoredCompanyFile file, bool modal);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeControls();
+    // Lets go of the shown file: an empty view under the empty title line.
+    void letGo();
+    bool display(StoredCompanyFile file);
     static Frm公司文件浏览* instance(shell::Session& session, QWidget* opener);
     void present(QWidget* opener, bool modal);
 

@@ -16,8 +16,11 @@ public:
     virtual ~PdfView() = default;
     // The view's widget; it belongs to the parent it was created with.
     virtual QWidget* widget() = 0;
-    // Shows the document; false when the bytes are no PDF it can show.
+    // Shows the document; false, keeping none of the bytes and showing
+    // nothing, when they are no PDF it can show.
     virtual bool showDocument(const QByteArray& bytes) = 0;
+    // Lets go of the document shown and its bytes.
+    virtual void clear() = 0;
 };
 
 // A new view, a child of parent (which owns it through its widget). Throws

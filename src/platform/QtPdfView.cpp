@@ -34,12 +34,21 @@ public:
     bool showDocument(const QByteArray& bytes) override
     {
         // The document reads from memory: the file never lands on disk.
-        document_->close();
-        bytes_->close();
+        clear();
         bytes_->setData(bytes);
         bytes_->open(QIODevice::ReadOnly);
         document_->load(bytes_);
-        return document_->status() == QPdfDocument::Status::Ready;
+        if (document_->status() == QPdfDocument::Status::Ready)
+            return true;
+        clear();
+        return false;
+    }
+
+    void clear() override
+    {
+        document_->close();
+        bytes_->close();
+        bytes_->setData(QByteArray());
     }
 
 private:

@@ -241,6 +241,42 @@ private slots:
             QCOMPARE(fees->item(i)->checkState(), Qt::Unchecked);
     }
 
+    // Each column of both grids is as wide as its design heading with its
+    // blanks (a blank half an ideograph), the grid's margin added, and shows
+    // its heading whole; the advance grid's last column is hidden.
+    void gridsTakeTheirDesignHeadingWidths_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("padded");
+        const QList<std::pair<QString, int>> receipts{{u"收费类别"_s, 13}, {u"合计"_s, 18},         {u"以前年度"_s, 13},
+                                                      {u"年初至当前月"_s, 10}, {u"当前次月至年末"_s, 9}, {u"以后年度"_s, 12}};
+        for (int c = 0; c < receipts.size(); ++c)
+            QTest::addRow("实收 %d %s", c, qPrintable(receipts[c].first))
+                << u"MSFlexGrid1"_s << c << receipts[c].first + QString(receipts[c].second, u' ');
+        QTest::addRow("预收 0 业户") << u"MSFlexGrid2"_s << 0 << u"业户           "_s;
+        for (const int c : {1, 12, 13, 14})
+            QTest::addRow("预收 %d 预收月份", c) << u"MSFlexGrid2"_s << c << u"预收月份     "_s;
+    }
+    void gridsTakeTheirDesignHeadingWidths()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, col);
+        QFETCH(QString, padded);
+        frm考核统计 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* g = child<platform::FlexGrid>(w, grid);
+        const int design = g->captionWidth(padded);
+        QVERIFY2(g->colWidth(col) >= design && g->colWidth(col) <= design + 90,
+                 qPrintable(u"%1 twips for a heading of %2"_s.arg(g->colWidth(col)).arg(design)));
+        QVERIFY(g->fittingWidth(0, col) <= g->colWidth(col));
+        QCOMPARE(g->textMatrix(0, col), padded.trimmed());
+        // drawn so: the column's cells below the merged headings
+        QVERIFY(qAbs(g->cellRect(1, col).width() - g->colWidth(col) / g->twipsPerPixelX()) <= 1);
+        QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid2"_s)->colWidth(15), 0);
+    }
+
     // Both tabs on March: the receipts by fee item, and the advance receipts
     // of January and March; running one tab leaves the other's grid alone.
     void bothViewsKeepTheirResults()

@@ -80,6 +80,78 @@ private slots:
         QVERIFY(fixture_.directly(u"SELECT 编号 FROM 公司文件信息 NOT INDEXED WHERE 编号 = 'WJ-NEW' COLLATE BINARY"_s).isEmpty());
     }
 
+    // The level is stored as typed: full-width digits (as a Chinese input
+    // method gives them) read as digits, any text that is no whole number
+    // refused with nothing written, never stored as level 0 (which would
+    // show the file to every user). A new file and an edit alike.
+    void aLevelIsStoredAsTypedOrRefused_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");   // empty: refused
+        for (const bool adding : {true, false}) {
+            const char* way = adding ? "new" : "edit";
+            QTest::addRow("%s, 2", way) << adding << u"2"_s << u"2"_s;
+            QTest::addRow("%s, full-width 2", way) << adding << u"２"_s << u"2"_s;
+            QTest::addRow("%s, full-width 0", way) << adding << u"０"_s << u"0"_s;
+            QTest::addRow("%s, full-width 12 over the user's", way) << adding << u"１２"_s << QString();
+            QTest::addRow("%s, blanks around 1", way) << adding << u" 1 "_s << u"1"_s;
+            QTest::addRow("%s, 二级", way) << adding << u"二级"_s << QString();
+            QTest::addRow("%s, 2级", way) << adding << u"2级"_s << QString();
+            QTest::addRow("%s, 1.5", way) << adding << u"1.5"_s << QString();
+            QTest::addRow("%s, -1", way) << adding << u"-1"_s << QString();
+            QTest::addRow("%s, 1,0", way) << adding << u"1,0"_s << QString();
+        }
+    }
+    void aLevelIsStoredAsTypedOrRefused()
+    {
+        QFETCH(bool, adding);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFile f(dir_.filePath(u"level.txt"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("level");
+        f.close();
+        files::Frm公司文件上传 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QString number = u"WJ-LEVEL"_s;
+        if (adding) {
+            click(&w, u"Command1"_s);
+            testing::drive::type(child<QLineEdit>(&w, u"Text1(0)"_s), number);
+            testing::drive::type(child<QLineEdit>(&w, u"Text1(1)"_s), u"级别测试"_s);
+            child<QComboBox>(&w, u"Combo1"_s)->setEditText(u"通知"_s);
+            QTest::mouseClick(child<QCheckBox>(&w, u"DownLoad"_s), Qt::LeftButton);
+            fixture_.fileDialogs().answers << f.fileName();
+            click(&w, u"Command5(1)"_s);
+        } else {
+            click(&w, u"comLook"_s);
+            clickCell(child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s), 1, 1);
+            number = child<QLineEdit>(&w, u"Text1(0)"_s)->text();
+        }
+        const QString levelBefore = adding ? QString()
+                                           : fixture_.directly(u"SELECT 文件级别 FROM 公司文件信息 NOT INDEXED WHERE 编号 = '%1' "
+                                                               u"COLLATE BINARY"_s.arg(number)).value(0);
+        auto* level = child<QLineEdit>(&w, u"Text4"_s);
+        level->setFocus();
+        level->selectAll();
+        QTest::keyClick(level, Qt::Key_Delete);
+        testing::drive::type(level, typed);
+        QCOMPARE(level->text(), typed);
+        fixture_.messages().clear();
+        click(&w, u"Command2"_s);
+        const QStringList row = fixture_.directly(
+            u"SELECT 文件级别 FROM 公司文件信息 NOT INDEXED WHERE 编号 = '%1' COLLATE BINARY"_s.arg(number));
+        if (stored.isEmpty()) {
+            const QString refusal = typed == u"１２"_s ? u"您的权限不能查看级别为 １２ 的文件!"_s : u"文件级别只能是整数!"_s;
+            QCOMPARE(fixture_.messages().texts(), QStringList{refusal});
+            QCOMPARE(row, adding ? QStringList() : QStringList{levelBefore});
+            return;
+        }
+        QCOMPARE(fixture_.messages().texts(), QStringList{adding ? u"新增成功!"_s : u"修改成功!"_s});
+        QCOMPARE(row, QStringList{stored});
+    }
+
     // However the user reaches a row (a click on a data cell or on the row
     // number, a drag, an arrow key; a press on the caption row changes
     // nothing), the input fields show that row's file, and 确定 or 删除

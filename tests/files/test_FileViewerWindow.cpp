@@ -1,4 +1,5 @@
 #include "files/FileWindows.h"
+#include "files/Frm公司文件上传.h"
 #include "files/Frm公司文件查询.h"
 #include "files/Frm公司文件浏览.h"
 #include "platform/FlexGrid.h"
@@ -6,6 +7,7 @@
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -25,6 +27,33 @@ class TestFileViewerWindow : public QObject {
     qint64 idOf(const QString& number)
     {
         return fixture_.db().scalar(u"SELECT ID FROM 公司文件信息 WHERE 编号 = ?"_s, {number}).toLongLong();
+    }
+    // A second stored file, uploaded after the demo's: the bytes of the
+    // demo's PDF, or the bytes given.
+    qint64 addFile(const QString& number, bool downloadable, const QByteArray& bytes = {})
+    {
+        fixture_.db().exec(u"INSERT INTO 公司文件信息 (编号, 文件类别, 文件名称, 文件级别, 上传人工号, 上传日期, 文件下载, 文件, 附件后缀) "
+                           u"SELECT ?, 文件类别, '第二个文件', 1, 上传人工号, '2026-12-10 09:00:00', ?, 文件, 'pdf' "
+                           u"FROM 公司文件信息 WHERE 编号 = 'WJ2026-001'"_s,
+                           {number, downloadable ? 1 : 0});
+        if (!bytes.isEmpty())
+            fixture_.db().exec(u"UPDATE 公司文件信息 SET 文件 = ? WHERE 编号 = ?"_s, {bytes, number});
+        return idOf(number);
+    }
+    // The bytes every buffer of the view holds.
+    static qint64 heldBytes(QWidget* view)
+    {
+        qint64 held = 0;
+        for (const QBuffer* b : view->findChildren<QBuffer*>())
+            held += b->data().size();
+        return held;
+    }
+    static int rowOf(platform::FlexGrid* grid, const QString& number)
+    {
+        for (int r = 1; r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 1) == number)
+                return r;
+        qFatal("no row %s", qPrintable(number));
     }
 
 private slots:
@@ -66,6 +95,72 @@ private slots:
         QCOMPARE(w.shownId(), 0);
         const QString shown = fixture_.messages().texts().join(u'\n');
         QVERIFY2(shown.contains(u"该文件不是可以显示的PDF文件!"_s), qPrintable(shown));
+    }
+
+    // Bytes the view refuses are not kept: a shown file and then one that is
+    // no PDF leave an empty view holding nothing, under the empty title.
+    void refusedBytesAreNotKept()
+    {
+        const qint64 junk = addFile(u"WJ-JUNK"_s, false, QByteArray(4096, 'x'));
+        files::Frm公司文件浏览 w(fixture_.session());
+        w.show();
+        QVERIFY(w.showFile(idOf(u"WJ2026-001"_s)));
+        auto* view = w.findChild<QPdfView*>(u"AcroPDF1"_s);
+        QVERIFY(view);
+        QVERIFY(heldBytes(view) > 0);
+        QVERIFY(!w.showFile(junk));
+        QCOMPARE(fixture_.messages().texts().size(), 1);
+        QVERIFY(fixture_.messages().texts().value(0).endsWith(u"该文件不是可以显示的PDF文件!"_s));
+        QCOMPARE(heldBytes(view), 0);
+        QVERIFY(view->document()->status() != QPdfDocument::Status::Ready);
+        QCOMPARE(w.shownId(), 0);
+        QCOMPARE(w.findChild<QLabel*>(u"Title"_s)->text(), u"文件编号：      文件类别：       文件名称："_s);
+    }
+
+    // A second file opened from the list while the viewer shows the first:
+    // the first is let go before the second is read, so the two are never
+    // held at once. A station deleting the second file at the moment the
+    // first is let go shows it: the second is then reported gone, never
+    // shown from bytes read before.
+    void theShownFileIsLetGoBeforeTheNextIsRead_data()
+    {
+        QTest::addColumn<bool>("downloadable");
+        QTest::newRow("a downloadable PDF") << true;
+        QTest::newRow("a PDF that may not be downloaded") << false;
+    }
+    void theShownFileIsLetGoBeforeTheNextIsRead()
+    {
+        QFETCH(bool, downloadable);
+        addFile(u"WJ-NEXT"_s, downloadable);
+        if (!fixture_.session().windows().has(u"Frm公司文件浏览"_s))
+            files::registerWindows(fixture_.session());
+        files::Frm公司文件上传 list(fixture_.session());
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        testing::drive::click(list, u"comLook"_s);
+        auto* grid = testing::drive::child<platform::FlexGrid>(list, u"MSFlexGrid1"_s);
+        testing::drive::clickCell(grid, rowOf(grid, u"WJ2026-001"_s), 1, true);
+        auto* viewer = dynamic_cast<files::Frm公司文件浏览*>(
+            fixture_.session().windows().instance(u"Frm公司文件浏览"_s, &list));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->shownId(), idOf(u"WJ2026-001"_s));
+        QPdfDocument* document = viewer->findChild<QPdfView*>(u"AcroPDF1"_s)->document();
+        QCOMPARE(document->status(), QPdfDocument::Status::Ready);
+
+        bool letGo = false;
+        const auto watch = connect(document, &QPdfDocument::statusChanged, this, [&](QPdfDocument::Status status) {
+            if (letGo || status == QPdfDocument::Status::Ready)
+                return;
+            letGo = true;
+            fixture_.db().exec(u"DELETE FROM 公司文件信息 WHERE 编号 = 'WJ-NEXT'"_s);
+        });
+        testing::drive::clickCell(grid, rowOf(grid, u"WJ-NEXT"_s), 1, true);
+        disconnect(watch);
+        QVERIFY(letGo);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"该文件已不存在,请重新查询!"_s});
+        QCOMPARE(viewer->shownId(), 0);
+        QCOMPARE(heldBytes(viewer->findChild<QPdfView*>(u"AcroPDF1"_s)), 0);
+        viewer->close();
     }
 
     // A file that may not be downloaded, double-clicked in the query window:
