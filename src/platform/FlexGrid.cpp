@@ -630,6 +630,7 @@ void FlexGrid::setCols(int cols)
 {
     reshape([&] { model_->setCols(cols); });
     fitted_.removeIf([cols](int col) { return col >= cols; });
+    printedWidths_.removeIf([cols](auto entry) { return entry.key() >= cols; });
 }
 
 // A current cell that the new captions cover moves to the first cell after them.
@@ -764,6 +765,43 @@ void FlexGrid::setColWidth(int col, int twips)
     if (twips < -1)
         throwInvalidValue();
     fitted_.remove(col);
+    printedWidths_.remove(col);
+    applyColWidth(col, twips);
+}
+
+void FlexGrid::setCaptionColWidth(int col, const QString& padded, int margin)
+{
+    setColWidth(col, captionWidth(padded) + margin);
+    printedWidths_.insert(col, designWidth(padded) + margin);
+}
+
+int FlexGrid::printedWidth(int col) const
+{
+    model_->checkCol(col);
+    if (isColumnHidden(col))
+        return 0;
+    return printedWidths_.value(col, colWidth(col));
+}
+
+void FlexGrid::setPrintedWidth(int col, int twips)
+{
+    model_->checkCol(col);
+    if (twips < 0)
+        throwInvalidValue();
+    printedWidths_.insert(col, twips);
+}
+
+// A text meant to show whole shows whole on paper too: a design width
+// narrower than the text's is widened to it.
+void FlexGrid::widenPrinted(int col, int twips)
+{
+    if (const auto printed = printedWidths_.find(col); printed != printedWidths_.end() && twips > *printed)
+        *printed = twips;
+}
+
+// Sets the column's width on screen; its printed width stays.
+void FlexGrid::applyColWidth(int col, int twips)
+{
     if (twips == 0) {
         hideColumn(col);
         return;
@@ -931,7 +969,8 @@ void FlexGrid::widenColumnTo(int row, int col)
 {
     const int wanted = fittingWidth(row, col);
     if (wanted > colWidth(col))
-        setColWidth(col, wanted);
+        applyColWidth(col, wanted);
+    widenPrinted(col, wanted);
     fitted_.insert(col);
 }
 
@@ -946,8 +985,11 @@ void FlexGrid::widenToCaptions(int col)
     for (int r = 0; r < fixedRows(); ++r)
         if (!model_->text(r, col).isEmpty())
             wanted = std::max(wanted, fittingWidth(r, col));
-    if (wanted > colWidth(col))
-        setColWidth(col, wanted);
+    if (wanted > colWidth(col)) {
+        fitted_.remove(col);
+        applyColWidth(col, wanted);
+    }
+    widenPrinted(col, wanted);
 }
 
 void FlexGrid::setFittedWidth(int col, int twips)
@@ -978,9 +1020,9 @@ void FlexGrid::setFormatString(const QString& format)
         setFixedAlignment(c, gridAlign::leftCentre);
         model_->setText(0, c, caption.trimmed());
         // The padded caption gives the design width; the caption itself
-        // always shows whole.
+        // always shows whole on screen.
         if (!caption.isEmpty()) {
-            setColWidth(c, captionWidth(caption) + 90);
+            setCaptionColWidth(c, caption, 90);
             widenToCaptions(c);
         }
     }

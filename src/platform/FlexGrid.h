@@ -190,6 +190,22 @@ public:
     // The width (twips) a caption padded with blanks gives a column by
     // design: its text by the grid's font and each blank half an ideograph.
     int captionWidth(const QString& padded) const;
+    // The width (twips) the same padded caption gives its column on paper
+    // and in an exported workbook: the caption with its blanks in the
+    // grid's font, as the design measured it.
+    int designWidth(const QString& padded) const { return textWidth(padded); }
+    // Gives the column the width a padded caption designs, plus `margin`:
+    // on screen each blank counts half an ideograph (captionWidth); printouts
+    // and workbooks keep the design width (designWidth).
+    void setCaptionColWidth(int col, const QString& padded, int margin);
+    // The width (twips) a printout or an exported workbook gives the column:
+    // its design width (setCaptionColWidth, setPrintedWidth), widened where a
+    // cell was widened beyond it, while no code has set the column's width
+    // since; otherwise the column's width.
+    int printedWidth(int col) const;
+    // A printed width apart from the screen's, for a column a layout rule
+    // works out from the other columns' widths both ways.
+    void setPrintedWidth(int col, int twips);
     // The width (twips) the cell's column needs for the cell's text to show
     // whole, every line of it, in the cell's font with the view's margins.
     int fittingWidth(int row, int col) const;
@@ -213,7 +229,8 @@ public:
     // outright: its texts are meant to show whole.
     void setFittedWidth(int col, int twips);
     // Widens the column, where it is narrower, so its captions (the fixed
-    // rows' texts) show whole; a design width wider than that stays.
+    // rows' texts) show whole, on screen and on paper; a design width wider
+    // than that stays.
     void widenToCaptions(int col);
     bool isFitted(int col) const { return fitted_.contains(col); }
 
@@ -221,8 +238,9 @@ public:
     // between "|", the part's text as the caption of the first row, a
     // leading "<", ">" or "^" aligning the column left, right or centred
     // (and left out of the caption), the caption with its trailing blanks
-    // giving the initial width (captionWidth). A part without a caption keeps the default
-    // width.
+    // giving the initial width (setCaptionColWidth), widened on screen
+    // where the caption would not show whole. A part without a caption keeps
+    // the default width.
     void setFormatString(const QString& format);
 
     int colAlignment(int col) const { return model_->colAlignment(col); }
@@ -300,6 +318,8 @@ protected:
 private:
     template <typename Change> void reshape(Change change);
     void moveCurrent(int row, int col);
+    void applyColWidth(int col, int twips);   // the screen's width alone
+    void widenPrinted(int col, int twips);
     int fittingPixels(int row, int col) const;
     qreal advanceOf(const QString& text, const QFont& font) const;
     QFont cellFont(int row, int col) const;   // the grid's font as the cell's look changes it
@@ -331,6 +351,7 @@ private:
     bool hasSpans_ = false;
     bool redraw_ = true;
     QSet<int> fitted_;
+    QHash<int, int> printedWidths_;   // design widths apart from the screen's, by column
     mutable QHash<QString, qreal> advances_;   // advanceOf's texts met before, by the grid's font
 };
 

@@ -48,7 +48,7 @@ void PrintGrid(platform::Printer& printer, platform::MessageService& messages, c
     QList<double> widths(printed);
     double tableWidth = 0;
     for (int k = 0; k < printed; ++k) {
-        widths[k] = grid.colWidth(k);
+        widths[k] = grid.printedWidth(k);
         tableWidth += widths[k];
     }
     const double left = (pageWidth - tableWidth) / 2;

@@ -80,7 +80,7 @@ double PrintPageHeader(platform::Printer& printer, const QString& title, const Q
     double x = 0;
     for (int k = 0; k < printed; ++k) {
         const double left = leftMargin + x;
-        const double w = grid.colWidth(k);
+        const double w = grid.printedWidth(k);
         const QString caption = grid.textMatrix(0, k);
         printer.line(left, y, left + w, y);
         if (k == printed - 1)

@@ -246,7 +246,7 @@ ExportGrid frmToExcel::markedColumns(const platform::FlexGrid& grid) const
     ExportGrid data;
     data.fixedRows = grid.fixedRows();
     for (int j : std::as_const(marked))
-        data.columns.append({grid.colWidth(j), grid.colAlignment(j)});
+        data.columns.append({grid.printedWidth(j), grid.colAlignment(j)});
     data.rows.reserve(grid.rows());
     for (int i = 0; i < grid.rows(); ++i) {
         QStringList texts;

@@ -340,6 +340,18 @@ private slots:
             QTest::newRow(qPrintable(u"设置考评体系"_s + how))
                 << u"设置考评体系"_s << u"Frm考评体系设置"_s
                 << QStringList{u"Label1(12)"_s, u"Text2(2)"_s, u"Label1(2)"_s, u"Text2(1)"_s} << desk;
+            // The answers' buttons and both grids of the budget adjustment
+            // windows, and the profit change beside its caption.
+            QTest::newRow(qPrintable(u"预算调整审批"_s + how))
+                << u"预算调整审批"_s << u"frm预算调整单审批"_s
+                << QStringList{u"List1"_s, u"MSFlexGrid1"_s, u"Text2"_s, u"Text1"_s, u"MSFlexGrid2"_s,
+                               u"Command1"_s, u"Command2"_s, u"Command3"_s, u"Command6"_s}
+                << desk;
+            QTest::newRow(qPrintable(u"预算调整单查询"_s + how))
+                << QString() << u"frm预算调整单查询"_s
+                << QStringList{u"List1"_s, u"MSFlexGrid1"_s, u"Command1"_s, u"Command2"_s, u"MSFlexGrid2"_s,
+                               u"txtHJ"_s}
+                << desk;
         }
     }
     void controlsInReach()

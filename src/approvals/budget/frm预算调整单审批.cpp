@@ -1,5 +1,6 @@
 #include "approvals/budget/frm预算调整单审批.h"
 
+#include "approvals/budget/BudgetWindows.h"
 #include "documents/ApprovalPhraseService.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
@@ -34,6 +35,13 @@ constexpr int centred = 4;
 const QString approvalsLayout =
     u"<序 |<审批人 |<日期                |<审批意见                                                           |审批结果||"_s;
 const QString savedLayout = u"<序|<审批人|<审批意见                            |"_s;
+
+// The page's design height (twips) to the frames' bottom with its margin,
+// and what the lines grid and the opinion's boxes give up of theirs on a
+// lower page.
+constexpr int adjustmentPageBottom = 8880;
+constexpr int linesGridGives = 1500;
+constexpr int answerBoxesGive = 1500;
 
 QPushButton* adjustmentButton(const QString& caption, const QString& name, QWidget* parent)
 {
@@ -79,10 +87,8 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
     auto* listLabel = platform::named(new QLabel(u"需要您审批的预算调整"_s, this), u"Label1(0)"_s);
     platform::placeTwips(listLabel, 120, 120, 2400, 240);
     List1 = platform::namedControl<QListWidget>(this, u"List1"_s);
-    platform::placeTwips(List1, 60, 400, 2900, 8400);
 
     Frame1 = platform::named(new QGroupBox(u"预算调整单"_s, this), u"Frame1"_s);
-    platform::placeTwips(Frame1, 3060, 60, 11200, 4800);
     Label1_13 = platform::named(new QLabel(Frame1), u"Label1(13)"_s);
     platform::placeTwips(Label1_13, 120, 260, 2400, 280);
     Label1_13->setAutoFillBackground(true);
@@ -114,13 +120,11 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
         label->setPalette(p);
     }
     MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(Frame1, u"MSFlexGrid1"_s);
-    platform::placeTwips(MSFlexGrid1, 120, 2000, 10960, 2700);
     MSFlexGrid1->setFormatString(
         u"|<科目代码      |<科目名称                |<月  份|>原预算额|>当月累计余额|>调整预算额|>支出增减额|>收入增减额|"_s);
     MSFlexGrid1->setRows(1);
 
     Frame2 = platform::named(new QGroupBox(u"请您审批"_s, this), u"Frame2"_s);
-    platform::placeTwips(Frame2, 3060, 4920, 11200, 3900);
     auto* phraseLabel = new QLabel(u"常用审批用语"_s, Frame2);
     platform::placeTwips(phraseLabel, 120, 300, 1300, 240);
     Combo1 = platform::namedControl<QComboBox>(Frame2, u"Combo1"_s);
@@ -128,19 +132,13 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
     auto* opinionLabel = new QLabel(u"您的审批意见"_s, Frame2);
     platform::placeTwips(opinionLabel, 120, 640, 1300, 240);
     Text1 = platform::namedControl<QPlainTextEdit>(Frame2, u"Text1"_s);
-    platform::placeTwips(Text1, 120, 900, 5120, 2400);
     Command3 = adjustmentButton(u"调阅已审批过的预算调整"_s, u"Command3"_s, Frame2);
-    platform::placeTwips(Command3, 120, 3420, 2100, 315);
     Command6 = adjustmentButton(u"保存审批意见"_s, u"Command6"_s, Frame2);
-    platform::placeTwips(Command6, 2260, 3420, 1300, 315);
     Command1 = adjustmentButton(u"同意"_s, u"Command1"_s, Frame2);
-    platform::placeTwips(Command1, 3600, 3420, 800, 315);
     Command2 = adjustmentButton(u"不同意"_s, u"Command2"_s, Frame2);
-    platform::placeTwips(Command2, 4440, 3420, 800, 315);
     auto* othersLabel = new QLabel(u"其他审批人审批情况"_s, Frame2);
     platform::placeTwips(othersLabel, 5400, 300, 2400, 240);
     MSFlexGrid2 = platform::namedControl<platform::FlexGrid>(Frame2, u"MSFlexGrid2"_s);
-    platform::placeTwips(MSFlexGrid2, 5400, 560, 5680, 3200);
     MSFlexGrid2->setFormatString(approvalsLayout);
     MSFlexGrid2->setRows(1);
     MSFlexGrid2->setWordWrap(true);
@@ -186,13 +184,38 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
     } catch (const platform::AppError& e) {
         report(e);
     }
-    // Laid out at fixed places: where the area is smaller than the design,
-    // the window scrolls rather than cutting its controls off.
-    platform::scrollWhenSmaller(this);
+    // Laid out at fixed places: where the area is lower than the design,
+    // the lines grid and the opinion's boxes give up height so that the
+    // answers' buttons stay in view; only a window smaller still scrolls.
+    fitPageToHeight(this, 14400, adjustmentPageBottom - linesGridGives - answerBoxesGive,
+                    [this](int height) { placeControls(height); });
     // The status bar stays along the window's bottom, off the scrolled page.
     StatusBar1->setParent(this);
     layout()->addWidget(StatusBar1);
     StatusBar1->show();
+}
+
+// The list runs down the left side; the request's frame and the answer's
+// frame below it share the height: where the page is lower than the design,
+// the lines grid, then the opinion box and the approvals grid, give up what
+// is lacking, and the buttons move up with the answer frame's bottom.
+void frm预算调整单审批::placeControls(int pageHeight)
+{
+    const int lack = std::clamp(adjustmentPageBottom - pageHeight, 0, linesGridGives + answerBoxesGive);
+    const int fromAnswer = std::min(lack / 2, answerBoxesGive);
+    const int fromLines = std::min(lack - fromAnswer, linesGridGives);
+    const int fromBoxes = lack - fromLines;
+    platform::placeTwips(List1, 60, 400, 2900, 8400 - lack);
+    platform::placeTwips(Frame1, 3060, 60, 11200, 4800 - fromLines);
+    platform::placeTwips(MSFlexGrid1, 120, 2000, 10960, 2700 - fromLines);
+    platform::placeTwips(Frame2, 3060, 4920 - fromLines, 11200, 3900 - fromBoxes);
+    platform::placeTwips(Text1, 120, 900, 5120, 2400 - fromBoxes);
+    platform::placeTwips(MSFlexGrid2, 5400, 560, 5680, 3200 - fromBoxes);
+    const int buttonsTop = 3420 - fromBoxes;
+    platform::placeTwips(Command3, 120, buttonsTop, 2100, 315);
+    platform::placeTwips(Command6, 2260, buttonsTop, 1300, 315);
+    platform::placeTwips(Command1, 3600, buttonsTop, 800, 315);
+    platform::placeTwips(Command2, 4440, buttonsTop, 800, 315);
 }
 
 void frm预算调整单审批::report(const platform::AppError& e)

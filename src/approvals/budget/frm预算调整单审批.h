@@ -49,6 +49,7 @@ private:
     void showLines(const QString& number);
     void showApprovalRows(qint64 requestId);
     const PendingAdjustment* chosen() const;
+    void placeControls(int pageHeight);
     void report(const platform::AppError& e);
 
     shell::Session& s_;

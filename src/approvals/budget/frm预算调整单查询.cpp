@@ -1,5 +1,6 @@
 #include "approvals/budget/frm预算调整单查询.h"
 
+#include "approvals/budget/BudgetWindows.h"
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
@@ -25,6 +26,11 @@ namespace {
 const QString queryLinesLayout = u"<序|<科目代码|<科目名称|<月  份|>原预算额|>当月累计余额|>调整预算额|>增减额|"_s;
 const QString queryApprovalsLayout = u"<序|<审批人|<审批意见                            |"_s;
 const QString fieldsCaption = u"预算调整单信息"_s;
+
+// The page's design height (twips) to the approvals frame's bottom with its
+// margin, and what the two grids give up of theirs on a lower page.
+constexpr int queryPageBottom = 8960;
+constexpr int queryGridsGive = 3000;
 
 QLineEdit* queryBox(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
 {
@@ -70,7 +76,6 @@ frm预算调整单查询::frm预算调整单查询(shell::Session& session, QWid
     auto* listLabel = platform::named(new QLabel(u"已经审批的预算调整单"_s, this), u"Label1(0)"_s);
     platform::placeTwips(listLabel, 120, 120, 2400, 240);
     List1 = platform::namedControl<QListWidget>(this, u"List1"_s);
-    platform::placeTwips(List1, 60, 400, 2900, 8400);
 
     Label1_1 = platform::named(new QLabel(fieldsCaption, this), u"Label1(1)"_s);
     platform::placeTwips(Label1_1, 3100, 120, 6000, 240);
@@ -95,13 +100,10 @@ frm预算调整单查询::frm预算调整单查询(shell::Session& session, QWid
     Command2 = platform::named(new QPushButton(u"打印"_s, this), u"Command2"_s);
     platform::placeTwips(Command2, 12450, 1860, 900, 315);
     MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
-    platform::placeTwips(MSFlexGrid1, 3100, 2200, 11200, 3500);
     MSFlexGrid1->setFormatString(queryLinesLayout);
     MSFlexGrid1->setRows(1);
-    auto* frame = platform::named(new QGroupBox(u"已审批过的预算调整流转情况"_s, this), u"Frame2"_s);
-    platform::placeTwips(frame, 3100, 5800, 11200, 3100);
-    MSFlexGrid2 = platform::namedControl<platform::FlexGrid>(frame, u"MSFlexGrid2"_s);
-    platform::placeTwips(MSFlexGrid2, 90, 260, 11000, 2750);
+    Frame2 = platform::named(new QGroupBox(u"已审批过的预算调整流转情况"_s, this), u"Frame2"_s);
+    MSFlexGrid2 = platform::namedControl<platform::FlexGrid>(Frame2, u"MSFlexGrid2"_s);
     MSFlexGrid2->setFormatString(queryApprovalsLayout);
     MSFlexGrid2->setRows(1);
 
@@ -123,13 +125,29 @@ frm预算调整单查询::frm预算调整单查询(shell::Session& session, QWid
     shell::CenterFormInMdi(this);
     ListDecidedAdjustments();
     PrepareHeaderFields(2);
-    // Laid out at fixed places: where the area is smaller than the design,
-    // the window scrolls rather than cutting its controls off.
-    platform::scrollWhenSmaller(this);
+    // Laid out at fixed places: where the area is lower than the design,
+    // the two grids give up height so that both stay in view; only a window
+    // smaller still scrolls.
+    fitPageToHeight(this, 14400, queryPageBottom - queryGridsGive,
+                    [this](int height) { placeControls(height); });
     // The status bar stays along the window's bottom, off the scrolled page.
     StatusBar1->setParent(this);
     layout()->addWidget(StatusBar1);
     StatusBar1->show();
+}
+
+// The list runs down the left side, the lines grid and the approvals frame
+// share the height on its right: where the page is lower than the design,
+// each grid gives up half of what is lacking.
+void frm预算调整单查询::placeControls(int pageHeight)
+{
+    const int lack = std::clamp(queryPageBottom - pageHeight, 0, queryGridsGive);
+    const int fromLines = lack / 2;
+    const int fromApprovals = lack - fromLines;
+    platform::placeTwips(List1, 60, 400, 2900, 8400 - lack);
+    platform::placeTwips(MSFlexGrid1, 3100, 2200, 11200, 3500 - fromLines);
+    platform::placeTwips(Frame2, 3100, 5800 - fromLines, 11200, 3100 - fromApprovals);
+    platform::placeTwips(MSFlexGrid2, 90, 260, 11000, 2750 - fromApprovals);
 }
 
 void frm预算调整单查询::report(const platform::AppError& e)

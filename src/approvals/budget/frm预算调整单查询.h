@@ -4,6 +4,7 @@
 #include "platform/ChildWindow.h"
 #include "platform/Money.h"
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -32,6 +33,7 @@ public:
 
 private:
     void List1_Click(int row);
+    void placeControls(int pageHeight);
     void Command1_Click();
     void report(const platform::AppError& e);
 
@@ -53,6 +55,7 @@ private:
     QLineEdit* txtZT = nullptr;
     platform::FlexGrid* MSFlexGrid1 = nullptr;
     platform::FlexGrid* MSFlexGrid2 = nullptr;
+    QGroupBox* Frame2 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QWidget* StatusBar1 = nullptr;

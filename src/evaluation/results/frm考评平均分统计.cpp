@@ -135,14 +135,14 @@ void frm考评平均分统计::showStatistics(const Statistics& st)
     for (int c = 0; c < 2; ++c) {
         MS1->setTextMatrix(0, c, fixedHeads[c]);
         MS1->setTextMatrix(1, c, fixedHeads[c]);
-        MS1->setColWidth(c, MS1->captionWidth(fixedHeads[c]) + 180);
+        MS1->setCaptionColWidth(c, fixedHeads[c], 180);
         MS1->setMergeCol(c, true);
     }
     const QString itemHead = u"项目名称"_s + QString(4, u' ');
     for (int i = 0; i < n; ++i) {
         MS1->setTextMatrix(0, 2 + i, itemHead);
         MS1->setTextMatrix(1, 2 + i, st.items[i]);
-        MS1->setColWidth(2 + i, MS1->captionWidth(itemHead) + 180);
+        MS1->setCaptionColWidth(2 + i, itemHead, 180);
         MS1->setMergeCol(2 + i, false);
     }
     for (const QString& last : {u"项目平均分"_s, u"考评得分"_s}) {
@@ -177,7 +177,9 @@ void frm考评平均分统计::showStatistics(const Statistics& st)
         MS1->widenColumnTo(r, 1);
     }
     // The row numbers, "总计"'s included, fit their column.
-    MS1->setColWidth(0, std::max(MS1->colWidth(0), MS1->textWidth(QString::number(number + 1)) + 180));
+    const int numberWidth = MS1->textWidth(QString::number(number + 1)) + 180;
+    if (numberWidth > MS1->printedWidth(0))
+        MS1->setColWidth(0, std::max(MS1->colWidth(0), numberWidth));
     MS1->setColAlignment(1, platform::gridAlign::leftBottom);
     if (!st.rows.isEmpty()) {
         const int r = MS1->rows();

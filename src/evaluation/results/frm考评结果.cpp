@@ -37,7 +37,9 @@ void setUpGrid(platform::FlexGrid* grid, const QStringList& heads, const QList<i
     grid->setFixedCols(1);
     for (int c = 0; c < heads.size(); ++c) {
         grid->setTextMatrix(0, c, heads[c]);
-        grid->setColWidth(c, grid->textWidth(padded(heads[c], chars[c])) + 90);
+        // The design's measure on screen as on paper: the grid is as wide
+        // as the window gives it, and its headings are short.
+        grid->setColWidth(c, grid->designWidth(padded(heads[c], chars[c])) + 90);
         grid->setFixedAlignment(c, platform::gridAlign::centreCentre);
         grid->setColAlignment(c, align[c]);
     }

@@ -870,11 +870,16 @@ void Frm考评体系设置::layoutControls()
     if (gridWidth > 0 && gridHeight > 0)
         placeTwips(MS1, gridLeft, gridTop, gridWidth, gridHeight);
     const int w = std::max(gridWidth, 0);
-    int spare = w;
-    for (int c : {0, 1, 2, 3, 4, 6, 7})
+    // The description column takes the spare width: on screen what the
+    // columns shown leave, on paper what their design widths leave.
+    int spare = w - 300;
+    int printedSpare = w - 300;
+    for (int c : {0, 1, 2, 3, 4, 6, 7}) {
         spare -= MS1->colWidth(c);
-    spare -= 300;
+        printedSpare -= MS1->printedWidth(c);
+    }
     MS1->setColWidth(hubColDescription, spare > 4500 ? spare : 4500);
+    MS1->setPrintedWidth(hubColDescription, printedSpare > 4500 ? printedSpare : 4500);
 
     placeTwips(Frame1, gridLeft, gridTop + std::max(gridHeight, 0) + 20, w, editorHeight);
     const int pictureLeft = w - 5745 - 60;

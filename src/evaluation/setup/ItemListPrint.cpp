@@ -39,7 +39,7 @@ public:
         qint32 left = 0;
         total_ = 0;
         for (int i = 0; i < printedColumns && i < grid_.cols(); ++i) {
-            const qint32 width = grid_.colWidth(i);
+            const qint32 width = grid_.printedWidth(i);
             columnLeft_[i] = left;
             columnRight_[i] = width > 0 ? left + width : left + 10;
             left += width;

@@ -10,7 +10,9 @@
 #include "support/GridReading.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -526,6 +529,51 @@ private slots:
         QCOMPARE(f_.messages().shown[0].text, u"文档已保存，但无法打开："_s + QDir::toNativeSeparators(unshown));
         QCOMPARE(f_.messages().shown[0].icon, platform::Icon::Information);
         QCOMPARE(f_.messages().shown[0].title, platform::programFileTitle());
+    }
+
+    // The workbook of 考评平均分表 takes its columns' widths from the
+    // headings as the design pads them, in the grid's font (a blank narrower
+    // than half an ideograph), whatever room the screen gives the headings.
+    void statisticsExportKeepsTheDesignWidths()
+    {
+        QTemporaryDir dir;
+        const qint64 sheet = testing::addSheet(f_, {.number = u"P-甲"_s, .object = u"甲"_s, .score = 80});
+        testing::addLine(f_, sheet, {.item = u"服务质量"_s, .weight = 50, .score = 50});
+        frm考评平均分统计 w(f_.session());
+        platform::FlexGrid* grid = statisticsOfTheFirstDate(w);
+        QCOMPARE(grid->textMatrix(2, 1), u"甲"_s);
+        click(w, u"Command2"_s);
+        QWidget* excel = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"frmToExcel"_s && top->isVisible())
+                excel = top;
+        QVERIFY(excel);
+        const QString path = dir.filePath(u"平均分.xlsx"_s);
+        f_.fileDialogs().answers << path;
+        QTest::mouseClick(child<QToolButton>(*excel, u"Command1"_s), Qt::LeftButton);
+        click(*excel, u"Command2"_s);
+        QVERIFY(QFile::exists(path));
+        QProcess reader;
+        reader.start(u"python3"_s,
+                     {u"-c"_s,
+                      u"import sys,zipfile,re\n"
+                      "x=zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()\n"
+                      "for m in re.finditer(r'<col\\b([^>]*)>',x):\n"
+                      " a=dict(re.findall(r'(\\w+)=\"([^\"]*)\"',m.group(1)))\n"
+                      " if int(a['min'])<=2<=int(a['max']): print(a['width'])\n"_s,
+                      path});
+        QVERIFY(reader.waitForFinished(30000));
+        bool read = false;
+        const double width = QString::fromUtf8(reader.readAllStandardOutput()).trimmed().toDouble(&read);
+        QVERIFY2(read, qPrintable(QString::fromUtf8(reader.readAllStandardError())));
+        // The heading "考评对象" and its 38 blanks in the grid's font, with
+        // the column's margin, in hundreds of twips: a character of width.
+        const double twips = 1440.0 / grid->logicalDpiX();
+        const double designed =
+            (QFontMetrics(grid->font()).horizontalAdvance(u"考评对象"_s + QString(38, u' ')) * twips + 180) / 100;
+        QVERIFY2(std::abs(width - designed) < 1, qPrintable(u"%1 written, %2 designed"_s.arg(width).arg(designed)));
+        // The screen shows the heading whole, its blanks half an ideograph.
+        QVERIFY(grid->colWidth(1) >= grid->captionWidth(u"考评对象"_s + QString(38, u' ')));
     }
 
     // A run of two objects: the group figures beside the chart are those of

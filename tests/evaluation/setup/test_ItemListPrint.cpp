@@ -1,3 +1,4 @@
+#include "evaluation/setup/Frm考评体系设置.h"
 #include "evaluation/setup/ItemListPrint.h"
 #include "platform/FlexGrid.h"
 #include "platform/RecordingPrinter.h"
@@ -6,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QPushButton>
 #include <QTimer>
 
 #include <QTest>
@@ -164,6 +167,67 @@ private slots:
             if (c.text == u"1-6"_s)
                 QCOMPARE(c.x + printer_.textWidth(u"1-6"_s), 450.0 + 90 + 1500 + 900 + 900 + 600 + 600 - 45);
         }
+    }
+
+    // The item grid of the evaluation system window, at the window's design
+    // size, prints at the size its design gives: each column as wide as its
+    // caption with its blanks in the grid's font (a blank there is narrower
+    // than half an ideograph), the description column what the grid's width
+    // leaves the others, at least 4500; the grid's 9 pt shrinks only as far
+    // as that table is wider than a landscape page (in the main window's
+    // fonts it is not: it prints at 9 pt). The screen keeps each caption
+    // whole, however wide that makes a column.
+    void theWindowsItemGridPrintsAtItsDesignedSize()
+    {
+        fixture_.reset();
+        fixture_.messages().clear();
+        fixture_.loginAs(u"0002"_s, u"王芳"_s, u"0103"_s, u"人力资源部"_s, u"01"_s);
+        fixture_.session().user.CurrentPostCode = u"GW004"_s;
+        fixture_.session().user.CurrentPostName = u"经理"_s;
+        fixture_.session().OrganisationName = u"物业公司"_s;
+        evaluation::setup::Frm考评体系设置 w(fixture_.session());
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* grid = w.findChild<platform::FlexGrid*>(u"MS1"_s);
+        QTRY_VERIFY(grid->rows() > 1);
+        QCOMPARE(grid->textMatrix(1, 2), u"服务质量"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};   // turn to landscape
+        QTest::mouseClick(w.findChild<QPushButton*>(u"Command9"_s), Qt::LeftButton);
+
+        const platform::RecordingPrinter& printer = fixture_.printer();
+        QCOMPARE(printer.documents(), 1);
+        QCOMPARE(printer.orientation(), 2);
+        // The design widths, measured apart from the grid: the captions and
+        // their blanks as the design pads them, in the grid's font.
+        const QList<std::pair<QString, int>> captions{{u"序"_s, 2},      {u"项目编号"_s, 8},
+                                                      {u"项目名称"_s, 54}, {u"数据类型"_s, 5},
+                                                      {u"对应客观数据"_s, 25}, {u"标准描述"_s, 37},
+                                                      {u"权重"_s, 0},     {u"备注"_s, 47}};
+        const QFontMetrics metrics(QFont(u"微软雅黑"_s, 9));
+        const double twips = 1440.0 / grid->logicalDpiX();
+        double others = 0;
+        for (int c = 0; c < 8; ++c)
+            if (c != 5)
+                others += metrics.horizontalAdvance(captions[c].first + QString(captions[c].second, u' ')) * twips + 90;
+        const double designed = others + std::max(double(grid->widthTwips()) - others - 300, 4500.0);
+        const PrintCall top = printer.callsOf(PrintCall::Kind::Line).first();
+        // Shrunk only where the design is wider than the landscape page.
+        const double s = std::min(1.0, printer.scaleWidth() / designed);
+        QVERIFY2(std::abs(top.x2 - designed * s) < designed / 100,
+                 qPrintable(u"%1 printed, %2 designed"_s.arg(top.x2).arg(designed)));
+        int cells = 0;
+        for (const PrintCall& c : printer.callsOf(PrintCall::Kind::Text)) {
+            if (c.text == u"服务质量"_s || c.text == u"项目名称"_s) {
+                ++cells;
+                QVERIFY2(std::abs(c.fontSize - 9 * s) < 0.05, qPrintable(QString::number(c.fontSize)));
+            }
+        }
+        QCOMPARE(cells, 2);
+        // On screen each caption shows whole, its blanks half an ideograph.
+        for (int c = 0; c < 8; ++c)
+            QVERIFY(grid->colWidth(c) >= grid->printedWidth(c));
+        QVERIFY(grid->colWidth(2) >= grid->captionWidth(u"项目名称"_s + QString(54, u' ')));
     }
 
     // The stored-format check and the print-format window match the same
