@@ -187,12 +187,13 @@ void DeskFolderViews::showFolder(FolderList list)
     front->raise();
 }
 
-// The order holds for this one reading of the folder; later refreshes read
-// it in its own order again.
+// Descending first (the arrow as designed points down) and then each way in
+// turn. The order holds for this one reading of the folder; later refreshes
+// read it in its own order again.
 void DeskFolderViews::sortClick(FolderList list)
 {
     DeskListPanel& p = panel(list);
-    const bool descending = p.arrow() == DeskListPanel::Arrow::Up;
+    const bool descending = p.arrow() != DeskListPanel::Arrow::Down;
     p.setArrow(descending ? DeskListPanel::Arrow::Down : DeskListPanel::Arrow::Up);
     std::optional<FolderSort> sort;
     if (const std::optional<FolderSortColumn> column = model(list).sortColumn())

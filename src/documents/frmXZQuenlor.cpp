@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
 
@@ -49,6 +51,77 @@ void paintDeskBackground(QWidget* w, const QColor& colour, const QColor& text = 
         p.setColor(QPalette::WindowText, text);
     w->setPalette(p);
 }
+
+// The date line ("今天是：2026/12/14 星期一"): narrower than its text, it
+// breaks at a blank only, so the weekday moves whole onto the next line.
+// A word wider than the line on its own breaks where the line ends.
+class DeskDateLine : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QMargins m = contentsMargins();
+        return int(lines(width - m.left() - m.right()).size()) * fontMetrics().lineSpacing() + m.top() + m.bottom();
+    }
+    QSize sizeHint() const override
+    {
+        const QMargins m = contentsMargins();
+        return {fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 1,
+                fontMetrics().lineSpacing() + m.top() + m.bottom()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        int widest = 0;
+        for (const QString& word : text().split(u' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, fontMetrics().horizontalAdvance(word));
+        const QMargins m = contentsMargins();
+        const int width = widest + m.left() + m.right() + 1;
+        return {width, heightForWidth(width)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QRect line = contentsRect();
+        line.setHeight(fontMetrics().lineSpacing());
+        for (const QString& text : lines(contentsRect().width())) {
+            style()->drawItemText(&painter, line, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), text,
+                                  foregroundRole());
+            line.translate(0, line.height());
+        }
+    }
+
+private:
+    QStringList lines(int width) const
+    {
+        const QFontMetrics metrics = fontMetrics();
+        const auto fits = [&](const QString& t) { return metrics.horizontalAdvance(t) <= width; };
+        QStringList out;
+        QString current;
+        for (QString word : text().split(u' ', Qt::SkipEmptyParts)) {
+            if (!current.isEmpty() && fits(current + u' ' + word)) {
+                current += u' ' + word;
+                continue;
+            }
+            if (!current.isEmpty())
+                out << current;
+            current.clear();
+            while (word.size() > 1 && !fits(word)) {
+                qsizetype n = word.size() - 1;
+                while (n > 1 && !fits(word.left(n)))
+                    --n;
+                out << word.left(n);
+                word = word.mid(n);
+            }
+            current = word;
+        }
+        if (!current.isEmpty() || out.isEmpty())
+            out << current;
+        return out;
+    }
+};
 
 } // namespace
 
@@ -127,13 +200,20 @@ QWidget* frmXZQuenlor::buildToolbar()
     return bar;
 }
 
+// The navigation column keeps its designed width; on a desk shorter than
+// its entries it scrolls, so every entry stays whole and within reach.
 QWidget* frmXZQuenlor::buildNavigation()
 {
-    auto* nav = new QWidget(this);
+    navScroll_ = new QScrollArea(this);
+    navScroll_->setFrameShape(QFrame::NoFrame);
+    navScroll_->setFixedWidth(platform::twipsToPixels(this, 2505));
+    navScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    navScroll_->setWidgetResizable(true);
+    auto* nav = new QWidget(navScroll_);
     navigation_ = nav;
     nav->setObjectName(u"Picture8(1)"_s);
-    nav->setFixedWidth(platform::twipsToPixels(this, 2505));
     paintDeskBackground(nav, deskNavColour);
+    paintDeskBackground(navScroll_->viewport(), deskNavColour);
     nav->installEventFilter(this);
     auto* column = new QVBoxLayout(nav);
     column->setContentsMargins(4, 6, 4, 6);
@@ -148,8 +228,9 @@ QWidget* frmXZQuenlor::buildNavigation()
     helloFont.setBold(true);
     hello->setFont(helloFont);
     greetingRows->addWidget(hello);
-    QLabel* date = addLabel(20, QString(), greeting, false);
-    date->setWordWrap(true);
+    auto* date = new DeskDateLine(greeting);
+    date->setObjectName(u"Label1(20)"_s);
+    labels_.insert(20, date);
     greetingRows->addWidget(date);
     column->addWidget(greeting);
 
@@ -209,7 +290,8 @@ QWidget* frmXZQuenlor::buildNavigation()
     Image1_9->setFixedSize(20, 20);
     Image1_9->setStyleSheet(u"QLabel { border: 2px solid #cc3300; border-radius: 3px; }"_s);
     buildRangePanel(nav);
-    return nav;
+    navScroll_->setWidget(nav);
+    return navScroll_;
 }
 
 QWidget* frmXZQuenlor::buildContent()
@@ -383,6 +465,7 @@ void frmXZQuenlor::Label1_Click(int index)
         Picture24->move(4, std::max(0, Label1(89)->y() - Picture24->height()));
         Picture24->show();
         Picture24->raise();
+        navScroll_->ensureWidgetVisible(Picture24, 0, 0);
         break;
     case 91: Label1_91_Click(); break;
     case 92:

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
 class QRadioButton;
+class QScrollArea;
 class QPushButton;
 
 namespace platform {
@@ -147,7 +148,8 @@ private:
     QHash<int, QLabel*> labels_;
     QHash<int, QLabel*> navIcons_;   // Image1(0..8, 10) by k
     QLabel* Image1_9 = nullptr;      // the marker beside the list in front
-    QWidget* navigation_ = nullptr;
+    QWidget* navigation_ = nullptr;   // Picture8(1), in its scroll area
+    QScrollArea* navScroll_ = nullptr;
     QWidget* content_ = nullptr;
     DeskListPanel* panels_[4] = {};
     QWidget* Picture1 = nullptr;     // the main document viewer

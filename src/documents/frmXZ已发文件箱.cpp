@@ -31,9 +31,9 @@ namespace documents {
 namespace {
 constexpr int sentViewIdRole = Qt::UserRole + 1;
 constexpr int sentViewReplyRole = Qt::UserRole + 2;
-// The least height of the body, in pixels: it leaves the route, the
-// attachments and the answers in view at the main window's default size.
-constexpr int sentViewBodyLeastHeight = 240;
+// The least height of the body, in pixels: it leaves every control, down to
+// 退 出, in view at the main window's default size, over the desk too.
+constexpr int sentViewBodyLeastHeight = 150;
 const QString sentViewPage = u"CL.Html"_s;
 }
 
@@ -70,7 +70,9 @@ void frmXZ已发文件箱::fail(const platform::AppError& e)
 
 void frmXZ已发文件箱::buildWindow()
 {
+    // The page's frame fills the window, a line short at the top and bottom.
     auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 1, 0, 1);
     auto* scroll = platform::named(new QScrollArea(this), u"Picture2"_s);
     scroll->setWidgetResizable(true);
     outer->addWidget(scroll);

@@ -164,7 +164,7 @@ void frmXZ文件柜::Form_Load()
     chkWeek->setChecked(true);
     try {
         文件柜树刷新();
-        ListView1->setHeaderLabels({u"文件编号"_s, u"主题"_s, u"发件人"_s, u"发件日期"_s});
+        setColumns({{u"文件编号"_s, 2500}, {u"主题"_s, 4000}, {u"发件人"_s, 2500}, {u"发件日期"_s, 2000}});
         if (TreeView1->topLevelItemCount() > 0) {
             TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
             Command1_Click();
@@ -195,10 +195,23 @@ void frmXZ文件柜::文件柜树刷新()
     }
 }
 
+// The list's columns, their widths in twips.
+void frmXZ文件柜::setColumns(std::initializer_list<std::pair<QString, int>> columns)
+{
+    QStringList captions;
+    for (const auto& c : columns)
+        captions << c.first;
+    ListView1->setHeaderLabels(captions);
+    int i = 0;
+    for (const auto& c : columns)
+        ListView1->setColumnWidth(i++, platform::twipsToPixels(this, c.second));
+}
+
 void frmXZ文件柜::showRows(const QList<CabinetRow>& rows, bool search)
 {
     ListView1->clear();
-    ListView1->setHeaderLabels({u"文件编号"_s, u"主题"_s, u"发件人"_s, u"文件类型"_s, u"发件日期"_s});
+    setColumns({{u"文件编号"_s, 3000}, {u"主题"_s, 4000}, {u"发件人"_s, 2500}, {u"文件类型"_s, 2000},
+                {u"发件日期"_s, 2000}});
     for (const CabinetRow& r : rows) {
         auto* item = new QTreeWidgetItem(
             ListView1, QStringList{r.编号, r.文件标题, r.姓名, search ? r.文件类型 : r.文件名称,

@@ -5,6 +5,9 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+#include <utility>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -57,6 +60,7 @@ private:
     // A search listing shows the name code in column 3 and leaves the
     // count of the last tree listing in Label3.
     void showRows(const QList<CabinetRow>& rows, bool search = false);
+    void setColumns(std::initializer_list<std::pair<QString, int>> columns);
     void fail(const platform::AppError& e);
 
     shell::Session& s_;

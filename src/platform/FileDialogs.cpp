@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
+#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -12,26 +13,50 @@ namespace platform {
 
 namespace {
 
-// The dialog's list shows a file's time in the Chinese desktop's form
-// (2026/12/14 9:05), whatever the system's regional settings say.
-class ChineseFileTimes : public QIdentityProxyModel {
+// A file's size as the Chinese desktop writes it: "75 字节" below a
+// kilobyte, else two decimals of the unit it reaches ("8.17 KB", "1.00 MB").
+QString chineseFileSize(qint64 bytes)
+{
+    const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    if (bytes < 1024)
+        return chinese.toString(bytes) + u" 字节"_s;
+    static constexpr const char16_t* units[] = {u"KB", u"MB", u"GB", u"TB", u"PB", u"EB"};
+    double size = double(bytes) / 1024;
+    std::size_t unit = 0;
+    while (size >= 1024 && unit + 1 < std::size(units)) {
+        size /= 1024;
+        ++unit;
+    }
+    return chinese.toString(size, 'f', 2) + u' ' + QString::fromUtf16(units[unit]);
+}
+
+// The dialog's list shows a file's size and time in the Chinese desktop's
+// forms ("8.17 KB", 2026/12/14 9:05), whatever the system's regional
+// settings say.
+class ChineseFileList : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role == Qt::DisplayRole && index.column() == timeColumn)
-            if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel()))
-                return rt::format(files->lastModified(mapToSource(index)), u"yyyy/m/d h:nn"_s);
+        if (role == Qt::DisplayRole && (index.column() == sizeColumn || index.column() == timeColumn))
+            if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+                const QModelIndex source = mapToSource(index);
+                if (index.column() == timeColumn)
+                    return rt::format(files->lastModified(source), u"yyyy/m/d h:nn"_s);
+                if (!files->isDir(source))
+                    return chineseFileSize(files->size(source));
+            }
         return QIdentityProxyModel::data(index, role);
     }
 
 private:
-    static constexpr int timeColumn = 3;   // the file system model's "Date Modified"
+    static constexpr int sizeColumn = 1;   // the file system model's "Size"
+    static constexpr int timeColumn = 3;   // and its "Date Modified"
 };
 
-void showChineseTimes(QFileDialog& dialog)
+void showChineseList(QFileDialog& dialog)
 {
-    dialog.setProxyModel(new ChineseFileTimes(&dialog));
+    dialog.setProxyModel(new ChineseFileList(&dialog));
 }
 
 } // namespace
@@ -39,7 +64,7 @@ void showChineseTimes(QFileDialog& dialog)
 QString QtFileDialogService::chooseFile(QWidget* parent, const FileDialogRequest& request)
 {
     QFileDialog dialog(parent, request.title, request.folder, request.filter);
-    showChineseTimes(dialog);
+    showChineseList(dialog);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (request.purpose == FileDialogRequest::Purpose::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -67,7 +92,7 @@ QStringList FileDialogService::chooseFiles(QWidget* parent, const FileDialogRequ
 QStringList QtFileDialogService::chooseFiles(QWidget* parent, const FileDialogRequest& request)
 {
     QFileDialog dialog(parent, request.title, request.folder, request.filter);
-    showChineseTimes(dialog);
+    showChineseList(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     if (dialog.exec() != QDialog::Accepted)

@@ -269,14 +269,19 @@ private slots:
         views.发件箱刷新();
         const FolderList folder = FolderList(list);
         views.model(folder).click(1, column);
-        views.sortClick(folder);
-        QCOMPARE(modelNumbers(views.model(folder).rows()), ascending);
+        // The first click sorts descending, the next ascending, the third
+        // descending again.
         QStringList descending = ascending;
         std::reverse(descending.begin(), descending.end());
         views.sortClick(folder);
         QCOMPARE(modelNumbers(views.model(folder).rows()), descending);
+        QCOMPARE(views.model(folder).panel().arrow(), documents::DeskListPanel::Arrow::Down);
         views.sortClick(folder);
         QCOMPARE(modelNumbers(views.model(folder).rows()), ascending);
+        QCOMPARE(views.model(folder).panel().arrow(), documents::DeskListPanel::Arrow::Up);
+        views.sortClick(folder);
+        QCOMPARE(modelNumbers(views.model(folder).rows()), descending);
+        QCOMPARE(views.model(folder).panel().arrow(), documents::DeskListPanel::Arrow::Down);
         // The next refresh from elsewhere reads the default order, newest first.
         views.发件箱刷新();
         QCOMPARE(modelNumbers(views.model(folder).rows()), (QStringList{u"N3"_s, u"N1"_s, u"N2"_s}));
@@ -307,11 +312,11 @@ private slots:
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, col)).center());
         };
         QVERIFY(!views.model(folder).sortColumn());
-        clickCaption(5);   // 发送时间
+        clickCaption(4);   // 标题
         QVERIFY(views.model(folder).sortColumn());
         QVERIFY(views.model(folder).panel().sortPicture()->isVisible());
         views.sortClick(folder);
-        QCOMPARE(modelNumbers(views.model(folder).rows()), (QStringList{u"N2"_s, u"N1"_s, u"N3"_s}));
+        QCOMPARE(modelNumbers(views.model(folder).rows()), (QStringList{u"N3"_s, u"N2"_s, u"N1"_s}));
         clickCaption(7);   // 查看
         QVERIFY(!views.model(folder).panel().sortPicture()->isVisible());
         QCOMPARE(actions, 0);

@@ -2,6 +2,10 @@
 #include "documents/SentDocumentService.h"
 #include "documents/frmXZ已发文件箱.h"
 #include "platform/AppPaths.h"
+#include "platform/UiHelpers.h"
+#include "shell/LoginService.h"
+#include "shell/MDIForm1.h"
+#include "WindowCatalog.h"
 #include "support/TestDb.h"
 #include "support/Drive.h"
 #include "WidgetLookup.h"
@@ -12,7 +16,13 @@
 #include <QTextEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QStyle>
+#include <QTreeWidget>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +59,7 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 class TestSentDocumentView : public QObject {
     Q_OBJECT
     testing::TestDb db_{testing::TestDb::Content::SchemaOnly};
+    testing::TestDb demo_;
     qint64 document_ = 0;
 
 private slots:
@@ -199,6 +210,81 @@ private slots:
             QVERIFY2(at.top() >= seen.top() && at.bottom() <= seen.bottom(), qPrintable(name + u" lies at %1,%2, the page is seen to %3"_s.arg(at.x()).arg(at.y()).arg(seen.bottom())));
         }
         view->close();
+    }
+
+    // The demo's 张伟 opens 文件柜 from the menu over his desk in the main
+    // window at its default size, lists the documents whose titles hold
+    // "关于", and opens the first-quarter report: the cabinet's list draws
+    // the number, drafter, type and date of each document whole, in columns
+    // at least as wide as designed, and every control of the document lies
+    // whole in view without scrolling.
+    void fromTheCabinetOverTheDesk()
+    {
+        demo_.reset();
+        shell::Session& s = demo_.session();
+        catalog::registerWindows(s);
+        s.user = shell::LoginService(s.db(), s.machineSettings()).posts(u"0001"_s).constFirst().fields.trimmed();
+        shell::MDIForm1 main(s);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTRY_VERIFY(s.windows().find(u"frmXZQuenlor"_s));
+        QCOMPARE(main.size(), QSize(1024, 700));
+        main.menuControl(u"文件柜"_s)->trigger();
+        QWidget* cabinet = s.windows().find(u"frmXZ文件柜"_s);
+        QVERIFY(cabinet);
+        QTRY_VERIFY(cabinet->isVisible() && qobject_cast<QMdiSubWindow*>(cabinet->parentWidget())->isMaximized());
+        testing::drive::click(*cabinet, u"Command4"_s);
+        child<QCheckBox>(*cabinet, u"chkBT"_s)->setChecked(true);
+        testing::drive::type(child<QLineEdit>(*cabinet, u"Text2"_s), u"关于"_s);
+        testing::drive::click(*cabinet, u"Command2"_s);
+        auto* list = child<QTreeWidget>(*cabinet, u"ListView1"_s);
+        QVERIFY(list->topLevelItemCount() > 5);
+        QTest::qWait(50);
+        const int designed[] = {3000, 4000, 2500, 2000, 2000};
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        QStringList cut;
+        for (int c = 0; c < 5; ++c) {
+            if (list->columnWidth(c) < platform::twipsToPixels(cabinet, designed[c]))
+                cut << u"column %1 is %2 px"_s.arg(c).arg(list->columnWidth(c));
+            if (c == 1)
+                continue;   // a long title reads in the document itself
+            for (int r = 0; r < list->topLevelItemCount(); ++r) {
+                const QModelIndex at = list->model()->index(r, c);
+                const int room = list->visualRect(at).width() - 2 * margin;
+                if (list->fontMetrics().horizontalAdvance(at.data().toString()) > room)
+                    cut << at.data().toString();
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_s)));
+
+        QTreeWidgetItem* report = nullptr;
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            if (list->topLevelItem(r)->text(0) == u"财务202503-0001"_s)
+                report = list->topLevelItem(r);
+        QVERIFY(report);
+        testing::drive::clickIndex(list, list->indexFromItem(report), true);
+        QWidget* view = s.windows().find(u"frmXZ已发文件箱"_s);
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisible() && qobject_cast<QMdiSubWindow*>(view->parentWidget())->isMaximized());
+        QTest::qWait(100);
+        QCOMPARE(child<QLineEdit>(*view, u"txtFileNumber"_s)->text(), u"财务202503-0001"_s);
+        QStringList outside;
+        for (QWidget* w : view->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->objectName().isEmpty() || w->objectName().startsWith(u"qt_"_s))
+                continue;
+            const QRect whole(w->mapTo(view, QPoint(0, 0)), w->size());
+            QRect seen = whole & view->rect();
+            for (const QWidget* p = w->parentWidget(); p && p != view; p = p->parentWidget())
+                seen &= QRect(p->mapTo(view, QPoint(0, 0)), p->size());
+            if (seen != whole)
+                outside << u"%1 at (%2,%3 %4×%5)"_s.arg(w->objectName()).arg(whole.x()).arg(whole.y())
+                               .arg(whole.width()).arg(whole.height());
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(u"in %1×%2: "_s.arg(view->width()).arg(view->height())
+                                               + outside.join(u"; "_s)));
+        s.windows().closeAll();
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QTest>
 
@@ -123,6 +124,82 @@ private slots:
         QCOMPARE(w.Label1(89)->text(), u"全部（默认范围）"_s);
         QVERIFY(!find<QCheckBox>(w, u"Check10"_s)->isChecked());
         QVERIFY(!w.autoRefresh().running());
+    }
+
+    // The navigation column on a desk of any height: its entries lie one
+    // below the other, none over another, each whole on the column, and
+    // the column scrolls to show any of them whole.
+    void navigationWholeAtAnyHeight_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1020×600") << QSize(1020, 600);
+        QTest::newRow("800×460") << QSize(800, 460);
+        QTest::newRow("640×320") << QSize(640, 320);
+        QTest::newRow("640×200") << QSize(640, 200);
+    }
+    void navigationWholeAtAnyHeight()
+    {
+        QFETCH(QSize, size);
+        loginAs(u"0001"_s, u"张伟"_s);
+        auto w = openDesk(size);
+        QWidget* nav = find<QWidget>(*w, u"Picture8(1)"_s);
+        auto* scroll = qobject_cast<QScrollArea*>(nav->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        QStringList problems;
+        QRect above;
+        QString aboveName;
+        for (const int index : {19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 114, 31, 30, 32, 88, 89, -1}) {
+            QWidget* c = index < 0 ? find<QWidget>(*w, u"Check10"_s) : static_cast<QWidget*>(w->Label1(index));
+            const QRect at(c->mapTo(nav, QPoint(0, 0)), c->size());
+            const int least = c->hasHeightForWidth() ? c->heightForWidth(c->width()) : c->minimumSizeHint().height();
+            if (!nav->rect().contains(at) || at.height() < least)
+                problems << u"%1 at (%2,%3 %4×%5)"_s.arg(c->objectName()).arg(at.x()).arg(at.y()).arg(at.width())
+                                .arg(at.height());
+            if (!aboveName.isEmpty() && at.top() < above.bottom())
+                problems << c->objectName() + u" over "_s + aboveName;
+            above = at;
+            aboveName = c->objectName();
+            scroll->ensureWidgetVisible(c, 0, 0);
+            const QRect seen(c->mapTo(scroll->viewport(), QPoint(0, 0)), c->size());
+            if (!scroll->viewport()->rect().contains(seen))
+                problems << c->objectName() + u" out of reach"_s;
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+    }
+
+    // The date line breaks at its blank only: the weekday reads whole.
+    void theWeekdayReadsWhole()
+    {
+        fixture_.clock().fix(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        loginAs(u"0001"_s, u"张伟"_s);
+        auto w = openDesk();
+        QLabel* date = w->Label1(20);
+        QCOMPARE(date->text(), u"今天是：2026/12/14 星期一"_s);
+        const QImage drawn = date->grab().toImage();
+        const QColor background = drawn.pixelColor(0, 0);
+        const auto inked = [&](int y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixelColor(x, y) != background)
+                    return true;
+            return false;
+        };
+        // The last line drawn: the rows of ink above the lowest, up to a row
+        // without any; from its leftmost ink to its rightmost.
+        int bottom = drawn.height() - 1;
+        while (bottom >= 0 && !inked(bottom))
+            --bottom;
+        QVERIFY(bottom >= 0);
+        int left = drawn.width();
+        int right = -1;
+        for (int y = bottom; y >= 0 && inked(y); --y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixelColor(x, y) != background) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const int weekday = date->fontMetrics().horizontalAdvance(u"星期一"_s);
+        QVERIFY2(right - left + 1 >= weekday - 3, qPrintable(u"the last line is %1 px wide"_s.arg(right - left + 1)));
+        QVERIFY(right < date->width());
     }
 
     // The demo desks: counts beside 通知, 公告, 审批件, 传阅件 and the list in front.

@@ -150,20 +150,27 @@ private slots:
     }
 
     // The file dialog's list names folders and files in Chinese and shows
-    // their times in the Chinese form, whatever the system's settings.
+    // their sizes and times in the Chinese forms, whatever the system's settings.
     void fileDialogListIsChinese()
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(u"子目录"_s));
         QFile file(dir.filePath(u"报表.dat"_s));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("x");
+        file.write(QByteArray(75, 'x'));
         QVERIFY(file.flush());
         const QDateTime when(QDate(2026, 3, 5), QTime(9, 5));
         QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
         file.close();
+        const std::pair<const char16_t*, qint64> sized[] = {{u"八千.dat", 8370}, {u"一兆.dat", 1024 * 1024}};
+        for (const auto& [name, bytes] : sized) {
+            QFile more(dir.filePath(QString::fromUtf16(name)));
+            QVERIFY(more.open(QIODevice::WriteOnly));
+            QCOMPARE(more.write(QByteArray(bytes, 'y')), bytes);
+        }
         QStringList folderRow;
         QStringList fileRow;
+        QStringList sizes;
         QTimer::singleShot(0, this, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog)
@@ -181,10 +188,14 @@ private slots:
                 return QStringList();
             };
             if (view)
-                QTest::qWaitFor([&] { return !rowOf(u"报表.dat"_s).isEmpty() && !rowOf(u"子目录"_s).isEmpty(); }, 10000);
+                QTest::qWaitFor([&] {
+                    return !rowOf(u"报表.dat"_s).isEmpty() && !rowOf(u"子目录"_s).isEmpty()
+                        && !rowOf(u"一兆.dat"_s).isEmpty() && !rowOf(u"八千.dat"_s).isEmpty();
+                }, 10000);
             if (view) {
                 folderRow = rowOf(u"子目录"_s);
                 fileRow = rowOf(u"报表.dat"_s);
+                sizes << rowOf(u"八千.dat"_s).value(1) << rowOf(u"一兆.dat"_s).value(1);
             }
             dialog->reject();
         });
@@ -195,6 +206,9 @@ private slots:
         QCOMPARE(service.chooseFile(nullptr, request), QString());
         QVERIFY2(folderRow.size() >= 4 && fileRow.size() >= 4, qPrintable(folderRow.join(u'|') + fileRow.join(u'|')));
         QCOMPARE(folderRow.at(2), u"文件夹"_s);
+        QCOMPARE(folderRow.at(1), QString());
+        QCOMPARE(fileRow.at(1), u"75 字节"_s);
+        QCOMPARE(sizes, (QStringList{u"8.17 KB"_s, u"1.00 MB"_s}));
         QCOMPARE(fileRow.at(3), u"2026/3/5 9:05"_s);
     }
 
