@@ -181,7 +181,7 @@ private slots:
                 return QStringList();
             };
             if (view)
-                QTest::qWaitFor([&] { return !rowOf(u"报表.dat"_s).isEmpty() && !rowOf(u"子目录"_s).isEmpty(); }, 10000);
+                (void)QTest::qWaitFor([&] { return !rowOf(u"报表.dat"_s).isEmpty() && !rowOf(u"子目录"_s).isEmpty(); }, 10000);
             if (view) {
                 folderRow = rowOf(u"子目录"_s);
                 fileRow = rowOf(u"报表.dat"_s);
