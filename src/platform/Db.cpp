@@ -411,24 +411,33 @@ QVariant serverDecimal(const QVariant& value)
     if (value.isNull() || value.typeId() != QMetaType::QString)
         return value;
     const QString& text = *static_cast<const QString*>(value.constData());
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (!ok)
-        return value;
     // A decimal of up to four places (every amount column) is checked; a
     // longer one, or a floating-point column's text, reads as a number. An
     // amount beyond the range of an amount or of a double keeps its text.
     qint64 units = 0;
-    switch (readAmountText(text, units)) {
-    case AmountText::Other: return number;
-    case AmountText::BeyondRange: return value;
-    case AmountText::Read: break;
+    const AmountText shape = readAmountText(text, units);
+    double number = 0;
+    constexpr qint64 exactInDouble = qint64(1) << 53;
+    if (shape == AmountText::Read && units != 0 && units <= exactInDouble && units >= -exactInDouble) {
+        // Both exact in a double, so the quotient is the double nearest to
+        // the text's value: what the text's conversion gives, at a fraction
+        // of its cost.
+        number = double(units) / 10000.0;
+    } else {
+        bool ok = false;
+        number = text.toDouble(&ok);
+        if (!ok)
+            return value;
+        if (shape == AmountText::Other)
+            return number;
+        if (shape == AmountText::BeyondRange)
+            return value;
     }
     try {
         if (Money::fromDouble(number) == Money::fromUnits(units))
             return number;
     } catch (const AppError&) {
-        // beyond the range of an amount: the text reads it
+        // beyond the range of a double: the text reads it
     }
     return value;
 }

@@ -1,5 +1,6 @@
 #include "platform/GbkCodec.h"
 #include "platform/Messages.h"
+#include "platform/Schema.h"
 #include "shell/MDIForm1.h"
 #include "shell/frmLogin.h"
 #include "support/Drive.h"
@@ -280,7 +281,8 @@ private slots:
         open(QString());
         login_->activateWindow();
         type(u"0002"_s, u"123"_s);
-        login_->cmdOK_Click();
+        // Clicked, as a user does: the button takes the focus.
+        QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
         QVERIFY(find<QListWidget>(u"List1"_s)->isVisible());
         find<QLineEdit>(u"TxtUser"_s)->setFocus();
         QCoreApplication::processEvents();
@@ -332,6 +334,10 @@ private slots:
     {
         if (fixture_.onServer())
             QSKIP("the embedded file's upgrade");
+        {   // a file of today's version, made before the index
+            platform::Db today;
+            platform::openEmbeddedDatabase(today, fixture_.paths().embeddedDatabase(), fixture_.clock().today());
+        }
         const QByteArray path = fixture_.paths().embeddedDatabase().toUtf8();
         sqlite3* station = nullptr;
         QCOMPARE(sqlite3_open_v2(path.constData(), &station, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
