@@ -4,15 +4,23 @@
 // a trailing blank, which are no numbers.
 //   BM_NextBillNumber   the largest number read through the number index
 //   BM_WaiverNumberTaken   whether a waiver bill's key is taken as a number
+//   BM_FirstOpening/older:0   the first opening of a copy of the file, which
+//                             has the number index
+//   BM_FirstOpening/older:1   the same of a copy made before the number index
+//                             (the opening builds it, in one transaction)
+//   BM_FirstOpening/older:2   the same as the login runs it: on a thread of its
+//                             own while the windows go on painting
 
 #include "BenchSupport.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"
 #include "platform/Transaction.h"
+#include "platform/UiHelpers.h"
 #include "signoff/ChangeApplication.h"
 #include "signoff/FeeDataService.h"
 
 #include <QDateTime>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +76,36 @@ void BM_WaiverNumberTaken(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WaiverNumberTaken)->Unit(benchmark::kMicrosecond);
+
+void BM_FirstOpening(benchmark::State& state)
+{
+    World& w = world();
+    const QString copy = w.dir.filePath(u"first-opening.mdb"_s);
+    const bool older = state.range(0) > 0;
+    const bool aside = state.range(0) == 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(copy);
+        QFile::copy(w.paths.embeddedDatabase(), copy);
+        if (older) {
+            platform::Db old;
+            platform::ConnectionSettings s;
+            s.sqlitePath = copy;
+            old.open(s);
+            old.exec(u"DROP INDEX IX_WYZJ_ZJ_HM_数值"_s);
+        }
+        platform::Db db;
+        state.ResumeTiming();
+        platform::UpgradeRunner runner;
+        if (aside)
+            runner = [](const QString&, const std::function<void()>& work) { platform::runWhileWindowsPaint(work); };
+        platform::openEmbeddedDatabase(db, copy, w.clock.today(), 30, runner);
+        state.PauseTiming();
+        db.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpening)->ArgName("older")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -13,7 +13,8 @@ targets=(fuzz_rtf fuzz_rtf_reader)
 share=$(( seconds / ${#targets[@]} ))
 [ "$share" -ge 1 ] || share=1
 
-CXX=clang++ cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CXX=clang++ cmake -S "$root/fuzz" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUENLOR_WERROR="${QUENLOR_WERROR:-ON}" >/dev/null
 cmake --build "$out" --parallel "$(nproc)" >/dev/null
 
 # The targets run side by side, each on its own share of the time.

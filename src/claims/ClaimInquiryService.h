@@ -44,7 +44,7 @@ struct InquiryClaim {
     QDate date;                 // 报销日期
     platform::Money amount;     // the sum of its lines
     QString claimKind;          // 报销单类型
-    QString storedAmount;       // that sum as the database gives it when it is past the range ("" otherwise)
+    QString storedAmount{};     // that sum as the database gives it when it is past the range ("" otherwise)
 };
 
 // One line of the inquiry's claim sheet.

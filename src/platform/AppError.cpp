@@ -41,6 +41,9 @@ bool heldByAnotherStation(const AppError& e)
     case 1205:   // chosen as a deadlock victim
     case 1222:   // lock request time-out
         return true;
+    case 0:   // the driver's own time-out (HYT00, HYT01), which has no server number
+        return db->description().contains(QStringLiteral("HYT00")) || db->description().contains(QStringLiteral("HYT01"))
+            || db->description().contains(QStringLiteral("timeout expired"), Qt::CaseInsensitive);
     default:
         return false;
     }

@@ -48,8 +48,10 @@ private:
 
 // Whether a statement failed because another station held what it needed:
 // it waited for a lock in vain (the embedded file's "database is locked" or
-// "database table is locked", the server's lock time-out) or the server chose
-// it as a deadlock's victim. Trying again later may succeed.
+// "database table is locked", the server's lock time-out, error 1222, after
+// the wait Dialect::connectionSetup gives it, or the driver's own time-out,
+// HYT00 or HYT01, which carries no server number) or the server chose it as
+// a deadlock's victim. Trying again later may succeed.
 bool heldByAnotherStation(const AppError& e);
 
 // A rule of the system refused the action; the text is a user message.

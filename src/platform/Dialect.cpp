@@ -98,6 +98,13 @@ QString Dialect::numberKeyIndex(const QString& index, const QString& table, cons
     return u"CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)"_s.arg(index, table, numberKey(column));
 }
 
+QString Dialect::connectionSetup(int waitSeconds) const
+{
+    if (engine_ == Engine::SqlServer)
+        return u"SET LOCK_TIMEOUT %1"_s.arg(qint64(waitSeconds) * 1000);
+    return {};
+}
+
 QString Dialect::numberKeyValue(qint64 number)
 {
     return u"%1"_s.arg(number, 20, 10, QChar(u'0'));

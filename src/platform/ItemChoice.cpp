@@ -27,12 +27,6 @@ bool isLeftPress(const QEvent* event)
         && static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
 }
 
-bool isDrag(const QEvent* event)
-{
-    return event->type() == QEvent::MouseMove
-        && (static_cast<const QMouseEvent*>(event)->buttons() & Qt::LeftButton);
-}
-
 bool isEnter(const QEvent* event)
 {
     const auto* key = static_cast<const QKeyEvent*>(event);

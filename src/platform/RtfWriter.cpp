@@ -405,7 +405,7 @@ void BodyWriter::row(QTextTable* table, int r, bool first)
     // the row and every cell. A table read without borders is written without.
     const bool borders = richtext::hasRowBorders(tf);
     if (borders) {
-        for (const QString side : {u"l"_s, u"t"_s, u"r"_s, u"b"_s}) {
+        for (const QString& side : {u"l"_s, u"t"_s, u"r"_s, u"b"_s}) {
             word(u"trbrdr"_s + side);
             word(u"brdrs"_s);
             word(u"brdrw10"_s);
@@ -414,7 +414,7 @@ void BodyWriter::row(QTextTable* table, int r, bool first)
     const QList<QTextTableCell> cells = richtext::rowCells(*table, r);
     for (const int edge : richtext::cellEdges(*table, cells)) {
         if (borders) {
-            for (const QString side : {u"l"_s, u"t"_s, u"r"_s, u"b"_s}) {
+            for (const QString& side : {u"l"_s, u"t"_s, u"r"_s, u"b"_s}) {
                 word(u"clbrdr"_s + side);
                 word(u"brdrw10"_s);
                 word(u"brdrs"_s);

@@ -89,17 +89,27 @@ void createExpressionIndexes(Db& db)
     db.exec(db.dialect().numberKeyIndex(billNumberIndex, u"WYZJ"_s, u"ZJ_HM"_s));
 }
 
-bool lacksScriptObjects(Db& db)
+struct Lacking {
+    bool scriptObjects = false;     // a table or index of the schema script
+    bool billNumberIndex = false;
+    bool any() const { return scriptObjects || billNumberIndex; }
+};
+
+Lacking lackingObjects(Db& db)
 {
     static const QRegularExpression object(u"^CREATE\\s+(?:UNIQUE\\s+)?(?:TABLE|INDEX)\\s+([^\\s(]+)"_s,
                                            QRegularExpression::CaseInsensitiveOption);
     QSet<QString> present;
     for (const Row& r : db.query(u"SELECT name FROM sqlite_master WHERE type IN ('table', 'index')"_s))
         present.insert(r.text(u"name"_s).toCaseFolded());
+    Lacking out;
+    out.billNumberIndex = !present.contains(billNumberIndex.toCaseFolded());
     for (const QString& s : scriptStatements(resourceText(u":/sql/schema.sql"_s)))
-        if (const auto m = object.match(s); m.hasMatch() && !present.contains(bareName(m.captured(1))))
-            return true;
-    return !present.contains(billNumberIndex.toCaseFolded());
+        if (const auto m = object.match(s); m.hasMatch() && !present.contains(bareName(m.captured(1)))) {
+            out.scriptObjects = true;
+            break;
+        }
+    return out;
 }
 
 QString collapsed(QString text)
@@ -202,7 +212,54 @@ void rebuildChangedTablesFromScript(Db& db)
         rebuildTableFromScript(db, name);
 }
 
-void openEmbeddedDatabase(Db& db, const QString& path, const QDate& today, int timeoutSeconds)
+namespace {
+
+// What bringing a file of this version up to date runs, in words for the
+// user; empty when the file is up to date.
+QString upgradeWork(Db& db, int version)
+{
+    QStringList steps;
+    for (const UpgradeStep& step : upgradeSteps())
+        if (step.version > version)
+            steps.append(step.name);
+    if (!steps.isEmpty())
+        return steps.join(u"，"_s);
+    const Lacking lacking = lackingObjects(db);
+    if (!lacking.any())
+        return {};
+    return lacking.scriptObjects ? u"建立缺少的表和索引"_s : u"建立收费单号索引"_s;
+}
+
+// Runs the upgrade steps from the file's version on, each in one transaction
+// of its own, then creates the tables and indexes the file lacks in one more.
+void upgradeOpenFile(Db& db, int version, const QString& where)
+{
+    for (const UpgradeStep& step : upgradeSteps()) {
+        if (step.version <= version)
+            continue;
+        try {
+            Transaction tx(db);
+            step.run(db);
+            writeVersion(db, step.version);
+            tx.commit();
+        } catch (const AppError& e) {
+            db.close();
+            throw AppError(e.number(), u"数据库文件 %1 升级到结构版本 %2（%3）时失败，文件仍是这一步之前的样子：%4"_s
+                                           .arg(where).arg(step.version).arg(step.name, e.description()));
+        }
+    }
+    // Tables and indexes added to the script since the file was made.
+    if (!lackingObjects(db).any())
+        return;
+    Transaction tx(db);
+    createSchema(db);
+    tx.commit();
+}
+
+} // namespace
+
+void openEmbeddedDatabase(Db& db, const QString& path, const QDate& today, int timeoutSeconds,
+                          const UpgradeRunner& runner)
 {
     const bool existed = QFileInfo::exists(path) && QFileInfo(path).size() > 0;
     ConnectionSettings s;
@@ -221,26 +278,20 @@ void openEmbeddedDatabase(Db& db, const QString& path, const QDate& today, int t
                                             "本程序不能使用它；文件未作改动。"_s
                                                 .arg(where).arg(version).arg(currentSchemaVersion()));
         }
-        for (const UpgradeStep& step : upgradeSteps()) {
-            if (step.version <= version)
-                continue;
-            try {
-                Transaction tx(db);
-                step.run(db);
-                writeVersion(db, step.version);
-                tx.commit();
-            } catch (const AppError& e) {
-                db.close();
-                throw AppError(e.number(), u"数据库文件 %1 升级到结构版本 %2（%3）时失败，文件仍是这一步之前的样子：%4"_s
-                                               .arg(where).arg(step.version).arg(step.name, e.description()));
-            }
-        }
-        // Tables and indexes added to the script since the file was made.
-        if (!lacksScriptObjects(db))
+        const QString work = upgradeWork(db, version);
+        if (work.isEmpty())
             return;
-        Transaction tx(db);
-        createSchema(db);
-        tx.commit();
+        if (!runner) {
+            upgradeOpenFile(db, version, where);
+            return;
+        }
+        db.close();
+        runner(work, [&s, version, &where] {
+            Db own;
+            own.open(s);
+            upgradeOpenFile(own, version, where);
+        });
+        db.open(s);
         return;
     }
     try {

@@ -37,15 +37,27 @@ void rebuildTableFromScript(Db& db, const QString& table);
 // The same for every table of the script that the file holds in another form.
 void rebuildChangedTablesFromScript(Db& db);
 
+// What opening an older embedded file has to do before the file is ready
+// (an upgrade step, the tables and indexes it lacks: the bills' number index
+// takes seconds over a million bills) is handed to a runner, which keeps the
+// user told while it waits: `what` names the work, `work` does it, each part
+// in one transaction as before, on a connection of its own, so that it may
+// run on another thread. The runner returns when `work` is done and lets
+// what it threw pass. Without a runner the work runs at once.
+using UpgradeRunner = std::function<void(const QString& what, const std::function<void()>& work)>;
+
 // Opens the embedded database file, creating it with the schema and the demo
 // organisation when it does not exist yet. An existing file made by an
 // earlier version runs the upgrade steps from its version on, each in one
 // transaction (a failed step leaves the file as that step found it and the
 // error names the step and the file), then gets the tables and indexes it
 // lacks. A file made by a newer client is refused and left untouched. A new
-// file's demo bills are dated from today.
+// file's demo bills are dated from today. An existing file's upgrade goes
+// through `runner` when one is given (the connection is closed meanwhile and
+// opened again after it).
 // Throws AppError (DbError for the driver's failures).
-void openEmbeddedDatabase(Db& db, const QString& path, const QDate& today, int timeoutSeconds = 30);
+void openEmbeddedDatabase(Db& db, const QString& path, const QDate& today, int timeoutSeconds = 30,
+                          const UpgradeRunner& runner = {});
 // The version the open embedded file holds; 0 for a file made before
 // versions were kept.
 int embeddedSchemaVersion(Db& db);

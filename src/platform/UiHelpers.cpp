@@ -7,6 +7,8 @@
 #include "platform/Clock.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QThread>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +18,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <exception>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +114,26 @@ void focusNext(QWidget* from)
 QCursor handCursor()
 {
     return QCursor(Qt::PointingHandCursor);
+}
+
+void runWhileWindowsPaint(const std::function<void()>& work)
+{
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread(QThread::create([&work, &failure] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    // Queued to this thread: a quit that comes before the loop turns waits for it.
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 WaitCursor::WaitCursor()

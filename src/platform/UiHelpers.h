@@ -78,9 +78,9 @@ QCursor handCursor();
 // no panel but the bar's spare width at that place.
 struct StatusPanel {
     enum Kind { Text, Date, Time, Spring };
-    QString text;
+    QString text{};
     Kind kind = Text;
-    QString format;     // of a Date or Time panel; empty: yyyy-MM-dd, HH:mm
+    QString format{};   // of a Date or Time panel; empty: yyyy-MM-dd, HH:mm
     int number = 0;     // in the panel's name; 0: the one after the previous panel's
     bool fill = false;  // the panel takes the bar's spare width
 };
@@ -88,6 +88,12 @@ struct StatusPanel {
 // bar itself named <name>. Without a Spring or a filling panel the spare
 // width is at the end.
 QWidget* statusPanels(QWidget* parent, const QString& name, const QList<StatusPanel>& panels, const Clock& clock);
+
+// Runs `work` on a thread of its own and returns when it is done, rethrowing
+// what it threw; meanwhile the windows go on painting and the timers run,
+// but no key or click reaches them. For a wait of seconds that needs nothing
+// of this thread's (a connection of its own, none of the windows).
+void runWhileWindowsPaint(const std::function<void()>& work);
 
 // The hourglass for the life of the object.
 class WaitCursor {

@@ -54,12 +54,13 @@ platform::ConnectionSettings connectionSettings(Session& session, const QString&
 }
 
 bool OpenConnection(Session& session, const QString& userId, const QString& password,
-                    const QString& database, const QString& server)
+                    const QString& database, const QString& server, const platform::UpgradeRunner& upgrading)
 {
     const platform::ConnectionSettings s = connectionSettings(session, userId, password, database, server);
     try {
         if (s.engine == platform::Engine::Sqlite)
-            platform::openEmbeddedDatabase(session.db(), s.sqlitePath, session.clock().today(), s.timeoutSeconds);
+            platform::openEmbeddedDatabase(session.db(), s.sqlitePath, session.clock().today(), s.timeoutSeconds,
+                                           upgrading);
         else
             session.db().open(s);
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Schema.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -34,8 +36,10 @@ platform::ConnectionSettings connectionSettings(Session& session, const QString&
 
 // Replaces the shared connection by a new, opened one. On failure shows
 // "错误信息：" + the driver's message (title "信息文本") and returns false.
+// An older embedded file's upgrade runs through `upgrading` when given.
 bool OpenConnection(Session& session, const QString& userId, const QString& password,
-                    const QString& database, const QString& server);
+                    const QString& database, const QString& server,
+                    const platform::UpgradeRunner& upgrading = {});
 
 // The server's date (midnight) and date-and-time; the zero date when the
 // server gives no answer. Failures are shown here and answer the zero date.

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 
 using namespace Qt::StringLiterals;
@@ -82,6 +83,12 @@ frmLogin::frmLogin(Session& session, const QString& commandLine, QWidget* parent
     List1->setObjectName(u"List1"_s);
     List1->setGeometry(40, 168, 341, 92);
     List1->hide();
+    // What an older database file's upgrade is doing while the login waits for it.
+    lblUpgrade = new QLabel(this);
+    lblUpgrade->setObjectName(u"lblUpgrade"_s);
+    lblUpgrade->setStyleSheet(u"color: #c00000;"_s);
+    lblUpgrade->setGeometry(40, 240, 360, 20);
+    lblUpgrade->hide();
 
     setTabOrder(TxtUser, txtPassword);
     setTabOrder(txtPassword, cmdOK);
@@ -128,11 +135,29 @@ bool frmLogin::ConnectDatabase()
     s_.OrganisationName = settings.value(u"CompanyName"_s, u"Name"_s);
     s_.OrganisationNameEnglish = settings.value(u"CompanyName"_s, u"Name_ENG"_s);
     const DbConfig config = readDbConfig(settings);
-    if (!OpenConnection(s_, config.user, config.password, config.database, config.server)) {
+    if (!OpenConnection(s_, config.user, config.password, config.database, config.server,
+                        [this](const QString& what, const std::function<void()>& work) { upgradeWhileTold(what, work); })) {
         s_.messages().show(this, {u"数据库连接失败!"_s, Icon::Information, platform::Buttons::Ok, u"连接提示"_s});
         return false;
     }
     return true;
+}
+
+void frmLogin::upgradeWhileTold(const QString& what, const std::function<void()>& work)
+{
+    const bool shown = isVisible();
+    lblUpgrade->setText(u"正在升级数据库文件（%1），请稍候……"_s.arg(what));
+    lblUpgrade->raise();
+    lblUpgrade->show();
+    if (!shown)
+        show();
+    const auto restore = qScopeGuard([this, shown] {
+        lblUpgrade->hide();
+        if (!shown)
+            hide();
+    });
+    platform::WaitCursor hourglass;
+    platform::runWhileWindowsPaint(work);
 }
 
 bool frmLogin::takeLauncherUser()

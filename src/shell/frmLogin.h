@@ -49,6 +49,9 @@ protected:
 
 private:
     bool ConnectDatabase();
+    // An older database file's upgrade while the window says so (lblUpgrade)
+    // under the hourglass; the window is shown for it if it is not yet.
+    void upgradeWhileTold(const QString& what, const std::function<void()>& work);
     // The launcher's path: true when its user was taken and the main window
     // shown; otherwise a message has said why and the dialog follows.
     bool takeLauncherUser();
@@ -71,6 +74,7 @@ private:
     QLabel* Label1 = nullptr;
     QListWidget* List1 = nullptr;
     QLabel* Label2 = nullptr;
+    QLabel* lblUpgrade = nullptr;
 };
 
 } // namespace shell

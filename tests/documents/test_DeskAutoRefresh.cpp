@@ -5,8 +5,6 @@
 using documents::DeskAutoRefresh;
 using namespace std::chrono_literals;
 
-namespace {
-
 // A timer whose time passes only when the test says so.
 class FakeTimer : public documents::IntervalTimer {
 public:
@@ -37,8 +35,6 @@ private:
     std::chrono::milliseconds elapsed_{0};
     bool active_ = false;
 };
-
-} // namespace
 
 class TestDeskAutoRefresh : public QObject {
     Q_OBJECT

@@ -188,7 +188,7 @@ private slots:
                 return QStringList();
             };
             if (view)
-                QTest::qWaitFor([&] {
+                (void)QTest::qWaitFor([&] {
                     return !rowOf(u"报表.dat"_s).isEmpty() && !rowOf(u"子目录"_s).isEmpty()
                         && !rowOf(u"一兆.dat"_s).isEmpty() && !rowOf(u"八千.dat"_s).isEmpty();
                 }, 10000);

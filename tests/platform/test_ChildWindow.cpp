@@ -15,9 +15,8 @@ using namespace Qt::StringLiterals;
 
 using namespace testing::drive;
 
-namespace {
-
-// A window that counts its Activate.
+// A window that counts its Activate (outside an anonymous namespace: the
+// test's lambdas capture it, and a batch's unit includes this file).
 class Counting : public platform::ChildWindow {
 public:
     int activations = 0;
@@ -25,8 +24,6 @@ public:
 protected:
     void activated() override { ++activations; }
 };
-
-} // namespace
 
 class TestChildWindow : public QObject {
     Q_OBJECT

@@ -80,6 +80,16 @@ private slots:
         QTest::newRow("many places") << QVariant(u"0.333333333333333"_s) << int(QMetaType::Double) << u"0.3333"_s;
         QTest::newRow("null") << QVariant(QMetaType::fromType<QString>()) << int(QMetaType::QString) << u"0.0000"_s;
         QTest::newRow("already a number") << QVariant(2.5) << int(QMetaType::Double) << u"2.5000"_s;
+        QTest::newRow("blanks and a sign") << QVariant(u" +3.25 "_s) << int(QMetaType::Double) << u"3.2500"_s;
+        QTest::newRow("no whole part") << QVariant(u"-.25"_s) << int(QMetaType::Double) << u"-0.2500"_s;
+        QTest::newRow("a point and no places") << QVariant(u"12."_s) << int(QMetaType::Double) << u"12.0000"_s;
+        QTest::newRow("five places") << QVariant(u"1.23456"_s) << int(QMetaType::Double) << u"1.2346"_s;
+        QTest::newRow("the bottom of the range") << QVariant(u"-922337203685477.5808"_s) << int(QMetaType::QString)
+                                                 << u"-922337203685477.5808"_s;
+        QTest::newRow("past the top of the range") << QVariant(u"922337203685477.5808"_s) << int(QMetaType::QString)
+                                                   << QString();
+        QTest::newRow("twenty digits") << QVariant(u"99999999999999999999.5"_s) << int(QMetaType::QString) << QString();
+        QTest::newRow("no number") << QVariant(u"12a"_s) << int(QMetaType::QString) << QString();
     }
     void serverDecimalsKeepTheirDigits()
     {

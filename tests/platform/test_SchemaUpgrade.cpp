@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"
+#include "platform/UiHelpers.h"
 #include "platform/Transaction.h"
 #include "shell/LoginService.h"
 #include "support/TestDb.h"
@@ -214,6 +215,34 @@ private slots:
             platform::openEmbeddedDatabase(db, old, testing::TestDb::standardDemoDay());
         }
         QCOMPARE(digest(old), before);
+    }
+
+    // Through a runner (the login's, which runs it on another thread) the
+    // earliest file's upgrade is named by its steps and runs on a connection
+    // of its own; the caller's connection is open on the upgraded file after
+    // it. A file that is up to date asks the runner for nothing.
+    void upgradeGoesThroughTheRunner()
+    {
+        const QString old = earliestFile(u"runner.db"_s);
+        QStringList told;
+        bool ranElsewhere = false;
+        platform::Db db;
+        const platform::UpgradeRunner runner = [&](const QString& what, const std::function<void()>& work) {
+            told.append(what);
+            ranElsewhere = !db.isOpen();
+            platform::runWhileWindowsPaint(work);
+        };
+        platform::openEmbeddedDatabase(db, old, testing::TestDb::standardDemoDay(), 30, runner);
+        QStringList steps;
+        for (const platform::UpgradeStep& step : platform::upgradeSteps())
+            steps.append(step.name);
+        QCOMPARE(told, QStringList{steps.join(u"，"_s)});
+        QVERIFY(ranElsewhere);
+        QVERIFY(db.isOpen());
+        QCOMPARE(platform::embeddedSchemaVersion(db), platform::currentSchemaVersion());
+        db.close();
+        platform::openEmbeddedDatabase(db, old, testing::TestDb::standardDemoDay(), 30, runner);
+        QCOMPARE(told.size(), 1);
     }
 
     // A file of structure version 1: the tables that took columns since

@@ -481,7 +481,7 @@ private:
             // The desk opens maximised, and the area shows every window it
             // activates after it the same way.
             sub->showMaximized();
-            QTest::qWaitFor([w] { return w->width() > 200 && w->height() > 100; });
+            (void)QTest::qWaitFor([w] { return w->width() > 200 && w->height() > 100; });
             if (!(w->width() > 200 && w->height() > 100)) {
                 QTest::qFail("the window is not shown maximised", __FILE__, __LINE__);
                 return nullptr;

@@ -1,5 +1,6 @@
 #include "platform/GbkCodec.h"
 #include "platform/Messages.h"
+#include "platform/Schema.h"
 #include "shell/MDIForm1.h"
 #include "shell/frmLogin.h"
 #include "support/Drive.h"
@@ -8,13 +9,19 @@
 #include "platform/ChildWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using shell::frmLogin;
@@ -274,7 +281,8 @@ private slots:
         open(QString());
         login_->activateWindow();
         type(u"0002"_s, u"123"_s);
-        login_->cmdOK_Click();
+        // Clicked, as a user does: the button takes the focus.
+        QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
         QVERIFY(find<QListWidget>(u"List1"_s)->isVisible());
         find<QLineEdit>(u"TxtUser"_s)->setFocus();
         QCoreApplication::processEvents();
@@ -316,6 +324,69 @@ private slots:
         QCOMPARE(fixture_.session().user.CurrentPostCode, u"GW001"_s);
         QVERIFY(!login_->mainWindow());
         QVERIFY(!login_->isVisible());
+    }
+
+    // A file made before the bills' number index: the login builds it while
+    // the window says so under the hourglass and goes on painting. Another
+    // station holds the file's write lock meanwhile, so the upgrade waits
+    // and the window is looked at while it waits; then the lock is let go.
+    void olderFileIsUpgradedWhileTheWindowSaysSo()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded file's upgrade");
+        {   // a file of today's version, made before the index
+            platform::Db today;
+            platform::openEmbeddedDatabase(today, fixture_.paths().embeddedDatabase(), fixture_.clock().today());
+        }
+        const QByteArray path = fixture_.paths().embeddedDatabase().toUtf8();
+        sqlite3* station = nullptr;
+        QCOMPARE(sqlite3_open_v2(path.constData(), &station, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const auto closeStation = qScopeGuard([station] { sqlite3_close(station); });
+        QCOMPARE(sqlite3_exec(station, "DROP INDEX \"IX_WYZJ_ZJ_HM_数值\"", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(station, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        open(QString());
+        QVERIFY(QTest::qWaitForWindowExposed(login_.get()));
+        auto* notice = find<QLabel>(u"lblUpgrade"_s);
+        QVERIFY(notice);
+        QVERIFY(!notice->isVisible());
+        struct Paints : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                count += e->type() == QEvent::Paint;
+                return false;
+            }
+        } paints;
+        notice->installEventFilter(&paints);
+        QString seen;
+        bool hourglass = false;
+        int ticks = 0;
+        // Runs while the login waits: looks until the line has been painted,
+        // then lets the file go.
+        std::function<void()> look = [&] {
+            seen = notice->isVisible() ? notice->text() : QString();
+            hourglass = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            if (paints.count == 0 && ++ticks < 10000) {
+                QTimer::singleShot(0, login_.get(), look);
+                return;
+            }
+            sqlite3_exec(station, "ROLLBACK", nullptr, nullptr, nullptr);
+        };
+        QTimer::singleShot(0, login_.get(), look);
+        type(u"0001"_s, u"123"_s);
+        QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
+
+        QCOMPARE(seen, u"正在升级数据库文件（建立收费单号索引），请稍候……"_s);
+        QVERIFY(hourglass);
+        QVERIFY(paints.count > 0);
+        QVERIFY(!notice->isVisible());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(fixture_.session().user.CurrentPostCode, u"GW001"_s);
+        QVERIFY(login_->mainWindow());
+        QVERIFY(fixture_.messages().shown.isEmpty());
+        QCOMPARE(fixture_.directly(u"SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'IX_WYZJ_ZJ_HM_数值'"_s),
+                 QStringList{u"IX_WYZJ_ZJ_HM_数值"_s});
     }
 
     // 刘洋 0004 holds GW008, to which 财务部经理 (GW003) delegates the budget

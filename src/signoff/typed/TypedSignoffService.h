@@ -95,7 +95,7 @@ struct HouseholdChangeDraft {
 // A check that stops a save before anything is written.
 struct Refusal {
     QString text;
-    QString focus;            // the control that takes the focus, or empty
+    QString focus{};          // the control that takes the focus, or empty
     bool informative = false; // information icon, titled "提示"
 };
 

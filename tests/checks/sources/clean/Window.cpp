@@ -1,0 +1,4 @@
+#include "Window.h"
+#include "area/Part.h"
+
+void show() {}

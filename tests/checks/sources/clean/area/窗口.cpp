@@ -1,0 +1,1 @@
+#include "Part.h"
