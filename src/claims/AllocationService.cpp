@@ -187,6 +187,7 @@ std::optional<StoredSheet> AllocationService::load(const QString& number)
 SheetCheck AllocationService::check(const SheetDraft& d, const SheetFigures& figures)
 {
     using platform::rt::isNumeric;
+    using platform::rt::isPlainNumber;
     using platform::rt::trimBlanks;
     const bool cash = d.payment == allocation::cash;
     const bool bank = d.payment == allocation::bank;
@@ -208,9 +209,12 @@ SheetCheck AllocationService::check(const SheetDraft& d, const SheetFigures& fig
         if (!isNumeric(trimBlanks(d.billCount)) || trimBlanks(d.billCount).contains(u'.'))
             return {u"请输入整数！"_s, SheetField::BillCount};
     }
-    // 票据数量 is a 32-bit column: a count it cannot hold is no count, in
-    // any payment mode.
+    // 票据数量 is stored as its number reads: in any payment mode a count
+    // with a thousands comma ("1,000" would be kept as 1), a fraction or one
+    // past the 32-bit column is no count.
     if (!trimBlanks(d.billCount).isEmpty()) {
+        if (!isPlainNumber(trimBlanks(d.billCount)) || trimBlanks(d.billCount).contains(u'.'))
+            return {u"请输入整数！"_s, SheetField::BillCount};
         const double count = platform::rt::val(trimBlanks(d.billCount));
         if (!(count >= std::numeric_limits<qint32>::min() && count <= std::numeric_limits<qint32>::max()))
             return {u"请输入整数！"_s, SheetField::BillCount};

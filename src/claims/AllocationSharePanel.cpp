@@ -128,6 +128,7 @@ void AllocationSharePanel::showShares(const QList<ShareDraft>& shares)
         for (int c = 0; c < cells.size(); ++c) {
             MSFlexGrid2->setTextMatrix(r, c, cells[c]);
             widenColumn(c, cells[c]);
+            MSFlexGrid2->widenColumnTo(r, c);   // whole with the view's own margins too
         }
         MSFlexGrid2->setTextMatrix(r, shareIdCol, QString::number(s.id));
     }
@@ -212,10 +213,20 @@ void AllocationSharePanel::Text1_Enter()
         // grid: one past the range leaves the row as it was, the editor open.
         try {
             const ShareBasis b = basis_ ? basis_() : ShareBasis{};
-            amount = shareAmount(b.byPercentage, Money::fromText(b.amount), Money::fromText(b.unitPrice),
-                                 Money::fromText(Text1->text()));
+            amount = shareAmount(b.byPercentage, platform::typedAmount(b.amount), platform::typedAmount(b.unitPrice),
+                                 platform::typedAmount(Text1->text()));
         } catch (const platform::AppError& e) {
             platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+            return;
+        }
+    } else if (col == 3 && !Text1->text().trimmed().isEmpty()) {
+        // A share's amount typed by hand has cents and nothing finer.
+        try {
+            platform::typedCents(Text1->text());
+        } catch (const platform::AppError& e) {
+            platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+            Text1->setFocus();
+            Text1->selectAll();
             return;
         }
     }
@@ -236,8 +247,8 @@ void AllocationSharePanel::重算合计()
     Money shares, amounts;
     try {
         for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
-            shares += Money::fromText(MSFlexGrid2->textMatrix(r, 2));
-            amounts += Money::fromText(MSFlexGrid2->textMatrix(r, 3));
+            shares += platform::typedAmount(MSFlexGrid2->textMatrix(r, 2));
+            amounts += platform::typedAmount(MSFlexGrid2->textMatrix(r, 3));
         }
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
@@ -264,6 +275,7 @@ void AllocationSharePanel::TreeView1_DblClick(QTreeWidgetItem* node)
     MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
     MSFlexGrid2->setTextMatrix(r, 1, text);
     widenColumn(1, text);
+    MSFlexGrid2->widenColumnTo(r, 1);
 }
 
 } // namespace claims

@@ -267,10 +267,11 @@ SheetFigures AllocationSheetPanel::figures() const
     SheetFigures f;
     f.quantity = platform::typedAmountOrNone(Text21->text());
     f.unitPrice = platform::typedAmountOrNone(Text22->text());
-    f.amount = platform::typedAmount(platform::rt::trimBlanks(Text15->text()));
+    // Amounts of money: thousands commas read whole, a third decimal refused.
+    f.amount = platform::typedCents(platform::rt::trimBlanks(Text15->text()));
     for (const ShareDraft& s : Frame5->shares()) {
         f.shares << platform::typedAmountOrNone(s.share);
-        f.shareAmounts << platform::typedAmount(s.amount);
+        f.shareAmounts << platform::typedCents(s.amount);
     }
     return f;
 }
@@ -385,7 +386,8 @@ void AllocationSheetPanel::quantityChanged(const QLineEdit* other)
         return;
     }
     try {
-        Text15->setText(productAmount(Money::fromText(Text21->text()), Money::fromText(Text22->text())).toText());
+        Text15->setText(
+            productAmount(platform::typedAmount(Text21->text()), platform::typedAmount(Text22->text())).toText());
         productOverflowShown_ = false;
     } catch (const platform::AppError& e) {
         // 金额 keeps what it showed. The error shows once when the product

@@ -260,12 +260,28 @@ void ClaimEditorPanel::applyEditable()
     const bool stored = on && mode_ == claimModes::stored;
     cmdSubmit_->setEnabled(stored);
     cmdVoid_->setEnabled(stored);
-    const bool own = writer_ == session_.user.CurrentUserCode;
-    cmdRefill_->setVisible(own && (mode_ == statusName(ClaimStatus::NotApproved)
-                                   || mode_ == statusName(ClaimStatus::CashierRefused)));
+    const bool own = writer_ == session_.user.CurrentUserCode || ownRefused();
+    cmdRefill_->setVisible(refillOffered());
     notOwn_->setText(own || writer_.isEmpty() ? QString() : u"非本人报销单  "_s + writer_);
     lines_->setEditable(on);
     applyBar();
+}
+
+// A refused claim goes back to the user who wrote it. Its row stamp names
+// whoever touched it last, and the approver who refused it (or the cashier)
+// stamps it: its writer is also known by 制单人, the name the first save put
+// there. The lists hold the claims of the user's own department only.
+bool ClaimEditorPanel::ownRefused() const
+{
+    const bool refused = mode_ == statusName(ClaimStatus::NotApproved)
+                         || mode_ == statusName(ClaimStatus::CashierRefused);
+    return refused && !preparer_.isEmpty() && preparer_ == session_.user.CurrentUserName;
+}
+
+bool ClaimEditorPanel::refillOffered() const
+{
+    return (writer_ == session_.user.CurrentUserCode || ownRefused())
+           && (mode_ == statusName(ClaimStatus::NotApproved) || mode_ == statusName(ClaimStatus::CashierRefused));
 }
 
 // The command bar by the claim's state and by whether the user wrote it:
@@ -273,7 +289,7 @@ void ClaimEditorPanel::applyEditable()
 void ClaimEditorPanel::applyBar()
 {
     const bool writing = mode_ == claimModes::fresh || mode_ == claimModes::refill;
-    const bool own = writer_.isEmpty() || writer_ == session_.user.CurrentUserCode;
+    const bool own = writer_.isEmpty() || writer_ == session_.user.CurrentUserCode || ownRefused();
     const bool fresh = mode_ == claimModes::stored;
     const bool refused = mode_ == statusName(ClaimStatus::NotApproved)
                          || mode_ == statusName(ClaimStatus::CashierRefused);
@@ -307,6 +323,7 @@ void ClaimEditorPanel::resetNew()
     mode_ = claimModes::fresh;
     claimId_ = 0;
     writer_.clear();
+    preparer_.clear();
     chosenCategory_.clear();
     closePanels();
     MonthView1_->setSelectedDate(session_.clock().today());
@@ -363,6 +380,7 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
     } catch (const platform::AppError& e) {
         fail(e);
     }
+    preparer_ = d.preparer;
     claimant_->setEditText(d.claimant);
     payments_->showClaim(d);
     payment_->setText(c.payment == u"现金"_s ? cashDetailsText(d.cardBank, d.cardNo)
@@ -432,6 +450,7 @@ void ClaimEditorPanel::markSaved(const SavedClaim& saved)
 {
     claimId_ = saved.id;
     writer_ = session_.user.CurrentUserCode;
+    preparer_ = session_.user.CurrentUserName;
     number_->setText(saved.number);
     mode_ = claimModes::stored;
     lines_->reload(saved.id);
@@ -443,6 +462,9 @@ void ClaimEditorPanel::prepareRefill()
     mode_ = claimModes::refill;
     lines_->keepAsRefill();
     claimId_ = 0;
+    // The copy is the user's own draft until it is saved as a new claim.
+    writer_ = session_.user.CurrentUserCode;
+    preparer_ = session_.user.CurrentUserName;
     date_->setText(session_.clock().today().toString(claimDateForm));
     applyEditable();
 }

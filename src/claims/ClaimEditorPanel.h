@@ -53,6 +53,8 @@ public:
     ClaimDraft draft() const;
     bool editable() const;
     bool linesEditable() const;
+    // A refused claim the user wrote: 重新填报 is offered.
+    bool refillOffered() const;
     const QString& mode() const { return mode_; }
     qint64 claimId() const { return claimId_; }
     const QString& writer() const { return writer_; }
@@ -92,6 +94,8 @@ private:
     QString mode_;
     qint64 claimId_ = 0;
     QString writer_;
+    QString preparer_;                        // 制单人 of the claim shown
+    bool ownRefused() const;
     QString chosenCategory_;                  // Text5(1)'s Tag: the category chosen, "" while none
 
     QLineEdit* number_ = nullptr;             // Text5(0)

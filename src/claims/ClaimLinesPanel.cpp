@@ -160,6 +160,7 @@ void ClaimLinesPanel::fail(const platform::AppError& e)
 
 void ClaimLinesPanel::hideTools()
 {
+    keepKeysInGrid();
     toolRow_ = -1;
     toolCol_ = -1;
     Text1_->hide();
@@ -252,12 +253,12 @@ QList<ClaimLineDraft> ClaimLinesPanel::drafts() const
 {
     // Each amount and tax cell is read here, once, by its leading number; a
     // blank cell is none. One past the range, or one the database does not
-    // keep exactly, raises the overflow error.
+    // keep exactly, raises the overflow error; a third decimal is refused.
     auto figure = [this](int r, int c) -> std::optional<Money> {
         const QString text = MSFlexGrid5_->textMatrix(r, c);
         if (text.trimmed().isEmpty())
             return std::nullopt;
-        return platform::typedAmount(text);
+        return platform::typedCents(text);
     };
     QList<ClaimLineDraft> lines;
     for (int r = 1; r < MSFlexGrid5_->rows(); ++r)
@@ -391,19 +392,55 @@ void ClaimLinesPanel::editAmount(const QString& text)
     updateTotals();
 }
 
+// A tool that holds the keys hands them to the grid before it goes, so that
+// they never fall to a button outside the lines (新报销单 would empty them).
+void ClaimLinesPanel::keepKeysInGrid()
+{
+    for (QWidget* tool : {static_cast<QWidget*>(Text1_), static_cast<QWidget*>(Text2_),
+                          static_cast<QWidget*>(Command10_3_)})
+        if (tool && tool->hasFocus()) {
+            MSFlexGrid5_->setFocus();
+            return;
+        }
+}
+
+// Enter in 摘要 moves on to the line's subject: its button takes the keys.
 void ClaimLinesPanel::summaryEnter()
 {
     MSFlexGrid5_->setCol(3);
     click(toolRow_, 3);
+    if (Command10_3_->isVisible())
+        Command10_3_->setFocus();
+}
+
+// An amount has cents and nothing finer: a third decimal is refused here,
+// the editor staying on the cell.
+bool ClaimLinesPanel::amountRefused()
+{
+    const QString text = Text2_->text();
+    if (text.trimmed().isEmpty())
+        return false;
+    try {
+        platform::typedCents(text);
+        return false;
+    } catch (const platform::AppError& e) {
+        session_.messages().plain(this, e.description());
+    }
+    Text2_->setFocus();
+    Text2_->selectAll();
+    return true;
 }
 
 void ClaimLinesPanel::amountEnter()
 {
+    if (amountRefused())
+        return;
     if (toolCol_ == 4) {
         MSFlexGrid5_->setCol(5);
         click(toolRow_, 5);
         return;
     }
+    keepKeysInGrid();
     Text2_->hide();
 }
 

@@ -71,6 +71,8 @@ private:
     void editAmount(const QString& text);          // Text2 changed
     void summaryEnter();
     void amountEnter();
+    bool amountRefused();
+    void keepKeysInGrid();
     void setSubjectOf(int row, const QString& code, const QString& name);
 
     shell::Session& session_;

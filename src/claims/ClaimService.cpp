@@ -309,7 +309,7 @@ ClaimDetails ClaimService::details(qint64 claimId)
     ClaimDetails d;
     const platform::Rows rows =
         db_.query(u"SELECT 报销支付单编号, 财务支付确认日期, 出纳退回原因, 出纳退回日期, 对方单位名称, 对方银行,"
-                  " 对方帐号, 发卡银行, 银行卡号, 报销人, 报销单类型 FROM 报销单表 WHERE 报销单ID = ? AND 部门代号 = ?"_s,
+                  " 对方帐号, 发卡银行, 银行卡号, 报销人, 报销单类型, 制单人 FROM 报销单表 WHERE 报销单ID = ? AND 部门代号 = ?"_s,
                   {claimId, user_.CurrentDeptCode});
     if (rows.isEmpty())
         return d;
@@ -325,6 +325,7 @@ ClaimDetails ClaimService::details(qint64 claimId)
     d.cardNo = r.text(u"银行卡号"_s);
     d.claimant = r.text(u"报销人"_s);
     d.claimKind = r.text(u"报销单类型"_s);
+    d.preparer = r.text(u"制单人"_s);
     return d;
 }
 

@@ -86,6 +86,7 @@ struct ClaimDetails {
     QString cardBank, cardNo;
     QString claimant;           // 报销人
     QString claimKind;          // 报销单类型
+    QString preparer;           // 制单人: the name of the user who first saved it
 };
 
 // One step of a claim's approval, in step order.

@@ -72,6 +72,9 @@ QWidget* frm报销单处理::buildTopBar()
     auto* bar = platform::named(new QFrame(this), u"Picture11(0)"_s);
     auto* row = new QHBoxLayout(bar);
     auto* create = platform::named(new QPushButton(u"新报销单"_s, bar), u"cmdNew"_s);
+    // A label of the bar, clicked: it never takes the keys, so that no key
+    // meant for the claim's lines empties them.
+    create->setFocusPolicy(Qt::NoFocus);
     connect(create, &QPushButton::clicked, this, [this] { 新报销单(); });
     auto* refresh = platform::named(new QPushButton(u"刷新"_s, bar), u"cmdRefresh"_s);
     connect(refresh, &QPushButton::clicked, this, [this] {
@@ -308,7 +311,7 @@ bool frm报销单处理::报销单作废(qint64 claimId)
 
 void frm报销单处理::重新填报()
 {
-    if (editor_->writer() != session_.user.CurrentUserCode)
+    if (!editor_->refillOffered())
         return;
     editor_->prepareRefill();
     session_.messages().plain(this, u"重新填报准备就绪"_s);

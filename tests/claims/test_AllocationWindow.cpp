@@ -6,6 +6,7 @@
 #include "claims/frm财务科目浏览.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/Money.h"
 #include "shell/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
@@ -169,6 +170,9 @@ private slots:
         QTest::newRow("past 64 bits") << 2 << u"99999999999999999999"_s << QString();
         QTest::newRow("an exponent") << 2 << u"1e19"_s << QString();
         QTest::newRow("cash, past 64 bits") << 0 << u"99999999999999999999"_s << QString();
+        QTest::newRow("a thousands comma") << 2 << u"1,000"_s << QString();   // would be kept as 1
+        QTest::newRow("cash, a thousands comma") << 0 << u"1,000"_s << QString();
+        QTest::newRow("a fraction") << 2 << u"2.5"_s << QString();
     }
     void billCountTheColumnHolds()
     {
@@ -211,6 +215,72 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
         QCOMPARE(p->Label3->text(), QString());
         QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s), sheets);
+    }
+
+    // 金额 is stored as typed: thousands commas read whole, through the
+    // shares too; a third decimal is refused and nothing is written.
+    void amountStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("stored");   // 金额 and the share's amount; empty: refused
+        QTest::newRow("thousands comma") << u"1,234.50"_s << u"1234.5 1234.5"_s;
+        QTest::newRow("plain") << u"1234.5"_s << u"1234.5 1234.5"_s;
+        QTest::newRow("a third decimal") << u"1234.505"_s << QString();
+    }
+    void amountStoredAsTyped()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, stored);
+        frm费用分摊 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Form_Activate();
+        child<QPushButton>(w, u"Command1"_s)->click();
+        AllocationSheetPanel* p = w.sheetPanel();
+        p->Combo2->setCurrentIndex(1);   // by percentage
+        p->Combo2_Click();
+        p->Option3[2]->click();          // 内部结算
+        p->setAccount(u"660201"_s, u"办公费"_s);
+        p->Text17->setText(u"复印机租赁"_s);
+        p->Text2->setText(u"按使用量"_s);
+        auto* box = child<QLineEdit>(w, u"Text15"_s);
+        box->setFocus();
+        QTest::keyClicks(box, amount);
+        addDepartment(p, u"0104"_s);
+        typeShare(p, 1, u"100"_s);
+        const QString sheets = one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s);
+        fixture_.messages().clear();
+        child<QPushButton>(w, u"Command2"_s)->click();
+        if (stored.isEmpty()) {
+            QCOMPARE(fixture_.messages().texts(), QStringList{platform::amountTexts::twoDecimals});
+            QCOMPARE(p->Label3->text(), QString());
+            QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s), sheets);
+            return;
+        }
+        QCOMPARE(p->Label3->text(), u"2026-0102-000005"_s);
+        QCOMPARE(one(u"SELECT h.金额 || ' ' || d.分摊金额 FROM 分摊单表 h JOIN 分摊单明细表 d"
+                     " ON d.分摊单编号 = h.分摊单编号 WHERE h.分摊单编号 = '2026-0102-000005' COLLATE BINARY"_s),
+                 stored);
+    }
+
+    // The departments of the share grid read whole where the grid draws
+    // them, at the window's default size over the desk.
+    void shareDepartmentsReadWhole()
+    {
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = openDemoSheet(w, 1014, 590);
+        QVERIFY(p && !p->isHidden());
+        QTest::qWait(50);
+        platform::FlexGrid* grid = p->Frame5->MSFlexGrid2;
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(grid->textMatrix(2, 1), u"0105 阳光花园管理处"_s);
+        for (int r = 1; r < grid->rows(); ++r) {
+            const QRect room = testing::textRoom(grid, r, 1);
+            const int needed = QFontMetrics(grid->font()).horizontalAdvance(grid->textMatrix(r, 1));
+            QVERIFY2(needed <= room.width(), qPrintable(u"%1 needs %2 px in %3"_s.arg(grid->textMatrix(r, 1))
+                                                           .arg(needed).arg(room.width())));
+            QVERIFY(room.left() >= 0 && room.right() <= grid->viewport()->width());
+        }
     }
 
     void entryRules()

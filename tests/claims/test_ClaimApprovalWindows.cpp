@@ -2,6 +2,7 @@
 #include "claims/ClaimWindows.h"
 #include "claims/Frm报销审批处理.h"
 #include "claims/Frm报销审批查询.h"
+#include "claims/frm报销单处理.h"
 
 #include <QTimer>
 #include "claims/frm财务科目浏览.h"
@@ -375,6 +376,58 @@ private slots:
         QCOMPARE(seen.deptCode, u"0104"_s);
         QVERIFY(!seen.kind.isEmpty());
         QVERIFY(seen.mode != claims::allocationPickerMode);
+    }
+
+    // A claim refused in approval goes back to its writer: the refusal
+    // stamps the claim with the approver's code, and 吴刚, who wrote it, still
+    // finds 重新填报 under 未批准 and stores the copy as a new claim of his.
+    void rejectedClaimGoesBackToItsWriter()
+    {
+        loginAs(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"GW005"_s);
+        {
+            Frm报销审批处理 approval(fixture_.session());
+            QVERIFY(testing::drive::showAt(approval, 1024, 700));
+            auto* pending = child<platform::FlexGrid>(&approval, u"MSFlexGrid2"_s);
+            QCOMPARE(pending->textMatrix(1, 1), u"2026-0104-000231"_s);
+            testing::drive::clickCell(pending, 1, pending->cols() - 2);
+            approval.openOpinionPanel();
+            child<QPlainTextEdit>(&approval, u"Text5"_s)->setPlainText(u"票据不全"_s);
+            fixture_.messages().answers = {platform::Answer::Yes};
+            QTest::mouseClick(child<QPushButton>(&approval, u"Command4"_s), Qt::LeftButton);
+        }
+        const QString old = one(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000231' COLLATE BINARY"_s);
+        QCOMPARE(fixture_.directly(u"SELECT 审批通过 || ' ' || CzyDH FROM 报销单表 WHERE 报销单ID = "_s + old),
+                 QStringList{u"0 0005"_s});
+
+        loginAs(u"0010"_s, u"吴刚"_s, u"0104"_s, u"工程部"_s, u"GW011"_s);
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        w.报销单列表(ClaimStatus::NotApproved);
+        auto* list = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        int row = 1;
+        while (row < list->rows() && list->textMatrix(row, 1) != u"2026-0104-000231"_s)
+            ++row;
+        QVERIFY(row < list->rows());
+        testing::drive::clickCell(list, row, 1, true);
+        QCOMPARE(w.mode(), u"未批准"_s);
+        auto* refill = child<QPushButton>(&w, u"Label1(37)"_s);
+        QVERIFY(refill->isVisible());
+        QVERIFY(child<QLabel>(&w, u"Label1(41)"_s)->isHidden());
+        fixture_.messages().clear();
+        QTest::mouseClick(refill, Qt::LeftButton);
+        QCOMPARE(w.mode(), u"重新填报"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"重新填报准备就绪"_s});
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
+        QTest::mouseClick(child<QPushButton>(&w, u"Label1(32)"_s), Qt::LeftButton);
+        QCOMPARE(w.mode(), u"新报销单"_s);
+        QCOMPARE(fixture_.directly(u"SELECT h.CzyDH || ' ' || h.制单人 || ' ' || d.摘要 || ' ' || d.金额"
+                                   " FROM 报销单表 h JOIN 报销单明细 d ON d.报销单ID = h.报销单ID"
+                                   " WHERE h.报销单ID <> "_s + old + u" AND h.报批日期 IS NULL"
+                                   " AND d.摘要 = '设备厂家培训差旅'"_s),
+                 QStringList{u"0010 吴刚 设备厂家培训差旅 860"_s});
+        // The refused claim stays as it was.
+        QCOMPARE(fixture_.directly(u"SELECT 审批通过 || ' ' || CzyDH FROM 报销单表 WHERE 报销单ID = "_s + old),
+                 QStringList{u"0 0005"_s});
     }
 };
 

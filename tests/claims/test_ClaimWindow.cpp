@@ -2,10 +2,12 @@
 #include "claims/VoucherPrintRequest.h"
 #include "claims/frm报销单处理.h"
 #include "platform/Conversions.h"
+#include "platform/Money.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHeaderView>
@@ -942,6 +944,85 @@ private slots:
         picker->close();
         QVERIFY(!lines->gridModel()->cellPicture(1, 7).isNull());
         QCOMPARE(lines->col(), 3);
+    }
+
+    // The keys stay in the lines: Enter in 摘要 gives them to the line's
+    // 科目 button, Enter in 税额 to the grid, and the next key empties
+    // nothing the user wrote.
+    void keysStayInTheLines_data()
+    {
+        QTest::addColumn<bool>("viaTax");
+        QTest::newRow("Enter in 摘要, then Space") << false;
+        QTest::newRow("Enter in 金额 and 税额, then Space") << true;
+    }
+    void keysStayInTheLines()
+    {
+        QFETCH(bool, viaTax);
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        testing::drive::makeActive(&w);
+        testing::drive::click(w, u"cmdNew"_s);
+        QCOMPARE(w.mode(), u"新增"_s);
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        testing::drive::clickCell(lines, 1, 1);
+        auto* summary = child<QLineEdit>(w, u"Text1"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(summary));
+        QTest::keyClicks(summary, u"午餐"_s);
+        QTest::keyClick(summary, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QPushButton>(w, u"Command10(3)"_s)));
+        if (viaTax) {
+            testing::drive::clickCell(lines, 1, 4);
+            auto* amount = child<QLineEdit>(w, u"Text2"_s);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+            QTest::keyClicks(amount, u"12"_s);
+            QTest::keyClick(amount, Qt::Key_Return);   // on to 税额
+            QTest::keyClick(amount, Qt::Key_Return);   // 税额 closes the editor
+            QVERIFY(amount->isHidden());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lines));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(w.mode(), u"新增"_s);
+        QCOMPARE(lines->textMatrix(1, 1), u"午餐"_s);
+        if (viaTax)
+            QCOMPARE(lines->textMatrix(1, 4), u"12"_s);
+        QVERIFY(!child<QPushButton>(w, u"cmdNew"_s)->hasFocus());
+    }
+
+    // An amount has cents and nothing finer: a third decimal typed into a
+    // line is refused where it is typed, the editor staying on the cell, and
+    // one in a line at the save stores nothing.
+    void amountsKeepTwoDecimals()
+    {
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        testing::drive::makeActive(&w);
+        testing::drive::click(w, u"cmdNew"_s);
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        testing::drive::clickCell(lines, 1, 4);
+        auto* amount = child<QLineEdit>(w, u"Text2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        QTest::keyClicks(amount, u"2500.005"_s);
+        fixture_.messages().clear();
+        QTest::keyClick(amount, Qt::Key_Return);
+        QCOMPARE(fixture_.messages().texts(), QStringList{platform::amountTexts::twoDecimals});
+        QVERIFY(!amount->isHidden());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        QCOMPARE(lines->col(), 4);
+        QTest::keyClick(amount, Qt::Key_Backspace);
+        QTest::keyClick(amount, Qt::Key_Return);   // 2500.00 goes on to 税额
+        QCOMPARE(lines->col(), 5);
+
+        const QString claims = one(u"SELECT COUNT(*) FROM 报销单表"_s);
+        child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
+        lines->setTextMatrix(1, 1, u"出差"_s);
+        w.MSFlexGrid5_Click(1, 2);
+        w.设置科目(u"660202"_s, u"差旅费"_s);
+        lines->setTextMatrix(1, 4, u"2500.005"_s);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
+        w.保存();
+        QVERIFY(fixture_.messages().texts().join(u'|').contains(platform::amountTexts::twoDecimals));
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表"_s), claims);
     }
 };
 
