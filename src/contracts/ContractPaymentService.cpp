@@ -199,11 +199,13 @@ Money ContractPaymentService::budgetToDate(const QString& planNo, int month, con
     if (month < 1 || month > 12)
         return Money();
     // The month columns come from the fixed list of month names, never from
-    // input; an empty month counts as nothing planned for that month.
+    // input. A plan line with an empty month up to this one has no planned
+    // figure to date: its sum is Null and the plan part counts 0, while the
+    // adjustments and the income still count.
     QStringList planned;
     QVariantList adjustValues{account, planNo};
     for (int m = 1; m <= month; ++m) {
-        planned << u"COALESCE("_s + claims::budgetMonthName(m) + u", 0)"_s;
+        planned << claims::budgetMonthName(m);
         adjustValues << claims::budgetMonthName(m);
     }
     const auto line = db_.first(u"SELECT "_s + planned.join(u" + "_s)
@@ -241,6 +243,8 @@ Money ContractPaymentService::usedBudget(const QString& account, const QString& 
 {
     // Submitted claims approved or still under way, not void, within the
     // budget, not allocation claims, not returned by the cashier; of any year.
+    // A claim entered in the claim window has no 报销单类型 (Null) and counts:
+    // only the allocation claims are left out.
     return Money::fromValue(db_.scalar(
                                 u"SELECT SUM(报销单明细.金额) FROM 报销单明细"
                                 " INNER JOIN 报销单表 ON 报销单明细.报销单ID = 报销单表.报销单ID"
@@ -284,11 +288,16 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
     const bool bank = p.methodIndex == 0;
     PostingResult result;
 
-    // The plan never loses more than the claim pays.
+    // The plan never loses more than the claim pays, and no instalment gains
+    // from a payment.
     Money booked;
-    for (const PostedInstalment& i : p.instalments)
-        if (i.ticked && i.amount)
-            booked += *i.amount;
+    for (const PostedInstalment& i : p.instalments) {
+        if (!i.ticked || !i.amount)
+            continue;
+        if (*i.amount < Money())
+            throw platform::RuleError(paymentTexts::notNegative);
+        booked += *i.amount;
+    }
     if (booked > amount)
         throw platform::RuleError(paymentTexts::moreThanPaid);
 

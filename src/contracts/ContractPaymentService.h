@@ -23,7 +23,10 @@ inline const QString overPayable = QStringLiteral("超出合同应付总额，�
 inline const QString moreThanPaid = QStringLiteral("本次付款金额合计超过付款金额，请核对");
 // The refusal of an amount with more than two decimals: the plan, the claim
 // and its records keep whole cents.
-inline const QString twoDecimals = QStringLiteral("金额最多两位小数，请核对");
+using platform::amountTexts::twoDecimals;
+// The refusal of a negative amount paid on an instalment: a payment never
+// gives an instalment more than it had.
+inline const QString notNegative = QStringLiteral("本次付款金额不能为负数，请核对");
 }
 
 // One instalment of a contract's payment plan with what has been paid on it.

@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTreeWidget>
@@ -57,6 +59,12 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     TreeView1->setHeaderHidden(true);
     platform::showTreeTextsWhole(TreeView1);
     TreeView1->setMinimumWidth(260);
+    // A title is never cut: the column is as wide as its widest title, the
+    // tree widens to it where the sheet leaves room (fitTreeToTitles), and
+    // scrolls sideways where it does not.
+    TreeView1->header()->setStretchLastSection(false);
+    TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    TreeView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     // The contract sheet.
     Picture2 = platform::named(new QWidget(this), u"Picture2"_s);
@@ -153,12 +161,13 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     bar->addStretch(1);
     bar->addWidget(Command6);
 
-    auto* split = new QSplitter(this);
-    split->addWidget(TreeView1);
-    split->addWidget(Picture2);
-    split->setStretchFactor(1, 1);
+    split_ = new QSplitter(this);
+    split_->addWidget(TreeView1);
+    split_->addWidget(Picture2);
+    split_->setStretchFactor(1, 1);
+    split_->setChildrenCollapsible(false);
     auto* whole = new QVBoxLayout(this);
-    whole->addWidget(split, 1);
+    whole->addWidget(split_, 1);
     whole->addWidget(Picture1);
     whole->addWidget(platform::statusPanels(this, u"StatusBar1"_s, {{QString(), platform::StatusPanel::Text, {}, 0, true}},
                                             session.clock()));
@@ -240,6 +249,24 @@ void Frm合同会签::会签合同列表()
     }
     TreeView1->expandAll();
     TreeView1->setUpdatesEnabled(true);
+    fitTreeToTitles();
+}
+
+// The tree takes the width of its widest title, as far as the sheet keeps
+// the width it needs; it never narrows here.
+void Frm合同会签::fitTreeToTitles()
+{
+    const QList<int> sizes = split_->sizes();
+    if (sizes.size() != 2 || sizes[0] + sizes[1] <= 0)
+        return;
+    const QAbstractItemView* view = TreeView1;   // the widest title, indentation and icon included
+    const int needed = view->sizeHintForColumn(0) + 2 * TreeView1->frameWidth()
+                       + TreeView1->verticalScrollBar()->sizeHint().width();
+    if (sizes[0] >= needed)
+        return;
+    const int total = sizes[0] + sizes[1];
+    const int tree = std::max(sizes[0], std::min(needed, total - Picture2->minimumSizeHint().width()));
+    split_->setSizes({tree, total - tree});
 }
 
 void Frm合同会签::nodeClicked(QTreeWidgetItem* node)
@@ -265,8 +292,9 @@ void Frm合同会签::合同信息显示(const QString& number)
         qualified_->setVisible(c.qualifiedSupplier);
         Text1[3]->setText(c.typeName);
         Text1[4]->setText(c.amountText);
-        Text1[5]->setText(c.start.isValid() ? c.start.toString(u"yyyy-MM-dd"_s) : QString());
-        Text1[6]->setText(c.end.isValid() ? c.end.toString(u"yyyy-MM-dd"_s) : QString());
+        // The dates as text, in the default form whatever the locale ("2026/12/14").
+        Text1[5]->setText(platform::rt::format(c.start));
+        Text1[6]->setText(platform::rt::format(c.end));
         clauses_->setPlainText(c.clauses);
         Text1[8]->setText(c.otherSigner);
         Text1[9]->setText(c.ownSigner);
@@ -335,8 +363,8 @@ void Frm合同会签::清空合同信息()
 
 void Frm合同会签::showPeriod()
 {
-    const QDate from = QDate::fromString(Text1[5]->text(), u"yyyy-MM-dd"_s);
-    const QDate to = QDate::fromString(Text1[6]->text(), u"yyyy-MM-dd"_s);
+    const QDate from = platform::rt::toDate(Text1[5]->text()).date();
+    const QDate to = platform::rt::toDate(Text1[6]->text()).date();
     if (from.isValid() && to.isValid())
         period_->setText(u"共 "_s + QString::number(from.daysTo(to) + 1) + u" 天"_s);
 }

@@ -10,6 +10,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -52,6 +53,7 @@ private:
     void showPeriod();
     void openAttachment(int index);
     void placeApprovalPanel();
+    void fitTreeToTitles();
 
     shell::Session& s_;
     CountersignService service_;
@@ -59,6 +61,7 @@ private:
     QList<RecordAttachment> attachments_;
 
     QTreeWidget* TreeView1 = nullptr;
+    QSplitter* split_ = nullptr;           // the tree beside the sheet
     QLineEdit* Text1[10] = {};
     QPlainTextEdit* clauses_ = nullptr;    // Text1(7)
     QPlainTextEdit* opinion_ = nullptr;    // Text1(10)

@@ -16,12 +16,34 @@ namespace contracts {
 
 namespace {
 
+// A date as the plan grid lists it: the date as text, in the default form
+// ("2026/12/14", with the time of day when it has one).
 QString dateText(const platform::Row& r, const QString& column)
 {
-    return r.isNull(column) ? QString() : r.date(column).toString(u"yyyy-MM-dd"_s);
+    return r.isNull(column) ? QString() : platform::rt::format(r.dateTime(column));
 }
 
-// An amount as the plan grid lists it: "#.00", so 0 reads ".00".
+// An amount as the plan grid lists it: the amount as text, exactly as stored
+// and without trailing zeros ("12000", "12000.5", "0.25").
+QString amountAsText(const platform::Row& r, const QString& column)
+{
+    if (r.isNull(column))
+        return {};
+    QString text;
+    try {
+        text = Money::fromValue(r.value(column)).toDecimalText();
+    } catch (const platform::AppError&) {
+        return platform::rt::format(r.value(column));   // a value no amount can hold, as the number it is
+    }
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+// An amount as the edit box shows the listed plan's last row: "#.00", so 0
+// reads ".00".
 QString amountText(const platform::Row& r, const QString& column)
 {
     if (r.isNull(column))
@@ -41,10 +63,14 @@ QString amountText(const platform::Row& r, const QString& column)
     return text;
 }
 
-// An amount cell: nullopt when empty; RuleError when it is no number.
+// An amount cell: nullopt when empty; RuleError when it is no number or has
+// more than two decimals (an instalment of 12000.005 could never be paid).
 std::optional<Money> amountOf(const QString& text, int row, const QString& what)
 {
-    return platform::typedAmountOrNone(text, planTexts::badAmount.arg(row).arg(what, text));
+    const QString t = platform::rt::trimBlanks(text);
+    if (t.isEmpty())
+        return std::nullopt;
+    return platform::typedCents(t, planTexts::badAmount.arg(row).arg(what, text));
 }
 
 } // namespace
@@ -91,8 +117,9 @@ QList<PlanRow> PlanService::list(const QString& number) const
         PlanRow p;
         p.id = r.text(u"ID"_s);
         p.date = dateText(r, dateColumn_);
-        p.amount = amountText(r, amountColumn_);
-        p.balance = amountText(r, u"余额"_s);
+        p.amount = amountAsText(r, amountColumn_);
+        p.balance = amountAsText(r, u"余额"_s);
+        p.amountInBox = amountText(r, amountColumn_);
         p.condition = r.text(conditionColumn_);
         if (!r.isNull(u"余额"_s))
             p.listedBalance = Money::fromValue(r.value(u"余额"_s)).roundedToCents();   // as the grid shows it
@@ -147,17 +174,24 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
             ids[i] = QString::number(db_.insert(u"INSERT INTO %1 (合同编号, %2, %3, 余额, %4) VALUES (?, ?, ?, ?, ?)"_s
                                                   .arg(table_, dateColumn_, amountColumn_, conditionColumn_),
                                               {number, date, amount, balance, conditionValue}, u"ID"_s));
-        } else if (!balanceChanges[i].isNull()) {
+            continue;
+        }
+        // A saved row is updated where it still is: one deleted meanwhile
+        // (from another station) stops the save, and nothing of it stays.
+        int updated = 0;
+        if (!balanceChanges[i].isNull()) {
             // The stored balance plus the user's change: a payment posted
             // since the listing stays counted.
-            db_.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, 余额 = CASE WHEN 余额 IS NULL THEN ? ELSE 余额 + ? END, %4 = ?"
-                     " WHERE ID = ?"_s.arg(table_, dateColumn_, amountColumn_, conditionColumn_),
-                     {date, amount, balance, balanceChanges[i], conditionValue, p.id.toLongLong()});
+            updated = db_.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, 余额 = CASE WHEN 余额 IS NULL THEN ? ELSE 余额 + ? END,"
+                               " %4 = ? WHERE ID = ?"_s.arg(table_, dateColumn_, amountColumn_, conditionColumn_),
+                               {date, amount, balance, balanceChanges[i], conditionValue, p.id.toLongLong()});
         } else {
-            db_.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, 余额 = ?, %4 = ? WHERE ID = ?"_s.arg(table_, dateColumn_,
-                                                                                       amountColumn_, conditionColumn_),
-                     {date, amount, balance, conditionValue, p.id.toLongLong()});
+            updated = db_.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, 余额 = ?, %4 = ? WHERE ID = ?"_s.arg(
+                                   table_, dateColumn_, amountColumn_, conditionColumn_),
+                               {date, amount, balance, conditionValue, p.id.toLongLong()});
         }
+        if (updated != 1)
+            throw RuleError(planTexts::rowGone.arg(i + 1));
     }
     tx.commit();
     // The new rows' keys; what is now stored is what the rows were listed with.

@@ -25,6 +25,7 @@ struct PlanRow {
     QString balance;         // 余额
     QString condition;
     std::optional<platform::Money> listedBalance;   // 余额 as it was listed, for a saved row; nullopt when Null
+    QString amountInBox;     // the listed amount as the edit box shows it ("#.00")
 };
 
 // One instalment as saving writes it: the grid's texts read once. An empty
@@ -87,6 +88,7 @@ inline const QString notAllowed = QStringLiteral("您没有修改合同收付款
 inline const QString hasPayments = QStringLiteral("该付款计划已有付款记录，不能删除！");
 inline const QString badDate = QStringLiteral("第%1行的日期“%2”不是有效的日期，计划未保存。");
 inline const QString badAmount = QStringLiteral("第%1行的%2“%3”不是有效的金额，计划未保存。");
+inline const QString rowGone = QStringLiteral("第%1行的计划已不存在，计划未保存，请重新打开。");
 inline const QString countersignItem = QStringLiteral("合同会签");
 }
 

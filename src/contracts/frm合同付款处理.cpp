@@ -64,16 +64,28 @@ QString money(const Money& m)
 }
 
 // Amounts of this window have two decimals: the plan, the claim and its
-// records keep whole cents. True for a text whose amount has more; an amount
-// past the range is left to the reading that refuses it.
+// records keep whole cents. True for a typed text whose amount has more; an
+// amount past the range is left to the reading that refuses it.
 bool pastTheCents(const QString& text)
 {
     try {
-        const Money m = platform::typedAmount(text);
-        return m.roundedToCents() != m;
+        platform::typedCents(text);
+        return false;
+    } catch (const platform::RuleError& e) {
+        return e.description() == paymentTexts::twoDecimals;
     } catch (const platform::AppError&) {
         return false;
     }
+}
+
+// A figure the window shows from what is stored (the contract's figures
+// handed over, an instalment's amounts, the sums and budget figures worked
+// out from them) or an amount already accepted when it was typed: read as
+// it stands, thousands commas included, whatever its size. The limit of what
+// may be typed is not applied again to what was stored.
+Money shownAmount(const QString& text)
+{
+    return Money::fromValue(QString(text).remove(u','));
 }
 
 void setLabelColour(QLabel* label, const QColor& colour)
@@ -381,10 +393,10 @@ void frm合同付款处理::firstActivation()
             }
             paidTotal += i.paid;
         }
-        if (platform::typedAmount(Text3[4]->text()).isZero())
+        if (shownAmount(Text3[4]->text()).isZero())
             Command1->setEnabled(false);
         Text3[3]->setText(money(paidTotal));
-        Text3[4]->setText(money(platform::typedAmount(Text3[2]->text()) - paidTotal));
+        Text3[4]->setText(money(shownAmount(Text3[2]->text()) - paidTotal));
         MSFlexGrid1->show();
 
         if (!Text10->text().isEmpty()) {
@@ -444,7 +456,7 @@ void frm合同付款处理::sumIntoText1()
 {
     Money sum;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        sum += platform::typedAmount(MSFlexGrid1->textMatrix(r, colNow));
+        sum += shownAmount(MSFlexGrid1->textMatrix(r, colNow));
     Text1->setText(money(sum));
 }
 
@@ -485,8 +497,15 @@ void frm合同付款处理::commitInstalmentAmount()
 {
     if (editRow_ < 1 || editRow_ >= MSFlexGrid1->rows())
         return;
-    if (pastTheCents(Text2->text())) {
-        s_.messages().plain(this, paymentTexts::twoDecimals);
+    // The amount paid now is never negative (the key filter lets a minus
+    // sign through) and has whole cents.
+    QString refusal;
+    if (pastTheCents(Text2->text()))
+        refusal = paymentTexts::twoDecimals;
+    else if (platform::rt::val(Text2->text()) < 0)
+        refusal = paymentTexts::notNegative;
+    if (!refusal.isEmpty()) {
+        s_.messages().plain(this, refusal);
         Text2->setFocus();
         Text2->selectAll();
         return;
@@ -502,16 +521,12 @@ void frm合同付款处理::spread()
     // The amount must be a number of whole cents before anything is spread.
     Money remaining;
     try {
-        remaining = platform::typedAmount(Text1->text(), u"付款金额必须是数字，请核对"_s);
+        remaining = platform::typedCents(Text1->text(), u"付款金额必须是数字，请核对"_s);
     } catch (const platform::RuleError& e) {
         s_.messages().plain(this, e.description());
         return;
     }
-    if (remaining.roundedToCents() != remaining) {
-        s_.messages().plain(this, paymentTexts::twoDecimals);
-        return;
-    }
-    if (platform::typedAmount(Text3[4]->text()) < remaining) {
+    if (shownAmount(Text3[4]->text()) < remaining) {
         s_.messages().plain(this, paymentTexts::overPayable);
         return;
     }
@@ -540,7 +555,7 @@ void frm合同付款处理::spread()
         // than the payment pays.
         QList<bool> reached(MSFlexGrid1->rows(), false);
         for (int r = start; r < MSFlexGrid1->rows() && remaining > Money(); ++r) {
-            const Money balance = platform::typedAmount(MSFlexGrid1->textMatrix(r, colBalance));
+            const Money balance = shownAmount(MSFlexGrid1->textMatrix(r, colBalance));
             if (balance.isZero())
                 continue;
             reached[r] = true;
@@ -704,7 +719,7 @@ bool frm合同付款处理::checksPass(Money& amount)
         Combo3->setFocus();
         return false;
     }
-    if (Check1->isChecked() && platform::typedAmount(Label1_24->text()) != platform::typedAmount(Label1_22->text())) {
+    if (Check1->isChecked() && shownAmount(Label1_24->text()) != shownAmount(Label1_22->text())) {
         m.info(this, u"详细信息内的合计金额与付款金额不一致"_s);
         placePanels();
         Picture9->show();
@@ -738,8 +753,8 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
     p.account = Text10->text();
     p.oneClaimOneReport = Check1->isChecked();
     if (p.oneClaimOneReport) {
-        p.contractTotal = platform::typedAmount(Text3[2]->text());
-        p.contractPaid = platform::typedAmount(Text3[3]->text());
+        p.contractTotal = shownAmount(Text3[2]->text());
+        p.contractPaid = shownAmount(Text3[3]->text());
     }
     p.reason = Text11->toPlainText().replace(u"\n"_s, u"\r\n"_s);
     p.organisationName = s_.OrganisationName;
@@ -751,8 +766,7 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
         if (ticked(r) && !now.isEmpty())
             paid = platform::typedAmount(now);
         p.instalments.append({MSFlexGrid1->textMatrix(r, colId).toLongLong(),
-                              platform::typedAmount(MSFlexGrid1->textMatrix(r, colPlanned)), ticked(r),
-                              paid});
+                              shownAmount(MSFlexGrid1->textMatrix(r, colPlanned)), ticked(r), paid});
     }
     if (p.oneClaimOneReport) {
         for (int r = 1; r < MSFlexGrid4->rows(); ++r) {
@@ -760,8 +774,7 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
             if (cell(dAccount).isEmpty())
                 continue;   // a line without an account is not stored
             p.details.append({cell(dAccount), cell(dSummary), platform::typedAmount(cell(dAmount)),
-                              {platform::typedAmount(cell(5)), platform::typedAmount(cell(6)), platform::typedAmount(cell(7)),
-                               platform::typedAmount(cell(8))}});
+                              {shownAmount(cell(5)), shownAmount(cell(6)), shownAmount(cell(7)), shownAmount(cell(8))}});
         }
     }
     return p;
@@ -897,7 +910,7 @@ void frm合同付款处理::commitDetailCell()
     }
     Text15->hide();
     rebuildReasonAndTotal();
-    const bool equal = platform::typedAmount(Label1_24->text()) == platform::typedAmount(Label1_22->text());
+    const bool equal = shownAmount(Label1_24->text()) == shownAmount(Label1_22->text());
     setLabelColour(Label1_22, equal ? agrees : differs);
     setLabelColour(Label1_24, equal ? agrees : differs);
 }
@@ -990,7 +1003,7 @@ void frm合同付款处理::recomputeTotals()
     Money sums[4];
     for (int r = 1; r < MSFlexGrid4->rows(); ++r)
         for (int c = 0; c < 4; ++c)
-            sums[c] += platform::typedAmount(MSFlexGrid4->textMatrix(r, dBudget + c));
+            sums[c] += shownAmount(MSFlexGrid4->textMatrix(r, dBudget + c));
     totals_ = {sums[0].roundedToCents(), sums[1].roundedToCents(), sums[2].roundedToCents(), sums[3].roundedToCents()};
 }
 

@@ -49,6 +49,20 @@ QLineEdit* box(QWidget* parent, const QString& name, const QString& text = {})
     return b;
 }
 
+// True for a typed amount with more than two decimals; any other text,
+// a number or not, is left to the reading that takes it.
+bool hasMoreThanCents(const QString& text)
+{
+    try {
+        platform::typedCents(text);
+        return false;
+    } catch (const platform::RuleError& e) {
+        return e.description() == platform::amountTexts::twoDecimals;
+    } catch (const platform::AppError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 frm合同收付款计划设置::frm合同收付款计划设置(shell::Session& session, const 收付款计划参数& p, QWidget* parent)
@@ -287,18 +301,24 @@ void frm合同收付款计划设置::计划列表()
     MSFlexGrid1->setRows(1);
     shownRow_ = 0;
     listedBalances_.clear();
+    QString lastAmountInBox;
     try {
         for (const PlanRow& r : service_.list(p_.合同编号.section(u' ', 0, 0))) {
             appendRow(r.date, r.amount, r.balance, r.condition, r.id);
             listedBalances_.insert(r.id, r.listedBalance);
+            lastAmountInBox = r.amountInBox;
         }
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
     }
-    if (planRows() == 0)
+    if (planRows() == 0) {
         addOrCancel();
-    else
-        showRowInBoxes(MSFlexGrid1->rows() - 1);
+        return;
+    }
+    // The last row goes into the edit boxes, its amount as "#.00".
+    showRowInBoxes(MSFlexGrid1->rows() - 1);
+    Text1->setText(lastAmountInBox);
+    Text2->setText(MSFlexGrid1->textMatrix(MSFlexGrid1->rows() - 1, 4));
 }
 
 void frm合同收付款计划设置::控制节点列表()
@@ -365,6 +385,17 @@ void frm合同收付款计划设置::putIntoGrid()
         s_.messages().info(this, u"请输入"_s + Label3->text() + u"！"_s, platform::programFileTitle());
         Text1->setFocus();
         return;
+    }
+    // An amount of money has whole cents: one with a third decimal is refused
+    // here, before it reaches the grid (it could never be paid). Other texts
+    // are read when the plan is saved.
+    for (QLineEdit* amountBox : {Text1, Text2}) {
+        if (hasMoreThanCents(amountBox->text())) {
+            s_.messages().plain(this, platform::amountTexts::twoDecimals);
+            amountBox->setFocus();
+            amountBox->selectAll();
+            return;
+        }
     }
     const QString date = DTPicker1->date().toString(u"yyyy-MM-dd"_s);
     if (adding()) {
@@ -439,7 +470,7 @@ void frm合同收付款计划设置::savePlan()
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
         const QString id = MSFlexGrid1->textMatrix(r, idCol);
         cells.append({id, MSFlexGrid1->textMatrix(r, 2), MSFlexGrid1->textMatrix(r, 3), MSFlexGrid1->textMatrix(r, 4),
-                      MSFlexGrid1->textMatrix(r, 5), listedBalances_.value(id)});
+                      MSFlexGrid1->textMatrix(r, 5), listedBalances_.value(id), QString()});
     }
     QList<PlanEntry> rows;
     try {
@@ -502,16 +533,17 @@ void frm合同收付款计划设置::generate()
     shownRow_ = 0;
     QList<GeneratedRow> rows;
     try {
-        // The total (and the long-term amount) read once here, by the
-        // leading-number rule; one past the range fails the method.
-        const platform::Money total = platform::Money::fromText(Text8->text());
+        // The total (or the long-term amount) read once, by the method that
+        // uses it, as a typed amount: thousands commas read whole, a third
+        // decimal refused; one past what is kept fails the method.
+        const auto total = [this] { return platform::typedCents(Text8->text()); };
         switch (method_) {
         case 0:
-            rows = equalAmounts({total, Text4->text(), Combo1->currentIndex(), Text10->text(), DTPicker2->date(),
+            rows = equalAmounts({total(), Text4->text(), Combo1->currentIndex(), Text10->text(), DTPicker2->date(),
                                  DTPicker3->date(), Check1->isChecked(), Check2->isChecked()});
             break;
         case 1:
-            rows = ratioPlan(Text7->text(), total);
+            rows = ratioPlan(Text7->text(), total());
             break;
         case 2:
             if (DTPicker2->date() < QDate(1990, 1, 1) || DTPicker3->date() < QDate(1990, 1, 1))
@@ -521,14 +553,14 @@ void frm合同收付款计划设置::generate()
                 for (int i = 0; i < List1->count(); ++i)
                     if (List1->item(i)->isSelected() && i < nodes_.size())
                         dates.append(nodes_[i].deadline);
-                rows = nodePlan(dates, Text9->text(), total);
+                rows = nodePlan(dates, Text9->text(), total());
             } else {
                 rows = periodPlan(DTPicker2->date(), DTPicker3->date(),
-                                  Option1[0]->isChecked() ? 1 : Option1[1]->isChecked() ? 3 : 12, total);
+                                  Option1[0]->isChecked() ? 1 : Option1[1]->isChecked() ? 3 : 12, total());
             }
             break;
         default:
-            rows = longTermPlan(DTPicker4->date(), Text6->text(), platform::Money::fromText(Text5->text()),
+            rows = longTermPlan(DTPicker4->date(), Text6->text(), platform::typedCents(Text5->text()),
                                 Option1[7]->isChecked() ? 1 : Option1[6]->isChecked() ? 3 : 12);
             break;
         }
@@ -553,7 +585,7 @@ void frm合同收付款计划设置::refuseGenerating(const platform::AppError& 
     QLineEdit* box = nullptr;
     if (method_ == 0 && text == generatorTexts::wholeCount)
         box = Text4;
-    else if (method_ == 3 && text == generatorTexts::amountEach)
+    else if (method_ == 3 && (text == generatorTexts::amountEach || text == platform::amountTexts::twoDecimals))
         box = Text5;
     else if (method_ == 3 && text == generatorTexts::countNeeded)
         box = Text6;

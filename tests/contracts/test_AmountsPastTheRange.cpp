@@ -155,8 +155,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");   // four places; empty: refused
         QTest::addColumn<QString>("listed");   // in the reopened plan
-        QTest::newRow("at the edge") << u"549755813888"_s << u"549755813888.0000"_s << u"549755813888.00"_s;
-        QTest::newRow("below the edge") << u"549755813887.9949"_s << u"549755813887.9949"_s << u"549755813887.99"_s;
+        QTest::newRow("at the edge") << u"549755813888"_s << u"549755813888.0000"_s << u"549755813888"_s;
+        QTest::newRow("below the edge") << u"549755813887.99"_s << u"549755813887.9900"_s << u"549755813887.99"_s;
         QTest::newRow("a cent past") << u"549755813888.01"_s << QString() << QString();
         QTest::newRow("cents past 10^13") << u"12345678901234.56"_s << QString() << QString();
         QTest::newRow("fourteen nines") << u"99999999999999.99"_s << QString() << QString();

@@ -354,10 +354,16 @@ private slots:
         QTest::addColumn<QString>("onSecond");   // "" for an untouched second instalment
         QTest::addColumn<bool>("posted");
         QTest::addColumn<QString>("balances");
-        QTest::newRow("the payment exactly") << u"2000"_s << u"1000"_s << true << u"3000,9000"_s;
-        QTest::newRow("a cent more") << u"2000"_s << u"1000.01"_s << false << u"5000,10000"_s;
-        QTest::newRow("the whole balances") << u"5000"_s << u"10000"_s << false << u"5000,10000"_s;
-        QTest::newRow("less than the payment") << u"1000"_s << QString() << true << u"4000,10000"_s;
+        QTest::addColumn<QString>("refusal");
+        const QString beyond = u"本次付款金额合计超过付款金额，请核对"_s;
+        QTest::newRow("the payment exactly") << u"2000"_s << u"1000"_s << true << u"3000,9000"_s << QString();
+        QTest::newRow("a cent more") << u"2000"_s << u"1000.01"_s << false << u"5000,10000"_s << beyond;
+        QTest::newRow("the whole balances") << u"5000"_s << u"10000"_s << false << u"5000,10000"_s << beyond;
+        QTest::newRow("less than the payment") << u"1000"_s << QString() << true << u"4000,10000"_s << QString();
+        // A negative amount would give the instalment more than it had,
+        // however the amounts add up.
+        QTest::newRow("a negative instalment") << u"7000"_s << u"-4000"_s << false << u"5000,10000"_s
+                                               << u"本次付款金额不能为负数，请核对"_s;
     }
     void instalmentsBeyondThePaymentAreRefused()
     {
@@ -376,7 +382,7 @@ private slots:
             QCOMPARE(count(u"报销单表"_s), claims + 1);
         } catch (const platform::RuleError& e) {
             QVERIFY2(!posted, qPrintable(e.description()));
-            QCOMPARE(e.description(), u"本次付款金额合计超过付款金额，请核对"_s);
+            QTEST(e.description(), "refusal");
             QCOMPARE(count(u"报销单表"_s), claims);
             QCOMPARE(count(u"合同付款记录"_s), records);
         }
@@ -411,8 +417,16 @@ private slots:
         QTest::newRow("December") << QStringList() << u"660203"_s << QDate(2026, 12, 31)
                                   << u"12000.00|0.00|100.00|11900.00"_s;
         QTest::newRow("no plan line") << QStringList() << u"660202"_s << march << u"0.00|0.00|100.00|-100.00"_s;
-        QTest::newRow("an empty month counts as nothing") << QStringList() << u"660201"_s << march
-                                                          << u"1500.00|0.00|100.00|1400.00"_s;
+        // An empty month up to the current one leaves the plan part out
+        // altogether (its sum is Null); adjustments and income still count.
+        QTest::newRow("an empty month leaves the plan out") << QStringList() << u"660201"_s << march
+                                                            << u"0.00|0.00|100.00|-100.00"_s;
+        QTest::newRow("an empty month, an adjustment")
+            << QStringList{u"INSERT INTO 预算调整审批单 (ID, 预算计划编号, 是否通过) VALUES (903, 'P-T', 1)"_s,
+                           u"INSERT INTO 预算调整详细 (预算调整ID, 科目代码, 月份, 原预算金额, 拟调整预算额) VALUES (903, '660201', '三月', 1000, 1500)"_s}
+            << u"660201"_s << march << u"500.00|0.00|100.00|400.00"_s;
+        QTest::newRow("an empty month after this one") << QStringList() << u"660201"_s << QDate(2026, 1, 20)
+                                                       << u"500.00|0.00|100.00|400.00"_s;
         QTest::newRow("an unapproved plan is no plan")
             << QStringList{u"UPDATE 预算计划 SET 审核通过 = 0 WHERE 计划编号 = 'P-T'"_s} << u"660203"_s << march
             << u"0.00|0.00|100.00|-100.00"_s;

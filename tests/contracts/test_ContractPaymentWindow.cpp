@@ -510,6 +510,149 @@ private slots:
         QCOMPARE(balances(), (QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s}));
     }
 
+    // A negative amount typed into an instalment (the key filter lets the
+    // minus sign through) is refused with the box's message: the cell keeps
+    // its amount, and the posting books nothing negative.
+    void aNegativeInstalmentIsRefused()
+    {
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        readyToPost(w);
+        auto* g = grid(w);
+        clickCell(g, 2, 3);
+        auto* editor = child<QLineEdit>(w, u"Text2"_s);
+        QVERIFY(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, u"-4000"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"本次付款金额不能为负数，请核对"_s});
+        QVERIFY(editor->isVisible());
+        QCOMPARE(g->textMatrix(2, 6), u"10000.00"_s);
+        QCOMPARE(text(w, u"Text1"_s), u"15000.00"_s);
+
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};   // no invoice number
+        click(w, u"Command1"_s);
+        QCOMPARE(child<QLabel>(w, u"Label2"_s)->text(), u"处理完成，请及时提交报销审批"_s);
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 合同付款记录 NOT INDEXED WHERE 付款金额 < 0"_s), QStringList{u"0"_s});
+        QCOMPARE(balances(), (QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s}));
+    }
+
+    // "3,000.00" pasted into an amount box reads 3000 wherever it is read:
+    // by 分摊, by 确定 and by the detail lines.
+    void aPastedAmountReadsWhole_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("分摊") << u"spread"_s;
+        QTest::newRow("确定") << u"post"_s;
+        QTest::newRow("details") << u"details"_s;
+    }
+    void aPastedAmountReadsWhole()
+    {
+        QFETCH(QString, path);
+        // A paste replaces the selection as one insertion, past the key filter.
+        const auto paste = [this](QWidget& w, const QString& name, const QString& pasted) {
+            auto* box = child<QLineEdit>(w, name);
+            box->setFocus();
+            box->selectAll();
+            box->insert(pasted);
+            QCOMPARE(box->text(), pasted);
+        };
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        readyToPost(w);
+        if (path == u"spread"_s) {
+            paste(w, u"Text1"_s, u"3,000.00"_s);
+            click(w, u"Command4"_s);
+        } else {
+            type(w, u"Text1"_s, u"3000"_s);
+            click(w, u"Command4"_s);
+            paste(w, u"Text1"_s, u"3,000.00"_s);
+        }
+        QCOMPARE(grid(w)->textMatrix(1, 6), u"3000.00"_s);
+        if (path == u"details"_s) {
+            auto* format = child<QCheckBox>(w, u"Check1"_s);
+            format->setFocus();
+            QTest::keyClick(format, Qt::Key_Space);
+            click(w, u"Command8"_s);
+            QCOMPARE(child<QLabel>(w, u"Label1(22)"_s)->text(), u"3000.00"_s);
+            click(w, u"Command24"_s);
+            auto* g = grid(w, u"MSFlexGrid4"_s);
+            clickCell(g, 1, 3);
+            type(w, u"Text15"_s, u"hedges"_s);
+            paste(w, u"Text15"_s, u"3,000.00"_s);
+            QTest::keyClick(child<QLineEdit>(w, u"Text15"_s), Qt::Key_Return);
+            QCOMPARE(child<QLabel>(w, u"Label1(24)"_s)->text(), u"3000.00"_s);
+            click(w, u"Command26"_s);
+        }
+        fixture_.messages().answers = {platform::Answer::Yes};   // no invoice number
+        click(w, u"Command1"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"你未输入发票编号，请核对\n\n确认不输入发票编号"_s});
+        QCOMPARE(child<QLabel>(w, u"Label2"_s)->text(), u"处理完成，请及时提交报销审批"_s);
+        QCOMPARE(fixture_.directly(u"SELECT 付款金额 FROM 合同付款记录 NOT INDEXED WHERE 作废 = 0 AND 付款日期 COLLATE BINARY >= '2026-12-13'"_s),
+                 QStringList{u"3000"_s});
+        QCOMPARE(balances(), (QStringList{u"2000"_s, u"10000"_s, u"10000"_s, u"10000"_s, u"0"_s}));
+    }
+
+    // A contract an older client stored beyond what may be typed today
+    // (600,000,000,000) opens, shows what is paid, spreads and pays: the
+    // limit is for what is typed, a stored figure is read as stored.
+    void aContractStoredPastTheTypedLimit_data()
+    {
+        QTest::addColumn<bool>("oneClaimOneReport");
+        QTest::newRow("one line") << false;
+        QTest::newRow("one claim, one report") << true;
+    }
+    void aContractStoredPastTheTypedLimit()
+    {
+        QFETCH(bool, oneClaimOneReport);
+        platform::Db& db = fixture_.db();
+        db.exec(u"INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额) VALUES"
+                " ('HT-BIG', '2026-11-01', 1000, 0), ('HT-BIG', '2026-12-13', 599999999000, 599999999000)"_s);
+        db.exec(u"INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 作废)"
+                " SELECT MIN(ID), '2026-11-02', 1000, '2026-0105-000090', 0 FROM 合同付款计划表 WHERE 合同编号 = 'HT-BIG'"_s);
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver({u"HT-BIG"_s, u"大额合同"_s, u"600000000000.00"_s, u"599999999000.00"_s, u"660203"_s,
+                       u"阳光花园管理处"_s, u"0105"_s, u"绿源园林"_s});
+        show(w);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(text(w, u"Text3(3)"_s), u"1000.00"_s);
+        QCOMPARE(text(w, u"Text3(4)"_s), u"599999999000.00"_s);
+        QVERIFY(child<QPushButton>(w, u"Command1"_s)->isEnabled());
+        readyToPost(w);
+        type(w, u"Text1"_s, u"1000"_s);
+        click(w, u"Command4"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(grid(w)->textMatrix(2, 6), u"1000.00"_s);
+        if (oneClaimOneReport) {
+            auto* format = child<QCheckBox>(w, u"Check1"_s);
+            format->setFocus();
+            QTest::keyClick(format, Qt::Key_Space);
+            click(w, u"Command8"_s);
+            click(w, u"Command24"_s);
+            auto* g = grid(w, u"MSFlexGrid4"_s);
+            clickCell(g, 1, 3);
+            type(w, u"Text15"_s, u"hedges"_s);
+            type(w, u"Text15"_s, u"1000"_s);
+            clickCell(g, 1, 6);
+            click(w, u"Command21"_s);   // the line's budget figures, added into the totals
+            click(w, u"Command26"_s);
+        }
+        fixture_.messages().answers = {platform::Answer::Yes};   // no invoice number
+        click(w, u"Command1"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"你未输入发票编号，请核对\n\n确认不输入发票编号"_s});
+        QCOMPARE(child<QLabel>(w, u"Label2"_s)->text(), u"处理完成，请及时提交报销审批"_s);
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.2f', 余额) FROM 合同付款计划表 NOT INDEXED"
+                                   " WHERE 合同编号 COLLATE BINARY = 'HT-BIG' ORDER BY ID"_s),
+                 (QStringList{u"0.00"_s, u"599999998000.00"_s}));
+        if (oneClaimOneReport)
+            QCOMPARE(fixture_.directly(u"SELECT printf('%.2f', 合同总金额) || '|' || printf('%.2f', 合同已付金额) || '|'"
+                                       " || printf('%.2f', 合同剩余金额) FROM 报销单表 NOT INDEXED WHERE 合同编号 COLLATE BINARY = 'HT-BIG'"_s),
+                     QStringList{u"600000000000.00|1000.00|599999998000.00"_s});
+    }
+
     void detailLines()
     {
         frm合同付款处理 w(fixture_.session());

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
@@ -73,6 +75,9 @@ private slots:
 
     void showingAndAgreeing()
     {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
         contracts::Frm合同会签 w(fixture_.session());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -88,6 +93,9 @@ private slots:
         QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"HT2024-001"_s);
         QCOMPARE(child<QLineEdit>(w, u"Text1(4)"_s)->text(), u"80000.00"_s);
         QCOMPARE(child<QLabel>(w, u"Label1(17)"_s)->text(), u"共 181 天"_s);
+        // The dates as text in the default form, whatever the locale.
+        QCOMPARE(child<QLineEdit>(w, u"Text1(5)"_s)->text(), u"2026/11/1"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(6)"_s)->text(), u"2027/4/30"_s);
         QVERIFY(!child<QLabel>(w, u"Label1(16)"_s)->isHidden());
         QCOMPARE(child<QPushButton>(w, u"Command7"_s)->text(), u"付款计划"_s);
         auto* attachments = child<QListWidget>(w, u"Picture7"_s);
@@ -301,6 +309,25 @@ private slots:
         auto* note = child<QLabel>(*w, u"Label1(16)"_s);
         QVERIFY(note->isVisible());
         QVERIFY(note->width() >= note->sizeHint().width());
+
+        // Every title of the tree reads whole without hovering: its column is
+        // as wide as the widest title, and the tree shows it whole or scrolls
+        // sideways to it.
+        const QAbstractItemView* view = tree;
+        QVERIFY2(tree->columnWidth(0) >= view->sizeHintForColumn(0),
+                 qPrintable(u"the titles need %1 px in a column of %2"_s.arg(view->sizeHintForColumn(0))
+                                .arg(tree->columnWidth(0))));
+        QVERIFY(tree->columnWidth(0) <= tree->viewport()->width() || tree->horizontalScrollBar()->maximum() > 0);
+        // Every control is inside the window.
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (c->objectName().isEmpty() || c->objectName().startsWith(u"qt_"_s) || !c->isVisibleTo(w))
+                continue;
+            const QRect place(c->mapTo(w, QPoint(0, 0)), c->size());
+            QVERIFY2(w->rect().contains(place),
+                     qPrintable(u"%1 at %2,%3 %4x%5 outside the window's %6x%7"_s.arg(c->objectName())
+                                    .arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height())
+                                    .arg(w->width()).arg(w->height())));
+        }
         fixture_.session().windows().closeAll();
     }
 

@@ -36,7 +36,7 @@ private slots:
         PlanService s(db(), fixture_.session(), false);
         QList<PlanRow> rows = s.list(u"HT2024-001"_s);
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[1].balance, u"40000.00"_s);
+        QCOMPARE(rows[1].balance, u"40000"_s);
         // A payment of 15000 is posted on the second row meanwhile...
         platform::Db other;
         other.open(db().settings());
@@ -44,7 +44,7 @@ private slots:
         // ...while the user raises that row by 5000 and adds a row.
         rows[1].amount = u"45000"_s;
         rows[1].balance = u"45000"_s;
-        rows.append({QString(), u"2027-06-30"_s, u"1000"_s, u"1000"_s, u"质保金"_s, std::nullopt});
+        rows.append({QString(), u"2027-06-30"_s, u"1000"_s, u"1000"_s, u"质保金"_s, std::nullopt, QString()});
         QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows, s.amountColumn());
         s.save(u"HT2024-001"_s, entries);
         QVERIFY(!entries[3].id.isEmpty());
@@ -135,16 +135,18 @@ private slots:
         QCOMPARE(stored(), before);
     }
 
-    // The listing shows amounts and open amounts "#.00": a stored 0 reads
-    // ".00", the opening of the amount box after the listing.
+    // The listing gives amounts and open amounts as text, exactly as
+    // stored ("40000", "0.5"), and the amount for the amount box "#.00": a
+    // stored 0 reads ".00" there.
     void listedAmounts_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("listed");
-        QTest::newRow("nothing") << u"0"_s << u".00"_s;
-        QTest::newRow("cents") << u"0.5"_s << u".50"_s;
-        QTest::newRow("whole") << u"40000"_s << u"40000.00"_s;
-        QTest::newRow("negative") << u"-1234.5"_s << u"-1234.50"_s;
+        QTest::addColumn<QString>("inBox");
+        QTest::newRow("nothing") << u"0"_s << u"0"_s << u".00"_s;
+        QTest::newRow("cents") << u"0.5"_s << u"0.5"_s << u".50"_s;
+        QTest::newRow("whole") << u"40000"_s << u"40000"_s << u"40000.00"_s;
+        QTest::newRow("negative") << u"-1234.5"_s << u"-1234.5"_s << u"-1234.50"_s;
     }
     void listedAmounts()
     {
@@ -157,6 +159,7 @@ private slots:
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].amount, listed);
         QCOMPARE(rows[0].balance, listed);
+        QTEST(rows[0].amountInBox, "inBox");
         // Saved as listed, the row keeps what it held.
         const QStringList before = fixture_.directly(u"SELECT 付款金额 || '|' || 余额 FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT-L1'"_s);
         QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows, s.amountColumn());

@@ -1,4 +1,5 @@
 #include "contracts/frm合同收付款计划设置.h"
+#include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "support/Drive.h"
@@ -63,7 +64,7 @@ private slots:
         QCOMPARE(child<QLabel>(w, u"Label1"_s)->text(), u"HT2024-001 阳光花园电梯改造工程合同"_s);
         clickRow(grid, 2);
         auto* amount = child<QLineEdit>(w, u"Text1"_s);
-        QCOMPARE(amount->text(), u"40000.00"_s);
+        QCOMPARE(amount->text(), u"40000"_s);   // the amount as the grid lists it
         amount->clear();
         QTest::keyClicks(amount, u"42000"_s);
         QCOMPARE(child<QLineEdit>(w, u"Text2"_s)->text(), u"42000"_s);   // the open amount follows
@@ -120,7 +121,9 @@ private slots:
                 QTest::keyClick(grid, p[0] == u"up"_s ? Qt::Key_Up : Qt::Key_Down);
         }
         auto* amount = child<QLineEdit>(w, u"Text1"_s);
-        QCOMPARE(amount->text(), amounts[written - 1]);
+        // The same amount: as loaded, the box shows it "#.00" ("16000.00"
+        // for the listed "16000").
+        QCOMPARE(platform::rt::val(amount->text()), platform::rt::val(amounts[written - 1]));
         amount->clear();
         QTest::keyClicks(amount, u"777"_s);
         click(w, u"Command1"_s);
@@ -186,6 +189,12 @@ private slots:
             << u"Option4(3), Text5=100, Text6=99999999999999999999"_s << u"请输入计划次数"_s << true << u"Text6"_s;
         QTest::newRow("yearly past the year 9999")
             << u"Option4(3), Option1(5), Text5=100, Text6=7975"_s << u"请输入计划次数"_s << true << u"Text6"_s;
+        // Amounts of money have whole cents: an instalment of 12000.005
+        // could never be paid.
+        QTest::newRow("a long-term amount past the cents")
+            << u"Option4(3), Text5=12000.005, Text6=2"_s << u"金额最多两位小数，请核对"_s << true << u"Text5"_s;
+        QTest::newRow("a total past the cents")
+            << u"Option4(0), Text8=36000.005, Text4=4"_s << u"金额最多两位小数，请核对"_s << false << QString();
     }
     void generatingRefusals()
     {
@@ -233,6 +242,131 @@ private slots:
         }
         QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid1"_s)->rows(), 1);
         QVERIFY(child<QWidget>(w, u"Picture1"_s)->isVisible());
+    }
+
+    // The grid lists each date and amount as text in the default form,
+    // whatever the locale: "2027/3/31" and "40000", not "40000.00"; the
+    // amount box shows the last row's amount "#.00".
+    void theGridListsTheDefaultTexts()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s,
+                                                     QDate(2026, 11, 1), QDate(2027, 4, 30), false});
+        show(w);
+        QLocale::setDefault(before);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QStringList rows;
+        for (int r = 1; r < grid->rows(); ++r)
+            rows << QStringList{grid->textMatrix(r, 2), grid->textMatrix(r, 3), grid->textMatrix(r, 4)}.join(u'|');
+        QCOMPARE(rows, (QStringList{u"2026/11/15|24000|4000"_s, u"2027/3/31|40000|40000"_s, u"2027/5/31|16000|16000"_s}));
+        QCOMPARE(child<QLineEdit>(w, u"Text1"_s)->text(), u"16000.00"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text2"_s)->text(), u"16000"_s);
+
+        // Saved and listed again, the plan reads the same.
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"计划保存完成"_s});
+        QCOMPARE(fixture_.directly(u"SELECT substr(付款日期, 1, 10) || '|' || 付款金额 || '|' || 余额 FROM 合同付款计划表"
+                                   " WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID"_s),
+                 (QStringList{u"2026-11-15|24000|4000"_s, u"2027-03-31|40000|40000"_s, u"2027-05-31|16000|16000"_s}));
+    }
+
+    // An amount with a third decimal is refused when it is put into the
+    // grid, in the amount box or the open amount box; nothing changes and
+    // nothing is saved.
+    void aThirdDecimalIsRefusedAtEntry_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("amount") << u"Text1"_s;
+        QTest::newRow("open amount") << u"Text2"_s;
+    }
+    void aThirdDecimalIsRefusedAtEntry()
+    {
+        QFETCH(QString, box);
+        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s,
+                                                     QDate(2026, 11, 1), QDate(2027, 4, 30), false});
+        show(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        click(w, u"Command2"_s);   // adding
+        auto* amount = child<QLineEdit>(w, u"Text1"_s);
+        QTest::keyClicks(amount, box == u"Text1"_s ? u"12000.005"_s : u"12000"_s);
+        if (box == u"Text2"_s) {
+            auto* open = child<QLineEdit>(w, u"Text2"_s);
+            open->selectAll();
+            QTest::keyClicks(open, u"12000.005"_s);
+        }
+        click(w, u"Command1"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"金额最多两位小数，请核对"_s});
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QLineEdit>(w, box)));
+        QCOMPARE(grid->rows(), 4);
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 合同付款计划表 NOT INDEXED WHERE 合同编号 COLLATE BINARY = 'HT2024-001'"_s),
+                 QStringList{u"3"_s});
+
+        // Two decimals go in and are saved as typed.
+        child<QLineEdit>(w, box)->selectAll();
+        QTest::keyClicks(child<QLineEdit>(w, box), u"12000.01"_s);
+        click(w, u"Command1"_s);
+        QCOMPARE(grid->rows(), 5);
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.messages().texts().last(), u"计划保存完成"_s);
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.2f', 付款金额) || '|' || printf('%.2f', 余额) FROM 合同付款计划表"
+                                   " WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID DESC LIMIT 1"_s),
+                 QStringList{box == u"Text1"_s ? u"12000.01|12000.01"_s : u"12000.00|12000.01"_s});
+    }
+
+    // Amounts typed into the generation panel are read whole, thousands
+    // commas included.
+    void generatedFromTypedAmounts()
+    {
+        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-002"_s, u"翠湖苑保洁服务合同"_s, u"36000.00"_s,
+                                                     QDate(2027, 1, 1), QDate(2027, 12, 31), false});
+        show(w);
+        click(w, u"Command5"_s);
+        auto* option = child<QRadioButton>(w, u"Option4(3)"_s);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        for (const auto& [name, typed] : {std::pair{u"Text5"_s, u"3,000.50"_s}, std::pair{u"Text6"_s, u"2"_s}}) {
+            auto* box = child<QLineEdit>(w, name);
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+        }
+        click(w, u"Command6"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.directly(u"SELECT 付款金额 || '|' || 余额 FROM 合同付款计划表 NOT INDEXED"
+                                   " WHERE 合同编号 COLLATE BINARY = 'HT2024-002' ORDER BY ID"_s),
+                 (QStringList{u"3000.5|3000.5"_s, u"3000.5|3000.5"_s}));
+    }
+
+    // 计划保存 with a row another station deleted meanwhile says so, keeps
+    // nothing of the save (the other rows' changes and the new row roll
+    // back) and does not report completion; the grid keeps what was typed.
+    void savingARowDeletedMeanwhile()
+    {
+        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s,
+                                                     QDate(2026, 11, 1), QDate(2027, 4, 30), false});
+        show(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 4);
+        clickRow(grid, 2);
+        auto* amount = child<QLineEdit>(w, u"Text1"_s);
+        amount->selectAll();
+        QTest::keyClicks(amount, u"42000"_s);
+        click(w, u"Command1"_s);
+        click(w, u"Command2"_s);   // adding a row
+        QTest::keyClicks(amount, u"500"_s);
+        click(w, u"Command1"_s);
+        QCOMPARE(grid->rows(), 5);
+
+        const auto other = fixture_.otherStation();
+        QCOMPARE(other->db().exec(u"DELETE FROM 合同付款计划表 WHERE 合同编号 = 'HT2024-001' AND 付款金额 = 16000"_s), 1);
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"第3行的计划已不存在，计划未保存，请重新打开。"_s});
+        QCOMPARE(fixture_.directly(u"SELECT 付款金额 || '|' || 余额 FROM 合同付款计划表 NOT INDEXED"
+                                   " WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID"_s),
+                 (QStringList{u"24000|4000"_s, u"40000|40000"_s}));
+        QCOMPARE(grid->textMatrix(2, 3), u"42000"_s);
+        QCOMPARE(grid->textMatrix(4, 6), QString());   // the new row got no key
     }
 };
 

@@ -1,6 +1,7 @@
 #include "approvals/payroll/frm工资单审批.h"
 
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
@@ -251,7 +252,8 @@ void frm工资单审批::工资单审批情况列表(const QString& number)
         const int r = i + 1;
         MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
         MSFlexGrid2->setTextMatrix(r, 1, l.approver);
-        MSFlexGrid2->setTextMatrix(r, 2, l.answered ? l.answeredAt.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString());
+        // The default text of the date and time, whatever the locale ("2026/12/14 6:10:24").
+        MSFlexGrid2->setTextMatrix(r, 2, l.answered ? platform::rt::format(l.answeredAt) : QString());
         MSFlexGrid2->setTextMatrix(r, 3, l.answered ? l.opinion : QString());
         MSFlexGrid2->setTextMatrix(r, 4, l.answered ? (l.agreed ? u"同意"_s : u"不同意"_s) : QString());
         MSFlexGrid2->setTextMatrix(r, 5, QString::number(l.id));

@@ -164,6 +164,26 @@ private slots:
                 < sheet->visualRect(sheet->gridModel()->index(totals, K - 7)).left());
     }
 
+    // The approval list shows each answer's date and time as the default
+    // text, whatever the locale: "2026/12/11 6:10:24", a date alone at midnight.
+    void theAnswerDateReadsInTheDefaultForm()
+    {
+        fixture_.db().exec(u"INSERT INTO 工资单审批 (工资单编号, 审批环节, 部门编号, 岗位编号, 审批人, 审批日期, 审批意见, 同意)"
+                           " VALUES ('GZ2026-12', -1, '01', 'GW001', '张伟', '2026-12-10 00:00:00', '好', 1),"
+                           " ('GZ2026-12', 0, '01', 'GW001', '张伟', '2026-12-11 06:10:24', '同意', 1)"_s);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        frm工资单审批 w(fixture_.session());
+        QVERIFY(showAt(w, 1300, 800));
+        auto* tree = child<QTreeWidget>(w, u"TreeView1"_s);
+        clickNode(tree, tree->topLevelItem(0));
+        QLocale::setDefault(before);
+        auto* approvals = child<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        QCOMPARE(approvals->rows(), 4);
+        QCOMPARE((QStringList{approvals->textMatrix(1, 2), approvals->textMatrix(2, 2), approvals->textMatrix(3, 2)}),
+                 (QStringList{u"2026/12/10"_s, u"2026/12/11 6:10:24"_s, QString()}));
+    }
+
     void aStaleEntryGivesAMessageAndAReload()
     {
         frm工资单审批 w(fixture_.session());
