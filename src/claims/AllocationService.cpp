@@ -9,6 +9,7 @@
 #include "shell/ClaimSettlement.h"
 #include "shell/Session.h"
 
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -209,14 +210,15 @@ SheetCheck AllocationService::check(const SheetDraft& d, const SheetFigures& fig
         if (!isNumeric(trimBlanks(d.billCount)) || trimBlanks(d.billCount).contains(u'.'))
             return {u"请输入整数！"_s, SheetField::BillCount};
     }
-    // 票据数量 is stored as its number reads: in any payment mode a count
-    // with a thousands comma ("1,000" would be kept as 1), a fraction or one
-    // past the 32-bit column is no count.
+    // 票据数量 is stored as its number reads, whole: in any payment mode a
+    // count with a thousands comma ("1,000" would be kept as 1), one with a
+    // fraction or one past the 32-bit column is no count.
     if (!trimBlanks(d.billCount).isEmpty()) {
-        if (!isPlainNumber(trimBlanks(d.billCount)) || trimBlanks(d.billCount).contains(u'.'))
+        if (!isPlainNumber(trimBlanks(d.billCount)))
             return {u"请输入整数！"_s, SheetField::BillCount};
         const double count = platform::rt::val(trimBlanks(d.billCount));
-        if (!(count >= std::numeric_limits<qint32>::min() && count <= std::numeric_limits<qint32>::max()))
+        if (!(count >= std::numeric_limits<qint32>::min() && count <= std::numeric_limits<qint32>::max())
+            || count != std::trunc(count))
             return {u"请输入整数！"_s, SheetField::BillCount};
     }
     if (trimBlanks(d.amount).isEmpty())

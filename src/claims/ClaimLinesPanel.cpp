@@ -239,6 +239,12 @@ void ClaimLinesPanel::keepAsRefill()
         refillSources_ << MSFlexGrid5_->textMatrix(r, claimLinesKeyCol).toLongLong();
         MSFlexGrid5_->setTextMatrix(r, claimLinesKeyCol, QString());
     }
+    // The copy is written as a new claim is: with the empty row for entry
+    // below its lines, which the save expects (a claim of one line is no
+    // blank claim).
+    if (MSFlexGrid5_->rows() < claimLinesMaxRows
+        && !MSFlexGrid5_->textMatrix(MSFlexGrid5_->rows() - 1, 1).isEmpty())
+        addEntryRow();
 }
 
 void ClaimLinesPanel::clearSubjects()

@@ -259,7 +259,7 @@ private slots:
         }
         QCOMPARE(p->Label3->text(), u"2026-0102-000005"_s);
         QCOMPARE(one(u"SELECT h.金额 || ' ' || d.分摊金额 FROM 分摊单表 h JOIN 分摊单明细表 d"
-                     " ON d.分摊单编号 = h.分摊单编号 WHERE h.分摊单编号 = '2026-0102-000005' COLLATE BINARY"_s),
+                     " ON d.分摊单编号 = h.分摊单编号 COLLATE BINARY WHERE h.分摊单编号 = '2026-0102-000005' COLLATE BINARY"_s),
                  stored);
     }
 

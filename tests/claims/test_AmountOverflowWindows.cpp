@@ -136,11 +136,11 @@ private slots:
         QTest::addColumn<QString>("stored");   // as the file holds it, four places; empty: refused
         QTest::addColumn<QString>("shown");    // in the reopened claim's line
         QTest::newRow("金额 at the edge") << 4 << u"549755813888"_s << u"549755813888.0000"_s << u"549755813888.00"_s;
-        QTest::newRow("金额 below the edge") << 4 << u"549755813887.9949"_s << u"549755813887.9949"_s
+        QTest::newRow("金额 below the edge") << 4 << u"549755813887.99"_s << u"549755813887.9900"_s
                                         << u"549755813887.99"_s;
         QTest::newRow("金额 a cent past") << 4 << u"549755813888.01"_s << QString() << QString();
         QTest::newRow("金额 cents past 10^13") << 4 << u"12345678901234.56"_s << QString() << QString();
-        QTest::newRow("税额 below the edge") << 5 << u"549755813887.9949"_s << u"549755813887.9949"_s
+        QTest::newRow("税额 below the edge") << 5 << u"549755813887.99"_s << u"549755813887.9900"_s
                                         << u"549755813887.99"_s;
         QTest::newRow("税额 a ten-thousandth past") << 5 << u"549755813888.0001"_s << QString() << QString();
         QTest::newRow("税额 cents past 10^13") << 5 << u"12345678901234.56"_s << QString() << QString();

@@ -419,11 +419,11 @@ private slots:
         QCOMPARE(fixture_.messages().texts(), QStringList{u"重新填报准备就绪"_s});
         fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
         QTest::mouseClick(child<QPushButton>(&w, u"Label1(32)"_s), Qt::LeftButton);
-        QCOMPARE(w.mode(), u"新报销单"_s);
+        QVERIFY2(w.mode() == u"新报销单"_s, qPrintable(fixture_.messages().texts().join(u'|')));
         QCOMPARE(fixture_.directly(u"SELECT h.CzyDH || ' ' || h.制单人 || ' ' || d.摘要 || ' ' || d.金额"
                                    " FROM 报销单表 h JOIN 报销单明细 d ON d.报销单ID = h.报销单ID"
                                    " WHERE h.报销单ID <> "_s + old + u" AND h.报批日期 IS NULL"
-                                   " AND d.摘要 = '设备厂家培训差旅'"_s),
+                                   " AND d.摘要 = '设备厂家培训差旅' COLLATE BINARY"_s),
                  QStringList{u"0010 吴刚 设备厂家培训差旅 860"_s});
         // The refused claim stays as it was.
         QCOMPARE(fixture_.directly(u"SELECT 审批通过 || ' ' || CzyDH FROM 报销单表 WHERE 报销单ID = "_s + old),

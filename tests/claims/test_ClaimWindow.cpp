@@ -967,7 +967,7 @@ private slots:
         testing::drive::clickCell(lines, 1, 1);
         auto* summary = child<QLineEdit>(w, u"Text1"_s);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(summary));
-        QTest::keyClicks(summary, u"午餐"_s);
+        testing::drive::type(summary, u"午餐"_s);
         QTest::keyClick(summary, Qt::Key_Return);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QPushButton>(w, u"Command10(3)"_s)));
         if (viaTax) {
