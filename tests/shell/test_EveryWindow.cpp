@@ -147,14 +147,15 @@ bool columnInView(const platform::FlexGrid* grid, int col)
     return at >= 0 && at + grid->columnWidth(col) <= grid->viewport()->width();
 }
 
-// The part of a control the user sees in its window: what the scrolled
-// pages and frames it lies in leave of it.
+// The part of a control the user sees of it, in its window's coordinates:
+// what the scrolled pages and frames it lies in leave of it, its window,
+// the window's frame in the area, the area's view and the main window.
 QRect seenPart(const QWidget* w, const QWidget* window)
 {
-    QRect seen(w->mapTo(window, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        seen &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
-    return seen & window->rect();
+    QRect seen(w->mapToGlobal(QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        seen &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    return seen.translated(-window->mapToGlobal(QPoint(0, 0)));
 }
 
 } // namespace
@@ -329,6 +330,7 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("controls");
         QTest::addColumn<bool>("overTheDesk");
+        QTest::addColumn<QString>("staff");   // the demo user who opens it, the first granted it when empty
         for (const bool desk : {true, false}) {
             const QString how = desk ? u" over the desk"_s : u" alone"_s;
             QTest::newRow(qPrintable(u"留言板"_s + how))
@@ -336,22 +338,24 @@ private slots:
                 << QStringList{u"MSFlexGrid1"_s, u"Command1"_s, u"Command2"_s, u"Command3"_s, u"Label1(14)"_s,
                                u"Label5(0)"_s, u"Label5(1)"_s, u"PlannerCalendar"_s, u"Label1(7)"_s,
                                u"MSFlexGrid2"_s}
-                << desk;
+                << desk << QString();
+            // 王芳's systems: the chosen one's type shows at the bar's end.
             QTest::newRow(qPrintable(u"设置考评体系"_s + how))
                 << u"设置考评体系"_s << u"Frm考评体系设置"_s
-                << QStringList{u"Label1(12)"_s, u"Text2(2)"_s, u"Label1(2)"_s, u"Text2(1)"_s} << desk;
+                << QStringList{u"Label1(12)"_s, u"Text2(2)"_s, u"Label1(2)"_s, u"Text2(1)"_s, u"Label3"_s} << desk
+                << u"0002"_s;
             // The answers' buttons and both grids of the budget adjustment
             // windows, and the profit change beside its caption.
             QTest::newRow(qPrintable(u"预算调整审批"_s + how))
                 << u"预算调整审批"_s << u"frm预算调整单审批"_s
                 << QStringList{u"List1"_s, u"MSFlexGrid1"_s, u"Text2"_s, u"Text1"_s, u"MSFlexGrid2"_s,
                                u"Command1"_s, u"Command2"_s, u"Command3"_s, u"Command6"_s}
-                << desk;
+                << desk << u"0004"_s;
             QTest::newRow(qPrintable(u"预算调整单查询"_s + how))
                 << QString() << u"frm预算调整单查询"_s
                 << QStringList{u"List1"_s, u"MSFlexGrid1"_s, u"Command1"_s, u"Command2"_s, u"MSFlexGrid2"_s,
                                u"txtHJ"_s}
-                << desk;
+                << desk << u"0004"_s;
         }
     }
     void controlsInReach()
@@ -360,7 +364,8 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QStringList, controls);
         QFETCH(bool, overTheDesk);
-        platform::ChildWindow* w = open(item, window, overTheDesk, {});
+        QFETCH(QString, staff);
+        platform::ChildWindow* w = open(item, window, overTheDesk, staff);
         QVERIFY(w);
         QTest::qWait(100);
         QStringList problems;

@@ -913,7 +913,9 @@ void Frm考评体系设置::layoutControls()
     placeTwips(Text2[1], 4620, 180, 3855 - shortBy, 375);
     placeTwips(Label1_12, 8580 - shortBy, 240, 720, 255);
     placeTwips(Text2[2], 9360 - shortBy, 180, 1185, 375);
-    placeTwips(Label3, 10710 - shortBy, 217, 1800, 300);
+    // The type label keeps its design width where the bar has room for it,
+    // and ends at the bar's edge where it has not.
+    placeTwips(Label3, 10710 - shortBy, 217, std::clamp(w - (10710 - shortBy), 0, 1800), 300);
     const int listHeight = height - 450 - statusHeight - 450;
     if (listHeight > 0)
         placeTwips(List1, 30, 450, 4185, listHeight);
