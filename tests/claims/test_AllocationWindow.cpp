@@ -61,6 +61,24 @@ class TestAllocationWindow : public QObject {
 
     // The window at the given size with the demo's sheet 2026-0102-000001
     // opened from its list; null when the window never showed.
+    // A new sheet shown and split by percentage, paid the given way, with
+    // its account, purpose and basis filled in.
+    static AllocationSheetPanel* startPercentageSheet(frm费用分摊& w, int payment)
+    {
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            return nullptr;
+        w.Form_Activate();
+        child<QPushButton>(w, u"Command1"_s)->click();
+        AllocationSheetPanel* p = w.sheetPanel();
+        p->Combo2->setCurrentIndex(1);   // by percentage
+        p->Combo2_Click();
+        p->Option3[payment]->click();
+        p->setAccount(u"660201"_s, u"办公费"_s);
+        p->Text17->setText(u"复印机租赁"_s);
+        p->Text2->setText(u"按使用量"_s);
+        return p;
+    }
     AllocationSheetPanel* openDemoSheet(frm费用分摊& w, int width, int height)
     {
         w.resize(width, height);
@@ -180,18 +198,9 @@ private slots:
         QFETCH(QString, count);
         QFETCH(QString, stored);
         frm费用分摊 w(fixture_.session());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.Form_Activate();
-        child<QPushButton>(w, u"Command1"_s)->click();
-        AllocationSheetPanel* p = w.sheetPanel();
-        p->Combo2->setCurrentIndex(1);   // by percentage
-        p->Combo2_Click();
-        p->Option3[payment]->click();
-        p->setAccount(u"660201"_s, u"办公费"_s);
-        p->Text17->setText(u"复印机租赁"_s);
+        AllocationSheetPanel* p = startPercentageSheet(w, payment);
+        QVERIFY(p);
         p->Text15->setText(u"1000"_s);
-        p->Text2->setText(u"按使用量"_s);
         if (payment == 0) {
             p->Combo1->setCurrentIndex(0);   // 发票
             p->Text11->setText(u"FP-1"_s);
@@ -232,17 +241,8 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, stored);
         frm费用分摊 w(fixture_.session());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.Form_Activate();
-        child<QPushButton>(w, u"Command1"_s)->click();
-        AllocationSheetPanel* p = w.sheetPanel();
-        p->Combo2->setCurrentIndex(1);   // by percentage
-        p->Combo2_Click();
-        p->Option3[2]->click();          // 内部结算
-        p->setAccount(u"660201"_s, u"办公费"_s);
-        p->Text17->setText(u"复印机租赁"_s);
-        p->Text2->setText(u"按使用量"_s);
+        AllocationSheetPanel* p = startPercentageSheet(w, 2);   // 内部结算
+        QVERIFY(p);
         auto* box = child<QLineEdit>(w, u"Text15"_s);
         box->setFocus();
         QTest::keyClicks(box, amount);
