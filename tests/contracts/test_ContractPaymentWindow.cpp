@@ -68,6 +68,14 @@ class TestContractPaymentWindow : public QObject {
         QTRY_VERIFY(grid(w)->rows() > 1);
     }
 
+    // Ticks 一事一报 with the keyboard and turns to its detail lines.
+    void toOneClaimOneReport(frm合同付款处理& w)
+    {
+        auto* format = child<QCheckBox>(w, u"Check1"_s);
+        format->setFocus();
+        QTest::keyClick(format, Qt::Key_Space);
+        click(w, u"Command8"_s);
+    }
     // The category and the payee's account a bank payment still needs.
     void readyToPost(frm合同付款处理& w)
     {
@@ -262,10 +270,7 @@ private slots:
         frm合同付款处理 w(fixture_.session());
         w.setHandOver(handOver());
         show(w);
-        auto* format = child<QCheckBox>(w, u"Check1"_s);
-        format->setFocus();
-        QTest::keyClick(format, Qt::Key_Space);
-        click(w, u"Command8"_s);
+        toOneClaimOneReport(w);
         auto* g = grid(w, u"MSFlexGrid4"_s);
         for (const QString& summary : {u"a"_s, u"b"_s}) {
             click(w, u"Command24"_s);
@@ -573,10 +578,7 @@ private slots:
         }
         QCOMPARE(grid(w)->textMatrix(1, 6), u"3000.00"_s);
         if (path == u"details"_s) {
-            auto* format = child<QCheckBox>(w, u"Check1"_s);
-            format->setFocus();
-            QTest::keyClick(format, Qt::Key_Space);
-            click(w, u"Command8"_s);
+            toOneClaimOneReport(w);
             QCOMPARE(child<QLabel>(w, u"Label1(22)"_s)->text(), u"3000.00"_s);
             click(w, u"Command24"_s);
             auto* g = grid(w, u"MSFlexGrid4"_s);
@@ -627,10 +629,7 @@ private slots:
         QCOMPARE(fixture_.messages().texts(), QStringList());
         QCOMPARE(grid(w)->textMatrix(2, 6), u"1000.00"_s);
         if (oneClaimOneReport) {
-            auto* format = child<QCheckBox>(w, u"Check1"_s);
-            format->setFocus();
-            QTest::keyClick(format, Qt::Key_Space);
-            click(w, u"Command8"_s);
+            toOneClaimOneReport(w);
             click(w, u"Command24"_s);
             auto* g = grid(w, u"MSFlexGrid4"_s);
             clickCell(g, 1, 3);
@@ -727,10 +726,7 @@ private slots:
         frm合同付款处理 w(fixture_.session());
         w.setHandOver(handOver());
         show(w);
-        auto* format = child<QCheckBox>(w, u"Check1"_s);
-        format->setFocus();
-        QTest::keyClick(format, Qt::Key_Space);
-        click(w, u"Command8"_s);
+        toOneClaimOneReport(w);
         click(w, u"Command24"_s);
         auto* g = grid(w, u"MSFlexGrid4"_s);
         clickCell(g, 1, 4);
@@ -792,10 +788,7 @@ private slots:
 
         // Budget accounts come from the scheme of the department's category.
         fixture_.db().exec(u"UPDATE 预算体系索引 SET 部门类别代号 = '03' WHERE 体系编号 = 'YS01'"_s);
-        auto* format = child<QCheckBox>(w, u"Check1"_s);
-        format->setFocus();
-        QTest::keyClick(format, Qt::Key_Space);
-        click(w, u"Command8"_s);
+        toOneClaimOneReport(w);
         click(w, u"Command24"_s);
         click(w, u"Command24"_s);
         auto* g = grid(w, u"MSFlexGrid4"_s);
