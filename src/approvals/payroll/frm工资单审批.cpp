@@ -254,6 +254,7 @@ void frm工资单审批::工资单审批情况列表(const QString& number)
         MSFlexGrid2->setTextMatrix(r, 1, l.approver);
         // The default text of the date and time, whatever the locale ("2026/12/14 6:10:24").
         MSFlexGrid2->setTextMatrix(r, 2, l.answered ? platform::rt::format(l.answeredAt) : QString());
+        MSFlexGrid2->widenColumnTo(r, 2);   // a date with its time reads whole
         MSFlexGrid2->setTextMatrix(r, 3, l.answered ? l.opinion : QString());
         MSFlexGrid2->setTextMatrix(r, 4, l.answered ? (l.agreed ? u"同意"_s : u"不同意"_s) : QString());
         MSFlexGrid2->setTextMatrix(r, 5, QString::number(l.id));

@@ -1,6 +1,7 @@
 #include "approvals/payroll/frm工资单审批.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GridReading.h"
 #include "support/TestDb.h"
 
 #include <QLabel>
@@ -182,6 +183,10 @@ private slots:
         QCOMPARE(approvals->rows(), 4);
         QCOMPARE((QStringList{approvals->textMatrix(1, 2), approvals->textMatrix(2, 2), approvals->textMatrix(3, 2)}),
                  (QStringList{u"2026/12/10"_s, u"2026/12/11 6:10:24"_s, QString()}));
+        // ... and drawn whole: the column gives the date and time its width.
+        const int needed = QFontMetrics(approvals->font()).horizontalAdvance(approvals->textMatrix(2, 2));
+        QVERIFY2(needed <= testing::textRoom(approvals, 2, 2).width(),
+                 qPrintable(u"%1 px of text in %2"_s.arg(needed).arg(testing::textRoom(approvals, 2, 2).width())));
     }
 
     void aStaleEntryGivesAMessageAndAReload()
