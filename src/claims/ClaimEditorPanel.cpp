@@ -260,7 +260,7 @@ void ClaimEditorPanel::applyEditable()
     const bool stored = on && mode_ == claimModes::stored;
     cmdSubmit_->setEnabled(stored);
     cmdVoid_->setEnabled(stored);
-    const bool own = writer_ == session_.user.CurrentUserCode || ownRefused();
+    const bool own = ownClaim();
     cmdRefill_->setVisible(refillOffered());
     notOwn_->setText(own || writer_.isEmpty() ? QString() : u"非本人报销单  "_s + writer_);
     lines_->setEditable(on);
@@ -278,9 +278,15 @@ bool ClaimEditorPanel::ownRefused() const
     return refused && !preparer_.isEmpty() && preparer_ == session_.user.CurrentUserName;
 }
 
+// The user's own claim: written by the user, or refused and going back to them.
+bool ClaimEditorPanel::ownClaim() const
+{
+    return writer_ == session_.user.CurrentUserCode || ownRefused();
+}
+
 bool ClaimEditorPanel::refillOffered() const
 {
-    return (writer_ == session_.user.CurrentUserCode || ownRefused())
+    return ownClaim()
            && (mode_ == statusName(ClaimStatus::NotApproved) || mode_ == statusName(ClaimStatus::CashierRefused));
 }
 
@@ -289,7 +295,7 @@ bool ClaimEditorPanel::refillOffered() const
 void ClaimEditorPanel::applyBar()
 {
     const bool writing = mode_ == claimModes::fresh || mode_ == claimModes::refill;
-    const bool own = writer_.isEmpty() || writer_ == session_.user.CurrentUserCode || ownRefused();
+    const bool own = writer_.isEmpty() || ownClaim();
     const bool fresh = mode_ == claimModes::stored;
     const bool refused = mode_ == statusName(ClaimStatus::NotApproved)
                          || mode_ == statusName(ClaimStatus::CashierRefused);

@@ -96,6 +96,7 @@ private:
     QString writer_;
     QString preparer_;                        // 制单人 of the claim shown
     bool ownRefused() const;
+    bool ownClaim() const;
     QString chosenCategory_;                  // Text5(1)'s Tag: the category chosen, "" while none
 
     QLineEdit* number_ = nullptr;             // Text5(0)
