@@ -890,8 +890,14 @@ int FlexGrid::fittingPixels(int row, int col) const
 {
     const QFont font = cellFont(row, col);
     qreal widest = 0;
-    for (const QString& line : model_->text(row, col).split(u'\n'))
+    for (QString line : model_->text(row, col).split(u'\n')) {
+        // A caption's trailing blanks pad it to its design width; the view
+        // leaves them out where the column is narrower, so they need no room.
+        if (row < fixedRows())
+            while (line.endsWith(u' '))
+                line.chop(1);
         widest = std::max(widest, advanceOf(line, font));
+    }
     const int margin = textMargin();
     int pixels = qCeil(widest) + 1 + 2 * margin + (showGrid() ? 1 : 0);
     const QPixmap picture = model_->cellPicture(row, col);
@@ -1016,9 +1022,11 @@ void FlexGrid::setFormatString(const QString& format)
             alignment = gridAlign::centreCentre;
             caption.remove(0, 1);
         }
+        // The heading takes its column's mark too, and keeps the blanks that
+        // pad it: a centred heading sits where the design drew it.
         setColAlignment(c, alignment);
-        setFixedAlignment(c, gridAlign::leftCentre);
-        model_->setText(0, c, caption.trimmed());
+        setFixedAlignment(c, alignment);
+        model_->setText(0, c, caption);
         // The padded caption gives the design width; the caption itself
         // always shows whole on screen.
         if (!caption.isEmpty()) {
