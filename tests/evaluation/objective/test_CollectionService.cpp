@@ -3,6 +3,7 @@
 #include "platform/Db.h"
 #include "support/TestDb.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -136,6 +137,24 @@ private slots:
             QVERIFY2(e.description().contains(u"Y-000001"_s), qPrintable(e.description()));
         }
         QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 报销单表"_s).value(0).toInt() > 0, true);
+    }
+
+    // A raw-data statement that would run for ever ends with the time-out's
+    // message; nothing is collected.
+    void endlessStatementEnds()
+    {
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        db().setStoredQueryLimit(std::chrono::milliseconds(200));
+        CollectionService s(fixture_.session());
+        const RawDefinition d = definition(
+            u"Y-000001"_s, u"WITH c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT 'A' AS BH, 'a' AS MC, MAX(x) AS V FROM c"_s);
+        try {
+            s.collect(item(u"[Y-000001]"_s), {d}, u"2026-12-01"_s, u"2026-12-31"_s);
+            QFAIL("the endless statement came back");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+        }
     }
 
     void periodMustBeDates()
