@@ -5,6 +5,7 @@
 #include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
+#include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
 #include <QFile>
@@ -322,6 +323,10 @@ std::optional<Refusal> SignoffService::check(const SignoffDraft& d) const
     if (w.longTerm) {
         if (!w.newAmount)
             return Refusal{u"请输入减免后的金额"_s, Field::NewAmount};
+        // The box takes digits and one point: a pasted minus sign is no
+        // amount of it.
+        if (*w.newAmount < Money())
+            return Refusal{shell::digitsAndPointText, Field::NewAmount};
         // The new amount is judged on its final value, as the entry does.
         const WaiverTypeCheck type = waiverTypeFor(w.standard.value_or(Money()), w.charged.value_or(Money()),
                                                    *w.newAmount);
@@ -333,6 +338,8 @@ std::optional<Refusal> SignoffService::check(const SignoffDraft& d) const
     }
     if (w.fromMonth > w.toMonth)
         return Refusal{u"一次性减免的起始年月必须小于等于截止年月"_s, Field::FromMonth};
+    if (w.paid && *w.paid < Money())
+        return Refusal{shell::digitsAndPointText, Field::Paid};
     // The amount due is shown as "0.00" when it is nothing (the box only
     // ever shows an amount in that form).
     if (!(w.due.value_or(Money()) > w.paid.value_or(Money())) || (w.due && w.due->isZero()))
