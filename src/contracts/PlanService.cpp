@@ -126,7 +126,7 @@ QList<PlanRow> PlanService::list(const QString& number) const
         p.amountInBox = amountText(r, amountColumn_);
         p.condition = r.text(conditionColumn_);
         if (!r.isNull(u"余额"_s))
-            p.listedBalance = Money::fromValue(r.value(u"余额"_s)).roundedToCents();   // as the grid shows it
+            p.listedBalance = Money::fromValue(r.value(u"余额"_s));   // as the grid lists it: exactly
         out.append(p);
     }
     return out;

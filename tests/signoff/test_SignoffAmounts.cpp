@@ -180,6 +180,49 @@ private slots:
         delete alive.data();
     }
 
+    // A negative 实收金额 pasted past the key filter is refused with the
+    // box's own message, nothing written; a figure of the box is stored.
+    void aNegativePaidAmountIsRefused()
+    {
+        signoff::frmKRP减免签报 w(fixture_.session());
+        w.show();
+        const auto [box, save] = prepare(u"waiver one-off"_s, w);
+        const QStringList before = written();
+        box->setFocus();
+        box->selectAll();
+        box->insert(u"-100"_s);   // pasted
+        fixture_.messages().clear();
+        drive::click(w, save);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"只能输入数字和小数点"_s});
+        QCOMPARE(written(), before);
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(box));
+
+        box->selectAll();
+        box->insert(u"100"_s);
+        fixture_.messages().clear();
+        drive::click(w, save);
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.2f', 应收金额) FROM 签报减免信息 NOT INDEXED"
+                                   " WHERE ID = (SELECT MAX(ID) FROM 签报减免信息)"_s),
+                 QStringList{u"100.00"_s});
+    }
+
+    // The property-rights change saves the room's old standards as they are
+    // stored, whatever their size: the limit of what may be typed is for
+    // the new standards.
+    void theOldStandardsAreSavedAsStored()
+    {
+        typedSignoffCase(fixture_);
+        QVERIFY(fixture_.db().exec(u"UPDATE WYDJ SET BZ = 600000000000 WHERE Histroy = 0"_s) > 0);
+        signoff::typed::frmKRP产权变更签报 w(fixture_.session());
+        w.show();
+        const auto [box, save] = prepare(u"property rights"_s, w);
+        fixture_.messages().clear();
+        drive::click(w, save);
+        QVERIFY(!fixture_.messages().texts().contains(overflowBox));
+        QCOMPARE(fixture_.directly(u"SELECT DISTINCT printf('%.2f', 标准金额) FROM 签报原收费标准情况表 NOT INDEXED"_s),
+                 QStringList{u"600000000000.00"_s});
+    }
+
     // On the client's MDI frame: going to another program and back, or a
     // message box closing, is no switch and leaves what was typed; a switch
     // from another child window runs the window's Activate.
