@@ -103,12 +103,7 @@ std::optional<Money> typedBillCount(const QString& text)
     // of "1,000" and the bills of "2.5".
     if (!platform::rt::isNumeric(t))
         throw AttachmentBoxError(attachmentTexts::wholeCount, AttachmentBox::Count);
-    Money count;
-    try {
-        count = platform::typedAmount(t);
-    } catch (const platform::AppError&) {
-        throw AttachmentBoxError(attachmentTexts::wholeCount, AttachmentBox::Count);
-    }
+    const Money count = platform::typedAmount(t);   // one past the range: the overflow error
     if (count < Money() || count.units() % 10000 != 0)
         throw AttachmentBoxError(attachmentTexts::wholeCount, AttachmentBox::Count);
     return count;

@@ -76,7 +76,8 @@ private:
 // empty box (the save writes 0), 0 for a box of blanks; a whole number read
 // whole, thousands commas included ("1,000" is 1000). A fraction, a number
 // below 0 or a text that is no number is refused with wholeCount
-// (AttachmentBoxError, the count box).
+// (AttachmentBoxError, the count box); one past the range raises the
+// overflow error (6).
 std::optional<platform::Money> typedBillCount(const QString& text);
 
 // The boxes of the attachment window as typed.

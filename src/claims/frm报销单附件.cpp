@@ -665,9 +665,10 @@ bool frm报销单附件::eventFilter(QObject* watched, QEvent* event)
         return platform::ChildWindow::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut && box == Text1[amountBox] && !box->text().isEmpty()) {
         // Rewritten as the save reads it. An amount past the range is
-        // reported and left as typed; the save refuses it.
+        // reported and left as typed; the save refuses it, and one the
+        // database would not keep exactly.
         try {
-            box->setText(typedAttachmentAmount().toText());
+            box->setText(platform::typedAmountUnchecked(box->text().trimmed()).toText());
         } catch (const platform::AppError& e) {
             reportFailure(e);
         }

@@ -65,20 +65,18 @@ QString money(const Money& m)
 }
 
 // The refusal of an amount typed into one of the window's cell editors, read
-// as the posting reads it: a third decimal, an amount below zero (the key
-// filter lets a minus sign through, a paste anything) or one past the range;
-// empty when the amount passes.
+// as the posting reads it: a third decimal, or an amount below zero (the key
+// filter lets a minus sign through, a paste anything); empty when the amount
+// passes. One past the range is left to the reading that refuses it.
 QString typedAmountRefusal(const QString& text, const QString& negative)
 {
     if (platform::hasMoreThanCents(text))
         return paymentTexts::twoDecimals;
     try {
-        if (platform::typedAmount(text) < Money())
-            return negative;
-    } catch (const platform::AppError& e) {
-        return e.description();
+        return platform::typedAmount(text) < Money() ? negative : QString();
+    } catch (const platform::AppError&) {
+        return {};   // past the range: the posting's reading refuses it
     }
-    return {};
 }
 
 void setLabelColour(QLabel* label, const QColor& colour)

@@ -217,16 +217,21 @@ Money storableAmount(Money amount)
     return amount;
 }
 
-Money typedAmount(const QString& text, const QString& notNumberText)
+Money typedAmountUnchecked(const QString& text, const QString& notNumberText)
 {
     // One reading of a text, whoever asks: a number (thousands commas
     // included) is read whole; anything else is refused with the box's
     // message, or read as its leading number where the box gives none.
     if (rt::isNumeric(text))
-        return storableAmount(Money::fromText(QString(text).remove(u',')));
+        return Money::fromText(QString(text).remove(u','));
     if (!notNumberText.isEmpty())
         throw RuleError(notNumberText);
-    return storableAmount(Money::fromText(text));
+    return Money::fromText(text);
+}
+
+Money typedAmount(const QString& text, const QString& notNumberText)
+{
+    return storableAmount(typedAmountUnchecked(text, notNumberText));
 }
 
 bool hasMoreThanCents(const QString& text)

@@ -87,6 +87,11 @@ Money storableAmount(Money amount);
 // raises the overflow error (6) either way. Only for what a user typed: a
 // stored figure is read as stored (Money::fromValue), whatever its size.
 Money typedAmount(const QString& text, const QString& notNumberText = {});
+// The amount typedAmount reads from a text, before the limit of what the
+// database in use keeps: for a box that rewrites what was typed in its own
+// form, leaving the limit to the save. One past the range still raises the
+// overflow error (6).
+Money typedAmountUnchecked(const QString& text, const QString& notNumberText = {});
 
 namespace amountTexts {
 inline const QString twoDecimals = QStringLiteral("金额最多两位小数，请核对");

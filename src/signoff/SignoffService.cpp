@@ -338,14 +338,16 @@ std::optional<Refusal> SignoffService::check(const SignoffDraft& d) const
     }
     if (w.fromMonth > w.toMonth)
         return Refusal{u"一次性减免的起始年月必须小于等于截止年月"_s, Field::FromMonth};
-    if (w.paid && *w.paid < Money())
-        return Refusal{shell::digitsAndPointText, Field::Paid};
     // The amount due is shown as "0.00" when it is nothing (the box only
     // ever shows an amount in that form).
     if (!(w.due.value_or(Money()) > w.paid.value_or(Money())) || (w.due && w.due->isZero()))
         return Refusal{u"不能进行减免"_s};
     if (!w.paid)
         return Refusal{u"请输入实收金额"_s, Field::Paid};
+    // The box takes digits and one point: a pasted minus sign is no amount
+    // of it.
+    if (*w.paid < Money())
+        return Refusal{shell::digitsAndPointText, Field::Paid};
     return std::nullopt;
 }
 

@@ -289,7 +289,7 @@ private slots:
         for (const auto& [name, typed] : {std::pair{u"Text21"_s, quantity}, std::pair{u"Text22"_s, price}}) {
             auto* box = child<QLineEdit>(w, name);
             box->setFocus();
-            QTest::keyClicks(box, typed);
+            testing::drive::type(box, typed);   // keys with their text, full-width ones too
         }
         if (refusedIn.isEmpty())
             QCOMPARE(p->Text15->text(), stored.section(u'|', 2) + u".00"_s);

@@ -1063,7 +1063,7 @@ private slots:
         QCOMPARE(fixture_.messages().texts(), QStringList{platform::amountTexts::twoDecimals});
         QCOMPARE(lines->textMatrix(2, 4), QString());
         QCOMPARE(total->text(), u"￥2000.00"_s);
-        QTest::keyClick(amount, Qt::Key_Backspace);
+        QTest::keyClicks(amount, u"12.55"_s);   // over the refused figure, which stays selected
         QCOMPARE(lines->textMatrix(2, 4), u"12.55"_s);
         QCOMPARE(total->text(), u"￥2012.55"_s);
         QTest::keyClick(amount, Qt::Key_Return);

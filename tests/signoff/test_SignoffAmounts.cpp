@@ -216,10 +216,12 @@ private slots:
         signoff::typed::frmKRP产权变更签报 w(fixture_.session());
         w.show();
         const auto [box, save] = prepare(u"property rights"_s, w);
+        QTest::keyClicks(box, u"15"_s);   // the new actual amount
         fixture_.messages().clear();
         drive::click(w, save);
         QVERIFY(!fixture_.messages().texts().contains(overflowBox));
-        QCOMPARE(fixture_.directly(u"SELECT DISTINCT printf('%.2f', 标准金额) FROM 签报原收费标准情况表 NOT INDEXED"_s),
+        QCOMPARE(fixture_.directly(u"SELECT DISTINCT printf('%.2f', 标准金额) FROM 签报原收费标准情况表 NOT INDEXED"
+                                   " WHERE 签报业主表ID = (SELECT MAX(ID) FROM 签报业主表)"_s),
                  QStringList{u"600000000000.00"_s});
     }
 
