@@ -295,7 +295,8 @@ private slots:
     }
 
     // What the fee-standard window saves reads back to the cent, a pasted
-    // amount read whole; a fixed amount with a third decimal is refused.
+    // amount read whole; a fixed amount with a third decimal is refused, and
+    // so is a paste that is no figure of the box's digits and point.
     void theFeeStandardStoresTheAmountTyped_data()
     {
         QTest::addColumn<QString>("typed");
@@ -303,6 +304,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("thousands comma") << u"1,234.56"_s << u"1234.56"_s << QString();
         QTest::newRow("a third decimal") << u"12.345"_s << QString() << u"金额最多两位小数，请核对"_s;
+        QTest::newRow("a fifth decimal") << u"12.00001"_s << QString() << u"金额最多两位小数，请核对"_s;
+        QTest::newRow("below 0") << u"-12"_s << QString() << u"只能输入数字和小数点"_s;
+        QTest::newRow("a word") << u"约12"_s << QString() << u"只能输入数字和小数点"_s;
     }
     void theFeeStandardStoresTheAmountTyped()
     {
