@@ -206,6 +206,22 @@ private slots:
                  QStringList{u"100.00"_s});
     }
 
+    // A negative new standard pasted past the amount editor's key filter is
+    // refused with the filter's message; nothing is written.
+    void aNegativeNewStandardIsRefused()
+    {
+        typedSignoffCase(fixture_);
+        signoff::typed::frmKRP产权变更签报 w(fixture_.session());
+        w.show();
+        const auto [box, save] = prepare(u"property rights"_s, w);
+        box->insert(u"-15"_s);   // pasted
+        const QStringList before = written();
+        fixture_.messages().clear();
+        drive::click(w, save);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"只能输入数字和小数点"_s});
+        QCOMPARE(written(), before);
+    }
+
     // The property-rights change saves the room's old standards as they are
     // stored, whatever their size: the limit of what may be typed is for
     // the new standards.

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Dialect.h"
 #include "platform/Money.h"
@@ -353,6 +354,11 @@ std::optional<Refusal> TypedSignoffService::check(const HouseholdChangeDraft& d)
                 return Refusal{texts::noStandard};
             if (cellOf(row, 2).isEmpty())
                 return Refusal{texts::noCharged};
+            // The amount editor takes digits and one point: a pasted minus
+            // sign makes no standard.
+            for (int column : {1, 2})
+                if (platform::rt::trimBlanks(cellOf(row, column)).startsWith(u'-'))
+                    return Refusal{shell::digitsAndPointText};
         } else if (d.newGridCurrentRow == 1) {
             return Refusal{texts::noFeeItem};
         }
