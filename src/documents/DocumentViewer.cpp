@@ -11,7 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
 #include "platform/UiHelpers.h"
-#include "shell/BlobTransfer.h"
+#include "common/BlobTransfer.h"
 #include "shell/Session.h"
 
 #include <QBoxLayout>

@@ -6,7 +6,7 @@
 #include "platform/Db.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
-#include "shell/BlobTransfer.h"
+#include "common/BlobTransfer.h"
 #include "shell/Session.h"
 
 #include <QDir>
