@@ -120,7 +120,7 @@ bool ViewerActionBar::isAvailable(int index) const
 // ---------------------------------------------------------------- panel
 
 DocumentViewer::DocumentViewer(ViewerKind kind, shell::Session& session, QWidget* parent)
-    : QFrame(parent), kind_(kind), s_(session), service_(session.db(), session)
+    : QFrame(parent), kind_(kind), s_(session), service_(session.db(), session.user)
 {
     setObjectName(viewerNames(kind).panel);
     setFrameShape(QFrame::StyledPanel);

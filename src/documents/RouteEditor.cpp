@@ -73,7 +73,7 @@ PostPick fromTree(const shell::PickedPost& p)
 } // namespace
 
 RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
-    : QWidget(parent), s_(session), service_(session.db()), saved_(session.db(), session)
+    : QWidget(parent), s_(session), service_(session.db()), saved_(session.db(), session.user)
 {
     setObjectName(u"RouteEditor"_s);
     auto* outer = new QVBoxLayout(this);
