@@ -1,5 +1,6 @@
 #include "platform/QtBodyViewFactory.h"
 
+#include "platform/AppError.h"
 #include "platform/SideLibrary.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ QT_END_NAMESPACE
 
 #ifdef QUENLOR_HTMLVIEW_LINKED
 extern "C" platform::BodyView* quenlorCreateHtmlBodyView(const QStringList& folders, QWidget* parent);
+extern "C" void quenlorStartHtmlEngine();
 #endif
 
 namespace platform {
@@ -25,6 +27,7 @@ namespace platform {
 namespace {
 
 using CreateBodyView = BodyView* (*)(const QStringList&, QWidget*);
+using StartEngine = void (*)();
 
 // The engine draws its pages with GL textures that the windows share through
 // the application's global share context. An application that links the
@@ -51,13 +54,53 @@ CreateBodyView loadBodyEngine()
 #endif
 }
 
+// Loaded once for the process: the engine cannot be unloaded. A failed load
+// throws each time it is asked for again.
+CreateBodyView bodyEngine()
+{
+    static const CreateBodyView createView = loadBodyEngine();
+    return createView;
+}
+
+// The engine's start, from the library bodyEngine() loaded; null when the
+// library lacks it.
+StartEngine engineStart()
+{
+#ifndef QUENLOR_HTMLVIEW_LINKED
+    return reinterpret_cast<StartEngine>(resolveSideLibrary(u"quenlor_htmlview"_s, "quenlorStartHtmlEngine"));
+#else
+    return &quenlorStartHtmlEngine;
+#endif
+}
+
 } // namespace
 
 BodyView* QtBodyViewFactory::create(QWidget* parent)
 {
-    // Loaded once for the process: the engine cannot be unloaded.
-    static const CreateBodyView createView = loadBodyEngine();
-    return createView(bodyPageFolders(paths_), parent);
+    warmUpDone_ = 2;   // a view starts whatever the warm-up has not
+    return bodyEngine()(bodyPageFolders(paths_), parent);
+}
+
+bool QtBodyViewFactory::warmUpStep()
+{
+    switch (warmUpDone_) {
+    case 0:
+        warmUpDone_ = 1;
+        try {
+            bodyEngine();
+        } catch (const AppError&) {
+            warmUpDone_ = 2;   // requireSideLibrary logged why
+            return false;
+        }
+        return true;
+    case 1:
+        warmUpDone_ = 2;
+        if (const StartEngine start = engineStart())
+            start();
+        return false;
+    default:
+        return false;
+    }
 }
 
 } // namespace platform
