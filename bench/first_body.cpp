@@ -11,11 +11,12 @@
 // "idle" lets the client's idle start run on the desk meanwhile (the steps
 // the login starts once the main window is up), "cold" does not. One line
 // goes to the standard output:
-//   first <ms> later <ms> before <kB> after <kB>
+//   first <ms> later <ms> before <kB> after <kB> longest <ms>
 // the first and the later opening, each from the user's request to the body
-// on the screen with its page loaded, and the proportional memory (PSS) of the
+// on the screen with its page loaded, the proportional memory (PSS) of the
 // process with its helper processes just before the first opening and just
-// after it. bench/startup_time.sh prints their medians.
+// after it, and the longest piece of the idle start on the GUI thread (the
+// longest a key or click that came during it could wait; 0 without it). bench/startup_time.sh prints their medians.
 
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
@@ -34,6 +35,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -108,8 +110,16 @@ int documentRun(platform::BodyViewFactory& factory, const QString& page, bool id
     desk.show();
     if (!waitExposed(desk))
         return 1;
-    if (idleStart)
-        platform::IdleSteps::whenIdle(&desk, [&factory] { return factory.warmUpStep(); });
+    qint64 longest = 0;   // the longest piece of the idle start, in ms
+    if (idleStart) {
+        platform::IdleSteps::whenIdle(&desk, [&factory, &longest] {
+            QElapsedTimer piece;
+            piece.start();
+            const bool more = factory.warmUpStep();
+            longest = std::max(longest, piece.elapsed());
+            return more;
+        });
+    }
     idleFor(2000);
     const qint64 before = pssOfTree(QCoreApplication::applicationPid());
     QElapsedTimer clock;
@@ -122,7 +132,8 @@ int documentRun(platform::BodyViewFactory& factory, const QString& page, bool id
     clock.restart();
     std::unique_ptr<QWidget> later = openDocument(factory, page);
     const qint64 laterMs = clock.elapsed();
-    std::printf("first %lld later %lld before %lld after %lld\n", firstMs, laterMs, before, after);
+    std::printf("first %lld later %lld before %lld after %lld longest %lld\n", firstMs, laterMs, before, after,
+                longest);
     std::fflush(stdout);
     return 0;
 }

@@ -8,7 +8,9 @@
 #   document  a document opened 2 s after a desk window appeared, then a later
 #          one, without the idle start of the browser engine and with it
 #          (bench_first_body document cold|idle), with the memory of the
-#          process and its helpers (PSS) before and after the first opening.
+#          process and its helpers (PSS) before and after the first opening
+#          and the longest piece of the idle start (how long a key or click
+#          that came during it could wait).
 # Each figure is the median of RUNS warm starts (default 5) after one start
 # that warms the disk cache and creates the program's files. The machine's
 # load is printed beside the figures.
@@ -117,9 +119,9 @@ def document_once(mode):
     out = subprocess.run([os.path.join(build, "bench", "bench_first_body"), "document", mode],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=120).stdout
     words = out.split()
-    if len(words) != 8 or words[0] != "first":
+    if len(words) != 10 or words[0] != "first":
         sys.exit(f"bench_first_body document {mode} gave no figures")
-    return {words[i]: int(words[i + 1]) for i in range(0, 8, 2)}
+    return {words[i]: int(words[i + 1]) for i in range(0, 10, 2)}
 
 def report_documents():
     for mode, name in (("cold", "without the idle start"), ("idle", "with the idle start")):
@@ -129,7 +131,8 @@ def report_documents():
         print(f"document 2 s after the desk, {name}: first {med['first']:.0f} ms, later {med['later']:.0f} ms"
               f" (first/later {med['first'] / med['later']:.2f}; firsts "
               + ", ".join(str(r["first"]) for r in runs_of) + ")"
-              f"; memory before the first {med['before'] / 1024:.0f} MB, after it {med['after'] / 1024:.0f} MB",
+              f"; memory before the first {med['before'] / 1024:.0f} MB, after it {med['after'] / 1024:.0f} MB"
+              + (f"; longest piece of the idle start {max(r['longest'] for r in runs_of)} ms" if mode == "idle" else ""),
               flush=True)
 
 report("login window", login_once)

@@ -64,7 +64,7 @@ void IdleSteps::runStep()
     bool more = false;
     auto finish = qScopeGuard([&] {
         if (more)
-            timer_.start(0);   // input queued meanwhile is seen first
+            timer_.start(20);   // input that came meanwhile is handled first
         else
             deleteLater();
     });

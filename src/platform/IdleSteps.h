@@ -10,7 +10,7 @@ namespace platform {
 // Runs a piece of background work on the GUI thread while the user is idle:
 // the first step once the keyboard and mouse have been left alone for
 // `quiet` milliseconds with no key or button held down, each further step
-// right after the one before unless the user acted meanwhile. A key press,
+// shortly after the one before unless the user acted meanwhile. A key press,
 // click, wheel turn or mouse move starts the wait again, so a step never
 // runs between a press and its release, and input that came during a step
 // is handled before the next one. `step` returns true while steps remain; what it throws

@@ -8,6 +8,8 @@
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
+#include <chrono>
+
 using namespace Qt::StringLiterals;
 
 // Qt's own set-up of the context that GL users share (exported by Qt GUI,
@@ -77,24 +79,38 @@ StartEngine engineStart()
 
 BodyView* QtBodyViewFactory::create(QWidget* parent)
 {
-    warmUpDone_ = 2;   // a view starts whatever the warm-up has not
+    warmUpDone_ = 3;   // a view starts whatever the warm-up has not
     return bodyEngine()(bodyPageFolders(paths_), parent);
 }
+
+QtBodyViewFactory::~QtBodyViewFactory() = default;   // waits for a library still loading
 
 bool QtBodyViewFactory::warmUpStep()
 {
     switch (warmUpDone_) {
     case 0:
+        // The GL set-up belongs to the GUI thread; loading the library and
+        // running its initialisers, the longer part, does not.
+        prepareBodyEngineGl();
+#ifndef QUENLOR_HTMLVIEW_LINKED
+        loading_ = std::async(std::launch::async,
+                              [] { resolveSideLibrary(u"quenlor_htmlview"_s, "quenlorStartHtmlEngine"); });
+#endif
         warmUpDone_ = 1;
-        try {
-            bodyEngine();
-        } catch (const AppError&) {
-            warmUpDone_ = 2;   // requireSideLibrary logged why
-            return false;
-        }
         return true;
     case 1:
+        if (loading_.valid() && loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return true;   // asked again once the user has had the GUI thread
+        try {
+            bodyEngine();   // loaded by now: only looked up
+        } catch (const AppError&) {
+            warmUpDone_ = 3;   // requireSideLibrary logged why; the first view tells the user
+            return false;
+        }
         warmUpDone_ = 2;
+        return true;
+    case 2:
+        warmUpDone_ = 3;
         if (const StartEngine start = engineStart())
             start();
         return false;

@@ -2,6 +2,8 @@
 
 #include "platform/BodyView.h"
 
+#include <future>
+
 namespace platform {
 
 class AppPaths;
@@ -14,17 +16,20 @@ class AppPaths;
 class QtBodyViewFactory : public BodyViewFactory {
 public:
     explicit QtBodyViewFactory(const AppPaths& paths) : paths_(paths) {}
+    ~QtBodyViewFactory() override;
     // Throws AppError 75 when the engine's library cannot be loaded.
     BodyView* create(QWidget* parent) override;
-    // Two pieces: the engine's library with its GL set-up, then the engine's
-    // own start (its browser process and context). A library that cannot be
-    // loaded ends the warm-up with its reason in the log; the first view
-    // then reports it to the user.
+    // The GL set-up, with the engine's library loaded on a thread of its
+    // own meanwhile; once it is in, the engine's own start (its browser
+    // process and context), which only the GUI thread can make. A library
+    // that cannot be loaded ends the warm-up with its reason in the log; the
+    // first view then reports it to the user.
     bool warmUpStep() override;
 
 private:
     const AppPaths& paths_;
     int warmUpDone_ = 0;
+    std::future<void> loading_;
 };
 
 } // namespace platform

@@ -259,13 +259,13 @@ private slots:
         QCOMPARE(view_->scrollX(), scrolled);
     }
 
-    // The client's factory starts the engine in two pieces, each asked for
-    // once; a view it makes afterwards shows its page.
+    // The client's factory starts the engine in pieces, asked for until it
+    // has none left; a view it makes afterwards shows its page.
     void theFactoryStartsTheEngineAheadOfItsViews()
     {
         platform::QtBodyViewFactory factory(*paths_);
         QVERIFY(factory.warmUpStep());
-        QVERIFY(!factory.warmUpStep());
+        QTRY_VERIFY(!factory.warmUpStep());
         QVERIFY(!factory.warmUpStep());
         QWidget window;
         platform::BodyView* view = factory.create(&window);
