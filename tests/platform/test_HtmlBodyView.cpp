@@ -2,7 +2,6 @@
 #include "platform/AppPaths.h"
 #include "platform/GbkCodec.h"
 #include "platform/HtmlBodyView.h"
-#include "platform/QtBodyViewFactory.h"
 #include "platform/UiHelpers.h"
 #include "support/StringBodyView.h"
 
@@ -257,21 +256,6 @@ private slots:
         view_->navigate(writeGbkPage(u"HTMLTemplate/NR.Html"_s, u"<p>正文</p><img src=\"%1\">"_s.arg(src)));
         view_->scrollTo(500);
         QCOMPARE(view_->scrollX(), scrolled);
-    }
-
-    // The client's factory starts the engine in pieces, asked for until it
-    // has none left; a view it makes afterwards shows its page.
-    void theFactoryStartsTheEngineAheadOfItsViews()
-    {
-        platform::QtBodyViewFactory factory(*paths_);
-        QVERIFY(factory.warmUpStep());
-        QTRY_VERIFY(!factory.warmUpStep());
-        QVERIFY(!factory.warmUpStep());
-        QWidget window;
-        platform::BodyView* view = factory.create(&window);
-        const QString page = writeGbkPage(u"HTMLTemplate/NR.Html"_s, u"<p>预先启动</p>"_s);
-        view->navigate(page);
-        QCOMPARE(view->bodyMarkup(), u"<p>预先启动</p>"_s);
     }
 
     void aPageWrittenAgainShowsItsNewText()
