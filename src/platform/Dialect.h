@@ -21,7 +21,9 @@ public:
     QString top(int n) const;
     QString limit(int n) const;
 
-    // Text concatenation of SQL expressions: a + b on SQL Server, a || b here.
+    // Text concatenation of SQL expressions: a + b on SQL Server, a || b here,
+    // where the result is given the server's comparison (case and trailing
+    // blanks ignored), as the server compares a concatenation of its columns.
     QString concat(const QStringList& expressions) const;
 
     // LEFT(expr, n) and RIGHT(expr, n); n is an SQL expression (a number or "?").

@@ -82,7 +82,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         const Dialect e(Engine::Sqlite);
         QTest::newRow("limit") << u"SELECT "_s + e.top(5) + u"a FROM t"_s + e.limit(5) << u"SELECT a FROM t LIMIT 5"_s;
-        QTest::newRow("concat") << e.concat({u"a"_s, u"b"_s}) << u"a || b"_s;
+        QTest::newRow("concat") << e.concat({u"a"_s, u"b"_s}) << u"(a || b) COLLATE SQLSERVER"_s;
         QTest::newRow("lock for update") << u"SELECT MAX(n) FROM t"_s + e.lockForUpdate() << u"SELECT MAX(n) FROM t"_s;
         QTest::newRow("identity") << e.insertReturningId(u"INSERT INTO t (a) VALUES (?)"_s, u"id"_s)
                                   << u"INSERT INTO t (a) VALUES (?) RETURNING id"_s;
