@@ -32,10 +32,14 @@ QString Dialect::limit(int n) const
 
 QString Dialect::concat(const QStringList& expressions) const
 {
+    return expressions.join(engine_ == Engine::SqlServer ? u" + "_s : u" || "_s);
+}
+
+QString Dialect::asServerText(const QString& expression) const
+{
     if (engine_ == Engine::SqlServer)
-        return expressions.join(u" + "_s);
-    // The joined text compares as the server compares its text columns.
-    return u"("_s + expressions.join(u" || "_s) + u") COLLATE "_s + QLatin1StringView(serverCollation);
+        return expression;
+    return u"("_s + expression + u") COLLATE "_s + QLatin1StringView(serverCollation);
 }
 
 QString Dialect::left(const QString& expression, const QString& n) const
