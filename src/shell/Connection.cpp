@@ -65,8 +65,9 @@ bool OpenConnection(Session& session, const QString& userId, const QString& pass
             session.db().open(s);
         return true;
     } catch (const platform::AppError& e) {
-        session.messages().show(nullptr, {u"错误信息："_s + e.description(), platform::Icon::Information,
-                                          platform::Buttons::Ok, u"信息文本"_s});
+        platform::ErrorReport(session.messages(), nullptr,
+                              platform::ErrorLook(platform::ErrorForm::Description, u"信息文本"_s).precededBy(u"错误信息："_s))
+            .show(e);
         return false;
     }
 }
