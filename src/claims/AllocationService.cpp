@@ -185,6 +185,20 @@ std::optional<StoredSheet> AllocationService::load(const QString& number)
 
 // ---------------------------------------------------------------- save
 
+SheetFigures typedFigures(const SheetDraft& sheet)
+{
+    SheetFigures f;
+    f.quantity = platform::typedAmountOrNone(sheet.quantity);
+    f.unitPrice = platform::typedAmountOrNone(sheet.unitPrice);
+    // Amounts of money: thousands commas read whole, a third decimal refused.
+    f.amount = platform::typedCents(platform::rt::trimBlanks(sheet.amount));
+    for (const ShareDraft& s : sheet.shares) {
+        f.shares << platform::typedAmountOrNone(s.share);
+        f.shareAmounts << platform::typedCents(s.amount);
+    }
+    return f;
+}
+
 SheetCheck AllocationService::check(const SheetDraft& d, const SheetFigures& figures)
 {
     using platform::rt::isNumeric;

@@ -92,6 +92,11 @@ struct SheetFigures {
     QList<platform::Money> shareAmounts;                  // 分摊金额 of each share, in grid order
 };
 
+// The figures of a sheet read from its typed texts, as the allocation window
+// reads its boxes: amounts of money with thousands commas read whole and a
+// third decimal refused, an empty 数量, 单价 or share none.
+SheetFigures typedFigures(const SheetDraft& sheet);
+
 // A stored sheet with its shares, for the panel.
 struct StoredSheet {
     SheetDraft sheet;

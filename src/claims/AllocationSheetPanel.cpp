@@ -264,16 +264,7 @@ SheetDraft AllocationSheetPanel::draft() const
 
 SheetFigures AllocationSheetPanel::figures() const
 {
-    SheetFigures f;
-    f.quantity = platform::typedAmountOrNone(Text21->text());
-    f.unitPrice = platform::typedAmountOrNone(Text22->text());
-    // Amounts of money: thousands commas read whole, a third decimal refused.
-    f.amount = platform::typedCents(platform::rt::trimBlanks(Text15->text()));
-    for (const ShareDraft& s : Frame5->shares()) {
-        f.shares << platform::typedAmountOrNone(s.share);
-        f.shareAmounts << platform::typedCents(s.amount);
-    }
-    return f;
+    return typedFigures(draft());
 }
 
 void AllocationSheetPanel::showSheet(const StoredSheet& stored)
