@@ -40,7 +40,8 @@ const QStringList paymentModes{u"现金"_s, u"银行-网上银行"_s, u"内部�
 } // namespace
 
 AllocationSheetPanel::AllocationSheetPanel(shell::Session& session, QWidget* parent)
-    : QFrame(parent), s_(session)
+    : QFrame(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description)
 {
     setObjectName(u"Picture2"_s);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -387,7 +388,7 @@ void AllocationSheetPanel::quantityChanged(const QLineEdit* other)
         if (productOverflowShown_)
             return;
         productOverflowShown_ = true;
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 

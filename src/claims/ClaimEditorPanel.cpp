@@ -62,7 +62,9 @@ QFrame* editorPopup(QFrame* editor, QPushButton* opener, const EditorPopupNames&
 } // namespace
 
 ClaimEditorPanel::ClaimEditorPanel(shell::Session& session, ClaimService& service, QWidget* parent)
-    : QFrame(parent), session_(session), service_(service)
+    : QFrame(parent), session_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)),
+      service_(service)
 {
     setObjectName(u"Picture1"_s);
     auto* v = new QVBoxLayout(this);
@@ -110,13 +112,8 @@ ClaimEditorPanel::ClaimEditorPanel(shell::Session& session, ClaimService& servic
         for (const Claimant& c : service_.claimants())
             claimant_->addItem(c.staffNo + u" "_s + c.name, c.staffNo);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
-}
-
-void ClaimEditorPanel::fail(const platform::AppError& e)
-{
-    platform::showError(session_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
 }
 
 void ClaimEditorPanel::buildFields()
@@ -384,7 +381,7 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
     try {
         d = service_.details(c.id);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
     preparer_ = d.preparer;
     claimant_->setEditText(d.claimant);
@@ -425,7 +422,7 @@ void ClaimEditorPanel::fillApprovalSteps(qint64 claimId)
             ++r;
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
         return;
     }
     MSFlexGrid2_->show();
