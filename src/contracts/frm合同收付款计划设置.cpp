@@ -66,7 +66,9 @@ bool hasMoreThanCents(const QString& text)
 } // namespace
 
 frm合同收付款计划设置::frm合同收付款计划设置(shell::Session& session, const 收付款计划参数& p, QWidget* parent)
-    : ChildWindow(parent), s_(session), p_(p), service_(session.db(), session, p.收款)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      p_(p), service_(session.db(), session, p.收款)
 {
     setObjectName(u"frm合同收付款计划设置"_s);
     setWindowTitle(p.收款 ? u"合同收款计划设置"_s : u"合同付款计划设置"_s);
@@ -309,7 +311,7 @@ void frm合同收付款计划设置::计划列表()
             lastAmountInBox = r.amountInBox;
         }
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
     if (planRows() == 0) {
         addOrCancel();
@@ -327,7 +329,7 @@ void frm合同收付款计划设置::控制节点列表()
     try {
         nodes_ = service_.nodes(p_.合同编号.section(u' ', 0, 0));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         nodes_.clear();
     }
     for (const PlanNode& n : nodes_)
@@ -426,7 +428,7 @@ void frm合同收付款计划设置::deleteRow()
         if (!id.isEmpty())
             service_.deleteRow(id.toLongLong());
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     listedBalances_.remove(id);
@@ -453,7 +455,7 @@ void frm合同收付款计划设置::clearPlan()
     try {
         service_.clear(p_.合同编号.section(u' ', 0, 0));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     MSFlexGrid1->setRows(1);
@@ -477,7 +479,7 @@ void frm合同收付款计划设置::savePlan()
         rows = readPlanRows(cells, service_.amountColumn());
         service_.save(p_.合同编号.section(u' ', 0, 0), rows);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
