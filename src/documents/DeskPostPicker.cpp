@@ -39,12 +39,8 @@ DeskPostPicker::DeskPostPicker(shell::Session& session, QWidget* parent)
         // The departments are read at the first "…", so the desk loads
         // without them and the tree is there whenever a step is picked.
         if (!built_) {
-            try {
-                refresh();
-            } catch (const platform::AppError& e) {
-                platform::showError(session.messages(), this, e, platform::ErrorForm::Description);
+            if (!platform::ErrorReport(session.messages(), this, platform::ErrorForm::Description).run([this] { refresh(); }))
                 return;
-            }
         }
         TreeView2->setVisible(!TreeView2->isVisible());
         TreeView2->raise();

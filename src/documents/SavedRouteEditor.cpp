@@ -43,7 +43,9 @@ protected:
 } // namespace
 
 SavedRouteEditor::SavedRouteEditor(shell::Session& session, RouteOwner owner, QWidget* parent)
-    : QWidget(parent), s_(session), owner_(owner), service_(session.db(), session)
+    : QWidget(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      owner_(owner), service_(session.db(), session)
 {
     setObjectName(u"SavedRouteEditor"_s);
     reload_ = [this] { reloadList(); };
@@ -156,11 +158,6 @@ void SavedRouteEditor::hideIdColumn()
         MSFlexGrid3->setColAlignment(c, platform::gridAlign::centreCentre);
 }
 
-void SavedRouteEditor::fail(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
-}
-
 // The heading row alone, or with the designed empty row of the opening state.
 void SavedRouteEditor::cutGrid(bool designedRow)
 {
@@ -226,7 +223,7 @@ void SavedRouteEditor::List2_Click(int row)
     try {
         loadSteps();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -299,9 +296,9 @@ bool SavedRouteEditor::saveName(const std::function<qint64()>& write)
         List2_Click(row);
         return true;
     } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
     return false;
 }
@@ -331,7 +328,7 @@ void SavedRouteEditor::Label1_Click(int index)
             break;
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -385,7 +382,7 @@ void SavedRouteEditor::MSFlexGrid3_Click(int row, int col)
             break;
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -405,7 +402,7 @@ void SavedRouteEditor::TreeView1_DblClick(QTreeWidgetItem* item)
         loadSteps();
         TreeView1->hide();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 

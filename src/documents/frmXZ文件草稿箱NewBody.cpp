@@ -137,7 +137,7 @@ void frmXZ文件草稿箱New::Command2_Click()
         }
         bodyView()->navigate(service_.writePage(u"lingshihtml.htm"_s, *page));
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -154,7 +154,7 @@ void frmXZ文件草稿箱New::打印()
         else
             Text3->SelPrint(s_.printer());
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
