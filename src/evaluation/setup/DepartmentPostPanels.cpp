@@ -118,7 +118,7 @@ void DepartmentPanel::部门考评列表()
         }
     } catch (const platform::AppError& e) {
         grid_->show();
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -209,7 +209,7 @@ void DepartmentPanel::Command4_Click()
         service_.saveObjects(systemId_, rows);
         部门考评列表();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -222,7 +222,7 @@ void DepartmentPanel::Command5_Click()
         if (const qint64 id = rowId(row))
             service_.deleteObject(systemId_, id);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
         return;
     }
     if (grid_->rows() <= 2) {
@@ -334,7 +334,7 @@ void PostPanel::loadLists()
         filling_ = false;
     } catch (const platform::AppError& e) {
         filling_ = false;
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -372,7 +372,7 @@ void PostPanel::岗位考评列表()
         }
     } catch (const platform::AppError& e) {
         grid_->show();
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -388,7 +388,7 @@ void PostPanel::岗位查询()
             List1->addItem(p.text);
         Command18->setEnabled(adding(Command8) && List1->count() > 0);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -535,7 +535,7 @@ void PostPanel::categoryTicked()
     try {
         service_.saveStaffCategories(systemId_, tickedCategories());
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -564,7 +564,7 @@ void PostPanel::Command9_Click()
         service_.saveObjects(systemId_, rows, tickedCategories());
         岗位考评列表();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -578,7 +578,7 @@ void PostPanel::Command10_Click()
         if (const qint64 id = rowId(row))
             service_.deleteObject(systemId_, id);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
         return;
     }
     Command18->setEnabled(false);
