@@ -77,9 +77,10 @@ namespace files {
 void reportError(shell::Session& session, QWidget* parent, const platform::AppError& e)
 {
     if (dynamic_cast<const platform::RuleError*>(&e))
-        session.messages().info(parent, e.description(), texts::title);
+        platform::ErrorReport(session.messages(), parent, platform::ErrorLook(platform::ErrorForm::Description, texts::title, platform::Icon::Information)).show(e);
     else
-        platform::showError(session.messages(), parent, e, platform::ErrorForm::Numbered, texts::title);
+        platform::ErrorReport(session.messages(), parent, platform::ErrorLook(platform::ErrorForm::Numbered, texts::title))
+            .show(e);
 }
 
 void openListedFile(shell::Session& session, QWidget* parent, qint64 id, bool downloadable, bool modalViewer)
