@@ -85,7 +85,8 @@ QDate GetServerDate(Session& session)
             return zeroDate().date();
         return row->dateTime(u"系统时间"_s).date();
     } catch (const platform::AppError& e) {
-        platform::showError(session.messages(), nullptr, e, platform::ErrorForm::Numbered, u"提示"_s);
+        platform::ErrorReport(session.messages(), nullptr, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s))
+            .show(e);
         return zeroDate().date();
     }
 }
@@ -98,7 +99,7 @@ QDateTime GetServerNow(Session& session)
             return zeroDate();
         return row->dateTime(u"curDate"_s);
     } catch (const platform::AppError& e) {
-        platform::showError(session.messages(), nullptr, e, platform::ErrorForm::Short);
+        platform::ErrorReport(session.messages(), nullptr).show(e);
         return zeroDate();
     }
 }

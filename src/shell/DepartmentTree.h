@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ErrorDisplay.h"
 #include "shell/DepartmentTreeService.h"
 
 #include <QHash>
@@ -106,6 +107,7 @@ private:
     void report(const platform::AppError& e);
 
     Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     DepartmentTreeService service_;
     DepartmentOrder order_ = DepartmentOrder::DisplayPosition;
     PostScope postScope_ = PostScope::Categorised;

@@ -27,7 +27,9 @@ using platform::Icon;
 namespace shell {
 
 frmLogin::frmLogin(Session& session, const QString& commandLine, QWidget* parent)
-    : QDialog(parent), s_(session), commandLine_(commandLine)
+    : QDialog(parent), s_(session),
+      errors_(session.messages(), this),
+      commandLine_(commandLine)
 {
     setObjectName(u"frmLogin"_s);
     setWindowTitle(u"Tresvale系统"_s);
@@ -178,7 +180,7 @@ bool frmLogin::takeLauncherUser()
         }
         info(texts::launcherUserRefused(*launched));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
     s_.user = {};
     return false;
@@ -241,7 +243,7 @@ void frmLogin::cmdOK_Click()
         Label2->show();
         List1->show();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
 }
 
