@@ -60,7 +60,9 @@ const QString roomKeyPrefix = u"S"_s;
 } // namespace
 
 frmKRP产权变更签报::frmKRP产权变更签报(shell::Session& session, const QString& typeCode, QWidget* parent)
-    : ChildWindow(parent), s_(session), typeCode_(typeCode), service_(session.db(), session.user, session.clock())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, platform::programTitle())),
+      typeCode_(typeCode), service_(session.db(), session.user, session.clock())
 {
     const bool nature = natureChange();
     setObjectName(nature ? u"frmKRP房屋性质变更签报"_s : u"frmKRP产权变更签报"_s);
@@ -245,7 +247,7 @@ void frmKRP产权变更签报::Form_Load()
             Combo2->setCurrentIndex(-1);
         }
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
     }
 }
 
@@ -274,7 +276,7 @@ void frmKRP产权变更签报::Combo1_Click()
             }
         }
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
     }
 }
 
@@ -304,7 +306,7 @@ void frmKRP产权变更签报::TreeView1_NodeClick(QTreeWidgetItem* node)
         }
         shell::AutoFitGridColumns(*current_);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
     }
 }
 
@@ -367,7 +369,7 @@ void frmKRP产权变更签报::grid_Click(int row, int col)
         else if (col == 2 || col == 3)
             openAmount(row, col, amountText(new_->textMatrix(row, col)));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
     }
 }
 
@@ -399,7 +401,7 @@ void frmKRP产权变更签报::Text2_Change()
         // An amount beyond the range stays in the cell as typed, where the
         // save refuses it again.
         fillAmountCell(Text2->text());
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
     }
 }
 
@@ -428,7 +430,7 @@ void frmKRP产权变更签报::Text2_Enter()
         new_->setTextMatrix(row + 1, 0, QString::number(row + 1));
         openFeeItems(row + 1, 1);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
     }
 }
 
@@ -512,10 +514,10 @@ void frmKRP产权变更签报::Command1_Click()
     try {
         number = service_.save(d, [this](const QString& n) { number_->setText(n); });
     } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
         return;
     }
     QString done = texts::saved;
@@ -523,7 +525,7 @@ void frmKRP产权变更签报::Command1_Click()
         try {
             service_.addAttachments(number, pendingFiles_);
         } catch (const platform::AppError& e) {
-            platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+            errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).show(e);
             done = texts::savedWithoutAttachments;
         }
     }
@@ -547,7 +549,7 @@ void frmKRP产权变更签报::Command3_Click()
     try {
         paths = s_.fileDialogs().chooseFiles(this, request);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).show(e);
         return;
     }
     for (const QString& path : paths) {
