@@ -70,7 +70,7 @@ private slots:
             stored.append(QByteArray::number(i * 7919) + ',');
         fixture_.db().exec(u"UPDATE 公司文件信息 SET 文件 = ? WHERE 编号 = 'WJ2026-002'"_s, {stored});
         const QByteArray expected = QByteArray::fromHex(
-            fixture_.directly(u"SELECT hex(文件) FROM 公司文件信息 WHERE 编号 = 'WJ2026-002'"_s).value(0).toLatin1());
+            fixture_.directly(u"SELECT hex(文件) FROM 公司文件信息 WHERE 编号 = 'WJ2026-002' COLLATE BINARY"_s).value(0).toLatin1());
         QCOMPARE(expected.size(), stored.size());
         at(u"0002"_s, u"GW002"_s);
         files::Frm公司文件查询 w(fixture_.session());
