@@ -12,7 +12,7 @@ class QWidget;
 
 namespace platform {
 
-// The four ways the client words an error.
+// The five ways the client words an error.
 enum class ErrorForm {
     Description,  // the description alone
     Numbered,     // "错误号：" n CR LF "错误描述：" description
