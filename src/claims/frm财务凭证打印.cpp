@@ -265,7 +265,9 @@ void frm财务凭证打印::Command1_Click()
     try {
         printVoucher(model_, s_.printer());
     } catch (const platform::RuleError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, voucherBoxTitle, platform::Icon::Information)).show(e);
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, voucherBoxTitle,
+                                       platform::Icon::Information))
+            .show(e);
     } catch (const platform::AppError& e) {
         errors_.show(e);
     }

@@ -402,7 +402,9 @@ void Frm合同会签::decide(Decision decision)
     try {
         service_.decide(number, decision, opinion_->toPlainText());
     } catch (const platform::RuleError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information)).show(e);
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
+                                       platform::Icon::Information))
+            .show(e);
         清空合同信息();
         清空附件();
         shown_.reset();
@@ -446,7 +448,9 @@ void Frm合同会签::保存审批意见()
     try {
         service_.saveOpinion(shown_->number, opinion_->toPlainText());
     } catch (const platform::RuleError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information)).show(e);
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
+                                       platform::Icon::Information))
+            .show(e);
         会签合同列表();
         return;
     } catch (const platform::AppError& e) {

@@ -39,7 +39,8 @@ DeskPostPicker::DeskPostPicker(shell::Session& session, QWidget* parent)
         // The departments are read at the first "…", so the desk loads
         // without them and the tree is there whenever a step is picked.
         if (!built_) {
-            if (!platform::ErrorReport(session.messages(), this, platform::ErrorForm::Description).run([this] { refresh(); }))
+            const platform::ErrorReport errors(session.messages(), this, platform::ErrorForm::Description);
+            if (!errors.run([this] { refresh(); }))
                 return;
         }
         TreeView2->setVisible(!TreeView2->isVisible());

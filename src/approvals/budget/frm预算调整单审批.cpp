@@ -449,7 +449,9 @@ void frm预算调整单审批::answer(bool agree)
     } catch (const platform::RuleError& e) {
         // Answered meanwhile by the holder or a delegate: nothing was written;
         // show the list as it is now.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information)).show(e);
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
+                                       platform::Icon::Information))
+            .show(e);
         refreshAfterAnswer();
         return;
     } catch (const platform::AppError& e) {
