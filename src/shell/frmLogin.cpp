@@ -179,7 +179,9 @@ bool frmLogin::takeLauncherUser()
         handOver();
         return true;
     } catch (const platform::RuleError& e) {
-        info(e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
+                                       platform::Icon::Information))
+            .show(e);
     } catch (const platform::AppError& e) {
         errors_.show(e);
     }
