@@ -75,6 +75,21 @@ Money productAmount(Money quantity, Money unitPrice)
     return shareAmount(false, {}, unitPrice, quantity);
 }
 
+std::optional<Money> typedSheetNumber(const QString& text, SheetField field)
+{
+    const QString t = platform::rt::trimBlanks(platform::rt::asciiDigits(text));
+    if (t.isEmpty())
+        return std::nullopt;
+    if (!platform::rt::isNumeric(t))
+        throw SheetFieldError(allocation::notNumber, field);
+    return platform::typedAmount(t);
+}
+
+Money typedSheetFactor(const QString& text)
+{
+    return platform::typedAmount(platform::rt::asciiDigits(text));
+}
+
 QString sheetDateRefusal(const QDate& day, const QDate& today)
 {
     if (day.year() > today.year())
@@ -185,16 +200,21 @@ std::optional<StoredSheet> AllocationService::load(const QString& number)
 
 // ---------------------------------------------------------------- save
 
-SheetFigures typedFigures(const SheetDraft& sheet)
+SheetFigures typedFigures(const SheetDraft& sheet, const QString& storedAmount)
 {
     SheetFigures f;
-    f.quantity = platform::typedAmountOrNone(sheet.quantity);
-    f.unitPrice = platform::typedAmountOrNone(sheet.unitPrice);
-    // Amounts of money: thousands commas read whole, a third decimal refused.
-    f.amount = platform::typedCents(platform::rt::trimBlanks(sheet.amount));
+    f.quantity = typedSheetNumber(sheet.quantity, SheetField::Quantity);
+    f.unitPrice = typedSheetNumber(sheet.unitPrice, SheetField::UnitPrice);
+    // 金额 as typed: thousands commas read whole, a third decimal refused;
+    // the stored amount of a sheet opened, left as it stands, as stored.
+    const QString amount = platform::rt::trimBlanks(sheet.amount);
+    f.amount = !storedAmount.isEmpty() && sheet.amount == storedAmount ? platform::shownAmount(amount)
+                                                                       : platform::typedCents(amount);
+    // The grid holds stored shares and shares its editor took when they were
+    // typed: each read as it stands.
     for (const ShareDraft& s : sheet.shares) {
-        f.shares << platform::typedAmountOrNone(s.share);
-        f.shareAmounts << platform::typedCents(s.amount);
+        f.shares << (s.share.isEmpty() ? std::nullopt : std::optional(platform::shownAmount(s.share)));
+        f.shareAmounts << platform::shownAmount(s.amount);
     }
     return f;
 }
@@ -238,7 +258,7 @@ SheetCheck AllocationService::check(const SheetDraft& d, const SheetFigures& fig
     if (trimBlanks(d.amount).isEmpty())
         return {u"请输入金额！"_s, SheetField::Amount};
     if (!isNumeric(trimBlanks(d.amount)))
-        return {u"请输入数字！"_s, SheetField::Amount};
+        return {allocation::notNumber, SheetField::Amount};
     if (trimBlanks(d.note).isEmpty())
         return {u"请输入分摊说明！"_s, SheetField::Note};
     // The total of the shares as the grid holds them now.

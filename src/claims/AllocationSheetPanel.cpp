@@ -211,6 +211,7 @@ void AllocationSheetPanel::clear()
     for (QLineEdit* t : {Text2, Text5, Text6, Text8, Text9, Text10, Text11, Text14, Text15, Text16, Text17, Text18,
                          Text19, Text20, Text21, Text22})
         t->clear();
+    storedAmount_.clear();
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText({});
     Combo2->setCurrentIndex(0);
@@ -265,7 +266,7 @@ SheetDraft AllocationSheetPanel::draft() const
 
 SheetFigures AllocationSheetPanel::figures() const
 {
-    return typedFigures(draft());
+    return typedFigures(draft(), storedAmount_);
 }
 
 void AllocationSheetPanel::showSheet(const StoredSheet& stored)
@@ -291,6 +292,7 @@ void AllocationSheetPanel::showSheet(const StoredSheet& stored)
     Text11->setText(d.billNumbers);
     Text14->setText(d.billCount);
     Text15->setText(d.amount);
+    storedAmount_ = d.amount;
     Frame5->Text3->setText(d.amount);
     Text2->setText(d.note);
     Text16->setText(d.issuer);
@@ -346,6 +348,8 @@ void AllocationSheetPanel::focusField(SheetField field)
     case SheetField::PayeeUnit: target = Text8; break;
     case SheetField::PayeeBank: target = Text9; break;
     case SheetField::PayeeAccount: target = Text10; break;
+    case SheetField::Quantity: target = Text21; break;
+    case SheetField::UnitPrice: target = Text22; break;
     }
     target->setFocus();
 }
@@ -378,8 +382,7 @@ void AllocationSheetPanel::quantityChanged(const QLineEdit* other)
         return;
     }
     try {
-        Text15->setText(
-            productAmount(platform::typedAmount(Text21->text()), platform::typedAmount(Text22->text())).toText());
+        Text15->setText(productAmount(typedSheetFactor(Text21->text()), typedSheetFactor(Text22->text())).toText());
         productOverflowShown_ = false;
     } catch (const platform::AppError& e) {
         // 金额 keeps what it showed. The error shows once when the product

@@ -11,6 +11,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/Money.h"
 #include "platform/UiHelpers.h"
 #include "shell/Connection.h"
 #include "shell/Session.h"
@@ -193,6 +194,10 @@ void frm报销单处理::凭证保存()
     ClaimDraft d;
     try {
         d = editor_->draft();   // an amount past the range: the overflow error, nothing saved
+    } catch (const platform::MoreThanCentsError& e) {
+        // As the amount editor refuses it at Enter.
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
+        return;
     } catch (const platform::AppError& e) {
         errors_.show(e);
         return;
