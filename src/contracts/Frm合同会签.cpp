@@ -51,7 +51,7 @@ QString departmentText(const QString& code, const QString& name, int count)
 Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session),
       errors_(session.messages(), this, platform::ErrorForm::Short),
-      service_(session.db(), session)
+      service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"Frm合同会签"_s);
     setWindowTitle(u"合同会签"_s);
@@ -127,6 +127,7 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
 
     auto* Frame1 = platform::named(new QGroupBox(u"您的审批意见"_s, Picture2), u"Frame1"_s);
     opinion_ = platform::named(new QPlainTextEdit(Frame1), u"Text1(10)"_s);
+    platform::limitToColumn(opinion_, u"合同流转信息表"_s, u"意见"_s);
     opinion_->setMaximumHeight(80);
     (new QVBoxLayout(Frame1))->addWidget(opinion_);
     sheet->addWidget(Frame1, 8, 0, 1, 6);

@@ -33,7 +33,7 @@ constexpr int idCol = 4;
 frm合同附件处理::frm合同附件处理(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session),
       errors_(session.messages(), this, {platform::ErrorForm::Description}),
-      service_(session.db(), session)
+      service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"frm合同附件处理"_s);
     setWindowTitle(u"合同附件处理"_s);
@@ -55,6 +55,7 @@ frm合同附件处理::frm合同附件处理(shell::Session& session, QWidget* p
     platform::chooseOnly(Combo1);   // any type may be typed; the list itself stays as offered
     Combo1->addItems({u"txt"_s, u"doc"_s, u"xls"_s, u"bmp"_s, u"jpg"_s, u"gif"_s});
     Combo1->setEditText(QString());
+    platform::limitToColumns(u"合同附件"_s, {{Text2, u"文件名"_s}, {Combo1->lineEdit(), u"文件类型"_s}});
     auto* form = new QGridLayout(Frame1);
     form->addWidget(platform::named(new QLabel(u"文件路径"_s, Frame1), u"Label2"_s), 0, 0);
     form->addWidget(Text1, 0, 1);

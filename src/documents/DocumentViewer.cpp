@@ -7,11 +7,12 @@
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
 #include "platform/BodyView.h"
+#include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
 #include "platform/UiHelpers.h"
-#include "shell/BlobTransfer.h"
+#include "common/BlobTransfer.h"
 #include "shell/Session.h"
 
 #include <QBoxLayout>
@@ -120,7 +121,7 @@ bool ViewerActionBar::isAvailable(int index) const
 // ---------------------------------------------------------------- panel
 
 DocumentViewer::DocumentViewer(ViewerKind kind, shell::Session& session, QWidget* parent)
-    : QFrame(parent), kind_(kind), s_(session), service_(session.db(), session)
+    : QFrame(parent), kind_(kind), s_(session), service_(session.db(), session.user)
 {
     setObjectName(viewerNames(kind).panel);
     setFrameShape(QFrame::StyledPanel);
@@ -387,7 +388,7 @@ bool DocumentViewer::displayRelated(qint64 documentId)
 
 void DocumentViewer::fillHeader(const ViewerDocument& d)
 {
-    const QString sent = d.sentTime.isValid() ? d.sentTime.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString();
+    const QString sent = platform::rt::format(d.sentTime, platform::rt::forms::dashDateTime);
     const QString texts[7] = {d.title, d.number, sent, d.departmentName, d.drafterName, d.urgency, d.flowType};
     for (int i = 0; i < 7; ++i)
         header_[i]->setText(texts[i]);

@@ -6,7 +6,8 @@
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QBoxLayout>
@@ -45,7 +46,7 @@ protected:
 SavedRouteEditor::SavedRouteEditor(shell::Session& session, RouteOwner owner, QWidget* parent)
     : QWidget(parent), s_(session),
       errors_(session.messages(), this, platform::ErrorForm::Description),
-      owner_(owner), service_(session.db(), session)
+      owner_(owner), service_(session.db(), session.user)
 {
     setObjectName(u"SavedRouteEditor"_s);
     reload_ = [this] { reloadList(); };
@@ -115,6 +116,7 @@ SavedRouteEditor::SavedRouteEditor(shell::Session& session, RouteOwner owner, QW
     nameCaption->setObjectName(u"Label1(18)"_s);
     Text6 = new QLineEdit(Picture15);
     Text6->setObjectName(u"Text6"_s);
+    platform::limitToColumn(Text6, u"XZ自定义流转路径设置"_s, u"路径名称"_s);
     Check2 = new QCheckBox(u"逐级流转"_s, Picture15);
     Check2->setObjectName(u"Check2"_s);
     nameRow->addWidget(nameCaption);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/DepartmentTreeService.h"
 #include "documents/ContractRouteService.h"
 #include "platform/ErrorDisplay.h"
-#include "shell/DepartmentTreeService.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/DepartmentTreeService.h"
 #include "platform/ErrorDisplay.h"
-#include "shell/DepartmentTreeService.h"
 
 #include <QHash>
 #include <QList>
