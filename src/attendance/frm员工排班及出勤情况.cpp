@@ -90,7 +90,9 @@ QColor frm员工排班及出勤情况::markerColourOf(CellState state)
 }
 
 frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this),
+      service_(session.db())
 {
     setObjectName(u"frm员工排班及出勤情况"_s);
     setWindowTitle(u"员工排班及出勤情况"_s);
@@ -235,7 +237,7 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
             }
         }
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
     for (int y = today.year() - 10; y <= today.year() + 10; ++y)
         lists[0]->addItem(QString::number(y));
@@ -268,7 +270,7 @@ void frm员工排班及出勤情况::Text1_Change()
         if (days_ > 0)
             marks = service_.dayMarks(Text1[0]->text().toInt(), Text1[1]->text().toInt());
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
     MSFlexGrid1->setColumnCount(6 + days_);
     for (int d = 1; d <= days_; ++d) {
@@ -290,7 +292,7 @@ void frm员工排班及出勤情况::员工列表()
     try {
         排班记录 = service_.rows(shownDept_, Text1[0]->text(), Text1[1]->text(), Option1[1]->isChecked());
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
         return;
     }
     MSFlexGrid1->setRowCount(int(排班记录.size()));
@@ -330,7 +332,7 @@ void frm员工排班及出勤情况::MSFlexGrid1_Click(int row, int col)
         else
             考勤记录信息(row);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "attendance/ScheduleService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QFrame;
 class QLabel;
@@ -41,6 +42,7 @@ private:
     void hidePanels();
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ScheduleService service_;
     QList<AttendanceItem> 考勤项目清单;
     QList<ScheduleRow> 排班记录;

@@ -39,7 +39,9 @@ QLabel* label(const QString& name, const QString& text, QWidget* parent, const Q
 } // namespace
 
 frm员工考勤情况::frm员工考勤情况(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Description, u"系统提示"_s)),
+      service_(session.db())
 {
     setObjectName(u"frm员工考勤情况"_s);
     setWindowTitle(u"员工考勤情况"_s);
@@ -144,7 +146,7 @@ frm员工考勤情况::frm员工考勤情况(shell::Session& session, QWidget* p
             }
         }
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, u"系统提示"_s);
+        errors_.show(e);
     }
     const QSignalBlocker quiet(DTPicker1);
     DTPicker1->setDate(s_.clock().today());
@@ -257,7 +259,7 @@ void frm员工考勤情况::TreeView1_NodeClick(QTreeWidgetItem* item)
         if (loadStaff())
             刷新排班状况();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, u"系统提示"_s);
+        errors_.show(e);
     }
 }
 
@@ -297,7 +299,7 @@ void frm员工考勤情况::DTPicker1_Change()
         MSFlexGrid1_Click(found / cols, found % cols);
     } catch (const platform::AppError& e) {
         MSFlexGrid1->show();
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, u"系统提示"_s);
+        errors_.show(e);
     }
 }
 
@@ -337,7 +339,7 @@ void frm员工考勤情况::MSFlexGrid1_Click(int row, int col)
         personLine_->setText(person);
         chart_->setPunches(punches);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, u"系统提示"_s);
+        errors_.show(e);
     }
 }
 

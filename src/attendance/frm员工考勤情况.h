@@ -2,6 +2,7 @@
 
 #include "attendance/AttendanceService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QDate>
 
@@ -46,6 +47,7 @@ private:
     int columnCount() const;
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     AttendanceService service_;
     int level_ = 0;
     QString loadedMonth_;

@@ -31,7 +31,9 @@ QString calendarCaptionOf(const QDate& d)
 } // namespace
 
 frm留言板::frm留言板(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.user.CurrentUserCode)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this),
+      service_(session.db(), session.user.CurrentUserCode)
 {
     setObjectName(u"frm留言板"_s);
     setWindowTitle(u"留言板"_s);
@@ -154,7 +156,7 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
         招呼();
         获取今日安排();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
     是否外出留言 = true;
     resize(platform::twipsToPixels(this, 17600), platform::twipsToPixels(this, 10900));
@@ -291,7 +293,7 @@ void frm留言板::Label5_Click(int index)
     try {
         refreshList(listDate_, 是否外出留言 ? 1 : 0);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
 }
 
@@ -422,7 +424,7 @@ void frm留言板::Command1_Click()
         }
         refreshList(listDate_, 是否外出留言 ? 1 : 0);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
 }
 
@@ -443,7 +445,7 @@ void frm留言板::Command2_Click()
         refreshList(listDate_, 是否外出留言 ? 1 : 0);
         Command2->setEnabled(false);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
 }
 

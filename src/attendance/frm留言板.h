@@ -2,6 +2,7 @@
 
 #include "attendance/PlannerService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QDate>
 
@@ -51,6 +52,7 @@ private:
     void layOut();
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     PlannerService service_;
     bool 是否外出留言 = true;
     QDate listDate_;

@@ -24,7 +24,9 @@ constexpr int payeeIdCol = 4;
 }
 
 AllocationPayeeBook::AllocationPayeeBook(shell::Session& session, Pick pick, QWidget* parent)
-    : QFrame(parent), s_(session), pick_(std::move(pick))
+    : QFrame(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      pick_(std::move(pick))
 {
     setObjectName(u"Picture6"_s);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -172,7 +174,7 @@ void AllocationPayeeBook::Command13_Click()
         MSFlexGrid3->setTextMatrix(row, payeeIdCol, QString::number(rows.first().id));
         MSFlexGrid3->setTextMatrix(row, 0, QString::number(row));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     if (newMode()) {
@@ -198,7 +200,7 @@ void AllocationPayeeBook::Command14_Click()
         if (stored)
             ClaimService(s_.db(), s_.user, s_.clock()).deletePayee(id);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     Text12->hide();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ErrorDisplay.h"
+
 #include <QFrame>
 
 #include <functional>
@@ -43,6 +45,7 @@ private:
     bool newMode() const;
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     Pick pick_;
     int editRow_ = -1;   // the cell the editor Text12 is open on
     int editCol_ = -1;

@@ -194,6 +194,25 @@ std::optional<StoredSheet> AllocationService::load(const QString& number)
 
 // ---------------------------------------------------------------- save
 
+SheetFigures typedFigures(const SheetDraft& sheet, const QString& storedAmount)
+{
+    SheetFigures f;
+    f.quantity = typedSheetNumber(sheet.quantity, SheetField::Quantity);
+    f.unitPrice = typedSheetNumber(sheet.unitPrice, SheetField::UnitPrice);
+    // 金额 as typed: thousands commas read whole, a third decimal refused;
+    // the stored amount of a sheet opened, left as it stands, as stored.
+    const QString amount = platform::rt::trimBlanks(sheet.amount);
+    f.amount = !storedAmount.isEmpty() && sheet.amount == storedAmount ? platform::shownAmount(amount)
+                                                                       : platform::typedCents(amount);
+    // The grid holds stored shares and shares its editor took when they were
+    // typed: each read as it stands.
+    for (const ShareDraft& s : sheet.shares) {
+        f.shares << (s.share.isEmpty() ? std::nullopt : std::optional(platform::shownAmount(s.share)));
+        f.shareAmounts << platform::shownAmount(s.amount);
+    }
+    return f;
+}
+
 SheetCheck AllocationService::check(const SheetDraft& d, const SheetFigures& figures)
 {
     using platform::rt::isNumeric;

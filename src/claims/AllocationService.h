@@ -103,6 +103,14 @@ struct SheetFigures {
     QList<platform::Money> shareAmounts;                  // 分摊金额 of each share, in grid order
 };
 
+// The figures of a sheet read from its texts, as the allocation window reads
+// its boxes: 数量 and 单价 by typedSheetNumber (an empty one none), 金额 as
+// typed (thousands commas read whole, a third decimal refused) unless it is
+// still `storedAmount`, the amount of the sheet as opened, which is read as
+// stored; the shares and their amounts, which the grid holds as stored or as
+// its editor took them, as they stand.
+SheetFigures typedFigures(const SheetDraft& sheet, const QString& storedAmount = {});
+
 // A stored sheet with its shares, for the panel.
 struct StoredSheet {
     SheetDraft sheet;

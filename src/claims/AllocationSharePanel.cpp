@@ -28,7 +28,8 @@ constexpr int shareIdCol = 5;
 } // namespace
 
 AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* parent)
-    : QGroupBox(u"分摊信息"_s, parent), s_(session)
+    : QGroupBox(u"分摊信息"_s, parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description)
 {
     setObjectName(u"Frame5"_s);
     auto box = [this](const QString& name) { return named(new QLineEdit(this), name); };
@@ -221,7 +222,7 @@ void AllocationSharePanel::Text1_Enter()
             amount = shareAmount(b.byPercentage, platform::typedAmount(b.amount), typedSheetFactor(b.unitPrice),
                                  platform::typedAmount(Text1->text()));
         } catch (const platform::AppError& e) {
-            platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+            errors_.show(e);
             return;
         }
     } else if (col == 3 && !Text1->text().trimmed().isEmpty()) {
@@ -229,7 +230,7 @@ void AllocationSharePanel::Text1_Enter()
         try {
             platform::typedCents(Text1->text());
         } catch (const platform::AppError& e) {
-            platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+            errors_.show(e);
             Text1->setFocus();
             Text1->selectAll();
             return;
@@ -257,7 +258,7 @@ void AllocationSharePanel::重算合计()
             amounts += platform::shownAmount(MSFlexGrid2->textMatrix(r, 3));
         }
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     Text4->setText(shares.toText());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "claims/AllocationService.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QGroupBox>
 
@@ -69,6 +70,7 @@ private:
     void widenColumn(int col, const QString& text);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     std::function<bool()> editable_;
     std::function<ShareBasis()> basis_;
     int editRow_ = -1;   // the cell the editor Text1 is open on

@@ -40,7 +40,8 @@ const QStringList paymentModes{u"现金"_s, u"银行-网上银行"_s, u"内部�
 } // namespace
 
 AllocationSheetPanel::AllocationSheetPanel(shell::Session& session, QWidget* parent)
-    : QFrame(parent), s_(session)
+    : QFrame(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description)
 {
     setObjectName(u"Picture2"_s);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -269,21 +270,7 @@ SheetDraft AllocationSheetPanel::draft() const
 
 SheetFigures AllocationSheetPanel::figures() const
 {
-    SheetFigures f;
-    f.quantity = typedSheetNumber(Text21->text(), SheetField::Quantity);
-    f.unitPrice = typedSheetNumber(Text22->text(), SheetField::UnitPrice);
-    // 金额 as typed: thousands commas read whole, a third decimal refused;
-    // the stored amount of a sheet opened, left as it stands, as stored.
-    const QString amount = platform::rt::trimBlanks(Text15->text());
-    f.amount = !storedAmount_.isEmpty() && Text15->text() == storedAmount_ ? platform::shownAmount(amount)
-                                                                           : platform::typedCents(amount);
-    // The grid holds stored shares and shares its editor took when they were
-    // typed: each read as it stands.
-    for (const ShareDraft& s : Frame5->shares()) {
-        f.shares << (s.share.isEmpty() ? std::nullopt : std::optional(platform::shownAmount(s.share)));
-        f.shareAmounts << platform::shownAmount(s.amount);
-    }
-    return f;
+    return typedFigures(draft(), storedAmount_);
 }
 
 void AllocationSheetPanel::showSheet(const StoredSheet& stored)
@@ -408,7 +395,7 @@ void AllocationSheetPanel::quantityChanged(const QLineEdit* other)
         if (productOverflowShown_)
             return;
         productOverflowShown_ = true;
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "claims/AllocationService.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QFrame>
 
@@ -104,6 +105,7 @@ private:
     bool editable() const { return editable_ && editable_(); }
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     std::function<bool()> editable_;
     std::function<void()> closeAction_, accountAction_, payeeBookAction_;
     bool loading_ = false;

@@ -61,7 +61,9 @@ QFrame* editorPopup(QFrame* editor, QPushButton* opener, const EditorPopupNames&
 } // namespace
 
 ClaimEditorPanel::ClaimEditorPanel(shell::Session& session, ClaimService& service, QWidget* parent)
-    : QFrame(parent), session_(session), service_(service)
+    : QFrame(parent), session_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)),
+      service_(service)
 {
     setObjectName(u"Picture1"_s);
     auto* v = new QVBoxLayout(this);
@@ -109,13 +111,8 @@ ClaimEditorPanel::ClaimEditorPanel(shell::Session& session, ClaimService& servic
         for (const Claimant& c : service_.claimants())
             claimant_->addItem(c.staffNo + u" "_s + c.name, c.staffNo);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
-}
-
-void ClaimEditorPanel::fail(const platform::AppError& e)
-{
-    platform::showError(session_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
 }
 
 void ClaimEditorPanel::buildFields()
@@ -381,7 +378,7 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
     try {
         d = service_.details(c.id);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
     linesWriter_ = d.writerCode;
     claimant_->setEditText(d.claimant);
@@ -422,7 +419,7 @@ void ClaimEditorPanel::fillApprovalSteps(qint64 claimId)
             ++r;
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
         return;
     }
     MSFlexGrid2_->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "claims/ClaimService.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QFrame>
 #include <QList>
@@ -78,13 +79,13 @@ signals:
 private:
     void buildFields();
     void buildPanels();
-    void fail(const platform::AppError& e);
     void applyEditable();
     void fillApprovalSteps(qint64 claimId);
     void fillPaymentState(const ClaimDetails& details);
     ClaimLinesContext linesContext() const;
 
     shell::Session& session_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ClaimService& service_;
     QList<ExpenseCategory> categories_;
     void applyBar();

@@ -88,7 +88,9 @@ QPixmap claimBalanceIcon(const QWidget* w)
 
 ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
                                  std::function<ClaimLinesContext()> context, QWidget* parent)
-    : QWidget(parent), session_(session), service_(service), context_(std::move(context))
+    : QWidget(parent), session_(session),
+      errors_(session.messages(), this, {platform::ErrorForm::Numbered, u"提示"_s}), service_(service),
+      context_(std::move(context))
 {
     setObjectName(u"ClaimLinesPanel"_s);
     auto* v = new QVBoxLayout(this);
@@ -177,11 +179,6 @@ void ClaimLinesPanel::placeBalanceFrame(int row)
     Frame2_->move(topRight.x() + 1 - Frame2_->width(), topRight.y());
 }
 
-void ClaimLinesPanel::fail(const platform::AppError& e)
-{
-    platform::showError(session_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
-}
-
 void ClaimLinesPanel::hideTools()
 {
     keepKeysInGrid();
@@ -248,7 +245,7 @@ void ClaimLinesPanel::reload(qint64 claimId)
             ++r;
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
     if (context_().editable && MSFlexGrid5_->rows() < claimLinesMaxRows)
         addEntryRow();
@@ -328,7 +325,7 @@ void ClaimLinesPanel::updateTotals()
         // error shows once when the totals leave the range, not again for
         // each key typed while they stay beyond it.
         if (!totalsOverflowShown_)
-            fail(e);
+            errors_.show(e);
         totalsOverflowShown_ = true;
         return;
     }
@@ -458,7 +455,7 @@ bool ClaimLinesPanel::amountRefused()
         platform::typedCents(text);
         return false;
     } catch (const platform::AppError& e) {
-        session_.messages().plain(this, e.description());
+        errors_.as({platform::ErrorForm::Description, platform::programTitle()}).show(e);
     }
     Text2_->setFocus();
     Text2_->selectAll();
@@ -542,7 +539,7 @@ void ClaimLinesPanel::showBalance(int row)
         Frame2_->show();
         Frame2_->raise();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -560,7 +557,7 @@ void ClaimLinesPanel::deleteLine()
         if (line != 0 && !service_.deleteLine(line))
             return;
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
         return;
     }
     MSFlexGrid5_->removeItem(row);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "claims/ClaimService.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QDate>
 #include <QList>
@@ -60,7 +61,6 @@ public:
     void deleteLine();                             // Picture4
 
 private:
-    void fail(const platform::AppError& e);
     void addEntryRow();
     void growAfterEdit(int row, const QString& text);
     void updateTotals();
@@ -76,6 +76,7 @@ private:
     void setSubjectOf(int row, const QString& code, const QString& name);
 
     shell::Session& session_;
+    platform::ErrorReport errors_;   // numbered, titled 提示
     ClaimService& service_;
     std::function<ClaimLinesContext()> context_;
     QList<qint64> refillSources_;                  // re-fill: the old line of each row

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
@@ -179,7 +180,7 @@ bool ClaimListPanel::refreshAll()
     try {
         read = service_.lists();
     } catch (const platform::AppError& e) {
-        session_.messages().plain(this, QString::number(e.number()) + u"|"_s + e.description());
+        platform::ErrorReport(session_.messages(), this, {platform::ErrorForm::Piped, platform::programTitle()}).show(e);
         return false;
     }
     int i = 0;

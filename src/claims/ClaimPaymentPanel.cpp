@@ -20,7 +20,9 @@ using namespace Qt::StringLiterals;
 namespace claims {
 
 ClaimPaymentPanel::ClaimPaymentPanel(shell::Session& session, ClaimService& service, QWidget* parent)
-    : QWidget(parent), session_(session), service_(service)
+    : QWidget(parent), session_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)),
+      service_(service)
 {
     setObjectName(u"ClaimPaymentPanel"_s);
     auto* v = new QVBoxLayout(this);
@@ -81,13 +83,8 @@ ClaimPaymentPanel::ClaimPaymentPanel(shell::Session& session, ClaimService& serv
             storedCardNo_ = stored->cardNo;
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
-}
-
-void ClaimPaymentPanel::fail(const platform::AppError& e)
-{
-    platform::showError(session_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
 }
 
 QString ClaimPaymentPanel::cardNo() const { return cardNo_->text(); }
@@ -140,7 +137,7 @@ void ClaimPaymentPanel::loadCard(const QString& staffNo, const QString& itemText
             session_.messages().plain(this, u"注意："_s + itemText + u"的银行卡未设置"_s);
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -163,10 +160,10 @@ void ClaimPaymentPanel::applyCard(bool own)
             try {
                 service_.storeOwnCard(card);
             } catch (const platform::RuleError& e) {
-                session_.messages().plain(this, e.description());
+                errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
                 return;   // the panel stays open
             } catch (const platform::AppError& e) {
-                fail(e);
+                errors_.show(e);
                 return;
             }
         }

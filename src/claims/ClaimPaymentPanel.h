@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ErrorDisplay.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -51,9 +53,9 @@ signals:
     void cardApplyRequested();                      // "设置": the editor knows whose card it is
 
 private:
-    void fail(const platform::AppError& e);
 
     shell::Session& session_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ClaimService& service_;
     QString storedCardNo_, storedCardBank_;         // Text6's Tags
     QFrame* Picture2_ = nullptr;

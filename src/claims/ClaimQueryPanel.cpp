@@ -58,7 +58,9 @@ void showApprovalListNumbersWhole(platform::FlexGrid* grid)
 
 ClaimQueryPanel::ClaimQueryPanel(shell::Session& session, ClaimApprovalService& service,
                                  platform::FlexGrid* pendingGrid, QWidget* pageParent, QWidget* parent)
-    : QWidget(parent), s_(session), service_(service), MSFlexGrid2(pendingGrid)
+    : QWidget(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(service), MSFlexGrid2(pendingGrid)
 {
     setObjectName(u"Picture6"_s);
     next_ = new platform::ActionLabel(u"下一份"_s, [this] { 审批件查询(searchPosition_); }, this);
@@ -222,10 +224,10 @@ void ClaimQueryPanel::已审批报销单列表()
         platform::WaitCursor wait;
         answered_ = service_.answered(f);
     } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     MSFlexGrid5->setRedraw(false);

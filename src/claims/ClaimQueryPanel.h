@@ -1,6 +1,7 @@
 #pragma once
 
 #include "claims/ClaimApprovalService.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QList>
 #include <QWidget>
@@ -59,6 +60,7 @@ private:
     void answeredClicked(int row, int col, bool open);   // the activated or double-clicked cell
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ClaimApprovalService& service_;
     platform::FlexGrid* MSFlexGrid2 = nullptr;   // the pending list searched
     QList<AnsweredClaim> answered_;

@@ -44,7 +44,9 @@ const QString approvalTitle = u"系统提示"_s;
 } // namespace
 
 Frm报销审批处理::Frm报销审批处理(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.user, session.clock())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, {platform::ErrorForm::Description, approvalTitle}),
+      service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"Frm报销审批处理"_s);
     setWindowTitle(u"报销审批处理"_s);
@@ -81,7 +83,7 @@ Frm报销审批处理::Frm报销审批处理(shell::Session& session, QWidget* p
     try {
         reloadPhrases();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, approvalTitle);
+        errors_.show(e);
     }
 }
 
@@ -155,7 +157,7 @@ void Frm报销审批处理::buildSheetPage()
         try {
             openClaimAttachments(s_, this, readOnlyAttachmentHandOver(s_.db(), sheet_->claimId(), line), true);
         } catch (const platform::AppError& e) {
-            platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, approvalTitle);
+            errors_.show(e);
         }
     };
 
@@ -273,7 +275,7 @@ void Frm报销审批处理::editPhrases()
         editor.exec();
         reloadPhrases();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, approvalTitle);
+        errors_.show(e);
     }
 }
 
@@ -286,7 +288,7 @@ void Frm报销审批处理::需审批报销单列表()
         steps_.clear();
         MSFlexGrid2->setRows(1);
         count_->setText(u"需要您审批的报销单有 0 份"_s);
-        s_.messages().plain(this, QString::number(e.number()) + u'|' + e.description());
+        errors_.as({platform::ErrorForm::Piped, platform::programTitle()}).show(e);
         return;
     }
     MSFlexGrid2->setRedraw(false);
@@ -340,7 +342,7 @@ void Frm报销审批处理::打开报销单(qint64 claimId, bool readOnly, const
         stack_->setCurrentWidget(sheetPage_);
         query_->hide();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, approvalTitle);
+        errors_.show(e);
     }
 }
 
@@ -395,7 +397,7 @@ void Frm报销审批处理::openOpinionPanel()
     try {
         identity_->setText(service_.identityLine(opened_->stepPost));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, approvalTitle);
+        errors_.show(e);
         return;
     }
     Picture5->hide();
@@ -428,10 +430,11 @@ void Frm报销审批处理::审批同意()
         opened_.reset();
         hideAnsweredRow(step.stepId);
     } catch (const platform::RuleError& e) {
-        s_.messages().info(this, e.description(), approvalTitle);
+        errors_.show(e);
     } catch (const platform::AppError& e) {
-        s_.messages().plain(this, QString::number(e.number()) + u'|' + e.description()
-                                      + u"\n请重新按[同意]或[确定]按钮"_s);
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Piped, platform::programTitle())
+                       .followedBy(u"\n请重新按[同意]或[确定]按钮"_s))
+            .show(e);
     }
     backToList();
 }
@@ -464,7 +467,7 @@ void Frm报销审批处理::审批不同意()
         hideAnsweredRow(step.stepId);
         backToList();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, approvalTitle);
+        errors_.show(e);
     }
 }
 
@@ -485,7 +488,7 @@ void Frm报销审批处理::保存审批意见()
             fitHistoryRow(MSFlexGrid1->rows() - 1);
         }
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, approvalTitle);
+        errors_.show(e);
     }
 }
 

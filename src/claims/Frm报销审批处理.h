@@ -2,6 +2,7 @@
 
 #include "claims/ClaimApprovalService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QList>
 
@@ -70,6 +71,7 @@ private:
     void hideAnsweredRow(qint64 stepId);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ClaimApprovalService service_;
     QList<PendingStep> steps_;
     std::optional<PendingStep> opened_;   // the step answered by this window's buttons

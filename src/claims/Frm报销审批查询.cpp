@@ -42,7 +42,9 @@ constexpr int inquiryAccountCol = 5;
 } // namespace
 
 Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.user, session.clock())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Description, inquiryTitle)),
+      service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"Frm报销审批查询"_s);
     setWindowTitle(u"报销审批查询"_s);
@@ -62,7 +64,7 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     TreeView1 = new shell::DepartmentTree(s_, left);
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->setShowsPosts(false);
-    TreeView1->setErrorHandler([this](const platform::AppError& e) { report(e); });
+    TreeView1->setErrorHandler([this](const platform::AppError& e) { errors_.show(e); });
     ListView1 = new QTreeWidget(left);
     ListView1->setObjectName(u"ListView1"_s);
     ListView1->setRootIsDecorated(false);
@@ -228,11 +230,6 @@ void Frm报销审批查询::showEvent(QShowEvent* event)
     }
 }
 
-void Frm报销审批查询::report(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, inquiryTitle);
-}
-
 void Frm报销审批查询::load()
 {
     try {
@@ -241,7 +238,7 @@ void Frm报销审批查询::load()
             TreeView1->topLevelItem(0)->setExpanded(true);
         wide_ = service_.seesAllDepartments();
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
     Command2->setEnabled(wide_);
     if (wide_)
@@ -298,7 +295,7 @@ void Frm报销审批查询::ShouList1()
             item->setData(0, Qt::UserRole, c.claimId);
         }
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     if (ListView1->topLevelItemCount() > 0) {
@@ -340,7 +337,7 @@ void Frm报销审批查询::showSelectedClaim()
         total_->setText(s.totalText);
         审批情况显示(claimId);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -381,7 +378,7 @@ void Frm报销审批查询::openAttachments(int row)
     try {
         openClaimAttachments(s_, this, readOnlyAttachmentHandOver(s_.db(), shownClaim_, lineIds_[row - 1]), false);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -397,7 +394,7 @@ void Frm报销审批查询::openAccountPicker()
     try {
         pickAccount(s_, this, handOver);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "claims/ClaimInquiryService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QList>
 
@@ -49,10 +50,10 @@ protected:
 
 private:
     void load();
-    void report(const platform::AppError& e);
     void sheetClicked(int row, int col);   // the activated cell of a sheet line
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ClaimInquiryService service_;
     bool loaded_ = false;
     bool wide_ = false;

@@ -28,7 +28,9 @@ const QColor purchaseHighlight(190, 222, 228);
 } // namespace
 
 Frm物资采购报销详细信息::Frm物资采购报销详细信息(shell::Session& session, qint64 claimId, QWidget* parent)
-    : QDialog(parent), s_(session), claimId_(claimId), service_(session.db())
+    : QDialog(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)),
+      claimId_(claimId), service_(session.db())
 {
     setObjectName(u"Frm物资采购报销详细信息"_s);
     setWindowTitle(u"物资采购报销详细信息"_s);
@@ -115,7 +117,7 @@ void Frm物资采购报销详细信息::Form_Activate()
                                              p.invoiceNo, p.supplier, QString(), QString::number(p.lineId)}
                                      .join(u'\t'));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
+        errors_.show(e);
     }
 }
 
@@ -142,7 +144,7 @@ void Frm物资采购报销详细信息::Command2_Click()
     try {
         plan = service_.plan(lineId);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
+        errors_.show(e);
         return;
     }
     MSFlexGrid2->setRows(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "claims/PurchaseDetailService.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QDialog>
 
@@ -37,6 +38,7 @@ protected:
 
 private:
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     qint64 claimId_;
     PurchaseDetailService service_;
     int highlighted_ = 0;

@@ -23,7 +23,9 @@ constexpr int payeeKeyCol = 4;   // the hidden account ID of MSFlexGrid3
 }
 
 PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& service, QWidget* parent)
-    : QFrame(parent), session_(session), service_(service)
+    : QFrame(parent), session_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)),
+      service_(service)
 {
     setObjectName(u"Picture6"_s);
     auto* v = new QVBoxLayout(this);
@@ -82,11 +84,6 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
     reload();
 }
 
-void PayeeAccountPanel::fail(const platform::AppError& e)
-{
-    platform::showError(session_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
-}
-
 void PayeeAccountPanel::placeEditor(int row, int col)
 {
     if (row < 1 || row >= MSFlexGrid3_->rows() || col < 1 || col > 3) {
@@ -133,7 +130,7 @@ void PayeeAccountPanel::reload()
             ++r;
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -188,10 +185,10 @@ void PayeeAccountPanel::saveRows()
     } catch (const platform::RuleError& e) {
         if (failed >= 0)
             MSFlexGrid3_->setRow(rows.at(failed));
-        session_.messages().plain(this, e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
         return;
     }
     for (int i = 0; i < rows.size(); ++i) {
@@ -214,7 +211,7 @@ void PayeeAccountPanel::deleteRow()
         if (id != 0)
             service_.deletePayee(id);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
         return;
     }
     MSFlexGrid3_->removeItem(row);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ErrorDisplay.h"
+
 #include <QFrame>
 
 class QLineEdit;
@@ -39,12 +41,12 @@ signals:
     void chosen(const QString& unit, const QString& bank, const QString& account);
 
 private:
-    void fail(const platform::AppError& e);
     void placeEditor(int row, int col);
     void widenForEditor(const QString& text);     // Text12 changed
     void choose(int row);                         // hands the row to the editor
 
     shell::Session& session_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ClaimService& service_;
     platform::FlexGrid* MSFlexGrid3_ = nullptr;
     QLineEdit* Text12_ = nullptr;

@@ -43,7 +43,8 @@ void openPaymentRequestSheet(shell::Session& session, QWidget* parent, qint64 cl
 }
 
 frm一事一报凭证打印::frm一事一报凭证打印(shell::Session& session, QWidget* parent)
-    : platform::ChildWindow(parent), s_(session)
+    : platform::ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Inline, u"系统提示"_s))
 {
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -134,7 +135,7 @@ void frm一事一报凭证打印::Form_Activate()
         const ScreenTextMeasure measure;
         sheet_ = PaymentRequestService(s_.db()).sheet(claimId_, s_.OrganisationName, measure);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Inline, u"系统提示"_s);
+        errors_.show(e);
     }
     showSheet();
     centreSheet();
@@ -153,7 +154,7 @@ void frm一事一报凭证打印::Command1_Click()
             return;   // cancelled: nothing is printed
         printPaymentRequest(sheet_, printer);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Inline, u"系统提示"_s);
+        errors_.show(e);
     }
     showSheet();   // the invoice numbers stand where they were printed
 }

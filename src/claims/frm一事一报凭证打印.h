@@ -2,6 +2,7 @@
 
 #include "claims/PaymentRequestSheet.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QList>
 
@@ -43,6 +44,7 @@ private:
     void centreSheet();
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     qint64 claimId_ = 0;
     PaymentRequestSheet sheet_;
     bool SheetFilled_ = false;

@@ -29,7 +29,9 @@ using namespace Qt::StringLiterals;
 namespace claims {
 
 frm报销单处理::frm报销单处理(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), session_(session), service_(session.db(), session.user, session.clock())
+    : ChildWindow(parent), session_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)),
+      service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"frm报销单处理"_s);
     setWindowTitle(u"报销单处理"_s);
@@ -109,11 +111,6 @@ void frm报销单处理::activated()
         // the clock keeps its date
     }
     maximiseWindow();
-}
-
-void frm报销单处理::fail(const platform::AppError& e)
-{
-    platform::showError(session_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
 }
 
 const QString& frm报销单处理::mode() const { return editor_->mode(); }
@@ -198,10 +195,11 @@ void frm报销单处理::凭证保存()
     try {
         d = editor_->draft();   // an amount past the range: the overflow error, nothing saved
     } catch (const platform::MoreThanCentsError& e) {
-        session_.messages().plain(this, e.description());   // as the amount editor refuses it at Enter
+        // As the amount editor refuses it at Enter.
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
         return;
     }
     if (ClaimService::cardMissing(d)
@@ -217,9 +215,11 @@ void frm报销单处理::凭证保存()
         lists_->showClaim(ClaimStatus::New, s.id);
         saved_ = true;
     } catch (const platform::RuleError& e) {
-        session_.messages().show(this, {e.description(), platform::Icon::Information, platform::Buttons::Ok, {}});
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
+                                       platform::Icon::Information))
+            .show(e);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -279,7 +279,7 @@ bool frm报销单处理::提交检查(qint64 claimId)
             return false;
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
     return false;
 }
@@ -302,7 +302,7 @@ bool frm报销单处理::报销单作废(qint64 claimId)
             return false;
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
         return false;
     }
     session_.messages().info(this, u"报销单作废处理完成!"_s);

@@ -2,6 +2,7 @@
 
 #include "claims/ClaimService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 namespace platform {
 class AppError;
@@ -66,9 +67,9 @@ protected:
 private:
     QWidget* buildTopBar();
     void openEditor();
-    void fail(const platform::AppError& e);
 
     shell::Session& session_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ClaimService service_;
     ClaimListPanel* lists_ = nullptr;
     ClaimEditorPanel* editor_ = nullptr;

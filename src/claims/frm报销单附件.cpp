@@ -68,7 +68,8 @@ void openClaimAttachments(shell::Session& session, QWidget* parent, const ClaimA
 }
 
 frm报销单附件::frm报销单附件(shell::Session& session, QWidget* parent)
-    : platform::ChildWindow(parent), s_(session)
+    : platform::ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s))
 {
     service_.emplace(session.db(), session.user, session.clock(), AttachmentMode::ReadOnly);
     setWindowFlag(Qt::Window);
@@ -599,11 +600,10 @@ void frm报销单附件::reportFailure(const platform::AppError& e)
 {
     // A refusal of a rule is its own message; any other failure the
     // numbered box.
-    if (dynamic_cast<const platform::RuleError*>(&e)) {
-        s_.messages().show(this, {e.description(), Icon::None, Buttons::Ok, {}});
-        return;
-    }
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
+    if (dynamic_cast<const platform::RuleError*>(&e))
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
+    else
+        errors_.show(e);
 }
 
 void frm报销单附件::删除图片()

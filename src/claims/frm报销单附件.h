@@ -3,6 +3,7 @@
 #include "claims/ClaimAttachmentHandOver.h"
 #include "claims/ClaimAttachmentService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QList>
 #include <QStringList>
@@ -84,6 +85,7 @@ private:
     void reportFailure(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ClaimAttachmentHandOver handOver_;
     std::optional<ClaimAttachmentService> service_;
     QList<AttachmentRecord> records_;

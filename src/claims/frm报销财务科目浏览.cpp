@@ -23,7 +23,8 @@ using namespace Qt::StringLiterals;
 namespace claims {
 
 frm报销财务科目浏览::frm报销财务科目浏览(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), session_(session)
+    : ChildWindow(parent), session_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Description, u"系统提示"_s))
 {
     setObjectName(u"frm报销财务科目浏览"_s);
     setWindowTitle(u"财务科目浏览"_s);
@@ -98,7 +99,7 @@ void frm报销财务科目浏览::科目树刷新()
             TreeView1_NodeClick();
         }
     } catch (const platform::AppError& e) {
-        platform::showError(session_.messages(), this, e, platform::ErrorForm::Description, u"系统提示"_s);
+        errors_.show(e);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <functional>
 
@@ -39,6 +40,7 @@ protected:
 
 private:
     shell::Session& session_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     SubjectPickerHandOver handOver_;
     QTreeWidget* TreeView1_ = nullptr;
     QLineEdit* code_ = nullptr;   // Text1(0)

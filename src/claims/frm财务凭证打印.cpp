@@ -39,7 +39,8 @@ bool voucherHasContent(const QString& mode)
 } // namespace
 
 frm财务凭证打印::frm财务凭证打印(shell::Session& session, QWidget* parent)
-    : platform::ChildWindow(parent), s_(session)
+    : platform::ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Inline, voucherBoxTitle))
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);   // no control box
     setAttribute(Qt::WA_DeleteOnClose);
@@ -158,7 +159,7 @@ void frm财务凭证打印::Form_Activate()
         }
         格式已加载_ = true;
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Inline, voucherBoxTitle);
+        errors_.show(e);
     }
 }
 
@@ -255,7 +256,7 @@ void frm财务凭证打印::Command4_Click(int index)
     try {
         填充凭证内容();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Inline, voucherBoxTitle);
+        errors_.show(e);
     }
 }
 
@@ -264,9 +265,11 @@ void frm财务凭证打印::Command1_Click()
     try {
         printVoucher(model_, s_.printer());
     } catch (const platform::RuleError& e) {
-        s_.messages().info(this, e.description(), voucherBoxTitle);
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, voucherBoxTitle,
+                                       platform::Icon::Information))
+            .show(e);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Inline, voucherBoxTitle);
+        errors_.show(e);
     }
 }
 
@@ -299,7 +302,7 @@ void frm财务凭证打印::Image1_Click()
     try {
         openClaimAttachments(s_, this, h, true);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Inline, voucherBoxTitle);
+        errors_.show(e);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "claims/VoucherModel.h"
 #include "claims/VoucherPrintRequest.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QList>
 
@@ -52,6 +53,7 @@ private:
     void placeSheet(double extra);   // millimetres added to the scroll ranges
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     VoucherPrintRequest request_;
     VoucherModel model_;
     QList<qint64> 报销单ID数组;

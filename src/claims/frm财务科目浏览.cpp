@@ -42,7 +42,8 @@ std::optional<ChosenAccount> pickAccount(shell::Session& session, QWidget* paren
 }
 
 frm财务科目浏览::frm财务科目浏览(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), session_(session)
+    : ChildWindow(parent), session_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Description, u"系统提示"_s))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(u"frm财务科目浏览"_s);
@@ -114,7 +115,7 @@ void frm财务科目浏览::FillAccountTree()
         }
         TreeView1_->expandAll();
     } catch (const platform::AppError& e) {
-        platform::showError(session_.messages(), this, e, platform::ErrorForm::Description, u"系统提示"_s);
+        errors_.show(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "claims/AccountPickerService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <functional>
 
@@ -29,6 +30,7 @@ public:
 
 private:
     shell::Session& session_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     AccountPickerHandOver handOver_;
     std::function<void(const ChosenAccount&)> choose_;
     QTreeWidget* TreeView1_ = nullptr;

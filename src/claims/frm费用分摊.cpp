@@ -63,7 +63,9 @@ QIcon allocationStateIcon(int image)
 } // namespace
 
 frm费用分摊::frm费用分摊(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.user, session.clock())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"frm费用分摊"_s);
     setWindowTitle(u"费用分摊"_s);
@@ -135,11 +137,6 @@ frm费用分摊::frm费用分摊(shell::Session& session, QWidget* parent)
     Form_Load();
 }
 
-void frm费用分摊::fail(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
-}
-
 void frm费用分摊::Form_Load()
 {
     try {
@@ -161,7 +158,7 @@ void frm费用分摊::Form_Load()
         获取银行卡信息();
         Picture2->setCategories(service_.categories());
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -203,7 +200,7 @@ void frm费用分摊::刷新分摊单列表()
             setEntry(item, sheetListText(s), s.image);
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
     TreeView2->setCurrentItem(nullptr);
     TreeView2->clearSelection();
@@ -308,7 +305,7 @@ void frm费用分摊::Combo3_Click(int index)
     try {
         获取银行卡信息();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -346,7 +343,7 @@ void frm费用分摊::Command3_Click()
         Picture2->show();
         savedDraft_ = currentDraft();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -383,7 +380,7 @@ bool frm费用分摊::保存分摊单()
     } catch (const SheetFieldError& e) {
         failed = {e.description(), e.field()};   // 数量 or 单价 that is no number: as the checks refuse
     } catch (const platform::AppError& e) {
-        fail(e);   // an amount beyond the range
+        errors_.show(e);   // an amount beyond the range
         return false;
     }
     if (!failed.text.isEmpty()) {
@@ -423,7 +420,7 @@ bool frm费用分摊::保存分摊单()
         savedDraft_ = currentDraft();
         return true;
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
         return false;
     }
 }
@@ -453,7 +450,7 @@ void frm费用分摊::Command10_Click()
         Picture2->Command4->hide();
         Picture2->MonthView1->hide();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -504,7 +501,7 @@ void frm费用分摊::Command8_Click()
         }
         s_.messages().info(this, allocation::submitted);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -543,7 +540,7 @@ void frm费用分摊::显示分摊单审批情况(const QString& claimId)
     try {
         Frame6->show(service_, claimId);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 

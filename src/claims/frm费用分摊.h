@@ -2,6 +2,7 @@
 
 #include "claims/AllocationService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QStringList>
 
@@ -60,7 +61,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void fail(const platform::AppError& e);
     void setActions(bool save, bool submit, bool voiding);
     SheetDraft currentDraft() const;
     QTreeWidgetItem* selectedEntry() const;
@@ -69,6 +69,7 @@ private:
     void setEntry(QTreeWidgetItem* item, const QString& text, int image);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     AllocationService service_;
     ClaimantCard card_;               // ClaimantCardBank, ClaimantCardKind, ClaimantCardNumber
     QStringList claimantNumbers_;     // one staff number per Combo3 entry

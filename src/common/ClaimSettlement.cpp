@@ -258,7 +258,7 @@ void FinaliseAllocation(Session& session, qint64 claimId, bool approved)
     try {
         settlementOf(session).finaliseAllocation(claimId, approved);
     } catch (const AppError& e) {
-        platform::showError(session.messages(), nullptr, e, platform::ErrorForm::Description);
+        platform::ErrorReport(session.messages(), nullptr, platform::ErrorForm::Description).show(e);
     }
 }
 

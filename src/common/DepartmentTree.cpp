@@ -14,13 +14,15 @@ using namespace Qt::StringLiterals;
 namespace shell {
 
 DepartmentTree::DepartmentTree(Session& session, QWidget* parent)
-    : QTreeWidget(parent), s_(session), service_(session.db())
+    : QTreeWidget(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session.db())
 {
     setColumnCount(1);
     setHeaderHidden(true);
     setUniformRowHeights(true);
     onError_ = [this](const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     };
     platform::onNodeChosen(this, this, [this](QTreeWidgetItem* item) { clicked(item); });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { changed(item); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DepartmentTreeService.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QHash>
 #include <QList>
@@ -106,6 +107,7 @@ private:
     void report(const platform::AppError& e);
 
     Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     DepartmentTreeService service_;
     DepartmentOrder order_ = DepartmentOrder::DisplayPosition;
     PostScope postScope_ = PostScope::Categorised;

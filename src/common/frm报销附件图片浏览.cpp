@@ -20,7 +20,9 @@ constexpr int borderTwips = 60;   // the picture box's border, both sides togeth
 }
 
 frm报销附件图片浏览::frm报销附件图片浏览(Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this),
+      service_(session.db())
 {
     setObjectName(u"frm报销附件图片浏览"_s);
     setWindowTitle(u"报销附件图片浏览"_s);
@@ -65,7 +67,7 @@ void frm报销附件图片浏览::Form_Activate()
         Picture1->show();
         Picture1->raise();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/ChildWindow.h"
 #include "common/AttachmentPicture.h"
+#include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QLabel;
 
@@ -28,6 +29,7 @@ private:
     int toPixelsY(int twips) const;
 
     Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     AttachmentPictureService service_;
     QLabel* Picture1 = nullptr;
 };

@@ -49,7 +49,9 @@ QString departmentText(const QString& code, const QString& name, int count)
 } // namespace
 
 Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.user, session.clock())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Short),
+      service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"Frm合同会签"_s);
     setWindowTitle(u"合同会签"_s);
@@ -226,7 +228,7 @@ void Frm合同会签::会签合同列表()
     try {
         pending = service_.pending();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description)).show(e);
         return;
     }
     const QSignalBlocker quiet(TreeView1);
@@ -304,7 +306,7 @@ void Frm合同会签::合同信息显示(const QString& number)
         附件列表(c.id);
         审批列表(c.number);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Short);
+        errors_.show(e);
     }
 }
 
@@ -379,7 +381,7 @@ void Frm合同会签::openAttachment(int index)
         platform::openStoredFile(this, a.name, a.content, s_.paths(), s_.shell(), s_.fileDialogs(), &s_.messages(),
                                  nullptr, u"合同"_s + QString::number(shown_->id));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Short);
+        errors_.show(e);
     }
 }
 
@@ -401,14 +403,16 @@ void Frm合同会签::decide(Decision decision)
     try {
         service_.decide(number, decision, opinion_->toPlainText());
     } catch (const platform::RuleError& e) {
-        s_.messages().info(this, e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
+                                       platform::Icon::Information))
+            .show(e);
         清空合同信息();
         清空附件();
         shown_.reset();
         会签合同列表();
         return;
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Short);
+        errors_.show(e);
         return;
     }
     takeOutOfTree(number);
@@ -445,11 +449,13 @@ void Frm合同会签::保存审批意见()
     try {
         service_.saveOpinion(shown_->number, opinion_->toPlainText());
     } catch (const platform::RuleError& e) {
-        s_.messages().info(this, e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
+                                       platform::Icon::Information))
+            .show(e);
         会签合同列表();
         return;
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Short);
+        errors_.show(e);
         return;
     }
     s_.messages().plain(this, countersignTexts::opinionSaved);

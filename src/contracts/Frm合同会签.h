@@ -2,6 +2,7 @@
 
 #include "contracts/CountersignService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QList>
 
@@ -56,6 +57,7 @@ private:
     void fitTreeToTitles();
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     CountersignService service_;
     std::optional<ContractSheet> shown_;   // the contract of the chosen tree entry
     QList<RecordAttachment> attachments_;

@@ -82,15 +82,15 @@ int monthIndex(const QDate& d)
 QList<GeneratedRow> equalAmounts(const EqualAmountsInput& in)
 {
     if (platform::rt::trimBlanks(in.countText).isEmpty())
-        throw RuleError(generatorTexts::wholeCount);
+        throw GeneratorRefusal(GeneratorRefusal::Kind::WholeCount, generatorTexts::wholeCount);
     const QDate floor(1990, 1, 1);
     if (!in.start.isValid() || !in.end.isValid() || in.start < floor || in.end < floor)
-        throw RuleError(generatorTexts::badRange);
+        throw GeneratorRefusal(GeneratorRefusal::Kind::Plain, generatorTexts::badRange);
     const qint64 n = wholeOf(in.countText);
     if (n <= 0)
         throw RuleError(generatorTexts::positiveCount);
     if (n > maxGeneratedRows)
-        throw RuleError(generatorTexts::wholeCount);
+        throw GeneratorRefusal(GeneratorRefusal::Kind::WholeCount, generatorTexts::wholeCount);
     const int digits = qBound(0, in.digits, 2);
     qint64 quantum = 1;
     for (int i = digits; i < 4; ++i)
@@ -153,12 +153,12 @@ QList<GeneratedRow> ratioPlan(const QString& ratioText, Money total)
 QList<GeneratedRow> nodePlan(const QList<QDate>& nodeDates, const QString& ratioText, Money total)
 {
     if (nodeDates.isEmpty())
-        throw RuleError(generatorTexts::chooseNodes);
+        throw GeneratorRefusal(GeneratorRefusal::Kind::Plain, generatorTexts::chooseNodes);
     if (ratioText.isEmpty())
-        throw RuleError(generatorTexts::nodeRatios);
+        throw GeneratorRefusal(GeneratorRefusal::Kind::Plain, generatorTexts::nodeRatios);
     const QStringList parts = ratioText.split(u'/');
     if (parts.size() != nodeDates.size())
-        throw RuleError(generatorTexts::nodeRatiosMismatch);
+        throw GeneratorRefusal(GeneratorRefusal::Kind::Plain, generatorTexts::nodeRatiosMismatch);
     QList<GeneratedRow> rows;
     for (int i = 0; i < parts.size(); ++i)
         rows.append(
@@ -174,7 +174,7 @@ QList<GeneratedRow> periodPlan(const QDate& start, const QDate& end, int months,
     qint64 count = 0;
     for (QDate d = start; d <= end; d = d.addMonths(months))
         if (++count > maxGeneratedRows)
-            throw RuleError(generatorTexts::badRange);
+            throw GeneratorRefusal(GeneratorRefusal::Kind::Plain, generatorTexts::badRange);
     const Money each = Money::fromUnits(divideRounded(total.units(), count, 100, Half::AwayFromZero));
     QList<GeneratedRow> rows;
     QDate d = start;
@@ -190,12 +190,12 @@ QList<GeneratedRow> longTermPlan(const QDate& first, const QString& countText, M
         throw AmountEachError();
     const qint64 count = wholeOf(countText);
     if (platform::rt::val(countText) == 0)
-        throw RuleError(generatorTexts::countNeeded);
+        throw GeneratorRefusal(GeneratorRefusal::Kind::CountNeeded, generatorTexts::countNeeded);
     // No more rows than the grid takes, and no date past the last day the
     // plan's date column holds.
     if (count > maxGeneratedRows
         || (count > 0 && first.addMonths(int((count - 1) * months)) > lastStoredDate))
-        throw RuleError(generatorTexts::countNeeded);
+        throw GeneratorRefusal(GeneratorRefusal::Kind::CountNeeded, generatorTexts::countNeeded);
     QList<GeneratedRow> rows;
     QDate d = first;
     for (qint64 i = 0; i < count; ++i, d = d.addMonths(months))

@@ -67,6 +67,19 @@ inline const QString amountEach = QStringLiteral("请输入计划每次金额");
 inline const QString countNeeded = QStringLiteral("请输入计划次数");
 }
 
+// A refusal of 生成计划 that the window places by its kind, never by its
+// words: the count box of the equal-amount method, the count box of the
+// long-term method, or the bare box whatever the method.
+class GeneratorRefusal : public platform::RuleError {
+public:
+    enum class Kind { WholeCount, CountNeeded, Plain };
+    GeneratorRefusal(Kind kind, const QString& text) : platform::RuleError(text), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
 // The long-term method's refusal of a missing amount each time: a kind of
 // its own, so that the window puts the focus into that amount's box
 // without reading the text.

@@ -87,7 +87,9 @@ void setLabelColour(QLabel* label, const QColor& colour)
 } // namespace
 
 frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.user.CurrentUserCode), tick_(tickPicture())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session.db(), session.user.CurrentUserCode), tick_(tickPicture())
 {
     setObjectName(u"frm合同付款处理"_s);
     setWindowTitle(u"合同付款处理"_s);
@@ -277,7 +279,7 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     try {
         Combo3->addItems(service_.categories());
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
     Combo3->setCurrentIndex(-1);
     setGridLayout(*MSFlexGrid1, u"序|选择|计划付款日期|计划付款金额|已付金额     |余额        |本次付款金额|科目代号|"_s);
@@ -428,7 +430,7 @@ void frm合同付款处理::firstActivation()
         for (QGroupBox* f : {Frame1, Frame2, Frame3})
             f->show();
         MSFlexGrid1->show();
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     for (QGroupBox* f : {Frame1, Frame2, Frame3})
@@ -510,7 +512,7 @@ void frm合同付款处理::spread()
     try {
         remaining = platform::typedCents(Text1->text(), u"付款金额必须是数字，请核对"_s);
     } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     }
     if (shownAmount(Text3[4]->text()) < remaining) {
@@ -610,7 +612,7 @@ void frm合同付款处理::showPayments()
             MSFlexGrid2->setColAlignment(c, platform::gridAlign::leftBottom);
         Label1_15->setText(u"合计支付： "_s + money(paid) + u"  确认支付： "_s + money(confirmed));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     placePanels();
@@ -626,7 +628,7 @@ void frm合同付款处理::printPayments()
                              + platform::rt::format(s_.clock().today(), platform::rt::forms::shortDate),
                          true, 0);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 
@@ -774,7 +776,7 @@ void frm合同付款处理::post()
         if (!checksPass(amount))
             return;
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -795,7 +797,7 @@ void frm合同付款处理::post()
     } catch (const platform::AppError& e) {
         QApplication::restoreOverrideCursor();
         Command1->setEnabled(true);
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 
@@ -961,7 +963,7 @@ bool frm合同付款处理::填写预算情况数据(int row)
         try {
             return read();
         } catch (const platform::AppError& e) {
-            platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
+            errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)).show(e);
             return Money();
         }
     };

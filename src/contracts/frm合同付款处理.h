@@ -2,6 +2,7 @@
 
 #include "contracts/ContractPaymentService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QPixmap>
 
@@ -88,6 +89,7 @@ private:
     void recomputeTotals();
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ContractPaymentService service_;
     bool loaded_ = false;          // the run-once flag of the first activation
     bool posted_ = false;          // the plan shown has been posted; 确定 stays off until it is read again

@@ -68,7 +68,9 @@ protected:
 } // namespace
 
 frm合同信息浏览::frm合同信息浏览(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent, Qt::Window), s_(session), service_(session.db())   // a modal window of its own
+    : ChildWindow(parent, Qt::Window), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session.db())   // a modal window of its own
 {
     setObjectName(u"frm合同信息浏览"_s);
     setWindowTitle(u"合同信息浏览"_s);
@@ -173,11 +175,6 @@ void frm合同信息浏览::activated()
     合同记录显示();
 }
 
-void frm合同信息浏览::showError(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
-}
-
 void frm合同信息浏览::合同类型及供方列表()
 {
     try {
@@ -189,7 +186,7 @@ void frm合同信息浏览::合同类型及供方列表()
         Combo4->addItem(u"无"_s);
         Combo4->addItems(service_.suppliers(record_ ? record_->department : QString()));
     } catch (const platform::AppError& e) {
-        showError(e);
+        errors_.show(e);
     }
 }
 
@@ -259,7 +256,7 @@ void frm合同信息浏览::合同记录显示()
         for (int col = 1; col <= 6; ++col)
             MSFlexGrid2->setColAlignment(col, platform::gridAlign::leftCentre);
     } catch (const platform::AppError& e) {
-        showError(e);
+        errors_.show(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "contracts/ContractRecordService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QCheckBox;
 class QComboBox;
@@ -37,9 +38,9 @@ protected:
 
 private:
     void recomputeEnd();
-    void showError(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ContractRecordService service_;
     std::optional<ContractRecord> record_;
 

@@ -25,7 +25,9 @@ using namespace Qt::StringLiterals;
 namespace contracts {
 
 frm合同履行计划::frm合同履行计划(shell::Session& session, const 履行计划参数& p, QWidget* parent)
-    : ChildWindow(parent), s_(session), p_(p), service_(session.db())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      p_(p), service_(session.db())
 {
     setObjectName(u"frm合同履行计划"_s);
     setWindowTitle(u"合同履行控制节点计划"_s);
@@ -127,11 +129,6 @@ void frm合同履行计划::activated()
     load();
 }
 
-void frm合同履行计划::showError(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
-}
-
 bool frm合同履行计划::adding() const
 {
     return Command3->text() == u"取消新增"_s;
@@ -154,7 +151,7 @@ void frm合同履行计划::load()
     try {
         nodes = service_.nodes(p_.合同编号);
     } catch (const platform::AppError& e) {
-        showError(e);
+        errors_.show(e);
     }
     editPart_->setVisible(p_.编辑);
     Picture1->setVisible(!p_.编辑);
@@ -229,7 +226,7 @@ void frm合同履行计划::saveNode()
         MSFlexGrid1->setTextMatrix(row, 3, deadlineText);
         fitGridRow(*MSFlexGrid1, row, 1, 3, true);
     } catch (const platform::AppError& e) {
-        showError(e);
+        errors_.show(e);
     }
 }
 
@@ -265,7 +262,7 @@ void frm合同履行计划::deleteNode()
     try {
         service_.remove(MSFlexGrid1->textMatrix(row, 4).toLongLong());
     } catch (const platform::AppError& e) {
-        showError(e);
+        errors_.show(e);
         return;
     }
     if (MSFlexGrid1->rows() <= 2) {
@@ -324,7 +321,7 @@ void frm合同履行计划::saveCheck()
         service_.saveCheck(MSFlexGrid2->textMatrix(row, 7).toLongLong(), Text5->toPlainText(), Text6->text(),
                            DTPicker1->date());
     } catch (const platform::AppError& e) {
-        showError(e);
+        errors_.show(e);
         return;
     }
     MSFlexGrid2->setTextMatrix(row, 4, Text5->toPlainText());

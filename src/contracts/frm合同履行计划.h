@@ -2,6 +2,7 @@
 
 #include "contracts/PerformancePlanService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QDateEdit;
 class QGroupBox;
@@ -45,9 +46,9 @@ private:
     void saveCheck();
     int rowOfNode(platform::FlexGrid* grid, const QString& id) const;   // 0 when not listed
     bool adding() const;
-    void showError(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     履行计划参数 p_;
     PerformancePlanService service_;
     bool loaded_ = false;

@@ -52,7 +52,9 @@ QLineEdit* box(QWidget* parent, const QString& name, const QString& text = {})
 } // namespace
 
 frm合同收付款计划设置::frm合同收付款计划设置(shell::Session& session, const 收付款计划参数& p, QWidget* parent)
-    : ChildWindow(parent), s_(session), p_(p), service_(session.db(), session.user, p.收款)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      p_(p), service_(session.db(), session.user, p.收款)
 {
     setObjectName(u"frm合同收付款计划设置"_s);
     setWindowTitle(p.收款 ? u"合同收款计划设置"_s : u"合同付款计划设置"_s);
@@ -301,7 +303,7 @@ void frm合同收付款计划设置::计划列表()
             lastAmountInBox = r.amountInBox;
         }
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
     if (planRows() == 0) {
         addOrCancel();
@@ -319,7 +321,7 @@ void frm合同收付款计划设置::控制节点列表()
     try {
         nodes_ = service_.nodes(p_.合同编号.section(u' ', 0, 0));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         nodes_.clear();
     }
     for (const PlanNode& n : nodes_)
@@ -418,7 +420,7 @@ void frm合同收付款计划设置::deleteRow()
         if (!id.isEmpty())
             service_.deleteRow(id.toLongLong());
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     listedBalances_.remove(id);
@@ -446,7 +448,7 @@ void frm合同收付款计划设置::clearPlan()
     try {
         service_.clear(p_.合同编号.section(u' ', 0, 0));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     MSFlexGrid1->setRows(1);
@@ -473,7 +475,7 @@ void frm合同收付款计划设置::savePlan()
         rows = readPlanRows(cells, service_.amountColumn());
         service_.save(p_.合同编号.section(u' ', 0, 0), rows);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
@@ -544,7 +546,7 @@ void frm合同收付款计划设置::generate()
             break;
         case 2:
             if (DTPicker2->date() < QDate(1990, 1, 1) || DTPicker3->date() < QDate(1990, 1, 1))
-                throw platform::RuleError(generatorTexts::badRange);
+                throw GeneratorRefusal(GeneratorRefusal::Kind::Plain, generatorTexts::badRange);
             if (Option1[3]->isChecked()) {
                 QList<QDate> dates;
                 for (int i = 0; i < List1->count(); ++i)
@@ -578,22 +580,24 @@ void frm合同收付款计划设置::generate()
 // program file's name.
 void frm合同收付款计划设置::refuseGenerating(const platform::AppError& e)
 {
-    const QString text = e.description();
+    using Kind = GeneratorRefusal::Kind;
+    const auto* refusal = dynamic_cast<const GeneratorRefusal*>(&e);
+    const auto is = [refusal](Kind kind) { return refusal && refusal->kind() == kind; };
     QLineEdit* box = nullptr;
-    if (method_ == 0 && text == generatorTexts::wholeCount)
+    if (method_ == 0 && is(Kind::WholeCount))
         box = Text4;
     else if (method_ == 3 && (dynamic_cast<const AmountEachError*>(&e)
                               || dynamic_cast<const platform::MoreThanCentsError*>(&e)))
         box = Text5;
-    else if (method_ == 3 && text == generatorTexts::countNeeded)
+    else if (method_ == 3 && is(Kind::CountNeeded))
         box = Text6;
-    const QStringList plainTexts{generatorTexts::badRange, generatorTexts::chooseNodes, generatorTexts::nodeRatios,
-                                 generatorTexts::nodeRatiosMismatch};
-    if (!box && (method_ < 2 || plainTexts.contains(text))) {
-        s_.messages().plain(this, text);
+    if (!box && (method_ < 2 || is(Kind::Plain))) {
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     }
-    s_.messages().info(this, text, platform::programFileTitle());
+    errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programFileTitle(),
+                                   platform::Icon::Information))
+        .show(e);
     if (box) {
         box->setFocus();
         box->selectAll();

@@ -2,6 +2,7 @@
 
 #include "contracts/PlanService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QDate>
 #include <QHash>
@@ -69,6 +70,7 @@ private:
     bool adding() const;
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     收付款计划参数 p_;
     PlanService service_;
     QHash<QString, std::optional<platform::Money>> listedBalances_;   // by ID

@@ -31,7 +31,9 @@ constexpr int idCol = 4;
 }
 
 frm合同附件处理::frm合同附件处理(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.user, session.clock())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, {platform::ErrorForm::Description}),
+      service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"frm合同附件处理"_s);
     setWindowTitle(u"合同附件处理"_s);
@@ -93,11 +95,6 @@ void frm合同附件处理::activated()
     MSFlexGrid1->setColWidth(idCol, 0);
 }
 
-void frm合同附件处理::showError(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
-}
-
 void frm合同附件处理::appendRow(const ContractFile& f)
 {
     const int row = appendGridRow(*MSFlexGrid1, {QString::number(MSFlexGrid1->rows()), f.number, f.name, f.type,
@@ -113,7 +110,7 @@ void frm合同附件处理::合同附件列表()
         for (const ContractFile& f : files)
             appendRow(f);
     } catch (const platform::AppError& e) {
-        showError(e);
+        errors_.show(e);
     }
 }
 
@@ -156,7 +153,7 @@ void frm合同附件处理::upload()
     try {
         number = contractOfCaption(Label1->text());
     } catch (const platform::AppError& e) {
-        return showError(e);
+        return errors_.show(e);
     }
     QByteArray content;
     try {
@@ -165,14 +162,13 @@ void frm合同附件处理::upload()
             ProgressBar1->setValue(value);
         });
     } catch (const platform::AppError& e) {
-        s_.messages().show(this, {e.description(), platform::Icon::Critical, platform::Buttons::Ok,
-                                  attachmentTexts::uploadFailed});
+        errors_.as({platform::ErrorForm::Description, attachmentTexts::uploadFailed, platform::Icon::Critical}).show(e);
         return;
     }
     try {
         appendRow(service_.upload(number, Text2->text(), Combo1->currentText(), content));
     } catch (const platform::AppError& e) {
-        return showError(e);
+        return errors_.show(e);
     }
     s_.messages().info(this, attachmentTexts::uploaded, platform::programFileTitle());
 }
@@ -210,7 +206,7 @@ void frm合同附件处理::openCurrent()
         platform::openStoredFile(this, name, content, s_.paths(), s_.shell(), s_.fileDialogs(), &s_.messages(), nullptr,
                                  u"合同附件-"_s + platform::safeFileName(MSFlexGrid1->textMatrix(row, 1)));
     } catch (const platform::AppError& e) {
-        showError(e);
+        errors_.show(e);
     }
 }
 
@@ -226,7 +222,7 @@ void frm合同附件处理::deleteCurrent()
     try {
         service_.remove(MSFlexGrid1->textMatrix(row, idCol).toLongLong());
     } catch (const platform::AppError& e) {
-        return showError(e);
+        return errors_.show(e);
     }
     shownId_.clear();
     if (MSFlexGrid1->rows() == 2) {

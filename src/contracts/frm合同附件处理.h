@@ -2,6 +2,7 @@
 
 #include "contracts/ContractAttachmentService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QComboBox;
 class QLabel;
@@ -40,9 +41,9 @@ private:
     void appendRow(const ContractFile& f);
     int currentAttachmentRow() const;   // the row of the attachment last chosen; 0 when none
     QString shownId_;                   // the ID of the attachment last chosen in the list
-    void showError(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ContractAttachmentService service_;
 
     QLabel* Label1 = nullptr;

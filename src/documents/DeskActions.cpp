@@ -57,13 +57,11 @@ bool DeskActions::run(int index)
         // Nothing of the action was written; the user may press again.
         const bool answering = entry->action == BarAction::Approve || entry->action == BarAction::Refuse
             || entry->action == BarAction::ConfirmReply;
-        if (answering)
-            platform::showError(s_.messages(), parent_,
-                                platform::AppError(e.number(), QString::number(e.number()) + u'|' + e.description()
-                                                                   + u'\n' + texts::pressAgain),
-                                platform::ErrorForm::Description, platform::programTitle());
-        else
-            platform::showError(s_.messages(), parent_, e, platform::ErrorForm::Description, platform::programTitle());
+        const platform::ErrorForm form = answering ? platform::ErrorForm::Piped : platform::ErrorForm::Description;
+        platform::ErrorReport(s_.messages(), parent_,
+                              platform::ErrorLook(form, platform::programTitle())
+                                  .followedBy(answering ? u'\n' + texts::pressAgain : QString()))
+            .show(e);
         return false;
     }
 }

@@ -31,7 +31,9 @@ namespace {
 constexpr int documentActionCaptions[] = {64, 78, 79, 80, 83, 84, 87, 127};
 } // namespace
 
-DeskDocumentActions::DeskDocumentActions(shell::Session& session, frmXZQuenlor& desk) : s_(session), desk_(desk)
+DeskDocumentActions::DeskDocumentActions(shell::Session& session, frmXZQuenlor& desk)
+    : s_(session), desk_(desk),
+      errors_(session.messages(), &desk, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s))
 {
     DocumentViewers& viewers = desk_.viewers();
     ViewerActionBar* bar = mainViewer().actionBar();
@@ -57,7 +59,7 @@ DeskDocumentActions::DeskDocumentActions(shell::Session& session, frmXZQuenlor& 
             else
                 desk_.folders().发件箱刷新();
         } catch (const platform::AppError& e) {
-            platform::showError(s_.messages(), &desk_, e, platform::ErrorForm::Numbered, u"提示"_s);
+            errors_.show(e);
         }
     };
     desk_.folders().onAction = [this](const FolderActionRequest& r) { folderAction(r); };
@@ -239,7 +241,7 @@ void DeskDocumentActions::answered(const OpenedDocument& doc)
         if (doc.listKind == u"查询"_s)
             searchAgain();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), &desk_, e, platform::ErrorForm::Numbered, u"提示"_s);
+        errors_.show(e);
     }
 }
 
@@ -306,7 +308,7 @@ void DeskDocumentActions::folderAction(const FolderActionRequest& r)
         if (search && (r.action == FolderAction::SendDraft || r.action == FolderAction::DeleteDraft))
             searchAgain();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), &desk_, e, platform::ErrorForm::Numbered, u"提示"_s);
+        errors_.show(e);
     }
 }
 
@@ -360,7 +362,7 @@ void DeskDocumentActions::文件撤回()
         if (caption->property("Tag").toString() == u"查询"_s)
             searchAgain();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), &desk_, e, platform::ErrorForm::Numbered, u"提示"_s);
+        errors_.show(e);
     }
 }
 
@@ -408,7 +410,7 @@ void DeskDocumentActions::重新审阅()
             desk_.viewers().openFromDesk(place->list, desk_.state().rows(place->list).at(*place->index),
                                          *place->index);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), &desk_, e, platform::ErrorForm::Numbered, u"提示"_s);
+        errors_.show(e);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "documents/DeskActions.h"
 #include "documents/DraftService.h"
 #include "documents/FolderListModel.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QString>
 
@@ -72,6 +73,7 @@ private:
 
     shell::Session& s_;
     frmXZQuenlor& desk_;
+    platform::ErrorReport errors_;   // numbered, titled 提示, over the desk
     DeskRoutePanel* routePanel_ = nullptr;
     QStringList routePanelPosts_;
 };

@@ -39,12 +39,9 @@ DeskPostPicker::DeskPostPicker(shell::Session& session, QWidget* parent)
         // The departments are read at the first "…", so the desk loads
         // without them and the tree is there whenever a step is picked.
         if (!built_) {
-            try {
-                refresh();
-            } catch (const platform::AppError& e) {
-                platform::showError(session.messages(), this, e, platform::ErrorForm::Description);
+            const platform::ErrorReport errors(session.messages(), this, platform::ErrorForm::Description);
+            if (!errors.run([this] { refresh(); }))
                 return;
-            }
         }
         TreeView2->setVisible(!TreeView2->isVisible());
         TreeView2->raise();

@@ -39,7 +39,9 @@ constexpr SearchScope searchScopes[] = {SearchScope::Desk, SearchScope::SentBox,
 } // namespace
 
 DeskSearchView::DeskSearchView(shell::Session& session, QWidget* parent)
-    : QFrame(parent), s_(session), service_(session.db(), session.clock())
+    : QFrame(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Description, platform::programFileTitle())),
+      service_(session.db(), session.clock())
 {
     setObjectName(u"Picture15"_s);
     setAutoFillBackground(true);
@@ -231,8 +233,7 @@ void DeskSearchView::文件类型树刷新()
             TreeView1->setCurrentItem(child);
         }
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description,
-                            platform::programFileTitle());
+        errors_.show(e);
     }
 }
 
@@ -256,8 +257,7 @@ void DeskSearchView::Command39_Click()
             TreeView3->refresh();
             departmentsBuilt_ = true;
         } catch (const platform::AppError& e) {
-            platform::showError(s_.messages(), this, e, platform::ErrorForm::Description,
-                                platform::programFileTitle());
+            errors_.show(e);
         }
     }
     Label1_110->setText(u"发件部门"_s);
@@ -350,13 +350,13 @@ void DeskSearchView::查询条件生成()
     try {
         criteria = criteriaFromPanel(panelInput());
     } catch (const platform::RuleError& e) {
-        s_.messages().show(this, {e.description(), platform::Icon::None, platform::Buttons::Ok, {}});
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     }
     try {
         查询文件列表(chosenScope(), criteria);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description)).show(e);
         return;
     }
     Picture16->hide();

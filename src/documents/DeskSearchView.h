@@ -2,6 +2,7 @@
 
 #include "documents/FolderListModel.h"
 #include "documents/FolderListService.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QFrame>
 #include <QHash>
@@ -62,6 +63,7 @@ private:
     QLabel* caption(int index, const QString& text, QWidget* parent, std::function<void()> onClick);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     FolderListService service_;
     DeskListPanel* results_ = nullptr;
     std::unique_ptr<FolderListModel> model_;

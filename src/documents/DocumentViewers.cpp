@@ -86,13 +86,17 @@ ReplyLabels replyLabels(DeskList list, const DocumentRow& row)
 }
 
 DocumentViewers::DocumentViewers(shell::Session& session, DeskState& state, QWidget* area)
-    : QObject(area), area_(area), s_(session), state_(state), service_(session.db(), session.user),
+    : QObject(area), area_(area), s_(session),
+      // A refusal of the system's rules is a plain message; a failure carries its number.
+      errors_(session.messages(), area_, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s),
+              platform::ErrorLook(platform::ErrorForm::Description, u"提示"_s)),
+      state_(state), service_(session.db(), session.user),
       seals_(session.db(), session.user, session.clock())
 {
     for (ViewerKind kind : {ViewerKind::Main, ViewerKind::Folder, ViewerKind::Related}) {
         auto* panel = new DocumentViewer(kind, session, area);
         panels_[int(kind)] = panel;
-        panel->report = [this](const platform::AppError& e) { report(e); };
+        panel->report = [this](const platform::AppError& e) { errors_.show(e); };
         panel->onPrintBody = [this, kind] { 正文转HTML(kind); };
         panel->onPrintOpinions = [this, kind, panel] {
             审批意见打印(kind, panel->ownOpinionsOnly() && panel->ownOpinionsOnly()->isChecked());
@@ -122,13 +126,6 @@ DocumentViewers::DocumentViewers(shell::Session& session, DeskState& state, QWid
     previewHolder_->layout()->setContentsMargins(0, 0, 0, 0);
     column->addWidget(previewHolder_, 1);
     Picture38_->hide();
-}
-
-void DocumentViewers::report(const platform::AppError& e)
-{
-    const bool rule = dynamic_cast<const platform::RuleError*>(&e) != nullptr;
-    platform::showError(s_.messages(), area_, e, rule ? platform::ErrorForm::Description : platform::ErrorForm::Numbered,
-                        u"提示"_s);
 }
 
 void DocumentViewers::showPanel(ViewerKind kind)
@@ -214,7 +211,7 @@ bool DocumentViewers::openFromDesk(DeskList list, const DocumentRow& row, int in
         showPanel(ViewerKind::Main);
         return true;
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return false;
     }
 }
@@ -342,7 +339,7 @@ std::optional<ViewerKind> DocumentViewers::openFolderRow(FolderList list, std::o
             onListChanged(list);
         return ViewerKind::Folder;
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return std::nullopt;
     }
 }
@@ -357,7 +354,7 @@ void DocumentViewers::相关关联文件显示(qint64 relatedId)
         }
         showPanel(ViewerKind::Related);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -389,7 +386,7 @@ void DocumentViewers::正文转HTML(ViewerKind kind)
         showPreviewPage(file);
         previewView_->print(Picture38_);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -416,7 +413,7 @@ void DocumentViewers::审批意见打印(ViewerKind kind, bool ownOnly)
         }
         showPreviewPage(rtfhtml::WritePageFile(s_.paths(), rtfhtml::PageFile::OpinionPrint, page));
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -430,7 +427,7 @@ void DocumentViewers::Command4_Click(int index)
         if (previewView_)
             previewView_->print(Picture38_);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 

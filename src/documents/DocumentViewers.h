@@ -6,6 +6,7 @@
 #include "documents/DocumentViewerService.h"
 #include "documents/RecallService.h"
 #include "documents/SealService.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QObject>
 
@@ -84,7 +85,6 @@ public:
     std::function<void(FolderList)> onListChanged;
 
 private:
-    void report(const platform::AppError& e);
     void prepareMainViewer(DeskList list, const DocumentRow& row, const QString& listWord, int index);
     void fillFolderHeader(const DocumentRow& row, const QString& kindWord);
     void reReviewRule(const DocumentRow& row, const QString& source);
@@ -95,6 +95,7 @@ private:
     void showPreviewPage(const QString& file);
     QWidget* area_;
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     DeskState& state_;
     DocumentViewerService service_;
     SealService seals_;

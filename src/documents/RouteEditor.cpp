@@ -73,7 +73,9 @@ PostPick fromTree(const shell::PickedPost& p)
 } // namespace
 
 RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
-    : QWidget(parent), s_(session), service_(session.db()), saved_(session.db(), session.user)
+    : QWidget(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session.db()), saved_(session.db(), session.user)
 {
     setObjectName(u"RouteEditor"_s);
     auto* outer = new QVBoxLayout(this);
@@ -356,7 +358,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
     try {
         刷新自定义流转路径();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -367,7 +369,7 @@ void RouteEditor::刷新部门树()
             tree->refresh();
         paths_->refreshTree();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -389,11 +391,6 @@ QLabel* RouteEditor::action(int index, const QString& text, QWidget* parent)
     label->setObjectName(u"Label1(%1)"_s.arg(index));
     labels_.insert(index, label);
     return label;
-}
-
-void RouteEditor::fail(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
 }
 
 void RouteEditor::showInFront(QWidget* p)
@@ -533,7 +530,7 @@ void RouteEditor::读取路径设定(const QString& 文件编号,
         else
             MSFlexGrid2->setRows(0);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -548,7 +545,7 @@ void RouteEditor::更换部门(const QString& code, const QString& name)
         route_.changeDepartment(code, name, head);
         刷新Grid2();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -655,7 +652,7 @@ void RouteEditor::MSFlexGrid2_Click(int r, int c)
             Label1(23)->hide();
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -881,7 +878,7 @@ void RouteEditor::Label1_Click(int index)
         default: break;
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "documents/DraftRouteSteps.h"
 #include "documents/RouteService.h"
 #include "documents/SavedRouteService.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QHash>
 #include <QWidget>
@@ -117,9 +118,9 @@ private:
     void placeStepButtons(int row, int col, bool both);
     void presetOrder();
     void setBulkCaptions();
-    void fail(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     RouteService service_;
     SavedRouteService saved_;
     QList<SavedRoute> listRoutes_;         // List1's entries

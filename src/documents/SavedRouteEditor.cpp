@@ -44,7 +44,9 @@ protected:
 } // namespace
 
 SavedRouteEditor::SavedRouteEditor(shell::Session& session, RouteOwner owner, QWidget* parent)
-    : QWidget(parent), s_(session), owner_(owner), service_(session.db(), session.user)
+    : QWidget(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      owner_(owner), service_(session.db(), session.user)
 {
     setObjectName(u"SavedRouteEditor"_s);
     reload_ = [this] { reloadList(); };
@@ -158,11 +160,6 @@ void SavedRouteEditor::hideIdColumn()
         MSFlexGrid3->setColAlignment(c, platform::gridAlign::centreCentre);
 }
 
-void SavedRouteEditor::fail(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
-}
-
 // The heading row alone, or with the designed empty row of the opening state.
 void SavedRouteEditor::cutGrid(bool designedRow)
 {
@@ -228,7 +225,7 @@ void SavedRouteEditor::List2_Click(int row)
     try {
         loadSteps();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -301,9 +298,9 @@ bool SavedRouteEditor::saveName(const std::function<qint64()>& write)
         List2_Click(row);
         return true;
     } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
     return false;
 }
@@ -333,7 +330,7 @@ void SavedRouteEditor::Label1_Click(int index)
             break;
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -387,7 +384,7 @@ void SavedRouteEditor::MSFlexGrid3_Click(int row, int col)
             break;
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -407,7 +404,7 @@ void SavedRouteEditor::TreeView1_DblClick(QTreeWidgetItem* item)
         loadSteps();
         TreeView1->hide();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 

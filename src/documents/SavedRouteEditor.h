@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/SavedRouteService.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QHash>
 #include <QList>
@@ -87,10 +88,10 @@ private:
     void cutGrid(bool designedRow);
     void loadSteps();
     void showNamePanel(bool renaming);
-    void fail(const platform::AppError& e);
     int blankRow() const { return int(steps_.size()) + 1; }
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     RouteOwner owner_;
     SavedRouteService service_;
     QList<SavedRoute> routes_;         // List2's entries

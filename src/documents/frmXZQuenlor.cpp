@@ -126,7 +126,11 @@ private:
 } // namespace
 
 frmXZQuenlor::frmXZQuenlor(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.clock())
+    : ChildWindow(parent), s_(session),
+      // A refusal of the system's rules is a plain message; a failure carries its number.
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s),
+              platform::ErrorLook(platform::ErrorForm::Description, u"提示"_s)),
+      service_(session.db(), session.clock())
 {
     setObjectName(u"frmXZQuenlor"_s);
     setWindowTitle(u"办公桌"_s);
@@ -325,7 +329,7 @@ QWidget* frmXZQuenlor::buildContent()
     }
     folders_ = std::make_unique<DeskFolderViews>(
         s_, content_, [this](int index) { return Label1(index); },
-        [this](const platform::AppError& e) { report(e); });
+        [this](const platform::AppError& e) { errors_.show(e); });
     // The document viewers; while the main one shows a document the timed
     // refresh leaves the lists alone.
     viewers_ = new DocumentViewers(s_, state_, content_);
@@ -367,7 +371,7 @@ void frmXZQuenlor::Form_Load()
         读取字体设置();
         loaded_ = true;
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -400,7 +404,7 @@ void frmXZQuenlor::Form_Activate()
     try {
         桌面刷新();
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
     folders_->refreshAll(state_.RangeInForce);
 }
@@ -418,13 +422,6 @@ void frmXZQuenlor::closeEvent(QCloseEvent* event)
 }
 
 // A refused rule shows its text; any other error its number and description.
-void frmXZQuenlor::report(const platform::AppError& e)
-{
-    const bool rule = dynamic_cast<const platform::RuleError*>(&e) != nullptr;
-    platform::showError(s_.messages(), this, e, rule ? platform::ErrorForm::Description : platform::ErrorForm::Numbered,
-                        u"提示"_s);
-}
-
 void frmXZQuenlor::setInFront(bool inFront)
 {
     autoRefresh_->setInFront(inFront);
@@ -495,7 +492,7 @@ void frmXZQuenlor::refreshReporting()
     try {
         桌面刷新();
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "documents/DeskService.h"
 #include "documents/DeskState.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QFont>
 #include <QHash>
@@ -127,7 +128,6 @@ private:
     void placeMarker();
     void markFolderRow(int labelIndex);
     void refreshReporting();
-    void report(const platform::AppError& e);
 
     // Settings.
     void showChosenFont();
@@ -136,6 +136,7 @@ private:
     QString programFolder() const;
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     DeskService service_;
     DeskState state_;
     std::unique_ptr<DeskAutoRefresh> autoRefresh_;

@@ -43,7 +43,7 @@ void frmXZQuenlor::初始化()
         state_.MyPostsList = service_.ownPosts(s_.user.CurrentUserCode);
         state_.MyPostsList += service_.delegatedPosts(state_.MyPostsList);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -205,7 +205,7 @@ void frmXZQuenlor::sortPictureClick(DeskList list)
         桌面刷新();
         bringListToFront(list);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 

@@ -141,7 +141,7 @@ void frmXZQuenlor::读取字体设置()
     try {
         font = deskSettings::readFont(deskSettings::fontFile(programFolder()));
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     if (!font)
@@ -189,7 +189,7 @@ void frmXZQuenlor::Command36_Click()
     try {
         deskSettings::writeFont(deskSettings::fontFile(programFolder()), state_.ChosenFont);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     字体设置();
@@ -211,7 +211,7 @@ void frmXZQuenlor::读取时间范围()
     try {
         range = deskSettings::readRange(deskSettings::rangeFile(programFolder()));
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
     state_.RangeInForce = range.value_or(ReviewRange{});
     if (state_.RangeInForce.all) {
@@ -245,7 +245,7 @@ void frmXZQuenlor::Label1_91_Click()
         if (Check11->isChecked())
             保存时间范围();
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     state_.RangeInForce = range;
@@ -254,7 +254,7 @@ void frmXZQuenlor::Label1_91_Click()
     try {
         folders_->已审阅文件刷新(range);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
     // The reviewed folder comes to the front with its fresh list.
     folders_->showFolder(FolderList::Reviewed);

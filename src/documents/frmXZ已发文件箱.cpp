@@ -39,7 +39,9 @@ const QString sentViewPage = u"CL.Html"_s;
 }
 
 frmXZ已发文件箱::frmXZ已发文件箱(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.paths())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)),
+      service_(session.db(), session.paths())
 {
     setObjectName(u"frmXZ已发文件箱"_s);
     setWindowTitle(u"已发文件箱"_s);
@@ -62,11 +64,6 @@ frmXZ已发文件箱* frmXZ已发文件箱::open(shell::Session& session, QWidge
     }
     platform::showInFront(from, view, true);
     return view;
-}
-
-void frmXZ已发文件箱::fail(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
 }
 
 void frmXZ已发文件箱::buildWindow()
@@ -181,7 +178,7 @@ void frmXZ已发文件箱::Form_Load()
         已发文件显示();
         已发附件列表(显示文件ID);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -263,7 +260,7 @@ void frmXZ已发文件箱::lstAccessory_DblClick(int row)
             == platform::StoredFileOutcome::Opened)
             written_ << path;
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "documents/SentDocumentService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QStringList>
 
@@ -51,9 +52,9 @@ protected:
 private:
     void buildWindow();
     void cleanUp();
-    void fail(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     SentDocumentService service_;
     QStringList written_;         // files this window wrote and removes
     bool loaded_ = false;

@@ -32,17 +32,14 @@ constexpr int cabinetKeyRole = Qt::UserRole + 1;
 } // namespace
 
 frmXZ文件柜::frmXZ文件柜(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)),
+      service_(session.db())
 {
     setObjectName(u"frmXZ文件柜"_s);
     setWindowTitle(u"文件柜"_s);
     buildWindow();
     Form_Load();
-}
-
-void frmXZ文件柜::fail(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
 }
 
 void frmXZ文件柜::buildWindow()
@@ -178,7 +175,7 @@ void frmXZ文件柜::Form_Load()
         }
         Combo2->setCurrentIndex(-1);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -254,7 +251,7 @@ void frmXZ文件柜::listNode(const QTreeWidgetItem* node)
                                                             : CabinetPeriod::Day;
         文件柜列表刷新(node->data(0, cabinetKeyRole).toString(), DTPicker1->date(), period);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -324,7 +321,7 @@ void frmXZ文件柜::Command2_Click()
         platform::WaitCursor wait;
         showRows(service_.search(c, s_.user.CurrentUserCode), true);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -342,7 +339,7 @@ void frmXZ文件柜::Combo2_Click()
         }
         Combo1->setCurrentIndex(-1);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -385,7 +382,7 @@ void frmXZ文件柜::ListView1_DblClick(const QTreeWidgetItem* item)
     try {
         frmXZ已发文件箱::open(s_, this, item->data(0, cabinetKeyRole).toString().mid(1).toLongLong());
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "documents/FileCabinetService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QStringList>
 
@@ -61,9 +62,9 @@ private:
     // count of the last tree listing in Label3.
     void showRows(const QList<CabinetRow>& rows, bool search = false);
     void setColumns(std::initializer_list<std::pair<QString, int>> columns);
-    void fail(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     FileCabinetService service_;
     QStringList departmentCodes_;   // Combo2's entries
     QStringList drafterCodes_;      // Combo1's entries

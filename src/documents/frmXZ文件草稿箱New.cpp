@@ -36,7 +36,9 @@ constexpr int draftKeyRole = Qt::UserRole + 3;      // the node's key
 }
 
 frmXZ文件草稿箱New::frmXZ文件草稿箱New(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.paths())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session.db(), session.paths())
 {
     setObjectName(u"frmXZ文件草稿箱New"_s);
     setWindowTitle(u"文件草稿箱"_s);
@@ -56,11 +58,6 @@ frmXZ文件草稿箱New* frmXZ文件草稿箱New::open(shell::Session& session, 
     platform::showInFront(from, box, true);
     box->Form_Activate();
     return box;
-}
-
-void frmXZ文件草稿箱New::fail(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
 }
 
 // ---------------------------------------------------------------- life
@@ -116,7 +113,7 @@ void frmXZ文件草稿箱New::Form_Load()
         Check3[0]->setChecked(false);
         Check3[1]->setChecked(false);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -140,7 +137,7 @@ void frmXZ文件草稿箱New::Form_Activate()
                 carryAttachmentsToNewRecord();
             } catch (const platform::AppError& e) {
                 startNewRecord();
-                fail(e);
+                errors_.show(e);
             }
         }
         return;
@@ -148,7 +145,7 @@ void frmXZ文件草稿箱New::Form_Activate()
     try {
         关联文件内容显示();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -358,7 +355,7 @@ void frmXZ文件草稿箱New::TreeView2_NodeClick(QTreeWidgetItem* node)
         // The name's rules reset the cards' wording; the document's flag holds.
         route_->setApprovalDocument(Check5->isChecked());
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "documents/DocumentRecordService.h"
 #include "documents/DraftService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QColor>
 #include <QList>
@@ -157,7 +158,6 @@ private:
     void selectPost(const QString& code);
     void showAttachments(qint64 id);
     void setToolbarEnabled(bool enabled);
-    void fail(const platform::AppError& e);
     bool passesDraftChecks(bool sending);
     bool askSealQuestions();
     DocumentRecordService recordService();
@@ -168,6 +168,7 @@ private:
     void openWorkingFile(const QString& path);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     DraftService service_;
     QList<DocumentNameRecord> records_;   // by the index stored in each node
     QString openedTag_;                   // the Tag the document shown was opened with

@@ -138,7 +138,7 @@ void frmXZ文件草稿箱New::Command2_Click()
         }
         bodyView()->navigate(service_.writePage(u"lingshihtml.htm"_s, *page));
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -155,7 +155,7 @@ void frmXZ文件草稿箱New::打印()
         else
             Text3->SelPrint(s_.printer());
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 

@@ -61,7 +61,7 @@ void frmXZ文件草稿箱New::Combo3_Click(int row)
         }
         route_->更换部门(code, name);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
     Combo3->hide();
 }

@@ -218,7 +218,7 @@ bool frmXZ文件草稿箱New::保存草稿()
         afterSave(recordService().save(saveInput(body)), body);
         return true;
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
         return false;
     }
 }
@@ -255,7 +255,7 @@ bool frmXZ文件草稿箱New::发送草稿()
         s_.messages().plain(this, texts::sendDone);
         return true;
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
         return false;
     }
 }
@@ -336,7 +336,7 @@ void frmXZ文件草稿箱New::批添加附件()
         for (const QString& path : refused)
             s_.messages().info(this, texts::attachmentMissing.arg(path));
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -357,7 +357,7 @@ void frmXZ文件草稿箱New::附件模板列表()
                                  0, 0});
         showAttachmentRows();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -481,7 +481,7 @@ void frmXZ文件草稿箱New::MSFlexGrid1_Click(int r, int c)
             删除当前附件();
         }
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -504,7 +504,7 @@ void frmXZ文件草稿箱New::MSFlexGrid1_DblClick(int r)
         }
         openWorkingFile(a.nameCell);
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -525,7 +525,7 @@ void frmXZ文件草稿箱New::删除当前附件()
         markedRow_ = -1;
         showAttachmentRows();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 
@@ -549,7 +549,7 @@ void frmXZ文件草稿箱New::删除附件记录()
         markedRow_ = -1;
         showAttachmentRows();
     } catch (const platform::AppError& e) {
-        fail(e);
+        errors_.show(e);
     }
 }
 

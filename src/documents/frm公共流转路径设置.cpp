@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 namespace documents {
 
 frm公共流转路径设置::frm公共流转路径设置(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description)
 {
     setObjectName(u"frm公共流转路径设置"_s);
     setWindowTitle(u"公共流转路径设置"_s);
@@ -43,7 +44,7 @@ void frm公共流转路径设置::Form_Load()
         刷新流转路径();
         editor_->refreshTree();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 

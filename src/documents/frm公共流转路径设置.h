@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QLabel;
 
@@ -28,6 +29,7 @@ public:
 
 private:
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     SavedRouteEditor* editor_ = nullptr;
 };
 

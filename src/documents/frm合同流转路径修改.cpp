@@ -44,7 +44,9 @@ protected:
 };
 
 frm合同流转路径修改::frm合同流转路径修改(shell::Session& session, QWidget* parent)
-    : QDialog(parent), s_(session), service_(session.db()), departments_(session.db())
+    : QDialog(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session.db()), departments_(session.db())
 {
     setObjectName(u"frm合同流转路径修改"_s);
     setWindowTitle(u"合同流转路径修改"_s);
@@ -161,11 +163,6 @@ bool frm合同流转路径修改::event(QEvent* event)
     return handled;
 }
 
-void frm合同流转路径修改::report(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
-}
-
 void frm合同流转路径修改::Form_Activate()
 {
     try {
@@ -177,7 +174,7 @@ void frm合同流转路径修改::Form_Activate()
             Command32_1->setEnabled(!*single);
         }
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -216,7 +213,7 @@ void frm合同流转路径修改::刷新合同流转路径()
             MSFlexGrid1->setRow(currentRow_);
         MSFlexGrid1->viewport()->update();
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -244,7 +241,7 @@ void frm合同流转路径修改::Text13_Change()
         for (const shell::Post& post : departments_.posts(codeOf(Text13->text()), shell::PostScope::Any))
             Combo5->addItem(post.code + u' ' + post.name);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -282,7 +279,7 @@ void frm合同流转路径修改::Command6_Click()
         const QString post = Combo5->findText(Combo5->currentText()) < 0 ? QString() : Combo5->currentText();
         service_.addStep(tags_.合同编号, {Text13->text(), post, Check2->isChecked()});
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     刷新合同流转路径();
@@ -296,7 +293,7 @@ void frm合同流转路径修改::Command8_Click()
     try {
         service_.removeStep(tags_.合同编号, id, tags_.已流转环节数);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     刷新合同流转路径();
@@ -313,7 +310,7 @@ void frm合同流转路径修改::Command32_Click(int index)
         刷新合同流转路径();
         selectRow(target);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 

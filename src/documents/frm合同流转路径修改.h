@@ -1,7 +1,8 @@
 #pragma once
 
-#include "documents/ContractRouteService.h"
 #include "common/DepartmentTreeService.h"
+#include "documents/ContractRouteService.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QDialog>
 
@@ -59,9 +60,9 @@ private:
     void selectRow(int row);
     void MSFlexGrid1_Click(int row);
     qint64 currentStepId() const;
-    void report(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ContractRouteService service_;
     shell::DepartmentTreeService departments_;
     ContractRouteOpenTags tags_;

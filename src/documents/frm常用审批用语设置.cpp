@@ -25,7 +25,9 @@ constexpr int idCol = 2;
 }
 
 frm常用审批用语设置::frm常用审批用语设置(shell::Session& session, QWidget* parent)
-    : QDialog(parent), s_(session), service_(session.db(), session.user)
+    : QDialog(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session.db(), session.user)
 {
     setObjectName(u"frm常用审批用语设置"_s);
     setWindowTitle(u"常用审批用语设置"_s);
@@ -137,7 +139,7 @@ void frm常用审批用语设置::Form_Activate()
         for (int i = 0; i < phrases.size(); ++i)
             fillRow(i + 1, phrases[i]);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 
@@ -184,7 +186,7 @@ void frm常用审批用语设置::Command2_Click()
         }
         setMode(Mode::Edit);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 
@@ -201,7 +203,7 @@ void frm常用审批用语设置::Command3_Click()
     try {
         service_.remove(MSFlexGrid1->textMatrix(row, idCol).toLongLong());
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     if (MSFlexGrid1->rows() > 2) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/ApprovalPhraseService.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QDialog>
 
@@ -47,6 +48,7 @@ private:
     int phraseRows() const;
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ApprovalPhraseService service_;
     Mode mode_ = Mode::Edit;
 

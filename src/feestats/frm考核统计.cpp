@@ -45,7 +45,9 @@ QString advanceFormat()
 }
 
 frm考核统计::frm考核统计(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), session_(session), service_(session.db())
+    : ChildWindow(parent), session_(session),
+      errors_(session.messages(), this),
+      service_(session.db())
 {
     setObjectName(u"frm考核统计"_s);
     setWindowTitle(u"考核统计"_s);
@@ -163,7 +165,7 @@ void frm考核统计::Form_Load()
             item->setCheckState(Qt::Unchecked);
         }
     } catch (const platform::AppError& e) {
-        platform::showError(session_.messages(), this, e);
+        errors_.show(e);
     }
     设置预收表头(Text1_->text().left(4));
 }
@@ -238,7 +240,7 @@ void frm考核统计::Command1_Click()
         else if (SSTab1_->currentIndex() == 1)
             实收统计(department, yearMonth);
     } catch (const platform::AppError& e) {
-        platform::showError(session_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description)).show(e);
     }
 }
 

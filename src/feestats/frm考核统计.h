@@ -2,6 +2,7 @@
 
 #include "feestats/FeeStatsService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QCheckBox;
 class QComboBox;
@@ -41,6 +42,7 @@ private:
     void say(const QString& text);
 
     shell::Session& session_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     FeeStatsService service_;
     QComboBox* Combo1_;
     QTabWidget* SSTab1_;

@@ -77,10 +77,11 @@ namespace files {
 
 void reportError(shell::Session& session, QWidget* parent, const platform::AppError& e)
 {
-    if (dynamic_cast<const platform::RuleError*>(&e))
-        session.messages().info(parent, e.description(), texts::title);
-    else
-        platform::showError(session.messages(), parent, e, platform::ErrorForm::Numbered, texts::title);
+    // A refusal of the rules shows its description, any other failure its
+    // number too; both under the file windows' title, with the information icon.
+    platform::ErrorReport(session.messages(), parent, platform::ErrorLook(platform::ErrorForm::Numbered, texts::title),
+                          platform::ErrorLook(platform::ErrorForm::Description, texts::title, platform::Icon::Information))
+        .show(e);
 }
 
 void openListedFile(shell::Session& session, QWidget* parent, qint64 id, bool downloadable, bool modalViewer)

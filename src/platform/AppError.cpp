@@ -8,8 +8,8 @@ AppError::AppError(int number, const QString& description)
 }
 
 DbError::DbError(const QString& driverText, int nativeCode, const QString& sql,
-                 const QVariantList& values, const QString& function)
-    : AppError(nativeCode, driverText), sql_(sql), values_(values), function_(function)
+                 const QVariantList& values, const QString& function, const QString& state)
+    : AppError(nativeCode, driverText), sql_(sql), values_(values), function_(function), state_(state)
 {
 }
 
@@ -33,17 +33,14 @@ bool heldByAnotherStation(const AppError& e)
     const auto* db = dynamic_cast<const DbError*>(&e);
     if (!db)
         return false;
-    switch (db->number()) {
-    case 5:   // SQLITE_BUSY
-    case 6:   // SQLITE_LOCKED
-        // Our own failures numbered 5 (errnum::generic) say other words.
-        return db->description().contains(QStringLiteral("is locked"));
+    if (db->state() == QStringView(embeddedEngineState))
+        return db->number() == 5 || db->number() == 6;   // SQLITE_BUSY, SQLITE_LOCKED
+    if (db->state() == u"HYT00" || db->state() == u"HYT01")   // the driver's own time-out
+        return true;
+    switch (db->number()) {   // the server's own numbers
     case 1205:   // chosen as a deadlock victim
     case 1222:   // lock request time-out
         return true;
-    case 0:   // the driver's own time-out (HYT00, HYT01), which has no server number
-        return db->description().contains(QStringLiteral("HYT00")) || db->description().contains(QStringLiteral("HYT01"))
-            || db->description().contains(QStringLiteral("timeout expired"), Qt::CaseInsensitive);
     default:
         return false;
     }

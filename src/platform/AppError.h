@@ -29,29 +29,39 @@ inline constexpr int invalidIndexError = 381;   // 下标越界
 inline constexpr int overflowError = 6;         // 溢出
 [[noreturn]] void throwOverflow();
 
+// The state a failure of the embedded engine carries: its number is then the
+// engine's own result code.
+inline constexpr char16_t embeddedEngineState[] = u"SQLITE";
+
 // A statement that failed: the SQL, its bound values, the driver's text and
 // the function that ran it. Bound values are kept for the log; the
-// description shown to a user is the driver's text alone.
+// description shown to a user is the driver's text alone. The state names
+// the kind of failure in the engine's own code: the ODBC state the server's
+// driver gives (HYT00, 40001, ...), embeddedEngineState for the embedded
+// engine's failures, empty for what the client found wrong itself.
 class DbError : public AppError {
 public:
     DbError(const QString& driverText, int nativeCode, const QString& sql,
-            const QVariantList& values, const QString& function);
+            const QVariantList& values, const QString& function, const QString& state = {});
     const QString& sql() const { return sql_; }
     const QVariantList& values() const { return values_; }
     const QString& function() const { return function_; }
+    const QString& state() const { return state_; }
 
 private:
     QString sql_;
     QVariantList values_;
     QString function_;
+    QString state_;
 };
 
 // Whether a statement failed because another station held what it needed:
-// it waited for a lock in vain (the embedded file's "database is locked" or
-// "database table is locked", the server's lock time-out, error 1222, after
-// the wait Dialect::connectionSetup gives it, or the driver's own time-out,
+// it waited for a lock in vain (the embedded engine's SQLITE_BUSY or
+// SQLITE_LOCKED, the server's lock time-out, error 1222, after the wait
+// Dialect::connectionSetup gives it, or the driver's own time-out, state
 // HYT00 or HYT01, which carries no server number) or the server chose it as
-// a deadlock's victim. Trying again later may succeed.
+// a deadlock's victim (error 1205). Trying again later may succeed. Decided
+// by the codes alone, never by the words of the message.
 bool heldByAnotherStation(const AppError& e);
 
 // A rule of the system refused the action; the text is a user message.

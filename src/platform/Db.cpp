@@ -20,6 +20,10 @@
 
 #include <sqlite3.h>
 
+#if defined(Q_OS_UNIX)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -443,6 +447,57 @@ QVariant serverDecimal(const QVariant& value)
     return value;
 }
 
+// The ODBC state (HYT00, 40001, ...) of the last failure on one of the
+// driver's handles. Qt's error keeps only the driver's text and native
+// number, so the state is read from the driver manager Qt's driver has
+// loaded; a Qt that gives the state as the error's code is read directly.
+static QString odbcState(const QSqlError& error, const QVariant& handle, short handleType)
+{
+    if (const QString code = error.nativeErrorCode().section(u';', 0, 0).trimmed();
+        code.size() == 5 && !code.front().isDigit())
+        return code;
+#if defined(Q_OS_UNIX)
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "SQLHANDLE") != 0)
+        return {};
+    void* const h = *static_cast<void* const*>(handle.constData());
+    void* manager = dlopen("libodbc.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!h || !manager)
+        return {};
+    // SQLRETURN SQLGetDiagRec(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*,
+    //                         SQLINTEGER*, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*)
+    using GetDiagRec = short (*)(short, void*, short, unsigned char*, int*, unsigned char*, short, short*);
+    const auto getDiagRec = reinterpret_cast<GetDiagRec>(dlsym(manager, "SQLGetDiagRec"));
+    QString state;
+    unsigned char text[6] = {};
+    int native = 0;
+    short length = 0;
+    if (getDiagRec) {
+        const short rc = getDiagRec(handleType, h, 1, text, &native, nullptr, 0, &length);
+        if (rc == 0 || rc == 1)   // SQL_SUCCESS, SQL_SUCCESS_WITH_INFO
+            state = QString::fromLatin1(reinterpret_cast<const char*>(text));
+    }
+    dlclose(manager);
+    return state.trimmed();
+#else
+    Q_UNUSED(handle);
+    Q_UNUSED(handleType);
+    return {};
+#endif
+}
+
+constexpr short odbcConnection = 2;   // SQL_HANDLE_DBC
+constexpr short odbcStatement = 3;    // SQL_HANDLE_STMT
+
+static QString statementState(const QSqlQuery& q)
+{
+    return odbcState(q.lastError(), q.result() ? q.result()->handle() : QVariant(), odbcStatement);
+}
+
+static QString connectionState(const QSqlDatabase& db)
+{
+    return odbcState(db.lastError(), db.driver() ? db.driver()->handle() : QVariant(), odbcConnection);
+}
+
 [[noreturn]] static void failClosed(const QString& sql, const QVariantList& values, const std::source_location& where)
 {
     throw DbError(u"连接已关闭，不能执行操作。"_s, errnum::connection, sql, values,
@@ -507,7 +562,8 @@ static QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const Q
         if (timeoutSeconds > 0 && e.nativeErrorCode().contains(u"HYT00"_s))
             failTimedOut(std::chrono::seconds(timeoutSeconds), sql, values, where);
         QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        throw DbError(text, e.nativeErrorCode().toInt(), sql, values, QString::fromLatin1(where.function_name()));
+        throw DbError(text, e.nativeErrorCode().toInt(), sql, values, QString::fromLatin1(where.function_name()),
+                      statementState(q));
     };
     if (!q.prepare(sql))
         fail();
@@ -601,7 +657,8 @@ private:
     bool step(QStringView failing);
     [[noreturn]] void fail(const QString& text, int code) const
     {
-        throw DbError(text, code, sql_, values_, QString::fromLatin1(where_.function_name()));
+        throw DbError(text, code, sql_, values_, QString::fromLatin1(where_.function_name()),
+                      QString::fromUtf16(embeddedEngineState));
     }
     // The connection's last message, as the driver reads it.
     QString message() const { return QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(db_))); }
@@ -849,7 +906,7 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
     }
     if (q.lastError().isValid())
         throw DbError(q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql, values,
-                      QString::fromLatin1(where.function_name()));
+                      QString::fromLatin1(where.function_name()), statementState(q));
 }
 
 std::optional<Row> Db::first(const QString& sql, const QVariantList& values, std::source_location where)
@@ -929,7 +986,8 @@ public:
     }
     [[noreturn]] void fail(int rc) const
     {
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)), rc, what_, {}, QString::fromLatin1(where_.function_name()));
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)), rc, what_, {}, QString::fromLatin1(where_.function_name()),
+                      QString::fromUtf16(embeddedEngineState));
     }
 
 private:
@@ -1059,7 +1117,8 @@ void Db::begin()
             exec(u"BEGIN IMMEDIATE"_s);
         else if (!d_->database().transaction())
             throw DbError(d_->database().lastError().text(), d_->database().lastError().nativeErrorCode().toInt(),
-                          u"BEGIN TRANSACTION"_s, {}, QString::fromLatin1(std::source_location::current().function_name()));
+                          u"BEGIN TRANSACTION"_s, {}, QString::fromLatin1(std::source_location::current().function_name()),
+                          connectionState(d_->database()));
     }
     ++depth_;
 }
@@ -1070,7 +1129,8 @@ void Db::commitOutermost()
         exec(u"COMMIT"_s);
     } else if (!d_->database().commit()) {
         throw DbError(d_->database().lastError().text(), d_->database().lastError().nativeErrorCode().toInt(),
-                      u"COMMIT TRANSACTION"_s, {}, QString::fromLatin1(std::source_location::current().function_name()));
+                      u"COMMIT TRANSACTION"_s, {}, QString::fromLatin1(std::source_location::current().function_name()),
+                      connectionState(d_->database()));
     }
 }
 

@@ -46,7 +46,8 @@ QString trimBlanks(const QString& text)
 
 } // namespace
 
-frmToExcel::frmToExcel(shell::Session& session, QWidget* parent) : ChildWindow(parent), s_(session)
+frmToExcel::frmToExcel(shell::Session& session, QWidget* parent) : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this)
 {
     setObjectName(u"frmToExcel"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -188,7 +189,7 @@ void frmToExcel::Config(platform::FlexGrid& MGrid, const QString& TableName, con
         Text1_1->setText(Title);
         Text1_2->setText(TableName);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Short);
+        errors_.show(e);
     }
 }
 
@@ -215,7 +216,7 @@ void frmToExcel::Command1_Click()
         if (!chosen.isEmpty())
             Text1_0->setText(QDir::toNativeSeparators(chosen));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Short);
+        errors_.show(e);
     }
 }
 
@@ -229,7 +230,8 @@ void frmToExcel::Command2_Click()
         close();
         return;
     }
-    s_.messages().info(this, u"输出到Execl失败: "_s + exportError_);
+    if (exportError_.isEmpty())   // the path was missing: the export never began
+        s_.messages().info(this, u"输出到Execl失败: "_s);
 }
 
 void frmToExcel::Command3_Click()
@@ -276,6 +278,9 @@ bool frmToExcel::To_Execl(platform::FlexGrid* grid, const QString& Caption, cons
         written = SheetExport(s_.clock()).exportSheet(markedColumns(*grid), request);
     } catch (const platform::AppError& e) {
         exportError_ = e.description();
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information)
+                       .precededBy(u"输出到Execl失败: "_s))
+            .show(e);
         return false;
     }
     if (Check1->isChecked() && !s_.shell().open(written))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QPointer>
 #include <QString>
@@ -57,8 +58,9 @@ public:
     // Exports the marked columns of `grid` with the texts of the path, title
     // and sheet boxes and the window's tag as subtitle (Caption and ExName
     // are the same texts, passed along by the old callers). True when the
-    // workbook was saved; otherwise exportError() tells why (empty when the
-    // path was missing, which has been said in a box already).
+    // workbook was saved; otherwise the failure has been shown in a box and
+    // exportError() tells why (empty when the path was missing, which has
+    // been said in a box already).
     bool To_Execl(platform::FlexGrid* grid, const QString& Caption, const QString& ExName);
     const QString& exportError() const { return exportError_; }
 
@@ -79,6 +81,7 @@ private:
     ExportGrid markedColumns(const platform::FlexGrid& grid) const;
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     QString exportError_;
     bool centred_ = false;
     bool closing_ = false;

@@ -20,7 +20,9 @@ using namespace Qt::StringLiterals;
 namespace print {
 
 frm打印控制::frm打印控制(shell::Session& session, QWidget* parent)
-    : QDialog(parent), s_(session), service_(session.db())
+    : QDialog(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session.db())
 {
     setObjectName(u"frm打印控制"_s);
     setWindowTitle(u"打印控制"_s);
@@ -97,7 +99,7 @@ void frm打印控制::获取自定义打印格式()
         formats_ = service_.formatsFor(s_.user, handOver_.Tag);
     } catch (const platform::AppError& e) {
         formats_.clear();
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
     items_.clear();
     Combo1->clear();
@@ -114,7 +116,7 @@ void frm打印控制::读取格式详细(qint32 formatId)
         items_ = service_.items(formatId);
     } catch (const platform::AppError& e) {
         items_.clear();
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 
@@ -159,11 +161,11 @@ void frm打印控制::Command2_Click()
             pageUsed = document.打印(formats_.at(chosen), items_, conditions, pageUsed) || pageUsed;
         printer.endDoc();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         try {
             printer.endDoc();   // what was printed before the failure still goes out
         } catch (const platform::AppError& again) {
-            platform::showError(s_.messages(), this, again, platform::ErrorForm::Description);
+            errors_.show(again);
         }
         return;
     }

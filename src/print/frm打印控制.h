@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ErrorDisplay.h"
 #include "print/CustomPrintFormat.h"
 
 #include <QDialog>
@@ -58,6 +59,7 @@ protected:
 
 private:
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     打印控制参数 handOver_;
     CustomPrintFormats service_;
     QList<CustomPrintFormat> formats_;   // entry n belongs to entry n of Combo1

@@ -65,8 +65,9 @@ bool OpenConnection(Session& session, const QString& userId, const QString& pass
             session.db().open(s);
         return true;
     } catch (const platform::AppError& e) {
-        session.messages().show(nullptr, {u"错误信息："_s + e.description(), platform::Icon::Information,
-                                          platform::Buttons::Ok, u"信息文本"_s});
+        platform::ErrorReport(session.messages(), nullptr,
+                              platform::ErrorLook(platform::ErrorForm::Description, u"信息文本"_s).precededBy(u"错误信息："_s))
+            .show(e);
         return false;
     }
 }
@@ -84,7 +85,8 @@ QDate GetServerDate(Session& session)
             return zeroDate().date();
         return row->dateTime(u"系统时间"_s).date();
     } catch (const platform::AppError& e) {
-        platform::showError(session.messages(), nullptr, e, platform::ErrorForm::Numbered, u"提示"_s);
+        platform::ErrorReport(session.messages(), nullptr, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s))
+            .show(e);
         return zeroDate().date();
     }
 }
@@ -97,7 +99,7 @@ QDateTime GetServerNow(Session& session)
             return zeroDate();
         return row->dateTime(u"curDate"_s);
     } catch (const platform::AppError& e) {
-        platform::showError(session.messages(), nullptr, e, platform::ErrorForm::Short);
+        platform::ErrorReport(session.messages(), nullptr).show(e);
         return zeroDate();
     }
 }

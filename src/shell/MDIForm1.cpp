@@ -41,7 +41,8 @@ constexpr int bannerHeightTwips = 810;
 constexpr double twipsPerPixel = 15.0;
 }
 
-MDIForm1::MDIForm1(Session& session, QWidget* parent) : QMainWindow(parent), s_(session)
+MDIForm1::MDIForm1(Session& session, QWidget* parent) : QMainWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s))
 {
     setObjectName(u"MDIForm1"_s);
     setWindowTitle(platform::programTitle());
@@ -137,7 +138,7 @@ void MDIForm1::权限设置()
             if (QAction* action = controls_.value(g.formName))
                 action->setEnabled(g.popedom);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
+        errors_.show(e);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ErrorDisplay.h"
 #include "shell/MainMenu.h"
 
 #include <QHash>
@@ -61,6 +62,7 @@ private:
     void showWho();
 
     Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     bool FirstActivationDone = false;
     QMdiArea* mdi_ = nullptr;
     QLabel* Picture1 = nullptr;

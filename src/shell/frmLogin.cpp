@@ -29,7 +29,9 @@ using platform::Icon;
 namespace shell {
 
 frmLogin::frmLogin(Session& session, const QString& commandLine, QWidget* parent)
-    : QDialog(parent), s_(session), commandLine_(commandLine)
+    : QDialog(parent), s_(session),
+      errors_(session.messages(), this),
+      commandLine_(commandLine)
 {
     setObjectName(u"frmLogin"_s);
     setWindowTitle(u"Tresvale系统"_s);
@@ -179,9 +181,11 @@ bool frmLogin::takeLauncherUser()
         handOver();
         return true;
     } catch (const platform::RuleError& e) {
-        info(e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
+                                       platform::Icon::Information))
+            .show(e);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
     s_.user = {};
     return false;
@@ -244,7 +248,7 @@ void frmLogin::cmdOK_Click()
         Label2->show();
         List1->show();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ErrorDisplay.h"
 #include "shell/LoginService.h"
 
 #include <QDialog>
@@ -61,6 +62,7 @@ private:
     void info(const QString& text);
 
     Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     QString commandLine_;
     QString LoginSwitchTag_;
     QList<PostChoice> PostChoices;

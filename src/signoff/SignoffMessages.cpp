@@ -1,18 +1,16 @@
 #include "signoff/SignoffMessages.h"
 
-#include "platform/AppError.h"
-#include "platform/Messages.h"
+#include "platform/ErrorDisplay.h"
 
 namespace signoff {
 
 void showSignoffError(platform::MessageService& messages, QWidget* parent, const platform::AppError& e,
                       platform::ErrorForm form, const QString& title)
 {
-    if (dynamic_cast<const platform::RuleError*>(&e)) {
-        messages.info(parent, e.description(), platform::programFileTitle());
-        return;
-    }
-    platform::showError(messages, parent, e, form, title);
+    // A refusal of the system's rules: its description under the program file's name.
+    platform::ErrorReport(messages, parent, platform::ErrorLook(form, title),
+                          platform::ErrorLook(platform::ErrorForm::Description))
+        .show(e);
 }
 
 } // namespace signoff

@@ -79,7 +79,9 @@ QPushButton* signoffButton(const QString& text, const QString& name, QWidget* pa
 } // namespace
 
 SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameNames& names, QWidget* parent)
-    : ChildWindow(parent), s_(session), kind_(kind), names_(names),
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      kind_(kind), names_(names),
       service_(session.db(), session.user, session.clock())
 {
     setObjectName(names.window);
@@ -477,10 +479,10 @@ void SignoffWindow::submitSheet()
     try {
         service_.submit(kind_, number_->text());
     } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     if (!selected)
@@ -538,7 +540,7 @@ void SignoffWindow::applySheet()
         else
             service_.applyRename(rest.toLongLong());
     } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description(), platform::programTitle());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
         showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
@@ -606,7 +608,7 @@ void SignoffWindow::openAttachment(int row)
         platform::openStoredFile(this, stored.fileName, stored.content, s_.paths(), s_.shell(), s_.fileDialogs(),
                                  &s_.messages());
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, platform::programTitle());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 #include "signoff/SignoffPanels.h"
 #include "signoff/SignoffService.h"
 
@@ -97,6 +98,7 @@ protected:
     static QString nodeKey(const QTreeWidgetItem* item);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     const Kind kind_;
     const FrameNames names_;
     SignoffService service_;

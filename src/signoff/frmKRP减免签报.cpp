@@ -395,7 +395,7 @@ void frmKRP减免签报::Command5_Click()
         MSFlexGrid1->setTextMatrix(last, 3, running.toText());
         showOverSheet(Frame1);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 

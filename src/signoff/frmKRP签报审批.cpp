@@ -49,7 +49,9 @@ QPushButton* approvalButton(const QString& text, const QString& name, QWidget* p
 } // namespace
 
 frmKRP签报审批::frmKRP签报审批(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.user, session.clock())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Numbered),
+      service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"frmKRP签报审批"_s);
     setWindowTitle(u"签报审批"_s);
@@ -272,7 +274,7 @@ void frmKRP签报审批::openAttachment(int row)
         platform::openStoredFile(this, stored.fileName, stored.content, s_.paths(), s_.shell(), s_.fileDialogs(),
                                  &s_.messages());
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, platform::programTitle());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     }
 }
 
@@ -399,7 +401,7 @@ bool frmKRP签报审批::applyChange(const QString& number, void (ChangeApplicat
         (app.*change)(number);
         return true;
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        errors_.show(e);
         return false;
     }
 }
@@ -422,7 +424,7 @@ bool frmKRP签报审批::迁出处理(const QString& number)
     try {
         question = ChangeApplication(s_.db(), s_.user, s_.clock()).迁出提问(number);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        errors_.show(e);
         return false;
     }
     if (s_.messages().show(this, {question, platform::Icon::Exclamation, platform::Buttons::YesNo, {}})

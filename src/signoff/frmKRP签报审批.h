@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 #include "signoff/ChangeApplication.h"
 #include "signoff/SignoffService.h"
 
@@ -70,6 +71,7 @@ private:
     void showOver(QWidget* panel);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     SignoffService service_;
     ShownStep shown_;
 

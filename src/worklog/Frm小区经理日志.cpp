@@ -39,7 +39,9 @@ const QStringList periodCaptions{u"上午"_s, u"下午"_s, u"夜间"_s};
 } // namespace
 
 Frm小区经理日志::Frm小区经理日志(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this),
+      service_(session)
 {
     setObjectName(u"Frm小区经理日志"_s);
     setWindowTitle(u"工作日志"_s);
@@ -150,7 +152,7 @@ Frm小区经理日志::Frm小区经理日志(shell::Session& session, QWidget* p
         for (const StaffMember& m : service_.departmentStaff())
             Combo2->addItem(m.code + u' ' + m.name);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
     Combo2->setCurrentIndex(-1);
     DTPicker1->setTime(s_.clock().now().time());
@@ -201,7 +203,7 @@ void Frm小区经理日志::relist()
             List1->addItem(platform::rt::format(d, platform::rt::forms::dashDate));
         List1->setCurrentRow(-1);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
 }
 
@@ -228,7 +230,7 @@ void Frm小区经理日志::showToday()
         Combo2->setCurrentIndex(-1);
         Command3->setEnabled(true);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.as({platform::ErrorForm::Description}).show(e);
     }
 }
 
@@ -245,7 +247,7 @@ void Frm小区经理日志::List1_Click(int row)
         }
         showLog(*log);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.as({platform::ErrorForm::Description}).show(e);
     }
 }
 
@@ -321,7 +323,7 @@ void Frm小区经理日志::Command3_Click()
         // is still chosen in the list.
         saved = service_.save(sheet(), sheetDay_.isValid() ? std::optional<QDate>(sheetDay_) : std::nullopt);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
         return;
     }
     s_.messages().info(this, texts::saved, u"提示"_s);
@@ -350,11 +352,10 @@ void Frm小区经理日志::Command1_Click()
         service_.submit(*CurrentLogId);
         Command1->setText(u"流转信息"_s);
         Command3->setEnabled(false);
+    } catch (const platform::RuleError& e) {
+        errors_.as({platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information}).show(e);
     } catch (const platform::AppError& e) {
-        if (dynamic_cast<const platform::RuleError*>(&e))
-            s_.messages().info(this, e.description());
-        else
-            platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
 }
 

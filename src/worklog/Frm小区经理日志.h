@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 #include "worklog/WorkLogService.h"
 
 #include <optional>
@@ -50,6 +51,7 @@ private:
     WorkLogSheet sheet() const;
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     WorkLogService service_;
     // The log on the sheet, empty while the sheet holds today's unsaved log.
     std::optional<qint64> CurrentLogId;

@@ -18,7 +18,9 @@ using namespace Qt::StringLiterals;
 namespace worklog {
 
 Frm工作日志查看关系设置::Frm工作日志查看关系设置(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this),
+      service_(session.db())
 {
     setObjectName(u"Frm工作日志查看关系设置"_s);
     setWindowTitle(u"工作日志查看关系设置"_s);
@@ -32,7 +34,7 @@ Frm工作日志查看关系设置::Frm工作日志查看关系设置(shell::Sess
     for (auto* t : {TreeView1, TreeView2}) {
         t->setOrder(shell::DepartmentOrder::CodeLengthThenCode);
         t->setPostText(shell::DepartmentTree::PostText::NameNumberHolder);
-        t->setErrorHandler([this](const platform::AppError& e) { platform::showError(s_.messages(), this, e); });
+        t->setErrorHandler([this](const platform::AppError& e) { errors_.show(e); });
     }
     MSFlexGrid1 = new platform::FlexGrid(this);
     MSFlexGrid1->setObjectName(u"MSFlexGrid1"_s);
@@ -62,7 +64,7 @@ Frm工作日志查看关系设置::Frm工作日志查看关系设置(shell::Sess
         TreeView1->refresh();
         TreeView2->refresh();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
     DispBCYR(QString(), QString());
 }
@@ -77,7 +79,7 @@ void Frm工作日志查看关系设置::TreeView2_NodeClick(QTreeWidgetItem* ite
         viewerCode_ = service_.holderOf(viewerPost_);
         DispBCYR(viewerPost_, viewerCode_);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
 }
 
@@ -110,7 +112,7 @@ void Frm工作日志查看关系设置::DispBCYR(const QString& viewerPost, cons
         saved_ = service_.savedEntries(viewerPost, viewerCode);
         tickSaved();
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
 }
 
@@ -148,7 +150,7 @@ void Frm工作日志查看关系设置::Command2_Click()
         service_.save(viewerPost_, viewerCode_, viewed);
         DispBCYR(viewerPost_, viewerCode_);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e);
+        errors_.show(e);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 #include "worklog/ViewingRelationService.h"
 
 class QPushButton;
@@ -31,6 +32,7 @@ private:
     void tickSaved();
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ViewingRelationService service_;
     QString viewerPost_;
     QString viewerCode_;

@@ -36,7 +36,10 @@ const QStringList reviewPeriods{u"上午"_s, u"下午"_s, u"夜间"_s};
 } // namespace
 
 Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session), history_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, {platform::ErrorForm::Description},
+              platform::ErrorLook{platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information}),
+      service_(session), history_(session)
 {
     setObjectName(u"Frm经理日志"_s);
     setWindowTitle(u"工作日志阅处"_s);
@@ -179,7 +182,7 @@ void Frm经理日志::日志列表刷新(const QDate& day)
         }
         RenYuanGrid->setColWidth(3, 0);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.as({platform::ErrorForm::Description}).show(e);
     }
 }
 
@@ -222,7 +225,7 @@ void Frm经理日志::RenYuanGrid_Click(int row)
         Text1->setPlainText(log->comment);
         setAnswerButtons(service_.pendingHere(id));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.as({platform::ErrorForm::Description}).show(e);
     }
 }
 
@@ -238,10 +241,7 @@ void Frm经理日志::answer(bool agreed)
             service_.disagree(id, Text1->toPlainText());
         setAnswerButtons(false);
     } catch (const platform::AppError& e) {
-        if (dynamic_cast<const platform::RuleError*>(&e))
-            s_.messages().info(this, e.description());
-        else
-            platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 
@@ -253,13 +253,10 @@ void Frm经理日志::Command6_Click()
     try {
         service_.saveComment(id, Text1->toPlainText());
         s_.messages().plain(this, texts::commentSaved);
+    } catch (const CommentRequired& e) {
+        errors_.as({platform::ErrorForm::Description, u"提醒"_s}).show(e);
     } catch (const platform::AppError& e) {
-        if (e.description() == texts::commentRequired)
-            s_.messages().info(this, e.description(), u"提醒"_s);
-        else if (dynamic_cast<const platform::RuleError*>(&e))
-            s_.messages().info(this, e.description());
-        else
-            platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 
@@ -273,7 +270,7 @@ void Frm经理日志::Command7_Click()
     try {
         fillRouteHistory(MSFlexGrid1, history_.history(id), 41, 40);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.as({platform::ErrorForm::Description}).show(e);
     }
 }
 

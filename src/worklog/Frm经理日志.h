@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 #include "worklog/WorkLogService.h"
 
 class QCalendarWidget;
@@ -42,6 +43,7 @@ private:
     void setAnswerButtons(bool enabled);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     WorkLogReviewService service_;
     WorkLogService history_;
     // The log the sheet shows (0: none); every answer, the comment and the

@@ -345,7 +345,7 @@ void WorkLogReviewService::saveComment(qint64 logId, const QString& comment)
 {
     const QString c = comment.trimmed();
     if (c.isEmpty())
-        throw platform::RuleError(texts::commentRequired);
+        throw CommentRequired();
     if (db_.exec(u"UPDATE 工作日志流转情况 SET 审批内容 = ? WHERE 日志ID = ? AND 部门代号 = ? AND 岗位代号 = ? "
                  u"AND 审批日期 IS NULL"_s,
                  {c, logId, session_.user.CurrentDeptCode, session_.user.CurrentPostCode}) < 1)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppError.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -32,6 +34,13 @@ inline const QString commentSaved = QStringLiteral("保存阅处意见完成！"
 inline const QString agreed = QStringLiteral("同意");
 inline const QString disagreed = QStringLiteral("不同意");
 }
+
+// A review comment left empty: the review window words this refusal apart
+// from the others.
+class CommentRequired : public platform::RuleError {
+public:
+    CommentRequired() : RuleError(texts::commentRequired) {}
+};
 
 inline const QStringList periods = {QStringLiteral("本周"), QStringLiteral("本月"), QStringLiteral("本季"),
                                     QStringLiteral("半年"), QStringLiteral("本年"), QStringLiteral("全部")};

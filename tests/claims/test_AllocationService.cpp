@@ -38,28 +38,10 @@ class TestAllocationService : public QObject {
                    " || '|' || COALESCE(作废日期, '-') FROM 分摊单表 WHERE 分摊单编号 = '"_s + number + u"' COLLATE BINARY"_s);
     }
 
+    // The figures as the allocation window reads them from its boxes.
+    static SheetCheck check(const SheetDraft& d) { return AllocationService::check(d, typedFigures(d)); }
+    SavedSheet save(const SheetDraft& d) { return service().save(d, typedFigures(d)); }
     // A sheet that passes every check for a payment mode.
-    // The figures of a sheet as the allocation window reads its boxes.
-    static SheetFigures figuresOf(const SheetDraft& d)
-    {
-        auto figureOrNone = [](const QString& text) -> std::optional<Money> {
-            const QString t = platform::rt::trimBlanks(text);
-            if (t.isEmpty())
-                return std::nullopt;
-            return Money::fromText(t);
-        };
-        SheetFigures f;
-        f.quantity = figureOrNone(d.quantity);
-        f.unitPrice = figureOrNone(d.unitPrice);
-        f.amount = Money::fromText(platform::rt::trimBlanks(d.amount));
-        for (const ShareDraft& share : d.shares) {
-            f.shares << figureOrNone(share.share);
-            f.shareAmounts << Money::fromText(share.amount);
-        }
-        return f;
-    }
-    static SheetCheck check(const SheetDraft& d) { return AllocationService::check(d, figuresOf(d)); }
-    SavedSheet save(const SheetDraft& d) { return service().save(d, figuresOf(d)); }
     static SheetDraft valid(const QString& payment)
     {
         SheetDraft d;

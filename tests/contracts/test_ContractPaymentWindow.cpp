@@ -846,8 +846,15 @@ private slots:
         QCOMPARE(column(g, 4), (QStringList{QString(), u"ZF-9"_s}));
         QCOMPARE(child<QLabel>(w, u"Label1(15)"_s)->text(), u"合计支付： 6000.00  确认支付： 5000.00"_s);
         click(w, u"Command7"_s);
+        // The payments grid under its title and the contract's subtitle, with
+        // the sign line in the footer.
         QCOMPARE(fixture_.printer().documents(), 1);
-        QVERIFY(fixture_.printer().texts().contains(u"合同付款清单"_s));
+        const QStringList printed = fixture_.printer().texts();
+        for (const QString& expected :
+             {u"合同付款清单"_s, u"合同编号HT-W1 截至日期2026/12/13"_s, g->textMatrix(0, 3), u"2026-0105-000100"_s,
+              u"2026-0105-000101"_s, u"ZF-9"_s, u"打印日期 2026-12-13"_s, u"审核                制单              "_s,
+              u"第1页 共1页"_s})
+            QVERIFY2(printed.contains(expected), qPrintable(expected));
         click(w, u"Command6"_s);
         QVERIFY(!child<QWidget>(w, u"Picture1"_s)->isVisible());
     }

@@ -234,7 +234,7 @@ private slots:
         const platform::Message& shown = fixture_.messages().shown.constFirst();
         QVERIFY(shown.icon == (information ? platform::Icon::Information : platform::Icon::None));
         QVERIFY(shown.buttons == platform::Buttons::Ok);
-        QCOMPARE(shown.title, information ? platform::programFileTitle() : QString());
+        QCOMPARE(shown.title, information ? platform::programFileTitle() : platform::programTitle());
         if (!focus.isEmpty()) {
             auto* box = child<QLineEdit>(w, focus);
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));

@@ -63,6 +63,15 @@ private slots:
 
     void downloadFollowsTheRowAndIsCheckedAtTheRead()
     {
+        // A stored file of many pieces, none alike, so that a piece lost,
+        // doubled or out of order shows in the copy.
+        QByteArray stored = QByteArrayLiteral("PK\x03\x04");
+        for (int i = 0; stored.size() < 300001; ++i)
+            stored.append(QByteArray::number(i * 7919) + ',');
+        fixture_.db().exec(u"UPDATE 公司文件信息 SET 文件 = ? WHERE 编号 = 'WJ2026-002'"_s, {stored});
+        const QByteArray expected = QByteArray::fromHex(
+            fixture_.directly(u"SELECT hex(文件) FROM 公司文件信息 WHERE 编号 = 'WJ2026-002' COLLATE BINARY"_s).value(0).toLatin1());
+        QCOMPARE(expected.size(), stored.size());
         at(u"0002"_s, u"GW002"_s);
         files::Frm公司文件查询 w(fixture_.session());
         w.show();
@@ -78,7 +87,7 @@ private slots:
         QTest::mouseClick(download, Qt::LeftButton);
         QFile saved(out_.filePath(u"合同.docx"_s));
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readAll().left(2), QByteArray("PK"));
+        QVERIFY(saved.readAll() == expected);   // the stored bytes, every one
         // A move with the arrow keys chooses the other row: the button follows it.
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Down);

@@ -13,31 +13,45 @@ private slots:
     void heldByAnotherStation_data()
     {
         QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("database");
         QTest::addColumn<bool>("held");
-        QTest::newRow("embedded file busy") << 5 << u"database is locked"_s << true << true;
-        QTest::newRow("embedded table locked") << 6 << u"database table is locked"_s << true << true;
-        QTest::newRow("our own failure numbered 5") << 5 << u"缺少数据库脚本"_s << false << false;
+        const QString embedded = QString::fromUtf16(platform::embeddedEngineState);
+        QTest::newRow("embedded file busy") << 5 << embedded << u"database is locked"_s << true << true;
+        QTest::newRow("embedded table locked") << 6 << embedded << u"database table is locked"_s << true << true;
+        QTest::newRow("embedded busy in other words") << 5 << embedded << u"数据库被占用"_s << true << true;
+        QTest::newRow("our own failure numbered 5") << 5 << QString() << u"缺少数据库脚本"_s << false << false;
+        QTest::newRow("our own statement failure numbered 5")
+            << 5 << QString() << u"插入语句没有返回新的标识 (database is locked)"_s << true << false;
         QTest::newRow("server lock time-out")
-            << 1222 << u"[FreeTDS][SQL Server]Lock request time out period exceeded."_s << true << true;
-        QTest::newRow("deadlock victim") << 1205 << u"Transaction was deadlocked"_s << true << true;
+            << 1222 << u"HY000"_s << u"[FreeTDS][SQL Server]Lock request time out period exceeded."_s << true << true;
+        QTest::newRow("deadlock victim") << 1205 << u"40001"_s << u"Transaction was deadlocked"_s << true << true;
+        QTest::newRow("deadlock victim, state unread") << 1205 << QString() << u"死锁"_s << true << true;
         QTest::newRow("driver query time-out")
-            << 0 << u"[Microsoft][ODBC Driver 17 for SQL Server]Query timeout expired"_s << true << true;
-        QTest::newRow("driver time-out by its state") << 0 << u"[FreeTDS][SQL Server]HYT01"_s << true << true;
+            << 0 << u"HYT00"_s << u"[Microsoft][ODBC Driver 17 for SQL Server]Query timeout expired"_s << true << true;
+        QTest::newRow("driver time-out in the driver's language")
+            << 0 << u"HYT00"_s << u"[Microsoft][ODBC Driver 17 for SQL Server]查询超时已过期"_s << true << true;
+        QTest::newRow("driver connection time-out") << 0 << u"HYT01"_s << u"[FreeTDS][SQL Server]"_s << true << true;
+        QTest::newRow("time-out words without the state")
+            << 0 << u"08S01"_s << u"[FreeTDS][SQL Server]Read from the server failed: timeout expired"_s << true
+            << false;
         QTest::newRow("driver failure without number")
-            << 0 << u"[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable"_s << true << false;
-        QTest::newRow("constraint") << 19 << u"UNIQUE constraint failed: T.a"_s << true << false;
-        QTest::newRow("rule") << 0 << u"timeout expired"_s << false << false;
+            << 0 << u"08001"_s << u"[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable"_s << true
+            << false;
+        QTest::newRow("constraint") << 19 << embedded << u"UNIQUE constraint failed: T.a"_s << true << false;
+        QTest::newRow("rule") << 0 << QString() << u"timeout expired"_s << false << false;
     }
     void heldByAnotherStation()
     {
         QFETCH(int, number);
+        QFETCH(QString, state);
         QFETCH(QString, text);
         QFETCH(bool, database);
         QFETCH(bool, held);
         if (database)
-            QCOMPARE(platform::heldByAnotherStation(platform::DbError(text, number, u"UPDATE T SET a = 1"_s, {}, {})),
+            QCOMPARE(platform::heldByAnotherStation(
+                         platform::DbError(text, number, u"UPDATE T SET a = 1"_s, {}, {}, state)),
                      held);
         else
             QCOMPARE(platform::heldByAnotherStation(platform::RuleError(text, number)), held);

@@ -2,19 +2,36 @@
 
 #include <QTest>
 
+#include <ctime>
+
 class TestClock : public QObject {
     Q_OBJECT
+
+    // The system's date, read through the C library rather than Qt.
+    static QDate systemDate()
+    {
+        const std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        return QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    }
 
 private slots:
     void keepsTheServersDateWithoutTouchingThePcClock()
     {
         platform::Clock clock;
-        const QDate serverDate = QDate::currentDate().addDays(-40);
-        clock.setServerDate(serverDate);
+        QDate pcDate, serverDate, pcAfter;
+        do {   // again if midnight passed in between
+            pcDate = systemDate();
+            serverDate = pcDate.addDays(-40);
+            clock.setServerDate(serverDate);
+            pcAfter = systemDate();
+        } while (pcAfter != pcDate);
         QCOMPARE(clock.today(), serverDate);
-        QVERIFY(qAbs(clock.now().time().secsTo(QTime::currentTime())) < 5
-                || clock.now().date() != serverDate);   // unless midnight passed in between
-        QCOMPARE(QDate::currentDate().addDays(-40), serverDate);
+        // The time of day stays the PC's.
+        QVERIFY(qAbs(clock.now().time().secsTo(QTime::currentTime())) < 5);
+        // The PC's own clock, read apart from Qt, still shows the PC's date.
+        QVERIFY(pcAfter != serverDate);
     }
 
     void fixedClockTakesTheServersDate()

@@ -144,6 +144,9 @@ private slots:
             QVERIFY(e.sql().contains(u"没有这张表"_s));
             QCOMPARE(e.values(), QVariantList{u"乙"_s});
             QVERIFY(!e.function().isEmpty());
+            // The kind of failure in the engine's own code: the driver's
+            // state for a table the server does not know.
+            QCOMPARE(e.state(), fixture_.onServer() ? u"42S02"_s : QString::fromUtf16(platform::embeddedEngineState));
         }
         QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM 测试表"_s).toInt(), 0);
         QVERIFY(!db().inTransaction());
@@ -635,7 +638,14 @@ private slots:
     void closedConnectionFailsAsAnError()
     {
         Db closed;
-        QVERIFY_THROWS_EXCEPTION(DbError, closed.query(u"SELECT 1"_s));
+        try {
+            closed.query(u"SELECT 1"_s);
+            QFAIL("a closed connection should refuse the statement");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::connection);
+            QVERIFY(e.state().isEmpty());   // the client's own failure: no engine's state
+            QVERIFY(!platform::heldByAnotherStation(e));
+        }
     }
 };
 

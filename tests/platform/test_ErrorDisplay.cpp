@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <optional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +40,11 @@ private slots:
             << platform::ErrorForm::Numbered << platform::programTitle()
             << std::optional<platform::Icon>(platform::Icon::Information)
             << u"错误号：13\r\n错误描述：类型不匹配"_s << platform::programTitle() << platform::Icon::Information;
+        QTest::newRow("number and description joined by a bar")
+            << platform::ErrorForm::Piped << platform::programTitle() << none << u"13|类型不匹配"_s
+            << platform::programTitle() << platform::Icon::None;
+        QTest::newRow("one line") << platform::ErrorForm::Inline << u"提示"_s << none
+                                  << u"错误号:13 错误描述: 类型不匹配"_s << u"提示"_s << platform::Icon::Information;
     }
     void box()
     {
@@ -55,6 +61,90 @@ private slots:
         QCOMPARE(messages.shown[0].title, shownTitle);
         QCOMPARE(messages.shown[0].icon, icon);
         QCOMPARE(messages.shown[0].buttons, platform::Buttons::Ok);
+    }
+
+    // A window's report runs a handler's work: what the work throws is shown
+    // once in the window's look, with any words after it, and the handler
+    // learns whether the work ran through.
+    void reportRunsWork()
+    {
+        testing::RecordingMessages messages;
+        const platform::ErrorReport report(
+            messages, nullptr,
+            platform::ErrorLook(platform::ErrorForm::Piped, platform::programTitle()).followedBy(u"\n请重新按[同意]按钮"_s));
+        int ran = 0;
+        QVERIFY(report.run([&] { ++ran; }));
+        QCOMPARE(ran, 1);
+        QVERIFY(messages.shown.isEmpty());
+        QVERIFY(!report.run([&] {
+            ++ran;
+            throw platform::RuleError(u"单据已被处理"_s, 7);
+        }));
+        QCOMPARE(ran, 2);
+        QCOMPARE(messages.texts(), QStringList{u"7|单据已被处理\n请重新按[同意]按钮"_s});
+        QCOMPARE(messages.shown[0].icon, platform::Icon::None);
+        QCOMPARE(messages.shown[0].title, platform::programTitle());
+
+        // Another look for one handler keeps the window.
+        messages.clear();
+        report.as(platform::ErrorLook(platform::ErrorForm::Description, u"提醒"_s).precededBy(u"错误信息："_s))
+            .show(platform::AppError(13, u"类型不匹配"_s));
+        QCOMPARE(messages.texts(), QStringList{u"错误信息：类型不匹配"_s});
+        QCOMPARE(messages.shown[0].title, u"提醒"_s);
+        QCOMPARE(messages.shown[0].icon, platform::Icon::Information);
+    }
+
+    // A window that words the system's refusals apart shows them in their
+    // own look, and every other failure in its usual one.
+    void refusalsInTheirOwnLook()
+    {
+        testing::RecordingMessages messages;
+        const platform::ErrorReport report(messages, nullptr, {platform::ErrorForm::Description},
+                                           platform::ErrorLook{platform::ErrorForm::Description, platform::programTitle()});
+        report.show(platform::RuleError(u"请先选择项目"_s));
+        report.show(platform::DbError(u"no such table: T"_s, 1, u"SELECT 1 FROM T"_s, {}, {}));
+        QCOMPARE(messages.texts(), (QStringList{u"请先选择项目"_s, u"no such table: T"_s}));
+        QCOMPARE(messages.shown[0].title, platform::programTitle());
+        QCOMPARE(messages.shown[0].icon, platform::Icon::None);
+        QCOMPARE(messages.shown[1].title, platform::programFileTitle());
+        QCOMPARE(messages.shown[1].icon, platform::Icon::Information);
+    }
+
+    // What is not an AppError is no handler's to word: it passes on to the
+    // application object, which shows it.
+    void reportLeavesOtherExceptions()
+    {
+        testing::RecordingMessages messages;
+        const platform::ErrorReport report(messages, nullptr);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, report.run([] { throw std::logic_error("bug"); }));
+        QVERIFY(messages.shown.isEmpty());
+    }
+
+    // A failed statement is logged with its number, state and statement,
+    // never with its bound values.
+    void databaseErrorIsLogged()
+    {
+        testing::RecordingMessages messages;
+        const platform::ErrorReport report(messages, nullptr, {platform::ErrorForm::Description});
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& text) {
+                if (qstrcmp(context.category, "quenlor.errors") == 0)
+                    logged << text;
+            });
+        report.run([] {
+            throw platform::DbError(u"UNIQUE constraint failed: 用户.口令"_s, 19, u"UPDATE 用户 SET 口令 = ?"_s,
+                                    {u"secret-password"_s}, u"save"_s,
+                                    QString::fromUtf16(platform::embeddedEngineState));
+        });
+        qInstallMessageHandler(previous);
+        QCOMPARE(messages.texts(), QStringList{u"UNIQUE constraint failed: 用户.口令"_s});
+        QCOMPARE(logged.size(), 1);
+        QVERIFY(logged[0].contains(u"UPDATE 用户 SET 口令 = ?"_s));
+        QVERIFY(logged[0].contains(u"19"_s));
+        QVERIFY(logged[0].contains(u"SQLITE"_s));
+        QVERIFY(!logged[0].contains(u"secret-password"_s));
     }
 };
 

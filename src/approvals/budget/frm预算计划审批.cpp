@@ -55,7 +55,9 @@ QString budgetAmount(const QVariant& value)
 }
 
 frm预算计划审批::frm预算计划审批(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.clock(), session.user)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Description, boxTitle)),
+      service_(session.db(), session.clock(), session.user)
 {
     setObjectName(u"frm预算计划审批"_s);
     setWindowTitle(u"预算计划审批"_s);
@@ -153,11 +155,6 @@ void frm预算计划审批::enableActions()
         b->setEnabled(shown);
 }
 
-void frm预算计划审批::report(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, boxTitle);
-}
-
 void frm预算计划审批::activated()
 {
     maximiseWindow();
@@ -179,7 +176,7 @@ void frm预算计划审批::ListPendingPlans()
             List1->addItem(p.itemText());
         List1->setCurrentRow(-1);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -195,7 +192,7 @@ void frm预算计划审批::List1_Click(int row)
     try {
         IsParallelRoute = service_.IsParallelRoute(SelectedPlanNo);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -208,7 +205,7 @@ void frm预算计划审批::ShowPlanDetail()
     try {
         lines = service_.PlanData().GetYSXX(SelectedPlanNo);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     if (lines.isEmpty())
@@ -234,7 +231,7 @@ void frm预算计划审批::ShowPlanDetail()
                 deptName = service_.PlanData().GetNameByNum(u"职能部门new"_s, u"职能部门编号"_s,
                                                             line.text(u"部门代号"_s), u"职能部门名称"_s);
             } catch (const platform::AppError& e) {
-                report(e);
+                errors_.show(e);
             }
         }
         if (planNo.isEmpty())
@@ -293,7 +290,7 @@ void frm预算计划审批::ShowPlanApprovals()
             showOpinion(service_.PlanData().GetYSJHSPByDepNumAndWorkNum(SelectedPlanNo, s_.user.CurrentDeptCode,
                                                                          s_.user.CurrentPostCode));
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -361,11 +358,11 @@ void frm预算计划审批::answer(bool agree)
         else
             service_.Disagree(SelectedPlanNo, Text1->toPlainText(), currentStep());
     } catch (const platform::RuleError& e) {
-        report(e);
+        errors_.show(e);
         refreshAfterAnswer();
         return;
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     s_.messages().info(this, u"操作已完成！"_s, boxTitle);
@@ -398,11 +395,11 @@ void frm预算计划审批::Command6_Click()
     try {
         answer = service_.SaveOpinion(SelectedPlanNo, Text1->toPlainText(), currentStep());
     } catch (const platform::RuleError& e) {
-        report(e);   // the step was answered meanwhile
+        errors_.show(e);   // the step was answered meanwhile
         refreshAfterAnswer();
         return;
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     if (!answer.isEmpty()) {
@@ -437,7 +434,7 @@ void frm预算计划审批::Command5_Click()
         print::PrintGrid(s_, *MSFlexGrid1, platform::ScaleMode::Twips, Label1_1->text(), QString(), false,
                          MSFlexGrid1->cols() - planControlCol);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 

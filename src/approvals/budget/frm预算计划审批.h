@@ -2,6 +2,7 @@
 
 #include "approvals/budget/BudgetPlanService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QDateTime>
 
@@ -57,9 +58,9 @@ private:
     void refreshAfterAnswer();
     QString currentStep() const;
     bool opinionGiven();
-    void report(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     BudgetPlanService service_;
     QString SelectedPlanNo;
     bool IsParallelRoute = false;

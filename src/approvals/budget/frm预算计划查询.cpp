@@ -63,7 +63,9 @@ int wholeYear(const QString& text)
 } // namespace
 
 frm预算计划查询::frm预算计划查询(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.clock(), session.user)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Description, queryTitle)),
+      service_(session.db(), session.clock(), session.user)
 {
     setObjectName(u"frm预算计划查询"_s);
     setWindowTitle(u"预算计划查询"_s);
@@ -159,18 +161,13 @@ frm预算计划查询::frm预算计划查询(shell::Session& session, QWidget* p
     MSFlexGrid1->setColWidth(19, 0);
 }
 
-void frm预算计划查询::report(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, queryTitle);
-}
-
 void frm预算计划查询::ListDepartments()
 {
     Combo1->clear();
     try {
         Combo1->addItems(service_.PlanData().FillComboBoxFromSQL(u"职能部门new"_s, u"职能部门名称"_s, u"职能部门ID"_s, {}));
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
     Combo1->setCurrentIndex(-1);
 }
@@ -186,7 +183,7 @@ void frm预算计划查询::Combo1_Click()
     try {
         code = deptCodeOf(Combo1->currentText());
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
     const int year = s_.clock().today().year();
     ListDepartmentPlans(year, year + 1, code);
@@ -238,7 +235,7 @@ void frm预算计划查询::Text1_KeyPress(int index, int key)
         const int last = wholeYear(Text1[lastYearBox]->text());
         ListDepartmentPlans(first, last, deptCodeOf(Combo1->currentText()));
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -261,7 +258,7 @@ void frm预算计划查询::ListDepartmentPlans(int firstYear, int lastYear, con
             fillList(List1, plans);
         List1->setCurrentRow(-1);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -276,7 +273,7 @@ void frm预算计划查询::ListComparablePlans()
         else
             fillList(List2, plans);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -326,7 +323,7 @@ void frm预算计划查询::ShowPlanLines(const std::optional<platform::Rows>& g
             }
         }
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -344,7 +341,7 @@ void frm预算计划查询::Command3_Click()
     try {
         print::PrintGrid(s_, *MSFlexGrid1, platform::ScaleMode::Twips, windowTitle(), QString(), false, 1);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -370,7 +367,7 @@ void frm预算计划查询::Command5_Click()
     try {
         ShowPlanLines(service_.ComparePlans(SelectedPlanNo, planNoOfItem(other->text())));
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 

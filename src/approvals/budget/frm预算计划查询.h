@@ -3,6 +3,7 @@
 #include "approvals/budget/BudgetPlanService.h"
 #include "platform/ChildWindow.h"
 #include "platform/Db.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QList>
 #include <optional>
@@ -49,11 +50,11 @@ private:
     void Command6_Click();
     void Command2_Click();
     void Command3_Click();
-    void report(const platform::AppError& e);
     void fillList(QListWidget* list, const platform::Rows& plans);
     QString deptCodeOf(const QString& name);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     BudgetPlanService service_;
     QString SelectedPlanNo;
 

@@ -78,7 +78,9 @@ QString adjustmentHeaderAmount(const QVariant& value)
 }
 
 frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.clock(), session.user)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)),
+      service_(session.db(), session.clock(), session.user)
 {
     setObjectName(u"frm预算调整单审批"_s);
     setWindowTitle(u"预算调整单审批"_s);
@@ -173,7 +175,7 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
         s_.db().reopen();
         ApproverPostList = service_.ServedPosts();
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
     ListPendingAdjustments();
     PrepareHeaderFields(2);
@@ -183,7 +185,7 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
             Combo1->addItem(p.text);
         Combo1->setCurrentIndex(-1);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
     // Laid out at fixed places: where the area is lower than the design,
     // the lines grid and the opinion's boxes give up height so that the
@@ -219,11 +221,6 @@ void frm预算调整单审批::placeControls(int pageHeight)
     platform::placeTwips(Command2, 4440, buttonsTop, 800, 315);
 }
 
-void frm预算调整单审批::report(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
-}
-
 const PendingAdjustment* frm预算调整单审批::chosen() const
 {
     const int i = shownIndex_;
@@ -240,7 +237,7 @@ void frm预算调整单审批::ListPendingAdjustments()
         try {
             PendingAdjustments = service_.ListPendingAdjustments(ApproverPostList);
         } catch (const platform::AppError& e) {
-            report(e);
+            errors_.show(e);
         }
         for (const PendingAdjustment& a : PendingAdjustments) {
             auto* item = new QListWidgetItem(a.itemText(), List1);
@@ -311,7 +308,7 @@ void frm预算调整单审批::List1_Click(int row)
     } catch (const platform::AppError& e) {
         MSFlexGrid1->setVisible(true);
         MSFlexGrid2->setVisible(true);
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -401,7 +398,7 @@ void frm预算调整单审批::ShowAdjustmentApprovals()
         shell::AutoFitGridColumns(*MSFlexGrid2);
         MSFlexGrid2->setColWidth(3, 0);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -453,11 +450,13 @@ void frm预算调整单审批::answer(bool agree)
     } catch (const platform::RuleError& e) {
         // Answered meanwhile by the holder or a delegate: nothing was written;
         // show the list as it is now.
-        s_.messages().info(this, e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
+                                       platform::Icon::Information))
+            .show(e);
         refreshAfterAnswer();
         return;
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     refreshAfterAnswer();
@@ -496,7 +495,7 @@ void frm预算调整单审批::Command6_Click()
     try {
         saved = service_.SaveOpinion(*a, Text1->toPlainText());
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     if (!saved) {

@@ -2,6 +2,7 @@
 
 #include "approvals/budget/BudgetAdjustmentService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QComboBox;
 class QGroupBox;
@@ -50,9 +51,9 @@ private:
     void showApprovalRows(qint64 requestId);
     const PendingAdjustment* chosen() const;
     void placeControls(int pageHeight);
-    void report(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     BudgetAdjustmentService service_;
     QStringList ApproverPostList;
     QList<PendingAdjustment> PendingAdjustments;

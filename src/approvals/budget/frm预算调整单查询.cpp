@@ -68,7 +68,9 @@ platform::Money adjustmentChange(const QVariant& original, const QVariant& balan
 }
 
 frm预算调整单查询::frm预算调整单查询(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.clock(), session.user)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)),
+      service_(session.db(), session.clock(), session.user)
 {
     setObjectName(u"frm预算调整单查询"_s);
     setWindowTitle(u"预算调整单查询"_s);
@@ -151,11 +153,6 @@ void frm预算调整单查询::placeControls(int pageHeight)
     platform::placeTwips(MSFlexGrid2, 90, 260, 11000, 2750 - fromApprovals);
 }
 
-void frm预算调整单查询::report(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
-}
-
 void frm预算调整单查询::PrepareHeaderFields(int mode)
 {
     for (QLineEdit* e : {cobYS_Number, txtTZD_Number, cobYS_LX, cobTZ_KM, cobTZ_YF, txtTZD_SY, txtTZD_BZ, txtHJ,
@@ -178,7 +175,7 @@ void frm预算调整单查询::ListDecidedAdjustments()
                 item->setData(Qt::UserRole, r.integer(u"ID"_s));
             }
         } catch (const platform::AppError& e) {
-            report(e);
+            errors_.show(e);
         }
     }
     if (List1->count() > 0) {
@@ -243,7 +240,7 @@ void frm预算调整单查询::List1_Click(int row)
         MSFlexGrid1->setColWidth(1, 1200);
         MSFlexGrid1->setColWidth(2, 1200);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     ShowAdjustmentApprovals();
@@ -269,7 +266,7 @@ void frm预算调整单查询::ShowAdjustmentApprovals()
             MSFlexGrid2->widenColumnTo(0, c);
         MSFlexGrid2->setColWidth(3, 0);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "approvals/budget/BudgetAdjustmentService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/Money.h"
 
 class QGroupBox;
@@ -35,9 +36,9 @@ private:
     void List1_Click(int row);
     void placeControls(int pageHeight);
     void Command1_Click();
-    void report(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     BudgetAdjustmentService service_;
 
     QListWidget* List1 = nullptr;

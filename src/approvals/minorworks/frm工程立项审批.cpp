@@ -84,7 +84,11 @@ void setBoxText(QWidget* box, const QString& text)
 } // namespace
 
 frm工程立项审批::frm工程立项审批(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.user, session.clock())
+    : ChildWindow(parent), s_(session),
+      // A refusal of the system's rules is a plain message; a failure carries its number.
+      errors_(session.messages(), this, platform::ErrorForm::Numbered,
+              platform::ErrorLook(platform::ErrorForm::Description)),
+      service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"frm工程立项审批"_s);
     setWindowTitle(u"工程立项审批"_s);
@@ -127,14 +131,14 @@ frm工程立项审批::frm工程立项审批(shell::Session& session, QWidget* p
     try {
         estates_ = service_.estates();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
     try {
         posts_ = service_.servedPosts();
         categories_ = service_.categories();
         审批表列表();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
     showList(true);
 }
@@ -372,13 +376,6 @@ void frm工程立项审批::stretchAddressColumn(platform::FlexGrid* grid)
     grid->setColWidth(colId, 0);
 }
 
-void frm工程立项审批::failed(const platform::AppError& e)
-{
-    // A refusal of the system's rules is a plain message; a failure carries its number.
-    const bool rule = dynamic_cast<const platform::RuleError*>(&e) != nullptr;
-    platform::showError(s_.messages(), this, e, rule ? platform::ErrorForm::Description : platform::ErrorForm::Numbered);
-}
-
 QString frm工程立项审批::estateName(const QString& code) const
 {
     for (const Estate& e : estates_)
@@ -438,7 +435,7 @@ void frm工程立项审批::立项内容(int row)
     try {
         openItem(lists_.pending[row - 1], true, MSFlexGrid1->textMatrix(row, colEstate));
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -449,7 +446,7 @@ void frm工程立项审批::已审批立项内容(int row)
     try {
         openItem(lists_.answered[row - 1], false, MSFlexGrid3->textMatrix(row, colEstate));
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -507,7 +504,7 @@ void frm工程立项审批::审批情况列表(const QString& number)
         MSFlexGrid6->setRedraw(true);
         stack_->setCurrentWidget(Picture9);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -552,11 +549,11 @@ void frm工程立项审批::answer(bool agreed)
 // over the posts the user serves now.
 void frm工程立项审批::refused(const platform::AppError& e)
 {
-    failed(e);
+    errors_.show(e);
     try {
         posts_ = service_.servedPosts();
     } catch (const platform::AppError& again) {
-        failed(again);
+        errors_.show(again);
     }
     reloadAndClose();
 }
@@ -566,7 +563,7 @@ void frm工程立项审批::reloadAndClose()
     try {
         审批表列表();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
     openPending_ = false;
     showList(showingPending_);
@@ -636,7 +633,7 @@ void frm工程立项审批::添加附件()
         refused(e);   // the step no longer waits at the user's posts
         return;
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
         return;
     }
     if (a.id == 0)
@@ -660,7 +657,7 @@ void frm工程立项审批::viewAttachment(int r)
         platform::openStoredFile(this, file.name, file.bytes, s_.paths(), s_.shell(), s_.fileDialogs(),
                                  &s_.messages());
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "approvals/minorworks/MinorWorksService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QList>
 #include <QMap>
@@ -60,12 +61,12 @@ private:
     void answer(bool agreed);
     void refused(const platform::AppError& e);
     void reloadAndClose();
-    void failed(const platform::AppError& e);
     QString opinionTyped() const;
     QString estateName(const QString& code) const;
     platform::ActionLabel* button(int index, const QString& caption, const QColor& colour, QWidget* parent);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     MinorWorksService service_;
     QStringList posts_;
     QList<Estate> estates_;

@@ -35,7 +35,11 @@ const QColor totalsColour(255, 192, 128);
 } // namespace
 
 frm工资单审批::frm工资单审批(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.user, session.clock())
+    : ChildWindow(parent), s_(session),
+      // A refusal of the system's rules is a plain message; a failure carries its number.
+      errors_(session.messages(), this, platform::ErrorForm::Numbered,
+              platform::ErrorLook(platform::ErrorForm::Description)),
+      service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"frm工资单审批"_s);
     setWindowTitle(u"工资单审批"_s);
@@ -119,20 +123,13 @@ frm工资单审批::frm工资单审批(shell::Session& session, QWidget* parent)
     try {
         待审批列表();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
 void frm工资单审批::activated()
 {
     maximiseWindow();
-}
-
-void frm工资单审批::failed(const platform::AppError& e)
-{
-    // A refusal of the system's rules is a plain message; a failure carries its number.
-    const bool rule = dynamic_cast<const platform::RuleError*>(&e) != nullptr;
-    platform::showError(s_.messages(), this, e, rule ? platform::ErrorForm::Description : platform::ErrorForm::Numbered);
 }
 
 void frm工资单审批::待审批列表()
@@ -168,7 +165,7 @@ void frm工资单审批::entryChosen(QTreeWidgetItem* item)
         工资单审批情况列表(number);
         Label1[0]->setText(u"工资单："_s + item->text(0));
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -294,7 +291,7 @@ void frm工资单审批::decide(bool agree)
         else
             service_.disagree(pending_[shown_], lines_.last().id, opinion);
     } catch (const platform::RuleError& e) {
-        failed(e);
+        errors_.show(e);
         // Out of date: show the sheets as they stand now.
         try {
             待审批列表();
@@ -303,11 +300,11 @@ void frm工资单审批::decide(bool agree)
             clearSheetGrid();
             Text2->clear();
         } catch (const platform::AppError& again) {
-            failed(again);
+            errors_.show(again);
         }
         return;
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
         return;
     }
     tidy();

@@ -2,6 +2,7 @@
 
 #include "approvals/payroll/PayrollService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QList>
 #include <QMap>
@@ -47,9 +48,9 @@ private:
     void decide(bool agree);
     void tidy();
     void clearSheetGrid();
-    void failed(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     PayrollService service_;
     QList<PendingSheet> pending_;
     QList<WageStructure> structures_;

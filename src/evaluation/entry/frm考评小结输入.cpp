@@ -73,7 +73,9 @@ void setUpList(platform::FlexGrid* grid, const QString& sixth)
 } // namespace
 
 frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Short),
+      service_(session)
 {
     setObjectName(u"frm考评小结输入"_s);
     setWindowTitle(u"考评小结输入"_s);
@@ -224,13 +226,8 @@ frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* p
         新小结刷新();
         已提交小结刷新();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
-}
-
-void frm考评小结输入::failed(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Short);
 }
 
 void frm考评小结输入::showPanel(QFrame* panel)
@@ -295,7 +292,7 @@ void frm考评小结输入::openSheet(platform::FlexGrid* grid, int row, bool ed
         小结显示(grid->textMatrix(row, keyCol).toLongLong(), editable);
         showPanel(Picture4);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -388,9 +385,9 @@ bool frm考评小结输入::保存()
         service_.save(shownSheet_, texts);
         return true;
     } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Short, platform::programTitle());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Short, platform::programTitle())).show(e);
     }
     return false;
 }
@@ -413,9 +410,9 @@ void frm考评小结输入::提交(qint64 sheetId)
             showPanel(Picture3);
         }
     } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 

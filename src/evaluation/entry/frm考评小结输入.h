@@ -2,6 +2,7 @@
 
 #include "evaluation/entry/SummaryService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QList>
 
@@ -38,9 +39,9 @@ private:
     void fitSummaryRow(int row);
     void showPanel(QFrame* panel);
     void back();
-    void failed(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     SummaryService service_;
     qint64 shownSheet_ = 0;        // the sheet in the editor
     bool shownEditable_ = false;

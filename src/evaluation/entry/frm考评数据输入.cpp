@@ -61,7 +61,9 @@ void setUpItemGrid(platform::FlexGrid* grid, int cols, const QString& fifth)
 } // namespace
 
 frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session)
 {
     setObjectName(u"frm考评数据输入"_s);
     setWindowTitle(u"考评数据输入"_s);
@@ -221,11 +223,6 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
     connect(Command2, &QPushButton::clicked, this, [this] { close(); });
 }
 
-void frm考评数据输入::failed(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
-}
-
 QString frm考评数据输入::获取我的岗位信息()
 {
     return service_.myPosts().join(u',');
@@ -238,7 +235,7 @@ void frm考评数据输入::activated()
         MyPostList = service_.myPosts();
         考评对象列表刷新();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
     // Unlike a plain refresh, the grids keep the shown sheet's unsaved entries.
 }
@@ -353,7 +350,7 @@ void frm考评数据输入::loadSheet(int row)
         Text2->setPlainText(QString(loaded.opinion).replace(u"\r\n"_s, u"\n"_s));
         showTab(MS3->rows() > 1 || MS2->rows() <= 1 ? 0 : 1);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -468,9 +465,9 @@ void frm考评数据输入::Command3_Click()
         platform::WaitCursor wait;
         service_.save(save, MyPostList);
     } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "evaluation/entry/ScoreEntryService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QList>
 #include <QStringList>
@@ -49,9 +50,9 @@ private:
     void placeOver(QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight);
     void fitRow(platform::FlexGrid* grid, int row);
     void togglePanel();
-    void failed(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ScoreEntryService service_;
     QStringList MyPostList;
     QList<double> GradeScores;

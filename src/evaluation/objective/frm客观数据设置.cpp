@@ -58,7 +58,9 @@ private:
 } // namespace
 
 frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, {platform::ErrorForm::Description, platform::programTitle()}),
+      service_(session)
 {
     setObjectName(u"frm客观数据设置"_s);
     setWindowTitle(u"客观数据设置"_s);
@@ -325,19 +327,13 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
         TreeView1->refresh();
         客观数据列表();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
 void frm客观数据设置::activated()
 {
     maximiseWindow();
-}
-
-void frm客观数据设置::failed(const platform::AppError& e)
-{
-    // A box without a title of its own: the description alone.
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, platform::programTitle());
 }
 
 void frm客观数据设置::showItemRow(int row, const ObjectiveItem& item)
@@ -429,7 +425,7 @@ void frm客观数据设置::openItem()
     try {
         原始数据列表();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
     mode_ = u"Edit"_s;
     hideRawEditors();
@@ -466,7 +462,7 @@ void frm客观数据设置::saveItem()
             修改客观数据();
         }
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -539,7 +535,8 @@ QString frm客观数据设置::新增原始数据(int row)
         MSFlexGrid2->setTextMatrix(row, 1, d.Y编号);
         return QString::number(d.id);
     } catch (const platform::AppError& e) {
-        s_.messages().plain(this, QString::number(e.number()) + u'|' + e.description() + u"新增原始数据失败"_s);
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Piped, platform::programTitle()).followedBy(u"新增原始数据失败"_s))
+            .show(e);
         return {};
     }
 }
@@ -655,7 +652,7 @@ void frm客观数据设置::saveRawRows()
         }
         Command11->setEnabled(true);
     } catch (const platform::AppError& e) {
-        s_.messages().plain(this, e.description());
+        errors_.show(e);
     }
 }
 
@@ -674,7 +671,7 @@ void frm客观数据设置::deleteRawRow()
         try {
             service_.deleteDefinition(MSFlexGrid2->textMatrix(row, 11).toLongLong());
         } catch (const platform::AppError& e) {
-            failed(e);
+            errors_.show(e);
             return;
         }
         s_.messages().plain(this, u"不要忘记修改运算公式"_s);

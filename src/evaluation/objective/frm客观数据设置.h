@@ -2,6 +2,7 @@
 
 #include "evaluation/objective/SettingsService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QCheckBox;
 class QComboBox;
@@ -61,9 +62,9 @@ private:
     void deleteRawRow();
     void openFormulaEditor();
     void selectTokenAtCaret();
-    void failed(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // the description alone, in the bare box
     SettingsService service_;
     QString mode_;   // "ADD" or "Edit" while the item panel is open
     qint64 shownItem_ = 0;   // the ID of the item last chosen in the item grid

@@ -32,7 +32,9 @@ struct BusyCursor {
 } // namespace
 
 frm客观数据采集::frm客观数据采集(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())),
+      service_(session)
 {
     setObjectName(u"frm客观数据采集"_s);
     setWindowTitle(u"客观数据采集"_s);
@@ -142,18 +144,12 @@ void frm客观数据采集::activated()
     maximiseWindow();
 }
 
-void frm客观数据采集::failed(const platform::AppError& e)
-{
-    // A box without a title of its own: the description alone.
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description, platform::programTitle());
-}
-
 void frm客观数据采集::获取客观数据设置列表()
 {
     try {
         items_ = service_.items(s_.user.CurrentDeptCode, s_.user.CurrentDeptName);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
         items_.clear();
     }
     Combo1->clear();
@@ -176,7 +172,7 @@ void frm客观数据采集::itemChosen()
     try {
         definitions_ = service_.definitions(items_[index].K编号);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
         definitions_.clear();
     }
     MSFlexGrid1->setRows(1);
@@ -224,7 +220,7 @@ void frm客观数据采集::startCollection()
         collected_ = std::move(c);
         Command2->setEnabled(true);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -239,7 +235,7 @@ void frm客观数据采集::saveCollection()
         Command2->setEnabled(false);
         客观数据记录列表();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -251,7 +247,7 @@ void frm客观数据采集::客观数据记录列表()
     try {
         records = service_.records(items_[chosen_].K编号);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
     MSFlexGrid2->setRows(1);
     for (const CollectionRecord& r : records) {
@@ -271,7 +267,7 @@ void frm客观数据采集::显示客观数据记录(const QString& number)
     try {
         showCollectionRows(service_.details(number));
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "evaluation/objective/CollectionService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <optional>
 
@@ -37,9 +38,9 @@ private:
     void startCollection();
     void saveCollection();
     void showCollectionRows(const QList<ObjectRow>& rows);
-    void failed(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     CollectionService service_;
     QList<ObjectiveItem> items_;
     QList<RawDefinition> definitions_;

@@ -23,7 +23,9 @@ using namespace Qt::StringLiterals;
 namespace evaluation::results {
 
 frm考评平均分统计::frm考评平均分统计(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session)
 {
     setObjectName(u"frm考评平均分统计"_s);
     setWindowTitle(u"考评平均分统计"_s);
@@ -84,7 +86,7 @@ frm考评平均分统计::frm考评平均分统计(shell::Session& session, QWid
             Combo1->addItem(e.text(), e.id);
         Combo1->setCurrentIndex(-1);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 
@@ -99,7 +101,7 @@ void frm考评平均分统计::Combo1_Click()
         Combo2->setCurrentIndex(-1);
         Combo2->setEnabled(Combo2->count() > 0);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 
@@ -119,7 +121,7 @@ void frm考评平均分统计::Command1_Click()
         platform::WaitCursor wait;
         showStatistics(service_.statistics(Combo1->currentData().toLongLong(), Combo2->currentData().toDate()));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 

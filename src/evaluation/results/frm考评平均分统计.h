@@ -2,6 +2,7 @@
 
 #include "evaluation/results/ResultsService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QComboBox;
 class QPushButton;
@@ -26,6 +27,7 @@ private:
     void exportGrid(platform::FlexGrid* grid, const QString& name);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ResultsService service_;
 
     QComboBox* Combo1 = nullptr;

@@ -26,7 +26,9 @@ using namespace Qt::StringLiterals;
 namespace evaluation::results {
 
 frm考评意见::frm考评意见(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session)
 {
     setObjectName(u"frm考评意见"_s);
     setWindowTitle(u"考评意见"_s);
@@ -94,7 +96,7 @@ frm考评意见::frm考评意见(shell::Session& session, QWidget* parent)
             c->setEditText(QString());
         }
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 
@@ -146,7 +148,7 @@ void frm考评意见::Command3_Click()
             fitOpinionRow(r, headHeight);
         }
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
     }
 }
 
@@ -191,15 +193,13 @@ void frm考评意见::Command1_Click()
         writeWordDocument(path, opinionParagraphs(Combo1[0]->currentText() + u" 至 "_s + Combo1[1]->currentText(),
                                                   blocks));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.show(e);
         return;
     }
     // The document stays written; only showing it failed.
     if (!s_.shell().open(path))
-        platform::showError(s_.messages(), this,
-                            platform::AppError(platform::errnum::generic,
-                                               u"文档已保存，但无法打开："_s + QDir::toNativeSeparators(path)),
-                            platform::ErrorForm::Description);
+        errors_.show(platform::AppError(platform::errnum::generic,
+                                        u"文档已保存，但无法打开："_s + QDir::toNativeSeparators(path)));
 }
 
 } // namespace evaluation::results

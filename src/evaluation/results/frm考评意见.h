@@ -2,6 +2,7 @@
 
 #include "evaluation/results/ResultsService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QComboBox;
 class QListWidget;
@@ -30,6 +31,7 @@ private:
     std::optional<QDate> chosenDate(QComboBox* box);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ResultsService service_;
     QList<SystemEntry> systems_;
 

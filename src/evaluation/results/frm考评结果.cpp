@@ -53,7 +53,9 @@ QString runText(const RunByDate& run)
 } // namespace
 
 frm考评结果::frm考评结果(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session)
 {
     setObjectName(u"frm考评结果"_s);
     setWindowTitle(u"考评结果"_s);
@@ -133,7 +135,7 @@ frm考评结果::frm考评结果(shell::Session& session, QWidget* parent)
         try {
             考评日期列表读取();
         } catch (const platform::AppError& e) {
-            failed(e);
+            errors_.show(e);
         }
     });
     connect(Combo3, &QComboBox::activated, this, [this] {
@@ -142,17 +144,12 @@ frm考评结果::frm考评结果(shell::Session& session, QWidget* parent)
         try {
             考评对象列表读取();
         } catch (const platform::AppError& e) {
-            failed(e);
+            errors_.show(e);
         }
     });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { print(MS1, u"考评表"_s); });
     connect(Command3, &QPushButton::clicked, this, [this] { print(MSFlexGrid1, u"考评表意见"_s); });
-}
-
-void frm考评结果::failed(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
 }
 
 void frm考评结果::activated()
@@ -161,7 +158,7 @@ void frm考评结果::activated()
     try {
         考评体系列表读取();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -247,7 +244,7 @@ void frm考评结果::Command1_Click()
     } catch (const platform::AppError& e) {
         MS1->setRedraw(true);
         MSFlexGrid1->setRedraw(true);
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -275,7 +272,7 @@ void frm考评结果::print(platform::FlexGrid* grid, const QString& title)
         print::PrintGrid(s_, *grid, platform::ScaleMode::Twips, title,
                          u"考评对象："_s + Combo2->currentText() + u" 考评日期："_s + Combo3->currentText(), true, 0);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 

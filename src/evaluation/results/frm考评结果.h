@@ -2,6 +2,7 @@
 
 #include "evaluation/results/ResultsService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QComboBox;
 class QLineEdit;
@@ -30,10 +31,10 @@ protected:
 
 private:
     void print(platform::FlexGrid* grid, const QString& title);
-    void failed(const platform::AppError& e);
     void fitOpinionRow(int r);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ResultsService service_;
     QList<RunByDate> runs_;   // the entries of Combo3, by index
 

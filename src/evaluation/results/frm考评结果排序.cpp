@@ -40,7 +40,9 @@ QString placeLabel(const QString& head, int place, const QString& name)
 } // namespace
 
 frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session)
 {
     setObjectName(u"frm考评结果排序"_s);
     setWindowTitle(u"考评结果排序"_s);
@@ -153,7 +155,7 @@ frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* p
             Combo1->addItem(e.text(), e.id);
         Combo1->setCurrentIndex(-1);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
     ClearLabel();
 }
@@ -169,7 +171,7 @@ QWidget* frm考评结果排序::makeChart(QWidget* parent, const QString& name, 
         chart = nullptr;
         if (!chartFailureShown_) {
             chartFailureShown_ = true;
-            failed(e);
+            errors_.show(e);
         }
         auto* none = platform::named(new QLabel(parent), name);
         none->setMinimumHeight(220);
@@ -182,11 +184,6 @@ QWidget* frm考评结果排序::makeChart(QWidget* parent, const QString& name, 
     QWidget* view = platform::named(chart->widget(), name);
     view->setMinimumHeight(220);
     return view;
-}
-
-void frm考评结果排序::failed(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
 }
 
 void frm考评结果排序::activated()
@@ -267,7 +264,7 @@ void frm考评结果排序::Combo1_Click()
             if (chart)
                 chart->setFullMark(fullScore_);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -281,7 +278,7 @@ void frm考评结果排序::Combo2_Click()
     try {
         ranked = service_.rank(Combo1->currentData().toLongLong(), runs_[index]);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
         return;
     }
     showTop(true);
@@ -369,7 +366,7 @@ void frm考评结果排序::Command1_Click()
         platform::WaitCursor wait;
         service_.saveRanks(ids);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 

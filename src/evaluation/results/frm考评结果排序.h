@@ -2,6 +2,7 @@
 
 #include "evaluation/results/ResultsService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QComboBox;
 class QFrame;
@@ -42,9 +43,9 @@ private:
                        platform::BarChartView*& chart, const QColor& colour);
     void showTop(bool top);
     void showNames(const QStringList& top, const QStringList& bottom);
-    void failed(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ResultsService service_;
     QList<RunByPeriod> runs_;
     double fullScore_ = 100;   // the scale of the bars

@@ -35,7 +35,9 @@ constexpr int summaryColumn = 5;
 } // namespace
 
 frm考评::frm考评(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session)
 {
     setObjectName(u"frm考评"_s);
     setWindowTitle(u"考评组织处理"_s);
@@ -147,11 +149,6 @@ frm考评::frm考评(shell::Session& session, QWidget* parent)
     ListResponsibleSystems();
 }
 
-void frm考评::failed(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
-}
-
 void frm考评::ListResponsibleSystems()
 {
     try {
@@ -163,7 +160,7 @@ void frm考评::ListResponsibleSystems()
         }
         List1->setCurrentRow(-1);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -193,7 +190,7 @@ void frm考评::List1_Click(int row)
         else
             Check1_Click();              // every row ticked again
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -234,7 +231,7 @@ void frm考评::FillObjectList()
         MS1->show();
     } catch (const platform::AppError& e) {
         MS1->show();
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -346,7 +343,7 @@ void frm考评::Command2_Click()
         lab_w->setText(u"操作已完成！"_s);
     } catch (const platform::AppError& e) {
         setBusy(false);
-        failed(e);
+        errors_.show(e);
     }
 }
 

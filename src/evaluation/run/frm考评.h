@@ -2,6 +2,7 @@
 
 #include "evaluation/run/RunService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -42,9 +43,9 @@ private:
     void appendObject(const Candidate& c);
     void setStartEnabled(bool enabled);
     void setBusy(bool busy);
-    void failed(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     RunService service_;
     std::optional<SystemInfo> system_;   // the system the window shows
     QString shownSystemText_;             // its entry's text in List1

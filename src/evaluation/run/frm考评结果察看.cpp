@@ -81,7 +81,9 @@ std::optional<double> typedNumber(const QString& text)
 } // namespace
 
 frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session)
 {
     setObjectName(u"frm考评结果察看"_s);
     setWindowTitle(u"考评结果察看"_s);
@@ -234,11 +236,6 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     loadSystems();
 }
 
-void frm考评结果察看::failed(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
-}
-
 void frm考评结果察看::activated()
 {
     maximiseWindow();
@@ -258,7 +255,7 @@ void frm考评结果察看::loadSystems()
         Combo1->setCurrentIndex(-1);
         systemsLoaded_ = true;
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -316,7 +313,7 @@ void frm考评结果察看::Combo1_Click()
         if (Combo2->count() > 0)
             Combo2->setCurrentIndex(Combo2->count() - 1);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -344,7 +341,7 @@ void frm考评结果察看::Combo2_Click()
         clearItems();
     } catch (const platform::AppError& e) {
         List1->show();
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -398,7 +395,7 @@ void frm考评结果察看::List1_Click(int row)
         Command9->hide();
     } catch (const platform::AppError& e) {
         MSFlexGrid1->setRedraw(true);
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -457,7 +454,7 @@ void frm考评结果察看::prepareCorrection(int row)
         Text1[0]->setText(item.项目名称);
         Command1->setEnabled(true);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -502,7 +499,7 @@ void frm考评结果察看::Command1_Click()
         计算考评分();
         Command1->setEnabled(false);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -572,7 +569,7 @@ void frm考评结果察看::Command4_Click()
         if (platform::heldByAnotherStation(e))
             box.plain(this, u"其他工作站正在处理所选考评对象的考评数据，本次公布未能完成，请稍后再公布。"_s);
         else
-            failed(e);
+            errors_.show(e);
     }
     if (!publishedElsewhere.isEmpty())
         box.plain(this, u"以下考评对象的考评结果已由其他工作站公布，本次未再公布：\r\n"_s +
@@ -602,7 +599,7 @@ void frm考评结果察看::Command5_Click()
         Picture1->raise();
         Picture2->hide();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -632,7 +629,7 @@ void frm考评结果察看::Command7_Click()
         }
         Picture1->hide();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -667,7 +664,7 @@ void frm考评结果察看::Command9_Click()
         fitDetails();
     } catch (const platform::AppError& e) {
         MSFlexGrid4->setRedraw(true);
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -716,7 +713,7 @@ void frm考评结果察看::Command12_Click()
         List1_Click(shownSheet_);
         s_.messages().plain(this, u"重新获取客观数据完成"_s);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "evaluation/run/ControlService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QComboBox;
 class QFrame;
@@ -52,9 +53,9 @@ private:
     std::optional<qint64> chosenSystem() const;
     std::optional<RunKey> chosenRun() const;
     int currentSheet() const;
-    void failed(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ControlService service_;
     bool systemsLoaded_ = false;
     bool selecting_ = false;

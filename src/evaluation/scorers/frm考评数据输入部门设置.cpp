@@ -58,7 +58,10 @@ QPixmap markPicture(Mark m)
 } // namespace
 
 frm考评数据输入部门设置::frm考评数据输入部门设置(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, {platform::ErrorForm::Description},
+              platform::ErrorLook{platform::ErrorForm::Description, platform::programTitle()}),
+      service_(session)
 {
     setObjectName(u"frm考评数据输入部门设置"_s);
     setWindowTitle(u"考评数据输入部门设置"_s);
@@ -67,7 +70,7 @@ frm考评数据输入部门设置::frm考评数据输入部门设置(shell::Sess
     c_.service = &service_;
     for (Mark m : {Mark::Free, Mark::Chosen, Mark::Taken})
         c_.marks[int(m)] = markPicture(m);
-    c_.report = [this](const platform::AppError& e) { report(e); };
+    c_.report = errors_;
     c_.openDepartmentPicker = [this](const QString& group) { openDepartmentPicker(group); };
     buildFrame();
     buildPeerSelf();
@@ -197,7 +200,7 @@ void frm考评数据输入部门设置::buildFrame()
         try {
             Picture9->获取区域组设置();
         } catch (const platform::AppError& e) {
-            report(e);
+            errors_.show(e);
         }
         bringToFront(Picture9);
     });
@@ -269,14 +272,6 @@ void frm考评数据输入部门设置::buildCopy()
 
 // ------------------------------------------------------------------ frame
 
-void frm考评数据输入部门设置::report(const platform::AppError& e)
-{
-    if (dynamic_cast<const platform::RuleError*>(&e))
-        s_.messages().plain(this, e.description());
-    else
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
-}
-
 void frm考评数据输入部门设置::bringToFront(QWidget* panel) { panels_->setCurrentWidget(panel); }
 
 void frm考评数据输入部门设置::showEvent(QShowEvent* event)
@@ -307,7 +302,7 @@ void frm考评数据输入部门设置::Form_Activate()
             Picture3->setDepartmentCaption(u"对应管理部门"_s);
         }
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.as({platform::ErrorForm::Description}).show(e);
     }
 }
 
@@ -354,7 +349,7 @@ void frm考评数据输入部门设置::Command1_Click()
     try {
         service_.saveGroupWeights(p_.项目ID, p_.类型, weightCells());
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -436,7 +431,7 @@ void frm考评数据输入部门设置::Command4_Click()
             break;
         }
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
 }
 
@@ -514,7 +509,7 @@ void frm考评数据输入部门设置::peerSave()
     try {
         stored = service_.savePeer(p_.项目ID, Check1->isChecked(), Text13->text(), Check2->isChecked(), p_.类型);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     // The grid shows the number stored (0 when switched off), as the item
@@ -530,7 +525,7 @@ void frm考评数据输入部门设置::selfSave()
     try {
         stored = service_.saveSelf(p_.项目ID, Check3->isChecked(), Text14->text());
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     MSFlexGrid1->setTextMatrix(row自评, 1, ScorerService::plain(stored));
@@ -543,7 +538,7 @@ void frm考评数据输入部门设置::regionsToAll()
     try {
         service_.applyRegionsToAll(p_.项目ID);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
         return;
     }
     s_.messages().plain(this, u"应用完成"_s);
@@ -559,7 +554,7 @@ void frm考评数据输入部门设置::FillSourceSystems()
         for (const SystemEntry& e : service_.systems())
             Combo3->addItem(e.体系编号 + u' ' + e.体系名称, e.标识ID);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
+        errors_.as({platform::ErrorForm::Description}).show(e);
         return;
     }
     Combo3->setCurrentIndex(Combo3->findData(p_.标识ID));
@@ -575,7 +570,7 @@ void frm考评数据输入部门设置::Combo3_Click()
         for (const ItemEntry& e : service_.items(Combo3->currentData().toLongLong()))
             Combo4->addItem(e.项目编号 + u' ' + e.项目名称, e.项目ID);
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
     Combo4->setCurrentIndex(-1);
 }
@@ -594,10 +589,10 @@ bool frm考评数据输入部门设置::复制标准()
     try {
         service_.copyFrom(Combo4->currentData().toLongLong(), p_.项目ID);
     } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description());
+        errors_.show(e);
         return false;
     } catch (const platform::AppError& e) {
-        s_.messages().plain(this, e.description());
+        errors_.as({platform::ErrorForm::Description, platform::programTitle()}).show(e);
         s_.messages().plain(this, u"复制失败"_s);
         return false;
     }
@@ -612,7 +607,7 @@ void frm考评数据输入部门设置::copyClicked()
     try {
         获取组别权重();
     } catch (const platform::AppError& e) {
-        report(e);
+        errors_.show(e);
     }
     MSFlexGrid1->setRow(row上评);
     MSFlexGrid1->setCol(1);

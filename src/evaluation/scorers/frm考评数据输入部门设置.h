@@ -5,6 +5,7 @@
 #include "evaluation/setup/EvaluationOpenTags.h"
 #include "evaluation/setup/SetupOpeners.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QCheckBox;
 class QComboBox;
@@ -58,7 +59,6 @@ private:
     void buildFrame();
     void buildPeerSelf();
     void buildCopy();
-    void report(const platform::AppError& e);
     void bringToFront(QWidget* panel);
     void MSFlexGrid1_Click(int row, int col);
     void Command1_Click();
@@ -73,6 +73,8 @@ private:
     void copyClicked();
 
     shell::Session& s_;
+    // The system's refusals in a bare box, other failures under the program file's name.
+    platform::ErrorReport errors_;
     ScorerService service_;
     ScorerSetupOpenTags p_;
     ScorerSetupContext c_;

@@ -115,7 +115,7 @@ void DepartmentPanel::部门考评列表()
         }
     } catch (const platform::AppError& e) {
         grid_->show();
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -198,7 +198,7 @@ void DepartmentPanel::Command4_Click()
         service_.saveObjects(systemId_, rows);
         部门考评列表();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -211,7 +211,7 @@ void DepartmentPanel::Command5_Click()
         if (const qint64 id = rowId(row))
             service_.deleteObject(systemId_, id);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
         return;
     }
     if (grid_->rows() <= 2) {
@@ -320,7 +320,7 @@ void PostPanel::loadLists()
         filling_ = false;
     } catch (const platform::AppError& e) {
         filling_ = false;
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -355,7 +355,7 @@ void PostPanel::岗位考评列表()
         }
     } catch (const platform::AppError& e) {
         grid_->show();
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -371,7 +371,7 @@ void PostPanel::岗位查询()
             List1->addItem(p.text);
         Command18->setEnabled(adding(Command8) && List1->count() > 0);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -513,7 +513,7 @@ void PostPanel::categoryTicked()
     try {
         service_.saveStaffCategories(systemId_, tickedCategories());
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -541,7 +541,7 @@ void PostPanel::Command9_Click()
         service_.saveObjects(systemId_, rows, tickedCategories());
         岗位考评列表();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -555,7 +555,7 @@ void PostPanel::Command10_Click()
         if (const qint64 id = rowId(row))
             service_.deleteObject(systemId_, id);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
         return;
     }
     Command18->setEnabled(false);

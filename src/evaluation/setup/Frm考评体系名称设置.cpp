@@ -40,6 +40,7 @@ QLabel* headerCaption(QWidget* parent, const QString& text, int left, int top, i
 
 Frm考评体系名称设置::Frm考评体系名称设置(shell::Session& session, QWidget* parent)
     : ChildWindow(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
       service_(session)
 {
     setObjectName(u"Frm考评体系名称设置"_s);
@@ -137,11 +138,6 @@ void Frm考评体系名称设置::onRefresh(std::function<void(qint64 systemId)>
     refreshHandlers_.append(std::move(handler));
 }
 
-void Frm考评体系名称设置::failed(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
-}
-
 // Each time the window comes to the front: a saved system is shown afresh
 // from the database; a new one keeps what has been typed so far.
 void Frm考评体系名称设置::activated()
@@ -198,7 +194,7 @@ bool Frm考评体系名称设置::显示考评体系()
             Option1[type - 1]->setChecked(true);
         return type > 0;
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
     return false;
 }
@@ -251,7 +247,7 @@ void Frm考评体系名称设置::新增考评体系()
         saved();
         raise();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -262,7 +258,7 @@ void Frm考评体系名称设置::修改考评体系()
         saved();
         raise();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 

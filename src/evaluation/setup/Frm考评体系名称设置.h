@@ -3,6 +3,7 @@
 #include "evaluation/setup/EvaluationOpenTags.h"
 #include "evaluation/setup/SetupService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QList>
 
@@ -73,9 +74,9 @@ private:
     void loadObjectPanel();
     SystemHeader typedHeader() const;
     void saved();
-    void failed(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     SetupService service_;
     SystemHeaderOpenTags tags_;
     SavedCallback saved_;

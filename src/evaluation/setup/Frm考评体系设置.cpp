@@ -83,7 +83,9 @@ int hubTwipsOf(const QWidget* w, int pixels)
 } // namespace
 
 Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session)
 {
     setObjectName(u"Frm考评体系设置"_s);
     setWindowTitle(u"考评体系设置"_s);
@@ -241,11 +243,6 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     layoutControls();
 }
 
-void Frm考评体系设置::failed(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
-}
-
 // The system shown in the header and the grid: every button acts on it.
 qint64 Frm考评体系设置::pickedSystem() const
 {
@@ -313,7 +310,7 @@ void Frm考评体系设置::FillListBox()
             item->setData(Qt::UserRole, e.id);
         }
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
     List1->setCurrentRow(-1);
 }
@@ -329,7 +326,7 @@ void Frm考评体系设置::listClick(int entry)
         获取客观数据设置列表(Label3->text());
         考评项目列表();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -402,7 +399,7 @@ void Frm考评体系设置::考评项目列表()
         }
     } catch (const platform::AppError& e) {
         MS1->setRedraw(true);
-        failed(e);
+        errors_.show(e);
         return;
     }
     MS1->setRedraw(true);
@@ -480,7 +477,7 @@ void Frm考评体系设置::showItem(int r)
         MS1->setCol(0);
         Cmd_Add->setText(hubAddCaption);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -618,7 +615,7 @@ void Frm考评体系设置::CMD_SAVE_Click()
         显示体系信息();
         Text1[0]->setFocus();
     } catch (const platform::AppError& err) {
-        failed(err);
+        errors_.show(err);
     }
 }
 
@@ -641,7 +638,7 @@ void Frm考评体系设置::保存项目()
         showItemRow(row, shown);
         setRowHeight(row);
     } catch (const platform::AppError& err) {
-        failed(err);
+        errors_.show(err);
     }
 }
 
@@ -668,7 +665,7 @@ void Frm考评体系设置::Command7_Click()
         for (int i = 1; i < MS1->rows(); ++i)
             MS1->setTextMatrix(i, hubColNo, QString::number(i));
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -720,7 +717,7 @@ void Frm考评体系设置::openHeader()
         header->takeOpenTags({id, entryOf(id)}, savedCallback());
         platform::showAndWait(header);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -763,7 +760,7 @@ void Frm考评体系设置::voidSystem()
         else
             emptyAll();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -846,7 +843,7 @@ void Frm考评体系设置::printItems()
     try {
         printItemList(s_, this, *MS1, trimBlanks(Text2[0]->text()), List1->item(entry)->text());
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "evaluation/setup/Frm考评体系名称设置.h"
 #include "evaluation/setup/SetupService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QList>
 #include <QPointer>
@@ -78,9 +79,9 @@ private:
     // The header window's save: a new system's entry appended (answers its
     // position), or the entry at a position renamed.
     int systemSaved(qint64 id, const QString& text, int position);
-    void failed(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     SetupService service_;
 
     QLabel* Label1_0 = nullptr;

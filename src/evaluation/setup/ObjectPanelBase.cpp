@@ -14,7 +14,9 @@ namespace evaluation::setup {
 
 ObjectPanelBase::ObjectPanelBase(shell::Session& session, const QString& name, const QString& heading,
                                  QWidget* parent)
-    : QGroupBox(heading, parent), s_(session), service_(session)
+    : QGroupBox(heading, parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session)
 {
     setObjectName(name);
 }
@@ -106,11 +108,6 @@ void ObjectPanelBase::placeOver(QWidget* w, int row, int col, bool alignRight)
 bool ObjectPanelBase::ask(const QString& text)
 {
     return s_.messages().show(this, {text, platform::Icon::None, platform::Buttons::YesNo, {}}) == platform::Answer::Yes;
-}
-
-void ObjectPanelBase::failed(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
 }
 
 } // namespace evaluation::setup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evaluation/setup/ObjectService.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QGroupBox>
 
@@ -54,9 +55,9 @@ protected:
     // left with the cell's width.
     void placeOver(QWidget* w, int row, int col, bool alignRight);
     bool ask(const QString& text);
-    void failed(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     ObjectService service_;
     qint64 systemId_ = 0;
     platform::FlexGrid* grid_ = nullptr;

@@ -72,7 +72,7 @@ void PickerPanel::loadFirstPicker()
             first_->addItem(e.text, e.code);
         first_->setCurrentIndex(-1);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -120,7 +120,7 @@ void PickerPanel::考评列表()
         finishLoad();
     } catch (const platform::AppError& e) {
         grid_->show();
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -155,7 +155,7 @@ void PickerPanel::firstPicked()
         }
         second_->setCurrentIndex(-1);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -248,7 +248,7 @@ void PickerPanel::confirmClicked()
         finishLoad();
     } catch (const platform::AppError& e) {
         grid_->show();
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -264,7 +264,7 @@ void PickerPanel::deleteClicked()
         if (const qint64 id = rowId(row))
             service_.deleteObject(systemId_, id);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
         return;
     }
     if (grid_->rows() <= 2) {

@@ -50,7 +50,9 @@ int standardsIdColumn(const platform::FlexGrid* grid) { return grid->cols() - 1;
 } // namespace
 
 frm考评标准设置::frm考评标准设置(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), s_(session), service_(session)
+    : ChildWindow(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session)
 {
     setObjectName(u"frm考评标准设置"_s);
     setWindowTitle(u"考评标准设置"_s);
@@ -196,7 +198,7 @@ void frm考评标准设置::activated()
         考评标准列表();
         ShouSystem();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -213,7 +215,7 @@ void frm考评标准设置::考评标准列表()
             appendRow(grid, s);
         showRow(grid, grid->row());
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -374,7 +376,7 @@ void frm考评标准设置::CMD_SAVE_Click()
         appendRow(MS1, s);
         MS1_Click();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -391,7 +393,7 @@ void frm考评标准设置::修改等级标准()
         service_.updateGrade(itemId_, s, row);
         writeCells(MS1, row, s);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -415,7 +417,7 @@ void frm考评标准设置::Cmd_Ok_Click()
         appendRow(MS2, s);
         MS2_Click();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -432,7 +434,7 @@ void frm考评标准设置::修改分值范围标准()
         service_.updateBand(itemId_, s, row);
         writeCells(MS2, row, s);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -466,7 +468,7 @@ void frm考评标准设置::deleteRow(platform::FlexGrid* grid)
             showRow(grid, grid->rows() - 1);
         }
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -502,7 +504,7 @@ void frm考评标准设置::loadItems()
             Combo1->addItem(c.text, c.id);
         Combo1->setCurrentIndex(-1);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -542,14 +544,9 @@ bool frm考评标准设置::复制标准()
         showRow(grid, grid->row());
         return true;
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
         return false;
     }
-}
-
-void frm考评标准设置::failed(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
 }
 
 } // namespace evaluation::setup

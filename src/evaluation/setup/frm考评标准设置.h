@@ -4,6 +4,7 @@
 #include "evaluation/setup/SetupOpeners.h"
 #include "evaluation/setup/StandardsService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QComboBox;
 class QFrame;
@@ -70,9 +71,9 @@ private:
     Standard bandBoxes() const;
     bool refused(const EntryProblem& p);
     void loadItems();
-    void failed(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     StandardsService service_;
     qint64 itemId_ = 0;       // the tag of Text2
     qint64 systemId_ = 0;     // the tag of Picture1

@@ -25,7 +25,9 @@ constexpr int bandsIdColumn = 6;
 } // namespace
 
 frm考评结果评判标准设置::frm考评结果评判标准设置(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Description),
+      service_(session)
 {
     setObjectName(u"frm考评结果评判标准设置"_s);
     setWindowTitle(u"考评结果评判标准设置"_s);
@@ -137,7 +139,7 @@ void frm考评结果评判标准设置::评判标准列表()
             writeRow(row, b, true);
         }
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -181,7 +183,7 @@ void frm考评结果评判标准设置::确定()
         writeRow(row, b, true);
         新增();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -215,7 +217,7 @@ void frm考评结果评判标准设置::修改()
         service_.update(systemId(), b);
         writeRow(row, b, false);
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -238,7 +240,7 @@ void frm考评结果评判标准设置::删除()
         renumber();
         clearBoxes();
     } catch (const platform::AppError& e) {
-        failed(e);
+        errors_.show(e);
     }
 }
 
@@ -252,11 +254,6 @@ void frm考评结果评判标准设置::刷新列表()
 {
     评判标准列表();
     clearBoxes();
-}
-
-void frm考评结果评判标准设置::failed(const platform::AppError& e)
-{
-    platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
 }
 
 } // namespace evaluation::setup

@@ -4,6 +4,7 @@
 #include "evaluation/setup/SetupOpeners.h"
 #include "evaluation/setup/GradeBandService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QLineEdit;
 class QPushButton;
@@ -49,9 +50,9 @@ private:
     void writeRow(int row, const GradeBand& b, bool widenAll);
     void rowClicked();
     void renumber();
-    void failed(const platform::AppError& e);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     GradeBandService service_;
     qint64 filledFrom_ = 0;   // the band whose values fill the boxes
     platform::FlexGrid* MSFlexGrid1 = nullptr;

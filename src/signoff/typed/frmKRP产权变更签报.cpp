@@ -61,7 +61,9 @@ const QString roomKeyPrefix = u"S"_s;
 } // namespace
 
 frmKRP产权变更签报::frmKRP产权变更签报(shell::Session& session, const QString& typeCode, QWidget* parent)
-    : ChildWindow(parent), s_(session), typeCode_(typeCode), service_(session.db(), session.user, session.clock())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, platform::programTitle())),
+      typeCode_(typeCode), service_(session.db(), session.user, session.clock())
 {
     const bool nature = natureChange();
     setObjectName(nature ? u"frmKRP房屋性质变更签报"_s : u"frmKRP产权变更签报"_s);
@@ -248,7 +250,7 @@ void frmKRP产权变更签报::Form_Load()
             Combo2->setCurrentIndex(-1);
         }
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
     }
 }
 
@@ -277,7 +279,7 @@ void frmKRP产权变更签报::Combo1_Click()
             }
         }
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
     }
 }
 
@@ -307,7 +309,7 @@ void frmKRP产权变更签报::TreeView1_NodeClick(QTreeWidgetItem* node)
         }
         shell::AutoFitGridColumns(*current_);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
     }
 }
 
@@ -370,7 +372,7 @@ void frmKRP产权变更签报::grid_Click(int row, int col)
         else if (col == 2 || col == 3)
             openAmount(row, col, amountText(new_->textMatrix(row, col)));
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
     }
 }
 
@@ -402,7 +404,7 @@ void frmKRP产权变更签报::Text2_Change()
         // An amount beyond the range stays in the cell as typed, where the
         // save refuses it again.
         fillAmountCell(Text2->text());
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
     }
 }
 
@@ -431,7 +433,7 @@ void frmKRP产权变更签报::Text2_Enter()
         new_->setTextMatrix(row + 1, 0, QString::number(row + 1));
         openFeeItems(row + 1, 1);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
     }
 }
 
@@ -515,10 +517,10 @@ void frmKRP产权变更签报::Command1_Click()
     try {
         number = service_.save(d, [this](const QString& n) { number_->setText(n); });
     } catch (const platform::RuleError& e) {
-        s_.messages().plain(this, e.description());
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
         return;
     }
     QString done = texts::saved;
@@ -526,7 +528,7 @@ void frmKRP产权变更签报::Command1_Click()
         try {
             service_.addAttachments(number, pendingFiles_);
         } catch (const platform::AppError& e) {
-            platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+            errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).show(e);
             done = texts::savedWithoutAttachments;
         }
     }
@@ -550,7 +552,7 @@ void frmKRP产权变更签报::Command3_Click()
     try {
         paths = s_.fileDialogs().chooseFiles(this, request);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).show(e);
         return;
     }
     for (const QString& path : paths) {

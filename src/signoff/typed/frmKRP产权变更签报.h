@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 #include "signoff/typed/TypedSignoffService.h"
 
 class QCheckBox;
@@ -67,6 +68,7 @@ private:
     void showRefusal(const Refusal& refusal);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     const QString typeCode_;
     TypedSignoffService service_;
     QStringList pendingFiles_;   // chosen with "添加附件", stored after the save

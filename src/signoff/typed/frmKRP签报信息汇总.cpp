@@ -37,7 +37,9 @@ QDateEdit* summaryDatePicker(QWidget* parent, const QString& name)
 } // namespace
 
 frmKRP签报信息汇总::frmKRP签报信息汇总(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.user, session.clock())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorForm::Numbered),
+      service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"frmKRP签报信息汇总"_s);
     setWindowTitle(u"签报信息汇总"_s);
@@ -105,7 +107,7 @@ void frmKRP签报信息汇总::Form_Load()
         Combo2->addItems(service_.typeEntries());
         Combo2->setCurrentIndex(-1);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        errors_.show(e);
     }
 }
 
@@ -161,7 +163,7 @@ void frmKRP签报信息汇总::Command1_Click()
         }
         shell::AutoFitGridColumns(*MSFlexGrid1);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        errors_.show(e);
     }
 }
 
@@ -172,7 +174,7 @@ void frmKRP签报信息汇总::Command2_Click()
         w.Config(*MSFlexGrid1, QString(), QString());
         platform::showInFront(this, &w);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        errors_.show(e);
     }
 }
 

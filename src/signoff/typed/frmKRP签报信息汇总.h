@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 #include "signoff/typed/TypedSignoffService.h"
 
 class QCheckBox;
@@ -39,6 +40,7 @@ private:
     void Form_Load();
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     TypedSignoffService service_;
 
     QComboBox* Combo1 = nullptr;

@@ -38,7 +38,9 @@ QLabel* lookupLabel(const QString& name, const QString& text, QWidget* parent)
 } // namespace
 
 frmKRP签报查阅::frmKRP签报查阅(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session.user, session.clock())
+    : ChildWindow(parent), s_(session),
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, platform::programTitle())),
+      service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"frmKRP签报查阅"_s);
     setWindowTitle(u"全部签报查询"_s);
@@ -183,7 +185,7 @@ void frmKRP签报查阅::Form_Load()
         Command1->setEnabled(false);
         Command3->setEnabled(false);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
     }
 }
 
@@ -217,7 +219,7 @@ void frmKRP签报查阅::Command4_Click()
         for (const SignoffEntry& e : found.visible)
             addSignoffNode(nullptr, e);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
+        errors_.show(e);
         return;
     }
     // Matches that are all another drafter's show nothing, and the detail
@@ -257,7 +259,7 @@ void frmKRP签报查阅::TreeView1_NodeClick(QTreeWidgetItem* node)
         Command1->setEnabled(true);
         Command3->setEnabled(true);
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).show(e);
     }
 }
 
@@ -271,7 +273,7 @@ void frmKRP签报查阅::List1_DblClick(int row)
         platform::openStoredFile(this, file.fileName, file.content, s_.paths(), s_.shell(), s_.fileDialogs(),
                                  &s_.messages());
     } catch (const platform::AppError& e) {
-        platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).show(e);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 #include "signoff/typed/TypedSignoffService.h"
 
 class QLabel;
@@ -40,6 +41,7 @@ private:
     QTreeWidgetItem* addSignoffNode(QTreeWidgetItem* parent, const SignoffEntry& entry);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     TypedSignoffService service_;
     QString shown_;   // the number of the sign-off on the detail side
 

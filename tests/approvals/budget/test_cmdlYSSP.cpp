@@ -108,10 +108,16 @@ private slots:
         QCOMPARE(got, plans);
     }
 
+    // Without a state every plan of the department, whatever its state; with
+    // one, only the plans in that state.
     void plansOfADepartmentByState()
     {
         cmdlYSSP d = data();
-        QCOMPARE(d.GetYSJHInfo(u"0104"_s, {}).size(), 2);
+        QStringList every;
+        for (const platform::Row& r : d.GetYSJHInfo(u"0104"_s, {}))
+            every << r.text(u"计划编号"_s) + u' ' + r.text(u"部门代号"_s) + u' ' + r.text(u"审核状态"_s);
+        every.sort();
+        QCOMPARE(every, (QStringList{u"YS-0104 0104 审核通过"_s, u"YS-0104-02 0104 审核中"_s}));
         const platform::Rows approved = d.GetYSJHInfo(u"0104"_s, u"审核通过"_s);
         QCOMPARE(approved.size(), 1);
         QCOMPARE(approved[0].text(u"计划编号"_s), u"YS-0104"_s);
@@ -194,17 +200,51 @@ private slots:
                  QStringList{u"1"_s});
     }
 
+    // A plan's rows come once per current holder of their post, in step
+    // order; without a plan, every row of every plan comes once per holder
+    // its post has ever had.
     void holdersOfTheApprovalRows()
     {
+        // A third step at GW011, held by 周杰 until the end of 2022 and by 吴刚 since.
+        db().exec(u"INSERT INTO 预算计划审批 (计划编码, 环节序号, 部门代号, 岗位代号, 是否通过)"
+                  " VALUES ('YS-0104-02', 3, '0104', 'GW011', 0)"_s);
         cmdlYSSP d = data();
         QStringList names;
         for (const platform::Row& r : d.GetYSJHSPInfo(u"YS-0104-02"_s))
             names << r.text(u"姓名"_s);
-        QCOMPARE(names, (QStringList{u"李娜"_s, u"张伟"_s}));
-        QVERIFY(d.GetYSJHSPInfo({}).size() >= 5);
-        QVERIFY(d.GetDNumAndWNumByENum().isEmpty());
+        QCOMPARE(names, (QStringList{u"李娜"_s, u"张伟"_s, u"吴刚"_s}));
+
+        QStringList all;
+        int lastStep = 0;
+        for (const platform::Row& r : d.GetYSJHSPInfo({})) {
+            const int step = r.value(u"环节序号"_s).toInt();
+            QVERIFY2(step >= lastStep, "rows in step order");
+            lastStep = step;
+            all << QString::number(step) + u' ' + r.text(u"计划编码"_s) + u' ' + r.text(u"姓名"_s);
+        }
+        all.sort();
+        QCOMPARE(all, (QStringList{u"1 YS-0104 李娜"_s, u"1 YS-0104-02 李娜"_s, u"1 YS-0105-01 李娜"_s,
+                                   u"2 YS-0104 张伟"_s, u"2 YS-0104-02 张伟"_s, u"3 YS-0104-02 吴刚"_s,
+                                   u"3 YS-0104-02 周杰"_s}));
+
         QCOMPARE(d.GetENumByDNumAndWNum(u"0102"_s, u"GW003"_s), u"0003"_s);
         QCOMPARE(d.GetENumByDNumAndWNum(u"0102"_s, u"GW999"_s), QString());
+    }
+
+    // The department and post of every assignment, current or past, of the
+    // employee GM-001, and of no one else.
+    void assignmentsOfTheGeneralManager()
+    {
+        cmdlYSSP d = data();
+        QVERIFY(d.GetDNumAndWNumByENum().isEmpty());   // the demo company has no GM-001
+        db().exec(u"INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日期, 离岗日期) VALUES"
+                  " ('GM-001', 'GW001', 1, '2024-01-01', NULL), ('GM-001', 'GW011', 0, '2016-01-01', '2017-12-31'),"
+                  " ('GM-0011', 'GW003', 1, '2024-01-01', NULL)"_s);
+        QStringList got;
+        for (const platform::Row& r : d.GetDNumAndWNumByENum())
+            got << r.text(u"职能部门代号"_s) + u' ' + r.text(u"岗位代号"_s);
+        got.sort();
+        QCOMPARE(got, (QStringList{u"01 GW001"_s, u"0104 GW011"_s}));
     }
 };
 

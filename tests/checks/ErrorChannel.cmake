@@ -1,0 +1,63 @@
+# Windows report what their handlers catch through their platform::ErrorReport
+# and decide by an error's kind or number, never by its words. Outside the
+# platform layer this check fails, with the file and line, on
+# - reading the words of a caught error (e.description() and its kin), which
+#   a box of the window's own or a comparison of texts would need;
+# - a call of platform::showError, the platform's own step under ErrorReport.
+# ALLOWED names a file of pairs "<path from SOURCE_DIR>: <why>" whose files
+# may read an error's words.
+#
+# cmake -DSOURCE_DIR=<project>/src [-DALLOWED=<file>] -P ErrorChannel.cmake
+
+cmake_minimum_required(VERSION 3.21)
+
+set(allowed "")
+if(ALLOWED)
+    file(STRINGS ${ALLOWED} entries ENCODING UTF-8 REGEX "^[^#].*: ")
+    foreach(entry IN LISTS entries)
+        string(REGEX REPLACE ": .*" "" path "${entry}")
+        list(APPEND allowed ${path})
+    endforeach()
+endif()
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+list(FILTER sources EXCLUDE REGEX "^platform/")
+
+set(found "")
+foreach(source IN LISTS sources)
+    # One list item a line, empty lines kept, so that the numbers are the
+    # file's: semicolons and square brackets would split or join items.
+    file(READ ${SOURCE_DIR}/${source} text)
+    string(REPLACE ";" "," text "${text}")
+    string(REPLACE "[" "@" text "${text}")
+    string(REPLACE "]" "@" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    # The names the file's handlers give what they catch.
+    set(caught "")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "catch[ \t]*\\([ \t]*const[ \t]+[A-Za-z_:]+[ \t]*&[ \t]*([A-Za-z_][A-Za-z0-9_]*)")
+            list(APPEND caught ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES caught)
+    set(number 0)
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        if(line MATCHES "platform::showError[ \t]*\\(")
+            string(APPEND found "${SOURCE_DIR}/${source}:${number}: shows an error past the window's ErrorReport\n")
+        endif()
+        if(NOT source IN_LIST allowed)
+            foreach(name IN LISTS caught)
+                if(line MATCHES "(^|[^A-Za-z0-9_.])${name}[ \t]*\\.[ \t]*description[ \t]*\\(")
+                    string(APPEND found "${SOURCE_DIR}/${source}:${number}: reads the words of a caught error\n")
+                endif()
+            endforeach()
+        endif()
+    endforeach()
+endforeach()
+
+if(found)
+    message(NOTICE "${found}")
+    message(FATAL_ERROR "Report a caught error through the window's platform::ErrorReport, and tell errors apart "
+        "by their kind or number, not by their words.")
+endif()

@@ -1,0 +1,1 @@
+client_add_test(area test_Probe.cpp)

@@ -1,0 +1,1 @@
+int listed() { return 1; }

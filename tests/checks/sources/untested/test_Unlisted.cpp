@@ -1,0 +1,1 @@
+int unlisted() { return 2; }

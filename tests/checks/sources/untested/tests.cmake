@@ -1,0 +1,2 @@
+# test_Unlisted.cpp was forgotten here.
+client_add_test(untested test_Listed.cpp)
