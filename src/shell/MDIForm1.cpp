@@ -12,6 +12,7 @@
 #include "platform/UiHelpers.h"
 #include "rtfhtml/GbkCharTable.h"
 #include "shell/Banner.h"
+#include "shell/ClientIcon.h"
 #include "shell/Connection.h"
 #include "shell/MenuPermissionService.h"
 #include "shell/Session.h"
@@ -45,6 +46,7 @@ MDIForm1::MDIForm1(Session& session, QWidget* parent) : QMainWindow(parent), s_(
 {
     setObjectName(u"MDIForm1"_s);
     setWindowTitle(platform::programTitle());
+    setWindowIcon(clientIcon());
     resize(1024, 700);
     onEndProgram = [] { QCoreApplication::quit(); };
 

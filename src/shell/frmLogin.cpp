@@ -6,6 +6,7 @@
 #include "platform/ItemChoice.h"
 #include "platform/Settings.h"
 #include "platform/UiHelpers.h"
+#include "shell/ClientIcon.h"
 #include "shell/Connection.h"
 #include "shell/MDIForm1.h"
 #include "shell/Session.h"
@@ -31,6 +32,7 @@ frmLogin::frmLogin(Session& session, const QString& commandLine, QWidget* parent
 {
     setObjectName(u"frmLogin"_s);
     setWindowTitle(u"Tresvale系统"_s);
+    setWindowIcon(clientIcon());
     setFixedSize(420, 300);
 
     auto* heading = new QLabel(u"物业管理办公系统"_s, this);
