@@ -62,6 +62,9 @@ MDIForm1::MDIForm1(Session& session, QWidget* parent) : QMainWindow(parent), s_(
     Picture1->installEventFilter(this);
     mdi_ = new QMdiArea(central);
     mdi_->setObjectName(u"MDIClient"_s);
+    // A child window larger than the area stays whole; the area scrolls to it.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->installEventFilter(this);
     layout->addWidget(Picture1);
     layout->addWidget(mdi_, 1);
