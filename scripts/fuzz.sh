@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (the RTF converter, and the rich-text box's RTF
-# reader and writer) with clang and libFuzzer into build-fuzz/ and runs each
+# Builds the fuzz targets (the RTF converter, the rich-text box's RTF reader
+# and writer, the stored-query guard and the formula evaluator) with clang and libFuzzer into build-fuzz/ and runs each
 # for its share of a bounded time (first argument, else $QUENLOR_FUZZ_SECONDS,
 # else 60 seconds, split evenly; the targets run at the same time). Prints one
 # result line per target; a crash or hang fails the script and leaves the
@@ -9,7 +9,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-${QUENLOR_FUZZ_SECONDS:-60}}"
 out="$root/build-fuzz"
-targets=(fuzz_rtf fuzz_rtf_reader)
+targets=(fuzz_rtf fuzz_rtf_reader fuzz_sql_guard fuzz_formula)
+# Each target's seed inputs and dictionary.
+declare -A seeds=([fuzz_rtf]=corpus [fuzz_rtf_reader]=corpus [fuzz_sql_guard]=corpus-sql [fuzz_formula]=corpus-formula)
+declare -A dicts=([fuzz_rtf]=rtf.dict [fuzz_rtf_reader]=rtf.dict [fuzz_sql_guard]=sql.dict [fuzz_formula]=formula.dict)
 share=$(( seconds / ${#targets[@]} ))
 [ "$share" -ge 1 ] || share=1
 
@@ -22,8 +25,8 @@ fuzz_one() {
     local target="$1"
     mkdir -p "$out/corpus-$target"
     (cd "$out" && QT_QPA_PLATFORM=offscreen ./"$target" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=65536 -dict="$root/fuzz/rtf.dict" -print_final_stats=1 \
-        -artifact_prefix="$out/$target-" "corpus-$target" "$root/fuzz/corpus") >"$out/$target.log" 2>&1
+        -max_len=65536 -dict="$root/fuzz/${dicts[$target]}" -print_final_stats=1 \
+        -artifact_prefix="$out/$target-" "corpus-$target" "$root/fuzz/${seeds[$target]}") >"$out/$target.log" 2>&1
 }
 declare -A pid
 for target in "${targets[@]}"; do

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
-# The RTF converter's fuzz target, for a bounded time (QUENLOR_FUZZ_SECONDS, 0 skips it).
+# The fuzz targets, sharing a bounded time (QUENLOR_FUZZ_SECONDS, 0 skips it).
 fuzz_status=0
 [ "${QUENLOR_FUZZ_SECONDS:-60}" = 0 ] || bash "$root/scripts/fuzz.sh" || fuzz_status=$?
 cd "$root/build"

@@ -75,6 +75,21 @@ Money productAmount(Money quantity, Money unitPrice)
     return shareAmount(false, {}, unitPrice, quantity);
 }
 
+std::optional<Money> typedSheetNumber(const QString& text, SheetField field)
+{
+    const QString t = platform::rt::trimBlanks(platform::rt::asciiDigits(text));
+    if (t.isEmpty())
+        return std::nullopt;
+    if (!platform::rt::isNumeric(t))
+        throw SheetFieldError(allocation::notNumber, field);
+    return platform::typedAmount(t);
+}
+
+Money typedSheetFactor(const QString& text)
+{
+    return platform::typedAmount(platform::rt::asciiDigits(text));
+}
+
 QString sheetDateRefusal(const QDate& day, const QDate& today)
 {
     if (day.year() > today.year())
@@ -224,7 +239,7 @@ SheetCheck AllocationService::check(const SheetDraft& d, const SheetFigures& fig
     if (trimBlanks(d.amount).isEmpty())
         return {u"请输入金额！"_s, SheetField::Amount};
     if (!isNumeric(trimBlanks(d.amount)))
-        return {u"请输入数字！"_s, SheetField::Amount};
+        return {allocation::notNumber, SheetField::Amount};
     if (trimBlanks(d.note).isEmpty())
         return {u"请输入分摊说明！"_s, SheetField::Note};
     // The total of the shares as the grid holds them now.

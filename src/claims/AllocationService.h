@@ -31,6 +31,7 @@ inline const QString internal = QStringLiteral("内部结算");
 inline const QString stateNew = QStringLiteral("未提交");
 inline const QString stateInApproval = QStringLiteral("审核中");
 
+inline const QString notNumber = QStringLiteral("请输入数字！");
 inline const QString noSheet = QStringLiteral("请设置分摊单信息！");
 inline const QString noShares = QStringLiteral("请设置分摊详细信息！");
 inline const QString sumDiffers = QStringLiteral("分摊金额与分摊详细金额不一致，请检查后再提交！");
@@ -48,7 +49,17 @@ inline const QString unsavedBeforeSubmit =
 
 // The field of the sheet panel a failed check puts the focus on.
 enum class SheetField { None, Mode, AttachmentType, BillNumbers, BillCount, Amount, Note, PayeeUnit, PayeeBank,
-                        PayeeAccount };
+                        PayeeAccount, Quantity, UnitPrice };
+
+// A figure of the sheet refused as it was read, with the field it is about.
+class SheetFieldError : public platform::RuleError {
+public:
+    SheetFieldError(const QString& text, SheetField field) : platform::RuleError(text), field_(field) {}
+    SheetField field() const { return field_; }
+
+private:
+    SheetField field_;
+};
 
 // One receiving department of a sheet as the share grid holds it.
 struct ShareDraft {
@@ -83,8 +94,8 @@ struct SheetDraft {
     bool operator==(const SheetDraft&) const = default;
 };
 
-// The figures of a sheet, read once from the panel's boxes by their leading
-// numbers: an empty 数量, 单价 or share is none (Null in the sheet).
+// The figures of a sheet, read once from the panel's boxes: an empty 数量,
+// 单价 or share is none (Null in the sheet).
 struct SheetFigures {
     std::optional<platform::Money> quantity, unitPrice;   // 数量, 单价
     platform::Money amount;                               // 金额
@@ -124,6 +135,15 @@ platform::Money shareAmount(bool byPercentage, platform::Money amount, platform:
                             platform::Money share);
 // 数量 × 单价 to cents; beyond the range the overflow error (6).
 platform::Money productAmount(platform::Money quantity, platform::Money unitPrice);
+// 数量 or 单价 as typed, read once for the save: full-width digits (as a
+// Chinese input method gives them) read as digits and a number read whole;
+// a box of blanks is none. Any other text ("¥12", "约10") is refused with
+// "请输入数字！" (SheetFieldError naming `field`), never stored as 0.
+std::optional<platform::Money> typedSheetNumber(const QString& text, SheetField field);
+// 数量 or 单价 as 金额 and the shares are worked out from it while it is
+// typed: full-width digits read as digits, a text that is no number yet as
+// its leading number (0 for none).
+platform::Money typedSheetFactor(const QString& text);
 
 // The sheet-date rule: a refusal text, or "" when the day may be taken.
 QString sheetDateRefusal(const QDate& day, const QDate& today);

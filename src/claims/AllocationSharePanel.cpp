@@ -2,6 +2,7 @@
 
 #include "platform/UiHelpers.h"
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
@@ -207,13 +208,17 @@ void AllocationSharePanel::Text1_Enter()
     const int col = editCol_;
     if (Text1->isHidden() || row < 1 || row >= MSFlexGrid2->rows())
         return;
+    // Full-width digits, as a Chinese input method types them, go into the
+    // grid as the digits they are.
+    if (const QString typed = platform::rt::asciiDigits(Text1->text()); typed != Text1->text())
+        Text1->setText(typed);
     Money amount;
     if (col == 2) {
         // The share's amount is worked out before anything goes into the
         // grid: one past the range leaves the row as it was, the editor open.
         try {
             const ShareBasis b = basis_ ? basis_() : ShareBasis{};
-            amount = shareAmount(b.byPercentage, platform::typedAmount(b.amount), platform::typedAmount(b.unitPrice),
+            amount = shareAmount(b.byPercentage, platform::typedAmount(b.amount), typedSheetFactor(b.unitPrice),
                                  platform::typedAmount(Text1->text()));
         } catch (const platform::AppError& e) {
             platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);
@@ -247,8 +252,9 @@ void AllocationSharePanel::重算合计()
     Money shares, amounts;
     try {
         for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
-            shares += platform::typedAmount(MSFlexGrid2->textMatrix(r, 2));
-            amounts += platform::typedAmount(MSFlexGrid2->textMatrix(r, 3));
+            // Stored shares and shares the editor took: read as they stand.
+            shares += platform::shownAmount(MSFlexGrid2->textMatrix(r, 2));
+            amounts += platform::shownAmount(MSFlexGrid2->textMatrix(r, 3));
         }
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);

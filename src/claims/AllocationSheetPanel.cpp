@@ -210,6 +210,7 @@ void AllocationSheetPanel::clear()
     for (QLineEdit* t : {Text2, Text5, Text6, Text8, Text9, Text10, Text11, Text14, Text15, Text16, Text17, Text18,
                          Text19, Text20, Text21, Text22})
         t->clear();
+    storedAmount_.clear();
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText({});
     Combo2->setCurrentIndex(0);
@@ -265,13 +266,18 @@ SheetDraft AllocationSheetPanel::draft() const
 SheetFigures AllocationSheetPanel::figures() const
 {
     SheetFigures f;
-    f.quantity = platform::typedAmountOrNone(Text21->text());
-    f.unitPrice = platform::typedAmountOrNone(Text22->text());
-    // Amounts of money: thousands commas read whole, a third decimal refused.
-    f.amount = platform::typedCents(platform::rt::trimBlanks(Text15->text()));
+    f.quantity = typedSheetNumber(Text21->text(), SheetField::Quantity);
+    f.unitPrice = typedSheetNumber(Text22->text(), SheetField::UnitPrice);
+    // 金额 as typed: thousands commas read whole, a third decimal refused;
+    // the stored amount of a sheet opened, left as it stands, as stored.
+    const QString amount = platform::rt::trimBlanks(Text15->text());
+    f.amount = !storedAmount_.isEmpty() && Text15->text() == storedAmount_ ? platform::shownAmount(amount)
+                                                                           : platform::typedCents(amount);
+    // The grid holds stored shares and shares its editor took when they were
+    // typed: each read as it stands.
     for (const ShareDraft& s : Frame5->shares()) {
-        f.shares << platform::typedAmountOrNone(s.share);
-        f.shareAmounts << platform::typedCents(s.amount);
+        f.shares << (s.share.isEmpty() ? std::nullopt : std::optional(platform::shownAmount(s.share)));
+        f.shareAmounts << platform::shownAmount(s.amount);
     }
     return f;
 }
@@ -299,6 +305,7 @@ void AllocationSheetPanel::showSheet(const StoredSheet& stored)
     Text11->setText(d.billNumbers);
     Text14->setText(d.billCount);
     Text15->setText(d.amount);
+    storedAmount_ = d.amount;
     Frame5->Text3->setText(d.amount);
     Text2->setText(d.note);
     Text16->setText(d.issuer);
@@ -354,6 +361,8 @@ void AllocationSheetPanel::focusField(SheetField field)
     case SheetField::PayeeUnit: target = Text8; break;
     case SheetField::PayeeBank: target = Text9; break;
     case SheetField::PayeeAccount: target = Text10; break;
+    case SheetField::Quantity: target = Text21; break;
+    case SheetField::UnitPrice: target = Text22; break;
     }
     target->setFocus();
 }
@@ -386,8 +395,7 @@ void AllocationSheetPanel::quantityChanged(const QLineEdit* other)
         return;
     }
     try {
-        Text15->setText(
-            productAmount(platform::typedAmount(Text21->text()), platform::typedAmount(Text22->text())).toText());
+        Text15->setText(productAmount(typedSheetFactor(Text21->text()), typedSheetFactor(Text22->text())).toText());
         productOverflowShown_ = false;
     } catch (const platform::AppError& e) {
         // 金额 keeps what it showed. The error shows once when the product

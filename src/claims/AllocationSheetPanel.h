@@ -107,6 +107,7 @@ private:
     std::function<bool()> editable_;
     std::function<void()> closeAction_, accountAction_, payeeBookAction_;
     bool loading_ = false;
+    QString storedAmount_;   // 金额 of the stored sheet shown, as stored; "" for a new one
     bool productOverflowShown_ = false;   // 数量 × 单价 is past the range and was reported
 };
 

@@ -3,6 +3,7 @@
 #include "claims/PictureReduction.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
 #include "shell/Session.h"
@@ -91,6 +92,23 @@ Money leadingNumber(const QString& text)
     return Money::fromText(text);
 }
 
+std::optional<Money> typedBillCount(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const QString t = platform::rt::trimBlanks(text);
+    if (t.isEmpty())
+        return Money();
+    // A count is read whole or not at all: its leading number would keep 1
+    // of "1,000" and the bills of "2.5".
+    if (!platform::rt::isNumeric(t))
+        throw AttachmentBoxError(attachmentTexts::wholeCount, AttachmentBox::Count);
+    const Money count = platform::typedAmount(t);   // one past the range: the overflow error
+    if (count < Money() || count.units() % 10000 != 0)
+        throw AttachmentBoxError(attachmentTexts::wholeCount, AttachmentBox::Count);
+    return count;
+}
+
 QString plainNumberText(const Money& value)
 {
     QString text = value.toDecimalText();
@@ -114,7 +132,7 @@ QString countTotal(const QList<AttachmentRecord>& records)
 QVariantList attachmentValues(const AttachmentInput& input)
 {
     if (input.amount.isZero())
-        throw RuleError(attachmentTexts::amountRequired);
+        throw AttachmentBoxError(attachmentTexts::amountRequired, AttachmentBox::Amount);
     const QVariant count = input.count ? input.count->toValue() : QVariant(0);
     return {attachmentTextValue(input.kind), attachmentTextValue(input.fileNo), input.amount.toValue(), count,
             attachmentTextValue(input.billNo), attachmentTextValue(input.contractNo),

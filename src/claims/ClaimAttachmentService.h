@@ -25,6 +25,7 @@ namespace claims {
 namespace attachmentTexts {
 inline const QString amountRequired = QStringLiteral("必须输入金额");
 inline const QString countRequired = QStringLiteral("必须输入票据张数");
+inline const QString wholeCount = QStringLiteral("请输入整数！");
 inline const QString readOnly = QStringLiteral("附件以只读方式打开，不能修改");
 inline const QString lineMissing = QStringLiteral("报销单明细不存在");
 inline const QString claimNotNew = QStringLiteral("报销单已报批或已作废，附件不能再修改");
@@ -60,6 +61,25 @@ struct AttachmentRecord {
     QString purchaseLineId;  // 采购清单ID
 };
 
+// The box of the attachment window a refusal is about, which gets the focus.
+enum class AttachmentBox { Amount, Count };
+class AttachmentBoxError : public platform::RuleError {
+public:
+    AttachmentBoxError(const QString& text, AttachmentBox box) : platform::RuleError(text), box_(box) {}
+    AttachmentBox box() const { return box_; }
+
+private:
+    AttachmentBox box_;
+};
+
+// The number of bills typed into the count box, read once: none for an
+// empty box (the save writes 0), 0 for a box of blanks; a whole number read
+// whole, thousands commas included ("1,000" is 1000). A fraction, a number
+// below 0 or a text that is no number is refused with wholeCount
+// (AttachmentBoxError, the count box); one past the range raises the
+// overflow error (6).
+std::optional<platform::Money> typedBillCount(const QString& text);
+
 // The boxes of the attachment window as typed.
 struct AttachmentInput {
     QString kind;
@@ -74,7 +94,7 @@ struct AttachmentInput {
 // The values a save writes, in the order 附件类型, 签报号, 金额, 附件数量,
 // 票据编号, 合同编号, 备注: an empty box writes Null (the count 0), any other
 // box its trimmed text, so a box of blanks writes an empty text. Throws
-// RuleError amountRequired when the amount is 0.
+// AttachmentBoxError amountRequired when the amount is 0.
 QVariantList attachmentValues(const AttachmentInput& input);
 
 // The leading number of a text (12abc -> 12, "" -> 0), exactly.

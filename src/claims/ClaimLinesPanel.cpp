@@ -6,6 +6,7 @@
 #include "claims/ClaimAttachmentService.h"
 #include "claims/frm报销财务科目浏览.h"
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -19,7 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -50,6 +51,28 @@ QString plainNumber(const QString& text)
         return m.captured(0).trimmed();
     }
 }
+
+// The amount editor takes digits and one point, and a figure pasted in a
+// form a user writes it: "2,000.00" comes in as 2000.00, full-width digits
+// as digits. Anything else is dropped, as a refused key is.
+class AmountEditorValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        static const QRegularExpression plain(u"^\\d*\\.?\\d*$"_s);
+        QString t = platform::rt::asciiDigits(input);
+        if (t.contains(u',') && platform::rt::isNumeric(t))
+            t = platform::rt::trimBlanks(t).remove(u',');
+        if (!plain.match(t).hasMatch())
+            return Invalid;
+        if (t != input) {
+            pos = qBound(0, int(pos - (input.size() - t.size())), int(t.size()));
+            input = t;
+        }
+        return Acceptable;
+    }
+};
 
 QPixmap claimDocumentsIcon(const QWidget* w)
 {
@@ -94,7 +117,7 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     connect(Text1_, &QLineEdit::textChanged, this, &ClaimLinesPanel::editSummary);
     platform::onEnterKey(Text1_, [this] { summaryEnter(); });
     Text2_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text2"_s);
-    Text2_->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*\\.?\\d*"_s), Text2_));
+    Text2_->setValidator(new AmountEditorValidator(Text2_));
     connect(Text2_, &QLineEdit::textChanged, this, &ClaimLinesPanel::editAmount);
     platform::onEnterKey(Text2_, [this] { amountEnter(); });
     Command10_3_ = platform::named(new QPushButton(u"科目"_s, MSFlexGrid5_->viewport()), u"Command10(3)"_s);
@@ -295,8 +318,9 @@ void ClaimLinesPanel::updateTotals()
     Money tax;
     try {
         for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
-            sum += Money::fromText(MSFlexGrid5_->textMatrix(r, 4));
-            tax += Money::fromText(MSFlexGrid5_->textMatrix(r, 5));
+            // Loaded figures and figures the editor took: read as they stand.
+            sum += platform::shownAmount(MSFlexGrid5_->textMatrix(r, 4));
+            tax += platform::shownAmount(MSFlexGrid5_->textMatrix(r, 5));
         }
     } catch (const platform::AppError& e) {
         // An amount beyond the range: the totals stay as they were. The
@@ -369,7 +393,8 @@ void ClaimLinesPanel::click(int row, int col)
     } else if (col == 4 || col == 5) {
         const QString text = MSFlexGrid5_->textMatrix(row, col);
         placing_ = false;   // filling the tax editor rewrites the cell in its plain form
-        Text2_->setText(col == 5 ? plainNumber(text) : text);
+        amountBefore_ = col == 5 ? plainNumber(text) : text;
+        Text2_->setText(amountBefore_);
         placeOver(Text2_, row, col);
         Text2_->selectAll();
         Text2_->setFocus();
@@ -393,7 +418,9 @@ void ClaimLinesPanel::editAmount(const QString& text)
     const int col = toolCol_;
     if (placing_ || row < 1 || row >= MSFlexGrid5_->rows() || (col != 4 && col != 5))
         return;
-    MSFlexGrid5_->setTextMatrix(row, col, text);
+    // A figure finer than cents is refused at Enter: meanwhile the cell, and
+    // so the totals and the save, keep the amount it held before.
+    MSFlexGrid5_->setTextMatrix(row, col, platform::hasMoreThanCents(text) ? amountBefore_ : text);
     growAfterEdit(row, text);
     updateTotals();
 }

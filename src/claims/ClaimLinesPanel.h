@@ -83,6 +83,7 @@ private:
     int toolCol_ = -1;
     bool placing_ = false;                         // an editor is being placed: its change writes nothing
     bool totalsOverflowShown_ = false;             // the totals are past the range and that was reported
+    QString amountBefore_;                         // the amount cell's text when its editor opened
     platform::FlexGrid* MSFlexGrid5_ = nullptr;
     QLineEdit* Text1_ = nullptr;
     QLineEdit* Text2_ = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/Money.h"
 #include "platform/UiHelpers.h"
 #include "shell/Connection.h"
 #include "shell/Session.h"
@@ -196,6 +197,9 @@ void frm报销单处理::凭证保存()
     ClaimDraft d;
     try {
         d = editor_->draft();   // an amount past the range: the overflow error, nothing saved
+    } catch (const platform::MoreThanCentsError& e) {
+        session_.messages().plain(this, e.description());   // as the amount editor refuses it at Enter
+        return;
     } catch (const platform::AppError& e) {
         fail(e);
         return;

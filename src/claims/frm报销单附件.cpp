@@ -395,13 +395,17 @@ qint64 frm报销单附件::currentRecordId() const
 
 AttachmentInput frm报销单附件::input() const
 {
-    // Each figure is read here, once, by its leading number; one past the
-    // range, or an amount the database does not keep exactly, raises the
-    // overflow error before anything is written.
-    const QString count = Text1[countBox]->text();
-    return {Combo1->currentText(), platform::typedAmount(Text1[amountBox]->text().trimmed()),
-            count.isEmpty() ? std::nullopt : std::optional(leadingNumber(count.trimmed())), Text1[billBox]->text(),
-            Text1[fileNoBox]->text(), Text1[contractBox]->text(), Text1_5->toPlainText()};
+    // Each figure is read here, once, as the amount box's own rewrite reads
+    // it: a pasted "3,000.00" whole. A count that is no whole number is
+    // refused; one past the range, or an amount the database does not keep
+    // exactly, raises the overflow error before anything is written.
+    return {Combo1->currentText(), typedAttachmentAmount(), typedBillCount(Text1[countBox]->text()),
+            Text1[billBox]->text(), Text1[fileNoBox]->text(), Text1[contractBox]->text(), Text1_5->toPlainText()};
+}
+
+platform::Money frm报销单附件::typedAttachmentAmount() const
+{
+    return platform::typedAmount(Text1[amountBox]->text().trimmed());
 }
 
 bool frm报销单附件::save()
@@ -422,10 +426,11 @@ bool frm报销单附件::save()
             showPagingText();
         }
         return true;
+    } catch (const AttachmentBoxError& e) {
+        reportFailure(e);
+        Text1[e.box() == AttachmentBox::Amount ? amountBox : countBox]->setFocus();
     } catch (const platform::AppError& e) {
         reportFailure(e);
-        if (e.description() == attachmentTexts::amountRequired)
-            Text1[amountBox]->setFocus();
     }
     return false;
 }
@@ -437,16 +442,20 @@ bool frm报销单附件::offerToSave()
     if (s_.messages().show(this, {u"是否要保存修改后的数据？"_s, Icon::Exclamation, Buttons::YesNo, {}}) != Answer::Yes)
         return true;
     try {
-        if (leadingNumber(Text1[amountBox]->text()).isZero()) {
+        if (typedAttachmentAmount().isZero()) {
             s_.messages().show(this, {attachmentTexts::amountRequired, Icon::None, Buttons::Ok, {}});
             Text1[amountBox]->setFocus();
             return false;
         }
-        if (leadingNumber(Text1[countBox]->text()).isZero()) {
+        if (typedBillCount(Text1[countBox]->text()).value_or(platform::Money()).isZero()) {
             s_.messages().show(this, {attachmentTexts::countRequired, Icon::None, Buttons::Ok, {}});
             Text1[countBox]->setFocus();
             return false;
         }
+    } catch (const AttachmentBoxError& e) {
+        reportFailure(e);   // a count that is no whole number
+        Text1[countBox]->setFocus();
+        return false;
     } catch (const platform::AppError& e) {
         reportFailure(e);   // a figure past the range: nothing is saved
         return false;
@@ -655,10 +664,11 @@ bool frm报销单附件::eventFilter(QObject* watched, QEvent* event)
     if (!box || !Text1.contains(box))
         return platform::ChildWindow::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut && box == Text1[amountBox] && !box->text().isEmpty()) {
-        // An amount past the range is reported and left as typed; the save
-        // refuses it.
+        // Rewritten as the save reads it. An amount past the range is
+        // reported and left as typed; the save refuses it, and one the
+        // database would not keep exactly.
         try {
-            box->setText(leadingNumber(box->text()).toText());
+            box->setText(platform::typedAmountUnchecked(box->text().trimmed()).toText());
         } catch (const platform::AppError& e) {
             reportFailure(e);
         }

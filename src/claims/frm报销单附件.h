@@ -76,6 +76,9 @@ private:
     void setLinkLabels(bool add, bool remove);
     void clearStrip();
     AttachmentInput input() const;
+    // The amount box's text as a typed amount: one reading for the save,
+    // the offer to save and the box's own rewrite.
+    platform::Money typedAttachmentAmount() const;
     qint64 currentRecordId() const;
     void addFile(const QString& title, const QString& filter, const std::function<void(qint64, const QString&)>& store);
     void reportFailure(const platform::AppError& e);

@@ -380,6 +380,8 @@ bool frm费用分摊::保存分摊单()
         if (figures.quantity && figures.unitPrice)
             productAmount(*figures.quantity, *figures.unitPrice);
         failed = AllocationService::check(d, figures);
+    } catch (const SheetFieldError& e) {
+        failed = {e.description(), e.field()};   // 数量 or 单价 that is no number: as the checks refuse
     } catch (const platform::AppError& e) {
         fail(e);   // an amount beyond the range
         return false;

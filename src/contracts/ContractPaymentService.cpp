@@ -300,6 +300,9 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
     }
     if (booked > amount)
         throw platform::RuleError(paymentTexts::moreThanPaid);
+    for (const PostedDetail& d : p.details)
+        if (!d.account.isEmpty() && d.amount < Money())
+            throw platform::RuleError(paymentTexts::detailNotNegative);
 
     platform::Transaction tx(db_);
 

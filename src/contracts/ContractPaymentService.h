@@ -27,6 +27,8 @@ using platform::amountTexts::twoDecimals;
 // The refusal of a negative amount paid on an instalment: a payment never
 // gives an instalment more than it had.
 inline const QString notNegative = QStringLiteral("本次付款金额不能为负数，请核对");
+// The refusal of a negative amount on a detail line of the claim.
+inline const QString detailNotNegative = QStringLiteral("明细金额不能为负数，请核对");
 }
 
 // One instalment of a contract's payment plan with what has been paid on it.

@@ -185,7 +185,7 @@ QList<GeneratedRow> periodPlan(const QDate& start, const QDate& end, int months,
 QList<GeneratedRow> longTermPlan(const QDate& first, const QString& countText, Money amount, int months)
 {
     if (amount.isZero())
-        throw RuleError(generatorTexts::amountEach);
+        throw AmountEachError();
     const qint64 count = wholeOf(countText);
     if (platform::rt::val(countText) == 0)
         throw RuleError(generatorTexts::countNeeded);

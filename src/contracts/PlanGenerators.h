@@ -67,4 +67,12 @@ inline const QString amountEach = QStringLiteral("请输入计划每次金额");
 inline const QString countNeeded = QStringLiteral("请输入计划次数");
 }
 
+// The long-term method's refusal of a missing amount each time: a kind of
+// its own, so that the window puts the focus into that amount's box
+// without reading the text.
+class AmountEachError : public platform::RuleError {
+public:
+    AmountEachError() : platform::RuleError(generatorTexts::amountEach) {}
+};
+
 } // namespace contracts

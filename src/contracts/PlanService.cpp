@@ -65,11 +65,15 @@ QString amountText(const platform::Row& r, const QString& column)
 
 // An amount cell: nullopt when empty; RuleError when it is no number or has
 // more than two decimals (an instalment of 12000.005 could never be paid).
-std::optional<Money> amountOf(const QString& text, int row, const QString& what)
+// A cell that still holds the text its stored figure was listed with is
+// that figure, read as stored: an older client's third decimal stays.
+std::optional<Money> amountOf(const QString& text, const QString& listed, int row, const QString& what)
 {
     const QString t = platform::rt::trimBlanks(text);
     if (t.isEmpty())
         return std::nullopt;
+    if (!listed.isEmpty() && text == listed)
+        return platform::shownAmount(t);
     return platform::typedCents(t, planTexts::badAmount.arg(row).arg(what, text));
 }
 
@@ -89,8 +93,8 @@ QList<PlanEntry> readPlanRows(const QList<PlanRow>& rows, const QString& amountN
                 throw RuleError(planTexts::badDate.arg(i + 1).arg(p.date));
             e.date = at.date();
         }
-        e.amount = amountOf(p.amount, i + 1, amountName);
-        e.balance = amountOf(p.balance, i + 1, u"余额"_s);
+        e.amount = amountOf(p.amount, p.listedAmount, i + 1, amountName);
+        e.balance = amountOf(p.balance, p.listedBalanceText, i + 1, u"余额"_s);
         e.condition = p.condition;
         e.listedBalance = p.listedBalance;
         out.append(e);
@@ -122,7 +126,7 @@ QList<PlanRow> PlanService::list(const QString& number) const
         p.amountInBox = amountText(r, amountColumn_);
         p.condition = r.text(conditionColumn_);
         if (!r.isNull(u"余额"_s))
-            p.listedBalance = Money::fromValue(r.value(u"余额"_s)).roundedToCents();   // as the grid shows it
+            p.listedBalance = Money::fromValue(r.value(u"余额"_s));   // as the grid lists it: exactly
         out.append(p);
     }
     return out;

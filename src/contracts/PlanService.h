@@ -26,6 +26,11 @@ struct PlanRow {
     QString condition;
     std::optional<platform::Money> listedBalance;   // 余额 as it was listed, for a saved row; nullopt when Null
     QString amountInBox;     // the listed amount as the edit box shows it ("#.00")
+    // For a saved row handed back for saving: the amount and 余额 texts it was
+    // listed with. A cell that still holds its listed text holds the stored
+    // figure, which is read as stored.
+    QString listedAmount;
+    QString listedBalanceText;
 };
 
 // One instalment as saving writes it: the grid's texts read once. An empty
@@ -41,8 +46,10 @@ struct PlanEntry {
 
 // Reads the grid's rows for saving, row by row (date, amount, 余额), at the
 // window's edge: a date or amount that is none is refused with RuleError
-// naming its row (`amountName` names the amount column); an amount past the
-// range raises the overflow error.
+// naming its row (`amountName` names the amount column), as is an amount
+// with more than two decimals; an amount past the range raises the overflow
+// error. A saved row's figure that still holds its listed text is the stored
+// one and is read as stored, whatever its decimals or size.
 QList<PlanEntry> readPlanRows(const QList<PlanRow>& rows, const QString& amountName);
 
 // A control node of the contract's performance plan, for the generators.

@@ -33,6 +33,7 @@
 
 using namespace Qt::StringLiterals;
 using platform::Money;
+using platform::shownAmount;
 
 namespace contracts {
 
@@ -63,29 +64,19 @@ QString money(const Money& m)
     return m.toText();
 }
 
-// Amounts of this window have two decimals: the plan, the claim and its
-// records keep whole cents. True for a typed text whose amount has more; an
-// amount past the range is left to the reading that refuses it.
-bool pastTheCents(const QString& text)
+// The refusal of an amount typed into one of the window's cell editors, read
+// as the posting reads it: a third decimal, or an amount below zero (the key
+// filter lets a minus sign through, a paste anything); empty when the amount
+// passes. One past the range is left to the reading that refuses it.
+QString typedAmountRefusal(const QString& text, const QString& negative)
 {
+    if (platform::hasMoreThanCents(text))
+        return paymentTexts::twoDecimals;
     try {
-        platform::typedCents(text);
-        return false;
-    } catch (const platform::RuleError& e) {
-        return e.description() == paymentTexts::twoDecimals;
+        return platform::typedAmount(text) < Money() ? negative : QString();
     } catch (const platform::AppError&) {
-        return false;
+        return {};   // past the range: the posting's reading refuses it
     }
-}
-
-// A figure the window shows from what is stored (the contract's figures
-// handed over, an instalment's amounts, the sums and budget figures worked
-// out from them) or an amount already accepted when it was typed: read as
-// it stands, thousands commas included, whatever its size. The limit of what
-// may be typed is not applied again to what was stored.
-Money shownAmount(const QString& text)
-{
-    return Money::fromValue(QString(text).remove(u','));
 }
 
 void setLabelColour(QLabel* label, const QColor& colour)
@@ -497,14 +488,8 @@ void frm合同付款处理::commitInstalmentAmount()
 {
     if (editRow_ < 1 || editRow_ >= MSFlexGrid1->rows())
         return;
-    // The amount paid now is never negative (the key filter lets a minus
-    // sign through) and has whole cents.
-    QString refusal;
-    if (pastTheCents(Text2->text()))
-        refusal = paymentTexts::twoDecimals;
-    else if (platform::rt::val(Text2->text()) < 0)
-        refusal = paymentTexts::notNegative;
-    if (!refusal.isEmpty()) {
+    // The amount paid now is never negative and has whole cents.
+    if (const QString refusal = typedAmountRefusal(Text2->text(), paymentTexts::notNegative); !refusal.isEmpty()) {
         s_.messages().plain(this, refusal);
         Text2->setFocus();
         Text2->selectAll();
@@ -896,8 +881,12 @@ void frm合同付款处理::commitDetailCell()
     const int row = detailRow_;
     if (row < 1 || row >= MSFlexGrid4->rows())
         return;
-    if (detailCol_ == dAmount && pastTheCents(Text15->text())) {
-        s_.messages().plain(this, paymentTexts::twoDecimals);
+    // A line's amount is never negative either: the claim pays it out.
+    if (const QString refusal = detailCol_ == dAmount
+                                    ? typedAmountRefusal(Text15->text(), paymentTexts::detailNotNegative)
+                                    : QString();
+        !refusal.isEmpty()) {
+        s_.messages().plain(this, refusal);
         Text15->setFocus();
         Text15->selectAll();
         return;

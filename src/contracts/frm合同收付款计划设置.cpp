@@ -49,20 +49,6 @@ QLineEdit* box(QWidget* parent, const QString& name, const QString& text = {})
     return b;
 }
 
-// True for a typed amount with more than two decimals; any other text,
-// a number or not, is left to the reading that takes it.
-bool hasMoreThanCents(const QString& text)
-{
-    try {
-        platform::typedCents(text);
-        return false;
-    } catch (const platform::RuleError& e) {
-        return e.description() == platform::amountTexts::twoDecimals;
-    } catch (const platform::AppError&) {
-        return false;
-    }
-}
-
 } // namespace
 
 frm合同收付款计划设置::frm合同收付款计划设置(shell::Session& session, const 收付款计划参数& p, QWidget* parent)
@@ -301,11 +287,13 @@ void frm合同收付款计划设置::计划列表()
     MSFlexGrid1->setRows(1);
     shownRow_ = 0;
     listedBalances_.clear();
+    listedTexts_.clear();
     QString lastAmountInBox;
     try {
         for (const PlanRow& r : service_.list(p_.合同编号.section(u' ', 0, 0))) {
             appendRow(r.date, r.amount, r.balance, r.condition, r.id);
             listedBalances_.insert(r.id, r.listedBalance);
+            listedTexts_.insert(r.id, {r.amount, r.balance});
             lastAmountInBox = r.amountInBox;
         }
     } catch (const platform::AppError& e) {
@@ -390,7 +378,7 @@ void frm合同收付款计划设置::putIntoGrid()
     // here, before it reaches the grid (it could never be paid). Other texts
     // are read when the plan is saved.
     for (QLineEdit* amountBox : {Text1, Text2}) {
-        if (hasMoreThanCents(amountBox->text())) {
+        if (platform::hasMoreThanCents(amountBox->text())) {
             s_.messages().plain(this, platform::amountTexts::twoDecimals);
             amountBox->setFocus();
             amountBox->selectAll();
@@ -430,6 +418,7 @@ void frm合同收付款计划设置::deleteRow()
         return;
     }
     listedBalances_.remove(id);
+    listedTexts_.remove(id);
     if (planRows() == 1) {
         MSFlexGrid1->setRows(1);
         addOrCancel();
@@ -458,6 +447,7 @@ void frm合同收付款计划设置::clearPlan()
     }
     MSFlexGrid1->setRows(1);
     listedBalances_.clear();
+    listedTexts_.clear();
     清空计划编辑();
     Command2->setText(u"新增计划"_s);
 }
@@ -469,8 +459,10 @@ void frm合同收付款计划设置::savePlan()
     QList<PlanRow> cells;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
         const QString id = MSFlexGrid1->textMatrix(r, idCol);
+        const auto listed = listedTexts_.value(id);
         cells.append({id, MSFlexGrid1->textMatrix(r, 2), MSFlexGrid1->textMatrix(r, 3), MSFlexGrid1->textMatrix(r, 4),
-                      MSFlexGrid1->textMatrix(r, 5), listedBalances_.value(id), QString()});
+                      MSFlexGrid1->textMatrix(r, 5), listedBalances_.value(id), QString(), listed.first,
+                      listed.second});
     }
     QList<PlanEntry> rows;
     try {
@@ -483,6 +475,7 @@ void frm合同收付款计划设置::savePlan()
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
         MSFlexGrid1->setTextMatrix(r, idCol, rows[r - 1].id);
         listedBalances_.insert(rows[r - 1].id, rows[r - 1].listedBalance);
+        listedTexts_.insert(rows[r - 1].id, {MSFlexGrid1->textMatrix(r, 3), MSFlexGrid1->textMatrix(r, 4)});
     }
     s_.messages().plain(this, planTexts::saved);
 }
@@ -585,7 +578,8 @@ void frm合同收付款计划设置::refuseGenerating(const platform::AppError& 
     QLineEdit* box = nullptr;
     if (method_ == 0 && text == generatorTexts::wholeCount)
         box = Text4;
-    else if (method_ == 3 && (text == generatorTexts::amountEach || text == platform::amountTexts::twoDecimals))
+    else if (method_ == 3 && (dynamic_cast<const AmountEachError*>(&e)
+                              || dynamic_cast<const platform::MoreThanCentsError*>(&e)))
         box = Text5;
     else if (method_ == 3 && text == generatorTexts::countNeeded)
         box = Text6;

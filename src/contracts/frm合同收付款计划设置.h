@@ -72,6 +72,9 @@ private:
     收付款计划参数 p_;
     PlanService service_;
     QHash<QString, std::optional<platform::Money>> listedBalances_;   // by ID
+    // The amount and 余额 texts each saved row was listed or saved with, by ID:
+    // a figure left as it stands is read as stored, not as typed.
+    QHash<QString, std::pair<QString, QString>> listedTexts_;
     int shownRow_ = 0;   // the plan row the edit boxes show; 0 when they show none
     QList<PlanNode> nodes_;
     bool loaded_ = false;

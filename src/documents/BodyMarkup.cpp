@@ -2,6 +2,7 @@
 
 #include "documents/HtmlTree.h"
 #include "platform/AppError.h"
+#include "platform/StoredFile.h"
 
 #include <QDir>
 #include <QUrl>
@@ -151,19 +152,6 @@ void replaceElement(Node& old, std::unique_ptr<Node> with)
     html::replace(parent, html::indexInParent(old), std::move(with));
 }
 
-bool isDeviceName(QStringView step)
-{
-    const QString base = step.left(step.indexOf(u'.') < 0 ? step.size() : step.indexOf(u'.')).trimmed().toString().toUpper();
-    static const QStringList devices = {u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s, u"CONIN$"_s, u"CONOUT$"_s};
-    if (devices.contains(base))
-        return true;
-    if (base.size() == 4 && (base.startsWith(u"COM") || base.startsWith(u"LPT"))) {
-        const QChar n = base[3];
-        return (n >= u'0' && n <= u'9') || n == QChar(0x00B9) || n == QChar(0x00B2) || n == QChar(0x00B3);
-    }
-    return false;
-}
-
 bool isPlainPathText(QStringView name)
 {
     if (name.isEmpty())
@@ -178,7 +166,7 @@ bool isPlainPathText(QStringView name)
             continue;
         const QStringView step = name.mid(start, k - start);
         if (step.isEmpty() || step == u"." || step == u".." || step.front().isSpace() || step.back().isSpace()
-            || step.back() == u'.' || isDeviceName(step))
+            || step.back() == u'.' || platform::isDeviceName(step))
             return false;
         start = k + 1;
     }

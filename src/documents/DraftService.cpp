@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
+#include "platform/StoredFile.h"
 #include "platform/Transaction.h"
 
 #include <QDir>
@@ -195,6 +196,13 @@ QString DraftService::writePage(const QString& name, const QString& html) const
     // Pages are written in UTF-8 with a byte order mark, which the body view reads first.
     draftWriteFile(path, QByteArray("\xEF\xBB\xBF") + (html + u"\r\n"_s).toUtf8());
     return path;
+}
+
+QString DraftService::writeDraftPage(const QString& number, const QString& html) const
+{
+    // The number is the database's: the page stays a plain file of the
+    // folder, named as an attachment would be.
+    return writePage(platform::safeFileName(u"草稿"_s + number, u"Html"_s), html);
 }
 
 WrittenTemplate DraftService::writeTemplate(const BodyTemplate& t) const

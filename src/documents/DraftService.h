@@ -194,6 +194,11 @@ public:
     // Writes a page under HTMLTemplate (replacing it) and returns its path;
     // `name` must be a plain file name of the client's own choosing.
     QString writePage(const QString& name, const QString& html) const;
+    // The page of a draft, "草稿" + its number + ".Html", written by
+    // writePage under a name made safe (platform::safeFileName): a number
+    // holding a path, a device's name or too many characters never takes the
+    // page out of the folder or away from a file.
+    QString writeDraftPage(const QString& number, const QString& html) const;
 
     std::optional<StoredDraft> storedDraft(qint64 UniqueID) const;
     QList<DraftAttachment> attachments(qint64 UniqueID) const;

@@ -83,7 +83,7 @@ void frmXZ文件草稿箱New::载入模板(QTreeWidgetItem* node)
 QString frmXZ文件草稿箱New::获取网页内容(const QString& number)
 {
     const QString html = fillNumber(bodyView()->bodyMarkup(), number);
-    showHtmlPage(service_.writePage(u"草稿"_s + number + u".Html"_s, html));
+    showHtmlPage(service_.writeDraftPage(number, html));
     return html;
 }
 

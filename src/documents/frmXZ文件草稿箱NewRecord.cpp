@@ -202,7 +202,7 @@ void frmXZ文件草稿箱New::afterSave(const DraftSaveResult& saved, const QStr
         attachments_[i].key = saved.attachmentKeys.at(i);
     showAttachmentRows();
     if (isHtmlBody())
-        showHtmlPage(service_.writePage(u"草稿"_s + saved.编号 + u".Html"_s, body));
+        showHtmlPage(service_.writeDraftPage(saved.编号, body));
     else
         Text3->setTextRTF(body);
 }

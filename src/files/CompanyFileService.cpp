@@ -4,10 +4,14 @@
 #include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Dialect.h"
+#include "platform/StoredFile.h"
 #include "platform/Transaction.h"
 #include "shell/Session.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -215,7 +219,9 @@ void CompanyFileService::download(const StoredCompanyFile& stored, const QString
     // The checks again, and the length as it is now, before the file is
     // touched; on the server the bytes come with them.
     const StoredCompanyFile f = read(stored.id, true, !piecewise());
-    QFile out(path);
+    // Written beside the target and put in its place only once every byte
+    // is there: a failure half-way leaves a file already there as it was.
+    QSaveFile out(path);
     const auto writeFailed = [&] {
         return platform::RuleError(u"无法写入文件 "_s + path + u": "_s + out.errorString(),
                                    platform::errnum::pathFileAccess);
@@ -231,7 +237,16 @@ void CompanyFileService::download(const StoredCompanyFile& stored, const QString
     } else if (out.write(f.bytes) != f.bytes.size()) {
         throw writeFailed();
     }
-    out.close();
+    if (!out.commit())
+        throw writeFailed();
+}
+
+QString CompanyFileService::downloadPath(const QString& chosen, const QString& suffix)
+{
+    if (chosen.contains(u'.') || suffix.trimmed().isEmpty())
+        return chosen;
+    const QFileInfo info(chosen);
+    return info.dir().filePath(platform::safeFileName(info.fileName(), suffix));
 }
 
 void CompanyFileService::checkInput(const FileInput& in, bool adding)

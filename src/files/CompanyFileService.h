@@ -128,6 +128,12 @@ public:
     // embedded database read in pieces straight into the file, never whole
     // in memory.
     void download(const StoredCompanyFile& file, const QString& path);
+    // Where a download goes: the path the user chose, with the stored kind
+    // appended when it has no "." at all (and a kind is stored). The file's name is then made safe
+    // as an attachment's is (platform::safeFileName): a kind stored with a
+    // path in it, a device's name or an overlong name never leads the file
+    // out of the chosen folder or away from a file.
+    static QString downloadPath(const QString& chosen, const QString& suffix);
 
     // The upload window's checks, in their order (the first failing one throws).
     static void checkInput(const FileInput& input, bool adding);

@@ -170,11 +170,10 @@ void Frm公司文件查询::下载文件()
         platform::FileDialogRequest request;
         request.purpose = platform::FileDialogRequest::Purpose::Save;
         request.filter = u"All Files (*)"_s;
-        QString path = s_.fileDialogs().chooseFile(this, request);
-        if (path.isEmpty())
+        const QString chosen = s_.fileDialogs().chooseFile(this, request);
+        if (chosen.isEmpty())
             return;
-        if (!path.contains(u'.'))
-            path += u"."_s + f.suffix;
+        const QString path = CompanyFileService::downloadPath(chosen, f.suffix);
         // The dialog asks nothing about an existing file; the question is ours.
         if (QFileInfo::exists(path)
             && s_.messages().show(this, {texts::overwriteExisting, platform::Icon::Question,

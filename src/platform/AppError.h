@@ -67,6 +67,7 @@ inline constexpr int connection = 3704;   // operation not allowed when the obje
 inline constexpr int fileNotFound = 53;   // 文件未找到
 inline constexpr int pathFileAccess = 75; // 路径/文件访问错误
 inline constexpr int printer = 482;       // 打印机错误
+inline constexpr int queryTimeout = -2147217871;   // 查询超时 (the data provider's "timeout expired")
 }
 
 } // namespace platform

@@ -664,6 +664,18 @@ double val(const QString& text) {
     return value == 0 ? 0.0 : value;
 }
 
+QString asciiDigits(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
+            c = QChar(u'0' + (c.unicode() - 0xFF10));
+        else if (c.unicode() == 0xFF0E)
+            c = u'.';
+    }
+    return out;
+}
+
 QString trimBlanks(const QString& text)
 {
     qsizetype from = 0;

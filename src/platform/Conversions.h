@@ -33,6 +33,11 @@ double val(const QString& text);
 // when the text starts with no decimal number (or with a &H / &O form).
 QString leadingDecimalText(const QString& text);
 
+// The text with its full-width digits and decimal point (U+FF10 to U+FF19,
+// U+FF0E), as a Chinese input method gives them, as their ASCII forms
+// ("１２．５" -> "12.5"); every other character stays.
+QString asciiDigits(const QString& text);
+
 // Trim(text): the text without its leading and trailing blanks (U+0020).
 // Tabs, line breaks, full-width and no-break spaces are not blanks and stay.
 QString trimBlanks(const QString& text);

@@ -6,6 +6,7 @@
 #include "platform/Transaction.h"
 
 #include <QAtomicInt>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -448,9 +449,50 @@ QVariant serverDecimal(const QVariant& value)
                   QString::fromLatin1(where.function_name()));
 }
 
-// A statement on the server, through Qt's ODBC driver.
+// A statement of a StoredQueryScope that ran past its limit.
+[[noreturn]] static void failTimedOut(std::chrono::milliseconds limit, const QString& sql, const QVariantList& values,
+                                      const std::source_location& where)
+{
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(limit).count();
+    throw DbError(u"查询超过 %1 秒仍未完成，已停止。请检查查询语句或缩小查询范围。"_s.arg(seconds), errnum::queryTimeout,
+                  sql, values, QString::fromLatin1(where.function_name()));
+}
+
+// Gives the ODBC statement behind `q`, prepared and not yet run, the query
+// time-out: the statement attribute the driver passes to the server. Qt's
+// driver has no call for it, so the attribute is set through the ODBC driver
+// manager the driver has loaded already.
+static void setQueryTimeout(QSqlQuery& q, int seconds, const QString& sql, const std::source_location& where)
+{
+#ifdef Q_OS_WIN
+    using SetStmtAttr = short(__stdcall*)(void* statement, int attribute, void* value, int length);
+#else
+    using SetStmtAttr = short (*)(void* statement, int attribute, void* value, int length);
+#endif
+    constexpr int queryTimeoutAttribute = 0;   // SQL_ATTR_QUERY_TIMEOUT
+    constexpr int unsignedLength = -5;         // SQL_IS_UINTEGER
+#ifdef Q_OS_WIN
+    static const auto setStmtAttr = reinterpret_cast<SetStmtAttr>(QLibrary::resolve(u"odbc32"_s, "SQLSetStmtAttrW"));
+#else
+    static const auto setStmtAttr = reinterpret_cast<SetStmtAttr>(QLibrary::resolve(u"odbc"_s, 2, "SQLSetStmtAttr"));
+#endif
+    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+    void* statement = handle.isValid() && handle.metaType() == QMetaType::fromType<void*>()
+                          ? *static_cast<void* const*>(handle.constData())
+                          : nullptr;
+    const short rc = setStmtAttr && statement
+                         ? setStmtAttr(statement, queryTimeoutAttribute,
+                                       reinterpret_cast<void*>(static_cast<quintptr>(seconds)), unsignedLength)
+                         : short(-1);
+    if (rc != 0 && rc != 1)   // neither SQL_SUCCESS nor SQL_SUCCESS_WITH_INFO: the query would run unlimited
+        throw DbError(u"无法为查询设置超时时间，查询未执行。"_s, errnum::queryTimeout, sql, {},
+                      QString::fromLatin1(where.function_name()));
+}
+
+// A statement on the server, through Qt's ODBC driver; with a time-out in
+// seconds when `timeoutSeconds` is positive.
 static QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const QVariantList& values,
-                     const std::source_location& where)
+                     const std::source_location& where, int timeoutSeconds = 0)
 {
     if (!db.isOpen())
         failClosed(sql, values, where);
@@ -461,11 +503,16 @@ static QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const Q
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     auto fail = [&] {
         const QSqlError e = q.lastError();
+        // HYT00: the time-out expired and the server gave the statement up.
+        if (timeoutSeconds > 0 && e.nativeErrorCode().contains(u"HYT00"_s))
+            failTimedOut(std::chrono::seconds(timeoutSeconds), sql, values, where);
         QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
         throw DbError(text, e.nativeErrorCode().toInt(), sql, values, QString::fromLatin1(where.function_name()));
     };
     if (!q.prepare(sql))
         fail();
+    if (timeoutSeconds > 0)
+        setQueryTimeout(q, timeoutSeconds, sql, where);
     for (const QVariant& v : values)
         q.addBindValue(toBound(v, engine));
     if (!q.exec())
@@ -755,25 +802,32 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
         // The rows straight from the statement: a copy of each value by a
         // driver, and then ours, would cost more than the statement itself
         // on a list of thousands of rows.
-        EmbeddedStatement statement(d_->embedded, sql, values, where);
-        sqlite3_stmt* stmt = reading.stmt = statement.handle();
-        const int n = reading.size = sqlite3_column_count(stmt);
-        // Named as Qt's driver names them (without double quotes); the first
-        // of two equal names wins.
-        for (int i = n - 1; i >= 0; --i)
-            columns->insert(QString(reinterpret_cast<const QChar*>(sqlite3_column_name16(stmt, i)))
-                                .remove(u'"')
-                                .toCaseFolded(),
-                            i);
-        reading.columns = std::move(columns);
-        reading.kinds.reserve(size_t(n));
-        for (int i = 0; i < n; ++i)
-            reading.kinds.push_back(sqliteColumnKind(stmt, i));
-        for (bool onRow = statement.onRow(); onRow; onRow = statement.next())
-            each(view);
+        startStoredQueryClock();
+        try {
+            EmbeddedStatement statement(d_->embedded, sql, values, where);
+            sqlite3_stmt* stmt = reading.stmt = statement.handle();
+            const int n = reading.size = sqlite3_column_count(stmt);
+            // Named as Qt's driver names them (without double quotes); the
+            // first of two equal names wins.
+            for (int i = n - 1; i >= 0; --i)
+                columns->insert(QString(reinterpret_cast<const QChar*>(sqlite3_column_name16(stmt, i)))
+                                    .remove(u'"')
+                                    .toCaseFolded(),
+                                i);
+            reading.columns = std::move(columns);
+            reading.kinds.reserve(size_t(n));
+            for (int i = 0; i < n; ++i)
+                reading.kinds.push_back(sqliteColumnKind(stmt, i));
+            for (bool onRow = statement.onRow(); onRow; onRow = statement.next())
+                each(view);
+        } catch (const DbError& e) {
+            if (e.number() == SQLITE_INTERRUPT && storedQueryScopes_ > 0 && storedQueryDeadline_.hasExpired())
+                failTimedOut(storedQueryLimit_, sql, values, where);
+            throw;
+        }
         return;
     }
-    QSqlQuery q = run(d_->database(), engine(), sql, values, where);
+    QSqlQuery q = run(d_->database(), engine(), sql, values, where, serverQueryTimeout());
     const QSqlRecord record = q.record();
     const int n = reading.size = record.count();
     for (int i = n - 1; i >= 0; --i)   // the first of two equal names wins
@@ -947,6 +1001,38 @@ Db::LargeValueScope::~LargeValueScope()
 {
     if (handle_ && sqlite3_exec(handle_, usualMemory, nullptr, nullptr, nullptr) != SQLITE_OK)
         qWarning("large value: %s", sqlite3_errmsg(handle_));
+}
+
+// The embedded file's statements ask this every thousand steps of its
+// machine; a non-zero answer interrupts the statement.
+static int storedQueryProgress(void* deadline)
+{
+    return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
+}
+
+Db::StoredQueryScope::StoredQueryScope(Db& db) : db_(db)
+{
+    if (db_.storedQueryScopes_++ == 0 && db_.d_->embedded)
+        sqlite3_progress_handler(db_.d_->embedded, 1000, storedQueryProgress, &db_.storedQueryDeadline_);
+}
+
+Db::StoredQueryScope::~StoredQueryScope()
+{
+    if (--db_.storedQueryScopes_ == 0 && db_.d_->embedded)
+        sqlite3_progress_handler(db_.d_->embedded, 0, nullptr, nullptr);
+}
+
+int Db::serverQueryTimeout() const
+{
+    if (storedQueryScopes_ == 0)
+        return 0;
+    return int(std::max<qint64>(1, std::chrono::ceil<std::chrono::seconds>(storedQueryLimit_).count()));
+}
+
+void Db::startStoredQueryClock()
+{
+    if (storedQueryScopes_ > 0)
+        storedQueryDeadline_.setRemainingTime(storedQueryLimit_);
 }
 
 void Db::executeScript(const QString& script)

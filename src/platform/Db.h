@@ -8,6 +8,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <QDeadlineTimer>
+
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -172,6 +175,25 @@ public:
         sqlite3* handle_ = nullptr;
     };
 
+    // Queries typed by a user or kept in the database (a print format's, a
+    // raw-data statement) run while a StoredQueryScope lives: each statement
+    // still running after storedQueryLimit() is stopped and throws DbError
+    // (errnum::queryTimeout). On the server the driver's query time-out makes
+    // the server give it up; on the embedded file the statement is
+    // interrupted. Scopes may nest; statements outside one run unlimited.
+    class StoredQueryScope {
+    public:
+        explicit StoredQueryScope(Db& db);
+        ~StoredQueryScope();
+        StoredQueryScope(const StoredQueryScope&) = delete;
+        StoredQueryScope& operator=(const StoredQueryScope&) = delete;
+
+    private:
+        Db& db_;
+    };
+    std::chrono::milliseconds storedQueryLimit() const { return storedQueryLimit_; }
+    void setStoredQueryLimit(std::chrono::milliseconds limit) { storedQueryLimit_ = limit; }
+
     // Runs a script of statements separated by lines holding only "GO",
     // written in SQL Server's form (see Dialect::ddl).
     void executeScript(const QString& script);
@@ -194,6 +216,10 @@ private:
     void commitOutermost();
     void rollbackOutermost();
     sqlite3* sqliteHandle(const QString& what, std::source_location where);
+    // The seconds a statement sent now may run on the server; 0 for no limit.
+    int serverQueryTimeout() const;
+    // Starts the clock of a statement on the embedded file, when it is limited.
+    void startStoredQueryClock();
 
     class Impl;
     std::unique_ptr<Impl> d_;
@@ -203,6 +229,9 @@ private:
     int depth_ = 0;
     bool doomed_ = false;
     StatementObserver observer_;
+    std::chrono::milliseconds storedQueryLimit_{std::chrono::minutes(2)};
+    int storedQueryScopes_ = 0;
+    QDeadlineTimer storedQueryDeadline_;
 };
 
 } // namespace platform

@@ -217,24 +217,68 @@ Money storableAmount(Money amount)
     return amount;
 }
 
-Money typedAmount(const QString& text, const QString& notNumberText)
+Money typedAmountUnchecked(const QString& text, const QString& notNumberText)
 {
     // One reading of a text, whoever asks: a number (thousands commas
     // included) is read whole; anything else is refused with the box's
     // message, or read as its leading number where the box gives none.
     if (rt::isNumeric(text))
-        return storableAmount(Money::fromText(QString(text).remove(u',')));
+        return Money::fromText(QString(text).remove(u','));
     if (!notNumberText.isEmpty())
         throw RuleError(notNumberText);
-    return storableAmount(Money::fromText(text));
+    return Money::fromText(text);
+}
+
+Money typedAmount(const QString& text, const QString& notNumberText)
+{
+    return storableAmount(typedAmountUnchecked(text, notNumberText));
+}
+
+bool hasMoreThanCents(const QString& text)
+{
+    // The number typedAmount reads, as its digits: a number whole, thousands
+    // commas left out; any other text its leading number.
+    const QString number =
+        rt::leadingDecimalText(rt::isNumeric(text) ? QString(text).remove(u',') : text);
+    const qsizetype e = number.indexOf(u'e');
+    const QString mantissa = e < 0 ? number : number.left(e);
+    qint64 exponent = 0;
+    if (e >= 0) {
+        bool ok = false;
+        exponent = number.mid(e + 1).toLongLong(&ok);
+        if (!ok)   // an exponent past any count of digits: one sign or the other
+            exponent = number.at(e + 1) == u'-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    }
+    QString digits;
+    qsizetype whole = -1;
+    for (QChar c : mantissa) {
+        if (c == u'.')
+            whole = digits.size();
+        else if (c.isDigit())
+            digits += c;
+    }
+    if (whole < 0)
+        whole = digits.size();
+    // The digit at index i stands at decimal place i - whole - exponent + 1
+    // (1 for the tenths); places past 2 must hold zeros.
+    for (qsizetype i = 0; i < digits.size(); ++i)
+        if (digits.at(i) != u'0' && qint64(i) - whole - exponent + 1 > 2)
+            return true;
+    return false;
 }
 
 Money typedCents(const QString& text, const QString& notNumberText)
 {
     const Money amount = typedAmount(text, notNumberText);
-    if (amount.units() % 100 != 0)
-        throw RuleError(amountTexts::twoDecimals);
+    // Judged on the digits typed: the amount itself keeps only four places.
+    if (hasMoreThanCents(text) || amount.units() % 100 != 0)
+        throw MoreThanCentsError();
     return amount;
+}
+
+Money shownAmount(const QString& text)
+{
+    return Money::fromValue(QString(text).remove(u','));
 }
 
 std::optional<Money> typedAmountOrNone(const QString& text, const QString& notNumberText)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppError.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -85,14 +87,36 @@ Money storableAmount(Money amount);
 // raises the overflow error (6) either way. Only for what a user typed: a
 // stored figure is read as stored (Money::fromValue), whatever its size.
 Money typedAmount(const QString& text, const QString& notNumberText = {});
+// The amount typedAmount reads from a text, before the limit of what the
+// database in use keeps: for a box that rewrites what was typed in its own
+// form, leaving the limit to the save. One past the range still raises the
+// overflow error (6).
+Money typedAmountUnchecked(const QString& text, const QString& notNumberText = {});
 
 namespace amountTexts {
 inline const QString twoDecimals = QStringLiteral("金额最多两位小数，请核对");
 }
+// The refusal of a typed amount finer than cents: a rule of its own kind, so
+// that a window can tell it from the box's other refusals without reading
+// its text.
+class MoreThanCentsError : public RuleError {
+public:
+    MoreThanCentsError() : RuleError(amountTexts::twoDecimals) {}
+};
+// Whether the number typedAmount reads from a typed text has a digit other
+// than 0 past the cents, judged on the digits as typed ("2500.00001" has,
+// "12.500" and "1.2345e2" have not). A text with no number has none.
+bool hasMoreThanCents(const QString& text);
 // A typed amount of money, which has cents and nothing finer:
-// typedAmount(text, notNumberText), and more than two decimals are refused
-// with amountTexts::twoDecimals (RuleError) instead of being rounded away.
+// typedAmount(text, notNumberText), and a text with more than two decimals
+// (hasMoreThanCents) is refused with MoreThanCentsError
+// (amountTexts::twoDecimals) instead of being rounded away.
 Money typedCents(const QString& text, const QString& notNumberText = {});
+// A figure a window shows from what is stored or works out from stored
+// figures, or one a box or cell editor took when it was typed: read as it
+// stands, thousands commas included, whatever its size and its decimals.
+// The limits of what may be typed are not applied to it again.
+Money shownAmount(const QString& text);
 // A box that may be left empty: nothing when it holds only blanks, else
 // typedAmount(text, notNumberText).
 std::optional<Money> typedAmountOrNone(const QString& text, const QString& notNumberText = {});

@@ -4,11 +4,14 @@
 
 namespace platform {
 
-// Whether a stored query text may run: one read-only statement that starts
-// with SELECT; outside quoted literals and names it holds no statement
-// separator, no comment and no word of another statement (INSERT, UPDATE,
-// DELETE, MERGE, INTO, EXEC, DROP, CREATE, ALTER, TRUNCATE, DECLARE, SET,
-// ...); every quote is closed.
+// Whether a stored query text may run: exactly one read-only query, which
+// begins with SELECT (or WITH and its common table expressions). Outside
+// quoted literals and names it holds no statement separator, no comment and
+// no word that begins another statement (INSERT, UPDATE, EXEC, SET, OPEN,
+// WHILE, RAISERROR, ...) or makes the query write (INTO); a SELECT past the
+// first at the same level of brackets counts as a second statement unless
+// UNION, EXCEPT or INTERSECT joins it to the one before. Every quote and
+// bracket is closed.
 bool isSingleSelect(const QString& sql);
 
 } // namespace platform

@@ -73,23 +73,79 @@ QString storedFileBaseName(const QString& storedName)
     return name;
 }
 
-QString safeFileName(const QString& storedName)
+bool isDeviceName(QStringView element)
 {
-    QString name = storedFileBaseName(storedName);
+    const qsizetype dot = element.indexOf(u'.');
+    const QString base = element.left(dot < 0 ? element.size() : dot).trimmed().toString().toUpper();
+    static const QStringList devices = {u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s, u"CONIN$"_s, u"CONOUT$"_s};
+    if (devices.contains(base))
+        return true;
+    if (base.size() == 4 && (base.startsWith(u"COM"_s) || base.startsWith(u"LPT"_s))) {
+        const QChar n = base[3];
+        return (n >= u'0' && n <= u'9') || n == QChar(0x00B9) || n == QChar(0x00B2) || n == QChar(0x00B3);
+    }
+    return false;
+}
+
+namespace {
+
+// The length of a name as the file system counts it.
+qsizetype nameLength(QStringView name)
+{
+#ifdef Q_OS_WIN
+    return name.size();
+#else
+    return name.toUtf8().size();
+#endif
+}
+
+// The name cut to what one path element may hold: the stem loses its end,
+// the extension stays (a whole pair of surrogates at a time).
+QString cutToFileSystem(const QString& name)
+{
+    constexpr qsizetype longest = 255;
+    if (nameLength(name) <= longest)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    QString stem = dot > 0 ? name.left(dot) : name;
+    QString extension = dot > 0 ? name.mid(dot) : QString();
+    if (nameLength(extension) > longest / 2)
+        extension.clear();   // an "extension" that long is none a program would know
+    while (!stem.isEmpty() && nameLength(stem) + nameLength(extension) > longest) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    while (stem.endsWith(u'.') || stem.endsWith(u' '))
+        stem.chop(1);
+    return (stem.isEmpty() ? u"附件"_s : stem) + extension;
+}
+
+// A stored name's last path element without characters no file system
+// takes, nor the trailing dots and blanks Windows drops; "附件" for none.
+QString plainName(const QString& storedName)
+{
     QString out;
-    for (const QChar c : name)
+    for (const QChar c : storedFileBaseName(storedName))
         out += (c.unicode() < 32 || QStringView(u"<>:\"|?*").contains(c)) ? u'_' : c;
-    // Windows drops trailing dots and blanks; a name of dots alone is no name.
     while (out.endsWith(u'.') || out.endsWith(u' '))
         out.chop(1);
-    if (out.isEmpty())
-        return u"附件"_s;
+    return out.isEmpty() ? u"附件"_s : out;
+}
+
+} // namespace
+
+QString safeFileName(const QString& storedName)
+{
+    QString out = cutToFileSystem(plainName(storedName));
+    if (isDeviceName(out))
+        out.prepend(u'_');
     return out;
 }
 
 QString safeFileName(const QString& title, const QString& extension)
 {
-    const QString ext = safeFileName(extension.isEmpty() ? u"附件"_s : extension);
+    const QString ext = plainName(extension.isEmpty() ? u"附件"_s : extension);
     QString stem = title;
     stem.replace(u'\\', u'_').replace(u'/', u'_');
     stem = stem.trimmed();

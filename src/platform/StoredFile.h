@@ -51,10 +51,19 @@ QString writeScratchCopy(AppPaths& paths, const QString& storedName, const QByte
 // The last path element of a stored file name ("C:\a\报告.doc" -> "报告.doc").
 QString storedFileBaseName(const QString& storedName);
 // A file name made safe from a stored name: its last path element, without
-// characters no file system takes, never "." or ".." ("附件" then).
+// characters no file system takes, never "." or ".." ("附件" then), never a
+// device's name (CON, NUL, AUX, PRN, COM1-9, LPT1-9, with or without an
+// extension: "_" goes before it), and no longer than a file system takes
+// (255 UTF-16 units on Windows, 255 bytes of UTF-8 elsewhere; the end of the
+// title goes first, the extension stays).
 QString safeFileName(const QString& storedName);
 // A title and an extension as one safe file name ("计划" + "doc" -> "计划.doc").
 QString safeFileName(const QString& title, const QString& extension);
+
+// Whether one path element names a device on Windows whatever its extension
+// ("CON", "nul.txt", "COM1.log", "LPT³"), which a file written there would
+// reach instead of a file.
+bool isDeviceName(QStringView element);
 
 namespace storedFileTexts {
 inline const QString savedElsewhere = QStringLiteral("该类型的文件不能直接打开，已保存到：\n%1");

@@ -119,6 +119,7 @@ std::optional<platform::Row> CustomPrintFormats::headerRow(const CustomPrintForm
 {
     QVariantList values;
     const QString sql = checkedQuery(format, format.Sql, u"表头查询(Sql)"_s, conditions, values);
+    const platform::Db::StoredQueryScope limited(db_);
     return db_.first(sql, values);
 }
 
@@ -126,6 +127,7 @@ platform::Rows CustomPrintFormats::listRows(const CustomPrintFormat& format, con
 {
     QVariantList values;
     const QString sql = checkedQuery(format, format.LSql, u"列表查询(LSql)"_s, conditions, values);
+    const platform::Db::StoredQueryScope limited(db_);
     return db_.query(sql, values);
 }
 

@@ -168,7 +168,7 @@ KeyVerdict numberKeyVerdict(int key, const QString& text)
 KeyVerdict decimalKeyVerdict(int key, const QString& text)
 {
     if (!isDigitKey(key) && key != keycode::backspace && key != keycode::point && key != keycode::enter)
-        return {0, u"只能输入数字和小数点"_s};
+        return {0, digitsAndPointText};
     if (key == keycode::point && text.contains(u'.'))
         return {0, u"小数点已经存在"_s};
     return {key, QString()};

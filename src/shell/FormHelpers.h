@@ -56,6 +56,9 @@ struct KeyVerdict {
 // number of times, anywhere) and one point; a second point is refused with
 // "小数点已经存在", any other key silently. `text` is the box's whole text.
 KeyVerdict numberKeyVerdict(int key, const QString& text);
+// The refusal of decimalKeyVerdict: the text of a box that takes digits
+// and one point, which a paste that is no such figure gets as well.
+inline const QString digitsAndPointText = QStringLiteral("只能输入数字和小数点");
 // Like numberKeyVerdict without the minus sign; every refused key but the
 // second point is refused with "只能输入数字和小数点".
 KeyVerdict decimalKeyVerdict(int key, const QString& text);

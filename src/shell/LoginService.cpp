@@ -1,5 +1,6 @@
 #include "shell/LoginService.h"
 
+#include "platform/AppError.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Settings.h"
@@ -19,6 +20,11 @@ QString texts::launcherUserRefused(const CurrentUser& user)
     return u"启动参数中的工号“%1”不是在职员工，或现在不在部门“%2”的岗位“%3”任职，不能直接进入系统。"
            "请输入工号和密码登录。"_s
         .arg(user.CurrentUserCode, user.CurrentDeptCode, user.CurrentPostCode);
+}
+
+QString texts::launcherFieldDisagrees(const QString& field, const QString& given, const QString& stored)
+{
+    return u"启动参数中的%1“%2”与数据库中的“%3”不符，不能直接进入系统。请输入工号和密码登录。"_s.arg(field, given, stored);
 }
 
 QString PostChoice::listText() const
@@ -83,19 +89,34 @@ QList<PostChoice> LoginService::posts(const QString& name) const
     return result;
 }
 
-bool LoginService::verifyLauncherUser(const CurrentUser& user) const
+CurrentUser LoginService::launcherUser(const CurrentUser& line) const
 {
-    if (user.CurrentUserCode.trimmed().isEmpty() || user.CurrentPostCode.trimmed().isEmpty())
-        return false;
-    return db_.first(
-                  u"SELECT 岗位员工new.岗位代号 FROM 岗位员工new"
-                  " INNER JOIN 岗位信息new ON 岗位员工new.岗位代号 = 岗位信息new.岗位代号"
-                  " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-                  " WHERE 岗位员工new.员工代号 = ? AND 岗位员工new.岗位代号 = ?"
-                  " AND 岗位信息new.职能部门代号 = ?"
-                  " AND 员工档案.离职日期 IS NULL AND 岗位员工new.离岗日期 IS NULL"_s,
-                  {user.CurrentUserCode.trimmed(), user.CurrentPostCode.trimmed(), user.CurrentDeptCode.trimmed()})
-        .has_value();
+    const CurrentUser given = line.trimmed();
+    if (given.CurrentUserCode.isEmpty() || given.CurrentPostCode.isEmpty())
+        throw platform::RuleError(texts::launcherUserRefused(line));
+    std::optional<CurrentUser> held;
+    for (const PostChoice& c : posts(given.CurrentUserCode)) {
+        const CurrentUser stored = c.fields.trimmed();
+        if (stored.CurrentPostCode == given.CurrentPostCode && stored.CurrentDeptCode == given.CurrentDeptCode) {
+            held = stored;
+            break;
+        }
+    }
+    if (!held)
+        throw platform::RuleError(texts::launcherUserRefused(line));
+    const std::pair<QString, QString CurrentUser::*> fields[] = {
+        {u"姓名"_s, &CurrentUser::CurrentUserName},
+        {u"职能部门名称"_s, &CurrentUser::CurrentDeptName},
+        {u"岗位名称"_s, &CurrentUser::CurrentPostName},
+        {u"部门类别代号"_s, &CurrentUser::CurrentDeptCategoryCode},
+        {u"部门类别名称"_s, &CurrentUser::CurrentDeptCategoryName},
+        {u"岗位类别编号"_s, &CurrentUser::CurrentPostCategoryCode},
+        {u"岗位类别名称"_s, &CurrentUser::CurrentPostCategoryName}};
+    for (const auto& [name, field] : fields) {
+        if (given.*field != (*held).*field)
+            throw platform::RuleError(texts::launcherFieldDisagrees(name, given.*field, (*held).*field));
+    }
+    return *held;
 }
 
 std::optional<CurrentUser> LoginService::parseLaunchLine(const QString& line)

@@ -18,6 +18,8 @@ namespace shell {
 namespace texts {
 QString launchLineIncomplete(qsizetype fieldCount);
 QString launcherUserRefused(const CurrentUser& user);
+// `field` is the field's name ("姓名", "部门类别代号", ...).
+QString launcherFieldDisagrees(const QString& field, const QString& given, const QString& stored);
 } // namespace texts
 
 // One line of the post list: the ten fields that become the current-user
@@ -44,9 +46,15 @@ public:
     bool checkPassword(const QString& name, const QString& password) const;
     // The current posts of an employee who has not left, in the server's order.
     QList<PostChoice> posts(const QString& name) const;
-    // Whether the launcher's ten fields name a current employee who currently
-    // holds that post in that department.
-    bool verifyLauncherUser(const CurrentUser& user) const;
+    // The current-user record for the launcher's ten fields, as the dialog
+    // would fill it for that post: the staff number as given, every other
+    // field the database's (without blanks around it, as a chosen post's).
+    // Throws RuleError when the fields name no post the employee (still
+    // employed) now holds in that department (texts::launcherUserRefused),
+    // or when any other field, blanks around it aside, is not the
+    // database's (texts::launcherFieldDisagrees): the line's word is never
+    // taken for what the database says.
+    CurrentUser launcherUser(const CurrentUser& line) const;
 
     // The launcher's line: ten or more comma-separated fields, kept as they
     // are (an eleventh and later are ignored); fewer is no launch.

@@ -172,13 +172,14 @@ bool frmLogin::takeLauncherUser()
     s_.user = *launched;
     if (!ConnectDatabase())
         return false;   // its messages said why; the launcher's fields stay set
-    // The launcher's word is checked before it is trusted.
+    // Every field the database holds comes from it; a line that says
+    // otherwise starts nothing.
     try {
-        if (LoginService(s_.db(), s_.machineSettings()).verifyLauncherUser(*launched)) {
-            handOver();
-            return true;
-        }
-        info(texts::launcherUserRefused(*launched));
+        s_.user = LoginService(s_.db(), s_.machineSettings()).launcherUser(*launched);
+        handOver();
+        return true;
+    } catch (const platform::RuleError& e) {
+        info(e.description());
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e);
     }

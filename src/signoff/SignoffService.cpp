@@ -5,6 +5,7 @@
 #include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
+#include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
 #include <QFile>
@@ -322,6 +323,10 @@ std::optional<Refusal> SignoffService::check(const SignoffDraft& d) const
     if (w.longTerm) {
         if (!w.newAmount)
             return Refusal{u"请输入减免后的金额"_s, Field::NewAmount};
+        // The box takes digits and one point: a pasted minus sign is no
+        // amount of it.
+        if (*w.newAmount < Money())
+            return Refusal{shell::digitsAndPointText, Field::NewAmount};
         // The new amount is judged on its final value, as the entry does.
         const WaiverTypeCheck type = waiverTypeFor(w.standard.value_or(Money()), w.charged.value_or(Money()),
                                                    *w.newAmount);
@@ -339,6 +344,10 @@ std::optional<Refusal> SignoffService::check(const SignoffDraft& d) const
         return Refusal{u"不能进行减免"_s};
     if (!w.paid)
         return Refusal{u"请输入实收金额"_s, Field::Paid};
+    // The box takes digits and one point: a pasted minus sign is no amount
+    // of it.
+    if (*w.paid < Money())
+        return Refusal{shell::digitsAndPointText, Field::Paid};
     return std::nullopt;
 }
 

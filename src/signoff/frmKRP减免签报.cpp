@@ -73,7 +73,7 @@ std::optional<Money> waiverShownAmount(const QLineEdit* box)
 {
     if (box->text().isEmpty())
         return std::nullopt;
-    return platform::storableAmount(Money::fromText(box->text()));
+    return platform::storableAmount(platform::shownAmount(box->text()));
 }
 
 QString waiverAmountText(const std::optional<Money>& amount)
@@ -333,7 +333,7 @@ void frmKRP减免签报::updateWaived()
     try {
         // 应收金额 as shown; 实收金额 as typed so far (its cents are checked
         // when the sheet is saved).
-        Text10->setText((Money::fromText(Text12->text()) - platform::typedAmount(Text11->text())).toText());
+        Text10->setText((platform::shownAmount(Text12->text()) - platform::typedAmount(Text11->text())).toText());
     } catch (const platform::AppError& e) {
         showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
     }
@@ -353,7 +353,7 @@ void frmKRP减免签报::Text6_Change()
     // Judged on the amount as it now stands, after the key.
     WaiverTypeCheck c;
     try {
-        c = waiverTypeFor(Money::fromText(Text2->text()), Money::fromText(Text5->text()),
+        c = waiverTypeFor(platform::shownAmount(Text2->text()), platform::shownAmount(Text5->text()),
                           platform::typedAmount(Text6->text()));
     } catch (const platform::AppError& e) {
         showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());

@@ -269,8 +269,17 @@ platform::Money frmKRP收费标准调整签报::adjustedAmount() const
 {
     // A fixed amount is money, in cents; a unit price may have finer
     // decimals. Either is refused when the database in use would not keep
-    // it exactly (error 6).
-    return Option2->isChecked() ? platform::typedCents(Text4->text()) : platform::typedAmount(Text4->text());
+    // it exactly (error 6). The box takes digits and one point: a pasted
+    // text that is no such figure (a word, a minus sign) is refused with its
+    // key filter's message, never read as 0 or below it.
+    const QString text = Text4->text();
+    if (platform::rt::trimBlanks(text).isEmpty())
+        return {};
+    const platform::Money amount = Option2->isChecked() ? platform::typedCents(text, shell::digitsAndPointText)
+                                                        : platform::typedAmount(text, shell::digitsAndPointText);
+    if (amount < platform::Money())
+        throw platform::RuleError(shell::digitsAndPointText);
+    return amount;
 }
 
 void frmKRP收费标准调整签报::Command5_Click()

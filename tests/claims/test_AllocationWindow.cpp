@@ -263,6 +263,80 @@ private slots:
                  stored);
     }
 
+    // 数量 and 单价 typed as an input method gives them read as the digits
+    // they are; a text that is no number is refused with the sheet's
+    // message, the box gets the focus and nothing is stored as 0.
+    void quantityAndPriceReadAsTyped_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("refusedIn");   // the box refused; empty: stored
+        QTest::addColumn<QString>("stored");      // 数量, 单价, 金额
+        QTest::newRow("full-width") << u"１２"_s << u"２．５"_s << QString() << u"12|2.5|30"_s;
+        QTest::newRow("thousands") << u"1,000"_s << u"2"_s << QString() << u"1000|2|2000"_s;
+        QTest::newRow("yen sign") << u"4"_s << u"¥12"_s << u"Text22"_s << QString();
+        QTest::newRow("about") << u"约10"_s << u"3"_s << u"Text21"_s << QString();
+    }
+    void quantityAndPriceReadAsTyped()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, refusedIn);
+        QFETCH(QString, stored);
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = startPercentageSheet(w, 2);   // 内部结算
+        QVERIFY(p);
+        for (const auto& [name, typed] : {std::pair{u"Text21"_s, quantity}, std::pair{u"Text22"_s, price}}) {
+            auto* box = child<QLineEdit>(w, name);
+            box->setFocus();
+            testing::drive::type(box, typed);   // keys with their text, full-width ones too
+        }
+        if (refusedIn.isEmpty())
+            QCOMPARE(p->Text15->text(), stored.section(u'|', 2) + u".00"_s);
+        addDepartment(p, u"0104"_s);
+        typeShare(p, 1, u"100"_s);
+        const QString sheets = one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s);
+        fixture_.messages().clear();
+        child<QPushButton>(w, u"Command2"_s)->click();
+        if (!refusedIn.isEmpty()) {
+            QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入数字！"_s});
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QLineEdit>(w, refusedIn)));
+            QCOMPARE(p->Label3->text(), QString());
+            QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s), sheets);
+            return;
+        }
+        QCOMPARE(p->Label3->text(), u"2026-0102-000005"_s);
+        QCOMPARE(one(u"SELECT 数量 || '|' || 单价 || '|' || 金额 FROM 分摊单表 NOT INDEXED"
+                     " WHERE 分摊单编号 = '2026-0102-000005' COLLATE BINARY"_s),
+                 stored);
+    }
+
+    // A stored sheet's figures are read as stored, not through the limit of
+    // what may be typed: a sheet of shares past what the embedded file keeps
+    // exactly opens without a word and saves with its figures unchanged.
+    void storedSharesReadAsStored()
+    {
+        fixture_.db().exec(u"UPDATE 分摊单表 SET 金额 = 1000000000000 WHERE 分摊单编号 = '2026-0102-000001'"_s);
+        fixture_.db().exec(u"UPDATE 分摊单明细表 SET 分摊金额 = 分摊比例 * 10000000000"
+                           " WHERE 分摊单编号 = '2026-0102-000001'"_s);
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = openDemoSheet(w, 1024, 700);
+        QVERIFY(p);
+        QCOMPARE(p->Text15->text(), u"1000000000000.00"_s);
+        QCOMPARE(p->Frame5->Text3->text(), u"1000000000000.00"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        p->Text2->setText(u"按使用面积分摊（复核）"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        child<QPushButton>(w, u"Command2"_s)->click();
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(one(u"SELECT printf('%.2f', 金额) || '|' || 分摊说明 FROM 分摊单表 NOT INDEXED"
+                     " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s),
+                 u"1000000000000.00|按使用面积分摊（复核）"_s);
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.2f', 分摊金额) FROM 分摊单明细表 NOT INDEXED"
+                                   " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY 分摊金额 DESC"_s),
+                 (QStringList{u"600000000000.00"_s, u"400000000000.00"_s}));
+    }
+
     // The departments of the share grid read whole where the grid draws
     // them, at the window's default size over the desk.
     void shareDepartmentsReadWhole()

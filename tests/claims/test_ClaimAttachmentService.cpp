@@ -113,6 +113,40 @@ private slots:
         QCOMPARE(readBack(u"SELECT COUNT(*) FROM 报销附件"_s), QStringList{u"1"_s});
     }
 
+    // A count typed is a whole number, read whole, or refused with the count
+    // box's message.
+    void billCounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("count");   // "-" none, "x" refused, "6" the overflow error
+        QTest::newRow("empty") << QString() << u"-"_s;
+        QTest::newRow("blanks") << u"  "_s << u"0"_s;
+        QTest::newRow("whole") << u" 3 "_s << u"3"_s;
+        QTest::newRow("thousands") << u"1,000"_s << u"1000"_s;
+        QTest::newRow("point zero") << u"2.0"_s << u"2"_s;
+        QTest::newRow("a fraction") << u"234.501"_s << u"x"_s;
+        QTest::newRow("cents") << u"1,234.50"_s << u"x"_s;
+        QTest::newRow("negative") << u"-3"_s << u"x"_s;
+        QTest::newRow("leading number") << u"12张"_s << u"x"_s;
+        QTest::newRow("past the range") << u"99999999999999999999"_s << u"6"_s;
+    }
+    void billCounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, count);
+        try {
+            const std::optional<platform::Money> read = typedBillCount(typed);
+            QVERIFY(count != u"x"_s);
+            QCOMPARE(read ? plainNumberText(*read) : u"-"_s, count);
+        } catch (const AttachmentBoxError& e) {
+            QCOMPARE(count, u"x"_s);
+            QCOMPARE(e.description(), u"请输入整数！"_s);
+            QVERIFY(e.box() == AttachmentBox::Count);
+        } catch (const platform::AppError& e) {
+            QCOMPARE(QString::number(e.number()), count);   // the overflow error
+        }
+    }
+
     void insertsUpdatesAndDeletes()
     {
         ClaimAttachmentService s = service();

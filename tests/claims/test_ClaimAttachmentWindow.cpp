@@ -7,6 +7,7 @@
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QDir>
@@ -263,6 +264,74 @@ private slots:
         QFocusEvent out(QEvent::FocusOut);
         QApplication::sendEvent(amount, &out);
         QCOMPARE(amount->text(), u"12.50"_s);
+    }
+
+    // A figure pasted past the key filter is read whole, once, the same way
+    // by the amount box's rewrite and the save; a count that is no whole
+    // number is refused with the count box's message, nothing stored.
+    void pastedFigures_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("thousands") << u"3,000.00"_s << u"1,000"_s << u"3000.00"_s << u"请添加票据图片"_s
+                                   << u"3000.00|1000.00"_s;
+        QTest::newRow("whole count with a point") << u"12"_s << u"2.0"_s << u"12.00"_s << u"请添加票据图片"_s
+                                                  << u"12.00|2.00"_s;
+        QTest::newRow("count with cents") << u"1"_s << u"234.50"_s << u"1.00"_s << u"请输入整数！"_s << QString();
+        QTest::newRow("count a fraction") << u"5"_s << u"234.501"_s << u"5.00"_s << u"请输入整数！"_s << QString();
+        QTest::newRow("count in words") << u"5"_s << u"两张"_s << u"5.00"_s << u"请输入整数！"_s << QString();
+        QTest::newRow("count below 0") << u"5"_s << u"-3"_s << u"5.00"_s << u"请输入整数！"_s << QString();
+        QTest::newRow("count with a leading number") << u"5"_s << u"12abc"_s << u"5.00"_s << u"请输入整数！"_s
+                                                     << QString();
+    }
+    void pastedFigures()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, count);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        auto w = open(emptyLine(), false);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const auto paste = [](QLineEdit* box, const QString& text) {
+            QApplication::clipboard()->setText(text);
+            box->setFocus();
+            box->selectAll();
+            box->paste();   // the box's context menu: no key filter
+        };
+        paste(box(*w, 0), amount);
+        QFocusEvent out(QEvent::FocusOut);   // the user moves on: the box's rewrite
+        QApplication::sendEvent(box(*w, 0), &out);
+        QCOMPARE(box(*w, 0)->text(), shown);
+        paste(box(*w, 1), count);
+        w->findChild<QPushButton*>(u"Command3"_s)->click();
+        QCOMPARE(fixture_.messages().texts().value(fixture_.messages().texts().size() - 1), message);
+        const QStringList rows = readBack(
+            u"SELECT printf('%.2f', 金额) || '|' || printf('%.2f', 附件数量) FROM 报销附件 WHERE 报销单明细ID = %1"_s.arg(
+                emptyLine()));
+        QCOMPARE(rows.value(0), stored);
+        if (stored.isEmpty()) {
+            QCOMPARE(rows.size(), 0);
+            QCOMPARE(w->focusWidget(), box(*w, 1));
+        }
+    }
+
+    // The offer to save before paging reads the count as the save does.
+    void offerRefusesAFractionalCount()
+    {
+        addRecords(1);
+        auto w = open(emptyLine(), false);
+        fixture_.messages().answers = {Answer::Yes};
+        box(*w, 1)->setText(u"2.5"_s);
+        w->Command2_Click();
+        QCOMPARE(fixture_.messages().texts().last(), u"请输入整数！"_s);
+        QCOMPARE(w->position(), 1);
+        QCOMPARE(readBack(u"SELECT printf('%.2f', 附件数量) FROM 报销附件 WHERE 报销单明细ID = %1"_s.arg(emptyLine())),
+                 QStringList{u"2.00"_s});
     }
 
     void allocationFrame()

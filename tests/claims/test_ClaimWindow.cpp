@@ -4,11 +4,13 @@
 #include "platform/Conversions.h"
 #include "platform/Money.h"
 #include "platform/FlexGrid.h"
+#include "signoff/SignoffReadBack.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -1023,6 +1025,72 @@ private slots:
         w.保存();
         QVERIFY(fixture_.messages().texts().join(u'|').contains(platform::amountTexts::twoDecimals));
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表"_s), claims);
+    }
+
+    // A figure pasted into the amount editor is read, not dropped; one with
+    // a third decimal never stays in the cell or the total, and the save
+    // refuses it as the editor does, judged on the digits typed.
+    void linesReadPastedFiguresAndCountNoRefusedOne()
+    {
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        testing::drive::makeActive(&w);
+        testing::drive::click(w, u"cmdNew"_s);
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        auto* amount = child<QLineEdit>(w, u"Text2"_s);
+        auto* total = child<QLabel>(w, u"Label1(54)"_s);
+        const auto paste = [&](int row, const QString& text) {
+            testing::drive::clickCell(lines, row, 4);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+            QApplication::clipboard()->setText(text);
+            amount->selectAll();
+            amount->paste();
+        };
+        paste(1, u"2,000.00"_s);
+        QCOMPARE(amount->text(), u"2000.00"_s);
+        QCOMPARE(lines->textMatrix(1, 4), u"2000.00"_s);
+        QCOMPARE(total->text(), u"￥2000.00"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QCOMPARE(lines->col(), 5);
+
+        paste(2, u"１２．５"_s);   // full-width, as an input method gives them
+        QCOMPARE(lines->textMatrix(2, 4), u"12.5"_s);
+        QTest::keyClicks(amount, u"55"_s);   // 12.555
+        QCOMPARE(lines->textMatrix(2, 4), QString());
+        QCOMPARE(total->text(), u"￥2000.00"_s);
+        fixture_.messages().clear();
+        QTest::keyClick(amount, Qt::Key_Return);
+        QCOMPARE(fixture_.messages().texts(), QStringList{platform::amountTexts::twoDecimals});
+        QCOMPARE(lines->textMatrix(2, 4), QString());
+        QCOMPARE(total->text(), u"￥2000.00"_s);
+        QTest::keyClicks(amount, u"12.55"_s);   // over the refused figure, which stays selected
+        QCOMPARE(lines->textMatrix(2, 4), u"12.55"_s);
+        QCOMPARE(total->text(), u"￥2012.55"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+
+        child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
+        for (int row : {1, 2}) {
+            lines->setTextMatrix(row, 1, u"出差"_s);
+            w.MSFlexGrid5_Click(row, 2);
+            w.设置科目(u"660202"_s, u"差旅费"_s);
+        }
+        // A cell filled another way than the editor: the save reads its
+        // digits as typed and refuses it in the editor's words.
+        lines->setTextMatrix(2, 4, u"12.55000001"_s);
+        const QString claims = one(u"SELECT COUNT(*) FROM 报销单表"_s);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
+        w.保存();
+        QCOMPARE(fixture_.messages().texts(), QStringList{platform::amountTexts::twoDecimals});
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表"_s), claims);
+
+        lines->setTextMatrix(2, 4, u"12.55"_s);
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
+        w.保存();
+        QCOMPARE(signoffReadBack(fixture_.db(),
+                                 u"SELECT printf('%.2f', 金额) FROM 报销单明细 WHERE 报销单ID ="
+                                 " (SELECT MAX(报销单ID) FROM 报销单表) ORDER BY ID"_s),
+                 (QStringList{u"2000.00"_s, u"12.55"_s}));
     }
 };
 

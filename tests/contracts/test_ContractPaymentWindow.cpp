@@ -544,6 +544,39 @@ private slots:
         QCOMPARE(balances(), (QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s}));
     }
 
+    // A detail line's amount below zero (the key filter lets the minus sign
+    // through) is refused where it is typed: the cell and the total keep
+    // what they held, and the claim gets no negative line.
+    void aNegativeDetailLineIsRefused()
+    {
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        readyToPost(w);
+        type(w, u"Text1"_s, u"3000"_s);
+        click(w, u"Command4"_s);
+        toOneClaimOneReport(w);
+        click(w, u"Command24"_s);
+        auto* g = grid(w, u"MSFlexGrid4"_s);
+        clickCell(g, 1, 3);
+        type(w, u"Text15"_s, u"hedges"_s);
+        fixture_.messages().clear();
+        type(w, u"Text15"_s, u"-3000"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"明细金额不能为负数，请核对"_s});
+        QVERIFY(child<QLineEdit>(w, u"Text15"_s)->isVisible());
+        QCOMPARE(g->textMatrix(1, 4), QString());
+        QCOMPARE(child<QLabel>(w, u"Label1(24)"_s)->text(), u"0.00"_s);
+        type(w, u"Text15"_s, u"3000"_s);
+        QCOMPARE(g->textMatrix(1, 4), u"3000"_s);
+        QCOMPARE(child<QLabel>(w, u"Label1(24)"_s)->text(), u"3000.00"_s);
+        click(w, u"Command26"_s);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};   // no invoice number
+        click(w, u"Command1"_s);
+        QCOMPARE(child<QLabel>(w, u"Label2"_s)->text(), u"处理完成，请及时提交报销审批"_s);
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 报销单明细 NOT INDEXED WHERE 金额 < 0"_s), QStringList{u"0"_s});
+    }
+
     // "3,000.00" pasted into an amount box reads 3000 wherever it is read:
     // by 分摊, by 确定 and by the detail lines.
     void aPastedAmountReadsWhole_data()

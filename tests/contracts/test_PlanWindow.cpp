@@ -315,6 +315,44 @@ private slots:
                  QStringList{box == u"Text1"_s ? u"12000.01|12000.01"_s : u"12000.00|12000.01"_s});
     }
 
+    // A row an older client stored with a third decimal is read as stored:
+    // the plan saves with it unchanged while another row changes, and its
+    // figures stay to the last digit. Only what is typed is refused.
+    void storedFiguresSaveAsStored()
+    {
+        QCOMPARE(fixture_.db().exec(u"UPDATE 合同付款计划表 SET 付款金额 = 24000.125, 余额 = 4000.125"
+                                    " WHERE 合同编号 = 'HT2024-001' AND 付款金额 = 24000"_s),
+                 1);
+        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s,
+                                                     QDate(2026, 11, 1), QDate(2027, 4, 30), false});
+        show(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->textMatrix(1, 3), u"24000.125"_s);
+        clickRow(grid, 2);
+        auto* amount = child<QLineEdit>(w, u"Text1"_s);
+        amount->selectAll();
+        QTest::keyClicks(amount, u"42000"_s);
+        click(w, u"Command1"_s);
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"计划保存完成"_s});
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', 付款金额) || '|' || printf('%.4f', 余额) FROM 合同付款计划表"
+                                   " WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID"_s),
+                 (QStringList{u"24000.1250|4000.1250"_s, u"42000.0000|42000.0000"_s, u"16000.0000|16000.0000"_s}));
+
+        // Saved again unchanged, and then with the stored row's cell holding
+        // another text of a third decimal: that one is refused.
+        fixture_.messages().clear();
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"计划保存完成"_s});
+        grid->setTextMatrix(1, 3, u"24000.1250"_s);
+        fixture_.messages().clear();
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"金额最多两位小数，请核对"_s});
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', 付款金额) FROM 合同付款计划表"
+                                   " WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID LIMIT 1"_s),
+                 QStringList{u"24000.1250"_s});
+    }
+
     // Amounts typed into the generation panel are read whole, thousands
     // commas included.
     void generatedFromTypedAmounts()

@@ -189,6 +189,34 @@ private slots:
         QCOMPARE(QFileInfo(out.pageFile).absolutePath(), QFileInfo(db_.paths().folder(u"HTMLTemplate"_s)).absoluteFilePath());
     }
 
+    // A draft's page is named after its number, which the database holds:
+    // whatever the number, the page is a file directly in the folder.
+    void draftPageStaysInTheFolder_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("plain") << u"总办202412-0005"_s << u"草稿总办202412-0005.Html"_s;
+        QTest::newRow("backward steps") << u"\\..\\..\\escape"_s << u"草稿_.._.._escape.Html"_s;
+        QTest::newRow("forward steps") << u"/../../escape"_s << u"草稿_.._.._escape.Html"_s;
+        QTest::newRow("drive") << u"C:\\escape"_s << u"草稿C__escape.Html"_s;
+        QTest::newRow("long") << QString(300, u'号') << u"草稿"_s + QString(300, u'号') + u".Html"_s;
+    }
+    void draftPageStaysInTheFolder()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, fileName);
+        const QString page = service().writeDraftPage(number, u"<P>正文</P>"_s);
+        const QString folder = QFileInfo(db_.paths().folder(u"HTMLTemplate"_s)).absoluteFilePath();
+        QCOMPARE(QFileInfo(page).absolutePath(), folder);
+        QVERIFY(fileBytes(page).contains("<P>"));
+        if (number.size() < 100)
+            QCOMPARE(QFileInfo(page).fileName(), fileName);
+        else
+            QVERIFY(QFileInfo(page).fileName().startsWith(u"草稿号号"_s));
+        QVERIFY(!QFile::exists(db_.paths().programFolder() + u"/escape.Html"_s));
+        QVERIFY(!QFile::exists(QFileInfo(folder).absolutePath() + u"/_escape.Html"_s));
+    }
+
     void openTags_data()
     {
         QTest::addColumn<QString>("tag");

@@ -3,7 +3,13 @@
 #include "platform/Db.h"
 #include "support/TestDb.h"
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using namespace files;
@@ -235,6 +241,64 @@ private slots:
         QCOMPARE(out.readAll(), second);
         // The small cache the transfers keep is theirs alone.
         QCOMPARE(db().scalar(u"PRAGMA cache_size"_s), usualCache);
+    }
+
+    // A download that fails half-way (here the disk takes no more than
+    // 64 KB of any file) leaves the file already there whole, and nothing
+    // else behind in the folder.
+    void failedDownloadLeavesTheEarlierFile()
+    {
+        at(u"0002"_s, u"GW002"_s);
+        CompanyFileService s(fixture_.session());
+        const qint64 id = s.add(input(u"WJ-BIG"_s, fileAt(u"大文件.pdf"_s, noise(512 * 1024, 2463534242u))));
+        const QString target = fileAt(u"已有.pdf"_s, QByteArray("the earlier file"));
+        const StoredCompanyFile checked = s.checkDownload(id);
+        const QStringList before = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        {
+            rlimit usual{};
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &usual), 0);
+            const auto usualSignal = std::signal(SIGXFSZ, SIG_IGN);
+            const auto restore = qScopeGuard([&] {
+                setrlimit(RLIMIT_FSIZE, &usual);
+                std::signal(SIGXFSZ, usualSignal);
+            });
+            rlimit small = usual;
+            small.rlim_cur = 64 * 1024;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            try {
+                s.download(checked, target);
+                QFAIL("the download was reported written");
+            } catch (const platform::RuleError& e) {
+                QCOMPARE(e.number(), platform::errnum::pathFileAccess);
+            }
+        }
+        QFile out(target);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), QByteArray("the earlier file"));
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+    }
+
+    // The kind stored with a file is appended to a chosen path without one,
+    // made safe as an attachment's name: it never leads out of the folder.
+    void downloadPath_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("kind appended") << u"/home/u/合同"_s << u"pdf"_s << u"/home/u/合同.pdf"_s;
+        QTest::newRow("name with a dot kept") << u"/home/u/合同.doc"_s << u"pdf"_s << u"/home/u/合同.doc"_s;
+        QTest::newRow("backward steps in the kind") << u"/home/u/合同"_s << u"\\..\\..\\evil"_s
+                                                   << u"/home/u/合同.evil"_s;
+        QTest::newRow("forward steps in the kind") << u"/home/u/合同"_s << u"/../../evil"_s << u"/home/u/合同.evil"_s;
+        QTest::newRow("device chosen") << u"/home/u/CON"_s << u"txt"_s << u"/home/u/_CON.txt"_s;
+        QTest::newRow("no kind stored") << u"/home/u/合同"_s << QString() << u"/home/u/合同"_s;
+    }
+    void downloadPath()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, suffix);
+        QFETCH(QString, path);
+        QCOMPARE(CompanyFileService::downloadPath(chosen, suffix), path);
     }
 
     void emptyFileIsNotOpened()

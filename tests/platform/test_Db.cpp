@@ -5,8 +5,11 @@
 #include "platform/Transaction.h"
 #include "support/TestDb.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QUuid>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using platform::Db;
@@ -598,6 +601,35 @@ private slots:
         QCOMPARE(db().exec(u"DELETE FROM 测试表 WHERE 编号 > ?"_s, {100}), 0);
         QCOMPARE(db().exec(u"DELETE FROM 测试表"_s), 5);
         db().exec(u"DROP TABLE 另表"_s);
+    }
+
+    // A stored query that would run for ever is stopped at the limit with
+    // its message; the clock starts again with each statement, and once the
+    // scope ends statements run unlimited again.
+    void storedQueryStopsAtItsLimit()
+    {
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        // The server counts whole seconds.
+        db().setStoredQueryLimit(fixture_.onServer() ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(200));
+        const QString counting = u"WITH c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1)"
+                                 " SELECT MAX(x) FROM c"_s
+            + (fixture_.onServer() ? u" OPTION (MAXRECURSION 0)"_s : QString());
+        {
+            const Db::StoredQueryScope limited(db());
+            QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM 测试表"_s).toInt(), 0);
+            try {
+                db().query(counting.arg(std::numeric_limits<int>::max()));
+                QFAIL("the endless query came back");
+            } catch (const DbError& e) {
+                QCOMPARE(e.number(), platform::errnum::queryTimeout);
+                QVERIFY2(e.description().contains(u"已停止"_s), qPrintable(e.description()));
+            }
+            QCOMPARE(db().scalar(u"SELECT 1"_s).toInt(), 1);
+        }
+        // A long statement outside the scope runs to its end.
+        const int last = fixture_.onServer() ? 3000000 : 1000000;
+        QCOMPARE(db().scalar(counting.arg(last)).toInt(), last);
     }
 
     void closedConnectionFailsAsAnError()

@@ -236,19 +236,42 @@ private slots:
         QTest::newRow("half a cent") << u"2500.005"_s << platform::amountTexts::twoDecimals << QString();
         QTest::newRow("ten-thousandth") << u"0.0001"_s << platform::amountTexts::twoDecimals << QString();
         QTest::newRow("not a number") << u"12元"_s << u"请输入金额"_s << QString();
+        // Judged on the digits typed, past the four places an amount keeps.
+        QTest::newRow("fifth place") << u"2500.00001"_s << platform::amountTexts::twoDecimals << QString();
+        QTest::newRow("far place") << u"1,000.000000009"_s << platform::amountTexts::twoDecimals << QString();
+        QTest::newRow("zeros far on") << u"2500.0000000"_s << QString() << u"2500.00"_s;
+        QTest::newRow("exponent to cents") << u"1.2345e2"_s << QString() << u"123.45"_s;
+        QTest::newRow("exponent past cents") << u"1.2345e1"_s << platform::amountTexts::twoDecimals << QString();
+        QTest::newRow("small exponent") << u"5e-7"_s << platform::amountTexts::twoDecimals << QString();
     }
     void typedCentsRefusesAThirdDecimal()
     {
         QFETCH(QString, typed);
         QFETCH(QString, refused);
         QFETCH(QString, amount);
+        QCOMPARE(platform::hasMoreThanCents(typed), refused == platform::amountTexts::twoDecimals);
         try {
             const Money m = platform::typedCents(typed, u"请输入金额"_s);
             QVERIFY2(refused.isEmpty(), qPrintable(m.toText()));
             QCOMPARE(m.toText(), amount);
+        } catch (const platform::MoreThanCentsError& e) {
+            // A kind of its own: a window tells it from the box's other refusals.
+            QCOMPARE(refused, platform::amountTexts::twoDecimals);
+            QCOMPARE(e.description(), refused);
         } catch (const platform::RuleError& e) {
             QCOMPARE(e.description(), refused);
+            QVERIFY(refused != platform::amountTexts::twoDecimals);
         }
+    }
+
+    // A figure shown from what is stored reads as it stands: no limit of
+    // what may be typed, commas read whole.
+    void shownAmountReadsAsItStands()
+    {
+        QCOMPARE(platform::shownAmount(u"24000.125"_s).toDecimalText(), u"24000.1250"_s);
+        QCOMPARE(platform::shownAmount(u"1,234,567.5"_s).toDecimalText(), u"1234567.5000"_s);
+        QCOMPARE(platform::shownAmount(u"600000000000.00"_s).toDecimalText(), u"600000000000.0000"_s);
+        QCOMPARE(platform::shownAmount(QString()).units(), 0);
     }
 
     // A stored double reads as the ten-thousandth nearest to its exact value,

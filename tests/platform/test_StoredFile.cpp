@@ -126,6 +126,27 @@ private slots:
         QTest::newRow("dots only") << u".."_s << u"exe"_s << u"附件.exe"_s;
         QTest::newRow("empty title") << QString() << u"README"_s << u"附件.README"_s;
         QTest::newRow("extension with path") << u"a"_s << u"../x"_s << u"a.x"_s;
+        QTest::newRow("extension with a backward path") << u"a"_s << u"\\..\\..\\x"_s << u"a.x"_s;
+        for (const char* device : {"CON", "con", "NUL", "Aux", "PRN", "COM1", "com9", "LPT1", "LPT9", "CONIN$"}) {
+            const QString d = QString::fromLatin1(device);
+            QTest::newRow(qPrintable(u"device "_s + d)) << d << u"txt"_s << u"_"_s + d + u".txt"_s;
+        }
+        QTest::newRow("device with a blank") << u"NUL "_s << u"log"_s << u"_NUL.log"_s;
+        QTest::newRow("device as extension only") << u"报告"_s << u"CON"_s << u"报告.CON"_s;
+        QTest::newRow("not a device") << u"COM10"_s << u"txt"_s << u"COM10.txt"_s;
+        QTest::newRow("not a device either") << u"CONSOLE"_s << u"txt"_s << u"CONSOLE.txt"_s;
+#ifdef Q_OS_WIN
+        const QString longest = QString(251, u'文');
+#else
+        const QString longest = QString(83, u'文') + u"ab"_s;   // 251 bytes
+#endif
+        QTest::newRow("longest name kept") << longest << u"doc"_s << longest + u".doc"_s;
+        QTest::newRow("longer name cut, extension kept") << longest + u"文文"_s << u"doc"_s << longest + u".doc"_s;
+#ifndef Q_OS_WIN
+        QTest::newRow("a pair of surrogates never split")
+            << QString(83, u'文') + u"a"_s + QString::fromUcs4(U"\U0001F600") << u"doc"_s
+            << QString(83, u'文') + u"a.doc"_s;
+#endif
     }
     void safeNames()
     {

@@ -3,6 +3,7 @@
 #include "print/CustomPrintSeed.h"
 #include "support/TestDb.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -185,7 +186,41 @@ private slots:
         QTest::newRow("replace function") << u"SELECT REPLACE(姓名, ' ', '') FROM 员工档案"_s << true;
         QTest::newRow("empty") << QString() << false;
         QTest::newRow("not a select") << u"UPDATE 员工档案 SET 姓名 = ''"_s << false;
-        QTest::newRow("with") << u"WITH x AS (SELECT 1 AS a) SELECT a FROM x"_s << false;
+        QTest::newRow("with") << u"WITH x AS (SELECT 1 AS a) SELECT a FROM x"_s << true;
+        QTest::newRow("with, two expressions")
+            << u"WITH x (a) AS (SELECT 1), y AS (SELECT a FROM x) SELECT a FROM y"_s << true;
+        QTest::newRow("subqueries") << u"SELECT (SELECT MAX(a) FROM t) FROM u WHERE b IN (SELECT b FROM v)"_s << true;
+        QTest::newRow("union of bracketed queries") << u"SELECT a FROM t UNION (SELECT a FROM u)"_s << true;
+        QTest::newRow("except, intersect") << u"SELECT a FROM t EXCEPT SELECT a FROM u INTERSECT SELECT a FROM v"_s << true;
+        QTest::newRow("case ... end") << u"SELECT CASE WHEN a = 1 THEN 'x' ELSE CASE b WHEN 2 THEN 'y' END END FROM t"_s
+                                      << true;
+        QTest::newRow("offset ... fetch") << u"SELECT a FROM t ORDER BY a OFFSET 5 ROWS FETCH NEXT 10 ROWS ONLY"_s << true;
+        QTest::newRow("table hint") << u"SELECT a FROM t WITH (NOLOCK)"_s << true;
+        QTest::newRow("top with ties") << u"SELECT TOP 3 WITH TIES a FROM t ORDER BY a"_s << true;
+        QTest::newRow("group by with rollup") << u"SELECT a, SUM(b) FROM t GROUP BY a WITH ROLLUP"_s << true;
+        QTest::newRow("with, then delete") << u"WITH x AS (SELECT 1 AS a) DELETE FROM t"_s << false;
+        QTest::newRow("with inside, then a statement") << u"SELECT 1 WITH x AS (SELECT 1) SELECT 2"_s << false;
+        QTest::newRow("second select") << u"SELECT a FROM t SELECT b FROM u"_s << false;
+        QTest::newRow("second select after a bracket") << u"SELECT a FROM t WHERE b IN (SELECT b FROM u) SELECT 1"_s
+                                                       << false;
+        QTest::newRow("second select inside a bracket") << u"SELECT a FROM t WHERE b IN (SELECT b FROM u SELECT 1)"_s
+                                                        << false;
+        QTest::newRow("union, then delete") << u"SELECT a FROM t UNION DELETE FROM t"_s << false;
+        QTest::newRow("disable trigger") << u"SELECT 1 DISABLE TRIGGER ALL ON 员工档案"_s << false;
+        QTest::newRow("enable trigger") << u"SELECT 1 ENABLE TRIGGER ALL ON 员工档案"_s << false;
+        QTest::newRow("endless loop") << u"SELECT 1 WHILE 1=1 SELECT 1"_s << false;
+        QTest::newRow("updatetext") << u"SELECT 1 UPDATETEXT 员工档案.备注 @p 0 NULL 'x'"_s << false;
+        QTest::newRow("writetext") << u"SELECT 1 WRITETEXT 员工档案.备注 @p 'x'"_s << false;
+        QTest::newRow("receive") << u"SELECT 1 RECEIVE * FROM q"_s << false;
+        QTest::newRow("setuser") << u"SELECT 1 SETUSER 'dbo'"_s << false;
+        QTest::newRow("raiserror") << u"SELECT 1 RAISERROR('x', 16, 1)"_s << false;
+        QTest::newRow("open") << u"SELECT 1 OPEN c"_s << false;
+        QTest::newRow("fetch from a cursor") << u"SELECT 1 FETCH NEXT FROM c"_s << false;
+        QTest::newRow("end without case") << u"SELECT 1 END CONVERSATION @h"_s << false;
+        QTest::newRow("if") << u"SELECT 1 IF 1=1 DROP TABLE t"_s << false;
+        QTest::newRow("throw") << u"SELECT 1 THROW 50000, 'x', 1"_s << false;
+        QTest::newRow("closing bracket without opening") << u"SELECT a FROM t) DELETE FROM t"_s << false;
+        QTest::newRow("bracket never closed") << u"SELECT a FROM t WHERE b IN (1"_s << false;
         QTest::newRow("exec") << u"EXEC sp_who"_s << false;
         QTest::newRow("second statement after ;") << u"SELECT 1; DELETE FROM 员工档案"_s << false;
         QTest::newRow("trailing ;") << u"SELECT 1;"_s << false;
@@ -227,6 +262,27 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, formats.listRows(f, {}));
         QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM 员工档案"_s).toInt(), 1);
+    }
+
+    // A format's query that would run for ever ends with the time-out's
+    // message instead of holding the client.
+    void endlessQueryEnds()
+    {
+        if (fixture_.onServer())
+            return;   // the server's form of an endless query needs OPTION, which the guard's WHERE would follow
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        db().setStoredQueryLimit(std::chrono::milliseconds(200));
+        CustomPrintFormat f;
+        f.格式名称 = u"慢格式"_s;
+        f.LSql = u"WITH c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x AS 工号 FROM c"
+                 " WHERE x > (SELECT MAX(x) FROM c)"_s;
+        try {
+            CustomPrintFormats(db()).listRows(f, {});
+            QFAIL("the endless query came back");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+        }
     }
 
     void conditionsAreBound_data()

@@ -152,6 +152,22 @@ private slots:
         QTest::newRow("launcher employee left")
             << u"0008,黄强,0101,总经理办公室,GW010,文员,02,职能部门,02,管理岗"_s << QString() << QString()
             << QStringList() << Expected{{refused + u"0008”"_s}, {}, {}, false, true, false};
+        // Every field the database holds must be the database's: one field
+        // changed in the chairman's line starts nothing.
+        const QStringList chairmanFields = chairman.split(u',');
+        const QList<std::pair<int, QString>> changed{
+            {1, u"王芳"_s},    {3, u"总裁办"_s},   {5, u"董事长"_s}, {6, u"09"_s},
+            {7, u"集团总部"_s}, {8, u"09"_s},      {9, u"总监"_s}};
+        for (const auto& [index, value] : changed) {
+            QStringList fields = chairmanFields;
+            fields[index] = value;
+            QTest::newRow(qPrintable(u"launcher with field %1 changed"_s.arg(index + 1)))
+                << fields.join(u',') << QString() << QString() << QStringList()
+                << Expected{{u"启动参数中的"_s}, {}, {}, false, true, false};
+        }
+        QTest::newRow("launcher in a department of the post not its own")
+            << u"0001,张伟,0101,总公司,GW001,总经理,01,公司总部,01,部门负责人"_s << QString() << QString()
+            << QStringList() << Expected{{refused + u"0001”"_s}, {}, {}, false, true, false};
         QTest::newRow("launcher short line")
             << u"0001,张伟,01"_s << QString() << QString() << QStringList()
             << Expected{{u"启动参数应有以逗号分隔的十项，现在只有 3 项"_s}, {}, {}, false, true, false};
@@ -213,13 +229,26 @@ private slots:
         QCOMPARE(shown[1].icon, platform::Icon::Information);
     }
 
-    void launcherFieldsKeepTheirBlanks()
+    // Blanks around a launcher's field are no disagreement; the record then
+    // holds the database's values, as after a post chosen in the dialog.
+    void launcherFieldsComeFromTheDatabase()
     {
         open(u"0001,张伟 , 01,总公司,GW001,总经理,01,公司总部,01,部门负责人"_s);
         QVERIFY(login_->mainWindow());
-        QCOMPARE(fixture_.session().user.CurrentUserName, u"张伟 "_s);
-        QCOMPARE(fixture_.session().user.CurrentDeptCode, u" 01"_s);
+        QCOMPARE(fixture_.session().user.fields(),
+                 u"0001,张伟,01,总公司,GW001,总经理,01,公司总部,01,部门负责人"_s.split(u','));
         QCOMPARE(fixture_.session().LaunchCommandLine.left(4), u"0001"_s);
+    }
+
+    // A refused line names the field and both values.
+    void launcherRefusalNamesTheField()
+    {
+        open(u"0001,张伟,01,总公司,GW001,总经理,09,公司总部,01,部门负责人"_s);
+        QVERIFY(!login_->mainWindow());
+        QVERIFY(login_->isVisible());
+        QCOMPARE(fixture_.messages().texts(),
+                 QStringList{u"启动参数中的部门类别代号“09”与数据库中的“01”不符，不能直接进入系统。请输入工号和密码登录。"_s});
+        QVERIFY(fixture_.session().user.isEmpty());
     }
 
     void logOffAfterADialogLoginStillHandsBackToTheLauncher()

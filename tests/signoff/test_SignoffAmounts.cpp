@@ -180,6 +180,67 @@ private slots:
         delete alive.data();
     }
 
+    // A negative 实收金额 pasted past the key filter is refused with the
+    // box's own message, nothing written; a figure of the box is stored.
+    void aNegativePaidAmountIsRefused()
+    {
+        signoff::frmKRP减免签报 w(fixture_.session());
+        w.show();
+        const auto [box, save] = prepare(u"waiver one-off"_s, w);
+        const QStringList before = written();
+        box->setFocus();
+        box->selectAll();
+        box->insert(u"-100"_s);   // pasted
+        fixture_.messages().clear();
+        drive::click(w, save);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"只能输入数字和小数点"_s});
+        QCOMPARE(written(), before);
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(box));
+
+        box->selectAll();
+        box->insert(u"100"_s);
+        fixture_.messages().clear();
+        drive::click(w, save);
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.2f', 应收金额) FROM 签报减免信息 NOT INDEXED"
+                                   " WHERE ID = (SELECT MAX(ID) FROM 签报减免信息)"_s),
+                 QStringList{u"100.00"_s});
+    }
+
+    // A negative new standard pasted past the amount editor's key filter is
+    // refused with the filter's message; nothing is written.
+    void aNegativeNewStandardIsRefused()
+    {
+        typedSignoffCase(fixture_);
+        signoff::typed::frmKRP产权变更签报 w(fixture_.session());
+        w.show();
+        const auto [box, save] = prepare(u"property rights"_s, w);
+        box->insert(u"-15"_s);   // pasted
+        const QStringList before = written();
+        fixture_.messages().clear();
+        drive::click(w, save);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"只能输入数字和小数点"_s});
+        QCOMPARE(written(), before);
+    }
+
+    // The property-rights change saves the room's old standards as they are
+    // stored, whatever their size: the limit of what may be typed is for
+    // the new standards.
+    void theOldStandardsAreSavedAsStored()
+    {
+        typedSignoffCase(fixture_);
+        QVERIFY(fixture_.db().exec(u"UPDATE WYDJ SET BZ = 600000000000 WHERE Histroy = 0"_s) > 0);
+        signoff::typed::frmKRP产权变更签报 w(fixture_.session());
+        w.show();
+        const auto [box, save] = prepare(u"property rights"_s, w);
+        QTest::keyClicks(box, u"15"_s);   // the new actual amount
+        fixture_.messages().clear();
+        drive::click(w, save);
+        QVERIFY(!fixture_.messages().texts().contains(overflowBox));
+        QCOMPARE(fixture_.directly(u"SELECT DISTINCT printf('%.2f', 标准金额) FROM 签报原收费标准情况表 NOT INDEXED"
+                                   " WHERE 签报业主表ID = (SELECT MAX(ID) FROM 签报业主表)"_s),
+                 QStringList{u"600000000000.00"_s});
+    }
+
     // On the client's MDI frame: going to another program and back, or a
     // message box closing, is no switch and leaves what was typed; a switch
     // from another child window runs the window's Activate.
@@ -250,7 +311,8 @@ private slots:
     }
 
     // What the fee-standard window saves reads back to the cent, a pasted
-    // amount read whole; a fixed amount with a third decimal is refused.
+    // amount read whole; a fixed amount with a third decimal is refused, and
+    // so is a paste that is no figure of the box's digits and point.
     void theFeeStandardStoresTheAmountTyped_data()
     {
         QTest::addColumn<QString>("typed");
@@ -258,6 +320,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("thousands comma") << u"1,234.56"_s << u"1234.56"_s << QString();
         QTest::newRow("a third decimal") << u"12.345"_s << QString() << u"金额最多两位小数，请核对"_s;
+        QTest::newRow("a fifth decimal") << u"12.00001"_s << QString() << u"金额最多两位小数，请核对"_s;
+        QTest::newRow("below 0") << u"-12"_s << QString() << u"只能输入数字和小数点"_s;
+        QTest::newRow("a word") << u"约12"_s << QString() << u"只能输入数字和小数点"_s;
     }
     void theFeeStandardStoresTheAmountTyped()
     {

@@ -199,6 +199,9 @@ Collection CollectionService::collect(const ObjectiveItem& item, const QList<Raw
     if (!platform::rt::isDate(startText) || !platform::rt::isDate(endText))
         throw platform::RuleError(u"数据采集时段“%1”至“%2”不是有效的日期，请重新输入。"_s.arg(startText, endText));
     platform::Db& db = session_.db();
+    // The raw-data statements are the users' own: each gets the stored
+    // queries' time limit.
+    const platform::Db::StoredQueryScope limited(db);
     Collection result;
     result.K编号 = item.K编号;
     result.对象类别 = item.对象类别;

@@ -1,10 +1,13 @@
 #include "evaluation/objective/FormulaEvaluator.h"
 
+#include "platform/AppError.h"
 #include "platform/Conversions.h"
 
 #include <cmath>
 #include <limits>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace evaluation::objective {
 
@@ -12,6 +15,8 @@ namespace {
 
 // Thrown inside the evaluator only; evaluateFormula turns it into no value.
 struct Fail {};
+// Thrown inside the evaluator only; evaluateFormula refuses the formula.
+struct TooDeep {};
 
 double checked(double value)
 {
@@ -51,6 +56,23 @@ public:
     }
 
 private:
+    // One more level of brackets, a call's arguments or a sign: each is a
+    // descent of the parser, which a formula may not take past the limit.
+    class Nested {
+    public:
+        explicit Nested(Parser& p) : p_(p)
+        {
+            if (++p_.depth_ > formulaNestingLimit)
+                throw TooDeep{};
+        }
+        ~Nested() { --p_.depth_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        Parser& p_;
+    };
+
     void skipBlanks()
     {
         while (pos_ < s_.size() && (s_[pos_] == u' ' || s_[pos_] == u'\t'))
@@ -118,8 +140,10 @@ private:
 
     double parseNot()
     {
-        if (takeWord(u"Not"))
+        if (takeWord(u"Not")) {
+            const Nested nested(*this);
             return ~toLong(parseNot());
+        }
         return parseComparison();
     }
 
@@ -205,10 +229,14 @@ private:
 
     double parseUnary()
     {
-        if (take(u'-'))
+        if (take(u'-')) {
+            const Nested nested(*this);
             return -parseUnary();
-        if (take(u'+'))
+        }
+        if (take(u'+')) {
+            const Nested nested(*this);
             return parseUnary();
+        }
         return parsePower();
     }
 
@@ -223,10 +251,14 @@ private:
     // The right side of ^ may carry its own signs: 2^-1 is 0.5.
     double parseExponent()
     {
-        if (take(u'-'))
+        if (take(u'-')) {
+            const Nested nested(*this);
             return -parseExponent();
-        if (take(u'+'))
+        }
+        if (take(u'+')) {
+            const Nested nested(*this);
             return parseExponent();
+        }
         return parsePrimary();
     }
 
@@ -245,6 +277,7 @@ private:
         const QChar c = s_[pos_];
         if (c == u'(') {
             ++pos_;
+            const Nested nested(*this);
             const double value = parseXor();
             if (!take(u')'))
                 throw Fail{};
@@ -297,6 +330,7 @@ private:
         const QString name = s_.mid(start, pos_ - start).toLower();
         if (!take(u'('))
             throw Fail{};
+        const Nested nested(*this);
         std::vector<double> args;
         args.push_back(parseXor());
         while (take(u','))
@@ -350,6 +384,7 @@ private:
 
     const QString& s_;
     qsizetype pos_ = 0;
+    int depth_ = 0;
 };
 
 } // namespace
@@ -360,6 +395,10 @@ std::optional<double> evaluateFormula(const QString& text)
         return Parser(text).run();
     } catch (const Fail&) {
         return std::nullopt;
+    } catch (const TooDeep&) {
+        throw platform::RuleError(
+            u"运算公式中的括号、函数或正负号嵌套超过 %1 层，不能计算。请检查该项目的运算公式和原始数据。"_s.arg(
+                formulaNestingLimit));
     }
 }
 

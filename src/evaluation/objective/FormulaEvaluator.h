@@ -18,6 +18,11 @@ namespace evaluation::objective {
 // Returns no value when the text is no such expression or its evaluation
 // fails: division by zero, overflow, a negative root or logarithm, an empty
 // operand, any other name or character (an unreplaced "[Y-...]" token too).
+// Throws RuleError when brackets, calls and signs nest deeper than
+// formulaNestingLimit: such a text (a stored value can bring one in) is
+// refused rather than followed down until the stack runs out.
 std::optional<double> evaluateFormula(const QString& text);
+
+inline constexpr int formulaNestingLimit = 200;
 
 } // namespace evaluation::objective

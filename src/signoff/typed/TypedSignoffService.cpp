@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Dialect.h"
 #include "platform/Money.h"
@@ -92,7 +93,7 @@ std::pair<QString, QString> splitItem(const QString& cell)
     return {cell.left(blank), cell.mid(blank + 1)};
 }
 
-// An amount cell handed over as its "0.00" text; an empty one as Null.
+// An amount cell of the new standards, as typed; an empty one as Null.
 QVariant amountValue(const QString& cell)
 {
     if (cell.isEmpty())
@@ -102,6 +103,20 @@ QVariant amountValue(const QString& cell)
     if (!ok)
         throw platform::AppError(typeMismatch, texts::badAmount + cell);
     return amountText(cell);
+}
+
+// An amount cell the window filled from the fee data (the old standards):
+// read as shown, whatever its size, since no one typed it; an empty one as
+// Null.
+QVariant shownAmountValue(const QString& cell)
+{
+    if (cell.isEmpty())
+        return {};
+    bool ok = false;
+    cell.toDouble(&ok);
+    if (!ok)
+        throw platform::AppError(typeMismatch, texts::badAmount + cell);
+    return platform::shownAmount(cell).toText();
 }
 
 QDate dateValue(const QString& cell)
@@ -339,6 +354,11 @@ std::optional<Refusal> TypedSignoffService::check(const HouseholdChangeDraft& d)
                 return Refusal{texts::noStandard};
             if (cellOf(row, 2).isEmpty())
                 return Refusal{texts::noCharged};
+            // The amount editor takes digits and one point: a pasted minus
+            // sign makes no standard.
+            for (int column : {1, 2})
+                if (platform::rt::trimBlanks(cellOf(row, column)).startsWith(u'-'))
+                    return Refusal{shell::digitsAndPointText};
         } else if (d.newGridCurrentRow == 1) {
             return Refusal{texts::noFeeItem};
         }
@@ -436,7 +456,7 @@ QString TypedSignoffService::save(const HouseholdChangeDraft& d, const std::func
         const auto [code, name] = splitItem(cellOf(row, 0));
         db_.exec(u"INSERT INTO 签报原收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 起收日期)"
                  " VALUES (?, ?, ?, ?, ?, ?)"_s,
-                 {lineId, code, name, amountValue(cellOf(row, 1)), amountValue(cellOf(row, 2)),
+                 {lineId, code, name, shownAmountValue(cellOf(row, 1)), shownAmountValue(cellOf(row, 2)),
                   dateValue(cellOf(row, 3))});
     }
     qsizetype newRows = d.newStandards.size();

@@ -3,6 +3,7 @@
 #include "platform/Db.h"
 #include "support/TestDb.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -121,12 +122,22 @@ private slots:
         QTest::newRow("delete") << u"DELETE FROM 报销单表"_s << QString();
         QTest::newRow("second statement") << u"SELECT BH FROM T"_s << u"WHERE 1=1; DROP TABLE 报销单表"_s;
         QTest::newRow("bare date") << u"SELECT BH FROM T"_s << u"WHERE RQ >= @参数1"_s;
+        // Statements the server runs one after another without a separator.
+        const QString after[] = {u"DISABLE TRIGGER ALL ON 报销单表"_s, u"ENABLE TRIGGER ALL ON 报销单表"_s,
+                                 u"WHILE 1=1 SELECT 1"_s, u"UPDATETEXT 报销单表.摘要 @p 0 NULL 'x'"_s,
+                                 u"WRITETEXT 报销单表.摘要 @p 'x'"_s, u"RECEIVE * FROM q"_s, u"SETUSER 'dbo'"_s,
+                                 u"RAISERROR('x', 16, 1)"_s, u"OPEN c"_s, u"DELETE FROM 报销单表"_s,
+                                 u"SELECT 1 DELETE FROM 报销单表"_s};
+        for (const QString& statement : after)
+            QTest::newRow(qPrintable(u"then "_s + statement.section(u' ', 0, 1))) << u"SELECT BH FROM T"_s
+                                                                               << u"WHERE 1=1 "_s + statement;
     }
 
     void refusedStatements()
     {
         QFETCH(QString, select);
         QFETCH(QString, where);
+        const QStringList before = fixture_.directly(u"SELECT COUNT(*) FROM 报销单表"_s);
         CollectionService s(fixture_.session());
         const RawDefinition d = definition(u"Y-000001"_s, select, where);
         try {
@@ -135,7 +146,26 @@ private slots:
         } catch (const platform::RuleError& e) {
             QVERIFY2(e.description().contains(u"Y-000001"_s), qPrintable(e.description()));
         }
-        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 报销单表"_s).value(0).toInt() > 0, true);
+        QVERIFY(before.value(0).toInt() > 0);
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 报销单表"_s), before);
+    }
+
+    // A raw-data statement that would run for ever ends with the time-out's
+    // message; nothing is collected.
+    void endlessStatementEnds()
+    {
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        db().setStoredQueryLimit(std::chrono::milliseconds(200));
+        CollectionService s(fixture_.session());
+        const RawDefinition d = definition(
+            u"Y-000001"_s, u"WITH c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT 'A' AS BH, 'a' AS MC, MAX(x) AS V FROM c"_s);
+        try {
+            s.collect(item(u"[Y-000001]"_s), {d}, u"2026-12-01"_s, u"2026-12-31"_s);
+            QFAIL("the endless statement came back");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+        }
     }
 
     void periodMustBeDates()

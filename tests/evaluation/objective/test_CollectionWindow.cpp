@@ -129,6 +129,40 @@ private slots:
         QCOMPARE(shown[0].icon, platform::Icon::None);
         QCOMPARE(shown[0].buttons, platform::Buttons::Ok);
     }
+
+    // A stored value that turns the formula into 50,000 nested brackets is
+    // refused with the window's error; nothing can be saved.
+    void deepFormulaIsRefused()
+    {
+        fixture_.db().exec(u"UPDATE KG原始数据设置 SET Select语句 = ? WHERE Y编号 = 'Y-000001'"_s,
+                           {u"SELECT a.部门代号, b.职能部门名称, replace(hex(zeroblob(50000)), '00', '(') AS JE"
+                            " FROM 报销单表 a, 职能部门new b"_s});
+        frm客观数据采集 w(fixture_.session());
+        w.resize(1300, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* items = child<QComboBox>(w, u"Combo1"_s);
+        items->setFocus();
+        const int k1 = items->findText(u"K-000001 部门报销金额"_s);
+        for (int i = 0; i <= k1; ++i)
+            QTest::keyClick(items, Qt::Key_Down);
+        auto* start = child<QLineEdit>(w, u"Text1"_s);
+        auto* end = child<QLineEdit>(w, u"Text2"_s);
+        start->selectAll();
+        QTest::keyClicks(start, u"2026-12-01"_s);
+        end->selectAll();
+        QTest::keyClicks(end, u"2026-12-31"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+
+        const QStringList texts = fixture_.messages().texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].contains(u"嵌套超过"_s), qPrintable(texts[0]));
+        auto* save = child<QPushButton>(w, u"Command2"_s);
+        QVERIFY(!save->isEnabled());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM KG客观数据记录 NOT INDEXED"_s), u"0"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM KG客观数据明细 NOT INDEXED"_s), u"0"_s);
+    }
 };
 
 QTEST_MAIN(TestCollectionWindow)

@@ -1,10 +1,22 @@
 #include "evaluation/objective/FormulaEvaluator.h"
+#include "platform/AppError.h"
 
 #include <QTest>
 
 #include <cmath>
 
 using evaluation::objective::evaluateFormula;
+using evaluation::objective::formulaNestingLimit;
+
+namespace {
+
+// `open` repeated n times, then 1, then `close` repeated n times.
+QString nested(const QString& open, qsizetype n, const QString& close = {})
+{
+    return open.repeated(n) + u'1' + close.repeated(n);
+}
+
+} // namespace
 
 class TestFormulaEvaluator : public QObject {
     Q_OBJECT
@@ -148,6 +160,43 @@ private slots:
         QFETCH(QString, formula);
         const std::optional<double> value = evaluateFormula(formula);
         QVERIFY2(!value.has_value(), qPrintable(QString::number(value.value_or(0))));
+    }
+
+    // Brackets, calls and signs nest down to the limit; past it the formula
+    // is refused, however deep, instead of taking the stack with it.
+    void nesting_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<bool>("refused");
+        const qsizetype limit = formulaNestingLimit;
+        const QString open = QStringLiteral("("), close = QStringLiteral(")");
+        QTest::newRow("brackets at the limit") << nested(open, limit, close) << false;
+        QTest::newRow("brackets past the limit") << nested(open, limit + 1, close) << true;
+        QTest::newRow("calls at the limit") << nested(QStringLiteral("Abs("), limit, close) << false;
+        QTest::newRow("calls past the limit") << nested(QStringLiteral("Abs("), limit + 1, close) << true;
+        QTest::newRow("signs at the limit") << nested(QStringLiteral("-"), limit) << false;
+        QTest::newRow("signs past the limit") << nested(QStringLiteral("+-"), limit) << true;
+        QTest::newRow("not past the limit") << nested(QStringLiteral("Not "), limit + 1) << true;
+        QTest::newRow("exponent signs past the limit") << QStringLiteral("2^") + nested(QStringLiteral("-"), limit + 1)
+                                                       << true;
+        QTest::newRow("100,000 brackets never closed") << QStringLiteral("(").repeated(100000) << true;
+        QTest::newRow("100,000 brackets") << nested(open, 100000, close) + QStringLiteral("/1000") << true;
+    }
+
+    void nesting()
+    {
+        QFETCH(QString, formula);
+        QFETCH(bool, refused);
+        if (!refused) {
+            QVERIFY(evaluateFormula(formula).has_value());
+            return;
+        }
+        try {
+            evaluateFormula(formula);
+            QFAIL("the formula was evaluated");
+        } catch (const platform::RuleError& e) {
+            QVERIFY2(e.description().contains(QString::number(formulaNestingLimit)), qPrintable(e.description()));
+        }
     }
 };
 

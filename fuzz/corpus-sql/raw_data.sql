@@ -1,0 +1,1 @@
+SELECT a.部门代号, SUM(a.金额) AS JE FROM 报销单表 a, 职能部门new b WHERE a.部门代号 = b.职能部门编号 AND a.报销日期 BETWEEN '@参数1' AND '@参数2' GROUP BY a.部门代号

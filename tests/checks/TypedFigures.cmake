@@ -1,0 +1,139 @@
+# A figure typed into a box or a cell editor becomes a number once, through
+# the platform's typed readers (typedAmount, typedCents, typedAmountOrNone and
+# the area readers built on them, which refuse what is no figure with the
+# box's message), and a figure a window shows from what is stored through
+# shownAmount. Outside the platform layer, in every file that builds
+# widgets, this check fails, with the file and line, on a box's or a cell's
+# text turned into a figure another way:
+# - Money::fromText, rt::val or leadingNumber of an expression that reads a
+#   box's text (text(), toPlainText(), currentText(), displayText()) or a
+#   grid's cell (textMatrix), however it is spaced or split over lines;
+# - toDouble, toFloat, toInt, toUInt, toLong, toLongLong, toULongLong,
+#   toShort or toUShort called on a box's text, trimmed or not;
+# - toDouble or toFloat called on a grid's cell.
+# A whole number read from a grid's cell (a hidden key column the window
+# filled itself) is no typed figure and is not looked at.
+#
+# The few places that may read a box another way are listed below, each with
+# the spelling it may use and why; anything else in their files is checked.
+#
+# cmake -DSOURCE_DIR=<project>/src -P TypedFigures.cmake
+
+cmake_minimum_required(VERSION 3.21)
+
+# file#spelling (a regular expression on the spelling as reported)#why
+set(allowed
+    "attendance/frm留言板.cpp#^Text1@(k|[0-3])@->text\\(\\)\\.toInt\\($#hours and minutes of a time range: each box takes two digits and the handler itself refuses a value past 23 or 59"
+    "attendance/frm员工排班及出勤情况.cpp#^Text1@[01]@->text\\(\\)\\.toInt\\($#the year and month the window shows, set from today or picked from its lists"
+    "evaluation/run/frm考评.cpp#^Text1@6@->text\\(\\)\\.toInt\\($#a locked box: the count of chosen objects the window itself keeps"
+    "contracts/frm合同信息浏览.cpp#^platform::rt::val\\(Text@3@->text\\(\\)\\)$#the contract term moves the shown end date as it is typed, and nothing is stored from this reading"
+    "documents/RouteEditor.cpp#^platform::rt::val\\(Text(1|12)@2@->text\\(\\)\\)$#a route step's order, a small whole number the route itself checks against its range"
+    "documents/frmXZ文件草稿箱NewFormat.cpp#^Text9->text\\(\\)\\.toDouble\\($#a font size for the editor, used only when it reads as a positive number and never stored"
+    "approvals/budget/frm预算调整单查询.cpp#^labID->text\\(\\)\\.toLongLong\\($#a hidden label holding the key of the request shown, which the window set itself"
+    "evaluation/results/frm考评结果排序.cpp#^platform::rt::val\\(MSFlexGrid1->textMatrix\\(row, 2\\)\\)$#scores the window lists from the database, compared to sort them"
+    "evaluation/setup/Frm考评体系设置.cpp#^platform::rt::val\\(MS1->textMatrix\\(r, hubColSummary\\)\\)$#a flag column the window fills from the database, never typed")
+
+set(space "[ \t\r\n]*")
+set(box_text "(text|toPlainText|currentText|displayText)${space}\\(${space}\\)")
+# The object a member is called on: "Text1[2]->", "grid_ -> ", "a.b.".
+set(owner "([A-Za-z0-9_@]+${space}(->|\\.)${space})*")
+set(trims "(${space}\\.${space}(trimmed|simplified)${space}\\(${space}\\))*")
+# An argument list with up to three levels of brackets inside it.
+set(arguments "\\([^()]*(\\([^()]*(\\([^()]*(\\([^()]*\\)[^()]*)*\\)[^()]*)*\\)[^()]*)*\\)")
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+list(FILTER sources EXCLUDE REGEX "^platform/")
+
+set(found "")
+# report(<source> <spelling>): as ChoiceSignals.cmake's: adds the line of the
+# spelling's first place in the text not reported yet, unless the allow-list
+# names it, and blanks that place (its lines kept).
+function(report source spelling)
+    string(FIND "${text}" "${spelling}" at)
+    string(SUBSTRING "${text}" 0 ${at} before)
+    string(REGEX MATCHALL "\n" breaks "${before}")
+    list(LENGTH breaks line)
+    math(EXPR line "${line} + 1")
+    string(REGEX REPLACE "[ \t\r\n]+" " " shown "${spelling}")
+    string(REGEX REPLACE "\\( " "(" shown "${shown}")
+    string(REGEX REPLACE " ([()])" "\\1" shown "${shown}")
+    string(REGEX REPLACE " ?(->|\\.|::) ?" "\\1" shown "${shown}")
+    set(listed FALSE)
+    foreach(entry IN LISTS allowed)
+        string(REPLACE "#" ";" parts "${entry}")
+        list(GET parts 0 file)
+        list(GET parts 1 pattern)
+        if(source STREQUAL file AND shown MATCHES "${pattern}")
+            set(listed TRUE)
+            set_property(GLOBAL APPEND PROPERTY used_entries "${file}#${pattern}")
+        endif()
+    endforeach()
+    if(NOT listed)
+        set(found "${found}${SOURCE_DIR}/${source}:${line}: ${shown}\n" PARENT_SCOPE)
+    endif()
+    string(REGEX REPLACE "[^\n]" " " blank "${spelling}")
+    string(LENGTH "${spelling}" length)
+    math(EXPR after "${at} + ${length}")
+    string(SUBSTRING "${text}" ${after} -1 rest)
+    set(text "${before}${blank}${rest}" PARENT_SCOPE)
+endfunction()
+
+foreach(source IN LISTS sources)
+    file(READ ${SOURCE_DIR}/${source} text)
+    # Only files that build widgets: a service reads stored values.
+    if(NOT text MATCHES "QLineEdit|QTextEdit|QPlainTextEdit|QComboBox|FlexGrid|QTableWidget|QLabel")
+        continue()
+    endif()
+    # CMake lists split on semicolons, except inside square brackets.
+    string(REPLACE ";" "," text "${text}")
+    string(REPLACE "[" "@" text "${text}")
+    string(REPLACE "]" "@" text "${text}")
+
+    # The readers of a leading number, given a box's text or a cell.
+    string(REGEX MATCHALL "(([A-Za-z_][A-Za-z0-9_]*${space}::${space})*(Money${space}::${space}fromText|rt${space}::${space}val)|leadingNumber)${space}${arguments}"
+        calls "${text}")
+    foreach(call IN LISTS calls)
+        if(call MATCHES "${box_text}|textMatrix${space}\\(")
+            report(${source} "${call}")
+        endif()
+    endforeach()
+
+    # A conversion called on a box's text; one of a list's or table's item
+    # (item(row, column)->text()) is a cell.
+    string(REGEX MATCHALL "${owner}(item${space}\\([^()]*\\)${space}->${space})?${box_text}${trims}${space}\\.${space}(toDouble|toFloat|toInt|toUInt|toLong|toLongLong|toULongLong|toShort|toUShort)${space}\\("
+        conversions "${text}")
+    foreach(conversion IN LISTS conversions)
+        if(conversion MATCHES "item${space}\\(.*->${space}text" AND NOT conversion MATCHES "\\.${space}to(Double|Float)")
+            continue()
+        endif()
+        report(${source} "${conversion}")
+    endforeach()
+
+    # A fraction read from a cell.
+    string(REGEX MATCHALL "${owner}textMatrix${space}\\([^()]*\\)${trims}${space}\\.${space}(toDouble|toFloat)${space}\\("
+        cells "${text}")
+    foreach(cell IN LISTS cells)
+        report(${source} "${cell}")
+    endforeach()
+endforeach()
+
+# An entry that allows nothing any more goes, so the list stays short. Only
+# on the project's own sources: the check's sample folders have other names.
+if(EXISTS ${SOURCE_DIR}/platform/Money.h)
+    get_property(used GLOBAL PROPERTY used_entries)
+    foreach(entry IN LISTS allowed)
+        string(REPLACE "#" ";" parts "${entry}")
+        list(GET parts 0 file)
+        list(GET parts 1 pattern)
+        if(NOT "${file}#${pattern}" IN_LIST used)
+            set(found "${found}TypedFigures.cmake: the entry for ${file} (${pattern}) allows nothing any more\n")
+        endif()
+    endforeach()
+endif()
+
+if(found)
+    message(NOTICE "${found}")
+    message(FATAL_ERROR "The places above turn a box's or a cell's text into a figure outside the typed readers; "
+        "read a typed figure with platform::typedAmount, typedCents or typedAmountOrNone (or the area's reader built "
+        "on them) and a shown one with platform::shownAmount, or list the place in TypedFigures.cmake with its reason.")
+endif()

@@ -1,0 +1,16 @@
+// What the check lets through: the typed readers, the reader of shown
+// figures, a record's key from a hidden cell or a table's item, and the
+// leading number of a stored value.
+#include <QLineEdit>
+#include "platform/FlexGrid.h"
+
+void Window::save()
+{
+    const Money amount = platform::typedCents(amount_->text(), texts::notNumber);
+    const auto price = platform::typedAmountOrNone(Text1[2]->text());
+    const Money shown = platform::shownAmount(grid_->textMatrix(r, 3));
+    const qint64 key = grid_->textMatrix(r, keyCol).toLongLong();
+    const qint64 id = table_->item(row, 2)->text().toLongLong();
+    const Money stored = Money::fromText(record.amount);
+    const double score = platform::rt::val(row.text(u"得分"_s));
+}

@@ -1,0 +1,6 @@
+#include "platform/FlexGrid.h"
+// A cell read as a fraction by the toolkit.
+void Window::total()
+{
+    sum += grid_->textMatrix(r, 4).toDouble();
+}

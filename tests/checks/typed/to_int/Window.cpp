@@ -1,0 +1,3 @@
+#include <QLineEdit>
+// A count box read by the toolkit, spaced out.
+void Window::save() { const int n = count_ -> text ( ) . toInt ( ); }
