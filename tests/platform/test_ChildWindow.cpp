@@ -166,7 +166,8 @@ private slots:
         QVERIFY(frame);
         const auto whole = [&](const char* when) {
             QCoreApplication::processEvents();
-            if (w->height() < needs.height() || w->width() < needs.width())
+            const QSize least = w->minimumSizeHint();
+            if (w->height() < least.height() || w->width() < least.width())
                 return u"%1: %2×%3"_s.arg(QString::fromUtf8(when)).arg(w->width()).arg(w->height());
             // Scrolled to the bottom, 关闭 stands in the area's view.
             QScrollBar* down = area->verticalScrollBar();
