@@ -181,8 +181,8 @@ struct World : bench::BenchSession {
         std::fprintf(stderr, "generated %d documents, %d delivery rows in %.1f s\n", documentCount,
                      documentCount * deliveriesPerDocument,
                      double(QDateTime::currentMSecsSinceEpoch() - started) / 1000.0);
-        myPosts = documents::DeskService(session.db(), session, clock).myPosts(session.user.CurrentUserCode);
-        const documents::DeskLists lists = documents::DeskService(session.db(), session, clock).desk(myPosts);
+        myPosts = documents::DeskService(session.db(), clock).myPosts(session.user.CurrentUserCode);
+        const documents::DeskLists lists = documents::DeskService(session.db(), clock).desk(myPosts);
         std::fprintf(stderr, "posts %s: %lld notices, %lld announcements, %lld approvals, %lld circulations\n",
                      utf8(myPosts.join(u',')).c_str(), qint64(lists.notices.size()),
                      qint64(lists.announcements.size()), qint64(lists.approvals.size()),
@@ -250,7 +250,7 @@ Bare& bare()
 void BM_DeskService(benchmark::State& state)
 {
     World& w = world();
-    documents::DeskService service(w.session.db(), w.session, w.clock);
+    documents::DeskService service(w.session.db(), w.clock);
     for (auto _ : state)
         benchmark::DoNotOptimize(service.desk(w.myPosts));
 }
@@ -284,7 +284,7 @@ BENCHMARK(BM_DeskStatementRaw)->Unit(benchmark::kMillisecond);
 void BM_DeskSorted(benchmark::State& state)
 {
     World& w = world();
-    documents::DeskService service(w.session.db(), w.session, w.clock);
+    documents::DeskService service(w.session.db(), w.clock);
     const documents::DeskSort byTitle{documents::DeskSortColumn::Title, true};
     for (auto _ : state)
         benchmark::DoNotOptimize(service.desk(w.myPosts, byTitle));
@@ -306,7 +306,7 @@ BENCHMARK(BM_DeskWindow)->Unit(benchmark::kMillisecond);
 void BM_MyPosts(benchmark::State& state)
 {
     World& w = world();
-    documents::DeskService service(w.session.db(), w.session, w.clock);
+    documents::DeskService service(w.session.db(), w.clock);
     for (auto _ : state)
         benchmark::DoNotOptimize(service.myPosts(w.session.user.CurrentUserCode));
 }
@@ -315,7 +315,7 @@ BENCHMARK(BM_MyPosts)->Unit(benchmark::kMillisecond);
 void BM_DeskServiceBare(benchmark::State& state)
 {
     World& w = world();
-    documents::DeskService service(bare().db, w.session, w.clock);
+    documents::DeskService service(bare().db, w.clock);
     for (auto _ : state)
         benchmark::DoNotOptimize(service.desk(w.myPosts));
 }

@@ -4,7 +4,13 @@
 #          the screen, and whether the browser, PDF or chart engine was
 #          loaded by then;
 #   body   bench_first_body from its start to its first document body shown
-#          (window on the screen, page loaded).
+#          (window on the screen, page loaded);
+#   document  a document opened 2 s after a desk window appeared, then a later
+#          one, without the idle start of the browser engine and with it
+#          (bench_first_body document cold|idle), with the memory of the
+#          process and its helpers (PSS) before and after the first opening
+#          and the longest piece of the idle start (how long a key or click
+#          that came during it could wait).
 # Each figure is the median of RUNS warm starts (default 5) after one start
 # that warms the disk cache and creates the program's files. The machine's
 # load is printed beside the figures.
@@ -108,8 +114,30 @@ def report(name, measure):
         line += "; chart engine loaded: " + ("yes" if any(charts) else "no")
     print(line, flush=True)
 
+def document_once(mode):
+    """The figures of one run of bench_first_body document <mode>."""
+    out = subprocess.run([os.path.join(build, "bench", "bench_first_body"), "document", mode],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=120).stdout
+    words = out.split()
+    if len(words) != 10 or words[0] != "first":
+        sys.exit(f"bench_first_body document {mode} gave no figures")
+    return {words[i]: int(words[i + 1]) for i in range(0, 10, 2)}
+
+def report_documents():
+    for mode, name in (("cold", "without the idle start"), ("idle", "with the idle start")):
+        document_once(mode)   # the warm-up start
+        runs_of = [document_once(mode) for _ in range(runs)]
+        med = {k: statistics.median(r[k] for r in runs_of) for k in runs_of[0]}
+        print(f"document 2 s after the desk, {name}: first {med['first']:.0f} ms, later {med['later']:.0f} ms"
+              f" (first/later {med['first'] / med['later']:.2f}; firsts "
+              + ", ".join(str(r["first"]) for r in runs_of) + ")"
+              f"; memory before the first {med['before'] / 1024:.0f} MB, after it {med['after'] / 1024:.0f} MB"
+              + (f"; longest piece of the idle start {max(r['longest'] for r in runs_of)} ms" if mode == "idle" else ""),
+              flush=True)
+
 report("login window", login_once)
 if os.path.exists(os.path.join(build, "bench", "bench_first_body")):
     report("first body", body_once)
+    report_documents()
 PY
 echo "load after: $(uptime)"

@@ -8,7 +8,7 @@
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "shell/Session.h"
 
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "shell/Session.h"
 
 #include <QDateEdit>

@@ -6,7 +6,7 @@
 #include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
-#include "shell/ClaimSettlement.h"
+#include "common/ClaimSettlement.h"
 #include "shell/Session.h"
 
 #include <cmath>

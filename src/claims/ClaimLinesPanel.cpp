@@ -10,7 +10,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
-#include "shell/ChineseAmount.h"
+#include "common/ChineseAmount.h"
 #include "shell/Session.h"
 
 #include <QFrame>

@@ -6,7 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
-#include "shell/ClaimSettlement.h"
+#include "common/ClaimSettlement.h"
 #include "shell/Session.h"
 
 #include <QHash>

@@ -3,7 +3,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
-#include "shell/ChineseAmount.h"
+#include "common/ChineseAmount.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -260,7 +260,7 @@ void Frm报销审批处理::showEvent(QShowEvent* event)
 void Frm报销审批处理::reloadPhrases()
 {
     Combo1->clear();
-    for (const documents::ApprovalPhrase& p : documents::ApprovalPhraseService(s_.db(), s_).phrases())
+    for (const documents::ApprovalPhrase& p : documents::ApprovalPhraseService(s_.db(), s_.user).phrases())
         Combo1->addItem(p.text);
 }
 

@@ -10,7 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "shell/Connection.h"
 #include "shell/Session.h"
 

@@ -4,7 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/Db.h"
 #include "platform/Money.h"
-#include "shell/ChineseAmount.h"
+#include "common/ChineseAmount.h"
 
 #include <QLocale>
 

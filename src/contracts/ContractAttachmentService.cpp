@@ -60,7 +60,7 @@ ContractFile ContractAttachmentService::upload(const QString& number, const QStr
 {
     const qint64 id = db_.insert(u"INSERT INTO 合同附件 (合同编号, 文件名, 文件类型, 附件, updatedate, CzyDH)"
                                  " VALUES (?, ?, ?, ?, ?, ?)"_s,
-                                 {number, name, type, content, session_.clock().now(), session_.user.CurrentUserCode},
+                                 {number, name, type, content, clock_.now(), user_.CurrentUserCode},
                                  u"ID"_s);
     return {id, number, name, type};
 }

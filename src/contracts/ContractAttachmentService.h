@@ -6,10 +6,11 @@
 #include <functional>
 
 namespace platform {
+class Clock;
 class Db;
 }
 namespace shell {
-class Session;
+struct CurrentUser;
 }
 
 namespace contracts {
@@ -38,7 +39,7 @@ QString contractOfCaption(const QString& caption);
 // The file attachments of contracts kept by contract number.
 class ContractAttachmentService {
 public:
-    ContractAttachmentService(platform::Db& db, shell::Session& session) : db_(db), session_(session) {}
+    ContractAttachmentService(platform::Db& db, const shell::CurrentUser& user, platform::Clock& clock) : db_(db), user_(user), clock_(clock) {}
 
     QList<ContractFile> list(const QString& number) const;
     // Stores the file as typed; answers the new row.
@@ -48,7 +49,8 @@ public:
 
 private:
     platform::Db& db_;
-    shell::Session& session_;
+    const shell::CurrentUser& user_;
+    platform::Clock& clock_;
 };
 
 namespace attachmentTexts {

@@ -6,7 +6,7 @@
 #include "platform/Db.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
-#include "shell/ClaimSettlement.h"
+#include "common/ClaimSettlement.h"
 
 #include <QStringList>
 

@@ -31,7 +31,7 @@ bool ContractSheet::receipts() const
     return category == countersignTexts::receiptContract;
 }
 
-CountersignService::CountersignService(platform::Db& db, shell::Session& session) : db_(db), session_(session) {}
+CountersignService::CountersignService(platform::Db& db, const shell::CurrentUser& user, platform::Clock& clock) : db_(db), user_(user), clock_(clock) {}
 
 QList<PendingContract> CountersignService::pending() const
 {
@@ -42,7 +42,7 @@ QList<PendingContract> CountersignService::pending() const
         " INNER JOIN 职能部门new ON 合同信息.对应部门 = 职能部门new.职能部门编号"
         " WHERE 合同流转信息表.岗位编号 = ? AND 合同流转信息表.部门编号 = ? AND 合同流转信息表.日期 IS NULL"
         " ORDER BY 职能部门new.职能部门编号, 合同信息.合同编号"_s,
-        {session_.user.CurrentPostCode, session_.user.CurrentDeptCode});
+        {user_.CurrentPostCode, user_.CurrentDeptCode});
     QList<PendingContract> result;
     for (const platform::Row& r : rows)
         result.append({r.text(u"合同编号"_s), r.text(u"合同名称"_s), r.text(u"职能部门编号"_s),
@@ -117,12 +117,12 @@ QList<RecordAttachment> CountersignService::attachments(qint64 contractId) const
 
 DecisionOutcome CountersignService::decide(const QString& number, Decision decision, const QString& opinion)
 {
-    const shell::CurrentUser& u = session_.user;
+    const shell::CurrentUser& u = user_;
     const bool agree = decision == Decision::Agree;
     QString text = platform::rt::trimBlanks(opinion);
     if (text.isEmpty())
         text = agree ? countersignTexts::agreed : countersignTexts::disagreed;
-    const QDateTime at = answerMoment(session_.clock());
+    const QDateTime at = answerMoment(clock_);
 
     platform::Transaction tx(db_);
     // The contract row first: two answers to one contract take turns.
@@ -196,7 +196,7 @@ void CountersignService::finish(const QString& number, bool passed, const QDateT
 
 void CountersignService::saveOpinion(const QString& number, const QString& opinion)
 {
-    const shell::CurrentUser& u = session_.user;
+    const shell::CurrentUser& u = user_;
     platform::Transaction tx(db_);
     if (db_.exec(u"UPDATE 合同流转信息表 SET 意见 = ? WHERE 合同编号 = ? AND 部门编号 = ? AND 岗位编号 = ?"
                  " AND 日期 IS NULL"_s,

@@ -7,10 +7,11 @@
 #include <optional>
 
 namespace platform {
+class Clock;
 class Db;
 }
 namespace shell {
-class Session;
+struct CurrentUser;
 }
 
 namespace contracts {
@@ -77,7 +78,7 @@ enum class DecisionOutcome {
 // department and post of the current-user record.
 class CountersignService {
 public:
-    CountersignService(platform::Db& db, shell::Session& session);
+    CountersignService(platform::Db& db, const shell::CurrentUser& user, platform::Clock& clock);
 
     QList<PendingContract> pending() const;
     // The contract with its type; none when the contract or its type is missing.
@@ -94,7 +95,8 @@ public:
 private:
     void finish(const QString& number, bool passed, const QDateTime& at);
     platform::Db& db_;
-    shell::Session& session_;
+    const shell::CurrentUser& user_;
+    platform::Clock& clock_;
 };
 
 namespace countersignTexts {

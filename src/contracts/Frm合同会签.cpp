@@ -49,7 +49,7 @@ QString departmentText(const QString& code, const QString& name, int count)
 } // namespace
 
 Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session)
+    : ChildWindow(parent), s_(session), service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"Frm合同会签"_s);
     setWindowTitle(u"合同会签"_s);

@@ -102,8 +102,8 @@ QList<PlanEntry> readPlanRows(const QList<PlanRow>& rows, const QString& amountN
     return out;
 }
 
-PlanService::PlanService(platform::Db& db, shell::Session& session, bool receipts)
-    : db_(db), session_(session), receipts_(receipts)
+PlanService::PlanService(platform::Db& db, const shell::CurrentUser& user, bool receipts)
+    : db_(db), user_(user), receipts_(receipts)
 {
     // The two tables are twins; which one is fixed here, never taken from input.
     table_ = receipts ? u"合同收款计划表"_s : u"合同付款计划表"_s;
@@ -142,7 +142,7 @@ QList<PlanNode> PlanService::nodes(const QString& number) const
 
 void PlanService::checkMayWrite() const
 {
-    const shell::CurrentUser& u = session_.user;
+    const shell::CurrentUser& u = user_;
     if (u.CurrentUserCode == shell::superUserCode())
         return;
     bool granted = false;

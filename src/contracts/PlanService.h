@@ -12,7 +12,7 @@ namespace platform {
 class Db;
 }
 namespace shell {
-class Session;
+struct CurrentUser;
 }
 
 namespace contracts {
@@ -63,7 +63,7 @@ struct PlanNode {
 // transaction each.
 class PlanService {
 public:
-    PlanService(platform::Db& db, shell::Session& session, bool receipts);
+    PlanService(platform::Db& db, const shell::CurrentUser& user, bool receipts);
 
     bool receipts() const { return receipts_; }
     QList<PlanRow> list(const QString& number) const;
@@ -84,7 +84,7 @@ private:
     void checkMayWrite() const;
     void deleteWhere(const QString& column, const QVariant& value);
     platform::Db& db_;
-    shell::Session& session_;
+    const shell::CurrentUser& user_;
     bool receipts_;
     QString table_, dateColumn_, amountColumn_, conditionColumn_;
 };

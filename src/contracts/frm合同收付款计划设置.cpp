@@ -52,7 +52,7 @@ QLineEdit* box(QWidget* parent, const QString& name, const QString& text = {})
 } // namespace
 
 frm合同收付款计划设置::frm合同收付款计划设置(shell::Session& session, const 收付款计划参数& p, QWidget* parent)
-    : ChildWindow(parent), s_(session), p_(p), service_(session.db(), session, p.收款)
+    : ChildWindow(parent), s_(session), p_(p), service_(session.db(), session.user, p.收款)
 {
     setObjectName(u"frm合同收付款计划设置"_s);
     setWindowTitle(p.收款 ? u"合同收款计划设置"_s : u"合同付款计划设置"_s);

@@ -31,7 +31,7 @@ constexpr int idCol = 4;
 }
 
 frm合同附件处理::frm合同附件处理(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session)
+    : ChildWindow(parent), s_(session), service_(session.db(), session.user, session.clock())
 {
     setObjectName(u"frm合同附件处理"_s);
     setWindowTitle(u"合同附件处理"_s);

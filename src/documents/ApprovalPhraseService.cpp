@@ -9,14 +9,14 @@ using namespace Qt::StringLiterals;
 
 namespace documents {
 
-ApprovalPhraseService::ApprovalPhraseService(platform::Db& db, const shell::Session& session)
-    : db_(db), session_(session)
+ApprovalPhraseService::ApprovalPhraseService(platform::Db& db, const shell::CurrentUser& user)
+    : db_(db), user_(user)
 {
 }
 
 QString ApprovalPhraseService::owner() const
 {
-    return session_.user.CurrentUserCode;
+    return user_.CurrentUserCode;
 }
 
 QList<ApprovalPhrase> ApprovalPhraseService::phrases() const

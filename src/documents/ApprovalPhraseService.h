@@ -8,7 +8,7 @@ class Db;
 }
 
 namespace shell {
-class Session;
+struct CurrentUser;
 }
 
 namespace documents {
@@ -25,7 +25,7 @@ struct ApprovalPhrase {
 // windows offer phrases() in their opinion lists.
 class ApprovalPhraseService {
 public:
-    ApprovalPhraseService(platform::Db& db, const shell::Session& session);
+    ApprovalPhraseService(platform::Db& db, const shell::CurrentUser& user);
 
     // The current user's phrases, oldest first.
     QList<ApprovalPhrase> phrases() const;
@@ -41,7 +41,7 @@ private:
     QString owner() const;
 
     platform::Db& db_;
-    const shell::Session& session_;
+    const shell::CurrentUser& user_;
 };
 
 namespace texts {

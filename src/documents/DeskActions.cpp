@@ -75,7 +75,7 @@ bool DeskActions::answer(BarAction action, const OpenedDocument& doc)
     if (action != BarAction::Refuse && doc.replyKind == u"盖章"_s) {
         const std::optional<BodyEdit> shown = host_.shownBody();
         const QString html = shown && shown->isHtml ? shown->text : QString();
-        if (const auto refusal = SealService(s_.db(), s_).stampRefusal(doc.documentId, html)) {
+        if (const auto refusal = SealService(s_.db(), s_.user, s_.clock()).stampRefusal(doc.documentId, html)) {
             tell(*refusal);
             return false;
         }

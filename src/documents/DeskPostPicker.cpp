@@ -4,7 +4,7 @@
 #include "platform/ErrorDisplay.h"
 #include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "shell/Session.h"
 
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "shell/Session.h"
 
 #include <QBoxLayout>

@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "shell/Connection.h"
-#include "shell/Session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -80,8 +79,8 @@ DeskList deskListOf(const DocumentRow& row)
     return DeskList::Circulations;
 }
 
-DeskService::DeskService(platform::Db& db, shell::Session& session, platform::Clock& clock)
-    : db_(db), session_(session), clock_(clock)
+DeskService::DeskService(platform::Db& db, platform::Clock& clock)
+    : db_(db), clock_(clock)
 {
 }
 
@@ -103,7 +102,7 @@ QStringList DeskService::delegatedPosts(const QStringList& ownPosts)
 {
     if (ownPosts.isEmpty())
         return {};
-    return shell::GetDelegatedPosts(session_, u"Quenlor"_s, ownPosts);
+    return shell::delegatedPostsAt(db_, clock_.today().startOfDay(), u"Quenlor"_s, ownPosts);
 }
 
 // The statement of the desk lists. The attachment flag is looked up per

@@ -14,9 +14,6 @@ class Clock;
 class Db;
 class Row;
 }
-namespace shell {
-class Session;
-}
 
 namespace documents {
 
@@ -33,7 +30,7 @@ struct DeskLists {
 // binds one value each; an empty list reads nothing.
 class DeskService {
 public:
-    DeskService(platform::Db& db, shell::Session& session, platform::Clock& clock);
+    DeskService(platform::Db& db, platform::Clock& clock);
 
     // The posts the user acts for: every post he is recorded as holding, in
     // the database's order, then the posts delegated to them for documents
@@ -70,7 +67,6 @@ private:
     QList<DocumentRow> read(Scope scope, const QStringList& posts, const std::optional<DeskSort>& sort);
 
     platform::Db& db_;
-    shell::Session& session_;
     platform::Clock& clock_;
 };
 

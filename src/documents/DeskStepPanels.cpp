@@ -4,7 +4,7 @@
 #include "documents/DeskPostPicker.h"
 #include "platform/ActionLabel.h"
 #include "platform/ItemChoice.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

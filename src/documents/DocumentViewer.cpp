@@ -11,7 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
 #include "platform/UiHelpers.h"
-#include "shell/BlobTransfer.h"
+#include "common/BlobTransfer.h"
 #include "shell/Session.h"
 
 #include <QBoxLayout>
@@ -120,7 +120,7 @@ bool ViewerActionBar::isAvailable(int index) const
 // ---------------------------------------------------------------- panel
 
 DocumentViewer::DocumentViewer(ViewerKind kind, shell::Session& session, QWidget* parent)
-    : QFrame(parent), kind_(kind), s_(session), service_(session.db(), session)
+    : QFrame(parent), kind_(kind), s_(session), service_(session.db(), session.user)
 {
     setObjectName(viewerNames(kind).panel);
     setFrameShape(QFrame::StyledPanel);

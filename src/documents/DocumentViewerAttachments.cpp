@@ -11,7 +11,7 @@
 #include "platform/ShellService.h"
 #include "platform/StoredFile.h"
 #include "platform/UiHelpers.h"
-#include "shell/BlobTransfer.h"
+#include "common/BlobTransfer.h"
 #include "shell/Session.h"
 
 #include <QDir>

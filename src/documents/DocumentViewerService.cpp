@@ -6,7 +6,7 @@
 #include "platform/Db.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
-#include "shell/BlobTransfer.h"
+#include "common/BlobTransfer.h"
 #include "shell/Session.h"
 
 #include <QDir>
@@ -47,8 +47,8 @@ DocumentRow viewerRowFrom(const platform::Row& r)
 
 } // namespace
 
-DocumentViewerService::DocumentViewerService(platform::Db& db, shell::Session& session)
-    : db_(db), session_(session)
+DocumentViewerService::DocumentViewerService(platform::Db& db, const shell::CurrentUser& user)
+    : db_(db), user_(user)
 {
 }
 
@@ -138,7 +138,7 @@ qint64 DocumentViewerService::revisionCopy(qint64 sourceId)
         u"INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容, 原附件ID, 编辑人, CzyDH, updatedate)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, GETDATE())"_s,
         {source->integer(u"行政文件ID"_s), u"修订_"_s + source->text(u"附件标题"_s), source->text(u"扩展名"_s),
-         source->value(u"附件内容"_s), sourceId, session_.user.CurrentUserCode, session_.user.CurrentUserCode},
+         source->value(u"附件内容"_s), sourceId, user_.CurrentUserCode, user_.CurrentUserCode},
         u"UniqueID"_s);
     if (db_.exec(u"UPDATE XZ文件附件 SET 修订附件ID = ? WHERE UniqueID = ?"_s, {copy, sourceId}) != 1)
         throw platform::RuleError(u"附件已不存在"_s);
@@ -150,7 +150,7 @@ void DocumentViewerService::storeRevision(qint64 copyId, const QByteArray& conte
 {
     if (db_.exec(u"UPDATE XZ文件附件 SET 附件内容 = ?, 编辑人 = ?, updatedate = GETDATE()"
                  " WHERE UniqueID = ? AND 原附件ID IS NOT NULL"_s,
-                 {content, session_.user.CurrentUserCode, copyId})
+                 {content, user_.CurrentUserCode, copyId})
         != 1)
         throw platform::RuleError(u"修订附件已不存在"_s);
 }
@@ -191,7 +191,7 @@ OpenCheck DocumentViewerService::openDeskRow(const DocumentRow& row, bool writeR
         values << p;
     if (writeReadMark) {
         const int changed = db_.exec(u"UPDATE XZ文件流转情况 SET 是否查阅 = 1, 查阅人 = ?, 查阅人工号 = ?"_s + stillAsListed,
-                                     QVariantList{session_.user.CurrentUserName, session_.user.CurrentUserCode} + values);
+                                     QVariantList{user_.CurrentUserName, user_.CurrentUserCode} + values);
         return changed == 1 ? OpenCheck::Current : OpenCheck::Changed;
     }
     return db_.first(u"SELECT UniqueID FROM XZ文件流转情况"_s + stillAsListed, values) ? OpenCheck::Current

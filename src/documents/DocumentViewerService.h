@@ -16,7 +16,7 @@ namespace platform {
 class Db;
 }
 namespace shell {
-class Session;
+struct CurrentUser;
 }
 
 namespace documents {
@@ -83,7 +83,7 @@ enum class OpenCheck { Current, Changed };
 // bound; dates written are the database server's clock.
 class DocumentViewerService {
 public:
-    DocumentViewerService(platform::Db& db, shell::Session& session);
+    DocumentViewerService(platform::Db& db, const shell::CurrentUser& user);
 
     // The document with the body column asked for (文件修改内容 when
     // `workingCopy`, else 文件内容); nothing when no document has the id.
@@ -139,7 +139,7 @@ public:
 
 private:
     platform::Db& db_;
-    shell::Session& session_;
+    const shell::CurrentUser& user_;
 };
 
 } // namespace documents

@@ -94,8 +94,8 @@ ReplyLabels replyLabels(DeskList list, const DocumentRow& row)
 }
 
 DocumentViewers::DocumentViewers(shell::Session& session, DeskState& state, QWidget* area)
-    : QObject(area), area_(area), s_(session), state_(state), service_(session.db(), session),
-      seals_(session.db(), session)
+    : QObject(area), area_(area), s_(session), state_(state), service_(session.db(), session.user),
+      seals_(session.db(), session.user, session.clock())
 {
     for (ViewerKind kind : {ViewerKind::Main, ViewerKind::Folder, ViewerKind::Related}) {
         auto* panel = new DocumentViewer(kind, session, area);

@@ -10,7 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>
@@ -73,7 +73,7 @@ PostPick fromTree(const shell::PickedPost& p)
 } // namespace
 
 RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
-    : QWidget(parent), s_(session), service_(session.db()), saved_(session.db(), session)
+    : QWidget(parent), s_(session), service_(session.db()), saved_(session.db(), session.user)
 {
     setObjectName(u"RouteEditor"_s);
     auto* outer = new QVBoxLayout(this);

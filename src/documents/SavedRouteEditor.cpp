@@ -6,7 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "shell/Session.h"
 
 #include <QBoxLayout>
@@ -43,7 +43,7 @@ protected:
 } // namespace
 
 SavedRouteEditor::SavedRouteEditor(shell::Session& session, RouteOwner owner, QWidget* parent)
-    : QWidget(parent), s_(session), owner_(owner), service_(session.db(), session)
+    : QWidget(parent), s_(session), owner_(owner), service_(session.db(), session.user)
 {
     setObjectName(u"SavedRouteEditor"_s);
     reload_ = [this] { reloadList(); };

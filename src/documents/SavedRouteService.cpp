@@ -22,8 +22,8 @@ QVariant textOrNull(const QString& text)
 
 } // namespace
 
-SavedRouteService::SavedRouteService(platform::Db& db, const shell::Session& session)
-    : db_(db), session_(session)
+SavedRouteService::SavedRouteService(platform::Db& db, const shell::CurrentUser& user)
+    : db_(db), user_(user)
 {
 }
 
@@ -41,7 +41,7 @@ QList<SavedRoute> SavedRouteService::routesOf(const QString& where, const QVaria
 QList<SavedRoute> SavedRouteService::ownRoutes() const
 {
     // The staff number 00000000 owns the common paths, which are nobody's own.
-    return routesOf(u"工号 = ? AND 工号 <> ?"_s, {session_.user.CurrentUserCode, commonRouteOwner});
+    return routesOf(u"工号 = ? AND 工号 <> ?"_s, {user_.CurrentUserCode, commonRouteOwner});
 }
 
 QList<SavedRoute> SavedRouteService::commonRoutes() const
@@ -51,7 +51,7 @@ QList<SavedRoute> SavedRouteService::commonRoutes() const
 
 QList<SavedRoute> SavedRouteService::ownAndCommonRoutes() const
 {
-    return routesOf(u"工号 = ? OR 工号 = ?"_s, {session_.user.CurrentUserCode, commonRouteOwner});
+    return routesOf(u"工号 = ? OR 工号 = ?"_s, {user_.CurrentUserCode, commonRouteOwner});
 }
 
 std::optional<SavedRoute> SavedRouteService::route(qint64 id) const
@@ -76,7 +76,7 @@ QList<SavedRouteStep> SavedRouteService::steps(qint64 routeId) const
 
 bool SavedRouteService::mayMaintainCommonRoutes() const
 {
-    const shell::CurrentUser& u = session_.user;
+    const shell::CurrentUser& u = user_;
     if (u.CurrentUserCode == shell::superUserCode() || u.CurrentUserCode == commonRouteOwner)
         return true;
     if (u.CurrentPostCode.isEmpty())
@@ -91,12 +91,12 @@ bool SavedRouteService::mayMaintainCommonRoutes() const
 
 QString SavedRouteService::ownerCode(RouteOwner owner) const
 {
-    return owner == RouteOwner::Common ? commonRouteOwner : session_.user.CurrentUserCode;
+    return owner == RouteOwner::Common ? commonRouteOwner : user_.CurrentUserCode;
 }
 
 void SavedRouteService::checkMayChange(const QString& owner) const
 {
-    if (owner == session_.user.CurrentUserCode && !owner.isEmpty())
+    if (owner == user_.CurrentUserCode && !owner.isEmpty())
         return;
     if (owner != commonRouteOwner)
         throw platform::RuleError(texts::notOwnRoute);

@@ -11,7 +11,7 @@ class Db;
 }
 
 namespace shell {
-class Session;
+struct CurrentUser;
 }
 
 namespace documents {
@@ -69,7 +69,7 @@ enum class RouteOwner { Own, Common };
 // DbError.
 class SavedRouteService {
 public:
-    SavedRouteService(platform::Db& db, const shell::Session& session);
+    SavedRouteService(platform::Db& db, const shell::CurrentUser& user);
 
     // The current user's own paths; none for the owner of the common ones.
     QList<SavedRoute> ownRoutes() const;
@@ -112,7 +112,7 @@ private:
     void renumber(const QList<qint64>& stepIds, int from);
 
     platform::Db& db_;
-    const shell::Session& session_;
+    const shell::CurrentUser& user_;
 };
 
 } // namespace documents

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace documents {
 
-SealService::SealService(platform::Db& db, shell::Session& session) : db_(db), session_(session) {}
+SealService::SealService(platform::Db& db, const shell::CurrentUser& user, platform::Clock& clock) : db_(db), user_(user), clock_(clock) {}
 
 QString SealService::bodyToStamp(const platform::Row& document, const QString& shownBody)
 {
@@ -44,7 +44,7 @@ void SealService::answer(const SealAnswer& a)
                                {a.documentId});
     if (!doc)
         throw platform::RuleError(texts::documentGone);
-    const QString me = session_.user.CurrentUserCode;
+    const QString me = user_.CurrentUserCode;
     // Every seal row of the document is answered, once one of them waits at
     // the keeper's posts.
     QVariantList keeper{a.documentId};
@@ -97,7 +97,7 @@ void SealService::answer(const SealAnswer& a)
              {me, body, richText ? u"HTML"_s : doc->value(u"模板类型"_s), a.documentId});
 
     if (goesOn) {
-        DeliveryRows rows(db_, session_.clock().now());
+        DeliveryRows rows(db_, clock_.now());
         int delivered = 0;
         if (doc->text(u"流转类型"_s) == u"单级"_s) {
             // Every planned step at once, each with its own order.

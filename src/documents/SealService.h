@@ -6,11 +6,12 @@
 #include <optional>
 
 namespace platform {
+class Clock;
 class Db;
 class Row;
 }
 namespace shell {
-class Session;
+struct CurrentUser;
 }
 
 namespace documents {
@@ -29,7 +30,7 @@ struct SealAnswer {
 // step belong to the delivery rows.)
 class SealService {
 public:
-    SealService(platform::Db& db, shell::Session& session);
+    SealService(platform::Db& db, const shell::CurrentUser& user, platform::Clock& clock);
 
     // Carries out the keeper's answer in one transaction (joining the
     // caller's, as the approval actions call it inside theirs): the seal
@@ -51,7 +52,8 @@ private:
     static QString bodyToStamp(const platform::Row& document, const QString& shownBody);
 
     platform::Db& db_;
-    shell::Session& session_;
+    const shell::CurrentUser& user_;
+    platform::Clock& clock_;
 };
 
 namespace texts {

@@ -126,7 +126,7 @@ private:
 } // namespace
 
 frmXZQuenlor::frmXZQuenlor(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session.db(), session, session.clock())
+    : ChildWindow(parent), s_(session), service_(session.db(), session.clock())
 {
     setObjectName(u"frmXZQuenlor"_s);
     setWindowTitle(u"办公桌"_s);

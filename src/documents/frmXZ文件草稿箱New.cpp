@@ -180,7 +180,7 @@ void frmXZ文件草稿箱New::关联文件内容显示()
         const QString body = t.mode == OpenMode::Redraft ? service_.restoreBody(*d) : d->htmlBody();
         // The body's pictures beside the page: shown now, and stored again
         // from there by the save of a re-drafted document.
-        DocumentViewerService(s_.db(), s_).writePictures(t.id, s_.paths().folder(u"HTMLTemplate"_s));
+        DocumentViewerService(s_.db(), s_.user).writePictures(t.id, s_.paths().folder(u"HTMLTemplate"_s));
         showHtmlPage(service_.writePage(u"关联拟稿.Html"_s, body));
         Label24->setText(u"模板格式：HTML格式"_s);
         bodyFormat_ = u"HTML"_s;

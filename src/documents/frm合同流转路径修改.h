@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/ContractRouteService.h"
-#include "shell/DepartmentTreeService.h"
+#include "common/DepartmentTreeService.h"
 
 #include <QDialog>
 

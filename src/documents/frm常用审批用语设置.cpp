@@ -25,7 +25,7 @@ constexpr int idCol = 2;
 }
 
 frm常用审批用语设置::frm常用审批用语设置(shell::Session& session, QWidget* parent)
-    : QDialog(parent), s_(session), service_(session.db(), session)
+    : QDialog(parent), s_(session), service_(session.db(), session.user)
 {
     setObjectName(u"frm常用审批用语设置"_s);
     setWindowTitle(u"常用审批用语设置"_s);

@@ -5,6 +5,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>
@@ -20,14 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace files {
 
-namespace {
-template <typename T> T* uploadNamed(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-} // namespace
-
 Frm公司文件上传::Frm公司文件上传(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session), service_(session)
 {
@@ -35,17 +28,17 @@ Frm公司文件上传::Frm公司文件上传(shell::Session& session, QWidget* p
     setWindowTitle(u"公司文件上传"_s);
     resize(702, 471);
     const auto label = [](int index, const QString& text) {
-        return uploadNamed(new QLabel(text), u"Label1(%1)"_s.arg(index));
+        return platform::named(new QLabel(text), u"Label1(%1)"_s.arg(index));
     };
-    auto* search = uploadNamed(new QGroupBox(u"查询条件"_s, this), u"Frame2"_s);
+    auto* search = platform::named(new QGroupBox(u"查询条件"_s, this), u"Frame2"_s);
     auto* g = new QGridLayout(search);
-    txtBH = uploadNamed(new QLineEdit, u"txtBH"_s);
-    txtMC = uploadNamed(new QLineEdit, u"txtMC"_s);
-    txtJB = uploadNamed(new QLineEdit, u"txtJB"_s);
-    Combo2 = uploadNamed(new QComboBox, u"Combo2"_s);
-    txtZY = uploadNamed(new QLineEdit, u"txtZY"_s);
-    txtKey = uploadNamed(new QLineEdit, u"txtKey"_s);
-    comLook = uploadNamed(new QPushButton(u"查询"_s), u"comLook"_s);
+    txtBH = platform::named(new QLineEdit, u"txtBH"_s);
+    txtMC = platform::named(new QLineEdit, u"txtMC"_s);
+    txtJB = platform::named(new QLineEdit, u"txtJB"_s);
+    Combo2 = platform::named(new QComboBox, u"Combo2"_s);
+    txtZY = platform::named(new QLineEdit, u"txtZY"_s);
+    txtKey = platform::named(new QLineEdit, u"txtKey"_s);
+    comLook = platform::named(new QPushButton(u"查询"_s), u"comLook"_s);
     g->addWidget(label(7, u"文件编号"_s), 0, 0);
     g->addWidget(txtBH, 0, 1);
     g->addWidget(label(5, u"文件名称"_s), 0, 2);
@@ -59,23 +52,23 @@ Frm公司文件上传::Frm公司文件上传(shell::Session& session, QWidget* p
     g->addWidget(label(4, u"关键字"_s), 1, 4);
     g->addWidget(txtKey, 1, 5);
     g->addWidget(comLook, 1, 6);
-    MSFlexGrid1 = uploadNamed(new platform::FlexGrid(this), u"MSFlexGrid1"_s);
+    MSFlexGrid1 = platform::named(new platform::FlexGrid(this), u"MSFlexGrid1"_s);
 
-    auto* entry = uploadNamed(new QGroupBox(u"输入资料"_s, this), u"Frame1"_s);
+    auto* entry = platform::named(new QGroupBox(u"输入资料"_s, this), u"Frame1"_s);
     auto* e = new QGridLayout(entry);
     for (int i = 0; i < 4; ++i)
-        Text1[i] = uploadNamed(new QLineEdit, u"Text1(%1)"_s.arg(i));
-    Combo1 = uploadNamed(new QComboBox, u"Combo1"_s);
+        Text1[i] = platform::named(new QLineEdit, u"Text1(%1)"_s.arg(i));
+    Combo1 = platform::named(new QComboBox, u"Combo1"_s);
     Combo1->setEditable(true);
-    Text4 = uploadNamed(new QLineEdit, u"Text4"_s);
-    DownLoad = uploadNamed(new QCheckBox(u"允许下载"_s), u"DownLoad"_s);
-    Text2 = uploadNamed(new QLineEdit, u"Text2"_s);
+    Text4 = platform::named(new QLineEdit, u"Text4"_s);
+    DownLoad = platform::named(new QCheckBox(u"允许下载"_s), u"DownLoad"_s);
+    Text2 = platform::named(new QLineEdit, u"Text2"_s);
     Text2->setEnabled(false);
-    Command5 = uploadNamed(new QPushButton(u"加载"_s), u"Command5(1)"_s);
-    Command1 = uploadNamed(new QPushButton(u"新增"_s), u"Command1"_s);
-    Command2 = uploadNamed(new QPushButton(u"确定"_s), u"Command2"_s);
-    Command3 = uploadNamed(new QPushButton(u"删除"_s), u"Command3"_s);
-    comClose = uploadNamed(new QPushButton(u"退出"_s), u"comClose"_s);
+    Command5 = platform::named(new QPushButton(u"加载"_s), u"Command5(1)"_s);
+    Command1 = platform::named(new QPushButton(u"新增"_s), u"Command1"_s);
+    Command2 = platform::named(new QPushButton(u"确定"_s), u"Command2"_s);
+    Command3 = platform::named(new QPushButton(u"删除"_s), u"Command3"_s);
+    comClose = platform::named(new QPushButton(u"退出"_s), u"comClose"_s);
     e->addWidget(label(1, u"文件编号"_s), 0, 0);
     e->addWidget(Text1[0], 0, 1);
     e->addWidget(label(2, u"文件类别"_s), 0, 2);

@@ -5,6 +5,7 @@
 #include "platform/Messages.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QComboBox>
@@ -21,33 +22,25 @@ using namespace Qt::StringLiterals;
 
 namespace files {
 
-namespace {
-template <typename T> T* queryNamed(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-} // namespace
-
 Frm公司文件查询::Frm公司文件查询(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session), service_(session)
 {
     setObjectName(u"Frm公司文件查询"_s);
     setWindowTitle(u"公司文件查询"_s);
     resize(1025, 614);
-    auto* frame = queryNamed(new QGroupBox(u"查询条件"_s, this), u"Frame1"_s);
+    auto* frame = platform::named(new QGroupBox(u"查询条件"_s, this), u"Frame1"_s);
     auto* g = new QGridLayout(frame);
-    txtBH = queryNamed(new QLineEdit, u"txtBH"_s);
-    txtMC = queryNamed(new QLineEdit, u"txtMC"_s);
-    Combo1 = queryNamed(new QComboBox, u"Combo1"_s);
-    txtKey = queryNamed(new QLineEdit, u"txtKey"_s);
-    txtZY = queryNamed(new QLineEdit, u"txtZY"_s);
-    txtJB = queryNamed(new QLineEdit, u"txtJB"_s);
-    comLook = queryNamed(new QPushButton(u"查询"_s), u"comLook"_s);
-    comDownLoad = queryNamed(new QPushButton(u"下载"_s), u"comDownLoad"_s);
-    comClose = queryNamed(new QPushButton(u"退出"_s), u"comClose"_s);
+    txtBH = platform::named(new QLineEdit, u"txtBH"_s);
+    txtMC = platform::named(new QLineEdit, u"txtMC"_s);
+    Combo1 = platform::named(new QComboBox, u"Combo1"_s);
+    txtKey = platform::named(new QLineEdit, u"txtKey"_s);
+    txtZY = platform::named(new QLineEdit, u"txtZY"_s);
+    txtJB = platform::named(new QLineEdit, u"txtJB"_s);
+    comLook = platform::named(new QPushButton(u"查询"_s), u"comLook"_s);
+    comDownLoad = platform::named(new QPushButton(u"下载"_s), u"comDownLoad"_s);
+    comClose = platform::named(new QPushButton(u"退出"_s), u"comClose"_s);
     const auto label = [&](int index, const QString& text) {
-        return queryNamed(new QLabel(text), u"Label1(%1)"_s.arg(index));
+        return platform::named(new QLabel(text), u"Label1(%1)"_s.arg(index));
     };
     g->addWidget(label(0, u"文件编号"_s), 0, 0);
     g->addWidget(txtBH, 0, 1);
@@ -64,9 +57,9 @@ Frm公司文件查询::Frm公司文件查询(shell::Session& session, QWidget* p
     g->addWidget(comLook, 0, 6, 2, 1);
     g->addWidget(comDownLoad, 0, 7, 2, 1);
     g->addWidget(comClose, 0, 8, 2, 1);
-    MSFlexGrid1 = queryNamed(new platform::FlexGrid(this), u"MSFlexGrid1"_s);
-    Label2 = queryNamed(new QLabel(u"* 注意事项：当双击列表信息时显示文件浏览。"_s, this), u"Label2"_s);
-    status_ = queryNamed(new QLabel(this), u"StatusBar1"_s);
+    MSFlexGrid1 = platform::named(new platform::FlexGrid(this), u"MSFlexGrid1"_s);
+    Label2 = platform::named(new QLabel(u"* 注意事项：当双击列表信息时显示文件浏览。"_s, this), u"Label2"_s);
+    status_ = platform::named(new QLabel(this), u"StatusBar1"_s);
     auto* v = new QVBoxLayout(this);
     v->addWidget(frame);
     v->addWidget(MSFlexGrid1, 1);

@@ -70,6 +70,12 @@ public:
     virtual ~BodyViewFactory() = default;
     // A new view whose widget the parent owns.
     virtual BodyView* create(QWidget* parent) = 0;
+    // Does the next piece of starting the engine behind the views, so that
+    // the first body shows as quickly as the later ones; true while pieces
+    // remain. Each piece holds the GUI thread a short while, so the caller
+    // runs one at a time while the user is idle (whenIdle). A factory with
+    // nothing to start, or done, does nothing and returns false.
+    virtual bool warmUpStep() { return false; }
 };
 
 // The folders body pages load from: HTMLTemplate (with the pictures under

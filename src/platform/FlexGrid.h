@@ -207,7 +207,8 @@ public:
     // works out from the other columns' widths both ways.
     void setPrintedWidth(int col, int twips);
     // The width (twips) the cell's column needs for the cell's text to show
-    // whole, every line of it, in the cell's font with the view's margins.
+    // whole, every line of it, in the cell's font with the view's margins;
+    // a caption's trailing blanks need no room.
     int fittingWidth(int row, int col) const;
     // The height (twips) the cell's row needs for the cell's text, wrapped
     // at the column's width as the view lays it out, to show whole.
@@ -235,12 +236,12 @@ public:
     bool isFitted(int col) const { return fitted_.contains(col); }
 
     // Lays the grid out from a design format string: one column per part
-    // between "|", the part's text as the caption of the first row, a
-    // leading "<", ">" or "^" aligning the column left, right or centred
-    // (and left out of the caption), the caption with its trailing blanks
-    // giving the initial width (setCaptionColWidth), widened on screen
-    // where the caption would not show whole. A part without a caption keeps
-    // the default width.
+    // between "|", the part's text with its blanks as the caption of the
+    // first row, a leading "<", ">" or "^" aligning the column and its fixed
+    // cells left, right or centred (and left out of the caption; no mark is
+    // left), the caption with its trailing blanks giving the initial width
+    // (setCaptionColWidth), widened on screen where the caption would not
+    // show whole. A part without a caption keeps the default width.
     void setFormatString(const QString& format);
 
     int colAlignment(int col) const { return model_->colAlignment(col); }

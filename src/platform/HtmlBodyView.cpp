@@ -434,8 +434,16 @@ SheetOrientation HtmlBodyView::sheet() const
 
 } // namespace platform
 
-// The one entry the client looks up when it loads this library.
+// The entries the client looks up when it loads this library.
 extern "C" Q_DECL_EXPORT platform::BodyView* quenlorCreateHtmlBodyView(const QStringList& folders, QWidget* parent)
 {
     return new platform::HtmlBodyView(folders, parent);
+}
+
+// Starts the engine without a page: the first profile starts its browser
+// process and context, which the later views' profiles share. The profile
+// itself is not kept.
+extern "C" Q_DECL_EXPORT void quenlorStartHtmlEngine()
+{
+    QWebEngineProfile started;
 }

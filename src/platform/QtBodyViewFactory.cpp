@@ -1,11 +1,14 @@
 #include "platform/QtBodyViewFactory.h"
 
+#include "platform/AppError.h"
 #include "platform/SideLibrary.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +21,7 @@ QT_END_NAMESPACE
 
 #ifdef QUENLOR_HTMLVIEW_LINKED
 extern "C" platform::BodyView* quenlorCreateHtmlBodyView(const QStringList& folders, QWidget* parent);
+extern "C" void quenlorStartHtmlEngine();
 #endif
 
 namespace platform {
@@ -25,6 +29,7 @@ namespace platform {
 namespace {
 
 using CreateBodyView = BodyView* (*)(const QStringList&, QWidget*);
+using StartEngine = void (*)();
 
 // The engine draws its pages with GL textures that the windows share through
 // the application's global share context. An application that links the
@@ -51,13 +56,67 @@ CreateBodyView loadBodyEngine()
 #endif
 }
 
+// Loaded once for the process: the engine cannot be unloaded. A failed load
+// throws each time it is asked for again.
+CreateBodyView bodyEngine()
+{
+    static const CreateBodyView createView = loadBodyEngine();
+    return createView;
+}
+
+// The engine's start, from the library bodyEngine() loaded; null when the
+// library lacks it.
+StartEngine engineStart()
+{
+#ifndef QUENLOR_HTMLVIEW_LINKED
+    return reinterpret_cast<StartEngine>(resolveSideLibrary(u"quenlor_htmlview"_s, "quenlorStartHtmlEngine"));
+#else
+    return &quenlorStartHtmlEngine;
+#endif
+}
+
 } // namespace
 
 BodyView* QtBodyViewFactory::create(QWidget* parent)
 {
-    // Loaded once for the process: the engine cannot be unloaded.
-    static const CreateBodyView createView = loadBodyEngine();
-    return createView(bodyPageFolders(paths_), parent);
+    warmUpDone_ = 3;   // a view starts whatever the warm-up has not
+    return bodyEngine()(bodyPageFolders(paths_), parent);
+}
+
+QtBodyViewFactory::~QtBodyViewFactory() = default;   // waits for a library still loading
+
+bool QtBodyViewFactory::warmUpStep()
+{
+    switch (warmUpDone_) {
+    case 0:
+        // The GL set-up belongs to the GUI thread; loading the library and
+        // running its initialisers, the longer part, does not.
+        prepareBodyEngineGl();
+#ifndef QUENLOR_HTMLVIEW_LINKED
+        loading_ = std::async(std::launch::async,
+                              [] { resolveSideLibrary(u"quenlor_htmlview"_s, "quenlorStartHtmlEngine"); });
+#endif
+        warmUpDone_ = 1;
+        return true;
+    case 1:
+        if (loading_.valid() && loading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return true;   // asked again once the user has had the GUI thread
+        try {
+            bodyEngine();   // loaded by now: only looked up
+        } catch (const AppError&) {
+            warmUpDone_ = 3;   // requireSideLibrary logged why; the first view tells the user
+            return false;
+        }
+        warmUpDone_ = 2;
+        return true;
+    case 2:
+        warmUpDone_ = 3;
+        if (const StartEngine start = engineStart())
+            start();
+        return false;
+    default:
+        return false;
+    }
 }
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #include "shell/frmLogin.h"
 
 #include "platform/AppError.h"
+#include "platform/BodyView.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/IdleSteps.h"
 #include "platform/Messages.h"
 #include "platform/ItemChoice.h"
 #include "platform/Settings.h"
@@ -275,6 +277,9 @@ void frmLogin::handOver()
         main->raise();
         main->activateWindow();
         mainWindow_ = main;
+        // The desk is coming up: start the document engine while the user
+        // looks at it, so that the first document opens as fast as the next.
+        platform::IdleSteps::whenIdle(main, [&views = s_.bodyViews()] { return views.warmUpStep(); });
     }
     accept();
 }

@@ -5,7 +5,7 @@
 #include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
-#include "shell/ChineseAmount.h"
+#include "common/ChineseAmount.h"
 #include "shell/Session.h"
 #include "signoff/FeeDataService.h"
 

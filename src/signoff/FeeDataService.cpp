@@ -5,7 +5,7 @@
 #include "platform/Db.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
-#include "shell/ChineseAmount.h"
+#include "common/ChineseAmount.h"
 
 #include <limits>
 

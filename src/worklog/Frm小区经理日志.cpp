@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 #include "worklog/RouteHistoryGrid.h"
 
@@ -32,11 +33,6 @@ using namespace Qt::StringLiterals;
 namespace worklog {
 
 namespace {
-template <typename T> T* entryNamed(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
 const QStringList weatherCaptions{u"晴"_s, u"阴"_s, u"雨"_s, u"台风"_s};
 const QStringList periodCaptions{u"上午"_s, u"下午"_s, u"夜间"_s};
 } // namespace
@@ -48,10 +44,10 @@ Frm小区经理日志::Frm小区经理日志(shell::Session& session, QWidget* p
     setWindowTitle(u"工作日志"_s);
     resize(900, 620);
 
-    auto* listFrame = entryNamed(new QGroupBox(u"日志列表"_s, this), u"Frame1"_s);
+    auto* listFrame = platform::named(new QGroupBox(u"日志列表"_s, this), u"Frame1"_s);
     auto* lv = new QVBoxLayout(listFrame);
-    List1 = entryNamed(new QListWidget, u"List1"_s);
-    Combo3 = entryNamed(new QComboBox, u"Combo3"_s);
+    List1 = platform::named(new QListWidget, u"List1"_s);
+    Combo3 = platform::named(new QComboBox, u"Combo3"_s);
     Combo3->addItems(periods);
     auto* filter = new QHBoxLayout;
     filter->addWidget(new QLabel(u"筛选"_s));
@@ -59,67 +55,67 @@ Frm小区经理日志::Frm小区经理日志(shell::Session& session, QWidget* p
     lv->addWidget(List1, 1);
     lv->addLayout(filter);
 
-    auto* sheetBox = entryNamed(new QGroupBox(u"工作日志"_s, this), u"Frame2"_s);
+    auto* sheetBox = platform::named(new QGroupBox(u"工作日志"_s, this), u"Frame2"_s);
     auto* form = new QFormLayout(sheetBox);
-    Label1 = entryNamed(new QLabel, u"Label1"_s);
+    Label1 = platform::named(new QLabel, u"Label1"_s);
     form->addRow(u"日期："_s, Label1);
     auto* weather = new QHBoxLayout;
-    Text6 = entryNamed(new QLineEdit, u"Text6"_s);
+    Text6 = platform::named(new QLineEdit, u"Text6"_s);
     weather->addWidget(Text6, 1);
     for (int i = 0; i < 4; ++i) {
-        Check[i] = entryNamed(new QCheckBox(weatherCaptions[i]), u"Check%1"_s.arg(i + 1));
+        Check[i] = platform::named(new QCheckBox(weatherCaptions[i]), u"Check%1"_s.arg(i + 1));
         weather->addWidget(Check[i]);
         QCheckBox* box = Check[i];
         connect(box, &QCheckBox::clicked, this, [this, box] { weatherTicked(box); });
     }
-    Text7 = entryNamed(new QLineEdit, u"Text7"_s);
+    Text7 = platform::named(new QLineEdit, u"Text7"_s);
     weather->addWidget(new QLabel(u"温度"_s));
     weather->addWidget(Text7);
     weather->addWidget(new QLabel(u"℃"_s));
     form->addRow(u"天气："_s, weather);
-    Text3 = entryNamed(new QTextEdit, u"Text3"_s);
+    Text3 = platform::named(new QTextEdit, u"Text3"_s);
     form->addRow(u"自查情况（存在问题、整改要求及时间）："_s, Text3);
     auto* when = new QHBoxLayout;
     auto* options = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        Option[i] = entryNamed(new QRadioButton(periodCaptions[i]), u"Option%1"_s.arg(i + 1));
+        Option[i] = platform::named(new QRadioButton(periodCaptions[i]), u"Option%1"_s.arg(i + 1));
         options->addButton(Option[i]);
         when->addWidget(Option[i]);
         connect(Option[i], &QRadioButton::clicked, this, [this, i] {
             SelfCheckPeriod = Option[i]->isChecked() ? periodCaptions[i] : QString();
         });
     }
-    DTPicker1 = entryNamed(new QTimeEdit, u"DTPicker1"_s);
+    DTPicker1 = platform::named(new QTimeEdit, u"DTPicker1"_s);
     DTPicker1->setDisplayFormat(u"HH:mm:ss"_s);
     DTPicker1->setReadOnly(true);
     when->addWidget(DTPicker1);
     form->addRow(u"自查时间："_s, when);
-    Text4 = entryNamed(new QTextEdit, u"Text4"_s);
+    Text4 = platform::named(new QTextEdit, u"Text4"_s);
     form->addRow(u"整改情况："_s, Text4);
-    DTPicker2 = entryNamed(new QDateEdit, u"DTPicker2"_s);
+    DTPicker2 = platform::named(new QDateEdit, u"DTPicker2"_s);
     DTPicker2->setDisplayFormat(u"yyyy年MM月dd日"_s);
     DTPicker2->setCalendarPopup(true);
     form->addRow(u"复查时间："_s, DTPicker2);
-    Text1 = entryNamed(new QLineEdit, u"Text1"_s);
+    Text1 = platform::named(new QLineEdit, u"Text1"_s);
     Text1->setReadOnly(true);
     form->addRow(u"检查人签名："_s, Text1);
-    Combo2 = entryNamed(new QComboBox, u"Combo2"_s);
+    Combo2 = platform::named(new QComboBox, u"Combo2"_s);
     form->addRow(u"复查人签名："_s, Combo2);
 
-    Command3 = entryNamed(new QPushButton(u"存盘"_s), u"Command3"_s);
-    Command1 = entryNamed(new QPushButton(u"提交"_s), u"Command1"_s);
-    Command5 = entryNamed(new QPushButton(u"退出"_s), u"Command5"_s);
+    Command3 = platform::named(new QPushButton(u"存盘"_s), u"Command3"_s);
+    Command1 = platform::named(new QPushButton(u"提交"_s), u"Command1"_s);
+    Command5 = platform::named(new QPushButton(u"退出"_s), u"Command5"_s);
     auto* bar = new QHBoxLayout;
     bar->addStretch(1);
     bar->addWidget(Command3);
     bar->addWidget(Command1);
     bar->addWidget(Command5);
 
-    Picture7 = entryNamed(new QFrame(this), u"Picture7"_s);
+    Picture7 = platform::named(new QFrame(this), u"Picture7"_s);
     Picture7->setFrameShape(QFrame::Box);
     auto* pv = new QVBoxLayout(Picture7);
-    MSFlexGrid1 = entryNamed(new platform::FlexGrid(Picture7), u"MSFlexGrid1"_s);
-    Command27 = entryNamed(new QPushButton(u"关闭"_s), u"Command27"_s);
+    MSFlexGrid1 = platform::named(new platform::FlexGrid(Picture7), u"MSFlexGrid1"_s);
+    Command27 = platform::named(new QPushButton(u"关闭"_s), u"Command27"_s);
     pv->addWidget(MSFlexGrid1, 1);
     pv->addWidget(Command27, 0, Qt::AlignLeft);
     Picture7->hide();

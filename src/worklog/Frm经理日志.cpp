@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 #include "worklog/RouteHistoryGrid.h"
 
@@ -30,11 +31,6 @@ using namespace Qt::StringLiterals;
 namespace worklog {
 
 namespace {
-template <typename T> T* reviewNamed(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
 const QStringList reviewWeather{u"晴"_s, u"阴"_s, u"雨"_s, u"台风"_s};
 const QStringList reviewPeriods{u"上午"_s, u"下午"_s, u"夜间"_s};
 } // namespace
@@ -46,11 +42,11 @@ Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
     setWindowTitle(u"工作日志阅处"_s);
     resize(960, 640);
 
-    MonthView1 = reviewNamed(new QCalendarWidget, u"MonthView1"_s);
-    RenYuanGrid = reviewNamed(new platform::FlexGrid, u"RenYuanGrid"_s);
+    MonthView1 = platform::named(new QCalendarWidget, u"MonthView1"_s);
+    RenYuanGrid = platform::named(new platform::FlexGrid, u"RenYuanGrid"_s);
     auto* states = new QButtonGroup(this);
-    Option4[0] = reviewNamed(new QRadioButton(u"已审阅"_s), u"Option4(0)"_s);
-    Option4[1] = reviewNamed(new QRadioButton(u"未审阅"_s), u"Option4(1)"_s);
+    Option4[0] = platform::named(new QRadioButton(u"已审阅"_s), u"Option4(0)"_s);
+    Option4[1] = platform::named(new QRadioButton(u"未审阅"_s), u"Option4(1)"_s);
     auto* strip = new QHBoxLayout;
     for (auto* o : Option4) {
         states->addButton(o);
@@ -62,64 +58,64 @@ Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
     left->addWidget(RenYuanGrid, 1);
     left->addLayout(strip);
 
-    auto* sheetBox = reviewNamed(new QGroupBox(u"工作日志"_s), u"Frame2"_s);
+    auto* sheetBox = platform::named(new QGroupBox(u"工作日志"_s), u"Frame2"_s);
     auto* form = new QFormLayout(sheetBox);
-    Text2 = reviewNamed(new QLineEdit, u"Text2"_s);
-    Text8 = reviewNamed(new QLineEdit, u"Text8"_s);
+    Text2 = platform::named(new QLineEdit, u"Text2"_s);
+    Text8 = platform::named(new QLineEdit, u"Text8"_s);
     auto* people = new QHBoxLayout;
     people->addWidget(Text2);
     people->addWidget(new QLabel(u"复查人签名："_s));
     people->addWidget(Text8);
     form->addRow(u"检查人签名："_s, people);
     auto* weather = new QHBoxLayout;
-    Text6 = reviewNamed(new QLineEdit, u"Text6"_s);
+    Text6 = platform::named(new QLineEdit, u"Text6"_s);
     weather->addWidget(Text6, 1);
     for (int i = 0; i < 4; ++i) {
-        Check[i] = reviewNamed(new QCheckBox(reviewWeather[i]), u"Check%1"_s.arg(i + 1));
+        Check[i] = platform::named(new QCheckBox(reviewWeather[i]), u"Check%1"_s.arg(i + 1));
         weather->addWidget(Check[i]);
         QCheckBox* box = Check[i];
         connect(box, &QCheckBox::clicked, this, [this, box] {
             Text6->setText(box->isChecked() ? Text6->text() + box->text() : Text6->text().replace(box->text(), QString()));
         });
     }
-    Text7 = reviewNamed(new QLineEdit, u"Text7"_s);
+    Text7 = platform::named(new QLineEdit, u"Text7"_s);
     weather->addWidget(new QLabel(u"温度"_s));
     weather->addWidget(Text7);
     weather->addWidget(new QLabel(u"℃"_s));
     form->addRow(u"天气："_s, weather);
-    Text3 = reviewNamed(new QTextEdit, u"Text3"_s);
+    Text3 = platform::named(new QTextEdit, u"Text3"_s);
     form->addRow(u"自查情况（存在问题、整改要求及时间）："_s, Text3);
     auto* when = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        Option[i] = reviewNamed(new QRadioButton(reviewPeriods[i]), u"Option%1"_s.arg(i + 1));
+        Option[i] = platform::named(new QRadioButton(reviewPeriods[i]), u"Option%1"_s.arg(i + 1));
         when->addWidget(Option[i]);
     }
-    DTPicker1 = reviewNamed(new QTimeEdit, u"DTPicker1"_s);
+    DTPicker1 = platform::named(new QTimeEdit, u"DTPicker1"_s);
     DTPicker1->setDisplayFormat(u"HH:mm:ss"_s);
     when->addWidget(DTPicker1);
     form->addRow(u"自查时间："_s, when);
-    Text4 = reviewNamed(new QTextEdit, u"Text4"_s);
+    Text4 = platform::named(new QTextEdit, u"Text4"_s);
     form->addRow(u"整改情况："_s, Text4);
-    DTPicker2 = reviewNamed(new QDateEdit, u"DTPicker2"_s);
+    DTPicker2 = platform::named(new QDateEdit, u"DTPicker2"_s);
     DTPicker2->setDisplayFormat(u"yyyy年MM月dd日"_s);
     form->addRow(u"复查时间："_s, DTPicker2);
-    Text1 = reviewNamed(new QTextEdit, u"Text1"_s);
+    Text1 = platform::named(new QTextEdit, u"Text1"_s);
     form->addRow(u"阅处意见："_s, Text1);
 
-    Picture7 = reviewNamed(new QFrame, u"Picture7"_s);
+    Picture7 = platform::named(new QFrame, u"Picture7"_s);
     Picture7->setFrameShape(QFrame::Box);
     auto* pv = new QVBoxLayout(Picture7);
-    MSFlexGrid1 = reviewNamed(new platform::FlexGrid(Picture7), u"MSFlexGrid1"_s);
-    Command27 = reviewNamed(new QPushButton(u"关闭"_s), u"Command27"_s);
+    MSFlexGrid1 = platform::named(new platform::FlexGrid(Picture7), u"MSFlexGrid1"_s);
+    Command27 = platform::named(new QPushButton(u"关闭"_s), u"Command27"_s);
     pv->addWidget(MSFlexGrid1, 1);
     pv->addWidget(Command27, 0, Qt::AlignLeft);
     Picture7->hide();
 
-    Command1 = reviewNamed(new QPushButton(u"同意"_s), u"Command1"_s);
-    Command4 = reviewNamed(new QPushButton(u"不同意"_s), u"Command4"_s);
-    Command6 = reviewNamed(new QPushButton(u"保存审批意见"_s), u"Command6"_s);
-    Command7 = reviewNamed(new QPushButton(u"流转信息"_s), u"Command7"_s);
-    Command5 = reviewNamed(new QPushButton(u"退出"_s), u"Command5"_s);
+    Command1 = platform::named(new QPushButton(u"同意"_s), u"Command1"_s);
+    Command4 = platform::named(new QPushButton(u"不同意"_s), u"Command4"_s);
+    Command6 = platform::named(new QPushButton(u"保存审批意见"_s), u"Command6"_s);
+    Command7 = platform::named(new QPushButton(u"流转信息"_s), u"Command7"_s);
+    Command5 = platform::named(new QPushButton(u"退出"_s), u"Command5"_s);
     auto* bar = new QHBoxLayout;
     bar->addStretch(1);
     for (auto* b : {Command1, Command4, Command6, Command7, Command5})

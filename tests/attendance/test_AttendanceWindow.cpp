@@ -1,6 +1,6 @@
 #include "attendance/frm员工考勤情况.h"
 #include "platform/Db.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 

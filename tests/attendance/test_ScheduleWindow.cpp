@@ -1,7 +1,7 @@
 #include "attendance/frm员工排班及出勤情况.h"
 #include "AttendanceFixture.h"
 #include "platform/Clock.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 

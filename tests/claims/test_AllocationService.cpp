@@ -3,7 +3,7 @@
 #include "support/TestDb.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
-#include "shell/ClaimSettlement.h"
+#include "common/ClaimSettlement.h"
 
 #include <QTest>
 

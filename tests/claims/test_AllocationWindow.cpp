@@ -7,7 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/Money.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
 #include "support/TestDb.h"

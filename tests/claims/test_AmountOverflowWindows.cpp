@@ -8,7 +8,7 @@
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"

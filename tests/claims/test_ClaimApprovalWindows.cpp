@@ -9,7 +9,7 @@
 #include "claims/ClaimWindows.h"
 #include "platform/ActionLabel.h"
 #include "platform/FlexGrid.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
 #include "support/TestDb.h"

@@ -1,6 +1,6 @@
 #include "contracts/ContractPaymentService.h"
 #include "platform/AppError.h"
-#include "shell/ClaimSettlement.h"
+#include "common/ClaimSettlement.h"
 #include "support/TestDb.h"
 
 #include <QTest>

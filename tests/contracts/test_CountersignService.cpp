@@ -121,7 +121,7 @@ private slots:
         const QStringList expected = results.split(u',');
         for (int i = 0; i < steps.size(); ++i) {
             actAs(steps[i].chopped(1));
-            CountersignService(db(), fixture_.session())
+            CountersignService(db(), fixture_.session().user, fixture_.clock())
                 .decide(contract, steps[i].endsWith(u'+') ? Decision::Agree : Decision::Disagree, QString());
             QCOMPARE(result(), expected.value(i));
             QCOMPARE(ended(), !expected.value(i).isEmpty());
@@ -140,7 +140,7 @@ private slots:
         const QStringList posts{u"GW003"_s, u"GW002"_s, u"GW001"_s};
         for (int i = 0; i < posts.size(); ++i) {
             actAs(posts[i]);
-            CountersignService(db(), fixture_.session()).decide(contract, Decision::Agree, QString());
+            CountersignService(db(), fixture_.session().user, fixture_.clock()).decide(contract, Decision::Agree, QString());
             QCOMPARE(rows(), expected[i]);
         }
         QCOMPARE(result(), u"1"_s);
@@ -152,7 +152,7 @@ private slots:
         db().exec(u"INSERT INTO 合同流转信息表 (合同编号, 环节序号, 部门编号, 岗位编号, 决策权) VALUES (?, 0, '0102', 'GW003', 1)"_s,
                   {contract});
         actAs(u"GW003"_s);
-        CountersignService(db(), fixture_.session()).decide(contract, Decision::Disagree, u"  价格偏高  "_s);
+        CountersignService(db(), fixture_.session().user, fixture_.clock()).decide(contract, Decision::Disagree, u"  价格偏高  "_s);
         QCOMPARE(rows(), u"GW003:0:0"_s);
         QCOMPARE(result(), QString());
         QCOMPARE(fixture_.directly(u"SELECT 意见 || '|' || 审批人 || '|' || 日期 FROM 合同流转信息表 WHERE 合同编号 COLLATE BINARY = 'HT-T1'"_s),
@@ -174,7 +174,7 @@ private slots:
         seed(u"GW003:1:0,GW002:2:0"_s, u"multi"_s);
         db().exec(u"UPDATE 合同流转信息表 SET 意见 = '旧意见' WHERE 合同编号 = 'HT-T1'"_s);
         actAs(u"GW003"_s);
-        CountersignService s(db(), fixture_.session());
+        CountersignService s(db(), fixture_.session().user, fixture_.clock());
         if (action == 2)
             s.saveOpinion(contract, u"   "_s);
         else
@@ -193,8 +193,8 @@ private slots:
         actAs(u"GW003"_s);
         platform::Db other;
         other.open(db().settings());
-        CountersignService first(db(), fixture_.session());
-        CountersignService second(other, fixture_.session());
+        CountersignService first(db(), fixture_.session().user, fixture_.clock());
+        CountersignService second(other, fixture_.session().user, fixture_.clock());
         QCOMPARE(first.pending().size(), 3);   // with the demo's two
         QCOMPARE(second.pending().size(), 3);
         first.decide(contract, Decision::Agree, u"同意签订"_s);
@@ -209,7 +209,7 @@ private slots:
     void pendingAndSheet()
     {
         actAs(u"GW003"_s);
-        CountersignService s(db(), fixture_.session());
+        CountersignService s(db(), fixture_.session().user, fixture_.clock());
         QStringList listed;
         for (const auto& p : s.pending())
             listed.append(u"%1 %2 %3 %4"_s.arg(p.deptCode, p.number, p.name).arg(p.veto));

@@ -33,7 +33,7 @@ private slots:
 
     void savingKeepsAPaymentPostedMeanwhile()
     {
-        PlanService s(db(), fixture_.session(), false);
+        PlanService s(db(), fixture_.session().user, false);
         QList<PlanRow> rows = s.list(u"HT2024-001"_s);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[1].balance, u"40000"_s);
@@ -78,7 +78,7 @@ private slots:
         QFETCH(QString, message);
         const QStringList before = stored();
         actAs(post == u"GW011"_s ? u"0104"_s : u"0102"_s, post);
-        PlanService s(db(), fixture_.session(), false);
+        PlanService s(db(), fixture_.session().user, false);
         QList<PlanRow> rows = s.list(u"HT2024-001"_s);
         try {
             if (action == 0) {
@@ -115,7 +115,7 @@ private slots:
     {
         QFETCH(int, column);
         const QStringList before = stored();
-        PlanService s(db(), fixture_.session(), false);
+        PlanService s(db(), fixture_.session().user, false);
         QList<PlanRow> rows = s.list(u"HT2024-001"_s);
         rows[0].amount = u"25000"_s;
         try {
@@ -154,7 +154,7 @@ private slots:
         QFETCH(QString, listed);
         db().exec(u"INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额) VALUES ('HT-L1', '2027-01-01', ?, ?)"_s,
                   {stored, stored});
-        PlanService s(db(), fixture_.session(), false);
+        PlanService s(db(), fixture_.session().user, false);
         const QList<PlanRow> rows = s.list(u"HT-L1"_s);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].amount, listed);
@@ -185,7 +185,7 @@ private slots:
         QFETCH(bool, clearing);
         QFETCH(int, voided);
         QFETCH(bool, deleted);
-        PlanService s(db(), fixture_.session(), false);
+        PlanService s(db(), fixture_.session().user, false);
         const QList<PlanRow> rows = s.list(u"HT2024-001"_s);
         platform::Db other;
         other.open(db().settings());
@@ -207,11 +207,11 @@ private slots:
 
     void deletingAnUnpaidRowAndAReceiptPlan()
     {
-        PlanService payments(db(), fixture_.session(), false);
+        PlanService payments(db(), fixture_.session().user, false);
         const QList<PlanRow> rows = payments.list(u"HT2024-001"_s);
         payments.deleteRow(rows[2].id.toLongLong());
         QCOMPARE(stored().size(), 2);
-        PlanService receipts(db(), fixture_.session(), true);
+        PlanService receipts(db(), fixture_.session().user, true);
         QCOMPARE(receipts.list(u"HT2024-003"_s).size(), 2);
         receipts.clear(u"HT2024-003"_s);
         QCOMPARE(receipts.list(u"HT2024-003"_s).size(), 0);

@@ -44,7 +44,7 @@ private slots:
         QFETCH(QStringList, texts);
         logInAs(user);
         QStringList listed;
-        for (const ApprovalPhrase& p : ApprovalPhraseService(db(), fixture_.session()).phrases())
+        for (const ApprovalPhrase& p : ApprovalPhraseService(db(), fixture_.session().user).phrases())
             listed.append(p.text);
         QCOMPARE(listed, texts);
     }
@@ -60,7 +60,7 @@ private slots:
     void addsAndReadsBack()
     {
         QFETCH(QStringList, texts);
-        ApprovalPhraseService s(db(), fixture_.session());
+        ApprovalPhraseService s(db(), fixture_.session().user);
         QList<ApprovalPhrase> added;
         for (const QString& t : texts)
             added.append({s.add(t), t});
@@ -72,14 +72,14 @@ private slots:
     void aNullPhraseReadsAsEmpty()
     {
         db().exec(u"INSERT INTO 个性化设置 (员工编号, 关联信息) VALUES (?, NULL)"_s, {u"0004"_s});
-        const auto phrases = ApprovalPhraseService(db(), fixture_.session()).phrases();
+        const auto phrases = ApprovalPhraseService(db(), fixture_.session().user).phrases();
         QCOMPARE(phrases.size(), 1);
         QCOMPARE(phrases.first().text, QString());
     }
 
     void editsAndDeletesOwnPhrases()
     {
-        ApprovalPhraseService s(db(), fixture_.session());
+        ApprovalPhraseService s(db(), fixture_.session().user);
         const qint64 first = s.add(u"同意"_s);
         const qint64 second = s.add(u"已阅"_s);
         const qint64 third = s.add(u"不同意"_s);
@@ -108,7 +108,7 @@ private slots:
                                     .toLongLong();
         const qint64 id = missing ? othersId + 100000 : othersId;
         const QStringList before = textsOf(u"0001"_s);
-        ApprovalPhraseService s(db(), fixture_.session());
+        ApprovalPhraseService s(db(), fixture_.session().user);
         if (deleting)
             QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.remove(id));
         else

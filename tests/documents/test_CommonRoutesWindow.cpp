@@ -2,7 +2,7 @@
 #include "documents/frm公共流转路径设置.h"
 #include "platform/Db.h"
 #include "platform/FlexGrid.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "shell/Session.h"
 #include "WindowCatalog.h"
 #include "support/Drive.h"

@@ -1,6 +1,6 @@
 #include "documents/frm合同流转路径修改.h"
 #include "platform/FlexGrid.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 

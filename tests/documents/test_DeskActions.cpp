@@ -7,7 +7,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>

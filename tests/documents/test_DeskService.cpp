@@ -50,7 +50,7 @@ class TestDeskService : public QObject {
     testing::TestDb db_{testing::TestDb::Content::SchemaOnly};
 
     platform::Db& db() { return db_.db(); }
-    DeskService service() { return DeskService(db(), db_.session(), db_.clock()); }
+    DeskService service() { return DeskService(db(), db_.clock()); }
 
     void seedOrganisation()
     {

@@ -35,7 +35,7 @@ class TestDocumentViewerService : public QObject {
     Q_OBJECT
     testing::TestDb db_;
     platform::Db& db() { return db_.db(); }
-    DocumentViewerService service() { return DocumentViewerService(db(), db_.session()); }
+    DocumentViewerService service() { return DocumentViewerService(db(), db_.session().user); }
 
     qint64 addDocument(const QString& kind, const QString& body, const QString& working = {}, qint64 related = 0)
     {

@@ -66,7 +66,7 @@ class TestDocumentViewers : public QObject {
     }
     DocumentRow rowOf(qint64 step)
     {
-        return *documents::DocumentViewerService(db(), db_.session()).deliveryRow(step);
+        return *documents::DocumentViewerService(db(), db_.session().user).deliveryRow(step);
     }
     struct Desk {
         QWidget area;

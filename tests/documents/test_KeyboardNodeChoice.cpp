@@ -2,7 +2,7 @@
 // node the keys land on, just as a click on it does.
 #include "documents/RouteEditor.h"
 #include "documents/frmXZ文件草稿箱New.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "support/TestDb.h"
 #include "WidgetLookup.h"
 #include "DraftingBoxFixture.h"

@@ -1,7 +1,7 @@
 #include "documents/RouteEditor.h"
 #include "documents/SavedRouteEditor.h"
 #include "platform/FlexGrid.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 #include "WidgetLookup.h"

@@ -41,7 +41,7 @@ class TestSavedRouteService : public QObject {
         fixture_.session().user.CurrentUserCode = user;
         fixture_.session().user.CurrentPostCode = post;
     }
-    SavedRouteService service() { return SavedRouteService(db(), fixture_.session()); }
+    SavedRouteService service() { return SavedRouteService(db(), fixture_.session().user); }
     qint64 routeId(const QString& name)
     {
         return db().scalar(u"SELECT ID FROM XZ自定义流转路径设置 WHERE 路径名称 = ?"_s, {name}).toLongLong();

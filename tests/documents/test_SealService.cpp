@@ -28,7 +28,7 @@ class TestSealService : public QObject {
     Q_OBJECT
     testing::TestDb db_;
     platform::Db& db() { return db_.db(); }
-    SealService service() { return SealService(db(), db_.session()); }
+    SealService service() { return SealService(db(), db_.session().user, db_.clock()); }
     documents::DeliveryRows rows() { return documents::DeliveryRows(db(), QDateTime(QDate(2025, 5, 2), QTime(9, 0))); }
     QStringList back(const QString& sql, const QList<qint64>& values)
     {

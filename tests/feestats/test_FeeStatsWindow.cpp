@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 #include "print/frmToExcel.h"
 #include "support/Drive.h"
+#include "support/GridReading.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace testing::drive;
@@ -249,20 +252,24 @@ private slots:
         QTest::addColumn<QString>("grid");
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("padded");
+        QTest::addColumn<QString>("heading");
         const QList<std::pair<QString, int>> receipts{{u"收费类别"_s, 13}, {u"合计"_s, 18},         {u"以前年度"_s, 13},
                                                       {u"年初至当前月"_s, 10}, {u"当前次月至年末"_s, 9}, {u"以后年度"_s, 12}};
         for (int c = 0; c < receipts.size(); ++c)
             QTest::addRow("实收 %d %s", c, qPrintable(receipts[c].first))
-                << u"MSFlexGrid1"_s << c << receipts[c].first + QString(receipts[c].second, u' ');
-        QTest::addRow("预收 0 业户") << u"MSFlexGrid2"_s << 0 << u"业户           "_s;
+                << u"MSFlexGrid1"_s << c << receipts[c].first + QString(receipts[c].second, u' ')
+                << receipts[c].first + QString(receipts[c].second, u' ');
+        // The heading routine writes "业户" over the design's padded heading.
+        QTest::addRow("预收 0 业户") << u"MSFlexGrid2"_s << 0 << u"业户           "_s << u"业户"_s;
         for (const int c : {1, 12, 13, 14})
-            QTest::addRow("预收 %d 预收月份", c) << u"MSFlexGrid2"_s << c << u"预收月份     "_s;
+            QTest::addRow("预收 %d 预收月份", c) << u"MSFlexGrid2"_s << c << u"预收月份     "_s << u"预收月份     "_s;
     }
     void gridsTakeTheirDesignHeadingWidths()
     {
         QFETCH(QString, grid);
         QFETCH(int, col);
         QFETCH(QString, padded);
+        QFETCH(QString, heading);
         frm考核统计 w(fixture_.session());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -271,10 +278,43 @@ private slots:
         QVERIFY2(g->colWidth(col) >= design && g->colWidth(col) <= design + 90,
                  qPrintable(u"%1 twips for a heading of %2"_s.arg(g->colWidth(col)).arg(design)));
         QVERIFY(g->fittingWidth(0, col) <= g->colWidth(col));
-        QCOMPARE(g->textMatrix(0, col), padded.trimmed());
+        QCOMPARE(g->textMatrix(0, col), heading);
         // drawn so: the column's cells below the merged headings
         QVERIFY(qAbs(g->cellRect(1, col).width() - g->colWidth(col) / g->twipsPerPixelX()) <= 1);
         QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid2"_s)->colWidth(15), 0);
+    }
+
+    // The headings and the fixed column sit as the design's marks place
+    // them: on 实收 the fee names, "合计" and their heading centred, the
+    // amounts' headings at the right; on 预收 every heading and row label
+    // centred, the merged ones in their whole span. A padded heading keeps
+    // its blanks, so it is centred or set right with them.
+    void headingsAndLabelsSitAsTheDesignMarksThem()
+    {
+        accessCardBills(u"MJ"_s, {{u"202604"_s, u"20"_s}});
+        frm考核统计 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto [advance, receipts] = runAccessCards(w);
+        QCOMPARE(receipts->rows(), 3);
+        const auto centred = Qt::Alignment(Qt::AlignHCenter);
+        QCOMPARE(receipts->textMatrix(0, 0), u"收费类别             "_s);
+        for (const auto& [row, col, alignment] : {std::tuple{0, 0, centred}, {1, 0, centred}, {2, 0, centred},
+                                                  {0, 1, Qt::AlignRight}, {0, 3, Qt::AlignRight},
+                                                  {0, 5, Qt::AlignRight}, {1, 1, Qt::AlignRight}})
+            QVERIFY2(testing::drawnAlignment(receipts, row, col) == alignment,
+                     qPrintable(u"实收 row %1 column %2"_s.arg(row).arg(col)));
+
+        auto* tabs = child<QTabWidget>(w, u"SSTab1"_s);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+        QVERIFY(QTest::qWaitForWindowExposed(advance));
+        advance->refreshMerges();
+        QCOMPARE(advance->columnSpan(0, 1), 14);
+        QCOMPARE(advance->rowSpan(0, 0), 2);
+        for (const auto& [row, col] : {std::pair{0, 0}, {0, 1}, {1, 1}, {1, 12}, {1, 13}, {1, 14}, {2, 0}, {3, 0},
+                                       {14, 0}, {15, 0}})
+            QVERIFY2(testing::drawnAlignment(advance, row, col) == centred,
+                     qPrintable(u"预收 row %1 column %2: %3"_s.arg(row).arg(col).arg(advance->textMatrix(row, col))));
     }
 
     // Both tabs on March: the receipts by fee item, and the advance receipts

@@ -420,22 +420,32 @@ private slots:
             QCOMPARE(grid.colWidth(1), twips);   // 15 twips a pixel: exact
     }
 
-    // A design format string: captions, alignments, widths from the captions
-    // with their blanks; widening never narrows a column.
+    // A design format string: captions with their blanks, the marks'
+    // alignments for the columns and their captions alike (none is left),
+    // widths from the captions with their blanks, on paper the design's;
+    // widening never narrows a column.
     void formatStringAndWidening()
     {
         FlexGrid grid;
-        grid.setFormatString(u"<序|>一月  |^审批结果|"_s);
+        grid.setFormatString(u"<序|>一月  |^审批结果|备注 "_s);
         QCOMPARE(grid.cols(), 4);
         QCOMPARE(grid.textMatrix(0, 0), u"序"_s);
-        QCOMPARE(grid.textMatrix(0, 1), u"一月"_s);
-        QCOMPARE(grid.textMatrix(0, 3), QString());
-        QCOMPARE(grid.colAlignment(0), platform::gridAlign::leftCentre);
-        QCOMPARE(grid.colAlignment(1), platform::gridAlign::rightCentre);
-        QCOMPARE(grid.colAlignment(2), platform::gridAlign::centreCentre);
-        // Two blanks of padding stand for one ideograph.
+        QCOMPARE(grid.textMatrix(0, 1), u"一月  "_s);
+        QCOMPARE(grid.textMatrix(0, 3), u"备注 "_s);
+        const int marked[] = {platform::gridAlign::leftCentre, platform::gridAlign::rightCentre,
+                              platform::gridAlign::centreCentre, platform::gridAlign::leftCentre};
+        for (int c = 0; c < 4; ++c) {
+            QCOMPARE(grid.colAlignment(c), marked[c]);
+            QCOMPARE(grid.fixedAlignment(c), marked[c]);
+        }
+        QCOMPARE(Qt::Alignment(grid.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt()),
+                 Qt::AlignRight | Qt::AlignVCenter);
+        // Two blanks of padding stand for one ideograph on screen; a
+        // printout takes the caption with its blanks in the grid's font,
+        // the blanks needing no room to show the caption whole.
         QVERIFY(qAbs(grid.colWidth(1) - (grid.textWidth(u"一月中"_s) + 90)) <= 15);
         QVERIFY(grid.colWidth(1) > grid.textWidth(u"一月"_s) + 90);
+        QCOMPARE(grid.printedWidth(1), grid.designWidth(u"一月  "_s) + 90);
 
         grid.setRows(3);
         const int before = grid.colWidth(1);

@@ -55,6 +55,29 @@ private slots:
         first->navigate(page.fileName());
         QVERIFY2(first->bodyMarkup().contains(u"<p>body text</p>"_s), qPrintable(first->bodyMarkup()));
     }
+
+    // The warm-up comes in pieces, asked for until none is left; a view made
+    // afterwards shows its page. (The engine may be in the process already:
+    // it loads once per process.)
+    void theWarmUpEndsAndViewsStillShowTheirPages()
+    {
+        const platform::AppPaths paths(dir_.filePath(u"warm"_s), dir_.filePath(u"warm"_s));
+        platform::QtBodyViewFactory factory(paths);
+        QVERIFY(factory.warmUpStep());
+        QTRY_VERIFY(!factory.warmUpStep());
+        QVERIFY(!factory.warmUpStep());
+        QWidget window;
+        platform::BodyView* view = factory.create(&window);
+        QFile page(QDir(platform::bodyPageFolders(paths).first()).filePath(u"NR.Html"_s));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><p>warm</p></body></html>");
+        page.close();
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        view->navigate(page.fileName());
+        QVERIFY2(view->bodyMarkup().contains(u"<p>warm</p>"_s), qPrintable(view->bodyMarkup()));
+    }
 };
 
 QTEST_MAIN(TestQtBodyViewFactory)

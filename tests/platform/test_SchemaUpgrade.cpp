@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(int(records.send(in).outcome), int(documents::SendOutcome::Sent));
 
         fixture_.loginAs(u"0008"_s, u"黄强"_s, u"0101"_s, u"总经理办公室"_s, u"01"_s);
-        documents::DeskService desk(db, fixture_.session(), fixture_.clock());
+        documents::DeskService desk(db, fixture_.clock());
         const documents::DeskLists lists = desk.desk({u"GW010"_s});
         QStringList titles;
         for (const auto* list : {&lists.notices, &lists.announcements, &lists.approvals, &lists.circulations})

@@ -9,6 +9,7 @@ client_add_test(platform test_Dialect.cpp)
 client_add_test(platform test_ErrorDisplay.cpp)
 client_add_test(platform test_FlexGrid.cpp)
 client_add_test(platform test_GbkCodec.cpp)
+client_add_test(platform test_IdleSteps.cpp)
 client_add_test(platform test_ItemChoice.cpp)
 # The browser engine's libraries are loaded by this program alone.
 client_add_test(platform test_HtmlBodyView.cpp OWN_PROGRAM)

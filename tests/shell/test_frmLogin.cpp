@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -227,6 +228,26 @@ private slots:
         QVERIFY(!shown[0].text.contains(u"Pa55word"_s));
         QCOMPARE(shown[1].title, u"连接提示"_s);
         QCOMPARE(shown[1].icon, platform::Icon::Information);
+    }
+
+    // The document engine starts once the main window is up and the user
+    // leaves it alone, each of its pieces once; never while the login window
+    // waits. A process that shows its bodies as strings (this one) never
+    // loads the browser engine.
+    void theDocumentEngineStartsAfterTheLogin()
+    {
+        open(QString());
+        QTest::qWait(1500);   // longer than the idle start waits
+        QCOMPARE(fixture_.bodyViews().warmUpSteps, 0);
+        type(u"0001"_s, u"123"_s);
+        QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
+        QVERIFY(login_->mainWindow());
+        QTRY_COMPARE(fixture_.bodyViews().warmUpSteps, 2);
+        QTest::qWait(1500);
+        QCOMPARE(fixture_.bodyViews().warmUpSteps, 2);
+        QFile maps(u"/proc/self/maps"_s);
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("libQt6WebEngineCore"));
     }
 
     // Blanks around a launcher's field are no disagreement; the record then

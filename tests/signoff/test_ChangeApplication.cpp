@@ -1,6 +1,6 @@
 #include "platform/AppError.h"
 #include "platform/Transaction.h"
-#include "shell/ChineseAmount.h"
+#include "common/ChineseAmount.h"
 #include "signoff/ChangeApplication.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP签报审批.h"

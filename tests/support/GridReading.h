@@ -3,7 +3,10 @@
 #include "platform/FlexGrid.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QStyle>
+
+#include <cmath>
 
 namespace testing {
 
@@ -26,6 +29,37 @@ inline bool readsWhole(const platform::FlexGrid* grid, int row, int col)
                                                                  QString(grid->textMatrix(row, col))
                                                                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     return grid->wordWrap() && needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+// How the grid draws the cell's text across the room it gives it, read from
+// the drawn pixels: Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight,
+// whichever puts the text, its blanks included, nearest to where its ink
+// begins; no flag for a cell drawn blank. The grid must be on screen; it
+// scrolls the cell into view.
+inline Qt::Alignment drawnAlignment(platform::FlexGrid* grid, int row, int col)
+{
+    grid->scrollTo(grid->gridModel()->index(row, col));
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(grid->gridModel()->index(row, col));
+    const QRect room = textRoom(grid, row, col);
+    const int background = shot.pixelColor(room.left(), cell.top() + 1).lightness();
+    int ink = -1;
+    for (int x = room.left(); x <= room.right() && ink < 0; ++x)
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+            if (std::abs(shot.pixelColor(x, y).lightness() - background) > 80) {
+                ink = x - room.left();
+                break;
+            }
+    if (ink < 0)
+        return {};
+    const qreal spare = room.width() - QFontMetricsF(grid->font()).horizontalAdvance(grid->textMatrix(row, col));
+    const std::pair<qreal, Qt::Alignment> places[] = {
+        {0, Qt::AlignLeft}, {spare / 2, Qt::AlignHCenter}, {spare, Qt::AlignRight}};
+    auto nearest = places[0];
+    for (const auto& place : places)
+        if (std::abs(ink - place.first) < std::abs(ink - nearest.first))
+            nearest = place;
+    return nearest.second;
 }
 
 } // namespace testing

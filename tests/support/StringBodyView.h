@@ -52,6 +52,9 @@ class StringBodyViewFactory : public platform::BodyViewFactory {
 public:
     explicit StringBodyViewFactory(const platform::AppPaths& paths) : paths_(paths) {}
     platform::BodyView* create(QWidget* parent) override;
+    // Counts the pieces of the engine's start it was asked for; it has two.
+    bool warmUpStep() override { return ++warmUpSteps < 2; }
+    int warmUpSteps = 0;
 
     // Every view created, in order (null once its window has gone).
     QList<QPointer<StringBodyView>> views;

@@ -1,4 +1,4 @@
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 #include "worklog/Frm工作日志查看关系设置.h"

@@ -2,6 +2,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Db.h"
 #include "support/Drive.h"
+#include "support/GridReading.h"
 #include "support/TestDb.h"
 #include "worklog/Frm经理日志.h"
 
@@ -74,6 +75,12 @@ private slots:
         QVERIFY(history->colWidth(3) >= history->captionWidth(u"日期        "_s) + 90);
         QCOMPARE(history->textMatrix(1, 3), u"2026-12-10 17:00:00"_s);
         QVERIFY(history->fittingWidth(1, 3) <= history->colWidth(3));
+        // The headings stand at the left, but 日期's, centred with its blanks.
+        QVERIFY(QTest::qWaitForWindowExposed(history));
+        QCOMPARE(history->textMatrix(0, 3), u"日期        "_s);
+        for (const auto& [col, alignment] : {std::pair{1, Qt::Alignment(Qt::AlignLeft)}, {3, Qt::AlignHCenter},
+                                             {4, Qt::AlignLeft}})
+            QVERIFY2(testing::drawnAlignment(history, 0, col) == alignment, qPrintable(u"column %1"_s.arg(col)));
         QVERIFY(fixture_.messages().texts().isEmpty());
     }
 

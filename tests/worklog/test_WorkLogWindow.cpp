@@ -3,6 +3,7 @@
 #include "platform/Db.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/GridReading.h"
 #include "support/TestDb.h"
 #include "worklog/Frm小区经理日志.h"
 
@@ -97,6 +98,12 @@ private slots:
         QCOMPARE(grid->colWidth(1), grid->captionWidth(u"部门"_s + QString(39, u' ')) + 90);
         QCOMPARE(grid->colWidth(3), grid->captionWidth(u"日期        "_s) + 90);
         QCOMPARE(grid->colWidth(4), grid->captionWidth(u"意见"_s + QString(38, u' ')) + 90);
+        // The headings stand at the left, but 日期's, centred with its blanks.
+        QVERIFY(QTest::qWaitForWindowExposed(grid));
+        QCOMPARE(grid->textMatrix(0, 3), u"日期        "_s);
+        for (const auto& [col, alignment] : {std::pair{1, Qt::Alignment(Qt::AlignLeft)}, {3, Qt::AlignHCenter},
+                                             {4, Qt::AlignLeft}})
+            QVERIFY2(testing::drawnAlignment(grid, 0, col) == alignment, qPrintable(u"column %1"_s.arg(col)));
     }
 
     // A save writes the chosen date's log, or today's when none is chosen: after

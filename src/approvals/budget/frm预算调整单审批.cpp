@@ -178,7 +178,7 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
     PrepareHeaderFields(2);
     try {
         Combo1->clear();
-        for (const documents::ApprovalPhrase& p : documents::ApprovalPhraseService(s_.db(), s_).phrases())
+        for (const documents::ApprovalPhrase& p : documents::ApprovalPhraseService(s_.db(), s_.user).phrases())
             Combo1->addItem(p.text);
         Combo1->setCurrentIndex(-1);
     } catch (const platform::AppError& e) {

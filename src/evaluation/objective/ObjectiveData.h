@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace platform {
+class Row;
+}
+
 namespace evaluation::objective {
 
 // One objective-data item as the settings and the collection use it.
@@ -19,6 +23,10 @@ struct ObjectiveItem {
     QString 采集部门;
     bool 共用数据 = false;
 };
+
+// The item a row of KG客观数据设置 holds (its ID, K编号, K名称, 对象类别,
+// 运算公式, 默认值, 数据格式, 采集部门 and 共用数据 columns).
+ObjectiveItem objectiveItemFrom(const platform::Row& r);
 
 // One raw-data definition: a stored query in three pieces with the names of
 // its result columns, a default and the format of the period bounds.

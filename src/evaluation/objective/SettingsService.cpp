@@ -40,17 +40,7 @@ QList<ObjectiveItem> SettingsService::items()
     for (const platform::Row& r : session_.db().query(
              u"SELECT ID, K编号, K名称, 对象类别, 流水号, 运算公式, 默认值, 数据格式, 采集部门, 开始日期, 终止日期, 共用数据"
              " FROM KG客观数据设置 WHERE 终止日期 IS NULL ORDER BY K编号"_s)) {
-        ObjectiveItem i;
-        i.id = r.integer(u"ID"_s);
-        i.K编号 = r.text(u"K编号"_s);
-        i.K名称 = r.text(u"K名称"_s);
-        i.对象类别 = r.text(u"对象类别"_s);
-        i.运算公式 = r.text(u"运算公式"_s);
-        i.默认值 = r.text(u"默认值"_s);
-        i.数据格式 = r.text(u"数据格式"_s);
-        i.采集部门 = r.text(u"采集部门"_s);
-        i.共用数据 = r.integer(u"共用数据"_s) != 0;
-        result.append(i);
+        result.append(objectiveItemFrom(r));
     }
     return result;
 }

@@ -158,12 +158,16 @@ double ResultsService::fullScore(qint64 systemId)
         if (direct || !graded) {
             total += float(platform::rt::val(r.text(u"满分值"_s)) * r.number(u"权重"_s) / 100);
         } else {
-            const QVariant top = s_.db().scalar(u"SELECT MAX(分值) AS MF FROM 项目考评标准 WHERE 项目ID = ?"_s,
-                                                {r.integer(u"项目ID"_s)});
-            total += float((top.isNull() ? 0.0 : top.toDouble()) * r.number(u"权重"_s) / 100);
+            total += float(itemTopMark(r.integer(u"项目ID"_s)) * r.number(u"权重"_s) / 100);
         }
     }
     return total;
+}
+
+double ResultsService::itemTopMark(qint64 itemId)
+{
+    const QVariant top = s_.db().scalar(u"SELECT MAX(分值) AS MF FROM 项目考评标准 WHERE 项目ID = ?"_s, {itemId});
+    return top.isNull() ? 0 : top.toDouble();
 }
 
 QList<RankedSheet> ResultsService::rank(qint64 systemId, const RunByPeriod& run)

@@ -129,6 +129,8 @@ public:
 
     QList<RunByPeriod> runsByPeriod(qint64 systemId);
     double fullScore(qint64 systemId);
+    // The highest mark among an item's grade standards; 0 when it has none.
+    double itemTopMark(qint64 itemId);
     QList<RankedSheet> rank(qint64 systemId, const RunByPeriod& run);
     // Each sheet's place in the list as its rank, all in one transaction.
     void saveRanks(const QList<qint64>& sheetIds);

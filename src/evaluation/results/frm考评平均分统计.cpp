@@ -176,10 +176,13 @@ void frm考评平均分统计::showStatistics(const Statistics& st)
         MS1->setTextMatrix(r, n + 3, row.scoreText);
         MS1->widenColumnTo(r, 1);
     }
-    // The row numbers, "总计"'s included, fit their column.
+    // The row numbers, "总计"'s included, fit their column, on screen and on
+    // paper; where they fit, the printout keeps the heading's design width.
     const int numberWidth = MS1->textWidth(QString::number(number + 1)) + 180;
-    if (numberWidth > MS1->printedWidth(0))
+    if (const int designed = MS1->printedWidth(0); numberWidth > designed) {
         MS1->setColWidth(0, std::max(MS1->colWidth(0), numberWidth));
+        MS1->setPrintedWidth(0, numberWidth);
+    }
     MS1->setColAlignment(1, platform::gridAlign::leftBottom);
     if (!st.rows.isEmpty()) {
         const int r = MS1->rows();

@@ -196,8 +196,7 @@ void frm考评结果排序::activated()
 
 double frm考评结果排序::获取满分值(qint64 itemId)
 {
-    const QVariant top = s_.db().scalar(u"SELECT MAX(分值) AS MF FROM 项目考评标准 WHERE 项目ID = ?"_s, {itemId});
-    return top.isNull() ? 0 : top.toDouble();
+    return service_.itemTopMark(itemId);
 }
 
 void frm考评结果排序::ClearLabel()

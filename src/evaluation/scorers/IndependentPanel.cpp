@@ -46,7 +46,7 @@ IndependentPanel::IndependentPanel(ScorerSetupContext& context, QWidget* parent)
     MSFlexGrid3->setSelectionMode(1);
     for (int col = 0; col < 5; ++col)
         MSFlexGrid3->setColAlignment(col, platform::gridAlign::centreCentre);
-    Command8 = named(new QPushButton(u"新增"_s, this), u"Command8"_s);
+    Command8 = panelAddButton(this, u"Command8"_s);
     placeTwips(Command8, 3240, 6420, 1100, 375);
     Command9 = named(new QPushButton(u"确定"_s, this), u"Command9"_s);
     placeTwips(Command9, 4500, 6420, 1100, 375);
@@ -98,15 +98,15 @@ void IndependentPanel::独评组信息刷新()
 
 void IndependentPanel::addClicked()
 {
-    if (Command8->text() == u"新增"_s) {
-        Command8->setText(u"取消新增"_s);
+    if (!isAdding(Command8)) {
+        setAdding(Command8, true);
         Command9->setEnabled(true);
         Command10->setEnabled(false);
         Text8->clear();
         Text7->setText(u"100"_s);
         Command7->show();
     } else {
-        Command8->setText(u"新增"_s);
+        setAdding(Command8, false);
         Command9->setEnabled(false);
         Command10->setEnabled(false);
     }
@@ -133,7 +133,7 @@ void IndependentPanel::rowClicked(int row)
         }
     }
     Text7->setText(MSFlexGrid3->textMatrix(row, 3));
-    Command8->setText(u"新增"_s);
+    setAdding(Command8, false);
 }
 
 void IndependentPanel::save()
@@ -146,7 +146,7 @@ void IndependentPanel::save()
         c_.session->messages().plain(window(), u"必须指定岗位"_s);
         return;
     }
-    const bool adding = Command8->text() == u"取消新增"_s;
+    const bool adding = isAdding(Command8);
     const int current = shownRow_;
     if (!adding && (current < 1 || current >= MSFlexGrid3->rows()))
         return;
@@ -188,7 +188,7 @@ void IndependentPanel::save()
     MSFlexGrid3->setTextMatrix(row, 2, Combo2->currentText());
     MSFlexGrid3->setTextMatrix(row, 3, Text7->text());
     onGroupSum(sum);
-    Command8->setText(u"新增"_s);
+    setAdding(Command8, false);
     Command9->setEnabled(true);
     Command10->setEnabled(true);
 }

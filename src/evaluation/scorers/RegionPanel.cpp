@@ -35,7 +35,7 @@ RegionPanel::RegionPanel(ScorerSetupContext& context, QWidget* parent) : QFrame(
     MSFlexGrid6->setColWidth(2, 0);
     for (int col = 0; col < 3; ++col)
         MSFlexGrid6->setColAlignment(col, platform::gridAlign::centreCentre);
-    Command19 = named(new QPushButton(u"新增"_s, this), u"Command19"_s);
+    Command19 = panelAddButton(this, u"Command19"_s);
     placeTwips(Command19, 5400, 900, 1100, 375);
     Command20 = named(new QPushButton(u"保存"_s, this), u"Command20"_s);
     placeTwips(Command20, 5400, 1440, 1100, 375);
@@ -51,13 +51,13 @@ RegionPanel::RegionPanel(ScorerSetupContext& context, QWidget* parent) : QFrame(
     connect(Command19, &QPushButton::clicked, this, [this] {
         if (!adding()) {
             if (区域未覆盖()) {
-                Command19->setText(u"取消新增"_s);
+                setAdding(Command19, true);
                 Command21->setEnabled(false);
                 Command20->setEnabled(true);
             }
         } else {
             取消新增区域选择();
-            Command19->setText(u"新增"_s);
+            setAdding(Command19, false);
             Command20->setEnabled(false);
         }
     });
@@ -74,7 +74,7 @@ void RegionPanel::setDepartments(const QStringList& departments)
     }
 }
 
-bool RegionPanel::adding() const { return Command19->text() == u"取消新增"_s; }
+bool RegionPanel::adding() const { return isAdding(Command19); }
 
 QString RegionPanel::regionName(int serial) const { return ScorerService::regionName(c_.itemName, serial); }
 
@@ -110,7 +110,7 @@ void RegionPanel::获取区域组设置()
     Combo6->setCurrentIndex(-1);
     if (onRegionsChanged)
         onRegionsChanged(entries);
-    Command19->setText(u"新增"_s);
+    setAdding(Command19, false);
     Command20->setEnabled(false);
     Command21->setEnabled(false);
 }
@@ -194,7 +194,7 @@ void RegionPanel::save()
                 if (MSFlexGrid6->textMatrix(row, last) == NewRegionName)
                     MSFlexGrid6->setTextMatrix(row, last, name);
             }
-            Command19->setText(u"新增"_s);
+            setAdding(Command19, false);
             rows_.append(r);
             c_.RegionDeptLists.append(list);
             Combo6->addItem(name, r.对象ID);

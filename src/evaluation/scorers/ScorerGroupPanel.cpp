@@ -66,6 +66,21 @@ QLabel* panelHeading(QWidget* parent, const QString& text)
     return l;
 }
 
+QPushButton* panelAddButton(QWidget* parent, const QString& name)
+{
+    return named(new QPushButton(u"新增"_s, parent), name);
+}
+
+bool isAdding(const QPushButton* add)
+{
+    return add->text() == u"取消新增"_s;
+}
+
+void setAdding(QPushButton* add, bool adding)
+{
+    add->setText(adding ? u"取消新增"_s : u"新增"_s);
+}
+
 Mark ScorerSetupContext::markOf(const FlexGrid* grid, int row) const
 {
     const qint64 key = grid->gridModel()->cellPicture(row, 0).cacheKey();
@@ -147,7 +162,7 @@ ScorerGroupPanel::ScorerGroupPanel(const QString& group, ScorerSetupContext& con
         for (int col = 0; col < g->cols(); ++col)
             g->setColAlignment(col, platform::gridAlign::centreCentre);
 
-    add_ = named(new QPushButton(u"新增"_s, this), n.add);
+    add_ = panelAddButton(this, n.add);
     placeTwips(add_, 3240, 6420, 1100, 375);
     ok_ = named(new QPushButton(u"确定"_s, this), n.ok);
     placeTwips(ok_, 4500, 6420, 1100, 375);
@@ -183,7 +198,7 @@ ScorerGroupPanel::ScorerGroupPanel(const QString& group, ScorerSetupContext& con
     }
 }
 
-bool ScorerGroupPanel::adding() const { return add_->text() == u"取消新增"_s; }
+bool ScorerGroupPanel::adding() const { return isAdding(add_); }
 
 void ScorerGroupPanel::setDepartments(const QStringList& departments)
 {
@@ -217,7 +232,7 @@ void ScorerGroupPanel::enter()
     del_->setEnabled(false);
     deptButton_->hide();
     choiceButton_->hide();
-    add_->setText(u"新增"_s);
+    setAdding(add_, false);
 }
 
 void ScorerGroupPanel::fillPosts()
@@ -331,7 +346,7 @@ void ScorerGroupPanel::regionPicked()
 void ScorerGroupPanel::addClicked()
 {
     if (!adding()) {
-        add_->setText(u"取消新增"_s);
+        setAdding(add_, true);
         ok_->setEnabled(true);
         del_->setEnabled(false);
         posts_->clear();
@@ -343,7 +358,7 @@ void ScorerGroupPanel::addClicked()
         choiceButton_->show();
         regions_->setEnabled(true);
     } else {
-        add_->setText(u"新增"_s);
+        setAdding(add_, false);
         ok_->setEnabled(false);
         del_->setEnabled(false);
     }
@@ -379,7 +394,7 @@ void ScorerGroupPanel::choicePicked(const QString& picked)
 void ScorerGroupPanel::scorerClicked(int row)
 {
     platform::WaitCursor wait;
-    add_->setText(u"新增"_s);
+    setAdding(add_, false);
     if (scorers_->rows() < 2 || row < 1 || row >= scorers_->rows())
         return;
     shownRow_ = row;
@@ -542,7 +557,7 @@ void ScorerGroupPanel::okClicked()
     }
     if (choice == choices::全部对象)
         parts_[0]->setText(partA);
-    add_->setText(u"新增"_s);
+    setAdding(add_, false);
     if (superior()) {
         del_->setEnabled(true);
         deptButton_->hide();

@@ -28,6 +28,12 @@ QLabel* panelLabel(QWidget* parent, const QString& text, int left, int top, int 
 // A panel's bold heading at its top left.
 QLabel* panelHeading(QWidget* parent, const QString& text);
 
+// A panel's add button, captioned "新增", or "取消新增" while a row is being
+// added: the caption is the panel's add mode.
+QPushButton* panelAddButton(QWidget* parent, const QString& name);
+bool isAdding(const QPushButton* add);
+void setAdding(QPushButton* add, bool adding);
+
 // The marks of the department grids' first column.
 enum class Mark { Free = 0, Chosen = 1, Taken = 2 };
 

@@ -9,7 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 

@@ -6,7 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "shell/Session.h"
 
 #include <QCheckBox>
@@ -105,10 +105,7 @@ void DepartmentPanel::部门考评列表()
         }
         grid_->show();
         if (objects.isEmpty()) {
-            appendEmptyRow();
-            placeOver(Command6, 1, 2, true);
-            Command6->show();
-            Command3->setText(cancelCaption());
+            beginAdding(Command3, Command6, 2, true);
             Command5->setEnabled(false);
         } else {
             Command6->hide();
@@ -126,15 +123,11 @@ void DepartmentPanel::Command3_Click()
 {
     Command5->setEnabled(false);
     if (!adding(Command3)) {
-        Command3->setText(cancelCaption());
-        appendEmptyRow();
-        placeOver(Command6, lastRow(), 2, true);
-        Command6->show();
+        beginAdding(Command3, Command6, 2, true);
         Command4->setEnabled(true);
     } else if (grid_->rows() > 2) {
-        grid_->removeItem(lastRow());
+        leaveAdding(Command3);
         Command6->hide();
-        Command3->setText(addCaption());
         Command4->setEnabled(false);
     }
 }
@@ -181,10 +174,8 @@ void DepartmentPanel::MSFlexGrid1_Click()
         if (!adding(Command3))
             Command5->setEnabled(true);
     } else {
-        if (adding(Command3)) {
-            Command3->setText(addCaption());
-            grid_->removeItem(lastRow());
-        }
+        if (adding(Command3))
+            leaveAdding(Command3);
         Command5->setEnabled(true);
     }
     placeOver(Command6, row, 2, true);
@@ -194,10 +185,8 @@ void DepartmentPanel::MSFlexGrid1_Click()
 
 void DepartmentPanel::Command4_Click()
 {
-    if (adding(Command3)) {
-        Command3->setText(addCaption());
-        grid_->removeItem(lastRow());
-    }
+    if (adding(Command3))
+        leaveAdding(Command3);
     Command6->hide();
     TreeView1->hide();
     QList<ObjectWrite> rows;
@@ -227,10 +216,7 @@ void DepartmentPanel::Command5_Click()
     }
     if (grid_->rows() <= 2) {
         grid_->setRows(1);
-        appendEmptyRow();
-        Command3->setText(cancelCaption());
-        placeOver(Command6, 1, 2, true);
-        Command6->show();
+        beginAdding(Command3, Command6, 2, true);
         Command5->setEnabled(false);
     } else {
         grid_->removeItem(row);
@@ -358,10 +344,7 @@ void PostPanel::岗位考评列表()
         Command18->setEnabled(false);
         grid_->show();
         if (objects.isEmpty()) {
-            appendEmptyRow();
-            placeOver(Command11, 1, 3, true);
-            Command11->show();
-            Command8->setText(cancelCaption());
+            beginAdding(Command8, Command11, 3, true);
             Command9->setEnabled(true);
             Command10->setEnabled(false);
         } else {
@@ -479,16 +462,12 @@ void PostPanel::Command8_Click()
 {
     Command10->setEnabled(false);
     if (!adding(Command8)) {
-        Command8->setText(cancelCaption());
-        appendEmptyRow();
-        placeOver(Command11, lastRow(), 3, true);
-        Command11->show();
+        beginAdding(Command8, Command11, 3, true);
         Command9->setEnabled(true);
         Command18->setEnabled(true);
     } else if (grid_->rows() > 2) {
-        grid_->removeItem(lastRow());
+        leaveAdding(Command8);
         Command11->hide();
-        Command8->setText(addCaption());
         Command9->setEnabled(false);
         Command18->setEnabled(false);
     }
@@ -506,9 +485,8 @@ void PostPanel::MSFlexGrid2_Click()
         }
     } else {
         if (adding(Command8)) {
-            Command8->setText(addCaption());
+            leaveAdding(Command8);
             Command18->setEnabled(false);
-            grid_->removeItem(lastRow());
         }
         Command10->setEnabled(true);
         setDepartmentBox(grid_->textMatrix(row, 4));
@@ -551,9 +529,8 @@ void PostPanel::tickAll(bool on)
 void PostPanel::Command9_Click()
 {
     if (adding(Command8)) {
-        Command8->setText(addCaption());
+        leaveAdding(Command8);
         Command18->setEnabled(false);
-        grid_->removeItem(lastRow());
     }
     Command11->hide();
     List1->hide();
@@ -584,10 +561,7 @@ void PostPanel::Command10_Click()
     Command18->setEnabled(false);
     if (grid_->rows() <= 2) {
         grid_->setRows(1);
-        appendEmptyRow();
-        Command8->setText(cancelCaption());
-        placeOver(Command11, 1, 3, true);
-        Command11->show();
+        beginAdding(Command8, Command11, 3, true);
         Command10->setEnabled(false);
         Command18->setEnabled(List1->count() > 0);
     } else {

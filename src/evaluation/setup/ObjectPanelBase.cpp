@@ -42,6 +42,20 @@ bool ObjectPanelBase::adding(const QPushButton* addButton) const
     return addButton->text() == cancelCaption();
 }
 
+void ObjectPanelBase::beginAdding(QPushButton* addButton, QWidget* picker, int col, bool alignRight)
+{
+    addButton->setText(cancelCaption());
+    appendEmptyRow();
+    placeOver(picker, lastRow(), col, alignRight);
+    picker->show();
+}
+
+void ObjectPanelBase::leaveAdding(QPushButton* addButton)
+{
+    addButton->setText(addCaption());
+    grid_->removeItem(lastRow());
+}
+
 qint64 ObjectPanelBase::rowId(int row) const
 {
     return grid_->textMatrix(row, grid_->cols() - 1).toLongLong();

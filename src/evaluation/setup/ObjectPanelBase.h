@@ -35,6 +35,13 @@ protected:
     static const QString& addCaption();
     static const QString& cancelCaption();
     bool adding(const QPushButton* addButton) const;
+    // Add mode: a new empty row at the end of the grid, `picker` shown over
+    // its cell in column `col` (as placeOver places it) and the add button
+    // captioned to cancel.
+    void beginAdding(QPushButton* addButton, QWidget* picker, int col, bool alignRight);
+    // Leaves add mode: the add button captioned to add again and the empty
+    // row the mode added dropped.
+    void leaveAdding(QPushButton* addButton);
     // The key of a grid row (0 for a row not written yet).
     qint64 rowId(int row) const;
     int lastRow() const;

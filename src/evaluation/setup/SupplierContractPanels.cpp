@@ -99,10 +99,7 @@ void PickerPanel::fillRows(const QList<EvaluatedObject>& objects)
 void PickerPanel::finishLoad()
 {
     if (grid_->rows() <= 1) {
-        appendEmptyRow();
-        placeOver(first_, 1, 1, false);
-        first_->show();
-        add_->setText(cancelCaption());
+        beginAdding(add_, first_, 1, false);
         confirm_->setEnabled(true);
         delete_->setEnabled(false);
     } else {
@@ -175,12 +172,6 @@ void PickerPanel::secondPicked()
     }
 }
 
-void PickerPanel::leaveAdding()
-{
-    add_->setText(addCaption());
-    grid_->removeItem(lastRow());
-}
-
 void PickerPanel::gridClicked(int row, int col)
 {
     hidePickers();
@@ -188,7 +179,7 @@ void PickerPanel::gridClicked(int row, int col)
     if (row < 1)
         return;
     if (row != lastRow() && adding(add_))
-        leaveAdding();
+        leaveAdding(add_);
     if (col == 1) {
         const QString cell = grid_->textMatrix(row, 1);
         if (!cell.isEmpty()) {
@@ -227,13 +218,10 @@ void PickerPanel::addClicked()
     if (adding(add_)) {
         if (grid_->rows() <= 2)
             return;
-        leaveAdding();
+        leaveAdding(add_);
         switched->setEnabled(false);
     } else {
-        add_->setText(cancelCaption());
-        appendEmptyRow();
-        placeOver(first_, lastRow(), 1, false);
-        first_->show();
+        beginAdding(add_, first_, 1, false);
         switched->setEnabled(true);
     }
 }
@@ -241,7 +229,7 @@ void PickerPanel::addClicked()
 void PickerPanel::confirmClicked()
 {
     if (adding(add_))
-        leaveAdding();
+        leaveAdding(add_);
     hidePickers();
     QList<ObjectWrite> rows;
     for (int r = 1; r < grid_->rows(); ++r) {
@@ -282,10 +270,7 @@ void PickerPanel::deleteClicked()
     if (grid_->rows() <= 2) {
         hidePickers();
         grid_->setRows(1);
-        appendEmptyRow();
-        add_->setText(cancelCaption());
-        placeOver(first_, 1, 1, false);
-        first_->show();
+        beginAdding(add_, first_, 1, false);
         delete_->setEnabled(false);
     } else {
         grid_->removeItem(row);

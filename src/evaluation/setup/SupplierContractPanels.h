@@ -31,7 +31,6 @@ private:
     void fillRows(const QList<EvaluatedObject>& objects);
     void finishLoad();
     void hidePickers();
-    void leaveAdding();
     static bool selectText(QComboBox* box, const QString& text);
 
     Kind kind_;

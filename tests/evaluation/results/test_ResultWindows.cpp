@@ -576,6 +576,35 @@ private slots:
         QVERIFY(grid->colWidth(1) >= grid->captionWidth(u"考评对象"_s + QString(38, u' ')));
     }
 
+    // The row numbers' column prints at the width its heading "序 " designs,
+    // in the grid's font, with its margin, whatever room the screen gives
+    // the heading; numbers wider than that widen it on screen and on paper
+    // alike.
+    void statisticsNumbersKeepTheirDesignWidth_data()
+    {
+        QTest::addColumn<int>("objects");
+        QTest::newRow("two") << 2;
+        QTest::newRow("a hundred and twenty") << 120;
+    }
+    void statisticsNumbersKeepTheirDesignWidth()
+    {
+        QFETCH(int, objects);
+        for (int i = 1; i <= objects; ++i) {
+            const qint64 sheet = testing::addSheet(f_, {.number = u"P-%1"_s.arg(i), .object = u"对象%1"_s.arg(i),
+                                                        .score = 80, .rank = i});
+            testing::addLine(f_, sheet, {.item = u"服务质量"_s, .weight = 50, .score = 50});
+        }
+        frm考评平均分统计 w(f_.session());
+        platform::FlexGrid* grid = statisticsOfTheFirstDate(w);
+        QCOMPARE(grid->textMatrix(grid->rows() - 1, 0), QString::number(objects + 1));
+        QCOMPARE(grid->textMatrix(0, 0), u"序 "_s);
+        const int designed = grid->designWidth(u"序 "_s) + 180;
+        const int numbers = grid->textWidth(QString::number(objects + 1)) + 180;
+        QVERIFY(objects < 100 ? numbers <= designed : numbers > designed);
+        QCOMPARE(grid->printedWidth(0), std::max(designed, numbers));
+        QVERIFY(grid->colWidth(0) >= std::max(numbers, grid->captionWidth(u"序 "_s) + 180));
+    }
+
     // A run of two objects: the group figures beside the chart are those of
     // the top group, which for two objects is the best one alone, while the
     // overall figures cover both; the chart holds the one bar of that group.
@@ -637,7 +666,7 @@ private slots:
                 QCOMPARE(grid->textMatrix(2 + r, c), expected[r][c]);
         auto* below = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         QCOMPARE(below->rows(), 2);
-        QCOMPARE(below->textMatrix(0, 2), u"考评分"_s);
+        QCOMPARE(below->textMatrix(0, 2), u"考评分      "_s);   // the design's heading, its blanks kept
         QCOMPARE(below->textMatrix(1, 1), u"对象02"_s);
         QCOMPARE(below->textMatrix(1, 2), u"合格"_s);
         QVERIFY(f_.messages().shown.isEmpty());

@@ -218,7 +218,10 @@ private slots:
                  qPrintable(u"%1 printed, %2 designed"_s.arg(top.x2).arg(designed)));
         int cells = 0;
         for (const PrintCall& c : printer.callsOf(PrintCall::Kind::Text)) {
-            if (c.text == u"服务质量"_s || c.text == u"项目名称"_s) {
+            // The heading prints as the design pads it (this printer's
+            // blank, half an ideograph, takes its last blanks to a line of
+            // their own).
+            if (c.text == u"服务质量"_s || (c.text.startsWith(u"项目名称 "_s) && c.text.trimmed() == u"项目名称"_s)) {
                 ++cells;
                 QVERIFY2(std::abs(c.fontSize - 9 * s) < 0.05, qPrintable(QString::number(c.fontSize)));
             }

@@ -1,4 +1,4 @@
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"

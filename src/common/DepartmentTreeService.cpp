@@ -1,4 +1,4 @@
-#include "shell/DepartmentTreeService.h"
+#include "common/DepartmentTreeService.h"
 
 #include "platform/Db.h"
 

@@ -1,6 +1,6 @@
 #include "platform/AppError.h"
 #include "platform/Db.h"
-#include "shell/frm报销附件图片浏览.h"
+#include "common/frm报销附件图片浏览.h"
 #include "support/TestDb.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/ToJpg.h"
+#include "common/ToJpg.h"
 
 #include <QImage>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "shell/ChineseAmount.h"
+#include "common/ChineseAmount.h"
 
 #include <QTest>
 

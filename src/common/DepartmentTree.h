@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DepartmentTreeService.h"
+#include "common/DepartmentTreeService.h"
 
 #include <QHash>
 #include <QList>

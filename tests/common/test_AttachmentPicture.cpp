@@ -1,4 +1,4 @@
-#include "shell/AttachmentPicture.h"
+#include "common/AttachmentPicture.h"
 
 #include <QTest>
 

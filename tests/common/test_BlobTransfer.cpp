@@ -1,6 +1,6 @@
 #include "platform/AppError.h"
 #include "platform/Db.h"
-#include "shell/BlobTransfer.h"
+#include "common/BlobTransfer.h"
 #include "support/TestDb.h"
 
 #include <QTest>

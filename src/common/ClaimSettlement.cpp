@@ -1,4 +1,4 @@
-#include "shell/ClaimSettlement.h"
+#include "common/ClaimSettlement.h"
 
 #include "platform/AppError.h"
 #include "platform/Clock.h"

@@ -2,7 +2,7 @@
 #include "platform/Db.h"
 #include "platform/Messages.h"
 #include "platform/Transaction.h"
-#include "shell/ClaimSettlement.h"
+#include "common/ClaimSettlement.h"
 #include "support/TestDb.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "shell/frm报销附件图片浏览.h"
+#include "common/frm报销附件图片浏览.h"
 
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ChildWindow.h"
-#include "shell/AttachmentPicture.h"
+#include "common/AttachmentPicture.h"
 
 class QLabel;
 

@@ -1,5 +1,5 @@
 #include "platform/Db.h"
-#include "shell/DepartmentTree.h"
+#include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 

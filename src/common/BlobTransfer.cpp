@@ -1,4 +1,4 @@
-#include "shell/BlobTransfer.h"
+#include "common/BlobTransfer.h"
 
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"

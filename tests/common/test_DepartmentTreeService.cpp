@@ -1,5 +1,5 @@
 #include "platform/Db.h"
-#include "shell/DepartmentTreeService.h"
+#include "common/DepartmentTreeService.h"
 #include "support/TestDb.h"
 
 #include <QTest>

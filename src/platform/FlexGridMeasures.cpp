@@ -1,0 +1,331 @@
+// The grid's sizes in twips: widths and heights, the measures of texts, the
+// widths printouts and workbooks take, and the layout from a format string.
+
+#include "platform/FlexGrid.h"
+
+#include "platform/AppError.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTextLayout>
+#include <QtMath>
+
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+QRect FlexGrid::cellRect(int row, int col, const QWidget* in) const
+{
+    model_->checkRow(row);
+    model_->checkCol(col);
+    const QRect cell = visualRect(model_->index(row, col));
+    if (!cell.isValid())
+        return {};
+    const QPoint topLeft = viewport()->mapTo(window(), cell.topLeft());
+    const QWidget* target = in ? in : this;
+    return QRect(target->mapFrom(window(), topLeft), cell.size());
+}
+
+double FlexGrid::twipsPerPixelX() const
+{
+    return 1440.0 / logicalDpiX();
+}
+
+double FlexGrid::twipsPerPixelY() const
+{
+    return 1440.0 / logicalDpiY();
+}
+
+int FlexGrid::colWidth(int col) const
+{
+    model_->checkCol(col);
+    return isColumnHidden(col) ? 0 : qRound(columnWidth(col) * twipsPerPixelX());
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    model_->checkCol(col);
+    if (twips < -1)
+        throwInvalidValue();
+    fitted_.remove(col);
+    printedWidths_.remove(col);
+    applyColWidth(col, twips);
+}
+
+void FlexGrid::setCaptionColWidth(int col, const QString& padded, int margin)
+{
+    setColWidth(col, captionWidth(padded) + margin);
+    printedWidths_.insert(col, designWidth(padded) + margin);
+}
+
+int FlexGrid::printedWidth(int col) const
+{
+    model_->checkCol(col);
+    if (isColumnHidden(col))
+        return 0;
+    return printedWidths_.value(col, colWidth(col));
+}
+
+void FlexGrid::setPrintedWidth(int col, int twips)
+{
+    model_->checkCol(col);
+    if (twips < 0)
+        throwInvalidValue();
+    printedWidths_.insert(col, twips);
+}
+
+// A text meant to show whole shows whole on paper too: a design width
+// narrower than the text's is widened to it.
+void FlexGrid::widenPrinted(int col, int twips)
+{
+    if (const auto printed = printedWidths_.find(col); printed != printedWidths_.end() && twips > *printed)
+        *printed = twips;
+}
+
+// Sets the column's width on screen; its printed width stays.
+void FlexGrid::applyColWidth(int col, int twips)
+{
+    if (twips == 0) {
+        hideColumn(col);
+        return;
+    }
+    showColumn(col);
+    setColumnWidth(col, twips < 0 ? horizontalHeader()->defaultSectionSize()
+                                  : std::max(1, qRound(twips / twipsPerPixelX())));
+}
+
+int FlexGrid::rowHeight(int row) const
+{
+    model_->checkRow(row);
+    return isRowHidden(row) ? 0 : qRound(verticalHeader()->sectionSize(row) * twipsPerPixelY());
+}
+
+void FlexGrid::setRowHeight(int row, int twips)
+{
+    model_->checkRow(row);
+    if (twips < -1)
+        throwInvalidValue();
+    if (twips == 0) {
+        hideRow(row);
+        return;
+    }
+    showRow(row);
+    verticalHeader()->resizeSection(row, twips < 0 ? verticalHeader()->defaultSectionSize()
+                                                   : std::max(1, qRound(twips / twipsPerPixelY())));
+}
+
+int FlexGrid::captionWidth(const QString& padded) const
+{
+    // The blanks a design pads a caption with stand for half an ideograph
+    // each, whatever this font makes of a blank.
+    const qsizetype blanks = padded.count(u' ');
+    QString text = padded;
+    text.remove(u' ');
+    const qreal half = QFontMetricsF(font()).horizontalAdvance(QChar(0x4E2D)) / 2;
+    return textWidth(text) + qRound(blanks * half * twipsPerPixelX());
+}
+
+int FlexGrid::textWidth(const QString& text) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return qRound(widest * twipsPerPixelX());
+}
+
+// The width in pixels a column needs to show the cell's text whole: its
+// widest line in the cell's font, measured to the fraction of a pixel as the
+// view lays text out, the view's text margins on both sides, a picture drawn
+// before the text, and the grid line.
+QFont FlexGrid::cellFont(int row, int col) const
+{
+    QFont f = font();
+    f.setBold(model_->cellFontBold(row, col));
+    f.setUnderline(model_->cellFontUnderline(row, col));
+    return f;
+}
+
+// The view's text margin on each side of a cell's text, in pixels.
+int FlexGrid::textMargin() const
+{
+    return style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+}
+
+// The width in pixels, to the fraction, of a line of text in the grid's font
+// or its bold or underlined form. A column's texts repeat (names, codes, the
+// same system on every row), so the texts met before are kept until the
+// font changes.
+qreal FlexGrid::advanceOf(const QString& text, const QFont& font) const
+{
+    constexpr qsizetype kept = 4096;
+    const QString key = (font.bold() ? u'B' : u'N') + text;
+    if (const auto known = advances_.constFind(key); known != advances_.cend())
+        return *known;
+    if (advances_.size() >= kept)
+        advances_.clear();
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+    advances_.insert(key, advance);
+    return advance;
+}
+
+int FlexGrid::fittingPixels(int row, int col) const
+{
+    const QFont font = cellFont(row, col);
+    qreal widest = 0;
+    for (QString line : model_->text(row, col).split(u'\n')) {
+        // A caption's trailing blanks pad it to its design width; the view
+        // leaves them out where the column is narrower, so they need no room.
+        if (row < fixedRows())
+            while (line.endsWith(u' '))
+                line.chop(1);
+        widest = std::max(widest, advanceOf(line, font));
+    }
+    const int margin = textMargin();
+    int pixels = qCeil(widest) + 1 + 2 * margin + (showGrid() ? 1 : 0);
+    const QPixmap picture = model_->cellPicture(row, col);
+    if (!picture.isNull() && model_->cellPictureAlignment(row, col) < 0)
+        pixels += picture.width() + margin;
+    return pixels;
+}
+
+int FlexGrid::fittingWidth(int row, int col) const
+{
+    model_->checkRow(row);
+    model_->checkCol(col);
+    return qCeil(fittingPixels(row, col) * twipsPerPixelX());
+}
+
+int FlexGrid::wrappedHeight(int row, int col) const
+{
+    return textExtent(row, col, u"\r\n").wrappedHeight;
+}
+
+// Each paragraph of the text (its lines between CR LF or LF breaks) is laid
+// out once, as the view lays it out: first on one line, whose advance is the
+// paragraph's width, then again, from the same shaped text, wrapped at the
+// column's room.
+FlexGrid::TextExtent FlexGrid::textExtent(int row, int col, QStringView lineBreak) const
+{
+    model_->checkRow(row);
+    model_->checkCol(col);
+    const QString& text = model_->text(row, col);
+    const int gridLine = showGrid() ? 1 : 0;
+    const int room = std::max(1, columnWidth(col) - 2 * textMargin() - gridLine);
+    const QFont font = cellFont(row, col);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WordWrap);
+
+    QList<int> paragraphWidths;   // pixels
+    qreal height = 0;
+    for (const QString& paragraph : QString(text).replace(u"\r\n"_s, u"\n"_s).split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        int width = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            if (line.textStart() == 0) {
+                // As wide as a layout goes (its fixed-point limit): the
+                // whole paragraph on one line.
+                line.setLineWidth(std::numeric_limits<int>::max() / 256);
+                width = qRound(line.horizontalAdvance());
+            }
+            line.setLineWidth(room);
+            height += line.height();
+        }
+        layout.endLayout();
+        paragraphWidths << width;
+    }
+
+    TextExtent extent;
+    extent.wrappedHeight = qCeil((height + gridLine) * twipsPerPixelY());
+    if (font.bold() != QTableView::font().bold()) {   // a bold cell's lines are still measured in the grid's font
+        for (const QString& line : text.split(lineBreak.toString()))
+            extent.lineWidths << textWidth(line);
+        return extent;
+    }
+    qsizetype next = 0;
+    for (QStringView line : QStringView(text).split(lineBreak)) {
+        int widest = 0;
+        for (qsizetype part = line.count(u'\n'); part >= 0 && next < paragraphWidths.size(); --part)
+            widest = std::max(widest, paragraphWidths[next++]);
+        extent.lineWidths << qRound(widest * twipsPerPixelX());
+    }
+    return extent;
+}
+
+void FlexGrid::widenColumnTo(int row, int col)
+{
+    const int wanted = fittingWidth(row, col);
+    if (wanted > colWidth(col))
+        applyColWidth(col, wanted);
+    widenPrinted(col, wanted);
+    fitted_.insert(col);
+}
+
+void FlexGrid::widenToCaptions(int col)
+{
+    model_->checkCol(col);
+    if (isColumnHidden(col))
+        return;
+    // A column without a caption (a key kept out of sight at a width of a
+    // twip or so) has nothing to show whole.
+    int wanted = 0;
+    for (int r = 0; r < fixedRows(); ++r)
+        if (!model_->text(r, col).isEmpty())
+            wanted = std::max(wanted, fittingWidth(r, col));
+    if (wanted > colWidth(col)) {
+        fitted_.remove(col);
+        applyColWidth(col, wanted);
+    }
+    widenPrinted(col, wanted);
+}
+
+void FlexGrid::setFittedWidth(int col, int twips)
+{
+    setColWidth(col, twips);
+    fitted_.insert(col);
+}
+
+int FlexGrid::widthTwips() const
+{
+    return qRound(width() * twipsPerPixelX());
+}
+
+void FlexGrid::setFormatString(const QString& format)
+{
+    const QStringList parts = format.split(u'|');
+    setCols(int(parts.size()));
+    if (rows() < 1)
+        setRows(1);
+    for (int c = 0; c < int(parts.size()); ++c) {
+        QString caption = parts[c];
+        int alignment = gridAlign::leftCentre;
+        if (caption.startsWith(u'<')) {
+            caption.remove(0, 1);
+        } else if (caption.startsWith(u'>')) {
+            alignment = gridAlign::rightCentre;
+            caption.remove(0, 1);
+        } else if (caption.startsWith(u'^')) {
+            alignment = gridAlign::centreCentre;
+            caption.remove(0, 1);
+        }
+        // The heading takes its column's mark too, and keeps the blanks that
+        // pad it: a centred heading sits where the design drew it.
+        setColAlignment(c, alignment);
+        setFixedAlignment(c, alignment);
+        model_->setText(0, c, caption);
+        // The padded caption gives the design width; the caption itself
+        // always shows whole on screen.
+        if (!caption.isEmpty()) {
+            setCaptionColWidth(c, caption, 90);
+            widenToCaptions(c);
+        }
+    }
+}
+
+} // namespace platform

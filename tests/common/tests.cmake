@@ -1,0 +1,8 @@
+client_add_test(common test_ClaimSettlement.cpp DATABASE)
+client_add_test(common test_AttachmentPicture.cpp)
+client_add_test(common test_AttachmentPictureViewer.cpp DATABASE)
+client_add_test(common test_BlobTransfer.cpp DATABASE)
+client_add_test(common test_ChineseAmount.cpp)
+client_add_test(common test_ToJpg.cpp)
+client_add_test(common test_DepartmentTreeService.cpp DATABASE)
+client_add_test(common test_DepartmentTree.cpp DATABASE)
