@@ -9,7 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/ShellService.h"
 #include "platform/UiHelpers.h"
-#include "shell/ClientIcon.h"
+#include "shell/Banner.h"
 #include "shell/Session.h"
 #include "WindowCatalog.h"
 #include "shell/frmLogin.h"

@@ -12,7 +12,6 @@
 #include "platform/UiHelpers.h"
 #include "rtfhtml/GbkCharTable.h"
 #include "shell/Banner.h"
-#include "shell/ClientIcon.h"
 #include "shell/Connection.h"
 #include "shell/MenuPermissionService.h"
 #include "shell/Session.h"

@@ -8,7 +8,7 @@
 #include "platform/ItemChoice.h"
 #include "platform/Settings.h"
 #include "platform/UiHelpers.h"
-#include "shell/ClientIcon.h"
+#include "shell/Banner.h"
 #include "shell/Connection.h"
 #include "shell/MDIForm1.h"
 #include "shell/Session.h"

@@ -1,7 +1,7 @@
 #include "platform/ChildWindow.h"
 #include "platform/Clock.h"
 #include "platform/GbkCodec.h"
-#include "shell/ClientIcon.h"
+#include "shell/Banner.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainMenu.h"
 #include "shell/frmLogin.h"
