@@ -1,6 +1,7 @@
 #include "attendance/PlannerCalendar.h"
 
 #include "attendance/ScheduleService.h"
+#include "platform/Conversions.h"
 #include "platform/UiHelpers.h"
 
 #include <QLabel>
@@ -60,7 +61,7 @@ PlannerCalendar::PlannerCalendar(QDate today, QWidget* parent) : QWidget(parent)
     connect(previous, &QToolButton::clicked, this, [this] { stepMonth(-1); });
     connect(next, &QToolButton::clicked, this, [this] { stepMonth(1); });
 
-    calendarTag_ = today_.toString(u"yyyy-MM-dd"_s);
+    calendarTag_ = platform::rt::format(today_, platform::rt::forms::dashDate);
     Label3->setText(u"%1 年 %2 月 %3 日"_s.arg(today_.year()).arg(today_.month()).arg(today_.day()));
     platform::placeTwips(this, 0, 0, 9300, 7600);
     showMonth(today_.year(), today_.month());

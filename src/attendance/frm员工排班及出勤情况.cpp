@@ -3,6 +3,7 @@
 #include "attendance/FixedColumnTable.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/ItemChoice.h"
@@ -244,8 +245,8 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
         connect(lists[i], &QComboBox::activated, this, [this, i, lists](int) { Text1[i]->setText(lists[i]->currentText()); });
     {
         const QSignalBlocker a(Text1[0]), b(Text1[1]);
-        Text1[0]->setText(today.toString(u"yyyy"_s));
-        Text1[1]->setText(today.toString(u"MM"_s));
+        Text1[0]->setText(QString::number(today.year()));
+        Text1[1]->setText(QString::number(today.month()).rightJustified(2, u'0'));
     }
     Text1_Change();
 }
@@ -381,7 +382,7 @@ void frm员工排班及出勤情况::openDay(int row, int col)
         caption += u"  尚未进行匹配处理"_s;
     }
     dayCaption_->setText(caption);
-    const QString clicked = date.toString(u"yyyyMMdd"_s);
+    const QString clicked = platform::rt::format(date, platform::rt::forms::dayKey);
     QString first = Label2[2]->text() != u"无"_s ? Label2[2]->text().left(8)
                     : (Label2[0]->text() == u"未排版"_s || Label2[0]->text() == u"休息"_s) ? clicked
                                                                                         : Label2[0]->text().left(8);

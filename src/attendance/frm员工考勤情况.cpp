@@ -216,7 +216,7 @@ bool frm员工考勤情况::loadStaff()
         return false;
     }
     const QDate day = DTPicker1->date();
-    loadedMonth_ = day.toString(u"yyyyMM"_s);
+    loadedMonth_ = platform::rt::format(day, platform::rt::forms::monthKey);
     loadedDept_ = currentDept();
     const QList<StaffMember> staff = service_.staff(loadedDept_, day);
     MSFlexGrid1->setRowCount(1);
@@ -267,7 +267,8 @@ void frm员工考勤情况::DTPicker1_Change()
         const QString remembered = shownCode_;
         MSFlexGrid1->hide();
         const QSignalBlocker quiet(MSFlexGrid1);
-        if (DTPicker1->date().toString(u"yyyyMM"_s) != loadedMonth_ || currentDept() != loadedDept_) {
+        if (platform::rt::format(DTPicker1->date(), platform::rt::forms::monthKey) != loadedMonth_
+            || currentDept() != loadedDept_) {
             if (!TreeView1->currentItem() || !loadStaff()) {
                 MSFlexGrid1->show();
                 return;
@@ -325,7 +326,8 @@ void frm员工考勤情况::MSFlexGrid1_Click(int row, int col)
         shownCode_ = code;
         QString person = u"工号 "_s + code + u" 姓名 "_s + name;
         外出留言刷新(code);
-        notesTitle_->setText(name + u' ' + platform::rt::format(DTPicker1->date(), u"Short Date"_s) + u" 的外出留言"_s);
+        notesTitle_->setText(name + u' ' + platform::rt::format(DTPicker1->date(), platform::rt::forms::shortDate)
+                             + u" 的外出留言"_s);
         Command2->setEnabled(true);
         const QList<Punch> punches = service_.punches(code, DTPicker1->date());
         if (punches.isEmpty())

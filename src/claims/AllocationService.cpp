@@ -39,25 +39,19 @@ QString allocation::noHeadPost(const QString& deptName)
     return u"未设置"_s + deptName + u"的审批岗位，请核对\r\n\r\n目前你不能提交审批"_s;
 }
 
-QString allocationDateText(const QDateTime& t)
-{
-    if (!t.isValid())
-        return {};
-    return platform::rt::format(t);
-}
-
 QString sheetListText(const SheetSummary& s)
 {
     QString mark;
     switch (s.image) {
-    case 5: mark = u"【已作废】 作废日期："_s + allocationDateText(s.voidedAt); break;
+    case 5: mark = u"【已作废】 作废日期："_s + platform::rt::format(s.voidedAt, platform::rt::forms::generalDate); break;
     case 1: mark = u"【未提交】"_s; break;
-    case 2: mark = u"【审批中】 提交日期："_s + allocationDateText(s.submittedAt); break;
-    case 3: mark = u"【审批通过】 审批日期："_s + allocationDateText(s.decidedAt); break;
-    default: mark = u"【审批未通过】 审批日期："_s + allocationDateText(s.decidedAt); break;
+    case 2: mark = u"【审批中】 提交日期："_s + platform::rt::format(s.submittedAt, platform::rt::forms::generalDate); break;
+    case 3: mark = u"【审批通过】 审批日期："_s + platform::rt::format(s.decidedAt, platform::rt::forms::generalDate); break;
+    default: mark = u"【审批未通过】 审批日期："_s + platform::rt::format(s.decidedAt, platform::rt::forms::generalDate); break;
     }
-    return u"**"_s + (s.item.isEmpty() ? u" "_s : s.item) + u"**       \t分摊日期："_s + allocationDateText(s.date)
-           + u"\t      分摊金额："_s + s.amount.toText() + u"\t         "_s + mark;
+    return u"**"_s + (s.item.isEmpty() ? u" "_s : s.item) + u"**       \t分摊日期："_s
+        + platform::rt::format(s.date, platform::rt::forms::generalDate) + u"\t      分摊金额："_s + s.amount.toText()
+        + u"\t         "_s + mark;
 }
 
 Money shareAmount(bool byPercentage, Money amount, Money unitPrice, Money share)

@@ -125,8 +125,6 @@ struct SheetSummary {
 };
 // The list's text of an entry.
 QString sheetListText(const SheetSummary& s);
-// The date and time text of the list and the trail.
-QString allocationDateText(const QDateTime& t);
 
 // A share's amount from the typed share: by percentage 金额 × s / 100,
 // otherwise 单价 × s, rounded to cents, a half away from zero; a result

@@ -167,6 +167,10 @@ AllocationSheetPanel::AllocationSheetPanel(shell::Session& session, QWidget* par
     Text14 = box(u"Text14"_s);
     Text11 = box(u"Text11"_s);
     Text2 = box(u"Text2"_s);
+    platform::limitToColumns(u"分摊单表"_s, {{Text8, u"对方单位名称"_s}, {Text9, u"对方银行"_s}, {Text10, u"对方帐号"_s},
+                                          {Text5, u"对应科目"_s}, {Text17, u"项目"_s}, {Text16, u"出票单位"_s},
+                                          {Text18, u"签报号"_s}, {Text19, u"规格型号"_s}, {Text20, u"品名"_s},
+                                          {Text11, u"票据编号"_s}, {Text2, u"分摊说明"_s}});
     connect(Text21, &QLineEdit::textChanged, this, [this] { quantityChanged(Text22); });
     connect(Text22, &QLineEdit::textChanged, this, [this] { quantityChanged(Text21); });
     const QList<std::pair<QString, QWidget*>> fields{
@@ -233,7 +237,7 @@ SheetDraft AllocationSheetPanel::draft() const
 {
     SheetDraft d;
     d.number = Label3->text();
-    d.date = QDate::fromString(Label5->text(), u"yyyy-MM-dd"_s);
+    d.date = platform::rt::toDate(Label5->text()).date();
     d.mode = Combo2->currentText();
     for (int i = 0; i < 3; ++i) {
         if (Option2[i]->isChecked() && d.budgetType.isEmpty())
@@ -287,7 +291,7 @@ void AllocationSheetPanel::showSheet(const StoredSheet& stored)
     const SheetDraft& d = stored.sheet;
     loading_ = true;   // the stored amount shows, not quantity × price again
     Label3->setText(d.number);
-    Label5->setText(d.date.toString(u"yyyy-MM-dd"_s));
+    Label5->setText(platform::rt::format(d.date, platform::rt::forms::dashDate));
     Label13->setText(stored.voidedAt.isValid() ? u"作废"_s : stored.state);
     if (const qsizetype i = budgetTypes.indexOf(d.budgetType); i >= 0)
         Option2[i]->setChecked(true);
@@ -329,7 +333,7 @@ void AllocationSheetPanel::startNew(const QDate& today)
     MonthView1->hide();
     Command4->show();
     Frame5->Command6->setEnabled(true);
-    Label5->setText(today.toString(u"yyyy-MM-dd"_s));
+    Label5->setText(platform::rt::format(today, platform::rt::forms::dashDate));
     Label13->setText(allocation::stateNew);
     Frame5->clear();
 }
@@ -412,7 +416,7 @@ void AllocationSheetPanel::Command4_Click()
 {
     MonthView1->setVisible(!MonthView1->isVisible());
     MonthView1->raise();
-    const QDate d = QDate::fromString(Label5->text(), u"yyyy-MM-dd"_s);
+    const QDate d = platform::rt::toDate(Label5->text()).date();
     if (d.isValid())
         MonthView1->setSelectedDate(d);
 }
@@ -424,7 +428,7 @@ void AllocationSheetPanel::MonthView1_Click(const QDate& day)
         s_.messages().plain(this, refusal);
         return;
     }
-    Label5->setText(day.toString(u"yyyy-MM-dd"_s));
+    Label5->setText(platform::rt::format(day, platform::rt::forms::shortDate));
     MonthView1->hide();
 }
 

@@ -1,6 +1,7 @@
 #include "claims/AllocationTrailPanel.h"
 
 #include "claims/AllocationService.h"
+#include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
 
@@ -43,7 +44,7 @@ void AllocationTrailPanel::show(AllocationService& service, const QString& claim
         const int r = MSFlexGrid1->rows();
         MSFlexGrid1->setRows(r + 1);
         const QStringList cells{QString::number(r), t.department, t.approver, t.opinion,
-                                allocationDateText(t.answeredAt), t.mark};
+                                platform::rt::format(t.answeredAt, platform::rt::forms::generalDate), t.mark};
         for (int c = 0; c < cells.size(); ++c)
             MSFlexGrid1->setTextMatrix(r, c, cells[c]);
         // Long department names and opinions take several title-row heights,

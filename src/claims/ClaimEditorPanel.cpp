@@ -30,7 +30,6 @@ namespace claims {
 
 namespace {
 
-const QString claimDateForm = QStringLiteral("yyyy/MM/dd");
 
 struct EditorPopupNames {
     QString panel, title, titleText, close, closeText;
@@ -335,7 +334,7 @@ void ClaimEditorPanel::resetNew()
     MonthView1_->setSelectedDate(session_.clock().today());
     number_->setText(u"【保存时自动生成】"_s);
     showCategory({});
-    date_->setText(session_.clock().today().toString(claimDateForm));
+    date_->setText(platform::rt::format(session_.clock().today(), platform::rt::forms::shortDate));
     claimant_->setEditText(session_.user.CurrentUserName);
     payment_->clear();
     payments_->reset();
@@ -377,7 +376,7 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
     number_->setText(c.number);
     showCategory(c.category);
     chosenCategory_ = c.category;
-    date_->setText(c.date.toString(claimDateForm));
+    date_->setText(platform::rt::format(c.date, platform::rt::forms::shortDate));
     (c.type == u"预算"_s ? budget_ : nonBudget_)->setChecked(true);
     (c.payment == u"现金"_s ? cash_ : bank_)->setChecked(true);
     ClaimDetails d;
@@ -471,7 +470,7 @@ void ClaimEditorPanel::prepareRefill()
     // The copy is the user's own draft until it is saved as a new claim.
     writer_ = session_.user.CurrentUserCode;
     preparer_ = session_.user.CurrentUserName;
-    date_->setText(session_.clock().today().toString(claimDateForm));
+    date_->setText(platform::rt::format(session_.clock().today(), platform::rt::forms::shortDate));
     applyEditable();
 }
 
@@ -487,7 +486,7 @@ ClaimDraft ClaimEditorPanel::draft() const
     const int element = category_->currentData().toInt();
     if (d.categoryChosen && element >= 0 && element < categories_.size())
         d.taxSubject = categories_.at(element).taxSubject;
-    d.date = QDate::fromString(date_->text(), claimDateForm);
+    d.date = platform::rt::toDate(date_->text()).date();
     d.claimant = claimant_->currentText();
     d.budget = budget_->isChecked();
     d.cash = cash_->isChecked();
@@ -507,7 +506,7 @@ ClaimLinesContext ClaimEditorPanel::linesContext() const
     c.documentsEditable = c.editable && mode_ == claimModes::stored;
     c.claimId = claimId_;
     c.category = category_->currentIndex() >= 0 ? category_->currentText() : QString();
-    c.date = QDate::fromString(date_->text(), claimDateForm);
+    c.date = platform::rt::toDate(date_->text()).date();
     c.budget = budget_->isChecked();
     return c;
 }
@@ -539,7 +538,7 @@ bool ClaimEditorPanel::pickDate(const QDate& date)
         session_.messages().plain(this, refusal);
         return false;
     }
-    date_->setText(date.toString(claimDateForm));
+    date_->setText(platform::rt::format(date, platform::rt::forms::shortDate));
     MonthView1_->hide();
     return true;
 }

@@ -115,6 +115,7 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     v->addWidget(MSFlexGrid5_, 1);
     Text1_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text1"_s);
     connect(Text1_, &QLineEdit::textChanged, this, &ClaimLinesPanel::editSummary);
+    platform::limitToColumn(Text1_, u"报销单明细"_s, u"摘要"_s);
     platform::onEnterKey(Text1_, [this] { summaryEnter(); });
     Text2_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text2"_s);
     Text2_->setValidator(new AmountEditorValidator(Text2_));

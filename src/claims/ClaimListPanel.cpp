@@ -1,6 +1,7 @@
 #include "claims/ClaimListPanel.h"
 
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
@@ -281,8 +282,14 @@ void ClaimListPanel::fillPage(int page)
     for (int r = 1; r < rowsShown_ && first + r - 1 < claims.size(); ++r) {
         const int k = first + r - 1;
         const ClaimSummary& c = claims.at(k);
-        const QStringList cells{QString::number(k + 1), c.number, c.date.toString(u"yyyy/MM/dd"_s), c.summary, c.type,
-                                c.category, c.payment, claimListAmount(c)};
+        const QStringList cells{QString::number(k + 1),
+                                c.number,
+                                platform::rt::format(c.date, platform::rt::forms::generalDate),
+                                c.summary,
+                                c.type,
+                                c.category,
+                                c.payment,
+                                claimListAmount(c)};
         for (int col = 0; col < cells.size(); ++col)
             MSFlexGrid1_->setTextMatrix(r, col, cells[col]);
         if (isNew) {

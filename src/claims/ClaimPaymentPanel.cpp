@@ -48,6 +48,8 @@ ClaimPaymentPanel::ClaimPaymentPanel(shell::Session& session, ClaimService& serv
     payeeUnit_ = platform::namedControl<QLineEdit>(Picture5_, u"Text8"_s);
     payeeBank_ = platform::namedControl<QLineEdit>(Picture5_, u"Text9"_s);
     payeeAccount_ = platform::namedControl<QLineEdit>(Picture5_, u"Text10"_s);
+    platform::limitToColumns(u"报销单表"_s, {{cardBank_, u"发卡银行"_s}, {cardNo_, u"银行卡号"_s}, {payeeUnit_, u"对方单位名称"_s},
+                                          {payeeBank_, u"对方银行"_s}, {payeeAccount_, u"对方帐号"_s}});
     auto* apply = platform::named(new QPushButton(u"确定"_s, Picture5_), u"Label1(44)"_s);
     auto* accounts = platform::named(new QPushButton(u"…"_s, Picture5_), u"Command11"_s);
     connect(apply, &QPushButton::clicked, this, &ClaimPaymentPanel::applyPayee);

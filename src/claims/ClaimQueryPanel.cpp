@@ -4,6 +4,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -225,7 +226,8 @@ void ClaimQueryPanel::已审批报销单列表()
     for (int i = 0; i < answered_.size(); ++i) {
         const AnsweredClaim& c = answered_[i];
         const int row = i + 1;
-        MSFlexGrid5->addItem(QStringList{QString::number(row), c.number, c.deptName, claimDateText(c.submittedAt),
+        MSFlexGrid5->addItem(QStringList{QString::number(row), c.number, c.deptName,
+                                         platform::rt::format(c.submittedAt, platform::rt::forms::generalDate),
                                          c.claimant, c.category, c.type, c.claimKind, c.payment, c.summary,
                                          approvalListAmount(c), u"查看"_s, QString::number(c.claimId)}
                                  .join(u'\t'));

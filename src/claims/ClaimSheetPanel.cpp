@@ -1,6 +1,7 @@
 #include "claims/ClaimSheetPanel.h"
 
 #include "platform/ActionLabel.h"
+#include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
 #include "common/ChineseAmount.h"
@@ -24,13 +25,6 @@ const QColor sheetShade(227, 217, 219);
 constexpr int sheetLineRows = 7;
 
 } // namespace
-
-QString claimDateText(const QDateTime& t)
-{
-    if (!t.isValid())
-        return {};
-    return t.time() == QTime(0, 0) ? t.date().toString(u"yyyy/M/d"_s) : t.toString(u"yyyy/M/d H:mm:ss"_s);
-}
 
 QLabel* ClaimSheetPanel::valueLabel(int index, QWidget* parent)
 {
@@ -242,8 +236,9 @@ void ClaimSheetPanel::showClaim(const ClaimSheet& s)
 
 void ClaimSheetPanel::fillOrdinary(const ClaimSheet& s)
 {
-    const QStringList values{s.number, s.date.isValid() ? s.date.toString(u"yyyy/M/d"_s) : QString(),
-                             s.deptName, s.type, s.category, s.payment, claimDateText(s.submittedAt)};
+    const QStringList values{
+        s.number,  platform::rt::format(s.date, platform::rt::forms::generalDate),       s.deptName, s.type, s.category,
+        s.payment, platform::rt::format(s.submittedAt, platform::rt::forms::generalDate)};
     for (int i = 0; i < header_.size(); ++i)
         header_[i]->setText(values[i]);
     Label4->setText(u"制单人："_s + s.writer);
@@ -280,7 +275,7 @@ void ClaimSheetPanel::fillOneReport(const ClaimSheet& s)
                             s.partyB,
                             s.issuer,
                             s.category,
-                            s.date.isValid() ? s.date.toString(u"yyyy-MM-dd"_s) : QString(),
+                            platform::rt::format(s.date, platform::rt::forms::dashDate),
                             s.deptName,
                             s.writer,
                             s.contractTotal.toText(),

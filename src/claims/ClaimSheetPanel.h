@@ -19,10 +19,6 @@ class FlexGrid;
 
 namespace claims {
 
-// A date and time as the claim sheets and lists show it: the date alone at
-// midnight, "" for none.
-QString claimDateText(const QDateTime& t);
-
 // The two claim sheets of the approval window: the ordinary sheet
 // (Picture1: header, lines grid, totals with the amount in capitals) and the
 // one-report sheet (Picture8, with its budget-lines panel Picture9). Which

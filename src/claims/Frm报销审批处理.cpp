@@ -8,6 +8,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -162,6 +163,7 @@ void Frm报销审批处理::buildSheetPage()
     Picture2->setObjectName(u"Picture2"_s);
     Text5 = new QPlainTextEdit(Picture2);
     Text5->setObjectName(u"Text5"_s);
+    platform::limitToColumn(Text5, u"报销单审批"_s, u"审批意见"_s);
     Text5->setMaximumHeight(90);
     Combo1 = new QComboBox(Picture2);
     Combo1->setObjectName(u"Combo1"_s);
@@ -291,7 +293,8 @@ void Frm报销审批处理::需审批报销单列表()
     MSFlexGrid2->setRows(1);
     for (int i = 0; i < steps_.size(); ++i) {
         const PendingStep& p = steps_[i];
-        MSFlexGrid2->addItem(QStringList{QString::number(i + 1), p.number, p.deptName, claimDateText(p.submittedAt),
+        MSFlexGrid2->addItem(QStringList{QString::number(i + 1), p.number, p.deptName,
+                                         platform::rt::format(p.submittedAt, platform::rt::forms::generalDate),
                                          p.claimant, p.category, p.type, p.claimKind, p.payment, p.summary,
                                          approvalListAmount(p), u"审批"_s, QString::number(p.stepNo)}
                                  .join(u'\t'));
@@ -349,7 +352,7 @@ void Frm报销审批处理::审批情况显示(qint64 claimId)
         const ClaimHistoryStep& h = history[i];
         const int row = i + 1;
         MSFlexGrid1->addItem(QStringList{QString::number(row), h.deptName, h.shownApprover(),
-                                         h.answeredAt.isValid() ? h.answeredAt.toString(u"yyyy/MM/dd"_s) : QString(),
+                                         platform::rt::format(h.answeredAt, platform::rt::forms::slashDate),
                                          h.opinion, h.agreed ? u"√"_s : QString(),
                                          h.stepNo ? QString::number(*h.stepNo) : QString()}
                                  .join(u'\t'));

@@ -5,6 +5,7 @@
 #include "claims/ClaimSheetPanel.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -290,11 +291,10 @@ void Frm报销审批查询::ShouList1()
         const QString deptName = Text5->text().section(u' ', 1).trimmed();
         int number = 0;
         for (const InquiryClaim& c : claims) {
-            auto* item = new QTreeWidgetItem(ListView1, {QString::number(++number), c.date.toString(u"yyyy/M/d"_s),
-                                                         deptName,
-                                                         c.storedAmount.isEmpty() ? hashDotZeroZero(c.amount)
-                                                                                  : c.storedAmount,
-                                                         c.claimKind});
+            auto* item = new QTreeWidgetItem(
+                ListView1,
+                {QString::number(++number), platform::rt::format(c.date, platform::rt::forms::generalDate), deptName,
+                 c.storedAmount.isEmpty() ? hashDotZeroZero(c.amount) : c.storedAmount, c.claimKind});
             item->setData(0, Qt::UserRole, c.claimId);
         }
     } catch (const platform::AppError& e) {
@@ -319,8 +319,13 @@ void Frm报销审批查询::showSelectedClaim()
         const InquirySheet s = service_.sheet(claimId);
         if (!s.stateLine.isEmpty())
             state_->setText(s.stateLine);
-        const QStringList values{s.number, s.date.toString(u"yyyy/M/d"_s), s.deptName, s.type, s.category, s.payment,
-                                 claimDateText(s.submittedAt)};
+        const QStringList values{s.number,
+                                 platform::rt::format(s.date, platform::rt::forms::generalDate),
+                                 s.deptName,
+                                 s.type,
+                                 s.category,
+                                 s.payment,
+                                 platform::rt::format(s.submittedAt, platform::rt::forms::generalDate)};
         for (int i = 0; i < header_.size(); ++i)
             header_[i]->setText(values[i]);
         header_[2]->setProperty("deptCode", s.deptCode);
@@ -348,7 +353,7 @@ void Frm报销审批查询::审批情况显示(qint64 claimId)
     for (const ClaimHistoryStep& h : history) {
         ++row;
         const QStringList cells{QString::number(row), h.deptName, h.holderName,
-                                h.answeredAt.isValid() ? h.answeredAt.toString(u"yyyy/MM/dd"_s) : QString(),
+                                platform::rt::format(h.answeredAt, platform::rt::forms::slashDate),
                                 h.opinion.trimmed(), h.agreed ? u"√"_s : QString()};
         MSFlexGrid1->addItem(cells.join(u'\t'));
         for (int c = 0; c <= 2; ++c)

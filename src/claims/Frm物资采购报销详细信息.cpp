@@ -1,6 +1,7 @@
 #include "claims/Frm物资采购报销详细信息.h"
 
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
@@ -20,11 +21,6 @@ namespace {
 QString purchaseMoneyText(const std::optional<Money>& value)
 {
     return value ? value->toText() : QString();
-}
-
-QString purchaseDateText(const QDate& date)
-{
-    return date.isValid() ? date.toString(u"yyyy-MM-dd"_s) : QString();
 }
 
 const QColor purchaseHighlight(190, 222, 228);
@@ -114,8 +110,9 @@ void Frm物资采购报销详细信息::Form_Activate()
             MSFlexGrid1->addItem(QStringList{QString::number(++number), p.orderNo, p.itemCode + u' ' + p.itemName,
                                              p.unit, purchaseMoneyText(p.unitPrice), p.quantity,
                                              purchaseMoneyText(p.lineAmount), purchaseMoneyText(p.planned),
-                                             purchaseMoneyText(p.paid), purchaseDateText(p.paidOn), p.invoiceNo,
-                                             p.supplier, QString(), QString::number(p.lineId)}
+                                             purchaseMoneyText(p.paid),
+                                             platform::rt::format(p.paidOn, platform::rt::forms::generalDate),
+                                             p.invoiceNo, p.supplier, QString(), QString::number(p.lineId)}
                                      .join(u'\t'));
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Numbered, u"提示"_s);
@@ -151,10 +148,11 @@ void Frm物资采购报销详细信息::Command2_Click()
     MSFlexGrid2->setRows(1);
     int number = 0;
     for (const PlanRow& r : plan)
-        MSFlexGrid2->addItem(QStringList{QString::number(++number), purchaseDateText(r.plannedOn), r.planned.toText(),
-                                         purchaseDateText(r.paidOn), purchaseMoneyText(r.paid), r.claimText(),
-                                         r.balance().toText()}
-                                 .join(u'\t'));
+        MSFlexGrid2->addItem(
+            QStringList{QString::number(++number), platform::rt::format(r.plannedOn, platform::rt::forms::generalDate),
+                        r.planned.toText(), platform::rt::format(r.paidOn, platform::rt::forms::generalDate),
+                        purchaseMoneyText(r.paid), r.claimText(), r.balance().toText()}
+                .join(u'\t'));
     MSFlexGrid2->setMergeCells(3);
     for (int c = 0; c < 7; ++c)
         MSFlexGrid2->setMergeCol(c, c == 1 || c == 2 || c == 6);

@@ -99,7 +99,8 @@ QString requestFigureText(const platform::Row& r, const RequestFigure& f)
     const QVariant v = r.value(column);
     switch (f.kind) {
     case RequestFigureKind::Text: return r.text(column);
-    case RequestFigureKind::Date: return v.isNull() ? QString() : platform::rt::format(r.dateTime(column));
+    case RequestFigureKind::Date:
+        return v.isNull() ? QString() : platform::rt::format(r.dateTime(column), platform::rt::forms::generalDate);
     case RequestFigureKind::Fixed: return platform::Money::fromValue(v).toText();
     case RequestFigureKind::Currency:
         return v.isNull() ? u"0.00"_s
@@ -278,7 +279,7 @@ void layOutPaymentRequestTrail(PaymentRequestSheet& s, const QList<PaymentReques
         entry.font = requestFont(u"黑体"_s, 10.5);
         entry.colour = requestFigureColour;
         entry.text = step.approver + u" "_s
-                     + (step.date.isNull() ? QString() : step.date.toDateTime().toString(u"yyyy/MM/dd"_s));
+                     + platform::rt::format(step.date, platform::rt::forms::slashDate);
         s.entries << entry;
         ++k;
     }

@@ -3,6 +3,7 @@
 #include "claims/SheetView.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Messages.h"
 #include "platform/Printer.h"
@@ -97,10 +98,11 @@ frm一事一报凭证打印::frm一事一报凭证打印(shell::Session& session
     connect(print, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(close, &QPushButton::clicked, this, [this] { Command2_Click(); });
     column->addWidget(Picture2);
-    auto* status = platform::named(new QLabel(s_.user.CurrentUserName + u"  "_s + s_.user.CurrentDeptName + u"  "_s
-                                                  + s_.clock().today().toString(u"yyyy-MM-dd"_s),
-                                              this),
-                                   u"StatusBar1"_s);
+    auto* status
+        = platform::named(new QLabel(s_.user.CurrentUserName + u"  "_s + s_.user.CurrentDeptName + u"  "_s
+                                         + platform::rt::format(s_.clock().today(), platform::rt::forms::shortDate),
+                                     this),
+                          u"StatusBar1"_s);
     status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     column->addWidget(status);
 }

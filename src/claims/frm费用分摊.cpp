@@ -145,7 +145,7 @@ void frm费用分摊::Form_Load()
     try {
         StatusBar1->findChild<QLabel*>(u"StatusBar1(2)"_s)->setText(u" "_s + s_.user.CurrentDeptName);
         StatusBar1->findChild<QLabel*>(u"StatusBar1(4)"_s)->setText(u" "_s + s_.user.CurrentPostName);
-        Picture2->Label5->setText(s_.clock().today().toString(u"yyyy-MM-dd"_s));
+        Picture2->Label5->setText(platform::rt::format(s_.clock().today(), platform::rt::forms::dashDate));
         Picture2->fillDepartments();
         Frame6->MSFlexGrid1->setRows(1);
         Picture6->fill();
@@ -443,10 +443,11 @@ void frm费用分摊::Command10_Click()
         Picture2->Label13->setText(u"作废"_s);
         if (QTreeWidgetItem* item = entryOf(number))
             setEntry(item,
-                 u"**"_s + Picture2->Text17->text() + u"**       \t 分摊金额："_s
-                     + platform::typedAmount(Picture2->Text15->text()).toText()
-                     + u"\t         【已作废】 作废日期："_s + allocationDateText(s_.clock().now()),
-                 5);
+                     u"**"_s + Picture2->Text17->text() + u"**       \t 分摊金额："_s
+                         + platform::typedAmount(Picture2->Text15->text()).toText()
+                         + u"\t         【已作废】 作废日期："_s
+                         + platform::rt::format(s_.clock().now(), platform::rt::forms::generalDate),
+                     5);
         setActions(false, false, false);
         Picture2->Frame5->Command6->setEnabled(false);
         Picture2->Command4->hide();
@@ -497,7 +498,8 @@ void frm费用分摊::Command8_Click()
             setEntry(item,
                      u"**"_s + Picture2->Text17->text() + u"**       分摊日期："_s + Picture2->Label5->text()
                          + u"\t      分摊金额："_s + platform::typedAmount(Picture2->Text15->text()).toText()
-                         + u"\t         【审批中】 提交日期："_s + allocationDateText(r.submittedAt),
+                         + u"\t         【审批中】 提交日期："_s
+                         + platform::rt::format(r.submittedAt, platform::rt::forms::generalDate),
                      2);
         }
         s_.messages().info(this, allocation::submitted);

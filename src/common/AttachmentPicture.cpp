@@ -11,7 +11,7 @@ namespace shell {
 
 namespace {
 
-constexpr int twipsPerPixel = 15;
+constexpr int pictureTwipsPerPixel = 15;
 constexpr qint64 colourMask = 0xFFFFFF;
 
 qint64 wholeField(const QString& field)
@@ -30,8 +30,8 @@ std::optional<AttachmentPicture> decodePictureText(const QString& text)
     const qint64 height = wholeField(fields[1]);
     if (width < 0 || height < 0 || width > INT_MAX || height > INT_MAX)
         return std::nullopt;
-    const qint64 columns = width / twipsPerPixel + 1;
-    const qint64 rows = height / twipsPerPixel + 1;
+    const qint64 columns = width / pictureTwipsPerPixel + 1;
+    const qint64 rows = height / pictureTwipsPerPixel + 1;
     if (columns * rows > fields.size() - 2)
         return std::nullopt;   // fewer numbers than the size needs
 

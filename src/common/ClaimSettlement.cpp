@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Dialect.h"
 #include "platform/ErrorDisplay.h"
@@ -133,7 +134,7 @@ QStringList ClaimSettlement::finaliseAllocation(qint64 claimId, bool approved)
 
     // One serial for the sheet: its claims differ by department only, unless
     // a number is taken already, which moves this share and the later ones on.
-    const QString year = now.toString(u"yyyy"_s);
+    const QString year = platform::rt::format(now, platform::rt::forms::yearKey);
     qint64 serial = largestClaimSerial(db_) + 1;
     QStringList numbers;
     for (const platform::Row& s : shares) {

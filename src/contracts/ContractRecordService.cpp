@@ -15,7 +15,7 @@ namespace {
 
 QString dateCell(const platform::Row& r, const QString& column)
 {
-    return r.isNull(column) ? QString() : platform::rt::format(r.date(column), u"Short Date"_s);
+    return r.isNull(column) ? QString() : platform::rt::format(r.date(column), platform::rt::forms::shortDate);
 }
 
 } // namespace

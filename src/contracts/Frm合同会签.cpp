@@ -125,6 +125,7 @@ Frm合同会签::Frm合同会签(shell::Session& session, QWidget* parent)
 
     auto* Frame1 = platform::named(new QGroupBox(u"您的审批意见"_s, Picture2), u"Frame1"_s);
     opinion_ = platform::named(new QPlainTextEdit(Frame1), u"Text1(10)"_s);
+    platform::limitToColumn(opinion_, u"合同流转信息表"_s, u"意见"_s);
     opinion_->setMaximumHeight(80);
     (new QVBoxLayout(Frame1))->addWidget(opinion_);
     sheet->addWidget(Frame1, 8, 0, 1, 6);

@@ -108,9 +108,10 @@ QList<GeneratedRow> equalAmounts(const EqualAmountsInput& in)
         const qint64 k = in.afterWork ? i : i - 1;
         QString date;
         if (daySteps)
-            date = in.start.addDays(k * step).toString(u"yyyy-MM-dd"_s);
+            date = platform::rt::format(in.start.addDays(k * step), platform::rt::forms::dashDate);
         else
-            date = in.start.addMonths(int(k * step)).toString(u"yyyy-MM"_s) + u'-' + in.dayText;
+            date = platform::rt::format(in.start.addMonths(int(k * step)), platform::rt::forms::dashMonth) + u'-'
+                + in.dayText;
         rows.append({date, each});
     }
     GeneratedRow& taker = in.lastTakesRest ? rows.last() : rows.first();
@@ -143,7 +144,7 @@ QList<GeneratedRow> ratioPlan(const QString& ratioText, Money total)
         const QDate date = QDate::fromString(dateText.trimmed(), u"yyyyMMdd"_s);
         if (dateText.trimmed().size() != 8 || !date.isValid())
             throw RuleError(generatorTexts::ratioDateInvalid.arg(dateText));
-        rows.append({date.toString(u"yyyy/MM/dd"_s), share(total, ratio)});
+        rows.append({platform::rt::format(date, platform::rt::forms::slashDate), share(total, ratio)});
     }
     restToLast(rows, total);
     return rows;
@@ -160,7 +161,8 @@ QList<GeneratedRow> nodePlan(const QList<QDate>& nodeDates, const QString& ratio
         throw RuleError(generatorTexts::nodeRatiosMismatch);
     QList<GeneratedRow> rows;
     for (int i = 0; i < parts.size(); ++i)
-        rows.append({platform::rt::format(nodeDates[i], u"Short Date"_s), share(total, ratioOf(parts[i]))});
+        rows.append(
+            {platform::rt::format(nodeDates[i], platform::rt::forms::shortDate), share(total, ratioOf(parts[i]))});
     restToLast(rows, total);
     return rows;
 }
@@ -177,7 +179,7 @@ QList<GeneratedRow> periodPlan(const QDate& start, const QDate& end, int months,
     QList<GeneratedRow> rows;
     QDate d = start;
     for (qint64 i = 0; i < count; ++i, d = d.addMonths(months))
-        rows.append({d.toString(u"yyyy/MM/dd"_s), each});
+        rows.append({platform::rt::format(d, platform::rt::forms::slashDate), each});
     restToLast(rows, total);
     return rows;
 }
@@ -197,7 +199,7 @@ QList<GeneratedRow> longTermPlan(const QDate& first, const QString& countText, M
     QList<GeneratedRow> rows;
     QDate d = first;
     for (qint64 i = 0; i < count; ++i, d = d.addMonths(months))
-        rows.append({d.toString(u"yyyy/MM/dd"_s), shown(amount)});
+        rows.append({platform::rt::format(d, platform::rt::forms::slashDate), shown(amount)});
     return rows;
 }
 

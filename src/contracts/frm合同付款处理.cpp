@@ -153,6 +153,8 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     Text5 = box(Frame3, u"Text5"_s);
     Text6 = box(Frame3, u"Text6"_s);
     Text7 = box(Frame3, u"Text7"_s);
+    platform::limitToColumns(u"报销单表"_s, {{Text4, u"票据编号"_s}, {Text5, u"对方单位名称"_s}, {Text6, u"对方银行"_s},
+                                          {Text7, u"对方帐号"_s}});
     DTPicker1 = platform::named(new QDateEdit(Frame3), u"DTPicker1"_s);
     DTPicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
     DTPicker1->setCalendarPopup(true);
@@ -621,7 +623,7 @@ void frm合同付款处理::printPayments()
     try {
         print::PrintGrid(s_, *MSFlexGrid2, platform::ScaleMode::Twips, u"合同付款清单"_s,
                          u"合同编号"_s + Text3[0]->text() + u" 截至日期"_s
-                             + platform::rt::format(s_.clock().today(), u"Short Date"_s),
+                             + platform::rt::format(s_.clock().today(), platform::rt::forms::shortDate),
                          true, 0);
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e, platform::ErrorForm::Description);

@@ -80,6 +80,7 @@ frm合同履行计划::frm合同履行计划(shell::Session& session, const 履�
     Text5 = platform::named(new QPlainTextEdit(Frame5), u"Text5"_s);
     Text5->setMaximumHeight(70);
     Text6 = platform::named(new QLineEdit(Frame5), u"Text6"_s);
+    platform::limitToColumns(u"合同履行计划表"_s, {{Text1, u"阶段"_s}, {Text6, u"检查人"_s}});
     DTPicker1 = platform::named(new QDateEdit(Frame5), u"DTPicker1"_s);
     DTPicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
     DTPicker1->setCalendarPopup(true);
@@ -206,7 +207,7 @@ void frm合同履行计划::saveNode()
         return;
     }
     const QString requirement = platform::rt::trimBlanks(Text2->toPlainText());
-    const QString deadlineText = platform::rt::format(deadline.date(), u"Short Date"_s);
+    const QString deadlineText = platform::rt::format(deadline.date(), platform::rt::forms::shortDate);
     try {
         if (adding()) {
             const qint64 id = service_.add(p_.合同编号, stage, requirement, deadline.date());
@@ -328,7 +329,7 @@ void frm合同履行计划::saveCheck()
     }
     MSFlexGrid2->setTextMatrix(row, 4, Text5->toPlainText());
     MSFlexGrid2->setTextMatrix(row, 5, Text6->text());
-    MSFlexGrid2->setTextMatrix(row, 6, platform::rt::format(DTPicker1->date(), u"Short Date"_s));
+    MSFlexGrid2->setTextMatrix(row, 6, platform::rt::format(DTPicker1->date(), platform::rt::forms::shortDate));
     fitGridRow(*MSFlexGrid2, row, 4, 6, true);
 }
 

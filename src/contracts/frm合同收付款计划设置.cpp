@@ -70,6 +70,10 @@ frm合同收付款计划设置::frm合同收付款计划设置(shell::Session& s
     Text1 = box(Frame1, u"Text1"_s);
     Text2 = box(Frame1, u"Text2"_s);
     Text3 = box(Frame1, u"Text3"_s);
+    if (p_.收款)
+        platform::limitToColumn(Text3, u"合同收款计划表"_s, u"收款条件"_s);
+    else
+        platform::limitToColumn(Text3, u"合同付款计划表"_s, u"付款条件"_s);
     Label2 = platform::named(new QLabel(Frame1), u"Label2"_s);
     Label3 = platform::named(new QLabel(Frame1), u"Label3"_s);
     Label4 = platform::named(new QLabel(Frame1), u"Label4"_s);
@@ -385,7 +389,7 @@ void frm合同收付款计划设置::putIntoGrid()
             return;
         }
     }
-    const QString date = DTPicker1->date().toString(u"yyyy-MM-dd"_s);
+    const QString date = platform::rt::format(DTPicker1->date(), platform::rt::forms::dashDate);
     if (adding()) {
         appendRow(date, Text1->text(), Text2->text(), Text3->text(), QString());
         return;

@@ -53,6 +53,7 @@ frm合同附件处理::frm合同附件处理(shell::Session& session, QWidget* p
     platform::chooseOnly(Combo1);   // any type may be typed; the list itself stays as offered
     Combo1->addItems({u"txt"_s, u"doc"_s, u"xls"_s, u"bmp"_s, u"jpg"_s, u"gif"_s});
     Combo1->setEditText(QString());
+    platform::limitToColumns(u"合同附件"_s, {{Text2, u"文件名"_s}, {Combo1->lineEdit(), u"文件类型"_s}});
     auto* form = new QGridLayout(Frame1);
     form->addWidget(platform::named(new QLabel(u"文件路径"_s, Frame1), u"Label2"_s), 0, 0);
     form->addWidget(Text1, 0, 1);

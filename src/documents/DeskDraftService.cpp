@@ -2,6 +2,7 @@
 
 #include "documents/DeliveryRows.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
 
@@ -88,7 +89,7 @@ DeskSendResult DeskDraftService::send(qint64 documentId, BodyPlaceholderValues v
 
     int marked = 0;
     if (doc->templateKind == u"HTML"_s) {
-        values.发送日期 = now.toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        values.发送日期 = platform::rt::format(now, platform::rt::forms::dashDateTime);
         const QString body = db_.scalar(u"SELECT 文件内容 FROM XZ文件记录 WHERE UniqueID = ?"_s, {documentId}).toString();
         const QString filled = fillPlaceholders(body, values);
         marked = db_.exec(u"UPDATE XZ文件记录 SET 文件修改内容 = ?, 文件内容 = ?, 是否发送 = 1, 发送日期 = ?"

@@ -1,6 +1,7 @@
 #include "documents/DeskLists.h"
 
 #include "documents/DeskPager.h"
+#include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 
 #include <QHeaderView>
@@ -20,16 +21,6 @@ constexpr int deskRowTwips = 345;
 constexpr int deskMinTitleTwips = 1200;
 
 } // namespace
-
-QString deskStamp(const QDateTime& when)
-{
-    return when.isValid() ? when.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString();
-}
-
-QString deskDay(const QDateTime& when)
-{
-    return when.isValid() ? when.toString(u"yyyy-MM-dd"_s) : QString();
-}
 
 void shapeListGrid(platform::FlexGrid& grid, int cols)
 {
@@ -122,13 +113,15 @@ QString actionWord(DeskList list, const DocumentRow& row)
 
 QStringList deskCells(DeskList list, const DocumentRow& row, int index)
 {
+    const auto stamp = [](const QDateTime& t) { return platform::rt::format(t, platform::rt::forms::dashDateTime); };
     const QString key = QString::number(row.DocumentId);
     const QString action = actionWord(list, row);
     if (list == DeskList::Notices || list == DeskList::Announcements)
-        return {QString::number(index + 1), {}, row.Number, row.Title, deskStamp(row.SentTime),
-                row.SenderDepartment, row.SenderPost, row.SenderName, deskDay(row.DueDate), action, key};
-    return {QString::number(index + 1), {},  row.Number, row.Title, row.Urgency, deskStamp(row.SentTime),
-            row.SenderDepartment, row.SenderPost, row.SenderName, deskStamp(row.DeliveredTime), action, key};
+        return {QString::number(index + 1), {}, row.Number, row.Title, stamp(row.SentTime),
+                row.SenderDepartment, row.SenderPost, row.SenderName,
+                platform::rt::format(row.DueDate, platform::rt::forms::dashDate), action, key};
+    return {QString::number(index + 1), {},  row.Number, row.Title, row.Urgency, stamp(row.SentTime),
+            row.SenderDepartment, row.SenderPost, row.SenderName, stamp(row.DeliveredTime), action, key};
 }
 
 void setUpDeskGrid(platform::FlexGrid& grid, DeskList list)

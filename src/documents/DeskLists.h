@@ -37,9 +37,6 @@ QString actionWord(DeskList list, const DocumentRow& row);
 // the attachment mark, holds none).
 QStringList deskCells(DeskList list, const DocumentRow& row, int index);
 
-// A date-time and a day as the lists show them; empty when there is none.
-QString deskStamp(const QDateTime& when);
-QString deskDay(const QDateTime& when);
 // A list grid of `cols` columns with its heading row and number column
 // fixed, the lists' font and rows 345 twips high at least.
 void shapeListGrid(platform::FlexGrid& grid, int cols);

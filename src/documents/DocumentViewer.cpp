@@ -7,6 +7,7 @@
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
 #include "platform/BodyView.h"
+#include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
@@ -387,7 +388,7 @@ bool DocumentViewer::displayRelated(qint64 documentId)
 
 void DocumentViewer::fillHeader(const ViewerDocument& d)
 {
-    const QString sent = d.sentTime.isValid() ? d.sentTime.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString();
+    const QString sent = platform::rt::format(d.sentTime, platform::rt::forms::dashDateTime);
     const QString texts[7] = {d.title, d.number, sent, d.departmentName, d.drafterName, d.urgency, d.flowType};
     for (int i = 0; i < 7; ++i)
         header_[i]->setText(texts[i]);

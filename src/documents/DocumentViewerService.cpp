@@ -3,6 +3,7 @@
 #include "documents/BodyMarkup.h"
 #include "documents/DeskService.h"
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -271,7 +272,7 @@ OpinionParticulars DocumentViewerService::opinionParticulars(qint64 documentId)
     OpinionParticulars p;
     if (!r)
         return p;
-    const auto stamp = [](const QDateTime& t) { return t.isValid() ? t.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString(); };
+    const auto stamp = [](const QDateTime& t) { return platform::rt::format(t, platform::rt::forms::generalDate); };
     const auto flag = [&](const QString& c) { return r->isNull(c) ? std::optional<bool>() : std::optional(r->flag(c)); };
     p.文件标题 = r->text(u"文件标题"_s);
     p.文件编号 = r->text(u"编号"_s);

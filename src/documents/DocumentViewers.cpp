@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/BodyView.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -27,15 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace documents {
 
-namespace {
-
-QString viewerStamp(const QDateTime& t)
-{
-    return t.isValid() ? t.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString();
-}
-
-} // namespace
-
 QString documentKindWord(const DocumentRow& row)
 {
     if (row.IsNotice)
@@ -47,7 +39,7 @@ QString documentKindWord(const DocumentRow& row)
 
 ReplyLabels replyLabels(DeskList list, const DocumentRow& row)
 {
-    const QString arrival = u"】 文件送达时间 "_s + viewerStamp(row.SentTime);
+    const QString arrival = u"】 文件送达时间 "_s + platform::rt::format(row.SentTime, platform::rt::forms::dashDateTime);
     const QString locked = u"【正文不允许修改"_s + arrival;
     const bool main = row.IsMainRecipient != 0;
     ReplyLabels l;
@@ -155,8 +147,13 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
 {
     DocumentViewer* v = viewer(ViewerKind::Main);
     v->Tag = listWord + u'|' + QString::number(row.DocumentId) + u'|' + QString::number(index);
-    const QString header[7] = {row.Title,      row.Number,  viewerStamp(row.SentTime), row.SenderDepartment,
-                               row.SenderName, row.Urgency, row.FlowType};
+    const QString header[7] = {row.Title,
+                               row.Number,
+                               platform::rt::format(row.SentTime, platform::rt::forms::dashDateTime),
+                               row.SenderDepartment,
+                               row.SenderName,
+                               row.Urgency,
+                               row.FlowType};
     for (int i = 0; i < 7; ++i)
         v->header(i)->setText(header[i]);
     v->Label1(4)->setText(listWord == u"查询"_s ? documentKindWord(row)
@@ -231,7 +228,7 @@ void DocumentViewers::fillFolderHeader(const DocumentRow& row, const QString& ki
     // The list's own texts where the row has them.
     v->header(0)->setText(row.Title);
     v->header(1)->setText(row.Number);
-    v->header(2)->setText(viewerStamp(row.SentTime));
+    v->header(2)->setText(platform::rt::format(row.SentTime, platform::rt::forms::dashDateTime));
     v->header(5)->setText(row.Urgency);
     v->header(6)->setText(row.FlowType);
 }

@@ -290,9 +290,10 @@ BodyRestoreValues DraftService::restoreValues(const StoredDraft& d) const
         v.拟稿人Eng = who->text(u"英文名"_s);
     }
     if (d.拟稿日期.isValid())
-        v.拟稿日期 = QStringList{platform::rt::format(d.拟稿日期, u"Short Date"_s), d.拟稿日期.toString(u"yyyy-MM-dd"_s)};
+        v.拟稿日期 = QStringList{platform::rt::format(d.拟稿日期, platform::rt::forms::shortDate),
+                                 platform::rt::format(d.拟稿日期, platform::rt::forms::dashDate)};
     if (d.发送日期.isValid())
-        v.发送日期 = d.发送日期.toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        v.发送日期 = platform::rt::format(d.发送日期, platform::rt::forms::dashDateTime);
     if (const auto post = db_.first(
             u"SELECT 岗位信息new.岗位名称, 职能部门new.职能部门名称 FROM 岗位信息new INNER JOIN 职能部门new "
             "ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号 WHERE 岗位信息new.岗位代号 = ?"_s,
@@ -301,7 +302,7 @@ BodyRestoreValues DraftService::restoreValues(const StoredDraft& d) const
         v.拟稿岗位 = post->text(u"岗位名称"_s);
     }
     if (d.到期日期.isValid())
-        v.到期日期 = platform::rt::format(d.到期日期, u"Short Date"_s);
+        v.到期日期 = platform::rt::format(d.到期日期, platform::rt::forms::shortDate);
     v.紧急程度 = d.紧急程度;
     v.附件数量 = QString::number(
         db_.scalar(u"SELECT COUNT(*) FROM XZ文件附件 WHERE 行政文件ID = ?"_s, {d.UniqueID}).toLongLong());

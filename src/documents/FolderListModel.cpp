@@ -3,6 +3,7 @@
 #include "documents/DeskListPanel.h"
 #include "documents/DeskLists.h"
 #include "documents/DeskPager.h"
+#include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 
 #include <QHeaderView>
@@ -156,6 +157,8 @@ const FolderGridDesign& searchGridDesign(SearchScope scope)
 
 QStringList folderCells(FolderList list, const DocumentRow& row, int index, bool* stateRed)
 {
+    const auto stamp = [](const QDateTime& t) { return platform::rt::format(t, platform::rt::forms::dashDateTime); };
+    const auto day = [](const QDateTime& t) { return platform::rt::format(t, platform::rt::forms::dashDate); };
     const QString position = QString::number(index + 1);
     const QString key = QString::number(row.DocumentId);
     if (stateRed)
@@ -165,19 +168,19 @@ QStringList folderCells(FolderList list, const DocumentRow& row, int index, bool
     switch (list) {
     case FolderList::Finished:
     case FolderList::AllSent:
-        return {position, row.TypeName, folderStateText(row), row.Number, row.Title, deskStamp(row.SentTime),
-                deskStamp(row.EndDate), u"查看"_s, followUp, linked, row.Finished ? u"重新起草"_s : QString(), key};
+        return {position, row.TypeName, folderStateText(row), row.Number, row.Title, stamp(row.SentTime),
+                stamp(row.EndDate), u"查看"_s, followUp, linked, row.Finished ? u"重新起草"_s : QString(), key};
     case FolderList::InCirculation:
-        return {position, row.TypeName, row.Number, row.Title, row.Urgency, deskStamp(row.SentTime),
+        return {position, row.TypeName, row.Number, row.Title, row.Urgency, stamp(row.SentTime),
                 row.StepDepartmentName, row.StepPostName, row.StepHolderName, u"查看"_s, key};
     case FolderList::Reviewed:
         return {position, row.TypeName, folderStateText(row), row.Number, row.Title, row.SenderDepartment,
-                deskStamp(row.SentTime), deskStamp(row.EndDate), u"查看"_s, followUp, linked, key};
+                stamp(row.SentTime), stamp(row.EndDate), u"查看"_s, followUp, linked, key};
     case FolderList::ReviewBack:
         return {position, row.TypeName, folderStateText(row), row.Number, row.Title, row.SenderDepartment,
-                deskStamp(row.ReviewBackRequestDate), deskStamp(row.EndDate), u"回看"_s, followUp, linked, key};
+                stamp(row.ReviewBackRequestDate), stamp(row.EndDate), u"回看"_s, followUp, linked, key};
     case FolderList::Drafts:
-        return {position, row.TypeName, row.Number, row.Title, deskDay(row.DraftDate), row.Urgency, row.FlowType,
+        return {position, row.TypeName, row.Number, row.Title, day(row.DraftDate), row.Urgency, row.FlowType,
                 u"编辑"_s, u"发送"_s, u"删除"_s, key};
     case FolderList::SearchResults: break;
     }
@@ -197,6 +200,8 @@ QString searchStateText(const DocumentRow& row)
 
 QStringList searchCells(SearchScope scope, const DocumentRow& row, int index, bool* stateRed)
 {
+    const auto stamp = [](const QDateTime& t) { return platform::rt::format(t, platform::rt::forms::dashDateTime); };
+    const auto day = [](const QDateTime& t) { return platform::rt::format(t, platform::rt::forms::dashDate); };
     const QString position = QString::number(index + 1);
     const QString key = QString::number(row.DocumentId);
     if (stateRed)
@@ -210,23 +215,23 @@ QStringList searchCells(SearchScope scope, const DocumentRow& row, int index, bo
             action = u"盖章"_s;
         else if (row.IsApprovalDocument && row.IsMainRecipient)
             action = u"审批"_s;
-        return {position, {}, row.TypeName, row.Number, row.Title, deskStamp(row.SentTime), row.SenderDepartment,
-                row.SenderPost, row.SenderName, deskDay(row.DueDate), action, key};
+        return {position, {}, row.TypeName, row.Number, row.Title, stamp(row.SentTime), row.SenderDepartment,
+                row.SenderPost, row.SenderName, day(row.DueDate), action, key};
     }
     case SearchScope::SentBox: {
         const bool ended = row.Finished && !row.Withdrawn;
         const bool refused = row.IsApprovalDocument && !row.Agreed;
-        return {position, {}, row.TypeName, searchStateText(row), row.Number, row.Title, deskStamp(row.SentTime),
-                deskDay(row.DueDate), u"查看"_s, ended && !refused ? u"转(下)发"_s : QString(),
+        return {position, {}, row.TypeName, searchStateText(row), row.Number, row.Title, stamp(row.SentTime),
+                day(row.DueDate), u"查看"_s, ended && !refused ? u"转(下)发"_s : QString(),
                 ended ? u"关联起草"_s : QString(), ended || row.Withdrawn ? u"重新起草"_s : QString(), key};
     }
     case SearchScope::Cabinet:
-        return {position, {}, row.TypeName, searchStateText(row), row.Number, row.Title, deskStamp(row.SentTime),
-                row.SenderDepartment, row.SenderPost, row.SenderName, deskDay(row.DueDate), u"查看"_s,
+        return {position, {}, row.TypeName, searchStateText(row), row.Number, row.Title, stamp(row.SentTime),
+                row.SenderDepartment, row.SenderPost, row.SenderName, day(row.DueDate), u"查看"_s,
                 folderOffersFollowUp(row) ? u"关联起草"_s : QString(), key};
     case SearchScope::Drafts: break;
     }
-    return {position, {}, row.TypeName, row.Number, row.Title, deskDay(row.DraftDate), deskDay(row.DueDate),
+    return {position, {}, row.TypeName, row.Number, row.Title, day(row.DraftDate), day(row.DueDate),
             u"编辑"_s, u"发送"_s, u"删除"_s, key};
 }
 

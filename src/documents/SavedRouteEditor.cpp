@@ -7,6 +7,7 @@
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "common/DepartmentTree.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QBoxLayout>
@@ -113,6 +114,7 @@ SavedRouteEditor::SavedRouteEditor(shell::Session& session, RouteOwner owner, QW
     nameCaption->setObjectName(u"Label1(18)"_s);
     Text6 = new QLineEdit(Picture15);
     Text6->setObjectName(u"Text6"_s);
+    platform::limitToColumn(Text6, u"XZ自定义流转路径设置"_s, u"路径名称"_s);
     Check2 = new QCheckBox(u"逐级流转"_s, Picture15);
     Check2->setObjectName(u"Check2"_s);
     nameRow->addWidget(nameCaption);

@@ -3,6 +3,7 @@
 #include "documents/BodyMarkup.h"
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ SentRouteText sentRouteText(const QList<SentRouteStep>& steps, bool parallel)
         out.path += parallel ? u"→"_s + who + u"\r\n"_s : who + u"\r\n↓\r\n"_s;
         if (s.回复日期.isValid())
             out.answers.append({s.部门名称 + u'-' + s.岗位名称 + u"  ("_s + s.姓名 + u")  \t"_s
-                                    + s.回复日期.toString(u"yyyy年MM月dd日"_s),
+                                    + platform::rt::format(s.回复日期, platform::rt::forms::chineseDate),
                                 s.回复内容, s.UniqueID});
         if (!parallel && !s.回复日期.isValid())
             out.state = u"流转中"_s;

@@ -13,6 +13,7 @@
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
@@ -24,7 +25,6 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScrollArea>
@@ -343,7 +343,7 @@ QWidget* frmXZQuenlor::buildStatusBar()
     QWidget* bar = platform::statusPanels(
         this, u"StatusBar1"_s,
         {{u"部门"_s}, {}, {u"登录岗位"_s}, {}, {{}, StatusPanel::Spring}, {},
-         {{}, StatusPanel::Date, QLocale(QLocale::Chinese, QLocale::China).dateFormat(QLocale::ShortFormat), 9},
+         {{}, StatusPanel::Date, {}, 9},
          {{}, StatusPanel::Time}},
         s_.clock());
     statusDept_ = bar->findChild<QLabel*>(u"StatusBar1(2)"_s);
@@ -377,7 +377,7 @@ QString frmXZQuenlor::日期显示() const
     static constexpr const char16_t* weekdays[] = {u" 星期一", u" 星期二", u" 星期三", u" 星期四",
                                                    u" 星期五", u" 星期六", u" 星期日"};
     const QDate today = s_.clock().today();
-    return u"今天是："_s + QLocale(QLocale::Chinese, QLocale::China).toString(today, QLocale::ShortFormat)
+    return u"今天是："_s + platform::rt::format(today, platform::rt::forms::shortDate)
         + QString::fromUtf16(weekdays[today.dayOfWeek() - 1]);
 }
 

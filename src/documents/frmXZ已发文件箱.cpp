@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
 #include "platform/BodyView.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/ItemChoice.h"
 #include "platform/RichTextEdit.h"
@@ -195,11 +196,12 @@ void frmXZ已发文件箱::已发文件显示()
         txtUgent->setText(d->紧急程度);
         txtTitle->setText(d->文件标题);
         txtWriter->setText(d->拟稿人姓名);
-        txtWriteDate->setText(d->拟稿日期.toString(u"yyyy年MM月dd日"_s));
-        txtSendDate->setText(d->发送日期.date().toString(u"yyyy年MM月dd日"_s));
+        txtWriteDate->setText(platform::rt::format(d->拟稿日期, platform::rt::forms::chineseDate));
+        txtSendDate->setText(platform::rt::format(d->发送日期, platform::rt::forms::chineseDate));
         txtDepartment->setText(d->部门名称);
         txtStation->setText(d->岗位名称);
-        txtEndDate->setText(d->到期日期.isValid() ? d->到期日期.toString(u"yyyy年MM月dd日"_s) : u"无"_s);
+        txtEndDate->setText(d->到期日期.isValid() ? platform::rt::format(d->到期日期, platform::rt::forms::chineseDate)
+                                                  : u"无"_s);
         if (d->isHtml()) {
             const QString page = DraftService(s_.db(), s_.paths()).writePage(sentViewPage, d->文件内容);
             written_ << page;

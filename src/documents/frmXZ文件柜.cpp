@@ -3,6 +3,7 @@
 #include "documents/frmXZ已发文件箱.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Messages.h"
 #include "platform/ItemChoice.h"
@@ -215,7 +216,7 @@ void frmXZ文件柜::showRows(const QList<CabinetRow>& rows, bool search)
     for (const CabinetRow& r : rows) {
         auto* item = new QTreeWidgetItem(
             ListView1, QStringList{r.编号, r.文件标题, r.姓名, search ? r.文件类型 : r.文件名称,
-                                   r.发送日期.isValid() ? r.发送日期.toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString()});
+                                   platform::rt::format(r.发送日期, platform::rt::forms::generalDate)});
         item->setData(0, cabinetKeyRole, u"$"_s + QString::number(r.UniqueID));
     }
     if (sortColumn_ >= 0)

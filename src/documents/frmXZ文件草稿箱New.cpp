@@ -79,7 +79,7 @@ void frmXZ文件草稿箱New::Form_Load()
         attachments_.clear();
         showAttachmentRows();
         Text2[1]->setText(s_.user.CurrentUserName);
-        Text2[2]->setText(platform::rt::format(s_.clock().today(), u"Short Date"_s));
+        Text2[2]->setText(platform::rt::format(s_.clock().today(), platform::rt::forms::shortDate));
 
         Combo3->clear();
         DeptAbbreviations = QStringList{QString()};
@@ -215,9 +215,11 @@ void frmXZ文件草稿箱New::关联文件内容显示()
     Check8->setChecked(d->允许修改);
     Text11->setText(d->印章名称);
     const QDate today = s_.clock().today();
-    Text2[2]->setText(platform::rt::format(draft && d->拟稿日期.isValid() ? d->拟稿日期 : today, u"Short Date"_s));
+    Text2[2]->setText(
+        platform::rt::format(draft && d->拟稿日期.isValid() ? d->拟稿日期 : today, platform::rt::forms::shortDate));
     if (draft)
-        Text2[5]->setText(d->到期日期.isValid() ? platform::rt::format(d->到期日期, u"Short Date"_s) : QString());
+        Text2[5]->setText(d->到期日期.isValid() ? platform::rt::format(d->到期日期, platform::rt::forms::shortDate)
+                                                : QString());
     Text2[6]->setText(d->紧急程度);
     Text2[0]->setText(d->文件标题);
     selectDocumentName(d->文件类型);

@@ -7,6 +7,7 @@
 #include "platform/AppError.h"
 #include "platform/BodyView.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
 #include "rtfhtml/RtfToHtml.h"
@@ -94,7 +95,7 @@ bool frmXZ文件草稿箱New::获取发送网页内容(QString& body)
     v.标题 = Text2[0]->text();
     v.拟稿人 = Text2[1]->text();
     v.拟稿日期 = Text2[2]->text();
-    v.发送日期 = s_.clock().now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    v.发送日期 = platform::rt::format(s_.clock().now(), platform::rt::forms::dashDateTime);
     v.拟稿人Eng = DrafterEnglishName;
     v.拟稿部门 = Text2[3]->text();
     v.拟稿岗位 = Text2[4]->text();

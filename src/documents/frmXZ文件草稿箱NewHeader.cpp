@@ -115,7 +115,8 @@ void frmXZ文件草稿箱New::Picture8_Click(int index)
 
 void frmXZ文件草稿箱New::MonthView1_DateClick(const QDate& date)
 {
-    Text2[MonthView1->property("field").toInt() == 2 ? 2 : 5]->setText(platform::rt::format(date, u"Short Date"_s));
+    Text2[MonthView1->property("field").toInt() == 2 ? 2 : 5]->setText(
+        platform::rt::format(date, platform::rt::forms::shortDate));
     MonthView1->hide();
 }
 

@@ -163,6 +163,7 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
         g->setColumnStretch(c, 1);
     for (int i : {3, 4, 6})
         Text2[i]->setReadOnly(true);
+    platform::limitToColumn(Text2[0], u"XZ文件记录"_s, u"文件标题"_s);
     for (QLineEdit* field : Text2)
         field->setMinimumWidth(fontMetrics().horizontalAdvance(u"2026/12/31 "_s) + 8);
     Label1_39 = platform::named(new QLabel(u"请选择文件类型"_s, Picture10), u"Label1(39)"_s);

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
@@ -146,7 +147,7 @@ frm考核统计::frm考核统计(shell::Session& session, QWidget* parent)
 
 void frm考核统计::Form_Load()
 {
-    Text1_->setText(session_.clock().today().toString(u"yyyyMM"_s));
+    Text1_->setText(platform::rt::format(session_.clock().today(), platform::rt::forms::monthKey));
     SSTab1_->setCurrentIndex(0);
     try {
         Combo1_->clear();

@@ -1,5 +1,6 @@
 #include "files/CompanyFileList.h"
 
+#include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 
@@ -50,7 +51,7 @@ void fill(platform::FlexGrid* grid, const QList<FileEntry>& rows, bool queryLook
                                 e.keywords,
                                 QString::number(e.level),
                                 e.uploaderName,
-                                e.uploaded.date().toString(u"yyyy-MM-dd"_s),
+                                platform::rt::format(e.uploaded, platform::rt::forms::dashDate),
                                 e.downloadable ? u"√"_s : u"×"_s,
                                 QString::number(e.id)};
         for (int c = 0; c < cells.size(); ++c)

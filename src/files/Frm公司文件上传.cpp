@@ -64,6 +64,8 @@ Frm公司文件上传::Frm公司文件上传(shell::Session& session, QWidget* p
     DownLoad = platform::named(new QCheckBox(u"允许下载"_s), u"DownLoad"_s);
     Text2 = platform::named(new QLineEdit, u"Text2"_s);
     Text2->setEnabled(false);
+    platform::limitToColumns(u"公司文件信息"_s, {{Text1[0], u"编号"_s}, {Text1[1], u"文件名称"_s}, {Text1[2], u"摘要"_s},
+                                               {Text1[3], u"关键字"_s}, {Combo1->lineEdit(), u"文件类别"_s}});
     Command5 = platform::named(new QPushButton(u"加载"_s), u"Command5(1)"_s);
     Command1 = platform::named(new QPushButton(u"新增"_s), u"Command1"_s);
     Command2 = platform::named(new QPushButton(u"确定"_s), u"Command2"_s);

@@ -80,4 +80,25 @@ QString format(double value, const QString& pattern = {});
 // True counts as -1.
 QString format(const QVariant& value, const QString& pattern = {});
 
+// The date forms the windows show, by name, for format(). The runtime's own
+// named forms write a date as a Chinese system does; the written forms are the
+// few fixed ones that some windows, printouts and keys use whatever the system.
+namespace forms {
+inline const QString shortDate = QStringLiteral("Short Date");       // 2026/12/4
+inline const QString longDate = QStringLiteral("Long Date");         // 2026年12月4日
+inline const QString generalDate = QStringLiteral("General Date");   // 2026/12/4 9:05:00; the date alone at midnight
+inline const QString shortTime = QStringLiteral("Short Time");       // 09:05
+inline const QString longTime = QStringLiteral("Long Time");         // 9:05:00
+inline const QString dashDate = QStringLiteral("yyyy-mm-dd");        // 2026-12-04
+inline const QString dashDateTime = QStringLiteral("yyyy-mm-dd hh:nn:ss");   // 2026-12-04 09:05:00
+inline const QString dashMonth = QStringLiteral("yyyy-mm");          // 2026-12
+inline const QString slashDate = QStringLiteral("yyyy/mm/dd");       // 2026/12/04
+inline const QString slashDateTime = QStringLiteral("yyyy/mm/dd hh:nn:ss");  // 2026/12/04 09:05:00
+inline const QString chineseDate = QStringLiteral("yyyy年mm月dd日");  // 2026年12月04日
+inline const QString timeOfDay = QStringLiteral("hh:nn:ss");         // 09:05:00
+inline const QString yearKey = QStringLiteral("yyyy");               // 2026
+inline const QString monthKey = QStringLiteral("yyyymm");            // 202612
+inline const QString dayKey = QStringLiteral("yyyymmdd");            // 20261204
+} // namespace forms
+
 } // namespace platform::rt

@@ -143,6 +143,30 @@ void writeVersion(Db& db, int version)
 
 } // namespace
 
+int textColumnLength(const QString& table, const QString& column)
+{
+    const auto found = scriptTables().constFind(bareName(table));
+    if (found == scriptTables().cend() || found->create.isEmpty())
+        throw AppError(errnum::generic, u"数据库脚本中没有表 "_s + table);
+    // A column's line: its name, its type and what follows; quoted names in
+    // brackets as the script writes a few of them.
+    static const QRegularExpression definition(
+        u"^\\s*(\\[[^\\]]+\\]|[^\\s,()]+)\\s+([A-Za-z]+)\\s*(?:\\(\\s*(\\d+|MAX)\\s*(?:,\\s*\\d+\\s*)?\\))?"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QString wanted = column.toCaseFolded();
+    for (auto it = definition.globalMatch(found->create); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (bareName(m.captured(1)) != wanted)
+            continue;
+        const QString type = m.captured(2).toUpper();
+        const bool text = type == u"NVARCHAR"_s || type == u"VARCHAR"_s || type == u"NCHAR"_s || type == u"CHAR"_s;
+        if (!text || m.captured(3).compare(u"MAX"_s, Qt::CaseInsensitive) == 0)
+            return 0;
+        return m.captured(3).isEmpty() ? 1 : m.captured(3).toInt();
+    }
+    throw AppError(errnum::generic, u"数据库脚本中没有列 "_s + table + u'.' + column);
+}
+
 void createSchema(Db& db)
 {
     db.executeScript(resourceText(u":/sql/schema.sql"_s));

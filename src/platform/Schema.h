@@ -46,6 +46,13 @@ void rebuildChangedTablesFromScript(Db& db);
 // what it threw pass. Without a runner the work runs at once.
 using UpgradeRunner = std::function<void(const QString& what, const std::function<void()>& work)>;
 
+// How many characters the schema lets a text column hold: n of NVARCHAR(n),
+// NCHAR(n), VARCHAR(n) or CHAR(n); 0 for a text without a limit
+// (NVARCHAR(MAX)) and for a column that holds no text. The server refuses a
+// longer value; the embedded file would take it. Throws AppError for a table
+// or a column the schema does not have.
+int textColumnLength(const QString& table, const QString& column);
+
 // Opens the embedded database file, creating it with the schema and the demo
 // organisation when it does not exist yet. An existing file made by an
 // earlier version runs the upgrade steps from its version on, each in one

@@ -5,6 +5,8 @@
 #include <QTreeView>
 
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
+#include "platform/Schema.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -13,12 +15,18 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -161,7 +169,6 @@ QWidget* statusPanels(QWidget* parent, const QString& name, const QList<StatusPa
     row->setContentsMargins(6, 2, 6, 2);
     struct Timed {
         QLabel* label;
-        bool date;
         QString format;
     };
     QList<Timed> timed;
@@ -181,9 +188,9 @@ QWidget* statusPanels(QWidget* parent, const QString& name, const QList<StatusPa
         row->addWidget(label, panel.fill ? 1 : 0);
         spareGiven = spareGiven || panel.fill;
         if (panel.kind == StatusPanel::Date)
-            timed.append({label, true, panel.format.isEmpty() ? QStringLiteral("yyyy-MM-dd") : panel.format});
+            timed.append({label, rt::forms::shortDate});
         else if (panel.kind == StatusPanel::Time)
-            timed.append({label, false, panel.format.isEmpty() ? QStringLiteral("HH:mm") : panel.format});
+            timed.append({label, panel.format.isEmpty() ? rt::forms::shortTime : panel.format});
     }
     if (!spareGiven)
         row->addStretch();
@@ -192,13 +199,130 @@ QWidget* statusPanels(QWidget* parent, const QString& name, const QList<StatusPa
     const auto tick = [timed, &clock] {
         const QDateTime now = clock.now();
         for (const Timed& t : timed)
-            t.label->setText(t.date ? now.date().toString(t.format) : now.time().toString(t.format));
+            t.label->setText(rt::format(now, t.format));
     };
     tick();
     auto* timer = new QTimer(bar);
     QObject::connect(timer, &QTimer::timeout, bar, tick);
     timer->start(1000);
     return bar;
+}
+
+namespace {
+
+// Cuts what the user adds to a box beyond its limit. The box's text before
+// an edit is the last one it showed outside an edit (textEdited may come
+// before textChanged, and a cut changes the text within the edit): the part
+// the edit inserted is cut to what still fits.
+class LengthLimit : public QObject {
+public:
+    LengthLimit(QLineEdit* box, int limit) : QObject(box), box_(box), limit_(limit), last_(box->text())
+    {
+        QObject::connect(box, &QLineEdit::textChanged, this, [this] {
+            if (box_->text() != last_) {
+                before_ = last_;
+                last_ = box_->text();
+            }
+        });
+        QObject::connect(box, &QLineEdit::textEdited, this, [this](const QString& text) { cut(text); });
+    }
+
+private:
+    void cut(const QString& text)
+    {
+        const QString previous = last_ == text ? before_ : last_;
+        if (cutting_ || text.size() <= limit_ || text.size() <= previous.size())
+            return;
+        qsizetype prefix = 0;
+        while (prefix < previous.size() && prefix < text.size() && previous.at(prefix) == text.at(prefix))
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < previous.size() - prefix && suffix < text.size() - prefix
+               && previous.at(previous.size() - 1 - suffix) == text.at(text.size() - 1 - suffix))
+            ++suffix;
+        const qsizetype inserted = text.size() - prefix - suffix;
+        const qsizetype fits = std::max<qsizetype>(0, limit_ - (text.size() - inserted));
+        if (fits >= inserted)
+            return;
+        // Removed as an edit of the user's, so the box stays modified; the
+        // removal reports an edit of its own, which is not cut again.
+        cutting_ = true;
+        box_->setSelection(int(prefix + fits), int(inserted - fits));
+        box_->del();
+        cutting_ = false;
+    }
+
+    QLineEdit* box_;
+    int limit_;
+    QString last_;
+    QString before_;
+    bool cutting_ = false;
+};
+
+// The same for a box of several lines. A document cannot be changed while it
+// reports a change, so the cut follows through the event queue, over what the
+// edits since the last look added, just before where the last one ended; a
+// document without undo steps holds only what the window set, which stays.
+class PlainLengthLimit : public QObject {
+public:
+    PlainLengthLimit(QWidget* box, QTextDocument* document, int limit)
+        : QObject(box), document_(document), limit_(limit), settled_(length())
+    {
+        QObject::connect(document, &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+            lastEnd_ = position + added;
+            QMetaObject::invokeMethod(this, [this] { cut(); }, Qt::QueuedConnection);
+        });
+    }
+
+private:
+    int length() const { return document_->characterCount() - 1; }
+    void cut()
+    {
+        const int excess = length() - std::max(settled_, limit_);
+        if (excess > 0 && document_->isUndoAvailable()) {
+            // The box's own cursor, after the insertion, moves back with the text.
+            const int end = std::min(lastEnd_, length());
+            QTextCursor cursor(document_);
+            cursor.setPosition(std::max(0, end - excess));
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        settled_ = length();
+    }
+
+    QTextDocument* document_;
+    int limit_;
+    int settled_;
+    int lastEnd_ = 0;
+};
+
+} // namespace
+
+void limitToColumn(QPlainTextEdit* box, const QString& table, const QString& column)
+{
+    const int limit = textColumnLength(table, column);
+    if (limit > 0)
+        new PlainLengthLimit(box, box->document(), limit);
+}
+
+void limitToColumn(QTextEdit* box, const QString& table, const QString& column)
+{
+    const int limit = textColumnLength(table, column);
+    if (limit > 0)
+        new PlainLengthLimit(box, box->document(), limit);
+}
+
+void limitToColumn(QLineEdit* box, const QString& table, const QString& column)
+{
+    const int limit = textColumnLength(table, column);
+    if (limit > 0)
+        new LengthLimit(box, limit);
+}
+
+void limitToColumns(const QString& table, std::initializer_list<std::pair<QLineEdit*, QString>> boxes)
+{
+    for (const auto& [box, column] : boxes)
+        limitToColumn(box, table, column);
 }
 
 namespace {

@@ -6,7 +6,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 class QTreeView;
 
@@ -67,6 +72,23 @@ QPushButton* namedButton(QWidget* parent, const QString& name, const QString& ca
 // filter lives as long as the box.
 void onEnterKey(QObject* box, std::function<void()> action);
 
+// A text box for a text kept in `table`.`column` takes no more characters
+// than the schema gives the column (textColumnLength): typing stops at the
+// limit and a paste or a drop is cut to it, so what the embedded file takes
+// the server takes too. A text the window puts in itself stays whole: a
+// longer value the embedded file kept shows as stored and can only shrink. A
+// column without a limit leaves the box as it is. Throws AppError for a table
+// or a column the schema does not have.
+void limitToColumn(QLineEdit* box, const QString& table, const QString& column);
+// The same for a text of several lines (a line break counts as one
+// character). What the user types, pastes or drops is cut to the limit as
+// soon as the event that brought it is done; a text the window sets with
+// setPlainText stays whole.
+void limitToColumn(QPlainTextEdit* box, const QString& table, const QString& column);
+void limitToColumn(QTextEdit* box, const QString& table, const QString& column);
+// The same for several boxes of one table, each with its column.
+void limitToColumns(const QString& table, std::initializer_list<std::pair<QLineEdit*, QString>> boxes);
+
 // Moves the focus to the next control in the tab order, as a Tab key press would.
 void focusNext(QWidget* from);
 
@@ -80,7 +102,7 @@ struct StatusPanel {
     enum Kind { Text, Date, Time, Spring };
     QString text{};
     Kind kind = Text;
-    QString format{};   // of a Date or Time panel; empty: yyyy-MM-dd, HH:mm
+    QString format{};   // of a Time panel, empty: the short time; a Date panel shows the short date
     int number = 0;     // in the panel's name; 0: the one after the previous panel's
     bool fill = false;  // the panel takes the bar's spare width
 };

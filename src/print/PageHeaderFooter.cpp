@@ -1,5 +1,6 @@
 #include "print/PageHeaderFooter.h"
 
+#include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/Printer.h"
 
@@ -101,7 +102,7 @@ void PrintPageFooter(platform::Printer& printer, const QDate& printDate, double 
     printer.line(leftMargin, tableBottom, leftMargin + tableWidth, tableBottom);
     const double lineHeight = printer.textHeight(u"的"_s);
 
-    const QString date = u"打印日期 "_s + printDate.toString(u"yyyy-MM-dd"_s);
+    const QString date = u"打印日期 "_s + platform::rt::format(printDate, platform::rt::forms::dashDate);
     printer.setCurrentX(leftMargin + tableWidth - printer.textWidth(date));
     printer.setCurrentY(tableBottom + lineHeight);
     printer.print(date);

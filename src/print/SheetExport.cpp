@@ -106,7 +106,7 @@ SheetContent SheetExport::layout(const ExportGrid& grid, const SheetExportReques
     const int captionRowStyle = sheet.addStyle(headingStyle(11, Horizontal::Centre));
     sheet.rows = {{0, 24.0, titleStyle}, {1, std::nullopt, subtitleStyle}, {2, std::nullopt, dateStyle},
                   {3, std::nullopt, captionRowStyle}};
-    const QString printDate = u"打印日期："_s + platform::rt::format(clock_.today(), u"yyyy年mm月dd日"_s);
+    const QString printDate = u"打印日期："_s + platform::rt::format(clock_.today(), platform::rt::forms::chineseDate);
     sheet.cells.append({0, 0, request.title, titleStyle});
     sheet.cells.append({1, 0, request.subtitle.isEmpty() ? QVariant() : QVariant(request.subtitle), subtitleStyle});
     sheet.cells.append({2, 0, printDate, dateStyle});

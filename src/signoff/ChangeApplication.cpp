@@ -54,7 +54,7 @@ Money absolute(Money m)
 
 QString monthText(const QDate& d)
 {
-    return d.toString(u"yyyyMM"_s);
+    return platform::rt::format(d, platform::rt::forms::monthKey);
 }
 
 // A date column read back; a missing one stays Null.

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
 #include "shell/Session.h"
@@ -36,13 +37,15 @@ void SignoffService::applyWaiver(qint64 id)
     const qint64 household = w->integer(u"ZH_ID"_s);
     const QString item = w->text(u"项目代号"_s);
     if (w->text(u"类型详细"_s) == u"一次性减免"_s) {
-        fees.creditUnpaidBills(household, item, w->date(u"减免开始日期"_s).toString(u"yyyyMM"_s),
-                               w->date(u"减免结束日期"_s).toString(u"yyyyMM"_s),
+        fees.creditUnpaidBills(household, item,
+                               platform::rt::format(w->date(u"减免开始日期"_s), platform::rt::forms::monthKey),
+                               platform::rt::format(w->date(u"减免结束日期"_s), platform::rt::forms::monthKey),
                                Money::fromValue((*w)[u"减免金额"_s]));
     } else {
         const Money newAmount = Money::fromValue((*w)[u"应收金额"_s]);
         fees.replaceStandard(household, item, newAmount);
-        fees.bringBillsToAmount(household, item, w->date(u"减免日期"_s).toString(u"yyyyMM"_s), newAmount);
+        fees.bringBillsToAmount(household, item,
+                                platform::rt::format(w->date(u"减免日期"_s), platform::rt::forms::monthKey), newAmount);
     }
     tx.commit();
 }

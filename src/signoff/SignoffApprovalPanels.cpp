@@ -2,6 +2,7 @@
 
 #include "signoff/SignoffMessages.h"
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -66,11 +67,6 @@ QWidget* approvalPanelFrame(const QString& caption, const QString& name, const Q
 QString approvalPanelAmount(const QVariant& value)
 {
     return value.isNull() ? QString() : platform::Money::fromValue(value).toText();
-}
-
-QString approvalPanelDate(const QDate& date, const QString& format = u"yyyy-MM-dd"_s)
-{
-    return date.isValid() ? date.toString(format) : QString();
 }
 
 void approvalPanelGridHeader(platform::FlexGrid* grid, const QStringList& headings)
@@ -167,8 +163,8 @@ void ApprovalSheetPanel::showSheet(const ApprovalSheet& sheet)
     title->setText(sheet.number + u' ' + sheet.type + u'(' + sheet.title + u')');
     Text1->setPlainText(sheet.reason);
     drafter->setText(sheet.drafter);
-    drafted->setText(approvalPanelDate(sheet.drafted));
-    submitted->setText(approvalPanelDate(sheet.submitted));
+    drafted->setText(platform::rt::format(sheet.drafted, platform::rt::forms::generalDate));
+    submitted->setText(platform::rt::format(sheet.submitted, platform::rt::forms::generalDate));
     if (sheet.type == u"减免签报"_s) {
         nature->setText(u"签报性质："_s + sheet.nature);
         nature->show();
@@ -198,9 +194,9 @@ void ApprovalSheetPanel::showWaiver(const ApprovalSheet& s)
         return;
     if (oneOff) {
         const QStringList texts{s.waiverItem,
-                                approvalPanelDate(s.waiverDate),
-                                approvalPanelDate(s.waiverFrom, u"yyyy-MM"_s),
-                                approvalPanelDate(s.waiverTo, u"yyyy-MM"_s),
+                                platform::rt::format(s.waiverDate, platform::rt::forms::generalDate),
+                                platform::rt::format(s.waiverFrom, platform::rt::forms::dashMonth),
+                                platform::rt::format(s.waiverTo, platform::rt::forms::dashMonth),
                                 approvalPanelAmount(s.oldDue),
                                 approvalPanelAmount(s.waived),
                                 approvalPanelAmount(s.due)};
@@ -211,7 +207,7 @@ void ApprovalSheetPanel::showWaiver(const ApprovalSheet& s)
     bool number = false;
     const double method = s.waiverMethod.toDouble(&number);
     const QStringList texts{s.waiverItem,
-                            approvalPanelDate(s.waiverDate),
+                            platform::rt::format(s.waiverDate, platform::rt::forms::generalDate),
                             approvalPanelAmount(s.standard),
                             approvalPanelAmount(s.oldDue),
                             approvalPanelAmount(s.due),
@@ -227,14 +223,14 @@ void ApprovalSheetPanel::showRename(const ApprovalSheet& s)
         return;
     rename_[0]->setText(s.formerName);
     rename_[1]->setText(s.newName);
-    rename_[2]->setText(approvalPanelDate(s.changeDate));
+    rename_[2]->setText(platform::rt::format(s.changeDate, platform::rt::forms::dashDate));
 }
 
 void ApprovalSheetPanel::showFeeAdjustment(const ApprovalSheet& s)
 {
     typeFrames->setCurrentWidget(Frame4);
     fee_[0]->setText(s.feeItemCode + u' ' + s.feeItemName);
-    fee_[1]->setText(approvalPanelDate(s.adjustDate));
+    fee_[1]->setText(platform::rt::format(s.adjustDate, platform::rt::forms::generalDate));
     fee_[2]->setText(s.method);
     fee_[3]->setText(s.precision);
 }
@@ -412,7 +408,7 @@ void ApprovalOpinionsPanel::showSteps(const QList<ProgressStep>& steps)
         MSFlexGrid2->setTextMatrix(r, 1, step.who());
         MSFlexGrid2->setTextMatrix(r, 3, step.opinion);
         if (step.answeredAt.isValid()) {
-            MSFlexGrid2->setTextMatrix(r, 2, step.answeredAt.date().toString(u"yyyy-MM-dd"_s));
+            MSFlexGrid2->setTextMatrix(r, 2, platform::rt::format(step.answeredAt, platform::rt::forms::generalDate));
             MSFlexGrid2->setTextMatrix(r, 4, step.agreed ? u"√"_s : u"×"_s);
         }
     }

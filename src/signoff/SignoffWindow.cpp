@@ -4,6 +4,7 @@
 #include "signoff/SignoffPanels.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
@@ -188,7 +189,7 @@ void SignoffWindow::Form_Load()
         Combo1->setCurrentIndex(-1);
         TreeView1->clear();
         drafter_->setText(s_.user.CurrentUserName);
-        Text14->setText(s_.clock().today().toString(u"yyyyMM"_s));
+        Text14->setText(platform::rt::format(s_.clock().today(), platform::rt::forms::monthKey));
         clearSheet();
         签报列表();
         Combo4->setCurrentIndex(0);

@@ -3,6 +3,7 @@
 #include "signoff/SignoffMessages.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -319,8 +320,8 @@ void frmKRP减免签报::Combo3_Click()
         return;
     try {
         const Money due = service_.unpaidSum(household_.householdId, Combo3->currentText().section(u' ', 0, 0),
-                                             DTPicker5->date().toString(u"yyyyMM"_s),
-                                             DTPicker4->date().toString(u"yyyyMM"_s));
+                                             platform::rt::format(DTPicker5->date(), platform::rt::forms::monthKey),
+                                             platform::rt::format(DTPicker4->date(), platform::rt::forms::monthKey));
         Text12->setText(due.toText());
         updateWaived();   // the waived amount follows the amount due too
     } catch (const platform::AppError& e) {

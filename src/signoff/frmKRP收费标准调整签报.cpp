@@ -2,9 +2,9 @@
 
 #include "signoff/FeeDataService.h"
 #include "signoff/SignoffMessages.h"
-#include "platform/Conversions.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -363,7 +363,7 @@ void frmKRP收费标准调整签报::Command6_Click()
         picker_->hide();
         clearGrid();
         MSFlexGrid1->setRedraw(false);
-        const QString date = platform::rt::format(DTPicker1->date(), u"Short Date"_s);
+        const QString date = platform::rt::format(DTPicker1->date(), platform::rt::forms::shortDate);
         const platform::Money price = adjustedAmount();
         for (const AdjustmentHousehold& h : households) {
             const QString amount = Option1->isChecked() ? newStandardText(h.floorArea, price, Combo3->currentText())

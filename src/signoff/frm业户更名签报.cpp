@@ -1,6 +1,7 @@
 #include "signoff/frm业户更名签报.h"
 
 #include "platform/Clock.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QDateEdit>
@@ -47,6 +48,7 @@ frm业户更名签报::frm业户更名签报(shell::Session& session, QWidget* p
     Text2->setReadOnly(true);
     Text3 = new QLineEdit(area);
     Text3->setObjectName(u"Text3"_s);
+    platform::limitToColumn(Text3, u"签报更名信息"_s, u"现业户姓名"_s);
     auto* layout = new QGridLayout(area);
     layout->addWidget(new QLabel(u"原业户姓名"_s, area), 0, 0);
     layout->addWidget(Text2, 0, 1);

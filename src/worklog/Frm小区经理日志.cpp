@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
@@ -98,6 +99,7 @@ Frm小区经理日志::Frm小区经理日志(shell::Session& session, QWidget* p
     form->addRow(u"复查时间："_s, DTPicker2);
     Text1 = platform::named(new QLineEdit, u"Text1"_s);
     Text1->setReadOnly(true);
+    platform::limitToColumns(u"office工作日志"_s, {{Text6, u"天气"_s}, {Text7, u"温度"_s}});
     form->addRow(u"检查人签名："_s, Text1);
     Combo2 = platform::named(new QComboBox, u"Combo2"_s);
     form->addRow(u"复查人签名："_s, Combo2);
@@ -135,7 +137,7 @@ Frm小区经理日志::Frm小区经理日志(shell::Session& session, QWidget* p
         if (row < 0)
             return;
         const bool control = QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
-        if (control && List1->item(row)->text() == sheetDay_.toString(u"yyyy-MM-dd"_s))
+        if (control && List1->item(row)->text() == platform::rt::format(sheetDay_, platform::rt::forms::dashDate))
             return;
         List1_Click(row);
     });
@@ -165,12 +167,14 @@ void Frm小区经理日志::activated()
     // what the author typed on it, whichever day it is, and that day stays
     // chosen when it is listed.
     const auto* chosen = List1->currentItem();
-    const bool sheetChosen = chosen && chosen->isSelected() && chosen->text() == sheetDay_.toString(u"yyyy-MM-dd"_s);
+    const bool sheetChosen = chosen && chosen->isSelected()
+        && chosen->text() == platform::rt::format(sheetDay_, platform::rt::forms::dashDate);
     Combo3->setCurrentIndex(0);
     relist();
     if (!sheetChosen)
         return;
-    const auto listed = List1->findItems(sheetDay_.toString(u"yyyy-MM-dd"_s), Qt::MatchExactly);
+    const auto listed
+        = List1->findItems(platform::rt::format(sheetDay_, platform::rt::forms::dashDate), Qt::MatchExactly);
     if (!listed.isEmpty()) {
         const QSignalBlocker quiet(List1);
         List1->setCurrentItem(listed.first());
@@ -193,7 +197,7 @@ void Frm小区经理日志::relist()
         const QSignalBlocker quiet(List1);
         List1->clear();
         for (const QDate& d : days)
-            List1->addItem(d.toString(u"yyyy-MM-dd"_s));
+            List1->addItem(platform::rt::format(d, platform::rt::forms::dashDate));
         List1->setCurrentRow(-1);
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e);
@@ -212,7 +216,7 @@ void Frm小区经理日志::showToday()
         }
         CurrentLogId.reset();
         Command1->setText(u"提交"_s);
-        Label1->setText(today.toString(u"yyyy-MM-dd"_s));
+        Label1->setText(platform::rt::format(today, platform::rt::forms::generalDate));
         Text6->clear();
         Text7->clear();
         Text3->clear();
@@ -230,7 +234,7 @@ void Frm小区经理日志::showToday()
 void Frm小区经理日志::List1_Click(int row)
 {
     try {
-        const auto log = service_.load(QDate::fromString(List1->item(row)->text(), u"yyyy-MM-dd"_s));
+        const auto log = service_.load(platform::rt::toDate(List1->item(row)->text()).date());
         if (!log) {
             // A date without a log: a save writes today's log, which the
             // sheet shows (empty when there is none yet).
@@ -251,7 +255,7 @@ void Frm小区经理日志::showLog(const WorkLog& log)
     sheetDay_ = log.day;
     CurrentLogId = log.id;
     Command1->setText(log.submitted ? u"流转信息"_s : u"提交"_s);
-    Label1->setText(log.day.toString(u"yyyy-MM-dd"_s));
+    Label1->setText(platform::rt::format(log.day, platform::rt::forms::generalDate));
     Text6->setText(log.sheet.weather);
     Text7->setText(log.sheet.temperature);
     Text3->setPlainText(log.sheet.selfCheck);

@@ -100,6 +100,7 @@ Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
     DTPicker2->setDisplayFormat(u"yyyy年MM月dd日"_s);
     form->addRow(u"复查时间："_s, DTPicker2);
     Text1 = platform::named(new QTextEdit, u"Text1"_s);
+    platform::limitToColumn(Text1, u"工作日志流转情况"_s, u"审批内容"_s);
     form->addRow(u"阅处意见："_s, Text1);
 
     Picture7 = platform::named(new QFrame, u"Picture7"_s);

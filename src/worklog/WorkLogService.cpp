@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Dialect.h"
 #include "platform/Transaction.h"
@@ -210,7 +211,8 @@ QList<RouteStep> WorkLogService::history(qint64 logId)
         s.place = r.text(u"职能部门名称"_s) + u' ' + r.text(u"岗位名称"_s);
         s.reviewer = r.isNull(u"审批人"_s) ? r.text(u"姓名"_s) : r.text(u"审批人"_s);
         const bool decided = !r.isNull(u"审批日期"_s);
-        s.decidedAt = decided ? r.dateTime(u"审批日期"_s).toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString();
+        s.decidedAt
+            = decided ? platform::rt::format(r.dateTime(u"审批日期"_s), platform::rt::forms::dashDateTime) : QString();
         s.comment = r.text(u"审批内容"_s);
         s.outcome = decided ? (r.flag(u"同意"_s) ? texts::agreed : texts::disagreed) : QString();
         out.append(s);

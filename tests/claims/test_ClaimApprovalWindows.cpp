@@ -97,7 +97,7 @@ private slots:
         QStringList panels;
         for (int i = 1; i <= 6; ++i)
             panels << child<QLabel>(w, u"StatusBar2(%1)"_s.arg(i))->text();
-        QCOMPARE(panels, (QStringList{u"部门"_s, u" 工程部"_s, u"岗位"_s, u" 工程部经理"_s, u"2026-12-10"_s, u"09:30"_s}));
+        QCOMPARE(panels, (QStringList{u"部门"_s, u" 工程部"_s, u"岗位"_s, u" 工程部经理"_s, u"2026/12/10"_s, u"09:30"_s}));
         fixture_.clock().fix(QDateTime(QDate(2026, 12, 10), QTime(9, 31, 2)));
         QTRY_COMPARE(child<QLabel>(w, u"StatusBar2(6)"_s)->text(), u"09:31"_s);   // kept current
     }

@@ -81,7 +81,7 @@ private slots:
         for (int i = 1; i <= 8; ++i)
             panels << w->findChild<QLabel*>(u"StatusBar1(%1)"_s.arg(i))->text();
         QCOMPARE(panels, (QStringList{u"操作员"_s, u"吴刚"_s, u"部门"_s, u"工程部"_s, u"岗位"_s, u"工程师"_s,
-                                      u"2026-12-10"_s, u"14:05"_s}));
+                                      u"2026/12/10"_s, u"14:05"_s}));
         QTRY_VERIFY(w->isMaximized());
     }
 

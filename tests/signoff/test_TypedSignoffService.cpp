@@ -489,7 +489,7 @@ private slots:
         QCOMPARE(d.state, state);
         QCOMPARE(d.answeredSteps.size(), answered.size());
         if (!answered.isEmpty())
-            QCOMPARE(d.answeredSteps[0].text, u"0002 王芳 会签日期:2026-12-01 09:30:00"_s);
+            QCOMPARE(d.answeredSteps[0].text, u"0002 王芳 会签日期:2026/12/1 9:30:00"_s);
     }
 
     void detailOfTheDemoSignoff()
@@ -512,7 +512,7 @@ private slots:
         QTest::addColumn<bool>("voidOnly");
         QTest::addColumn<QString>("header");
         QTest::addColumn<QStringList>("rows");
-        const QString s = u"|拟稿0006|2026-11-05|"_s;
+        const QString s = u"|拟稿0006|2026/11/5|"_s;
         QTest::newRow("产权变更") << u"产权变更"_s << u"01 阳光花园"_s << false
                               << u"^序号|<签报文号|<拟稿人|<拟稿日期|<地址|<原业户|<新业户|<结果|<状态|<事由"_s
                               << QStringList{u"20260040101"_s + s + u"阳光路88弄10号101室|李四|周八||流转中|事由0101"_s};

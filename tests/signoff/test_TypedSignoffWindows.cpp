@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -393,6 +394,37 @@ private slots:
         clickItem(tree, root);
         QCOMPARE(typedChild<QLabel>(w, u"Label1"_s)->text(), QString());
         QVERIFY(!typedChild<QPushButton>(w, u"Command3"_s)->isEnabled());
+    }
+
+    // The lookup writes the draft date and a step's answer the same whatever
+    // the machine's locale: the date as the regional short date, a time of day
+    // after it.
+    void theLookupWritesDatesWhateverTheLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("zh_CN") << QLocale(QLocale::Chinese, QLocale::China);
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("C") << QLocale::c();
+    }
+    void theLookupWritesDatesWhateverTheLocale()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        fixture_.db().exec(u"UPDATE 签报情况表 SET 拟稿日期 = ? WHERE 文号字 = '2026004' AND 流水号 = '0001'"_s,
+                           {QDateTime(QDate(2026, 11, 5), QTime(0, 0))});
+        fixture_.db().exec(u"UPDATE 签报流转情况表 SET 日期 = ? WHERE 签报文号 = '20260040001' AND 日期 IS NOT NULL"_s,
+                           {QDateTime(QDate(2026, 12, 1), QTime(9, 30))});
+        signoff::typed::frmKRP签报查阅 w(fixture_.session());
+        w.show();
+        auto* tree = typedChild<QTreeWidget>(w, u"TreeView1"_s);
+        tree->expandAll();
+        clickItem(tree, findNode(tree, u"20260040001 产权变更"_s));
+        QCOMPARE(typedChild<QLineEdit>(w, u"Text3"_s)->text(), u"2026/11/5"_s);
+        auto* steps = typedChild<QListWidget>(w, u"List3"_s);
+        QCOMPARE(steps->count(), 1);
+        QCOMPARE(steps->item(0)->text(), u"0002 王芳 会签日期:2026/12/1 9:30:00"_s);
     }
 
     // The lookup shows the sign-off the user reaches by mouse or key, and

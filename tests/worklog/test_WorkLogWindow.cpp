@@ -175,7 +175,7 @@ private slots:
         auto* day = child<QLabel>(w, u"Label1"_s);
         // Opened with no date chosen: today's log is on the sheet.
         QCOMPARE(sheet->toPlainText(), today);
-        QCOMPARE(day->text(), u"2026-12-11"_s);
+        QCOMPARE(day->text(), u"2026/12/11"_s);
 
         int earlier = 0;
         while (earlier < list->count() && list->item(earlier)->text() != u"2026-12-09"_s)
@@ -183,7 +183,7 @@ private slots:
         QVERIFY(earlier < list->count());
         testing::drive::clickRow(list, earlier);
         QCOMPARE(sheet->toPlainText(), u"九日"_s);
-        QCOMPARE(day->text(), u"2026-12-09"_s);
+        QCOMPARE(day->text(), u"2026/12/9"_s);
         QString nineth = u"九日"_s;
         if (way == u"save"_s) {
             sheet->setFocus();
@@ -205,7 +205,7 @@ private slots:
             QCOMPARE(list->selectedItems().size(), 1);
             QCOMPARE(list->selectedItems().first()->text(), u"2026-12-09"_s);
             QCOMPARE(sheet->toPlainText(), u"九日"_s);
-            QCOMPARE(day->text(), u"2026-12-09"_s);
+            QCOMPARE(day->text(), u"2026/12/9"_s);
             sheet->setFocus();
             sheet->selectAll();
             testing::drive::type(sheet, u"九日补记"_s);
@@ -216,7 +216,7 @@ private slots:
         }
         QVERIFY(list->selectedItems().isEmpty());
         QCOMPARE(sheet->toPlainText(), today);
-        QCOMPARE(day->text(), u"2026-12-11"_s);
+        QCOMPARE(day->text(), u"2026/12/11"_s);
 
         QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
         QCOMPARE(logs(), (QStringList{u"2026-12-09|"_s + nineth, u"2026-12-11|"_s + (todayLog ? today : u"NULL"_s)}));
@@ -279,7 +279,7 @@ private slots:
         }
         const bool today = way == u"period"_s;
         QCOMPARE(list->selectedItems().isEmpty(), way != u"switch"_s);
-        QCOMPARE(day->text(), today ? u"2026-12-11"_s : u"2026-12-09"_s);
+        QCOMPARE(day->text(), today ? u"2026/12/11"_s : u"2026/12/9"_s);
         QCOMPARE(sheet->toPlainText(), today ? u"今日"_s : u"九日补记"_s);
         // Today's log has no follow-up date: the picker shows today, not the 9th's.
         QCOMPARE(recheck->date(), today ? QDate(2026, 12, 11) : QDate(2026, 12, 20));
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(fixture_.messages().texts(), QStringList{});
         QCOMPARE(submit->text(), u"流转信息"_s);
         QVERIFY(!child<QPushButton>(w, u"Command3"_s)->isEnabled());
-        QCOMPARE(day->text(), today ? u"2026-12-11"_s : u"2026-12-09"_s);
+        QCOMPARE(day->text(), today ? u"2026/12/11"_s : u"2026/12/9"_s);
         QCOMPARE(fixture_.directly(rows), (today ? QStringList{u"2026-12-09|九日|2026-12-20|0"_s, u"2026-12-11|今日|NULL|1"_s}
                                                  : QStringList{u"2026-12-09|九日|2026-12-20|1"_s, u"2026-12-11|今日|NULL|0"_s}));
     }

@@ -90,6 +90,7 @@ frm预算计划审批::frm预算计划审批(shell::Session& session, QWidget* p
     auto* opinionLabel = platform::named(new QLabel(u"您的审批意见"_s, Frame1), u"Label1(2)"_s);
     platform::placeTwips(opinionLabel, 180, 420, 1260, 210);
     Text1 = platform::namedControl<QPlainTextEdit>(Frame1, u"Text1"_s);
+    platform::limitToColumn(Text1, u"预算计划审批"_s, u"审批记录"_s);
     platform::placeTwips(Text1, 90, 660, 5205, 2445);
     Command3 = button(u"调阅已审批过的预算"_s, u"Command3"_s, Frame1);
     platform::placeTwips(Command3, 90, 3300, 1875, 315);

@@ -132,6 +132,7 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
     auto* opinionLabel = new QLabel(u"您的审批意见"_s, Frame2);
     platform::placeTwips(opinionLabel, 120, 640, 1300, 240);
     Text1 = platform::namedControl<QPlainTextEdit>(Frame2, u"Text1"_s);
+    platform::limitToColumn(Text1, u"预算调整审批"_s, u"审批记录"_s);
     Command3 = adjustmentButton(u"调阅已审批过的预算调整"_s, u"Command3"_s, Frame2);
     Command6 = adjustmentButton(u"保存审批意见"_s, u"Command6"_s, Frame2);
     Command1 = adjustmentButton(u"同意"_s, u"Command1"_s, Frame2);
@@ -298,7 +299,7 @@ void frm预算调整单审批::List1_Click(int row)
             txtTZD_SY->setText(request->text(u"事由"_s));
             txtZDR->setText(request->text(u"制单人"_s));
             const QDateTime submitted = request->dateTime(u"提交审批日期"_s);
-            txtZT->setText(submitted.isValid() ? submitted.date().toString(u"yyyy-MM-dd"_s) : QString());
+            txtZT->setText(platform::rt::format(submitted.date(), platform::rt::forms::shortDate));
             txtHJ_0->setText(adjustmentHeaderAmount(request->value(u"追加支出金额"_s)));
             txtHJ_1->setText(adjustmentHeaderAmount(request->value(u"追加收入金额"_s)));
             Text3->setText(adjustmentHeaderAmount(request->value(u"年度利润"_s)));
@@ -361,7 +362,7 @@ void frm预算调整单审批::showApprovalRows(qint64 requestId)
         MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
         MSFlexGrid2->setTextMatrix(r, 1, a.text(u"姓名"_s));
         MSFlexGrid2->setTextMatrix(
-            r, 2, answered ? a.dateTime(u"审核日期"_s).toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString());
+            r, 2, answered ? platform::rt::format(a.dateTime(u"审核日期"_s), platform::rt::forms::generalDate) : QString());
         MSFlexGrid2->setTextMatrix(r, 3, opinion);
         // A pending row holding a stored opinion has no result yet; an
         // answered one shows its answer, with or without an opinion.

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/StoredFile.h"
 #include "platform/Transaction.h"
@@ -18,8 +19,8 @@ namespace {
 
 QString dateText(const platform::Row& row, const QString& column)
 {
-    const QDate d = row.date(column);
-    return d.isValid() ? d.toString(u"yyyy-MM-dd"_s) : row.text(column);
+    const QDateTime d = row.dateTime(column);
+    return d.isValid() ? platform::rt::format(d, platform::rt::forms::generalDate) : row.text(column);
 }
 
 WorksItem itemOf(const platform::Row& r, bool pending)

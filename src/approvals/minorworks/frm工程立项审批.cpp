@@ -2,6 +2,7 @@
 
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
@@ -497,7 +498,7 @@ void frm工程立项审批::审批情况列表(const QString& number)
             MSFlexGrid6->setTextMatrix(r, 0, QString::number(r));
             MSFlexGrid6->setTextMatrix(r, 1, h.approver);
             if (h.answered) {
-                MSFlexGrid6->setTextMatrix(r, 2, h.answeredAt.toString(u"yyyy-MM-dd HH:mm:ss"_s));
+                MSFlexGrid6->setTextMatrix(r, 2, platform::rt::format(h.answeredAt, platform::rt::forms::generalDate));
                 MSFlexGrid6->setTextMatrix(r, 3, h.agreed ? u"同意"_s : u"不同意"_s);
                 MSFlexGrid6->setTextMatrix(r, 4, QString(h.opinion).replace(u"\r\n"_s, u"\n"_s));
                 MSFlexGrid6->widenColumnTo(r, 2);   // the date and time whole, never wrapped

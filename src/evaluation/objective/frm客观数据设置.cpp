@@ -78,6 +78,8 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     for (int i : {0, 1, 2, 5, 4}) {
         Text1[i] = platform::named(new QLineEdit(Picture2), u"Text1(%1)"_s.arg(i));
     }
+    platform::limitToColumns(u"KG客观数据设置"_s, {{Text1[0], u"K编号"_s}, {Text1[1], u"K名称"_s}, {Text1[2], u"默认值"_s},
+                                                {Text1[4], u"采集部门"_s}, {Text1[5], u"数据格式"_s}});
     Text1_3 = platform::named(new QPlainTextEdit(Picture2), u"Text1(3)"_s);
     Text1_3->setReadOnly(true);
     Text1_3->setMaximumHeight(70);

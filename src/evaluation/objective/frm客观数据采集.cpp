@@ -24,8 +24,6 @@ namespace evaluation::objective {
 
 namespace {
 
-QString dateText(const QDateTime& value) { return platform::rt::format(value, u"Short Date"_s); }
-
 struct BusyCursor {
     BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
@@ -114,7 +112,7 @@ frm客观数据采集::frm客观数据采集(shell::Session& session, QWidget* p
     MSFlexGrid2->setColWidth(3, 2200);
     MSFlexGrid2->setColWidth(4, 0);
 
-    const QString today = dateText(QDateTime(s_.clock().today(), QTime()));
+    const QString today = platform::rt::format(s_.clock().today(), platform::rt::forms::shortDate);
     Text1->setText(today);
     Text2->setText(today);
 
@@ -261,8 +259,9 @@ void frm客观数据采集::客观数据记录列表()
         MSFlexGrid2->setRows(row + 1);
         MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
         MSFlexGrid2->setTextMatrix(row, 1, r.客观数据记录编号);
-        MSFlexGrid2->setTextMatrix(row, 2, dateText(r.考评开始日期) + u" - "_s + dateText(r.考评结束日期));
-        MSFlexGrid2->setTextMatrix(row, 3, platform::rt::format(r.采集日期, u"General Date"_s));
+        MSFlexGrid2->setTextMatrix(row, 2, platform::rt::format(r.考评开始日期, platform::rt::forms::shortDate) + u" - "_s
+                                               + platform::rt::format(r.考评结束日期, platform::rt::forms::shortDate));
+        MSFlexGrid2->setTextMatrix(row, 3, platform::rt::format(r.采集日期, platform::rt::forms::generalDate));
         MSFlexGrid2->setTextMatrix(row, 4, QString::number(r.id));
     }
 }

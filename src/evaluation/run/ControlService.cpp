@@ -54,8 +54,8 @@ QList<RunKey> ControlService::runs(qint64 标识ID)
 
 QString ControlService::runText(const RunKey& run)
 {
-    return platform::rt::format(run.起始, u"Short Date"_s) + u'~' + platform::rt::format(run.终止, u"Short Date"_s) +
-           u" ["_s + run.名称 + u']';
+    return platform::rt::format(run.起始, platform::rt::forms::shortDate) + u'~'
+        + platform::rt::format(run.终止, platform::rt::forms::shortDate) + u" ["_s + run.名称 + u']';
 }
 
 QList<GradeBand> ControlService::gradeBands(qint64 标识ID)

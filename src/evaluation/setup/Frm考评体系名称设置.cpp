@@ -54,6 +54,7 @@ Frm考评体系名称设置::Frm考评体系名称设置(shell::Session& session
     headerCaption(this, u"体系名称"_s, 3420, 180, 800);
     Text1_1 = platform::named(new QLineEdit(this), u"Text1(1)"_s);
     placeTwips(Text1_1, 4260, 120, 3600, 345);
+    platform::limitToColumns(u"考评体系标识"_s, {{Text1_0, u"体系编号"_s}, {Text1_1, u"体系名称"_s}});
 
     for (int i = 0; i < 4; ++i) {
         Option1[i] = platform::named(new QRadioButton(systemTypeText(SystemType(i + 1)), this), u"Option1(%1)"_s.arg(i));
@@ -89,6 +90,7 @@ Frm考评体系名称设置::Frm考评体系名称设置(shell::Session& session
     placeTwips(Text1_2, 960, 5520, 6900, 600);
     headerCaption(this, u"备注"_s, 120, 6240, 800);
     Text1_3 = platform::named(new QPlainTextEdit(this), u"Text1(3)"_s);
+    platform::limitToColumn(Text1_3, u"考评体系标识"_s, u"备注"_s);
     Text1_3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(Text1_3, 960, 6180, 6900, 600);
     headerCaption(this, u"启用日期"_s, 120, 6960, 800);

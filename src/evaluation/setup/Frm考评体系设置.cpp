@@ -170,6 +170,7 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     }
     Text3 = platform::namedControl<QLineEdit>(Frame1, u"Text3"_s);
     Text4 = platform::namedControl<QLineEdit>(Frame1, u"Text4"_s);
+    platform::limitToColumns(u"考评项目"_s, {{Text1[0], u"项目编号"_s}, {Text1[1], u"项目名称"_s}, {Text1[4], u"备注"_s}});
     Command3 = platform::namedButton(Frame1, u"Command3"_s, u"设置考评标准"_s);
     Command4 = platform::namedButton(Frame1, u"Command4"_s, u"设置考评数据输入部门"_s);
     Command8 = platform::namedButton(Frame1, u"Command8"_s, u"设置考评结果评判标准"_s);
@@ -345,7 +346,7 @@ void Frm考评体系设置::显示体系信息()
     const SystemHeader h = service_.system(id);
     Text2[0]->setText(h.number);
     Text2[1]->setText(h.name);
-    Text2[2]->setText(h.startDate.isValid() ? h.startDate.toString(u"yyyy-MM-dd"_s) : QString());
+    Text2[2]->setText(platform::rt::format(h.startDate, platform::rt::forms::dashDate));
     Label3->setText(h.type);
     layoutControls();   // the type's text may need room in the top bar
     emptyEditor();

@@ -86,6 +86,7 @@ frm考评标准设置::frm考评标准设置(shell::Session& session, QWidget* p
     Text1[2] = standardsBox(Frame2, 2, u"大于等于"_s, 2670, 3660, 1245);
     Text1[4] = standardsBox(Frame2, 4, u"考评分值"_s, 4770, 3660, 1095);
     Text1[5] = standardsBox(Frame2, 5, u"备注"_s, 600, 4020, 5265);
+    platform::limitToColumns(u"项目考评标准"_s, {{Text1[0], u"等级"_s}, {Text1[6], u"备注"_s}, {Text1[5], u"备注"_s}});
     Cmd_Add2 = standardsButton(Frame2, u"Cmd_Add2"_s, standardsAddCaption, 1200, 4380);
     Cmd_Ok = standardsButton(Frame2, u"Cmd_Ok"_s, u"确定"_s, 2280, 4380);
     Cmd_Del2 = standardsButton(Frame2, u"Cmd_Del2"_s, u"删除"_s, 3360, 4380);

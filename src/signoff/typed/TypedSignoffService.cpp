@@ -66,19 +66,6 @@ QString plainNumber(const QVariant& value)
     return plainAmountText(platform::Money::fromValue(value));
 }
 
-// A date or a moment as the lists show it: the day, and the time of day when
-// it is not midnight.
-QString momentText(const platform::Row& r, const QString& column)
-{
-    if (r.isNull(column))
-        return {};
-    const QDateTime at = r.dateTime(column);
-    if (!at.isValid())
-        return r.text(column);
-    return at.time() == QTime(0, 0) ? at.date().toString(u"yyyy-MM-dd"_s)
-                                    : at.toString(u"yyyy-MM-dd hh:mm:ss"_s);
-}
-
 QVariant textOrNull(const QString& text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
@@ -327,7 +314,7 @@ RoomStandards TypedSignoffService::roomStandards(qint64 roomId, const QString& t
         };
         const QDate start = r.isNull(u"开始收费日期"_s) ? clock_.today() : r.date(u"开始收费日期"_s);
         result.rows.append({r.text(u"DH"_s) + u' ' + r.text(u"XM"_s), amount(u"BZ"_s), amount(u"JE"_s),
-                            start.toString(u"yyyy-MM-dd"_s)});
+                            platform::rt::format(start, platform::rt::forms::dashDate)});
     }
     return result;
 }
@@ -629,7 +616,7 @@ SignoffDetail TypedSignoffService::detail(const QString& number)
     d.title = u"关于"_s + s->text(u"签报类型"_s) + u"的签报"_s;
     d.reason = s->text(u"签报事由"_s);
     d.drafter = s->text(u"拟稿人"_s);
-    d.draftDate = momentText(*s, u"拟稿日期"_s);
+    d.draftDate = platform::rt::format(s->dateTime(u"拟稿日期"_s), platform::rt::forms::generalDate);
     d.ended = s->flag(u"结束"_s);
 
     const platform::Rows lines =
@@ -660,8 +647,10 @@ SignoffDetail TypedSignoffService::detail(const QString& number)
             if (!pending || r.integer(u"顺序"_s) < *pending)
                 pending = r.integer(u"顺序"_s);
         } else {
-            d.answeredSteps.append({r.integer(u"ID"_s), r.text(u"用户代号"_s) + u' ' + r.text(u"用户名"_s)
-                                                            + u" 会签日期:"_s + momentText(r, u"日期"_s)});
+            d.answeredSteps.append(
+                {r.integer(u"ID"_s),
+                 r.text(u"用户代号"_s) + u' ' + r.text(u"用户名"_s) + u" 会签日期:"_s
+                     + platform::rt::format(r.dateTime(u"日期"_s), platform::rt::forms::generalDate)});
         }
     }
     const QString route = names.join(u"→"_s);
@@ -756,7 +745,8 @@ SummaryGrid TypedSignoffService::summary(const SummaryFilter& f)
             const auto place = db_.first(addressColumns, {line.value(u"s_ID"_s)});
             return place ? roomAddress(*place).value_or(QString()) : QString();
         };
-        QStringList row{number, s.text(u"拟稿人"_s), momentText(s, u"拟稿日期"_s)};
+        QStringList row{number, s.text(u"拟稿人"_s),
+                        platform::rt::format(s.dateTime(u"拟稿日期"_s), platform::rt::forms::generalDate)};
         for (Cell cell : listing->cells) {
             switch (cell) {
             case Cell::Address:

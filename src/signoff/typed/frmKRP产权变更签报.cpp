@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
+#include "platform/UiHelpers.h"
 #include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
@@ -151,6 +152,8 @@ frmKRP产权变更签报::frmKRP产权变更签报(shell::Session& session, cons
         g->addWidget(phone_, row, 1);
         g->addWidget(new QLabel(u"身 份 证"_s, Frame2), row, 2);
         g->addWidget(idCard_, row++, 3);
+        platform::limitToColumns(u"签报业主表"_s, {{newName_, u"新业户"_s}, {workUnit_, u"工作单位"_s},
+                                                {phone_, u"联系电话"_s}, {idCard_, u"身份证"_s}});
         purchase_ = datePicker(Frame2, u"DTPicker5"_s);
         moveIn_ = datePicker(Frame2, u"DTPicker2"_s);
         chargeStart_ = datePicker(Frame2, u"DTPicker4"_s);

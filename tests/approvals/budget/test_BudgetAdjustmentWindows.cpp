@@ -6,6 +6,7 @@
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -171,6 +173,43 @@ private slots:
         QCOMPARE(results, (QStringList{u"10:"_s, u"5:不同意"_s}));
     }
 
+    // The dates read the same whatever the machine's locale: the submission
+    // date in the short date form, an answered step's time as the general date
+    // (the date alone at midnight), and the status bar's date as the desk's.
+    void datesWhateverTheLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("zh_CN") << QLocale(QLocale::Chinese, QLocale::China);
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("C") << QLocale::c();
+    }
+    void datesWhateverTheLocale()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        fixture_.db().exec(u"UPDATE 预算调整审批单 SET 提交审批日期 = ? WHERE 调整单编号 = 'TZ-0105-01'"_s,
+                           {QDateTime(QDate(2026, 1, 5), QTime(14, 30))});
+        fixture_.db().exec(u"INSERT INTO 预算调整审批 (预算调整ID, 审批路径编号, 审批环节序号, 部门代号, 岗位代号, 审批记录,"
+                           " 是否通过, 审核日期, 审批人)"
+                           " SELECT ID, 'TZLJ01', 5, '01', 'GW001', NULL, 1, ?, '张伟'"
+                           " FROM 预算调整审批单 WHERE 调整单编号 = 'TZ-0105-01'"
+                           " UNION ALL SELECT ID, 'TZLJ01', 7, '01', 'GW001', NULL, 1, ?, '张伟'"
+                           " FROM 预算调整审批单 WHERE 调整单编号 = 'TZ-0105-01'"_s,
+                           {QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7)), QDateTime(QDate(2026, 12, 2), QTime(0, 0))});
+        frm预算调整单审批 w(fixture_.session());
+        activate(w);
+        QCOMPARE(child<QLineEdit>(&w, u"txtZT"_s)->text(), u"2026/1/5"_s);
+        auto* approvals = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        QStringList dates;
+        for (int r = 1; r < approvals->rows(); ++r)
+            dates << approvals->textMatrix(r, 6) + u':' + approvals->textMatrix(r, 2);
+        dates.sort();
+        QCOMPARE(dates, (QStringList{u"10:"_s, u"5:2026/12/1 9:05:07"_s, u"7:2026/12/2"_s}));
+        QCOMPARE(child<QWidget>(&w, u"StatusBar1(6)"_s)->property("text").toString(), u"2026/12/12"_s);
+    }
+
     // Stock phrases append to the opinion, nothing between them; choosing the
     // request again empties a half-written opinion.
     void phrasesComposeTheOpinion()
@@ -285,6 +324,29 @@ private slots:
         QCOMPARE(approvals->textMatrix(1, 3), u"再看看"_s);
         QCOMPARE(approvals->textMatrix(1, 4), QString());
         QCOMPARE(text->toPlainText(), QString());
+    }
+
+    // The opinion box takes no more than its column holds, pasted or typed,
+    // so the save writes on the embedded file what the server takes too.
+    void anOpinionLongerThanItsColumnIsCut()
+    {
+        logInLiuYang();
+        frm预算调整单审批 w(fixture_.session());
+        activate(w);
+        auto* text = child<QPlainTextEdit>(&w, u"Text1"_s);
+        QGuiApplication::clipboard()->setText(QString(2100, u'审'));
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(text->toPlainText().size(), 2000);
+        typeText(text, u"再看看"_s);
+        QTest::keyClicks(text, u"ok"_s);
+        QCoreApplication::processEvents();
+        QCOMPARE(text->toPlainText(), QString(2000, u'审'));
+        click(&w, u"Command6"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"审批意见已保存!"_s});
+        QCOMPARE(read(u"SELECT a.审批记录 FROM 预算调整审批 a JOIN 预算调整审批单 r ON r.ID = a.预算调整ID"
+                      " WHERE r.调整单编号 = 'TZ-0105-01' COLLATE BINARY AND a.审核日期 IS NULL"_s),
+                 QStringList{QString(2000, u'审')});
     }
 
     // The row answered meanwhile on another connection: a clear message and

@@ -385,7 +385,7 @@ private slots:
         QStringList panels;
         for (int i = 1; i <= 4; ++i)
             panels << child<QLabel>(w, u"StatusBar1(%1)"_s.arg(i))->text();
-        QCOMPARE(panels, (QStringList{u"部门"_s, u"岗位"_s, u"2026-12-28"_s, u"09:00"_s}));
+        QCOMPARE(panels, (QStringList{u"部门"_s, u"岗位"_s, u"2026/12/28"_s, u"09:00"_s}));
         QVERIFY(!w.findChild<QLabel*>(u"StatusBar1(5)"_s));
         auto* bar = child<QWidget>(w, u"StatusBar1"_s);
         QVERIFY(bar->isVisible());

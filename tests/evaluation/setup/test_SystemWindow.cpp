@@ -461,6 +461,25 @@ private slots:
             QCOMPARE(grid->textMatrix(r, 2), names[r - 1]);
     }
 
+    // The item name box takes no more than 项目名称 holds, pasted or typed:
+    // the save writes on the embedded file what the server takes too.
+    void anItemNameLongerThanItsColumnIsCut()
+    {
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        auto* name = child<QLineEdit>(w, u"Text1(1)"_s);
+        name->selectAll();
+        QGuiApplication::clipboard()->setText(QString(250, u'名'));
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(name->text(), QString(200, u'名'));
+        QTest::keyClicks(name, u"xyz"_s);
+        QCOMPARE(name->text(), QString(200, u'名'));
+        click(w, u"CMD_SAVE"_s);
+        QVERIFY2(shown().isEmpty(), qPrintable(shown().join(u'\n')));
+        QCOMPARE(fixture_.directly(u"SELECT 项目名称 FROM 考评项目 WHERE 项目编号 COLLATE BINARY = 'A01'"_s),
+                 QStringList{QString(200, u'名')});
+    }
+
     // A click or a key on the system list shows that system, and 体系作废
     // voids the system shown.
     void theListShowsAndVoidsTheChosenSystem_data()

@@ -1,0 +1,10 @@
+// The day shows as "YYYY-MM-DD" in the label; a key "yyyyMM" goes to the service.
+void Window::showDay(const QDate& day)
+{
+    Label5->setText(platform::rt::format(day, platform::rt::forms::dashDate));
+    Label6->setText(platform::rt::format(amount, u"#,##0.00"_s));
+    DTPicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
+    const QDate typed = QDate::fromString(Text1->text(), u"yyyyMMdd"_s);
+    Label7->setText(QString::number(typed.year()) + u"年"_s);
+    link->setText(u"http://example.org/"_s + name.toString()); // the page of "yyyy/mm/dd"
+}

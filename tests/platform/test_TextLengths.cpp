@@ -1,0 +1,131 @@
+#include "platform/AppError.h"
+#include "platform/Schema.h"
+#include "platform/UiHelpers.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+// Text boxes take no more characters than the column their text is stored
+// in: the server refuses a longer value, the embedded file would keep it.
+class TestTextLengths : public QObject {
+    Q_OBJECT
+
+    static void paste(QWidget* box, const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();   // a box of several lines cuts once the paste is done
+    }
+    static void typeKeys(QWidget* box, const QString& keys)
+    {
+        box->setFocus();
+        QTest::keyClicks(box, keys);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    // The length a column's type gives, read from the schema.
+    void lengthOfAColumn_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("length");
+        QTest::newRow("NVARCHAR(1000)") << u"公司文件信息"_s << u"摘要"_s << 1000;
+        QTest::newRow("NVARCHAR(50), not null") << u"公司文件信息"_s << u"编号"_s << 50;
+        QTest::newRow("names in another case") << u"XZ文件记录"_s << u"uniqueid"_s << 0;
+        QTest::newRow("NVARCHAR(MAX): no limit") << u"XZ文件记录"_s << u"文件内容"_s << 0;
+        QTest::newRow("a date holds no text") << u"XZ文件记录"_s << u"拟稿日期"_s << 0;
+        QTest::newRow("the last column") << u"公司文件信息"_s << u"附件后缀"_s << 260;
+    }
+    void lengthOfAColumn()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, length);
+        QCOMPARE(platform::textColumnLength(table, column), length);
+    }
+
+    // A name the schema lacks is a fault of the caller, not a box without a
+    // limit.
+    void anUnknownNameIsRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, platform::textColumnLength(u"没有的表"_s, u"编号"_s));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, platform::textColumnLength(u"公司文件信息"_s, u"没有的列"_s));
+        QLineEdit box;
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, platform::limitToColumn(&box, u"公司文件信息"_s, u"没有的列"_s));
+    }
+
+    // A one-line box: typing stops at the limit, a paste is cut to what still
+    // fits where it goes, the rest of the text stays.
+    void aLineBoxTakesNoMore()
+    {
+        QLineEdit box;   // 编号: 50 characters
+        platform::limitToColumn(&box, u"公司文件信息"_s, u"编号"_s);
+        box.show();
+        typeKeys(&box, QString(48, u'a'));
+        typeKeys(&box, u"bcdef"_s);
+        QCOMPARE(box.text(), QString(48, u'a') + u"bc"_s);
+        QVERIFY(box.isModified());
+
+        box.clear();
+        typeKeys(&box, u"xy"_s);
+        box.setCursorPosition(1);
+        paste(&box, QString(60, u'编'));
+        QCOMPARE(box.text(), u"x"_s + QString(48, u'编') + u"y"_s);
+        QCOMPARE(box.cursorPosition(), 49);
+    }
+
+    // A value the window sets stays whole, even one longer than the column
+    // (the embedded file may hold one): the user can shorten it, not lengthen it.
+    void aStoredLongerValueStaysWhole()
+    {
+        QLineEdit box;
+        platform::limitToColumn(&box, u"公司文件信息"_s, u"编号"_s);
+        box.show();
+        const QString stored = QString(55, u'号');
+        box.setText(stored);
+        QCOMPARE(box.text(), stored);
+        box.end(false);
+        typeKeys(&box, u"z"_s);
+        QCOMPARE(box.text(), stored);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.text(), QString(54, u'号'));
+    }
+
+    // A box of several lines: the same for typing and pasting, a line break
+    // counting as one character; a text the window sets stays whole.
+    void aTextBoxTakesNoMore()
+    {
+        QPlainTextEdit box;   // 审批意见: 500 characters
+        platform::limitToColumn(&box, u"报销单审批"_s, u"审批意见"_s);
+        box.show();
+        paste(&box, QString(300, u'意') + u"\n"_s + QString(300, u'见'));
+        QCOMPARE(box.toPlainText(), QString(300, u'意') + u"\n"_s + QString(199, u'见'));
+        typeKeys(&box, u"abc"_s);
+        QCOMPARE(box.toPlainText().size(), 500);
+
+        const QString stored = QString(520, u'旧');
+        box.setPlainText(stored);
+        QCoreApplication::processEvents();
+        QCOMPARE(box.toPlainText(), stored);
+        box.moveCursor(QTextCursor::End);
+        typeKeys(&box, u"x"_s);
+        QCOMPARE(box.toPlainText(), stored);
+
+        QTextEdit rich;   // 审批内容: 1000 characters
+        platform::limitToColumn(&rich, u"工作日志流转情况"_s, u"审批内容"_s);
+        rich.show();
+        paste(&rich, QString(1200, u'阅'));
+        QCOMPARE(rich.toPlainText(), QString(1000, u'阅'));
+    }
+};
+
+QTEST_MAIN(TestTextLengths)
+#include "test_TextLengths.moc"
