@@ -261,32 +261,30 @@ void ClaimEditorPanel::applyEditable()
     cmdVoid_->setEnabled(stored);
     const bool own = ownClaim();
     cmdRefill_->setVisible(refillOffered());
-    notOwn_->setText(own || writer_.isEmpty() ? QString() : u"非本人报销单  "_s + writer_);
+    notOwn_->setText(own || writer_.isEmpty() ? QString() : u"非本人报销单  "_s + (refused() && !linesWriter_.isEmpty() ? linesWriter_ : writer_));
     lines_->setEditable(on);
     applyBar();
 }
 
-// A refused claim goes back to the user who wrote it. Its row stamp names
-// whoever touched it last, and the approver who refused it (or the cashier)
-// stamps it: its writer is also known by 制单人, the name the first save put
-// there. The lists hold the claims of the user's own department only.
-bool ClaimEditorPanel::ownRefused() const
+bool ClaimEditorPanel::refused() const
 {
-    const bool refused = mode_ == statusName(ClaimStatus::NotApproved)
-                         || mode_ == statusName(ClaimStatus::CashierRefused);
-    return refused && !preparer_.isEmpty() && preparer_ == session_.user.CurrentUserName;
+    return mode_ == statusName(ClaimStatus::NotApproved) || mode_ == statusName(ClaimStatus::CashierRefused);
 }
 
-// The user's own claim: written by the user, or refused and going back to them.
+// The user's own claim: written by the user. A refused claim goes back to the
+// user who wrote it, known by the staff code on its lines: the approver who
+// refused it (or the cashier) stamps the claim's own row with theirs. The
+// service checks the same when the copy is saved.
 bool ClaimEditorPanel::ownClaim() const
 {
-    return writer_ == session_.user.CurrentUserCode || ownRefused();
+    if (refused())
+        return !linesWriter_.isEmpty() && linesWriter_ == session_.user.CurrentUserCode;
+    return writer_ == session_.user.CurrentUserCode;
 }
 
 bool ClaimEditorPanel::refillOffered() const
 {
-    return ownClaim()
-           && (mode_ == statusName(ClaimStatus::NotApproved) || mode_ == statusName(ClaimStatus::CashierRefused));
+    return refused() && ownClaim();
 }
 
 // The command bar by the claim's state and by whether the user wrote it:
@@ -296,17 +294,16 @@ void ClaimEditorPanel::applyBar()
     const bool writing = mode_ == claimModes::fresh || mode_ == claimModes::refill;
     const bool own = writer_.isEmpty() || ownClaim();
     const bool fresh = mode_ == claimModes::stored;
-    const bool refused = mode_ == statusName(ClaimStatus::NotApproved)
-                         || mode_ == statusName(ClaimStatus::CashierRefused);
+    const bool returned = refused();
     const bool writes = writing || (fresh && own);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdSave_, cmdSubmit_, cmdVoid_})
         w->setVisible(writes);
     for (QPushButton* b : std::as_const(fieldButtons_))
         b->setVisible(writes);
-    cmdRefill_->setVisible(refused && own && !writer_.isEmpty());
+    cmdRefill_->setVisible(returned && own && !writer_.isEmpty());
     cmdPayState_->setVisible(mode_ == statusName(ClaimStatus::CashierRefused) || mode_ == statusName(ClaimStatus::Paid));
     cmdSteps_->setVisible(!writing && !fresh);
-    notOwn_->setVisible((fresh || refused) && !own);
+    notOwn_->setVisible((fresh || returned) && !own);
     if (writing) {
         Picture7_->hide();
         Picture9_->hide();
@@ -328,7 +325,8 @@ void ClaimEditorPanel::resetNew()
     mode_ = claimModes::fresh;
     claimId_ = 0;
     writer_.clear();
-    preparer_.clear();
+    linesWriter_.clear();
+    sourceClaimId_ = 0;
     chosenCategory_.clear();
     closePanels();
     MonthView1_->setSelectedDate(session_.clock().today());
@@ -385,7 +383,7 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
     } catch (const platform::AppError& e) {
         fail(e);
     }
-    preparer_ = d.preparer;
+    linesWriter_ = d.writerCode;
     claimant_->setEditText(d.claimant);
     payments_->showClaim(d);
     payment_->setText(c.payment == u"现金"_s ? cashDetailsText(d.cardBank, d.cardNo)
@@ -455,7 +453,8 @@ void ClaimEditorPanel::markSaved(const SavedClaim& saved)
 {
     claimId_ = saved.id;
     writer_ = session_.user.CurrentUserCode;
-    preparer_ = session_.user.CurrentUserName;
+    linesWriter_ = session_.user.CurrentUserCode;
+    sourceClaimId_ = 0;
     number_->setText(saved.number);
     mode_ = claimModes::stored;
     lines_->reload(saved.id);
@@ -466,10 +465,11 @@ void ClaimEditorPanel::prepareRefill()
 {
     mode_ = claimModes::refill;
     lines_->keepAsRefill();
+    sourceClaimId_ = claimId_;
     claimId_ = 0;
     // The copy is the user's own draft until it is saved as a new claim.
     writer_ = session_.user.CurrentUserCode;
-    preparer_ = session_.user.CurrentUserName;
+    linesWriter_ = session_.user.CurrentUserCode;
     date_->setText(platform::rt::format(session_.clock().today(), platform::rt::forms::shortDate));
     applyEditable();
 }
@@ -481,6 +481,7 @@ ClaimDraft ClaimEditorPanel::draft() const
              : mode_ == claimModes::refill ? DraftKind::Refill
                                            : DraftKind::Stored;
     d.id = claimId_;
+    d.sourceClaimId = sourceClaimId_;
     d.category = category_->currentText();
     d.categoryChosen = category_->currentIndex() >= 0;
     const int element = category_->currentData().toInt();

@@ -94,8 +94,9 @@ private:
     QString mode_;
     qint64 claimId_ = 0;
     QString writer_;
-    QString preparer_;                        // 制单人 of the claim shown
-    bool ownRefused() const;
+    QString linesWriter_;                     // the staff code on the shown claim's lines
+    qint64 sourceClaimId_ = 0;                // re-fill: the refused claim written again
+    bool refused() const;
     bool ownClaim() const;
     QString chosenCategory_;                  // Text5(1)'s Tag: the category chosen, "" while none
 

@@ -49,6 +49,13 @@ platform::FlexGrid* approvalListGrid(QWidget* parent, const QString& name)
     return g;
 }
 
+void showApprovalListNumbersWhole(platform::FlexGrid* grid)
+{
+    for (int r = 1; r < grid->rows(); ++r)
+        for (const int col : {1, 3})
+            grid->widenColumnTo(r, col);
+}
+
 ClaimQueryPanel::ClaimQueryPanel(shell::Session& session, ClaimApprovalService& service,
                                  platform::FlexGrid* pendingGrid, QWidget* pageParent, QWidget* parent)
     : QWidget(parent), s_(session), service_(service), MSFlexGrid2(pendingGrid)
@@ -236,6 +243,7 @@ void ClaimQueryPanel::已审批报销单列表()
                 MSFlexGrid5->setCellBackColor(row, col, answeredShade);
         MSFlexGrid5->setCellForeColor(row, 11, Qt::blue);
     }
+    showApprovalListNumbersWhole(MSFlexGrid5);
     MSFlexGrid5->setRedraw(true);
     answeredCount_->setText(u"找到 %1 份符合条件的报销单"_s.arg(answered_.size()));
     hide();

@@ -27,6 +27,9 @@ namespace claims {
 // A list grid of the approval window (pending or answered claims): the
 // thirteen columns with the hidden last one.
 platform::FlexGrid* approvalListGrid(QWidget* parent, const QString& name);
+// Widens the 编号 and 报批日期 columns of such a list, where they are
+// narrower, so that every listed claim number and date reads whole.
+void showApprovalListNumbersWhole(platform::FlexGrid* grid);
 
 // The approval window's search (the query panel Picture6): among the
 // pending list's rows, or in the database among the claims answered at the

@@ -309,7 +309,10 @@ ClaimDetails ClaimService::details(qint64 claimId)
     ClaimDetails d;
     const platform::Rows rows =
         db_.query(u"SELECT 报销支付单编号, 财务支付确认日期, 出纳退回原因, 出纳退回日期, 对方单位名称, 对方银行,"
-                  " 对方帐号, 发卡银行, 银行卡号, 报销人, 报销单类型, 制单人 FROM 报销单表 WHERE 报销单ID = ? AND 部门代号 = ?"_s,
+                  " 对方帐号, 发卡银行, 银行卡号, 报销人, 报销单类型,"
+                  " (SELECT CASE WHEN COUNT(*) = COUNT(d.CzyDH) AND MIN(d.CzyDH) = MAX(d.CzyDH) THEN MIN(d.CzyDH) END"
+                  " FROM 报销单明细 d WHERE d.报销单ID = 报销单表.报销单ID) AS 填写人"
+                  " FROM 报销单表 WHERE 报销单ID = ? AND 部门代号 = ?"_s,
                   {claimId, user_.CurrentDeptCode});
     if (rows.isEmpty())
         return d;
@@ -325,7 +328,7 @@ ClaimDetails ClaimService::details(qint64 claimId)
     d.cardNo = r.text(u"银行卡号"_s);
     d.claimant = r.text(u"报销人"_s);
     d.claimKind = r.text(u"报销单类型"_s);
-    d.preparer = r.text(u"制单人"_s);
+    d.writerCode = r.text(u"填写人"_s);
     return d;
 }
 
@@ -440,6 +443,8 @@ SavedClaim ClaimService::save(const ClaimDraft& draft)
         saved.id = draft.id;
         saved.number = db_.scalar(u"SELECT 报销单编号 FROM 报销单表 WHERE 报销单ID = ?"_s, {draft.id}).toString();
     } else {
+        if (draft.kind == DraftKind::Refill)
+            requireOwnRefused(draft.sourceClaimId);
         saved.id = insertHeader(draft, saved.number);
     }
     writeLines(saved.id, draft);
@@ -489,14 +494,37 @@ void ClaimService::writeLines(qint64 claimId, const ClaimDraft& draft)
              claimStampNow(clock_)},
             u"ID"_s);
         if (draft.kind == DraftKind::Refill && l.sourceLineId != 0)
-            copyDocuments(l.sourceLineId, line);
+            copyDocuments(draft.sourceClaimId, l.sourceLineId, line);
     }
 }
 
-void ClaimService::copyDocuments(qint64 fromLine, qint64 toLine)
+// A refused claim goes back to the one who wrote it, known by the staff code
+// its lines carry: the approval and the cashier stamp the claim's own row
+// with theirs, and a name may be shared. The claim is refused (in approval or
+// by the cashier) in the user's department, and every line of it is the
+// user's.
+void ClaimService::requireOwnRefused(qint64 claimId)
 {
-    const platform::Rows docs =
-        db_.query(u"SELECT ID FROM 报销附件 WHERE 报销单明细ID = ? ORDER BY ID"_s, {fromLine});
+    const QVariant own = db_.scalar(
+        u"SELECT COUNT(*) FROM 报销单表 h WHERE h.报销单ID = ? AND h.部门代号 = ? AND (("_s
+            + QString::fromUtf16(claimListCondition(ClaimStatus::NotApproved)) + u") OR ("_s
+            + QString::fromUtf16(claimListCondition(ClaimStatus::CashierRefused))
+            + u")) AND EXISTS (SELECT 1 FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID)"
+              " AND NOT EXISTS (SELECT 1 FROM 报销单明细 d WHERE d.报销单ID = h.报销单ID"
+              " AND (d.CzyDH IS NULL OR d.CzyDH <> ?))"_s,
+        {claimId, user_.CurrentDeptCode, user_.CurrentUserCode});
+    if (own.toLongLong() != 1)
+        throw RuleError(claimTexts::notOwnRefused);
+}
+
+// The documents of a line of the refused claim, with their pictures; a line
+// of any other claim gives none.
+void ClaimService::copyDocuments(qint64 fromClaim, qint64 fromLine, qint64 toLine)
+{
+    const platform::Rows docs = db_.query(
+        u"SELECT a.ID FROM 报销附件 a INNER JOIN 报销单明细 d ON d.ID = a.报销单明细ID"
+        " WHERE a.报销单明细ID = ? AND d.报销单ID = ? ORDER BY a.ID"_s,
+        {fromLine, fromClaim});
     for (const platform::Row& d : docs) {
         const qint64 copy = db_.insert(
             u"INSERT INTO 报销附件 (报销单明细ID, 附件类型, 金额, 附件数量, 票据编号, 签报号, 合同编号, 备注,"

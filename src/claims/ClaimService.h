@@ -37,6 +37,7 @@ inline const QString cardIncomplete = QStringLiteral("银行卡信息不完整�
 inline const QString payeeUnitEmpty = QStringLiteral("对方单位不能为空");
 inline const QString payeeBankEmpty = QStringLiteral("开户银行名称不能为空");
 inline const QString payeeAccountEmpty = QStringLiteral("银行帐号不能为空");
+inline const QString notOwnRefused = QStringLiteral("这张报销单不是您填写的未批准报销单，不能重新填报");
 } // namespace claimTexts
 
 // The six status lists of the claim desk, named as their tabs.
@@ -86,7 +87,7 @@ struct ClaimDetails {
     QString cardBank, cardNo;
     QString claimant;           // 报销人
     QString claimKind;          // 报销单类型
-    QString preparer;           // 制单人: the name of the user who first saved it
+    QString writerCode;         // the staff code on its lines: the user who wrote them ("" when they differ)
 };
 
 // One step of a claim's approval, in step order.
@@ -118,6 +119,7 @@ enum class DraftKind { New, Refill, Stored };
 struct ClaimDraft {
     DraftKind kind = DraftKind::New;
     qint64 id = 0;              // Stored: the claim being edited
+    qint64 sourceClaimId = 0;   // Refill: the refused claim written again
     QString category;           // 报销费用类别
     bool categoryChosen = false;
     QString taxSubject;         // 当前税额科目
@@ -226,7 +228,10 @@ public:
     static void checkDraft(const ClaimDraft& draft);
     // Checks and writes the claim in one Transaction: a new or re-filled claim
     // gets its number inside it; a stored claim is changed only while it is
-    // the user's unsubmitted, unvoided claim. Throws RuleError / DbError.
+    // the user's unsubmitted, unvoided claim. A re-filled claim is written
+    // only by the writer of the refused claim it copies (the staff code on
+    // that claim's lines), and only that claim's documents are copied.
+    // Throws RuleError / DbError.
     SavedClaim save(const ClaimDraft& draft);
 
     // Submits the user's new claim `claimId`.
@@ -275,7 +280,8 @@ private:
     ClaimLists readLists(const QList<ClaimStatus>& wanted);
     qint64 insertHeader(const ClaimDraft& draft, QString& number);
     void writeLines(qint64 claimId, const ClaimDraft& draft);
-    void copyDocuments(qint64 fromLine, qint64 toLine);
+    void requireOwnRefused(qint64 claimId);
+    void copyDocuments(qint64 fromClaim, qint64 fromLine, qint64 toLine);
 
     platform::Db& db_;
     const shell::CurrentUser& user_;

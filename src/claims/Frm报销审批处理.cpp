@@ -299,6 +299,7 @@ void Frm报销审批处理::需审批报销单列表()
                                          approvalListAmount(p), u"审批"_s, QString::number(p.stepNo)}
                                  .join(u'\t'));
     }
+    showApprovalListNumbersWhole(MSFlexGrid2);
     MSFlexGrid2->setRedraw(true);
     count_->setText(u"需要您审批的报销单有 %1 份"_s.arg(MSFlexGrid2->rows() - 1));
     Picture4->setEnabled(true);

@@ -35,6 +35,13 @@ QString Dialect::concat(const QStringList& expressions) const
     return expressions.join(engine_ == Engine::SqlServer ? u" + "_s : u" || "_s);
 }
 
+QString Dialect::asServerText(const QString& expression) const
+{
+    if (engine_ == Engine::SqlServer)
+        return expression;
+    return u"("_s + expression + u") COLLATE "_s + QLatin1StringView(serverCollation);
+}
+
 QString Dialect::left(const QString& expression, const QString& n) const
 {
     return engine_ == Engine::SqlServer ? u"LEFT(%1, %2)"_s.arg(expression, n)

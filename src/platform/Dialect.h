@@ -24,6 +24,12 @@ public:
     // Text concatenation of SQL expressions: a + b on SQL Server, a || b here.
     QString concat(const QStringList& expressions) const;
 
+    // A text expression that is not a column (a concatenation of columns, a
+    // function's result), to be compared with a text as the server compares
+    // its text columns: case and trailing blanks ignored. Here it is given
+    // the server's collation; on the server it stands as it is.
+    QString asServerText(const QString& expression) const;
+
     // LEFT(expr, n) and RIGHT(expr, n); n is an SQL expression (a number or "?").
     QString left(const QString& expression, const QString& n) const;
     QString right(const QString& expression, const QString& n) const;

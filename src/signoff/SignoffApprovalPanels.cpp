@@ -153,9 +153,12 @@ void ApprovalSheetPanel::clear()
     drafter->clear();
     drafted->clear();
     submitted->clear();
-    for (QLineEdit* box : oneOff_ + longTerm_)
+    for (QLineEdit* box : oneOff_ + longTerm_ + fee_ + rename_)
         box->clear();
     typeFrames->setCurrentIndex(0);
+    // Nothing of the sign-off shown last stays: its nature line reads again
+    // as before the first sheet.
+    nature->setText(u"减免性质："_s);
 }
 
 void ApprovalSheetPanel::showSheet(const ApprovalSheet& sheet)

@@ -435,7 +435,6 @@ void frmKRP减免签报::afterSave(const SavedSignoff& saved)
             Text16->show();
         }
         Text8->setText(saved.waiverType);
-        hint_->clear();
     } else {
         if (!!Text15->isHidden()) {
             Text15->setText(Combo3->currentText());

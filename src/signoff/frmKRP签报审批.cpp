@@ -216,8 +216,10 @@ void frmKRP签报审批::清空签报单()
     setAnswerButtons(false, false, false);
     sheet_->clear();
     Text8->clear();
-    if (over_->currentWidget() == Picture3)
-        showOver(Frame1);
+    // The panels over the sheet (added steps, the households of a fee
+    // adjustment, the other approvers' opinions) belong to the sign-off shown
+    // last: the empty sheet comes back to the front.
+    showOver(Frame1);
 }
 
 // ---- the sheet

@@ -157,7 +157,10 @@ Frm小区经理日志::Frm小区经理日志(shell::Session& session, QWidget* p
     DTPicker2->setDate(s_.clock().today());
     Text1->setText(s_.user.CurrentUserName);
     Combo3->setCurrentIndex(0);
-    Combo3_Click();
+    relist();
+    // Before any date is chosen the sheet holds today's log (empty when there
+    // is none yet), so that 存盘 never writes a blank sheet over its text.
+    showToday();
 }
 
 void Frm小区经理日志::activated()
@@ -181,13 +184,11 @@ void Frm小区经理日志::activated()
     }
 }
 
+// A period picked lists its logs; the sheet, what is typed on it, its log
+// and the buttons stay on the day it shows, which 存盘 and 提交 act on.
 void Frm小区经理日志::Combo3_Click()
 {
     relist();
-    // With no date chosen the sheet shows today's log, never another day's
-    // text. What is typed on today's sheet stays.
-    if (sheetDay_ != s_.clock().today())
-        showToday();
 }
 
 void Frm小区经理日志::relist()
@@ -314,16 +315,22 @@ WorkLogSheet Frm小区经理日志::sheet() const
 
 void Frm小区经理日志::Command3_Click()
 {
+    qint64 saved = 0;
     try {
         // The day on the sheet is the log written, whether or not its date
         // is still chosen in the list.
-        service_.save(sheet(), sheetDay_.isValid() ? std::optional<QDate>(sheetDay_) : std::nullopt);
+        saved = service_.save(sheet(), sheetDay_.isValid() ? std::optional<QDate>(sheetDay_) : std::nullopt);
     } catch (const platform::AppError& e) {
         platform::showError(s_.messages(), this, e);
         return;
     }
     s_.messages().info(this, texts::saved, u"提示"_s);
-    Combo3_Click();
+    // The list is read again and loses its choice; the sheet keeps the day
+    // just saved, with what is typed on it. Only when that day's log was gone
+    // and the text went to today's log does the sheet move there with it.
+    relist();
+    if (CurrentLogId && *CurrentLogId != saved)
+        showToday();
 }
 
 void Frm小区经理日志::Command1_Click()

@@ -54,8 +54,9 @@ private:
     // The log on the sheet, empty while the sheet holds today's unsaved log.
     std::optional<qint64> CurrentLogId;
     QString SelfCheckPeriod;
-    // The day whose log the sheet holds, the one 存盘 writes: the chosen
-    // date's, or today's after the author picks a period or saves.
+    // The day whose log the sheet holds, the one 存盘 writes: the date last
+    // chosen in the list (today's when it has no log, or before any choice).
+    // A period picked or a save leaves it as it is.
     QDate sheetDay_;
 
     QComboBox* Combo3;

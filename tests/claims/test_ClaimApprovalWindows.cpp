@@ -14,6 +14,7 @@
 #include "support/GridReading.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -282,6 +284,47 @@ private slots:
         QCOMPARE(pending->textMatrix(pending->row(), 1), u"2026-0104-000237"_s);
     }
 
+    // Both lists of the approval window show each claim number whole in the
+    // 编号 column, its first digit included, and its date with its time,
+    // whatever the size of the desktop's font.
+    void claimNumbersReadWhole_data()
+    {
+        QTest::addColumn<double>("scale");   // of the application's font
+        QTest::newRow("the usual font") << 1.0;
+        QTest::newRow("a larger font") << 1.3;
+    }
+    void claimNumbersReadWhole()
+    {
+        QFETCH(double, scale);
+        const QFont usual = QApplication::font();
+        QFont larger = usual;
+        larger.setPointSizeF(usual.pointSizeF() * scale);
+        QApplication::setFont(larger);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(usual); });
+        loginAs(u"0003"_s, u"李娜"_s, u"0102"_s, u"财务部"_s, u"GW003"_s);
+        Frm报销审批处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        auto* pending = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        child<QRadioButton>(&w, u"Option2(1)"_s)->click();
+        child<QCheckBox>(&w, u"Check2"_s)->setChecked(true);
+        child<QLineEdit>(&w, u"Text1(1)"_s)->setText(u"吴"_s);
+        w.findChild<ClaimQueryPanel*>()->runQuery();
+        auto* answered = child<platform::FlexGrid>(&w, u"MSFlexGrid5"_s);
+        for (platform::FlexGrid* grid : {pending, answered}) {
+            QVERIFY(grid->rows() > 1);
+            for (int r = 1; r < grid->rows(); ++r) {
+                QVERIFY(grid->textMatrix(r, 1).startsWith(u"2026-"_s));
+                for (const int col : {1, 3}) {
+                    const int needed = QFontMetrics(grid->font()).horizontalAdvance(grid->textMatrix(r, col));
+                    QVERIFY2(needed <= testing::textRoom(grid, r, col).width(),
+                             qPrintable(u"%1: %2 px of text in %3"_s.arg(grid->textMatrix(r, col))
+                                            .arg(needed)
+                                            .arg(testing::textRoom(grid, r, col).width())));
+                }
+            }
+        }
+    }
+
     void inquiryScope_data()
     {
         QTest::addColumn<QString>("user");
@@ -376,6 +419,42 @@ private slots:
         QCOMPARE(seen.deptCode, u"0104"_s);
         QVERIFY(!seen.kind.isEmpty());
         QVERIFY(seen.mode != claims::allocationPickerMode);
+    }
+
+    // A refused claim is offered for re-filling only to its writer, known
+    // by his staff code: neither a colleague who shares his name nor the
+    // approver who refused it (whose code the claim now carries) sees
+    // 重新填报; both read whose claim it is.
+    void aRefusedClaimIsOfferedToNoOtherUser_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("post");
+        QTest::newRow("same name") << u"0099"_s << u"吴刚"_s << u"GW011"_s;
+        QTest::newRow("the refusing approver") << u"0005"_s << u"陈静"_s << u"GW005"_s;
+    }
+    void aRefusedClaimIsOfferedToNoOtherUser()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, post);
+        fixture_.db().exec(u"UPDATE 报销单表 SET 审批日期 = '2026-12-03 10:00:00', 审批通过 = 0, CzyDH = '0005'"
+                           " WHERE 报销单编号 = '2026-0104-000231'"_s);
+        loginAs(code, name, u"0104"_s, u"工程部"_s, post);
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        w.报销单列表(ClaimStatus::NotApproved);
+        auto* list = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        int row = 1;
+        while (row < list->rows() && list->textMatrix(row, 1) != u"2026-0104-000231"_s)
+            ++row;
+        QVERIFY(row < list->rows());
+        testing::drive::clickCell(list, row, 1, true);
+        QCOMPARE(w.mode(), u"未批准"_s);
+        QVERIFY(child<QPushButton>(&w, u"Label1(37)"_s)->isHidden());
+        auto* notice = child<QLabel>(&w, u"Label1(41)"_s);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), u"非本人报销单  0010"_s);
     }
 
     // A claim refused in approval goes back to its writer: the refusal

@@ -31,6 +31,13 @@ class TestClaimService : public QObject {
             .toLongLong();
     }
 
+    // The claim refused in approval: the approver's answer stamps it with his code.
+    void refuse(qint64 id)
+    {
+        db().exec(u"UPDATE 报销单表 SET 报批日期 = '2026-12-02', 审批日期 = '2026-12-03', 审批通过 = 0, CzyDH = '0005'"
+                  " WHERE 报销单ID = ?"_s,
+                  {id});
+    }
     QStringList directly(const QString& sql) { return fixture_.directly(sql); }
     QString one(const QString& sql) { return directly(sql).value(0); }
 
@@ -352,6 +359,7 @@ private slots:
     void refillCopiesDocuments()
     {
         const qint64 old = claim(u"000001"_s);
+        refuse(old);
         const platform::Rows lines =
             db().query(u"SELECT ID, 摘要, 科目代号, 金额 FROM 报销单明细 WHERE 报销单ID = ? ORDER BY ID"_s, {old});
         for (int i = 0; i < 2; ++i) {   // with the demo invoice: three documents, two pictures each
@@ -362,6 +370,7 @@ private slots:
         }
         ClaimDraft d = draft(0);
         d.kind = DraftKind::Refill;
+        d.sourceClaimId = old;
         d.lines = {ClaimLineDraft{0, 0, u"新加的"_s, u"660203"_s, cell(u"5"_s), {}},
                    ClaimLineDraft{0, lines[1].integer(u"ID"_s), u"打印耗材"_s, u"660203"_s, cell(u"200"_s), {}},
                    ClaimLineDraft{0, lines[0].integer(u"ID"_s), u"办公用品"_s, u"660201"_s, cell(u"480"_s), {}},
@@ -379,6 +388,73 @@ private slots:
                  u"0"_s);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销附件 WHERE 报销单明细ID = "_s + QString::number(lines[0].integer(u"ID"_s))),
                  u"3"_s);   // the old claim keeps its own
+    }
+
+    // Re-fill belongs to the writer of a refused claim, known by the staff
+    // code on its lines, never by a name: a colleague of the same name, the
+    // approver who refused it (whose code the claim now carries), a claim
+    // not refused, or a document line of another claim changes nothing.
+    void refillOnlyByTheRefusedClaimsWriter_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("state");     // refused, cashier, new
+        QTest::addColumn<bool>("foreignLine");  // a line of claim 000002 named as a source
+        QTest::addColumn<bool>("written");
+        QTest::newRow("the writer") << u"0010"_s << u"吴刚"_s << u"refused"_s << false << true;
+        QTest::newRow("refused by the cashier") << u"0010"_s << u"吴刚"_s << u"cashier"_s << false << true;
+        QTest::newRow("same name") << u"0099"_s << u"吴刚"_s << u"refused"_s << false << false;
+        QTest::newRow("the refusing approver") << u"0005"_s << u"陈静"_s << u"refused"_s << false << false;
+        QTest::newRow("not refused") << u"0010"_s << u"吴刚"_s << u"new"_s << false << false;
+        QTest::newRow("another claim's line") << u"0010"_s << u"吴刚"_s << u"refused"_s << true << true;
+    }
+    void refillOnlyByTheRefusedClaimsWriter()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, state);
+        QFETCH(bool, foreignLine);
+        QFETCH(bool, written);
+        const qint64 old = claim(u"000001"_s);
+        if (state == u"refused"_s)
+            refuse(old);
+        else if (state == u"cashier"_s)
+            db().exec(u"UPDATE 报销单表 SET 报批日期 = '2026-12-02', 审批日期 = '2026-12-03', 审批通过 = 1, 出纳退回 = 1,"
+                      " CzyDH = '0007' WHERE 报销单ID = ?"_s,
+                      {old});
+        // A document on a line of another claim of the writer's.
+        const qint64 otherLine = db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = ?"_s, {claim(u"000002"_s)})
+                                     .toLongLong();
+        db().exec(u"INSERT INTO 报销附件 (报销单明细ID, 附件类型, 金额, 票据编号) VALUES (?, '发票', 0, 'OTHER')"_s, {otherLine});
+        const qint64 ownLine = db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = ?"_s, {old}).toLongLong();
+        loginAs(code, name);
+        ClaimDraft d = draft(0);
+        d.kind = DraftKind::Refill;
+        d.sourceClaimId = old;
+        d.lines = {ClaimLineDraft{0, foreignLine ? otherLine : ownLine, u"办公用品"_s, u"660201"_s, cell(u"480"_s), {}},
+                   ClaimLineDraft{}};
+        const QString everything = u"SELECT (SELECT COUNT(*) FROM 报销单表) || '|' || (SELECT COUNT(*) FROM 报销单明细)"
+                                   " || '|' || (SELECT COUNT(*) FROM 报销附件) || '|' || (SELECT COUNT(*) FROM 报销附件图片)"_s;
+        const QString before = one(everything);
+        if (!written) {
+            try {
+                service().save(d);
+                QFAIL("the copy was saved");
+            } catch (const platform::RuleError& e) {
+                QCOMPARE(e.description(), claimTexts::notOwnRefused);
+            }
+            QCOMPARE(one(everything), before);
+            return;
+        }
+        const SavedClaim saved = service().save(d);
+        const QStringList counts = before.split(u'|');
+        // One claim, one line, and the line's documents only when the line is the refused claim's.
+        const QStringList after{QString::number(counts[0].toInt() + 1), QString::number(counts[1].toInt() + 1),
+                                QString::number(counts[2].toInt() + (foreignLine ? 0 : 1)),
+                                QString::number(counts[3].toInt() + (foreignLine ? 0 : 2))};
+        QCOMPARE(one(everything), after.join(u'|'));
+        QCOMPARE(one(u"SELECT CzyDH || '|' || 制单人 FROM 报销单表 WHERE 报销单ID = "_s + QString::number(saved.id)),
+                 u"0010|吴刚"_s);
     }
 
     // ------------------------------------------------------------ submit

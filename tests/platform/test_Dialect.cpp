@@ -18,6 +18,7 @@ private slots:
         const Dialect s(Engine::SqlServer);
         QTest::newRow("top") << u"SELECT "_s + s.top(5) + u"a FROM t"_s + s.limit(5) << u"SELECT TOP 5 a FROM t"_s;
         QTest::newRow("concat") << s.concat({u"a"_s, u"'-'"_s, u"b"_s}) << u"a + '-' + b"_s;
+        QTest::newRow("as server text") << s.asServerText(u"a + b"_s) << u"a + b"_s;
         QTest::newRow("left") << s.left(u"编号"_s, u"4"_s) << u"LEFT(编号, 4)"_s;
         QTest::newRow("right") << s.right(u"编号"_s, u"?"_s) << u"RIGHT(编号, ?)"_s;
         QTest::newRow("day text") << s.dateText(u"日期"_s, 112, 8) << u"CONVERT(CHAR(8), 日期, 112)"_s;
@@ -83,6 +84,7 @@ private slots:
         const Dialect e(Engine::Sqlite);
         QTest::newRow("limit") << u"SELECT "_s + e.top(5) + u"a FROM t"_s + e.limit(5) << u"SELECT a FROM t LIMIT 5"_s;
         QTest::newRow("concat") << e.concat({u"a"_s, u"b"_s}) << u"a || b"_s;
+        QTest::newRow("as server text") << e.asServerText(e.concat({u"a"_s, u"b"_s})) << u"(a || b) COLLATE SQLSERVER"_s;
         QTest::newRow("lock for update") << u"SELECT MAX(n) FROM t"_s + e.lockForUpdate() << u"SELECT MAX(n) FROM t"_s;
         QTest::newRow("identity") << e.insertReturningId(u"INSERT INTO t (a) VALUES (?)"_s, u"id"_s)
                                   << u"INSERT INTO t (a) VALUES (?) RETURNING id"_s;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -92,6 +93,44 @@ private slots:
         QTest::mouseClick(agree, Qt::LeftButton);   // nothing shown: nothing happens
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报流转情况表 WHERE 岗位编号 IS NOT NULL"_s),
                  QStringList{u"13"_s});
+    }
+
+    // After 同意 or 不同意 nothing of the answered sign-off stays on the
+    // desk: not its nature line, not the other approvers' opinions over the
+    // sheet, not a box of its frame.
+    void anAnswerLeavesNothingOfTheAnsweredSignoff_data()
+    {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("同意") << true;
+        QTest::newRow("不同意") << false;
+    }
+    void anAnswerLeavesNothingOfTheAnsweredSignoff()
+    {
+        QFETCH(bool, agree);
+        signoff::frmKRP签报审批 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        auto* nature = signoffChild<QLabel>(w, u"Label15"_s);
+        clickNode(tree, approvalNode(tree, u"JM2026-00000002 "_s));
+        QCOMPARE(nature->text(), u"签报性质：其他"_s);
+        QVERIFY(nature->isVisible());
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QVERIFY(!signoffChild<QWidget>(w, u"Frame1"_s)->isVisible());
+        signoffChild<QPlainTextEdit>(w, u"Text8"_s)->setPlainText(u"请补充材料"_s);
+        QTest::mouseClick(signoffChild<QPushButton>(w, agree ? u"Command1"_s : u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 同意 FROM 签报流转情况表 WHERE 签报文号 = 'JM2026-00000002'"
+                                                " AND 岗位编号 = 'GW003'"_s),
+                 QStringList{agree ? u"1"_s : u"0"_s});
+
+        QVERIFY(signoffChild<QWidget>(w, u"Frame1"_s)->isVisible());
+        QVERIFY(!nature->text().contains(u"其他"_s));
+        QCOMPARE(nature->text(), u"减免性质："_s);
+        QVERIFY(signoffChild<QLabel>(w, u"Label1"_s)->text().isEmpty());
+        QVERIFY(!signoffChild<QWidget>(w, u"Frame2"_s)->isVisible());
+        for (QLineEdit* box : signoffChild<QWidget>(w, u"Frame1"_s)->findChildren<QLineEdit*>())
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName() + u' ' + box->text()));
     }
 
     // However the user reaches a step of the list, the sheet shows it, its

@@ -108,10 +108,13 @@ private slots:
         QCOMPARE(signoffChild<QLineEdit>(w, u"Text12"_s)->text(), u"320.00"_s);
         QTest::keyClicks(signoffChild<QLineEdit>(w, u"Text11"_s), u"100"_s);
         QCOMPARE(signoffChild<QLineEdit>(w, u"Text10"_s)->text(), u"220.00"_s);
+        auto* hint = signoffChild<QLabel>(w, u"Label1_12"_s);
+        QCOMPARE(hint->text(), u"<保存时自动获取>"_s);
 
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList());
         QCOMPARE(signoffChild<QLineEdit>(w, u"Text3"_s)->text(), u"JM2026-00000011"_s);
+        QCOMPARE(hint->text(), QString());   // the number is known now
         QCOMPARE(signoffChildren(tree, u"未提交的签报"_s).size(), 2);
         QVERIFY(signoffChild<QPushButton>(w, u"Command4"_s)->isEnabled());
         QVERIFY(signoffChild<QPushButton>(w, u"Command9"_s)->isEnabled());
@@ -190,6 +193,7 @@ private slots:
         // Voiding the approved rename moves it to the voided group before it was read.
         clickNode(tree, signoffTreeItem(tree, u"GM2026-00000004(9栋1001室  [陈二])"_s));
         QCOMPARE(signoffChild<QLineEdit>(w, u"Text3"_s)->text(), u"陈贰"_s);
+        QCOMPARE(signoffChild<QLabel>(w, u"Label1_12"_s)->text(), QString());   // a stored number: none to fetch
         QVERIFY(signoffChild<QPushButton>(w, u"Command9"_s)->isEnabled());
         fixture_.messages().answers = {platform::Answer::Yes};
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command9"_s), Qt::LeftButton);

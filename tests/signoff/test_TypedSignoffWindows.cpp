@@ -524,6 +524,44 @@ private slots:
         QVERIFY(!typedChild<QPushButton>(w, u"Command1"_s)->isEnabled());
     }
 
+    // A number typed with trailing blanks, or in other letter case, finds
+    // the sign-off as the company's server compares texts; a blank inside
+    // finds nothing.
+    void theLookupComparesNumbersAsTheServer_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("as stored") << u"20260040001"_s << true;
+        QTest::newRow("trailing blank") << u"20260040001 "_s << true;
+        QTest::newRow("trailing blanks") << u"20260040001   "_s << true;
+        QTest::newRow("blank inside") << u"2026004 0001"_s << false;
+        QTest::newRow("leading blank") << u" 20260040001"_s << false;
+    }
+    void theLookupComparesNumbersAsTheServer()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, found);
+        typedSignoffLogIn(fixture_, u"0009"_s);
+        signoff::typed::frmKRP签报查阅 w(fixture_.session());
+        w.show();
+        auto* tree = typedChild<QTreeWidget>(w, u"TreeView1"_s);
+        auto* number = typedChild<QLineEdit>(w, u"Text5"_s);
+        number->setFocus();
+        QTest::keyClicks(number, typed);
+        QCOMPARE(number->text(), typed);
+        QTest::mouseClick(typedChild<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+        if (!found) {
+            QCOMPARE(fixture_.messages().texts(), QStringList{u"没有查询到该签报"_s});
+            QCOMPARE(tree->topLevelItemCount(), 0);
+            return;
+        }
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), u"20260040001 产权变更"_s);
+        QCOMPARE(typedChild<QLabel>(w, u"Label1"_s)->text(), u"关于产权变更的签报"_s);
+        QCOMPARE(typedChild<QLineEdit>(w, u"Text2"_s)->text(), u"杨磊"_s);
+    }
+
     void theSummaryListsAndExports()
     {
         insertTypedSignoff(fixture_.db(), {u"2026004"_s, u"0101"_s, u"004"_s, u"产权变更"_s});

@@ -106,45 +106,55 @@ private slots:
             QVERIFY2(testing::drawnAlignment(grid, 0, col) == alignment, qPrintable(u"column %1"_s.arg(col)));
     }
 
-    // A save writes the chosen date's log, or today's when none is chosen: after
-    // the re-listing that follows a save, the sheet goes to today's log and the
-    // earlier log keeps what it had. 提交 acts on the log on the sheet: a
-    // log only saved is not loaded, so it asks for one.
-    void savingAfterRelistingWritesTodaysLog()
+    // 存盘 on an earlier day's sheet writes that day and the sheet stays on
+    // it: its text, its date, 提交 and 存盘. A second 存盘 writes the same day
+    // again, and 提交 then submits that day, never today's log.
+    void savingKeepsTheEarlierDayOnTheSheet()
     {
-        fixture_.db().exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 自查情况, 部门, 岗位) VALUES ('2026-12-09', '0006', '昨日', '0105', 'GW006')"_s);
+        fixture_.db().exec(u"INSERT INTO office工作日志 (日期, 操作员工号, 自查情况, 部门, 岗位) VALUES "
+                           u"('2026-12-09', '0006', '昨日', '0105', 'GW006'), ('2026-12-11', '0006', '今日', '0105', 'GW006')"_s);
         worklog::Frm小区经理日志 w(fixture_.session());
         w.show();
         auto* list = child<QListWidget>(&w, u"List1"_s);
-        list->setFocus();
-        QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(list->currentItem()->text(), u"2026-12-09"_s);
-        child<QTextEdit>(&w, u"Text3"_s)->setPlainText(u"昨日补记"_s);
-        QTest::mouseClick(child<QPushButton>(&w, u"Command3"_s), Qt::LeftButton);
+        auto* sheet = child<QTextEdit>(&w, u"Text3"_s);
+        auto* submit = child<QPushButton>(&w, u"Command1"_s);
+        auto* save = child<QPushButton>(&w, u"Command3"_s);
+        const QList<QListWidgetItem*> ninth = list->findItems(u"2026-12-09"_s, Qt::MatchExactly);
+        QCOMPARE(ninth.size(), 1);
+        testing::drive::clickRow(list, list->row(ninth.first()));
+        QCOMPARE(sheet->toPlainText(), u"昨日"_s);
+        sheet->setFocus();
+        sheet->selectAll();
+        testing::drive::type(sheet, u"昨日补记"_s);
+        QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"工作日志已经保存！"_s});
         QCOMPARE(list->currentRow(), -1);
-        child<QTextEdit>(&w, u"Text3"_s)->setPlainText(u"今日"_s);
-        QTest::mouseClick(child<QPushButton>(&w, u"Command3"_s), Qt::LeftButton);
-        QCOMPARE(fixture_.directly(u"SELECT count(*) FROM office工作日志 NOT INDEXED WHERE 操作员工号 = '0006' COLLATE BINARY"_s),
-                 QStringList{u"3"_s});
-        QCOMPARE(fixture_.directly(u"SELECT substr(日期, 1, 10) || '|' || 自查情况 FROM office工作日志 NOT INDEXED "
-                                   u"WHERE 提交日期 IS NULL ORDER BY 日期 COLLATE BINARY"_s),
-                 (QStringList{u"2026-12-09|昨日补记"_s, u"2026-12-11|今日"_s}));
-        // The earlier day left the sheet: 提交 submits nothing.
-        QTest::mouseClick(child<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
-        QCOMPARE(fixture_.messages().texts().last(), u" 请选择要提交的日志文件"_s);
-        QCOMPARE(child<QPushButton>(&w, u"Command1"_s)->text(), u"提交"_s);
-        QVERIFY(child<QPushButton>(&w, u"Command3"_s)->isEnabled());
-        QCOMPARE(fixture_.directly(u"SELECT substr(日期, 1, 10) || '|' || (提交日期 IS NOT NULL) FROM office工作日志 NOT INDEXED "
-                                   u"WHERE 操作员工号 = '0006' COLLATE BINARY ORDER BY ID"_s),
-                 (QStringList{u"2026-12-10|1"_s, u"2026-12-09|0"_s, u"2026-12-11|0"_s}));
+        QCOMPARE(sheet->toPlainText(), u"昨日补记"_s);
+        QCOMPARE(child<QLabel>(&w, u"Label1"_s)->text(), u"2026/12/9"_s);
+        QCOMPARE(submit->text(), u"提交"_s);
+        QVERIFY(save->isEnabled());
+
+        sheet->setFocus();
+        sheet->moveCursor(QTextCursor::End);
+        testing::drive::type(sheet, u"，已整改"_s);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::mouseClick(submit, Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), (QStringList{u"工作日志已经保存！"_s, u"工作日志已经保存！"_s}));
+        QCOMPARE(submit->text(), u"流转信息"_s);
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(fixture_.directly(u"SELECT substr(日期, 1, 10) || '|' || 自查情况 || '|' || (提交日期 IS NOT NULL) "
+                                   u"FROM office工作日志 NOT INDEXED WHERE 操作员工号 = '0006' COLLATE BINARY "
+                                   u"AND substr(日期, 1, 10) IN ('2026-12-09', '2026-12-11') ORDER BY 日期 COLLATE BINARY"_s),
+                 (QStringList{u"2026-12-09|昨日补记，已整改|1"_s, u"2026-12-11|今日|0"_s}));
+        QCOMPARE(fixture_.directly(u"SELECT count(*) FROM 工作日志流转情况 NOT INDEXED WHERE 日志ID = "
+                                   u"(SELECT ID FROM office工作日志 NOT INDEXED WHERE 日期 LIKE '2026-12-11%' COLLATE BINARY)"_s),
+                 QStringList{u"0"_s});
     }
 
-    // The author opens an earlier day's log; a save or a period picked then
-    // leave no date chosen. The sheet then shows today's log (or an empty
-    // sheet for today), which is what 存盘 writes: today's log keeps its
-    // text. A switch to another window and back keeps the earlier day on
-    // the sheet and chosen, and 存盘 writes that day.
+    // The author opens an earlier day's log; a save, a period picked or a
+    // switch to another window and back leave the earlier day on the sheet,
+    // with what is typed on it, and 存盘 writes that day. Today's log keeps
+    // its text.
     void theSheetFollowsALostChoice_data()
     {
         QTest::addColumn<QString>("way");
@@ -215,19 +225,22 @@ private slots:
             return;
         }
         QVERIFY(list->selectedItems().isEmpty());
-        QCOMPARE(sheet->toPlainText(), today);
-        QCOMPARE(day->text(), u"2026/12/11"_s);
+        QCOMPARE(sheet->toPlainText(), nineth);
+        QCOMPARE(day->text(), u"2026/12/9"_s);
 
+        sheet->setFocus();
+        sheet->moveCursor(QTextCursor::End);
+        testing::drive::type(sheet, u"再记"_s);
         QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
-        QCOMPARE(logs(), (QStringList{u"2026-12-09|"_s + nineth, u"2026-12-11|"_s + (todayLog ? today : u"NULL"_s)}));
+        QCOMPARE(logs(), (todayLog ? QStringList{u"2026-12-09|"_s + nineth + u"再记"_s, u"2026-12-11|"_s + today}
+                                   : QStringList{u"2026-12-09|"_s + nineth + u"再记"_s}));
     }
 
     // The author opens the 9th and types on its sheet, then the date stops
-    // being chosen. A period picked brings today's log to the sheet; a switch
-    // away and back, a click on the list's empty part, a Ctrl+click or
-    // Ctrl+Space on the date keep the 9th's sheet and what is typed on it.
-    // Either way 存盘 and 提交 act on the day the sheet shows, and the
-    // pickers show that day's values.
+    // being chosen: a period picked, a switch away and back, a click on the
+    // list's empty part, a Ctrl+click or Ctrl+Space on the date. Each keeps
+    // the 9th's sheet and what is typed on it; 存盘 and 提交 act on that day,
+    // and the pickers show its values.
     void everyActionTakesTheSheetsDay_data()
     {
         QTest::addColumn<QString>("way");
@@ -277,12 +290,10 @@ private slots:
             list->setFocus();
             testing::drive::key(list, Qt::Key_Space, Qt::ControlModifier);
         }
-        const bool today = way == u"period"_s;
         QCOMPARE(list->selectedItems().isEmpty(), way != u"switch"_s);
-        QCOMPARE(day->text(), today ? u"2026/12/11"_s : u"2026/12/9"_s);
-        QCOMPARE(sheet->toPlainText(), today ? u"今日"_s : u"九日补记"_s);
-        // Today's log has no follow-up date: the picker shows today, not the 9th's.
-        QCOMPARE(recheck->date(), today ? QDate(2026, 12, 11) : QDate(2026, 12, 20));
+        QCOMPARE(day->text(), u"2026/12/9"_s);
+        QCOMPARE(sheet->toPlainText(), u"九日补记"_s);
+        QCOMPARE(recheck->date(), QDate(2026, 12, 20));
         QCOMPARE(submit->text(), u"提交"_s);
 
         const QString rows = u"SELECT substr(日期, 1, 10) || '|' || 自查情况 || '|' || ifnull(复查时间, 'NULL') || '|' || "
@@ -291,17 +302,15 @@ private slots:
         if (action == u"save"_s) {
             QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
             QCOMPARE(fixture_.messages().texts(), QStringList{u"工作日志已经保存！"_s});
-            QCOMPARE(fixture_.directly(rows), (today ? QStringList{u"2026-12-09|九日|2026-12-20|0"_s, u"2026-12-11|今日|2026-12-11|0"_s}
-                                                     : QStringList{u"2026-12-09|九日补记|2026-12-20|0"_s, u"2026-12-11|今日|NULL|0"_s}));
+            QCOMPARE(fixture_.directly(rows), (QStringList{u"2026-12-09|九日补记|2026-12-20|0"_s, u"2026-12-11|今日|NULL|0"_s}));
             return;
         }
         QTest::mouseClick(submit, Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{});
         QCOMPARE(submit->text(), u"流转信息"_s);
         QVERIFY(!child<QPushButton>(w, u"Command3"_s)->isEnabled());
-        QCOMPARE(day->text(), today ? u"2026/12/11"_s : u"2026/12/9"_s);
-        QCOMPARE(fixture_.directly(rows), (today ? QStringList{u"2026-12-09|九日|2026-12-20|0"_s, u"2026-12-11|今日|NULL|1"_s}
-                                                 : QStringList{u"2026-12-09|九日|2026-12-20|1"_s, u"2026-12-11|今日|NULL|0"_s}));
+        QCOMPARE(day->text(), u"2026/12/9"_s);
+        QCOMPARE(fixture_.directly(rows), (QStringList{u"2026-12-09|九日|2026-12-20|1"_s, u"2026-12-11|今日|NULL|0"_s}));
     }
 
     // What the author types on today's sheet stays through a switch to

@@ -549,7 +549,7 @@ QList<SignoffEntry> TypedSignoffService::visibleAmong(const QStringList& numbers
     QList<SignoffEntry> result;
     QSet<QString> seen;
     const Viewer who = viewer();
-    const QString joined = db_.dialect().concat({u"文号字"_s, u"流水号"_s});
+    const QString joined = db_.dialect().asServerText(db_.dialect().concat({u"文号字"_s, u"流水号"_s}));
     for (const QString& number : numbers) {
         if (seen.contains(number))
             continue;
@@ -570,7 +570,7 @@ SignoffSearch TypedSignoffService::findByNumber(const QString& number)
 {
     // Any user finds any sign-off by its number, whoever drafted it.
     SignoffSearch found;
-    const QString joined = db_.dialect().concat({u"文号字"_s, u"流水号"_s});
+    const QString joined = db_.dialect().asServerText(db_.dialect().concat({u"文号字"_s, u"流水号"_s}));
     if (const auto r = db_.first(u"SELECT 文号字, 流水号, 签报类型, 管理处 FROM 签报情况表 WHERE "_s + joined
                                      + u" = ? ORDER BY ID"_s,
                                  {number}))
@@ -605,7 +605,7 @@ SignoffSearch TypedSignoffService::findByHousehold(const QString& name)
 
 SignoffDetail TypedSignoffService::detail(const QString& number)
 {
-    const QString joined = db_.dialect().concat({u"文号字"_s, u"流水号"_s});
+    const QString joined = db_.dialect().asServerText(db_.dialect().concat({u"文号字"_s, u"流水号"_s}));
     // Whatever the tree or a search lists: a number found is shown to any user.
     const auto s = db_.first(u"SELECT 拟稿人, 拟稿日期, 签报类型, 签报事由, 结束, 作废, 发送, 结果 FROM 签报情况表 WHERE "_s
                                  + joined + u" = ? ORDER BY ID"_s,
