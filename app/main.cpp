@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/ShellService.h"
 #include "platform/UiHelpers.h"
+#include "shell/Banner.h"
 #include "shell/Session.h"
 #include "WindowCatalog.h"
 #include "shell/frmLogin.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quenlor"));
     QApplication::setOrganizationName(QStringLiteral("quenlor"));
+    QApplication::setWindowIcon(shell::clientIcon());
 
     app.setErrorChannel(&messages);
     platform::SettingsStore settings;

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -61,8 +62,16 @@ frm财务凭证打印::frm财务凭证打印(shell::Session& session, QWidget* p
     Picture2->onIconClicked = [this] { Image1_Click(); };
     VScroll1 = platform::named(new QScrollBar(Qt::Vertical, Picture1), u"VScroll1"_s);
     HScroll1 = platform::named(new QScrollBar(Qt::Horizontal, Picture1), u"HScroll1"_s);
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { Picture2->move(Picture2->x(), -Picture2->toPixels(v)); });
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { Picture2->move(-Picture2->toPixels(v), Picture2->y()); });
+    // The page bar under the sheet scrolls with it, so that a sheet taller
+    // than the view still leaves its page buttons in reach.
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) {
+        Picture2->move(Picture2->x(), -Picture2->toPixels(v));
+        placePageBar();
+    });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) {
+        Picture2->move(-Picture2->toPixels(v), Picture2->y());
+        placePageBar();
+    });
 
     Picture4 = platform::namedControl<QWidget>(Picture1, u"Picture4"_s);
     Picture4->setAutoFillBackground(true);
@@ -206,7 +215,10 @@ void frm财务凭证打印::placeSheet(double extra)
     const double k = Picture2->pixelsPerMillimetre();
     const double innerW = Picture1->width() / k, innerH = Picture1->height() / k;
     const double barW = VScroll1->sizeHint().width() / k, barH = HScroll1->sizeHint().height() / k;
-    const double sheetW = model_.width, sheetH = model_.height;
+    // The sheet stands with its page bar below it: the bar counts in what
+    // must fit and in how far the sheet scrolls.
+    const double pageBarH = Picture5->height() / k;
+    const double sheetW = model_.width, sheetH = model_.height + pageBarH;
     VScroll1->setGeometry(Picture1->width() - VScroll1->sizeHint().width(), 0, VScroll1->sizeHint().width(),
                           Picture1->height() - HScroll1->sizeHint().height());
     HScroll1->setGeometry(0, Picture1->height() - HScroll1->sizeHint().height(),
@@ -225,7 +237,8 @@ void frm财务凭证打印::placeSheet(double extra)
     if (initial ? innerH - barH >= sheetH : sheetH <= innerH) {
         VScroll1->setEnabled(false);
         VScroll1->setRange(0, 0);
-        top = (innerH - sheetH) / 2;
+        // Centred, raised where its page bar would fall out of view.
+        top = std::min((innerH - model_.height) / 2, innerH - (initial ? barH : 0) - sheetH);
     } else {
         VScroll1->setEnabled(true);
         VScroll1->setMaximum(int(std::lround(sheetH - innerH + (initial ? 0 : extra))));
@@ -234,6 +247,11 @@ void frm财务凭证打印::placeSheet(double extra)
     HScroll1->setPageStep(20);
     VScroll1->setPageStep(20);
     Picture2->move(Picture2->toPixels(left), Picture2->toPixels(top));
+    placePageBar();
+}
+
+void frm财务凭证打印::placePageBar()
+{
     Picture4->setGeometry(Picture2->x(), Picture2->y() + Picture2->height(), Picture2->width(), Picture5->height());
     Picture5->move((Picture4->width() - Picture5->width()) / 2, 0);
     VScroll1->raise();

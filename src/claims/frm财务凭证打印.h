@@ -51,6 +51,7 @@ private:
     void 填充凭证内容();
     void showVoucher();
     void placeSheet(double extra);   // millimetres added to the scroll ranges
+    void placePageBar();             // right below the sheet, as wide as it
 
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw

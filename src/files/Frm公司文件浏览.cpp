@@ -46,7 +46,7 @@ void Frm公司文件浏览::resizeEvent(QResizeEvent* event)
 
 // The view takes the room between the title line and the button; a window
 // too small for it leaves the view's height as it was. The button stays
-// under the view's place, shown or not.
+// under the view's place, shown or not, and within the window's width.
 void Frm公司文件浏览::placeControls()
 {
     const int left = platform::twipsToPixels(this, 90);
@@ -59,7 +59,12 @@ void Frm公司文件浏览::placeControls()
         view->setGeometry(left, top, std::max(width, 0), height >= 0 ? height : view->height());
         bottom = view->y() + view->height();
     }
-    Command1->move(Command1->x(), bottom + platform::twipsToPixels(this, 50));
+    // 退出 keeps its design place, unless the window is narrower than its
+    // design: then it keeps its design distance from the right edge.
+    const int designLeft = platform::twipsToPixels(this, 13620);
+    const int fromRight = platform::twipsToPixels(this, 14910 - 13620 - 1200);
+    Command1->move(std::max(0, std::min(designLeft, this->width() - Command1->width() - fromRight)),
+                   bottom + platform::twipsToPixels(this, 50));
 }
 
 bool Frm公司文件浏览::showFile(qint64 id)
@@ -123,11 +128,28 @@ void Frm公司文件浏览::open(shell::Session& session, QWidget* opener, qint6
 void Frm公司文件浏览::present(QWidget* opener, bool modal)
 {
     if (modal) {
-        // A window of its own in the middle of the screen, owned by its opener.
+        // A window of its own, owned by its opener, over the middle of the
+        // main window and no larger than it (nor than the screen), so that
+        // 退出 stands in reach on a small screen; the view takes the room.
         if (!isWindow()) {
             setWindowFlags(windowFlags() | Qt::Window);
+            QRect room;
             if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-                move(screen->availableGeometry().center() - rect().center());
+                room = screen->availableGeometry();
+            QMargins decoration;
+            if (opener) {
+                // The main window's title bar and borders, which this window gets alike.
+                const QWidget* main = opener->window();
+                const QRect inner = main->geometry(), outer = main->frameGeometry();
+                decoration = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                      outer.right() - inner.right(), outer.bottom() - inner.bottom());
+                room = room.isValid() ? room & outer : outer;
+            }
+            room = room.marginsRemoved(decoration);
+            if (room.isValid()) {
+                const QSize fitted = size().boundedTo(room.size());
+                setGeometry(QRect(room.center() - QRect(QPoint(0, 0), fitted).center(), fitted));
+            }
         }
         platform::showAndWait(this);
         return;

@@ -218,6 +218,40 @@ QSize designSize(const QWidget* window)
     return size.expandedTo(window->minimumSizeHint());
 }
 
+namespace {
+
+// A window's frame in the area. It never gets smaller than what its window
+// needs, whether the user drags its edge, the area maximises it or the main
+// window shrinks: a window larger than the area stands whole in it, and the
+// area's scroll bars bring the rest into view.
+class AreaFrame : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+    void keepWindowWhole()
+    {
+        // A minimised frame is a title bar only; shaded alike.
+        const QSize least = isMinimized() || isShaded() ? QSize(0, 0) : minimumSizeHint();
+        if (minimumSize() != least)
+            setMinimumSize(least);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMdiSubWindow::event(event);
+        switch (event->type()) {
+        case QEvent::LayoutRequest:
+        case QEvent::Show:
+        case QEvent::WindowStateChange: keepWindowWhole(); break;
+        default: break;
+        }
+        return handled;
+    }
+};
+
+} // namespace
+
 QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
 {
     QMdiSubWindow* sub = nullptr;
@@ -230,11 +264,13 @@ QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
         // controls itself does not have. Its normal size is the design
         // size, within the area, whether it opens maximised or not.
         const QSize design = designSize(window);
-        sub = new QMdiSubWindow;
+        auto* areaFrame = new AreaFrame;
+        sub = areaFrame;
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWidget(window);
         sub->resize(design);
         area->addSubWindow(sub);
+        areaFrame->keepWindowWhole();
         // The frame's borders and title bar are known once it is in the area.
         const QMargins frame = sub->contentsMargins();
         QSize whole(design.width() + frame.left() + frame.right(), design.height() + frame.top() + frame.bottom());
@@ -242,9 +278,11 @@ QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
         if (area->isVisible())
             whole = whole.boundedTo(room);
         sub->resize(whole);
+        // A window that needs more than the area opens at the area's top
+        // left corner, from where the area scrolls to the rest of it.
         if (area->isVisible())
-            sub->move(std::clamp(sub->x(), 0, std::max(0, room.width() - whole.width())),
-                      std::clamp(sub->y(), 0, std::max(0, room.height() - whole.height())));
+            sub->move(std::clamp(sub->x(), 0, std::max(0, room.width() - sub->width())),
+                      std::clamp(sub->y(), 0, std::max(0, room.height() - sub->height())));
         // Queued to the frame: when the frame is the one going, its own
         // deletion drops the call.
         QObject::connect(window, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);

@@ -58,7 +58,9 @@ bool switchedTo(QWidget* window);
 // The frame of the window in the MDI area, made when it has none yet, shown.
 // A window that closes itself takes its frame with it.
 // A new frame gets the window's design size (designSize), within the area,
-// whatever window is active or maximised.
+// whatever window is active or maximised. No frame is ever smaller than its
+// window needs (its layout's minimum): one larger than the area stands at
+// the area's top left and the area scrolls to the rest.
 QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window);
 // The size a window is meant to open at: the size its code gave it, or
 // else the size its layout asks for, never less than its layout's minimum.

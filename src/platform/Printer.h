@@ -79,9 +79,10 @@ public:
     // 1 portrait, 2 landscape; any other value throws AppError 380.
     virtual int orientation() const = 0;
     virtual void setOrientation(int orientation) = 0;
-    // The printer set-up dialog: the user picks the printer, paper and
-    // orientation for the documents that follow. False when cancelled (the
-    // settings stay as they were). Call it between documents.
+    // The printer set-up dialog: the user picks the printer (or a PDF file,
+    // always offered), paper and orientation for the documents that follow.
+    // False when cancelled (the settings stay as they were). Call it between
+    // documents.
     virtual bool showSetupDialog(QWidget* parent) = 0;
 };
 

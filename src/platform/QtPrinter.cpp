@@ -262,7 +262,9 @@ void QtPrinter::setOrientation(int orientation)
 bool QtPrinter::showSetupDialog(QWidget* parent)
 {
     QPrintDialog dialog(&printer(), parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // A file is always offered: where no printer is installed it is the
+    // only way to print at all.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

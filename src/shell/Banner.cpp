@@ -70,4 +70,12 @@ QImage composeBanner(QSize size, const QImage& builtIn, const QImage& logo, doub
     return banner;
 }
 
+QIcon clientIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(u":/icons/quenlor-%1.png"_s.arg(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace shell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QSize>
 
@@ -16,5 +17,9 @@ QImage builtInBanner();
 // 8850 twips, its strip at 8850 fills the middle and its part from 8850 on
 // closes the right end, 4000 twips wide.
 QImage composeBanner(QSize size, const QImage& builtIn, const QImage& logo, double twipsPerPixel);
+
+// The client's own icon, in the banner's colours: the main window, the
+// windows it holds and the login window show it in their title bars.
+QIcon clientIcon();
 
 } // namespace shell

@@ -46,6 +46,7 @@ MDIForm1::MDIForm1(Session& session, QWidget* parent) : QMainWindow(parent), s_(
 {
     setObjectName(u"MDIForm1"_s);
     setWindowTitle(platform::programTitle());
+    setWindowIcon(clientIcon());
     resize(1024, 700);
     onEndProgram = [] { QCoreApplication::quit(); };
 
@@ -61,6 +62,9 @@ MDIForm1::MDIForm1(Session& session, QWidget* parent) : QMainWindow(parent), s_(
     Picture1->installEventFilter(this);
     mdi_ = new QMdiArea(central);
     mdi_->setObjectName(u"MDIClient"_s);
+    // A child window larger than the area stays whole; the area scrolls to it.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->installEventFilter(this);
     layout->addWidget(Picture1);
     layout->addWidget(mdi_, 1);

@@ -8,6 +8,7 @@
 #include "platform/ItemChoice.h"
 #include "platform/Settings.h"
 #include "platform/UiHelpers.h"
+#include "shell/Banner.h"
 #include "shell/Connection.h"
 #include "shell/MDIForm1.h"
 #include "shell/Session.h"
@@ -35,6 +36,7 @@ frmLogin::frmLogin(Session& session, const QString& commandLine, QWidget* parent
 {
     setObjectName(u"frmLogin"_s);
     setWindowTitle(u"Tresvale系统"_s);
+    setWindowIcon(clientIcon());
     setFixedSize(420, 300);
 
     auto* heading = new QLabel(u"物业管理办公系统"_s, this);

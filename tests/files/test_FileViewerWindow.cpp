@@ -210,6 +210,44 @@ private slots:
         QVERIFY(fixture_.messages().texts().isEmpty());
     }
 
+    // The modal viewer opened from a query window in a main window of a
+    // small screen's size opens within that main window, with the view and
+    // 退出 in it.
+    void theModalViewerStaysWithinASmallMainWindow()
+    {
+        if (!fixture_.session().windows().has(u"Frm公司文件浏览"_s))
+            files::registerWindows(fixture_.session());
+        QWidget main;
+        main.resize(800, 560);
+        auto* query = new files::Frm公司文件查询(fixture_.session(), &main);
+        query->setGeometry(0, 0, 800, 560);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        testing::drive::click(*query, u"comLook"_s);
+        auto* grid = testing::drive::child<platform::FlexGrid>(*query, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->textMatrix(2, 9), u"×"_s);
+
+        QRect placed, exitAt, viewAt;
+        QSize inside;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* viewer = QApplication::activeModalWidget();
+            if (!viewer || viewer->objectName() != u"Frm公司文件浏览"_s)
+                return;
+            placed = viewer->frameGeometry();
+            inside = viewer->size();
+            exitAt = testing::drive::child<QPushButton>(*viewer, u"Command1"_s)->geometry();
+            viewAt = testing::drive::child<QWidget>(*viewer, u"AcroPDF1"_s)->geometry();
+            testing::drive::click(*viewer, u"Command1"_s);
+        });
+        testing::drive::clickCell(grid, 2, 1, true);
+        QVERIFY(placed.isValid());
+        QVERIFY2(main.frameGeometry().contains(placed),
+                 qPrintable(u"(%1,%2 %3×%4)"_s.arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+        const QRect all(QPoint(0, 0), inside);
+        QVERIFY(all.contains(exitAt));
+        QVERIFY(all.contains(viewAt) && viewAt.height() > 300);
+    }
+
     // A downloadable PDF double-clicked in the query window: the file read
     // for the download is the one the viewer shows, in a window in front.
     void aDownloadablePdfFromTheListIsShown()

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QTimer>
 #include <QTest>
@@ -137,6 +138,56 @@ private slots:
             QTRY_COMPARE(w->size(), design);
             QVERIFY(area->viewport()->rect().contains(frame->geometry()));
         }
+    }
+
+    // A window whose layout needs more than the area keeps it: opened, maximised,
+    // its frame dragged smaller or the area shrunk, the frame never squeezes
+    // the window, and the area's scroll bars reach its far edge.
+    void aFrameNeverSqueezesItsWindow()
+    {
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        main.setCentralWidget(area);
+        main.resize(800, 560);
+        main.show();
+        makeActive(&main);
+        auto* w = new platform::ChildWindow;
+        auto* layout = new QVBoxLayout(w);
+        auto* close = new QPushButton(u"关闭"_s);
+        close->setObjectName(u"关闭"_s);
+        layout->addWidget(new QPushButton(u"新签报"_s));
+        layout->addSpacing(700);
+        layout->addWidget(close);
+        const QSize needs = w->minimumSizeHint();
+        QVERIFY(needs.height() > area->viewport()->height());
+        QMdiSubWindow* frame = platform::showInFront(area, w);
+        QVERIFY(frame);
+        const auto whole = [&](const char* when) {
+            QCoreApplication::processEvents();
+            const QSize least = w->minimumSizeHint();
+            if (w->height() < least.height() || w->width() < least.width())
+                return u"%1: %2×%3"_s.arg(QString::fromUtf8(when)).arg(w->width()).arg(w->height());
+            // Scrolled to the bottom, 关闭 stands in the area's view.
+            QScrollBar* down = area->verticalScrollBar();
+            down->setValue(down->maximum());
+            const QRect at(close->mapTo(area->viewport(), QPoint(0, 0)), close->size());
+            down->setValue(down->minimum());
+            return area->viewport()->rect().contains(at) ? QString() : u"%1: 关闭 out of reach"_s.arg(QString::fromUtf8(when));
+        };
+        QCOMPARE(whole("opened"), QString());
+        frame->resize(200, 150);
+        QCOMPARE(whole("dragged smaller"), QString());
+        frame->showMaximized();
+        QCOMPARE(whole("maximised"), QString());
+        main.resize(640, 400);
+        QCOMPARE(whole("main window shrunk"), QString());
+        frame->showMinimized();
+        QCoreApplication::processEvents();
+        QVERIFY(frame->height() < needs.height());   // a minimised frame is its title bar
+        frame->showNormal();
+        QCOMPARE(whole("restored"), QString());
     }
 
     void oneInstanceByName()

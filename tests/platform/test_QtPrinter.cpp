@@ -2,9 +2,17 @@
 
 #include "platform/AppError.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using platform::ScaleMode;
@@ -93,6 +101,45 @@ private slots:
         printer.endDoc();
         QCOMPARE(printer.page(), 0);
         QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+
+    // Where no printer is installed the set-up dialog still offers a file:
+    // the user picks it, names the file, and what is printed next lands in it.
+    void setupDialogOffersAFile()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"凭证.pdf"_s);
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                seen << u"no dialog"_s;
+                return;
+            }
+            auto* printers = dialog->findChild<QComboBox*>(u"printers"_s);
+            auto* file = dialog->findChild<QLineEdit*>(u"filename"_s);
+            if (!printers || printers->count() == 0 || !file) {
+                seen << u"no printer and no file offered"_s;
+                dialog->reject();
+                return;
+            }
+            // The file is the last choice of the list.
+            printers->setCurrentIndex(printers->count() - 1);
+            seen << printers->currentText();
+            if (!file->isEnabled())
+                seen << u"the file's name cannot be typed"_s;
+            file->setText(pdf);
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        platform::QtPrinter printer;
+        QVERIFY2(printer.showSetupDialog(nullptr), qPrintable(seen.join(u"; "_s)));
+        QCOMPARE(seen.size(), 1);   // only the file's entry, no complaint
+        QCOMPARE(printer.outputPdf(), pdf);
+        printer.print(u"付款凭证"_s);
+        printer.endDoc();
+        QFile out(pdf);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QVERIFY(out.read(5) == "%PDF-");
     }
 };
 

@@ -1,8 +1,10 @@
 // Every window the menu opens, opened by a demo user granted it in the main
-// window at its own default size, can be read as it stands: no control the
-// user sees is squeezed to nothing or lies outside its window, and no cell of
-// a column sized to its texts (nor any caption) is cut short; the same holds
-// after the clicks that fill a window's panels, and the controls a window
+// window at its own default size and at a smaller one, can be read as it
+// stands: no control the user sees is squeezed to nothing or lies outside its
+// window, every one of them can be brought into view (the area and a
+// window's scrolled pages scroll to it), and no cell of a column sized to its
+// texts (nor any caption) is cut short; the same holds after the clicks that
+// fill a window's panels, and at the default size the controls a window
 // places by its size stand in view without scrolling.
 
 #include "platform/ChildWindow.h"
@@ -22,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QFontMetricsF>
+#include <QScrollBar>
 #include <QHash>
 #include <QLabel>
 #include <QStyle>
@@ -36,15 +39,39 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A control the user can scroll to inside a scrolled page is not cut off by
-// the window's edge.
+// A panel that a window scrolls with scroll bars of its own, moving what it
+// holds: the voucher's sheet and its page bar.
+struct OwnScrolling {
+    QString window, panel, across, down;
+};
+const OwnScrolling ownScrolling[] = {{u"frm财务凭证打印"_s, u"Picture1"_s, u"HScroll1"_s, u"VScroll1"_s}};
+
+// The scroll bars of the window's own that move the control, if any.
+QList<QScrollBar*> ownBars(const QWidget* w, const QWidget* window)
+{
+    for (const OwnScrolling& o : ownScrolling) {
+        if (window->objectName() != o.window)
+            continue;
+        auto* across = window->findChild<QScrollBar*>(o.across);
+        auto* down = window->findChild<QScrollBar*>(o.down);
+        if (w == across || w == down)
+            return {};
+        for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            if (p->objectName() == o.panel)
+                return {across, down};
+    }
+    return {};
+}
+
+// A control the user can scroll to inside a scrolled page, or a panel the
+// window scrolls itself, is not cut off by the window's edge.
 bool onScrolledPage(const QWidget* w, const QWidget* window)
 {
     for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
             area && p == area->viewport())
             return true;
-    return false;
+    return !ownBars(w, window).isEmpty();
 }
 
 // The controls a window's code named (the toolkit's own parts of a control
@@ -155,12 +182,112 @@ bool columnInView(const platform::FlexGrid* grid, int col)
 // The part of a control the user sees of it, in its window's coordinates:
 // what the scrolled pages and frames it lies in leave of it, its window,
 // the window's frame in the area, the area's view and the main window.
-QRect seenPart(const QWidget* w, const QWidget* window)
+QRect seenPart(const QWidget* w, const QWidget* window, const QRect& part)
 {
-    QRect seen(w->mapToGlobal(QPoint(0, 0)), w->size());
+    QRect seen(w->mapToGlobal(part.topLeft()), part.size());
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
         seen &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
     return seen.translated(-window->mapToGlobal(QPoint(0, 0)));
+}
+QRect seenPart(const QWidget* w, const QWidget* window)
+{
+    return seenPart(w, window, w->rect());
+}
+
+// The sizes the main window is tried at: its own default, and a smaller
+// screen's.
+const QSize defaultMain(1024, 700);
+const QSize smallerMain(800, 560);
+
+QString sizeName(QSize s)
+{
+    return u"%1×%2"_s.arg(s.width()).arg(s.height());
+}
+
+// A control inside a grid, list or tree (a cell's editor) moves with its
+// cell; the view's own scrolling reaches it.
+bool inItemView(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p->parentWidget()))
+            return true;
+    return false;
+}
+
+// Moves one scroll bar so that the stretch [from, to) of a page shows in a
+// view `room` long, its start first when it is longer than the view.
+void scrollToShow(QScrollBar* bar, int from, int to, int room)
+{
+    int by = 0;
+    if (to > room)
+        by = std::min(to - room, from);
+    else if (from < 0)
+        by = from;
+    bar->setValue(bar->value() + by);
+}
+
+// Scrolls the pages and the area that hold the control, innermost first,
+// as a user does to bring it into view.
+void bringIntoView(QWidget* c)
+{
+    for (QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(p->parentWidget());
+        if (!area || p != area->viewport())
+            continue;
+        const QRect r(c->mapTo(p, QPoint(0, 0)), c->size());
+        scrollToShow(area->horizontalScrollBar(), r.left(), r.right() + 1, p->width());
+        scrollToShow(area->verticalScrollBar(), r.top(), r.bottom() + 1, p->height());
+    }
+}
+
+// The least of the views a control is scrolled in: what it can show at once.
+QSize scrolledRoom(const QWidget* c, const QWidget* window)
+{
+    QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    for (const QWidget* p = c->parentWidget(); p; p = p->parentWidget())
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+            area && p == area->viewport())
+            room = room.boundedTo(p->size());
+    for (const OwnScrolling& o : ownScrolling)
+        if (window->objectName() == o.window && !ownBars(c, window).isEmpty())
+            room = room.boundedTo(window->findChild<QWidget*>(o.panel)->size());
+    return room;
+}
+
+// Every control the user sees can be brought into view by scrolling the
+// area, the window's scrolled pages and the panels it scrolls itself: whole,
+// or as much of it as the views it is scrolled in show at once.
+void checkReach(QWidget* window, QStringList& problems)
+{
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !isNamedControl(w) || w->isWindow() || inItemView(w, window)
+            || onDraggedPage(w, window))
+            continue;
+        const std::optional<QRect> shown = shownPart(w, w->rect());
+        if (!shown || shown->isEmpty())
+            continue;   // nothing shown, or squeezed to nothing (checkControls says so)
+        const QSize room = scrolledRoom(w, window);
+        QRect seen;
+        const auto inView = [&] {
+            bringIntoView(w);
+            seen = seenPart(w, window, *shown);
+            return seen.width() >= std::min(shown->width(), room.width())
+                   && seen.height() >= std::min(shown->height(), room.height());
+        };
+        bool reached = inView();
+        // A panel scrolled by the window's own bars: at one of their ends.
+        const QList<QScrollBar*> bars = ownBars(w, window);
+        for (int corner = 0; !reached && !bars.isEmpty() && corner < 4; ++corner) {
+            bars[0]->setValue(corner & 1 ? bars[0]->maximum() : bars[0]->minimum());
+            bars[1]->setValue(corner & 2 ? bars[1]->maximum() : bars[1]->minimum());
+            reached = inView();
+        }
+        for (QScrollBar* bar : bars)
+            bar->setValue(bar->minimum());
+        if (!reached)
+            problems << u"%1 (%2×%3) out of reach, %4×%5 of it in view"_s.arg(w->objectName())
+                            .arg(shown->width()).arg(shown->height()).arg(seen.width()).arg(seen.height());
+    }
 }
 
 } // namespace
@@ -211,6 +338,39 @@ private slots:
     void readableWithNoMaximisedWindow_data() { readableAtTheDefaultSize_data(); }
     void readableWithNoMaximisedWindow() { openAndCheck(false); }
 
+    // The same windows in the main window of a smaller screen, over the desk
+    // and alone: a window larger than the area opens whole and the area
+    // scrolls to the rest, a window that scrolls its own page scrolls it, and
+    // every control is in reach.
+    void readableInASmallerMainWindow_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("overTheDesk");
+        QSet<QString> seen;
+        QList<std::pair<QString, QString>> windows;
+        for (const shell::MenuItemDef& d : shell::mainMenu()) {
+            if (d.opens.isEmpty() || d.hidden || !session().windows().has(d.opens) || seen.contains(d.opens))
+                continue;
+            seen.insert(d.opens);
+            windows.append({d.name, d.opens});
+        }
+        QStringList others = session().windows().names();
+        others.sort();
+        for (const QString& name : others)
+            if (!seen.contains(name))
+                windows.append({QString(), name});
+        for (const bool desk : {true, false})
+            for (const auto& [item, window] : std::as_const(windows))
+                QTest::newRow(qPrintable((item.isEmpty() ? window : item) + (desk ? u" over the desk"_s : u" alone"_s)))
+                    << item << window << desk;
+    }
+    void readableInASmallerMainWindow()
+    {
+        QFETCH(bool, overTheDesk);
+        openAndCheck(overTheDesk, smallerMain);
+    }
+
     // Each window with panels that its clicks fill (a sheet opened from a
     // list, its answers so far, a summary list, the allocation sheet's
     // payees), opened as the menu opens it, with and without the desk
@@ -221,6 +381,7 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("staff");
         QTest::addColumn<bool>("overTheDesk");
+        QTest::addColumn<QSize>("mainSize");
         const struct {
             const char* item;
             const char* window;
@@ -232,10 +393,13 @@ private slots:
             {"费用分摊", "frm费用分摊", "0004"},
             {"公司文件上传", "Frm公司文件上传", ""},
         };
-        for (const auto& r : rows)
-            for (const bool desk : {true, false})
-                QTest::newRow(qPrintable(QString::fromUtf8(r.item) + (desk ? u" over the desk"_s : u" alone"_s)))
-                    << QString::fromUtf8(r.item) << QString::fromUtf8(r.window) << QString::fromUtf8(r.staff) << desk;
+        for (const QSize size : {defaultMain, smallerMain})
+            for (const auto& r : rows)
+                for (const bool desk : {true, false})
+                    QTest::newRow(qPrintable(QString::fromUtf8(r.item) + (desk ? u" over the desk"_s : u" alone"_s)
+                                             + (size == defaultMain ? QString() : u" at "_s + sizeName(size))))
+                        << QString::fromUtf8(r.item) << QString::fromUtf8(r.window) << QString::fromUtf8(r.staff)
+                        << desk << size;
     }
     void readableAfterFillingPanels()
     {
@@ -243,12 +407,13 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, staff);
         QFETCH(bool, overTheDesk);
+        QFETCH(QSize, mainSize);
         // A fresh copy of the demo, with the summaries to list.
         main_.reset();
         fixture_.reset();
         catalog::registerWindows(session());
         seedSummaries();
-        platform::ChildWindow* w = open(item, window, overTheDesk, staff);
+        platform::ChildWindow* w = open(item, window, overTheDesk, staff, mainSize);
         QVERIFY(w);
         QStringList problems;
         const auto readAs = [&](const QString& step) {
@@ -256,17 +421,27 @@ private slots:
             QStringList found;
             checkControls(w, found);
             checkGrids(w, found);
+            checkReach(w, found);
             for (const QString& f : std::as_const(found))
                 problems << step + u": "_s + f;
+        };
+        // A column read without scrolling the list sideways at the default
+        // size; in a smaller main window, once the list is scrolled to it.
+        const auto columnSeen = [&](platform::FlexGrid* list, int c) {
+            if (mainSize != defaultMain)
+                scrollToShow(list->horizontalScrollBar(), list->columnViewportPosition(c),
+                             list->columnViewportPosition(c) + list->columnWidth(c), list->viewport()->width());
+            return columnInView(list, c);
         };
         using namespace testing::drive;
         if (window == u"frm工程立项审批"_s) {
             auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
             QVERIFY(list->rows() > 1);
             readAs(u"the list"_s);
-            // The place and the day of the application read without scrolling.
+            // The place and the day of the application read without scrolling
+            // (in a smaller main window, scrolled to).
             for (const int c : {4, 8})
-                if (!columnInView(list, c))
+                if (!columnSeen(list, c))
                     problems << u"the list: column \"%1\" out of view"_s.arg(list->textMatrix(0, c));
             // The address column takes the room the others leave: a short
             // address reads whole.
@@ -305,7 +480,7 @@ private slots:
             readAs(u"已提交小结"_s);
             for (platform::FlexGrid* list : {pending, submitted})
                 for (int c = 1; c < list->cols() - 1; ++c)
-                    if (c != 2 && !columnInView(list, c))
+                    if (c != 2 && !columnSeen(list, c))
                         problems << u"%1: column \"%2\" out of view"_s.arg(list->objectName(), list->textMatrix(0, c));
         } else if (window == u"Frm公司文件上传"_s) {
             // The demo's files, listed as the window opens: their numbers
@@ -328,7 +503,9 @@ private slots:
     }
 
     // Controls a window places by its size stand whole in its view in the
-    // area the main window leaves at its default size, without scrolling.
+    // area the main window leaves at its default size, without scrolling; in
+    // a smaller main window they are in reach, the window's page or the area
+    // scrolled to them.
     void controlsInReach_data()
     {
         QTest::addColumn<QString>("item");
@@ -336,31 +513,34 @@ private slots:
         QTest::addColumn<QStringList>("controls");
         QTest::addColumn<bool>("overTheDesk");
         QTest::addColumn<QString>("staff");   // the demo user who opens it, the first granted it when empty
-        for (const bool desk : {true, false}) {
-            const QString how = desk ? u" over the desk"_s : u" alone"_s;
+        QTest::addColumn<QSize>("mainSize");
+        for (const auto& [desk, size] : {std::pair{true, defaultMain}, std::pair{false, defaultMain},
+                                         std::pair{true, smallerMain}, std::pair{false, smallerMain}}) {
+            const QString how = (desk ? u" over the desk"_s : u" alone"_s)
+                                + (size == defaultMain ? QString() : u" at "_s + sizeName(size));
             QTest::newRow(qPrintable(u"留言板"_s + how))
                 << u"留言板"_s << u"frm留言板"_s
                 << QStringList{u"MSFlexGrid1"_s, u"Command1"_s, u"Command2"_s, u"Command3"_s, u"Label1(14)"_s,
                                u"Label5(0)"_s, u"Label5(1)"_s, u"PlannerCalendar"_s, u"Label1(7)"_s,
                                u"MSFlexGrid2"_s}
-                << desk << QString();
+                << desk << QString() << size;
             // 王芳's systems: the chosen one's type shows at the bar's end.
             QTest::newRow(qPrintable(u"设置考评体系"_s + how))
                 << u"设置考评体系"_s << u"Frm考评体系设置"_s
                 << QStringList{u"Label1(12)"_s, u"Text2(2)"_s, u"Label1(2)"_s, u"Text2(1)"_s, u"Label3"_s} << desk
-                << u"0002"_s;
+                << u"0002"_s << size;
             // The answers' buttons and both grids of the budget adjustment
             // windows, and the profit change beside its caption.
             QTest::newRow(qPrintable(u"预算调整审批"_s + how))
                 << u"预算调整审批"_s << u"frm预算调整单审批"_s
                 << QStringList{u"List1"_s, u"MSFlexGrid1"_s, u"Text2"_s, u"Text1"_s, u"MSFlexGrid2"_s,
                                u"Command1"_s, u"Command2"_s, u"Command3"_s, u"Command6"_s}
-                << desk << u"0004"_s;
+                << desk << u"0004"_s << size;
             QTest::newRow(qPrintable(u"预算调整单查询"_s + how))
                 << QString() << u"frm预算调整单查询"_s
                 << QStringList{u"List1"_s, u"MSFlexGrid1"_s, u"Command1"_s, u"Command2"_s, u"MSFlexGrid2"_s,
                                u"txtHJ"_s}
-                << desk << u"0004"_s;
+                << desk << u"0004"_s << size;
         }
     }
     void controlsInReach()
@@ -370,14 +550,19 @@ private slots:
         QFETCH(QStringList, controls);
         QFETCH(bool, overTheDesk);
         QFETCH(QString, staff);
-        platform::ChildWindow* w = open(item, window, overTheDesk, staff);
+        QFETCH(QSize, mainSize);
+        platform::ChildWindow* w = open(item, window, overTheDesk, staff, mainSize);
         QVERIFY(w);
         QTest::qWait(100);
         QStringList problems;
         for (const QString& name : controls) {
             QWidget* c = testing::drive::child<QWidget>(*w, name);
+            if (mainSize != defaultMain)
+                bringIntoView(c);
             const QRect whole(c->mapTo(w, QPoint(0, 0)), c->size());
-            if (!c->isVisible() || whole.isEmpty() || seenPart(c, w) != whole)
+            const QSize room = mainSize == defaultMain ? whole.size() : whole.size().boundedTo(scrolledRoom(c, w));
+            if (!c->isVisible() || whole.isEmpty() || seenPart(c, w).width() < room.width()
+                || seenPart(c, w).height() < room.height())
                 problems << u"%1 at (%2,%3 %4×%5), %6×%7 of it in view"_s.arg(name).arg(whole.x()).arg(whole.y())
                                 .arg(whole.width()).arg(whole.height()).arg(seenPart(c, w).width())
                                 .arg(seenPart(c, w).height());
@@ -408,28 +593,30 @@ private:
                            {QDateTime(QDate(2026, 12, 22), QTime(16, 5, 7)), sent});
     }
 
-    void openAndCheck(bool overTheDesk)
+    void openAndCheck(bool overTheDesk, QSize mainSize = defaultMain)
     {
         QFETCH(QString, item);
         QFETCH(QString, window);
-        platform::ChildWindow* w = open(item, window, overTheDesk, {});
+        platform::ChildWindow* w = open(item, window, overTheDesk, {}, mainSize);
         QVERIFY(w);
         QTest::qWait(100);   // layouts settle and merged cells are worked out
 
         QStringList problems;
         checkControls(w, problems);
         checkGrids(w, problems);
+        checkReach(w, problems);
         QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
                                                  + session().user.CurrentPostName + u": "_s
                                                  + problems.join(u"; "_s)));
         session().windows().closeAll();
     }
 
-    // Opens the window in a main window at its default size, as the first
+    // Opens the window in a main window of the size given, as the first
     // demo user granted the item (of the staff number given, if one is)
     // opens it from the menu; null (and the test failed or skipped) when it
     // cannot.
-    platform::ChildWindow* open(const QString& item, const QString& window, bool overTheDesk, const QString& staff)
+    platform::ChildWindow* open(const QString& item, const QString& window, bool overTheDesk, const QString& staff,
+                                QSize mainSize = defaultMain)
     {
         main_.reset();
         for (const shell::PostChoice& post : demoPosts()) {
@@ -451,9 +638,15 @@ private:
             return nullptr;
         }
         shell::MDIForm1* main = main_.get();
+        main->resize(mainSize);
         main->show();
         if (!QTest::qWaitForWindowExposed(main))
             return nullptr;
+        if (main->size() != mainSize) {
+            QTest::qFail(qPrintable(u"the main window is %1, not %2"_s.arg(sizeName(main->size()), sizeName(mainSize))),
+                         __FILE__, __LINE__);
+            return nullptr;
+        }
         main->activateWindow();
         if (!QTest::qWaitForWindowActive(main))
             return nullptr;
@@ -498,12 +691,17 @@ private:
             }
         } else {
             // A window that maximises itself does so; any other opens at
-            // its design size, or the area's, whichever is less.
+            // its design size, or the area's, whichever is less, but never
+            // less than it needs.
             QTest::qWait(50);
             if (!sub->isMaximized()) {
                 const QMargins frame = sub->contentsMargins();
                 const QSize room = area->viewport()->size().shrunkBy(frame);
-                const QSize within = design.boundedTo(room);
+                // What the window needs: its minimum size where it sets one,
+                // else its layout's.
+                const QSize least(w->minimumWidth() > 0 ? w->minimumWidth() : w->minimumSizeHint().width(),
+                                  w->minimumHeight() > 0 ? w->minimumHeight() : w->minimumSizeHint().height());
+                const QSize within = design.boundedTo(room).expandedTo(least);
                 if (!(w->width() >= within.width() - 1 && w->height() >= within.height() - 1)) {
                     QTest::qFail(qPrintable(u"opens at %1×%2, its design %3×%4"_s.arg(w->width()).arg(w->height())
                                                 .arg(within.width()).arg(within.height())),
@@ -515,8 +713,19 @@ private:
                                  __LINE__);
                     return nullptr;
                 }
-                if (!area->viewport()->rect().contains(sub->geometry())) {
-                    QTest::qFail("the window's frame is not within the area", __FILE__, __LINE__);
+                // Within the area where it fits; larger than the area, the
+                // area scrolls to it (its controls are checked in reach).
+                const QRect viewport = area->viewport()->rect();
+                const QRect placed = sub->geometry();
+                const bool across = placed.width() > viewport.width()
+                                    || (placed.left() >= 0 && placed.right() <= viewport.right());
+                const bool down = placed.height() > viewport.height()
+                                  || (placed.top() >= 0 && placed.bottom() <= viewport.bottom());
+                if (!across || !down) {
+                    QTest::qFail(qPrintable(u"the window's frame at (%1,%2 %3) is not within the area's %4"_s
+                                                .arg(placed.x()).arg(placed.y())
+                                                .arg(sizeName(placed.size()), sizeName(viewport.size()))),
+                                 __FILE__, __LINE__);
                     return nullptr;
                 }
             }

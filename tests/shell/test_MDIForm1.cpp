@@ -1,8 +1,10 @@
 #include "platform/ChildWindow.h"
 #include "platform/Clock.h"
 #include "platform/GbkCodec.h"
+#include "shell/Banner.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainMenu.h"
+#include "shell/frmLogin.h"
 #include "WindowCatalog.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
@@ -193,6 +195,40 @@ private slots:
         QCOMPARE(desksMade_, 1);
         QCOMPARE(main_->mdiArea()->activeSubWindow()->widget(), first);
         QVERIFY(!main_->openWindow(u"合同会签"_s));   // not part of the client yet: nothing opens
+    }
+
+    // The main window, a window in its area (its frame's title bar), one
+    // opened as a window of its own and the login window show the client's
+    // own icon, drawn in the banner's blue with white buildings.
+    void everyWindowShowsTheClientsIcon()
+    {
+        const QImage own = shell::clientIcon().pixmap(32).toImage();
+        QVERIFY(!own.isNull());
+        const QColor sky = own.pixelColor(16, 4), building = own.pixelColor(13, 20);
+        QVERIFY2(sky.blue() > sky.red() + 80 && sky.blue() > sky.green() + 40, qPrintable(sky.name()));
+        QVERIFY2(building.lightness() > 230, qPrintable(building.name()));
+
+        session().windows().add(u"frm考评结果察看"_s, [](QWidget* parent) {
+            auto* w = new platform::ChildWindow(parent);
+            w->setObjectName(u"frm考评结果察看"_s);
+            w->setWindowFlags(Qt::Window);
+            return w;
+        });
+        catalog::registerWindows(session());
+        open(u"GW001"_s);
+        main_->show();
+        QVERIFY(main_->openWindow(u"关于软件"_s));
+        QMdiSubWindow* frame = main_->mdiArea()->activeSubWindow();
+        QVERIFY(frame);
+        platform::ChildWindow* ofItsOwn = session().windows().instance(u"frm考评结果察看"_s, main_.get());
+        ofItsOwn->show();
+        shell::frmLogin login(session(), QString());
+        const QList<std::pair<const char*, QIcon>> shown{{"main window", main_->windowIcon()},
+                                                          {"frame in the area", frame->windowIcon()},
+                                                          {"window of its own", ofItsOwn->windowIcon()},
+                                                          {"login", login.windowIcon()}};
+        for (const auto& [where, icon] : shown)
+            QVERIFY2(icon.pixmap(32).toImage() == own, where);
     }
 
     void closingAChildWindowClosesItsFrame_data()

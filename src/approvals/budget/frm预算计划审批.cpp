@@ -62,6 +62,9 @@ frm预算计划审批::frm预算计划审批(shell::Session& session, QWidget* p
     setObjectName(u"frm预算计划审批"_s);
     setWindowTitle(u"预算计划审批"_s);
     platform::placeTwips(this, 0, 0, 12825, 9240);
+    // The window lays its grids and frames out by its size, but the buttons
+    // at the top right keep their places: it is never narrower than they need.
+    setMinimumWidth(platform::twipsToPixels(this, 12060 + 1515 + 60));
 
     Label1_0 = platform::named(new QLabel(u"需要您审批的预算计划"_s, this), u"Label1(0)"_s);
     platform::placeTwips(Label1_0, 150, 120, 1950, 180);
@@ -465,8 +468,9 @@ void frm预算计划审批::resizeEvent(QResizeEvent* event)
         MSFlexGrid2->resize(g2, MSFlexGrid2->height());
     const int opinionCol = MSFlexGrid2->width() * MSFlexGrid2->twipsPerPixelX() - MSFlexGrid2->colWidth(0)
                            - MSFlexGrid2->colWidth(1) - MSFlexGrid2->colWidth(3) - 400;
+    // Never narrower than its caption.
     if (opinionCol > 0)
-        MSFlexGrid2->setColWidth(2, opinionCol);
+        MSFlexGrid2->setColWidth(2, std::max(opinionCol, MSFlexGrid2->fittingWidth(0, 2)));
     if (const int gh = Frame1->y() - MSFlexGrid1->y() - px(30); gh > 0)
         MSFlexGrid1->resize(Frame1->width(), gh);
     if (const int lh = Check1->y() - List1->y() - px(60); lh > 0)

@@ -364,15 +364,20 @@ void frm工程立项审批::fitListColumns(platform::FlexGrid* grid)
     stretchAddressColumn(grid);
 }
 
-// The address column takes the width the other columns leave, at least 1200 twips.
+// The address column takes the width the other columns leave, at least 1200
+// twips; where they leave less than its addresses need (a small window),
+// it keeps what they need, up to 3600 twips, and the list scrolls sideways.
 void frm工程立项审批::stretchAddressColumn(platform::FlexGrid* grid)
 {
     int others = 0;
     for (int c = 0; c <= grid->cols() - 2; ++c)
         if (c != 4)
             others += grid->colWidth(c);
+    int needed = 1200;
+    for (int r = grid->fixedRows(); r < grid->rows(); ++r)
+        needed = std::max(needed, std::min(grid->fittingWidth(r, 4), 3600));
     const int inner = int(grid->viewport()->width() * grid->twipsPerPixelX());
-    grid->setColWidth(4, std::max(1200, inner - others - 270));
+    grid->setColWidth(4, std::max(needed, inner - others - 270));
     grid->setColWidth(colId, 0);
 }
 

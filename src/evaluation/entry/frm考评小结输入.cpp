@@ -40,14 +40,15 @@ QLabel* label(QWidget* parent, int index, const QString& caption)
 
 const QList<int> listWidths{450, 1500, 2200, 1800, 2400, 2000, 1500, 700, 0};
 
-// The name column (2) takes what the list's width leaves it.
+// The name column (2) takes what the list's width leaves it, and never less
+// than its caption needs.
 void fitNameColumn(platform::FlexGrid* list)
 {
     int others = 0;
     for (int c = 0; c < list->cols() - 1; ++c)
         if (c != 2)
             others += list->colWidth(c);
-    list->setColWidth(2, std::max(450, list->widthTwips() - others - 270));
+    list->setColWidth(2, std::max(list->fittingWidth(0, 2), list->widthTwips() - others - 270));
 }
 
 void setUpList(platform::FlexGrid* grid, const QString& sixth)

@@ -163,15 +163,16 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
     setUpItemGrid(MS3, scoreCols, u"分值"_s);
     setUpItemGrid(MS2, gradeCols, u"等级"_s);
     // The standard, summary and remark columns share the width the grid has
-    // (3 : 2 : 2 of what the other columns leave), and their texts wrap.
+    // (3 : 2 : 2 of what the other columns leave), and their texts wrap; a
+    // narrow grid leaves each column its caption, and scrolls.
     for (platform::FlexGrid* grid : {MS3, MS2}) {
         grid->setWordWrap(true);
         connect(grid, &platform::FlexGrid::resized, this, [this, grid] {
             const int free = grid->widthTwips() - grid->colWidth(0) - grid->colWidth(1) - grid->colWidth(4) - 390;
             const int summary = std::max(450, int(std::lrint(free / (4.0 / 3.0 + 1.0))));
-            grid->setColWidth(3, summary);
-            grid->setColWidth(2, int(std::lrint(summary * 2.0 / 3.0)));
-            grid->setColWidth(5, int(std::lrint(summary * 2.0 / 3.0)));
+            grid->setColWidth(3, std::max(summary, grid->fittingWidth(0, 3)));
+            grid->setColWidth(2, std::max(int(std::lrint(summary * 2.0 / 3.0)), grid->fittingWidth(0, 2)));
+            grid->setColWidth(5, std::max(int(std::lrint(summary * 2.0 / 3.0)), grid->fittingWidth(0, 5)));
             for (int r = 1; r < grid->rows(); ++r)
                 fitRow(grid, r);
         });

@@ -91,6 +91,9 @@ Frm考评体系设置::Frm考评体系设置(shell::Session& session, QWidget* p
     setWindowTitle(u"考评体系设置"_s);
     setFont(QFont(u"微软雅黑"_s, 9));
     resize(twipsToPixels(this, 20205), twipsToPixels(this, 8730));
+    // The editor's buttons keep their places in it: the window is never
+    // narrower than the list beside an editor wide enough for them.
+    setMinimumWidth(twipsToPixels(this, 4260 + 45 + 8200 + 2100 + 90));
 
     Label1_0 = hubLabel(this, u"Label1(0)"_s, u"考评体系"_s);
     QFont big(u"微软雅黑"_s, 15);
