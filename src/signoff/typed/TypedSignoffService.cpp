@@ -80,15 +80,21 @@ std::pair<QString, QString> splitItem(const QString& cell)
     return {cell.left(blank), cell.mid(blank + 1)};
 }
 
+// Refuses an amount cell that holds no number.
+void requireNumber(const QString& cell)
+{
+    bool ok = false;
+    cell.toDouble(&ok);
+    if (!ok)
+        throw platform::AppError(typeMismatch, texts::badAmount + cell);
+}
+
 // An amount cell of the new standards, as typed; an empty one as Null.
 QVariant amountValue(const QString& cell)
 {
     if (cell.isEmpty())
         return {};
-    bool ok = false;
-    cell.toDouble(&ok);
-    if (!ok)
-        throw platform::AppError(typeMismatch, texts::badAmount + cell);
+    requireNumber(cell);
     return amountText(cell);
 }
 
@@ -99,10 +105,7 @@ QVariant shownAmountValue(const QString& cell)
 {
     if (cell.isEmpty())
         return {};
-    bool ok = false;
-    cell.toDouble(&ok);
-    if (!ok)
-        throw platform::AppError(typeMismatch, texts::badAmount + cell);
+    requireNumber(cell);
     return platform::shownAmount(cell).toText();
 }
 

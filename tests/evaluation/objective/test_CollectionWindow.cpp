@@ -22,6 +22,29 @@ class TestCollectionWindow : public QObject {
 
     QString one(const QString& sql) { return fixture_.directly(sql).join(u','); }
 
+    // Chooses 部门报销金额 with the arrow keys, as a user does.
+    static void chooseDepartmentClaims(frm客观数据采集& w)
+    {
+        auto* items = child<QComboBox>(w, u"Combo1"_s);
+        items->setFocus();
+        const int k1 = items->findText(u"K-000001 部门报销金额"_s);
+        QVERIFY(k1 >= 0);
+        for (int i = 0; i <= k1; ++i)
+            QTest::keyClick(items, Qt::Key_Down);
+    }
+
+    // Types the period and presses 采集.
+    static void collect(frm客观数据采集& w, const QString& from, const QString& to)
+    {
+        auto* start = child<QLineEdit>(w, u"Text1"_s);
+        auto* end = child<QLineEdit>(w, u"Text2"_s);
+        start->selectAll();
+        QTest::keyClicks(start, from);
+        end->selectAll();
+        QTest::keyClicks(end, to);
+        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+    }
+
 private slots:
     void init()
     {
@@ -61,18 +84,13 @@ private slots:
         QCOMPARE(grid->textMatrix(0, 4), u"客观数据"_s);
         QVERIFY(child<QPushButton>(w, u"Command4"_s)->isEnabled());
 
-        auto* start = child<QLineEdit>(w, u"Text1"_s);
-        auto* end = child<QLineEdit>(w, u"Text2"_s);
-        start->selectAll();
-        QTest::keyClicks(start, u"2026-12-01"_s);
-        end->selectAll();
-        QTest::keyClicks(end, u"2026-12-31"_s);
-        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        collect(w, u"2026-12-01"_s, u"2026-12-31"_s);
         QVERIFY2(fixture_.messages().texts().isEmpty(), qPrintable(fixture_.messages().texts().join(u'\n')));
         QVERIFY(grid->rows() > 1);
         QVERIFY(save->isEnabled());
 
         // The boxes' later text is not what the record stores.
+        auto* end = child<QLineEdit>(w, u"Text2"_s);
         end->selectAll();
         QTest::keyClicks(end, u"2027-01-31"_s);
         QTest::mouseClick(save, Qt::LeftButton);
@@ -109,18 +127,8 @@ private slots:
             labels << l->text();
         QVERIFY2(labels.contains(u"客观数据采集情况"_s), qPrintable(labels.join(u'|')));
 
-        auto* items = child<QComboBox>(w, u"Combo1"_s);
-        items->setFocus();
-        const int k1 = items->findText(u"K-000001 部门报销金额"_s);
-        for (int i = 0; i <= k1; ++i)
-            QTest::keyClick(items, Qt::Key_Down);
-        auto* start = child<QLineEdit>(w, u"Text1"_s);
-        auto* end = child<QLineEdit>(w, u"Text2"_s);
-        start->selectAll();
-        QTest::keyClicks(start, u"2026-13-01"_s);
-        end->selectAll();
-        QTest::keyClicks(end, u"2026-12-31"_s);
-        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        chooseDepartmentClaims(w);
+        collect(w, u"2026-13-01"_s, u"2026-12-31"_s);
 
         const auto& shown = fixture_.messages().shown;
         QCOMPARE(shown.size(), 1);
@@ -141,18 +149,8 @@ private slots:
         w.resize(1300, 800);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto* items = child<QComboBox>(w, u"Combo1"_s);
-        items->setFocus();
-        const int k1 = items->findText(u"K-000001 部门报销金额"_s);
-        for (int i = 0; i <= k1; ++i)
-            QTest::keyClick(items, Qt::Key_Down);
-        auto* start = child<QLineEdit>(w, u"Text1"_s);
-        auto* end = child<QLineEdit>(w, u"Text2"_s);
-        start->selectAll();
-        QTest::keyClicks(start, u"2026-12-01"_s);
-        end->selectAll();
-        QTest::keyClicks(end, u"2026-12-31"_s);
-        QTest::mouseClick(child<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        chooseDepartmentClaims(w);
+        collect(w, u"2026-12-01"_s, u"2026-12-31"_s);
 
         const QStringList texts = fixture_.messages().texts();
         QCOMPARE(texts.size(), 1);
