@@ -98,7 +98,7 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
     setWindowTitle(u"员工排班及出勤情况"_s);
     resize(1100, 700);
 
-    TreeView1 = new shell::DepartmentTree(session, this);
+    TreeView1 = new common::DepartmentTree(session, this);
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->setShowsPosts(false);
     TreeView1->setHeaderHidden(true);
@@ -206,7 +206,7 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
 
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* node) {
-        shownDept_ = node->data(0, shell::DepartmentTree::KeyRole).toString().mid(1);
+        shownDept_ = node->data(0, common::DepartmentTree::KeyRole).toString().mid(1);
         员工列表();
     });
     for (QRadioButton* o : Option1)
@@ -229,7 +229,7 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
         TreeView1->refresh();
         if (TreeView1->topLevelItemCount() > 0) {
             TreeView1->topLevelItem(0)->setExpanded(true);
-            if (QTreeWidgetItem* own = TreeView1->itemByKey(shell::DepartmentTree::departmentKey(s_.user.CurrentDeptCode))) {
+            if (QTreeWidgetItem* own = TreeView1->itemByKey(common::DepartmentTree::departmentKey(s_.user.CurrentDeptCode))) {
                 for (QTreeWidgetItem* p = own->parent(); p; p = p->parent())
                     p->setExpanded(true);
                 TreeView1->setCurrentItem(own);

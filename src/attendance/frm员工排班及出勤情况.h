@@ -11,8 +11,10 @@ class QRadioButton;
 class QTableWidget;
 class QTextEdit;
 
-namespace shell {
+namespace common {
 class DepartmentTree;
+}
+namespace shell {
 class Session;
 }
 
@@ -49,7 +51,7 @@ private:
     int days_ = 0;
     QString shownDept_;   // the department whose staff the grid lists
 
-    shell::DepartmentTree* TreeView1 = nullptr;
+    common::DepartmentTree* TreeView1 = nullptr;
     QRadioButton* Option1[2] = {};
     QTableWidget* MSFlexGrid1 = nullptr;
     QLineEdit* Text1[2] = {};

@@ -48,7 +48,7 @@ frm员工考勤情况::frm员工考勤情况(shell::Session& session, QWidget* p
     resize(980, 640);
     const QColor orange(255, 128, 0);
 
-    TreeView1 = new shell::DepartmentTree(session, this);
+    TreeView1 = new common::DepartmentTree(session, this);
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->setShowsPosts(false);
     TreeView1->setHeaderHidden(true);
@@ -137,7 +137,7 @@ frm员工考勤情况::frm员工考勤情况(shell::Session& session, QWidget* p
         if (TreeView1->topLevelItemCount() > 0) {
             TreeView1->topLevelItem(0)->setExpanded(true);
             if (level_ < 2) {
-                if (QTreeWidgetItem* own = TreeView1->itemByKey(shell::DepartmentTree::departmentKey(u.CurrentDeptCode))) {
+                if (QTreeWidgetItem* own = TreeView1->itemByKey(common::DepartmentTree::departmentKey(u.CurrentDeptCode))) {
                     for (QTreeWidgetItem* p = own->parent(); p; p = p->parent())
                         p->setExpanded(true);
                     TreeView1->setCurrentItem(own);
@@ -163,7 +163,7 @@ int frm员工考勤情况::columnCount() const
 QString frm员工考勤情况::currentDept() const
 {
     const QTreeWidgetItem* item = TreeView1->currentItem();
-    return item ? item->data(0, shell::DepartmentTree::KeyRole).toString().mid(1) : QString();
+    return item ? item->data(0, common::DepartmentTree::KeyRole).toString().mid(1) : QString();
 }
 
 QString frm员工考勤情况::cellCode(int row, int col) const
@@ -181,9 +181,9 @@ bool frm员工考勤情况::mayOpen(const QTreeWidgetItem* item) const
 {
     if (level_ > 0)
         return true;
-    const QString own = shell::DepartmentTree::departmentKey(s_.user.CurrentDeptCode);
+    const QString own = common::DepartmentTree::departmentKey(s_.user.CurrentDeptCode);
     for (const QTreeWidgetItem* p = item; p; p = p->parent()) {
-        if (!s_.user.CurrentDeptCode.isEmpty() && p->data(0, shell::DepartmentTree::KeyRole).toString() == own)
+        if (!s_.user.CurrentDeptCode.isEmpty() && p->data(0, common::DepartmentTree::KeyRole).toString() == own)
             return true;
     }
     return false;

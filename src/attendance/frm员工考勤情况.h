@@ -13,8 +13,10 @@ class QPushButton;
 class QTableWidget;
 class QTreeWidgetItem;
 
-namespace shell {
+namespace common {
 class DepartmentTree;
+}
+namespace shell {
 class Session;
 }
 
@@ -54,7 +56,7 @@ private:
     QString loadedDept_;
     QString shownCode_;   // the person the lines, chart and notes show
 
-    shell::DepartmentTree* TreeView1 = nullptr;
+    common::DepartmentTree* TreeView1 = nullptr;
     QTableWidget* MSFlexGrid1 = nullptr;
     QDateEdit* DTPicker1 = nullptr;
     PunchChart* chart_ = nullptr;

@@ -420,8 +420,8 @@ SheetSubmission AllocationService::submit(const QString& number)
 
     const QString year = QString::number(clock_.today().year());
     const QString dept = user_.CurrentDeptCode;
-    const qint64 serial = shell::firstFreeClaimSerial(db_, year, dept, shell::largestClaimSerial(db_) + 1);
-    out.claimNumber = shell::composeClaimNumber(year, dept, serial);
+    const qint64 serial = common::firstFreeClaimSerial(db_, year, dept, common::largestClaimSerial(db_) + 1);
+    out.claimNumber = common::composeClaimNumber(year, dept, serial);
     out.claimId = db_.insert(
         u"INSERT INTO 报销单表 (报销单编号, 部门类别编号, 部门代号, 流水号, 报销费用类别, 报销类型, 报销日期, 付款方式,"
         " 发卡银行, 银行卡种类, 银行卡号, 对方单位名称, 对方帐号, 对方银行, 制单人, 报销人, 备注, 报销单类型, 出纳退回,"
@@ -430,7 +430,7 @@ SheetSubmission AllocationService::submit(const QString& number)
          sheet->value(u"分摊类型"_s), crossYear ? sheetDate : clock_.today(), claimTextOrNull(payment),
          cashOnly(u"发卡银行"_s), cashOnly(u"银行卡种类"_s), cashOnly(u"银行卡号"_s), bankOnly(u"对方单位名称"_s),
          bankOnly(u"对方帐号"_s), bankOnly(u"对方银行"_s), sheet->value(u"制单人"_s), sheet->value(u"报销人"_s),
-         u"费用分摊"_s, shell::claimtypes::allocation, user_.CurrentUserCode, now},
+         u"费用分摊"_s, common::claimtypes::allocation, user_.CurrentUserCode, now},
         u"报销单ID"_s);
     const qint64 line = db_.insert(
         u"INSERT INTO 报销单明细 (报销单ID, 摘要, 科目代号, 金额, CzyDH, updatedate) VALUES (?, ?, ?, ?, ?, ?)"_s,

@@ -75,7 +75,7 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
     totals->addWidget(Command6);
     gridSide->addLayout(totals);
     auto* treeSide = new QVBoxLayout;
-    TreeView1 = named(new shell::DepartmentTree(session, this), u"TreeView1"_s);
+    TreeView1 = named(new common::DepartmentTree(session, this), u"TreeView1"_s);
     TreeView1->setShowsPosts(false);
     TreeView1->setHeaderHidden(true);
     platform::onNodeOpened(TreeView1, this, [this](QTreeWidgetItem* node) { TreeView1_DblClick(node); });
@@ -267,7 +267,7 @@ void AllocationSharePanel::重算合计()
 
 void AllocationSharePanel::TreeView1_DblClick(QTreeWidgetItem* node)
 {
-    if (!shell::DepartmentTree::isDepartment(node) || !editable())
+    if (!common::DepartmentTree::isDepartment(node) || !editable())
         return;
     const QString text = node->text(0);
     for (int r = 1; r < MSFlexGrid2->rows(); ++r) {

@@ -15,8 +15,10 @@ namespace platform {
 class FlexGrid;
 }
 
-namespace shell {
+namespace common {
 class DepartmentTree;
+}
+namespace shell {
 class Session;
 }
 
@@ -57,7 +59,7 @@ public:
     void Command6_Click();
     void 重算合计();
 
-    shell::DepartmentTree* TreeView1 = nullptr;
+    common::DepartmentTree* TreeView1 = nullptr;
     platform::FlexGrid* MSFlexGrid2 = nullptr;
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text4 = nullptr;

@@ -121,7 +121,7 @@ ClaimAttachmentHandOver readOnlyAttachmentHandOver(platform::Db& db, qint64 clai
     handOver.claimId = claimId;
     handOver.lineId = lineId;
     const QString kind = db.scalar(u"SELECT 报销单类型 FROM 报销单表 WHERE 报销单ID = ?"_s, {claimId}).toString();
-    if (kind != shell::claimtypes::allocation)
+    if (kind != common::claimtypes::allocation)
         return handOver;
     const platform::Rows rows = db.query(
         u"SELECT 分摊单明细表.部门编号, 分摊单明细表.分摊比例, 分摊单明细表.分摊金额, 分摊单表.分摊方式,"
@@ -386,8 +386,8 @@ ApprovalOutcome ClaimApprovalService::approve(const PendingStep& step, const QSt
         outcome.finalApproval = true;
         const QString kind =
             db_.scalar(u"SELECT 报销单类型 FROM 报销单表 WHERE 报销单ID = ?"_s, {step.claimId}).toString();
-        if (kind == shell::claimtypes::allocation)
-            outcome.allocationClaims = shell::ClaimSettlement(db_, user_.CurrentUserCode, clock_)
+        if (kind == common::claimtypes::allocation)
+            outcome.allocationClaims = common::ClaimSettlement(db_, user_.CurrentUserCode, clock_)
                                            .finaliseAllocation(step.claimId, true);
     }
     tx.commit();
@@ -413,15 +413,15 @@ void ClaimApprovalService::reject(const PendingStep& step, const QString& typedO
         db_.first(u"SELECT 报销单类型, 报销单编号 FROM 报销单表 WHERE 报销单ID = ?"_s, {step.claimId});
     const QString kind = claim->text(u"报销单类型"_s);
     const QString number = claim->text(u"报销单编号"_s);
-    shell::ClaimSettlement settlement(db_, user_.CurrentUserCode, clock_);
-    if (kind == shell::claimtypes::allocation)
+    common::ClaimSettlement settlement(db_, user_.CurrentUserCode, clock_);
+    if (kind == common::claimtypes::allocation)
         settlement.finaliseAllocation(step.claimId, false);
-    else if (kind == shell::claimtypes::contractPayment)
+    else if (kind == common::claimtypes::contractPayment)
         settlement.voidContractPayments(number);
-    else if (kind == shell::claimtypes::settlementRefund)
+    else if (kind == common::claimtypes::settlementRefund)
         settlement.resetRefundByVoucher(number);
-    else if (kind == shell::claimtypes::materialPurchase)
-        settlement.reversePurchasePayments(step.claimId, shell::purchaseresults::rejected);
+    else if (kind == common::claimtypes::materialPurchase)
+        settlement.reversePurchasePayments(step.claimId, common::purchaseresults::rejected);
     tx.commit();
 }
 

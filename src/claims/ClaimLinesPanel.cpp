@@ -332,7 +332,7 @@ void ClaimLinesPanel::updateTotals()
     totalsOverflowShown_ = false;
     total_->setText(u"￥"_s + sum.toText());
     taxTotal_->setText(u"￥"_s + tax.toText());
-    capitals_->setText(u"总计：人民币（"_s + shell::AmountTextToChineseCapitals(sum.toText()) + u"）"_s);
+    capitals_->setText(u"总计：人民币（"_s + common::AmountTextToChineseCapitals(sum.toText()) + u"）"_s);
 }
 
 void ClaimLinesPanel::placeOver(QWidget* tool, int row, int col)

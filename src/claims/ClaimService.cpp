@@ -456,8 +456,8 @@ qint64 ClaimService::insertHeader(const ClaimDraft& draft, QString& number)
 {
     const QString year = QString::number(clock_.today().year());
     const QString dept = user_.CurrentDeptCode;
-    const qint64 serial = shell::firstFreeClaimSerial(db_, year, dept, shell::largestClaimSerial(db_) + 1);
-    number = shell::composeClaimNumber(year, dept, serial);
+    const qint64 serial = common::firstFreeClaimSerial(db_, year, dept, common::largestClaimSerial(db_) + 1);
+    number = common::composeClaimNumber(year, dept, serial);
     const bool cash = draft.cash;
     return db_.insert(
         u"INSERT INTO 报销单表 (报销单编号, 部门类别编号, 部门代号, 流水号, 报销费用类别, 报销类型, 报销日期, 付款方式,"
@@ -829,15 +829,15 @@ bool ClaimService::voidClaim(qint64 claimId)
         return false;
     }
     db_.exec(u"UPDATE 报销单表 SET 作废日期 = ? WHERE 报销单ID = ?"_s, {clock_.today(), claimId});
-    shell::ClaimSettlement settlement(db_, user_.CurrentUserCode, clock_);
+    common::ClaimSettlement settlement(db_, user_.CurrentUserCode, clock_);
     const QString kind = claim->text(u"报销单类型"_s);
     const QString number = claim->text(u"报销单编号"_s);
-    if (kind == shell::claimtypes::contractPayment)
+    if (kind == common::claimtypes::contractPayment)
         settlement.voidContractPayments(number);
-    else if (kind == shell::claimtypes::settlementRefund)
+    else if (kind == common::claimtypes::settlementRefund)
         settlement.resetRefundByVoucher(number);
-    else if (kind == shell::claimtypes::materialPurchase)
-        settlement.reversePurchasePayments(claimId, shell::purchaseresults::voided);
+    else if (kind == common::claimtypes::materialPurchase)
+        settlement.reversePurchasePayments(claimId, common::purchaseresults::voided);
     tx.commit();
     return true;
 }

@@ -260,7 +260,7 @@ void ClaimSheetPanel::fillOrdinary(const ClaimSheet& s)
     lineIds_.clear();
     for (const ClaimSheetLine& l : s.lines)
         lineIds_.append(l.id);
-    capitals_->setText(u"总计：人民币"_s + shell::AmountTextToChineseCapitals(s.amountTotal.toText()));
+    capitals_->setText(u"总计：人民币"_s + common::AmountTextToChineseCapitals(s.amountTotal.toText()));
     rmb_->setText(u"RMB"_s + s.amountTotal.toText());
     tax_->setText(u"￥"_s + s.taxTotal.toText());
 }

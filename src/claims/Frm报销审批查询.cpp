@@ -61,7 +61,7 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     Command2 = new QPushButton(u"…"_s, left);
     Command2->setObjectName(u"Command2"_s);
     Command2->setFixedWidth(28);
-    TreeView1 = new shell::DepartmentTree(s_, left);
+    TreeView1 = new common::DepartmentTree(s_, left);
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->setShowsPosts(false);
     TreeView1->setErrorHandler([this](const platform::AppError& e) { errors_.show(e); });
@@ -257,7 +257,7 @@ void Frm报销审批查询::chooseDepartment(QTreeWidgetItem* node)
     if (node->childCount() > 0 && node->isExpanded())
         return;
     Text5->setText(node->text(0));
-    deptCode_ = node->data(0, shell::DepartmentTree::KeyRole).toString().mid(1);
+    deptCode_ = node->data(0, common::DepartmentTree::KeyRole).toString().mid(1);
     TreeView1->hide();
     ShouList1();
 }

@@ -19,8 +19,10 @@ class AppError;
 class FlexGrid;
 }
 
-namespace shell {
+namespace common {
 class DepartmentTree;
+}
+namespace shell {
 class Session;
 }
 
@@ -63,7 +65,7 @@ private:
 
     QLineEdit* Text5 = nullptr;
     QPushButton* Command2 = nullptr;
-    shell::DepartmentTree* TreeView1 = nullptr;
+    common::DepartmentTree* TreeView1 = nullptr;
     QTreeWidget* ListView1 = nullptr;
     QComboBox* Combo1 = nullptr;
     QComboBox* Combo2 = nullptr;

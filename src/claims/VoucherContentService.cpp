@@ -187,7 +187,7 @@ void VoucherContentService::fill(VoucherModel& m, qint64 claimId, const QString&
     for (VoucherField& f : m.fields) {
         if (f.key != u"合计(大写)"_s)
             continue;
-        f.label.text = u"合计(大写):"_s + shell::AmountToChineseCapitals(grandTotal.toText());
+        f.label.text = u"合计(大写):"_s + common::AmountToChineseCapitals(grandTotal.toText());
         if (!gridFits) {
             if (!m.problems.contains(u"凭证格式的竖线不足 8 条，合计无法排列"_s))
                 m.problems << u"凭证格式的竖线不足 8 条，合计无法排列"_s;

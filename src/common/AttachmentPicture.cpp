@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -58,4 +58,4 @@ QString AttachmentPictureService::pictureText(qint64 id)
     return row ? row->text(u"图片"_s) : QString();
 }
 
-} // namespace shell
+} // namespace common

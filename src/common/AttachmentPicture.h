@@ -9,7 +9,7 @@ namespace platform {
 class Db;
 }
 
-namespace shell {
+namespace common {
 
 // A claim attachment's picture as the older picture column keeps it: the text
 // "W,H,c,c,..." with the width and height in twips, then one number per
@@ -42,4 +42,4 @@ private:
     platform::Db& db_;
 };
 
-} // namespace shell
+} // namespace common

@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -70,7 +70,7 @@ bool BlobToBytes(const QVariant& field, QByteArray& bytes)
     return true;
 }
 
-bool BlobToFile(Session& session, const QVariant& field, const QString& path, QWidget* parent)
+bool BlobToFile(shell::Session& session, const QVariant& field, const QString& path, QWidget* parent)
 {
     if (field.isNull())
         return false;
@@ -88,7 +88,7 @@ bool BlobToFile(Session& session, const QVariant& field, const QString& path, QW
     }
 }
 
-bool FileToBlob(Session& session, QVariant& field, const QString& path, QWidget* parent)
+bool FileToBlob(shell::Session& session, QVariant& field, const QString& path, QWidget* parent)
 {
     try {
         const QByteArray content = readWhole(path);
@@ -119,4 +119,4 @@ bool BytesToFile(const QByteArray& bytes, const QString& path)
     return true;
 }
 
-} // namespace shell
+} // namespace common

@@ -7,8 +7,10 @@
 class QWidget;
 
 namespace shell {
-
 class Session;
+}
+
+namespace common {
 
 // Binary content (attachments, body images, company files, pictures) moves
 // between a database value, a file and a byte array. A database value is what
@@ -38,14 +40,14 @@ inline constexpr qsizetype smallestStoredFile = 8;
 // touched, for a Null value or one of fewer than 8 bytes, which is taken to
 // hold no file (BlobToBytes still reads it). A failure shows its
 // description (title "下载文件出错!", stop icon) and answers false.
-bool BlobToFile(Session& session, const QVariant& field, const QString& path,
+bool BlobToFile(shell::Session& session, const QVariant& field, const QString& path,
                 QWidget* parent = nullptr);
 
 // Sets `field` to the whole content of the file, for the caller to store. An
 // empty file leaves `field` as it was and answers true. A failure shows its
 // description (title "写图像数据出错!", information icon), leaves `field` as
 // it was and answers false.
-bool FileToBlob(Session& session, QVariant& field, const QString& path, QWidget* parent = nullptr);
+bool FileToBlob(shell::Session& session, QVariant& field, const QString& path, QWidget* parent = nullptr);
 
 // Fills `bytes` with the file's content; an empty file leaves `bytes` as it
 // was. Always true when it returns.
@@ -55,4 +57,4 @@ bool FileToBytes(QByteArray& bytes, const QString& path);
 // empty array.
 bool BytesToFile(const QByteArray& bytes, const QString& path);
 
-} // namespace shell
+} // namespace common

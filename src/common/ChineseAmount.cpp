@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -114,4 +114,4 @@ QString AmountTextToChineseCapitals(const QString& amount)
     return AmountToChineseCapitals(amount);
 }
 
-} // namespace shell
+} // namespace common

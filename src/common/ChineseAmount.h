@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace common {
 
 // A money amount in Chinese capital numerals, as financial documents show it
 // a second time: 101 -> 壹佰零壹圆整, 1234.56 -> 壹仟贰佰叁拾肆圆伍角陆分.
@@ -13,4 +13,4 @@ QString AmountToChineseCapitals(const QString& amount);
 // The same conversion under the name the claim and sign-off windows use.
 QString AmountTextToChineseCapitals(const QString& amount);
 
-} // namespace shell
+} // namespace common

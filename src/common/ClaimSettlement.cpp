@@ -12,7 +12,7 @@
 using namespace Qt::StringLiterals;
 using platform::AppError;
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -247,13 +247,13 @@ int ClaimSettlement::reversePurchasePayments(qint64 claimId, const QString& resu
 // ---------------------------------------------------------------- entry points
 
 namespace {
-ClaimSettlement settlementOf(Session& session)
+ClaimSettlement settlementOf(shell::Session& session)
 {
     return ClaimSettlement(session.db(), session.user.CurrentUserCode, session.clock());
 }
 } // namespace
 
-void FinaliseAllocation(Session& session, qint64 claimId, bool approved)
+void FinaliseAllocation(shell::Session& session, qint64 claimId, bool approved)
 {
     try {
         settlementOf(session).finaliseAllocation(claimId, approved);
@@ -262,20 +262,20 @@ void FinaliseAllocation(Session& session, qint64 claimId, bool approved)
     }
 }
 
-void VoidContractPayments(Session& session, const QString& voucherNumber)
+void VoidContractPayments(shell::Session& session, const QString& voucherNumber)
 {
     settlementOf(session).voidContractPayments(voucherNumber);
 }
 
-void ResetRefundByVoucher(Session& session, const QString& refundVoucherNumber)
+void ResetRefundByVoucher(shell::Session& session, const QString& refundVoucherNumber)
 {
     settlementOf(session).resetRefundByVoucher(refundVoucherNumber);
 }
 
-bool ReversePurchasePayments(Session& session, qint64 claimId, const QString& resultText)
+bool ReversePurchasePayments(shell::Session& session, qint64 claimId, const QString& resultText)
 {
     settlementOf(session).reversePurchasePayments(claimId, resultText);
     return true;
 }
 
-} // namespace shell
+} // namespace common

@@ -9,8 +9,10 @@ class Db;
 }
 
 namespace shell {
-
 class Session;
+}
+
+namespace common {
 
 // Values of 报销单表.报销单类型 for claims that are not typed in by hand.
 namespace claimtypes {
@@ -87,10 +89,10 @@ private:
 //
 // Reports its own failure in a box (the description, the program file's name
 // as title) and returns; nothing of a failed call stays written.
-void FinaliseAllocation(Session& session, qint64 claimId, bool approved);
+void FinaliseAllocation(shell::Session& session, qint64 claimId, bool approved);
 // These three pass every failure on to the caller's handler.
-void VoidContractPayments(Session& session, const QString& voucherNumber);
-void ResetRefundByVoucher(Session& session, const QString& refundVoucherNumber);
-bool ReversePurchasePayments(Session& session, qint64 claimId, const QString& resultText);
+void VoidContractPayments(shell::Session& session, const QString& voucherNumber);
+void ResetRefundByVoucher(shell::Session& session, const QString& refundVoucherNumber);
+bool ReversePurchasePayments(shell::Session& session, qint64 claimId, const QString& resultText);
 
-} // namespace shell
+} // namespace common

@@ -11,9 +11,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace shell {
+namespace common {
 
-DepartmentTree::DepartmentTree(Session& session, QWidget* parent)
+DepartmentTree::DepartmentTree(shell::Session& session, QWidget* parent)
     : QTreeWidget(parent), s_(session),
       errors_(session.messages(), this, platform::ErrorForm::Description),
       service_(session.db())
@@ -188,4 +188,4 @@ void DepartmentTree::spreadCheck(QTreeWidgetItem* department, Qt::CheckState sta
     }
 }
 
-} // namespace shell
+} // namespace common

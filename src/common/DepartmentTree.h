@@ -16,8 +16,10 @@ class AppError;
 }
 
 namespace shell {
-
 class Session;
+}
+
+namespace common {
 
 // A post picked in the tree, with the department it belongs to.
 struct PickedPost {
@@ -57,7 +59,7 @@ public:
     static constexpr int PostsLoadedRole = Qt::UserRole + 5;  // departments: posts added
     static constexpr int HolderCodeRole = Qt::UserRole + 6;   // posts: the holder's staff number
 
-    explicit DepartmentTree(Session& session, QWidget* parent = nullptr);
+    explicit DepartmentTree(shell::Session& session, QWidget* parent = nullptr);
 
     void setOrder(DepartmentOrder order) { order_ = order; }
     DepartmentOrder order() const { return order_; }
@@ -106,7 +108,7 @@ private:
     void spreadCheck(QTreeWidgetItem* department, Qt::CheckState state);
     void report(const platform::AppError& e);
 
-    Session& s_;
+    shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw
     DepartmentTreeService service_;
     DepartmentOrder order_ = DepartmentOrder::DisplayPosition;
@@ -121,4 +123,4 @@ private:
     std::function<void(const platform::AppError&)> onError_;
 };
 
-} // namespace shell
+} // namespace common

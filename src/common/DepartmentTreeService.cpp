@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -116,4 +116,4 @@ QList<PlacedDepartment> placeDepartments(const QList<Department>& departments)
     return placed;
 }
 
-} // namespace shell
+} // namespace common

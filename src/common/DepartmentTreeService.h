@@ -7,7 +7,7 @@ namespace platform {
 class Db;
 }
 
-namespace shell {
+namespace common {
 
 // How a window orders the departments of its picker tree: top-level nodes
 // and the children of each node keep this order.
@@ -78,4 +78,4 @@ private:
     platform::Db& db_;
 };
 
-} // namespace shell
+} // namespace common

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QImageWriter>
 
-namespace shell {
+namespace common {
 
 bool SavePictureAsJpeg(const QImage& picture, const QString& fileName, int quality)
 {
@@ -14,4 +14,4 @@ bool SavePictureAsJpeg(const QImage& picture, const QString& fileName, int quali
     return writer.write(picture);
 }
 
-} // namespace shell
+} // namespace common

@@ -4,7 +4,7 @@
 
 class QImage;
 
-namespace shell {
+namespace common {
 
 // Writes a picture to a JPEG file at `fileName` (a full path) with the given
 // quality, 0 to 100; an existing file is replaced. True when the file was
@@ -12,4 +12,4 @@ namespace shell {
 // failed encoder. Shows nothing and throws nothing.
 bool SavePictureAsJpeg(const QImage& picture, const QString& fileName, int quality);
 
-} // namespace shell
+} // namespace common

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace shell {
+namespace common {
 
 namespace {
 constexpr int twipsPerInch = 1440;
@@ -19,7 +19,7 @@ constexpr int twipsPerPicturePixel = 15;
 constexpr int borderTwips = 60;   // the picture box's border, both sides together
 }
 
-frm报销附件图片浏览::frm报销附件图片浏览(Session& session, QWidget* parent)
+frm报销附件图片浏览::frm报销附件图片浏览(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session),
       errors_(session.messages(), this),
       service_(session.db())
@@ -71,4 +71,4 @@ void frm报销附件图片浏览::Form_Activate()
     }
 }
 
-} // namespace shell
+} // namespace common

@@ -7,8 +7,10 @@
 class QLabel;
 
 namespace shell {
-
 class Session;
+}
+
+namespace common {
 
 // Shows one claim attachment picture kept as text in 报销附件图片.图片.
 // The opener sets the tag to the row's ID before showing the window; each
@@ -17,7 +19,7 @@ class Session;
 // empty.
 class frm报销附件图片浏览 : public platform::ChildWindow {   // no Q_OBJECT: moc rejects the name
 public:
-    explicit frm报销附件图片浏览(Session& session, QWidget* parent = nullptr);
+    explicit frm报销附件图片浏览(shell::Session& session, QWidget* parent = nullptr);
 
     void Form_Activate();
 
@@ -28,10 +30,10 @@ private:
     int toPixelsX(int twips) const;
     int toPixelsY(int twips) const;
 
-    Session& s_;
+    shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw
     AttachmentPictureService service_;
     QLabel* Picture1 = nullptr;
 };
 
-} // namespace shell
+} // namespace common

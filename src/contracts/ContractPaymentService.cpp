@@ -332,8 +332,8 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
     // the first free serial after the largest, all read inside this
     // transaction so no other station takes the same serial meanwhile.
     const QString year = p.paymentDate.toString(u"yyyy"_s);
-    const qint64 serial = shell::firstFreeClaimSerial(db_, year, p.deptCode, shell::largestClaimSerial(db_) + 1);
-    result.claimNumber = shell::composeClaimNumber(year, p.deptCode, serial);
+    const qint64 serial = common::firstFreeClaimSerial(db_, year, p.deptCode, common::largestClaimSerial(db_) + 1);
+    result.claimNumber = common::composeClaimNumber(year, p.deptCode, serial);
 
     QStringList columns{u"报销单编号"_s, u"部门类别编号"_s, u"部门代号"_s, u"流水号"_s, u"一事一报"_s,
                         u"报销费用类别"_s, u"报销类型"_s, u"报销日期"_s, u"付款方式"_s};
@@ -349,7 +349,7 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
     }
     const QString handler = handlerName(p.handlerText);
     columns << u"报销单类型"_s << u"制单人"_s << u"报销人"_s << u"备注"_s << u"CzyDH"_s << u"updatedate"_s;
-    values << shell::claimtypes::contractPayment << handler << handler << u""_s << userCode_ << now;
+    values << common::claimtypes::contractPayment << handler << handler << u""_s << userCode_ << now;
     if (p.oneClaimOneReport) {
         const Money total = p.contractTotal;
         const Money paid = p.contractPaid;

@@ -17,15 +17,15 @@ namespace documents {
 
 DeskPostPicker::DeskPostPicker(shell::Session& session, QWidget* parent)
     : QWidget(parent), Text10_1(new QLineEdit(this)), Command2(new QPushButton(u"…"_s, this)),
-      TreeView2(new shell::DepartmentTree(session, this))
+      TreeView2(new common::DepartmentTree(session, this))
 {
     setObjectName(u"DeskPostPicker"_s);
     Text10_1->setObjectName(u"Text10(1)"_s);
     Text10_1->setReadOnly(true);
     Command2->setObjectName(u"Command2"_s);
     TreeView2->setObjectName(u"TreeView2"_s);
-    TreeView2->setOrder(shell::DepartmentOrder::CodeLengthThenCode);
-    TreeView2->setPostScope(shell::PostScope::Any);
+    TreeView2->setOrder(common::DepartmentOrder::CodeLengthThenCode);
+    TreeView2->setPostScope(common::PostScope::Any);
     TreeView2->setHeaderHidden(true);
     TreeView2->hide();
     auto* row = new QHBoxLayout;
@@ -66,7 +66,7 @@ QString DeskPostPicker::stepText(const QString& departmentNodeText, const QStrin
 
 void DeskPostPicker::pick(QTreeWidgetItem* item)
 {
-    const auto post = shell::DepartmentTree::pickedPost(item);
+    const auto post = common::DepartmentTree::pickedPost(item);
     if (!post || !item->parent())
         return;
     Text10_1->setText(stepText(item->parent()->text(0), item->text(0)));

@@ -10,8 +10,10 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidgetItem;
 
-namespace shell {
+namespace common {
 class DepartmentTree;
+}
+namespace shell {
 class Session;
 }
 
@@ -32,7 +34,7 @@ public:
     // The picked department and post codes (Text10(1).Tag); none before a pick.
     std::optional<std::pair<QString, QString>> picked() const;
     QString pickedText() const;
-    shell::DepartmentTree* tree() const { return TreeView2; }
+    common::DepartmentTree* tree() const { return TreeView2; }
 
     // The step box's text for a post node, from the node's text and its
     // department's: the department name's first word, the post name's first
@@ -44,7 +46,7 @@ private:
 
     QLineEdit* Text10_1 = nullptr;
     QPushButton* Command2 = nullptr;
-    shell::DepartmentTree* TreeView2 = nullptr;
+    common::DepartmentTree* TreeView2 = nullptr;
     std::optional<std::pair<QString, QString>> picked_;
     bool built_ = false;   // the department nodes were read
 };

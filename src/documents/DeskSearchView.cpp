@@ -175,9 +175,9 @@ void DeskSearchView::buildPicker()
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->setHeaderHidden(true);
     column->addWidget(TreeView1, 1);
-    TreeView3 = new shell::DepartmentTree(s_, Picture17);
+    TreeView3 = new common::DepartmentTree(s_, Picture17);
     TreeView3->setObjectName(u"TreeView3"_s);
-    TreeView3->setOrder(shell::DepartmentOrder::CodeLengthThenCode);
+    TreeView3->setOrder(common::DepartmentOrder::CodeLengthThenCode);
     TreeView3->setShowsPosts(false);
     TreeView3->setHeaderHidden(true);
     column->addWidget(TreeView3, 1);

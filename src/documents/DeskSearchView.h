@@ -18,8 +18,10 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
-namespace shell {
+namespace common {
 class DepartmentTree;
+}
+namespace shell {
 class Session;
 }
 
@@ -82,7 +84,7 @@ private:
     QFrame* Picture17 = nullptr;
     QLabel* Label1_110 = nullptr;
     QTreeWidget* TreeView1 = nullptr;
-    shell::DepartmentTree* TreeView3 = nullptr;
+    common::DepartmentTree* TreeView3 = nullptr;
     bool departmentsBuilt_ = false;
 };
 

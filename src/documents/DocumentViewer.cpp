@@ -48,7 +48,7 @@ void greyWhenDisabled(QLabel* label)
 // which the view reads first.
 void writeViewerPage(const QString& path, const QString& body)
 {
-    shell::BytesToFile(QByteArray("\xEF\xBB\xBF") + (body + u"\r\n"_s).toUtf8(), path);
+    common::BytesToFile(QByteArray("\xEF\xBB\xBF") + (body + u"\r\n"_s).toUtf8(), path);
 }
 
 } // namespace

@@ -105,7 +105,7 @@ void DocumentViewer::openRevision(int row)
     const QString name = viewerCopyName(a->id, a->title, a->extension);
     const QByteArray content = isWordPackage(a->extension) ? withTrackedChanges(a->content) : a->content;
     const QString path = QDir(s_.paths().scratchFolder()).filePath(name);
-    if (!shell::BytesToFile(content, path)) {
+    if (!common::BytesToFile(content, path)) {
         s_.messages().plain(this, u"附件内容为空"_s);
         return;
     }

@@ -172,7 +172,7 @@ WrittenPictures DocumentViewerService::writePictures(qint64 documentId, const QS
         if (bytes.isEmpty())
             continue;
         QDir().mkpath(QFileInfo(*path).absolutePath());
-        shell::BytesToFile(bytes, *path);
+        common::BytesToFile(bytes, *path);
         result.written << name;
     }
     return result;

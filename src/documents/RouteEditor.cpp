@@ -65,7 +65,7 @@ QLabel* caption(const QString& text, QWidget* parent, const QString& name)
     return l;
 }
 
-PostPick fromTree(const shell::PickedPost& p)
+PostPick fromTree(const common::PickedPost& p)
 {
     return {p.departmentCode, p.departmentName, p.postCode, p.postName, p.holderName, p.holderEnglishName};
 }
@@ -164,7 +164,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
         drop->setObjectName(u"Picture8(8)"_s);
         drop->setArrowType(Qt::DownArrow);
         g->addWidget(drop, 1, 2);
-        TreeView5 = new shell::DepartmentTree(s_, Picture2);
+        TreeView5 = new common::DepartmentTree(s_, Picture2);
         TreeView5->setObjectName(u"TreeView5"_s);
         TreeView5->hide();
         g->addWidget(TreeView5, 4, 0, 1, 3);
@@ -183,7 +183,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
             Picture2->adjustSize();
         });
         platform::onNodeChosen(TreeView5, this, [this](QTreeWidgetItem* item) {
-            const auto pick = shell::DepartmentTree::pickedPost(item);
+            const auto pick = common::DepartmentTree::pickedPost(item);
             if (!pick)
                 return;
             panelPost_ = fromTree(*pick);
@@ -254,7 +254,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
             Text12[i] = box(Picture18_1, u"Text12(%1)"_s.arg(i), i < 2);
             g->addWidget(Text12[i], i + 1, 1);
         }
-        TreeView4 = new shell::DepartmentTree(s_, Picture18_1);
+        TreeView4 = new common::DepartmentTree(s_, Picture18_1);
         TreeView4->setObjectName(u"TreeView4"_s);
         g->addWidget(TreeView4, 4, 0, 1, 2);
         Check6 = new QCheckBox(u"需回复或需审批"_s, Picture18_1);
@@ -264,7 +264,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
         Picture18_1->hide();
         v->addWidget(Picture18_1);
         platform::onNodeChosen(TreeView4, this, [this](QTreeWidgetItem* item) {
-            const auto pick = shell::DepartmentTree::pickedPost(item);
+            const auto pick = common::DepartmentTree::pickedPost(item);
             if (!pick || TreeView4->isCheckable())
                 return;
             addPost_ = fromTree(*pick);
@@ -314,7 +314,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
         drop->setObjectName(u"Picture8(9)"_s);
         drop->setArrowType(Qt::DownArrow);
         g->addWidget(drop, 2, 2);
-        TreeView6 = new shell::DepartmentTree(s_, Picture21);
+        TreeView6 = new common::DepartmentTree(s_, Picture21);
         TreeView6->setObjectName(u"TreeView6"_s);
         TreeView6->hide();
         g->addWidget(TreeView6, 4, 0, 1, 3);
@@ -327,7 +327,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
             Picture21->adjustSize();
         });
         platform::onNodeChosen(TreeView6, this, [this](QTreeWidgetItem* item) {
-            const auto pick = shell::DepartmentTree::pickedPost(item);
+            const auto pick = common::DepartmentTree::pickedPost(item);
             if (!pick)
                 return;
             Text1[3]->setText(pick->departmentName);
@@ -365,7 +365,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
 void RouteEditor::刷新部门树()
 {
     try {
-        for (shell::DepartmentTree* tree : {TreeView4, TreeView5, TreeView6})
+        for (common::DepartmentTree* tree : {TreeView4, TreeView5, TreeView6})
             tree->refresh();
         paths_->refreshTree();
     } catch (const platform::AppError& e) {
@@ -746,7 +746,7 @@ void RouteEditor::向流转路径中添加环节()
 {
     if (!route_.stepByStep()) {
         QList<PostPick> posts;
-        for (const shell::PickedPost& p : TreeView4->checkedPosts())
+        for (const common::PickedPost& p : TreeView4->checkedPosts())
             posts << fromTree(p);
         route_.addParallel(posts, Check6->isChecked());
         刷新Grid2();

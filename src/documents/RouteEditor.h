@@ -25,8 +25,10 @@ class AppError;
 class FlexGrid;
 }
 
-namespace shell {
+namespace common {
 class DepartmentTree;
+}
+namespace shell {
 class Session;
 }
 
@@ -144,7 +146,7 @@ private:
     QLineEdit* Text1[6] = {};
     QCheckBox* Check1 = nullptr;
     QCheckBox* Check9 = nullptr;
-    shell::DepartmentTree* TreeView5 = nullptr;
+    common::DepartmentTree* TreeView5 = nullptr;
     QWidget* Picture13 = nullptr;          // add panel
     QWidget* Picture18_0 = nullptr;        // saved paths
     QWidget* Picture18_1 = nullptr;        // "指定流转环节"
@@ -154,11 +156,11 @@ private:
     QCheckBox* Check7 = nullptr;
     QLineEdit* Text12[3] = {};
     QCheckBox* Check6 = nullptr;
-    shell::DepartmentTree* TreeView4 = nullptr;
+    common::DepartmentTree* TreeView4 = nullptr;
     QWidget* Picture19 = nullptr;          // search panel
     QLineEdit* Text7[3] = {};
     QWidget* Picture21 = nullptr;          // recipient panel
-    shell::DepartmentTree* TreeView6 = nullptr;
+    common::DepartmentTree* TreeView6 = nullptr;
     QWidget* Picture14 = nullptr;          // own-path editor panel
     SavedRouteEditor* paths_ = nullptr;
 };

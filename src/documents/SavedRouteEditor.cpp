@@ -104,7 +104,7 @@ SavedRouteEditor::SavedRouteEditor(shell::Session& session, RouteOwner owner, QW
     List2 = new QListWidget(this);
     List2->setObjectName(u"List2"_s);
     List2->hide();
-    TreeView1 = new shell::DepartmentTree(s_, this);
+    TreeView1 = new common::DepartmentTree(s_, this);
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->hide();
     Picture15 = new QFrame(this);
@@ -391,7 +391,7 @@ void SavedRouteEditor::MSFlexGrid3_Click(int row, int col)
 void SavedRouteEditor::TreeView1_DblClick(QTreeWidgetItem* item)
 {
     try {
-        const auto pick = shell::DepartmentTree::pickedPost(item);
+        const auto pick = common::DepartmentTree::pickedPost(item);
         if (!pick || routeId_ == 0)
             return;   // a department, or no path to write into
         const SavedRouteStep step{0, 0, pick->departmentCode, pick->departmentName, pick->postCode,

@@ -24,8 +24,10 @@ class AppError;
 class FlexGrid;
 }
 
-namespace shell {
+namespace common {
 class DepartmentTree;
+}
+namespace shell {
 class Session;
 }
 
@@ -113,7 +115,7 @@ private:
     QCheckBox* Check2 = nullptr;
     platform::FlexGrid* MSFlexGrid3 = nullptr;
     QToolButton* Picture8_7 = nullptr;
-    shell::DepartmentTree* TreeView1 = nullptr;
+    common::DepartmentTree* TreeView1 = nullptr;
 };
 
 } // namespace documents

@@ -124,7 +124,7 @@ frm合同流转路径修改::frm合同流转路径修改(shell::Session& session
 
     // Dropped down, the tree lies over the post box, the check boxes and
     // most of the grid; it lists departments only.
-    TreeView1 = new shell::DepartmentTree(session, this);
+    TreeView1 = new common::DepartmentTree(session, this);
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->setShowsPosts(false);
     platform::placeTwips(TreeView1, 705, 450, 5490, 3660);
@@ -238,7 +238,7 @@ void frm合同流转路径修改::Text13_Change()
     if (Text13->text().trimmed().isEmpty())
         return;
     try {
-        for (const shell::Post& post : departments_.posts(codeOf(Text13->text()), shell::PostScope::Any))
+        for (const common::Post& post : departments_.posts(codeOf(Text13->text()), common::PostScope::Any))
             Combo5->addItem(post.code + u' ' + post.name);
     } catch (const platform::AppError& e) {
         errors_.show(e);

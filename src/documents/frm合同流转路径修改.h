@@ -19,8 +19,10 @@ class AppError;
 class FlexGrid;
 }
 
-namespace shell {
+namespace common {
 class DepartmentTree;
+}
+namespace shell {
 class Session;
 }
 
@@ -64,13 +66,13 @@ private:
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw
     ContractRouteService service_;
-    shell::DepartmentTreeService departments_;
+    common::DepartmentTreeService departments_;
     ContractRouteOpenTags tags_;
 
     QLabel* Label21 = nullptr;
     QLineEdit* Text13 = nullptr;
     QToolButton* Command3 = nullptr;
-    shell::DepartmentTree* TreeView1 = nullptr;
+    common::DepartmentTree* TreeView1 = nullptr;
     QLabel* Label22 = nullptr;
     QComboBox* Combo5 = nullptr;
     QCheckBox* Check1 = nullptr;

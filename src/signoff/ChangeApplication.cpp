@@ -86,7 +86,7 @@ void require(bool condition, const QString& text)
 
 QString capitals(Money m)
 {
-    return shell::AmountToChineseCapitals(plainAmountText(m));
+    return common::AmountToChineseCapitals(plainAmountText(m));
 }
 
 // The house-nature code of a text "code name": the part before its first

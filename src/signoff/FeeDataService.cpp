@@ -109,7 +109,7 @@ qint64 FeeDataService::addBill(const BillSnapshot& s, Money amount, bool billDat
                                bool capitals)
 {
     const QVariant date = billDate ? QVariant(clock_.today()) : QVariant(QMetaType(QMetaType::QDate));
-    const QVariant words = capitals ? QVariant(shell::AmountTextToChineseCapitals(amount.toText()))
+    const QVariant words = capitals ? QVariant(common::AmountTextToChineseCapitals(amount.toText()))
                                     : QVariant(QMetaType(QMetaType::QString));
     return db_.insert(u"INSERT INTO WYZJ (ZJ_CNY, ZJ_JE, ZH_ID, FWXZ_DH, ZJ_LX, ZJ_BDRQ, ZJ_BZ, 备注, ZJ_DX)"
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,

@@ -247,7 +247,7 @@ AddedStepsPanel::AddedStepsPanel(shell::Session& session, SignoffService& servic
     Text9 = approvalPanelBox(this);
     Text9->setObjectName(u"Text9"_s);
     Command8 = approvalPanelButton(u"…"_s, u"Command8"_s, this);
-    TreeView2 = new shell::DepartmentTree(s_, this);
+    TreeView2 = new common::DepartmentTree(s_, this);
     TreeView2->setObjectName(u"TreeView2"_s);
     TreeView2->setShowsPosts(false);
     TreeView2->hide();
@@ -321,10 +321,10 @@ void AddedStepsPanel::toggleDepartments()
 
 void AddedStepsPanel::departmentClicked(QTreeWidgetItem* node)
 {
-    if (!shell::DepartmentTree::isDepartment(node))
+    if (!common::DepartmentTree::isDepartment(node))
         return;
     try {
-        const QString code = node->data(0, shell::DepartmentTree::CodeRole).toString();
+        const QString code = node->data(0, common::DepartmentTree::CodeRole).toString();
         Combo1->clear();
         for (const DepartmentPost& p : service_.departmentPosts(code))
             Combo1->addItem(p.entry(), p.code);

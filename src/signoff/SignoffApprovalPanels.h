@@ -17,8 +17,10 @@ namespace platform {
 class FlexGrid;
 }
 
-namespace shell {
+namespace common {
 class DepartmentTree;
+}
+namespace shell {
 class Session;
 }
 
@@ -74,7 +76,7 @@ public:
 
     QLineEdit* Text9 = nullptr;
     QPushButton* Command8 = nullptr;
-    shell::DepartmentTree* TreeView2 = nullptr;
+    common::DepartmentTree* TreeView2 = nullptr;
     QComboBox* Combo1 = nullptr;
     QPushButton* Command9 = nullptr;
     QPushButton* Command10 = nullptr;

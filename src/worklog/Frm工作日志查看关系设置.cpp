@@ -25,15 +25,15 @@ Frm工作日志查看关系设置::Frm工作日志查看关系设置(shell::Sess
     setObjectName(u"Frm工作日志查看关系设置"_s);
     setWindowTitle(u"工作日志查看关系设置"_s);
     resize(725, 530);
-    TreeView2 = new shell::DepartmentTree(session, this);
+    TreeView2 = new common::DepartmentTree(session, this);
     TreeView2->setObjectName(u"TreeView2"_s);
-    TreeView1 = new shell::DepartmentTree(session, this);
+    TreeView1 = new common::DepartmentTree(session, this);
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->setCheckable(true);
     TreeView1->setTicksSpread(false);
     for (auto* t : {TreeView1, TreeView2}) {
-        t->setOrder(shell::DepartmentOrder::CodeLengthThenCode);
-        t->setPostText(shell::DepartmentTree::PostText::NameNumberHolder);
+        t->setOrder(common::DepartmentOrder::CodeLengthThenCode);
+        t->setPostText(common::DepartmentTree::PostText::NameNumberHolder);
         t->setErrorHandler([this](const platform::AppError& e) { errors_.show(e); });
     }
     MSFlexGrid1 = new platform::FlexGrid(this);
@@ -71,11 +71,11 @@ Frm工作日志查看关系设置::Frm工作日志查看关系设置(shell::Sess
 
 void Frm工作日志查看关系设置::TreeView2_NodeClick(QTreeWidgetItem* item)
 {
-    if (!shell::DepartmentTree::isPost(item))
+    if (!common::DepartmentTree::isPost(item))
         return;
     try {
         // The holder is the post's, read from the database, not from the node's text.
-        viewerPost_ = item->data(0, shell::DepartmentTree::CodeRole).toString();
+        viewerPost_ = item->data(0, common::DepartmentTree::CodeRole).toString();
         viewerCode_ = service_.holderOf(viewerPost_);
         DispBCYR(viewerPost_, viewerCode_);
     } catch (const platform::AppError& e) {
@@ -121,12 +121,12 @@ void Frm工作日志查看关系设置::tickSaved()
     // The ticks show the picked viewer's rows as saved, vacant posts
     // included, never the previous viewer's.
     for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
-        if (shell::DepartmentTree::isPost(*it))
+        if (common::DepartmentTree::isPost(*it))
             (*it)->setCheckState(0, Qt::Unchecked);
     for (const ViewedEntry& e : saved_) {
-        if (auto* dept = TreeView1->itemByKey(shell::DepartmentTree::departmentKey(e.departmentCode)))
+        if (auto* dept = TreeView1->itemByKey(common::DepartmentTree::departmentKey(e.departmentCode)))
             TreeView1->loadPosts(dept);
-        if (auto* post = TreeView1->itemByKey(shell::DepartmentTree::postKey(e.postCode)))
+        if (auto* post = TreeView1->itemByKey(common::DepartmentTree::postKey(e.postCode)))
             post->setCheckState(0, Qt::Checked);
     }
 }
@@ -145,7 +145,7 @@ void Frm工作日志查看关系设置::Command2_Click()
         // Rows of posts the tree does not show (ended, or out of the
         // current departments) cannot be ticked or unticked: they stay.
         for (const ViewedEntry& e : saved_)
-            if (!TreeView1->itemByKey(shell::DepartmentTree::postKey(e.postCode)))
+            if (!TreeView1->itemByKey(common::DepartmentTree::postKey(e.postCode)))
                 viewed.append(e);
         service_.save(viewerPost_, viewerCode_, viewed);
         DispBCYR(viewerPost_, viewerCode_);

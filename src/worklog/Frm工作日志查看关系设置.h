@@ -11,8 +11,10 @@ namespace platform {
 class FlexGrid;
 }
 
-namespace shell {
+namespace common {
 class DepartmentTree;
+}
+namespace shell {
 class Session;
 }
 
@@ -37,8 +39,8 @@ private:
     QString viewerPost_;
     QString viewerCode_;
     QList<ViewedEntry> saved_;   // the viewer's rows as last read
-    shell::DepartmentTree* TreeView2;
-    shell::DepartmentTree* TreeView1;
+    common::DepartmentTree* TreeView2;
+    common::DepartmentTree* TreeView1;
     platform::FlexGrid* MSFlexGrid1;
     QPushButton* Command2;
     QPushButton* Command1;

@@ -28,7 +28,7 @@ class AttendanceWindowTest : public QObject {
 
     void clickNode(frm员工考勤情况& w, const QString& code)
     {
-        auto* tree = control<shell::DepartmentTree>(&w, u"TreeView1"_s);
+        auto* tree = control<common::DepartmentTree>(&w, u"TreeView1"_s);
         QTreeWidgetItem* item = tree->itemByKey(u'$' + code);
         QVERIFY(item);
         for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
@@ -94,9 +94,9 @@ private slots:
         frm员工考勤情况 w(fixture_.session());
         QCOMPARE(w.windowTitle(), u"员工考勤情况"_s);
         QCOMPARE(w.viewLevel(), level);
-        auto* tree = control<shell::DepartmentTree>(&w, u"TreeView1"_s);
+        auto* tree = control<common::DepartmentTree>(&w, u"TreeView1"_s);
         const QTreeWidgetItem* current = tree->currentItem();
-        QCOMPARE(current ? current->data(0, shell::DepartmentTree::KeyRole).toString() : QString(), selected);
+        QCOMPARE(current ? current->data(0, common::DepartmentTree::KeyRole).toString() : QString(), selected);
     }
 
     void personPunchesAndRefusal()

@@ -405,7 +405,7 @@ private slots:
         QCOMPARE(all(u"SELECT 审批环节序号 || ':' || 岗位代号 || ':' || 同意 FROM 报销单审批 WHERE 报销单ID = "_s + id),
                  QStringList{u"0:GW003:0"_s});
 
-        shell::ClaimSettlement settlement(db(), u"0003"_s, fixture_.clock());
+        common::ClaimSettlement settlement(db(), u"0003"_s, fixture_.clock());
         const QStringList numbers = settlement.finaliseAllocation(s.claimId, true);
         QCOMPARE(numbers.size(), 2);
         QCOMPARE(one(u"SELECT 状态 FROM 分摊单表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s), u"审核通过"_s);

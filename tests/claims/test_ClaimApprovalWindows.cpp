@@ -356,7 +356,7 @@ private slots:
             QCOMPARE(child<QLabel>(&w, u"Label1(15)"_s)->text(), u"状态 审核中"_s);
             return;
         }
-        auto* tree = child<shell::DepartmentTree>(&w, u"TreeView1"_s);
+        auto* tree = child<common::DepartmentTree>(&w, u"TreeView1"_s);
         QVERIFY(tree->isVisibleTo(&w));
         tree->setCurrentItem(tree->itemByKey(u"$0104"_s));   // highlighted: nothing chosen yet
         QCOMPARE(list->topLevelItemCount(), dates.size());
@@ -372,7 +372,7 @@ private slots:
         loginAs(u"0003"_s, u"李娜"_s, u"0102"_s, u"财务部"_s, u"GW003"_s);
         Frm报销审批查询 w(fixture_.session());
         w.show();
-        w.chooseDepartment(child<shell::DepartmentTree>(&w, u"TreeView1"_s)->itemByKey(u"$0104"_s));
+        w.chooseDepartment(child<common::DepartmentTree>(&w, u"TreeView1"_s)->itemByKey(u"$0104"_s));
         auto* list = child<QTreeWidget>(&w, u"ListView1"_s);
         QVERIFY(list->topLevelItemCount() > 1);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
@@ -398,7 +398,7 @@ private slots:
             claims::registerWindows(fixture_.session());
         Frm报销审批查询 w(fixture_.session());
         w.show();
-        w.chooseDepartment(child<shell::DepartmentTree>(&w, u"TreeView1"_s)->itemByKey(u"$0104"_s));
+        w.chooseDepartment(child<common::DepartmentTree>(&w, u"TreeView1"_s)->itemByKey(u"$0104"_s));
         auto* list = child<QTreeWidget>(&w, u"ListView1"_s);
         QVERIFY(list->topLevelItemCount() > 0);
         list->setCurrentItem(list->topLevelItem(0));

@@ -43,7 +43,7 @@ private slots:
         QFETCH(QSize, twips);
         QFETCH(QSize, pixels);
         QFETCH(QList<QRgb>, colours);
-        const auto picture = shell::decodePictureText(text);
+        const auto picture = common::decodePictureText(text);
         QCOMPARE(picture.has_value(), !colours.isEmpty());
         if (!picture)
             return;

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-using Viewer = shell::frm报销附件图片浏览;
+using Viewer = common::frm报销附件图片浏览;
 
 class TestAttachmentPictureViewer : public QObject {
     Q_OBJECT

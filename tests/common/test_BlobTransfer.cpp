@@ -75,25 +75,25 @@ private slots:
         const QByteArray content = pattern(size);
         writeFile(path(u"in.bin"_s), content);
         QVariant field;
-        QVERIFY(shell::FileToBlob(session(), field, path(u"in.bin"_s)));
+        QVERIFY(common::FileToBlob(session(), field, path(u"in.bin"_s)));
         const QVariant value = stored(store(field));
 
         QByteArray bytes;
-        QVERIFY(shell::BlobToBytes(value, bytes));
+        QVERIFY(common::BlobToBytes(value, bytes));
         QCOMPARE(bytes, content);
         if (size < 8) {
             // So short a value holds no file: nothing is written.
-            QVERIFY(!shell::BlobToFile(session(), value, path(u"out.bin"_s)));
+            QVERIFY(!common::BlobToFile(session(), value, path(u"out.bin"_s)));
             QVERIFY(!QFile::exists(path(u"out.bin"_s)));
         } else {
-            QVERIFY(shell::BlobToFile(session(), value, path(u"out.bin"_s)));
+            QVERIFY(common::BlobToFile(session(), value, path(u"out.bin"_s)));
             QCOMPARE(readFile(path(u"out.bin"_s)), content);
         }
 
         QByteArray fromFile;
-        QVERIFY(shell::FileToBytes(fromFile, path(u"in.bin"_s)));
+        QVERIFY(common::FileToBytes(fromFile, path(u"in.bin"_s)));
         QCOMPARE(fromFile, content);
-        QVERIFY(shell::BytesToFile(fromFile, path(u"copy.bin"_s)));
+        QVERIFY(common::BytesToFile(fromFile, path(u"copy.bin"_s)));
         QCOMPARE(readFile(path(u"copy.bin"_s)), content);
         QVERIFY(fixture_.messages().shown.isEmpty());
     }
@@ -102,9 +102,9 @@ private slots:
     {
         const QVariant value = stored(store(QVariant(QMetaType::fromType<QByteArray>())));
         QByteArray bytes = "kept";
-        QVERIFY(!shell::BlobToBytes(value, bytes));
+        QVERIFY(!common::BlobToBytes(value, bytes));
         QCOMPARE(bytes, "kept"_ba);
-        QVERIFY(!shell::BlobToFile(session(), value, path(u"out.bin"_s)));
+        QVERIFY(!common::BlobToFile(session(), value, path(u"out.bin"_s)));
         QVERIFY(!QFile::exists(path(u"out.bin"_s)));
         QVERIFY(fixture_.messages().shown.isEmpty());
     }
@@ -114,20 +114,20 @@ private slots:
         const QVariant empty = QByteArray("");
         QByteArray bytes = "kept";
         try {
-            shell::BlobToBytes(empty, bytes);
+            common::BlobToBytes(empty, bytes);
             QFAIL("an empty value was read");
         } catch (const platform::AppError& e) {
             QCOMPARE(e.number(), 9);
         }
         QCOMPARE(bytes, "kept"_ba);
-        QVERIFY(!shell::BlobToFile(session(), empty, path(u"out.bin"_s)));
+        QVERIFY(!common::BlobToFile(session(), empty, path(u"out.bin"_s)));
         QVERIFY(!QFile::exists(path(u"out.bin"_s)));
     }
 
     void aShortValueLeavesAnExistingFileAlone()
     {
         writeFile(path(u"out.bin"_s), "earlier content"_ba);
-        QVERIFY(!shell::BlobToFile(session(), QVariant("1234567"_ba), path(u"out.bin"_s)));
+        QVERIFY(!common::BlobToFile(session(), QVariant("1234567"_ba), path(u"out.bin"_s)));
         QCOMPARE(readFile(path(u"out.bin"_s)), "earlier content"_ba);
         QVERIFY(fixture_.messages().shown.isEmpty());
     }
@@ -136,22 +136,22 @@ private slots:
     {
         writeFile(path(u"empty.bin"_s), {});
         QVariant field = "previous"_ba;
-        QVERIFY(shell::FileToBlob(session(), field, path(u"empty.bin"_s)));
+        QVERIFY(common::FileToBlob(session(), field, path(u"empty.bin"_s)));
         QCOMPARE(field, QVariant("previous"_ba));
         QVariant fresh;
-        QVERIFY(shell::FileToBlob(session(), fresh, path(u"empty.bin"_s)));
+        QVERIFY(common::FileToBlob(session(), fresh, path(u"empty.bin"_s)));
         QVERIFY(fresh.isNull());
         QByteArray bytes = "kept";
-        QVERIFY(shell::FileToBytes(bytes, path(u"empty.bin"_s)));
+        QVERIFY(common::FileToBytes(bytes, path(u"empty.bin"_s)));
         QCOMPARE(bytes, "kept"_ba);
         QVERIFY(fixture_.messages().shown.isEmpty());
     }
 
     void emptyArrayWritesNoFile()
     {
-        QVERIFY(shell::IsArrayEmpty(QByteArray()));
-        QVERIFY(!shell::IsArrayEmpty("x"_ba));
-        QVERIFY(!shell::BytesToFile(QByteArray(), path(u"out.bin"_s)));
+        QVERIFY(common::IsArrayEmpty(QByteArray()));
+        QVERIFY(!common::IsArrayEmpty("x"_ba));
+        QVERIFY(!common::BytesToFile(QByteArray(), path(u"out.bin"_s)));
         QVERIFY(!QFile::exists(path(u"out.bin"_s)));
     }
 
@@ -167,9 +167,9 @@ private slots:
         writeFile(path(u"out.bin"_s), pattern(5000));
         const QByteArray shorter = "0123456789"_ba;
         if (fromField)
-            QVERIFY(shell::BlobToFile(session(), QVariant(shorter), path(u"out.bin"_s)));
+            QVERIFY(common::BlobToFile(session(), QVariant(shorter), path(u"out.bin"_s)));
         else
-            QVERIFY(shell::BytesToFile(shorter, path(u"out.bin"_s)));
+            QVERIFY(common::BytesToFile(shorter, path(u"out.bin"_s)));
         QCOMPARE(readFile(path(u"out.bin"_s)), shorter);
     }
 
@@ -201,10 +201,10 @@ private slots:
         QVERIFY(QDir(files_.path()).mkpath(u"folder"_s));
         QVariant field = "previous"_ba;
         if (reading) {
-            QVERIFY(!shell::FileToBlob(session(), field, path(file)));
+            QVERIFY(!common::FileToBlob(session(), field, path(file)));
             QCOMPARE(field, QVariant("previous"_ba));
         } else {
-            QVERIFY(!shell::BlobToFile(session(), field, path(file)));
+            QVERIFY(!common::BlobToFile(session(), field, path(file)));
         }
         const auto& shown = fixture_.messages().shown;
         QCOMPARE(shown.size(), 1);
@@ -232,9 +232,9 @@ private slots:
         QByteArray bytes = "kept";
         try {
             if (reading)
-                shell::FileToBytes(bytes, path(file));
+                common::FileToBytes(bytes, path(file));
             else
-                shell::BytesToFile(bytes, path(file));
+                common::BytesToFile(bytes, path(file));
             QFAIL("no error");
         } catch (const platform::AppError& e) {
             QCOMPARE(e.number(), number);

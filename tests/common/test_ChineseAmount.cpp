@@ -72,8 +72,8 @@ private slots:
     {
         QFETCH(QString, amount);
         QFETCH(QString, capitals);
-        QCOMPARE(shell::AmountToChineseCapitals(amount), capitals);
-        QCOMPARE(shell::AmountTextToChineseCapitals(amount), capitals);
+        QCOMPARE(common::AmountToChineseCapitals(amount), capitals);
+        QCOMPARE(common::AmountTextToChineseCapitals(amount), capitals);
     }
 };
 

@@ -36,7 +36,7 @@ class TestClaimSettlement : public QObject {
     const QString user_ = u"0004"_s;
 
     Db& db() { return fixture_.db(); }
-    shell::ClaimSettlement settlement() { return shell::ClaimSettlement(db(), user_, fixture_.clock()); }
+    common::ClaimSettlement settlement() { return common::ClaimSettlement(db(), user_, fixture_.clock()); }
     int count(const QString& table) { return db().scalar(u"SELECT COUNT(*) FROM "_s + table).toInt(); }
 
     void addSheet(Db& on, const Sheet& s)
@@ -121,7 +121,7 @@ class TestClaimSettlement : public QObject {
 
     // Runs `work` on two clients at once, each on a connection of its own
     // to the fixture's database; answers what failed.
-    QStringList runTogether(const std::function<void(shell::ClaimSettlement&, int)>& work)
+    QStringList runTogether(const std::function<void(common::ClaimSettlement&, int)>& work)
     {
         const platform::ConnectionSettings settings = db().settings();
         std::latch start(2);
@@ -130,7 +130,7 @@ class TestClaimSettlement : public QObject {
             try {
                 Db own;
                 own.open(settings);
-                shell::ClaimSettlement s(own, user_, fixture_.clock());
+                common::ClaimSettlement s(own, user_, fixture_.clock());
                 start.arrive_and_wait();
                 work(s, which);
             } catch (const platform::AppError& e) {
@@ -302,7 +302,7 @@ private slots:
     {
         QFETCH(QStringList, depts);
         addSheet(db(), {u"S1"_s, 900, u"按数量分摊"_s, u"现金"_s, depts, {}, QList<double>(depts.size(), 10)});
-        shell::FinaliseAllocation(fixture_.session(), 900, false);
+        common::FinaliseAllocation(fixture_.session(), 900, false);
         QCOMPARE(count(u"报销单表"_s), 0);
         QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM 分摊单明细表 WHERE 报销单编号 IS NOT NULL"_s).toInt(), 0);
         const auto sheet = db().first(u"SELECT 是否通过, 状态, 通过日期 FROM 分摊单表"_s);
@@ -331,7 +331,7 @@ private slots:
 
         fixture_.clock().fix(now_.addSecs(3600));
         if (throughTheEntryPoint)
-            shell::FinaliseAllocation(fixture_.session(), 900, secondApproves);
+            common::FinaliseAllocation(fixture_.session(), 900, secondApproves);
         else
             QCOMPARE(settlement().finaliseAllocation(900, secondApproves), QStringList());
 
@@ -354,7 +354,7 @@ private slots:
         addSheet(db(), {u"S1"_s, 900, u"按数量分摊"_s, u"现金"_s, {u"0102"_s, u"0104"_s, u"0105"_s}, {1, 1, 1},
                         {10, 20, 30}});
         int made[2] = {};
-        QCOMPARE(runTogether([&](shell::ClaimSettlement& s, int which) {
+        QCOMPARE(runTogether([&](common::ClaimSettlement& s, int which) {
                      made[which] = int(s.finaliseAllocation(900, true).size());
                  }),
                  QStringList());
@@ -375,7 +375,7 @@ private slots:
         QFETCH(qint64, claimId);
         addSheet(db(), {u"S1"_s, 900, u"按数量分摊"_s, u"现金"_s, {}, {}, {}});
         const QStringList before = writtenRows();
-        shell::FinaliseAllocation(fixture_.session(), claimId, true);
+        common::FinaliseAllocation(fixture_.session(), claimId, true);
         QCOMPARE(writtenRows(), before);
         QVERIFY(fixture_.messages().shown.isEmpty());
     }
@@ -404,7 +404,7 @@ private slots:
                         {10, 10, 10}});
         const QStringList before = writtenRows();
 
-        shell::FinaliseAllocation(fixture_.session(), 900, true);
+        common::FinaliseAllocation(fixture_.session(), 900, true);
 
         QCOMPARE(writtenRows(), before);
         const auto& shown = fixture_.messages().shown;
@@ -424,7 +424,7 @@ private slots:
         {
             platform::Transaction approval(db());
             db().exec(u"UPDATE 分摊单表 SET 分摊说明 = '已审批' WHERE 报销单ID = 900"_s);
-            shell::FinaliseAllocation(fixture_.session(), 900, true);
+            common::FinaliseAllocation(fixture_.session(), 900, true);
             QVERIFY_THROWS_EXCEPTION(platform::DbError, approval.commit());
         }
         QCOMPARE(writtenRows(), before);
@@ -439,7 +439,7 @@ private slots:
         for (int i = 0; i < 2 * sheetsEach; ++i)
             addSheet(db(), {u"S%1"_s.arg(i), 1000 + i, u"按数量分摊"_s, u"现金"_s, depts[i % 2], {1, 1}, {10, 20}});
 
-        QCOMPARE(runTogether([&](shell::ClaimSettlement& s, int which) {
+        QCOMPARE(runTogether([&](common::ClaimSettlement& s, int which) {
                      for (int i = which; i < 2 * sheetsEach; i += 2)
                          s.finaliseAllocation(1000 + i, true);
                  }),
@@ -457,7 +457,7 @@ private slots:
     {
         addPayments();
         int reversed[2] = {};
-        QCOMPARE(runTogether([&](shell::ClaimSettlement& s, int which) {
+        QCOMPARE(runTogether([&](common::ClaimSettlement& s, int which) {
                      reversed[which] = s.voidContractPayments(u"2026-0104-000031"_s)
                          + s.reversePurchasePayments(77, u"作废"_s);
                  }),
@@ -503,7 +503,7 @@ private slots:
     {
         QFETCH(QString, result);
         addPayments();
-        QVERIFY(shell::ReversePurchasePayments(fixture_.session(), 77, result));
+        QVERIFY(common::ReversePurchasePayments(fixture_.session(), 77, result));
         const auto plans = db().query(u"SELECT 已付金额 FROM KC采购付款计划 ORDER BY ID"_s);
         QCOMPARE(plans[0].number(u"已付金额"_s), 300.0);
         QCOMPARE(plans[1].number(u"已付金额"_s), 0.0);
@@ -559,9 +559,9 @@ private slots:
         db().exec(u"INSERT INTO KC采购付款记录 (计划ID, 报销单ID, 金额) VALUES (NULL, 77, 10)"_s);
         const QStringList before = paymentRows();
         if (kind == 0)
-            QVERIFY_THROWS_EXCEPTION(platform::AppError, shell::VoidContractPayments(fixture_.session(), u"2026-0104-000031"_s));
+            QVERIFY_THROWS_EXCEPTION(platform::AppError, common::VoidContractPayments(fixture_.session(), u"2026-0104-000031"_s));
         else
-            QVERIFY_THROWS_EXCEPTION(platform::AppError, shell::ReversePurchasePayments(fixture_.session(), 77, u"作废"_s));
+            QVERIFY_THROWS_EXCEPTION(platform::AppError, common::ReversePurchasePayments(fixture_.session(), 77, u"作废"_s));
         QCOMPARE(paymentRows(), before);
         QVERIFY(!db().inTransaction());
     }

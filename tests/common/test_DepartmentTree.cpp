@@ -6,7 +6,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using shell::DepartmentTree;
+using common::DepartmentTree;
 
 // On the demo organisation: 总公司 01 with 0101 to 0106 below it (保安部
 // 0107 has ended); 工程部 0104 moved from 0101 to 01.
@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(cashier->text(0), u"GW009 出纳 []"_s);
         QCOMPARE(tree.itemByKey(u"GGW003"_s)->text(0), u"GW003 经理 [李娜]"_s);
         QCOMPARE(DepartmentTree::pickedPost(tree.itemByKey(u"GGW008"_s)),
-                 (shell::PickedPost{u"0102"_s, u"财务部"_s, u"GW008"_s, u"会计"_s, u"刘洋"_s, u"Liu Yang"_s, u"0004"_s}));
+                 (common::PickedPost{u"0102"_s, u"财务部"_s, u"GW008"_s, u"会计"_s, u"刘洋"_s, u"Liu Yang"_s, u"0004"_s}));
         QVERIFY(!DepartmentTree::pickedPost(finance));
         QVERIFY(DepartmentTree::postsLoaded(finance));
         QVERIFY(!DepartmentTree::postsLoaded(tree.itemByKey(u"$0101"_s)));

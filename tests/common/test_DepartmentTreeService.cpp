@@ -5,13 +5,13 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using shell::Department;
-using shell::DepartmentOrder;
+using common::Department;
+using common::DepartmentOrder;
 
 namespace {
 
 // "01 >0101 >>010101": each code after one '>' per level.
-QString outline(const QList<shell::PlacedDepartment>& placed)
+QString outline(const QList<common::PlacedDepartment>& placed)
 {
     QStringList parts;
     for (const auto& d : placed)
@@ -85,7 +85,7 @@ private slots:
 
     void latestSuperiorOfEachCurrentDepartment()
     {
-        const auto list = shell::DepartmentTreeService(db()).departments(DepartmentOrder::Code);
+        const auto list = common::DepartmentTreeService(db()).departments(DepartmentOrder::Code);
         QHash<QString, QString> parent;
         for (const Department& d : list)
             parent.insert(d.code, d.parentCode);
@@ -110,7 +110,7 @@ private slots:
     {
         QFETCH(DepartmentOrder, order);
         QFETCH(QString, tree);
-        QCOMPARE(outline(shell::DepartmentTreeService(db()).tree(order)), tree);
+        QCOMPARE(outline(common::DepartmentTreeService(db()).tree(order)), tree);
     }
 
     void placing_data()
@@ -130,7 +130,7 @@ private slots:
     {
         QFETCH(QString, rows);
         QFETCH(QString, tree);
-        const auto placed = shell::placeDepartments(parse(rows));
+        const auto placed = common::placeDepartments(parse(rows));
         QCOMPARE(outline(placed), tree);
         for (const auto& d : placed)
             QCOMPARE(d.name, u"名"_s + d.code);
@@ -138,16 +138,16 @@ private slots:
 
     void posts_data()
     {
-        QTest::addColumn<shell::PostScope>("scope");
+        QTest::addColumn<common::PostScope>("scope");
         QTest::addColumn<QStringList>("posts");
-        QTest::newRow("categorised") << shell::PostScope::Categorised
+        QTest::newRow("categorised") << common::PostScope::Categorised
                                      << QStringList{u"P1 岗P1 张三 San"_s, u"P2 岗P2  "_s};
-        QTest::newRow("any") << shell::PostScope::Any
+        QTest::newRow("any") << common::PostScope::Any
                              << QStringList{u"P1 岗P1 张三 San"_s, u"P2 岗P2  "_s, u"P3 岗P3  "_s};
     }
     void posts()
     {
-        QFETCH(shell::PostScope, scope);
+        QFETCH(common::PostScope, scope);
         QFETCH(QStringList, posts);
         db().exec(u"INSERT INTO 职能部门类别 (部门类别代号, 部门类别名称) VALUES ('C1', '职能')"_s);
         db().exec(u"INSERT INTO 岗位类别 (岗位类别编号, 岗位类别名称) VALUES ('K1', '管理')"_s);
@@ -157,7 +157,7 @@ private slots:
         post(u"P3"_s, u"K9"_s, QVariant());                  // category missing
         post(u"P4"_s, u"K1"_s, u"E1"_s, u"2020-01-01"_s);    // ended
         QStringList got;
-        for (const shell::Post& p : shell::DepartmentTreeService(db()).posts(u"0101"_s, scope))
+        for (const common::Post& p : common::DepartmentTreeService(db()).posts(u"0101"_s, scope))
             got.append(QStringList{p.code, p.name, p.holderName, p.holderEnglishName}.join(u' '));
         QCOMPARE(got, posts);
     }

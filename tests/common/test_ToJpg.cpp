@@ -35,7 +35,7 @@ private slots:
     {
         QFETCH(int, quality);
         const QString file = dir_.filePath(u"图片%1.Jpg"_s.arg(quality));
-        QVERIFY(shell::SavePictureAsJpeg(noisyPicture(64, 48), file, quality));
+        QVERIFY(common::SavePictureAsJpeg(noisyPicture(64, 48), file, quality));
         QImageReader reader(file);
         QCOMPARE(reader.format(), "jpeg"_ba);
         QCOMPARE(reader.size(), QSize(64, 48));
@@ -46,16 +46,16 @@ private slots:
         const QImage picture = noisyPicture(64, 48);
         const QString low = dir_.filePath(u"low.Jpg"_s);
         const QString high = dir_.filePath(u"high.Jpg"_s);
-        QVERIFY(shell::SavePictureAsJpeg(picture, low, 10));
-        QVERIFY(shell::SavePictureAsJpeg(picture, high, 95));
+        QVERIFY(common::SavePictureAsJpeg(picture, low, 10));
+        QVERIFY(common::SavePictureAsJpeg(picture, high, 95));
         QVERIFY(QFileInfo(low).size() < QFileInfo(high).size());
     }
 
     void replacesAnExistingFile()
     {
         const QString file = dir_.filePath(u"图标.Jpg"_s);
-        QVERIFY(shell::SavePictureAsJpeg(noisyPicture(200, 150), file, 64));
-        QVERIFY(shell::SavePictureAsJpeg(noisyPicture(20, 15), file, 64));
+        QVERIFY(common::SavePictureAsJpeg(noisyPicture(200, 150), file, 64));
+        QVERIFY(common::SavePictureAsJpeg(noisyPicture(20, 15), file, 64));
         QImage back;
         QVERIFY(back.load(file));
         QCOMPARE(back.size(), QSize(20, 15));
@@ -73,7 +73,7 @@ private slots:
         QFETCH(bool, empty);
         QFETCH(QString, file);
         const QString path = dir_.filePath(file);
-        QVERIFY(!shell::SavePictureAsJpeg(empty ? QImage() : noisyPicture(8, 8), path, 64));
+        QVERIFY(!common::SavePictureAsJpeg(empty ? QImage() : noisyPicture(8, 8), path, 64));
         QVERIFY(!QFile::exists(path));
     }
 };

@@ -396,7 +396,7 @@ private slots:
         p.amount = m("5345.67");
         const auto r = service().post(withPlanIds(p), QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
         QCOMPARE(balances(), u"2000,7654.33"_s);
-        shell::ClaimSettlement settlement(db(), u"0006"_s, fixture_.clock());
+        common::ClaimSettlement settlement(db(), u"0006"_s, fixture_.clock());
         QCOMPARE(settlement.voidContractPayments(r.claimNumber), 2);
         QCOMPARE(balances(), u"5000,10000"_s);
         QCOMPARE(rowOf(u"合同付款记录"_s, {u"作废"_s}, u"凭证编号 COLLATE BINARY = '"_s + r.claimNumber + u"'"_s),

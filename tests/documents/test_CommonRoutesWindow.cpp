@@ -71,7 +71,7 @@ class TestCommonRoutesWindow : public QObject {
     static void pickPost(Window& w, const QString& dept, const QString& post)
     {
         showOnScreen(w);
-        auto* tree = find<shell::DepartmentTree>(w, u"TreeView1"_s);
+        auto* tree = find<common::DepartmentTree>(w, u"TreeView1"_s);
         if (tree->isHidden())
             QTest::mouseClick(find<QToolButton>(w, u"Picture8(7)"_s), Qt::LeftButton);
         QVERIFY(tree->isVisible());
@@ -112,7 +112,7 @@ private slots:
         Window w(fixture_.session());
         QCOMPARE(listed(w), QStringList{u"费用审批"_s});
         QVERIFY(find<QListWidget>(w, u"List2"_s)->isHidden());
-        QVERIFY(find<shell::DepartmentTree>(w, u"TreeView1"_s)->isHidden());
+        QVERIFY(find<common::DepartmentTree>(w, u"TreeView1"_s)->isHidden());
         QVERIFY(find<QFrame>(w, u"Picture15"_s)->isHidden());
         QCOMPARE(grid(w)->rows(), 2);
         QVERIFY(!w.Label1(14)->isEnabled());

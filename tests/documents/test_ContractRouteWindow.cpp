@@ -101,7 +101,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(grid(w)->rows(), 1);
-        auto* tree = child<shell::DepartmentTree>(w, u"TreeView1"_s);
+        auto* tree = child<common::DepartmentTree>(w, u"TreeView1"_s);
         QVERIFY(tree->isHidden());
         w.Command3_Click();
         QVERIFY(!tree->isHidden());

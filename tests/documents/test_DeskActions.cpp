@@ -211,7 +211,7 @@ private slots:
         db().exec(u"INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) VALUES ('P9', '空岗', 'D11', NULL)"_s);
         documents::DeskPostPicker picker(db_.session());
         picker.refresh();
-        shell::DepartmentTree* tree = picker.tree();
+        common::DepartmentTree* tree = picker.tree();
         QVERIFY(tree->isHidden());
         picker.findChild<QPushButton*>(u"Command2"_s)->click();
         QVERIFY(!tree->isHidden());

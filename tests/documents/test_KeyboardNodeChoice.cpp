@@ -50,8 +50,8 @@ std::unique_ptr<QWidget> routeEditorAddPanel(testing::TestDb& db)
     editor->resize(1000, 640);
     editor->show();
     editor->读取路径设定(u"QS01"_s, std::pair{u"0105"_s, u"阳光花园管理处"_s});
-    auto* tree = child<shell::DepartmentTree>(*editor, u"TreeView4"_s);
-    tree->loadPosts(tree->itemByKey(shell::DepartmentTree::departmentKey(u"0104"_s)));
+    auto* tree = child<common::DepartmentTree>(*editor, u"TreeView4"_s);
+    tree->loadPosts(tree->itemByKey(common::DepartmentTree::departmentKey(u"0104"_s)));
     editor->Label1_Click(21);
     editor->Label1_Click(29);
     return editor;
@@ -59,7 +59,7 @@ std::unique_ptr<QWidget> routeEditorAddPanel(testing::TestDb& db)
 
 QString postText(QTreeWidgetItem* item)
 {
-    const auto post = shell::DepartmentTree::pickedPost(item);
+    const auto post = common::DepartmentTree::pickedPost(item);
     return post ? post->departmentCode + u' ' + post->departmentName : u"<no post>"_s;
 }
 
@@ -77,7 +77,7 @@ QList<TreeCase> cases()
         {"route editor added step", [](testing::TestDb& db) { return routeEditorAddPanel(db); }, u"TreeView4"_s,
          [](QTreeWidget* t) {
              QTreeWidgetItem* engineering =
-                 static_cast<shell::DepartmentTree*>(t)->itemByKey(shell::DepartmentTree::departmentKey(u"0104"_s));
+                 static_cast<common::DepartmentTree*>(t)->itemByKey(common::DepartmentTree::departmentKey(u"0104"_s));
              engineering->setExpanded(true);
              return engineering;
          },

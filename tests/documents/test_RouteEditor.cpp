@@ -126,14 +126,14 @@ private slots:
         QCOMPARE(editor.clickedStep(), 1);
 
         // A post of the tree inserted first after the question.
-        auto* tree = child<shell::DepartmentTree>(editor, u"TreeView4"_s);
-        QTreeWidgetItem* engineering = tree->itemByKey(shell::DepartmentTree::departmentKey(u"0104"_s));
+        auto* tree = child<common::DepartmentTree>(editor, u"TreeView4"_s);
+        QTreeWidgetItem* engineering = tree->itemByKey(common::DepartmentTree::departmentKey(u"0104"_s));
         tree->loadPosts(engineering);
         editor.Label1_Click(21);
         editor.Label1_Click(29);
         QCOMPARE(child<QLineEdit>(editor, u"Text12(2)"_s)->text(), u"2"_s);
         QVERIFY(tree->isVisible());
-        testing::drive::clickNode(tree, tree->itemByKey(shell::DepartmentTree::postKey(u"GW005"_s)));
+        testing::drive::clickNode(tree, tree->itemByKey(common::DepartmentTree::postKey(u"GW005"_s)));
         QCOMPARE(child<QLineEdit>(editor, u"Text12(0)"_s)->text(), u"0104 工程部"_s);
         child<QLineEdit>(editor, u"Text12(2)"_s)->setText(u"1"_s);
         db_.messages().clear();
@@ -197,15 +197,15 @@ private slots:
                  QStringList{u"0006|费用审批|0"_s});
 
         // Three posts double-clicked in the tree become its steps.
-        auto* tree = child<shell::DepartmentTree>(editor, u"TreeView1"_s);
+        auto* tree = child<common::DepartmentTree>(editor, u"TreeView1"_s);
         for (const auto& [dept, post] : {std::pair{u"0102"_s, u"GW003"_s}, {u"0106"_s, u"GW013"_s},
                                          {u"0104"_s, u"GW005"_s}}) {
             click(child<QToolButton>(editor, u"Picture8(7)"_s));
             QVERIFY(tree->isVisible());
-            QTreeWidgetItem* department = tree->itemByKey(shell::DepartmentTree::departmentKey(dept));
+            QTreeWidgetItem* department = tree->itemByKey(common::DepartmentTree::departmentKey(dept));
             tree->scrollToItem(department);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(department).center());
-            QTreeWidgetItem* item = tree->itemByKey(shell::DepartmentTree::postKey(post));
+            QTreeWidgetItem* item = tree->itemByKey(common::DepartmentTree::postKey(post));
             QVERIFY(item);
             tree->scrollToItem(item);
             const QPoint at = tree->visualItemRect(item).center();

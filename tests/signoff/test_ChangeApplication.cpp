@@ -63,7 +63,7 @@ class TestChangeApplication : public QObject {
         return read(u"SELECT ZH_ID, ZJ_HM, ZJ_CNY, ZJ_JE + 0, ZJ_LX, ZJ_DX, ZJ_BDRQ, FWXZ_DH, FWXZ_ID, updatedate, 备注,"
                     " ZJ_SKRQ FROM WYZJ WHERE ZJ_BDRQ IS NOT NULL ORDER BY ZJ_ID"_s);
     }
-    static QString caps(const char* amount) { return shell::AmountToChineseCapitals(QString::fromUtf8(amount)); }
+    static QString caps(const char* amount) { return common::AmountToChineseCapitals(QString::fromUtf8(amount)); }
 
 private slots:
     void init()

@@ -21,7 +21,7 @@ class TestViewingRelationWindow : public QObject {
             qFatal("no control %s", qPrintable(name));
         return c;
     }
-    static void click(shell::DepartmentTree* tree, const QString& key)
+    static void click(common::DepartmentTree* tree, const QString& key)
     {
         QTreeWidgetItem* item = tree->itemByKey(key);
         QVERIFY2(item, qPrintable(key));
@@ -40,8 +40,8 @@ private slots:
     {
         worklog::Frm工作日志查看关系设置 w(fixture_.session());
         w.show();
-        auto* viewers = child<shell::DepartmentTree>(&w, u"TreeView2"_s);
-        auto* viewed = child<shell::DepartmentTree>(&w, u"TreeView1"_s);
+        auto* viewers = child<common::DepartmentTree>(&w, u"TreeView2"_s);
+        auto* viewed = child<common::DepartmentTree>(&w, u"TreeView1"_s);
         viewers->expandAll();
         click(viewers, u"$01"_s);
         viewers->expandAll();
@@ -79,8 +79,8 @@ private slots:
         worklog::Frm工作日志查看关系设置 w(fixture_.session());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto* viewers = child<shell::DepartmentTree>(&w, u"TreeView2"_s);
-        auto* viewed = child<shell::DepartmentTree>(&w, u"TreeView1"_s);
+        auto* viewers = child<common::DepartmentTree>(&w, u"TreeView2"_s);
+        auto* viewed = child<common::DepartmentTree>(&w, u"TreeView1"_s);
         viewers->expandAll();
         testing::drive::clickNode(viewers, viewers->itemByKey(u"$01"_s));
         testing::drive::clickNode(viewers, viewers->itemByKey(u"$0102"_s));
@@ -123,8 +123,8 @@ private slots:
         worklog::Frm工作日志查看关系设置 w(fixture_.session());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto* viewers = child<shell::DepartmentTree>(&w, u"TreeView2"_s);
-        auto* viewed = child<shell::DepartmentTree>(&w, u"TreeView1"_s);
+        auto* viewers = child<common::DepartmentTree>(&w, u"TreeView2"_s);
+        auto* viewed = child<common::DepartmentTree>(&w, u"TreeView1"_s);
         viewers->expandAll();
         testing::drive::clickNode(viewers, viewers->itemByKey(u"$01"_s));
         viewers->expandAll();

@@ -124,7 +124,7 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     fields->setColumnStretch(5, 1);
     panel->addLayout(fields);
 
-    TreeView1 = new shell::DepartmentTree(session, Picture2);
+    TreeView1 = new common::DepartmentTree(session, Picture2);
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->setShowsPosts(false);
     TreeView1->setHeaderHidden(true);
@@ -262,10 +262,10 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     });
     platform::onPicked(TreeView1, this, [this](const QModelIndex& index) {
         QTreeWidgetItem* node = TreeView1->itemFromIndex(index);
-        if (!node || !shell::DepartmentTree::isDepartment(node))
+        if (!node || !common::DepartmentTree::isDepartment(node))
             return;
-        Text1[4]->setText(node->data(0, shell::DepartmentTree::CodeRole).toString() + u' '
-                          + node->data(0, shell::DepartmentTree::NameRole).toString());
+        Text1[4]->setText(node->data(0, common::DepartmentTree::CodeRole).toString() + u' '
+                          + node->data(0, common::DepartmentTree::NameRole).toString());
         TreeView1->hide();
     });
 

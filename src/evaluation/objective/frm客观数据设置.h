@@ -18,7 +18,7 @@ namespace platform {
 class AppError;
 class FlexGrid;
 }
-namespace shell {
+namespace common {
 class DepartmentTree;
 }
 
@@ -88,7 +88,7 @@ private:
     QPushButton* Command7 = nullptr;
     QPushButton* Command8 = nullptr;
     QPushButton* Command14 = nullptr;
-    shell::DepartmentTree* TreeView1 = nullptr;
+    common::DepartmentTree* TreeView1 = nullptr;
 
     QFrame* Picture4 = nullptr;
     platform::FlexGrid* MSFlexGrid2 = nullptr;

@@ -160,15 +160,15 @@ void frm考评数据输入部门设置::buildFrame()
         Picture5->setRegions(entries);
     };
 
-    TreeView1 = new shell::DepartmentTree(s_, this);
+    TreeView1 = new common::DepartmentTree(s_, this);
     TreeView1->setObjectName(u"TreeView1"_s);
-    TreeView1->setOrder(shell::DepartmentOrder::Code);
+    TreeView1->setOrder(common::DepartmentOrder::Code);
     TreeView1->setShowsPosts(false);
     TreeView1->setHeaderHidden(true);
     placeTwips(TreeView1, 3240, 90, 4545, 7005);
     TreeView1->hide();
     platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* node) {
-        if (TreeView1->isVisible() && shell::DepartmentTree::isDepartment(node))
+        if (TreeView1->isVisible() && common::DepartmentTree::isDepartment(node))
             departmentPicked(node->text(0));
     });
     List3 = named(new QListWidget(this), u"List3"_s);

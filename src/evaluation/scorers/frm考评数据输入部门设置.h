@@ -18,7 +18,7 @@ class QStackedWidget;
 namespace platform {
 class FlexGrid;
 }
-namespace shell {
+namespace common {
 class DepartmentTree;
 }
 
@@ -115,7 +115,7 @@ private:
     QPushButton* Command17 = nullptr;
 
     // Pickers and the copy panel, above the panels.
-    shell::DepartmentTree* TreeView1 = nullptr;
+    common::DepartmentTree* TreeView1 = nullptr;
     QListWidget* List3 = nullptr;
     QFrame* Picture1 = nullptr;
     QComboBox* Combo3 = nullptr;

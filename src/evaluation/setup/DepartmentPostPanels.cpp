@@ -33,11 +33,11 @@ QPushButton* dropDownButton(QWidget* parent, const QString& name)
     return b;
 }
 
-shell::DepartmentTree* departmentTree(shell::Session& session, QWidget* parent)
+common::DepartmentTree* departmentTree(shell::Session& session, QWidget* parent)
 {
-    auto* tree = new shell::DepartmentTree(session, parent);
+    auto* tree = new common::DepartmentTree(session, parent);
     tree->setObjectName(u"TreeView1"_s);
-    tree->setOrder(shell::DepartmentOrder::Code);
+    tree->setOrder(common::DepartmentOrder::Code);
     tree->setShowsPosts(false);
     tree->setHeaderHidden(true);
     tree->hide();

@@ -8,7 +8,7 @@ class QLineEdit;
 class QListWidget;
 class QTreeWidgetItem;
 
-namespace shell {
+namespace common {
 class DepartmentTree;
 }
 
@@ -37,7 +37,7 @@ private:
     QPushButton* Command4 = nullptr;
     QPushButton* Command5 = nullptr;
     QPushButton* Command6 = nullptr;
-    shell::DepartmentTree* TreeView1 = nullptr;
+    common::DepartmentTree* TreeView1 = nullptr;
     bool treeBuilt_ = false;
 };
 
@@ -80,7 +80,7 @@ private:
     QPushButton* Command10 = nullptr;
     QListWidget* List2 = nullptr;
     QCheckBox* Check1 = nullptr;
-    shell::DepartmentTree* TreeView1 = nullptr;
+    common::DepartmentTree* TreeView1 = nullptr;
     bool treeBuilt_ = false;
     bool filling_ = false;   // ticks set by a load write nothing
 };
