@@ -96,6 +96,7 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     Text2 = platform::named(new QLineEdit(MSFlexGrid1->viewport()), u"Text2"_s);
     Text2->setStyleSheet(u"background:#d6fefc;"_s);
     Text2->hide();
+    platform::limitToColumn(Text2, u"留言板"_s, u"事由"_s);
     Picture4 = platform::named(new QFrame(MSFlexGrid1->viewport()), u"Picture4"_s);
     Picture4->setAutoFillBackground(true);
     Picture4->setStyleSheet(u"background:#d6fefc;"_s);
@@ -120,9 +121,11 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     }
     Picture4->hide();
 
-    connect(Text2, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // The box's text, not the edit's: a paste past the column's length is
+    // cut within the edit.
+    connect(Text2, &QLineEdit::textEdited, this, [this] {
         if (QTableWidgetItem* item = MSFlexGrid1->item(shownRow_, 1)) {
-            item->setText(text);
+            item->setText(Text2->text());
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
     });

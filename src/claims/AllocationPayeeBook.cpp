@@ -102,6 +102,8 @@ void AllocationPayeeBook::openEditor(int row, int col)
     editCol_ = col;
     MSFlexGrid3->scrollTo(MSFlexGrid3->gridModel()->index(row, col));
     Text12->setGeometry(MSFlexGrid3->visualRect(MSFlexGrid3->gridModel()->index(row, col)));
+    if (const QString column = payeeAccountColumn(col); !column.isEmpty())
+        platform::limitToColumn(Text12, u"银行帐号"_s, column);
     Text12->setText(MSFlexGrid3->textMatrix(row, col));
     Text12->show();
     Text12->selectAll();

@@ -203,6 +203,19 @@ struct PayeeAccount {
     QString unit, bank, account;
 };
 
+// The 银行帐号 column an account grid's column 1, 2 or 3 (unit, bank, account)
+// is stored in; empty for any other column.
+inline QString payeeAccountColumn(int gridColumn)
+{
+    using namespace Qt::StringLiterals;
+    switch (gridColumn) {
+    case 1: return u"对方单位"_s;
+    case 2: return u"开户银行"_s;
+    case 3: return u"银行帐号"_s;
+    default: return {};
+    }
+}
+
 // The claim desk's SQL and rules: the six lists of the user's department,
 // saving, submitting, voiding a claim.
 class ClaimService {

@@ -98,6 +98,7 @@ void PayeeAccountPanel::placeEditor(int row, int col)
     const QModelIndex cell = MSFlexGrid3_->model()->index(row, col);
     MSFlexGrid3_->scrollTo(cell);
     Text12_->setGeometry(MSFlexGrid3_->visualRect(cell));
+    platform::limitToColumn(Text12_, u"银行帐号"_s, payeeAccountColumn(col));
     Text12_->setText(MSFlexGrid3_->textMatrix(row, col));
     Text12_->show();
     Text12_->raise();

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -226,6 +227,7 @@ public:
         });
         QObject::connect(box, &QLineEdit::textEdited, this, [this](const QString& text) { cut(text); });
     }
+    void setLimit(int limit) { limit_ = limit; }
 
 private:
     void cut(const QString& text)
@@ -274,6 +276,12 @@ public:
         });
     }
 
+    void setLimit(int limit)
+    {
+        limit_ = limit;
+        settled_ = length();
+    }
+
 private:
     int length() const { return document_->characterCount() - 1; }
     void cut()
@@ -296,27 +304,40 @@ private:
     int lastEnd_ = 0;
 };
 
+// The box's limit, made on the first call; a later call sets it anew, so an
+// editor that moves between a grid's columns takes each column's own limit.
+// No limit is the same as one no text reaches.
+template <typename Limit, typename Box, typename... Extra>
+void setLengthLimit(Box* box, const QString& table, const QString& column, Extra... extra)
+{
+    int limit = textColumnLength(table, column);
+    if (limit <= 0)
+        limit = std::numeric_limits<int>::max();
+    for (QObject* child : box->children()) {
+        if (auto* existing = dynamic_cast<Limit*>(child)) {
+            existing->setLimit(limit);
+            return;
+        }
+    }
+    if (limit < std::numeric_limits<int>::max())
+        new Limit(box, extra..., limit);
+}
+
 } // namespace
 
 void limitToColumn(QPlainTextEdit* box, const QString& table, const QString& column)
 {
-    const int limit = textColumnLength(table, column);
-    if (limit > 0)
-        new PlainLengthLimit(box, box->document(), limit);
+    setLengthLimit<PlainLengthLimit>(box, table, column, box->document());
 }
 
 void limitToColumn(QTextEdit* box, const QString& table, const QString& column)
 {
-    const int limit = textColumnLength(table, column);
-    if (limit > 0)
-        new PlainLengthLimit(box, box->document(), limit);
+    setLengthLimit<PlainLengthLimit>(box, table, column, box->document());
 }
 
 void limitToColumn(QLineEdit* box, const QString& table, const QString& column)
 {
-    const int limit = textColumnLength(table, column);
-    if (limit > 0)
-        new LengthLimit(box, limit);
+    setLengthLimit<LengthLimit>(box, table, column);
 }
 
 void limitToColumns(const QString& table, std::initializer_list<std::pair<QLineEdit*, QString>> boxes)

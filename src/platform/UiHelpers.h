@@ -77,7 +77,9 @@ void onEnterKey(QObject* box, std::function<void()> action);
 // limit and a paste or a drop is cut to it, so what the embedded file takes
 // the server takes too. A text the window puts in itself stays whole: a
 // longer value the embedded file kept shows as stored and can only shrink. A
-// column without a limit leaves the box as it is. Throws AppError for a table
+// column without a limit leaves the box as it is. Called again on the same
+// box, it sets the limit anew: a grid's cell editor, moved to a cell, takes
+// the limit of the column that cell is stored in. Throws AppError for a table
 // or a column the schema does not have.
 void limitToColumn(QLineEdit* box, const QString& table, const QString& column);
 // The same for a text of several lines (a line break counts as one

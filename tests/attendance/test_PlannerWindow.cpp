@@ -5,6 +5,8 @@
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,6 +162,27 @@ private slots:
         QVERIFY(control<QPushButton>(&w, u"Command2"_s)->isEnabled());
         QTest::mouseClick(control<QPushButton>(&w, u"Command2"_s), Qt::LeftButton);
         QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 留言板 NOT INDEXED"_s), QStringList{u"0"_s});
+    }
+
+    // The note's cell editor takes no more than 事由 holds, pasted or typed,
+    // and the grid's cell and the saved note hold the same cut text.
+    void aNoteLongerThanItsColumnIsCut()
+    {
+        frm留言板 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        clickCell(grid, 0, 0);   // the blank row's time, the clock's
+        clickCell(grid, 0, 1);
+        auto* editor = control<QLineEdit>(&w, u"Text2"_s);
+        QGuiApplication::clipboard()->setText(QString(600, u'访'));
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        typeText(editor, u"再"_s);
+        QCOMPARE(editor->text(), QString(500, u'访'));
+        QCOMPARE(grid->item(0, 1)->text(), QString(500, u'访'));
+        QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.directly(u"SELECT 事由 FROM 留言板"_s), QStringList{QString(500, u'访')});
     }
 
     // Today lists two notes and the blank row. However the user reaches a

@@ -890,6 +890,32 @@ private slots:
         QCOMPARE(grid->colWidth(1), grid->textWidth(longName) + 90);   // it does not narrow again
     }
 
+    // The account book's cell editor takes in each cell no more than the
+    // column that cell is stored in holds, so the server takes what is saved.
+    void payeeEditorTakesEachColumnsLength()
+    {
+        frm报销单处理 w(fixture_.session());
+        w.resize(1000, 700);
+        w.show();
+        auto* editor = child<QLineEdit>(w, u"Text12"_s);
+        child<QPushButton>(w, u"Command12"_s)->click();   // a new row, its 对方单位 open
+        const auto pasteAndEnter = [editor](const QString& text) {
+            QGuiApplication::clipboard()->setText(text);
+            editor->setFocus();
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            testing::drive::type(editor, u"尾"_s);   // typing at the limit adds nothing
+            const int kept = int(editor->text().size());
+            QTest::keyClick(editor, Qt::Key_Return);
+            return kept;
+        };
+        QCOMPARE(pasteAndEnter(QString(250, u'甲')), 200);
+        QCOMPARE(pasteAndEnter(QString(250, u'乙')), 200);
+        QCOMPARE(pasteAndEnter(QString(150, u'9')), 100);   // the account's Enter saves the row
+        QCOMPARE(fixture_.directly(u"SELECT length(对方单位) || '|' || length(开户银行) || '|' || length(银行帐号)"
+                                   " || '|' || substr(对方单位, 1, 1) FROM 银行帐号 ORDER BY ID DESC LIMIT 1"_s),
+                 QStringList{u"200|200|100|甲"_s});
+    }
+
     // A claimant's name may be typed; it never joins the list of post holders.
     void typedClaimantJoinsNoList()
     {

@@ -125,6 +125,37 @@ private slots:
         paste(&rich, QString(1200, u'阅'));
         QCOMPARE(rich.toPlainText(), QString(1000, u'阅'));
     }
+
+    // A cell editor moved from column to column takes each one's limit; a
+    // column without a limit lifts it.
+    void aBoxLimitedAgainTakesTheNewLimit()
+    {
+        QLineEdit box;
+        box.show();
+        platform::limitToColumn(&box, u"公司文件信息"_s, u"附件后缀"_s);   // 260
+        platform::limitToColumn(&box, u"公司文件信息"_s, u"编号"_s);       // 50
+        paste(&box, QString(300, u'编'));
+        QCOMPARE(box.text().size(), 50);
+        box.clear();
+        platform::limitToColumn(&box, u"公司文件信息"_s, u"附件后缀"_s);
+        paste(&box, QString(300, u'编'));
+        QCOMPARE(box.text().size(), 260);
+        box.clear();
+        platform::limitToColumn(&box, u"XZ文件记录"_s, u"文件内容"_s);     // MAX
+        paste(&box, QString(300, u'编'));
+        QCOMPARE(box.text().size(), 300);
+
+        QPlainTextEdit text;
+        text.show();
+        platform::limitToColumn(&text, u"工作日志流转情况"_s, u"审批内容"_s);   // 1000
+        platform::limitToColumn(&text, u"报销单审批"_s, u"审批意见"_s);         // 500
+        paste(&text, QString(700, u'意'));
+        QCOMPARE(text.toPlainText().size(), 500);
+        text.setPlainText(QString());
+        platform::limitToColumn(&text, u"工作日志流转情况"_s, u"审批内容"_s);
+        paste(&text, QString(1200, u'意'));
+        QCOMPARE(text.toPlainText().size(), 1000);
+    }
 };
 
 QTEST_MAIN(TestTextLengths)

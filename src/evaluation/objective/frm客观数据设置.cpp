@@ -279,7 +279,8 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
             [this](int row, int col) { rawCellClicked(row, col); });
     connect(MSFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideRawEditors(); });
     connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideRawEditors(); });
-    connect(Text3, &QLineEdit::textEdited, this, [this](const QString& text) { writeEditedCell(text); });
+    // The box's text, not the edit's: a paste past the column's length is cut within the edit.
+    connect(Text3, &QLineEdit::textEdited, this, [this] { writeEditedCell(Text3->text()); });
     // Enter in the cell editor moves on to the next cell.
     platform::onEnterKey(Text3, [this] {
         if (editCol_ > 9) {
@@ -590,6 +591,7 @@ void frm客观数据设置::rawCellClicked(int row, int col)
     字段列表(MSFlexGrid2->textMatrix(row, 3));
     if (col == 2 || col == 9) {
         placeOverCell(Text3, row, col, false);
+        platform::limitToColumn(Text3, u"KG原始数据设置"_s, col == 2 ? u"Y名称"_s : u"默认值"_s);
         Text3->setText(MSFlexGrid2->textMatrix(row, col));
         Text3->show();
         Text3->raise();
@@ -598,6 +600,7 @@ void frm客观数据设置::rawCellClicked(int row, int col)
     } else if (col >= 3 && col <= 5) {
         static const QStringList captions{u"Select语句"_s, u"Group语句"_s, u"Where语句"_s};
         Label1_12->setText(captions[col - 3]);
+        platform::limitToColumn(Text2, u"KG原始数据设置"_s, captions[col - 3]);
         Text2->setPlainText(MSFlexGrid2->textMatrix(row, col));
         Picture5->move(qMax(0, (Picture4->width() - Picture5->width()) / 2), 20);
         Picture5->show();
