@@ -3,6 +3,8 @@
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -42,11 +44,35 @@ public:
     }
 };
 
+// A wheel turned over a drop-down list or a spin box (dates among them) that
+// the user has not clicked into goes on to what holds it, the work area or a
+// scrolled page, instead of changing the value under the pointer: a user
+// scrolling down to a window's buttons never changes a figure on the way.
+class WheelPassesUnfocusedChoices : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QWidget*>(watched);
+        if (!box || !(qobject_cast<const QComboBox*>(box) || qobject_cast<const QAbstractSpinBox*>(box)))
+            return false;
+        if (event->type() == QEvent::Polish && box->focusPolicy() == Qt::WheelFocus) {
+            // A wheel turned over the box no longer clicks the user into it.
+            box->setFocusPolicy(Qt::StrongFocus);
+        } else if (event->type() == QEvent::Wheel && !box->hasFocus()) {
+            event->ignore();   // the application hands an ignored wheel to the parent
+            return true;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     speakChinese();
+    installEventFilter(new WheelPassesUnfocusedChoices(this));
 }
 
 void Application::speakChinese()

@@ -8,6 +8,12 @@
 #include "support/TestDb.h"
 
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -210,6 +216,51 @@ private slots:
         QCOMPARE(fileRow.at(1), u"75 字节"_s);
         QCOMPARE(sizes, (QStringList{u"8.17 KB"_s, u"1.00 MB"_s}));
         QCOMPARE(fileRow.at(3), u"2026/3/5 9:05"_s);
+    }
+
+    // A wheel turned over a drop-down list or a date box the user has not
+    // clicked into scrolls the page that holds it and leaves its value; once
+    // the user is in the box, the wheel changes it as before.
+    void aWheelOverAnUnfocusedChoiceScrollsThePage()
+    {
+        QScrollArea area;
+        area.resize(300, 200);
+        auto* page = new QWidget;
+        page->setFixedSize(280, 1200);
+        auto* typed = new QLineEdit(page);
+        auto* choice = new QComboBox(page);
+        choice->addItems({u"2026-10"_s, u"2026-11"_s, u"2026-12"_s});
+        choice->setCurrentIndex(1);
+        choice->move(10, 60);
+        auto* day = new QDateEdit(QDate(2026, 12, 14), page);
+        day->move(10, 100);
+        area.setWidget(page);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        typed->setFocus();
+        QScrollBar* bar = area.verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+
+        const auto turnDown = [](QWidget* over) {
+            const QPointF at(over->width() / 2.0, over->height() / 2.0);
+            QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            QCoreApplication::instance()->notify(over, &wheel);
+        };
+        turnDown(choice);
+        QCOMPARE(choice->currentIndex(), 1);
+        QVERIFY(!choice->hasFocus());
+        QVERIFY(bar->value() > 0);
+        const int scrolled = bar->value();
+        turnDown(day);
+        QCOMPARE(day->date(), QDate(2026, 12, 14));
+        QVERIFY(bar->value() > scrolled);
+
+        choice->setCurrentIndex(0);
+        choice->setFocus();
+        turnDown(choice);
+        QCOMPARE(choice->currentIndex(), 1);
     }
 
     // Dates shown in the regional form take the Chinese one, and a calendar
