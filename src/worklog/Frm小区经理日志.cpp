@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -75,6 +76,11 @@ Frm小区经理日志::Frm小区经理日志(shell::Session& session, QWidget* p
     weather->addWidget(new QLabel(u"温度"_s));
     weather->addWidget(Text7);
     weather->addWidget(new QLabel(u"℃"_s));
+    // The weather and the temperature read whole in a narrow window: the
+    // window then keeps its width and the work area scrolls to it.
+    const QFontMetrics metrics(Text6->font());
+    Text6->setMinimumWidth(metrics.horizontalAdvance(u"多云转小雨"_s) + 12);
+    Text7->setMinimumWidth(metrics.horizontalAdvance(u"-10.5"_s) + 12);
     form->addRow(u"天气："_s, weather);
     Text3 = platform::named(new QTextEdit, u"Text3"_s);
     form->addRow(u"自查情况（存在问题、整改要求及时间）："_s, Text3);

@@ -332,6 +332,23 @@ private slots:
         QCOMPARE(logs(), QStringList{u"2026-12-11|今日草稿"_s});
     }
 
+    // In a main window of 800×560 the weather and the temperature still show
+    // a weather of two turns and a temperature below zero whole.
+    void weatherReadsWholeInASmallMainWindow()
+    {
+        InArea desk(fixture_.session());
+        desk.main.resize(800, 560);
+        desk.frame->showMaximized();
+        QTest::qWait(50);
+        auto* weather = child<QLineEdit>(desk.w, u"Text6"_s);
+        auto* degrees = child<QLineEdit>(desk.w, u"Text7"_s);
+        weather->setText(u"多云转小雨"_s);
+        degrees->setText(u"-10.5"_s);
+        const QFontMetrics metrics(weather->font());
+        QVERIFY2(weather->width() > metrics.horizontalAdvance(weather->text()) + 4, qPrintable(QString::number(weather->width())));
+        QVERIFY2(degrees->width() > metrics.horizontalAdvance(degrees->text()) + 4, qPrintable(QString::number(degrees->width())));
+    }
+
     // 提交 acts on a log loaded from the list; a log only saved is not loaded.
     void submittingAfterSavingANewLogAsksForALog()
     {
