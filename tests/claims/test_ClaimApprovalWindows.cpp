@@ -43,6 +43,20 @@ class TestClaimApprovalWindows : public QObject {
         fixture_.loginAs(code, name, dept, deptName, u"02"_s);
         fixture_.session().user.CurrentPostCode = post;
     }
+    // Lists the claims under 未批准 and opens the one of that number with a
+    // click, as a user does; false when it is not listed.
+    bool openRefusedClaim(frm报销单处理& w, const QString& number)
+    {
+        w.报销单列表(ClaimStatus::NotApproved);
+        auto* list = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+        int row = 1;
+        while (row < list->rows() && list->textMatrix(row, 1) != number)
+            ++row;
+        if (row >= list->rows())
+            return false;
+        testing::drive::clickCell(list, row, 1, true);
+        return true;
+    }
     template <typename T> T* child(QWidget* w, const QString& name)
     {
         T* c = w->findChild<T*>(name);
@@ -443,13 +457,7 @@ private slots:
         loginAs(code, name, u"0104"_s, u"工程部"_s, post);
         frm报销单处理 w(fixture_.session());
         QVERIFY(testing::drive::showAt(w, 1024, 700));
-        w.报销单列表(ClaimStatus::NotApproved);
-        auto* list = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
-        int row = 1;
-        while (row < list->rows() && list->textMatrix(row, 1) != u"2026-0104-000231"_s)
-            ++row;
-        QVERIFY(row < list->rows());
-        testing::drive::clickCell(list, row, 1, true);
+        QVERIFY(openRefusedClaim(w, u"2026-0104-000231"_s));
         QCOMPARE(w.mode(), u"未批准"_s);
         QVERIFY(child<QPushButton>(&w, u"Label1(37)"_s)->isHidden());
         auto* notice = child<QLabel>(&w, u"Label1(41)"_s);
@@ -481,13 +489,7 @@ private slots:
         loginAs(u"0010"_s, u"吴刚"_s, u"0104"_s, u"工程部"_s, u"GW011"_s);
         frm报销单处理 w(fixture_.session());
         QVERIFY(testing::drive::showAt(w, 1024, 700));
-        w.报销单列表(ClaimStatus::NotApproved);
-        auto* list = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
-        int row = 1;
-        while (row < list->rows() && list->textMatrix(row, 1) != u"2026-0104-000231"_s)
-            ++row;
-        QVERIFY(row < list->rows());
-        testing::drive::clickCell(list, row, 1, true);
+        QVERIFY(openRefusedClaim(w, u"2026-0104-000231"_s));
         QCOMPARE(w.mode(), u"未批准"_s);
         auto* refill = child<QPushButton>(&w, u"Label1(37)"_s);
         QVERIFY(refill->isVisible());
