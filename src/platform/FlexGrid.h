@@ -56,6 +56,12 @@ public:
     void addItem(const QString& text, int index = -1);   // tab-separated cells; -1 appends
     void removeItem(int row);                            // a non-fixed row
 
+    // The key of the record a row shows (an id, a code), kept with the row
+    // when rows are inserted, removed or merged and dropped with it; clear()
+    // drops every key. An invalid QVariant where none was given.
+    QVariant rowKey(int row) const;
+    void setRowKey(int row, const QVariant& key);
+
     int colAlignment(int col) const;
     void setColAlignment(int col, int code);
     int fixedAlignment(int col) const;       // follows colAlignment until set
@@ -111,6 +117,7 @@ private:
         QList<QString> cells;
         bool merge = false;
         QHash<int, CellLook> looks;   // by column; only cells given a look of their own
+        QVariant key;                 // the record the row shows
     };
     struct Column {
         int alignment = 9;
@@ -155,6 +162,8 @@ public:
     QString textMatrix(int row, int col) const { return model_->text(row, col); }
     void setTextMatrix(int row, int col, const QString& text) { model_->setText(row, col, text); }
     void clear() { model_->clear(); }
+    QVariant rowKey(int row) const { return model_->rowKey(row); }
+    void setRowKey(int row, const QVariant& key) { model_->setRowKey(row, key); }
     void setCellBackColor(int row, int col, const QColor& colour) { model_->setCellBackColor(row, col, colour); }
     void setCellForeColor(int row, int col, const QColor& colour) { model_->setCellForeColor(row, col, colour); }
     void setCellFontUnderline(int row, int col, bool underline) { model_->setCellFontUnderline(row, col, underline); }

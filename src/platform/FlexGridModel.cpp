@@ -224,6 +224,7 @@ void FlexGridModel::clear()
     for (Line& line : lines_) {
         std::fill(line.cells.begin(), line.cells.end(), QString());
         line.looks.clear();
+        line.key = QVariant();
     }
     bandsChanged(0, rows(), 0, 0);
 }
@@ -235,8 +236,20 @@ void FlexGridModel::addItem(const QString& text, int index)
     if (index < 0 || index > rows())
         throwInvalidIndex();
     beginInsertRows({}, index, index);
-    lines_.insert(index, Line{cellsOf(text, cols()), false, {}});
+    lines_.insert(index, Line{cellsOf(text, cols()), false, {}, {}});
     endInsertRows();
+}
+
+QVariant FlexGridModel::rowKey(int row) const
+{
+    checkRow(row);
+    return lines_[row].key;
+}
+
+void FlexGridModel::setRowKey(int row, const QVariant& key)
+{
+    checkRow(row);
+    lines_[row].key = key;
 }
 
 void FlexGridModel::removeItem(int row)

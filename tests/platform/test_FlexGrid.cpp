@@ -894,6 +894,41 @@ private slots:
         QVERIFY(grid.gridModel()->cellPicture(1, 1).isNull());
     }
 
+    // A row's key goes with the row through inserts, removals, merges and a
+    // shorter grid, and clear() or a regrown row leaves none.
+    void rowKeysGoWithTheirRow()
+    {
+        FlexGrid grid;
+        grid.setRows(4);
+        grid.setCols(3);
+        for (int r = 1; r < 4; ++r)
+            grid.setRowKey(r, qint64(100 + r));
+        QVERIFY(!grid.rowKey(0).isValid());
+        grid.addItem(u"new\tline"_s, 2);   // rows 2 and 3 move down
+        QVERIFY(!grid.rowKey(2).isValid());
+        QCOMPARE(grid.rowKey(3).toLongLong(), 102);
+        QCOMPARE(grid.rowKey(4).toLongLong(), 103);
+        grid.removeItem(1);
+        QCOMPARE(grid.rowKey(1), QVariant());
+        QCOMPARE(grid.rowKey(2).toLongLong(), 102);
+        grid.setMergeCells(1);
+        grid.setMergeCol(1, true);
+        grid.setTextMatrix(2, 1, u"same"_s);
+        grid.setTextMatrix(3, 1, u"same"_s);
+        grid.refreshMerges();
+        QCOMPARE(grid.rowKey(3).toLongLong(), 103);
+        grid.setRowKey(1, u"GW003"_s);
+        QCOMPARE(grid.rowKey(1).toString(), u"GW003"_s);
+        grid.setRows(3);   // the last row goes with its key
+        grid.setRows(4);
+        QVERIFY(!grid.rowKey(3).isValid());
+        grid.clear();
+        for (int r = 0; r < grid.rows(); ++r)
+            QVERIFY(!grid.rowKey(r).isValid());
+        QCOMPARE(errorOf([&] { grid.setRowKey(9, 1); }), platform::invalidIndexError);
+        QCOMPARE(errorOf([&] { (void)grid.rowKey(-1); }), platform::invalidIndexError);
+    }
+
     void picturesWithAnAlignmentOfTheirOwn()
     {
         FlexGrid grid;
