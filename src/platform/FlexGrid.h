@@ -330,7 +330,9 @@ private:
     void moveCurrent(int row, int col);
     void applyColWidth(int col, int twips);   // the screen's width alone
     void widenPrinted(int col, int twips);
-    int fittingPixels(int row, int col) const;
+    // A caption's trailing blanks count on screen, where the view draws
+    // them; a printout shows the caption whole without room for them.
+    int fittingPixels(int row, int col, bool trailingBlanks = true) const;
     qreal advanceOf(const QString& text, const QFont& font) const;
     QFont cellFont(int row, int col) const;   // the grid's font as the cell's look changes it
     int textMargin() const;

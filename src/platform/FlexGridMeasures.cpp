@@ -173,14 +173,14 @@ qreal FlexGrid::advanceOf(const QString& text, const QFont& font) const
     return advance;
 }
 
-int FlexGrid::fittingPixels(int row, int col) const
+int FlexGrid::fittingPixels(int row, int col, bool trailingBlanks) const
 {
     const QFont font = cellFont(row, col);
     qreal widest = 0;
+    // A caption's blanks are part of what the view draws (they place a
+    // centred heading where the design put it), so they are measured too.
     for (QString line : model_->text(row, col).split(u'\n')) {
-        // A caption's trailing blanks pad it to its design width; the view
-        // leaves them out where the column is narrower, so they need no room.
-        if (row < fixedRows())
+        if (!trailingBlanks)
             while (line.endsWith(u' '))
                 line.chop(1);
         widest = std::max(widest, advanceOf(line, font));
@@ -275,14 +275,17 @@ void FlexGrid::widenToCaptions(int col)
     // A column without a caption (a key kept out of sight at a width of a
     // twip or so) has nothing to show whole.
     int wanted = 0;
+    int printed = 0;
     for (int r = 0; r < fixedRows(); ++r)
-        if (!model_->text(r, col).isEmpty())
+        if (!model_->text(r, col).isEmpty()) {
             wanted = std::max(wanted, fittingWidth(r, col));
+            printed = std::max(printed, qCeil(fittingPixels(r, col, false) * twipsPerPixelX()));
+        }
     if (wanted > colWidth(col)) {
         fitted_.remove(col);
         applyColWidth(col, wanted);
     }
-    widenPrinted(col, wanted);
+    widenPrinted(col, printed);
 }
 
 void FlexGrid::setFittedWidth(int col, int twips)

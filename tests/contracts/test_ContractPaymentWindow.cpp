@@ -844,6 +844,9 @@ private slots:
         auto* g = grid(w, u"MSFlexGrid2"_s);
         QCOMPARE(column(g, 3), (QStringList{u"2026-0105-000100"_s, u"2026-0105-000101"_s}));   // void ones too
         QCOMPARE(column(g, 4), (QStringList{QString(), u"ZF-9"_s}));
+        QCOMPARE(column(g, 0), (QStringList{u"1"_s, u"2"_s}));
+        QCOMPARE(column(g, 1), (QStringList{u"2026/11/18"_s, u"2026/11/20"_s}));
+        QCOMPARE(column(g, 2), (QStringList{u"1000.00"_s, u"5000.00"_s}));
         QCOMPARE(child<QLabel>(w, u"Label1(15)"_s)->text(), u"合计支付： 6000.00  确认支付： 5000.00"_s);
         click(w, u"Command7"_s);
         // The payments grid under its title and the contract's subtitle, with
@@ -855,6 +858,13 @@ private slots:
               u"2026-0105-000101"_s, u"ZF-9"_s, u"打印日期 2026-12-13"_s, u"审核                制单              "_s,
               u"第1页 共1页"_s})
             QVERIFY2(printed.contains(expected), qPrintable(expected));
+        // Each payment prints as one row, its cells in the grid's order.
+        const QStringList rows[] = {{u"1"_s, u"2026/11/18"_s, u"1000.00"_s, u"2026-0105-000100"_s},
+                                    {u"2"_s, u"2026/11/20"_s, u"5000.00"_s, u"2026-0105-000101"_s, u"ZF-9"_s}};
+        for (const QStringList& row : rows) {
+            const qsizetype at = printed.indexOf(row.first(), printed.indexOf(g->textMatrix(0, 4)));
+            QVERIFY2(at >= 0 && printed.mid(at, row.size()) == row, qPrintable(printed.join(u'|')));
+        }
         click(w, u"Command6"_s);
         QVERIFY(!child<QWidget>(w, u"Picture1"_s)->isVisible());
     }

@@ -20,18 +20,16 @@ private slots:
     void keepsTheServersDateWithoutTouchingThePcClock()
     {
         platform::Clock clock;
-        QDate pcDate, serverDate, pcAfter;
-        do {   // again if midnight passed in between
-            pcDate = systemDate();
-            serverDate = pcDate.addDays(-40);
-            clock.setServerDate(serverDate);
-            pcAfter = systemDate();
-        } while (pcAfter != pcDate);
+        const QDate pcDate = systemDate();
+        const QDate serverDate = pcDate.addDays(-40);
+        clock.setServerDate(serverDate);
+        const QDate pcAfter = systemDate();
         QCOMPARE(clock.today(), serverDate);
         // The time of day stays the PC's.
         QVERIFY(qAbs(clock.now().time().secsTo(QTime::currentTime())) < 5);
-        // The PC's own clock, read apart from Qt, still shows the PC's date.
-        QVERIFY(pcAfter != serverDate);
+        // The PC's own clock, read apart from Qt, still shows its own date (the
+        // next one if midnight passed in between), never the server's.
+        QVERIFY2(pcAfter == pcDate || pcAfter == pcDate.addDays(1), qPrintable(pcAfter.toString(Qt::ISODate)));
     }
 
     void fixedClockTakesTheServersDate()

@@ -894,6 +894,22 @@ private slots:
         QVERIFY(grid.gridModel()->cellPicture(1, 1).isNull());
     }
 
+    // A column fitted to its heading holds the whole heading, the blanks that
+    // pad it too: the view draws them, and elides a heading they overrun.
+    void aFittedColumnHoldsItsWholeHeading()
+    {
+        FlexGrid grid;
+        grid.setFormatString(u"<组别            |>权重      "_s);
+        const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+        const auto room = [&](int col) { return grid.columnWidth(col) - 2 * margin - 1; };
+        const QFontMetricsF metrics(grid.font());
+        for (int c = 0; c < 2; ++c) {
+            grid.setColWidth(c, 300);
+            grid.widenToCaptions(c);
+            QVERIFY(room(c) >= metrics.horizontalAdvance(grid.textMatrix(0, c)));
+        }
+    }
+
     // A row's key goes with the row through inserts, removals, merges and a
     // shorter grid, and clear() or a regrown row leaves none.
     void rowKeysGoWithTheirRow()

@@ -126,10 +126,9 @@ void checkControls(QWidget* window, QStringList& problems)
     }
 }
 
-// The text the view would cut: a line wider than the cell as the view paints
-// it (its grid line already left out) less the view's text margins. Trailing
-// blanks (a design's padded caption) are left out where they do not fit, and
-// nothing of the text is lost.
+// The text the view would cut: a line, blanks and all, wider than the cell as
+// the view paints it (its grid line already left out) less the view's text
+// margins. The view elides a padded caption whose blanks do not fit as well.
 bool cutShort(const platform::FlexGrid* grid, int row, int col)
 {
     const QString text = grid->textMatrix(row, col);
@@ -141,9 +140,7 @@ bool cutShort(const platform::FlexGrid* grid, int row, int col)
     QFont font = grid->font();
     font.setBold(grid->gridModel()->cellFontBold(row, col));
     const QFontMetricsF metrics(font);
-    for (QString line : text.split(u'\n')) {
-        while (line.endsWith(u' '))
-            line.chop(1);
+    for (const QString& line : text.split(u'\n')) {
         if (metrics.horizontalAdvance(line) > room + 0.01)
             return true;
     }

@@ -112,6 +112,8 @@ void frm考评数据输入部门设置::buildFrame()
     MSFlexGrid1->setColWidth(0, 840);
     MSFlexGrid1->setColWidth(1, 840);
     MSFlexGrid1->setColWidth(2, 1000);
+    for (int c = 0; c < 3; ++c)
+        MSFlexGrid1->widenToCaptions(c);   // each heading whole, its padding blanks too
     const QString names[] = {groups::上评, groups::独评, groups::互评, groups::自评, groups::下评};
     for (int row = 1; row <= 5; ++row)
         MSFlexGrid1->setTextMatrix(row, 0, names[row - 1]);
