@@ -124,7 +124,9 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
         Text1[i] = platform::named(new QLineEdit(bar), u"Text1(%1)"_s.arg(i));
         Text1[i]->setMaximumWidth(i == 0 ? 60 : 45);
         lists[i] = platform::named(new QComboBox(bar), i == 0 ? u"List1"_s : u"List2"_s);
-        lists[i]->setMaximumWidth(28);
+        // As wide as its longest entry at every size of the window.
+        lists[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        lists[i]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         barLayout->addWidget(Text1[i]);
         barLayout->addWidget(lists[i]);
     }
@@ -243,13 +245,21 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
         lists[0]->addItem(QString::number(y));
     for (int m = 1; m <= 12; ++m)
         lists[1]->addItem(QString::number(m).rightJustified(2, u'0'));
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         connect(lists[i], &QComboBox::activated, this, [this, i, lists](int) { Text1[i]->setText(lists[i]->currentText()); });
+        // The list reads what its box holds, or nothing for a text it lacks.
+        QComboBox* list = lists[i];
+        connect(Text1[i], &QLineEdit::textChanged, list, [list](const QString& text) {
+            list->setCurrentIndex(list->findText(text));
+        });
+    }
     {
         const QSignalBlocker a(Text1[0]), b(Text1[1]);
         Text1[0]->setText(QString::number(today.year()));
         Text1[1]->setText(QString::number(today.month()).rightJustified(2, u'0'));
     }
+    for (int i = 0; i < 2; ++i)
+        lists[i]->setCurrentIndex(lists[i]->findText(Text1[i]->text()));
     Text1_Change();
 }
 

@@ -841,8 +841,11 @@ void RouteEditor::Label1_Click(int index)
             break;
         case 30: 向流转路径中添加环节(); break;
         case 37:
+            // The route comes up clear of every panel over it, the search
+            // panel of an earlier showing included.
             Picture13->hide();
             Picture14->hide();
+            Picture19->hide();
             setBulkCaptions();
             Picture3->show();
             break;

@@ -149,6 +149,7 @@ private:
     QWidget* buildHtmlPanel();
     void buildPopups();
     void placeRouteEditor();
+    void keepBodyPlace(bool keep);
     void layoutHtmlPage();
     void 载入模板(QTreeWidgetItem* node);
     void showRichText(const QString& rtf, const QString& caption, const QString& tag);

@@ -75,6 +75,7 @@ void frmXZ文件草稿箱New::buildWindow()
     bodies_->addWidget(buildRichTextPanel());
     bodies_->addWidget(buildHtmlPanel());
     column->addWidget(bodies_, 1);
+    keepBodyPlace(true);
     route_ = platform::named(new RouteEditor(s_, right), u"RouteEditor"_s);
     route_->setSealAction([this] {
         Picture1->adjustSize();
@@ -434,12 +435,23 @@ void frmXZ文件草稿箱New::layoutHtmlPage()
     page->move(-HScroll2->value(), 0);
 }
 
+// A body hidden for a type node keeps its place, so the bottom bar stays
+// at the bottom and keeps its height; the route editor takes the place
+// while it is shown.
+void frmXZ文件草稿箱New::keepBodyPlace(bool keep)
+{
+    QSizePolicy policy = bodies_->sizePolicy();
+    policy.setRetainSizeWhenHidden(keep);
+    bodies_->setSizePolicy(policy);
+}
+
 bool frmXZ文件草稿箱New::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == bodyHolder_ && event->type() == QEvent::Resize)
         layoutHtmlPage();
     if (watched == routePanel_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         const bool routeShown = event->type() == QEvent::Show;
+        keepBodyPlace(!routeShown);
         Picture10->setVisible(!routeShown);
         bodies_->setVisible(!routeShown && Label4[0]->isEnabled());
     }

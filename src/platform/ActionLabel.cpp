@@ -7,6 +7,12 @@
 
 namespace platform {
 
+namespace {
+
+const QColor disabledCaption(0x80, 0x80, 0x80);
+
+} // namespace
+
 ActionLabel::ActionLabel(const QString& caption, std::function<void()> onClick, QWidget* parent)
     : QLabel(caption, parent), onClick_(std::move(onClick))
 {
@@ -17,6 +23,8 @@ ActionLabel::ActionLabel(const QString& caption, std::function<void()> onClick, 
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0x33, 0x66, 0x99));
     p.setColor(QPalette::WindowText, Qt::white);
+    // A label that cannot be clicked says so: its caption greys.
+    p.setColor(QPalette::Disabled, QPalette::WindowText, disabledCaption);
     setPalette(p);
 }
 
@@ -68,7 +76,8 @@ void ActionLabel::setPressed(bool pressed)
 void ActionLabel::setTextColour(const QColor& colour)
 {
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Active, QPalette::WindowText, colour);
+    p.setColor(QPalette::Inactive, QPalette::WindowText, colour);
     setPalette(p);
 }
 

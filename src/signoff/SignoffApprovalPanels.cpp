@@ -165,8 +165,9 @@ void ApprovalSheetPanel::clear()
         box->clear();
     typeFrames->setCurrentIndex(0);
     // Nothing of the sign-off shown last stays: its nature line reads again
-    // as before the first sheet.
+    // as before the first sheet, shown also after a sign-off that hid it.
     nature->setText(u"减免性质："_s);
+    nature->show();
 }
 
 void ApprovalSheetPanel::showSheet(const ApprovalSheet& sheet)

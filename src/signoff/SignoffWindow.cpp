@@ -361,7 +361,8 @@ void SignoffWindow::显示签报单(const QString& key)
     reason_->setPlainText(sheet->reason);
     date_->setDate(sheet->drafted);
     number_->setText(sheet->number);
-    hint_->clear();   // the number is known: nothing is left to fetch on saving
+    if (numberClearsHint())
+        hint_->clear();   // the number is known: nothing is left to fetch on saving
     setActionsForState(state);
     household_.householdId = sheet->waiver.householdId;
     household_.roomId = sheet->rename.roomId;
@@ -452,7 +453,8 @@ void SignoffWindow::saveSheet()
         platform::WaitCursor hourglass;
         const SavedSignoff saved = service_.save(d);
         listSaved(saved, saved.number + u'(' + d.title + u')');
-        hint_->clear();   // the saved number stands in its box
+        if (numberClearsHint())
+            hint_->clear();   // the saved number stands in its box
         afterSave(saved);
         setActions(true, true, true, false);
     } catch (const platform::AppError& e) {

@@ -73,6 +73,9 @@ protected:
     // The state letter's buttons have been set; a sheet without its detail
     // disables them all (waiver) or keeps them (rename).
     virtual bool missingDetailDisablesActions() const = 0;
+    // Whether the hint "<保存时自动获取>" beside the number goes once the
+    // sheet has its number (waiver) or stays as it is (rename).
+    virtual bool numberClearsHint() const { return true; }
     // A new sheet has been started; the household tree of an estate filled.
     virtual void newSheetStarted() {}
     virtual void householdsListed() {}

@@ -19,6 +19,7 @@ protected:
     void focusField(Field field) override;
     void Form_Activate() override;
     bool missingDetailDisablesActions() const override { return false; }
+    bool numberClearsHint() const override { return false; }
 
 private:
     QLineEdit* Text2 = nullptr;   // 原业户姓名

@@ -1,12 +1,16 @@
 #include "attendance/frm员工排班及出勤情况.h"
 #include "AttendanceFixture.h"
+#include "platform/ChildWindow.h"
 #include "platform/Clock.h"
 #include "common/DepartmentTree.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
@@ -175,6 +179,48 @@ private slots:
             testing::drive::key(grid, Qt::Key_Left);
         QCOMPARE(grid->currentColumn(), 1);
         QVERIFY(grid->visualRect(grid->currentIndex()).left() >= grid->columnWidth(0));
+    }
+
+    // In the main window at its own size and at a small screen's, the year
+    // and month lists read their whole entries, the month's own first; the
+    // arrow keys on a list and keys typed into its box keep the two alike.
+    void theYearAndMonthListsReadWhole_data()
+    {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::newRow("1024×700") << QSize(1024, 700);
+        QTest::newRow("800×560") << QSize(800, 560);
+    }
+    void theYearAndMonthListsReadWhole()
+    {
+        QFETCH(QSize, mainSize);
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(mainSize);
+        main.show();
+        testing::drive::makeActive(&main);
+        auto* w = new frm员工排班及出勤情况(fixture_.session());
+        QVERIFY(platform::showInFront(area, w, true));
+        QCoreApplication::processEvents();
+        auto* year = control<QComboBox>(w, u"List1"_s);
+        auto* month = control<QComboBox>(w, u"List2"_s);
+        auto* yearBox = control<QLineEdit>(w, u"Text1(0)"_s);
+        auto* monthBox = control<QLineEdit>(w, u"Text1(1)"_s);
+        QCOMPARE(year->currentText(), u"2026"_s);
+        QCOMPARE(month->currentText(), u"12"_s);
+        for (QComboBox* list : {year, month}) {
+            const int needed = list->fontMetrics().horizontalAdvance(list->currentText());
+            QVERIFY2(list->width() >= list->sizeHint().width() && list->width() > needed + 16,
+                     qPrintable(u"%1: %2 px"_s.arg(list->objectName()).arg(list->width())));
+        }
+
+        month->setFocus();
+        testing::drive::key(month, Qt::Key_Up);
+        QCOMPARE(monthBox->text(), u"11"_s);
+        yearBox->setFocus();
+        yearBox->selectAll();
+        QTest::keyClicks(yearBox, u"2027"_s);
+        QCOMPARE(year->currentText(), u"2027"_s);
     }
 };
 

@@ -417,6 +417,39 @@ private slots:
         box->routeEditor().Label1_Click(38);
         QVERIFY(child<QWidget>(*box, u"Picture1"_s)->isVisible());
     }
+    // A type node hides the body and disables the bar's buttons: the bottom
+    // bar keeps its place and height, and 发送 looks disabled.
+    void aTypeNodeLeavesTheBottomBarInPlace()
+    {
+        auto box = openBox();
+        box->resize(1000, 700);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        auto* tree = child<QTreeWidget>(*box, u"TreeView2"_s);
+        auto* send = child<QLabel>(*box, u"Label4(2)"_s);
+        auto* routeTab = child<QWidget>(*box, u"Label1(37)"_s);
+        const auto bottomOf = [&](QWidget* w) { return w->mapTo(box.get(), QPoint(0, w->height())).y(); };
+        const int tabHeight = routeTab->height();
+        const int tabBottom = bottomOf(routeTab);
+        QVERIFY(send->isEnabled());
+        const QImage enabledLook = send->grab().toImage();
+
+        QTreeWidgetItem* type = tree->topLevelItem(0);
+        QVERIFY(type->childCount() > 0);
+        testing::drive::clickNode(tree, type);
+        QCoreApplication::processEvents();
+        QVERIFY(!child<QWidget>(*box, u"bodies"_s)->isVisible());
+        QVERIFY(!send->isEnabled());
+        QCOMPARE(routeTab->height(), tabHeight);
+        QCOMPARE(bottomOf(routeTab), tabBottom);
+        QVERIFY(send->grab().toImage() != enabledLook);
+
+        testing::drive::clickNode(tree, type->child(0));
+        QCoreApplication::processEvents();
+        QVERIFY(send->isEnabled());
+        QVERIFY(child<QWidget>(*box, u"bodies"_s)->isVisible());
+        QCOMPARE(routeTab->height(), tabHeight);
+    }
     void htmlSheetScrollsWhenWider()
     {
         auto box = openBox();

@@ -270,6 +270,52 @@ private slots:
         QCOMPARE(db_.messages().texts(), QStringList{u"请确定你自定义的流转环节"_s});
     }
 
+    // The search panel goes once it has found a step, when the user
+    // clicks a card, on its 返回, and when the route is shown again; a
+    // search that finds nothing keeps it.
+    void theSearchPanelGoesAway()
+    {
+        RouteEditor editor(db_.session());
+        editor.resize(1000, 640);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.读取路径设定(u"QS01"_s, std::pair{u"0105"_s, u"阳光花园管理处"_s});
+        click(editor.Label1(37));
+        auto* search = child<QWidget>(editor, u"Picture19"_s);
+        auto* grid = child<platform::FlexGrid>(editor, u"MSFlexGrid2"_s);
+        auto* holder = child<QLineEdit>(editor, u"Text7(2)"_s);
+
+        click(editor.Label1(10));
+        QVERIFY(search->isVisible());
+        QTest::keyClicks(holder, u"nobody"_s);
+        click(editor.Label1(44));
+        QCOMPARE(db_.messages().texts(), QStringList{u"匹配环节未找到"_s});
+        QVERIFY(search->isVisible());
+        holder->clear();
+        testing::drive::type(holder, u"李娜"_s);
+        click(editor.Label1(44));
+        QCOMPARE(editor.clickedStep(), 1);
+        QVERIFY(!search->isVisible());
+
+        click(editor.Label1(10));
+        QVERIFY(search->isVisible());
+        const QRect last = grid->visualRect(grid->gridModel()->index(0, 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, last.center());
+        QCOMPARE(editor.clickedStep(), 2);
+        QVERIFY(!search->isVisible());
+
+        click(editor.Label1(10));
+        click(editor.Label1(45));
+        QVERIFY(!search->isVisible());
+
+        // The route closed with the search open comes up again without it.
+        click(editor.Label1(10));
+        click(editor.Label1(22));
+        click(editor.Label1(37));
+        QVERIFY(child<QWidget>(editor, u"Picture3"_s)->isVisible());
+        QVERIFY(!search->isVisible());
+    }
+
     void recipientPanel()
     {
         RouteEditor editor(db_.session());

@@ -230,6 +230,29 @@ private slots:
         QVERIFY(!opinions->textMatrix(2, 3).isEmpty());
     }
 
+    // A fee adjustment's sheet has no nature line; once it is answered the
+    // empty sheet shows the line again as before the first sheet.
+    void theNatureLineComesBackAfterAFeeAdjustment()
+    {
+        logIn(u"0001"_s, u"张伟"_s, u"GW001"_s);
+        signoff::frmKRP签报审批 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* tree = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        auto* nature = signoffChild<QLabel>(w, u"Label15"_s);
+        QVERIFY(nature->isVisible());
+        clickNode(tree, approvalNode(tree, u"TZ2026-00000009 "_s));
+        QVERIFY(!nature->isVisible());
+        QTest::keyClicks(signoffChild<QPlainTextEdit>(w, u"Text8"_s), u"ok"_s);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 同意 || '|' || 意见 FROM 签报流转情况表"
+                                                " WHERE 签报文号 = 'TZ2026-00000009' AND 岗位编号 = 'GW001'"_s),
+                 QStringList{u"1|ok"_s});
+        QVERIFY(nature->isVisible());
+        QCOMPARE(nature->text(), u"减免性质："_s);
+    }
+
     void addingAStepInFrontOfTheOwn()
     {
         logIn(u"0001"_s, u"张伟"_s, u"GW001"_s);

@@ -193,7 +193,8 @@ private slots:
         // Voiding the approved rename moves it to the voided group before it was read.
         clickNode(tree, signoffTreeItem(tree, u"GM2026-00000004(9栋1001室  [陈二])"_s));
         QCOMPARE(signoffChild<QLineEdit>(w, u"Text3"_s)->text(), u"陈贰"_s);
-        QCOMPARE(signoffChild<QLabel>(w, u"Label1_12"_s)->text(), QString());   // a stored number: none to fetch
+        // The rename window leaves the hint beside the number as it stands.
+        QCOMPARE(signoffChild<QLabel>(w, u"Label1_12"_s)->text(), u"<保存时自动获取>"_s);
         QVERIFY(signoffChild<QPushButton>(w, u"Command9"_s)->isEnabled());
         fixture_.messages().answers = {platform::Answer::Yes};
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command9"_s), Qt::LeftButton);
@@ -208,6 +209,35 @@ private slots:
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 作废 FROM 签报情况表 WHERE 文号字 = ?"_s, {u"GM2026-00000004"_s}),
                  QStringList{u"1"_s});
     }
+    // A new rename saved: the number stands in its box, the hint beside it
+    // stays, and a second 确定 updates the same sign-off.
+    void aSavedRenameKeepsTheNumberHint()
+    {
+        signoff::frm业户更名签报 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* hint = signoffChild<QLabel>(w, u"Label1_12"_s);
+        auto* number = signoffChild<QLineEdit>(w, u"Text1"_s);
+        QCOMPARE(hint->text(), u"<保存时自动获取>"_s);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        pickWithKeys(signoffChild<QComboBox>(w, u"Combo1"_s), 0);
+        auto* households = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        clickNode(households, signoffTreeItem(households, u"101室  [刘一]"_s));
+        type(signoffChild<QLineEdit>(w, u"Text3"_s), u"刘壹"_s);
+        type(signoffChild<QPlainTextEdit>(w, u"Text4"_s), u"更名"_s);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command5"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QVERIFY(number->text().startsWith(u"GM2026-"_s));
+        QCOMPARE(hint->text(), u"<保存时自动获取>"_s);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command5"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(hint->text(), u"<保存时自动获取>"_s);
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报情况表 WHERE 文号字 = ?"_s, {number->text()}),
+                 QStringList{u"1"_s});
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 现业户姓名 FROM 签报更名信息 WHERE 文号 = ?"_s, {number->text()}),
+                 QStringList{u"刘壹"_s});
+    }
+
     // Whichever way the user moves through the status tree, 作废 and 提交发送
     // act on the sign-off the sheet shows, and on no other.
     void actionsTakeTheShownSignoff_data()

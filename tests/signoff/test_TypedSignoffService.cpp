@@ -395,13 +395,16 @@ private slots:
         QTest::addColumn<int>("byHousehold");
         // 20260040001: 杨磊's in estate 01; 20260040009: 张伟's in 01;
         // 20260040008: 杨磊's in an estate whose code only begins with 01,
-        // which a tree filtering by the first two characters lists.
+        // which a tree filtering by the first two characters lists. The
+        // address and household searches list the user's own sign-offs
+        // alone, whatever the tree shows: none of an administrator who
+        // drafted none, 张伟's own one though he has no estate.
         QTest::newRow("administrator") << u"0002"_s
-                                       << QStringList{u"20260040001"_s, u"20260040008"_s, u"20260040009"_s} << 1 << 3
-                                       << 1;
-        QTest::newRow("author") << u"0006"_s << QStringList{u"20260040001"_s, u"20260040008"_s} << 1 << 1 << 1;
+                                       << QStringList{u"20260040001"_s, u"20260040008"_s, u"20260040009"_s} << 1 << 0
+                                       << 0;
+        QTest::newRow("author") << u"0006"_s << QStringList{u"20260040001"_s, u"20260040008"_s} << 1 << 2 << 1;
         // Any user finds any sign-off by its number.
-        QTest::newRow("another operator") << u"0001"_s << QStringList() << 1 << 0 << 0;
+        QTest::newRow("another operator") << u"0001"_s << QStringList() << 1 << 1 << 0;
     }
 
     void lookupVisibility()
@@ -543,7 +546,8 @@ private slots:
                                    << QStringList{u"20260060102"_s + s + u"|||作废|事由0102"_s};
         QTest::newRow("全部, one estate") << u"全部"_s << u"01 阳光花园"_s << false
                                       << u"^序号|<签报文号|<拟稿人|<拟稿日期|<签报类型|<事由|<地址"_s
-                                      << QStringList{u"20260010101"_s + s + u"减免|事由0101|阳光路88弄9号1001室"_s,
+                                      << QStringList{u"20260000103"_s + s + u"减免签报|事由0103|"_s,
+                                                     u"20260010101"_s + s + u"减免|事由0101|阳光路88弄9号1001室"_s,
                                                      u"20260020101"_s + s + u"收费标准调整|事由0101|阳光路88弄9号101室"_s,
                                                      u"20260020102"_s + s + u"收费标准调整|事由0102|阳光路88弄9号101室"_s,
                                                      u"20260030101"_s + s + u"业户更名|事由0101|阳光路88弄9号102室"_s,
@@ -599,6 +603,10 @@ private slots:
         TypedSignoffRow elsewhere;
         elsewhere.estate = u"02 翠湖苑"_s;
         add(u"004"_s, u"产权变更"_s, u"0102"_s, elsewhere);
+        // A sign-off without a type code: the all-types listing holds it too,
+        // before the coded ones.
+        add(u"000"_s, u"减免签报"_s, u"0103"_s);
+        db().exec(u"UPDATE 签报情况表 SET 签报类型代号 = NULL WHERE 文号字 = '2026000'"_s);
 
         SummaryFilter f;
         f.typeName = type;

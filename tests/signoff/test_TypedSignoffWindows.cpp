@@ -505,6 +505,13 @@ private slots:
         QCOMPARE(tree->topLevelItem(0)->text(0), u"20260040001 产权变更"_s);
         QCOMPARE(typedChild<QLabel>(w, u"Label4"_s)->text(), u"阳光路88弄10号101室 李四"_s);
 
+        // An administrator's search lists only what he drafted himself: no
+        // node here, and the detail side keeps what it showed.
+        typedSignoffLogIn(fixture_, u"0002"_s);
+        QTest::mouseClick(typedChild<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QCOMPARE(typedChild<QLabel>(w, u"Label4"_s)->text(), u"阳光路88弄10号101室 李四"_s);
+
         // An address whose sign-offs are all another drafter's: no message,
         // no node, and the detail side keeps the sign-off it showed.
         typedSignoffLogIn(fixture_, u"0001"_s);
@@ -566,6 +573,8 @@ private slots:
     {
         insertTypedSignoff(fixture_.db(), {u"2026004"_s, u"0101"_s, u"004"_s, u"产权变更"_s});
         insertHouseholdLine(fixture_.db(), u"20260040101"_s, 202, u"王五"_s, u"钱七"_s);
+        insertTypedSignoff(fixture_.db(), {u"2026000"_s, u"0102"_s, QString(), u"减免签报"_s});
+        fixture_.db().exec(u"UPDATE 签报情况表 SET 签报类型代号 = NULL WHERE 文号字 = '2026000'"_s);
         auto* w = new signoff::typed::frmKRP签报信息汇总(fixture_.session());
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
@@ -593,6 +602,16 @@ private slots:
         QCOMPARE(grid->textMatrix(row, 4), u"阳光路88弄10号201室"_s);
         QCOMPARE(grid->textMatrix(row, 6), u"钱七"_s);
         QCOMPARE(grid->textMatrix(row, 8), u"未发送"_s);
+
+        // Every type: a sign-off without a type code is listed too.
+        pickWithKeys(typedChild<QComboBox>(*w, u"Combo2"_s), 0);
+        QCOMPARE(typedChild<QComboBox>(*w, u"Combo2"_s)->currentText(), u"全部"_s);
+        QTest::mouseClick(typedChild<QPushButton>(*w, u"Command1"_s), Qt::LeftButton);
+        QStringList numbers;
+        for (int r = 1; r < grid->rows(); ++r)
+            numbers << grid->textMatrix(r, 1);
+        QVERIFY2(numbers.contains(u"20260000102"_s), qPrintable(numbers.join(u',')));
+        QVERIFY2(numbers.contains(u"20260040101"_s), qPrintable(numbers.join(u',')));
 
         QTest::mouseClick(typedChild<QPushButton>(*w, u"Command2"_s), Qt::LeftButton);
         print::frmToExcel& export_ = print::frmToExcel::instance(fixture_.session(), w);

@@ -475,7 +475,7 @@ void frm考评数据输入::Command3_Click()
 void frm考评数据输入::togglePanel()
 {
     Picture3->setVisible(!Picture3->isVisible());
-    Label6->setText(Picture3->isVisible() ? u"隐藏选择条件"_s : u"显示选择条件"_s);
+    Label6->setText(Picture3->isVisible() ? u"显示选择条件"_s : u"隐藏选择条件"_s);
 }
 
 } // namespace evaluation::entry

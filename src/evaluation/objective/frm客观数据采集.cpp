@@ -220,6 +220,11 @@ void frm客观数据采集::startCollection()
         collected_ = std::move(c);
         Command2->setEnabled(true);
     } catch (const platform::AppError& e) {
+        // A refused collection leaves nothing to save: an earlier one would be
+        // stored under the period the boxes no longer show.
+        collected_.reset();
+        Command2->setEnabled(false);
+        MSFlexGrid1->setRows(1);
         errors_.show(e);
     }
 }

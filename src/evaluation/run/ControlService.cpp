@@ -122,6 +122,15 @@ double ControlService::currentTotal(const QList<SheetItemRow>& items)
     return total;
 }
 
+std::optional<double> ControlService::storedTotal(qint64 考评表ID)
+{
+    const QVariant total =
+        db_.scalar(u"SELECT 考评分值 FROM 考评表索引 WHERE 考评表ID = ? AND 考评结束 = 1"_s, {考评表ID});
+    if (total.isNull())
+        return std::nullopt;
+    return total.toDouble();
+}
+
 QList<UnscoredScorer> ControlService::unscoredScorers(const RunKey& run)
 {
     QVariantList values;

@@ -86,6 +86,8 @@ public:
     // The current total of the shown items: the leading number of the
     // score times the leading number of the weight, over 100, summed.
     static double currentTotal(const QList<SheetItemRow>& items);
+    // The total stored when the sheet was published; none while it is open.
+    std::optional<double> storedTotal(qint64 考评表ID);
 
     QList<UnscoredScorer> unscoredScorers(const RunKey& run);
     QList<Opinion> opinions(qint64 考评表ID);

@@ -571,6 +571,16 @@ void frm考评结果察看::Command4_Click()
         else
             errors_.show(e);
     }
+    // The grid is emptied; the total of the sheet it showed is what was
+    // stored for it, when it is published now.
+    if (shownSheet_ >= 0 && shownSheet_ < sheets_.size() && sheets_[shownSheet_].finished) {
+        try {
+            if (const std::optional<double> total = service_.storedTotal(sheets_[shownSheet_].考评表ID))
+                Text2->setText(platform::rt::format(*total, u"0.0000"_s));
+        } catch (const platform::AppError& e) {
+            errors_.show(e);
+        }
+    }
     if (!publishedElsewhere.isEmpty())
         box.plain(this, u"以下考评对象的考评结果已由其他工作站公布，本次未再公布：\r\n"_s +
                             publishedElsewhere.join(u"\r\n"_s));

@@ -511,22 +511,6 @@ QList<Estate> TypedSignoffService::lookupEstates()
     return result;
 }
 
-TypedSignoffService::Viewer TypedSignoffService::viewer()
-{
-    Viewer v;
-    v.administrator = isAdministrator();
-    if (!v.administrator)
-        v.estateCodes = userEstateCodes();
-    return v;
-}
-
-bool TypedSignoffService::visible(const Viewer& v, const QString& drafter, const QString& estateEntry) const
-{
-    if (v.administrator)
-        return true;
-    return drafter == user_.CurrentUserCode && v.estateCodes.contains(estateCodeOf(estateEntry));
-}
-
 QList<SignoffEntry> TypedSignoffService::visibleSignoffs()
 {
     // An administrator's tree holds every sign-off; any other user's those
@@ -547,21 +531,21 @@ QList<SignoffEntry> TypedSignoffService::visibleSignoffs()
     return result;
 }
 
-QList<SignoffEntry> TypedSignoffService::visibleAmong(const QStringList& numbers)
+// An address or household search lists a sign-off only when the current
+// user drafted it, administrator or not; others' sign-offs are passed over.
+QList<SignoffEntry> TypedSignoffService::ownAmong(const QStringList& numbers)
 {
     QList<SignoffEntry> result;
     QSet<QString> seen;
-    const Viewer who = viewer();
     const QString joined = db_.dialect().asServerText(db_.dialect().concat({u"文号字"_s, u"流水号"_s}));
     for (const QString& number : numbers) {
         if (seen.contains(number))
             continue;
         seen.insert(number);
-        const auto r = db_.first(u"SELECT 文号字, 流水号, 签报类型, 管理处, 用户代号 FROM 签报情况表"
-                                 " WHERE 签报类型代号 IS NOT NULL AND "_s
-                                     + joined + u" = ?"_s,
+        const auto r = db_.first(u"SELECT 文号字, 流水号, 签报类型, 管理处, 用户代号 FROM 签报情况表 WHERE "_s + joined
+                                     + u" = ? ORDER BY ID"_s,
                                  {number});
-        if (!r || !visible(who, r->text(u"用户代号"_s), r->text(u"管理处"_s)))
+        if (!r || r->text(u"用户代号"_s) != user_.CurrentUserCode)
             continue;
         result.append({r->text(u"文号字"_s) + r->text(u"流水号"_s), r->text(u"签报类型"_s),
                        estateCodeOf(r->text(u"管理处"_s))});
@@ -594,7 +578,7 @@ SignoffSearch TypedSignoffService::findByAddress(const QString& text)
         if (address && address->contains(text, Qt::CaseInsensitive))
             numbers.append(r.text(u"签报文号"_s));
     }
-    return {!numbers.isEmpty(), visibleAmong(numbers)};
+    return {!numbers.isEmpty(), ownAmong(numbers)};
 }
 
 SignoffSearch TypedSignoffService::findByHousehold(const QString& name)
@@ -603,7 +587,7 @@ SignoffSearch TypedSignoffService::findByHousehold(const QString& name)
     for (const platform::Row& r :
          db_.query(u"SELECT 签报文号 FROM 签报业主表 WHERE 原业户 = ? OR 新业户 = ? ORDER BY ID"_s, {name, name}))
         numbers.append(r.text(u"签报文号"_s));
-    return {!numbers.isEmpty(), visibleAmong(numbers)};
+    return {!numbers.isEmpty(), ownAmong(numbers)};
 }
 
 SignoffDetail TypedSignoffService::detail(const QString& number)
@@ -712,7 +696,7 @@ SummaryGrid TypedSignoffService::summary(const SummaryFilter& f)
     QString sql = u"SELECT 文号字, 流水号, 拟稿人, 拟稿日期, 签报类型, 签报事由, 类型详细, 结果, 发送, 作废, 结束, 管理处"
                   " FROM 签报情况表 WHERE COALESCE(作废, 0) = ? AND 拟稿日期 >= ? AND 拟稿日期 <= ?"_s;
     if (allTypes) {
-        sql += u" AND 签报类型代号 IS NOT NULL ORDER BY 签报类型代号, 拟稿日期, 文号字, 流水号"_s;
+        sql += u" ORDER BY 签报类型代号, 拟稿日期, 文号字, 流水号"_s;
     } else {
         sql += u" AND 签报类型代号 = ? ORDER BY 拟稿日期, 文号字, 流水号"_s;
         values.append(listing->code);

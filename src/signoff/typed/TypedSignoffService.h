@@ -193,15 +193,8 @@ public:
 
 private:
     QString nextNumber(const QString& prefix, int width, qint64 after, qint64& serial);
-    QList<SignoffEntry> visibleAmong(const QStringList& numbers);
-    // Who may see which sign-off: an administrator every one, any other
-    // user those drafted by the user in the user's estates.
-    struct Viewer {
-        bool administrator = false;
-        QStringList estateCodes;
-    };
-    Viewer viewer();
-    bool visible(const Viewer& viewer, const QString& drafter, const QString& estateEntry) const;
+    // Of the numbers found, each sign-off the current user drafted, once.
+    QList<SignoffEntry> ownAmong(const QStringList& numbers);
     QStringList userEstateCodes();
 
     platform::Db& db_;

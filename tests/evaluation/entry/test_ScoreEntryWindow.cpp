@@ -244,6 +244,24 @@ private slots:
         QCOMPARE(f_.messages().texts(), QStringList{u"输入0分必须输入说明"_s});
         QCOMPARE(one(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"0"_s);
     }
+
+    // The narrow bar's caption on each click: "隐藏选择条件" while the list
+    // first shows, "显示选择条件" each time the click brings it back.
+    void panelToggleCaption()
+    {
+        frm考评数据输入 w(f_.session());
+        QVERIFY(showAt(w, 1400, 800));
+        auto* panel = child<QWidget>(w, u"Picture3"_s);
+        auto* toggle = child<QLabel>(w, u"Label6"_s);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(toggle->text(), u"隐藏选择条件"_s);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(toggle->text(), u"隐藏选择条件"_s);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(toggle->text(), u"显示选择条件"_s);
+    }
 };
 
 QTEST_MAIN(TestScoreEntryWindow)

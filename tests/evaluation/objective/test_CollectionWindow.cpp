@@ -138,6 +138,61 @@ private slots:
         QCOMPARE(shown[0].buttons, platform::Buttons::Ok);
     }
 
+    // A good collection, then the period changed and a collection refused:
+    // nothing of the first is left to save under the period the boxes show.
+    void refusedCollectionLeavesNothingToSave_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("refusal");
+        // The statements turn bad only for a period that does not end on the
+        // 31st, so the first collection goes through.
+        QTest::newRow("bad date") << QString() << QString() << u"2026-12-32"_s << u"不是有效的日期"_s;
+        QTest::newRow("deep formula")
+            << u"Select语句"_s
+            << u"SELECT a.部门代号, b.职能部门名称, CASE WHEN '@参数2' = '2026-12-31' THEN SUM(a.金额)"
+               " ELSE replace(hex(zeroblob(50000)), '00', '(') END AS JE FROM 报销单表 a, 职能部门new b"_s
+            << u"2026-12-30"_s << u"嵌套超过"_s;
+        QTest::newRow("database error")
+            << u"Select语句"_s
+            << u"SELECT a.部门代号, b.职能部门名称, CASE WHEN '@参数2' = '2026-12-31' THEN SUM(a.金额)"
+               " ELSE abs(-9223372036854775807 - 1) END AS JE FROM 报销单表 a, 职能部门new b"_s
+            << u"2026-12-30"_s << QString();
+    }
+
+    void refusedCollectionLeavesNothingToSave()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, statement);
+        QFETCH(QString, to);
+        QFETCH(QString, refusal);
+        if (!column.isEmpty())
+            fixture_.db().exec(u"UPDATE KG原始数据设置 SET "_s + column + u" = ? WHERE Y编号 = 'Y-000001'"_s,
+                               {statement});
+        frm客观数据采集 w(fixture_.session());
+        w.resize(1300, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* save = child<QPushButton>(w, u"Command2"_s);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        chooseDepartmentClaims(w);
+        collect(w, u"2026-12-01"_s, u"2026-12-31"_s);
+        QVERIFY2(fixture_.messages().texts().isEmpty(), qPrintable(fixture_.messages().texts().join(u'\n')));
+        QVERIFY(grid->rows() > 1);
+        QVERIFY(save->isEnabled());
+
+        collect(w, u"2026-12-01"_s, to);
+        const QStringList texts = fixture_.messages().texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].contains(refusal), qPrintable(texts[0]));
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(grid->rows(), 1);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM KG客观数据记录 NOT INDEXED"_s), u"0"_s);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM KG客观数据明细 NOT INDEXED"_s), u"0"_s);
+    }
+
     // A stored value that turns the formula into 50,000 nested brackets is
     // refused with the window's error; nothing can be saved.
     void deepFormulaIsRefused()

@@ -216,6 +216,11 @@ private slots:
         QCOMPARE(read(u"SELECT 考评表ID || ' ' || IFNULL(考评结束, 0) FROM 考评表索引 ORDER BY 考评表ID"_s),
                  (QStringList{u"1 1"_s, u"2 0"_s}));
         QCOMPARE(grid->rows(), 1);
+        // The emptied grid leaves the total stored for the published sheet,
+        // its unscored items scored now.
+        const QStringList stored = read(u"SELECT printf('%.4f', 考评分值) FROM 考评表索引 WHERE 考评表ID = 1"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text2"_s)->text(), stored.value(0));
+        QVERIFY(stored.value(0) != u"24.0000"_s);
 
         // "选择全部" leaves the finished sheet unmarked.
         QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
