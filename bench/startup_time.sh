@@ -35,8 +35,6 @@ sleep 0.3
 
 export DISPLAY="$display" QT_QPA_PLATFORM=xcb HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-# The engine refuses its sandbox to root.
-[ "$(id -u)" != 0 ] || export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---no-sandbox}"
 
 echo "load before: $(uptime)"
 python3 - "$build" "$runs" <<'PY'

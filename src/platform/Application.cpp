@@ -8,6 +8,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTranslator>
 
 #include <exception>
@@ -67,12 +69,33 @@ public:
     }
 };
 
+// Tab in a multi-line text box (an opinion, a reason, a document's body) moves
+// the focus to the next control and Shift+Tab back, as in every other box,
+// instead of going into the text: a keyboard user can leave the box, and no
+// tab is stored with what was typed. Set on every such box before it first
+// shows, however a window made it.
+class TabLeavesTextBoxes : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Polish)
+            return false;
+        if (auto* rich = qobject_cast<QTextEdit*>(watched))
+            rich->setTabChangesFocus(true);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched))
+            plain->setTabChangesFocus(true);
+        return false;
+    }
+};
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     speakChinese();
     installEventFilter(new WheelPassesUnfocusedChoices(this));
+    installEventFilter(new TabLeavesTextBoxes(this));
 }
 
 void Application::speakChinese()

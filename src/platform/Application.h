@@ -12,7 +12,9 @@ class MessageService;
 // rolled back as the exception left its scope). The client goes on running;
 // no handler needs a try of its own just to stay alive. It also sets the
 // client up for a Simplified Chinese desktop: Qt's own dialogs, buttons and
-// calendars speak Chinese and dates take the Chinese regional form.
+// calendars speak Chinese and dates take the Chinese regional form. Tab in a
+// multi-line text box moves the focus on (Shift+Tab back) rather than going
+// into the text, in every window.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

@@ -8,14 +8,15 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMarginsF>
 #include <QMimeDatabase>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStackedLayout>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -233,6 +234,9 @@ struct HtmlBodyView::Engine {
     std::unique_ptr<QWebEngineProfile> profile;
     std::unique_ptr<QWebEngineView> view;
     htmlview::GuardedBodyPage* page = nullptr;
+    // In the page's place when the page could not be shown: says so and why.
+    QLabel* note = nullptr;
+    QStackedLayout* layers = nullptr;
 
     explicit Engine(const QStringList& pageFolders) : folders(pageFolders), guard(pageFolders), server(pageFolders) {}
 
@@ -329,9 +333,15 @@ HtmlBodyView::HtmlBodyView(const QStringList& folders, QWidget* parent)
         e.rendererGone = true;
     });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(e.view.get());
+    e.note = new QLabel(this);
+    e.note->setObjectName(u"bodyUnavailable"_s);
+    e.note->setAlignment(Qt::AlignCenter);
+    e.note->setWordWrap(true);
+    e.layers = new QStackedLayout(this);
+    e.layers->setContentsMargins(0, 0, 0, 0);
+    e.layers->addWidget(e.view.get());
+    e.layers->addWidget(e.note);
+    e.layers->setCurrentWidget(e.view.get());
     setFocusProxy(e.view.get());
 }
 
@@ -345,12 +355,21 @@ void HtmlBodyView::navigate(const QString& file)
     e.rendererGone = false;
     e.file.clear();
     e.page->expected = bodyPageUrl(path);
-    e.loading = true;
-    e.loadOk = false;
-    e.page->load(e.page->expected);
-    e.waitForLoad();
-    if (!e.loadOk)
-        throw AppError(errnum::pathFileAccess, u"路径/文件访问错误"_s);
+    e.layers->setCurrentWidget(e.view.get());
+    try {
+        e.loading = true;
+        e.loadOk = false;
+        e.page->load(e.page->expected);
+        e.waitForLoad();
+        if (!e.loadOk)
+            throw AppError(errnum::pathFileAccess, u"路径/文件访问错误"_s);
+    } catch (const AppError& failed) {
+        // The page's renderer ended, the page failed to load or never
+        // answered: the body's place says so, and the caller reports it.
+        e.note->setText(u"正文无法显示：%1"_s.arg(failed.description()));
+        e.layers->setCurrentWidget(e.note);
+        throw;
+    }
     e.file = path;
 }
 

@@ -22,9 +22,9 @@ QString texts::launcherUserRefused(const CurrentUser& user)
         .arg(user.CurrentUserCode, user.CurrentDeptCode, user.CurrentPostCode);
 }
 
-QString texts::launcherFieldDisagrees(const QString& field, const QString& given, const QString& stored)
+QString texts::launcherFieldDisagrees(const QString& field)
 {
-    return u"启动参数中的%1“%2”与数据库中的“%3”不符，不能直接进入系统。请输入工号和密码登录。"_s.arg(field, given, stored);
+    return u"启动参数中的%1与数据库中的不符，不能直接进入系统。请输入工号和密码登录。"_s.arg(field);
 }
 
 QString PostChoice::listText() const
@@ -57,7 +57,7 @@ bool LoginService::checkPassword(const QString& name, const QString& password) c
 QList<PostChoice> LoginService::posts(const QString& name) const
 {
     const platform::Rows rows = db_.query(
-        u"SELECT 员工档案.姓名, 职能部门类别.部门类别代号, 职能部门类别.部门类别名称,"
+        u"SELECT 员工档案.工号, 员工档案.姓名, 职能部门类别.部门类别代号, 职能部门类别.部门类别名称,"
         " 岗位类别.岗位类别编号, 岗位类别.岗位类别名称,"
         " 职能部门new.职能部门编号, 职能部门new.职能部门名称, 岗位信息new.岗位代号, 岗位信息new.岗位名称,"
         " 岗位员工new.主要岗位"
@@ -73,7 +73,7 @@ QList<PostChoice> LoginService::posts(const QString& name) const
     result.reserve(rows.size());
     for (const platform::Row& r : rows) {
         PostChoice c;
-        c.fields = {name,
+        c.fields = {r.text(u"工号"_s),
                     r.text(u"姓名"_s),
                     r.text(u"职能部门编号"_s),
                     r.text(u"职能部门名称"_s),
@@ -114,7 +114,7 @@ CurrentUser LoginService::launcherUser(const CurrentUser& line) const
         {u"岗位类别名称"_s, &CurrentUser::CurrentPostCategoryName}};
     for (const auto& [name, field] : fields) {
         if (given.*field != (*held).*field)
-            throw platform::RuleError(texts::launcherFieldDisagrees(name, given.*field, (*held).*field));
+            throw platform::RuleError(texts::launcherFieldDisagrees(name));
     }
     return *held;
 }

@@ -18,8 +18,9 @@ namespace shell {
 namespace texts {
 QString launchLineIncomplete(qsizetype fieldCount);
 QString launcherUserRefused(const CurrentUser& user);
-// `field` is the field's name ("姓名", "部门类别代号", ...).
-QString launcherFieldDisagrees(const QString& field, const QString& given, const QString& stored);
+// `field` is the field's name ("姓名", "部门类别代号", ...); what the
+// database holds in it is not told to whoever wrote the line.
+QString launcherFieldDisagrees(const QString& field);
 } // namespace texts
 
 // One line of the post list: the ten fields that become the current-user
@@ -44,11 +45,14 @@ public:
     // The staff number as typed, the password without its leading and
     // trailing blanks (and nothing else: a tab or a full-width space counts).
     bool checkPassword(const QString& name, const QString& password) const;
-    // The current posts of an employee who has not left, in the server's order.
+    // The current posts of an employee who has not left, in the server's
+    // order. The staff number of each is the database's, as it is spelt
+    // there: the name typed may differ from it in letter case or trailing
+    // blanks, which the comparison passes over.
     QList<PostChoice> posts(const QString& name) const;
     // The current-user record for the launcher's ten fields, as the dialog
-    // would fill it for that post: the staff number as given, every other
-    // field the database's (without blanks around it, as a chosen post's).
+    // would fill it for that post: every field the database's, the staff
+    // number as well (without blanks around them, as a chosen post's).
     // Throws RuleError when the fields name no post the employee (still
     // employed) now holds in that department (texts::launcherUserRefused),
     // or when any other field, blanks around it aside, is not the

@@ -9,11 +9,13 @@
 #include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -256,6 +258,26 @@ private slots:
         view_->navigate(writeGbkPage(u"HTMLTemplate/NR.Html"_s, u"<p>正文</p><img src=\"%1\">"_s.arg(src)));
         view_->scrollTo(500);
         QCOMPARE(view_->scrollX(), scrolled);
+    }
+
+    // A page that cannot be loaded (its file went between the check and the
+    // engine's reading it) fails the call, and the body's place says that
+    // the body cannot be shown instead of keeping a blank; the next page
+    // shows again.
+    void aPageThatFailsToLoadIsSaidSoInItsPlace()
+    {
+        const QString going = writeGbkPage(u"HTMLTemplate/going.Html"_s, u"<p>走了</p>"_s);
+        QTimer::singleShot(0, view_.get(), [going] { QFile::remove(going); });
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, view_->navigate(going));
+        auto* note = view_->findChild<QLabel*>(u"bodyUnavailable"_s);
+        QVERIFY(note);
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().startsWith(u"正文无法显示："_s), qPrintable(note->text()));
+        QVERIFY(view_->currentFile().isEmpty());
+
+        view_->navigate(writeGbkPage(u"HTMLTemplate/NR.Html"_s, u"<p>又有了</p>"_s));
+        QVERIFY(!note->isVisible());
+        QCOMPARE(view_->bodyMarkup(), u"<p>又有了</p>"_s);
     }
 
     void aPageWrittenAgainShowsItsNewText()

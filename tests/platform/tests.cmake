@@ -16,14 +16,15 @@ client_add_test(platform test_HtmlBodyView.cpp OWN_PROGRAM)
 client_test_target(platform test_HtmlBodyView.cpp program)
 target_link_libraries(${program} PRIVATE htmlbodyview)
 # The browser engine refuses to start its sandbox as root and finds no GPU
-# on a headless machine.
+# on a headless machine. This program makes its views itself; the client's
+# factory (below) turns the sandbox off for root on its own.
 set_property(TEST platform/test_HtmlBodyView APPEND PROPERTY
     ENVIRONMENT "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
 client_add_test(platform test_QtBodyViewFactory.cpp)
 client_test_target(platform test_QtBodyViewFactory.cpp program)
 add_dependencies(${program} htmlbodyview)
 set_property(TEST platform/test_QtBodyViewFactory APPEND PROPERTY
-    ENVIRONMENT "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
+    ENVIRONMENT "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu")
 client_add_test(platform test_QtPrinter.cpp)
 client_add_test(platform test_SchemaUpgrade.cpp)
 client_add_test(platform test_Settings.cpp)

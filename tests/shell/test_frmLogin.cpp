@@ -261,15 +261,77 @@ private slots:
         QCOMPARE(fixture_.session().LaunchCommandLine.left(4), u"0001"_s);
     }
 
-    // A refused line names the field and both values.
+    // A refused line names the field alone: neither what the line said nor
+    // what the database holds in it.
+    void launcherRefusalNamesTheField_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("name") << 1 << u"王芳"_s << u"姓名"_s << u"张伟"_s;
+        QTest::newRow("department category") << 6 << u"09"_s << u"部门类别代号"_s << u"01"_s;
+        QTest::newRow("post category name") << 9 << u"总监"_s << u"岗位类别名称"_s << u"部门负责人"_s;
+    }
     void launcherRefusalNamesTheField()
     {
-        open(u"0001,张伟,01,总公司,GW001,总经理,09,公司总部,01,部门负责人"_s);
+        QFETCH(int, index);
+        QFETCH(QString, given);
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        QStringList line = chairman.split(u',');
+        line[index] = given;
+        open(line.join(u','));
         QVERIFY(!login_->mainWindow());
         QVERIFY(login_->isVisible());
         QCOMPARE(fixture_.messages().texts(),
-                 QStringList{u"启动参数中的部门类别代号“09”与数据库中的“01”不符，不能直接进入系统。请输入工号和密码登录。"_s});
+                 QStringList{u"启动参数中的"_s + field + u"与数据库中的不符，不能直接进入系统。请输入工号和密码登录。"_s});
+        QVERIFY(!fixture_.messages().texts().constFirst().contains(stored));
         QVERIFY(fixture_.session().user.isEmpty());
+    }
+
+    // The record keeps the staff number as the database spells it, whatever
+    // letter case or trailing blanks the comparison passed over in what the
+    // user typed or the launcher's line gave.
+    void staffNumberAsTheDatabaseSpellsIt_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("typed in small letters") << QString() << u"hr07"_s;
+        QTest::newRow("typed with trailing blanks") << QString() << u"HR07  "_s;
+        QTest::newRow("typed in mixed case with a blank") << QString() << u"Hr07 "_s;
+        QTest::newRow("launcher line in small letters")
+            << u"hr07,赵敏,0101,总经理办公室,GW010,文员,02,职能部门,02,管理岗"_s << QString();
+    }
+    void staffNumberAsTheDatabaseSpellsIt()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, typed);
+        if (fixture_.onServer())
+            QSKIP("the staff member is written into the embedded file");
+        {
+            const QByteArray path = fixture_.paths().embeddedDatabase().toUtf8();
+            sqlite3* station = nullptr;
+            QCOMPARE(sqlite3_open_v2(path.constData(), &station, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            const auto closeStation = qScopeGuard([station] { sqlite3_close(station); });
+            QCOMPARE(sqlite3_exec(station,
+                                  "INSERT INTO 员工档案 (工号, 姓名, 帐号密码) VALUES ('HR07', '赵敏', '123');"
+                                  "INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日期)"
+                                  " VALUES ('HR07', 'GW010', 1, '2020-01-01')",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        }
+        open(commandLine);
+        if (commandLine.isEmpty()) {
+            QTest::keyClicks(find<QLineEdit>(u"TxtUser"_s), typed);
+            QTest::keyClicks(find<QLineEdit>(u"txtPassword"_s), u"123"_s);
+            QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
+        }
+        QVERIFY2(fixture_.messages().shown.isEmpty(), qPrintable(fixture_.messages().texts().join(u'\n')));
+        QVERIFY(login_->mainWindow());
+        QCOMPARE(fixture_.session().user.CurrentUserCode, u"HR07"_s);
+        QCOMPARE(fixture_.session().user.CurrentUserName, u"赵敏"_s);
+        QCOMPARE(fixture_.session().user.CurrentPostCode, u"GW010"_s);
     }
 
     void logOffAfterADialogLoginStillHandsBackToTheLauncher()

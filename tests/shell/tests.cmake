@@ -5,3 +5,19 @@ client_add_test(shell test_Banner.cpp)
 client_add_test(shell test_frmAbout.cpp)
 client_add_test(shell test_FormHelpers.cpp)
 client_add_test(shell test_EveryWindow.cpp DATABASE)
+client_add_test(shell test_TabInTextBoxes.cpp)
+# The client's own program, started with a plugin it loads from the test's
+# plugin folder (QT_QPA_GENERIC_PLUGINS) that drives it as a user does.
+client_add_test(shell test_ClientStart.cpp OWN_PROGRAM)
+client_test_target(shell test_ClientStart.cpp program)
+add_library(clientdriver MODULE ${CMAKE_CURRENT_SOURCE_DIR}/shell/ClientDriver.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/shell/ClientDriver.json)
+target_link_libraries(clientdriver PRIVATE client Qt6::Test)
+target_include_directories(clientdriver PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+set_target_properties(clientdriver PROPERTIES
+    AUTOMOC ON
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/plugins/generic)
+add_dependencies(${program} quenlor htmlbodyview clientdriver)
+target_compile_definitions(${program} PRIVATE
+    QUENLOR_CLIENT_PROGRAM="$<TARGET_FILE:quenlor>"
+    QUENLOR_DRIVER_PLUGINS="${CMAKE_CURRENT_BINARY_DIR}/plugins")
