@@ -8,7 +8,10 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libgl-dev
     libsqlite3-dev libbenchmark-dev
     libxlsxwriter-dev libzip-dev libpugixml-dev
-    unixodbc tdsodbc
+    unixodbc unixodbc-dev tdsodbc
+    # A real ODBC driver and a server for it: the tests run the client's
+    # server path through them (platform/test_OdbcDriver).
+    odbc-postgresql postgresql
     clang libclang-rt-14-dev
     fonts-wqy-zenhei
     poppler-utils

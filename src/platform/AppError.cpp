@@ -28,6 +28,12 @@ void throwOverflow()
     throw AppError(overflowError, QStringLiteral("溢出"));
 }
 
+bool queryTimeoutExpired(const AppError& e)
+{
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    return db && (db->state() == u"HYT00" || db->state() == u"57014");
+}
+
 bool heldByAnotherStation(const AppError& e)
 {
     const auto* db = dynamic_cast<const DbError*>(&e);
@@ -35,7 +41,9 @@ bool heldByAnotherStation(const AppError& e)
         return false;
     if (db->state() == QStringView(embeddedEngineState))
         return db->number() == 5 || db->number() == 6;   // SQLITE_BUSY, SQLITE_LOCKED
-    if (db->state() == u"HYT00" || db->state() == u"HYT01")   // the driver's own time-out
+    if (queryTimeoutExpired(e) || db->state() == u"HYT01")   // the driver's own time-outs
+        return true;
+    if (db->state() == u"55P03" || db->state() == u"40P01")   // lock not available, deadlock
         return true;
     switch (db->number()) {   // the server's own numbers
     case 1205:   // chosen as a deadlock victim

@@ -55,13 +55,21 @@ private:
     QString state_;
 };
 
+// Whether the server gave a statement up when the query time-out its driver
+// was given ran out: the driver's state HYT00, which carries no server
+// number, or 57014, the state of a statement a PostgreSQL server cancelled
+// at its statement time-out (the server the tests run the ODBC path on).
+// Decided by the state alone, never by the words of the message.
+bool queryTimeoutExpired(const AppError& e);
+
 // Whether a statement failed because another station held what it needed:
 // it waited for a lock in vain (the embedded engine's SQLITE_BUSY or
 // SQLITE_LOCKED, the server's lock time-out, error 1222, after the wait
-// Dialect::connectionSetup gives it, or the driver's own time-out, state
-// HYT00 or HYT01, which carries no server number) or the server chose it as
-// a deadlock's victim (error 1205). Trying again later may succeed. Decided
-// by the codes alone, never by the words of the message.
+// Dialect::connectionSetup gives it, the driver's own time-out, as
+// queryTimeoutExpired, or its connection time-out, state HYT01) or the server
+// chose it as a deadlock's victim (error 1205). A PostgreSQL server's lock
+// time-out (state 55P03) and deadlock (40P01) count alike. Trying again later
+// may succeed. Decided by the codes alone, never by the words of the message.
 bool heldByAnotherStation(const AppError& e);
 
 // A rule of the system refused the action; the text is a user message.

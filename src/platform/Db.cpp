@@ -2,11 +2,11 @@
 
 #include "platform/AppError.h"
 #include "platform/Money.h"
+#include "platform/OdbcCalls.h"
 #include "platform/SqliteFunctions.h"
 #include "platform/Transaction.h"
 
 #include <QAtomicInt>
-#include <QLibrary>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -19,10 +19,6 @@
 #include <QUuid>
 
 #include <sqlite3.h>
-
-#if defined(Q_OS_UNIX)
-#include <dlfcn.h>
-#endif
 
 #include <algorithm>
 #include <limits>
@@ -273,7 +269,8 @@ void Db::open(const ConnectionSettings& s)
     }
     // A statement that waits for another station's lock gives up after the
     // same wait on either engine.
-    if (const QString setup = dialect_.connectionSetup(s.timeoutSeconds); !setup.isEmpty()) {
+    if (const QString setup = s.serverSessionSetup ? dialect_.connectionSetup(s.timeoutSeconds) : QString();
+        !setup.isEmpty()) {
         QSqlQuery q(db);
         if (!q.exec(setup)) {
             const QSqlError e = q.lastError();
@@ -447,55 +444,32 @@ QVariant serverDecimal(const QVariant& value)
     return value;
 }
 
-// The ODBC state (HYT00, 40001, ...) of the last failure on one of the
-// driver's handles. Qt's error keeps only the driver's text and native
-// number, so the state is read from the driver manager Qt's driver has
-// loaded; a Qt that gives the state as the error's code is read directly.
-static QString odbcState(const QSqlError& error, const QVariant& handle, short handleType)
+// A failure on the server, with the ODBC state and native number of its
+// first diagnostic record, read from the driver manager on the statement's
+// handle or, when that holds none, the connection's. Qt's error keeps the
+// driver's text, and only the native number of its last record or the states
+// alone, as its version has it.
+static DbError serverError(const QString& text, const QSqlError& error, const QVariant& statement,
+                           const QSqlDriver* driver, const QString& sql, const QVariantList& values,
+                           const QString& function)
 {
-    if (const QString code = error.nativeErrorCode().section(u';', 0, 0).trimmed();
-        code.size() == 5 && !code.front().isDigit())
-        return code;
-#if defined(Q_OS_UNIX)
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "SQLHANDLE") != 0)
-        return {};
-    void* const h = *static_cast<void* const*>(handle.constData());
-    void* manager = dlopen("libodbc.so.2", RTLD_NOW | RTLD_NOLOAD);
-    if (!h || !manager)
-        return {};
-    // SQLRETURN SQLGetDiagRec(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*,
-    //                         SQLINTEGER*, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*)
-    using GetDiagRec = short (*)(short, void*, short, unsigned char*, int*, unsigned char*, short, short*);
-    const auto getDiagRec = reinterpret_cast<GetDiagRec>(dlsym(manager, "SQLGetDiagRec"));
-    QString state;
-    unsigned char text[6] = {};
-    int native = 0;
-    short length = 0;
-    if (getDiagRec) {
-        const short rc = getDiagRec(handleType, h, 1, text, &native, nullptr, 0, &length);
-        if (rc == 0 || rc == 1)   // SQL_SUCCESS, SQL_SUCCESS_WITH_INFO
-            state = QString::fromLatin1(reinterpret_cast<const char*>(text));
-    }
-    dlclose(manager);
-    return state.trimmed();
-#else
-    Q_UNUSED(handle);
-    Q_UNUSED(handleType);
-    return {};
-#endif
+    const auto record = odbc::lastDiagnostic(statement, driver ? driver->handle() : QVariant());
+    if (!record)
+        return DbError(text, error.nativeErrorCode().toInt(), sql, values, function);
+    return DbError(text, record->native, sql, values, function, record->state);
 }
 
-constexpr short odbcConnection = 2;   // SQL_HANDLE_DBC
-constexpr short odbcStatement = 3;    // SQL_HANDLE_STMT
-
-static QString statementState(const QSqlQuery& q)
+static DbError statementError(const QString& text, const QSqlQuery& q, const QString& sql, const QVariantList& values,
+                              const std::source_location& where)
 {
-    return odbcState(q.lastError(), q.result() ? q.result()->handle() : QVariant(), odbcStatement);
+    return serverError(text, q.lastError(), q.result() ? q.result()->handle() : QVariant(), q.driver(), sql, values,
+                       QString::fromLatin1(where.function_name()));
 }
 
-static QString connectionState(const QSqlDatabase& db)
+static DbError connectionError(const QSqlDatabase& db, const QString& sql, const std::source_location& where)
 {
-    return odbcState(db.lastError(), db.driver() ? db.driver()->handle() : QVariant(), odbcConnection);
+    return serverError(db.lastError().text(), db.lastError(), QVariant(), db.driver(), sql, {},
+                       QString::fromLatin1(where.function_name()));
 }
 
 [[noreturn]] static void failClosed(const QString& sql, const QVariantList& values, const std::source_location& where)
@@ -513,33 +487,25 @@ static QString connectionState(const QSqlDatabase& db)
                   sql, values, QString::fromLatin1(where.function_name()));
 }
 
+// Throws the failure of a statement on the server: when the statement ran
+// with a query time-out and the driver gave it up at that time-out, as one
+// that ran past its limit.
+[[noreturn]] static void failOnServer(const QString& text, const QSqlQuery& q, int timeoutSeconds, const QString& sql,
+                                      const QVariantList& values, const std::source_location& where)
+{
+    const DbError error = statementError(text, q, sql, values, where);
+    if (timeoutSeconds > 0 && queryTimeoutExpired(error))
+        failTimedOut(std::chrono::seconds(timeoutSeconds), sql, values, where);
+    throw error;
+}
+
 // Gives the ODBC statement behind `q`, prepared and not yet run, the query
 // time-out: the statement attribute the driver passes to the server. Qt's
-// driver has no call for it, so the attribute is set through the ODBC driver
-// manager the driver has loaded already.
+// driver has no call for it.
 static void setQueryTimeout(QSqlQuery& q, int seconds, const QString& sql, const std::source_location& where)
 {
-#ifdef Q_OS_WIN
-    using SetStmtAttr = short(__stdcall*)(void* statement, int attribute, void* value, int length);
-#else
-    using SetStmtAttr = short (*)(void* statement, int attribute, void* value, int length);
-#endif
-    constexpr int queryTimeoutAttribute = 0;   // SQL_ATTR_QUERY_TIMEOUT
-    constexpr int unsignedLength = -5;         // SQL_IS_UINTEGER
-#ifdef Q_OS_WIN
-    static const auto setStmtAttr = reinterpret_cast<SetStmtAttr>(QLibrary::resolve(u"odbc32"_s, "SQLSetStmtAttrW"));
-#else
-    static const auto setStmtAttr = reinterpret_cast<SetStmtAttr>(QLibrary::resolve(u"odbc"_s, 2, "SQLSetStmtAttr"));
-#endif
-    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
-    void* statement = handle.isValid() && handle.metaType() == QMetaType::fromType<void*>()
-                          ? *static_cast<void* const*>(handle.constData())
-                          : nullptr;
-    const short rc = setStmtAttr && statement
-                         ? setStmtAttr(statement, queryTimeoutAttribute,
-                                       reinterpret_cast<void*>(static_cast<quintptr>(seconds)), unsignedLength)
-                         : short(-1);
-    if (rc != 0 && rc != 1)   // neither SQL_SUCCESS nor SQL_SUCCESS_WITH_INFO: the query would run unlimited
+    if (!odbc::setQueryTimeout(q.result() ? q.result()->handle() : QVariant(), seconds))
+        // the query would run unlimited
         throw DbError(u"无法为查询设置超时时间，查询未执行。"_s, errnum::queryTimeout, sql, {},
                       QString::fromLatin1(where.function_name()));
 }
@@ -558,12 +524,7 @@ static QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const Q
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     auto fail = [&] {
         const QSqlError e = q.lastError();
-        // HYT00: the time-out expired and the server gave the statement up.
-        if (timeoutSeconds > 0 && e.nativeErrorCode().contains(u"HYT00"_s))
-            failTimedOut(std::chrono::seconds(timeoutSeconds), sql, values, where);
-        QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        throw DbError(text, e.nativeErrorCode().toInt(), sql, values, QString::fromLatin1(where.function_name()),
-                      statementState(q));
+        failOnServer(e.databaseText().isEmpty() ? e.text() : e.databaseText(), q, timeoutSeconds, sql, values, where);
     };
     if (!q.prepare(sql))
         fail();
@@ -905,8 +866,7 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
         each(view);
     }
     if (q.lastError().isValid())
-        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode().toInt(), sql, values,
-                      QString::fromLatin1(where.function_name()), statementState(q));
+        failOnServer(q.lastError().text(), q, serverQueryTimeout(), sql, values, where);
 }
 
 std::optional<Row> Db::first(const QString& sql, const QVariantList& values, std::source_location where)
@@ -1116,9 +1076,7 @@ void Db::begin()
         if (engine() == Engine::Sqlite)
             exec(u"BEGIN IMMEDIATE"_s);
         else if (!d_->database().transaction())
-            throw DbError(d_->database().lastError().text(), d_->database().lastError().nativeErrorCode().toInt(),
-                          u"BEGIN TRANSACTION"_s, {}, QString::fromLatin1(std::source_location::current().function_name()),
-                          connectionState(d_->database()));
+            throw connectionError(d_->database(), u"BEGIN TRANSACTION"_s, std::source_location::current());
     }
     ++depth_;
 }
@@ -1128,9 +1086,7 @@ void Db::commitOutermost()
     if (engine() == Engine::Sqlite) {
         exec(u"COMMIT"_s);
     } else if (!d_->database().commit()) {
-        throw DbError(d_->database().lastError().text(), d_->database().lastError().nativeErrorCode().toInt(),
-                      u"COMMIT TRANSACTION"_s, {}, QString::fromLatin1(std::source_location::current().function_name()),
-                      connectionState(d_->database()));
+        throw connectionError(d_->database(), u"COMMIT TRANSACTION"_s, std::source_location::current());
     }
 }
 

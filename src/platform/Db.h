@@ -91,6 +91,11 @@ struct ConnectionSettings {
     QString password;        // kept in memory only; never part of connectionString()
     QString odbcConnectionString;  // a whole ODBC connection string, used as given when set
     int timeoutSeconds = 30;
+    // On the server, the session is first given the lock wait of
+    // timeoutSeconds by a statement in the server's own SQL
+    // (Dialect::connectionSetup). Off only for an ODBC source whose server
+    // speaks another SQL: the tests run the driver path on one.
+    bool serverSessionSetup = true;
 };
 
 // A decimal column's value as the server's driver reads it at high precision

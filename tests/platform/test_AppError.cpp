@@ -39,6 +39,13 @@ private slots:
         QTest::newRow("driver failure without number")
             << 0 << u"08001"_s << u"[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable"_s << true
             << false;
+        QTest::newRow("another server's lock time-out")
+            << 1 << u"55P03"_s << u"ERROR: canceling statement due to lock timeout"_s << true << true;
+        QTest::newRow("another server's deadlock") << 1 << u"40P01"_s << u"ERROR: deadlock detected"_s << true << true;
+        QTest::newRow("another server's statement time-out")
+            << 1 << u"57014"_s << u"ERROR: canceling statement due to statement timeout"_s << true << true;
+        QTest::newRow("another server's missing table")
+            << 1 << u"42P01"_s << u"ERROR: relation \"t\" does not exist"_s << true << false;
         QTest::newRow("constraint") << 19 << embedded << u"UNIQUE constraint failed: T.a"_s << true << false;
         QTest::newRow("rule") << 0 << QString() << u"timeout expired"_s << false << false;
     }
@@ -55,6 +62,35 @@ private slots:
                      held);
         else
             QCOMPARE(platform::heldByAnotherStation(platform::RuleError(text, number)), held);
+    }
+
+    // Which failures say that the server gave a statement up at its query
+    // time-out: a stored query's then ends with the client's own message.
+    void queryTimeoutExpired_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expired");
+        QTest::newRow("the driver's time-out")
+            << 0 << u"HYT00"_s << u"[Microsoft][ODBC Driver 17 for SQL Server]Query timeout expired"_s << true;
+        QTest::newRow("a statement time-out of another server")
+            << 1 << u"57014"_s << u"ERROR: canceling statement due to statement timeout"_s << true;
+        QTest::newRow("the server's lock time-out")
+            << 1222 << u"HY000"_s << u"Lock request time out period exceeded."_s << false;
+        QTest::newRow("a connection time-out") << 0 << u"HYT01"_s << u"Connection timeout expired"_s << false;
+        QTest::newRow("time-out words without the state")
+            << 0 << QString() << u"Query timeout expired"_s << false;
+    }
+    void queryTimeoutExpired()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, state);
+        QFETCH(QString, text);
+        QFETCH(bool, expired);
+        QCOMPARE(platform::queryTimeoutExpired(platform::DbError(text, number, u"SELECT 1"_s, {}, {}, state)),
+                 expired);
+        QVERIFY(!platform::queryTimeoutExpired(platform::RuleError(text, number)));
     }
 };
 

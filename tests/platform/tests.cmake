@@ -35,3 +35,6 @@ client_add_test(platform test_RtfReader.cpp)
 client_add_test(platform test_RtfWriter.cpp)
 client_add_test(platform test_RichTextEdit.cpp)
 client_add_test(platform test_AppError.cpp)
+# The server path through a real ODBC driver, against a PostgreSQL server the
+# test starts in a folder of its own.
+client_add_test(platform test_OdbcDriver.cpp)
