@@ -36,6 +36,8 @@ namespace {
 // the system takes back as it needs.
 constexpr const char* usualMemory = "PRAGMA cache_size = -262144; PRAGMA mmap_size = 1073741824";
 constexpr const char* largeValueMemory = "PRAGMA cache_size = -4096";
+// The longest value the embedded file holds (see Db::open).
+constexpr int longestEmbeddedValue = 1000000000;
 
 // The embedded file's own connection behind Qt's driver (null when there is none).
 sqlite3* embeddedHandle(const QSqlDatabase& db)
@@ -304,6 +306,12 @@ void Db::open(const ConnectionSettings& s)
             close();
             throw DbError(message, errnum::connection, QString(), {}, function);
         }
+        // The longest text or blob any statement may make or keep: the
+        // library's usual limit, held here so that a library built with a
+        // larger one changes nothing. Company files go in and out in pieces
+        // up to this size; stored queries run under a tighter one
+        // (StoredQueryScope).
+        sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, longestEmbeddedValue);
         d_->embedded = handle;
     }
 }
@@ -801,6 +809,82 @@ Row RowView::row() const
     return Row(reading_.columns, std::move(values));
 }
 
+// A statement of a StoredQueryScope whose rows, or a value of them, would
+// take more memory than its budget.
+[[noreturn]] static void failOverBudget(const Db::StoredQueryBudget& budget, const QString& sql,
+                                        const QVariantList& values, const std::source_location& where)
+{
+    throw DbError(u"查询结果占用的内存超过 %1 MB，已停止。请检查查询语句或缩小查询范围。"_s.arg(budget.bytes >> 20),
+                  errnum::queryTimeout, sql, values, QString::fromLatin1(where.function_name()));
+}
+
+namespace {
+
+// What one statement of a StoredQueryScope has handed back, against its
+// budget: each row is counted before the caller sees it, at what the client
+// keeps of it (a row, a value each, a text's UTF-16, a blob's bytes).
+class Spending {
+public:
+    Spending(const Db::StoredQueryBudget& budget, bool limited)
+        : budget_(budget), counting_(limited && (budget.rows > 0 || budget.bytes > 0))
+    {
+    }
+    bool counting() const { return counting_; }
+
+    // The row of an embedded statement.
+    void addRow(sqlite3_stmt* stmt, int columns, const QString& sql, const QVariantList& values,
+                const std::source_location& where)
+    {
+        qint64 bytes = rowBytes + columns * qint64(sizeof(QVariant));
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_TEXT: bytes += textBytes + 2 * qint64(sqlite3_column_bytes(stmt, i)); break;
+            case SQLITE_BLOB: bytes += textBytes + qint64(sqlite3_column_bytes(stmt, i)); break;
+            default: break;
+            }
+        }
+        add(bytes, sql, values, where);
+    }
+
+    // The row the server's driver has read.
+    void addRow(const QVariantList& row, const QString& sql, const QVariantList& values,
+                const std::source_location& where)
+    {
+        qint64 bytes = rowBytes + row.size() * qint64(sizeof(QVariant));
+        for (const QVariant& v : row) {
+            if (v.typeId() == QMetaType::QString)
+                bytes += textBytes + 2 * qint64(static_cast<const QString*>(v.constData())->size());
+            else if (v.typeId() == QMetaType::QByteArray)
+                bytes += textBytes + static_cast<const QByteArray*>(v.constData())->size();
+        }
+        add(bytes, sql, values, where);
+    }
+
+private:
+    // A row's own share (its place in the list, the list of its values) and
+    // a text's or blob's beside its characters.
+    static constexpr qint64 rowBytes = 64;
+    static constexpr qint64 textBytes = 24;
+
+    void add(qint64 bytes, const QString& sql, const QVariantList& values, const std::source_location& where)
+    {
+        ++rows_;
+        bytes_ += bytes;
+        if (budget_.rows > 0 && rows_ > budget_.rows)
+            throw DbError(u"查询结果超过 %1 行，已停止。请检查查询语句或缩小查询范围。"_s.arg(budget_.rows),
+                          errnum::queryTimeout, sql, values, QString::fromLatin1(where.function_name()));
+        if (budget_.bytes > 0 && bytes_ > budget_.bytes)
+            failOverBudget(budget_, sql, values, where);
+    }
+
+    Db::StoredQueryBudget budget_;
+    bool counting_;
+    qint64 rows_ = 0;
+    qint64 bytes_ = 0;
+};
+
+} // namespace
+
 Rows Db::query(const QString& sql, const QVariantList& values, std::source_location where)
 {
     Rows rows;
@@ -836,11 +920,20 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
             reading.kinds.reserve(size_t(n));
             for (int i = 0; i < n; ++i)
                 reading.kinds.push_back(sqliteColumnKind(stmt, i));
-            for (bool onRow = statement.onRow(); onRow; onRow = statement.next())
+            Spending spending(storedQueryBudget_, storedQueryScopes_ > 0);
+            for (bool onRow = statement.onRow(); onRow; onRow = statement.next()) {
+                if (spending.counting())
+                    spending.addRow(stmt, n, sql, values, where);
                 each(view);
+            }
         } catch (const DbError& e) {
-            if (e.number() == SQLITE_INTERRUPT && storedQueryScopes_ > 0 && storedQueryDeadline_.hasExpired())
+            const int code = e.number() >= 0 ? e.number() & 0xff : -1;   // the engine's own codes only
+            if (code == SQLITE_INTERRUPT && storedQueryScopes_ > 0 && storedQueryDeadline_.hasExpired())
                 failTimedOut(storedQueryLimit_, sql, values, where);
+            // A value longer than the scope lets the engine make, or more
+            // memory than it lets the engine take.
+            if ((code == SQLITE_TOOBIG || code == SQLITE_NOMEM) && storedQueryScopes_ > 0 && storedQueryBudget_.bytes > 0)
+                failOverBudget(storedQueryBudget_, sql, values, where);
             throw;
         }
         return;
@@ -859,10 +952,13 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
         numbers[size_t(i)] = record.field(i).metaType().id() == QMetaType::Double;
     QVariantList current;
     reading.values = &current;
+    Spending spending(storedQueryBudget_, storedQueryScopes_ > 0);
     while (q.next()) {
         current.clear();
         for (int i = 0; i < n; ++i)
             current.append(numbers[size_t(i)] ? serverDecimal(q.value(i)) : q.value(i));
+        if (spending.counting())
+            spending.addRow(current, sql, values, where);
         each(view);
     }
     if (q.lastError().isValid())
@@ -1028,16 +1124,37 @@ static int storedQueryProgress(void* deadline)
     return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
 }
 
+// On the embedded file the outermost scope also holds the engine to the
+// budget's bytes while a statement makes its row, before the row is
+// counted: no value longer than half of them (a text doubles as UTF-16), and
+// no more than them of the engine's memory beyond what it holds now (its
+// page cache gives up pages instead of growing past that).
 Db::StoredQueryScope::StoredQueryScope(Db& db) : db_(db)
 {
-    if (db_.storedQueryScopes_++ == 0 && db_.d_->embedded)
-        sqlite3_progress_handler(db_.d_->embedded, 1000, storedQueryProgress, &db_.storedQueryDeadline_);
+    sqlite3* const handle = db_.d_->embedded;
+    if (db_.storedQueryScopes_++ > 0 || !handle)
+        return;
+    sqlite3_progress_handler(handle, 1000, storedQueryProgress, &db_.storedQueryDeadline_);
+    if (const qint64 bytes = db_.storedQueryBudget_.bytes; bytes > 0) {
+        const int usual = sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, -1);
+        db_.lengthBeforeScope_ = sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, int(std::min<qint64>(usual, bytes / 2)));
+        db_.softHeapBeforeScope_ = sqlite3_soft_heap_limit64(-1);
+        db_.hardHeapBeforeScope_ = sqlite3_hard_heap_limit64(sqlite3_memory_used() + bytes);
+    }
 }
 
 Db::StoredQueryScope::~StoredQueryScope()
 {
-    if (--db_.storedQueryScopes_ == 0 && db_.d_->embedded)
-        sqlite3_progress_handler(db_.d_->embedded, 0, nullptr, nullptr);
+    sqlite3* const handle = db_.d_->embedded;
+    if (--db_.storedQueryScopes_ > 0 || !handle)
+        return;
+    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    if (db_.lengthBeforeScope_ >= 0) {
+        sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, db_.lengthBeforeScope_);
+        sqlite3_hard_heap_limit64(db_.hardHeapBeforeScope_);
+        sqlite3_soft_heap_limit64(db_.softHeapBeforeScope_);
+        db_.lengthBeforeScope_ = -1;
+    }
 }
 
 int Db::serverQueryTimeout() const

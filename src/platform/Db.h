@@ -185,7 +185,12 @@ public:
     // still running after storedQueryLimit() is stopped and throws DbError
     // (errnum::queryTimeout). On the server the driver's query time-out makes
     // the server give it up; on the embedded file the statement is
-    // interrupted. Scopes may nest; statements outside one run unlimited.
+    // interrupted. Each statement is also held to storedQueryBudget(): one
+    // that hands back more rows, or rows that take more memory, is stopped
+    // and throws the same error with the budget's message. On the embedded
+    // file no value may then be longer than half the budget's bytes, and the
+    // engine's own memory may grow by no more than the budget's bytes and the
+    // page cache. Scopes may nest; statements outside one run unlimited.
     class StoredQueryScope {
     public:
         explicit StoredQueryScope(Db& db);
@@ -198,6 +203,17 @@ public:
     };
     std::chrono::milliseconds storedQueryLimit() const { return storedQueryLimit_; }
     void setStoredQueryLimit(std::chrono::milliseconds limit) { storedQueryLimit_ = limit; }
+    // What one statement of a StoredQueryScope may hand back: its rows, and
+    // the memory they take as the client keeps them (values, texts as
+    // UTF-16). 0 leaves that measure open; a budget of two zeros counts
+    // nothing. The embedded file's limits follow it from the outermost
+    // scope's beginning.
+    struct StoredQueryBudget {
+        qint64 rows = 100000;
+        qint64 bytes = qint64(128) << 20;
+    };
+    StoredQueryBudget storedQueryBudget() const { return storedQueryBudget_; }
+    void setStoredQueryBudget(StoredQueryBudget budget) { storedQueryBudget_ = budget; }
 
     // Runs a script of statements separated by lines holding only "GO",
     // written in SQL Server's form (see Dialect::ddl).
@@ -237,6 +253,12 @@ private:
     std::chrono::milliseconds storedQueryLimit_{std::chrono::minutes(2)};
     int storedQueryScopes_ = 0;
     QDeadlineTimer storedQueryDeadline_;
+    StoredQueryBudget storedQueryBudget_;
+    // The embedded connection's longest value and the engine's heap limits
+    // before the outermost scope set them; restored when it ends.
+    int lengthBeforeScope_ = -1;
+    qint64 hardHeapBeforeScope_ = -1;
+    qint64 softHeapBeforeScope_ = -1;
 };
 
 } // namespace platform

@@ -42,15 +42,102 @@ const QSet<QString>& statementWords()
     return words;
 }
 
-bool isWordChar(QChar c)
+// Lock hints: a query that names one holds the rows or the whole table
+// against other stations' writers until it ends. Wherever they stand (WITH
+// (...), the old form without WITH, OPTION (TABLE HINT ...)), they are refused.
+const QSet<QString>& lockHints()
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$' || c.isSurrogate();
+    static const QSet<QString> words{u"HOLDLOCK"_s,     u"TABLOCK"_s, u"TABLOCKX"_s,     u"XLOCK"_s,
+                                     u"UPDLOCK"_s,      u"PAGLOCK"_s, u"ROWLOCK"_s,      u"SERIALIZABLE"_s,
+                                     u"REPEATABLEREAD"_s, u"READCOMMITTEDLOCK"_s};
+    return words;
 }
 
-// The text as words (upper case), single characters of punctuation, and
-// quoted literals and names (as one token "'"). Empty when the text holds a
-// comment, a statement separator, a NUL or an unclosed quote.
-std::optional<std::vector<QString>> tokens(const QString& text)
+// The hints a table may carry in a stored query: reading without locks.
+bool isReadingHint(const QString& word)
+{
+    return word == u"NOLOCK"_s || word == u"READUNCOMMITTED"_s;
+}
+
+// The character (a whole code point, two UTF-16 units for one beyond the
+// first plane) at `i`.
+char32_t codePointAt(const QString& text, qsizetype i, qsizetype& units)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    }
+    units = 1;
+    return c.unicode();
+}
+
+// A name begins with a letter, "_", "@" or "#", and goes on with those and
+// decimal digits. A currency sign is no part of one: on the server "$1" is
+// an amount, and the word after it stands alone.
+bool beginsWord(char32_t c)
+{
+    return QChar::isLetter(c) || c == U'_' || c == U'@' || c == U'#';
+}
+
+bool continuesWord(char32_t c)
+{
+    return beginsWord(c) || QChar::isDigit(c);
+}
+
+bool isDigitAt(const QString& text, qsizetype i)
+{
+    return i < text.size() && text.at(i).isDigit();
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// The end of the number that begins at `i` (a digit, or a point before a
+// digit). On the server a number ends where its digits end and a word glued
+// to it ("1DELETE", "0xINSERT", "1e+1EXEC") begins a statement of its own:
+// digits with a point and an exponent, or 0x and hexadecimal digits. An "e"
+// with no digit after it is read as the exponent's when
+// `bareExponentIsNumber`, and as the start of a word otherwise.
+qsizetype numberEnd(const QString& text, qsizetype i, bool bareExponentIsNumber)
+{
+    const qsizetype n = text.size();
+    if (text.at(i) == u'0' && i + 1 < n && (text.at(i + 1) == u'x' || text.at(i + 1) == u'X')) {
+        qsizetype j = i + 2;
+        while (j < n && isHexDigit(text.at(j)))
+            ++j;
+        return j;
+    }
+    qsizetype j = i;
+    while (isDigitAt(text, j))
+        ++j;
+    if (j < n && text.at(j) == u'.') {
+        ++j;
+        while (isDigitAt(text, j))
+            ++j;
+    }
+    if (j < n && (text.at(j) == u'e' || text.at(j) == u'E')) {
+        qsizetype k = j + 1;
+        if (k < n && (text.at(k) == u'+' || text.at(k) == u'-'))
+            ++k;
+        if (isDigitAt(text, k)) {
+            while (isDigitAt(text, k))
+                ++k;
+            return k;
+        }
+        if (bareExponentIsNumber)
+            return k;
+    }
+    return j;
+}
+
+// The text as words (upper case), numbers, single characters of
+// punctuation, and quoted literals and names (as one token "'"). Empty when
+// the text holds a comment, a statement separator, a NUL or an unclosed
+// quote. `bareExponentIsNumber`: see numberEnd.
+std::optional<std::vector<QString>> tokens(const QString& text, bool bareExponentIsNumber)
 {
     std::vector<QString> out;
     const qsizetype n = text.size();
@@ -58,6 +145,7 @@ std::optional<std::vector<QString>> tokens(const QString& text)
     while (i < n) {
         const QChar c = text.at(i);
         const QChar next = i + 1 < n ? text.at(i + 1) : QChar();
+        qsizetype units = 1;
         if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
             // A quoted literal or name; a doubled closing quote stands for itself.
             const QChar close = c == u'[' ? QChar(u']') : c;
@@ -78,31 +166,30 @@ std::optional<std::vector<QString>> tokens(const QString& text)
             i = j + 1;
         } else if ((c == u'-' && next == u'-') || (c == u'/' && next == u'*') || c == u';' || c == QChar()) {
             return std::nullopt;   // a comment, a statement separator, or a NUL the driver may cut at
-        } else if (isWordChar(c)) {
-            qsizetype j = i;
-            while (j < n && isWordChar(text.at(j)))
-                ++j;
+        } else if (c.isDigit() || (c == u'.' && next.isDigit())) {
+            const qsizetype j = numberEnd(text, i, bareExponentIsNumber);
+            out.push_back(text.mid(i, j - i).toUpper());
+            i = j;
+        } else if (beginsWord(codePointAt(text, i, units))) {
+            qsizetype j = i + units;
+            while (j < n && continuesWord(codePointAt(text, j, units)))
+                j += units;
             out.push_back(text.mid(i, j - i).toUpper());
             i = j;
         } else if (c.isSpace()) {
             ++i;
         } else {
-            out.push_back(QString(c));
-            ++i;
+            out.push_back(text.mid(i, units));
+            i += units;
         }
     }
     return out;
 }
 
-} // namespace
-
-bool isSingleSelect(const QString& sql)
+// Whether the words `t` hold one query and nothing else (see isSingleSelect).
+bool holdsOneQuery(const std::vector<QString>& t)
 {
-    const auto words = tokens(sql);
-    if (!words || words->empty())
-        return false;
-    const std::vector<QString>& t = *words;
-    if (t.front() != u"SELECT"_s && t.front() != u"WITH"_s)
+    if (t.empty() || (t.front() != u"SELECT"_s && t.front() != u"WITH"_s))
         return false;
     // For each open bracket (and the text outside all of them): whether a
     // query has begun there. A second SELECT at the same level begins a
@@ -127,10 +214,21 @@ bool isSingleSelect(const QString& sql)
                 return false;
             queryBegun.back() = true;
         } else if (w == u"WITH"_s) {
-            // The common table expressions before the query; after it only a
-            // table hint, TOP ... WITH TIES or GROUP BY ... WITH ROLLUP/CUBE.
-            if (k > 0 && following != u"("_s && following != u"TIES"_s && following != u"ROLLUP"_s
-                && following != u"CUBE"_s)
+            // The common table expressions before the query; after it only
+            // TOP ... WITH TIES, GROUP BY ... WITH ROLLUP/CUBE, or a table
+            // hint that reads without locks: WITH (NOLOCK, READUNCOMMITTED).
+            if (k > 0 && following == u"("_s) {
+                size_t j = k + 2;
+                for (; j < t.size() && t[j] != u")"_s; ++j)
+                    if (!isReadingHint(t[j]) && t[j] != u","_s)
+                        return false;
+                if (j >= t.size() || j == k + 2)
+                    return false;
+                k = j;   // past the hint's closing bracket
+                afterSetOperator = false;
+                continue;
+            }
+            if (k > 0 && following != u"TIES"_s && following != u"ROLLUP"_s && following != u"CUBE"_s)
                 return false;
         } else if (w == u"UNION"_s || w == u"EXCEPT"_s || w == u"INTERSECT"_s) {
             joining = true;
@@ -145,12 +243,27 @@ bool isSingleSelect(const QString& sql)
         } else if (w == u"FETCH"_s) {
             if (previous != u"ROWS"_s && previous != u"ROW"_s)
                 return false;   // only OFFSET n ROWS FETCH NEXT m ROWS ONLY; otherwise a cursor's
-        } else if (statementWords().contains(w)) {
+        } else if (statementWords().contains(w) || lockHints().contains(w)) {
             return false;
         }
         afterSetOperator = joining;
     }
     return queryBegun.size() == 1;
+}
+
+} // namespace
+
+bool isSingleSelect(const QString& sql)
+{
+    // Whether an "e" right after a number's digits, with no digit of its
+    // own, belongs to the number or begins a word is the server's affair:
+    // the text passes only when it holds one query either way.
+    for (const bool bareExponentIsNumber : {false, true}) {
+        const auto words = tokens(sql, bareExponentIsNumber);
+        if (!words || !holdsOneQuery(*words))
+            return false;
+    }
+    return true;
 }
 
 } // namespace platform

@@ -11,7 +11,10 @@ namespace platform {
 // WHILE, RAISERROR, ...) or makes the query write (INTO); a SELECT past the
 // first at the same level of brackets counts as a second statement unless
 // UNION, EXCEPT or INTERSECT joins it to the one before. Every quote and
-// bracket is closed.
+// bracket is closed. A word glued to a number ("1DELETE", "0xINSERT") is read
+// as the server reads it, a word of its own. No lock hint (HOLDLOCK, TABLOCKX,
+// XLOCK, ...) stands anywhere; a table's hint may only read without locks:
+// WITH (NOLOCK) or WITH (READUNCOMMITTED).
 bool isSingleSelect(const QString& sql);
 
 } // namespace platform

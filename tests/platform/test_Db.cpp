@@ -3,6 +3,7 @@
 #include "platform/Money.h"
 #include "platform/SqliteFunctions.h"
 #include "platform/Transaction.h"
+#include "support/ResidentPeak.h"
 #include "support/TestDb.h"
 
 #include <QScopeGuard>
@@ -633,6 +634,86 @@ private slots:
         // A long statement outside the scope runs to its end.
         const int last = fixture_.onServer() ? 3000000 : 1000000;
         QCOMPARE(db().scalar(counting.arg(last)).toInt(), last);
+    }
+
+    // A stored query that would hand back rows for ever, or rows too large
+    // to hold, is stopped by its budget with the time-out's kind of error,
+    // long before it fills the memory, and the connection goes on working.
+    void storedQueryKeepsToItsBudget_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("embeddedOnly");
+        const QString endless = u"WITH c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "_s;
+        const QString endlessOnServer = fixture_.onServer() ? u" OPTION (MAXRECURSION 0)"_s : QString();
+        QTest::newRow("endless rows") << endless + u"SELECT x, x, 'abcdefghij' FROM c"_s + endlessOnServer << false;
+        QTest::newRow("endless rows of a megabyte")
+            << endless
+                   + (fixture_.onServer() ? u"SELECT x, REPLICATE(CAST('a' AS VARCHAR(MAX)), 1000000) FROM c"_s
+                                          : u"SELECT x, randomblob(1000000) FROM c"_s)
+                   + endlessOnServer
+            << false;
+        QTest::newRow("two values of 900 MB") << u"SELECT randomblob(900000000), randomblob(900000000)"_s << true;
+        QStringList values;
+        for (int i = 0; i < 10; ++i)
+            values.append(u"randomblob(60000000)"_s);
+        QTest::newRow("ten values of 60 MB in one row") << u"SELECT "_s + values.join(u", "_s) << true;
+    }
+    void storedQueryKeepsToItsBudget()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, embeddedOnly);
+        if (embeddedOnly && fixture_.onServer())
+            QSKIP("the embedded file's functions");
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        db().setStoredQueryLimit(std::chrono::seconds(20));   // ends the case even when the budget does not
+        testing::resetResidentPeak();
+        {
+            const Db::StoredQueryScope limited(db());
+            try {
+                const platform::Rows rows = db().query(sql);
+                QFAIL(qPrintable(u"the query came back with %1 rows"_s.arg(rows.size())));
+            } catch (const DbError& e) {
+                QCOMPARE(e.number(), platform::errnum::queryTimeout);
+                QVERIFY2(e.description().contains(u"查询结果"_s) && e.description().contains(u"已停止"_s),
+                         qPrintable(e.description()));
+            }
+            QVERIFY2(testing::residentPeakMB() < 500, qPrintable(u"%1 MB"_s.arg(testing::residentPeakMB())));
+            QCOMPARE(db().scalar(u"SELECT 1"_s).toInt(), 1);
+        }
+        // Outside the scope a value longer than a stored query's is made again.
+        if (!fixture_.onServer())
+            QCOMPARE(db().scalar(u"SELECT length(randomblob(100000000))"_s).toLongLong(), 100000000);
+    }
+
+    // A stored query's rows pass up to the budget's count and no further.
+    void storedQueryRowsUpToTheBudget_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("at the budget") << 1000 << true;
+        QTest::newRow("one past it") << 1001 << false;
+    }
+    void storedQueryRowsUpToTheBudget()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, passes);
+        const auto usual = db().storedQueryBudget();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryBudget(usual); });
+        db().setStoredQueryBudget({1000, 0});
+        const QString counting = u"WITH c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < ?) SELECT x FROM c"_s;
+        const Db::StoredQueryScope limited(db());
+        if (passes) {
+            QCOMPARE(db().query(counting, {rows}).size(), rows);
+            return;
+        }
+        try {
+            db().query(counting, {rows});
+            QFAIL("the rows past the budget came back");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+            QVERIFY2(e.description().contains(u"1000 行"_s), qPrintable(e.description()));
+        }
     }
 
     void closedConnectionFailsAsAnError()

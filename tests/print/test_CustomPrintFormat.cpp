@@ -1,6 +1,7 @@
 #include "platform/AppError.h"
 #include "print/CustomPrintFormat.h"
 #include "print/CustomPrintSeed.h"
+#include "support/ResidentPeak.h"
 #include "support/TestDb.h"
 
 #include <QScopeGuard>
@@ -237,6 +238,40 @@ private slots:
         QTest::newRow("waitfor") << u"SELECT 1 WAITFOR DELAY '00:01'"_s << false;
         QTest::newRow("selected is no select") << u"SELECTED FROM t"_s << false;
         QTest::newRow("set after select") << u"SELECT 1 SET NOCOUNT ON"_s << false;
+        // The server ends a number where its digits end: a word glued to one
+        // begins a statement of its own.
+        QTest::newRow("delete glued to a number") << u"SELECT 1DELETE t"_s << false;
+        QTest::newRow("drop glued to a number") << u"SELECT 1DROP TABLE t"_s << false;
+        QTest::newRow("exec glued to a number") << u"SELECT 1EXEC('DELETE FROM 员工档案')"_s << false;
+        QTest::newRow("delete glued to a condition") << u"SELECT 工号 FROM 员工档案 WHERE 1=1DELETE t"_s << false;
+        QTest::newRow("delete glued to a decimal") << u"SELECT 1.5DELETE t"_s << false;
+        QTest::newRow("delete glued to a bare decimal") << u"SELECT .5DELETE t"_s << false;
+        QTest::newRow("delete glued to an exponent") << u"SELECT 1e+1DELETE t"_s << false;
+        QTest::newRow("delete glued to a bare exponent") << u"SELECT 1eDELETE t"_s << false;
+        QTest::newRow("delete glued to dollars") << u"SELECT $1DELETE t"_s << false;
+        QTest::newRow("delete glued to yuan") << u"SELECT ¥1DELETE t"_s << false;
+        QTest::newRow("delete after a dollar sign") << u"SELECT a$DELETE t"_s << false;
+        QTest::newRow("insert glued to 0x") << u"SELECT 0xINSERT t VALUES(1)"_s << false;
+        QTest::newRow("waitfor glued to hexadecimal") << u"SELECT 0x1FWAITFOR DELAY '0:0:9'"_s << false;
+        QTest::newRow("select glued to a number") << u"SELECT 1SELECT 2"_s << false;
+        QTest::newRow("from glued to a number") << u"SELECT 1FROM 员工档案"_s << true;
+        QTest::newRow("numbers of every form")
+            << u"SELECT 1.5e-3 AS a, .5E+2 AS b, 0x1F AS c, $1.25 AS d, ¥2 AS e FROM t WHERE x=1AND y=2"_s << true;
+        QTest::newRow("else glued to a number") << u"SELECT CASE WHEN a = 1 THEN 2ELSE 3 END FROM t"_s << true;
+        QTest::newRow("digits inside a name") << u"SELECT a1, 表2 FROM t3"_s << true;
+        // Table hints: only reading without locks.
+        QTest::newRow("two lock hints") << u"SELECT a FROM t WITH (TABLOCKX, HOLDLOCK)"_s << false;
+        QTest::newRow("exclusive row locks") << u"SELECT a FROM t WITH (XLOCK)"_s << false;
+        QTest::newRow("update locks") << u"SELECT a FROM t WITH (UPDLOCK)"_s << false;
+        QTest::newRow("no lock beside a lock") << u"SELECT a FROM t WITH (NOLOCK, TABLOCK)"_s << false;
+        QTest::newRow("lock hint without with") << u"SELECT a FROM t (TABLOCKX)"_s << false;
+        QTest::newRow("lock hint as a query option") << u"SELECT a FROM t OPTION (TABLE HINT(t, XLOCK))"_s << false;
+        QTest::newRow("index hint") << u"SELECT a FROM t WITH (INDEX(ix))"_s << false;
+        QTest::newRow("empty hint") << u"SELECT a FROM t WITH ()"_s << false;
+        QTest::newRow("read uncommitted") << u"SELECT a FROM t WITH (READUNCOMMITTED) WHERE a > 1"_s << true;
+        QTest::newRow("no lock on two tables")
+            << u"SELECT a FROM t WITH (NOLOCK) JOIN u WITH (NOLOCK, READUNCOMMITTED) ON u.a = t.a"_s << true;
+        QTest::newRow("no lock without with") << u"SELECT a FROM t (NOLOCK)"_s << true;
     }
     void storedQueryMustBeOneSelect()
     {
@@ -283,6 +318,28 @@ private slots:
         } catch (const platform::DbError& e) {
             QCOMPARE(e.number(), platform::errnum::queryTimeout);
         }
+    }
+
+    // A format's list query that would hand back rows for ever is stopped
+    // by the stored queries' budget, long before it fills the memory.
+    void endlessListEnds()
+    {
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        db().setStoredQueryLimit(std::chrono::seconds(20));   // ends the case even when the budget does not
+        CustomPrintFormat f;
+        f.格式名称 = u"无尽格式"_s;
+        f.LSql = u"WITH c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x AS 工号, x AS 序号, 'abcdefghij' AS 姓名 FROM c"_s
+            + (fixture_.onServer() ? u" OPTION (MAXRECURSION 0)"_s : QString());
+        testing::resetResidentPeak();
+        try {
+            CustomPrintFormats(db()).listRows(f, {});
+            QFAIL("the endless query came back");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+            QVERIFY2(e.description().contains(u"查询结果"_s), qPrintable(e.description()));
+        }
+        QVERIFY2(testing::residentPeakMB() < 500, qPrintable(u"%1 MB"_s.arg(testing::residentPeakMB())));
     }
 
     void conditionsAreBound_data()

@@ -1,6 +1,7 @@
 #include "evaluation/objective/CollectionService.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"
+#include "support/ResidentPeak.h"
 #include "support/TestDb.h"
 
 #include <QScopeGuard>
@@ -150,6 +151,46 @@ private slots:
         QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 报销单表"_s), before);
     }
 
+    // A statement glued to a number, or a table hint that locks, is refused
+    // before it is handed to either engine.
+    void gluedStatementsRefused_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("where");
+        const QString select = u"SELECT BH, MC, V FROM 测试来源"_s;
+        const QString glued[] = {u"1DELETE FROM 报销单表"_s, u"1DROP TABLE 报销单表"_s,
+                                 u"1EXEC('DELETE FROM 报销单表')"_s, u"1.5DELETE FROM 报销单表"_s,
+                                 u".5DELETE FROM 报销单表"_s, u"1e+1DELETE FROM 报销单表"_s,
+                                 u"$1DELETE FROM 报销单表"_s, u"¥1DELETE FROM 报销单表"_s,
+                                 u"0xINSERT 报销单表 (摘要) VALUES('x')"_s};
+        for (const bool server : {false, true}) {
+            const QString tag = server ? u", server"_s : u", embedded"_s;
+            for (const QString& g : glued)
+                QTest::newRow(qPrintable(g.section(u' ', 0, 0) + tag)) << server << select << u"WHERE 1=1"_s + g;
+            QTest::newRow(qPrintable(u"glued to the period"_s + tag))
+                << server << select << u"WHERE NY >= @参数1DELETE FROM 报销单表"_s;
+            QTest::newRow(qPrintable(u"lock hints"_s + tag))
+                << server << select + u" WITH (TABLOCKX, HOLDLOCK)"_s << u"WHERE 1=1"_s;
+            QTest::newRow(qPrintable(u"exclusive locks"_s + tag)) << server << select + u" WITH (XLOCK)"_s << QString();
+        }
+    }
+    void gluedStatementsRefused()
+    {
+        QFETCH(bool, server);
+        QFETCH(QString, select);
+        QFETCH(QString, where);
+        RawDefinition d = definition(u"Y-000001"_s, select, where);
+        d.参数数据格式 = u"YYYYMM"_s;
+        const platform::Dialect dialect(server ? platform::Engine::SqlServer : platform::Engine::Sqlite);
+        try {
+            const RawQuery q = CollectionService::rawQuery(dialect, d, u"2026/12/1"_s, u"2026/12/31"_s);
+            QFAIL(qPrintable(u"passed as: "_s + q.sql));
+        } catch (const platform::RuleError& e) {
+            QVERIFY2(e.description().contains(u"Y-000001"_s), qPrintable(e.description()));
+        }
+    }
+
     // A raw-data statement that would run for ever ends with the time-out's
     // message; nothing is collected.
     void endlessStatementEnds()
@@ -166,6 +207,27 @@ private slots:
         } catch (const platform::DbError& e) {
             QCOMPARE(e.number(), platform::errnum::queryTimeout);
         }
+    }
+
+    // A raw-data statement that would hand back rows for ever is stopped by
+    // the stored queries' budget, long before it fills the memory.
+    void endlessRowsEnd()
+    {
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        db().setStoredQueryLimit(std::chrono::seconds(20));   // ends the case even when the budget does not
+        CollectionService s(fixture_.session());
+        const RawDefinition d = definition(
+            u"Y-000001"_s, u"WITH c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x AS BH, 'abcdefghij' AS MC, x AS V FROM c"_s);
+        testing::resetResidentPeak();
+        try {
+            s.collect(item(u"[Y-000001]"_s), {d}, u"2026-12-01"_s, u"2026-12-31"_s);
+            QFAIL("the endless statement came back");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+            QVERIFY2(e.description().contains(u"查询结果"_s), qPrintable(e.description()));
+        }
+        QVERIFY2(testing::residentPeakMB() < 500, qPrintable(u"%1 MB"_s.arg(testing::residentPeakMB())));
     }
 
     void periodMustBeDates()
