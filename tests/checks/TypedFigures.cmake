@@ -11,8 +11,8 @@
 # - toDouble, toFloat, toInt, toUInt, toLong, toLongLong, toULongLong,
 #   toShort or toUShort called on a box's text, trimmed or not;
 # - toDouble or toFloat called on a grid's cell.
-# A whole number read from a grid's cell (a hidden key column the window
-# filled itself) is no typed figure and is not looked at.
+# A whole number read from a grid's cell is a key, which checks/grid_keys
+# keeps on the row itself; it is no typed figure and is not looked at here.
 #
 # The few places that may read a box another way are listed below, each with
 # the spelling it may use and why; anything else in their files is checked.
