@@ -32,6 +32,14 @@ namespace {
 const QString advanceSheet = u"预收考核统计"_s;
 const QString receiptSheet = u"实收考核统计"_s;
 
+// "实收": the fee, its total, then its four parts from earlier years on.
+enum class ReceiptCol { Fee, Total, FirstPart };
+constexpr int col(ReceiptCol c) { return int(c); }
+// "预收": the receipt month, the twelve charge months, later years, the
+// row's total and a hidden last column.
+enum class AdvanceCol { Month, FirstMonth, LaterYears = 13, Total = 14, Hidden = 15, Count = 16 };
+constexpr int col(AdvanceCol c) { return int(c); }
+
 // The grids' design headings, padded with the blanks that give each column
 // its width.
 const QString receiptFormat = u"^收费类别             |>合计                  |>以前年度             |>年初至当前月          |>当前次月至年末         |>以后年度            "_s;
@@ -130,13 +138,13 @@ frm考核统计::frm考核统计(shell::Session& session, QWidget* parent)
     // as its design heading; the last column is hidden.
     MSFlexGrid2_->setRows(16);
     MSFlexGrid2_->setFormatString(advanceFormat());
-    MSFlexGrid2_->setCols(16);
+    MSFlexGrid2_->setCols(col(AdvanceCol::Count));
     MSFlexGrid2_->setFixedRows(2);
     MSFlexGrid2_->setFixedCols(1);
-    MSFlexGrid2_->setColWidth(15, 0);
+    MSFlexGrid2_->setColWidth(col(AdvanceCol::Hidden), 0);
     MSFlexGrid2_->setMergeCells(1);
     MSFlexGrid2_->setMergeRow(0, true);
-    MSFlexGrid2_->setMergeCol(0, true);
+    MSFlexGrid2_->setMergeCol(col(AdvanceCol::Month), true);
 
     connect(Command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -172,17 +180,17 @@ void frm考核统计::Form_Load()
 
 void frm考核统计::设置预收表头(const QString& year)
 {
-    MSFlexGrid2_->setTextMatrix(0, 0, u"业户"_s);
-    MSFlexGrid2_->setTextMatrix(1, 0, u"业户"_s);
+    MSFlexGrid2_->setTextMatrix(0, col(AdvanceCol::Month), u"业户"_s);
+    MSFlexGrid2_->setTextMatrix(1, col(AdvanceCol::Month), u"业户"_s);
     for (int m = 1; m <= 12; ++m) {
         const QString month = year + QString::number(m).rightJustified(2, u'0');
-        MSFlexGrid2_->setTextMatrix(1, m, month);
-        MSFlexGrid2_->setTextMatrix(m + 2, 0, month);
+        MSFlexGrid2_->setTextMatrix(1, col(AdvanceCol::FirstMonth) + m - 1, month);
+        MSFlexGrid2_->setTextMatrix(m + 2, col(AdvanceCol::Month), month);
     }
-    MSFlexGrid2_->setTextMatrix(1, 13, texts::laterYears);
-    MSFlexGrid2_->setTextMatrix(1, 14, texts::total);
-    MSFlexGrid2_->setTextMatrix(2, 0, texts::earlierYears);
-    MSFlexGrid2_->setTextMatrix(15, 0, texts::total);
+    MSFlexGrid2_->setTextMatrix(1, col(AdvanceCol::LaterYears), texts::laterYears);
+    MSFlexGrid2_->setTextMatrix(1, col(AdvanceCol::Total), texts::total);
+    MSFlexGrid2_->setTextMatrix(2, col(AdvanceCol::Month), texts::earlierYears);
+    MSFlexGrid2_->setTextMatrix(15, col(AdvanceCol::Month), texts::total);
 }
 
 void frm考核统计::Text1_LostFocus()
@@ -259,11 +267,11 @@ void frm考核统计::预收统计(const QString& department, const QString& yea
     const AdvanceTable t = service_.advances(department, yearMonth, codes);
     for (int r = 0; r < AdvanceTable::rowCount; ++r) {
         for (int c = 0; c < AdvanceTable::columns; ++c)
-            MSFlexGrid2_->setTextMatrix(r + 2, c + 1, t.cellText(r, c));
-        MSFlexGrid2_->setTextMatrix(r + 2, 14, t.rowTotalText(r));
+            MSFlexGrid2_->setTextMatrix(r + 2, col(AdvanceCol::FirstMonth) + c, t.cellText(r, c));
+        MSFlexGrid2_->setTextMatrix(r + 2, col(AdvanceCol::Total), t.rowTotalText(r));
     }
     for (int c = 0; c <= AdvanceTable::columns; ++c)
-        MSFlexGrid2_->setTextMatrix(15, c + 1, t.columnTotalText(c));
+        MSFlexGrid2_->setTextMatrix(15, col(AdvanceCol::FirstMonth) + c, t.columnTotalText(c));
 }
 
 void frm考核统计::实收统计(const QString& department, const QString& yearMonth)
@@ -278,22 +286,22 @@ void frm考核统计::实收统计(const QString& department, const QString& yea
     MSFlexGrid1_->setRows(int(t.rows.size()) + 2);
     auto widen = [this](const QString& text) {
         const int width = MSFlexGrid1_->textWidth(text) + 90;
-        if (width > MSFlexGrid1_->colWidth(0))
-            MSFlexGrid1_->setColWidth(0, width);
+        if (width > MSFlexGrid1_->colWidth(col(ReceiptCol::Fee)))
+            MSFlexGrid1_->setColWidth(col(ReceiptCol::Fee), width);
     };
     int r = 1;
     for (const ReceiptRow& row : t.rows) {
-        MSFlexGrid1_->setTextMatrix(r, 0, row.name);
+        MSFlexGrid1_->setTextMatrix(r, col(ReceiptCol::Fee), row.name);
         widen(row.name);
-        MSFlexGrid1_->setTextMatrix(r, 1, row.totalText());
+        MSFlexGrid1_->setTextMatrix(r, col(ReceiptCol::Total), row.totalText());
         for (int i = 0; i < 4; ++i)
-            MSFlexGrid1_->setTextMatrix(r, i + 2, row.partText(i));
+            MSFlexGrid1_->setTextMatrix(r, col(ReceiptCol::FirstPart) + i, row.partText(i));
         ++r;
     }
-    MSFlexGrid1_->setTextMatrix(r, 0, texts::total);
+    MSFlexGrid1_->setTextMatrix(r, col(ReceiptCol::Fee), texts::total);
     widen(texts::total);
     for (int c = 0; c < 5; ++c)
-        MSFlexGrid1_->setTextMatrix(r, c + 1, t.totalText(c));
+        MSFlexGrid1_->setTextMatrix(r, col(ReceiptCol::Total) + c, t.totalText(c));
 }
 
 void frm考核统计::Command2_Click()

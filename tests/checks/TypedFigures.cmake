@@ -11,8 +11,8 @@
 # - toDouble, toFloat, toInt, toUInt, toLong, toLongLong, toULongLong,
 #   toShort or toUShort called on a box's text, trimmed or not;
 # - toDouble or toFloat called on a grid's cell.
-# A whole number read from a grid's cell (a hidden key column the window
-# filled itself) is no typed figure and is not looked at.
+# A whole number read from a grid's cell is a key, which checks/grid_keys
+# keeps on the row itself; it is no typed figure and is not looked at here.
 #
 # The few places that may read a box another way are listed below, each with
 # the spelling it may use and why; anything else in their files is checked.
@@ -30,7 +30,7 @@ set(allowed
     "documents/RouteEditor.cpp#^platform::rt::val\\(Text(1|12)@2@->text\\(\\)\\)$#a route step's order, a small whole number the route itself checks against its range"
     "documents/frmXZ文件草稿箱NewFormat.cpp#^Text9->text\\(\\)\\.toDouble\\($#a font size for the editor, used only when it reads as a positive number and never stored"
     "approvals/budget/frm预算调整单查询.cpp#^labID->text\\(\\)\\.toLongLong\\($#a hidden label holding the key of the request shown, which the window set itself"
-    "evaluation/results/frm考评结果排序.cpp#^platform::rt::val\\(MSFlexGrid1->textMatrix\\(row, 2\\)\\)$#scores the window lists from the database, compared to sort them"
+    "evaluation/results/frm考评结果排序.cpp#^platform::rt::val\\(MSFlexGrid1->textMatrix\\(row, col\\(RankCol::Score\\)\\)\\)$#scores the window lists from the database, compared to sort them"
     "evaluation/setup/Frm考评体系设置.cpp#^platform::rt::val\\(MS1->textMatrix\\(r, hubColSummary\\)\\)$#a flag column the window fills from the database, never typed")
 
 set(space "[ \t\r\n]*")

@@ -24,7 +24,13 @@ namespace evaluation::entry {
 
 namespace {
 
-constexpr int keyCol = 8;
+// The sheet lists (new and submitted); the hidden last column shows the
+// sheet's ID, which each row also carries as its key.
+enum class SummarySheetCol { Number, Code, Name, Nature, Period, Object, Summary, Action, Id, Count };
+constexpr int col(SummarySheetCol c) { return int(c); }
+// The summary editor's one column: an item's name, then its summary.
+enum class SummaryCol { Text, Count };
+constexpr int col(SummaryCol c) { return int(c); }
 
 QString labelName(int index) { return u"Label1(%1)"_s.arg(index); }
 
@@ -40,34 +46,36 @@ QLabel* label(QWidget* parent, int index, const QString& caption)
 
 const QList<int> listWidths{450, 1500, 2200, 1800, 2400, 2000, 1500, 700, 0};
 
-// The name column (2) takes what the list's width leaves it, and never less
+// The name column takes what the list's width leaves it, and never less
 // than its caption needs.
 void fitNameColumn(platform::FlexGrid* list)
 {
+    const int name = col(SummarySheetCol::Name);
     int others = 0;
-    for (int c = 0; c < list->cols() - 1; ++c)
-        if (c != 2)
+    for (int c = 0; c < col(SummarySheetCol::Id); ++c)
+        if (c != name)
             others += list->colWidth(c);
-    list->setColWidth(2, std::max(list->fittingWidth(0, 2), list->widthTwips() - others - 270));
+    list->setColWidth(name, std::max(list->fittingWidth(0, name), list->widthTwips() - others - 270));
 }
 
 void setUpList(platform::FlexGrid* grid, const QString& sixth)
 {
-    grid->setCols(9);
+    grid->setCols(col(SummarySheetCol::Count));
     grid->setRows(1);
     grid->setFixedRows(1);
     grid->setFixedCols(1);
     const QStringList heads{u"序"_s, u"考评表编号"_s, u"考评名称"_s, u"考评性质"_s, u"考评日期范围"_s,
                             u"考评对象"_s, sixth, u"操作"_s, QString()};
-    for (int c = 0; c < 9; ++c) {
+    for (int c = 0; c < grid->cols(); ++c) {
         grid->setTextMatrix(0, c, heads[c]);
         grid->setFixedAlignment(c, platform::gridAlign::centreCentre);
         grid->setColWidth(c, listWidths[c]);
-        if (c >= 1 && c <= 5)
+        if (c >= col(SummarySheetCol::Code) && c <= col(SummarySheetCol::Object))
             grid->setColAlignment(c, platform::gridAlign::leftCentre);
     }
-    grid->setColAlignment(7, platform::gridAlign::centreCentre);
-    grid->setColAlignment(6, sixth == u"操作"_s ? platform::gridAlign::centreCentre : platform::gridAlign::leftCentre);
+    grid->setColAlignment(col(SummarySheetCol::Action), platform::gridAlign::centreCentre);
+    grid->setColAlignment(col(SummarySheetCol::Summary),
+                          sixth == u"操作"_s ? platform::gridAlign::centreCentre : platform::gridAlign::leftCentre);
     grid->setSelectionMode(1);
 }
 
@@ -170,12 +178,12 @@ frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* p
 
     setUpList(MSFlexGrid1, u"操作"_s);
     setUpList(MSFlexGrid3, u"提交日期"_s);
-    MSFlexGrid2->setCols(1);
+    MSFlexGrid2->setCols(col(SummaryCol::Count));
     MSFlexGrid2->setRows(0);
     MSFlexGrid2->setFixedRows(0);
     MSFlexGrid2->setFixedCols(0);
-    MSFlexGrid2->setColAlignment(0, platform::gridAlign::leftCentre);
-    MSFlexGrid2->setColWidth(0, 9000);
+    MSFlexGrid2->setColAlignment(col(SummaryCol::Text), platform::gridAlign::leftCentre);
+    MSFlexGrid2->setColWidth(col(SummaryCol::Text), 9000);
     MSFlexGrid2->setSelectionMode(0);
     MSFlexGrid2->setWordWrap(true);
 
@@ -184,29 +192,30 @@ frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* p
     for (platform::FlexGrid* list : {MSFlexGrid1, MSFlexGrid3})
         connect(list, &platform::FlexGrid::resized, this, [list] { fitNameColumn(list); });
     connect(MSFlexGrid2, &platform::FlexGrid::resized, this, [this] {
-        MSFlexGrid2->setColWidth(0, std::max(450, MSFlexGrid2->widthTwips() - 290));
+        MSFlexGrid2->setColWidth(col(SummaryCol::Text), std::max(450, MSFlexGrid2->widthTwips() - 290));
         for (int r = 1; r < MSFlexGrid2->rows(); r += 2)
             fitSummaryRow(r);
         if (editRow_ >= 0)
-            Text1->setGeometry(MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(editRow_, 0)));
+            Text1->setGeometry(
+                MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(editRow_, col(SummaryCol::Text))));
     });
 
     // A sheet's action runs only from its own cell, clicked or given Enter;
     // moving through the list with the keys shows and acts on nothing.
-    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this](int row, int col) {
+    connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this](int row, int column) {
         if (MSFlexGrid1->rows() < 2 || row < 1)
             return;
-        if (col == 6)
+        if (column == col(SummarySheetCol::Summary))
             openSheet(MSFlexGrid1, row, true);
-        else if (col == 7)
-            提交(MSFlexGrid1->textMatrix(row, keyCol).toLongLong());
+        else if (column == col(SummarySheetCol::Action))
+            提交(MSFlexGrid1->rowKey(row).toLongLong());
     });
     connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this](int row, int) {
         if (MSFlexGrid1->rows() > 1 && row >= 1)
             openSheet(MSFlexGrid1, row, true);
     });
-    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this](int row, int col) {
-        if (MSFlexGrid3->rows() > 1 && row >= 1 && col == 7)
+    connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this](int row, int column) {
+        if (MSFlexGrid3->rows() > 1 && row >= 1 && column == col(SummarySheetCol::Action))
             openSheet(MSFlexGrid3, row, false);
     });
     connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this](int row, int) {
@@ -252,16 +261,17 @@ void frm考评小结输入::fillList(platform::FlexGrid* grid, const QList<Summa
                                 submitted ? u"查看"_s : u"提交"_s, QString::number(s.sheetId)};
         for (int c = 0; c < cells.size(); ++c)
             grid->setTextMatrix(r, c, cells[c]);
+        grid->setRowKey(r, s.sheetId);
         if (!submitted)
-            grid->setCellForeColor(r, 6, QColor(0, 0, 255));
-        grid->setCellForeColor(r, 7, QColor(0, 0, 255));
+            grid->setCellForeColor(r, col(SummarySheetCol::Summary), QColor(0, 0, 255));
+        grid->setCellForeColor(r, col(SummarySheetCol::Action), QColor(0, 0, 255));
         grid->setRow(r);
     }
     // The other columns are as wide as the design makes them, or as their
     // texts (a sheet's number, its nature, its period, the submission time),
     // which show whole; the name column has what is left.
-    for (int c = 0; c < grid->cols() - 1; ++c) {
-        if (c == 2)
+    for (int c = 0; c < col(SummarySheetCol::Id); ++c) {
+        if (c == col(SummarySheetCol::Name))
             continue;
         grid->setColWidth(c, listWidths[c]);
         for (int r = 0; r < grid->rows(); ++r)
@@ -287,10 +297,11 @@ void frm考评小结输入::已提交小结刷新()
 
 void frm考评小结输入::openSheet(platform::FlexGrid* grid, int row, bool editable)
 {
-    sheetTitle_->setText(grid->textMatrix(row, 2) + u" ("_s + grid->textMatrix(row, 3) + u')');
-    objectLabel_->setText(u"考评对象："_s + grid->textMatrix(row, 5));
+    sheetTitle_->setText(grid->textMatrix(row, col(SummarySheetCol::Name)) + u" ("_s
+                         + grid->textMatrix(row, col(SummarySheetCol::Nature)) + u')');
+    objectLabel_->setText(u"考评对象："_s + grid->textMatrix(row, col(SummarySheetCol::Object)));
     try {
-        小结显示(grid->textMatrix(row, keyCol).toLongLong(), editable);
+        小结显示(grid->rowKey(row).toLongLong(), editable);
         showPanel(Picture4);
     } catch (const platform::AppError& e) {
         errors_.show(e);
@@ -304,21 +315,19 @@ void frm考评小结输入::小结显示(qint64 sheetId, bool editable)
     editRow_ = -1;
     MSFlexGrid2->setRedraw(false);
     MSFlexGrid2->setRows(0);
-    rowLines_.clear();
     shownSheet_ = sheetId;
     shownEditable_ = editable;
     for (const SummaryItem& item : items) {
         int r = MSFlexGrid2->rows();
         MSFlexGrid2->setRows(r + 2);
-        MSFlexGrid2->setTextMatrix(r, 0, item.项目名称);
-        MSFlexGrid2->setCellForeColor(r, 0, QColor(0, 64, 64));
-        MSFlexGrid2->setCellFontBold(r, 0, true);
-        MSFlexGrid2->setCellBackColor(r, 0, QColor(255, 255, 0));
-        rowLines_ << 0;
+        MSFlexGrid2->setTextMatrix(r, col(SummaryCol::Text), item.项目名称);
+        MSFlexGrid2->setCellForeColor(r, col(SummaryCol::Text), QColor(0, 64, 64));
+        MSFlexGrid2->setCellFontBold(r, col(SummaryCol::Text), true);
+        MSFlexGrid2->setCellBackColor(r, col(SummaryCol::Text), QColor(255, 255, 0));
         ++r;
         MSFlexGrid2->setRowHeight(r, 900);
-        MSFlexGrid2->setTextMatrix(r, 0, item.小结);
-        rowLines_ << item.lineId;
+        MSFlexGrid2->setTextMatrix(r, col(SummaryCol::Text), item.小结);
+        MSFlexGrid2->setRowKey(r, item.lineId);
         fitSummaryRow(r);
     }
     MSFlexGrid2->setRedraw(true);
@@ -333,8 +342,8 @@ void frm考评小结输入::小结显示(qint64 sheetId, bool editable)
 void frm考评小结输入::fitSummaryRow(int row)
 {
     const int lineHeight = int(MSFlexGrid2->fontMetrics().height() * MSFlexGrid2->twipsPerPixelY());
-    const int width = std::max(1, MSFlexGrid2->colWidth(0));
-    const platform::FlexGrid::TextExtent extent = MSFlexGrid2->textExtent(row, 0, u"\r\n");
+    const int width = std::max(1, MSFlexGrid2->colWidth(col(SummaryCol::Text)));
+    const platform::FlexGrid::TextExtent extent = MSFlexGrid2->textExtent(row, col(SummaryCol::Text), u"\r\n");
     int n = 0;
     for (const int pieceWidth : extent.lineWidths) {
         const int w = pieceWidth + 90;
@@ -351,13 +360,13 @@ void frm考评小结输入::editorClicked(int r)
 {
     Text1->hide();
     editRow_ = -1;
-    if (!shownEditable_ || r < 0 || r >= rowLines_.size() || rowLines_[r] == 0)
+    if (!shownEditable_ || r < 0 || r >= MSFlexGrid2->rows() || MSFlexGrid2->rowKey(r).toLongLong() == 0)
         return;
     editRow_ = r;
     Text1->blockSignals(true);
-    Text1->setPlainText(QString(MSFlexGrid2->textMatrix(r, 0)).replace(u"\r\n"_s, u"\n"_s));
+    Text1->setPlainText(QString(MSFlexGrid2->textMatrix(r, col(SummaryCol::Text))).replace(u"\r\n"_s, u"\n"_s));
     Text1->blockSignals(false);
-    const QRect cell = MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(r, 0));
+    const QRect cell = MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(r, col(SummaryCol::Text)));
     Text1->setGeometry(cell);
     Text1->show();
     Text1->raise();
@@ -368,11 +377,11 @@ void frm考评小结输入::editorClicked(int r)
 void frm考评小结输入::editorTyped()
 {
     const int r = editRow_;
-    if (!Text1->isVisible() || r < 0 || r >= rowLines_.size() || rowLines_[r] == 0)
+    if (!Text1->isVisible() || r < 0 || r >= MSFlexGrid2->rows() || MSFlexGrid2->rowKey(r).toLongLong() == 0)
         return;
-    MSFlexGrid2->setTextMatrix(r, 0, Text1->toPlainText().replace(u'\n', u"\r\n"_s));
+    MSFlexGrid2->setTextMatrix(r, col(SummaryCol::Text), Text1->toPlainText().replace(u'\n', u"\r\n"_s));
     fitSummaryRow(r);
-    Text1->setGeometry(MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(r, 0)));
+    Text1->setGeometry(MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(r, col(SummaryCol::Text))));
 }
 
 bool frm考评小结输入::保存()
@@ -380,8 +389,8 @@ bool frm考评小结输入::保存()
     if (shownSheet_ == 0)
         return false;
     QList<SummaryText> texts;
-    for (int r = 1; r < rowLines_.size(); r += 2)
-        texts << SummaryText{rowLines_[r], MSFlexGrid2->textMatrix(r, 0)};
+    for (int r = 1; r < MSFlexGrid2->rows(); r += 2)
+        texts << SummaryText{MSFlexGrid2->rowKey(r).toLongLong(), MSFlexGrid2->textMatrix(r, col(SummaryCol::Text))};
     try {
         service_.save(shownSheet_, texts);
         return true;

@@ -45,7 +45,6 @@ private:
     SummaryService service_;
     qint64 shownSheet_ = 0;        // the sheet in the editor
     bool shownEditable_ = false;
-    QList<qint64> rowLines_;       // per editor row: the item line, 0 for a name row
     int editRow_ = -1;             // the editor row Text1 stands on, -1 when closed
 
     QStackedLayout* stack_ = nullptr;   // the three panels on one spot

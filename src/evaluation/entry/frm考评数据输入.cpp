@@ -28,10 +28,22 @@ namespace evaluation::entry {
 
 namespace {
 
-constexpr int scoreCols = 11;   // MS3: 6..10 hidden, 9 the line key
-constexpr int gradeCols = 15;   // MS2: 6..14 hidden, 13 the line key
-constexpr int scoreKeyCol = scoreCols - 2;
-constexpr int gradeKeyCol = gradeCols - 2;
+// The sheet list MS1; the hidden ID column shows the sheet's key, which each
+// row also carries.
+enum class ScoreSheetCol { Number, Name, Object, Period, ObjectCode, NameAgain, Id, Count };
+constexpr int col(ScoreSheetCol c) { return int(c); }
+// The columns the score grid MS3 and the grade grid MS2 share: column Entry
+// holds the score or the grade entered; from FirstHidden on they are hidden.
+enum class EntryCol { Number, Item, Standard, Summary, Entry, Remark, FirstHidden };
+constexpr int col(EntryCol c) { return int(c); }
+// The score grid's hidden columns (6 and 7 stay empty); each row also carries
+// its line's ID.
+enum class ScoreCol { FullMark = 8, Id = 9, ItemCode = 10, Count = 11 };
+constexpr int col(ScoreCol c) { return int(c); }
+// The grade grid's hidden columns (7 to 10 and 14 stay empty); each row also
+// carries its line's ID.
+enum class GradeCol { GradeScore = 6, Legend = 11, ItemCode = 12, Id = 13, Count = 15 };
+constexpr int col(GradeCol c) { return int(c); }
 
 void setUpItemGrid(platform::FlexGrid* grid, int cols, const QString& fifth)
 {
@@ -43,18 +55,18 @@ void setUpItemGrid(platform::FlexGrid* grid, int cols, const QString& fifth)
     for (int c = 0; c < cols; ++c) {
         grid->setTextMatrix(0, c, c < heads.size() ? heads[c] : QString());
         grid->setFixedAlignment(c, platform::gridAlign::centreCentre);
-        if (c >= 6)
+        if (c >= col(EntryCol::FirstHidden))
             grid->setColWidth(c, 0);
-        else if (c >= 1)
+        else if (c >= col(EntryCol::Item))
             grid->setColAlignment(c, platform::gridAlign::leftCentre);
     }
-    grid->setColAlignment(4, platform::gridAlign::centreCentre);
-    grid->setColWidth(0, 450);
-    grid->setColWidth(1, 1800);
-    grid->setColWidth(2, 2800);
-    grid->setColWidth(3, 3600);
-    grid->setColWidth(4, 900);
-    grid->setColWidth(5, 2400);
+    grid->setColAlignment(col(EntryCol::Entry), platform::gridAlign::centreCentre);
+    grid->setColWidth(col(EntryCol::Number), 450);
+    grid->setColWidth(col(EntryCol::Item), 1800);
+    grid->setColWidth(col(EntryCol::Standard), 2800);
+    grid->setColWidth(col(EntryCol::Summary), 3600);
+    grid->setColWidth(col(EntryCol::Entry), 900);
+    grid->setColWidth(col(EntryCol::Remark), 2400);
     grid->setSelectionMode(0);
 }
 
@@ -146,33 +158,38 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
                                         s_.clock());
     outer->addWidget(StatusBar1);
 
-    MS1->setCols(7);
+    MS1->setCols(col(ScoreSheetCol::Count));
     MS1->setRows(1);
     MS1->setFixedRows(1);
     MS1->setFixedCols(1);
     const QStringList heads{u"序"_s, u"考评名称"_s, u"考评对象"_s, u"考评日期范围"_s, u"考评对象编号"_s};
-    for (int c = 0; c < 7; ++c) {
+    for (int c = 0; c < MS1->cols(); ++c) {
         MS1->setTextMatrix(0, c, c < heads.size() ? heads[c] : QString());
         MS1->setFixedAlignment(c, platform::gridAlign::centreCentre);
-        if (c >= 5)
+        if (c >= col(ScoreSheetCol::NameAgain))
             MS1->setColWidth(c, 0);
-        else if (c >= 1)
+        else if (c >= col(ScoreSheetCol::Name))
             MS1->setColAlignment(c, platform::gridAlign::leftCentre);
     }
     MS1->setSelectionMode(1);
-    setUpItemGrid(MS3, scoreCols, u"分值"_s);
-    setUpItemGrid(MS2, gradeCols, u"等级"_s);
+    setUpItemGrid(MS3, col(ScoreCol::Count), u"分值"_s);
+    setUpItemGrid(MS2, col(GradeCol::Count), u"等级"_s);
     // The standard, summary and remark columns share the width the grid has
     // (3 : 2 : 2 of what the other columns leave), and their texts wrap; a
     // narrow grid leaves each column its caption, and scrolls.
     for (platform::FlexGrid* grid : {MS3, MS2}) {
         grid->setWordWrap(true);
         connect(grid, &platform::FlexGrid::resized, this, [this, grid] {
-            const int free = grid->widthTwips() - grid->colWidth(0) - grid->colWidth(1) - grid->colWidth(4) - 390;
+            const int free = grid->widthTwips() - grid->colWidth(col(EntryCol::Number))
+                             - grid->colWidth(col(EntryCol::Item)) - grid->colWidth(col(EntryCol::Entry)) - 390;
             const int summary = std::max(450, int(std::lrint(free / (4.0 / 3.0 + 1.0))));
-            grid->setColWidth(3, std::max(summary, grid->fittingWidth(0, 3)));
-            grid->setColWidth(2, std::max(int(std::lrint(summary * 2.0 / 3.0)), grid->fittingWidth(0, 2)));
-            grid->setColWidth(5, std::max(int(std::lrint(summary * 2.0 / 3.0)), grid->fittingWidth(0, 5)));
+            const int third = int(std::lrint(summary * 2.0 / 3.0));
+            const auto fit = [grid](EntryCol c, int width) {
+                grid->setColWidth(col(c), std::max(width, grid->fittingWidth(0, col(c))));
+            };
+            fit(EntryCol::Summary, summary);
+            fit(EntryCol::Standard, third);
+            fit(EntryCol::Remark, third);
             for (int r = 1; r < grid->rows(); ++r)
                 fitRow(grid, r);
         });
@@ -197,8 +214,10 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
         if (row != gradeRow_)
             gradeGridClicked(-1, -1);
     });
-    connect(MS3, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { scoreGridClicked(row, col); });
-    connect(MS2, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { gradeGridClicked(row, col); });
+    connect(MS3, &platform::FlexGrid::cellActivated, this,
+            [this](int row, int column) { scoreGridClicked(row, column); });
+    connect(MS2, &platform::FlexGrid::cellActivated, this,
+            [this](int row, int column) { gradeGridClicked(row, column); });
     for (platform::FlexGrid* g : {MS3, MS2}) {
         connect(g->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditors(); });
         connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditors(); });
@@ -208,11 +227,11 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
     platform::onEnterKey(Text1, [this] { scoreEntered(); });
     connect(Text4, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (scoreRow_ >= 1 && scoreRow_ < MS3->rows())
-            MS3->setTextMatrix(scoreRow_, 5, t);
+            MS3->setTextMatrix(scoreRow_, col(EntryCol::Remark), t);
     });
     connect(Text3, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (gradeRow_ >= 1 && gradeRow_ < MS2->rows())
-            MS2->setTextMatrix(gradeRow_, 5, t);
+            MS2->setTextMatrix(gradeRow_, col(EntryCol::Remark), t);
     });
     platform::onEnterKey(Text4, [this] { Text4->hide(); });
     platform::onEnterKey(Text3, [this] { Text3->hide(); });
@@ -261,7 +280,8 @@ void frm考评数据输入::考评对象列表刷新()
                                 s.考评对象编号, s.考评表名称, QString::number(s.sheetId)};
         for (int c = 0; c < cells.size(); ++c)
             MS1->setTextMatrix(r, c, cells[c]);
-        for (int c = 0; c <= 4; ++c)
+        MS1->setRowKey(r, s.sheetId);
+        for (int c = 0; c <= col(ScoreSheetCol::ObjectCode); ++c)
             MS1->widenColumnTo(r, c);
     }
     MS1->setRedraw(true);
@@ -295,7 +315,7 @@ void frm考评数据输入::fitRow(platform::FlexGrid* grid, int row)
     const int lineHeight = int(grid->fontMetrics().height() * grid->twipsPerPixelY());
     int lines = 1;
     int wrapped = 0;
-    for (int c = 1; c <= 5; ++c) {
+    for (int c = col(EntryCol::Item); c <= col(EntryCol::Remark); ++c) {
         const int width = std::max(1, grid->colWidth(c));
         const platform::FlexGrid::TextExtent extent = grid->textExtent(row, c, u"\r\n");
         int n = 0;
@@ -315,36 +335,38 @@ void frm考评数据输入::fitRow(platform::FlexGrid* grid, int row)
 void frm考评数据输入::loadSheet(int row)
 {
     hideEditors();
-    const qint64 sheet = MS1->textMatrix(row, 6).toLongLong();
+    const qint64 sheet = MS1->rowKey(row).toLongLong();
     try {
         const LoadedSheet loaded = service_.load(sheet);
         MS2->setRows(1);
         MS3->setRows(1);
         Text2->clear();   // never leave another sheet's opinion in the box
         currentSheet_ = sheet;
-        Label2->setText(MS1->textMatrix(row, 1) + u"  ["_s + MS1->textMatrix(row, 2) + u"] 考评日期范围："_s
-                        + MS1->textMatrix(row, 3));
+        Label2->setText(MS1->textMatrix(row, col(ScoreSheetCol::Name)) + u"  ["_s
+                        + MS1->textMatrix(row, col(ScoreSheetCol::Object)) + u"] 考评日期范围："_s
+                        + MS1->textMatrix(row, col(ScoreSheetCol::Period)));
         for (const ScoreItem& item : loaded.items) {
             platform::FlexGrid* g = item.graded ? MS2 : MS3;
             const int r = g->rows();
             g->setRows(r + 1);
-            g->setTextMatrix(r, 0, QString::number(r));
-            g->setTextMatrix(r, 1, item.项目名称);
-            g->setTextMatrix(r, 2, item.标准描述);
-            g->setTextMatrix(r, 3, item.小结);
-            g->setTextMatrix(r, 5, item.打分说明);
-            g->setCellFontBold(r, 4, true);
+            g->setTextMatrix(r, col(EntryCol::Number), QString::number(r));
+            g->setTextMatrix(r, col(EntryCol::Item), item.项目名称);
+            g->setTextMatrix(r, col(EntryCol::Standard), item.标准描述);
+            g->setTextMatrix(r, col(EntryCol::Summary), item.小结);
+            g->setTextMatrix(r, col(EntryCol::Remark), item.打分说明);
+            g->setCellFontBold(r, col(EntryCol::Entry), true);
+            g->setRowKey(r, item.lineId);
             if (item.graded) {
-                g->setTextMatrix(r, 4, item.等级);
-                g->setTextMatrix(r, 6, item.分值);
-                g->setTextMatrix(r, 11, item.legend);
-                g->setTextMatrix(r, 12, item.项目编号);
-                g->setTextMatrix(r, gradeKeyCol, QString::number(item.lineId));
+                g->setTextMatrix(r, col(EntryCol::Entry), item.等级);
+                g->setTextMatrix(r, col(GradeCol::GradeScore), item.分值);
+                g->setTextMatrix(r, col(GradeCol::Legend), item.legend);
+                g->setTextMatrix(r, col(GradeCol::ItemCode), item.项目编号);
+                g->setTextMatrix(r, col(GradeCol::Id), QString::number(item.lineId));
             } else {
-                g->setTextMatrix(r, 4, item.分值);
-                g->setTextMatrix(r, 8, item.满分值);
-                g->setTextMatrix(r, scoreKeyCol, QString::number(item.lineId));
-                g->setTextMatrix(r, 10, item.项目编号);
+                g->setTextMatrix(r, col(EntryCol::Entry), item.分值);
+                g->setTextMatrix(r, col(ScoreCol::FullMark), item.满分值);
+                g->setTextMatrix(r, col(ScoreCol::Id), QString::number(item.lineId));
+                g->setTextMatrix(r, col(ScoreCol::ItemCode), item.项目编号);
             }
             fitRow(g, r);
         }
@@ -368,7 +390,7 @@ void frm考评数据输入::placeOver(QWidget* editor, platform::FlexGrid* grid,
     editor->setFocus();
 }
 
-void frm考评数据输入::scoreGridClicked(int r, int col)
+void frm考评数据输入::scoreGridClicked(int r, int column)
 {
     Text1->hide();
     Text4->hide();
@@ -376,17 +398,17 @@ void frm考评数据输入::scoreGridClicked(int r, int col)
     if (MS3->rows() <= 1 || r < 1 || r >= MS3->rows())
         return;
     scoreRow_ = r;
-    if (col == 4) {
-        Text1->setText(MS3->textMatrix(r, 4));
-        placeOver(Text1, MS3, r, 4, true);
+    if (column == col(EntryCol::Entry)) {
+        Text1->setText(MS3->textMatrix(r, column));
+        placeOver(Text1, MS3, r, column, true);
         Text1->selectAll();
-    } else if (col == 5) {
-        Text4->setText(MS3->textMatrix(r, 5));
-        placeOver(Text4, MS3, r, 5, true);
+    } else if (column == col(EntryCol::Remark)) {
+        Text4->setText(MS3->textMatrix(r, column));
+        placeOver(Text4, MS3, r, column, true);
     }
 }
 
-void frm考评数据输入::gradeGridClicked(int r, int col)
+void frm考评数据输入::gradeGridClicked(int r, int column)
 {
     com1->hide();
     Text3->hide();
@@ -394,9 +416,9 @@ void frm考评数据输入::gradeGridClicked(int r, int col)
     if (MS2->rows() <= 1 || r < 1 || r >= MS2->rows())
         return;
     gradeRow_ = r;
-    if (col == 4) {
+    if (column == col(EntryCol::Entry)) {
         com1->clear();
-        const QStringList lines = MS2->textMatrix(r, 11).split(u"\r\n"_s, Qt::SkipEmptyParts);
+        const QStringList lines = MS2->textMatrix(r, col(GradeCol::Legend)).split(u"\r\n"_s, Qt::SkipEmptyParts);
         for (int i = 0; i < lines.size(); ++i) {
             const int mark = lines[i].indexOf(u'%');
             com1->addItem(mark < 0 ? lines[i] : lines[i].left(mark));
@@ -406,14 +428,14 @@ void frm考评数据输入::gradeGridClicked(int r, int col)
             else
                 GradeScores << score;
         }
-        const int chosen = com1->findText(MS2->textMatrix(r, 4));
+        const int chosen = com1->findText(MS2->textMatrix(r, column));
         com1->setCurrentIndex(chosen);
         if (chosen >= 0)
             gradePicked(chosen);
-        placeOver(com1, MS2, r, 4, false);
-    } else if (col == 5) {
-        Text3->setText(MS2->textMatrix(r, 5));
-        placeOver(Text3, MS2, r, 5, false);
+        placeOver(com1, MS2, r, column, false);
+    } else if (column == col(EntryCol::Remark)) {
+        Text3->setText(MS2->textMatrix(r, column));
+        placeOver(Text3, MS2, r, column, false);
     }
 }
 
@@ -422,9 +444,10 @@ void frm考评数据输入::gradePicked(int index)
     const int r = gradeRow_;
     if (index < 0 || r < 1 || r >= MS2->rows())
         return;
-    MS2->setTextMatrix(r, 4, com1->itemText(index));
-    MS2->setTextMatrix(r, 6, index < GradeScores.size() ? platform::rt::format(GradeScores[index]) : QString());
-    MS2->setCellFontBold(r, 4, true);
+    MS2->setTextMatrix(r, col(EntryCol::Entry), com1->itemText(index));
+    MS2->setTextMatrix(r, col(GradeCol::GradeScore),
+                       index < GradeScores.size() ? platform::rt::format(GradeScores[index]) : QString());
+    MS2->setCellFontBold(r, col(EntryCol::Entry), true);
     com1->hide();
 }
 
@@ -433,7 +456,7 @@ void frm考评数据输入::scoreEntered()
     const int r = scoreRow_;
     if (r < 1 || r >= MS3->rows())
         return;
-    switch (ScoreEntryService::checkScore(Text1->text(), MS3->textMatrix(r, 8))) {
+    switch (ScoreEntryService::checkScore(Text1->text(), MS3->textMatrix(r, col(ScoreCol::FullMark)))) {
     case ScoreCheck::NotNumeric:
         s_.messages().info(this, texts::notNumeric(), platform::programFileTitle());
         Text1->selectAll();
@@ -443,7 +466,7 @@ void frm考评数据输入::scoreEntered()
         s_.messages().plain(this, texts::aboveFullMark());
         return;
     case ScoreCheck::Ok:
-        MS3->setTextMatrix(r, 4, Text1->text().trimmed());
+        MS3->setTextMatrix(r, col(EntryCol::Entry), Text1->text().trimmed());
         Text1->hide();
         return;
     }
@@ -454,13 +477,14 @@ void frm考评数据输入::Command3_Click()
     ScoreSave save;
     save.sheetId = currentSheet_;
     for (int r = 1; r < MS2->rows(); ++r)
-        if (!MS2->textMatrix(r, 4).isEmpty())
-            save.grades << GradeEntry{MS2->textMatrix(r, gradeKeyCol).toLongLong(), MS2->textMatrix(r, 4),
-                                      MS2->textMatrix(r, 6), MS2->textMatrix(r, 5)};
+        if (!MS2->textMatrix(r, col(EntryCol::Entry)).isEmpty())
+            save.grades << GradeEntry{MS2->rowKey(r).toLongLong(), MS2->textMatrix(r, col(EntryCol::Entry)),
+                                      MS2->textMatrix(r, col(GradeCol::GradeScore)),
+                                      MS2->textMatrix(r, col(EntryCol::Remark))};
     for (int r = 1; r < MS3->rows(); ++r)
-        if (!MS3->textMatrix(r, 4).isEmpty())
-            save.scores << ScoreEntry{MS3->textMatrix(r, scoreKeyCol).toLongLong(), MS3->textMatrix(r, 4),
-                                      MS3->textMatrix(r, 5)};
+        if (!MS3->textMatrix(r, col(EntryCol::Entry)).isEmpty())
+            save.scores << ScoreEntry{MS3->rowKey(r).toLongLong(), MS3->textMatrix(r, col(EntryCol::Entry)),
+                                      MS3->textMatrix(r, col(EntryCol::Remark))};
     save.opinion = Text2->toPlainText().replace(u'\n', u"\r\n"_s);   // stored with CR LF line ends
     try {
         platform::WaitCursor wait;

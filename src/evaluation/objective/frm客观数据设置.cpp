@@ -39,6 +39,16 @@ struct SettingsBusyCursor {
 
 const QString kUnsaved = u"<自动>"_s;
 
+// The items grid; its hidden last column shows the item's ID, which each row
+// also carries as its key.
+enum class ItemCol { Number, Code, Name, ObjectType, Default, Precision, Shared, Department, Formula, Id, Count };
+constexpr int col(ItemCol c) { return int(c); }
+// The raw data grid; likewise with the definition's ID, once it is saved.
+enum class RawCol {
+    Number, Code, Name, Select, Group, Where, ObjectCode, ObjectName, Data, Default, Format, Id, Count
+};
+constexpr int col(RawCol c) { return int(c); }
+
 // A click in the formula box selects the token around the caret.
 class FormulaBoxClick : public QObject {
 public:
@@ -223,13 +233,13 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
         b->setEnabled(false);
 
     MSFlexGrid1->setRows(1);
-    MSFlexGrid1->setCols(10);
+    MSFlexGrid1->setCols(col(ItemCol::Count));
     MSFlexGrid1->setFixedRows(1);
     MSFlexGrid1->setFixedCols(0);
     const QStringList itemHeads{u"序"_s, u"客观数据编号"_s, u"客观数据名称"_s, u"对象类别"_s, u"默认数据"_s,
                                 u"数据精度"_s, u"共用数据"_s, u"负责采集部门"_s, u"运算公式"_s, QString()};
     MSFlexGrid2->setRows(1);
-    MSFlexGrid2->setCols(12);
+    MSFlexGrid2->setCols(col(RawCol::Count));
     MSFlexGrid2->setFixedRows(1);
     MSFlexGrid2->setFixedCols(0);
     const QStringList rawHeads{u"序"_s, u"编号"_s, u"名称"_s, u"Select语句"_s, u"Group语句"_s, u"Where语句"_s,
@@ -241,7 +251,7 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
         }
         grid->setColWidth(heads.size() - 1, 0);
     }
-    MSFlexGrid1->setColWidth(8, 3500);
+    MSFlexGrid1->setColWidth(col(ItemCol::Formula), 3500);
 
     connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { itemGridClicked(row); });
     connect(Command1, &QPushButton::clicked, this, [this] { startItem(); });
@@ -283,7 +293,7 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     connect(Text3, &QLineEdit::textEdited, this, [this] { writeEditedCell(Text3->text()); });
     // Enter in the cell editor moves on to the next cell.
     platform::onEnterKey(Text3, [this] {
-        if (editCol_ > 9) {
+        if (editCol_ >= col(RawCol::Format)) {
             Text3->hide();
             return;
         }
@@ -343,6 +353,7 @@ void frm客观数据设置::showItemRow(int row, const ObjectiveItem& item)
                             item.共用数据 ? u"是"_s : QString(), item.采集部门, item.运算公式, QString::number(item.id)};
     for (int c = 0; c < cells.size(); ++c)
         MSFlexGrid1->setTextMatrix(row, c, cells[c]);
+    MSFlexGrid1->setRowKey(row, item.id);
 }
 
 void frm客观数据设置::客观数据列表()
@@ -360,7 +371,7 @@ void frm客观数据设置::客观数据列表()
 void frm客观数据设置::itemGridClicked(int row)
 {
     Picture2->hide();
-    shownItem_ = MSFlexGrid1->textMatrix(row, 9).toLongLong();
+    shownItem_ = MSFlexGrid1->rowKey(row).toLongLong();
     const bool any = MSFlexGrid1->rows() > 1 && row >= 1;
     Command2->setEnabled(any);
     Command4->setEnabled(any);
@@ -402,7 +413,7 @@ void frm客观数据设置::startItem()
 int frm客观数据设置::itemRow(qint64 id) const
 {
     for (int r = 1; id != 0 && r < MSFlexGrid1->rows(); ++r) {
-        if (MSFlexGrid1->textMatrix(r, 9).toLongLong() == id)
+        if (MSFlexGrid1->rowKey(r).toLongLong() == id)
             return r;
     }
     return -1;
@@ -413,16 +424,16 @@ void frm客观数据设置::openItem()
     const int r = itemRow(shownItem_);
     if (r < 0)
         return;
-    Text1[0]->setText(MSFlexGrid1->textMatrix(r, 1));
+    Text1[0]->setText(MSFlexGrid1->textMatrix(r, col(ItemCol::Code)));
     // The number names the item being changed: it is never typed in.
     Text1[0]->setReadOnly(true);
-    Text1[1]->setText(MSFlexGrid1->textMatrix(r, 2));
-    Text1[2]->setText(MSFlexGrid1->textMatrix(r, 4));
-    Text1[5]->setText(MSFlexGrid1->textMatrix(r, 5));
-    Check1->setChecked(!MSFlexGrid1->textMatrix(r, 6).isEmpty());
-    Text1_3->setPlainText(MSFlexGrid1->textMatrix(r, 8));
-    Text1[4]->setText(MSFlexGrid1->textMatrix(r, 7));
-    Combo1->setCurrentIndex(Combo1->findText(MSFlexGrid1->textMatrix(r, 3)));
+    Text1[1]->setText(MSFlexGrid1->textMatrix(r, col(ItemCol::Name)));
+    Text1[2]->setText(MSFlexGrid1->textMatrix(r, col(ItemCol::Default)));
+    Text1[5]->setText(MSFlexGrid1->textMatrix(r, col(ItemCol::Precision)));
+    Check1->setChecked(!MSFlexGrid1->textMatrix(r, col(ItemCol::Shared)).isEmpty());
+    Text1_3->setPlainText(MSFlexGrid1->textMatrix(r, col(ItemCol::Formula)));
+    Text1[4]->setText(MSFlexGrid1->textMatrix(r, col(ItemCol::Department)));
+    Combo1->setCurrentIndex(Combo1->findText(MSFlexGrid1->textMatrix(r, col(ItemCol::ObjectType))));
     try {
         原始数据列表();
     } catch (const platform::AppError& e) {
@@ -484,8 +495,8 @@ void frm客观数据设置::修改客观数据()
     ObjectiveItem item = panelItem();
     service_.updateItem(item);
     const int row = itemRow(shownItem_);
-    if (row >= 1 && MSFlexGrid1->textMatrix(row, 1) == item.K编号) {
-        item.id = MSFlexGrid1->textMatrix(row, 9).toLongLong();
+    if (row >= 1 && MSFlexGrid1->textMatrix(row, col(ItemCol::Code)) == item.K编号) {
+        item.id = MSFlexGrid1->rowKey(row).toLongLong();
         showItemRow(row, item);
     }
 }
@@ -504,6 +515,7 @@ void frm客观数据设置::原始数据列表()
                                 QString::number(d.id)};
         for (int c = 0; c < cells.size(); ++c)
             MSFlexGrid2->setTextMatrix(row, c, cells[c]);
+        MSFlexGrid2->setRowKey(row, d.id);
     }
     rawRow_ = MSFlexGrid2->rows() - 1;
     MSFlexGrid2->setRedraw(true);
@@ -512,33 +524,33 @@ void frm客观数据设置::原始数据列表()
 RawDefinition frm客观数据设置::rowDefinition(int row) const
 {
     RawDefinition d;
-    d.id = MSFlexGrid2->textMatrix(row, 11).toLongLong();
-    d.Y编号 = MSFlexGrid2->textMatrix(row, 1);
-    d.Y名称 = MSFlexGrid2->textMatrix(row, 2);
-    d.Select语句 = MSFlexGrid2->textMatrix(row, 3);
-    d.Group语句 = MSFlexGrid2->textMatrix(row, 4);
-    d.Where语句 = MSFlexGrid2->textMatrix(row, 5);
-    d.对象编号字段 = MSFlexGrid2->textMatrix(row, 6);
-    d.对象名称字段 = MSFlexGrid2->textMatrix(row, 7);
-    d.数据字段 = MSFlexGrid2->textMatrix(row, 8);
-    d.默认值 = MSFlexGrid2->textMatrix(row, 9);
-    d.参数数据格式 = MSFlexGrid2->textMatrix(row, 10);
+    d.id = MSFlexGrid2->rowKey(row).toLongLong();
+    d.Y编号 = MSFlexGrid2->textMatrix(row, col(RawCol::Code));
+    d.Y名称 = MSFlexGrid2->textMatrix(row, col(RawCol::Name));
+    d.Select语句 = MSFlexGrid2->textMatrix(row, col(RawCol::Select));
+    d.Group语句 = MSFlexGrid2->textMatrix(row, col(RawCol::Group));
+    d.Where语句 = MSFlexGrid2->textMatrix(row, col(RawCol::Where));
+    d.对象编号字段 = MSFlexGrid2->textMatrix(row, col(RawCol::ObjectCode));
+    d.对象名称字段 = MSFlexGrid2->textMatrix(row, col(RawCol::ObjectName));
+    d.数据字段 = MSFlexGrid2->textMatrix(row, col(RawCol::Data));
+    d.默认值 = MSFlexGrid2->textMatrix(row, col(RawCol::Default));
+    d.参数数据格式 = MSFlexGrid2->textMatrix(row, col(RawCol::Format));
     d.K编号 = Text1[0]->text();
     return d;
 }
 
-QString frm客观数据设置::新增原始数据(int row)
+qint64 frm客观数据设置::新增原始数据(int row)
 {
     try {
         RawDefinition d = rowDefinition(row);
         service_.addDefinition(d);
-        MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
-        MSFlexGrid2->setTextMatrix(row, 1, d.Y编号);
-        return QString::number(d.id);
+        MSFlexGrid2->setTextMatrix(row, col(RawCol::Number), QString::number(row));
+        MSFlexGrid2->setTextMatrix(row, col(RawCol::Code), d.Y编号);
+        return d.id;
     } catch (const platform::AppError& e) {
         errors_.as(platform::ErrorLook(platform::ErrorForm::Piped, platform::programTitle()).followedBy(u"新增原始数据失败"_s))
             .show(e);
-        return {};
+        return 0;
     }
 }
 
@@ -560,7 +572,7 @@ bool frm客观数据设置::数据合法(int column)
         s_.messages().plain(this, problem);
         return false;
     }
-    if (column == 3)
+    if (column == col(RawCol::Select))
         字段列表(Text2->toPlainText());
     return true;
 }
@@ -581,38 +593,39 @@ void frm客观数据设置::writeEditedCell(const QString& text)
         MSFlexGrid2->setTextMatrix(editRow_, editCol_, text);
 }
 
-void frm客观数据设置::rawCellClicked(int row, int col)
+void frm客观数据设置::rawCellClicked(int row, int column)
 {
     hideRawEditors();
     if (row < 1 || row >= MSFlexGrid2->rows())
         return;
     rawRow_ = editRow_ = row;
-    editCol_ = col;
-    字段列表(MSFlexGrid2->textMatrix(row, 3));
-    if (col == 2 || col == 9) {
-        placeOverCell(Text3, row, col, false);
-        platform::limitToColumn(Text3, u"KG原始数据设置"_s, col == 2 ? u"Y名称"_s : u"默认值"_s);
-        Text3->setText(MSFlexGrid2->textMatrix(row, col));
+    editCol_ = column;
+    字段列表(MSFlexGrid2->textMatrix(row, col(RawCol::Select)));
+    if (column == col(RawCol::Name) || column == col(RawCol::Default)) {
+        placeOverCell(Text3, row, column, false);
+        platform::limitToColumn(Text3, u"KG原始数据设置"_s,
+                                column == col(RawCol::Name) ? u"Y名称"_s : u"默认值"_s);
+        Text3->setText(MSFlexGrid2->textMatrix(row, column));
         Text3->show();
         Text3->raise();
         Text3->selectAll();
         Text3->setFocus();
-    } else if (col >= 3 && col <= 5) {
+    } else if (column >= col(RawCol::Select) && column <= col(RawCol::Where)) {
         static const QStringList captions{u"Select语句"_s, u"Group语句"_s, u"Where语句"_s};
-        Label1_12->setText(captions[col - 3]);
-        platform::limitToColumn(Text2, u"KG原始数据设置"_s, captions[col - 3]);
-        Text2->setPlainText(MSFlexGrid2->textMatrix(row, col));
+        Label1_12->setText(captions[column - col(RawCol::Select)]);
+        platform::limitToColumn(Text2, u"KG原始数据设置"_s, captions[column - col(RawCol::Select)]);
+        Text2->setPlainText(MSFlexGrid2->textMatrix(row, column));
         Picture5->move(qMax(0, (Picture4->width() - Picture5->width()) / 2), 20);
         Picture5->show();
         Picture5->raise();
         Text2->setFocus();
-    } else if (col >= 6 && col <= 10) {
-        QListWidget* list = col == 10 ? List2 : List1;
-        const QList<QListWidgetItem*> match = list->findItems(MSFlexGrid2->textMatrix(row, col), Qt::MatchExactly);
+    } else if (column >= col(RawCol::ObjectCode) && column <= col(RawCol::Format)) {
+        QListWidget* list = column == col(RawCol::Format) ? List2 : List1;
+        const QList<QListWidgetItem*> match = list->findItems(MSFlexGrid2->textMatrix(row, column), Qt::MatchExactly);
         list->setCurrentItem(nullptr);
-        if (!MSFlexGrid2->textMatrix(row, col).isEmpty() && !match.isEmpty())
+        if (!MSFlexGrid2->textMatrix(row, column).isEmpty() && !match.isEmpty())
             list->setCurrentItem(match.first());
-        placeOverCell(Command15, row, col, true);
+        placeOverCell(Command15, row, column, true);
         Command15->setEnabled(true);
         Command15->show();
         Command15->raise();
@@ -622,7 +635,7 @@ void frm客观数据设置::rawCellClicked(int row, int col)
 
 void frm客观数据设置::dropDown()
 {
-    QListWidget* list = editCol_ > 9 ? List2 : List1;
+    QListWidget* list = editCol_ >= col(RawCol::Format) ? List2 : List1;
     const QPoint below = Command15->mapTo(Picture4, QPoint(Command15->width(), Command15->height()));
     list->move(below.x() - list->width(), below.y());
     list->setVisible(!list->isVisible());
@@ -634,13 +647,13 @@ void frm客观数据设置::dropDown()
 void frm客观数据设置::newRawRow()
 {
     const int rows = MSFlexGrid2->rows();
-    if (rows < 2 || !MSFlexGrid2->textMatrix(rows - 1, 11).isEmpty())
+    if (rows < 2 || MSFlexGrid2->rowKey(rows - 1).isValid())
         MSFlexGrid2->setRows(rows + 1);
     const int row = MSFlexGrid2->rows() - 1;
     MSFlexGrid2->setRow(row);
-    MSFlexGrid2->setTextMatrix(row, 1, kUnsaved);
-    MSFlexGrid2->setCol(2);
-    rawCellClicked(row, 2);
+    MSFlexGrid2->setTextMatrix(row, col(RawCol::Code), kUnsaved);
+    MSFlexGrid2->setCol(col(RawCol::Name));
+    rawCellClicked(row, col(RawCol::Name));
 }
 
 void frm客观数据设置::saveRawRows()
@@ -648,10 +661,14 @@ void frm客观数据设置::saveRawRows()
     SettingsBusyCursor busy;
     try {
         for (int i = 1; i < MSFlexGrid2->rows(); ++i) {
-            if (!MSFlexGrid2->textMatrix(i, 11).isEmpty())
+            if (MSFlexGrid2->rowKey(i).isValid()) {
                 保存原始数据(i);
-            else if (!MSFlexGrid2->textMatrix(i, 2).isEmpty())
-                MSFlexGrid2->setTextMatrix(i, 11, 新增原始数据(i));
+            } else if (!MSFlexGrid2->textMatrix(i, col(RawCol::Name)).isEmpty()) {
+                if (const qint64 id = 新增原始数据(i)) {
+                    MSFlexGrid2->setTextMatrix(i, col(RawCol::Id), QString::number(id));
+                    MSFlexGrid2->setRowKey(i, id);
+                }
+            }
         }
         Command11->setEnabled(true);
     } catch (const platform::AppError& e) {
@@ -664,15 +681,16 @@ void frm客观数据设置::deleteRawRow()
     const int row = rawRow_;
     if (row < 1 || row >= MSFlexGrid2->rows())
         return;
-    const QString number = MSFlexGrid2->textMatrix(row, 1);
+    const QString number = MSFlexGrid2->textMatrix(row, col(RawCol::Code));
     if (number != kUnsaved) {
         const platform::Answer answer = s_.messages().show(
-            this, {u"确认要删除 "_s + number + u' ' + MSFlexGrid2->textMatrix(row, 2) + u" 原始数据设置？"_s,
+            this, {u"确认要删除 "_s + number + u' ' + MSFlexGrid2->textMatrix(row, col(RawCol::Name))
+                       + u" 原始数据设置？"_s,
                    platform::Icon::None, platform::Buttons::YesNo, {}});
         if (answer != platform::Answer::Yes)
             return;
         try {
-            service_.deleteDefinition(MSFlexGrid2->textMatrix(row, 11).toLongLong());
+            service_.deleteDefinition(MSFlexGrid2->rowKey(row).toLongLong());
         } catch (const platform::AppError& e) {
             errors_.show(e);
             return;
@@ -688,7 +706,7 @@ void frm客观数据设置::deleteRawRow()
     }
     MSFlexGrid2->removeItem(row);
     for (int i = row; i < MSFlexGrid2->rows(); ++i)
-        MSFlexGrid2->setTextMatrix(i, 0, QString::number(i));
+        MSFlexGrid2->setTextMatrix(i, col(RawCol::Number), QString::number(i));
     // The row now in its place is the one shown, and the one a next delete takes.
     rawRow_ = qMin(row, MSFlexGrid2->rows() - 1);
     MSFlexGrid2->setRow(rawRow_);
@@ -698,7 +716,8 @@ void frm客观数据设置::openFormulaEditor()
 {
     List3->clear();
     for (int i = 1; i < MSFlexGrid2->rows(); ++i)
-        List3->addItem(MSFlexGrid2->textMatrix(i, 1) + u' ' + MSFlexGrid2->textMatrix(i, 2));
+        List3->addItem(MSFlexGrid2->textMatrix(i, col(RawCol::Code)) + u' '
+                       + MSFlexGrid2->textMatrix(i, col(RawCol::Name)));
     Text4->setPlainText(Text1_3->toPlainText());
     Picture6->move(qMax(0, (Picture2->width() - Picture6->width()) / 2), 60);
     Picture6->show();

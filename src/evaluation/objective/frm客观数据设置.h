@@ -35,7 +35,7 @@ public:
     void 新增客观数据();
     void 修改客观数据();
     void 原始数据列表();
-    QString 新增原始数据(int row);
+    qint64 新增原始数据(int row);   // the new ID, 0 when it was refused
     void 保存原始数据(int row);
     void 字段列表(const QString& statement);
     bool 数据合法(int column);
@@ -53,7 +53,7 @@ private:
     void openItem();
     void saveItem();
     void hideRawEditors();
-    void rawCellClicked(int row, int col);
+    void rawCellClicked(int row, int column);
     void writeEditedCell(const QString& text);
     void placeOverCell(QWidget* w, int row, int col, bool rightEdge);
     void dropDown();

@@ -24,6 +24,15 @@ namespace evaluation::objective {
 
 namespace {
 
+// The object grid: the row number, the object, one column per raw datum of
+// the chosen item, and the objective figure last.
+enum class CollectedCol { Number, Code, Name, FirstRaw };
+constexpr int col(CollectedCol c) { return int(c); }
+// The record list; the hidden last column shows the record's ID. Each row
+// carries the record's number, which opens it, as its key.
+enum class RecordCol { Number, RecordNumber, Period, Date, Id, Count };
+constexpr int col(RecordCol c) { return int(c); }
+
 struct BusyCursor {
     BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
@@ -89,30 +98,30 @@ frm客观数据采集::frm客观数据采集(shell::Session& session, QWidget* p
     outer->addLayout(bar);
 
     MSFlexGrid1->setRows(1);
-    MSFlexGrid1->setCols(3);
+    MSFlexGrid1->setCols(col(CollectedCol::FirstRaw));
     MSFlexGrid1->setFixedRows(1);
     MSFlexGrid1->setFixedCols(0);
     const QStringList heads{u"序"_s, u"对象编号"_s, u"对象名称"_s};
-    for (int c = 0; c < 3; ++c) {
+    for (int c = 0; c < col(CollectedCol::FirstRaw); ++c) {
         MSFlexGrid1->setTextMatrix(0, c, heads[c]);
         MSFlexGrid1->setFixedAlignment(c, platform::gridAlign::centreCentre);
     }
     MSFlexGrid1->setRowHeight(0, 630);
 
     MSFlexGrid2->setRows(1);
-    MSFlexGrid2->setCols(5);
+    MSFlexGrid2->setCols(col(RecordCol::Count));
     MSFlexGrid2->setFixedRows(1);
     MSFlexGrid2->setFixedCols(0);
     const QStringList recordHeads{u"序"_s, u"记录编号"_s, u"采集时段"_s, u"采集日期"_s, QString()};
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < col(RecordCol::Count); ++c) {
         MSFlexGrid2->setTextMatrix(0, c, recordHeads[c]);
-        if (c >= 1 && c <= 3)
+        if (c >= col(RecordCol::RecordNumber) && c <= col(RecordCol::Date))
             MSFlexGrid2->setColAlignment(c, platform::gridAlign::leftCentre);
     }
-    MSFlexGrid2->setColWidth(1, 1500);
-    MSFlexGrid2->setColWidth(2, 3000);
-    MSFlexGrid2->setColWidth(3, 2200);
-    MSFlexGrid2->setColWidth(4, 0);
+    MSFlexGrid2->setColWidth(col(RecordCol::RecordNumber), 1500);
+    MSFlexGrid2->setColWidth(col(RecordCol::Period), 3000);
+    MSFlexGrid2->setColWidth(col(RecordCol::Date), 2200);
+    MSFlexGrid2->setColWidth(col(RecordCol::Id), 0);
 
     const QString today = platform::rt::format(s_.clock().today(), platform::rt::forms::shortDate);
     Text1->setText(today);
@@ -130,7 +139,7 @@ frm客观数据采集::frm客观数据采集(shell::Session& session, QWidget* p
     connect(MSFlexGrid2, &platform::FlexGrid::doubleClicked, this, [this](int row, int) {
         if (MSFlexGrid2->rows() < 2 || row < 1)
             return;
-        显示客观数据记录(MSFlexGrid2->textMatrix(row, 1));
+        显示客观数据记录(MSFlexGrid2->rowKey(row).toString());
         Command2->setEnabled(false);
         collected_.reset();
         Picture2->hide();
@@ -176,18 +185,18 @@ void frm客观数据采集::itemChosen()
         definitions_.clear();
     }
     MSFlexGrid1->setRows(1);
-    MSFlexGrid1->setCols(3);
-    int col = 3;
-    MSFlexGrid1->setCols(3 + int(definitions_.size()) + 1);
+    MSFlexGrid1->setCols(col(CollectedCol::FirstRaw));
+    int c = col(CollectedCol::FirstRaw);
+    MSFlexGrid1->setCols(col(CollectedCol::FirstRaw) + int(definitions_.size()) + 1);
     for (const RawDefinition& d : definitions_) {
-        MSFlexGrid1->setTextMatrix(0, col, d.Y编号 + u" "_s + d.Y名称);
-        MSFlexGrid1->setFixedAlignment(col, platform::gridAlign::centreCentre);
-        MSFlexGrid1->setColWidth(col, 2000);
-        ++col;
+        MSFlexGrid1->setTextMatrix(0, c, d.Y编号 + u" "_s + d.Y名称);
+        MSFlexGrid1->setFixedAlignment(c, platform::gridAlign::centreCentre);
+        MSFlexGrid1->setColWidth(c, 2000);
+        ++c;
     }
-    MSFlexGrid1->setTextMatrix(0, col, u"客观数据"_s);
-    MSFlexGrid1->setFixedAlignment(col, platform::gridAlign::centreCentre);
-    MSFlexGrid1->setColWidth(col, 2000);
+    MSFlexGrid1->setTextMatrix(0, c, u"客观数据"_s);
+    MSFlexGrid1->setFixedAlignment(c, platform::gridAlign::centreCentre);
+    MSFlexGrid1->setColWidth(c, 2000);
     客观数据记录列表();
 }
 
@@ -199,11 +208,11 @@ void frm客观数据采集::showCollectionRows(const QList<ObjectRow>& rows)
     for (const ObjectRow& o : rows) {
         const int r = MSFlexGrid1->rows();
         MSFlexGrid1->setRows(r + 1);
-        MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
-        MSFlexGrid1->setTextMatrix(r, 1, o.对象编号);
-        MSFlexGrid1->setTextMatrix(r, 2, o.对象名称);
-        for (int k = 0; k < o.raw.size() && 3 + k < last; ++k)
-            MSFlexGrid1->setTextMatrix(r, 3 + k, o.raw[k]);
+        MSFlexGrid1->setTextMatrix(r, col(CollectedCol::Number), QString::number(r));
+        MSFlexGrid1->setTextMatrix(r, col(CollectedCol::Code), o.对象编号);
+        MSFlexGrid1->setTextMatrix(r, col(CollectedCol::Name), o.对象名称);
+        for (int k = 0; k < o.raw.size() && col(CollectedCol::FirstRaw) + k < last; ++k)
+            MSFlexGrid1->setTextMatrix(r, col(CollectedCol::FirstRaw) + k, o.raw[k]);
         MSFlexGrid1->setTextMatrix(r, last, o.客观数据);
     }
     MSFlexGrid1->setRedraw(true);
@@ -258,12 +267,15 @@ void frm客观数据采集::客观数据记录列表()
     for (const CollectionRecord& r : records) {
         const int row = MSFlexGrid2->rows();
         MSFlexGrid2->setRows(row + 1);
-        MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
-        MSFlexGrid2->setTextMatrix(row, 1, r.客观数据记录编号);
-        MSFlexGrid2->setTextMatrix(row, 2, platform::rt::format(r.考评开始日期, platform::rt::forms::shortDate) + u" - "_s
-                                               + platform::rt::format(r.考评结束日期, platform::rt::forms::shortDate));
-        MSFlexGrid2->setTextMatrix(row, 3, platform::rt::format(r.采集日期, platform::rt::forms::generalDate));
-        MSFlexGrid2->setTextMatrix(row, 4, QString::number(r.id));
+        MSFlexGrid2->setTextMatrix(row, col(RecordCol::Number), QString::number(row));
+        MSFlexGrid2->setTextMatrix(row, col(RecordCol::RecordNumber), r.客观数据记录编号);
+        MSFlexGrid2->setTextMatrix(row, col(RecordCol::Period),
+                                   platform::rt::format(r.考评开始日期, platform::rt::forms::shortDate) + u" - "_s
+                                       + platform::rt::format(r.考评结束日期, platform::rt::forms::shortDate));
+        MSFlexGrid2->setTextMatrix(row, col(RecordCol::Date),
+                                   platform::rt::format(r.采集日期, platform::rt::forms::generalDate));
+        MSFlexGrid2->setTextMatrix(row, col(RecordCol::Id), QString::number(r.id));
+        MSFlexGrid2->setRowKey(row, r.客观数据记录编号);
     }
 }
 

@@ -22,6 +22,16 @@ using namespace Qt::StringLiterals;
 
 namespace evaluation::results {
 
+namespace {
+// The statistics grid MS1: the row number, the object, then one column per
+// item, the object's total and its sheet's score.
+enum class StatCol { Number, Object, FirstItem };
+constexpr int col(StatCol c) { return int(c); }
+// The below-average grid MSFlexGrid1.
+enum class BelowCol { Number, Object, Score, Rank };
+constexpr int col(BelowCol c) { return int(c); }
+} // namespace
+
 frm考评平均分统计::frm考评平均分统计(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session),
       errors_(session.messages(), this, platform::ErrorForm::Description),
@@ -134,7 +144,7 @@ void frm考评平均分统计::showStatistics(const Statistics& st)
     MS1->setMergeCells(5);   // the two heading rows merge; the objects' cells stay their own
     MS1->setMergeRow(0, true);
     const QStringList fixedHeads{u"序 "_s, u"考评对象"_s + QString(38, u' ')};
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < col(StatCol::FirstItem); ++c) {
         MS1->setTextMatrix(0, c, fixedHeads[c]);
         MS1->setTextMatrix(1, c, fixedHeads[c]);
         MS1->setCaptionColWidth(c, fixedHeads[c], 180);
@@ -142,13 +152,13 @@ void frm考评平均分统计::showStatistics(const Statistics& st)
     }
     const QString itemHead = u"项目名称"_s + QString(4, u' ');
     for (int i = 0; i < n; ++i) {
-        MS1->setTextMatrix(0, 2 + i, itemHead);
-        MS1->setTextMatrix(1, 2 + i, st.items[i]);
-        MS1->setCaptionColWidth(2 + i, itemHead, 180);
-        MS1->setMergeCol(2 + i, false);
+        MS1->setTextMatrix(0, col(StatCol::FirstItem) + i, itemHead);
+        MS1->setTextMatrix(1, col(StatCol::FirstItem) + i, st.items[i]);
+        MS1->setCaptionColWidth(col(StatCol::FirstItem) + i, itemHead, 180);
+        MS1->setMergeCol(col(StatCol::FirstItem) + i, false);
     }
     for (const QString& last : {u"项目平均分"_s, u"考评得分"_s}) {
-        const int c = last == u"项目平均分"_s ? n + 2 : n + 3;
+        const int c = col(StatCol::FirstItem) + n + (last == u"项目平均分"_s ? 0 : 1);
         MS1->setTextMatrix(0, c, last);
         MS1->setTextMatrix(1, c, last);
         MS1->setMergeCol(c, true);
@@ -170,29 +180,29 @@ void frm考评平均分统计::showStatistics(const Statistics& st)
     for (const StatRow& row : st.rows) {
         const int r = MS1->rows();
         MS1->setRows(r + 1);
-        MS1->setTextMatrix(r, 0, QString::number(++number));
-        MS1->setTextMatrix(r, 1, row.object);
+        MS1->setTextMatrix(r, col(StatCol::Number), QString::number(++number));
+        MS1->setTextMatrix(r, col(StatCol::Object), row.object);
         for (int i = 0; i < n; ++i)
-            MS1->setTextMatrix(r, 2 + i, row.cells[i]);
-        MS1->setTextMatrix(r, n + 2, row.total);
-        MS1->setTextMatrix(r, n + 3, row.scoreText);
-        MS1->widenColumnTo(r, 1);
+            MS1->setTextMatrix(r, col(StatCol::FirstItem) + i, row.cells[i]);
+        MS1->setTextMatrix(r, col(StatCol::FirstItem) + n, row.total);
+        MS1->setTextMatrix(r, col(StatCol::FirstItem) + n + 1, row.scoreText);
+        MS1->widenColumnTo(r, col(StatCol::Object));
     }
     // The row numbers, "总计"'s included, fit their column, on screen and on
     // paper; where they fit, the printout keeps the heading's design width.
     const int numberWidth = MS1->textWidth(QString::number(number + 1)) + 180;
-    if (const int designed = MS1->printedWidth(0); numberWidth > designed) {
-        MS1->setColWidth(0, std::max(MS1->colWidth(0), numberWidth));
-        MS1->setPrintedWidth(0, numberWidth);
+    if (const int designed = MS1->printedWidth(col(StatCol::Number)); numberWidth > designed) {
+        MS1->setColWidth(col(StatCol::Number), std::max(MS1->colWidth(col(StatCol::Number)), numberWidth));
+        MS1->setPrintedWidth(col(StatCol::Number), numberWidth);
     }
-    MS1->setColAlignment(1, platform::gridAlign::leftBottom);
+    MS1->setColAlignment(col(StatCol::Object), platform::gridAlign::leftBottom);
     if (!st.rows.isEmpty()) {
         const int r = MS1->rows();
         MS1->setRows(r + 1);
-        MS1->setTextMatrix(r, 0, QString::number(number + 1));
-        MS1->setTextMatrix(r, 1, u"总计"_s);
+        MS1->setTextMatrix(r, col(StatCol::Number), QString::number(number + 1));
+        MS1->setTextMatrix(r, col(StatCol::Object), u"总计"_s);
         for (int c = 0; c < st.means.size(); ++c)
-            MS1->setTextMatrix(r, 2 + c, st.means[c]);
+            MS1->setTextMatrix(r, col(StatCol::FirstItem) + c, st.means[c]);
     }
     MS1->setRedraw(true);
 
@@ -202,9 +212,9 @@ void frm考评平均分统计::showStatistics(const Statistics& st)
         const int r = MSFlexGrid1->rows();
         MSFlexGrid1->setRows(r + 1);
         const QStringList cells{QString::number(r), b.object, b.scoreText, b.rank};
-        for (int c = 0; c < 4; ++c) {
+        for (int c = col(BelowCol::Number); c <= col(BelowCol::Rank); ++c) {
             MSFlexGrid1->setTextMatrix(r, c, cells[c]);
-            if (c >= 1)
+            if (c >= col(BelowCol::Object))
                 MSFlexGrid1->widenColumnTo(r, c);
         }
     }

@@ -25,6 +25,12 @@ using namespace Qt::StringLiterals;
 
 namespace evaluation::results {
 
+namespace {
+// The opinions grid: row number, the system, the department and its opinion.
+enum class SystemOpinionCol { Number, System, Department, Opinion, Count };
+constexpr int col(SystemOpinionCol c) { return int(c); }
+} // namespace
+
 frm考评意见::frm考评意见(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session),
       errors_(session.messages(), this, platform::ErrorForm::Description),
@@ -63,15 +69,15 @@ frm考评意见::frm考评意见(shell::Session& session, QWidget* parent)
 
     MSFlexGrid1->setFormatString(u"<序|<体系名称       |<部门                |<意见                             "_s);
     MSFlexGrid1->setRows(2);
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < col(SystemOpinionCol::Count); ++c)
         MSFlexGrid1->setFixedAlignment(c, platform::gridAlign::centreCentre);
     // The opinion column takes the grid's free width, and opinions wrap in it.
     MSFlexGrid1->setWordWrap(true);
     connect(MSFlexGrid1, &platform::FlexGrid::resized, this, [this] {
         int left = 0;
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < col(SystemOpinionCol::Opinion); ++c)
             left += MSFlexGrid1->colWidth(c);
-        MSFlexGrid1->setColWidth(3, std::max(450, MSFlexGrid1->widthTwips() - left - 400));
+        MSFlexGrid1->setColWidth(col(SystemOpinionCol::Opinion), std::max(450, MSFlexGrid1->widthTwips() - left - 400));
         for (int r = 1; r < MSFlexGrid1->rows(); ++r)
             fitOpinionRow(r, MSFlexGrid1->rowHeight(0));
     });
@@ -157,8 +163,8 @@ void frm考评意见::Command3_Click()
 // the row never shrinks here.
 void frm考评意见::fitOpinionRow(int r, int headHeight)
 {
-    const int width = std::max(1, MSFlexGrid1->colWidth(3));
-    const platform::FlexGrid::TextExtent extent = MSFlexGrid1->textExtent(r, 3, u"\r\n");
+    const int width = std::max(1, MSFlexGrid1->colWidth(col(SystemOpinionCol::Opinion)));
+    const platform::FlexGrid::TextExtent extent = MSFlexGrid1->textExtent(r, col(SystemOpinionCol::Opinion), u"\r\n");
     int n = 0;
     bool wider = false;
     for (const int lineWidth : extent.lineWidths) {
@@ -186,8 +192,9 @@ void frm考评意见::Command1_Click()
         return;
     QList<OpinionBlock> blocks;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        blocks << OpinionBlock{MSFlexGrid1->textMatrix(r, 1), MSFlexGrid1->textMatrix(r, 2),
-                               MSFlexGrid1->textMatrix(r, 3)};
+        blocks << OpinionBlock{MSFlexGrid1->textMatrix(r, col(SystemOpinionCol::System)),
+                               MSFlexGrid1->textMatrix(r, col(SystemOpinionCol::Department)),
+                               MSFlexGrid1->textMatrix(r, col(SystemOpinionCol::Opinion))};
     try {
         platform::WaitCursor wait;
         writeWordDocument(path, opinionParagraphs(Combo1[0]->currentText() + u" 至 "_s + Combo1[1]->currentText(),

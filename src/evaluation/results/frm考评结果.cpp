@@ -26,6 +26,10 @@ namespace evaluation::results {
 
 namespace {
 
+// The opinions grid: row number, the department and its opinion.
+enum class OpinionCol { Number, Department, Opinion };
+constexpr int col(OpinionCol c) { return int(c); }
+
 // A heading padded with blanks to its initial width in characters.
 QString padded(const QString& heading, int chars) { return heading.leftJustified(chars, u' '); }
 
@@ -125,8 +129,9 @@ frm考评结果::frm考评结果(shell::Session& session, QWidget* parent)
     // The opinion column takes the width the grid has, and opinions wrap in it.
     MSFlexGrid1->setWordWrap(true);
     connect(MSFlexGrid1, &platform::FlexGrid::resized, this, [this] {
-        const int width = MSFlexGrid1->widthTwips() - MSFlexGrid1->colWidth(0) - MSFlexGrid1->colWidth(1) - 390;
-        MSFlexGrid1->setColWidth(2, std::max(450, width));
+        const int width = MSFlexGrid1->widthTwips() - MSFlexGrid1->colWidth(col(OpinionCol::Number))
+                          - MSFlexGrid1->colWidth(col(OpinionCol::Department)) - 390;
+        MSFlexGrid1->setColWidth(col(OpinionCol::Opinion), std::max(450, width));
         for (int r = 1; r < MSFlexGrid1->rows(); ++r)
             fitOpinionRow(r);
     });
@@ -233,11 +238,12 @@ void frm考评结果::Command1_Click()
         for (const SheetOpinion& o : service_.opinions(sheet)) {
             const int r = MSFlexGrid1->rows();
             MSFlexGrid1->setRows(r + 1);
-            MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
-            MSFlexGrid1->setTextMatrix(r, 1, o.部门编号 + u' ' + o.部门名称);
+            MSFlexGrid1->setTextMatrix(r, col(OpinionCol::Number), QString::number(r));
+            MSFlexGrid1->setTextMatrix(r, col(OpinionCol::Department), o.部门编号 + u' ' + o.部门名称);
             // An opinion's lines end in CR LF or, in older rows, LF alone.
-            MSFlexGrid1->setTextMatrix(r, 2, o.意见.split(QRegularExpression(u"\r?\n"_s)).join(u'\n'));
-            MSFlexGrid1->widenColumnTo(r, 1);
+            MSFlexGrid1->setTextMatrix(r, col(OpinionCol::Opinion),
+                                       o.意见.split(QRegularExpression(u"\r?\n"_s)).join(u'\n'));
+            MSFlexGrid1->widenColumnTo(r, col(OpinionCol::Department));
             fitOpinionRow(r);
         }
         MSFlexGrid1->setRedraw(true);
@@ -254,8 +260,8 @@ void frm考评结果::Command1_Click()
 void frm考评结果::fitOpinionRow(int r)
 {
     const int lineHeight = int(MSFlexGrid1->fontMetrics().height() * MSFlexGrid1->twipsPerPixelY());
-    const int width = std::max(1, MSFlexGrid1->colWidth(2));
-    const platform::FlexGrid::TextExtent extent = MSFlexGrid1->textExtent(r, 2, u"\n");
+    const int width = std::max(1, MSFlexGrid1->colWidth(col(OpinionCol::Opinion)));
+    const platform::FlexGrid::TextExtent extent = MSFlexGrid1->textExtent(r, col(OpinionCol::Opinion), u"\n");
     int n = 0;
     for (const int lineWidth : extent.lineWidths) {
         const int w = lineWidth + 90;

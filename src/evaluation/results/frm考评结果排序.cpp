@@ -24,6 +24,11 @@ namespace evaluation::results {
 
 namespace {
 
+// The ranking list; the hidden last column shows the sheet's ID, which each
+// row also carries as its key.
+enum class RankCol { Number, Object, Score, Grade, Id, Count };
+constexpr int col(RankCol c) { return int(c); }
+
 QString figure(double value) { return platform::rt::format(value, u"0.00"_s); }
 
 QString runText(const RunByPeriod& run)
@@ -134,8 +139,8 @@ frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* p
     MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
     MSFlexGrid1->setFormatString(u"^序   |<考评对象                         |>考评分值|^考评等级   |"_s);
     MSFlexGrid1->setRows(1);
-    MSFlexGrid1->setColWidth(4, 0);
-    for (int c = 0; c < 5; ++c)
+    MSFlexGrid1->setColWidth(col(RankCol::Id), 0);
+    for (int c = 0; c < col(RankCol::Count); ++c)
         MSFlexGrid1->setFixedAlignment(c, platform::gridAlign::centreCentre);
     MSFlexGrid1->setSelectionMode(1);
     listSide->addWidget(MSFlexGrid1, 1);
@@ -288,11 +293,12 @@ void frm考评结果排序::Combo2_Click()
     float runSum = 0;
     for (int row = 1; row <= ranked.size(); ++row) {
         const RankedSheet& r = ranked[row - 1];
-        MSFlexGrid1->setTextMatrix(row, 0, QString::number(row));
-        MSFlexGrid1->setTextMatrix(row, 1, r.object);
-        MSFlexGrid1->setTextMatrix(row, 2, platform::rt::format(r.score));
-        MSFlexGrid1->setTextMatrix(row, 3, r.grade);
-        MSFlexGrid1->setTextMatrix(row, 4, QString::number(r.id));
+        MSFlexGrid1->setTextMatrix(row, col(RankCol::Number), QString::number(row));
+        MSFlexGrid1->setTextMatrix(row, col(RankCol::Object), r.object);
+        MSFlexGrid1->setTextMatrix(row, col(RankCol::Score), platform::rt::format(r.score));
+        MSFlexGrid1->setTextMatrix(row, col(RankCol::Grade), r.grade);
+        MSFlexGrid1->setTextMatrix(row, col(RankCol::Id), QString::number(r.id));
+        MSFlexGrid1->setRowKey(row, r.id);
         runSum += float(r.score.toDouble());
     }
     MSFlexGrid1->setRedraw(true);
@@ -302,7 +308,7 @@ void frm考评结果排序::Combo2_Click()
     // shows the same).
     QStringList topNames, bottomNames;
     QList<double> topValues, bottomValues;
-    auto score = [this](int row) { return platform::rt::val(MSFlexGrid1->textMatrix(row, 2)); };
+    auto score = [this](int row) { return platform::rt::val(MSFlexGrid1->textMatrix(row, col(RankCol::Score))); };
     auto show = [&] {
         showNames(topNames, bottomNames);
         if (topChart_)
@@ -316,7 +322,7 @@ void frm考评结果排序::Combo2_Click()
         return;
     }
     if (count == 1) {
-        topNames << MSFlexGrid1->textMatrix(1, 1);
+        topNames << MSFlexGrid1->textMatrix(1, col(RankCol::Object));
         topValues << score(1);
         show();
         Label3[2]->setText(u"最高分："_s + figure(score(1)));
@@ -327,7 +333,7 @@ void frm考评结果排序::Combo2_Click()
     const int n = topGroupSize(count);
     float topSum = 0;
     for (int i = 1; i <= n; ++i) {
-        topNames << placeLabel(u"第"_s, i, MSFlexGrid1->textMatrix(i, 1));
+        topNames << placeLabel(u"第"_s, i, MSFlexGrid1->textMatrix(i, col(RankCol::Object)));
         topValues << score(i);
         topSum += float(score(i));
     }
@@ -336,7 +342,7 @@ void frm考评结果排序::Combo2_Click()
         float bottomSum = 0;
         for (int j = 1; j <= 10; ++j) {
             const int row = count - j + 1;
-            bottomNames << placeLabel(u"后第"_s, j, MSFlexGrid1->textMatrix(row, 1));
+            bottomNames << placeLabel(u"后第"_s, j, MSFlexGrid1->textMatrix(row, col(RankCol::Object)));
             bottomValues << score(row);
             bottomSum += float(score(row));
         }
@@ -361,7 +367,7 @@ void frm考评结果排序::Command1_Click()
         return;
     QList<qint64> ids;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        ids << MSFlexGrid1->textMatrix(r, 4).toLongLong();
+        ids << MSFlexGrid1->rowKey(r).toLongLong();
     try {
         platform::WaitCursor wait;
         service_.saveRanks(ids);

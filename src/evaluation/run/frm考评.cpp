@@ -31,7 +31,10 @@ namespace evaluation::run {
 
 namespace {
 const QString tick = u"√"_s;
-constexpr int summaryColumn = 5;
+// The candidate objects: the tick, the object, the system's type code and,
+// hidden, the post that writes the object's self-summary.
+enum class CandidateCol { Number, Choice, Code, Name, SystemType, SummaryPost, Count };
+constexpr int col(CandidateCol c) { return int(c); }
 } // namespace
 
 frm考评::frm考评(shell::Session& session, QWidget* parent)
@@ -129,12 +132,12 @@ frm考评::frm考评(shell::Session& session, QWidget* parent)
     statusMessage_ = bar->findChild<QLabel*>(u"StatusBar1(5)"_s);
     outer->addWidget(bar);
 
-    MS1->setCols(6);
+    MS1->setCols(col(CandidateCol::Count));
     MS1->setFixedCols(2);
     MS1->setFormatString(u"序   |^选择|<对象编号                     |<对象名称                                                            ||"_s);
     MS1->setRows(2);
-    MS1->setColWidth(1, 600);
-    MS1->setColWidth(summaryColumn, 0);
+    MS1->setColWidth(col(CandidateCol::Choice), 600);
+    MS1->setColWidth(col(CandidateCol::SummaryPost), 0);
 
     // A system is chosen by the user's press or key on the list; the
     // current entry that focus alone gives the list chooses nothing.
@@ -198,14 +201,14 @@ void frm考评::appendObject(const Candidate& c)
 {
     const int r = MS1->rows();
     MS1->setRows(r + 1);
-    MS1->setTextMatrix(r, 0, QString::number(r));
-    MS1->setTextMatrix(r, 1, tick);
-    MS1->setTextMatrix(r, 2, c.对象编号);
-    MS1->setTextMatrix(r, 3, c.对象名称);
-    MS1->setTextMatrix(r, 4, QString::number(SystemTypeCode));
-    MS1->setTextMatrix(r, summaryColumn, c.小结岗位);
-    MS1->widenColumnTo(r, 2);
-    MS1->widenColumnTo(r, 3);
+    MS1->setTextMatrix(r, col(CandidateCol::Number), QString::number(r));
+    MS1->setTextMatrix(r, col(CandidateCol::Choice), tick);
+    MS1->setTextMatrix(r, col(CandidateCol::Code), c.对象编号);
+    MS1->setTextMatrix(r, col(CandidateCol::Name), c.对象名称);
+    MS1->setTextMatrix(r, col(CandidateCol::SystemType), QString::number(SystemTypeCode));
+    MS1->setTextMatrix(r, col(CandidateCol::SummaryPost), c.小结岗位);
+    MS1->widenColumnTo(r, col(CandidateCol::Code));
+    MS1->widenColumnTo(r, col(CandidateCol::Name));
 }
 
 void frm考评::FillObjectList()
@@ -225,7 +228,7 @@ void frm考评::FillObjectList()
             appendObject(c);
         if (MS1->rows() == 1)
             MS1->setRows(2);
-        const bool any = !MS1->textMatrix(1, 0).isEmpty();
+        const bool any = !MS1->textMatrix(1, col(CandidateCol::Number)).isEmpty();
         Text1[6]->setText(any ? QString::number(MS1->rows() - 1) : QString());
         setStartEnabled(any);
         MS1->show();
@@ -242,14 +245,14 @@ void frm考评::setStartEnabled(bool enabled)
 
 void frm考评::MS1_Click(int r)
 {
-    if (r < 1 || r >= MS1->rows() || MS1->textMatrix(r, 0).isEmpty())
+    if (r < 1 || r >= MS1->rows() || MS1->textMatrix(r, col(CandidateCol::Number)).isEmpty())
         return;   // the blank row of an empty list is no object
     int count = Text1[6]->text().toInt();
-    if (MS1->textMatrix(r, 1) == tick) {
-        MS1->setTextMatrix(r, 1, QString());
+    if (MS1->textMatrix(r, col(CandidateCol::Choice)) == tick) {
+        MS1->setTextMatrix(r, col(CandidateCol::Choice), QString());
         --count;
     } else {
-        MS1->setTextMatrix(r, 1, tick);
+        MS1->setTextMatrix(r, col(CandidateCol::Choice), tick);
         ++count;
     }
     Text1[6]->setText(QString::number(count));
@@ -259,10 +262,10 @@ void frm考评::MS1_Click(int r)
 void frm考评::Check1_Click()
 {
     const bool all = Check1->isChecked();
-    const bool any = MS1->rows() > 1 && !MS1->textMatrix(1, 0).isEmpty();
+    const bool any = MS1->rows() > 1 && !MS1->textMatrix(1, col(CandidateCol::Number)).isEmpty();
     for (int r = 1; r < MS1->rows(); ++r)
-        if (!MS1->textMatrix(r, 0).isEmpty())
-            MS1->setTextMatrix(r, 1, all ? tick : QString());
+        if (!MS1->textMatrix(r, col(CandidateCol::Number)).isEmpty())
+            MS1->setTextMatrix(r, col(CandidateCol::Choice), all ? tick : QString());
     if (all && any) {
         Text1[6]->setText(QString::number(MS1->rows() - 1));
         setStartEnabled(true);
@@ -276,7 +279,7 @@ int frm考评::考评对象数量() const
 {
     int n = 0;
     for (int r = 1; r < MS1->rows(); ++r)
-        if (MS1->textMatrix(r, 1) == tick)
+        if (MS1->textMatrix(r, col(CandidateCol::Choice)) == tick)
             ++n;
     return n;
 }
@@ -315,8 +318,10 @@ void frm考评::Command2_Click()
     request.system = *system_;
     request.run = {system_->标识ID, DTP1[0]->date(), DTP1[1]->date(), Text2->text()};
     for (int r = 1; r < MS1->rows(); ++r)
-        if (MS1->textMatrix(r, 1) == tick)
-            request.objects.append({MS1->textMatrix(r, 2), MS1->textMatrix(r, 3), MS1->textMatrix(r, summaryColumn)});
+        if (MS1->textMatrix(r, col(CandidateCol::Choice)) == tick)
+            request.objects.append({MS1->textMatrix(r, col(CandidateCol::Code)),
+                                    MS1->textMatrix(r, col(CandidateCol::Name)),
+                                    MS1->textMatrix(r, col(CandidateCol::SummaryPost))});
     try {
         if (service_.itemCount(system_->标识ID) == 0) {
             box.plain(this, shownSystemText_ + u" 未设置考评项目，无法组织考评"_s);

@@ -32,7 +32,22 @@ namespace evaluation::run {
 namespace {
 
 const QColor attentionColour(255, 230, 160);
-constexpr int itemColumns = 13;
+
+// The item grid; the last four columns are hidden and carry the item's code,
+// its flags and its ID, which each row also carries as its key.
+enum class SheetItemCol {
+    Number, Name, DataType, Standard, Data, Weight, Score, State, Explain, ItemCode, Direct, Graded, Id, Count
+};
+constexpr int col(SheetItemCol c) { return int(c); }
+constexpr int itemColumns = col(SheetItemCol::Count);
+// The unscored-scorers grid and the opinions grid.
+enum class UnscoredCol { Number, Department, Post, Scorer };
+constexpr int col(UnscoredCol c) { return int(c); }
+enum class SheetOpinionCol { Number, Department, Scorer, Opinion };
+constexpr int col(SheetOpinionCol c) { return int(c); }
+// The score details grid.
+enum class DetailCol { Department, Scorer, Explanation, Improvement, Score };
+constexpr int col(DetailCol c) { return int(c); }
 
 // A panel over the item grid: a title, a grid and one button.
 QFrame* panel(QWidget* parent, const QString& name, const QString& title, platform::FlexGrid*& grid,
@@ -201,10 +216,10 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
         MSFlexGrid1->setColAlignment(c, platform::gridAlign::centreCentre);
         MSFlexGrid1->setFixedAlignment(c, platform::gridAlign::centreCentre);
     }
-    for (int c = itemColumns - 4; c < itemColumns; ++c)
+    for (int c = col(SheetItemCol::ItemCode); c < itemColumns; ++c)
         MSFlexGrid1->setColWidth(c, 0);
-    MSFlexGrid1->setColWidth(1, 2000);
-    MSFlexGrid1->setColWidth(3, 4000);
+    MSFlexGrid1->setColWidth(col(SheetItemCol::Name), 2000);
+    MSFlexGrid1->setColWidth(col(SheetItemCol::Standard), 4000);
 
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
@@ -379,9 +394,11 @@ void frm考评结果察看::List1_Click(int row)
                                     item.等级分值 ? u"1"_s : u"0"_s, QString::number(item.ID)};
             for (int c = 0; c < itemColumns; ++c)
                 MSFlexGrid1->setTextMatrix(r, c, cells[c]);
-            MSFlexGrid1->setTextMatrix(r, 7, 状态(item, r));
-            for (int c : {0, 1, 2, 4, 5, 6, 7})
-                MSFlexGrid1->widenColumnTo(r, c);
+            MSFlexGrid1->setRowKey(r, item.ID);
+            MSFlexGrid1->setTextMatrix(r, col(SheetItemCol::State), 状态(item, r));
+            for (SheetItemCol c : {SheetItemCol::Number, SheetItemCol::Name, SheetItemCol::DataType, SheetItemCol::Data,
+                                   SheetItemCol::Weight, SheetItemCol::Score, SheetItemCol::State})
+                MSFlexGrid1->widenColumnTo(r, col(c));
             const int lines = int(item.标准描述.split(u"\r\n"_s).size());
             const int needed = lines * MSFlexGrid1->fontMetrics().height() * MSFlexGrid1->twipsPerPixelY() + 60;
             if (needed > MSFlexGrid1->rowHeight(r))
@@ -411,8 +428,8 @@ void frm考评结果察看::MSFlexGrid1_Click(int r)
     if (r < 1 || r - 1 >= items_.size())
         return;
     prepareCorrection(r);
-    Command5->setEnabled(MSFlexGrid1->textMatrix(r, 7) == u"打分未完成"_s);
-    const QRect cell = MSFlexGrid1->visualRect(MSFlexGrid1->gridModel()->index(r, 8));
+    Command5->setEnabled(MSFlexGrid1->textMatrix(r, col(SheetItemCol::State)) == u"打分未完成"_s);
+    const QRect cell = MSFlexGrid1->visualRect(MSFlexGrid1->gridModel()->index(r, col(SheetItemCol::Explain)));
     Command9->setGeometry(cell);
     Command9->show();
     Command9->raise();
@@ -437,7 +454,7 @@ void frm考评结果察看::prepareCorrection(int row)
             Combo3->hide();
             Text1[1]->show();
             Text1[1]->raise();
-            Text1[1]->setText(MSFlexGrid1->textMatrix(row, 6));
+            Text1[1]->setText(MSFlexGrid1->textMatrix(row, col(SheetItemCol::Score)));
         } else {
             mode_ = Mode::Grade;
             Text1[1]->hide();
@@ -495,7 +512,7 @@ void frm考评结果察看::Command1_Click()
         }
         service_.correct(item.ID, score);
         item.分值 = score;
-        MSFlexGrid1->setTextMatrix(correctionRow_, 6, cellText(score));
+        MSFlexGrid1->setTextMatrix(correctionRow_, col(SheetItemCol::Score), cellText(score));
         计算考评分();
         Command1->setEnabled(false);
     } catch (const platform::AppError& e) {
@@ -598,11 +615,11 @@ void frm考评结果察看::Command5_Click()
         for (const UnscoredScorer& u : rows) {
             const int r = MSFlexGrid2->rows();
             MSFlexGrid2->setRows(r + 1);
-            MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
-            MSFlexGrid2->setTextMatrix(r, 1, u.部门);
-            MSFlexGrid2->setTextMatrix(r, 2, u.岗位);
-            MSFlexGrid2->setTextMatrix(r, 3, u.打分人);
-            for (int c = 1; c <= 3; ++c)
+            MSFlexGrid2->setTextMatrix(r, col(UnscoredCol::Number), QString::number(r));
+            MSFlexGrid2->setTextMatrix(r, col(UnscoredCol::Department), u.部门);
+            MSFlexGrid2->setTextMatrix(r, col(UnscoredCol::Post), u.岗位);
+            MSFlexGrid2->setTextMatrix(r, col(UnscoredCol::Scorer), u.打分人);
+            for (int c = col(UnscoredCol::Department); c <= col(UnscoredCol::Scorer); ++c)
                 MSFlexGrid2->widenColumnTo(r, c);
         }
         Picture1->show();
@@ -624,11 +641,11 @@ void frm考评结果察看::Command7_Click()
         for (const Opinion& o : rows) {
             const int r = MSFlexGrid3->rows();
             MSFlexGrid3->setRows(r + 1);
-            MSFlexGrid3->setTextMatrix(r, 0, QString::number(r));
-            MSFlexGrid3->setTextMatrix(r, 1, o.部门);
-            MSFlexGrid3->setTextMatrix(r, 2, o.评分人);
-            MSFlexGrid3->setTextMatrix(r, 3, o.考评意见);
-            for (int c = 1; c <= 3; ++c)
+            MSFlexGrid3->setTextMatrix(r, col(SheetOpinionCol::Number), QString::number(r));
+            MSFlexGrid3->setTextMatrix(r, col(SheetOpinionCol::Department), o.部门);
+            MSFlexGrid3->setTextMatrix(r, col(SheetOpinionCol::Scorer), o.评分人);
+            MSFlexGrid3->setTextMatrix(r, col(SheetOpinionCol::Opinion), o.考评意见);
+            for (int c = col(SheetOpinionCol::Department); c <= col(SheetOpinionCol::Opinion); ++c)
                 MSFlexGrid3->widenColumnTo(r, c);
         }
         if (rows.isEmpty()) {
@@ -652,7 +669,7 @@ void frm考评结果察看::Command9_Click()
     try {
         platform::WaitCursor hourglass;
         const QList<ScoreDetail> rows =
-            service_.scoreDetails(sheets_[index].考评表ID, MSFlexGrid1->textMatrix(r, MSFlexGrid1->cols() - 4));
+            service_.scoreDetails(sheets_[index].考评表ID, MSFlexGrid1->textMatrix(r, col(SheetItemCol::ItemCode)));
         MSFlexGrid4->setRows(1);
         MSFlexGrid4->setRedraw(false);
         for (const ScoreDetail& d : rows) {
@@ -661,8 +678,8 @@ void frm考评结果察看::Command9_Click()
             const QStringList cells{d.部门, d.打分人, d.说明, d.改进措施, d.分值};
             for (int c = 0; c < cells.size(); ++c)
                 MSFlexGrid4->setTextMatrix(row, c, cells[c]);
-            for (int c : {0, 1, 4})
-                MSFlexGrid4->widenColumnTo(row, c);
+            for (DetailCol c : {DetailCol::Department, DetailCol::Scorer, DetailCol::Score})
+                MSFlexGrid4->widenColumnTo(row, col(c));
         }
         MSFlexGrid4->setRedraw(true);
         // The panel is laid out over the item grid before its text columns
@@ -685,15 +702,17 @@ void frm考评结果察看::Command9_Click()
 void frm考评结果察看::fitDetails()
 {
     const int rest = int(MSFlexGrid4->viewport()->width() * MSFlexGrid4->twipsPerPixelX()) - 320 -
-                     MSFlexGrid4->colWidth(0) - MSFlexGrid4->colWidth(1) - MSFlexGrid4->colWidth(4);
-    for (int c : {2, 3})
+                     MSFlexGrid4->colWidth(col(DetailCol::Department)) - MSFlexGrid4->colWidth(col(DetailCol::Scorer))
+                     - MSFlexGrid4->colWidth(col(DetailCol::Score));
+    constexpr int textColumns[] = {col(DetailCol::Explanation), col(DetailCol::Improvement)};
+    for (int c : textColumns)
         MSFlexGrid4->setColWidth(c, std::max({600, rest / 2, MSFlexGrid4->fittingWidth(0, c)}));
     const int line = int(MSFlexGrid4->fontMetrics().height() * MSFlexGrid4->twipsPerPixelY());
     const int plain = int(MSFlexGrid4->verticalHeader()->defaultSectionSize() * MSFlexGrid4->twipsPerPixelY());
     for (int row = 1; row < MSFlexGrid4->rows(); ++row) {
         int counted = plain;
         int wrapped = 0;
-        for (int c : {2, 3}) {
+        for (int c : textColumns) {
             const int column = std::max(1, MSFlexGrid4->colWidth(c));
             const int wide = MSFlexGrid4->textWidth(MSFlexGrid4->textMatrix(row, c)) + 90;
             if (wide > column)

@@ -19,6 +19,13 @@ using platform::placeTwips;
 
 namespace evaluation::scorers {
 
+namespace {
+// The independent group's grid; the last column, hidden, shows the scorer's
+// ID, which each row also carries as its key.
+enum class IndependentCol { Number, Department, Post, Weight, Id, Count };
+constexpr int col(IndependentCol c) { return int(c); }
+} // namespace
+
 IndependentPanel::IndependentPanel(ScorerSetupContext& context, QWidget* parent) : QFrame(parent), c_(context)
 {
     setObjectName(u"Picture4"_s);
@@ -39,13 +46,13 @@ IndependentPanel::IndependentPanel(ScorerSetupContext& context, QWidget* parent)
     panelLabel(this, u"%"_s, 1950, 900, 200);
     MSFlexGrid3 = named(new FlexGrid(this), u"MSFlexGrid3"_s);
     placeTwips(MSFlexGrid3, 120, 1320, 9000, 4900);
-    MSFlexGrid3->setCols(5);
+    MSFlexGrid3->setCols(col(IndependentCol::Count));
     MSFlexGrid3->setRows(1);
     MSFlexGrid3->setFormatString(u"^序 |^部门名称                    |^岗位名称                        |>权重      |"_s);
-    MSFlexGrid3->setColWidth(4, 0);
+    MSFlexGrid3->setColWidth(col(IndependentCol::Id), 0);
     MSFlexGrid3->setSelectionMode(1);
-    for (int col = 0; col < 5; ++col)
-        MSFlexGrid3->setColAlignment(col, platform::gridAlign::centreCentre);
+    for (int c = 0; c < MSFlexGrid3->cols(); ++c)
+        MSFlexGrid3->setColAlignment(c, platform::gridAlign::centreCentre);
     Command8 = panelAddButton(this, u"Command8"_s);
     placeTwips(Command8, 3240, 6420, 1100, 375);
     Command9 = named(new QPushButton(u"确定"_s, this), u"Command9"_s);
@@ -86,11 +93,13 @@ void IndependentPanel::独评组信息刷新()
     for (const ScorerRow& r : rows) {
         const int row = MSFlexGrid3->rows();
         MSFlexGrid3->setRows(row + 1);
-        MSFlexGrid3->setTextMatrix(row, 0, QString::number(row));
-        MSFlexGrid3->setTextMatrix(row, 1, r.部门代号 + u' ' + r.部门名称);
-        MSFlexGrid3->setTextMatrix(row, 2, r.岗位代号 + u' ' + r.岗位名称);
-        MSFlexGrid3->setTextMatrix(row, 3, r.权重.isValid() ? ScorerService::plain(r.权重.toDouble()) : QString());
-        MSFlexGrid3->setTextMatrix(row, 4, QString::number(r.id));
+        MSFlexGrid3->setTextMatrix(row, col(IndependentCol::Number), QString::number(row));
+        MSFlexGrid3->setTextMatrix(row, col(IndependentCol::Department), r.部门代号 + u' ' + r.部门名称);
+        MSFlexGrid3->setTextMatrix(row, col(IndependentCol::Post), r.岗位代号 + u' ' + r.岗位名称);
+        MSFlexGrid3->setTextMatrix(row, col(IndependentCol::Weight),
+                                   r.权重.isValid() ? ScorerService::plain(r.权重.toDouble()) : QString());
+        MSFlexGrid3->setTextMatrix(row, col(IndependentCol::Id), QString::number(r.id));
+        MSFlexGrid3->setRowKey(row, r.id);
         MSFlexGrid3->setRow(row);
     }
     MSFlexGrid3->show();
@@ -121,9 +130,9 @@ void IndependentPanel::rowClicked(int row)
     Command9->setEnabled(true);
     Command10->setEnabled(true);
     Command7->hide();
-    Text8->setText(MSFlexGrid3->textMatrix(row, 1));
+    Text8->setText(MSFlexGrid3->textMatrix(row, col(IndependentCol::Department)));
     Combo2->setCurrentIndex(-1);
-    const QString post = MSFlexGrid3->textMatrix(row, 2);
+    const QString post = MSFlexGrid3->textMatrix(row, col(IndependentCol::Post));
     if (!post.isEmpty()) {
         for (int i = 0; i < Combo2->count(); ++i) {
             if (Combo2->itemText(i).section(u'[', 0, 0) == post.section(u'[', 0, 0)) {
@@ -132,7 +141,7 @@ void IndependentPanel::rowClicked(int row)
             }
         }
     }
-    Text7->setText(MSFlexGrid3->textMatrix(row, 3));
+    Text7->setText(MSFlexGrid3->textMatrix(row, col(IndependentCol::Weight)));
     setAdding(Command8, false);
 }
 
@@ -158,7 +167,8 @@ void IndependentPanel::save()
     // The group weight is the sum of the listed weights once this one is saved.
     QStringList weights;
     for (int row = 1; row < MSFlexGrid3->rows(); ++row)
-        weights.append(!adding && row == current ? Text7->text() : MSFlexGrid3->textMatrix(row, 3));
+        weights.append(!adding && row == current ? Text7->text()
+                                                 : MSFlexGrid3->textMatrix(row, col(IndependentCol::Weight)));
     if (adding)
         weights.append(Text7->text());
     const QString sum = ScorerService::plain(ScorerService::sum(weights));
@@ -169,7 +179,7 @@ void IndependentPanel::save()
     try {
         id = c_.service->saveIndependent(c_.item, in,
                                       adding ? std::nullopt
-                                             : std::optional<qint64>(MSFlexGrid3->textMatrix(current, 4).toLongLong()),
+                                             : std::optional<qint64>(MSFlexGrid3->rowKey(current).toLongLong()),
                                       c_.typeText, cells);
     } catch (const platform::AppError& e) {
         c_.report(e);
@@ -179,14 +189,15 @@ void IndependentPanel::save()
     if (adding) {
         row = MSFlexGrid3->rows();
         MSFlexGrid3->setRows(row + 1);
-        MSFlexGrid3->setTextMatrix(row, 0, QString::number(row));
-        MSFlexGrid3->setTextMatrix(row, 1, Text8->text());
-        MSFlexGrid3->setTextMatrix(row, 4, QString::number(id));
+        MSFlexGrid3->setTextMatrix(row, col(IndependentCol::Number), QString::number(row));
+        MSFlexGrid3->setTextMatrix(row, col(IndependentCol::Department), Text8->text());
+        MSFlexGrid3->setTextMatrix(row, col(IndependentCol::Id), QString::number(id));
+        MSFlexGrid3->setRowKey(row, id);
         MSFlexGrid3->setRow(row);
         shownRow_ = row;
     }
-    MSFlexGrid3->setTextMatrix(row, 2, Combo2->currentText());
-    MSFlexGrid3->setTextMatrix(row, 3, Text7->text());
+    MSFlexGrid3->setTextMatrix(row, col(IndependentCol::Post), Combo2->currentText());
+    MSFlexGrid3->setTextMatrix(row, col(IndependentCol::Weight), Text7->text());
     onGroupSum(sum);
     setAdding(Command8, false);
     Command9->setEnabled(true);
@@ -203,7 +214,7 @@ void IndependentPanel::remove()
         == platform::Answer::No)
         return;
     try {
-        c_.service->deleteScorer(c_.item, MSFlexGrid3->textMatrix(row, 4).toLongLong());
+        c_.service->deleteScorer(c_.item, MSFlexGrid3->rowKey(row).toLongLong());
     } catch (const platform::AppError& e) {
         c_.report(e);
         return;
@@ -215,8 +226,8 @@ void IndependentPanel::remove()
     shownRow_ = -1;
     QStringList weights;
     for (int r = 1; r < MSFlexGrid3->rows(); ++r) {
-        MSFlexGrid3->setTextMatrix(r, 0, QString::number(r));
-        weights.append(MSFlexGrid3->textMatrix(r, 3));
+        MSFlexGrid3->setTextMatrix(r, col(IndependentCol::Number), QString::number(r));
+        weights.append(MSFlexGrid3->textMatrix(r, col(IndependentCol::Weight)));
     }
     // The exact sum of the rows left; the stored group weight waits for "权重保存".
     onGroupSum(ScorerService::plain(ScorerService::sum(weights)));

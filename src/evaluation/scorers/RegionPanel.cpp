@@ -29,12 +29,12 @@ RegionPanel::RegionPanel(ScorerSetupContext& context, QWidget* parent) : QFrame(
     placeTwips(Combo6, 720, 420, 3500, 315);
     MSFlexGrid6 = named(new FlexGrid(this), u"MSFlexGrid6"_s);
     placeTwips(MSFlexGrid6, 120, 900, 5000, 5300);
-    MSFlexGrid6->setCols(3);
+    MSFlexGrid6->setCols(col(DeptCol::Count));
     MSFlexGrid6->setRows(1);
     MSFlexGrid6->setFormatString(u"^选 |^对象所属部门                        |"_s);
-    MSFlexGrid6->setColWidth(2, 0);
-    for (int col = 0; col < 3; ++col)
-        MSFlexGrid6->setColAlignment(col, platform::gridAlign::centreCentre);
+    MSFlexGrid6->setColWidth(col(DeptCol::MarkedBy), 0);
+    for (int c = 0; c < MSFlexGrid6->cols(); ++c)
+        MSFlexGrid6->setColAlignment(c, platform::gridAlign::centreCentre);
     Command19 = panelAddButton(this, u"Command19"_s);
     placeTwips(Command19, 5400, 900, 1100, 375);
     Command20 = named(new QPushButton(u"保存"_s, this), u"Command20"_s);
@@ -70,7 +70,7 @@ void RegionPanel::setDepartments(const QStringList& departments)
     MSFlexGrid6->setRows(1);
     for (const QString& d : departments) {
         MSFlexGrid6->setRows(MSFlexGrid6->rows() + 1);
-        MSFlexGrid6->setTextMatrix(MSFlexGrid6->rows() - 1, 1, d);
+        MSFlexGrid6->setTextMatrix(MSFlexGrid6->rows() - 1, col(DeptCol::Department), d);
     }
 }
 
@@ -80,7 +80,7 @@ QString RegionPanel::regionName(int serial) const { return ScorerService::region
 
 void RegionPanel::获取区域组设置()
 {
-    const int last = MSFlexGrid6->cols() - 1;
+    const int last = col(DeptCol::MarkedBy);
     for (int row = 1; row < MSFlexGrid6->rows(); ++row)
         c_.setMark(MSFlexGrid6, row, Mark::Free);
     rows_ = c_.service->regions(c_.item);
@@ -94,7 +94,7 @@ void RegionPanel::获取区域组设置()
         c_.RegionDeptLists.append(r.对象);
         for (const QString& member : r.对象.split(u'|')) {
             for (int row = 1; row < MSFlexGrid6->rows(); ++row) {
-                if (MSFlexGrid6->textMatrix(row, 1) == member) {
+                if (MSFlexGrid6->textMatrix(row, col(DeptCol::Department)) == member) {
                     c_.setMark(MSFlexGrid6, row, Mark::Taken);
                     MSFlexGrid6->setTextMatrix(row, last, name);
                     break;
@@ -117,7 +117,7 @@ void RegionPanel::获取区域组设置()
 
 void RegionPanel::picked()
 {
-    const int last = MSFlexGrid6->cols() - 1;
+    const int last = col(DeptCol::MarkedBy);
     for (int row = 1; row < MSFlexGrid6->rows(); ++row) {
         if (MSFlexGrid6->textMatrix(row, last) == Combo6->currentText())
             c_.setMark(MSFlexGrid6, row, Mark::Chosen);
@@ -148,7 +148,7 @@ bool RegionPanel::区域未覆盖()
 
 void RegionPanel::取消新增区域选择()
 {
-    const int last = MSFlexGrid6->cols() - 1;
+    const int last = col(DeptCol::MarkedBy);
     for (int row = 1; row < MSFlexGrid6->rows(); ++row) {
         if (MSFlexGrid6->textMatrix(row, last) == NewRegionName)
             c_.setMark(MSFlexGrid6, row, Mark::Free);
@@ -162,7 +162,7 @@ void RegionPanel::gridClicked(int row)
     const QString name = adding() ? NewRegionName : Combo6->currentText();
     if (!adding() && Combo6->currentIndex() < 0)
         return;
-    const int last = MSFlexGrid6->cols() - 1;
+    const int last = col(DeptCol::MarkedBy);
     const Mark mark = c_.markOf(MSFlexGrid6, row);
     if (mark == Mark::Chosen && MSFlexGrid6->textMatrix(row, last) == name) {
         c_.setMark(MSFlexGrid6, row, Mark::Free);
@@ -178,7 +178,7 @@ void RegionPanel::save()
     QStringList chosen;
     for (int row = 1; row < MSFlexGrid6->rows(); ++row) {
         if (c_.markOf(MSFlexGrid6, row) == Mark::Chosen)
-            chosen.append(MSFlexGrid6->textMatrix(row, 1));
+            chosen.append(MSFlexGrid6->textMatrix(row, col(DeptCol::Department)));
     }
     if (chosen.isEmpty()) {
         c_.session->messages().plain(window(), u"没有选择任何的对象部门，不能保存\n(如果是要取消这个区域，请用删除方法"_s);
@@ -188,7 +188,7 @@ void RegionPanel::save()
     try {
         if (adding()) {
             const Region r = c_.service->addRegion(c_.item, list);
-            const int last = MSFlexGrid6->cols() - 1;
+            const int last = col(DeptCol::MarkedBy);
             const QString name = regionName(r.流水号);
             for (int row = 1; row < MSFlexGrid6->rows(); ++row) {
                 if (MSFlexGrid6->textMatrix(row, last) == NewRegionName)

@@ -41,11 +41,10 @@ PanelNames namesOf(const QString& group)
             u"Command13"_s, u"Command14"_s, u"Command15"_s};
 }
 
-// Scorer grid columns; the last three are hidden.
-constexpr int colDept = 1, colPost = 2, colChoice = 3, colWeight = 4;
-int colObjects(const FlexGrid* g) { return g->cols() - 3; }
-int colRegion(const FlexGrid* g) { return g->cols() - 2; }
-int colId(const FlexGrid* g) { return g->cols() - 1; }
+// The scorer grid's columns; the region's departments, the region and the
+// scorer's ID are hidden. Each row also carries its scorer's ID as its key.
+enum class ScorerCol { Number, Department, Post, Choice, Weight, Objects, Region, Id, Count };
+constexpr int col(ScorerCol c) { return int(c); }
 
 } // namespace
 
@@ -83,7 +82,7 @@ void setAdding(QPushButton* add, bool adding)
 
 Mark ScorerSetupContext::markOf(const FlexGrid* grid, int row) const
 {
-    const qint64 key = grid->gridModel()->cellPicture(row, 0).cacheKey();
+    const qint64 key = grid->gridModel()->cellPicture(row, col(DeptCol::Mark)).cacheKey();
     for (int i = 0; i < 3; ++i) {
         if (marks[i].cacheKey() == key)
             return Mark(i);
@@ -93,8 +92,8 @@ Mark ScorerSetupContext::markOf(const FlexGrid* grid, int row) const
 
 void ScorerSetupContext::setMark(FlexGrid* grid, int row, Mark m) const
 {
-    grid->setCellPicture(row, 0, mark(m));
-    grid->setCellPictureAlignment(row, 0, platform::gridAlign::centreCentre);
+    grid->setCellPicture(row, col(DeptCol::Mark), mark(m));
+    grid->setCellPictureAlignment(row, col(DeptCol::Mark), platform::gridAlign::centreCentre);
 }
 
 ScorerGroupPanel::ScorerGroupPanel(const QString& group, ScorerSetupContext& context, QWidget* parent)
@@ -141,26 +140,26 @@ ScorerGroupPanel::ScorerGroupPanel(const QString& group, ScorerSetupContext& con
 
     deptGrid_ = named(new FlexGrid(this), n.deptGrid);
     placeTwips(deptGrid_, 120, 1740, 3000, 4500);
-    deptGrid_->setCols(3);
+    deptGrid_->setCols(col(DeptCol::Count));
     deptGrid_->setRows(1);
     deptGrid_->setFormatString(u"^选 |^对象所属部门                  |"_s);
-    deptGrid_->setColWidth(0, 360);
-    deptGrid_->setColWidth(1, 2500);
-    deptGrid_->setColWidth(2, 0);
+    deptGrid_->setColWidth(col(DeptCol::Mark), 360);
+    deptGrid_->setColWidth(col(DeptCol::Department), 2500);
+    deptGrid_->setColWidth(col(DeptCol::MarkedBy), 0);
     scorers_ = named(new FlexGrid(this), n.scorers);
     placeTwips(scorers_, 3240, 1740, 5900, 4500);
-    scorers_->setCols(8);
+    scorers_->setCols(col(ScorerCol::Count));
     scorers_->setRows(1);
     scorers_->setFormatString(u"^序 |^部门名称            |^岗位名称                |^对象选择   |>权重    |||"_s);
     const int widths[] = {360, 1700, 1900, 1000, 700};
-    for (int col = 0; col < 5; ++col)
-        scorers_->setColWidth(col, widths[col]);
-    for (int col = 5; col < 8; ++col)
-        scorers_->setColWidth(col, 0);
+    for (int c = col(ScorerCol::Number); c <= col(ScorerCol::Weight); ++c)
+        scorers_->setColWidth(c, widths[c]);
+    for (int c = col(ScorerCol::Objects); c <= col(ScorerCol::Id); ++c)
+        scorers_->setColWidth(c, 0);
     scorers_->setSelectionMode(1);
     for (FlexGrid* g : {deptGrid_, scorers_})
-        for (int col = 0; col < g->cols(); ++col)
-            g->setColAlignment(col, platform::gridAlign::centreCentre);
+        for (int c = 0; c < g->cols(); ++c)
+            g->setColAlignment(c, platform::gridAlign::centreCentre);
 
     add_ = panelAddButton(this, n.add);
     placeTwips(add_, 3240, 6420, 1100, 375);
@@ -205,11 +204,14 @@ void ScorerGroupPanel::setDepartments(const QStringList& departments)
     deptGrid_->setRows(1);
     for (const QString& d : departments) {
         deptGrid_->setRows(deptGrid_->rows() + 1);
-        deptGrid_->setTextMatrix(deptGrid_->rows() - 1, 1, d);
+        deptGrid_->setTextMatrix(deptGrid_->rows() - 1, col(DeptCol::Department), d);
     }
 }
 
-void ScorerGroupPanel::setDepartmentCaption(const QString& caption) { deptGrid_->setTextMatrix(0, 1, caption); }
+void ScorerGroupPanel::setDepartmentCaption(const QString& caption)
+{
+    deptGrid_->setTextMatrix(0, col(DeptCol::Department), caption);
+}
 
 void ScorerGroupPanel::setRegions(const QList<QPair<QString, qint64>>& entries)
 {
@@ -264,7 +266,7 @@ void ScorerGroupPanel::信息刷新()
         deptGrid_->hide();
         for (int row = 1; row < deptGrid_->rows(); ++row) {
             c_.setMark(deptGrid_, row, Mark::Free);
-            deptGrid_->setTextMatrix(row, deptGrid_->cols() - 1, QString());
+            deptGrid_->setTextMatrix(row, col(DeptCol::MarkedBy), QString());
         }
         deptGrid_->show();
         fillScorers();
@@ -284,15 +286,17 @@ void ScorerGroupPanel::fillScorers()
     for (const ScorerRow& r : rows) {
         const int row = scorers_->rows();
         scorers_->setRows(row + 1);
-        scorers_->setTextMatrix(row, 0, QString::number(row));
-        scorers_->setTextMatrix(row, colDept, r.部门代号 + u' ' + r.部门名称);
-        scorers_->setTextMatrix(row, colPost, r.岗位代号 + u' ' + r.岗位名称);
-        scorers_->setTextMatrix(row, colWeight, r.权重.isValid() ? ScorerService::plain(r.权重.toDouble()) : QString());
+        scorers_->setTextMatrix(row, col(ScorerCol::Number), QString::number(row));
+        scorers_->setTextMatrix(row, col(ScorerCol::Department), r.部门代号 + u' ' + r.部门名称);
+        scorers_->setTextMatrix(row, col(ScorerCol::Post), r.岗位代号 + u' ' + r.岗位名称);
+        scorers_->setTextMatrix(row, col(ScorerCol::Weight),
+                                r.权重.isValid() ? ScorerService::plain(r.权重.toDouble()) : QString());
         if (!r.对象选择.isEmpty())
-            scorers_->setTextMatrix(row, colChoice, choices::shown(r.对象选择));
-        scorers_->setTextMatrix(row, colObjects(scorers_), r.对象);
-        scorers_->setTextMatrix(row, colRegion(scorers_), r.对象组ID ? QString::number(*r.对象组ID) : QString());
-        scorers_->setTextMatrix(row, colId(scorers_), QString::number(r.id));
+            scorers_->setTextMatrix(row, col(ScorerCol::Choice), choices::shown(r.对象选择));
+        scorers_->setTextMatrix(row, col(ScorerCol::Objects), r.对象);
+        scorers_->setTextMatrix(row, col(ScorerCol::Region), r.对象组ID ? QString::number(*r.对象组ID) : QString());
+        scorers_->setTextMatrix(row, col(ScorerCol::Id), QString::number(r.id));
+        scorers_->setRowKey(row, r.id);
     }
     scorers_->show();
 }
@@ -301,8 +305,9 @@ QList<ListedScorer> ScorerGroupPanel::listed(const FlexGrid* grid)
 {
     QList<ListedScorer> rows;
     for (int row = 1; row < grid->rows(); ++row)
-        rows.append({grid->textMatrix(row, colDept), grid->textMatrix(row, colChoice), grid->textMatrix(row, colWeight),
-                     grid->textMatrix(row, colRegion(grid))});
+        rows.append({grid->textMatrix(row, col(ScorerCol::Department)), grid->textMatrix(row, col(ScorerCol::Choice)),
+                     grid->textMatrix(row, col(ScorerCol::Weight)),
+                     grid->textMatrix(row, col(ScorerCol::Region))});
     return rows;
 }
 
@@ -319,7 +324,7 @@ QString ScorerGroupPanel::区域对象() const
     QStringList chosen;
     for (int row = 1; row < deptGrid_->rows(); ++row) {
         if (c_.markOf(deptGrid_, row) == Mark::Chosen)
-            chosen.append(deptGrid_->textMatrix(row, 1));
+            chosen.append(deptGrid_->textMatrix(row, col(DeptCol::Department)));
     }
     return chosen.join(u'|');
 }
@@ -331,7 +336,8 @@ void ScorerGroupPanel::MarkRegionMembers()
         index >= 0 && index < c_.RegionDeptLists.size() ? c_.RegionDeptLists[index].split(u'|') : QStringList();
     deptGrid_->hide();
     for (int row = 1; row < deptGrid_->rows(); ++row)
-        c_.setMark(deptGrid_, row, members.contains(deptGrid_->textMatrix(row, 1)) ? Mark::Chosen : Mark::Free);
+        c_.setMark(deptGrid_, row,
+                   members.contains(deptGrid_->textMatrix(row, col(DeptCol::Department))) ? Mark::Chosen : Mark::Free);
     deptGrid_->show();
 }
 
@@ -402,9 +408,9 @@ void ScorerGroupPanel::scorerClicked(int row)
     del_->setEnabled(true);
     deptButton_->hide();
     choiceButton_->hide();
-    dept_->setText(scorers_->textMatrix(row, colDept));
+    dept_->setText(scorers_->textMatrix(row, col(ScorerCol::Department)));
     posts_->setCurrentIndex(-1);
-    const QString post = scorers_->textMatrix(row, colPost);
+    const QString post = scorers_->textMatrix(row, col(ScorerCol::Post));
     if (!post.isEmpty()) {
         for (int i = 0; i < posts_->count(); ++i) {
             const QString entry = posts_->itemText(i);
@@ -414,12 +420,12 @@ void ScorerGroupPanel::scorerClicked(int row)
             }
         }
     }
-    choice_->setText(scorers_->textMatrix(row, colChoice));
-    weight_->setText(scorers_->textMatrix(row, colWeight));
+    choice_->setText(scorers_->textMatrix(row, col(ScorerCol::Choice)));
+    weight_->setText(scorers_->textMatrix(row, col(ScorerCol::Weight)));
     if (choice_->text() == choices::区域对象) {
         regions_->setCurrentIndex(-1);
-        const QString regionId = scorers_->textMatrix(row, colRegion(scorers_));
-        const QString objects = scorers_->textMatrix(row, colObjects(scorers_));
+        const QString regionId = scorers_->textMatrix(row, col(ScorerCol::Region));
+        const QString objects = scorers_->textMatrix(row, col(ScorerCol::Objects));
         if (!regionId.isEmpty()) {
             const int index = regions_->findData(qint64(ScorerService::value(regionId)));
             regions_->setCurrentIndex(index);
@@ -440,7 +446,7 @@ void ScorerGroupPanel::departmentGridClicked(int row)
     if (dept_->text().isEmpty() || deptGrid_->rows() < 2 || row < 1 || row >= deptGrid_->rows())
         return;
     const QString code = setup::entryCode(dept_->text());
-    const int last = deptGrid_->cols() - 1;
+    const int last = col(DeptCol::MarkedBy);
     if (c_.markOf(deptGrid_, row) == Mark::Chosen) {
         if (deptGrid_->textMatrix(row, last) == code) {
             c_.setMark(deptGrid_, row, Mark::Free);
@@ -478,7 +484,8 @@ void ScorerGroupPanel::okClicked()
     }
     const int current = shownRow_ < scorers_->rows() ? shownRow_ : -1;
     const std::optional<QString> editedWeight =
-        adding() || current < 1 ? std::nullopt : std::optional<QString>(scorers_->textMatrix(current, colWeight));
+        adding() || current < 1 ? std::nullopt
+                                : std::optional<QString>(scorers_->textMatrix(current, col(ScorerCol::Weight)));
     const QString regionId = regions_->currentIndex() >= 0 ? regions_->currentData().toString() : QString();
     if (choice == choices::本部门对象) {
         const double t = 部门区域权重(scorers_, dept_->text(), choice, u"0"_s);
@@ -523,7 +530,7 @@ void ScorerGroupPanel::okClicked()
         partA = ScorerService::plain(ScorerService::全部对象权重(rows));
     }
     const std::optional<qint64> editId =
-        adding() ? std::nullopt : std::optional<qint64>(scorers_->textMatrix(current, colId(scorers_)).toLongLong());
+        adding() ? std::nullopt : std::optional<qint64>(scorers_->rowKey(current).toLongLong());
     qint64 id = 0;
     try {
         id = c_.service->saveScorer(c_.item, in, editId, {partA, parts_[1]->text(), parts_[2]->text()});
@@ -536,23 +543,24 @@ void ScorerGroupPanel::okClicked()
     if (adding()) {
         row = scorers_->rows();
         scorers_->setRows(row + 1);
-        scorers_->setTextMatrix(row, 0, QString::number(row));
-        scorers_->setTextMatrix(row, colDept, dept_->text());
-        scorers_->setTextMatrix(row, colChoice, choice);
-        scorers_->setTextMatrix(row, colId(scorers_), QString::number(id));
+        scorers_->setTextMatrix(row, col(ScorerCol::Number), QString::number(row));
+        scorers_->setTextMatrix(row, col(ScorerCol::Department), dept_->text());
+        scorers_->setTextMatrix(row, col(ScorerCol::Choice), choice);
+        scorers_->setTextMatrix(row, col(ScorerCol::Id), QString::number(id));
+        scorers_->setRowKey(row, id);
         scorers_->setRow(row);
         shownRow_ = row;
     }
-    scorers_->setTextMatrix(row, colPost, posts_->currentText());
-    scorers_->setTextMatrix(row, colWeight, weight_->text());
+    scorers_->setTextMatrix(row, col(ScorerCol::Post), posts_->currentText());
+    scorers_->setTextMatrix(row, col(ScorerCol::Weight), weight_->text());
     if (choice == choices::区域对象) {
-        scorers_->setTextMatrix(row, colObjects(scorers_), regionList);
-        scorers_->setTextMatrix(row, colRegion(scorers_), regionId);
+        scorers_->setTextMatrix(row, col(ScorerCol::Objects), regionList);
+        scorers_->setTextMatrix(row, col(ScorerCol::Region), regionId);
         // Every C row of the region now carries the region's list.
         for (int r = 1; r < scorers_->rows(); ++r) {
-            if (scorers_->textMatrix(r, colChoice) == choices::区域对象
-                && scorers_->textMatrix(r, colRegion(scorers_)) == regionId)
-                scorers_->setTextMatrix(r, colObjects(scorers_), regionList);
+            if (scorers_->textMatrix(r, col(ScorerCol::Choice)) == choices::区域对象
+                && scorers_->textMatrix(r, col(ScorerCol::Region)) == regionId)
+                scorers_->setTextMatrix(r, col(ScorerCol::Objects), regionList);
         }
     }
     if (choice == choices::全部对象)
@@ -567,7 +575,7 @@ void ScorerGroupPanel::okClicked()
 void ScorerGroupPanel::renumber()
 {
     for (int row = 1; row < scorers_->rows(); ++row)
-        scorers_->setTextMatrix(row, 0, QString::number(row));
+        scorers_->setTextMatrix(row, col(ScorerCol::Number), QString::number(row));
 }
 
 void ScorerGroupPanel::deleteClicked()
@@ -580,7 +588,7 @@ void ScorerGroupPanel::deleteClicked()
         == platform::Answer::No)
         return;
     try {
-        c_.service->deleteScorer(c_.item, scorers_->textMatrix(row, colId(scorers_)).toLongLong());
+        c_.service->deleteScorer(c_.item, scorers_->rowKey(row).toLongLong());
     } catch (const platform::AppError& e) {
         c_.report(e);
         return;
@@ -619,9 +627,9 @@ void ScorerGroupPanel::autoWeights()
     QList<int> rows;
     QList<qint64> ids;
     for (int row = 1; row < scorers_->rows(); ++row) {
-        if (scorers_->textMatrix(row, colChoice) == choices::全部对象) {
+        if (scorers_->textMatrix(row, col(ScorerCol::Choice)) == choices::全部对象) {
             rows.append(row);
-            ids.append(scorers_->textMatrix(row, colId(scorers_)).toLongLong());
+            ids.append(scorers_->rowKey(row).toLongLong());
         }
     }
     if (rows.isEmpty())
@@ -635,7 +643,7 @@ void ScorerGroupPanel::autoWeights()
     }
     parts_[0]->setText(ScorerService::plain(w.total));
     for (int row : rows)
-        scorers_->setTextMatrix(row, colWeight, ScorerService::plain(w.each));
+        scorers_->setTextMatrix(row, col(ScorerCol::Weight), ScorerService::plain(w.each));
 }
 
 } // namespace evaluation::scorers

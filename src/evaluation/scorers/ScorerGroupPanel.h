@@ -37,6 +37,12 @@ void setAdding(QPushButton* add, bool adding);
 // The marks of the department grids' first column.
 enum class Mark { Free = 0, Chosen = 1, Taken = 2 };
 
+// The columns of the department grids (the scorer groups' and the region
+// panel's): the mark, the department, and the hidden owner of the mark (the
+// scorer department or region that chose the row).
+enum class DeptCol { Mark, Department, MarkedBy, Count };
+constexpr int col(DeptCol c) { return int(c); }
+
 // What the panels of the scorer set-up window share with the window.
 struct ScorerSetupContext {
     shell::Session* session = nullptr;

@@ -35,6 +35,9 @@ namespace {
 
 // Rows of the group weights grid.
 constexpr int row上评 = 1, row独评 = 2, row互评 = 3, row自评 = 4, row下评 = 5;
+// Its columns: the group, its weight and its set-up state.
+enum class GroupCol { Group, Weight, State, Count };
+constexpr int col(GroupCol c) { return int(c); }
 
 QFrame* plainPanel(QWidget* parent, const QString& name)
 {
@@ -106,17 +109,17 @@ void frm考评数据输入部门设置::buildFrame()
     panelLabel(Picture2, u"组别权重"_s, 120, 90, 1500);
     MSFlexGrid1 = named(new FlexGrid(Picture2), u"MSFlexGrid1"_s);
     placeTwips(MSFlexGrid1, 120, 390, 2835, 2200);
-    MSFlexGrid1->setCols(3);
+    MSFlexGrid1->setCols(col(GroupCol::Count));
     MSFlexGrid1->setRows(6);
     MSFlexGrid1->setFormatString(u"<组别            |>权重      |^评分设置   "_s);
-    MSFlexGrid1->setColWidth(0, 840);
-    MSFlexGrid1->setColWidth(1, 840);
-    MSFlexGrid1->setColWidth(2, 1000);
-    for (int c = 0; c < 3; ++c)
+    MSFlexGrid1->setColWidth(col(GroupCol::Group), 840);
+    MSFlexGrid1->setColWidth(col(GroupCol::Weight), 840);
+    MSFlexGrid1->setColWidth(col(GroupCol::State), 1000);
+    for (int c = 0; c < col(GroupCol::Count); ++c)
         MSFlexGrid1->widenToCaptions(c);   // each heading whole, its padding blanks too
     const QString names[] = {groups::上评, groups::独评, groups::互评, groups::自评, groups::下评};
     for (int row = 1; row <= 5; ++row)
-        MSFlexGrid1->setTextMatrix(row, 0, names[row - 1]);
+        MSFlexGrid1->setTextMatrix(row, col(GroupCol::Group), names[row - 1]);
     Text2 = named(new QLineEdit(Picture2), u"Text2"_s);
     Text2->hide();
     shell::attachDigitKeyFilter(s_, Text2, true, true);
@@ -152,7 +155,7 @@ void frm考评数据输入部门设置::buildFrame()
     panels_->addWidget(Picture4);
     Picture4->weightCells = [this] { return weightCells(); };
     Picture4->onGroupSum = [this](const QString& sum) {
-        MSFlexGrid1->setTextMatrix(row独评, 1, sum);
+        MSFlexGrid1->setTextMatrix(row独评, col(GroupCol::Weight), sum);
         Text1->setText(ScorerService::plain(组别权重合计()));
     };
     Picture9 = new RegionPanel(c_, panels_);
@@ -189,7 +192,7 @@ void frm考评数据输入部门设置::buildFrame()
     connect(MSFlexGrid1, &FlexGrid::cellActivated, this, [this](int row, int col) { MSFlexGrid1_Click(row, col); });
     connect(Text2, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (weightRow_ >= 1 && weightRow_ < MSFlexGrid1->rows())
-            MSFlexGrid1->setTextMatrix(weightRow_, 1, text);
+            MSFlexGrid1->setTextMatrix(weightRow_, col(GroupCol::Weight), text);
         Text1->setText(ScorerService::plain(组别权重合计()));
     });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -294,13 +297,13 @@ void frm考评数据输入部门设置::Form_Activate()
         获取对象部门();
         BuildDeptTree();
         MSFlexGrid1->setRow(row上评);
-        MSFlexGrid1->setCol(1);
-        MSFlexGrid1_Click(row上评, 1);
+        MSFlexGrid1->setCol(col(GroupCol::Weight));
+        MSFlexGrid1_Click(row上评, col(GroupCol::Weight));
         Picture9->获取区域组设置();
         if (!p_.offersAllGroups()) {
             MSFlexGrid1->setRows(3);
-            MSFlexGrid1->setTextMatrix(row上评, 0, groups::上评);
-            MSFlexGrid1->setTextMatrix(row独评, 0, groups::独评);
+            MSFlexGrid1->setTextMatrix(row上评, col(GroupCol::Group), groups::上评);
+            MSFlexGrid1->setTextMatrix(row独评, col(GroupCol::Group), groups::独评);
             Command18->hide();
             Command22->hide();
             Picture3->setDepartmentCaption(u"对应管理部门"_s);
@@ -317,8 +320,8 @@ void frm考评数据输入部门设置::获取组别权重()
         const auto put = [this](int row, double weight, const QString& state) {
             if (row >= MSFlexGrid1->rows())
                 return;
-            MSFlexGrid1->setTextMatrix(row, 1, ScorerService::plain(weight));
-            MSFlexGrid1->setTextMatrix(row, 2, state);
+            MSFlexGrid1->setTextMatrix(row, col(GroupCol::Weight), ScorerService::plain(weight));
+            MSFlexGrid1->setTextMatrix(row, col(GroupCol::State), state);
         };
         const auto scorers = [this](const QString& group) {
             return service_.scorerCount(p_.项目ID, group) > 0 ? u"有设置"_s : u"未设置"_s;
@@ -336,7 +339,7 @@ double frm考评数据输入部门设置::组别权重合计() const
 {
     double total = 0;
     for (int row = 1; row < MSFlexGrid1->rows(); ++row)
-        total += ScorerService::value(MSFlexGrid1->textMatrix(row, 1));
+        total += ScorerService::value(MSFlexGrid1->textMatrix(row, col(GroupCol::Weight)));
     return total;
 }
 
@@ -344,7 +347,7 @@ QStringList frm考评数据输入部门设置::weightCells() const
 {
     QStringList cells;
     for (int row = 1; row < MSFlexGrid1->rows(); ++row)
-        cells.append(MSFlexGrid1->textMatrix(row, 1));
+        cells.append(MSFlexGrid1->textMatrix(row, col(GroupCol::Weight)));
     return cells;
 }
 
@@ -357,7 +360,7 @@ void frm考评数据输入部门设置::Command1_Click()
     }
 }
 
-void frm考评数据输入部门设置::MSFlexGrid1_Click(int row, int col)
+void frm考评数据输入部门设置::MSFlexGrid1_Click(int row, int column)
 {
     Command4->hide();
     Text2->hide();
@@ -366,16 +369,16 @@ void frm考评数据输入部门设置::MSFlexGrid1_Click(int row, int col)
     if (row < 1 || row >= MSFlexGrid1->rows())
         return;
     shownRow_ = row;
-    if (col == 1 && (row == row上评 || row == row下评)) {
+    if (column == col(GroupCol::Weight) && (row == row上评 || row == row下评)) {
         weightRow_ = row;
-        Text2->setGeometry(MSFlexGrid1->cellRect(row, 1, Picture2));
-        Text2->setText(MSFlexGrid1->textMatrix(row, 1));
+        Text2->setGeometry(MSFlexGrid1->cellRect(row, col(GroupCol::Weight), Picture2));
+        Text2->setText(MSFlexGrid1->textMatrix(row, col(GroupCol::Weight)));
         Text2->show();
         Text2->raise();
         Text2->selectAll();
         Text2->setFocus();
     }
-    const QRect state = MSFlexGrid1->cellRect(row, 2, Picture2);
+    const QRect state = MSFlexGrid1->cellRect(row, col(GroupCol::State), Picture2);
     Command4->move(state.left() + (state.width() - Command4->width()) / 2,
                    state.top() + (state.height() - Command4->height()) / 2);
     Command4->show();
@@ -518,8 +521,8 @@ void frm考评数据输入部门设置::peerSave()
     }
     // The grid shows the number stored (0 when switched off), as the item
     // holds it and as the group-weights save reads it back.
-    MSFlexGrid1->setTextMatrix(row互评, 1, ScorerService::plain(stored));
-    MSFlexGrid1->setTextMatrix(row互评, 2, Check1->isChecked() ? u"有互评"_s : u"无互评"_s);
+    MSFlexGrid1->setTextMatrix(row互评, col(GroupCol::Weight), ScorerService::plain(stored));
+    MSFlexGrid1->setTextMatrix(row互评, col(GroupCol::State), Check1->isChecked() ? u"有互评"_s : u"无互评"_s);
     Text1->setText(ScorerService::plain(组别权重合计()));
 }
 
@@ -532,8 +535,8 @@ void frm考评数据输入部门设置::selfSave()
         errors_.show(e);
         return;
     }
-    MSFlexGrid1->setTextMatrix(row自评, 1, ScorerService::plain(stored));
-    MSFlexGrid1->setTextMatrix(row自评, 2, Check3->isChecked() ? u"有自评"_s : u"无自评"_s);
+    MSFlexGrid1->setTextMatrix(row自评, col(GroupCol::Weight), ScorerService::plain(stored));
+    MSFlexGrid1->setTextMatrix(row自评, col(GroupCol::State), Check3->isChecked() ? u"有自评"_s : u"无自评"_s);
     Text1->setText(ScorerService::plain(组别权重合计()));
 }
 
@@ -614,8 +617,8 @@ void frm考评数据输入部门设置::copyClicked()
         errors_.show(e);
     }
     MSFlexGrid1->setRow(row上评);
-    MSFlexGrid1->setCol(1);
-    MSFlexGrid1_Click(row上评, 1);
+    MSFlexGrid1->setCol(col(GroupCol::Weight));
+    MSFlexGrid1_Click(row上评, col(GroupCol::Weight));
     bringToFront(Picture8);
     Picture1->hide();
 }

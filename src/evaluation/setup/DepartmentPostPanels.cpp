@@ -25,6 +25,14 @@ namespace evaluation::setup {
 
 namespace {
 
+// The department grid's columns; the hidden last one shows the row's key.
+enum class DeptObjCol { Number, Code, Name, Id };
+constexpr int col(DeptObjCol c) { return int(c); }
+// The post grid's columns; the department's code and name and the row's key
+// are hidden.
+enum class PostObjCol { Number, Department, Code, Name, DepartmentEntry, Id };
+constexpr int col(PostObjCol c) { return int(c); }
+
 QPushButton* dropDownButton(QWidget* parent, const QString& name)
 {
     auto* b = platform::namedButton(parent, name, u"▼"_s);
@@ -54,7 +62,7 @@ DepartmentPanel::DepartmentPanel(shell::Session& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     grid_ = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
     grid_->setFormatString(u"序  |<部门编号              |<部门名称                                            |"_s);
-    grid_->setColWidth(3, 0);
+    grid_->setColWidth(col(DeptObjCol::Id), 0);
     grid_->setRows(1);
     layout->addWidget(grid_, 1);
     auto* bar = new QHBoxLayout;
@@ -97,15 +105,15 @@ void DepartmentPanel::部门考评列表()
         for (const EvaluatedObject& o : objects) {
             appendEmptyRow();
             const int r = lastRow();
-            grid_->setTextMatrix(r, 0, QString::number(r));
-            grid_->setTextMatrix(r, 1, o.code);
-            grid_->setTextMatrix(r, 2, o.name);
-            grid_->setTextMatrix(r, 3, QString::number(o.id));
+            grid_->setTextMatrix(r, col(DeptObjCol::Number), QString::number(r));
+            grid_->setTextMatrix(r, col(DeptObjCol::Code), o.code);
+            grid_->setTextMatrix(r, col(DeptObjCol::Name), o.name);
+            setRowId(r, o.id);
             widenRow(r);
         }
         grid_->show();
         if (objects.isEmpty()) {
-            beginAdding(Command3, Command6, 2, true);
+            beginAdding(Command3, Command6, col(DeptObjCol::Name), true);
             Command5->setEnabled(false);
         } else {
             Command6->hide();
@@ -123,7 +131,7 @@ void DepartmentPanel::Command3_Click()
 {
     Command5->setEnabled(false);
     if (!adding(Command3)) {
-        beginAdding(Command3, Command6, 2, true);
+        beginAdding(Command3, Command6, col(DeptObjCol::Name), true);
         Command4->setEnabled(true);
     } else if (grid_->rows() > 2) {
         leaveAdding(Command3);
@@ -147,20 +155,20 @@ void DepartmentPanel::TreeView1_NodeClick(QTreeWidgetItem* node)
     const QString text = node->text(0);
     const QString code = entryCode(text);
     for (int r = 1; r < grid_->rows(); ++r) {
-        if (grid_->textMatrix(r, 1) == code) {
+        if (grid_->textMatrix(r, col(DeptObjCol::Code)) == code) {
             s_.messages().plain(this, text + u"已经在列表中"_s);
             return;
         }
     }
     const int row = grid_->row();
     if (row >= 1) {
-        grid_->setTextMatrix(row, 0, QString::number(row));
-        grid_->setTextMatrix(row, 1, code);
-        grid_->setTextMatrix(row, 2, entryName(text));
+        grid_->setTextMatrix(row, col(DeptObjCol::Number), QString::number(row));
+        grid_->setTextMatrix(row, col(DeptObjCol::Code), code);
+        grid_->setTextMatrix(row, col(DeptObjCol::Name), entryName(text));
     }
     if (adding(Command3)) {
         appendEmptyRow();
-        placeOver(Command6, lastRow(), 2, true);
+        placeOver(Command6, lastRow(), col(DeptObjCol::Name), true);
     }
     TreeView1->hide();
 }
@@ -178,7 +186,7 @@ void DepartmentPanel::MSFlexGrid1_Click()
             leaveAdding(Command3);
         Command5->setEnabled(true);
     }
-    placeOver(Command6, row, 2, true);
+    placeOver(Command6, row, col(DeptObjCol::Name), true);
     Command6->show();
     Command4->setEnabled(true);
 }
@@ -191,7 +199,8 @@ void DepartmentPanel::Command4_Click()
     TreeView1->hide();
     QList<ObjectWrite> rows;
     for (int r = 1; r < grid_->rows(); ++r)
-        rows.append({rowId(r), grid_->textMatrix(r, 1), grid_->textMatrix(r, 2)});
+        rows.append(
+            {rowId(r), grid_->textMatrix(r, col(DeptObjCol::Code)), grid_->textMatrix(r, col(DeptObjCol::Name))});
     if (rows.isEmpty())
         return;
     try {
@@ -205,7 +214,7 @@ void DepartmentPanel::Command4_Click()
 void DepartmentPanel::Command5_Click()
 {
     const int row = grid_->row();
-    if (row < 1 || !ask(u"确认要删除考评对象"_s + grid_->textMatrix(row, 2) + u"部门?"_s))
+    if (row < 1 || !ask(u"确认要删除考评对象"_s + grid_->textMatrix(row, col(DeptObjCol::Name)) + u"部门?"_s))
         return;
     try {
         if (const qint64 id = rowId(row))
@@ -216,7 +225,7 @@ void DepartmentPanel::Command5_Click()
     }
     if (grid_->rows() <= 2) {
         grid_->setRows(1);
-        beginAdding(Command3, Command6, 2, true);
+        beginAdding(Command3, Command6, col(DeptObjCol::Name), true);
         Command5->setEnabled(false);
     } else {
         grid_->removeItem(row);
@@ -242,8 +251,8 @@ PostPanel::PostPanel(shell::Session& session, QWidget* parent)
     layout->addWidget(Combo1, 0, 4);
     grid_ = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid2"_s);
     grid_->setFormatString(u"序  |<部门               |<岗位编号  |<岗位名称                       ||"_s);
-    grid_->setColWidth(4, 0);
-    grid_->setColWidth(5, 0);
+    grid_->setColWidth(col(PostObjCol::DepartmentEntry), 0);
+    grid_->setColWidth(col(PostObjCol::Id), 0);
     grid_->setRows(1);
     layout->addWidget(grid_, 1, 0, 1, 5);
     auto* staff = new QVBoxLayout;
@@ -333,18 +342,18 @@ void PostPanel::岗位考评列表()
         for (const EvaluatedObject& o : objects) {
             appendEmptyRow();
             const int r = lastRow();
-            grid_->setTextMatrix(r, 0, QString::number(r));
-            grid_->setTextMatrix(r, 1, o.groupName);
-            grid_->setTextMatrix(r, 2, o.code);
-            grid_->setTextMatrix(r, 3, o.name);
-            grid_->setTextMatrix(r, 4, o.groupCode + u' ' + o.groupName);
-            grid_->setTextMatrix(r, 5, QString::number(o.id));
+            grid_->setTextMatrix(r, col(PostObjCol::Number), QString::number(r));
+            grid_->setTextMatrix(r, col(PostObjCol::Department), o.groupName);
+            grid_->setTextMatrix(r, col(PostObjCol::Code), o.code);
+            grid_->setTextMatrix(r, col(PostObjCol::Name), o.name);
+            grid_->setTextMatrix(r, col(PostObjCol::DepartmentEntry), o.groupCode + u' ' + o.groupName);
+            setRowId(r, o.id);
             widenRow(r);
         }
         Command18->setEnabled(false);
         grid_->show();
         if (objects.isEmpty()) {
-            beginAdding(Command8, Command11, 3, true);
+            beginAdding(Command8, Command11, col(PostObjCol::Name), true);
             Command9->setEnabled(true);
             Command10->setEnabled(false);
         } else {
@@ -414,20 +423,20 @@ void PostPanel::List1_Click(const QString& entry)
 {
     const QString code = entryCode(entry);
     for (int r = 1; r < grid_->rows(); ++r) {
-        if (grid_->textMatrix(r, 2) == code) {
+        if (grid_->textMatrix(r, col(PostObjCol::Code)) == code) {
             s_.messages().plain(this, entry + u"已经存在"_s);
             return;
         }
     }
     const int row = grid_->row();
     if (row >= 1) {
-        grid_->setTextMatrix(row, 1, Text2->text());
-        grid_->setTextMatrix(row, 2, code);
-        grid_->setTextMatrix(row, 3, entryName(entry));
+        grid_->setTextMatrix(row, col(PostObjCol::Department), Text2->text());
+        grid_->setTextMatrix(row, col(PostObjCol::Code), code);
+        grid_->setTextMatrix(row, col(PostObjCol::Name), entryName(entry));
     }
     if (adding(Command8)) {
         appendEmptyRow();
-        placeOver(Command11, lastRow(), 3, true);
+        placeOver(Command11, lastRow(), col(PostObjCol::Name), true);
     }
     List1->hide();
 }
@@ -442,19 +451,19 @@ void PostPanel::Command18_Click()
         const QString code = entryCode(entry);
         bool listed = false;
         for (int r = 1; r < grid_->rows() && !listed; ++r)
-            listed = grid_->textMatrix(r, 2) == code;
+            listed = grid_->textMatrix(r, col(PostObjCol::Code)) == code;
         if (listed)
             continue;
-        if (!grid_->textMatrix(lastRow(), 1).isEmpty())
+        if (!grid_->textMatrix(lastRow(), col(PostObjCol::Department)).isEmpty())
             appendEmptyRow();
         grid_->setRow(lastRow());
-        grid_->setTextMatrix(lastRow(), 1, Text2->text());
-        grid_->setTextMatrix(lastRow(), 2, code);
-        grid_->setTextMatrix(lastRow(), 3, entryName(entry));
+        grid_->setTextMatrix(lastRow(), col(PostObjCol::Department), Text2->text());
+        grid_->setTextMatrix(lastRow(), col(PostObjCol::Code), code);
+        grid_->setTextMatrix(lastRow(), col(PostObjCol::Name), entryName(entry));
     }
-    if (!grid_->textMatrix(lastRow(), 1).isEmpty())
+    if (!grid_->textMatrix(lastRow(), col(PostObjCol::Department)).isEmpty())
         appendEmptyRow();
-    placeOver(Command11, lastRow(), 3, true);
+    placeOver(Command11, lastRow(), col(PostObjCol::Name), true);
     List1->hide();
 }
 
@@ -462,7 +471,7 @@ void PostPanel::Command8_Click()
 {
     Command10->setEnabled(false);
     if (!adding(Command8)) {
-        beginAdding(Command8, Command11, 3, true);
+        beginAdding(Command8, Command11, col(PostObjCol::Name), true);
         Command9->setEnabled(true);
         Command18->setEnabled(true);
     } else if (grid_->rows() > 2) {
@@ -481,7 +490,7 @@ void PostPanel::MSFlexGrid2_Click()
     if (row == lastRow()) {
         if (!adding(Command8)) {
             Command10->setEnabled(true);
-            setDepartmentBox(grid_->textMatrix(row, 4));
+            setDepartmentBox(grid_->textMatrix(row, col(PostObjCol::DepartmentEntry)));
         }
     } else {
         if (adding(Command8)) {
@@ -489,9 +498,9 @@ void PostPanel::MSFlexGrid2_Click()
             Command18->setEnabled(false);
         }
         Command10->setEnabled(true);
-        setDepartmentBox(grid_->textMatrix(row, 4));
+        setDepartmentBox(grid_->textMatrix(row, col(PostObjCol::DepartmentEntry)));
     }
-    placeOver(Command11, row, 3, true);
+    placeOver(Command11, row, col(PostObjCol::Name), true);
     Command11->show();
     Command9->setEnabled(true);
 }
@@ -536,7 +545,8 @@ void PostPanel::Command9_Click()
     List1->hide();
     QList<ObjectWrite> rows;
     for (int r = 1; r < grid_->rows(); ++r)
-        rows.append({rowId(r), grid_->textMatrix(r, 2), grid_->textMatrix(r, 3)});
+        rows.append(
+            {rowId(r), grid_->textMatrix(r, col(PostObjCol::Code)), grid_->textMatrix(r, col(PostObjCol::Name))});
     try {
         service_.saveObjects(systemId_, rows, tickedCategories());
         岗位考评列表();
@@ -548,7 +558,7 @@ void PostPanel::Command9_Click()
 void PostPanel::Command10_Click()
 {
     const int row = grid_->row();
-    if (row < 1 || !ask(u"确认要删除考评对象 "_s + grid_->textMatrix(row, 3) + u" 岗位?"_s))
+    if (row < 1 || !ask(u"确认要删除考评对象 "_s + grid_->textMatrix(row, col(PostObjCol::Name)) + u" 岗位?"_s))
         return;
     Command10->setEnabled(false);
     try {
@@ -561,7 +571,7 @@ void PostPanel::Command10_Click()
     Command18->setEnabled(false);
     if (grid_->rows() <= 2) {
         grid_->setRows(1);
-        beginAdding(Command8, Command11, 3, true);
+        beginAdding(Command8, Command11, col(PostObjCol::Name), true);
         Command10->setEnabled(false);
         Command18->setEnabled(List1->count() > 0);
     } else {

@@ -260,8 +260,7 @@ qint64 Frm考评体系设置::currentItem() const
 
 qint64 Frm考评体系设置::keyAt(int row) const
 {
-    const QString key = row >= 1 && row < MS1->rows() ? MS1->textMatrix(row, hubColKey) : QString();
-    return platform::rt::isNumeric(key) ? key.toLongLong() : 0;
+    return row >= 1 && row < MS1->rows() ? MS1->rowKey(row).toLongLong() : 0;
 }
 
 // The grid row of an item, -1 when it is not in the grid.
@@ -398,6 +397,7 @@ void Frm考评体系设置::考评项目列表()
             showItemRow(row, item);
             MS1->setTextMatrix(row, hubColNo, QString::number(row));
             MS1->setTextMatrix(row, hubColKey, QString::number(item.id));
+            MS1->setRowKey(row, item.id);
             setRowHeight(row);
         }
     } catch (const platform::AppError& e) {
@@ -477,7 +477,7 @@ void Frm考评体系设置::showItem(int r)
             Combo3->addItems(service_.fullMarkEntries(key, grades));
             Combo3->setCurrentIndex(int(Combo3->findText(fullMark, Qt::MatchExactly | Qt::MatchCaseSensitive)));
         }
-        MS1->setCol(0);
+        MS1->setCol(hubColNo);
         Cmd_Add->setText(hubAddCaption);
     } catch (const platform::AppError& e) {
         errors_.show(e);
@@ -614,6 +614,7 @@ void Frm考评体系设置::CMD_SAVE_Click()
         showItemRow(row, shown);
         MS1->setTextMatrix(row, hubColNo, QString::number(row));
         MS1->setTextMatrix(row, hubColKey, QString::number(stored.id));
+        MS1->setRowKey(row, stored.id);
         setRowHeight(row);
         显示体系信息();
         Text1[0]->setFocus();
@@ -663,7 +664,7 @@ void Frm考评体系设置::Command7_Click()
             MS1->removeItem(row);
         } else {
             MS1->setRows(1);
-            MS1->setCol(0);
+            MS1->setCol(hubColNo);
         }
         for (int i = 1; i < MS1->rows(); ++i)
             MS1->setTextMatrix(i, hubColNo, QString::number(i));

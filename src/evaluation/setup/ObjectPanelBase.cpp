@@ -58,9 +58,15 @@ void ObjectPanelBase::leaveAdding(QPushButton* addButton)
     grid_->removeItem(lastRow());
 }
 
+void ObjectPanelBase::setRowId(int row, qint64 id)
+{
+    grid_->setTextMatrix(row, grid_->cols() - 1, QString::number(id));
+    grid_->setRowKey(row, id);
+}
+
 qint64 ObjectPanelBase::rowId(int row) const
 {
-    return grid_->textMatrix(row, grid_->cols() - 1).toLongLong();
+    return grid_->rowKey(row).toLongLong();
 }
 
 int ObjectPanelBase::lastRow() const
@@ -77,7 +83,7 @@ void ObjectPanelBase::appendEmptyRow()
 void ObjectPanelBase::renumber(int fromRow)
 {
     for (int r = qMax(1, fromRow); r < grid_->rows(); ++r)
-        grid_->setTextMatrix(r, 0, QString::number(r));
+        grid_->setTextMatrix(r, numberCol, QString::number(r));
 }
 
 void ObjectPanelBase::widenRow(int row)

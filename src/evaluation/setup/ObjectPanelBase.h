@@ -43,6 +43,11 @@ protected:
     // Leaves add mode: the add button captioned to add again and the empty
     // row the mode added dropped.
     void leaveAdding(QPushButton* addButton);
+    // Every object grid starts with the row number and ends with a hidden
+    // column showing the row's key, which the row itself carries.
+    static constexpr int numberCol = 0;
+    // Fills the hidden last column and the row's key.
+    void setRowId(int row, qint64 id);
     // The key of a grid row (0 for a row not written yet).
     qint64 rowId(int row) const;
     int lastRow() const;

@@ -17,6 +17,13 @@ using namespace Qt::StringLiterals;
 
 namespace evaluation::setup {
 
+namespace {
+// The supplier and contract grids' columns: the kind (supplier category or
+// contract type), the object, and hidden, the row's key.
+enum class PickerCol { Number, First, Second, Id };
+constexpr int col(PickerCol c) { return int(c); }
+} // namespace
+
 PickerPanel::PickerPanel(shell::Session& session, Kind kind, QWidget* parent)
     : ObjectPanelBase(session, kind == Kind::Supplier ? u"supplierPanel"_s : u"contractPanel"_s, QString(), parent),
       kind_(kind)
@@ -31,7 +38,7 @@ PickerPanel::PickerPanel(shell::Session& session, Kind kind, QWidget* parent)
     grid_->setFont(QFont(u"微软雅黑"_s, 9));
     grid_->setFormatString(
         u"序  |<供方类别              |<供方名称                                            |"_s);
-    grid_->setColWidth(3, 0);
+    grid_->setColWidth(col(PickerCol::Id), 0);
     grid_->setRows(1);
     layout->addWidget(grid_, 1);
     auto* bar = new QHBoxLayout;
@@ -83,15 +90,15 @@ void PickerPanel::fillRows(const QList<EvaluatedObject>& objects)
     for (const EvaluatedObject& o : objects) {
         appendEmptyRow();
         const int r = lastRow();
-        grid_->setTextMatrix(r, 0, QString::number(r));
+        grid_->setTextMatrix(r, col(PickerCol::Number), QString::number(r));
         if (kind_ == Kind::Supplier) {
-            grid_->setTextMatrix(r, 1, o.groupCode + u' ' + o.groupName);
-            grid_->setTextMatrix(r, 2, o.code + u' ' + o.name);
+            grid_->setTextMatrix(r, col(PickerCol::First), o.groupCode + u' ' + o.groupName);
+            grid_->setTextMatrix(r, col(PickerCol::Second), o.code + u' ' + o.name);
         } else {
-            grid_->setTextMatrix(r, 1, o.code);
-            grid_->setTextMatrix(r, 2, o.name);
+            grid_->setTextMatrix(r, col(PickerCol::First), o.code);
+            grid_->setTextMatrix(r, col(PickerCol::Second), o.name);
         }
-        grid_->setTextMatrix(r, 3, QString::number(o.id));
+        setRowId(r, o.id);
         widenRow(r);
     }
 }
@@ -99,7 +106,7 @@ void PickerPanel::fillRows(const QList<EvaluatedObject>& objects)
 void PickerPanel::finishLoad()
 {
     if (grid_->rows() <= 1) {
-        beginAdding(add_, first_, 1, false);
+        beginAdding(add_, first_, col(PickerCol::First), false);
         confirm_->setEnabled(true);
         delete_->setEnabled(false);
     } else {
@@ -144,7 +151,7 @@ void PickerPanel::firstPicked()
         return;
     const int row = grid_->row();
     if (row >= 1)
-        grid_->setTextMatrix(row, 1, first_->currentText());
+        grid_->setTextMatrix(row, col(PickerCol::First), first_->currentText());
     try {
         const QString code = first_->currentData().toString();
         if (kind_ == Kind::Supplier) {
@@ -163,16 +170,16 @@ void PickerPanel::secondPicked()
 {
     const int row = grid_->row();
     if (row >= 1)
-        grid_->setTextMatrix(row, 2, second_->currentText());
+        grid_->setTextMatrix(row, col(PickerCol::Second), second_->currentText());
     if (adding(add_)) {
         appendEmptyRow();
-        grid_->setCol(1);
-        grid_->setTextMatrix(lastRow(), 1, first_->currentText());
-        gridClicked(grid_->row(), 1);
+        grid_->setCol(col(PickerCol::First));
+        grid_->setTextMatrix(lastRow(), col(PickerCol::First), first_->currentText());
+        gridClicked(grid_->row(), col(PickerCol::First));
     }
 }
 
-void PickerPanel::gridClicked(int row, int col)
+void PickerPanel::gridClicked(int row, int column)
 {
     hidePickers();
     delete_->setEnabled(false);
@@ -180,30 +187,30 @@ void PickerPanel::gridClicked(int row, int col)
         return;
     if (row != lastRow() && adding(add_))
         leaveAdding(add_);
-    if (col == 1) {
-        const QString cell = grid_->textMatrix(row, 1);
+    if (column == col(PickerCol::First)) {
+        const QString cell = grid_->textMatrix(row, col(PickerCol::First));
         if (!cell.isEmpty()) {
             first_->setCurrentIndex(-1);
             if (selectText(first_, cell))
                 firstPicked();
         }
-        placeOver(first_, row, 1, false);
+        placeOver(first_, row, col(PickerCol::First), false);
         first_->show();
-    } else if (col == 2) {
-        const QString firstCell = grid_->textMatrix(row, 1);
+    } else if (column == col(PickerCol::Second)) {
+        const QString firstCell = grid_->textMatrix(row, col(PickerCol::First));
         if (firstCell.isEmpty()) {
             s_.messages().plain(this, u"请先选择供应商类别"_s);
-            grid_->setCol(1);
-            gridClicked(row, 1);
+            grid_->setCol(col(PickerCol::First));
+            gridClicked(row, col(PickerCol::First));
             return;
         }
         if (first_->currentText() != firstCell && selectText(first_, firstCell))
             firstPicked();
         second_->setCurrentIndex(-1);
-        const QString cell = grid_->textMatrix(row, 2);
+        const QString cell = grid_->textMatrix(row, col(PickerCol::Second));
         if (!cell.isEmpty())
             selectText(second_, cell);
-        placeOver(second_, row, 2, false);
+        placeOver(second_, row, col(PickerCol::Second), false);
         second_->show();
     }
     confirm_->setEnabled(true);
@@ -221,7 +228,7 @@ void PickerPanel::addClicked()
         leaveAdding(add_);
         switched->setEnabled(false);
     } else {
-        beginAdding(add_, first_, 1, false);
+        beginAdding(add_, first_, col(PickerCol::First), false);
         switched->setEnabled(true);
     }
 }
@@ -233,8 +240,8 @@ void PickerPanel::confirmClicked()
     hidePickers();
     QList<ObjectWrite> rows;
     for (int r = 1; r < grid_->rows(); ++r) {
-        const QString first = grid_->textMatrix(r, 1);
-        const QString second = grid_->textMatrix(r, 2);
+        const QString first = grid_->textMatrix(r, col(PickerCol::First));
+        const QString second = grid_->textMatrix(r, col(PickerCol::Second));
         if (kind_ == Kind::Supplier)
             rows.append({rowId(r), entryCode(second), entryName(second)});
         else
@@ -258,7 +265,7 @@ void PickerPanel::deleteClicked()
     if (row < 1)
         return;
     const QString what = kind_ == Kind::Supplier ? u"供方?"_s : u"合同?"_s;
-    if (!ask(u"确认要删除考评对象"_s + grid_->textMatrix(row, 2) + what))
+    if (!ask(u"确认要删除考评对象"_s + grid_->textMatrix(row, col(PickerCol::Second)) + what))
         return;
     try {
         if (const qint64 id = rowId(row))
@@ -270,7 +277,7 @@ void PickerPanel::deleteClicked()
     if (grid_->rows() <= 2) {
         hidePickers();
         grid_->setRows(1);
-        beginAdding(add_, first_, 1, false);
+        beginAdding(add_, first_, col(PickerCol::First), false);
         delete_->setEnabled(false);
     } else {
         grid_->removeItem(row);

@@ -44,6 +44,15 @@ QLineEdit* standardsBox(QWidget* parent, int index, const QString& label, int le
     return b;
 }
 
+// The grade grid MS1 and the band grid MS2: a row number, the data columns,
+// a spare column and the 标准ID, both hidden; each row also carries its
+// 标准ID as its key.
+enum class GradeStdCol { Number, Grade, Score, Remark, Spare, Id };
+enum class BandStdCol { Number, Below, AtLeast, Score, Remark, Spare, Id };
+constexpr int col(GradeStdCol c) { return int(c); }
+constexpr int col(BandStdCol c) { return int(c); }
+// Both grids number their rows in their first column.
+constexpr int standardsNumberCol = col(GradeStdCol::Number);
 // Column of the hidden 标准ID in each grid.
 int standardsIdColumn(const platform::FlexGrid* grid) { return grid->cols() - 1; }
 
@@ -238,14 +247,12 @@ bool frm考评标准设置::isStandard(const platform::FlexGrid* grid, int row)
 {
     if (row < 1 || row >= grid->rows())
         return false;
-    bool number = false;
-    grid->textMatrix(row, standardsIdColumn(grid)).toLongLong(&number);
-    return number;
+    return grid->rowKey(row).isValid();
 }
 
 qint64 frm考评标准设置::idOf(const platform::FlexGrid* grid, int row)
 {
-    return grid->textMatrix(row, standardsIdColumn(grid)).toLongLong();
+    return grid->rowKey(row).toLongLong();
 }
 
 void frm考评标准设置::writeCells(platform::FlexGrid* grid, int row, const Standard& s)
@@ -263,8 +270,9 @@ void frm考评标准设置::appendRow(platform::FlexGrid* grid, const Standard& 
     grid->setRows(grid->rows() + 1);
     const int row = grid->rows() - 1;
     grid->setRow(row);
-    grid->setTextMatrix(row, 0, QString::number(row));
+    grid->setTextMatrix(row, standardsNumberCol, QString::number(row));
     grid->setTextMatrix(row, standardsIdColumn(grid), QString::number(s.id));
+    grid->setRowKey(row, s.id);
     writeCells(grid, row, s);
 }
 
@@ -276,15 +284,15 @@ void frm考评标准设置::showRow(platform::FlexGrid* grid, int row)
         return;
     shownOf(grid) = idOf(grid, row);
     if (grid == MS1) {
-        Text1[0]->setText(grid->textMatrix(row, 1));
-        Text1[1]->setText(grid->textMatrix(row, 2));
-        Text1[6]->setText(grid->textMatrix(row, 3));
+        Text1[0]->setText(grid->textMatrix(row, col(GradeStdCol::Grade)));
+        Text1[1]->setText(grid->textMatrix(row, col(GradeStdCol::Score)));
+        Text1[6]->setText(grid->textMatrix(row, col(GradeStdCol::Remark)));
         Cmd_Add->setText(standardsAddCaption);
     } else {
-        Text1[3]->setText(grid->textMatrix(row, 1).trimmed());
-        Text1[2]->setText(grid->textMatrix(row, 2).trimmed());
-        Text1[4]->setText(grid->textMatrix(row, 3).trimmed());
-        Text1[5]->setText(grid->textMatrix(row, 4).trimmed());
+        Text1[3]->setText(grid->textMatrix(row, col(BandStdCol::Below)).trimmed());
+        Text1[2]->setText(grid->textMatrix(row, col(BandStdCol::AtLeast)).trimmed());
+        Text1[4]->setText(grid->textMatrix(row, col(BandStdCol::Score)).trimmed());
+        Text1[5]->setText(grid->textMatrix(row, col(BandStdCol::Remark)).trimmed());
         Cmd_Add2->setText(standardsAddCaption);
     }
     grid->selectRow(row);
@@ -444,8 +452,8 @@ void frm考评标准设置::deleteRow(platform::FlexGrid* grid)
     if (row < 0)
         return;
     const platform::Answer a = s_.messages().show(
-        this, {u"你确定要删除序号为"_s + grid->textMatrix(row, 0) + u"的标准吗？"_s, platform::Icon::Exclamation,
-               platform::Buttons::YesNo, platform::programFileTitle()});
+        this, {u"你确定要删除序号为"_s + grid->textMatrix(row, standardsNumberCol) + u"的标准吗？"_s,
+               platform::Icon::Exclamation, platform::Buttons::YesNo, platform::programFileTitle()});
     if (a != platform::Answer::Yes)
         return;
     try {
@@ -455,7 +463,7 @@ void frm考评标准设置::deleteRow(platform::FlexGrid* grid)
         else
             grid->removeItem(row);
         for (int r = 1; r < grid->rows(); ++r)
-            grid->setTextMatrix(r, 0, QString::number(r));
+            grid->setTextMatrix(r, standardsNumberCol, QString::number(r));
         QPushButton* add = grid == MS1 ? Cmd_Add : Cmd_Add2;
         if (grid->rows() == 1) {
             shownOf(grid) = 0;

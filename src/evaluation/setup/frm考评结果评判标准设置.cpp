@@ -20,7 +20,10 @@ namespace {
 
 const QString bandsAddCaption = u"新增"_s;
 const QString bandsCancelCaption = u"取消新增"_s;
-constexpr int bandsIdColumn = 6;
+// The bands grid; the hidden last column shows the band's ID, which each
+// row also carries as its key.
+enum class BandCol { Number, Below, AtLeast, Grade, Order, Remark, Id };
+constexpr int col(BandCol c) { return int(c); }
 
 } // namespace
 
@@ -37,7 +40,7 @@ frm考评结果评判标准设置::frm考评结果评判标准设置(shell::Sess
     MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(this, u"MSFlexGrid1"_s);
     platform::placeTwips(MSFlexGrid1, 90, 120, 6255, 2145);
     MSFlexGrid1->setFormatString(u"序  |小于    |大于等于    |等级      |排序|备注                     |"_s);
-    MSFlexGrid1->setColWidth(bandsIdColumn, 0);
+    MSFlexGrid1->setColWidth(col(BandCol::Id), 0);
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setSelectionMode(1);
 
@@ -80,7 +83,7 @@ frm考评结果评判标准设置::frm考评结果评判标准设置(shell::Sess
 void frm考评结果评判标准设置::activated()
 {
     shell::CenterFormInMdi(this);
-    MSFlexGrid1->setColWidth(bandsIdColumn, 0);
+    MSFlexGrid1->setColWidth(col(BandCol::Id), 0);
     评判标准列表();
 }
 
@@ -94,9 +97,7 @@ bool frm考评结果评判标准设置::currentIsBand() const
     const int row = MSFlexGrid1->row();
     if (row < 1 || row >= MSFlexGrid1->rows())
         return false;
-    bool number = false;
-    MSFlexGrid1->textMatrix(row, bandsIdColumn).toLongLong(&number);
-    return number;
+    return MSFlexGrid1->rowKey(row).isValid();
 }
 
 GradeBand frm考评结果评判标准设置::boxes() const
@@ -119,12 +120,13 @@ void frm考评结果评判标准设置::clearBoxes()
 
 void frm考评结果评判标准设置::writeRow(int row, const GradeBand& b, bool widenAll)
 {
-    MSFlexGrid1->setTextMatrix(row, 0, QString::number(row));
+    MSFlexGrid1->setTextMatrix(row, col(BandCol::Number), QString::number(row));
     const QStringList cells{b.小于, b.大于等于, b.等级, b.排序, b.备注};
     for (int c = 0; c < 5; ++c)
-        MSFlexGrid1->setTextMatrix(row, c + 1, cells[c]);
-    MSFlexGrid1->setTextMatrix(row, bandsIdColumn, QString::number(b.id));
-    for (int c = 1; c <= (widenAll ? 5 : 3); ++c)
+        MSFlexGrid1->setTextMatrix(row, col(BandCol::Below) + c, cells[c]);
+    MSFlexGrid1->setTextMatrix(row, col(BandCol::Id), QString::number(b.id));
+    MSFlexGrid1->setRowKey(row, b.id);
+    for (int c = col(BandCol::Below); c <= col(widenAll ? BandCol::Remark : BandCol::AtLeast); ++c)
         MSFlexGrid1->widenColumnTo(row, c);
 }
 
@@ -193,8 +195,8 @@ void frm考评结果评判标准设置::rowClicked()
         return;
     const int row = MSFlexGrid1->row();
     for (int c = 0; c < 5; ++c)
-        Text1[c]->setText(MSFlexGrid1->textMatrix(row, c + 1));
-    filledFrom_ = MSFlexGrid1->textMatrix(row, bandsIdColumn).toLongLong();
+        Text1[c]->setText(MSFlexGrid1->textMatrix(row, col(BandCol::Below) + c));
+    filledFrom_ = MSFlexGrid1->rowKey(row).toLongLong();
     Command1->setText(bandsAddCaption);
 }
 
@@ -206,7 +208,7 @@ void frm考评结果评判标准设置::修改()
         return;
     int row = -1;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
-        if (MSFlexGrid1->textMatrix(r, bandsIdColumn).toLongLong() == filledFrom_)
+        if (MSFlexGrid1->rowKey(r).toLongLong() == filledFrom_)
             row = r;
     }
     if (row < 0 || !输入检查())
@@ -227,12 +229,12 @@ void frm考评结果评判标准设置::删除()
         return;
     const int row = MSFlexGrid1->row();
     const platform::Answer a = s_.messages().show(
-        this, {u"你确定要删除序号为 "_s + MSFlexGrid1->textMatrix(row, 0).trimmed() + u"的数据吗？"_s,
+        this, {u"你确定要删除序号为 "_s + MSFlexGrid1->textMatrix(row, col(BandCol::Number)).trimmed() + u"的数据吗？"_s,
                platform::Icon::Exclamation, platform::Buttons::YesNo, {}});
     if (a != platform::Answer::Yes)
         return;
     try {
-        service_.remove(systemId(), MSFlexGrid1->textMatrix(row, bandsIdColumn).toLongLong());
+        service_.remove(systemId(), MSFlexGrid1->rowKey(row).toLongLong());
         if (MSFlexGrid1->rows() > 2)
             MSFlexGrid1->removeItem(row);
         else
@@ -247,7 +249,7 @@ void frm考评结果评判标准设置::删除()
 void frm考评结果评判标准设置::renumber()
 {
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+        MSFlexGrid1->setTextMatrix(r, col(BandCol::Number), QString::number(r));
 }
 
 void frm考评结果评判标准设置::刷新列表()

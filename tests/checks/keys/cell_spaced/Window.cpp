@@ -1,0 +1,7 @@
+#include "platform/FlexGrid.h"
+// The same, spaced, trimmed and split over lines.
+void Window::remove(int r)
+{
+    service_.remove(MS[1] -> textMatrix ( r ,
+        keyCol ) . trimmed ( ) . toInt ( ));
+}

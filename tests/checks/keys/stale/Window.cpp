@@ -1,0 +1,3 @@
+#include "platform/FlexGrid.h"
+// A place the allow-list lets through with its reason.
+void Window::show(int r) { name_->setText(grid_->textMatrix(r, 3)); }
