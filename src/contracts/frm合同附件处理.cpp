@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 namespace contracts {
 
 namespace {
-constexpr int idCol = 4;
+constexpr int attachmentIdCol = 4;
 }
 
 frm合同附件处理::frm合同附件处理(shell::Session& session, QWidget* parent)
@@ -92,7 +92,7 @@ frm合同附件处理::frm合同附件处理(shell::Session& session, QWidget* p
 void frm合同附件处理::activated()
 {
     合同附件列表();
-    MSFlexGrid1->setColWidth(idCol, 0);
+    MSFlexGrid1->setColWidth(attachmentIdCol, 0);
 }
 
 void frm合同附件处理::appendRow(const ContractFile& f)
@@ -178,16 +178,16 @@ int frm合同附件处理::currentAttachmentRow() const
     if (shownId_.isEmpty())
         return 0;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        if (MSFlexGrid1->textMatrix(r, idCol) == shownId_)
+        if (MSFlexGrid1->textMatrix(r, attachmentIdCol) == shownId_)
             return r;
     return 0;
 }
 
 void frm合同附件处理::gridClicked(int row)
 {
-    if (row < 1 || row >= MSFlexGrid1->rows() || !platform::rt::isNumeric(MSFlexGrid1->textMatrix(row, idCol)))
+    if (row < 1 || row >= MSFlexGrid1->rows() || !platform::rt::isNumeric(MSFlexGrid1->textMatrix(row, attachmentIdCol)))
         return;
-    shownId_ = MSFlexGrid1->textMatrix(row, idCol);
+    shownId_ = MSFlexGrid1->textMatrix(row, attachmentIdCol);
     Command1->setEnabled(true);
 }
 
@@ -197,7 +197,7 @@ void frm合同附件处理::openCurrent()
     if (row == 0)
         return;
     try {
-        const QByteArray content = service_.content(MSFlexGrid1->textMatrix(row, idCol).toLongLong());
+        const QByteArray content = service_.content(MSFlexGrid1->textMatrix(row, attachmentIdCol).toLongLong());
         if (content.size() < 8)
             return;   // nothing worth writing out
         // The row's own name and type, made a safe file name; only document
@@ -220,7 +220,7 @@ void frm合同附件处理::deleteCurrent()
         != platform::Answer::Yes)
         return;
     try {
-        service_.remove(MSFlexGrid1->textMatrix(row, idCol).toLongLong());
+        service_.remove(MSFlexGrid1->textMatrix(row, attachmentIdCol).toLongLong());
     } catch (const platform::AppError& e) {
         return errors_.show(e);
     }
@@ -233,7 +233,7 @@ void frm合同附件处理::deleteCurrent()
             MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
         // The row highlighted in its place is the attachment "打开" takes next.
         if (const int now = MSFlexGrid1->row(); now >= 1 && now < MSFlexGrid1->rows())
-            shownId_ = MSFlexGrid1->textMatrix(now, idCol);
+            shownId_ = MSFlexGrid1->textMatrix(now, attachmentIdCol);
     }
     Text2->clear();
     Combo1->setEditText(QString());
