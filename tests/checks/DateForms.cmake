@@ -124,7 +124,8 @@ function(rule_of code variable)
     # What a picker's display format or a reading of a text back holds is
     # no display of ours: the call's own arguments are not looked at.
     string(REGEX REPLACE "(setDisplayFormat|fromString)${space}\\(([^()]|\\([^()]*\\))*\\)" "\\1()" code "${code}")
-    if(TRUE)
+    # Only a line with a text or one of these words can break a rule.
+    if(code MATCHES "toString|[Ff]ormat|\"|arg|number")
         set(index 0)
         foreach(rule IN LISTS rules)
             if(code MATCHES "${rule}")
