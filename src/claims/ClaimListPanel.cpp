@@ -303,7 +303,7 @@ void ClaimListPanel::fillPage(int page)
         } else {
             QString col8 = c.approver;
             if (shown_ == ClaimStatus::InPayment || shown_ == ClaimStatus::NotApproved)
-                col8 = claimListDate(c.decidedAt, true);
+                col8 = claimListDate(c.decidedAt);
             else if (shown_ == ClaimStatus::CashierRefused)
                 col8 = claimListDate(c.cashierReturnedAt);
             else if (shown_ == ClaimStatus::Paid)

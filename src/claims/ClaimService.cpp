@@ -4,6 +4,7 @@
 #include "claims/ClaimRowValues.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
 #include "common/ClaimSettlement.h"
@@ -289,14 +290,9 @@ ClaimLists ClaimService::readLists(const QList<ClaimStatus>& wanted)
     return out;
 }
 
-QString claimListDate(const QString& stamp, bool withTime)
+QString claimListDate(const QString& stamp)
 {
-    if (stamp.size() < 10)
-        return {};
-    QString shown = stamp.left(10).replace(u'-', u'/');
-    if (withTime)
-        shown += stamp.size() >= 19 ? u" "_s + stamp.mid(11, 8) : u" 00:00:00"_s;
-    return shown;
+    return platform::rt::format(platform::toDateTime(stamp), platform::rt::forms::generalDate);
 }
 
 QString claimListAmount(const ClaimSummary& claim)
@@ -579,7 +575,7 @@ RouteRefusal submitRoute(platform::Db& db, const RouteRequest& r)
     QVariantList values{rule->value(u"审批路径代号"_s)};
     if (r.crossYear) {
         sql += u"报批日期 = 报销日期, 备注 = ?, "_s;
-        values << u"实际提交日期为："_s + r.serverDate.toString(u"yyyy/MM/dd"_s);
+        values << u"实际提交日期为："_s + platform::rt::format(r.serverDate, platform::rt::forms::slashDate);
     } else {
         sql += u"报批日期 = ?, "_s;
         values << r.serverDate;

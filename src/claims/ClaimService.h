@@ -70,9 +70,9 @@ struct ClaimSummary {
 // The six lists, indexed by int(ClaimStatus).
 using ClaimLists = std::array<QList<ClaimSummary>, std::size(allStatuses)>;
 
-// A date of a claim summary as the lists show it: "yyyy/MM/dd", with the
-// time " HH:mm:ss" when asked for.
-QString claimListDate(const QString& stamp, bool withTime = false);
+// A date of a claim summary as the lists show it: the general date, its time
+// of day when it has one ("2026/12/2 16:30:00", "2026/12/5").
+QString claimListDate(const QString& stamp);
 // The figure a list shows for a claim's line total: "0.00", or the stored
 // sum as it stands when it is past the range of an amount.
 QString claimListAmount(const ClaimSummary& claim);

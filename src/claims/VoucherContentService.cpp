@@ -2,6 +2,7 @@
 
 #include "claims/ApprovalTrailNames.h"
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Money.h"
 #include "common/ChineseAmount.h"
@@ -73,7 +74,7 @@ void VoucherContentService::fill(VoucherModel& m, qint64 claimId, const QString&
         if (key == u"凭证类型"_s)
             put(key, u"付款凭证"_s);
         else if (key == u"凭证日期"_s)
-            put(u"报销日期"_s, header->date(u"报销日期"_s).toString(u"yyyy-MM-dd"_s));
+            put(u"报销日期"_s, platform::rt::format(header->date(u"报销日期"_s), platform::rt::forms::dashDate));
         else if (key == u"凭证编号"_s)
             put(key, header->text(u"凭证编号"_s));
         else if (key == u"附件张数"_s) {
@@ -210,7 +211,7 @@ void VoucherContentService::fill(VoucherModel& m, qint64 claimId, const QString&
         entries << 获取部门名称或岗位人员(db_, r.text(u"部门代号"_s), 1, QString(), DepartmentNameForm::OneLine)
                        + u" "_s
                        + 获取部门名称或岗位人员(db_, r.text(u"岗位代号"_s), 2,
-                                         r.date(u"审批日期"_s).toString(u"yyyy-MM-dd"_s));
+                                         platform::rt::format(r.date(u"审批日期"_s), platform::rt::forms::dashDate));
     for (VoucherField& f : m.fields) {
         if (f.key != u"审批"_s)
             continue;

@@ -81,9 +81,10 @@ bool BlobToFile(shell::Session& session, const QVariant& field, const QString& p
         writeWhole(content, path);
         return true;
     } catch (const platform::AppError& e) {
-        session.messages().show(parent, {platform::errorText(e, platform::ErrorForm::Description),
-                                         platform::Icon::Critical, platform::Buttons::Ok,
-                                         u"下载文件出错!"_s});
+        platform::ErrorReport(session.messages(), parent,
+                              platform::ErrorLook(platform::ErrorForm::Description, u"下载文件出错!"_s,
+                                                  platform::Icon::Critical))
+            .show(e);
         return false;
     }
 }
@@ -96,9 +97,10 @@ bool FileToBlob(shell::Session& session, QVariant& field, const QString& path, Q
             field = content;
         return true;
     } catch (const platform::AppError& e) {
-        session.messages().show(parent, {platform::errorText(e, platform::ErrorForm::Description),
-                                         platform::Icon::Information, platform::Buttons::Ok,
-                                         u"写图像数据出错!"_s});
+        platform::ErrorReport(session.messages(), parent,
+                              platform::ErrorLook(platform::ErrorForm::Description, u"写图像数据出错!"_s,
+                                                  platform::Icon::Information))
+            .show(e);
         return false;
     }
 }

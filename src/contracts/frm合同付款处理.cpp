@@ -455,9 +455,10 @@ void frm合同付款处理::setTicked(int row, bool on)
 
 void frm合同付款处理::sumIntoText1()
 {
+    // The amounts paid now, as the editor took them and the save reads them.
     Money sum;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        sum += shownAmount(MSFlexGrid1->textMatrix(r, colNow));
+        sum += platform::typedAmount(MSFlexGrid1->textMatrix(r, colNow));
     Text1->setText(money(sum));
 }
 

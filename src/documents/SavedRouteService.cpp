@@ -15,7 +15,7 @@ namespace {
 // The menu item whose grant lets a post maintain the common paths.
 const QString commonRoutesMenuItem = u"公共流转路径设置"_s;
 
-QVariant textOrNull(const QString& text)
+QVariant stepTextOrNull(const QString& text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
@@ -176,7 +176,7 @@ qint64 SavedRouteService::insertStep(qint64 routeId, int position, const SavedRo
                       " (LJID, 序号, 部门编号, 部门名称, 岗位编号, 岗位名称, 审批人, 审批人Eng)"
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
                       {routeId, position, step.departmentCode, step.departmentName, step.postCode, step.postName,
-                       textOrNull(step.approverName), textOrNull(step.approverEnglishName)},
+                       stepTextOrNull(step.approverName), stepTextOrNull(step.approverEnglishName)},
                       u"ID"_s);
 }
 
@@ -197,7 +197,7 @@ void SavedRouteService::replaceStep(qint64 stepId, const SavedRouteStep& step)
     if (db_.exec(u"UPDATE XZ自定义流转路径详细 SET 部门编号 = ?, 部门名称 = ?, 岗位编号 = ?, 岗位名称 = ?,"
                  " 审批人 = ?, 审批人Eng = ? WHERE ID = ?"_s,
                  {step.departmentCode, step.departmentName, step.postCode, step.postName,
-                  textOrNull(step.approverName), textOrNull(step.approverEnglishName), stepId}) != 1)
+                  stepTextOrNull(step.approverName), stepTextOrNull(step.approverEnglishName), stepId}) != 1)
         throw platform::RuleError(texts::stepMissing);
     tx.commit();
 }

@@ -23,6 +23,18 @@ struct ListLine {
     double width = 0;
 };
 
+// A column's value as the document prints it: as text, a date in the
+// general date form as the runtime converts a date to text (its time of day
+// only when it has one); Null as empty.
+QString fieldText(const platform::Row& row, const QString& name)
+{
+    const QVariant value = row.value(name);
+    const int type = value.metaType().id();
+    if (!value.isNull() && (type == QMetaType::QDateTime || type == QMetaType::QDate))
+        return rt::format(value, rt::forms::generalDate);
+    return row.text(name);
+}
+
 } // namespace
 
 int rowsPerPage(double pageHeight, double headerHeight, double bottomHeight, double rowHeight)
@@ -89,9 +101,9 @@ bool CustomPrintDocument::打印(const CustomPrintFormat& format, const QList<Cu
         if (!header)
             return false;
         for (const QString& name : std::as_const(page.headerNames))
-            page.headerValues.append(header->text(name));
+            page.headerValues.append(fieldText(*header, name));
         for (const QString& name : std::as_const(page.bottomNames))
-            page.bottomValues.append(header->text(name));
+            page.bottomValues.append(fieldText(*header, name));
     }
 
     QList<QStringList> listRows;
@@ -101,7 +113,7 @@ bool CustomPrintDocument::打印(const CustomPrintFormat& format, const QList<Cu
             QStringList values;
             values.reserve(listNames.size());
             for (const QString& name : std::as_const(listNames))
-                values.append(r.text(name));
+                values.append(fieldText(r, name));
             listRows.append(values);
         }
         page.pageCount = pageCount(listRows.size(), perPage);

@@ -183,8 +183,10 @@ void MDIForm1::Form_Activate()
         if (QAction* desk = controls_.value(u"办公"_s); desk && desk->isEnabled())
             openWindow(u"办公"_s);
     } catch (const platform::AppError& e) {
-        s_.messages().show(this, {u"Activate "_s + platform::errorText(e, platform::ErrorForm::Short),
-                                  platform::Icon::None, platform::Buttons::Ok, {}});
+        // The bare box of the program's title, its words led by the handler's name.
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Short, platform::programTitle(), platform::Icon::None)
+                       .precededBy(u"Activate "_s))
+            .show(e);
     }
     FirstActivationDone = true;
 }

@@ -20,7 +20,6 @@ namespace signoff {
 
 namespace {
 
-const QString currentHousehold = u"新进户"_s;
 const QString movedOut = u"迁出"_s;
 const QString addedStandard = u"新增"_s;
 const QString cancelledStandard = u"取消"_s;

@@ -17,7 +17,6 @@ namespace signoff {
 namespace {
 
 const QString waiverMark = u"减免"_s;
-const QString currentHousehold = u"新进户"_s;
 
 } // namespace
 

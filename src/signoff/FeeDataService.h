@@ -13,6 +13,9 @@ class Db;
 
 namespace signoff {
 
+// The 说明 of the household that lives in a unit now (业主表).
+inline const QString currentHousehold = QStringLiteral("新进户");
+
 // An amount as a plain number: 100, 100.5, -20.25.
 QString plainAmountText(platform::Money m);
 

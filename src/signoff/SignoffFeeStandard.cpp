@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
 #include "shell/Session.h"
@@ -168,6 +169,18 @@ SavedSignoff SignoffService::saveFeeStandard(const FeeStandardDraft& d)
     return saved;
 }
 
+namespace {
+// A line's adjustment date as its cell shows it: the sheet stores the cell's
+// short date as text, and a date another program stored (a date column, or
+// a text in the database's own form) shows as the runtime shows a date. A
+// text that is no date shows as it stands.
+QString feeLineDate(const QVariant& stored)
+{
+    const QDateTime at = platform::toDateTime(stored);
+    return at.isValid() ? platform::rt::format(at, platform::rt::forms::generalDate) : stored.toString();
+}
+} // namespace
+
 std::optional<FeeStandardSheet> SignoffService::loadFeeStandard(qint64 id)
 {
     const auto r = db_.first(u"SELECT 文号字, 管理处, 签报事由, 拟稿日期, 作废, 结束, 提交日期, 审批日期, 同意修改, 类型详细,"
@@ -196,7 +209,7 @@ std::optional<FeeStandardSheet> SignoffService::loadFeeStandard(qint64 id)
                    " FROM 签报收费标准情况表 WHERE 签报文号 = ? ORDER BY ID"_s,
                    {s.number}))
         s.lines.append({l.text(u"地址"_s), l.text(u"业户"_s), l.text(u"原标准"_s), l.text(u"原实收"_s),
-                        l.text(u"调整日期"_s), l.text(u"标准金额"_s), l.text(u"实收金额"_s), l.text(u"ZH_ID"_s),
+                        feeLineDate(l.value(u"调整日期"_s)), l.text(u"标准金额"_s), l.text(u"实收金额"_s), l.text(u"ZH_ID"_s),
                         l.text(u"S_ID"_s)});
     s.attachments = attachments(s.number);
     return s;

@@ -1,9 +1,12 @@
 # Windows report what their handlers catch through their platform::ErrorReport
 # and decide by an error's kind or number, never by its words. Outside the
 # platform layer this check fails, with the file and line, on
-# - reading the words of a caught error (e.description() and its kin), which
-#   a box of the window's own or a comparison of texts would need;
-# - a call of platform::showError, the platform's own step under ErrorReport.
+# - reading the words of a caught error (e.description(), e.what()), which a
+#   box of the window's own or a comparison of texts would need;
+# - a call of showError, qualified or not, the platform's own step under
+#   ErrorReport;
+# - a call of errorText, which words an error for a box of the caller's own,
+#   past the report that logs it.
 # ALLOWED names a file of pairs "<path from SOURCE_DIR>: <why>" whose files
 # may read an error's words.
 #
@@ -43,12 +46,17 @@ foreach(source IN LISTS sources)
     set(number 0)
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
-        if(line MATCHES "platform::showError[ \t]*\\(")
+        # The line without its comment.
+        string(REGEX REPLACE "//.*$" "" line "${line}")
+        if(line MATCHES "(^|[^A-Za-z0-9_.>])showError[ \t]*\\(")
             string(APPEND found "${SOURCE_DIR}/${source}:${number}: shows an error past the window's ErrorReport\n")
+        endif()
+        if(line MATCHES "(^|[^A-Za-z0-9_.>])errorText[ \t]*\\(")
+            string(APPEND found "${SOURCE_DIR}/${source}:${number}: words an error for a box past the window's ErrorReport\n")
         endif()
         if(NOT source IN_LIST allowed)
             foreach(name IN LISTS caught)
-                if(line MATCHES "(^|[^A-Za-z0-9_.])${name}[ \t]*\\.[ \t]*description[ \t]*\\(")
+                if(line MATCHES "(^|[^A-Za-z0-9_.])${name}[ \t]*(\\.|->)[ \t]*(description|what)[ \t]*\\(")
                     string(APPEND found "${SOURCE_DIR}/${source}:${number}: reads the words of a caught error\n")
                 endif()
             endforeach()

@@ -7,10 +7,18 @@
 # text turned into a figure another way:
 # - Money::fromText, rt::val or leadingNumber of an expression that reads a
 #   box's text (text(), toPlainText(), currentText(), displayText()) or a
-#   grid's cell (textMatrix), however it is spaced or split over lines;
+#   grid's cell (textMatrix), however it is spaced or split over lines, and
+#   the standard library's readers (std::stod, atof, strtod ...) of one;
 # - toDouble, toFloat, toInt, toUInt, toLong, toLongLong, toULongLong,
-#   toShort or toUShort called on a box's text, trimmed or not;
-# - toDouble or toFloat called on a grid's cell.
+#   toShort or toUShort called on a box's text, trimmed, simplified or with
+#   commas removed or replaced first;
+# - toDouble or toFloat called on a grid's cell, the same way;
+# - the same conversions of a text kept in a name of its own first
+#   (const QString t = box->text(); ... t.toDouble());
+# - a conversion handed such a text: a locale's (QLocale().toDouble(
+#   box->text())) or a variant made of it (QVariant(cell).toDouble());
+# - shownAmount, the reader of stored figures, of a cell of a grid the window
+#   writes a box's text into (an in-place editor's cells hold what was typed).
 # A whole number read from a grid's cell is a key, which checks/grid_keys
 # keeps on the row itself; it is no typed figure and is not looked at here.
 #
@@ -31,15 +39,26 @@ set(allowed
     "documents/frmXZ文件草稿箱NewFormat.cpp#^Text9->text\\(\\)\\.toDouble\\($#a font size for the editor, used only when it reads as a positive number and never stored"
     "approvals/budget/frm预算调整单查询.cpp#^labID->text\\(\\)\\.toLongLong\\($#a hidden label holding the key of the request shown, which the window set itself"
     "evaluation/results/frm考评结果排序.cpp#^platform::rt::val\\(MSFlexGrid1->textMatrix\\(row, col\\(RankCol::Score\\)\\)\\)$#scores the window lists from the database, compared to sort them"
-    "evaluation/setup/Frm考评体系设置.cpp#^platform::rt::val\\(MS1->textMatrix\\(r, hubColSummary\\)\\)$#a flag column the window fills from the database, never typed")
+    "evaluation/setup/Frm考评体系设置.cpp#^platform::rt::val\\(MS1->textMatrix\\(r, hubColSummary\\)\\)$#a flag column the window fills from the database, never typed"
+    "claims/AllocationSharePanel.cpp#^platform::shownAmount\\(MSFlexGrid2->textMatrix\\(r, [23]\\)\\)$#shares loaded from the sheet, or typed ones the editor wrote only after typedAmount or typedCents took them: shownAmount reads such a text as those readers did"
+    "claims/ClaimLinesPanel.cpp#^platform::shownAmount\\(MSFlexGrid5_->textMatrix\\(r, [45]\\)\\)$#the totals follow the amounts of the lines as they are typed, read by their leading number as typedAmount reads them, and Enter refuses what typedCents does not take"
+    "contracts/frm合同付款处理.cpp#^shownAmount\\(MSFlexGrid1->textMatrix\\(r, col(Balance|Planned)\\)\\)$#the planned amounts and balances the window fills from the plan: the editor writes only the amount paid now"
+    "contracts/frm合同付款处理.cpp#^shownAmount\\(MSFlexGrid4->textMatrix\\(r, dBudget \\+ c\\)\\)$#the budget columns the window fills from the budget: the editor writes only a line's summary and amount")
 
 set(space "[ \t\r\n]*")
 set(box_text "(text|toPlainText|currentText|displayText)${space}\\(${space}\\)")
 # The object a member is called on: "Text1[2]->", "grid_ -> ", "a.b.".
 set(owner "([A-Za-z0-9_@]+${space}(->|\\.)${space})*")
 set(trims "(${space}\\.${space}(trimmed|simplified)${space}\\(${space}\\))*")
+set(word "[A-Za-z_][A-Za-z0-9_]*")
 # An argument list with up to three levels of brackets inside it.
 set(arguments "\\([^()]*(\\([^()]*(\\([^()]*(\\([^()]*\\)[^()]*)*\\)[^()]*)*\\)[^()]*)*\\)")
+# What a text chain makes of a text before it is read: trimmed, simplified,
+# a thousands comma or a blank removed or replaced.
+set(chained "(${space}\\.${space}(trimmed|simplified|remove|replace)${space}\\([^()]*(\\([^()]*\\)[^()]*)*\\))*")
+# An argument list with one level of brackets inside it.
+set(short_arguments "\\([^()]*(\\([^()]*\\)[^()]*)*\\)")
+set(conversions "toDouble|toFloat|toInt|toUInt|toLong|toLongLong|toULongLong|toShort|toUShort")
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
 list(FILTER sources EXCLUDE REGEX "^platform/")
@@ -89,31 +108,106 @@ foreach(source IN LISTS sources)
     string(REPLACE "[" "@" text "${text}")
     string(REPLACE "]" "@" text "${text}")
 
-    # The readers of a leading number, given a box's text or a cell.
-    string(REGEX MATCHALL "(([A-Za-z_][A-Za-z0-9_]*${space}::${space})*(Money${space}::${space}fromText|rt${space}::${space}val)|leadingNumber)${space}${arguments}"
+    # Texts kept in a name of their own first: a box's text (with what is
+    # chained onto it) or a cell's, assigned where the name is declared.
+    set(kept_boxes "")
+    set(kept_cells "")
+    string(REGEX MATCHALL "(QString|auto)[ \t\r\n&]+[A-Za-z_][A-Za-z0-9_]*[ \t\r\n]*[={(][^\n]*" keeps "${text}")
+    foreach(keep IN LISTS keeps)
+        if(NOT keep MATCHES "^(QString|auto)[ \t\r\n&]+(${word})${space}[={(]${space}${owner}(item${space}\\([^()]*\\)${space}->${space})?(${box_text}|textMatrix)")
+            continue()
+        endif()
+        set(name "${CMAKE_MATCH_2}")
+        if(CMAKE_MATCH_6 STREQUAL "textMatrix" OR NOT CMAKE_MATCH_5 STREQUAL "")
+            list(APPEND kept_cells "${name}")
+        else()
+            list(APPEND kept_boxes "${name}")
+        endif()
+    endforeach()
+    set(typed "${box_text}|textMatrix${space}\\(")
+    set(kept_box "@none@")
+    if(kept_boxes)
+        list(JOIN kept_boxes "|" kept_box)
+    endif()
+    set(kept_cell "@none@")
+    if(kept_cells)
+        list(JOIN kept_cells "|" kept_cell)
+    endif()
+    set(kept "(^|[^A-Za-z0-9_.>])(${kept_box}|${kept_cell})([^A-Za-z0-9_]|$)")
+
+    # The readers of a leading number, and the standard library's, given a
+    # box's text or a cell, or a text kept from one.
+    string(REGEX MATCHALL "(([A-Za-z_][A-Za-z0-9_]*${space}::${space})*(Money${space}::${space}fromText|rt${space}::${space}val)|leadingNumber|(std${space}::${space})?(stod|stof|stold|stoi|stol|stoll|stoul|stoull|atof|atoi|atol|atoll|strtod|strtof|strtol|strtoll))${space}${arguments}"
         calls "${text}")
     foreach(call IN LISTS calls)
-        if(call MATCHES "${box_text}|textMatrix${space}\\(")
+        if(call MATCHES "${typed}" OR call MATCHES "${kept}")
             report(${source} "${call}")
         endif()
     endforeach()
 
-    # A conversion called on a box's text; one of a list's or table's item
-    # (item(row, column)->text()) is a cell.
-    string(REGEX MATCHALL "${owner}(item${space}\\([^()]*\\)${space}->${space})?${box_text}${trims}${space}\\.${space}(toDouble|toFloat|toInt|toUInt|toLong|toLongLong|toULongLong|toShort|toUShort)${space}\\("
-        conversions "${text}")
-    foreach(conversion IN LISTS conversions)
+    # A conversion called on a box's text, on what a text chain (trimmed,
+    # a comma removed ...) makes of it, or on a text kept from a box; one of
+    # a list's or table's item (item(row, column)->text()) is a cell.
+    string(REGEX MATCHALL "${owner}(item${space}\\([^()]*\\)${space}->${space})?${box_text}${chained}${space}\\.${space}(${conversions})${space}\\("
+        converted "${text}")
+    string(REGEX MATCHALL "(^|[^A-Za-z0-9_.>])(${kept_box})${chained}${space}\\.${space}(${conversions})${space}\\("
+        kept_converted "${text}")
+    foreach(conversion IN LISTS converted kept_converted)
         if(conversion MATCHES "item${space}\\(.*->${space}text" AND NOT conversion MATCHES "\\.${space}to(Double|Float)")
             continue()
         endif()
+        string(REGEX REPLACE "^[^A-Za-z0-9_]" "" conversion "${conversion}")
         report(${source} "${conversion}")
     endforeach()
 
-    # A fraction read from a cell.
-    string(REGEX MATCHALL "${owner}textMatrix${space}\\([^()]*\\)${trims}${space}\\.${space}(toDouble|toFloat)${space}\\("
+    # A fraction read from a cell, or from a text kept from one.
+    string(REGEX MATCHALL "${owner}textMatrix${space}\\([^()]*\\)${chained}${space}\\.${space}(toDouble|toFloat)${space}\\("
         cells "${text}")
-    foreach(cell IN LISTS cells)
+    string(REGEX MATCHALL "(^|[^A-Za-z0-9_.>])(${kept_cell})${chained}${space}\\.${space}(toDouble|toFloat)${space}\\("
+        kept_cells_read "${text}")
+    foreach(cell IN LISTS cells kept_cells_read)
+        string(REGEX REPLACE "^[^A-Za-z0-9_]" "" cell "${cell}")
         report(${source} "${cell}")
+    endforeach()
+
+    # A toolkit conversion handed the text: a locale's (QLocale().toDouble(
+    # box->text())) or a variant made of it (QVariant(box->text()).toInt()).
+    string(REGEX MATCHALL "QVariant${space}${short_arguments}${chained}${space}\\.${space}(${conversions})${space}\\("
+        variants "${text}")
+    string(REGEX MATCHALL "[.>]${space}(${conversions})${space}${arguments}" handed "${text}")
+    list(APPEND handed ${variants})
+    foreach(call IN LISTS handed)
+        if(call MATCHES "^QVariant")
+            string(REGEX REPLACE "\\.${space}(${conversions})${space}\\($" "" inner "${call}")
+        else()
+            string(REGEX REPLACE "^[.>]${space}(${conversions})${space}" "" inner "${call}")
+        endif()
+        if(inner MATCHES "${typed}" OR inner MATCHES "${kept}")
+            string(REGEX REPLACE "^[.>]${space}" "" call "${call}")
+            report(${source} "${call}")
+        endif()
+    endforeach()
+
+    # The reader of stored figures handed what was typed: a cell of a grid
+    # the window writes a box's text into (an in-place editor's).
+    set(edited "")
+    string(REGEX MATCHALL "(${word})${space}(->|\\.)${space}setTextMatrix${space}${arguments}" writes "${text}")
+    foreach(write IN LISTS writes)
+        if(write MATCHES "${box_text}" OR write MATCHES "[,(]${space}(${kept_box})${space}(\\)|,)")
+            string(REGEX MATCH "^${word}" grid "${write}")
+            list(APPEND edited "${grid}")
+        endif()
+    endforeach()
+    set(edited_cell "@none@")
+    if(edited)
+        list(REMOVE_DUPLICATES edited)
+        list(JOIN edited "|" edited_cell)
+    endif()
+    string(REGEX MATCHALL "([A-Za-z_][A-Za-z0-9_]*${space}::${space})*shownAmount${space}${arguments}" shown_calls "${text}")
+    foreach(call IN LISTS shown_calls)
+        if(call MATCHES "(^|[^A-Za-z0-9_])(${edited_cell})${space}(->|\\.)${space}textMatrix${space}\\(")
+            report(${source} "${call}")
+        endif()
     endforeach()
 endforeach()
 

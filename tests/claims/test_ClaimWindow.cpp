@@ -680,6 +680,50 @@ private slots:
         }
     }
 
+    // Column 8 of the lists after approval shows its date as the runtime
+    // shows a date: the short date, followed by the time of day when the
+    // value has one.
+    void listDateColumn_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<QString>("shown");
+        const QDateTime afternoon(QDate(2026, 12, 2), QTime(16, 30));
+        const QDateTime morning(QDate(2026, 12, 5), QTime(9, 5, 7));
+        const QDateTime midnight(QDate(2026, 12, 6), QTime(0, 0));
+        QTest::newRow("支付中") << int(ClaimStatus::InPayment) << afternoon << u"2026/12/2 16:30:00"_s;
+        QTest::newRow("未批准") << int(ClaimStatus::NotApproved) << afternoon << u"2026/12/2 16:30:00"_s;
+        QTest::newRow("未批准 at midnight") << int(ClaimStatus::NotApproved) << midnight << u"2026/12/6"_s;
+        QTest::newRow("出纳拒付") << int(ClaimStatus::CashierRefused) << morning << u"2026/12/5 9:05:07"_s;
+        QTest::newRow("出纳拒付 at midnight") << int(ClaimStatus::CashierRefused) << midnight << u"2026/12/6"_s;
+        QTest::newRow("已支付") << int(ClaimStatus::Paid) << afternoon << u"2026/12/2 16:30:00"_s;
+        QTest::newRow("已支付 at midnight") << int(ClaimStatus::Paid) << midnight << u"2026/12/6"_s;
+    }
+    void listDateColumn()
+    {
+        QFETCH(int, status);
+        QFETCH(QDateTime, at);
+        QFETCH(QString, shown);
+        const QString id = one(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000001'"_s);
+        const bool approved = ClaimStatus(status) != ClaimStatus::NotApproved;
+        const bool approvalDate = ClaimStatus(status) == ClaimStatus::InPayment || !approved;
+        fixture_.db().exec(u"UPDATE 报销单表 SET 报批日期 = ?, 审批日期 = ?, 审批通过 = ? WHERE 报销单ID = ?"_s,
+                           {QDateTime(QDate(2026, 12, 1), QTime(8, 0)),
+                            approvalDate ? at : QDateTime(QDate(2026, 12, 1), QTime(10, 0)), approved ? 1 : 0, id});
+        if (ClaimStatus(status) == ClaimStatus::CashierRefused)
+            fixture_.db().exec(u"UPDATE 报销单表 SET 出纳退回 = 1, 出纳退回日期 = ? WHERE 报销单ID = ?"_s, {at, id});
+        if (ClaimStatus(status) == ClaimStatus::Paid)
+            fixture_.db().exec(u"UPDATE 报销单表 SET 财务支付确认日期 = ? WHERE 报销单ID = ?"_s, {at, id});
+        frm报销单处理 w(fixture_.session());
+        child<QPushButton>(w, u"Label1(%1)"_s.arg(19 + 2 * status))->click();
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        int row = 1;
+        while (row < grid->rows() && grid->textMatrix(row, 1) != u"2026-0104-000001"_s)
+            ++row;
+        QVERIFY(row < grid->rows());
+        QCOMPARE(grid->textMatrix(row, 8), shown);
+    }
+
     // The status tabs stand top to bottom in this order.
     void statusTabsInOrder()
     {

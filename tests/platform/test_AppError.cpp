@@ -1,4 +1,5 @@
 #include "platform/AppError.h"
+#include "platform/DuplicateKey.h"
 
 #include <QTest>
 
@@ -91,6 +92,42 @@ private slots:
         QCOMPARE(platform::queryTimeoutExpired(platform::DbError(text, number, u"SELECT 1"_s, {}, {}, state)),
                  expired);
         QVERIFY(!platform::queryTimeoutExpired(platform::RuleError(text, number)));
+    }
+
+    // A value a unique index or key already holds is told by the engine's
+    // number alone: words that say "UNIQUE" or "duplicate key" under another
+    // number are another failure, and the same number from the other engine
+    // means something else.
+    void duplicateKey_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("duplicate");
+        const QString embedded = QString::fromUtf16(platform::embeddedEngineState);
+        QTest::newRow("embedded unique index") << 2067 << embedded << u"UNIQUE constraint failed: T.a"_s << true;
+        QTest::newRow("embedded primary key") << 1555 << embedded << u"UNIQUE constraint failed: T.id"_s << true;
+        QTest::newRow("embedded unique in other words") << 2067 << embedded << u"唯一约束冲突"_s << true;
+        QTest::newRow("embedded not null") << 1299 << embedded << u"NOT NULL constraint failed: T.a"_s << false;
+        QTest::newRow("embedded words alone") << 1 << embedded << u"UNIQUE constraint failed: T.a"_s << false;
+        QTest::newRow("server unique constraint")
+            << 2627 << u"23000"_s << u"Violation of UNIQUE KEY constraint 'UQ_T'."_s << true;
+        QTest::newRow("server unique index")
+            << 2601 << u"23000"_s << u"Cannot insert duplicate key row in object 'dbo.T'"_s << true;
+        QTest::newRow("server in the driver's language") << 2627 << u"23000"_s << u"违反了 PRIMARY KEY 约束"_s << true;
+        QTest::newRow("server words alone")
+            << 547 << u"23000"_s << u"duplicate key words in a foreign key failure"_s << false;
+        QTest::newRow("server number 2067") << 2067 << u"42000"_s << u"UNIQUE"_s << false;
+        QTest::newRow("our own failure") << 0 << QString() << u"UNIQUE"_s << false;
+    }
+    void duplicateKey()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, state);
+        QFETCH(QString, text);
+        QFETCH(bool, duplicate);
+        QCOMPARE(platform::isDuplicateKey(platform::DbError(text, number, u"INSERT INTO T (a) VALUES (?)"_s, {}, {}, state)),
+                 duplicate);
     }
 };
 

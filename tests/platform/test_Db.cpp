@@ -1,5 +1,6 @@
 #include "platform/AppError.h"
 #include "platform/Db.h"
+#include "platform/DuplicateKey.h"
 #include "platform/Money.h"
 #include "platform/SqliteFunctions.h"
 #include "platform/Transaction.h"
@@ -151,6 +152,36 @@ private slots:
         }
         QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM 测试表"_s).toInt(), 0);
         QVERIFY(!db().inTransaction());
+    }
+
+    // A value the primary key, a unique constraint or a unique index already
+    // holds is told from other refusals by the engine's number, on either
+    // engine.
+    void duplicateKeyToldByTheEnginesNumber_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("duplicate");
+        QTest::newRow("primary key") << u"INSERT INTO 唯一值 (编号, 名称, 代号) VALUES (1, '乙', 'B')"_s << true;
+        QTest::newRow("unique index") << u"INSERT INTO 唯一值 (编号, 名称, 代号) VALUES (2, '甲', 'B')"_s << true;
+        QTest::newRow("unique constraint") << u"INSERT INTO 唯一值 (编号, 名称, 代号) VALUES (2, '乙', 'A')"_s << true;
+        QTest::newRow("null where none may be") << u"INSERT INTO 唯一值 (编号, 代号) VALUES (2, 'B')"_s << false;
+        QTest::newRow("no such column") << u"INSERT INTO 唯一值 (编号, 无此列) VALUES (2, '乙')"_s << false;
+    }
+    void duplicateKeyToldByTheEnginesNumber()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, duplicate);
+        db().exec(u"CREATE TABLE 唯一值 (编号 INT NOT NULL PRIMARY KEY, 名称 NVARCHAR(20) NOT NULL,"
+                  " 代号 NVARCHAR(20) NULL UNIQUE)"_s);
+        const auto drop = qScopeGuard([this] { db().exec(u"DROP TABLE 唯一值"_s); });
+        db().exec(u"CREATE UNIQUE INDEX IX_唯一值_名称 ON 唯一值 (名称)"_s);
+        db().exec(u"INSERT INTO 唯一值 (编号, 名称, 代号) VALUES (1, '甲', 'A')"_s);
+        try {
+            db().exec(sql);
+            QFAIL("the statement should have failed");
+        } catch (const DbError& e) {
+            QCOMPARE(platform::isDuplicateKey(e), duplicate);
+        }
     }
 
     void innerTransactionLeftOpenRollsBackTheOuter()

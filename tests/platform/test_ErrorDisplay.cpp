@@ -1,6 +1,7 @@
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Messages.h"
+#include "support/LoggedErrors.h"
 #include "support/RecordingMessages.h"
 
 #include <QtTest>
@@ -126,19 +127,16 @@ private slots:
     {
         testing::RecordingMessages messages;
         const platform::ErrorReport report(messages, nullptr, {platform::ErrorForm::Description});
-        static QStringList logged;
-        logged.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext& context, const QString& text) {
-                if (qstrcmp(context.category, "quenlor.errors") == 0)
-                    logged << text;
+        QStringList logged;
+        {
+            const testing::LoggedErrors log;
+            report.run([] {
+                throw platform::DbError(u"UNIQUE constraint failed: 用户.口令"_s, 19, u"UPDATE 用户 SET 口令 = ?"_s,
+                                        {u"secret-password"_s}, u"save"_s,
+                                        QString::fromUtf16(platform::embeddedEngineState));
             });
-        report.run([] {
-            throw platform::DbError(u"UNIQUE constraint failed: 用户.口令"_s, 19, u"UPDATE 用户 SET 口令 = ?"_s,
-                                    {u"secret-password"_s}, u"save"_s,
-                                    QString::fromUtf16(platform::embeddedEngineState));
-        });
-        qInstallMessageHandler(previous);
+            logged = log.lines();
+        }
         QCOMPARE(messages.texts(), QStringList{u"UNIQUE constraint failed: 用户.口令"_s});
         QCOMPARE(logged.size(), 1);
         QVERIFY(logged[0].contains(u"UPDATE 用户 SET 口令 = ?"_s));

@@ -250,6 +250,38 @@ private slots:
         }
         QCOMPARE(found, 2);
     }
+
+    // A date field prints as the runtime writes a date: with no picture in
+    // the general date form (its time of day only when it has one), with a
+    // picture in that picture; in the header band and in the list band alike.
+    void dateFieldsPrintAsDates_data()
+    {
+        QTest::addColumn<QDateTime>("stored");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("printed");
+        const QDateTime afternoon(QDate(2026, 12, 2), QTime(16, 30));
+        const QDateTime midnight(QDate(2026, 12, 14), QTime(0, 0));
+        QTest::newRow("no picture") << afternoon << QString() << u"2026/12/2 16:30:00"_s;
+        QTest::newRow("no picture, midnight") << midnight << QString() << u"2026/12/14"_s;
+        QTest::newRow("picture") << afternoon << u"yyyy年m月d日"_s << u"2026年12月2日"_s;
+        QTest::newRow("named picture") << afternoon << u"Long Date"_s << u"2026年12月2日"_s;
+    }
+    void dateFieldsPrintAsDates()
+    {
+        QFETCH(QDateTime, stored);
+        QFETCH(QString, picture);
+        QFETCH(QString, printed);
+        seedStaff(1);
+        db().exec(u"UPDATE 职能部门new SET 终止日期 = ? WHERE 职能部门编号 = '0104'"_s, {stored});
+        db().exec(u"UPDATE 员工档案 SET 离职日期 = ?"_s, {stored});
+        CustomPrintFormat f = format(15);
+        f.Sql = u"SELECT 职能部门编号, 终止日期 FROM 职能部门new"_s;
+        f.LSql = u"SELECT 工号, 离职日期 FROM 员工档案"_s;
+        QVERIFY(print(f, {item(u"字段"_s, 5, 10, 80, 0, u"终止日期"_s, picture),
+                          item(u"列表字段"_s, 2, 30, 80, 0, u"离职日期"_s, picture)},
+                      engineering()));
+        QCOMPARE(printer().textsOnPage(1), (QStringList{printed, printed}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCustomPrintDocument)

@@ -1,12 +1,15 @@
+#include "platform/AppError.h"
 #include "platform/ChildWindow.h"
 #include "platform/Clock.h"
 #include "platform/GbkCodec.h"
+#include "platform/Messages.h"
 #include "shell/Banner.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainMenu.h"
 #include "shell/frmLogin.h"
 #include "WindowCatalog.h"
 #include "support/Drive.h"
+#include "support/LoggedErrors.h"
 #include "support/TestDb.h"
 
 #include <QAction>
@@ -174,6 +177,33 @@ private slots:
         main_->Form_Activate();
         QCOMPARE(desksMade_, 1);
         QCOMPARE(main_->mdiArea()->subWindowList().size(), 1);
+    }
+
+    // A desk that fails to open at the first activation is reported in the
+    // bare box led by "Activate ", and its statement is logged like every
+    // database error a window reports.
+    void deskFailureAtFirstActivationIsReportedAndLogged()
+    {
+        session().windows().add(u"frmXZQuenlor"_s, [this](QWidget*) -> platform::ChildWindow* {
+            ++desksMade_;
+            throw platform::DbError(u"no such table: XZ文件流转情况"_s, 1, u"SELECT 文件ID FROM XZ文件流转情况"_s, {},
+                                    u"refresh"_s, QString::fromUtf16(platform::embeddedEngineState));
+        });
+        open(u"GW001"_s);
+        QStringList logged;
+        {
+            const testing::LoggedErrors log;
+            main_->Form_Activate();
+            logged = log.lines();
+        }
+        QCOMPARE(desksMade_, 1);
+        const auto& shown = fixture_.messages().shown;
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, u"Activate 1 no such table: XZ文件流转情况"_s);
+        QCOMPARE(shown[0].title, platform::programTitle());
+        QCOMPARE(shown[0].icon, platform::Icon::None);
+        QCOMPARE(logged.size(), 1);
+        QVERIFY(logged[0].contains(u"SELECT 文件ID FROM XZ文件流转情况"_s));
     }
 
     void noDeskWithoutItsItem()

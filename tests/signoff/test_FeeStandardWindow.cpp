@@ -243,6 +243,44 @@ private slots:
                  QStringList{u"成本上涨，附测算"_s});
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报收费标准情况表"_s), QStringList{u"3"_s});
     }
+
+    // A saved sheet shown again shows each line's adjustment date as a date
+    // shows: the sheet's own short date as it was stored, a date another
+    // program stored in the database's form as the short date (with its
+    // time of day when it has one), a text that is no date as it stands.
+    void linesShownAgainShowTheirDate_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short date") << QVariant(u"2026/12/12"_s) << u"2026/12/12"_s;
+        QTest::newRow("database form") << QVariant(u"2026-12-14 00:00:00"_s) << u"2026/12/14"_s;
+        QTest::newRow("with a time") << QVariant(u"2026-12-14 16:30:00.000"_s) << u"2026/12/14 16:30:00"_s;
+        QTest::newRow("no date") << QVariant(u"下月起"_s) << u"下月起"_s;
+        QTest::newRow("null") << QVariant() << QString();
+    }
+    void linesShownAgainShowTheirDate()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        frmKRP收费标准调整签报 w(fixture_.session());
+        w.show();
+        fillEntries(w, u"1.5"_s);
+        w.Command5_Click();
+        signoffChild<QTreeWidget>(w, u"TreeView1"_s)->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command6"_s), Qt::LeftButton);
+        QTest::keyClicks(signoffChild<QPlainTextEdit>(w, u"Text2"_s), u"cost 5%"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        fixture_.db().exec(u"UPDATE 签报收费标准情况表 SET 调整日期 = ? WHERE ID = (SELECT MIN(ID) FROM 签报收费标准情况表)"_s,
+                           {stored});
+        auto* status = signoffChild<QTreeWidget>(w, u"TreeView2"_s);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command8"_s), Qt::LeftButton);
+        QCOMPARE(gridRows(w, {5}), QStringList());
+        testing::drive::clickNode(status, status->currentItem());
+        QCOMPARE(gridRows(w, {5}), (QStringList{shown, u"2026/12/12"_s, u"2026/12/12"_s}));
+    }
 };
 
 QTEST_MAIN(TestFeeStandardWindow)

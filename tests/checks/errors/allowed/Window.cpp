@@ -1,4 +1,5 @@
-// A font's description is no error's words; a refusal is told by its kind.
+// A font's description is no error's words; a refusal is told by its kind;
+// names that only begin like the platform's steps, and a comment, are none.
 void Window::save()
 {
     try {
@@ -10,4 +11,5 @@ void Window::save()
         errors_.show(e);
     }
     label_->setText(font_.description());
+    hint_->setText(errorTextBox_->text() + lastWhat_.what());   // showError(...) is the platform's
 }

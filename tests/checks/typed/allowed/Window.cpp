@@ -14,3 +14,15 @@ void Window::save()
     const Money stored = Money::fromText(record.amount);
     const double score = platform::rt::val(row.text(u"得分"_s));
 }
+
+// A box's text kept and shown, a locale writing a number, a stored value's
+// whole number and the figures of a grid the window fills from the database.
+void Window::show()
+{
+    const QString name = name_->text();
+    title_->setText(name + QLocale().toString(count));
+    bool ok = false;
+    const int year = record.value(u"年度"_s).toInt(&ok);
+    list_->setTextMatrix(r, 2, record.text(u"金额"_s));
+    const Money shownTotal = platform::shownAmount(list_->textMatrix(r, 2));
+}

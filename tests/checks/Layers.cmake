@@ -1,0 +1,98 @@
+# Every #include "..." of our own names a file of a layer the including file
+# may reach: a layer includes only itself and those below it. The layers and
+# what each may include, as README.md lists them:
+# - platform/ includes platform/ alone;
+# - shell/ includes platform/ and the GBK table of rtfhtml/
+#   (rtfhtml/GbkCharTable.h) that the main window builds at start-up;
+# - common/ includes platform/ and shell/;
+# - each area includes platform/, shell/, common/, itself and the areas it
+#   builds on (the table below), never one that builds on it;
+# - the files at the top of the source folder (WindowCatalog) know every
+#   layer, and no layer includes them.
+# The check fails, with the file and line, on an include that reaches a layer
+# the file may not, or a file at the top of the source folder. An include of
+# no folder of ours (a Qt header, a generated one) is not looked at.
+#
+# cmake -DSOURCE_DIR=<project>/src -P Layers.cmake
+
+cmake_minimum_required(VERSION 3.21)
+
+# layer:the layers besides itself it may include. A single file may be named
+# in place of a whole layer.
+set(reaches
+    "platform:"
+    "shell:platform rtfhtml/GbkCharTable.h"
+    "common:platform shell"
+    "rtfhtml:platform shell common"
+    "print:platform shell common rtfhtml"
+    "documents:platform shell common rtfhtml print"
+    "signoff:platform shell common rtfhtml print"
+    "claims:platform shell common rtfhtml print documents"
+    "approvals:platform shell common rtfhtml print documents"
+    "contracts:platform shell common rtfhtml print documents claims"
+    "evaluation:platform shell common rtfhtml print"
+    "files:platform shell common rtfhtml print"
+    "worklog:platform shell common rtfhtml print"
+    "attendance:platform shell common rtfhtml print"
+    "feestats:platform shell common rtfhtml print")
+
+set(layers "")
+foreach(entry IN LISTS reaches)
+    string(REGEX REPLACE ":.*" "" layer "${entry}")
+    list(APPEND layers ${layer})
+endforeach()
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+file(GLOB tops RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+
+set(found "")
+foreach(source IN LISTS sources)
+    if(NOT source MATCHES "/")
+        continue()   # the top knows every layer
+    endif()
+    string(REGEX REPLACE "/.*" "" layer "${source}")
+    list(FIND layers "${layer}" at)
+    if(at EQUAL -1)
+        string(APPEND found "${SOURCE_DIR}/${source}:1: the folder ${layer}/ is no layer of README.md's list\n")
+        continue()
+    endif()
+    list(GET reaches ${at} entry)
+    string(REGEX REPLACE "^[^:]*:" "" allowed "${entry}")
+    string(REPLACE " " ";" allowed "${allowed}")
+    list(APPEND allowed ${layer})
+
+    # One list item a line, so that the numbers are the file's.
+    file(READ ${SOURCE_DIR}/${source} text)
+    string(REPLACE ";" "," text "${text}")
+    string(REPLACE "[" "@" text "${text}")
+    string(REPLACE "]" "@" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(number 0)
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+            continue()
+        endif()
+        set(included "${CMAKE_MATCH_1}")
+        if(included IN_LIST tops)
+            string(APPEND found "${SOURCE_DIR}/${source}:${number}: includes ${included}, which only the top of the sources may\n")
+            continue()
+        endif()
+        if(NOT included MATCHES "/")
+            continue()
+        endif()
+        string(REGEX REPLACE "/.*" "" target "${included}")
+        if(NOT target IN_LIST layers)
+            continue()
+        endif()
+        if(NOT target IN_LIST allowed AND NOT included IN_LIST allowed)
+            string(APPEND found "${SOURCE_DIR}/${source}:${number}: ${layer}/ includes ${included}, of ${target}/, which it may not reach\n")
+        endif()
+    endforeach()
+endforeach()
+
+if(found)
+    message(NOTICE "${found}")
+    message(FATAL_ERROR "The includes above reach a layer their file may not (README.md, Layers and what each may "
+        "include); move what both need into the lower layer, or pass it in from above.")
+endif()

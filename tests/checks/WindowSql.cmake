@@ -1,0 +1,104 @@
+# A window or a panel holds its controls and handlers and no SQL: its
+# statements live in its area's service. The window and panel files are those
+# named frm... or Frm..., those with Panel or Window in their name, and the
+# file pair of any class of ours built on a widget (a ChildWindow, a dialog, a
+# frame, a view ...). In them this check fails, with the file and line, on a
+# text that holds a statement, in any case of its letters:
+# - SELECT ... FROM in one text, or a text that starts with SELECT (a
+#   statement continued in the next text);
+# - INSERT INTO, DELETE FROM, UPDATE <table> SET.
+# Comments are not looked at. The platform layer, which runs the statements,
+# is not looked at.
+#
+# cmake -DSOURCE_DIR=<project>/src -P WindowSql.cmake
+
+cmake_minimum_required(VERSION 3.21)
+
+# A word in either case of each letter: SELECT -> [Ss][Ee][Ll][Ee][Cc][Tt].
+function(any_case word variable)
+    string(LENGTH "${word}" length)
+    math(EXPR last "${length} - 1")
+    set(result "")
+    foreach(i RANGE ${last})
+        string(SUBSTRING "${word}" ${i} 1 c)
+        string(TOLOWER "${c}" lower)
+        string(APPEND result "[${c}${lower}]")
+    endforeach()
+    set(${variable} "${result}" PARENT_SCOPE)
+endfunction()
+any_case(SELECT select_)
+any_case(FROM from_)
+any_case(INSERT insert_)
+any_case(INTO into_)
+any_case(DELETE delete_)
+any_case(UPDATE update_)
+any_case(SET set_)
+
+set(blank "[ \t]+")
+# What a text holds, up to its closing quote (an escaped quote included).
+set(inside "([^\"\\\\]|\\\\.)*")
+# A text's opening quote and what it holds before a word.
+set(opening "\"(${inside}[^A-Za-z0-9_])?")
+set(statements
+    "${opening}${select_}${blank}${inside}[^A-Za-z0-9_]${from_}[^A-Za-z0-9_]"
+    "\"[ \t]*${select_}${blank}"
+    "${opening}${insert_}${blank}${into_}[^A-Za-z0-9_]"
+    "${opening}${delete_}${blank}${from_}[^A-Za-z0-9_]"
+    "${opening}${update_}${blank}[^ \t\"]+${blank}${set_}[^A-Za-z0-9_]")
+
+# The classes of ours a window or panel is built on.
+set(widget_bases
+    "ChildWindow|QWidget|QDialog|QFrame|QMainWindow|QMdiArea|QScrollArea|QStackedWidget|QAbstractItemView|QTableView"
+    "|QTreeView|QListView|QTreeWidget|QListWidget|QTableWidget|QLabel|QLineEdit|QPlainTextEdit|QTextEdit|QComboBox"
+    "|QPushButton|QCalendarWidget|QGroupBox|QTabWidget|FlexGrid")
+string(JOIN "" widget_bases ${widget_bases})
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+list(FILTER sources EXCLUDE REGEX "^platform/")
+
+# The file pairs (path without extension) of a class built on a widget.
+set(widget_pairs "")
+foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.h$")
+        continue()
+    endif()
+    file(STRINGS ${SOURCE_DIR}/${source} bases
+        REGEX "(class|struct)[^;{(]*:[ \t]*(public[ \t]+)?([A-Za-z_]+::)*(${widget_bases})([^A-Za-z0-9_]|$)")
+    if(bases)
+        string(REGEX REPLACE "\\.h$" "" pair "${source}")
+        list(APPEND widget_pairs "${pair}")
+    endif()
+endforeach()
+
+set(found "")
+foreach(source IN LISTS sources)
+    get_filename_component(name "${source}" NAME)
+    string(REGEX REPLACE "\\.(cpp|h)$" "" pair "${source}")
+    if(NOT name MATCHES "^(frm|Frm)|Panel|Window" AND NOT pair IN_LIST widget_pairs)
+        continue()
+    endif()
+    file(READ ${SOURCE_DIR}/${source} text)
+    string(REPLACE ";" "," text "${text}")
+    string(REPLACE "[" "@" text "${text}")
+    string(REPLACE "]" "@" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(number 0)
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        # The line without its comment (from a // that no text holds on).
+        string(REGEX REPLACE "^(([^\"/]|\"${inside}\"|/[^/\"])*)//.*$" "\\1" code "${line}")
+        foreach(statement IN LISTS statements)
+            if(code MATCHES "${statement}")
+                string(STRIP "${code}" shown)
+                string(APPEND found "${SOURCE_DIR}/${source}:${number}: SQL in a window: ${shown}\n")
+                break()
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(found)
+    message(NOTICE "${found}")
+    message(FATAL_ERROR "The windows and panels above hold SQL; move the statement into the area's service and call "
+        "it from the window.")
+endif()

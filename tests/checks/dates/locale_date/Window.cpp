@@ -1,0 +1,4 @@
+void Window::showDay(const QDate& day)
+{
+    Label5->setText(QLocale().toString(day));
+}

@@ -1,0 +1,4 @@
+void Window::showDay(const QDateTime& at)
+{
+    Label5->setText(QVariant(at).toString());
+}

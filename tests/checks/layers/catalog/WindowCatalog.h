@@ -1,0 +1,2 @@
+// The catalogue at the top of the sources.
+void registerAllWindows();

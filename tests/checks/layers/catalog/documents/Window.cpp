@@ -1,0 +1,2 @@
+// An area reaching the catalogue that knows every area.
+#include "WindowCatalog.h"

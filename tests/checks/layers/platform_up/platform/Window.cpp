@@ -1,0 +1,3 @@
+// The platform layer reaching the shell above it.
+#include "shell/Session.h"
+#include "platform/Db.h"

@@ -1,0 +1,3 @@
+#include "platform/FlexGrid.h"
+// A cell read through a variant.
+void Window::total() { sum += QVariant(grid_->textMatrix(r, 3)).toDouble(); }

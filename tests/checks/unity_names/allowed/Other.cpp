@@ -1,0 +1,12 @@
+namespace evaluation::results {
+namespace {
+QString runText(const RunByPeriod& run) { return run.period; }
+} // namespace
+} // namespace evaluation::results
+
+namespace claims {
+namespace {
+const QString movedOut = u"迁出"_s;
+}
+int Other::idCol() const { return 4; }
+}

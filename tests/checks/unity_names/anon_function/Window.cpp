@@ -1,0 +1,10 @@
+namespace documents {
+namespace {
+
+QVariant textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+} // namespace documents

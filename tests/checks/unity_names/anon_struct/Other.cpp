@@ -1,0 +1,6 @@
+namespace {
+struct ShownRow
+{
+    QString text;
+};
+}

@@ -1,0 +1,6 @@
+namespace {
+// The row a grid keeps.
+struct ShownRow {
+    int key = 0;
+};
+} // namespace

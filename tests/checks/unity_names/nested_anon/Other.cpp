@@ -1,0 +1,5 @@
+namespace contracts::payments {
+namespace {
+constexpr int idCol = 4;
+}
+}

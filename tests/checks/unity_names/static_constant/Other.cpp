@@ -1,0 +1,3 @@
+namespace claims {
+static constexpr int keyCol = 11;
+}

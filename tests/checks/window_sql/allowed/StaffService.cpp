@@ -1,0 +1,5 @@
+// A service holds the statements.
+Rows StaffService::staff(const QString& code)
+{
+    return db_.query(u"SELECT 姓名 FROM 员工档案 WHERE 工号 = ?"_s, {code});
+}

@@ -1,0 +1,4 @@
+void Window::cancel()
+{
+    db_.exec(u"UPDATE 签报情况表 SET 作废 = 1 WHERE ID = ?"_s, {id});   // the sign-off voided
+}
