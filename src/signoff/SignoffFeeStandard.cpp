@@ -170,14 +170,19 @@ SavedSignoff SignoffService::saveFeeStandard(const FeeStandardDraft& d)
 }
 
 namespace {
-// A line's adjustment date as its cell shows it: the sheet stores the cell's
-// short date as text, and a date another program stored (a date column, or
-// a text in the database's own form) shows as the runtime shows a date. A
-// text that is no date shows as it stands.
+// A line's adjustment date as its cell shows it. The sheet stores the cell's
+// text as it stands, and shows it so; a date another program stored (a date
+// column on the server, or the date and time text a date column turns into)
+// shows as the runtime shows a date, its time of day only when it has one.
 QString feeLineDate(const QVariant& stored)
 {
-    const QDateTime at = platform::toDateTime(stored);
-    return at.isValid() ? platform::rt::format(at, platform::rt::forms::generalDate) : stored.toString();
+    const int type = stored.metaType().id();
+    const QString text = stored.toString();
+    const bool dateTimeText = (text.size() == 19 || text.size() == 23) && text.at(10) == u' ';
+    if (!stored.isNull() && (type == QMetaType::QDateTime || type == QMetaType::QDate || dateTimeText))
+        if (const QDateTime at = platform::toDateTime(stored); at.isValid())
+            return platform::rt::format(at, platform::rt::forms::generalDate);
+    return text;
 }
 } // namespace
 

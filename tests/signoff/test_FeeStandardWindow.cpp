@@ -244,10 +244,10 @@ private slots:
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT COUNT(*) FROM 签报收费标准情况表"_s), QStringList{u"3"_s});
     }
 
-    // A saved sheet shown again shows each line's adjustment date as a date
-    // shows: the sheet's own short date as it was stored, a date another
-    // program stored in the database's form as the short date (with its
-    // time of day when it has one), a text that is no date as it stands.
+    // A saved sheet shown again shows each line's adjustment date: the text
+    // the sheet stored as it stands, a date another program stored in the
+    // database's date and time form as the runtime shows a date (with its
+    // time of day only when it has one).
     void linesShownAgainShowTheirDate_data()
     {
         QTest::addColumn<QVariant>("stored");
@@ -256,6 +256,7 @@ private slots:
         QTest::newRow("database form") << QVariant(u"2026-12-14 00:00:00"_s) << u"2026/12/14"_s;
         QTest::newRow("with a time") << QVariant(u"2026-12-14 16:30:00.000"_s) << u"2026/12/14 16:30:00"_s;
         QTest::newRow("no date") << QVariant(u"下月起"_s) << u"下月起"_s;
+        QTest::newRow("a text of another form") << QVariant(u"2026-12-14"_s) << u"2026-12-14"_s;
         QTest::newRow("null") << QVariant() << QString();
     }
     void linesShownAgainShowTheirDate()
