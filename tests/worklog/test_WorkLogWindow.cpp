@@ -360,7 +360,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto* weather = child<QLineEdit>(&w, u"Text6"_s);
         weather->setFocus();
-        const QString typed = u"多云转小雨，午后有阵风，傍晚起雾，夜间转晴，气温骤降，请注意防寒保暖，路面湿滑请慢行车辆注意安"_s;
+        const QString typed = u"多云转小雨，午后有阵风，傍晚起雾，夜间转好，气温骤降，请注意防寒保暖，路面湿滑请慢行车辆注意安"_s;
         testing::drive::type(weather, typed);
         QCOMPARE(weather->text().size(), 47);
         auto* sunny = child<QCheckBox>(&w, u"Check1"_s);
