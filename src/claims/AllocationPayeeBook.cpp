@@ -49,13 +49,19 @@ AllocationPayeeBook::AllocationPayeeBook(shell::Session& session, Pick pick, QWi
         MSFlexGrid3->setTextMatrix(0, c, titles[c]);
     connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { MSFlexGrid3_Click(row, col); });
     connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this](int row, int) { MSFlexGrid3_DblClick(row); });
-    // Another row chosen leaves the editor's cell: text not confirmed with Enter is dropped.
+    // Another row chosen leaves the editor's cell, which took its text first.
     connect(MSFlexGrid3, &platform::FlexGrid::rowChosen, this, [this](int row) {
         if (row != editRow_)
             Text12->hide();
     });
     Text12 = named(new QLineEdit(MSFlexGrid3->viewport()), u"Text12"_s);
     Text12->hide();
+    // What the editor shows is what the book keeps, Enter or not.
+    MSFlexGrid3->addCellEditor(Text12, [this] {
+        if (editRow_ >= 1 && editRow_ < MSFlexGrid3->rows())
+            MSFlexGrid3->setTextMatrix(editRow_, editCol_, Text12->text());
+        return true;
+    });
     platform::onEnterKey(Text12, [this] { Text12_Enter(); });
     v->addWidget(MSFlexGrid3, 1);
     auto* buttons = new QHBoxLayout;
@@ -162,6 +168,7 @@ void AllocationPayeeBook::Command12_Click()
 
 void AllocationPayeeBook::Command13_Click()
 {
+    MSFlexGrid3->commitEditors();
     const int row = MSFlexGrid3->row();
     if (row < 1)
         return;

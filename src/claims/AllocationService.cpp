@@ -227,6 +227,8 @@ SheetCheck AllocationService::check(const SheetDraft& d, const SheetFigures& fig
         return {u"请选择对应科目！"_s};
     if (trimBlanks(d.item).isEmpty())
         return {u"请输入项目名称！"_s};
+    // Figures read as typed, full-width digits as digits.
+    const QString billCount = trimBlanks(platform::rt::asciiDigits(d.billCount));
     if (documents) {
         const bool invoice = d.attachmentIndex < 2;   // 发票, 收据, or typed
         if (d.attachmentType.isEmpty())
@@ -235,23 +237,23 @@ SheetCheck AllocationService::check(const SheetDraft& d, const SheetFigures& fig
             return {u"请输入票据编号！"_s, SheetField::BillNumbers};
         if (trimBlanks(d.billCount).isEmpty() && invoice)
             return {u"请输入票据数量！"_s, SheetField::BillCount};
-        if (!isNumeric(trimBlanks(d.billCount)) || trimBlanks(d.billCount).contains(u'.'))
+        if (!isNumeric(billCount) || billCount.contains(u'.'))
             return {u"请输入整数！"_s, SheetField::BillCount};
     }
     // 票据数量 is stored as its number reads, whole: in any payment mode a
     // count with a thousands comma ("1,000" would be kept as 1), one with a
     // fraction or one past the 32-bit column is no count.
-    if (!trimBlanks(d.billCount).isEmpty()) {
-        if (!isPlainNumber(trimBlanks(d.billCount)))
+    if (!billCount.isEmpty()) {
+        if (!isPlainNumber(billCount))
             return {u"请输入整数！"_s, SheetField::BillCount};
-        const double count = platform::rt::val(trimBlanks(d.billCount));
+        const double count = platform::rt::val(billCount);
         if (!(count >= std::numeric_limits<qint32>::min() && count <= std::numeric_limits<qint32>::max())
             || count != std::trunc(count))
             return {u"请输入整数！"_s, SheetField::BillCount};
     }
     if (trimBlanks(d.amount).isEmpty())
         return {u"请输入金额！"_s, SheetField::Amount};
-    if (!isNumeric(trimBlanks(d.amount)))
+    if (!isNumeric(trimBlanks(platform::rt::asciiDigits(d.amount))))
         return {allocation::notNumber, SheetField::Amount};
     if (trimBlanks(d.note).isEmpty())
         return {u"请输入分摊说明！"_s, SheetField::Note};
@@ -318,7 +320,8 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
         claimTextOrNull(trimBlanks(d.signoff)), claimTextOrNull(trimBlanks(d.model)),
         claimTextOrNull(trimBlanks(d.product)), platform::amountValueOrNull(figures.quantity),
         platform::amountValueOrNull(figures.unitPrice), trimBlanks(d.billNumbers),
-        trimBlanks(d.billCount).isEmpty() ? QVariant() : QVariant(qint64(platform::rt::val(d.billCount))),
+        trimBlanks(d.billCount).isEmpty() ? QVariant()
+                                           : QVariant(qint64(platform::rt::val(platform::rt::asciiDigits(d.billCount)))),
         figures.amount.toValue(), allocation::stateNew, trimBlanks(d.note),
         user_.CurrentUserCode, now, d.date};
     const QString columns =

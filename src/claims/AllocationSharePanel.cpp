@@ -49,13 +49,20 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
     }
     MSFlexGrid2->setColWidth(column(ShareCol::Key), 0);
     connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { MSFlexGrid2_Click(row, col); });
-    // Another row chosen leaves the editor's cell: a value not confirmed with Enter is dropped.
+    // Another row chosen leaves the editor's cell, which took its text first.
     connect(MSFlexGrid2, &platform::FlexGrid::rowChosen, this, [this](int row) {
         if (row != editRow_)
             Text1->hide();
     });
     Text1 = named(new QLineEdit(MSFlexGrid2->viewport()), u"Text1"_s);
     Text1->hide();
+    // An editor left as it was opened changes nothing; one typed into takes
+    // its text before the grid is read or left.
+    MSFlexGrid2->addCellEditor(Text1, [this] {
+        return (editRow_ >= 1 && editRow_ < MSFlexGrid2->rows()
+                && Text1->text().trimmed() == MSFlexGrid2->textMatrix(editRow_, editCol_).trimmed())
+            || takeEditor();
+    });
     platform::onEnterKey(Text1, [this] { Text1_Enter(); });
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (Text1->isVisible())
@@ -211,48 +218,57 @@ void AllocationSharePanel::widenColumn(int col, const QString& text)
 
 void AllocationSharePanel::Text1_Enter()
 {
-    // The cell the editor was opened on, wherever the grid's current cell went since.
+    const int row = editRow_;
+    const int col = editCol_;
+    if (Text1->isHidden() || row < 1 || row >= MSFlexGrid2->rows() || !takeEditor())
+        return;
+    if (col == column(ShareCol::Share))
+        openEditor(row, column(ShareCol::Amount));
+    else if (col == column(ShareCol::Amount) && row < MSFlexGrid2->rows() - 1)
+        openEditor(row + 1, column(ShareCol::Share));
+    else
+        Text1->hide();
+}
+
+// The editor's text into the cell it was opened on (wherever the grid's
+// current cell went since), a share with the amount worked out from it. A
+// text that is no figure is refused with the box's message, the editor
+// staying open and nothing changing.
+bool AllocationSharePanel::takeEditor()
+{
     const int row = editRow_;
     const int col = editCol_;
     if (Text1->isHidden() || row < 1 || row >= MSFlexGrid2->rows())
-        return;
+        return true;
     // Full-width digits, as a Chinese input method types them, go into the
     // grid as the digits they are.
     if (const QString typed = platform::rt::asciiDigits(Text1->text()); typed != Text1->text())
         Text1->setText(typed);
+    const bool blank = Text1->text().trimmed().isEmpty();
     Money amount;
-    if (col == column(ShareCol::Share)) {
-        // The share's amount is worked out before anything goes into the
-        // grid: one past the range leaves the row as it was, the editor open.
-        try {
+    try {
+        if (col == column(ShareCol::Share)) {
+            // The share's amount is worked out before anything goes into
+            // the grid: one past the range leaves the row as it was.
             const ShareBasis b = basis_ ? basis_() : ShareBasis{};
+            const Money share = blank ? Money() : platform::typedAmount(Text1->text(), allocation::notNumber);
             amount = shareAmount(b.byPercentage, platform::typedAmount(b.amount), typedSheetFactor(b.unitPrice),
-                                 platform::typedAmount(Text1->text()));
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
-            return;
+                                 share);
+        } else if (col == column(ShareCol::Amount) && !blank) {
+            // A share's amount typed by hand has cents and nothing finer.
+            platform::typedCents(Text1->text(), allocation::notNumber);
         }
-    } else if (col == column(ShareCol::Amount) && !Text1->text().trimmed().isEmpty()) {
-        // A share's amount typed by hand has cents and nothing finer.
-        try {
-            platform::typedCents(Text1->text());
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
-            Text1->setFocus();
-            Text1->selectAll();
-            return;
-        }
+    } catch (const platform::AppError& e) {
+        errors_.show(e);
+        Text1->setFocus();
+        Text1->selectAll();
+        return false;
     }
     MSFlexGrid2->setTextMatrix(row, col, Text1->text());
-    if (col == column(ShareCol::Share)) {
+    if (col == column(ShareCol::Share))
         MSFlexGrid2->setTextMatrix(row, column(ShareCol::Amount), amount.toText());
-        openEditor(row, column(ShareCol::Amount));
-    } else if (col == column(ShareCol::Amount) && row < MSFlexGrid2->rows() - 1) {
-        openEditor(row + 1, column(ShareCol::Share));
-    } else {
-        Text1->hide();
-    }
     重算合计();
+    return true;
 }
 
 void AllocationSharePanel::重算合计()

@@ -96,12 +96,13 @@ std::optional<Money> typedBillCount(const QString& text)
 {
     if (text.isEmpty())
         return std::nullopt;
-    const QString t = platform::rt::trimBlanks(text);
+    const QString t = platform::rt::trimBlanks(platform::rt::asciiDigits(text));
     if (t.isEmpty())
         return Money();
     // A count is read whole or not at all: its leading number would keep 1
-    // of "1,000" and the bills of "2.5".
-    if (!platform::rt::isNumeric(t))
+    // of "1,000" and the bills of "2.5". A fraction is judged on the digits
+    // typed, however far past the point it lies ("2500.00001").
+    if (!platform::rt::isNumeric(t) || platform::hasDigitsPast(t, 0))
         throw AttachmentBoxError(attachmentTexts::wholeCount, AttachmentBox::Count);
     const Money count = platform::typedAmount(t);   // one past the range: the overflow error
     if (count < Money() || count.units() % 10000 != 0)

@@ -11,6 +11,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "common/ChineseAmount.h"
+#include "shell/FormHelpers.h"
 #include "shell/Session.h"
 
 #include <QFrame>
@@ -57,24 +58,47 @@ QString plainNumber(const QString& text)
 
 // The amount editor takes digits and one point, and a figure pasted in a
 // form a user writes it: "2,000.00" comes in as 2000.00, full-width digits
-// as digits. Anything else is dropped, as a refused key is.
+// as digits. Anything else is dropped, as a refused key is; a pasted text
+// that is no such figure ("-5", "约60") is dropped with a word why.
 class AmountEditorValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    AmountEditorValidator(QLineEdit* editor, std::function<void()> pasteRefused)
+        : QValidator(editor), editor_(editor), pasteRefused_(std::move(pasteRefused))
+    {
+        // The text before an edit: the box holds the new one while it is judged.
+        connect(editor, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
+    }
     State validate(QString& input, int& pos) const override
     {
         static const QRegularExpression plain(u"^\\d*\\.?\\d*$"_s);
         QString t = platform::rt::asciiDigits(input);
         if (t.contains(u',') && platform::rt::isNumeric(t))
             t = platform::rt::trimBlanks(t).remove(u',');
-        if (!plain.match(t).hasMatch())
+        if (!plain.match(t).hasMatch()) {
+            // More than one character put in at once: a paste (or an input
+            // method's word), not a key.
+            qsizetype same = 0;
+            while (same < shown_.size() && same < input.size() && shown_.at(same) == input.at(same))
+                ++same;
+            qsizetype tail = 0;
+            while (tail < shown_.size() - same && tail < input.size() - same
+                   && shown_.at(shown_.size() - 1 - tail) == input.at(input.size() - 1 - tail))
+                ++tail;
+            if (input.size() - same - tail > 1 && pasteRefused_)
+                QMetaObject::invokeMethod(editor_, pasteRefused_, Qt::QueuedConnection);
             return Invalid;
+        }
         if (t != input) {
             pos = qBound(0, int(pos - (input.size() - t.size())), int(t.size()));
             input = t;
         }
         return Acceptable;
     }
+
+private:
+    QLineEdit* editor_;
+    std::function<void()> pasteRefused_;
+    QString shown_;
 };
 
 QPixmap claimDocumentsIcon(const QWidget* w)
@@ -123,9 +147,14 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     platform::limitToColumn(Text1_, u"报销单明细"_s, u"摘要"_s);
     platform::onEnterKey(Text1_, [this] { summaryEnter(); });
     Text2_ = platform::namedControl<QLineEdit>(MSFlexGrid5_->viewport(), u"Text2"_s);
-    Text2_->setValidator(new AmountEditorValidator(Text2_));
+    Text2_->setValidator(new AmountEditorValidator(Text2_, [this] {
+        session_.messages().show(this, {shell::digitsAndPointText, platform::Icon::None, platform::Buttons::Ok, {}});
+    }));
     connect(Text2_, &QLineEdit::textChanged, this, &ClaimLinesPanel::editAmount);
     platform::onEnterKey(Text2_, [this] { amountEnter(); });
+    // A figure the amount editor refuses stops the save, the submission and
+    // a move to another cell, with the editor's own message.
+    MSFlexGrid5_->addCellEditor(Text2_, [this] { return !amountRefused(); });
     Command10_3_ = platform::named(new QPushButton(u"科目"_s, MSFlexGrid5_->viewport()), u"Command10(3)"_s);
     connect(Command10_3_, &QPushButton::clicked, this, &ClaimLinesPanel::pickSubject);
 

@@ -47,10 +47,17 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
     Text12_->hide();
     connect(Text12_, &QLineEdit::textChanged, this, &PayeeAccountPanel::widenForEditor);
     connect(MSFlexGrid3_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { placeEditor(row, col); });
-    // Another row chosen leaves the editor's cell: text not confirmed with Enter is dropped.
+    // Another row chosen leaves the editor's cell, which took its text first.
     connect(MSFlexGrid3_, &platform::FlexGrid::rowChosen, this, [this](int row) {
         if (row != editRow_)
             Text12_->hide();
+    });
+    // What the editor shows is what the book saves, Enter or not.
+    MSFlexGrid3_->addCellEditor(Text12_, [this] {
+        if (editRow_ >= 1 && editRow_ < MSFlexGrid3_->rows()
+            && Text12_->text() != MSFlexGrid3_->textMatrix(editRow_, editCol_))
+            editCell(editRow_, editCol_, Text12_->text());
+        return true;
     });
     // Enter stores the editor's cell and moves right; in the account column it saves.
     platform::onEnterKey(Text12_, [this] {
@@ -173,6 +180,7 @@ void PayeeAccountPanel::leave()
 
 void PayeeAccountPanel::saveRows()
 {
+    MSFlexGrid3_->commitEditors();
     QList<PayeeAccount> changed;
     QList<int> rows;
     for (int r = 1; r < MSFlexGrid3_->rows(); ++r) {

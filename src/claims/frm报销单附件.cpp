@@ -3,6 +3,7 @@
 #include "claims/Frm物资采购报销详细信息.h"
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
@@ -693,9 +694,15 @@ bool frm报销单附件::eventFilter(QObject* watched, QEvent* event)
     const QString typed = key->text();
     if (typed.isEmpty() || key->key() == Qt::Key_Backspace || !typed.at(0).isPrint())
         return false;
-    const QChar c = typed.at(0);
-    if ((c >= u'0' && c <= u'9') || (c == u'.' && !box->text().contains(u'.')))
-        return false;
+    // A full-width digit or point, as an input method types it, goes in as
+    // the ASCII one it is.
+    const QChar c = platform::rt::asciiDigits(typed.left(1)).at(0);
+    if ((c >= u'0' && c <= u'9') || (c == u'.' && !box->text().contains(u'.'))) {
+        if (c == typed.at(0))
+            return false;
+        box->insert(QString(c));
+        return true;
+    }
     platform::focusNext(box);   // a refused character moves on, as Tab would
     return true;
 }

@@ -49,13 +49,13 @@ void restToLast(QList<GeneratedRow>& rows, Money total)
 
 qint64 wholeOf(const QString& text)
 {
-    return platform::rt::toWhole(platform::rt::val(text));
+    return platform::rt::toWhole(platform::rt::val(platform::rt::asciiDigits(text)));
 }
 
 // A percentage, to four decimals.
 Money ratioOf(const QString& text)
 {
-    const QString t = text.trimmed();
+    const QString t = platform::rt::asciiDigits(text).trimmed();
     if (!platform::rt::isNumeric(t))
         throw RuleError(generatorTexts::ratioNotNumber.arg(text));
     return Money::fromText(t);
@@ -98,7 +98,7 @@ QList<GeneratedRow> equalAmounts(const EqualAmountsInput& in)
     const Money each = Money::fromUnits(divideRounded(in.total.units(), n, quantum, Half::Even));
     const Money rest = in.total - each * n;
 
-    const double day = platform::rt::val(in.dayText);
+    const double day = platform::rt::val(platform::rt::asciiDigits(in.dayText));
     const bool daySteps = day > 28 || day == 0;
     const qint64 span = daySteps ? in.start.daysTo(in.end) + 1 : monthIndex(in.end) - monthIndex(in.start);
     const qint64 step = platform::rt::toWhole(double(span) / double(n));
@@ -189,7 +189,7 @@ QList<GeneratedRow> longTermPlan(const QDate& first, const QString& countText, M
     if (amount.isZero())
         throw AmountEachError();
     const qint64 count = wholeOf(countText);
-    if (platform::rt::val(countText) == 0)
+    if (platform::rt::val(platform::rt::asciiDigits(countText)) == 0)
         throw GeneratorRefusal(GeneratorRefusal::Kind::CountNeeded, generatorTexts::countNeeded);
     // No more rows than the grid takes, and no date past the last day the
     // plan's date column holds.

@@ -66,15 +66,22 @@ QString amountText(const platform::Row& r, const QString& column)
 // An amount cell: nullopt when empty; RuleError when it is no number or has
 // more than two decimals (an instalment of 12000.005 could never be paid).
 // A cell that still holds the text its stored figure was listed with is
-// that figure, read as stored: an older client's third decimal stays.
-std::optional<Money> amountOf(const QString& text, const QString& listed, int row, const QString& what)
+// that figure, read as stored: an older client's third decimal stays. An
+// instalment below 0 is refused as no amount (it would lower what the plan
+// adds up to); a balance is read as it is.
+std::optional<Money> amountOf(const QString& text, const QString& listed, int row, const QString& what,
+                              bool instalment)
 {
     const QString t = platform::rt::trimBlanks(text);
     if (t.isEmpty())
         return std::nullopt;
     if (!listed.isEmpty() && text == listed)
         return platform::shownAmount(t);
-    return platform::typedCents(t, planTexts::badAmount.arg(row).arg(what, text));
+    const QString refusal = planTexts::badAmount.arg(row).arg(what, text);
+    const Money amount = platform::typedCents(t, refusal);
+    if (instalment && amount < Money())
+        throw RuleError(refusal);
+    return amount;
 }
 
 } // namespace
@@ -93,8 +100,8 @@ QList<PlanEntry> readPlanRows(const QList<PlanRow>& rows, const QString& amountN
                 throw RuleError(planTexts::badDate.arg(i + 1).arg(p.date));
             e.date = at.date();
         }
-        e.amount = amountOf(p.amount, p.listedAmount, i + 1, amountName);
-        e.balance = amountOf(p.balance, p.listedBalanceText, i + 1, u"余额"_s);
+        e.amount = amountOf(p.amount, p.listedAmount, i + 1, amountName, true);
+        e.balance = amountOf(p.balance, p.listedBalanceText, i + 1, u"余额"_s, false);
         e.condition = p.condition;
         e.listedBalance = p.listedBalance;
         out.append(e);

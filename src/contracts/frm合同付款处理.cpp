@@ -304,6 +304,26 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { plan1Clicked(row, col); });
     for (QScrollBar* bar : {MSFlexGrid1->verticalScrollBar(), MSFlexGrid1->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { Text2->hide(); });
+    // A cell editor left with a changed text takes it, or refuses it with
+    // its message, before the grid is left or posted.
+    MSFlexGrid1->addCellEditor(Text2, [this] {
+        if (editRow_ < 1 || editRow_ >= MSFlexGrid1->rows()
+            || Text2->text() == MSFlexGrid1->textMatrix(editRow_, colNow))
+            return true;
+        commitInstalmentAmount();
+        return Text2->isHidden();
+    });
+    MSFlexGrid4->addCellEditor(Text15, [this] {
+        if (detailRow_ < 1 || detailRow_ >= MSFlexGrid4->rows() || detailCol_ < 0
+            || Text15->text() == MSFlexGrid4->textMatrix(detailRow_, detailCol_))
+            return true;
+        if (detailCol_ == dSummary) {
+            MSFlexGrid4->setTextMatrix(detailRow_, dSummary, Text15->text());
+            return true;
+        }
+        commitDetailCell();
+        return Text15->isHidden();
+    });
     connect(Command4, &QPushButton::clicked, this, [this] { spread(); });
     connect(Command5, &QPushButton::clicked, this, [this] { chooseAccount(); });
     connect(Command3, &QPushButton::clicked, this, [this] { showPayments(); });
@@ -782,6 +802,9 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
 
 void frm合同付款处理::post()
 {
+    // An amount still in a cell editor is taken, or refused, first.
+    if (!platform::commitCellEditors(this))
+        return;
     Money amount;
     try {
         if (!checksPass(amount))

@@ -55,27 +55,14 @@ int CompanyFileService::fileLevel()
     return int(platform::rt::toWhole(level.toDouble()));
 }
 
-namespace {
-
-// The text with its full-width digits (U+FF10 to U+FF19) as ASCII digits.
-QString halfWidthDigits(QString text)
-{
-    for (QChar& c : text)
-        if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
-            c = QChar(u'0' + (c.unicode() - 0xFF10));
-    return text;
-}
-
-} // namespace
-
 int CompanyFileService::levelOf(const QString& text)
 {
-    return int(platform::rt::toWhole(platform::rt::val(halfWidthDigits(text))));
+    return int(platform::rt::toWhole(platform::rt::val(platform::rt::asciiDigits(text))));
 }
 
 std::optional<int> CompanyFileService::typedLevel(const QString& text)
 {
-    const QString digits = halfWidthDigits(text).trimmed();
+    const QString digits = platform::rt::asciiDigits(text).trimmed();
     if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
     bool ok = false;
@@ -259,8 +246,13 @@ void CompanyFileService::checkInput(const FileInput& in, bool adding)
         throw platform::RuleError(texts::levelRequired);
     // A level is stored as typed or not at all: a text read as 0 would show
     // the file to every user.
-    if (!typedLevel(in.level))
+    if (!typedLevel(in.level)) {
+        // A whole number below 0 is no level either, but says so.
+        const QString t = platform::rt::asciiDigits(in.level).trimmed();
+        if (t.startsWith(u'-') && typedLevel(t.mid(1)))
+            throw platform::RuleError(texts::levelNegative);
         throw platform::RuleError(texts::levelNotWhole);
+    }
     if (in.category.isEmpty())
         throw platform::RuleError(texts::categoryRequired);
     if (adding && in.path.isEmpty())

@@ -27,6 +27,7 @@ inline const QString numberRequired = QStringLiteral("文件编号不能为空!"
 inline const QString nameRequired = QStringLiteral("文件名称不能为空!");
 inline const QString levelRequired = QStringLiteral("文件级别不能为空!");
 inline const QString levelNotWhole = QStringLiteral("文件级别只能是整数!");
+inline const QString levelNegative = QStringLiteral("文件级别不能小于0!");
 inline const QString categoryRequired = QStringLiteral("文件类别不能为空!");
 inline const QString pathRequired = QStringLiteral("无文件加载,文件路径不能为空!");
 inline const QString numberTakenOnAdd = QStringLiteral("文件编号已经存在,不能新增!");
@@ -147,9 +148,10 @@ public:
     // The numeric value of a level typed as a search condition: its leading
     // number, 0 when it has none; full-width digits read as digits.
     static int levelOf(const QString& text);
-    // The level typed for a file to store: a whole number written in digits
-    // (full-width ones, as a Chinese input method gives them, read as
-    // digits), blanks around it left out; none for any other text.
+    // The level typed for a file to store: a whole number of 0 or more
+    // written in digits (full-width ones, as a Chinese input method gives
+    // them, read as digits), blanks around it left out; none for any other
+    // text.
     static std::optional<int> typedLevel(const QString& text);
 
 private:

@@ -668,10 +668,23 @@ QString asciiDigits(const QString& text)
 {
     QString out = text;
     for (QChar& c : out) {
-        if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
-            c = QChar(u'0' + (c.unicode() - 0xFF10));
-        else if (c.unicode() == 0xFF0E)
+        switch (c.unicode()) {
+        case 0xFF0B:
+            c = u'+';
+            break;
+        case 0xFF0C:
+            c = u',';
+            break;
+        case 0xFF0D:
+            c = u'-';
+            break;
+        case 0xFF0E:
             c = u'.';
+            break;
+        default:
+            if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19)
+                c = QChar(u'0' + (c.unicode() - 0xFF10));
+        }
     }
     return out;
 }

@@ -33,9 +33,11 @@ double val(const QString& text);
 // when the text starts with no decimal number (or with a &H / &O form).
 QString leadingDecimalText(const QString& text);
 
-// The text with its full-width digits and decimal point (U+FF10 to U+FF19,
-// U+FF0E), as a Chinese input method gives them, as their ASCII forms
-// ("１２．５" -> "12.5"); every other character stays.
+// The text with its full-width digits, decimal point, signs and thousands
+// comma (U+FF10 to U+FF19, U+FF0E, U+FF0B, U+FF0D, U+FF0C), as a Chinese
+// input method gives them, as their ASCII forms ("－１，２００．５" ->
+// "-1,200.5"); every other character stays. Every reader of a typed figure
+// reads its text through this one.
 QString asciiDigits(const QString& text);
 
 // Trim(text): the text without its leading and trailing blanks (U+0020).

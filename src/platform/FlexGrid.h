@@ -8,7 +8,10 @@
 #include <QPixmap>
 #include <QSet>
 #include <QString>
+#include <QPointer>
 #include <QTableView>
+
+#include <functional>
 
 class QPainter;
 
@@ -300,6 +303,17 @@ public:
     //   row: the user points at that column. It changes nothing else, and
     //   no other signal comes with it.
 
+    // A box the window lays over a cell to edit it in place. While it is
+    // shown, a press on a cell or a key on the grid, and every action that
+    // reads the grid (commitCellEditors), first hand the box to `commit`,
+    // which puts its text into the cell, or refuses the text, says why and
+    // returns false: the press, the key or the action then stops, and the box
+    // keeps the text. A refused figure never stays behind in a box while the
+    // grid goes on with what its cell held before.
+    void addCellEditor(QWidget* editor, std::function<bool()> commit);
+    // Commits every shown editor of the grid; false when one refused.
+    bool commitEditors();
+
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& point) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -364,7 +378,19 @@ private:
     bool redraw_ = true;
     QSet<int> fitted_;
     QHash<int, int> printedWidths_;   // design widths apart from the screen's, by column
+    struct CellEditor {
+        QPointer<QWidget> editor;
+        std::function<bool()> commit;
+    };
+    QList<CellEditor> editors_;
+    bool committing_ = false;      // an editor's commit runs (its box may take the focus back)
+    bool pressRefused_ = false;    // the last press stopped at an editor's refusal
     mutable QHash<QString, qreal> advances_;   // advanceOf's texts met before, by the grid's font
 };
+
+// Commits the shown cell editors of every grid in `window` (the widget and
+// its children) before an action reads them: false when an editor refused
+// its text, having said why; the action then stops.
+bool commitCellEditors(QWidget* window);
 
 } // namespace platform

@@ -23,8 +23,53 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     return model_->index(row, col);
 }
 
+void FlexGrid::addCellEditor(QWidget* editor, std::function<bool()> commit)
+{
+    editors_.append({editor, std::move(commit)});
+}
+
+bool FlexGrid::commitEditors()
+{
+    if (committing_)
+        return false;
+    for (const CellEditor& e : std::as_const(editors_)) {
+        if (!e.editor || !e.editor->isVisibleTo(window()))
+            continue;
+        committing_ = true;
+        bool taken = false;
+        try {
+            taken = e.commit();
+        } catch (...) {
+            committing_ = false;
+            throw;
+        }
+        committing_ = false;
+        if (!taken)
+            return false;
+    }
+    return true;
+}
+
+bool commitCellEditors(QWidget* window)
+{
+    if (!window)
+        return true;
+    QList<FlexGrid*> grids = window->findChildren<FlexGrid*>();
+    if (auto* self = qobject_cast<FlexGrid*>(window))
+        grids.prepend(self);
+    for (FlexGrid* grid : std::as_const(grids))
+        if (!grid->commitEditors())
+            return false;
+    return true;
+}
+
 void FlexGrid::keyPressEvent(QKeyEvent* event)
 {
+    // The grid's keys leave an open editor's cell: its text is taken first.
+    if (!commitEditors()) {
+        event->accept();
+        return;
+    }
     const int key = event->key();
     const bool activates = (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -73,6 +118,11 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
     captionPressCol_ = -1;
     event->accept();
     if (event->button() != Qt::LeftButton || !onCell)
+        return;
+    // A press leaves an open editor's cell: its text is taken first, and a
+    // refused one keeps the editor where it is.
+    pressRefused_ = !commitEditors();
+    if (pressRefused_)
         return;
     if (r < fixedRows()) {
         captionPressRow_ = r;
@@ -139,7 +189,7 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
     captionPressRow_ = -1;
     captionPressCol_ = -1;
     event->accept();
-    if (event->button() != Qt::LeftButton || !onCell || r < fixedRows())
+    if (event->button() != Qt::LeftButton || !onCell || r < fixedRows() || pressRefused_)
         return;
     chooseAt(r, c, false);
     emit doubleClicked(r, c);

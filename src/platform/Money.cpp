@@ -217,11 +217,13 @@ Money storableAmount(Money amount)
     return amount;
 }
 
-Money typedAmountUnchecked(const QString& text, const QString& notNumberText)
+Money typedAmountUnchecked(const QString& typed, const QString& notNumberText)
 {
-    // One reading of a text, whoever asks: a number (thousands commas
-    // included) is read whole; anything else is refused with the box's
-    // message, or read as its leading number where the box gives none.
+    // One reading of a text, whoever asks: full-width digits and signs as
+    // digits; a number (thousands commas included) is read whole; anything
+    // else is refused with the box's message, or read as its leading number
+    // where the box gives none.
+    const QString text = rt::asciiDigits(typed);
     if (rt::isNumeric(text))
         return Money::fromText(QString(text).remove(u','));
     if (!notNumberText.isEmpty())
@@ -236,8 +238,14 @@ Money typedAmount(const QString& text, const QString& notNumberText)
 
 bool hasMoreThanCents(const QString& text)
 {
+    return hasDigitsPast(text, 2);
+}
+
+bool hasDigitsPast(const QString& typed, int places)
+{
     // The number typedAmount reads, as its digits: a number whole, thousands
     // commas left out; any other text its leading number.
+    const QString text = rt::asciiDigits(typed);
     const QString number =
         rt::leadingDecimalText(rt::isNumeric(text) ? QString(text).remove(u',') : text);
     const qsizetype e = number.indexOf(u'e');
@@ -260,9 +268,9 @@ bool hasMoreThanCents(const QString& text)
     if (whole < 0)
         whole = digits.size();
     // The digit at index i stands at decimal place i - whole - exponent + 1
-    // (1 for the tenths); places past 2 must hold zeros.
+    // (1 for the tenths); places past `places` must hold zeros.
     for (qsizetype i = 0; i < digits.size(); ++i)
-        if (digits.at(i) != u'0' && qint64(i) - whole - exponent + 1 > 2)
+        if (digits.at(i) != u'0' && qint64(i) - whole - exponent + 1 > places)
             return true;
     return false;
 }

@@ -78,7 +78,8 @@ void setLargestStoredAmount(Money largest);
 // overflow error (6), so that nothing is stored that would not read back.
 Money storableAmount(Money amount);
 
-// An amount typed into a box, read once at the window's edge. A number
+// An amount typed into a box, read once at the window's edge. Full-width
+// digits, signs and commas read as theirs (rt::asciiDigits). A number
 // (rt::isNumeric) is read whole, thousands commas included ("1,234.5" ->
 // 1234.5), with or without `notNumberText`; a text that is not a number is
 // refused with `notNumberText` (RuleError) or, where the box gives none, read
@@ -107,6 +108,10 @@ public:
 // than 0 past the cents, judged on the digits as typed ("2500.00001" has,
 // "12.500" and "1.2345e2" have not). A text with no number has none.
 bool hasMoreThanCents(const QString& text);
+// Whether that number has a digit other than 0 past `places` decimals, judged
+// the same way: hasDigitsPast(text, 0) tells a whole number from one with a
+// fraction ("2500.00001" has one, however far it lies).
+bool hasDigitsPast(const QString& text, int places);
 // A typed amount of money, which has cents and nothing finer:
 // typedAmount(text, notNumberText), and a text with more than two decimals
 // (hasMoreThanCents) is refused with MoreThanCentsError

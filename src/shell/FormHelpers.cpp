@@ -82,14 +82,29 @@ protected:
     {
         if (watched != box_)
             return false;
+        // Full-width digits, point and signs, as a Chinese input method
+        // types them, are judged and typed as their ASCII forms.
         if (event->type() == QEvent::KeyPress) {
-            const int code = typedKeyCode(*static_cast<QKeyEvent*>(event));
-            return code != 0 && filter_(s_, code, *box_) == 0;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const int code = typedKeyCode(*key);
+            if (code == 0)
+                return false;
+            const QString ascii = platform::rt::asciiDigits(key->text());
+            if (ascii == key->text())
+                return filter_(s_, code, *box_) == 0;
+            if (filter_(s_, ascii.at(0).unicode(), *box_) != 0)
+                box_->insert(ascii);
+            return true;
         }
         if (event->type() == QEvent::InputMethod) {
-            const QString typed = static_cast<QInputMethodEvent*>(event)->commitString();
-            return std::any_of(typed.cbegin(), typed.cend(),
-                               [this](QChar c) { return filter_(s_, c.unicode(), *box_) == 0; });
+            auto* typing = static_cast<QInputMethodEvent*>(event);
+            const QString ascii = platform::rt::asciiDigits(typing->commitString());
+            if (std::any_of(ascii.cbegin(), ascii.cend(),
+                            [this](QChar c) { return filter_(s_, c.unicode(), *box_) == 0; }))
+                return true;
+            if (ascii != typing->commitString())
+                typing->setCommitString(ascii, typing->replacementStart(), typing->replacementLength());
+            return false;
         }
         return false;
     }

@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
+#include "platform/Schema.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 #include "worklog/RouteHistoryGrid.h"
@@ -302,9 +303,17 @@ void Frm小区经理日志::choosePeriod(const QString& caption)
 
 void Frm小区经理日志::weatherTicked(QCheckBox* box)
 {
-    if (box->isChecked())
+    if (box->isChecked()) {
+        // The box holds what its column holds: a weather it has no room for
+        // is not ticked, and the user is told why.
+        const int limit = platform::textColumnLength(u"office工作日志"_s, u"天气"_s);
+        if (limit > 0 && Text6->text().size() + box->text().size() > limit) {
+            box->setChecked(false);
+            s_.messages().info(this, texts::weatherFull(limit), u"提示"_s);
+            return;
+        }
         Text6->setText(Text6->text() + box->text());
-    else
+    } else
         Text6->setText(Text6->text().replace(box->text(), QString()));
 }
 

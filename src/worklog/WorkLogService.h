@@ -23,6 +23,9 @@ namespace worklog {
 namespace texts {
 inline const QString saved = QStringLiteral("工作日志已经保存！");
 inline const QString chooseLog = QStringLiteral(" 请选择要提交的日志文件");
+// A weather ticked that the 天气 box has no room for: the box holds `limit`
+// characters.
+inline QString weatherFull(int limit) { return QStringLiteral("天气最多%1个字，不能再增加").arg(limit); }
 inline const QString noCategory = QStringLiteral("您所在的部门尚未设置部门类别，请核对！");
 inline const QString noRoute = QStringLiteral("未设置审批流程，请设置审批流程！");
 inline const QString noSingleSteps = QStringLiteral("未设置单级流转审批流程，请设置审批流程！");

@@ -191,6 +191,8 @@ private slots:
         QTest::newRow("a thousands comma") << 2 << u"1,000"_s << QString();   // would be kept as 1
         QTest::newRow("cash, a thousands comma") << 0 << u"1,000"_s << QString();
         QTest::newRow("a fraction") << 2 << u"2.5"_s << QString();
+        QTest::newRow("full-width") << 2 << u"１２"_s << u"12"_s;   // as an input method types it
+        QTest::newRow("cash, full-width") << 0 << u"３"_s << u"3"_s;
     }
     void billCountTheColumnHolds()
     {
@@ -207,7 +209,7 @@ private slots:
         }
         auto* box = child<QLineEdit>(w, u"Text14"_s);
         box->setFocus();
-        QTest::keyClicks(box, count);
+        testing::drive::type(box, count);
         addDepartment(p, u"0104"_s);
         typeShare(p, 1, u"100"_s);
         const QString sheets = one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s);
@@ -235,6 +237,7 @@ private slots:
         QTest::newRow("thousands comma") << u"1,234.50"_s << u"1234.5 1234.5"_s;
         QTest::newRow("plain") << u"1234.5"_s << u"1234.5 1234.5"_s;
         QTest::newRow("a third decimal") << u"1234.505"_s << QString();
+        QTest::newRow("full-width") << u"１，２３４．５０"_s << u"1234.5 1234.5"_s;
     }
     void amountStoredAsTyped()
     {
@@ -245,7 +248,7 @@ private slots:
         QVERIFY(p);
         auto* box = child<QLineEdit>(w, u"Text15"_s);
         box->setFocus();
-        QTest::keyClicks(box, amount);
+        testing::drive::type(box, amount);
         addDepartment(p, u"0104"_s);
         typeShare(p, 1, u"100"_s);
         const QString sheets = one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s);
@@ -307,6 +310,61 @@ private slots:
         }
         QCOMPARE(p->Label3->text(), u"2026-0102-000005"_s);
         QCOMPARE(one(u"SELECT 数量 || '|' || 单价 || '|' || 金额 FROM 分摊单表 NOT INDEXED"
+                     " WHERE 分摊单编号 = '2026-0102-000005' COLLATE BINARY"_s),
+                 stored);
+    }
+
+    // A share typed into the open editor, confirmed with Enter or left there
+    // when 保存 is clicked, is what the sheet stores; one that is no number
+    // is refused with the box's message (at Enter and at the save alike),
+    // never stored as a share of 0.
+    void shareTypedIntoTheOpenEditor_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("stored");   // empty: refused
+        QTest::newRow("Enter") << u"100"_s << true << u"0104:100:1000"_s;
+        QTest::newRow("left in the editor") << u"100"_s << false << u"0104:100:1000"_s;
+        QTest::newRow("full-width, left in the editor") << u"１００"_s << false << u"0104:100:1000"_s;
+        QTest::newRow("about, Enter") << u"约100"_s << true << QString();
+        QTest::newRow("yen sign, left in the editor") << u"¥100"_s << false << QString();
+    }
+    void shareTypedIntoTheOpenEditor()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(QString, stored);
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = startPercentageSheet(w, 2);   // 内部结算
+        QVERIFY(p);
+        p->Text15->setFocus();
+        testing::drive::type(p->Text15, u"1000"_s);
+        addDepartment(p, u"0104"_s);
+        auto* shares = p->Frame5->MSFlexGrid2;
+        testing::drive::clickCell(shares, 1, 2);
+        QLineEdit* editor = p->Frame5->Text1;
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        testing::drive::type(editor, typed);
+        fixture_.messages().clear();
+        if (enter) {
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCOMPARE(fixture_.messages().texts(), stored.isEmpty() ? QStringList{u"请输入数字！"_s} : QStringList());
+            fixture_.messages().clear();
+        }
+        const QString sheets = one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        if (stored.isEmpty()) {
+            QCOMPARE(fixture_.messages().texts(), QStringList{u"请输入数字！"_s});
+            QVERIFY(editor->isVisible());
+            QCOMPARE(editor->text(), typed);
+            QCOMPARE(shares->textMatrix(1, 2), QString());
+            QCOMPARE(p->Label3->text(), QString());
+            QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s), sheets);
+            return;
+        }
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(p->Label3->text(), u"2026-0102-000005"_s);
+        QCOMPARE(one(u"SELECT group_concat(部门编号 || ':' || 分摊比例 || ':' || 分摊金额) FROM 分摊单明细表 NOT INDEXED"
                      " WHERE 分摊单编号 = '2026-0102-000005' COLLATE BINARY"_s),
                  stored);
     }

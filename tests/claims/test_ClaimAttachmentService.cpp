@@ -129,6 +129,11 @@ private slots:
         QTest::newRow("negative") << u"-3"_s << u"x"_s;
         QTest::newRow("leading number") << u"12张"_s << u"x"_s;
         QTest::newRow("past the range") << u"99999999999999999999"_s << u"6"_s;
+        // Judged on the digits typed, however far past the point.
+        QTest::newRow("a far fraction") << u"2500.00001"_s << u"x"_s;
+        QTest::newRow("full-width") << u"２"_s << u"2"_s;
+        QTest::newRow("full-width thousands") << u"１，０００"_s << u"1000"_s;
+        QTest::newRow("full-width below 0") << u"－３"_s << u"x"_s;
     }
     void billCounts()
     {

@@ -4,6 +4,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/FlexGrid.h"
 #include "signoff/SignoffReadBack.h"
+#include "support/Drive.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -266,6 +267,28 @@ private slots:
         QCOMPARE(amount->text(), u"12.50"_s);
     }
 
+    // Full-width digits and point, as an input method types them, go into
+    // the amount and the count as the digits they are, and are saved so.
+    void fullWidthDigitsTyped()
+    {
+        auto w = open(emptyLine(), false);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QLineEdit* amount = box(*w, 0);
+        amount->setFocus();
+        testing::drive::type(amount, u"１２．５"_s);
+        QCOMPARE(amount->text(), u"12.5"_s);
+        QLineEdit* count = box(*w, 1);
+        count->setFocus();
+        testing::drive::type(count, u"２"_s);
+        QCOMPARE(count->text(), u"2"_s);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(count));
+        w->findChild<QPushButton*>(u"Command3"_s)->click();
+        QCOMPARE(readBack(u"SELECT printf('%.2f', 金额) || '|' || printf('%.2f', 附件数量) FROM 报销附件 WHERE "
+                          u"报销单明细ID = %1"_s.arg(emptyLine())),
+                 QStringList{u"12.50|2.00"_s});
+    }
+
     // A figure pasted past the key filter is read whole, once, the same way
     // by the amount box's rewrite and the save; a count that is no whole
     // number is refused with the count box's message, nothing stored.
@@ -284,6 +307,9 @@ private slots:
         QTest::newRow("count a fraction") << u"5"_s << u"234.501"_s << u"5.00"_s << u"请输入整数！"_s << QString();
         QTest::newRow("count in words") << u"5"_s << u"两张"_s << u"5.00"_s << u"请输入整数！"_s << QString();
         QTest::newRow("count below 0") << u"5"_s << u"-3"_s << u"5.00"_s << u"请输入整数！"_s << QString();
+        QTest::newRow("full-width") << u"１２"_s << u"２"_s << u"12.00"_s << u"请添加票据图片"_s << u"12.00|2.00"_s;
+        QTest::newRow("count a far fraction") << u"5"_s << u"2500.00001"_s << u"5.00"_s << u"请输入整数！"_s
+                                              << QString();
         QTest::newRow("count with a leading number") << u"5"_s << u"12abc"_s << u"5.00"_s << u"请输入整数！"_s
                                                      << QString();
     }

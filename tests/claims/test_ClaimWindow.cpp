@@ -4,6 +4,7 @@
 #include "platform/Conversions.h"
 #include "platform/Money.h"
 #include "platform/FlexGrid.h"
+#include "shell/FormHelpers.h"
 #include "signoff/SignoffReadBack.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
@@ -53,6 +54,16 @@ class TestClaimWindow : public QObject {
         return c;
     }
     QString one(const QString& sql) { return fixture_.db().scalar(sql).toString(); }
+    // A line's 摘要 typed into its open editor, as a user does.
+    static void typeSummary(frm报销单处理& w, int row, const QString& text)
+    {
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        testing::drive::clickCell(lines, row, 1);
+        auto* summary = lines->viewport()->findChild<QLineEdit*>(u"Text1"_s);
+        QVERIFY(summary);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(summary));
+        testing::drive::type(summary, text);
+    }
     // The new claim in the editor gets one 差旅费 line of 300 and is saved.
     static void writeAndSave(frm报销单处理& w)
     {
@@ -1084,17 +1095,24 @@ private slots:
         QTest::keyClick(amount, Qt::Key_Return);   // 2500.00 goes on to 税额
         QCOMPARE(lines->col(), 5);
 
-        const QString claims = one(u"SELECT COUNT(*) FROM 报销单表"_s);
+        const QString claims = fixture_.directly(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s).value(0);
         child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
-        lines->setTextMatrix(1, 1, u"出差"_s);
+        typeSummary(w, 1, u"出差"_s);
         w.MSFlexGrid5_Click(1, 2);
         w.设置科目(u"660202"_s, u"差旅费"_s);
-        lines->setTextMatrix(1, 4, u"2500.005"_s);
+        // The third decimal typed again and left in the open editor: 保存
+        // refuses it in the editor's words and writes nothing.
+        testing::drive::clickCell(lines, 1, 4);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        amount->selectAll();
+        QTest::keyClicks(amount, u"2500.005"_s);
         fixture_.messages().clear();
         fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
-        w.保存();
-        QVERIFY(fixture_.messages().texts().join(u'|').contains(platform::amountTexts::twoDecimals));
-        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表"_s), claims);
+        testing::drive::click(w, u"Label1(32)"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{platform::amountTexts::twoDecimals});
+        QVERIFY(!amount->isHidden());
+        QCOMPARE(amount->text(), u"2500.005"_s);
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s).value(0), claims);
     }
 
     // A figure pasted into the amount editor is read, not dropped; one with
@@ -1140,27 +1158,69 @@ private slots:
 
         child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
         for (int row : {1, 2}) {
-            lines->setTextMatrix(row, 1, u"出差"_s);
+            typeSummary(w, row, u"出差"_s);
             w.MSFlexGrid5_Click(row, 2);
             w.设置科目(u"660202"_s, u"差旅费"_s);
         }
-        // A cell filled another way than the editor: the save reads its
-        // digits as typed and refuses it in the editor's words.
-        lines->setTextMatrix(2, 4, u"12.55000001"_s);
-        const QString claims = one(u"SELECT COUNT(*) FROM 报销单表"_s);
+        // A figure the editor refuses, left in it without Enter: the save
+        // refuses it in the editor's words, and so does a move to another
+        // line; nothing is written and the editor keeps the figure.
+        testing::drive::clickCell(lines, 2, 4);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        amount->selectAll();
+        QTest::keyClicks(amount, u"12.55000001"_s);
+        const QString claims = fixture_.directly(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s).value(0);
         fixture_.messages().clear();
         fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
-        w.保存();
+        testing::drive::click(w, u"Label1(32)"_s);
         QCOMPARE(fixture_.messages().texts(), QStringList{platform::amountTexts::twoDecimals});
-        QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单表"_s), claims);
+        QCOMPARE(fixture_.directly(u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s).value(0), claims);
+        fixture_.messages().clear();
+        testing::drive::clickCell(lines, 1, 1);
+        QCOMPARE(fixture_.messages().texts(), QStringList{platform::amountTexts::twoDecimals});
+        QVERIFY(!amount->isHidden());
+        QCOMPARE(amount->text(), u"12.55000001"_s);
+        QCOMPARE(lines->row(), 2);
 
-        lines->setTextMatrix(2, 4, u"12.55"_s);
+        // Put right in the open editor, still without Enter: saved as shown.
+        amount->selectAll();
+        QTest::keyClicks(amount, u"12.55"_s);
+        fixture_.messages().clear();
         fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
-        w.保存();
-        QCOMPARE(signoffReadBack(fixture_.db(),
-                                 u"SELECT printf('%.2f', 金额) FROM 报销单明细 WHERE 报销单ID ="
-                                 " (SELECT MAX(报销单ID) FROM 报销单表) ORDER BY ID"_s),
+        testing::drive::click(w, u"Label1(32)"_s);
+        QCOMPARE(fixture_.messages().texts().value(0), u"保存成功"_s);
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.2f', 金额) FROM 报销单明细 NOT INDEXED WHERE 报销单ID ="
+                                   " (SELECT MAX(报销单ID) FROM 报销单表 NOT INDEXED) ORDER BY ID"_s),
                  (QStringList{u"2000.00"_s, u"12.55"_s}));
+    }
+
+    // A figure pasted into the amount editor that is none (a minus sign, a
+    // word) is dropped with a word why; one typed key of it is dropped
+    // silently, as the editor takes digits and one point only.
+    void linesSayWhyAPastedTextIsNoFigure()
+    {
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        testing::drive::makeActive(&w);
+        testing::drive::click(w, u"cmdNew"_s);
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        auto* amount = child<QLineEdit>(w, u"Text2"_s);
+        testing::drive::clickCell(lines, 1, 5);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        fixture_.messages().clear();
+        QTest::keyClicks(amount, u"-"_s);
+        QCOMPARE(amount->text(), u"0"_s);
+        QCoreApplication::processEvents();
+        QVERIFY(fixture_.messages().texts().isEmpty());
+        for (const QString pasted : {u"-5"_s, u"约60"_s}) {
+            QApplication::clipboard()->setText(pasted);
+            amount->selectAll();
+            amount->paste();
+            QCOMPARE(amount->text(), u"0"_s);
+            QTRY_COMPARE(fixture_.messages().texts(), QStringList{shell::digitsAndPointText});
+            QCOMPARE(lines->textMatrix(1, 5), u"0"_s);
+            fixture_.messages().clear();
+        }
     }
 };
 

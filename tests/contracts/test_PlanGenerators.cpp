@@ -103,6 +103,12 @@ private slots:
             << u"equal"_s << QStringList{u"100"_s, u"3"_s, u"0"_s, u"0"_s, u"1989-12-31"_s, u"2009-01-30"_s, u"1"_s, u"0"_s}
             << u"error:起始日期或终止日期非法，请输入正确的日期值"_s;
 
+        QTest::newRow("equal, full-width count and day")
+            << u"equal"_s << QStringList{u"100"_s, u"３"_s, u"2"_s, u"３１"_s, u"2009-01-01"_s, u"2009-01-30"_s, u"1"_s, u"0"_s}
+            << u"2009-01-01 33.33;2009-01-11 33.33;2009-01-21 33.34"_s;
+        QTest::newRow("ratio, full-width")
+            << u"ratio"_s << QStringList{u"３０[20090108]/７０[20090408]"_s, u"1000"_s}
+            << u"2009/01/08 300.00;2009/04/08 700.00"_s;
         QTest::newRow("ratio, adding up to 100")
             << u"ratio"_s << QStringList{u"30[20090108]/40[20090408]/30[20091218]"_s, u"1000"_s}
             << u"2009/01/08 300.00;2009/04/08 400.00;2009/12/18 300.00"_s;

@@ -315,6 +315,45 @@ private slots:
                  QStringList{box == u"Text1"_s ? u"12000.01|12000.01"_s : u"12000.00|12000.01"_s});
     }
 
+    // An instalment typed with full-width digits (as an input method gives
+    // them) is saved as the figure it writes; one below 0 is refused with
+    // the save's own message and nothing is saved.
+    void anInstalmentTypedIsReadAsAFigure_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");   // empty: saved
+        QTest::newRow("full-width") << u"１２０００．５"_s << QString();
+        QTest::newRow("below 0") << u"-100"_s << u"第4行的付款金额“-100”不是有效的金额，计划未保存。"_s;
+        QTest::newRow("full-width below 0") << u"－１００"_s << u"第4行的付款金额“－１００”不是有效的金额，计划未保存。"_s;
+    }
+    void anInstalmentTypedIsReadAsAFigure()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s,
+                                                     QDate(2026, 11, 1), QDate(2027, 4, 30), false});
+        show(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        click(w, u"Command2"_s);   // adding
+        auto* amount = child<QLineEdit>(w, u"Text1"_s);
+        amount->setFocus();
+        testing::drive::type(amount, typed);
+        click(w, u"Command1"_s);
+        QCOMPARE(grid->rows(), 5);
+        const QString plan = u"SELECT group_concat(printf('%.2f', 付款金额), '|') FROM (SELECT 付款金额 FROM 合同付款计划表"
+                             " NOT INDEXED WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID)"_s;
+        const QStringList before = fixture_.directly(plan);
+        fixture_.messages().clear();
+        click(w, u"Command8"_s);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(fixture_.messages().texts(), QStringList{refusal});
+            QCOMPARE(fixture_.directly(plan), before);
+            return;
+        }
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"计划保存完成"_s});
+        QCOMPARE(fixture_.directly(plan), QStringList{before.value(0) + u"|12000.50"_s});
+    }
+
     // A row an older client stored with a third decimal is read as stored:
     // the plan saves with it unchanged while another row changes, and its
     // figures stay to the last digit. Only what is typed is refused.

@@ -100,6 +100,7 @@ private slots:
             QTest::addRow("%s, 2级", way) << adding << u"2级"_s << QString();
             QTest::addRow("%s, 1.5", way) << adding << u"1.5"_s << QString();
             QTest::addRow("%s, -1", way) << adding << u"-1"_s << QString();
+            QTest::addRow("%s, full-width -1", way) << adding << u"－１"_s << QString();
             QTest::addRow("%s, 1,0", way) << adding << u"1,0"_s << QString();
         }
     }
@@ -143,7 +144,9 @@ private slots:
         const QStringList row = fixture_.directly(
             u"SELECT 文件级别 FROM 公司文件信息 NOT INDEXED WHERE 编号 = '%1' COLLATE BINARY"_s.arg(number));
         if (stored.isEmpty()) {
-            const QString refusal = typed == u"１２"_s ? u"您的权限不能查看级别为 １２ 的文件!"_s : u"文件级别只能是整数!"_s;
+            const QString refusal = typed == u"１２"_s                        ? u"您的权限不能查看级别为 １２ 的文件!"_s
+                                    : typed == u"-1"_s || typed == u"－１"_s ? u"文件级别不能小于0!"_s
+                                                                             : u"文件级别只能是整数!"_s;
             QCOMPARE(fixture_.messages().texts(), QStringList{refusal});
             QCOMPARE(row, adding ? QStringList() : QStringList{levelBefore});
             return;

@@ -119,6 +119,21 @@ private slots:
         QCOMPARE(rt::trimBlanks(text), expected);
     }
 
+    void asciiDigits_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("digits and point") << u"１２．５"_s << u"12.5"_s;
+        QTest::newRow("signs") << u"－５ ＋６"_s << u"-5 +6"_s;
+        QTest::newRow("thousands comma") << u"１，２００"_s << u"1,200"_s;
+        QTest::newRow("other characters stay") << u"约６０元。"_s << u"约60元。"_s;
+        QTest::newRow("ascii stays") << u"-1,234.5"_s << u"-1,234.5"_s;
+    }
+    void asciiDigits() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(rt::asciiDigits(text), expected);
+    }
+
     void isNumeric_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("expected");

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
@@ -343,6 +344,57 @@ private slots:
         QCOMPARE(grid.mouseRow(), 2);
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centreOf(grid, 0, 3));
         QCOMPARE(doubled.size(), 1);   // the captions open nothing
+    }
+
+    // An editor laid over a cell hands its text to the window before the
+    // user leaves it: a refused text keeps the press, the key and the
+    // window's action from going on; a hidden editor is not asked.
+    void anOpenEditorIsCommittedFirst_data()
+    {
+        QTest::addColumn<bool>("takes");
+        QTest::newRow("taken") << true;
+        QTest::newRow("refused") << false;
+    }
+    void anOpenEditorIsCommittedFirst()
+    {
+        QFETCH(bool, takes);
+        QWidget window;
+        auto* grid = new FlexGrid(&window);
+        grid->setRows(5);
+        grid->setCols(4);
+        grid->resize(600, 400);
+        auto* editor = new QLineEdit(grid->viewport());
+        int asked = 0;
+        grid->addCellEditor(editor, [&] {
+            ++asked;
+            return takes;
+        });
+        connect(grid, &FlexGrid::cellActivated, grid, [] {});   // a grid that activates
+        window.resize(640, 440);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy chosen(grid, &FlexGrid::rowChosen);
+        QSignalSpy activated(grid, &FlexGrid::cellActivated);
+
+        editor->hide();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(*grid, 1, 1));
+        QCOMPARE(asked, 0);
+        QCOMPARE(chosen.size(), 1);
+        QVERIFY(platform::commitCellEditors(&window));
+
+        editor->setGeometry(grid->visualRect(grid->model()->index(1, 2)));
+        editor->show();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(*grid, 3, 1));
+        QCOMPARE(asked, 1);
+        QCOMPARE(chosen.size(), takes ? 2 : 1);
+        QCOMPARE(activated.size(), takes ? 2 : 1);
+        QCOMPARE(grid->row(), takes ? 3 : 1);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Up);
+        QCOMPARE(asked, 2);
+        QCOMPARE(grid->row(), takes ? 2 : 1);
+        QCOMPARE(platform::commitCellEditors(&window), takes);
+        QCOMPARE(asked, 3);
     }
 
     void keyboardStaysOffTheCaptions()

@@ -243,6 +243,14 @@ private slots:
         QTest::newRow("exponent to cents") << u"1.2345e2"_s << QString() << u"123.45"_s;
         QTest::newRow("exponent past cents") << u"1.2345e1"_s << platform::amountTexts::twoDecimals << QString();
         QTest::newRow("small exponent") << u"5e-7"_s << platform::amountTexts::twoDecimals << QString();
+        // Full-width digits, point, signs and commas, as an input method
+        // gives them, read as the figure they write.
+        QTest::newRow("full-width") << u"１２．５"_s << QString() << u"12.50"_s;
+        QTest::newRow("full-width sign and comma") << u"－１，２００．５"_s << QString() << u"-1200.50"_s;
+        QTest::newRow("full-width plus") << u"＋７"_s << QString() << u"7.00"_s;
+        QTest::newRow("full-width third decimal") << u"１．２３５"_s << platform::amountTexts::twoDecimals
+                                                 << QString();
+        QTest::newRow("full-width in a word") << u"约６０"_s << u"请输入金额"_s << QString();
     }
     void typedCentsRefusesAThirdDecimal()
     {
@@ -262,6 +270,31 @@ private slots:
             QCOMPARE(e.description(), refused);
             QVERIFY(refused != platform::amountTexts::twoDecimals);
         }
+    }
+
+    // Whether a typed number has digits past a count of places, judged on
+    // the digits as typed, however far they lie.
+    void hasDigitsPastJudgesTheDigitsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<bool>("has");
+        QTest::newRow("whole") << u"2500"_s << 0 << false;
+        QTest::newRow("zeros after the point") << u"2500.000"_s << 0 << false;
+        QTest::newRow("fifth place") << u"2500.00001"_s << 0 << true;
+        QTest::newRow("tenths") << u"2.5"_s << 0 << true;
+        QTest::newRow("full-width fraction") << u"２５００．００００１"_s << 0 << true;
+        QTest::newRow("exponent makes it whole") << u"2.5e1"_s << 0 << false;
+        QTest::newRow("thousands") << u"1,000"_s << 0 << false;
+        QTest::newRow("cents within two") << u"12.34"_s << 2 << false;
+        QTest::newRow("third within two") << u"12.345"_s << 2 << true;
+    }
+    void hasDigitsPastJudgesTheDigitsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, places);
+        QFETCH(bool, has);
+        QCOMPARE(platform::hasDigitsPast(typed, places), has);
     }
 
     // A figure shown from what is stored reads as it stands: no limit of

@@ -168,19 +168,57 @@ private slots:
         QCOMPARE(shownTexts(), QStringList{u"只能输入数字和小数点"_s});
     }
 
+    // Text an input method commits is judged character by character; its
+    // full-width digits, point and signs go in as the ASCII ones they are.
     void inputMethodTextIsFiltered()
     {
         QLineEdit box(u"1"_s);
         shell::attachNumberKeyFilter(session(), &box);
         box.setCursorPosition(1);
-        QInputMethodEvent fullWidth;
-        fullWidth.setCommitString(u"２"_s);
-        QApplication::sendEvent(&box, &fullWidth);
+        QInputMethodEvent word;
+        word.setCommitString(u"约２"_s);
+        QApplication::sendEvent(&box, &word);
         QCOMPARE(box.text(), u"1"_s);
+        QInputMethodEvent fullWidth;
+        fullWidth.setCommitString(u"２．５"_s);
+        QApplication::sendEvent(&box, &fullWidth);
+        QCOMPARE(box.text(), u"12.5"_s);
         QInputMethodEvent digits;
         digits.setCommitString(u"23"_s);
         QApplication::sendEvent(&box, &digits);
-        QCOMPARE(box.text(), u"123"_s);
+        QCOMPARE(box.text(), u"12.523"_s);
+    }
+
+    // Full-width keys, as a Chinese input method types them, are judged and
+    // typed as their ASCII forms in every filtered box.
+    void fullWidthKeysTypeTheirDigits_data()
+    {
+        QTest::addColumn<int>("filter");   // 0 number, 1 decimal, 2 digits and one point
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("number") << 0 << u"－１２．５"_s << u"-12.5"_s << QStringList();
+        QTest::newRow("decimal") << 1 << u"１２．５．"_s << u"12.5"_s << QStringList{u"小数点已经存在"_s};
+        QTest::newRow("decimal, no minus") << 1 << u"－３"_s << u"3"_s << QStringList{u"只能输入数字和小数点"_s};
+        QTest::newRow("digits") << 2 << u"８０．５"_s << u"80.5"_s << QStringList();
+    }
+    void fullWidthKeysTypeTheirDigits()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        QFETCH(QStringList, messages);
+        QLineEdit box;
+        if (filter == 0)
+            shell::attachNumberKeyFilter(session(), &box);
+        else if (filter == 1)
+            shell::attachDecimalKeyFilter(session(), &box);
+        else
+            shell::attachDigitKeyFilter(session(), &box, true);
+        for (QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(box.text(), result);
+        QCOMPARE(shownTexts(), messages);
     }
 
     void centring_data()

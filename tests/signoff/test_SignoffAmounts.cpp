@@ -206,6 +206,26 @@ private slots:
                  QStringList{u"100.00"_s});
     }
 
+    // 实收金额 typed with full-width digits and point, as an input method
+    // types them, goes in as the digits they are and is stored so.
+    void aPaidAmountTypedFullWidthIsStored()
+    {
+        signoff::frmKRP减免签报 w(fixture_.session());
+        w.show();
+        const auto [box, save] = prepare(u"waiver one-off"_s, w);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        fixture_.messages().clear();
+        drive::type(box, u"１００．５"_s);
+        QCOMPARE(box->text(), u"100.5"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        drive::click(w, save);
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.2f', 应收金额) FROM 签报减免信息 NOT INDEXED"
+                                   " WHERE ID = (SELECT MAX(ID) FROM 签报减免信息)"_s),
+                 QStringList{u"100.50"_s});
+    }
+
     // A negative new standard pasted past the amount editor's key filter is
     // refused with the filter's message; nothing is written.
     void aNegativeNewStandardIsRefused()

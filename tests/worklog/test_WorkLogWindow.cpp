@@ -7,6 +7,7 @@
 #include "support/TestDb.h"
 #include "worklog/Frm小区经理日志.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -347,6 +348,44 @@ private slots:
         const QFontMetrics metrics(weather->font());
         QVERIFY2(weather->width() > metrics.horizontalAdvance(weather->text()) + 4, qPrintable(QString::number(weather->width())));
         QVERIFY2(degrees->width() > metrics.horizontalAdvance(degrees->text()) + 4, qPrintable(QString::number(degrees->width())));
+    }
+
+    // The weather boxes ticked add their weather to 天气 while it has room
+    // for it; one it has no room for stays unticked, the user is told, and
+    // 天气 saves whole, as shown.
+    void tickedWeatherKeepsWithinItsColumn()
+    {
+        worklog::Frm小区经理日志 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* weather = child<QLineEdit>(&w, u"Text6"_s);
+        weather->setFocus();
+        const QString typed = u"多云转小雨，午后有阵风，傍晚起雾，夜间转好，气温骤降，请注意防寒保暖，路面湿滑请慢行车辆注意安"_s;
+        testing::drive::type(weather, typed);
+        QCOMPARE(weather->text().size(), 47);
+        auto* sunny = child<QCheckBox>(&w, u"Check1"_s);
+        auto* typhoon = child<QCheckBox>(&w, u"Check4"_s);
+        QTest::mouseClick(sunny, Qt::LeftButton);   // 晴: 48 characters
+        QVERIFY(sunny->isChecked());
+        QCOMPARE(weather->text(), typed + u"晴"_s);
+        QTest::mouseClick(child<QCheckBox>(&w, u"Check2"_s), Qt::LeftButton);   // 阴: 49
+        QTest::mouseClick(child<QCheckBox>(&w, u"Check3"_s), Qt::LeftButton);   // 雨: 50
+        QCOMPARE(weather->text().size(), 50);
+        QVERIFY(fixture_.messages().texts().isEmpty());
+        QTest::mouseClick(typhoon, Qt::LeftButton);   // 台风: no room
+        QVERIFY(!typhoon->isChecked());
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"天气最多50个字，不能再增加"_s});
+        QCOMPARE(weather->text(), typed + u"晴阴雨"_s);
+        QTest::mouseClick(sunny, Qt::LeftButton);   // 晴 and 阴 off make room
+        QTest::mouseClick(child<QCheckBox>(&w, u"Check2"_s), Qt::LeftButton);
+        QTest::mouseClick(typhoon, Qt::LeftButton);
+        QVERIFY(typhoon->isChecked());
+        QCOMPARE(weather->text(), typed + u"雨台风"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(child<QPushButton>(&w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"工作日志已经保存！"_s});
+        QCOMPARE(fixture_.directly(u"SELECT 天气 FROM office工作日志 NOT INDEXED WHERE 提交日期 IS NULL"_s),
+                 QStringList{typed + u"雨台风"_s});
     }
 
     // 提交 acts on a log loaded from the list; a log only saved is not loaded.

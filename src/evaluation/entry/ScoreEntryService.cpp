@@ -134,7 +134,7 @@ QString ScoreEntryService::legend(qint64 itemId, bool graded)
 
 ScoreCheck ScoreEntryService::checkScore(const QString& typed, const QString& fullMark)
 {
-    const QString t = typed.trimmed();
+    const QString t = platform::rt::asciiDigits(typed).trimmed();
     // A score is stored and checked as val() reads it: a comma would cut it
     // short ("1,000" read as 1, "85,5" as 85), so it is refused.
     if (!platform::rt::isPlainNumber(t))

@@ -225,6 +225,12 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
     connect(com1, &QComboBox::activated, this, [this](int i) { gradePicked(i); });
     // Enter in an editor ends there and never reaches the grid under it.
     platform::onEnterKey(Text1, [this] { scoreEntered(); });
+    // A score left in its editor is taken, or refused, before the grid is
+    // left or saved; one left as it was opened changes nothing.
+    MS3->addCellEditor(Text1, [this] {
+        return (scoreRow_ >= 1 && scoreRow_ < MS3->rows() && Text1->text() == MS3->textMatrix(scoreRow_, col(EntryCol::Entry)))
+            || takeScore();
+    });
     connect(Text4, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (scoreRow_ >= 1 && scoreRow_ < MS3->rows())
             MS3->setTextMatrix(scoreRow_, col(EntryCol::Remark), t);
@@ -453,27 +459,38 @@ void frm考评数据输入::gradePicked(int index)
 
 void frm考评数据输入::scoreEntered()
 {
+    if (takeScore())
+        Text1->hide();
+}
+
+// The score editor's text into its cell, full-width digits as digits; a
+// text that is no score, or one above the full mark, is refused with its
+// message and the cell keeps what it held.
+bool frm考评数据输入::takeScore()
+{
     const int r = scoreRow_;
     if (r < 1 || r >= MS3->rows())
-        return;
+        return true;
     switch (ScoreEntryService::checkScore(Text1->text(), MS3->textMatrix(r, col(ScoreCol::FullMark)))) {
     case ScoreCheck::NotNumeric:
         s_.messages().info(this, texts::notNumeric(), platform::programFileTitle());
         Text1->selectAll();
         Text1->setFocus();
-        return;
+        return false;
     case ScoreCheck::AboveFullMark:
         s_.messages().plain(this, texts::aboveFullMark());
-        return;
+        return false;
     case ScoreCheck::Ok:
-        MS3->setTextMatrix(r, col(EntryCol::Entry), Text1->text().trimmed());
-        Text1->hide();
-        return;
+        MS3->setTextMatrix(r, col(EntryCol::Entry), platform::rt::asciiDigits(Text1->text()).trimmed());
+        return true;
     }
+    return true;
 }
 
 void frm考评数据输入::Command3_Click()
 {
+    if (!platform::commitCellEditors(this))
+        return;
     ScoreSave save;
     save.sheetId = currentSheet_;
     for (int r = 1; r < MS2->rows(); ++r)

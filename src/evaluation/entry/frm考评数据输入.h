@@ -47,6 +47,7 @@ private:
     void gradeGridClicked(int row, int col);
     void gradePicked(int index);
     void scoreEntered();
+    bool takeScore();
     void placeOver(QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight);
     void fitRow(platform::FlexGrid* grid, int row);
     void togglePanel();

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -86,11 +87,13 @@ QString cellText(const QVariant& value)
     return platform::rt::format(value);
 }
 
+// A corrected score as typed, full-width digits and signs as digits; none
+// for a text that is no finite number.
 std::optional<double> typedNumber(const QString& text)
 {
     bool ok = false;
-    const double v = platform::rt::trimBlanks(text).toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    const double v = platform::rt::trimBlanks(platform::rt::asciiDigits(text)).toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
 } // namespace

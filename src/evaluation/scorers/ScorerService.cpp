@@ -223,7 +223,7 @@ void ScorerService::requireOwnItem(qint64 item)
 
 std::optional<double> ScorerService::number(const QString& text)
 {
-    const QString t = text.trimmed();
+    const QString t = platform::rt::asciiDigits(text).trimmed();
     if (t.isEmpty())
         return std::nullopt;
     for (QChar c : t) {
@@ -243,7 +243,7 @@ QString ScorerService::plain(double number) { return platform::rt::format(number
 
 std::optional<double> ScorerService::checkedWeight(const QString& text)
 {
-    if (value(text) == 0)
+    if (value(platform::rt::asciiDigits(text)) == 0)
         throw platform::RuleError(needWeight);
     const std::optional<double> n = number(text);
     if (!n)

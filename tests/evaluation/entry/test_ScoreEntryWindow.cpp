@@ -213,16 +213,61 @@ private slots:
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->selectedText(), typed);
         QCOMPARE(scores->textMatrix(1, 4), QString());
+        // The save refuses the score still in the editor with the editor's
+        // message, and stores nothing.
         QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(f_.messages().texts(), (QStringList{u"请输入数字！"_s, u"请输入数字！"_s}));
         QCOMPARE(one(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"0"_s);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->selectedText(), typed);
 
-        clickCell(scores, 1, 4);
+        f_.messages().clear();
         QTest::keyClicks(editor, u"85.5"_s);
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(scores->textMatrix(1, 4), u"85.5"_s);
         QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
-        QCOMPARE(f_.messages().texts().size(), 1);
+        QCOMPARE(f_.messages().texts(), QStringList());
         QCOMPARE(one(u"SELECT printf('%g', 分值) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"85.5"_s);
+    }
+
+    // A score typed into the open editor and left there when 保存 is
+    // clicked is saved as shown, full-width digits (as an input method types
+    // them) as the digits they are; one above the full mark is refused with
+    // its message and stores nothing.
+    void aScoreLeftInTheEditorIsSavedAsShown_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");   // empty: refused
+        QTest::newRow("digits") << u"92"_s << u"92"_s;
+        QTest::newRow("full-width") << u"８５．５"_s << u"85.5"_s;
+        QTest::newRow("above the full mark") << u"１０１"_s << QString();
+    }
+    void aScoreLeftInTheEditorIsSavedAsShown()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        frm考评数据输入 w(f_.session());
+        w.resize(1400, 800);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* list = child<platform::FlexGrid>(w, u"MS1"_s);
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        clickCell(list, list->textMatrix(1, 6).toLongLong() == sheet_ ? 1 : 2, 2);
+        clickCell(scores, 1, 4);
+        auto* editor = child<QLineEdit>(w, u"Text1"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        type(editor, typed);
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        if (stored.isEmpty()) {
+            QCOMPARE(f_.messages().texts(), QStringList{u"您输入的分值不能大于满分值！"_s});
+            QCOMPARE(scores->textMatrix(1, 4), QString());
+            QCOMPARE(one(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"0"_s);
+            return;
+        }
+        QCOMPARE(f_.messages().texts(), QStringList());
+        QCOMPARE(scores->textMatrix(1, 4), stored);
+        QCOMPARE(one(u"SELECT printf('%g', 分值) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), stored);
     }
 
     void zeroWithoutNoteIsRefused()
