@@ -97,7 +97,7 @@ const auto boxedFloatsScript = uR"js((function () {
 const auto bodyPageScheme = "bodypage"_ba;
 
 // The scheme must be known before the engine starts, which it does with the
-// first view.
+// first view or the idle start (quenlorStartHtmlEngine), whichever comes first.
 void registerBodyPageScheme()
 {
     static const bool registered = [] {
@@ -461,8 +461,10 @@ extern "C" Q_DECL_EXPORT platform::BodyView* quenlorCreateHtmlBodyView(const QSt
 
 // Starts the engine without a page: the first profile starts its browser
 // process and context, which the later views' profiles share. The profile
-// itself is not kept.
+// itself is not kept. The views' scheme is known to the engine first: it
+// takes schemes only before it starts.
 extern "C" Q_DECL_EXPORT void quenlorStartHtmlEngine()
 {
+    platform::registerBodyPageScheme();
     QWebEngineProfile started;
 }

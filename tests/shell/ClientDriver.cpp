@@ -6,14 +6,16 @@
 // The user logs in with the keyboard (staff number 0001, password 123), leaves
 // the desk alone until the document engine has been started and a few seconds
 // more, then opens the document whose title QUENLOR_DRIVE_DOCUMENT names by a
-// double click on its row, and reads its body as the view shows it. Each step
-// is a line on the standard output; the last is "body: <markup>" and the
-// program ends normally, or "failed: <why>" and it ends with status 3.
+// double click on its row, reads its body as the view shows it and ends the
+// client with the menu's 退出. Each step is a line on the standard output
+// ("body: <markup>" among them), or "failed: <why>", and the program then
+// ends with status 3.
 
 #include "platform/BodyView.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,7 +59,7 @@ bool engineLoaded()
 
 class ClientDriver : public QObject {
 public:
-    explicit ClientDriver(QObject* parent) : QObject(parent), document_(qEnvironmentVariable("QUENLOR_DRIVE_DOCUMENT"))
+    ClientDriver() : document_(qEnvironmentVariable("QUENLOR_DRIVE_DOCUMENT"))
     {
         clock_.start();
         connect(&tick_, &QTimer::timeout, this, [this] { step(); });
@@ -164,9 +166,21 @@ private:
                 continue;
             say(u"body: "_s + view->bodyMarkup().simplified());
             stage_ = Stage::Done;
-            QCoreApplication::exit(0);
-            return;
+            return leave();
         }
+    }
+
+    // The main menu's 退出, as the user ends the client.
+    void leave()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            for (QAction* item : window->findChildren<QAction*>())
+                if (item->text() == u"退出"_s && item->isEnabled()) {
+                    say(u"leaving"_s);
+                    item->trigger();
+                    return;
+                }
+        fail(u"no menu item 退出"_s);
     }
 
     const QString document_;
@@ -183,7 +197,8 @@ class ClientDriverPlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "ClientDriver.json")
 public:
-    QObject* create(const QString&, const QString&) override { return new ClientDriver(QCoreApplication::instance()); }
+    // The application deletes what a plugin of this kind made, as it ends.
+    QObject* create(const QString&, const QString&) override { return new ClientDriver; }
 };
 
 #include "ClientDriver.moc"

@@ -13,11 +13,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -38,22 +35,14 @@ private slots:
         const QString bodyText = u"四月四日至六日放假，共三天。"_s;
         {   // the demo file, with the notice that waits at 总经理's post given an HTML body
             const platform::AppPaths paths(data, data);
-            {
-                platform::Db db;
-                platform::openEmbeddedDatabase(db, paths.embeddedDatabase(), QDate::currentDate());
-            }
-            sqlite3* file = nullptr;
-            QCOMPARE(sqlite3_open_v2(paths.embeddedDatabase().toUtf8().constData(), &file, SQLITE_OPEN_READWRITE,
-                                     nullptr),
-                     SQLITE_OK);
-            const auto closeFile = qScopeGuard([file] { sqlite3_close(file); });
-            const QByteArray page = (u"<html><head><meta charset=\"utf-8\"></head><body><p>"_s + bodyText
-                                     + u"</p></body></html>"_s)
-                                        .toUtf8();
-            const QByteArray update = "UPDATE XZ文件记录 SET 模板类型 = 'HTML', 文件内容 = '" + page
-                                      + "', 文件修改内容 = '" + page + "' WHERE 文件标题 = '" + title.toUtf8() + "'";
-            QCOMPARE(sqlite3_exec(file, update.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-            QCOMPARE(sqlite3_changes(file), 1);
+            platform::Db db;
+            platform::openEmbeddedDatabase(db, paths.embeddedDatabase(), QDate::currentDate());
+            const QString page = u"<html><head><meta charset=\"utf-8\"></head><body><p>"_s + bodyText
+                                 + u"</p></body></html>"_s;
+            QCOMPARE(db.exec(u"UPDATE XZ文件记录 SET 模板类型 = 'HTML', 文件内容 = ?, 文件修改内容 = ?"
+                             " WHERE 文件标题 = ?"_s,
+                             {page, page, title}),
+                     1);
         }
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -81,7 +70,10 @@ private slots:
         }
         const QString out = QString::fromUtf8(client.readAllStandardOutput());
         const QString err = QString::fromUtf8(client.readAllStandardError());
-        const QString what = u"\nstandard output:\n"_s + out + u"\nlog (last lines):\n"_s + err.right(3000);
+        // What the log ended with, for a failure's message.
+        const QStringList logLines = err.split(u'\n', Qt::SkipEmptyParts);
+        const QString what = u"\nstandard output:\n"_s + out + u"\nlog (last lines):\n"_s
+                             + logLines.mid(std::max<qsizetype>(0, logLines.size() - 8)).join(u'\n');
         QVERIFY2(ended, qPrintable(u"the client did not end"_s + what));
         QVERIFY2(client.exitStatus() == QProcess::NormalExit, qPrintable(u"the client crashed"_s + what));
         QVERIFY2(client.exitCode() == 0,
@@ -91,6 +83,8 @@ private slots:
         const qsizetype body = out.indexOf(u"body: "_s);
         QVERIFY2(body >= 0, qPrintable(u"no body was read"_s + what));
         QVERIFY2(out.mid(body).contains(u"<p>"_s + bodyText + u"</p>"_s), qPrintable(what));
+        // The views' own scheme was known to the engine before it started.
+        QVERIFY2(!err.contains(u"Too late to register scheme"_s), qPrintable(what));
 #ifdef Q_OS_UNIX
         if (geteuid() == 0)
             QVERIFY2(err.contains(u"running as root: the document engine runs without its sandbox"_s), qPrintable(what));

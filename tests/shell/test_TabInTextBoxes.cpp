@@ -93,11 +93,18 @@ class TestTabInTextBoxes : public QObject {
         QCOMPARE(boxText(box), opinion);
     }
 
+    // Each case's session knows the catalogue's windows.
+    void registerWindows()
+    {
+        if (fixture_.session().windows().names().isEmpty())
+            catalog::registerWindows(fixture_.session());
+    }
+
 private slots:
-    void initTestCase() { catalog::registerWindows(fixture_.session()); }
     void init()
     {
         fixture_.reset();
+        registerWindows();
         fixture_.clock().fix(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
         fixture_.db().setEmbeddedNow([this] { return fixture_.clock().now(); });
     }
@@ -132,7 +139,7 @@ private slots:
             typeOpinionAndLeave(w, w.findChild<QPlainTextEdit*>(u"Text8"_s), opinion);
             QTest::mouseClick(w.findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
             QCOMPARE(fixture_.messages().texts(), QStringList());
-            QCOMPARE(fixture_.directly(u"SELECT 意见 FROM 签报流转情况表 WHERE 签报文号 = 'JM2026-00000002'"
+            QCOMPARE(fixture_.directly(u"SELECT 意见 FROM 签报流转情况表 WHERE 签报文号 = 'JM2026-00000002' COLLATE BINARY"
                                        " AND 岗位编号 = 'GW003' COLLATE BINARY"_s),
                      QStringList{opinion});
             break;
@@ -178,6 +185,7 @@ private slots:
     void everyMultiLineBoxLetsTabMoveOn_data()
     {
         QTest::addColumn<QString>("window");
+        registerWindows();
         QStringList names = fixture_.session().windows().names();
         names.sort();
         for (const QString& name : names)

@@ -309,17 +309,12 @@ private slots:
         QFETCH(QString, typed);
         if (fixture_.onServer())
             QSKIP("the staff member is written into the embedded file");
-        {
-            const QByteArray path = fixture_.paths().embeddedDatabase().toUtf8();
-            sqlite3* station = nullptr;
-            QCOMPARE(sqlite3_open_v2(path.constData(), &station, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-            const auto closeStation = qScopeGuard([station] { sqlite3_close(station); });
-            QCOMPARE(sqlite3_exec(station,
-                                  "INSERT INTO 员工档案 (工号, 姓名, 帐号密码) VALUES ('HR07', '赵敏', '123');"
-                                  "INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日期)"
-                                  " VALUES ('HR07', 'GW010', 1, '2020-01-01')",
-                                  nullptr, nullptr, nullptr),
-                     SQLITE_OK);
+        {   // a station of its own writes the staff member; the login connects anew
+            platform::Db station;
+            platform::openEmbeddedDatabase(station, fixture_.paths().embeddedDatabase(), fixture_.clock().today());
+            station.exec(u"INSERT INTO 员工档案 (工号, 姓名, 帐号密码) VALUES ('HR07', '赵敏', '123')"_s);
+            station.exec(u"INSERT INTO 岗位员工new (员工代号, 岗位代号, 主要岗位, 入岗日期)"
+                         " VALUES ('HR07', 'GW010', 1, '2020-01-01')"_s);
         }
         open(commandLine);
         if (commandLine.isEmpty()) {
