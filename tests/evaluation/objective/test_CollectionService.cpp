@@ -167,7 +167,7 @@ private slots:
         for (const bool server : {false, true}) {
             const QString tag = server ? u", server"_s : u", embedded"_s;
             for (const QString& g : glued)
-                QTest::newRow(qPrintable(g.section(u' ', 0, 0) + tag)) << server << select << u"WHERE 1=1"_s + g;
+                QTest::newRow(qPrintable(g.section(u' ', 0, 0) + tag)) << server << select << u"WHERE 1="_s + g;
             QTest::newRow(qPrintable(u"glued to the period"_s + tag))
                 << server << select << u"WHERE NY >= @参数1DELETE FROM 报销单表"_s;
             QTest::newRow(qPrintable(u"lock hints"_s + tag))
