@@ -453,7 +453,7 @@ void SignoffWindow::saveSheet()
         platform::WaitCursor hourglass;
         const SavedSignoff saved = service_.save(d);
         listSaved(saved, saved.number + u'(' + d.title + u')');
-        if (numberClearsHint())
+        if (saveClearsHint())
             hint_->clear();   // the saved number stands in its box
         afterSave(saved);
         setActions(true, true, true, false);

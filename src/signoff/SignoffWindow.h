@@ -76,6 +76,9 @@ protected:
     // Whether the hint "<保存时自动获取>" beside the number goes once the
     // sheet has its number (waiver) or stays as it is (rename).
     virtual bool numberClearsHint() const { return true; }
+    // Whether a save takes the hint away: as showing a sheet does, unless a
+    // window keeps it for some kinds (the one-off waiver).
+    virtual bool saveClearsHint() const { return numberClearsHint(); }
     // A new sheet has been started; the household tree of an estate filled.
     virtual void newSheetStarted() {}
     virtual void householdsListed() {}

@@ -503,4 +503,9 @@ void frmKRP减免签报::focusField(Field field)
     }
 }
 
+bool frmKRP减免签报::saveClearsHint() const
+{
+    return Option2->isChecked();
+}
+
 } // namespace signoff

@@ -31,6 +31,9 @@ protected:
     void Form_Activate() override;
     void newSheetStarted() override;
     bool missingDetailDisablesActions() const override { return true; }
+    // A long-term waiver's save takes the hint beside the number away; a
+    // one-off waiver's leaves it.
+    bool saveClearsHint() const override;
 
 private:
     void updateWaived();

@@ -114,7 +114,7 @@ private slots:
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList());
         QCOMPARE(signoffChild<QLineEdit>(w, u"Text3"_s)->text(), u"JM2026-00000011"_s);
-        QCOMPARE(hint->text(), QString());   // the number is known now
+        QCOMPARE(hint->text(), u"<保存时自动获取>"_s);   // a one-off waiver's save leaves it
         QCOMPARE(signoffChildren(tree, u"未提交的签报"_s).size(), 2);
         QVERIFY(signoffChild<QPushButton>(w, u"Command4"_s)->isEnabled());
         QVERIFY(signoffChild<QPushButton>(w, u"Command9"_s)->isEnabled());
