@@ -2,7 +2,8 @@
 // budget (rows and memory counted as each row is read): a claim's header row
 // and its 200 lines printed on the recording printer, and the list query
 // alone over 5,000 lines of eight columns. The budget's argument is 1 for
-// the client's own budget and 0 for none.
+// the client's own budget and 0 for none; each is run five times (mean,
+// median and spread).
 //   BM_PrintClaim/budget       CustomPrintDocument::打印 of one claim
 //   BM_ListQuery/budget        CustomPrintFormats::listRows of 5,000 rows
 
@@ -68,7 +69,10 @@ struct World : bench::BenchSession {
     }
 
     // The client's budget (1) or none (0).
-    void useBudget(bool on) { session.db().setStoredQueryBudget(on ? platform::Db::StoredQueryBudget{} : platform::Db::StoredQueryBudget{0, 0}); }
+    void useBudget(bool on)
+    {
+        session.db().setStoredQueryBudget(on ? platform::Db::StoredQueryBudget{} : platform::Db::StoredQueryBudget{0, 0});
+    }
 };
 
 World& world()
@@ -83,6 +87,12 @@ print::DocumentConditions claim(int number)
     return {{{u"h.报销单编号"_s, text}}, {{u"h.报销单编号"_s, text}}};
 }
 
+// Each case with the client's budget (1) and with none (0), five times.
+void withAndWithoutBudget(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("budget")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 void BM_PrintClaim(benchmark::State& state)
 {
     World& w = world();
@@ -95,7 +105,7 @@ void BM_PrintClaim(benchmark::State& state)
     }
     w.useBudget(true);
 }
-BENCHMARK(BM_PrintClaim)->ArgName("budget")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PrintClaim)->Apply(withAndWithoutBudget);
 
 void BM_ListQuery(benchmark::State& state)
 {
@@ -109,7 +119,7 @@ void BM_ListQuery(benchmark::State& state)
         state.SkipWithError("not every line read");
     w.useBudget(true);
 }
-BENCHMARK(BM_ListQuery)->ArgName("budget")->Arg(1)->Arg(0)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ListQuery)->Apply(withAndWithoutBudget);
 
 } // namespace
 
