@@ -61,14 +61,12 @@ class TestTabInTextBoxes : public QObject {
     testing::TestDb fixture_;
     std::unique_ptr<shell::MDIForm1> main_;
 
-    void logIn(const QString& code, const QString& name, const QString& dept, const QString& post)
+    // A staff member of a department at the post given.
+    void logIn(const QString& code, const QString& name, const QString& dept, const QString& deptName,
+               const QString& post)
     {
-        shell::CurrentUser& u = fixture_.session().user;
-        u = {};
-        u.CurrentUserCode = code;
-        u.CurrentUserName = name;
-        u.CurrentDeptCode = dept;
-        u.CurrentPostCode = post;
+        fixture_.loginAs(code, name, dept, deptName, u"02"_s);
+        fixture_.session().user.CurrentPostCode = post;
     }
 
     // Types the opinion, then Tab and Shift+Tab in the box: each leaves it,
@@ -127,7 +125,7 @@ private slots:
         const QString opinion = u"情况属实，同意"_s;
         switch (window) {
         case Opinion::Signoff: {
-            logIn(u"0003"_s, u"李娜"_s, u"0102"_s, u"GW003"_s);
+            logIn(u"0003"_s, u"李娜"_s, u"0102"_s, u"财务部"_s, u"GW003"_s);
             signoff::frmKRP签报审批 w(fixture_.session());
             w.show();
             auto* tree = w.findChild<QTreeWidget*>(u"TreeView1"_s);
@@ -145,7 +143,7 @@ private slots:
             break;
         }
         case Opinion::BudgetAdjustment: {
-            logIn(u"0003"_s, u"李娜"_s, u"0102"_s, u"GW003"_s);
+            logIn(u"0003"_s, u"李娜"_s, u"0102"_s, u"财务部"_s, u"GW003"_s);
             approvals::budget::frm预算调整单审批 w(fixture_.session());
             w.show();
             typeOpinionAndLeave(w, w.findChild<QPlainTextEdit*>(u"Text1"_s), opinion);
@@ -159,8 +157,7 @@ private slots:
         }
         case Opinion::Claim: {
             fixture_.clock().fix(QDateTime(QDate(2026, 12, 10), QTime(9, 30, 15)));
-            fixture_.loginAs(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"02"_s);
-            fixture_.session().user.CurrentPostCode = u"GW005"_s;
+            logIn(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"GW005"_s);
             claims::Frm报销审批处理 w(fixture_.session());
             w.show();
             auto* pending = w.findChild<platform::FlexGrid*>(u"MSFlexGrid2"_s);
