@@ -152,9 +152,14 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     }));
     connect(Text2_, &QLineEdit::textChanged, this, &ClaimLinesPanel::editAmount);
     platform::onEnterKey(Text2_, [this] { amountEnter(); });
-    // A figure the amount editor refuses stops the save, the submission and
-    // a move to another cell, with the editor's own message.
-    MSFlexGrid5_->addCellEditor(Text2_, [this] { return !amountRefused(); });
+    // A figure the amount editor refuses (which its cell never took) stops
+    // the save, the submission and a move to another cell, with the
+    // editor's own message; one the cell holds is the save's to judge.
+    MSFlexGrid5_->addCellEditor(Text2_, [this] {
+        return (toolRow_ >= 1 && toolRow_ < MSFlexGrid5_->rows() && (toolCol_ == 4 || toolCol_ == 5)
+                && MSFlexGrid5_->textMatrix(toolRow_, toolCol_) == Text2_->text())
+            || !amountRefused();
+    });
     Command10_3_ = platform::named(new QPushButton(u"科目"_s, MSFlexGrid5_->viewport()), u"Command10(3)"_s);
     connect(Command10_3_, &QPushButton::clicked, this, &ClaimLinesPanel::pickSubject);
 

@@ -131,6 +131,8 @@ QList<PlanRow> PlanService::list(const QString& number) const
         p.amount = amountAsText(r, amountColumn_);
         p.balance = amountAsText(r, u"余额"_s);
         p.amountInBox = amountText(r, amountColumn_);
+        p.listedAmount = p.amount;   // handed back unchanged, read as stored
+        p.listedBalanceText = p.balance;
         p.condition = r.text(conditionColumn_);
         if (!r.isNull(u"余额"_s))
             p.listedBalance = Money::fromValue(r.value(u"余额"_s));   // as the grid lists it: exactly

@@ -281,10 +281,9 @@ private slots:
         }
         fixture_.messages().clear();
         drive::click(w, u"Command2"_s);
-        if (box == u"Text1"_s)   // the share never reached the grid: the totals differ
-            QCOMPARE(fixture_.messages().texts(), QStringList{allocation::totalDiffers});
-        else
-            QCOMPARE(fixture_.messages().texts(), QStringList{error});
+        // A share the editor refused is still in it: the save refuses it in
+        // the editor's words.
+        QCOMPARE(fixture_.messages().texts(), QStringList{error});
         QCOMPARE(p->Label3->text(), QString());
         QCOMPARE(snapshot(), before);
 
@@ -293,7 +292,8 @@ private slots:
         p->Text21->clear();
         p->Text22->clear();
         p->Text15->setText(u"1000"_s);
-        drive::clickCell(p->Frame5->MSFlexGrid2, 1, 2);
+        if (p->Frame5->Text1->isHidden())   // else it lies over the share still
+            drive::clickCell(p->Frame5->MSFlexGrid2, 1, 2);
         p->Frame5->Text1->selectAll();
         drive::type(p->Frame5->Text1, u"100"_s);
         QTest::keyClick(p->Frame5->Text1, Qt::Key_Return);

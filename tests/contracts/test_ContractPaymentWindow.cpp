@@ -371,9 +371,11 @@ private slots:
         QTest::newRow("three decimals spread")
             << u"type 15000.003, spread, post"_s << u"金额最多两位小数，请核对\n金额最多两位小数，请核对"_s << QString()
             << QString() << untouched;
+        // The figure the editor refused is still in it: the posting stops in
+        // the editor's words and books nothing.
         QTest::newRow("three decimals on an instalment")
-            << u"edit 2 9000.005, post"_s << u"金额最多两位小数，请核对"_s << u"15000"_s << u"5000,10000"_s
-            << QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s};
+            << u"edit 2 9000.005, post"_s << u"金额最多两位小数，请核对\n金额最多两位小数，请核对"_s << QString()
+            << QString() << untouched;
         QTest::newRow("an emptied balance ticked")
             << u"empty 4, tick 4, post"_s << QString() << u"15000"_s << u"5000,10000"_s
             << QStringList{u"0"_s, u"0"_s, u"10000"_s, QString(), u"0"_s};
@@ -517,7 +519,8 @@ private slots:
 
     // A negative amount typed into an instalment (the key filter lets the
     // minus sign through) is refused with the box's message: the cell keeps
-    // its amount, and the posting books nothing negative.
+    // its amount, the posting stops at it in the same words, and books
+    // nothing negative.
     void aNegativeInstalmentIsRefused()
     {
         frm合同付款处理 w(fixture_.session());
@@ -536,6 +539,16 @@ private slots:
         QCOMPARE(g->textMatrix(2, 6), u"10000.00"_s);
         QCOMPARE(text(w, u"Text1"_s), u"15000.00"_s);
 
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};   // no invoice number
+        click(w, u"Command1"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"本次付款金额不能为负数，请核对"_s});
+        QCOMPARE(child<QLabel>(w, u"Label2"_s)->text(), QString());
+        QCOMPARE(balances(), (QStringList{u"5000"_s, u"10000"_s, u"10000"_s, u"10000"_s, u"0"_s}));
+
+        // Put right in the open editor, without Enter: the posting books it.
+        editor->selectAll();
+        QTest::keyClicks(editor, u"10000"_s);
         fixture_.messages().clear();
         fixture_.messages().answers = {platform::Answer::Yes};   // no invoice number
         click(w, u"Command1"_s);

@@ -196,7 +196,7 @@ private slots:
         QTest::mouseClick(confirm, Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts().last(), u"请输入数字"_s);
         value->selectAll();
-        QTest::keyClicks(value, u"25"_s);
+        testing::drive::type(value, u"２５"_s);   // full-width, as an input method types it
         fixture_.messages().clear();
         fixture_.messages().answers = {platform::Answer::Yes};
         QTest::mouseClick(confirm, Qt::LeftButton);

@@ -146,12 +146,14 @@ private slots:
         QCOMPARE(front(*w), u"Picture8"_s);
         QVERIFY(child<QPushButton>(*w, u"Command4"_s)->isVisible());
 
-        // The editor lies over the superior weight; the grid follows every key.
+        // The editor lies over the superior weight; the grid follows every
+        // key, full-width digits and point (as an input method types them)
+        // going in as the digits they are.
         auto* editor = child<QLineEdit>(*w, u"Text2"_s);
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->text(), u"60"_s);
         QVERIFY(editor->geometry().intersects(grid->geometry()));
-        type(editor, u"12a.5."_s);
+        type(editor, u"１2a．５."_s);
         QCOMPARE(editor->text(), u"12.5"_s);
         QCOMPARE(grid->textMatrix(1, 1), u"12.5"_s);
         QCOMPARE(child<QLineEdit>(*w, u"Text1"_s)->text(), u"52.5"_s);
