@@ -20,7 +20,10 @@ using platform::named;
 namespace claims {
 
 namespace {
-constexpr int payeeIdCol = 4;
+// The columns of MSFlexGrid3; the last, hidden, shows the account's ID, which
+// the row carries as its key.
+enum class PayeeBookCol { No, Unit, Bank, Account, Key };
+constexpr int column(PayeeBookCol c) { return int(c); }
 }
 
 AllocationPayeeBook::AllocationPayeeBook(shell::Session& session, Pick pick, QWidget* parent)
@@ -38,7 +41,7 @@ AllocationPayeeBook::AllocationPayeeBook(shell::Session& session, Pick pick, QWi
     head->addWidget(new QLabel(u"***双击序号列选定***"_s, this));
     v->addLayout(head);
     MSFlexGrid3 = named(new platform::FlexGrid(this), u"MSFlexGrid3"_s);
-    MSFlexGrid3->setCols(5);
+    MSFlexGrid3->setCols(column(PayeeBookCol::Key) + 1);
     MSFlexGrid3->setFixedCols(0);
     MSFlexGrid3->setRows(1);
     const QStringList titles{u"序"_s, u"对方单位"_s, u"开户银行"_s, u"银行帐号"_s, QString()};
@@ -85,11 +88,12 @@ void AllocationPayeeBook::fill()
         const QStringList cells{QString::number(r), p.unit, p.bank, p.account, QString::number(p.id)};
         for (int c = 0; c < cells.size(); ++c) {
             MSFlexGrid3->setTextMatrix(r, c, cells[c]);
-            if (c < payeeIdCol)
+            if (c < column(PayeeBookCol::Key))
                 MSFlexGrid3->widenColumnTo(r, c);
         }
+        MSFlexGrid3->setRowKey(r, p.id);
     }
-    MSFlexGrid3->setColWidth(payeeIdCol, 0);
+    MSFlexGrid3->setColWidth(column(PayeeBookCol::Key), 0);
     for (int c = 0; c < MSFlexGrid3->cols(); ++c)
         MSFlexGrid3->setColAlignment(c, platform::gridAlign::centreCentre);
 }
@@ -114,7 +118,7 @@ void AllocationPayeeBook::MSFlexGrid3_Click(int row, int col)
 {
     if (row < 1)
         return;
-    if (MSFlexGrid3->textMatrix(row, payeeIdCol).isEmpty())
+    if (!MSFlexGrid3->rowKey(row).isValid())
         Command12->setText(u"取消"_s);
     openEditor(row, col);
 }
@@ -127,9 +131,9 @@ void AllocationPayeeBook::Text12_Enter()
     if (Text12->isHidden() || row < 1 || row >= MSFlexGrid3->rows())
         return;
     MSFlexGrid3->setTextMatrix(row, col, Text12->text());
-    if (col < 3)
+    if (col < column(PayeeBookCol::Account))
         openEditor(row, col + 1);
-    else if (col == 3)
+    else if (col == column(PayeeBookCol::Account))
         Command13_Click();
     else
         Text12->hide();
@@ -144,14 +148,14 @@ void AllocationPayeeBook::Command12_Click()
     }
     Command12->setText(u"取消"_s);
     const int last = MSFlexGrid3->rows() - 1;
-    if (last < 1 || !MSFlexGrid3->textMatrix(last, payeeIdCol).isEmpty()) {
+    if (last < 1 || MSFlexGrid3->rowKey(last).isValid()) {
         MSFlexGrid3->setRows(last + 2);
-        MSFlexGrid3->setTextMatrix(last + 1, 0, QString::number(last + 1));
-        openEditor(last + 1, 1);
+        MSFlexGrid3->setTextMatrix(last + 1, column(PayeeBookCol::No), QString::number(last + 1));
+        openEditor(last + 1, column(PayeeBookCol::Unit));
         return;
     }
-    int col = 1;
-    while (col < payeeIdCol && !MSFlexGrid3->textMatrix(last, col).isEmpty())
+    int col = column(PayeeBookCol::Unit);
+    while (col < column(PayeeBookCol::Key) && !MSFlexGrid3->textMatrix(last, col).isEmpty())
         ++col;
     openEditor(last, col);
 }
@@ -161,20 +165,22 @@ void AllocationPayeeBook::Command13_Click()
     const int row = MSFlexGrid3->row();
     if (row < 1)
         return;
-    if (MSFlexGrid3->textMatrix(row, 1).isEmpty()) {
+    if (MSFlexGrid3->textMatrix(row, column(PayeeBookCol::Unit)).isEmpty()) {
         s_.messages().plain(this, u"对方单位不能为空"_s);
-        openEditor(row, 1);
+        openEditor(row, column(PayeeBookCol::Unit));
         return;
     }
     try {
         ClaimService service(s_.db(), s_.user, s_.clock());
         // In new mode the row is stored as a further account.
-        QList<PayeeAccount> rows{PayeeAccount{newMode() ? 0 : MSFlexGrid3->textMatrix(row, payeeIdCol).toLongLong(),
-                                              MSFlexGrid3->textMatrix(row, 1), MSFlexGrid3->textMatrix(row, 2),
-                                              MSFlexGrid3->textMatrix(row, 3)}};
+        QList<PayeeAccount> rows{PayeeAccount{newMode() ? 0 : MSFlexGrid3->rowKey(row).toLongLong(),
+                                              MSFlexGrid3->textMatrix(row, column(PayeeBookCol::Unit)),
+                                              MSFlexGrid3->textMatrix(row, column(PayeeBookCol::Bank)),
+                                              MSFlexGrid3->textMatrix(row, column(PayeeBookCol::Account))}};
         service.savePayees(rows, nullptr, ClaimService::PayeeCheck::UnitOnly);
-        MSFlexGrid3->setTextMatrix(row, payeeIdCol, QString::number(rows.first().id));
-        MSFlexGrid3->setTextMatrix(row, 0, QString::number(row));
+        MSFlexGrid3->setRowKey(row, rows.first().id);
+        MSFlexGrid3->setTextMatrix(row, column(PayeeBookCol::Key), QString::number(rows.first().id));
+        MSFlexGrid3->setTextMatrix(row, column(PayeeBookCol::No), QString::number(row));
     } catch (const platform::AppError& e) {
         errors_.show(e);
         return;
@@ -182,12 +188,12 @@ void AllocationPayeeBook::Command13_Click()
     if (newMode()) {
         const int last = MSFlexGrid3->rows() - 1;
         MSFlexGrid3->setRows(last + 2);
-        MSFlexGrid3->setTextMatrix(last + 1, 0, QString::number(last + 1));
-        openEditor(last + 1, 1);
+        MSFlexGrid3->setTextMatrix(last + 1, column(PayeeBookCol::No), QString::number(last + 1));
+        openEditor(last + 1, column(PayeeBookCol::Unit));
     } else if (row == MSFlexGrid3->rows() - 1) {
         Text12->hide();
     } else {
-        openEditor(row + 1, 1);
+        openEditor(row + 1, column(PayeeBookCol::Unit));
     }
 }
 
@@ -196,8 +202,8 @@ void AllocationPayeeBook::Command14_Click()
     const int row = MSFlexGrid3->row();
     if (row < 1)
         return;
-    bool stored = false;
-    const qint64 id = MSFlexGrid3->textMatrix(row, payeeIdCol).toLongLong(&stored);
+    const bool stored = MSFlexGrid3->rowKey(row).isValid();
+    const qint64 id = MSFlexGrid3->rowKey(row).toLongLong();
     try {
         if (stored)
             ClaimService(s_.db(), s_.user, s_.clock()).deletePayee(id);
@@ -209,7 +215,7 @@ void AllocationPayeeBook::Command14_Click()
     if (MSFlexGrid3->rows() > 2) {
         MSFlexGrid3->removeItem(row);
         for (int r = 1; r < MSFlexGrid3->rows(); ++r)
-            MSFlexGrid3->setTextMatrix(r, 0, QString::number(r));
+            MSFlexGrid3->setTextMatrix(r, column(PayeeBookCol::No), QString::number(r));
     } else {
         MSFlexGrid3->setRows(1);
     }
@@ -220,7 +226,9 @@ void AllocationPayeeBook::MSFlexGrid3_DblClick(int row)
     if (MSFlexGrid3->rows() < 2 || row < 1)
         return;
     if (pick_)
-        pick_(MSFlexGrid3->textMatrix(row, 1), MSFlexGrid3->textMatrix(row, 2), MSFlexGrid3->textMatrix(row, 3));
+        pick_(MSFlexGrid3->textMatrix(row, column(PayeeBookCol::Unit)),
+              MSFlexGrid3->textMatrix(row, column(PayeeBookCol::Bank)),
+              MSFlexGrid3->textMatrix(row, column(PayeeBookCol::Account)));
     Text12->hide();
     hide();
 }

@@ -24,7 +24,10 @@ using platform::named;
 namespace claims {
 
 namespace {
-constexpr int shareIdCol = 5;
+// The columns of MSFlexGrid2; the last, hidden, shows the share's ID, which
+// the row carries as its key.
+enum class ShareCol { No, Department, Share, Amount, ClaimNumber, Key };
+constexpr int column(ShareCol c) { return int(c); }
 } // namespace
 
 AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* parent)
@@ -36,7 +39,7 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
     auto* shares = new QHBoxLayout(this);
     auto* gridSide = new QVBoxLayout;
     MSFlexGrid2 = named(new platform::FlexGrid(this), u"MSFlexGrid2"_s);
-    MSFlexGrid2->setCols(6);
+    MSFlexGrid2->setCols(column(ShareCol::Key) + 1);
     MSFlexGrid2->setFixedCols(0);
     MSFlexGrid2->setRows(1);
     const QStringList titles{u"序"_s, u"部门"_s, u"分摊数量"_s, u"分摊金额"_s, u"报销单编号"_s, QString()};
@@ -44,7 +47,7 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
         MSFlexGrid2->setTextMatrix(0, c, titles[c]);
         MSFlexGrid2->setColAlignment(c, platform::gridAlign::centreCentre);
     }
-    MSFlexGrid2->setColWidth(shareIdCol, 0);
+    MSFlexGrid2->setColWidth(column(ShareCol::Key), 0);
     connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { MSFlexGrid2_Click(row, col); });
     // Another row chosen leaves the editor's cell: a value not confirmed with Enter is dropped.
     connect(MSFlexGrid2, &platform::FlexGrid::rowChosen, this, [this](int row) {
@@ -93,7 +96,7 @@ void AllocationSharePanel::fillDepartments()
 
 void AllocationSharePanel::clear()
 {
-    MSFlexGrid2->setTextMatrix(0, 2, u"分摊数量"_s);
+    MSFlexGrid2->setTextMatrix(0, column(ShareCol::Share), u"分摊数量"_s);
     MSFlexGrid2->setRows(1);
     Text1->hide();
     Text3->clear();
@@ -104,16 +107,16 @@ void AllocationSharePanel::clear()
 void AllocationSharePanel::setShareTitle(const QString& mode)
 {
     if (mode == allocation::byQuantity)
-        MSFlexGrid2->setTextMatrix(0, 2, u"分摊数量"_s);
+        MSFlexGrid2->setTextMatrix(0, column(ShareCol::Share), u"分摊数量"_s);
     else if (mode == allocation::byPercentage)
-        MSFlexGrid2->setTextMatrix(0, 2, u"分摊比例(%)"_s);
+        MSFlexGrid2->setTextMatrix(0, column(ShareCol::Share), u"分摊比例(%)"_s);
 }
 
 void AllocationSharePanel::clearShares()
 {
     for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
-        MSFlexGrid2->setTextMatrix(r, 2, {});
-        MSFlexGrid2->setTextMatrix(r, 3, {});
+        MSFlexGrid2->setTextMatrix(r, column(ShareCol::Share), {});
+        MSFlexGrid2->setTextMatrix(r, column(ShareCol::Amount), {});
     }
     重算合计();
 }
@@ -132,7 +135,8 @@ void AllocationSharePanel::showShares(const QList<ShareDraft>& shares)
             widenColumn(c, cells[c]);
             MSFlexGrid2->widenColumnTo(r, c);   // whole with the view's own margins too
         }
-        MSFlexGrid2->setTextMatrix(r, shareIdCol, QString::number(s.id));
+        MSFlexGrid2->setTextMatrix(r, column(ShareCol::Key), QString::number(s.id));
+        MSFlexGrid2->setRowKey(r, s.id);
     }
     重算合计();
 }
@@ -141,16 +145,19 @@ QList<ShareDraft> AllocationSharePanel::shares() const
 {
     QList<ShareDraft> out;
     for (int r = 1; r < MSFlexGrid2->rows(); ++r)
-        out << ShareDraft{MSFlexGrid2->textMatrix(r, shareIdCol).toLongLong(), MSFlexGrid2->textMatrix(r, 1),
-                          MSFlexGrid2->textMatrix(r, 2).trimmed(), MSFlexGrid2->textMatrix(r, 3),
-                          MSFlexGrid2->textMatrix(r, 4).trimmed()};
+        out << ShareDraft{MSFlexGrid2->rowKey(r).toLongLong(), MSFlexGrid2->textMatrix(r, column(ShareCol::Department)),
+                          MSFlexGrid2->textMatrix(r, column(ShareCol::Share)).trimmed(),
+                          MSFlexGrid2->textMatrix(r, column(ShareCol::Amount)),
+                          MSFlexGrid2->textMatrix(r, column(ShareCol::ClaimNumber)).trimmed()};
     return out;
 }
 
 void AllocationSharePanel::setShareIds(const QList<qint64>& ids)
 {
-    for (int i = 0; i < ids.size() && i + 1 < MSFlexGrid2->rows(); ++i)
-        MSFlexGrid2->setTextMatrix(i + 1, shareIdCol, QString::number(ids[i]));
+    for (int i = 0; i < ids.size() && i + 1 < MSFlexGrid2->rows(); ++i) {
+        MSFlexGrid2->setTextMatrix(i + 1, column(ShareCol::Key), QString::number(ids[i]));
+        MSFlexGrid2->setRowKey(i + 1, ids[i]);
+    }
 }
 
 void AllocationSharePanel::Command6_Click()
@@ -161,7 +168,7 @@ void AllocationSharePanel::Command6_Click()
     } else if (MSFlexGrid2->row() >= 1) {
         MSFlexGrid2->removeItem(MSFlexGrid2->row());
         for (int r = 1; r < MSFlexGrid2->rows(); ++r)
-            MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
+            MSFlexGrid2->setTextMatrix(r, column(ShareCol::No), QString::number(r));
         MSFlexGrid2->setRow(MSFlexGrid2->rows() - 1);
     }
     重算合计();   // the totals follow the rows left
@@ -171,7 +178,7 @@ void AllocationSharePanel::MSFlexGrid2_Click(int row, int col)
 {
     if (MSFlexGrid2->rows() < 2 || !editable())
         return;
-    if (col != 2 && col != 3) {
+    if (col != column(ShareCol::Share) && col != column(ShareCol::Amount)) {
         Text1->hide();
         return;
     }
@@ -214,7 +221,7 @@ void AllocationSharePanel::Text1_Enter()
     if (const QString typed = platform::rt::asciiDigits(Text1->text()); typed != Text1->text())
         Text1->setText(typed);
     Money amount;
-    if (col == 2) {
+    if (col == column(ShareCol::Share)) {
         // The share's amount is worked out before anything goes into the
         // grid: one past the range leaves the row as it was, the editor open.
         try {
@@ -225,7 +232,7 @@ void AllocationSharePanel::Text1_Enter()
             errors_.show(e);
             return;
         }
-    } else if (col == 3 && !Text1->text().trimmed().isEmpty()) {
+    } else if (col == column(ShareCol::Amount) && !Text1->text().trimmed().isEmpty()) {
         // A share's amount typed by hand has cents and nothing finer.
         try {
             platform::typedCents(Text1->text());
@@ -237,11 +244,11 @@ void AllocationSharePanel::Text1_Enter()
         }
     }
     MSFlexGrid2->setTextMatrix(row, col, Text1->text());
-    if (col == 2) {
-        MSFlexGrid2->setTextMatrix(row, 3, amount.toText());
-        openEditor(row, 3);
-    } else if (col == 3 && row < MSFlexGrid2->rows() - 1) {
-        openEditor(row + 1, 2);
+    if (col == column(ShareCol::Share)) {
+        MSFlexGrid2->setTextMatrix(row, column(ShareCol::Amount), amount.toText());
+        openEditor(row, column(ShareCol::Amount));
+    } else if (col == column(ShareCol::Amount) && row < MSFlexGrid2->rows() - 1) {
+        openEditor(row + 1, column(ShareCol::Share));
     } else {
         Text1->hide();
     }
@@ -254,8 +261,8 @@ void AllocationSharePanel::重算合计()
     try {
         for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
             // Stored shares and shares the editor took: read as they stand.
-            shares += platform::shownAmount(MSFlexGrid2->textMatrix(r, 2));
-            amounts += platform::shownAmount(MSFlexGrid2->textMatrix(r, 3));
+            shares += platform::shownAmount(MSFlexGrid2->textMatrix(r, column(ShareCol::Share)));
+            amounts += platform::shownAmount(MSFlexGrid2->textMatrix(r, column(ShareCol::Amount)));
         }
     } catch (const platform::AppError& e) {
         errors_.show(e);
@@ -271,7 +278,7 @@ void AllocationSharePanel::TreeView1_DblClick(QTreeWidgetItem* node)
         return;
     const QString text = node->text(0);
     for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
-        if (MSFlexGrid2->textMatrix(r, 1) == text) {
+        if (MSFlexGrid2->textMatrix(r, column(ShareCol::Department)) == text) {
             s_.messages().info(this, u"您选择的部门在列表中已存在！"_s);
             return;
         }
@@ -279,10 +286,10 @@ void AllocationSharePanel::TreeView1_DblClick(QTreeWidgetItem* node)
     const int r = MSFlexGrid2->rows();
     MSFlexGrid2->setRows(r + 1);
     MSFlexGrid2->setRow(r);
-    MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
-    MSFlexGrid2->setTextMatrix(r, 1, text);
-    widenColumn(1, text);
-    MSFlexGrid2->widenColumnTo(r, 1);
+    MSFlexGrid2->setTextMatrix(r, column(ShareCol::No), QString::number(r));
+    MSFlexGrid2->setTextMatrix(r, column(ShareCol::Department), text);
+    widenColumn(column(ShareCol::Department), text);
+    MSFlexGrid2->widenColumnTo(r, column(ShareCol::Department));
 }
 
 } // namespace claims

@@ -12,6 +12,14 @@ using namespace Qt::StringLiterals;
 
 namespace claims {
 
+namespace {
+
+// The columns of the allocation's approval trail (MSFlexGrid1).
+enum class TrailCol { No, Department, Approver, Opinion, AnsweredAt, Mark };
+constexpr int column(TrailCol c) { return int(c); }
+
+} // namespace
+
 AllocationTrailPanel::AllocationTrailPanel(QWidget* parent)
     : QWidget(parent)
 {
@@ -20,7 +28,7 @@ AllocationTrailPanel::AllocationTrailPanel(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(u"分摊单审批情况"_s, this));
     MSFlexGrid1 = platform::named(new platform::FlexGrid(this), u"MSFlexGrid1"_s);
-    MSFlexGrid1->setCols(6);
+    MSFlexGrid1->setCols(column(TrailCol::Mark) + 1);
     MSFlexGrid1->setFixedCols(0);
     MSFlexGrid1->setRows(1);
     const QStringList titles{u"序"_s, u"部门"_s, u"审批人"_s, u"审批意见"_s, u"审批日期"_s, u"同意"_s};
@@ -51,7 +59,7 @@ void AllocationTrailPanel::show(AllocationService& service, const QString& claim
         // and at least what their wrapped lines need.
         int lines = 1;
         int wrapped = 0;
-        for (int c : {1, 3}) {
+        for (const int c : {column(TrailCol::Department), column(TrailCol::Opinion)}) {
             const int width = qMax(1, MSFlexGrid1->colWidth(c));
             lines = qMax(lines, (MSFlexGrid1->textWidth(cells[c]) + 90 + width - 1) / width);
             wrapped = qMax(wrapped, MSFlexGrid1->wrappedHeight(r, c));

@@ -30,6 +30,9 @@ namespace claims {
 
 namespace {
 
+// The columns of a claim's approval steps (MSFlexGrid2).
+enum class ClaimStepCol { No, Department, Approver, Opinion, AnsweredAt, Mark };
+constexpr int column(ClaimStepCol c) { return int(c); }
 
 struct EditorPopupNames {
     QString panel, title, titleText, close, closeText;
@@ -429,10 +432,10 @@ void ClaimEditorPanel::fillApprovalSteps(qint64 claimId)
 // the opinion, more where a line is wider than the column.
 void ClaimEditorPanel::fitOpinionRow(int row)
 {
-    const int columnWidth = MSFlexGrid2_->colWidth(3);
+    const int columnWidth = MSFlexGrid2_->colWidth(column(ClaimStepCol::Opinion));
     if (columnWidth <= 0)
         return;
-    const QStringList lines = MSFlexGrid2_->textMatrix(row, 3).split(u"\r\n"_s);
+    const QStringList lines = MSFlexGrid2_->textMatrix(row, column(ClaimStepCol::Opinion)).split(u"\r\n"_s);
     int n = int(lines.size());
     const QFontMetrics fm(MSFlexGrid2_->font());
     const double twipsPerPixel = MSFlexGrid2_->twipsPerPixelX();

@@ -31,7 +31,10 @@ namespace claims {
 
 namespace {
 
-constexpr int claimLinesKeyCol = 8;      // the hidden line key of MSFlexGrid5
+// The columns of MSFlexGrid5; the last, hidden, holds the line's key, which
+// the row also carries.
+enum class ClaimLineCol { No, Summary, Subject, SubjectName, Amount, Tax, Documents, Balance, Key };
+constexpr int column(ClaimLineCol c) { return int(c); }
 constexpr int claimLinesMaxRows = 8;     // the header and seven lines
 
 // The leading number of a text as a plain number: "12.50" reads 12.5, a
@@ -96,7 +99,7 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     auto* v = new QVBoxLayout(this);
     MSFlexGrid5_ = new platform::FlexGrid(this);
     MSFlexGrid5_->setObjectName(u"MSFlexGrid5"_s);
-    MSFlexGrid5_->setCols(claimLinesKeyCol + 1);
+    MSFlexGrid5_->setCols(column(ClaimLineCol::Key) + 1);
     const QStringList heads{u"序"_s, u"摘要"_s, u"科目代码"_s, u"科目名称"_s, u"金额"_s, u"税额"_s, u"附件"_s,
                             u"余额"_s, QString()};
     using namespace platform::gridAlign;
@@ -107,7 +110,7 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
         MSFlexGrid5_->setColAlignment(c, aligns[c]);
         MSFlexGrid5_->setFixedAlignment(c, centreCentre);
     }
-    MSFlexGrid5_->setColWidth(claimLinesKeyCol, 0);
+    MSFlexGrid5_->setColWidth(column(ClaimLineCol::Key), 0);
     connect(MSFlexGrid5_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { click(row, col); });
     // Another line chosen leaves the tools of the line they were placed on.
     connect(MSFlexGrid5_, &platform::FlexGrid::rowChosen, this, [this](int row) {
@@ -173,7 +176,7 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
 // The balance frame's top-right corner on the top-right corner of the cell.
 void ClaimLinesPanel::placeBalanceFrame(int row)
 {
-    const QRect cell = MSFlexGrid5_->visualRect(MSFlexGrid5_->model()->index(row, 7));
+    const QRect cell = MSFlexGrid5_->visualRect(MSFlexGrid5_->model()->index(row, column(ClaimLineCol::Balance)));
     const QPoint topRight = MSFlexGrid5_->viewport()->mapTo(this, cell.topRight());
     Frame2_->adjustSize();
     Frame2_->move(topRight.x() + 1 - Frame2_->width(), topRight.y());
@@ -196,10 +199,11 @@ void ClaimLinesPanel::placeDeleteButton(int row)
 {
     if (!context_().editable || row < 1 || row >= MSFlexGrid5_->rows())
         return;
-    if (MSFlexGrid5_->textMatrix(row, 4).isEmpty() && MSFlexGrid5_->textMatrix(row, 2).isEmpty()
-        && MSFlexGrid5_->textMatrix(row, 1).isEmpty())
+    if (MSFlexGrid5_->textMatrix(row, column(ClaimLineCol::Amount)).isEmpty()
+        && MSFlexGrid5_->textMatrix(row, column(ClaimLineCol::Subject)).isEmpty()
+        && MSFlexGrid5_->textMatrix(row, column(ClaimLineCol::Summary)).isEmpty())
         return;
-    const QRect cell = MSFlexGrid5_->visualRect(MSFlexGrid5_->model()->index(row, 0));
+    const QRect cell = MSFlexGrid5_->visualRect(MSFlexGrid5_->model()->index(row, column(ClaimLineCol::No)));
     const int top = MSFlexGrid5_->viewport()->mapTo(this, cell.topLeft()).y();
     Picture4_->move(0, top + (cell.height() - Picture4_->height()) / 2);
     Picture4_->show();
@@ -240,8 +244,9 @@ void ClaimLinesPanel::reload(qint64 claimId)
                                     Money::fromText(l.tax).toText(), QString(), QString(), QString::number(l.id)};
             for (int c = 0; c < cells.size(); ++c)
                 MSFlexGrid5_->setTextMatrix(r, c, cells[c]);
-            MSFlexGrid5_->setCellPicture(r, 6, documents);
-            MSFlexGrid5_->setCellPicture(r, 7, balance);
+            MSFlexGrid5_->setRowKey(r, l.id);
+            MSFlexGrid5_->setCellPicture(r, column(ClaimLineCol::Documents), documents);
+            MSFlexGrid5_->setCellPicture(r, column(ClaimLineCol::Balance), balance);
             ++r;
         }
     } catch (const platform::AppError& e) {
@@ -257,22 +262,23 @@ void ClaimLinesPanel::keepAsRefill()
 {
     refillSources_.clear();
     for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
-        refillSources_ << MSFlexGrid5_->textMatrix(r, claimLinesKeyCol).toLongLong();
-        MSFlexGrid5_->setTextMatrix(r, claimLinesKeyCol, QString());
+        refillSources_ << MSFlexGrid5_->rowKey(r).toLongLong();
+        MSFlexGrid5_->setRowKey(r, {});
+        MSFlexGrid5_->setTextMatrix(r, column(ClaimLineCol::Key), QString());
     }
     // The copy is written as a new claim is: with the empty row for entry
     // below its lines, which the save expects (a claim of one line is no
     // blank claim).
     if (MSFlexGrid5_->rows() < claimLinesMaxRows
-        && !MSFlexGrid5_->textMatrix(MSFlexGrid5_->rows() - 1, 1).isEmpty())
+        && !MSFlexGrid5_->textMatrix(MSFlexGrid5_->rows() - 1, column(ClaimLineCol::Summary)).isEmpty())
         addEntryRow();
 }
 
 void ClaimLinesPanel::clearSubjects()
 {
     for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
-        MSFlexGrid5_->setTextMatrix(r, 2, QString());
-        MSFlexGrid5_->setTextMatrix(r, 3, QString());
+        MSFlexGrid5_->setTextMatrix(r, column(ClaimLineCol::Subject), QString());
+        MSFlexGrid5_->setTextMatrix(r, column(ClaimLineCol::SubjectName), QString());
     }
 }
 
@@ -281,18 +287,20 @@ QList<ClaimLineDraft> ClaimLinesPanel::drafts() const
     // Each amount and tax cell is read here, once, by its leading number; a
     // blank cell is none. One past the range, or one the database does not
     // keep exactly, raises the overflow error; a third decimal is refused.
-    auto figure = [this](int r, int c) -> std::optional<Money> {
-        const QString text = MSFlexGrid5_->textMatrix(r, c);
+    auto figure = [this](int r, ClaimLineCol c) -> std::optional<Money> {
+        const QString text = MSFlexGrid5_->textMatrix(r, column(c));
         if (text.trimmed().isEmpty())
             return std::nullopt;
         return platform::typedCents(text);
     };
     QList<ClaimLineDraft> lines;
     for (int r = 1; r < MSFlexGrid5_->rows(); ++r)
-        lines << ClaimLineDraft{MSFlexGrid5_->textMatrix(r, claimLinesKeyCol).toLongLong(),
+        lines << ClaimLineDraft{MSFlexGrid5_->rowKey(r).toLongLong(),
                                 r - 1 < refillSources_.size() ? refillSources_.at(r - 1) : 0,
-                                MSFlexGrid5_->textMatrix(r, 1), MSFlexGrid5_->textMatrix(r, 2), figure(r, 4),
-                                figure(r, 5)};
+                                MSFlexGrid5_->textMatrix(r, column(ClaimLineCol::Summary)),
+                                MSFlexGrid5_->textMatrix(r, column(ClaimLineCol::Subject)),
+                                figure(r, ClaimLineCol::Amount),
+                                figure(r, ClaimLineCol::Tax)};
     return lines;
 }
 
@@ -300,7 +308,7 @@ void ClaimLinesPanel::addEntryRow()
 {
     const int r = MSFlexGrid5_->rows();
     MSFlexGrid5_->setRows(r + 1);
-    MSFlexGrid5_->setTextMatrix(r, 0, QString::number(r));
+    MSFlexGrid5_->setTextMatrix(r, column(ClaimLineCol::No), QString::number(r));
 }
 
 // A text typed into the last row adds an empty row below it, up to seven lines.
@@ -317,8 +325,8 @@ void ClaimLinesPanel::updateTotals()
     try {
         for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
             // Loaded figures and figures the editor took: read as they stand.
-            sum += platform::shownAmount(MSFlexGrid5_->textMatrix(r, 4));
-            tax += platform::shownAmount(MSFlexGrid5_->textMatrix(r, 5));
+            sum += platform::shownAmount(MSFlexGrid5_->textMatrix(r, column(ClaimLineCol::Amount)));
+            tax += platform::shownAmount(MSFlexGrid5_->textMatrix(r, column(ClaimLineCol::Tax)));
         }
     } catch (const platform::AppError& e) {
         // An amount beyond the range: the totals stay as they were. The
@@ -350,10 +358,10 @@ void ClaimLinesPanel::click(int row, int col)
         return;
     toolRow_ = row;
     toolCol_ = col;
-    const qint64 line = MSFlexGrid5_->textMatrix(row, claimLinesKeyCol).toLongLong();
+    const qint64 line = MSFlexGrid5_->rowKey(row).toLongLong();
     const ClaimLinesContext at = context_();
     const bool editing = at.editable;
-    if (col == 6) {
+    if (col == column(ClaimLineCol::Documents)) {
         if (line == 0) {
             session_.messages().plain(this, u"请先保存报销单"_s);
             return;
@@ -367,7 +375,7 @@ void ClaimLinesPanel::click(int row, int col)
         openClaimAttachments(session_, this, h, true);
         return;
     }
-    if (col == 7) {
+    if (col == column(ClaimLineCol::Balance)) {
         showBalance(row);
         placeDeleteButton(row);
         return;
@@ -375,23 +383,24 @@ void ClaimLinesPanel::click(int row, int col)
     if (!editing)
         return;
     placing_ = true;
-    if (col == 1) {
-        Text1_->setText(MSFlexGrid5_->textMatrix(row, 1));
-        placeOver(Text1_, row, 1);
+    if (col == column(ClaimLineCol::Summary)) {
+        Text1_->setText(MSFlexGrid5_->textMatrix(row, column(ClaimLineCol::Summary)));
+        placeOver(Text1_, row, column(ClaimLineCol::Summary));
         Text1_->selectAll();
         Text1_->setFocus();
-    } else if (col == 2 || col == 3) {
-        MSFlexGrid5_->setCol(3);
-        toolCol_ = 3;
-        const QRect cell = MSFlexGrid5_->visualRect(MSFlexGrid5_->model()->index(row, 3));
+    } else if (col == column(ClaimLineCol::Subject) || col == column(ClaimLineCol::SubjectName)) {
+        MSFlexGrid5_->setCol(column(ClaimLineCol::SubjectName));
+        toolCol_ = column(ClaimLineCol::SubjectName);
+        const QRect cell =
+            MSFlexGrid5_->visualRect(MSFlexGrid5_->model()->index(row, column(ClaimLineCol::SubjectName)));
         QPushButton* subject = Command10_3_;
         subject->setGeometry(cell.right() - cell.height() * 2, cell.top(), cell.height() * 2, cell.height());
         subject->show();
         subject->raise();
-    } else if (col == 4 || col == 5) {
+    } else if (col == column(ClaimLineCol::Amount) || col == column(ClaimLineCol::Tax)) {
         const QString text = MSFlexGrid5_->textMatrix(row, col);
         placing_ = false;   // filling the tax editor rewrites the cell in its plain form
-        amountBefore_ = col == 5 ? plainNumber(text) : text;
+        amountBefore_ = col == column(ClaimLineCol::Tax) ? plainNumber(text) : text;
         Text2_->setText(amountBefore_);
         placeOver(Text2_, row, col);
         Text2_->selectAll();
@@ -406,7 +415,7 @@ void ClaimLinesPanel::editSummary(const QString& text)
     const int row = toolRow_;
     if (placing_ || Text1_->isHidden() || row < 1 || row >= MSFlexGrid5_->rows())
         return;
-    MSFlexGrid5_->setTextMatrix(row, 1, text);
+    MSFlexGrid5_->setTextMatrix(row, column(ClaimLineCol::Summary), text);
     growAfterEdit(row, text);
 }
 
@@ -414,7 +423,8 @@ void ClaimLinesPanel::editAmount(const QString& text)
 {
     const int row = toolRow_;
     const int col = toolCol_;
-    if (placing_ || row < 1 || row >= MSFlexGrid5_->rows() || (col != 4 && col != 5))
+    if (placing_ || row < 1 || row >= MSFlexGrid5_->rows()
+        || (col != column(ClaimLineCol::Amount) && col != column(ClaimLineCol::Tax)))
         return;
     // A figure finer than cents is refused at Enter: meanwhile the cell, and
     // so the totals and the save, keep the amount it held before.
@@ -438,8 +448,8 @@ void ClaimLinesPanel::keepKeysInGrid()
 // Enter in 摘要 moves on to the line's subject: its button takes the keys.
 void ClaimLinesPanel::summaryEnter()
 {
-    MSFlexGrid5_->setCol(3);
-    click(toolRow_, 3);
+    MSFlexGrid5_->setCol(column(ClaimLineCol::SubjectName));
+    click(toolRow_, column(ClaimLineCol::SubjectName));
     if (Command10_3_->isVisible())
         Command10_3_->setFocus();
 }
@@ -466,9 +476,9 @@ void ClaimLinesPanel::amountEnter()
 {
     if (amountRefused())
         return;
-    if (toolCol_ == 4) {
-        MSFlexGrid5_->setCol(5);
-        click(toolRow_, 5);
+    if (toolCol_ == column(ClaimLineCol::Amount)) {
+        MSFlexGrid5_->setCol(column(ClaimLineCol::Tax));
+        click(toolRow_, column(ClaimLineCol::Tax));
         return;
     }
     keepKeysInGrid();
@@ -493,13 +503,13 @@ void ClaimLinesPanel::pickSubject()
     h.year = QString::number(at.date.year());
     h.budget = at.budget;
     h.category = at.category;
-    h.currentCode = MSFlexGrid5_->textMatrix(row, 2);
+    h.currentCode = MSFlexGrid5_->textMatrix(row, column(ClaimLineCol::Subject));
     h.choose = [this, row](const QString& code, const QString& name) { setSubjectOf(row, code, name); };
     // Whatever the picker did, the line shows its balance icon when it closes.
     h.closed = [this, row] {
         if (row < MSFlexGrid5_->rows())
-            MSFlexGrid5_->setCellPicture(row, 7, claimBalanceIcon(this));
-        MSFlexGrid5_->setCol(3);
+            MSFlexGrid5_->setCellPicture(row, column(ClaimLineCol::Balance), claimBalanceIcon(this));
+        MSFlexGrid5_->setCol(column(ClaimLineCol::SubjectName));
     };
     picker->setHandOver(h);
     picker->setWindowFlag(Qt::Dialog);
@@ -516,14 +526,14 @@ void ClaimLinesPanel::setSubjectOf(int row, const QString& code, const QString& 
 {
     if (!context_().editable || row < 1 || row >= MSFlexGrid5_->rows())
         return;
-    MSFlexGrid5_->setTextMatrix(row, 2, code);
-    MSFlexGrid5_->setTextMatrix(row, 3, name);
+    MSFlexGrid5_->setTextMatrix(row, column(ClaimLineCol::Subject), code);
+    MSFlexGrid5_->setTextMatrix(row, column(ClaimLineCol::SubjectName), name);
     growAfterEdit(row, code);
 }
 
 void ClaimLinesPanel::showBalance(int row)
 {
-    const QString subject = MSFlexGrid5_->textMatrix(row, 2);
+    const QString subject = MSFlexGrid5_->textMatrix(row, column(ClaimLineCol::Subject));
     if (subject.isEmpty()) {
         session_.messages().info(this, u"没有可以查看的科目代码,请重新输入!"_s);
         return;
@@ -548,11 +558,12 @@ void ClaimLinesPanel::deleteLine()
     const int row = toolRow_;   // the line the delete button lies beside
     if (!context_().editable || row < 1 || row >= MSFlexGrid5_->rows() || MSFlexGrid5_->rows() <= 2)
         return;
-    if (session_.messages().show(this, {u"确认要删除"_s + MSFlexGrid5_->textMatrix(row, 1) + u"这个报销内容"_s,
-                                        platform::Icon::None, platform::Buttons::YesNo, {}})
+    const QString summary = MSFlexGrid5_->textMatrix(row, column(ClaimLineCol::Summary));
+    if (session_.messages().show(
+            this, {u"确认要删除"_s + summary + u"这个报销内容"_s, platform::Icon::None, platform::Buttons::YesNo, {}})
         == platform::Answer::No)
         return;
-    const qint64 line = MSFlexGrid5_->textMatrix(row, claimLinesKeyCol).toLongLong();
+    const qint64 line = MSFlexGrid5_->rowKey(row).toLongLong();
     try {
         if (line != 0 && !service_.deleteLine(line))
             return;
@@ -565,7 +576,7 @@ void ClaimLinesPanel::deleteLine()
     if (row - 1 < refillSources_.size())
         refillSources_.removeAt(row - 1);
     for (int r = 1; r < MSFlexGrid5_->rows(); ++r)
-        MSFlexGrid5_->setTextMatrix(r, 0, QString::number(r));
+        MSFlexGrid5_->setTextMatrix(r, column(ClaimLineCol::No), QString::number(r));
     updateTotals();
 }
 

@@ -252,7 +252,7 @@ void ClaimListPanel::showClaim(ClaimStatus status, qint64 claimId)
     title_->setText(statusName(status));
     fitColumns();
     if (row > 0)
-        selectRow(row, 7);
+        selectRow(row, column(ClaimListCol::Amount));
 }
 
 // Each column as wide as its caption with its blanks; the summary column
@@ -263,12 +263,13 @@ void ClaimListPanel::fitColumns()
         return;
     const int gridWidth = qRound(MSFlexGrid1_->viewport()->width() * MSFlexGrid1_->twipsPerPixelX());
     int others = 0;
+    const int summary = column(ClaimListCol::Summary);
     for (int c = 0; c < widths_.size(); ++c)
-        if (c != 3)
+        if (c != summary)
             others += widths_[c];
     for (int c = 0; c < widths_.size(); ++c)
-        MSFlexGrid1_->setColWidth(c, c == 3 ? std::max(claimSummaryMinWidth, gridWidth - others - claimSummarySpare)
-                                            : widths_[c]);
+        MSFlexGrid1_->setColWidth(
+            c, c == summary ? std::max(claimSummaryMinWidth, gridWidth - others - claimSummarySpare) : widths_[c]);
 }
 
 void ClaimListPanel::fillPage(int page)
@@ -295,10 +296,10 @@ void ClaimListPanel::fillPage(int page)
             MSFlexGrid1_->setTextMatrix(r, col, cells[col]);
         if (isNew) {
             const bool own = c.writer == me;
-            MSFlexGrid1_->setTextMatrix(r, 8, own ? u"填报"_s : u"查看"_s);
-            MSFlexGrid1_->setTextMatrix(r, 9, own ? u"提交"_s : QString());
-            MSFlexGrid1_->setTextMatrix(r, 10, own ? u"作废"_s : QString());
-            MSFlexGrid1_->setTextMatrix(r, 11, QString::number(c.id));
+            MSFlexGrid1_->setTextMatrix(r, column(NewClaimCol::Fill), own ? u"填报"_s : u"查看"_s);
+            MSFlexGrid1_->setTextMatrix(r, column(NewClaimCol::Submit), own ? u"提交"_s : QString());
+            MSFlexGrid1_->setTextMatrix(r, column(NewClaimCol::Void), own ? u"作废"_s : QString());
+            MSFlexGrid1_->setTextMatrix(r, column(NewClaimCol::Key), QString::number(c.id));
         } else {
             QString col8 = c.approver;
             if (shown_ == ClaimStatus::InPayment || shown_ == ClaimStatus::NotApproved)
@@ -307,15 +308,17 @@ void ClaimListPanel::fillPage(int page)
                 col8 = claimListDate(c.cashierReturnedAt);
             else if (shown_ == ClaimStatus::Paid)
                 col8 = claimListDate(c.paidAt);
-            MSFlexGrid1_->setTextMatrix(r, 8, col8);
-            MSFlexGrid1_->setTextMatrix(r, 9, u"查看"_s);
-            MSFlexGrid1_->setTextMatrix(r, 10, QString::number(c.id));
+            MSFlexGrid1_->setTextMatrix(r, column(ListedClaimCol::Detail), col8);
+            MSFlexGrid1_->setTextMatrix(r, column(ListedClaimCol::View), u"查看"_s);
+            MSFlexGrid1_->setTextMatrix(r, column(ListedClaimCol::Key), QString::number(c.id));
         }
-        for (int col = 8; col < MSFlexGrid1_->cols() - 1; ++col)
-            if (isNew || col == 9)
+        MSFlexGrid1_->setRowKey(r, c.id);
+        for (int col = column(NewClaimCol::Fill); col < MSFlexGrid1_->cols() - 1; ++col)
+            if (isNew || col == column(ListedClaimCol::View))
                 MSFlexGrid1_->setCellForeColor(r, col, QColor(0, 0, 255));
         if (r % 2 == 0)
-            for (int col = 1; col <= (isNew ? 7 : 8); ++col)
+            for (int col = column(ClaimListCol::Number);
+                 col <= (isNew ? column(ClaimListCol::Amount) : column(ListedClaimCol::Detail)); ++col)
                 MSFlexGrid1_->setCellBackColor(r, col, QColor(215, 255, 235));
     }
     MSFlexGrid1_->setRedraw(true);
@@ -341,7 +344,7 @@ qint64 ClaimListPanel::rowClaim(int row) const
 {
     if (row < 1 || row >= MSFlexGrid1_->rows())
         return 0;
-    return MSFlexGrid1_->textMatrix(row, MSFlexGrid1_->cols() - 1).toLongLong();
+    return MSFlexGrid1_->rowKey(row).toLongLong();
 }
 
 const ClaimSummary* ClaimListPanel::summaryOfRow(int row) const
@@ -355,10 +358,11 @@ void ClaimListPanel::selectRow(int row, int lastCol)
     if (row < 1 || row >= MSFlexGrid1_->rows())
         return;
     MSFlexGrid1_->setRow(row);
-    MSFlexGrid1_->setCol(0);
+    MSFlexGrid1_->setCol(column(ClaimListCol::No));
     const QAbstractItemModel* m = MSFlexGrid1_->model();
-    MSFlexGrid1_->selectionModel()->select(QItemSelection(m->index(row, 0), m->index(row, lastCol)),
-                                          QItemSelectionModel::ClearAndSelect);
+    MSFlexGrid1_->selectionModel()->select(
+        QItemSelection(m->index(row, column(ClaimListCol::No)), m->index(row, lastCol)),
+        QItemSelectionModel::ClearAndSelect);
 }
 
 // The page size follows the grid's height: the rows that fit, the header

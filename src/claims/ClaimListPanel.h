@@ -21,6 +21,18 @@ class Session;
 
 namespace claims {
 
+// The columns of the claim grid MSFlexGrid1: eight every list shows, then the
+// list's own; the last, hidden, shows the claim's ID, which the row carries
+// as its key.
+enum class ClaimListCol { No, Number, Date, Summary, Type, Category, Payment, Amount };
+// The new claims: three action links (fill in or view, submit, void).
+enum class NewClaimCol { Fill = 8, Submit, Void, Key };
+// Every other list: the approver or a date, then the link that opens the claim.
+enum class ListedClaimCol { Detail = 8, View, Key };
+constexpr int column(ClaimListCol c) { return int(c); }
+constexpr int column(NewClaimCol c) { return int(c); }
+constexpr int column(ListedClaimCol c) { return int(c); }
+
 // The claim desk's list side: the status tabs with their counts (Picture11(1))
 // and the list panel (Picture8) with the claim grid MSFlexGrid1 and its
 // paging. Refreshing reads the database; laying out and paging read only the

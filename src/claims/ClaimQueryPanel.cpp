@@ -52,7 +52,7 @@ platform::FlexGrid* approvalListGrid(QWidget* parent, const QString& name)
 void showApprovalListNumbersWhole(platform::FlexGrid* grid)
 {
     for (int r = 1; r < grid->rows(); ++r)
-        for (const int col : {1, 3})
+        for (const int col : {column(ApprovalListCol::Number), column(ApprovalListCol::SubmittedAt)})
             grid->widenColumnTo(r, col);
 }
 
@@ -190,12 +190,13 @@ void ClaimQueryPanel::审批件查询(int startRow)
             next_->setEnabled(false);
             return;
         }
-        const bool match = (!Check1->isChecked() || MSFlexGrid2->textMatrix(row, 2).contains(Text1[0]->text()))
-                           && (!Check2->isChecked() || MSFlexGrid2->textMatrix(row, 4).contains(Text1[1]->text()))
-                           && (!Check4->isChecked() || MSFlexGrid2->textMatrix(row, 1).contains(Text1[2]->text()));
+        const auto cell = [this, row](ApprovalListCol c) { return MSFlexGrid2->textMatrix(row, column(c)); };
+        const bool match = (!Check1->isChecked() || cell(ApprovalListCol::Department).contains(Text1[0]->text()))
+                           && (!Check2->isChecked() || cell(ApprovalListCol::Claimant).contains(Text1[1]->text()))
+                           && (!Check4->isChecked() || cell(ApprovalListCol::Number).contains(Text1[2]->text()));
         if (match) {
             MSFlexGrid2->setRow(row);
-            MSFlexGrid2->setCol(1);
+            MSFlexGrid2->setCol(column(ApprovalListCol::Number));
             searchPosition_ = row + 1;
             hide();
             next_->setEnabled(true);
@@ -241,9 +242,9 @@ void ClaimQueryPanel::已审批报销单列表()
                                          approvalListAmount(c), u"查看"_s, QString::number(c.claimId)}
                                  .join(u'\t'));
         if (row % 2 == 0)
-            for (int col = 1; col <= 10; ++col)
+            for (int col = column(ApprovalListCol::Number); col <= column(ApprovalListCol::Amount); ++col)
                 MSFlexGrid5->setCellBackColor(row, col, answeredShade);
-        MSFlexGrid5->setCellForeColor(row, 11, Qt::blue);
+        MSFlexGrid5->setCellForeColor(row, column(ApprovalListCol::Action), Qt::blue);
     }
     showApprovalListNumbersWhole(MSFlexGrid5);
     MSFlexGrid5->setRedraw(true);
@@ -257,7 +258,7 @@ void ClaimQueryPanel::answeredClicked(int row, int col, bool open)
 {
     if (MSFlexGrid5->rows() <= 1 || row < 1 || row > answered_.size())
         return;
-    if (open || col == 11)
+    if (open || col == column(ApprovalListCol::Action))
         if (onOpenAnswered)
             onOpenAnswered(answered_[row - 1].claimId);
 }

@@ -25,6 +25,25 @@ class Session;
 
 namespace claims {
 
+// The columns of the approval window's list grids; the last, hidden, shows
+// the claim's step or ID.
+enum class ApprovalListCol {
+    No,
+    Number,
+    Department,
+    SubmittedAt,
+    Claimant,
+    Category,
+    Type,
+    ClaimKind,
+    Payment,
+    Summary,
+    Amount,
+    Action,
+    Key
+};
+constexpr int column(ApprovalListCol c) { return int(c); }
+
 // A list grid of the approval window (pending or answered claims): the
 // thirteen columns with the hidden last one.
 platform::FlexGrid* approvalListGrid(QWidget* parent, const QString& name);

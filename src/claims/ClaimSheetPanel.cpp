@@ -21,6 +21,14 @@ namespace claims {
 
 namespace {
 
+// The columns of the claim's lines (MSFlexGrid3).
+enum class SheetLineCol { No, Summary, Subject, SubjectName, Amount, Tax, Documents };
+constexpr int column(SheetLineCol c) { return int(c); }
+// The columns of the lines' budget (MSFlexGrid4); the last, hidden, shows the
+// line's ID.
+enum class SheetBudgetCol { No, Subject, SubjectName, Summary, Amount, Budget, Used, Cumulative, Remaining, Key };
+constexpr int column(SheetBudgetCol c) { return int(c); }
+
 const QColor sheetShade(227, 217, 219);
 constexpr int sheetLineRows = 7;
 
@@ -60,7 +68,7 @@ ClaimSheetPanel::ClaimSheetPanel(QWidget* parent) : QWidget(parent)
     }
     MSFlexGrid3 = new platform::FlexGrid(Picture1);
     MSFlexGrid3->setObjectName(u"MSFlexGrid3"_s);
-    MSFlexGrid3->setCols(7);
+    MSFlexGrid3->setCols(column(SheetLineCol::Documents) + 1);
     MSFlexGrid3->setRows(1 + sheetLineRows);
     const QStringList headers{u"序"_s, u"摘要"_s, u"科目代码"_s, u"科目名称"_s, u"金额"_s, u"税额"_s, u"附件"_s};
     const QList<int> widths{450, 4200, 1300, 2600, 1300, 1300, 600};
@@ -167,15 +175,16 @@ ClaimSheetPanel::ClaimSheetPanel(QWidget* parent) : QWidget(parent)
     Picture9->setAutoFillBackground(true);
     MSFlexGrid4 = new platform::FlexGrid(Picture9);
     MSFlexGrid4->setObjectName(u"MSFlexGrid4"_s);
-    MSFlexGrid4->setCols(10);
+    MSFlexGrid4->setCols(column(SheetBudgetCol::Key) + 1);
     MSFlexGrid4->setRows(1);
     const QStringList budgetHeaders{u"序"_s,   u"科目代号"_s, u"科目名称"_s, u"摘要"_s,   u"金额"_s,
                                     u"预算金额"_s, u"使用预算"_s, u"累计使用"_s, u"剩余金额"_s, QString()};
     for (int c = 0; c < budgetHeaders.size(); ++c) {
         MSFlexGrid4->setTextMatrix(0, c, budgetHeaders[c]);
-        MSFlexGrid4->setColAlignment(c, c < 4 ? platform::gridAlign::leftCentre : platform::gridAlign::rightCentre);
+        MSFlexGrid4->setColAlignment(c, c < column(SheetBudgetCol::Amount) ? platform::gridAlign::leftCentre
+                                                                           : platform::gridAlign::rightCentre);
     }
-    MSFlexGrid4->setColWidth(9, 0);
+    MSFlexGrid4->setColWidth(column(SheetBudgetCol::Key), 0);
     Command26 = new QPushButton(u"关闭"_s, Picture9);
     Command26->setObjectName(u"Command26"_s);
     auto* detail = new QVBoxLayout(Picture9);
@@ -254,7 +263,7 @@ void ClaimSheetPanel::fillOrdinary(const ClaimSheet& s)
         for (int c = 0; c < cells.size(); ++c)
             MSFlexGrid3->setTextMatrix(row, c, cells[c]);
         if (row % 2 == 0)
-            for (int c = 1; c <= 5; ++c)
+            for (int c = column(SheetLineCol::Summary); c <= column(SheetLineCol::Tax); ++c)
                 MSFlexGrid3->setCellBackColor(row, c, sheetShade);
     }
     lineIds_.clear();
@@ -306,7 +315,7 @@ void ClaimSheetPanel::fillOneReport(const ClaimSheet& s)
                                 l.budgetRemaining.toText(),  QString::number(l.id)};
         MSFlexGrid4->addItem(cells.join(u'\t'));
         // Columns only grow to their texts.
-        for (int c = 0; c < cells.size() - 1; ++c)
+        for (int c = 0; c < column(SheetBudgetCol::Key); ++c)
             MSFlexGrid4->widenColumnTo(MSFlexGrid4->rows() - 1, c);
     }
 }
@@ -315,7 +324,7 @@ void ClaimSheetPanel::linesClicked(int row, int col)
 {
     if (MSFlexGrid3->rows() <= 1 || row < 1 || row > lineIds_.size())
         return;
-    if (col == MSFlexGrid3->cols() - 1 && onAttachments)
+    if (col == column(SheetLineCol::Documents) && onAttachments)
         onAttachments(lineIds_[row - 1]);
 }
 

@@ -38,6 +38,11 @@ namespace claims {
 
 namespace {
 
+// The columns of a claim's approval history (MSFlexGrid1); the last, hidden,
+// shows the step's number.
+enum class ClaimHistoryCol { No, Department, Approver, AnsweredAt, Opinion, Agreed, Step };
+constexpr int column(ClaimHistoryCol c) { return int(c); }
+
 const QColor historyShade(227, 217, 219);
 const QString approvalTitle = u"系统提示"_s;
 
@@ -207,7 +212,7 @@ void Frm报销审批处理::buildSheetPage()
     Picture5->setObjectName(u"Picture5"_s);
     MSFlexGrid1 = new platform::FlexGrid(Picture5);
     MSFlexGrid1->setObjectName(u"MSFlexGrid1"_s);
-    MSFlexGrid1->setCols(7);
+    MSFlexGrid1->setCols(column(ClaimHistoryCol::Step) + 1);
     MSFlexGrid1->setRows(1);
     const QStringList headers{u"序"_s, u"审批部门"_s, u"审批人"_s, u"审批时间"_s, u"审批意见"_s, u"同意"_s, QString()};
     const QList<int> widths{450, 1800, 1000, 1200, 5200, 500, 0};
@@ -232,7 +237,7 @@ void Frm报销审批处理::buildSheetPage()
     Picture5->hide();
     connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) {
         if (MSFlexGrid1->rows() > 1 && row >= 1)
-            Text5->setPlainText(MSFlexGrid1->textMatrix(row, 4));
+            Text5->setPlainText(MSFlexGrid1->textMatrix(row, column(ClaimHistoryCol::Opinion)));
     });
 
     auto* page = new QVBoxLayout(sheetPage_);
@@ -311,7 +316,7 @@ void Frm报销审批处理::pendingClicked(int row, int col)
 {
     if (MSFlexGrid2->rows() <= 1)
         return;
-    if (col == MSFlexGrid2->cols() - 2) {
+    if (col == column(ApprovalListCol::Action)) {
         openPendingRow(row);
         return;
     }
@@ -360,7 +365,7 @@ void Frm报销审批处理::审批情况显示(qint64 claimId)
                                          h.stepNo ? QString::number(*h.stepNo) : QString()}
                                  .join(u'\t'));
         if (row % 2 == 0)
-            for (int c = 1; c <= 5; ++c)
+            for (int c = column(ClaimHistoryCol::Department); c <= column(ClaimHistoryCol::Agreed); ++c)
                 MSFlexGrid1->setCellBackColor(row, c, historyShade);
         fitHistoryRow(row);
     }
@@ -370,20 +375,20 @@ void Frm报销审批处理::审批情况显示(qint64 claimId)
 
 void Frm报销审批处理::fitHistoryRow(int row)
 {
-    const QString opinion = MSFlexGrid1->textMatrix(row, 4);
-    const int column = std::max(1, MSFlexGrid1->colWidth(4));
+    const QString opinion = MSFlexGrid1->textMatrix(row, column(ClaimHistoryCol::Opinion));
+    const int columnWidth = std::max(1, MSFlexGrid1->colWidth(column(ClaimHistoryCol::Opinion)));
     const QStringList pieces = opinion.split(u"\r\n"_s);
     int lines = int(pieces.size());
     for (const QString& piece : pieces) {
         const int width = MSFlexGrid1->textWidth(piece);
-        if (width + 90 > column)
-            lines += width / column;
+        if (width + 90 > columnWidth)
+            lines += width / columnWidth;
     }
     const int lineHeight = MSFlexGrid1->textWidth(u"过"_s);   // a square character: its height
     int height = lineHeight * lines > MSFlexGrid1->rowHeight(0) ? lineHeight * lines + 150 : 0;
     // The opinion wraps in its column: the row is at least as tall as the
     // wrapped text needs.
-    const int wrapped = MSFlexGrid1->wrappedHeight(row, 4);
+    const int wrapped = MSFlexGrid1->wrappedHeight(row, column(ClaimHistoryCol::Opinion));
     if (wrapped > MSFlexGrid1->rowHeight(row))
         height = std::max(height, wrapped);
     if (height > 0)
@@ -484,7 +489,8 @@ void Frm报销审批处理::保存审批意见()
         service_.saveOpinion(sheet_->claimId(), Text5->toPlainText());
         s_.messages().info(this, u"数据已保存！"_s, approvalTitle);
         if (MSFlexGrid1->rows() > 1) {
-            MSFlexGrid1->setTextMatrix(MSFlexGrid1->rows() - 1, 4, Text5->toPlainText().trimmed());
+            MSFlexGrid1->setTextMatrix(MSFlexGrid1->rows() - 1, column(ClaimHistoryCol::Opinion),
+                                       Text5->toPlainText().trimmed());
             fitHistoryRow(MSFlexGrid1->rows() - 1);
         }
     } catch (const platform::AppError& e) {

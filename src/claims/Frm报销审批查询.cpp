@@ -36,8 +36,12 @@ namespace claims {
 namespace {
 
 const QString inquiryTitle = u"系统提示"_s;
-constexpr int inquiryAttachmentCol = 4;
-constexpr int inquiryAccountCol = 5;
+// The columns of the claim's lines (Text1).
+enum class InquiryLineCol { Summary, Subject, SubjectName, Amount, Documents, Account };
+constexpr int column(InquiryLineCol c) { return int(c); }
+// The columns of the claim's approval steps (MSFlexGrid1).
+enum class InquiryStepCol { No, Department, Approver, AnsweredAt, Opinion, Agreed };
+constexpr int column(InquiryStepCol c) { return int(c); }
 
 } // namespace
 
@@ -140,7 +144,7 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     }
     lines_ = new platform::FlexGrid(picture1);
     lines_->setObjectName(u"Text1"_s);
-    lines_->setCols(6);
+    lines_->setCols(column(InquiryLineCol::Account) + 1);
     lines_->setRows(1);
     const QStringList headers{u"摘要"_s, u"科目代码"_s, u"科目名称"_s, u"金额"_s, u"附件"_s, u"科目"_s};
     const QList<int> lineWidths{3600, 1300, 2400, 1300, 600, 600};
@@ -148,7 +152,7 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
         lines_->setTextMatrix(0, c, headers[c]);
         lines_->setColWidth(c, lineWidths[c]);
     }
-    lines_->setColAlignment(3, platform::gridAlign::rightCentre);
+    lines_->setColAlignment(column(InquiryLineCol::Amount), platform::gridAlign::rightCentre);
     total_ = new QLabel(picture1);
     total_->setObjectName(u"Text4(7)"_s);
     Label4 = new QLabel(picture1);
@@ -174,12 +178,12 @@ Frm报销审批查询::Frm报销审批查询(shell::Session& session, QWidget* p
     frame1->setObjectName(u"Frame1"_s);
     MSFlexGrid1 = new platform::FlexGrid(frame1);
     MSFlexGrid1->setObjectName(u"MSFlexGrid1"_s);
-    MSFlexGrid1->setCols(6);
+    MSFlexGrid1->setCols(column(InquiryStepCol::Agreed) + 1);
     MSFlexGrid1->setRows(1);
     const QStringList historyHeaders{u"序"_s, u"审批部门"_s, u"审批人"_s, u"审批日期"_s, u"审批意见"_s, u"同意"_s};
     for (int c = 0; c < historyHeaders.size(); ++c)
         MSFlexGrid1->setTextMatrix(0, c, historyHeaders[c]);
-    MSFlexGrid1->setColWidth(4, 2800);
+    MSFlexGrid1->setColWidth(column(InquiryStepCol::Opinion), 2800);
     (new QVBoxLayout(frame1))->addWidget(MSFlexGrid1);
     auto* r = new QVBoxLayout(right);
     r->addWidget(picture1, 3);
@@ -344,7 +348,7 @@ void Frm报销审批查询::showSelectedClaim()
 void Frm报销审批查询::审批情况显示(qint64 claimId)
 {
     MSFlexGrid1->setRows(1);
-    MSFlexGrid1->setColWidth(4, 2800);
+    MSFlexGrid1->setColWidth(column(InquiryStepCol::Opinion), 2800);
     const QList<ClaimHistoryStep> history = service_.history(claimId);
     int row = 0;
     for (const ClaimHistoryStep& h : history) {
@@ -353,11 +357,12 @@ void Frm报销审批查询::审批情况显示(qint64 claimId)
                                 platform::rt::format(h.answeredAt, platform::rt::forms::slashDate),
                                 h.opinion.trimmed(), h.agreed ? u"√"_s : QString()};
         MSFlexGrid1->addItem(cells.join(u'\t'));
-        for (int c = 0; c <= 2; ++c)
+        for (int c = 0; c <= column(InquiryStepCol::Approver); ++c)
             MSFlexGrid1->widenColumnTo(MSFlexGrid1->rows() - 1, c);
-        const int wanted = MSFlexGrid1->textWidth(cells[4]) + 90;
-        if (wanted > MSFlexGrid1->colWidth(4))
-            MSFlexGrid1->setRowHeight(row, wanted * MSFlexGrid1->rowHeight(0) / MSFlexGrid1->colWidth(4) + 45);
+        const int opinionWidth = MSFlexGrid1->colWidth(column(InquiryStepCol::Opinion));
+        const int wanted = MSFlexGrid1->textWidth(cells[column(InquiryStepCol::Opinion)]) + 90;
+        if (wanted > opinionWidth)
+            MSFlexGrid1->setRowHeight(row, wanted * MSFlexGrid1->rowHeight(0) / opinionWidth + 45);
     }
 }
 
@@ -365,9 +370,9 @@ void Frm报销审批查询::sheetClicked(int row, int col)
 {
     if (row < 1 || row > lineIds_.size())
         return;
-    if (col == inquiryAttachmentCol)
+    if (col == column(InquiryLineCol::Documents))
         openAttachments(row);
-    else if (col == inquiryAccountCol)
+    else if (col == column(InquiryLineCol::Account))
         openAccountPicker();
 }
 

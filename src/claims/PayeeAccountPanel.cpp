@@ -19,7 +19,10 @@ using namespace Qt::StringLiterals;
 namespace claims {
 
 namespace {
-constexpr int payeeKeyCol = 4;   // the hidden account ID of MSFlexGrid3
+// The columns of MSFlexGrid3; the last, hidden, shows the account's ID, which
+// the row carries as its key.
+enum class PayeeCol { No, Unit, Bank, Account, Key };
+constexpr int column(PayeeCol c) { return int(c); }
 }
 
 PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& service, QWidget* parent)
@@ -31,13 +34,13 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
     auto* v = new QVBoxLayout(this);
     MSFlexGrid3_ = new platform::FlexGrid(this);
     MSFlexGrid3_->setObjectName(u"MSFlexGrid3"_s);
-    MSFlexGrid3_->setCols(payeeKeyCol + 1);
+    MSFlexGrid3_->setCols(column(PayeeCol::Key) + 1);
     const QStringList heads{u"序"_s, u"对方单位"_s, u"开户银行"_s, u"银行帐号"_s, QString()};
     for (int c = 0; c < heads.size(); ++c) {
         MSFlexGrid3_->setTextMatrix(0, c, heads[c]);
         MSFlexGrid3_->setFixedAlignment(c, platform::gridAlign::centreCentre);
     }
-    MSFlexGrid3_->setColWidth(payeeKeyCol, 0);
+    MSFlexGrid3_->setColWidth(column(PayeeCol::Key), 0);
     connect(MSFlexGrid3_, &platform::FlexGrid::doubleClicked, this, [this](int row, int) { choose(row); });
     // The cell editor lies over the cell; typing past the column's width widens it.
     Text12_ = platform::namedControl<QLineEdit>(MSFlexGrid3_->viewport(), u"Text12"_s);
@@ -56,7 +59,7 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
         if (Text12_->isHidden() || row < 1 || row >= MSFlexGrid3_->rows())
             return;
         editCell(row, col, Text12_->text());
-        if (col < 3) {
+        if (col < column(PayeeCol::Account)) {
             placeEditor(row, col + 1);
             return;
         }
@@ -86,7 +89,7 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
 
 void PayeeAccountPanel::placeEditor(int row, int col)
 {
-    if (row < 1 || row >= MSFlexGrid3_->rows() || col < 1 || col > 3) {
+    if (row < 1 || row >= MSFlexGrid3_->rows() || col < column(PayeeCol::Unit) || col > column(PayeeCol::Account)) {
         Text12_->hide();
         return;
     }
@@ -94,7 +97,7 @@ void PayeeAccountPanel::placeEditor(int row, int col)
     MSFlexGrid3_->setCol(col);
     editRow_ = row;
     editCol_ = col;
-    Command12_->setText(MSFlexGrid3_->textMatrix(row, payeeKeyCol).isEmpty() ? u"取消"_s : u"新增"_s);
+    Command12_->setText(!MSFlexGrid3_->rowKey(row).isValid() ? u"取消"_s : u"新增"_s);
     const QModelIndex cell = MSFlexGrid3_->model()->index(row, col);
     MSFlexGrid3_->scrollTo(cell);
     Text12_->setGeometry(MSFlexGrid3_->visualRect(cell));
@@ -128,6 +131,7 @@ void PayeeAccountPanel::reload()
             const QStringList cells{QString::number(r), p.unit, p.bank, p.account, QString::number(p.id)};
             for (int c = 0; c < cells.size(); ++c)
                 MSFlexGrid3_->setTextMatrix(r, c, cells[c]);
+            MSFlexGrid3_->setRowKey(r, p.id);
             ++r;
         }
     } catch (const platform::AppError& e) {
@@ -137,10 +141,10 @@ void PayeeAccountPanel::reload()
 
 void PayeeAccountPanel::editCell(int row, int col, const QString& text)
 {
-    if (row < 1 || row >= MSFlexGrid3_->rows() || col < 1 || col > 3)
+    if (row < 1 || row >= MSFlexGrid3_->rows() || col < column(PayeeCol::Unit) || col > column(PayeeCol::Account))
         return;
     MSFlexGrid3_->setTextMatrix(row, col, text);
-    MSFlexGrid3_->setTextMatrix(row, 0, u"*"_s);
+    MSFlexGrid3_->setTextMatrix(row, column(PayeeCol::No), u"*"_s);
 }
 
 // "新增" appends the one unsaved row and opens its first cell; "取消" drops
@@ -149,14 +153,14 @@ void PayeeAccountPanel::addRow()
 {
     const int last = MSFlexGrid3_->rows() - 1;
     if (Command12_->text() == u"取消"_s) {
-        if (last > 1 && MSFlexGrid3_->textMatrix(last, payeeKeyCol).isEmpty()) {
+        if (last > 1 && !MSFlexGrid3_->rowKey(last).isValid()) {
             MSFlexGrid3_->removeItem(last);
             Command12_->setText(u"新增"_s);
         }
         Text12_->hide();
         return;
     }
-    if (last < 1 || !MSFlexGrid3_->textMatrix(last, payeeKeyCol).isEmpty())
+    if (last < 1 || MSFlexGrid3_->rowKey(last).isValid())
         MSFlexGrid3_->setRows(last + 2);
     placeEditor(MSFlexGrid3_->rows() - 1, 1);
 }
@@ -172,10 +176,12 @@ void PayeeAccountPanel::saveRows()
     QList<PayeeAccount> changed;
     QList<int> rows;
     for (int r = 1; r < MSFlexGrid3_->rows(); ++r) {
-        if (MSFlexGrid3_->textMatrix(r, 0) != u"*"_s)
+        if (MSFlexGrid3_->textMatrix(r, column(PayeeCol::No)) != u"*"_s)
             continue;
-        changed << PayeeAccount{MSFlexGrid3_->textMatrix(r, payeeKeyCol).toLongLong(), MSFlexGrid3_->textMatrix(r, 1),
-                                MSFlexGrid3_->textMatrix(r, 2), MSFlexGrid3_->textMatrix(r, 3)};
+        changed << PayeeAccount{MSFlexGrid3_->rowKey(r).toLongLong(),
+                                MSFlexGrid3_->textMatrix(r, column(PayeeCol::Unit)),
+                                MSFlexGrid3_->textMatrix(r, column(PayeeCol::Bank)),
+                                MSFlexGrid3_->textMatrix(r, column(PayeeCol::Account))};
         rows << r;
     }
     if (changed.isEmpty())
@@ -193,8 +199,9 @@ void PayeeAccountPanel::saveRows()
         return;
     }
     for (int i = 0; i < rows.size(); ++i) {
-        MSFlexGrid3_->setTextMatrix(rows.at(i), payeeKeyCol, QString::number(changed.at(i).id));
-        MSFlexGrid3_->setTextMatrix(rows.at(i), 0, QString::number(rows.at(i)));
+        MSFlexGrid3_->setRowKey(rows.at(i), changed.at(i).id);
+        MSFlexGrid3_->setTextMatrix(rows.at(i), column(PayeeCol::Key), QString::number(changed.at(i).id));
+        MSFlexGrid3_->setTextMatrix(rows.at(i), column(PayeeCol::No), QString::number(rows.at(i)));
     }
 }
 
@@ -203,11 +210,12 @@ void PayeeAccountPanel::deleteRow()
     const int row = MSFlexGrid3_->row();
     if (row < 1 || row >= MSFlexGrid3_->rows())
         return;
-    if (session_.messages().show(this, {u"确认删除"_s + MSFlexGrid3_->textMatrix(row, 1) + u"的银行账户信息?"_s,
-                                        platform::Icon::None, platform::Buttons::YesNo, {}})
+    const QString unit = MSFlexGrid3_->textMatrix(row, column(PayeeCol::Unit));
+    if (session_.messages().show(
+            this, {u"确认删除"_s + unit + u"的银行账户信息?"_s, platform::Icon::None, platform::Buttons::YesNo, {}})
         != platform::Answer::Yes)
         return;
-    const qint64 id = MSFlexGrid3_->textMatrix(row, payeeKeyCol).toLongLong();
+    const qint64 id = MSFlexGrid3_->rowKey(row).toLongLong();
     try {
         if (id != 0)
             service_.deletePayee(id);
@@ -218,8 +226,8 @@ void PayeeAccountPanel::deleteRow()
     MSFlexGrid3_->removeItem(row);
     // Rows after it take their new numbers; unsaved marks stay.
     for (int r = row; r < MSFlexGrid3_->rows(); ++r)
-        if (MSFlexGrid3_->textMatrix(r, 0) != u"*"_s)
-            MSFlexGrid3_->setTextMatrix(r, 0, QString::number(r));
+        if (MSFlexGrid3_->textMatrix(r, column(PayeeCol::No)) != u"*"_s)
+            MSFlexGrid3_->setTextMatrix(r, column(PayeeCol::No), QString::number(r));
 }
 
 void PayeeAccountPanel::chooseRow()
@@ -232,7 +240,9 @@ void PayeeAccountPanel::choose(int row)
     if (row < 1 || row >= MSFlexGrid3_->rows())
         return;
     Text12_->hide();
-    emit chosen(MSFlexGrid3_->textMatrix(row, 1), MSFlexGrid3_->textMatrix(row, 2), MSFlexGrid3_->textMatrix(row, 3));
+    emit chosen(MSFlexGrid3_->textMatrix(row, column(PayeeCol::Unit)),
+                MSFlexGrid3_->textMatrix(row, column(PayeeCol::Bank)),
+                MSFlexGrid3_->textMatrix(row, column(PayeeCol::Account)));
 }
 
 } // namespace claims

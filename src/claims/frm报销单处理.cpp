@@ -129,17 +129,17 @@ void frm报销单处理::MSFlexGrid1_Click(int row, int col)
     if (id == 0)
         return;
     if (lists_->shown() != ClaimStatus::New) {
-        if (col == 9)
+        if (col == column(ListedClaimCol::View))
             MSFlexGrid1_DblClick(row);
         return;
     }
-    if (col == 8)
+    if (col == column(NewClaimCol::Fill))
         MSFlexGrid1_DblClick(row);
-    else if (col == 9 && !grid->textMatrix(row, 9).isEmpty() && 提交检查(id))
+    else if (col == column(NewClaimCol::Submit) && !grid->textMatrix(row, col).isEmpty() && 提交检查(id))
         报销单列表(ClaimStatus::New);
-    else if (col == 10 && !grid->textMatrix(row, 10).isEmpty())
+    else if (col == column(NewClaimCol::Void) && !grid->textMatrix(row, col).isEmpty())
         报销单作废(id);
-    lists_->selectRow(std::min(row, grid->rows() - 1), 7);
+    lists_->selectRow(std::min(row, grid->rows() - 1), column(ClaimListCol::Amount));
 }
 
 void frm报销单处理::MSFlexGrid1_DblClick(int row)
@@ -148,7 +148,7 @@ void frm报销单处理::MSFlexGrid1_DblClick(int row)
     if (!c)
         return;
     const ClaimStatus from = lists_->shown();
-    lists_->selectRow(row, from == ClaimStatus::New ? 7 : 9);
+    lists_->selectRow(row, from == ClaimStatus::New ? column(ClaimListCol::Amount) : column(ListedClaimCol::View));
     editor_->showClaim(*c, statusName(from));
     openEditor();
 }

@@ -33,6 +33,10 @@ namespace claims {
 
 namespace {
 
+// The columns of a line's shares (MSFlexGrid2).
+enum class ClaimShareCol { No, Department, Detail, Amount };
+constexpr int column(ClaimShareCol c) { return int(c); }
+
 constexpr int amountBox = 0;
 constexpr int countBox = 1;
 constexpr int billBox = 2;
@@ -189,12 +193,12 @@ frm报销单附件::frm报销单附件(shell::Session& session, QWidget* parent)
     platform::placeTwips(Frame2, 0, 0, 7200, 6600);
     MSFlexGrid2 = new platform::FlexGrid(Frame2);
     MSFlexGrid2->setObjectName(u"MSFlexGrid2"_s);
-    MSFlexGrid2->setCols(4);
+    MSFlexGrid2->setCols(column(ClaimShareCol::Amount) + 1);
     MSFlexGrid2->setRows(1);
-    MSFlexGrid2->setTextMatrix(0, 0, u"序"_s);
-    MSFlexGrid2->setTextMatrix(0, 1, u"部门"_s);
-    MSFlexGrid2->setTextMatrix(0, 3, u"金额"_s);
-    MSFlexGrid2->setColAlignment(3, platform::gridAlign::rightCentre);
+    MSFlexGrid2->setTextMatrix(0, column(ClaimShareCol::No), u"序"_s);
+    MSFlexGrid2->setTextMatrix(0, column(ClaimShareCol::Department), u"部门"_s);
+    MSFlexGrid2->setTextMatrix(0, column(ClaimShareCol::Amount), u"金额"_s);
+    MSFlexGrid2->setColAlignment(column(ClaimShareCol::Amount), platform::gridAlign::rightCentre);
     platform::placeTwips(MSFlexGrid2, 120, 120, 6900, 3600);
     (new QLabel(u"分摊说明"_s, Frame2))->setGeometry(platform::twipsToPixels(this, 120), platform::twipsToPixels(this, 3800),
                                                   platform::twipsToPixels(this, 1200), platform::twipsToPixels(this, 300));
@@ -233,7 +237,7 @@ void frm报销单附件::setHandOver(const ClaimAttachmentHandOver& handOver)
     Frame2->setVisible(handOver.allocation.has_value());
     if (handOver.allocation) {
         MSFlexGrid2->setRows(1);
-        MSFlexGrid2->setTextMatrix(0, 2, handOver.allocation->detailHeader);
+        MSFlexGrid2->setTextMatrix(0, column(ClaimShareCol::Detail), handOver.allocation->detailHeader);
         int number = 0;
         for (const AllocationShare& share : handOver.allocation->shares)
             MSFlexGrid2->addItem(QStringList{QString::number(++number), share.department, share.detail, share.amount}

@@ -36,6 +36,10 @@ namespace contracts {
 
 namespace {
 
+// The columns of the answers so far (MSFlexGrid1).
+enum class SignStepCol { No, Place, Approver, Date, Opinion, Agreed };
+constexpr int column(SignStepCol c) { return int(c); }
+
 constexpr int keyRole = Qt::UserRole;        // "B" + department code or "H" + contract number
 constexpr int vetoRole = Qt::UserRole + 1;   // a contract entry: its step holds the veto
 constexpr int attachmentRole = Qt::UserRole;  // an attachment entry: its index in the list
@@ -316,13 +320,14 @@ void Frm合同会签::审批列表(const QString& number)
     MSFlexGrid1->setRows(1);
     int n = 0;
     for (const ApprovalStep& a : steps) {
-        fitGridRow(*MSFlexGrid1,
-                   appendGridRow(*MSFlexGrid1, {QString::number(++n), a.place, a.approver, a.dateText, a.opinion, a.decision}),
-                   0, 5);
+        fitGridRow(
+            *MSFlexGrid1,
+            appendGridRow(*MSFlexGrid1, {QString::number(++n), a.place, a.approver, a.dateText, a.opinion, a.decision}),
+            column(SignStepCol::No), column(SignStepCol::Agreed));
         if (a.deptCode == s_.user.CurrentDeptCode && a.postCode == s_.user.CurrentPostCode)
             opinion_->setPlainText(a.opinion);
     }
-    MSFlexGrid1->setColAlignment(3, platform::gridAlign::leftCentre);
+    MSFlexGrid1->setColAlignment(column(SignStepCol::Date), platform::gridAlign::leftCentre);
 }
 
 void Frm合同会签::附件列表(qint64 contractId)

@@ -39,11 +39,16 @@ namespace contracts {
 
 namespace {
 
-// Plan grid columns.
+// Plan grid columns; the last, hidden, shows the instalment's ID, which the
+// row carries as its key (none for a row the payment adds).
 constexpr int colChosen = 1, colDate = 2, colPlanned = 3, colPaid = 4, colBalance = 5, colNow = 6, colAccount = 7,
               colId = 8;
 // Detail grid columns.
-constexpr int dAccount = 1, dName = 2, dSummary = 3, dAmount = 4, dBudget = 5, dRemaining = 8;
+constexpr int dNo = 0, dAccount = 1, dName = 2, dSummary = 3, dAmount = 4, dBudget = 5, dUsed = 6, dCumulative = 7,
+              dRemaining = 8;
+// Payment record grid columns.
+enum class PaymentRecordCol { No, Date, Amount, Voucher, Confirmation };
+constexpr int column(PaymentRecordCol c) { return int(c); }
 
 const QColor differs(255, 0, 0);     // colour 255
 const QColor agrees(0, 128, 0);      // colour 32768
@@ -359,7 +364,7 @@ void frm合同付款处理::appendPlanRow(const QStringList& cells, bool on)
 {
     const int row = appendGridRow(*MSFlexGrid1, cells);
     setTicked(row, on);
-    fitGridRow(*MSFlexGrid1, row, 2, 7);
+    fitGridRow(*MSFlexGrid1, row, colDate, colAccount);
 }
 
 void frm合同付款处理::firstActivation()
@@ -382,6 +387,7 @@ void frm合同付款处理::firstActivation()
             appendPlanRow({QString::number(MSFlexGrid1->rows()), QString(), i.date, money(i.amount), money(i.paid),
                            balance, due ? balance : QString(), Text10->text(), QString::number(i.id)},
                           due);
+            MSFlexGrid1->setRowKey(MSFlexGrid1->rows() - 1, i.id);
             if (due) {
                 dueTotal += i.balance->roundedToCents();   // the balance as its cell shows it
                 Text1->setText(money(dueTotal));
@@ -523,7 +529,7 @@ void frm合同付款处理::spread()
     if (remaining > Money()) {
         // Rows added by an earlier spreading go first.
         for (int r = 1; r < MSFlexGrid1->rows();) {
-            if (!MSFlexGrid1->textMatrix(r, colId).isEmpty()) {
+            if (MSFlexGrid1->rowKey(r).isValid()) {
                 ++r;
                 continue;
             }
@@ -604,13 +610,14 @@ void frm合同付款处理::showPayments()
         for (const PaymentRecord& p : records) {
             const int row = appendGridRow(*MSFlexGrid2, {QString::number(MSFlexGrid2->rows()), p.date, money(p.amount),
                                                          p.voucher, p.confirmation});
-            fitGridRow(*MSFlexGrid2, row, 0, 4);
+            fitGridRow(*MSFlexGrid2, row, column(PaymentRecordCol::No), column(PaymentRecordCol::Confirmation));
             paid += p.amount;
             if (!p.confirmation.isEmpty())
                 confirmed += p.amount;
         }
-        for (int c : {1, 3, 4})
-            MSFlexGrid2->setColAlignment(c, platform::gridAlign::leftBottom);
+        for (const PaymentRecordCol c :
+             {PaymentRecordCol::Date, PaymentRecordCol::Voucher, PaymentRecordCol::Confirmation})
+            MSFlexGrid2->setColAlignment(column(c), platform::gridAlign::leftBottom);
         Label1_15->setText(u"合计支付： "_s + money(paid) + u"  确认支付： "_s + money(confirmed));
     } catch (const platform::AppError& e) {
         errors_.show(e);
@@ -755,16 +762,19 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
         std::optional<Money> paid;
         if (ticked(r) && !now.isEmpty())
             paid = platform::typedAmount(now);
-        p.instalments.append({MSFlexGrid1->textMatrix(r, colId).toLongLong(),
-                              shownAmount(MSFlexGrid1->textMatrix(r, colPlanned)), ticked(r), paid});
+        p.instalments.append({MSFlexGrid1->rowKey(r).toLongLong(), shownAmount(MSFlexGrid1->textMatrix(r, colPlanned)),
+                              ticked(r), paid});
     }
     if (p.oneClaimOneReport) {
         for (int r = 1; r < MSFlexGrid4->rows(); ++r) {
             auto cell = [&](int c) { return MSFlexGrid4->textMatrix(r, c); };
             if (cell(dAccount).isEmpty())
                 continue;   // a line without an account is not stored
-            p.details.append({cell(dAccount), cell(dSummary), platform::typedAmount(cell(dAmount)),
-                              {shownAmount(cell(5)), shownAmount(cell(6)), shownAmount(cell(7)), shownAmount(cell(8))}});
+            p.details.append({cell(dAccount),
+                              cell(dSummary),
+                              platform::typedAmount(cell(dAmount)),
+                              {shownAmount(cell(dBudget)), shownAmount(cell(dUsed)), shownAmount(cell(dCumulative)),
+                               shownAmount(cell(dRemaining))}});
         }
     }
     return p;
@@ -789,8 +799,11 @@ void frm合同付款处理::post()
         // Instalments stored now keep their new keys.
         qsizetype next = 0;
         for (int row = 1; row < MSFlexGrid1->rows() && next < r.newPlanIds.size(); ++row) {
-            if (MSFlexGrid1->textMatrix(row, colId).isEmpty())
-                MSFlexGrid1->setTextMatrix(row, colId, QString::number(r.newPlanIds.at(next++)));
+            if (!MSFlexGrid1->rowKey(row).isValid()) {
+                const qint64 id = r.newPlanIds.at(next++);
+                MSFlexGrid1->setTextMatrix(row, colId, QString::number(id));
+                MSFlexGrid1->setRowKey(row, id);
+            }
         }
         posted_ = true;
         status(u"处理完成，请及时提交报销审批"_s);
@@ -972,8 +985,8 @@ bool frm合同付款处理::填写预算情况数据(int row)
     const Money used = orZero([&] { return service_.usedBudget(account, dept); });
     const BudgetFigures f = ContractPaymentService::combine(budget, used, lineAmount);
     MSFlexGrid4->setTextMatrix(row, dBudget, money(f.budget));
-    MSFlexGrid4->setTextMatrix(row, 6, money(f.used));
-    MSFlexGrid4->setTextMatrix(row, 7, money(f.cumulative));
+    MSFlexGrid4->setTextMatrix(row, dUsed, money(f.used));
+    MSFlexGrid4->setTextMatrix(row, dCumulative, money(f.cumulative));
     MSFlexGrid4->setTextMatrix(row, dRemaining, money(f.remaining));
     fitGridRow(*MSFlexGrid4, row, dBudget, dRemaining);
     return true;
@@ -1020,7 +1033,7 @@ void frm合同付款处理::deleteDetail()
     } else {
         MSFlexGrid4->removeItem(row);
         for (int r = 1; r < MSFlexGrid4->rows(); ++r)
-            MSFlexGrid4->setTextMatrix(r, 0, QString::number(r));
+            MSFlexGrid4->setTextMatrix(r, dNo, QString::number(r));
         rebuildReasonAndTotal();
     }
     recomputeTotals();

@@ -36,6 +36,13 @@ const QDate lowestDate(1000, 1, 1);   // stands for a missing date
 const QString paymentLayout = u"序|计划付款日期|计划付款金额|已付金额     |余额        |科目代号|"_s;
 const QString receiptLayout = u"序|计划收款日期|计划收款金额|已收金额     |余额        |科目代号|"_s;
 const QString nodeLayout = u"<序|<阶段      |<要求                     |<时间节点   |完成情况             |检查人     |检查日期|"_s;
+// The columns of paymentLayout and receiptLayout; the last shows the plan
+// line's ID, hidden in a payment plan.
+enum class RecordPlanCol { No, Date, Amount, Done, Balance, Account, Id };
+constexpr int column(RecordPlanCol c) { return int(c); }
+// The columns of nodeLayout; the last, hidden, shows the node's ID.
+enum class RecordNodeCol { No, Stage, Requirement, Deadline, Completion, Checker, CheckDate, Id };
+constexpr int column(RecordNodeCol c) { return int(c); }
 
 // A date picker whose double-click sets it back to the lowest date.
 class RecordDate : public QDateEdit {
@@ -236,24 +243,25 @@ void frm合同信息浏览::合同记录显示()
                 const int row = appendGridRow(*MSFlexGrid1, {QString::number(++n), l.date, l.amount, l.done, l.balance,
                                                              l.account, l.id});
                 if (l.dueAndOpen)
-                    MSFlexGrid1->setCellBackColor(row, 1, palette().color(QPalette::Button));
-                fitGridRow(*MSFlexGrid1, row, 1, plan->receipts ? 6 : 5);
+                    MSFlexGrid1->setCellBackColor(row, column(RecordPlanCol::Date), palette().color(QPalette::Button));
+                fitGridRow(*MSFlexGrid1, row, column(RecordPlanCol::Date),
+                           column(plan->receipts ? RecordPlanCol::Id : RecordPlanCol::Account));
             }
-            MSFlexGrid1->setColAlignment(1, platform::gridAlign::leftBottom);
+            MSFlexGrid1->setColAlignment(column(RecordPlanCol::Date), platform::gridAlign::leftBottom);
             if (!plan->receipts)
-                MSFlexGrid1->setColWidth(6, 0);
+                MSFlexGrid1->setColWidth(column(RecordPlanCol::Id), 0);
             Label20->setText(plan->totalsText());
         }
 
         setGridLayout(*MSFlexGrid2, nodeLayout);
-        MSFlexGrid2->setColWidth(7, 0);
+        MSFlexGrid2->setColWidth(column(RecordNodeCol::Id), 0);
         int n = 0;
         for (const ControlNode& node : service_.nodes(number)) {
             const int row = appendGridRow(*MSFlexGrid2, {QString::number(++n), node.stage, node.requirement, node.deadline,
                                                          node.completion, node.checker, node.checkDate, node.id});
-            fitGridRow(*MSFlexGrid2, row, 0, 6, true);
+            fitGridRow(*MSFlexGrid2, row, column(RecordNodeCol::No), column(RecordNodeCol::CheckDate), true);
         }
-        for (int col = 1; col <= 6; ++col)
+        for (int col = column(RecordNodeCol::Stage); col <= column(RecordNodeCol::CheckDate); ++col)
             MSFlexGrid2->setColAlignment(col, platform::gridAlign::leftCentre);
     } catch (const platform::AppError& e) {
         errors_.show(e);

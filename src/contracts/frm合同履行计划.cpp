@@ -24,6 +24,19 @@ using namespace Qt::StringLiterals;
 
 namespace contracts {
 
+namespace {
+
+// The columns of the control nodes being edited (MSFlexGrid1); the last,
+// hidden, shows the node's ID, which the row carries as its key.
+enum class NodeCol { No, Stage, Requirement, Deadline, Id };
+constexpr int column(NodeCol c) { return int(c); }
+// The columns of the nodes being checked (MSFlexGrid2); the last, hidden,
+// shows the node's ID, which the row carries as its key.
+enum class CheckCol { No, Stage, Requirement, Deadline, Completion, Checker, CheckDate, Id };
+constexpr int column(CheckCol c) { return int(c); }
+
+} // namespace
+
 frm合同履行计划::frm合同履行计划(shell::Session& session, const 履行计划参数& p, QWidget* parent)
     : ChildWindow(parent), s_(session),
       errors_(session.messages(), this, platform::ErrorForm::Description),
@@ -136,11 +149,10 @@ bool frm合同履行计划::adding() const
 
 int frm合同履行计划::rowOfNode(platform::FlexGrid* grid, const QString& id) const
 {
-    const int idCol = grid->cols() - 1;
     if (id.isEmpty() || !platform::rt::isNumeric(id))
         return 0;
     for (int r = 1; r < grid->rows(); ++r)
-        if (grid->textMatrix(r, idCol) == id)
+        if (grid->rowKey(r).toString() == id)
             return r;
     return 0;
 }
@@ -157,12 +169,14 @@ void frm合同履行计划::load()
     Picture1->setVisible(!p_.编辑);
     if (p_.编辑) {
         MSFlexGrid1->setRows(1);
-        MSFlexGrid1->setColWidth(4, 0);
+        MSFlexGrid1->setColWidth(column(NodeCol::Id), 0);
         int n = 0;
-        for (const ControlNode& c : nodes)
-            fitGridRow(*MSFlexGrid1,
-                       appendGridRow(*MSFlexGrid1, {QString::number(++n), c.stage, c.requirement, c.deadline, c.id}), 0, 3,
-                       true);
+        for (const ControlNode& c : nodes) {
+            const int row =
+                appendGridRow(*MSFlexGrid1, {QString::number(++n), c.stage, c.requirement, c.deadline, c.id});
+            MSFlexGrid1->setRowKey(row, c.id);
+            fitGridRow(*MSFlexGrid1, row, column(NodeCol::No), column(NodeCol::Deadline), true);
+        }
         // With no row chosen yet, the last node (the current row) is the one
         // "确定" changes.
         shownNode_ = nodes.isEmpty() ? QString() : nodes.last().id;
@@ -171,19 +185,20 @@ void frm合同履行计划::load()
             Command4->setEnabled(false);
             Text1->setFocus();
         }
-        for (int col = 1; col <= 3; ++col)
+        for (int col = column(NodeCol::Stage); col <= column(NodeCol::Deadline); ++col)
             MSFlexGrid1->setColAlignment(col, platform::gridAlign::leftCentre);
         return;
     }
     MSFlexGrid2->setRows(1);
-    MSFlexGrid2->setColWidth(7, 0);
+    MSFlexGrid2->setColWidth(column(CheckCol::Id), 0);
     int n = 0;
-    for (const ControlNode& c : nodes)
-        fitGridRow(*MSFlexGrid2,
-                   appendGridRow(*MSFlexGrid2, {QString::number(++n), c.stage, c.requirement, c.deadline, c.completion,
-                                                c.checker, c.checkDate, c.id}),
-                   0, 6, true);
-    for (int col = 1; col <= 6; ++col)
+    for (const ControlNode& c : nodes) {
+        const int row = appendGridRow(*MSFlexGrid2, {QString::number(++n), c.stage, c.requirement, c.deadline,
+                                                     c.completion, c.checker, c.checkDate, c.id});
+        MSFlexGrid2->setRowKey(row, c.id);
+        fitGridRow(*MSFlexGrid2, row, column(CheckCol::No), column(CheckCol::CheckDate), true);
+    }
+    for (int col = column(CheckCol::Stage); col <= column(CheckCol::CheckDate); ++col)
         MSFlexGrid2->setColAlignment(col, platform::gridAlign::leftCentre);
     DTPicker1->setDate(s_.clock().today());
 }
@@ -208,10 +223,10 @@ void frm合同履行计划::saveNode()
     try {
         if (adding()) {
             const qint64 id = service_.add(p_.合同编号, stage, requirement, deadline.date());
-            fitGridRow(*MSFlexGrid1,
-                       appendGridRow(*MSFlexGrid1, {QString::number(MSFlexGrid1->rows()), stage, requirement, deadlineText,
-                                                    QString::number(id)}),
-                       0, 3, true);
+            const int row = appendGridRow(*MSFlexGrid1, {QString::number(MSFlexGrid1->rows()), stage, requirement,
+                                                         deadlineText, QString::number(id)});
+            MSFlexGrid1->setRowKey(row, QString::number(id));
+            fitGridRow(*MSFlexGrid1, row, column(NodeCol::No), column(NodeCol::Deadline), true);
             Text1->clear();
             Text2->clear();
             Text3->clear();
@@ -220,11 +235,11 @@ void frm合同履行计划::saveNode()
         const int row = rowOfNode(MSFlexGrid1, shownNode_);
         if (row == 0)
             return;
-        service_.change(MSFlexGrid1->textMatrix(row, 4).toLongLong(), stage, requirement, deadline.date());
-        MSFlexGrid1->setTextMatrix(row, 1, stage);
-        MSFlexGrid1->setTextMatrix(row, 2, requirement);
-        MSFlexGrid1->setTextMatrix(row, 3, deadlineText);
-        fitGridRow(*MSFlexGrid1, row, 1, 3, true);
+        service_.change(MSFlexGrid1->rowKey(row).toLongLong(), stage, requirement, deadline.date());
+        MSFlexGrid1->setTextMatrix(row, column(NodeCol::Stage), stage);
+        MSFlexGrid1->setTextMatrix(row, column(NodeCol::Requirement), requirement);
+        MSFlexGrid1->setTextMatrix(row, column(NodeCol::Deadline), deadlineText);
+        fitGridRow(*MSFlexGrid1, row, column(NodeCol::Stage), column(NodeCol::Deadline), true);
     } catch (const platform::AppError& e) {
         errors_.show(e);
     }
@@ -260,7 +275,7 @@ void frm合同履行计划::deleteNode()
         != platform::Answer::Yes)
         return;
     try {
-        service_.remove(MSFlexGrid1->textMatrix(row, 4).toLongLong());
+        service_.remove(MSFlexGrid1->rowKey(row).toLongLong());
     } catch (const platform::AppError& e) {
         errors_.show(e);
         return;
@@ -275,17 +290,17 @@ void frm合同履行计划::deleteNode()
     shownNode_.clear();
     MSFlexGrid1->removeItem(row);
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+        MSFlexGrid1->setTextMatrix(r, column(NodeCol::No), QString::number(r));
 }
 
 void frm合同履行计划::nodeClicked(int row)
 {
     if (row < 1 || row >= MSFlexGrid1->rows())
         return;
-    shownNode_ = MSFlexGrid1->textMatrix(row, 4);
-    Text1->setText(MSFlexGrid1->textMatrix(row, 1));
-    Text2->setPlainText(MSFlexGrid1->textMatrix(row, 2));
-    Text3->setText(MSFlexGrid1->textMatrix(row, 3));
+    shownNode_ = MSFlexGrid1->rowKey(row).toString();
+    Text1->setText(MSFlexGrid1->textMatrix(row, column(NodeCol::Stage)));
+    Text2->setPlainText(MSFlexGrid1->textMatrix(row, column(NodeCol::Requirement)));
+    Text3->setText(MSFlexGrid1->textMatrix(row, column(NodeCol::Deadline)));
     if (adding()) {
         Command3->setText(u"新增"_s);
         Command4->setEnabled(true);
@@ -296,10 +311,11 @@ void frm合同履行计划::checkClicked(int row)
 {
     if (row < 1 || row >= MSFlexGrid2->rows())
         return;
-    shownCheck_ = MSFlexGrid2->textMatrix(row, 7);
-    Text5->setPlainText(MSFlexGrid2->textMatrix(row, 4));
-    Text6->setText(MSFlexGrid2->textMatrix(row, 5));
-    if (const QDateTime d = platform::rt::toDate(MSFlexGrid2->textMatrix(row, 6)); d.isValid())
+    shownCheck_ = MSFlexGrid2->rowKey(row).toString();
+    Text5->setPlainText(MSFlexGrid2->textMatrix(row, column(CheckCol::Completion)));
+    Text6->setText(MSFlexGrid2->textMatrix(row, column(CheckCol::Checker)));
+    if (const QDateTime d = platform::rt::toDate(MSFlexGrid2->textMatrix(row, column(CheckCol::CheckDate)));
+        d.isValid())
         DTPicker1->setDate(d.date());
     Command5->setEnabled(true);
 }
@@ -318,16 +334,17 @@ void frm合同履行计划::saveCheck()
     if (row == 0)
         return;
     try {
-        service_.saveCheck(MSFlexGrid2->textMatrix(row, 7).toLongLong(), Text5->toPlainText(), Text6->text(),
+        service_.saveCheck(MSFlexGrid2->rowKey(row).toLongLong(), Text5->toPlainText(), Text6->text(),
                            DTPicker1->date());
     } catch (const platform::AppError& e) {
         errors_.show(e);
         return;
     }
-    MSFlexGrid2->setTextMatrix(row, 4, Text5->toPlainText());
-    MSFlexGrid2->setTextMatrix(row, 5, Text6->text());
-    MSFlexGrid2->setTextMatrix(row, 6, platform::rt::format(DTPicker1->date(), platform::rt::forms::shortDate));
-    fitGridRow(*MSFlexGrid2, row, 4, 6, true);
+    MSFlexGrid2->setTextMatrix(row, column(CheckCol::Completion), Text5->toPlainText());
+    MSFlexGrid2->setTextMatrix(row, column(CheckCol::Checker), Text6->text());
+    MSFlexGrid2->setTextMatrix(row, column(CheckCol::CheckDate),
+                               platform::rt::format(DTPicker1->date(), platform::rt::forms::shortDate));
+    fitGridRow(*MSFlexGrid2, row, column(CheckCol::Completion), column(CheckCol::CheckDate), true);
 }
 
 } // namespace contracts

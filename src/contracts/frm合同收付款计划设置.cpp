@@ -32,7 +32,10 @@ namespace contracts {
 
 namespace {
 
-constexpr int idCol = 6;
+// The columns of the plan (MSFlexGrid1); the last, hidden, shows the plan
+// row's ID (none for a row not saved yet), which the row carries as its key.
+enum class PlanRowCol { No, Contract, Date, Amount, Balance, Condition, Id };
+constexpr int column(PlanRowCol c) { return int(c); }
 
 QDateEdit* datePicker(QWidget* parent, const QString& name)
 {
@@ -265,7 +268,7 @@ void frm合同收付款计划设置::activated()
     setGridLayout(*MSFlexGrid1, u"^序|<合同编号    |<%1日期   |>%1金额    |>余额        |<%1条件                      |"_s.arg(kind));
     计划列表();
     控制节点列表();
-    MSFlexGrid1->setColWidth(idCol, 0);
+    MSFlexGrid1->setColWidth(column(PlanRowCol::Id), 0);
     DTPicker1->setDate(s_.clock().today());
     Combo1->setCurrentIndex(0);
 }
@@ -285,7 +288,8 @@ void frm合同收付款计划设置::appendRow(const QString& date, const QStrin
 {
     const int row = appendGridRow(*MSFlexGrid1, {QString::number(MSFlexGrid1->rows()), p_.合同编号.section(u' ', 0, 0),
                                                  date, amount, balance, condition, id});
-    fitGridRow(*MSFlexGrid1, row, 0, 5);
+    MSFlexGrid1->setRowKey(row, id);
+    fitGridRow(*MSFlexGrid1, row, column(PlanRowCol::No), column(PlanRowCol::Condition));
 }
 
 void frm合同收付款计划设置::计划列表()
@@ -312,7 +316,7 @@ void frm合同收付款计划设置::计划列表()
     // The last row goes into the edit boxes, its amount as "#.00".
     showRowInBoxes(MSFlexGrid1->rows() - 1);
     Text1->setText(lastAmountInBox);
-    Text2->setText(MSFlexGrid1->textMatrix(MSFlexGrid1->rows() - 1, 4));
+    Text2->setText(MSFlexGrid1->textMatrix(MSFlexGrid1->rows() - 1, column(PlanRowCol::Balance)));
 }
 
 void frm合同收付款计划设置::控制节点列表()
@@ -342,11 +346,11 @@ void frm合同收付款计划设置::清空计划编辑()
 void frm合同收付款计划设置::showRowInBoxes(int row)
 {
     shownRow_ = row;
-    if (const QDateTime d = platform::rt::toDate(MSFlexGrid1->textMatrix(row, 2)); d.isValid())
+    if (const QDateTime d = platform::rt::toDate(MSFlexGrid1->textMatrix(row, column(PlanRowCol::Date))); d.isValid())
         DTPicker1->setDate(d.date());
-    Text1->setText(MSFlexGrid1->textMatrix(row, 3));
-    Text2->setText(MSFlexGrid1->textMatrix(row, 4));
-    Text3->setText(MSFlexGrid1->textMatrix(row, 5));
+    Text1->setText(MSFlexGrid1->textMatrix(row, column(PlanRowCol::Amount)));
+    Text2->setText(MSFlexGrid1->textMatrix(row, column(PlanRowCol::Balance)));
+    Text3->setText(MSFlexGrid1->textMatrix(row, column(PlanRowCol::Condition)));
 }
 
 void frm合同收付款计划设置::gridClicked(int row)
@@ -399,11 +403,11 @@ void frm合同收付款计划设置::putIntoGrid()
     const int row = shownRow_;
     if (planRows() < 1 || row < 1 || row >= MSFlexGrid1->rows())
         return;   // no row in the boxes to change
-    MSFlexGrid1->setTextMatrix(row, 2, date);
-    MSFlexGrid1->setTextMatrix(row, 3, Text1->text());
-    MSFlexGrid1->setTextMatrix(row, 4, Text2->text());
-    MSFlexGrid1->setTextMatrix(row, 5, Text3->text());
-    fitGridRow(*MSFlexGrid1, row, 0, 5);
+    MSFlexGrid1->setTextMatrix(row, column(PlanRowCol::Date), date);
+    MSFlexGrid1->setTextMatrix(row, column(PlanRowCol::Amount), Text1->text());
+    MSFlexGrid1->setTextMatrix(row, column(PlanRowCol::Balance), Text2->text());
+    MSFlexGrid1->setTextMatrix(row, column(PlanRowCol::Condition), Text3->text());
+    fitGridRow(*MSFlexGrid1, row, column(PlanRowCol::No), column(PlanRowCol::Condition));
 }
 
 void frm合同收付款计划设置::deleteRow()
@@ -411,11 +415,12 @@ void frm合同收付款计划设置::deleteRow()
     const int row = shownRow_;
     if (planRows() < 1 || row < 1 || row >= MSFlexGrid1->rows())
         return;
-    if (s_.messages().show(this, {u"确定要删除"_s + MSFlexGrid1->textMatrix(row, 2) + u"的收/付款计划吗？"_s,
-                                  platform::Icon::Exclamation, platform::Buttons::YesNo, platform::programFileTitle()})
+    if (s_.messages().show(
+            this, {u"确定要删除"_s + MSFlexGrid1->textMatrix(row, column(PlanRowCol::Date)) + u"的收/付款计划吗？"_s,
+                   platform::Icon::Exclamation, platform::Buttons::YesNo, platform::programFileTitle()})
         != platform::Answer::Yes)
         return;
-    const QString id = MSFlexGrid1->textMatrix(row, idCol);
+    const QString id = MSFlexGrid1->rowKey(row).toString();
     try {
         if (!id.isEmpty())
             service_.deleteRow(id.toLongLong());
@@ -432,7 +437,7 @@ void frm合同收付款计划设置::deleteRow()
     }
     MSFlexGrid1->removeItem(row);
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+        MSFlexGrid1->setTextMatrix(r, column(PlanRowCol::No), QString::number(r));
     MSFlexGrid1->setRow(qMin(row, MSFlexGrid1->rows() - 1));
     gridClicked(MSFlexGrid1->row());
 }
@@ -464,11 +469,13 @@ void frm合同收付款计划设置::savePlan()
         return;
     QList<PlanRow> cells;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
-        const QString id = MSFlexGrid1->textMatrix(r, idCol);
+        const QString id = MSFlexGrid1->rowKey(r).toString();
         const auto listed = listedTexts_.value(id);
-        cells.append({id, MSFlexGrid1->textMatrix(r, 2), MSFlexGrid1->textMatrix(r, 3), MSFlexGrid1->textMatrix(r, 4),
-                      MSFlexGrid1->textMatrix(r, 5), listedBalances_.value(id), QString(), listed.first,
-                      listed.second});
+        cells.append({id, MSFlexGrid1->textMatrix(r, column(PlanRowCol::Date)),
+                      MSFlexGrid1->textMatrix(r, column(PlanRowCol::Amount)),
+                      MSFlexGrid1->textMatrix(r, column(PlanRowCol::Balance)),
+                      MSFlexGrid1->textMatrix(r, column(PlanRowCol::Condition)), listedBalances_.value(id), QString(),
+                      listed.first, listed.second});
     }
     QList<PlanEntry> rows;
     try {
@@ -479,9 +486,11 @@ void frm合同收付款计划设置::savePlan()
         return;
     }
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
-        MSFlexGrid1->setTextMatrix(r, idCol, rows[r - 1].id);
+        MSFlexGrid1->setTextMatrix(r, column(PlanRowCol::Id), rows[r - 1].id);
+        MSFlexGrid1->setRowKey(r, rows[r - 1].id);
         listedBalances_.insert(rows[r - 1].id, rows[r - 1].listedBalance);
-        listedTexts_.insert(rows[r - 1].id, {MSFlexGrid1->textMatrix(r, 3), MSFlexGrid1->textMatrix(r, 4)});
+        listedTexts_.insert(rows[r - 1].id, {MSFlexGrid1->textMatrix(r, column(PlanRowCol::Amount)),
+                                             MSFlexGrid1->textMatrix(r, column(PlanRowCol::Balance))});
     }
     s_.messages().plain(this, planTexts::saved);
 }

@@ -27,7 +27,10 @@ using namespace Qt::StringLiterals;
 namespace contracts {
 
 namespace {
-constexpr int attachmentIdCol = 4;
+// The columns of the attachments (MSFlexGrid1); the last, hidden, shows the
+// attachment's ID, which the row carries as its key.
+enum class ContractFileCol { No, Contract, Name, Type, Id };
+constexpr int column(ContractFileCol c) { return int(c); }
 }
 
 frm合同附件处理::frm合同附件处理(shell::Session& session, QWidget* parent)
@@ -92,14 +95,15 @@ frm合同附件处理::frm合同附件处理(shell::Session& session, QWidget* p
 void frm合同附件处理::activated()
 {
     合同附件列表();
-    MSFlexGrid1->setColWidth(attachmentIdCol, 0);
+    MSFlexGrid1->setColWidth(column(ContractFileCol::Id), 0);
 }
 
 void frm合同附件处理::appendRow(const ContractFile& f)
 {
     const int row = appendGridRow(*MSFlexGrid1, {QString::number(MSFlexGrid1->rows()), f.number, f.name, f.type,
                                                  QString::number(f.id)});
-    fitGridRow(*MSFlexGrid1, row, 0, 3);
+    MSFlexGrid1->setRowKey(row, f.id);
+    fitGridRow(*MSFlexGrid1, row, column(ContractFileCol::No), column(ContractFileCol::Type));
 }
 
 void frm合同附件处理::合同附件列表()
@@ -178,16 +182,16 @@ int frm合同附件处理::currentAttachmentRow() const
     if (shownId_.isEmpty())
         return 0;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        if (MSFlexGrid1->textMatrix(r, attachmentIdCol) == shownId_)
+        if (MSFlexGrid1->rowKey(r).toString() == shownId_)
             return r;
     return 0;
 }
 
 void frm合同附件处理::gridClicked(int row)
 {
-    if (row < 1 || row >= MSFlexGrid1->rows() || !platform::rt::isNumeric(MSFlexGrid1->textMatrix(row, attachmentIdCol)))
+    if (row < 1 || row >= MSFlexGrid1->rows() || !MSFlexGrid1->rowKey(row).isValid())
         return;
-    shownId_ = MSFlexGrid1->textMatrix(row, attachmentIdCol);
+    shownId_ = MSFlexGrid1->rowKey(row).toString();
     Command1->setEnabled(true);
 }
 
@@ -197,14 +201,16 @@ void frm合同附件处理::openCurrent()
     if (row == 0)
         return;
     try {
-        const QByteArray content = service_.content(MSFlexGrid1->textMatrix(row, attachmentIdCol).toLongLong());
+        const QByteArray content = service_.content(MSFlexGrid1->rowKey(row).toLongLong());
         if (content.size() < 8)
             return;   // nothing worth writing out
         // The row's own name and type, made a safe file name; only document
         // types reach the viewer, anything else is saved where the user picks.
-        const QString name = platform::safeFileName(MSFlexGrid1->textMatrix(row, 2), MSFlexGrid1->textMatrix(row, 3));
-        platform::openStoredFile(this, name, content, s_.paths(), s_.shell(), s_.fileDialogs(), &s_.messages(), nullptr,
-                                 u"合同附件-"_s + platform::safeFileName(MSFlexGrid1->textMatrix(row, 1)));
+        const QString name = platform::safeFileName(MSFlexGrid1->textMatrix(row, column(ContractFileCol::Name)),
+                                                    MSFlexGrid1->textMatrix(row, column(ContractFileCol::Type)));
+        platform::openStoredFile(
+            this, name, content, s_.paths(), s_.shell(), s_.fileDialogs(), &s_.messages(), nullptr,
+            u"合同附件-"_s + platform::safeFileName(MSFlexGrid1->textMatrix(row, column(ContractFileCol::Contract))));
     } catch (const platform::AppError& e) {
         errors_.show(e);
     }
@@ -220,7 +226,7 @@ void frm合同附件处理::deleteCurrent()
         != platform::Answer::Yes)
         return;
     try {
-        service_.remove(MSFlexGrid1->textMatrix(row, attachmentIdCol).toLongLong());
+        service_.remove(MSFlexGrid1->rowKey(row).toLongLong());
     } catch (const platform::AppError& e) {
         return errors_.show(e);
     }
@@ -230,10 +236,10 @@ void frm合同附件处理::deleteCurrent()
     } else {
         MSFlexGrid1->removeItem(row);
         for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-            MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+            MSFlexGrid1->setTextMatrix(r, column(ContractFileCol::No), QString::number(r));
         // The row highlighted in its place is the attachment "打开" takes next.
         if (const int now = MSFlexGrid1->row(); now >= 1 && now < MSFlexGrid1->rows())
-            shownId_ = MSFlexGrid1->textMatrix(now, attachmentIdCol);
+            shownId_ = MSFlexGrid1->rowKey(now).toString();
     }
     Text2->clear();
     Combo1->setEditText(QString());

@@ -17,6 +17,10 @@ namespace documents {
 
 namespace {
 
+// The columns every desk list begins with; the list's design gives the rest.
+enum class DeskListCol { No, Attachment, Number, Title };
+constexpr int column(DeskListCol c) { return int(c); }
+
 constexpr int deskRowTwips = 345;
 constexpr int deskMinTitleTwips = 1200;
 
@@ -41,7 +45,7 @@ void shapeListGrid(platform::FlexGrid& grid, int cols)
 int listColumnWidth(const platform::FlexGrid& grid, int col, const QString& heading, const QString& widthText)
 {
     int width = grid.textWidth(widthText);
-    if (col == 1)
+    if (col == column(DeskListCol::Attachment))
         return std::max(width, qRound((paperclipPicture().width() + 6) * grid.twipsPerPixelX()));
     if (heading.endsWith(u"时间"_s))
         return std::max(width, grid.textWidth(u"0000-00-00 00:00:00"_s) + 150);
@@ -137,17 +141,17 @@ void setUpDeskGrid(platform::FlexGrid& grid, DeskList list)
         grid.setColAlignment(c, c == design.actionColumn ? platform::gridAlign::centreCentre
                                                          : platform::gridAlign::leftCentre);
     }
-    grid.setColAlignment(0, platform::gridAlign::centreCentre);
+    grid.setColAlignment(column(DeskListCol::No), platform::gridAlign::centreCentre);
     stretchTitleColumn(grid);
 }
 
 void stretchTitleColumn(platform::FlexGrid& grid)
 {
-    if (grid.cols() < 4)
+    if (grid.cols() <= column(DeskListCol::Title))
         return;
     for (int c = 0; c < grid.cols() - 1; ++c)
         grid.setFixedAlignment(c, platform::gridAlign::centreCentre);
-    fillWithColumn(grid, 3);
+    fillWithColumn(grid, column(DeskListCol::Title));
 }
 
 void drawDeskPage(platform::FlexGrid& grid, DeskList list, const QList<DocumentRow>& rows, int page,
@@ -169,7 +173,7 @@ void drawDeskPage(platform::FlexGrid& grid, DeskList list, const QList<DocumentR
             for (int c = 0; c < cells.size(); ++c)
                 grid.setTextMatrix(r, c, cells.at(c));
             if (row.HasAttachments)
-                grid.setCellPicture(r, 1, clip);
+                grid.setCellPicture(r, column(DeskListCol::Attachment), clip);
             grid.setCellForeColor(r, design.actionColumn, deskActionColour);
             grid.setCellFontUnderline(r, design.actionColumn, true);
             if (r % 2 == 0)

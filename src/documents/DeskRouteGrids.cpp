@@ -29,25 +29,25 @@ std::optional<int> opinionRowHeight(const QString& opinion, int columnWidth, int
 void fillOpinionGrid(platform::FlexGrid& grid, const QList<OpinionLine>& lines, bool colourOwn)
 {
     grid.setRows(1);
-    grid.setColAlignment(1, platform::gridAlign::leftCentre);
-    grid.setColAlignment(2, platform::gridAlign::leftCentre);
+    grid.setColAlignment(column(OpinionLineCol::Reviewer), platform::gridAlign::leftCentre);
+    grid.setColAlignment(column(OpinionLineCol::Opinion), platform::gridAlign::leftCentre);
     // TextHeight("国"): one line of the grid's font, in twips.
     const int lineHeight = int(std::lround(grid.fontMetrics().height() * grid.twipsPerPixelY()));
     for (const OpinionLine& l : lines) {
         const int row = grid.rows();
         grid.setRows(row + 1);
-        grid.setTextMatrix(row, 0, l.number);
-        grid.setTextMatrix(row, 1, l.reviewer);
-        grid.setTextMatrix(row, 2, l.opinion);
-        grid.setTextMatrix(row, 3, l.remark);
-        grid.setTextMatrix(row, 4, l.replyDate);
+        grid.setTextMatrix(row, column(OpinionLineCol::No), l.number);
+        grid.setTextMatrix(row, column(OpinionLineCol::Reviewer), l.reviewer);
+        grid.setTextMatrix(row, column(OpinionLineCol::Opinion), l.opinion);
+        grid.setTextMatrix(row, column(OpinionLineCol::Remark), l.remark);
+        grid.setTextMatrix(row, column(OpinionLineCol::ReplyDate), l.replyDate);
         if (colourOwn && l.own) {
-            grid.setCellBackColor(row, 1, ownLineColour);
-            grid.setCellBackColor(row, 2, ownLineColour);
+            grid.setCellBackColor(row, column(OpinionLineCol::Reviewer), ownLineColour);
+            grid.setCellBackColor(row, column(OpinionLineCol::Opinion), ownLineColour);
         }
         // Never below the grid's minimum: the reviewer cell holds the reply
         // date above the name.
-        grid.setRowHeight(row, opinionRowHeight(l.opinion, grid.colWidth(2), lineHeight,
+        grid.setRowHeight(row, opinionRowHeight(l.opinion, grid.colWidth(column(OpinionLineCol::Opinion)), lineHeight,
                                                 [&grid](const QString& t) { return grid.textWidth(t); })
                                    .value_or(opinionMinimumRowHeight));
     }
@@ -60,10 +60,11 @@ void fillStepGrid(platform::FlexGrid& grid, const StepList& list)
         const int row = grid.rows();
         grid.setRows(row + 1);
         const QString cells[] = {l.number, l.department, l.post, l.replyDate, l.kind, l.creator, QString::number(l.key)};
-        for (int col = 0; col < 7 && col < grid.cols(); ++col)
+        for (int col = 0; col < int(std::size(cells)) && col < grid.cols(); ++col)
             grid.setTextMatrix(row, col, cells[col]);
+        grid.setRowKey(row, l.key);
         if (l.own)
-            for (int col = 1; col <= 3; ++col)
+            for (int col = column(StepLineCol::Department); col <= column(StepLineCol::ReplyDate); ++col)
                 grid.setCellBackColor(row, col, ownLineColour);
     }
 }

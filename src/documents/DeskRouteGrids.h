@@ -24,6 +24,14 @@ inline constexpr int opinionMinimumRowHeight = 600;
 std::optional<int> opinionRowHeight(const QString& opinion, int columnWidth, int lineHeight,
                                     const std::function<int(const QString&)>& textWidth);
 
+// The columns of an opinion list; the viewers hide the two at the right.
+enum class OpinionLineCol { No, Reviewer, Opinion, Remark, ReplyDate };
+constexpr int column(OpinionLineCol c) { return int(c); }
+// The columns of the routing step list; the two at the right, hidden, show
+// the step's creator and key.
+enum class StepLineCol { No, Department, Post, ReplyDate, Kind, Creator, Key };
+constexpr int column(StepLineCol c) { return int(c); }
+
 // Writes an opinion list into its grid (MSFlexGrid2, 12 or 18): the heading
 // row, then one line per opinion; the user's own lines coloured in
 // columns 1 and 2 when `colourOwn` (the processing view's list).

@@ -27,15 +27,15 @@ DeskRoutePanel::DeskRoutePanel(shell::Session& session, QStringList posts, std::
 {
     setObjectName(u"Picture6(4)"_s);
     MSFlexGrid1->setObjectName(u"MSFlexGrid1"_s);
-    MSFlexGrid1->setCols(7);
+    MSFlexGrid1->setCols(column(StepLineCol::Key) + 1);
     MSFlexGrid1->setRows(1);
     const QString headings[] = {u"序"_s, u"部门"_s, u"岗位"_s, u"审阅结束日期"_s, u"环节类型"_s};
     for (int col = 0; col < 5; ++col) {
         MSFlexGrid1->setTextMatrix(0, col, headings[col]);
         MSFlexGrid1->setFixedAlignment(col, platform::gridAlign::centreCentre);
     }
-    MSFlexGrid1->setColWidth(5, 0);
-    MSFlexGrid1->setColWidth(6, 0);
+    MSFlexGrid1->setColWidth(column(StepLineCol::Creator), 0);
+    MSFlexGrid1->setColWidth(column(StepLineCol::Key), 0);
     connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid1_Click(row); });
 
     auto makeLabel = [this](int index, const QString& caption, QWidget* owner) {
@@ -118,7 +118,7 @@ QString DeskRoutePanel::序号赋值()
 {
     QStringList numbers;
     for (int row = 1; row < MSFlexGrid1->rows(); ++row)
-        numbers << MSFlexGrid1->textMatrix(row, 0);
+        numbers << MSFlexGrid1->textMatrix(row, column(StepLineCol::No));
     return proposePosition(flowType_, numbers).text;
 }
 

@@ -154,8 +154,8 @@ void DocumentViewer::build()
 {
     const ViewerNames& names = viewerNames(kind_);
     const bool main = kind_ == ViewerKind::Main;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(6, 6, 6, 6);
+    auto* panelColumn = new QVBoxLayout(this);
+    panelColumn->setContentsMargins(6, 6, 6, 6);
 
     auto* kindCaption = new QLabel(this);
     // The related-document viewer's caption has no name of its own on the desk.
@@ -165,7 +165,7 @@ void DocumentViewer::build()
     bold.setBold(true);
     kindCaption->setFont(bold);
     labels_.insert(names.kindCaption, kindCaption);
-    column->addWidget(kindCaption);
+    panelColumn->addWidget(kindCaption);
 
     static const QString headings[7] = {u"标题"_s, u"编号"_s, u"发送时间"_s, u"拟稿部门"_s,
                                         u"拟稿人"_s, u"紧急程度"_s, u"流转类型"_s};
@@ -180,7 +180,7 @@ void DocumentViewer::build()
         head->addWidget(new QLabel(headings[i], this), r, c);
         head->addWidget(box, r, c + 1, 1, i == 0 ? 5 : 1);
     }
-    column->addLayout(head);
+    panelColumn->addLayout(head);
     if (main) {
         auto* line = new QLabel(this);
         line->setObjectName(u"Label1(73)"_s);
@@ -191,7 +191,7 @@ void DocumentViewer::build()
         auto* row = new QHBoxLayout;
         row->addWidget(asked);
         row->addWidget(line, 1);
-        column->addLayout(row);
+        panelColumn->addLayout(row);
     }
 
     auto* tabs = new QHBoxLayout;
@@ -238,7 +238,7 @@ void DocumentViewer::build()
         if (onClose)
             onClose();
     }));
-    column->addLayout(tabs);
+    panelColumn->addLayout(tabs);
 
     attachmentArea_ = new QWidget(this);
     attachmentArea_->setObjectName(main ? u"Picture6(0)"_s : (kind_ == ViewerKind::Folder ? u"Picture6(10)"_s : u"Picture6(8)"_s));
@@ -253,13 +253,13 @@ void DocumentViewer::build()
     attachmentGrid_->setFixedRows(0);
     attachmentGrid_->setFixedCols(0);
     attachmentGrid_->setRows(0);
-    attachmentGrid_->setCols(main ? 5 : 4);
-    attachmentGrid_->setColWidth(0, 4000);
-    attachmentGrid_->setColWidth(1, 1000);
-    attachmentGrid_->setColWidth(2, 1000);
-    attachmentGrid_->setColWidth(3, 0);
+    attachmentGrid_->setCols(column(main ? ViewerAttachmentCol::CopyId : ViewerAttachmentCol::Id) + 1);
+    attachmentGrid_->setColWidth(column(ViewerAttachmentCol::Name), 4000);
+    attachmentGrid_->setColWidth(column(ViewerAttachmentCol::Second), 1000);
+    attachmentGrid_->setColWidth(column(ViewerAttachmentCol::Action), 1000);
+    attachmentGrid_->setColWidth(column(ViewerAttachmentCol::Id), 0);
     if (main)
-        attachmentGrid_->setColWidth(4, 0);
+        attachmentGrid_->setColWidth(column(ViewerAttachmentCol::CopyId), 0);
     attachmentGrid_->setMaximumHeight(140);
     connect(attachmentGrid_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) {
         try {
@@ -272,7 +272,7 @@ void DocumentViewer::build()
     if (!main)
         connect(attachmentGrid_, &platform::FlexGrid::doubleClicked, this, [this](int row, int) {
             try {
-                attachmentClick(row, 2);
+                attachmentClick(row, column(ViewerAttachmentCol::Action));
             } catch (const platform::AppError& e) {
                 if (report)
                     report(e);
@@ -280,7 +280,7 @@ void DocumentViewer::build()
         });
     attachmentRows->addWidget(attachmentGrid_);
     attachmentArea_->hide();
-    column->addWidget(attachmentArea_);
+    panelColumn->addWidget(attachmentArea_);
 
     bodyStack_ = new QStackedWidget(this);
     bodyStack_->setObjectName(main ? u"Picture6(1)"_s : (kind_ == ViewerKind::Folder ? u"Picture6(9)"_s : u"Picture6(13)"_s));
@@ -294,23 +294,23 @@ void DocumentViewer::build()
     bodyStack_->addWidget(rich_);
     opinionGrid_ = new platform::FlexGrid(bodyStack_);
     opinionGrid_->setObjectName(names.opinionGrid);
-    opinionGrid_->setCols(5);
+    opinionGrid_->setCols(column(OpinionLineCol::ReplyDate) + 1);
     opinionGrid_->setFixedCols(0);
     const QString opinionHeads[] = {u"序"_s, u"审阅人"_s, u"审阅意见"_s, u"备注"_s, u"回复日期"_s};
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < opinionGrid_->cols(); ++c)
         opinionGrid_->setTextMatrix(0, c, opinionHeads[c]);
-    opinionGrid_->setColWidth(1, 3600);
-    opinionGrid_->setColWidth(2, 5200);
-    opinionGrid_->setColWidth(3, 0);
-    opinionGrid_->setColWidth(4, 0);
+    opinionGrid_->setColWidth(column(OpinionLineCol::Reviewer), 3600);
+    opinionGrid_->setColWidth(column(OpinionLineCol::Opinion), 5200);
+    opinionGrid_->setColWidth(column(OpinionLineCol::Remark), 0);
+    opinionGrid_->setColWidth(column(OpinionLineCol::ReplyDate), 0);
     bodyStack_->addWidget(opinionGrid_);
-    column->addWidget(bodyStack_, 1);
+    panelColumn->addWidget(bodyStack_, 1);
 
     if (main) {
         replyBox_ = new QTextEdit(this);
         replyBox_->setObjectName(u"Text1"_s);
         replyBox_->setMaximumHeight(70);
-        column->addWidget(replyBox_);
+        panelColumn->addWidget(replyBox_);
         // The stock phrases Label1(54) to Label1(63): each click appends its
         // caption to the reply, with no separator.
         auto* phrases = new QHBoxLayout;
@@ -326,10 +326,10 @@ void DocumentViewer::build()
             phrases->addWidget(phrase);
         }
         phrases->addStretch(1);
-        column->addLayout(phrases);
+        panelColumn->addLayout(phrases);
         reviewBack_ = new QCheckBox(u"要求回看审阅情况"_s, this);
         reviewBack_->setObjectName(u"Check3"_s);
-        column->addWidget(reviewBack_);
+        panelColumn->addWidget(reviewBack_);
     }
     actionBar_ = new ViewerActionBar(this);
     if (main) {
@@ -342,7 +342,7 @@ void DocumentViewer::build()
         actionBar_->addAction(1002, u"文件撤回"_s, u"Label2"_s)->hide();
         actionBar_->addAction(1004, u"重新审阅"_s, u"Label4"_s)->hide();
     }
-    column->addWidget(actionBar_);
+    panelColumn->addWidget(actionBar_);
 }
 
 // ---------------------------------------------------------------- display
@@ -437,19 +437,21 @@ void DocumentViewer::fillAttachments()
     for (const ViewerAttachment& a : attachments_) {
         attachmentGrid_->setRows(attachmentGrid_->rows() + 1);
         const int r = attachmentGrid_->rows() - 1;
-        attachmentGrid_->setTextMatrix(r, 0, a.fileName());
+        attachmentGrid_->setTextMatrix(r, column(ViewerAttachmentCol::Name), a.fileName());
         if (main) {
-            attachmentGrid_->setTextMatrix(r, 1, u"浏览原件"_s);
-            attachmentGrid_->setTextMatrix(r, 2, u"修订\\查看"_s);
+            attachmentGrid_->setTextMatrix(r, column(ViewerAttachmentCol::Second), u"浏览原件"_s);
+            attachmentGrid_->setTextMatrix(r, column(ViewerAttachmentCol::Action), u"修订\\查看"_s);
             if (a.revisionId != 0)
-                attachmentGrid_->setTextMatrix(r, 4, QString::number(a.revisionId));
+                attachmentGrid_->setTextMatrix(r, column(ViewerAttachmentCol::CopyId), QString::number(a.revisionId));
         } else {
-            attachmentGrid_->setTextMatrix(r, 1, a.sourceId == 0 ? u"原始附件"_s : u"修订附件"_s);
-            attachmentGrid_->setTextMatrix(r, 2, u"浏览"_s);
-            attachmentGrid_->setCellForeColor(r, 2, viewerLinkColour);
-            attachmentGrid_->setCellFontUnderline(r, 2, true);
+            attachmentGrid_->setTextMatrix(r, column(ViewerAttachmentCol::Second),
+                                           a.sourceId == 0 ? u"原始附件"_s : u"修订附件"_s);
+            attachmentGrid_->setTextMatrix(r, column(ViewerAttachmentCol::Action), u"浏览"_s);
+            attachmentGrid_->setCellForeColor(r, column(ViewerAttachmentCol::Action), viewerLinkColour);
+            attachmentGrid_->setCellFontUnderline(r, column(ViewerAttachmentCol::Action), true);
         }
-        attachmentGrid_->setTextMatrix(r, 3, QString::number(a.id));
+        attachmentGrid_->setTextMatrix(r, column(ViewerAttachmentCol::Id), QString::number(a.id));
+        attachmentGrid_->setRowKey(r, a.id);
     }
     const int n = attachmentGrid_->rows();
     Label1(viewerNames(kind_).countLabel)->setText(QString::number(n) + u"件"_s);

@@ -55,6 +55,13 @@ private:
 
 inline const QString actionNotAvailableYet = QStringLiteral("尚未开放");
 
+// The columns of a viewer's attachment grid: the name, two captions (the
+// main viewer's "浏览原件" and "修订\查看", another viewer's kind of
+// attachment and "浏览"), then, hidden, the attachment's ID, which the row
+// carries as its key, and in the main viewer the ID of its revised copy.
+enum class ViewerAttachmentCol { Name, Second, Action, Id, CopyId };
+constexpr int column(ViewerAttachmentCol c) { return int(c); }
+
 // One viewer panel: the header boxes, the body (an HTML page on the body
 // view, or rich text), the attachment grid, the opinion list, the route
 // list (main viewer), the tab captions and the action bar. It shows one

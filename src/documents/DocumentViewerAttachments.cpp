@@ -40,13 +40,13 @@ void DocumentViewer::attachmentClick(int row, int col)
     if (row < 0 || row >= attachmentGrid_->rows())
         return;
     if (kind_ != ViewerKind::Main) {
-        if (col == 2 || col == 0)
-            openAttachment(attachmentGrid_->textMatrix(row, 3).toLongLong());
+        if (col == column(ViewerAttachmentCol::Action) || col == column(ViewerAttachmentCol::Name))
+            openAttachment(attachmentGrid_->rowKey(row).toLongLong());
         return;
     }
-    if (col == 0 || col == 1)
-        openAttachment(attachmentGrid_->textMatrix(row, 3).toLongLong());
-    else if (col == 2)
+    if (col == column(ViewerAttachmentCol::Name) || col == column(ViewerAttachmentCol::Second))
+        openAttachment(attachmentGrid_->rowKey(row).toLongLong());
+    else if (col == column(ViewerAttachmentCol::Action))
         openRevision(row);
 }
 
@@ -90,10 +90,13 @@ void DocumentViewer::openRevision(int row)
         openWorkingFile(file);
         return;
     }
-    qint64 copyId = attachmentGrid_->textMatrix(row, 4).toLongLong();
+    if (row >= attachments_.size())
+        return;
+    qint64 copyId = attachments_.at(row).revisionId;
     if (copyId == 0) {
-        copyId = service_.revisionCopy(attachmentGrid_->textMatrix(row, 3).toLongLong());
-        attachmentGrid_->setTextMatrix(row, 4, QString::number(copyId));
+        copyId = service_.revisionCopy(attachmentGrid_->rowKey(row).toLongLong());
+        attachments_[row].revisionId = copyId;
+        attachmentGrid_->setTextMatrix(row, column(ViewerAttachmentCol::CopyId), QString::number(copyId));
     }
     const std::optional<StoredAttachment> a = service_.storedAttachment(copyId);
     if (!a)
@@ -119,7 +122,7 @@ void DocumentViewer::保存修订附件()
     QStringList unreadable;
     for (auto it = working_.begin(); it != working_.end();) {
         QFile file(it.value());
-        const qint64 copyId = attachmentGrid_->textMatrix(it.key(), 4).toLongLong();
+        const qint64 copyId = attachments_.value(it.key()).revisionId;
         if (!file.exists()) {
             it = working_.erase(it);
             continue;

@@ -62,12 +62,13 @@ void placeDraftRowMarker(platform::FlexGrid& grid, int row)
 {
     static const QPixmap marker = draftRowMarkerPicture();
     for (int r = 0; r < grid.rows(); ++r)
-        grid.setCellPicture(r, 0, r == row ? marker : QPixmap());
+        grid.setCellPicture(r, column(DraftAttachmentCol::Marker), r == row ? marker : QPixmap());
 }
 
 bool draftRowMarked(const platform::FlexGrid& grid, int row)
 {
-    return row >= 0 && row < grid.rows() && !grid.gridModel()->cellPicture(row, 0).isNull();
+    return row >= 0 && row < grid.rows()
+           && !grid.gridModel()->cellPicture(row, column(DraftAttachmentCol::Marker)).isNull();
 }
 
 } // namespace documents

@@ -30,6 +30,11 @@ private:
     QWidget* notice_;
 };
 
+// The columns of the draft's attachment grid (MSFlexGrid1): the row marker,
+// the file, its three actions, then, hidden, the template and the stored key.
+enum class DraftAttachmentCol { Marker, Name, Open, Update, Delete, Template, Key };
+constexpr int column(DraftAttachmentCol c) { return int(c); }
+
 // The attachment grid's row marker (Picture12): a small pointer drawn in
 // column 0 of `row`, taken off every other row; a row outside the grid
 // (such as -1) hides it.

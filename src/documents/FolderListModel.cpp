@@ -17,6 +17,10 @@ namespace documents {
 
 namespace {
 
+// The columns every folder and search list begins with.
+enum class FolderListCol { No, Attachment };
+constexpr int column(FolderListCol c) { return int(c); }
+
 // A design from headings and the blanks that follow each in its designed
 // width; data cells centred, the key column last.
 FolderGridDesign designed(std::initializer_list<std::pair<const char16_t*, int>> columns, int titleColumn,
@@ -336,7 +340,7 @@ void FolderListModel::draw(int page, int pageSize)
             for (int c = 0; c < cells.size() && c < grid.cols(); ++c)
                 grid.setTextMatrix(r, c, cells.at(c));
             if (d.attachmentPicture && row.HasAttachments)
-                grid.setCellPicture(r, 1, clip);
+                grid.setCellPicture(r, column(FolderListCol::Attachment), clip);
             for (int c = d.firstButton; c <= d.lastButton; ++c) {
                 // A withdrawn document's "查看" in the desk scope is no link, though it still opens.
                 if (scope_ == SearchScope::Desk && row.Withdrawn)

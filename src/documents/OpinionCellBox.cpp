@@ -1,5 +1,6 @@
 #include "documents/OpinionCellBox.h"
 
+#include "documents/DeskRouteGrids.h"
 #include "platform/FlexGrid.h"
 
 #include <QScrollBar>
@@ -23,7 +24,7 @@ OpinionCellBox::OpinionCellBox(platform::FlexGrid* grid, QWidget* parent) : QTex
 
 void OpinionCellBox::MSFlexGrid2_DblClick(int row, int col)
 {
-    if (grid_->rows() == 1 || col != 2)
+    if (grid_->rows() == 1 || col != column(OpinionLineCol::Opinion))
         return;
     const QRect cell = grid_->visualRect(grid_->gridModel()->index(row, col));
     const QPoint topLeft = grid_->viewport()->mapTo(parentWidget(), cell.topLeft());

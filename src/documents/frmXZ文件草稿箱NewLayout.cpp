@@ -197,18 +197,18 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     attach->addStretch();
     g->addLayout(attach, 3, 0, 1, 5);
     MSFlexGrid1 = platform::named(new platform::FlexGrid(Picture10), u"MSFlexGrid1"_s);
-    MSFlexGrid1->setCols(7);
+    MSFlexGrid1->setCols(column(DraftAttachmentCol::Key) + 1);
     Picture22 = new DraftSavingNotice(this);
     MSFlexGrid1->setRows(0);
     MSFlexGrid1->setMaximumHeight(90);
-    MSFlexGrid1->setColWidth(0, 200);
-    MSFlexGrid1->setColWidth(1, 6000);
-    for (int c : {2, 3, 4}) {
+    MSFlexGrid1->setColWidth(column(DraftAttachmentCol::Marker), 200);
+    MSFlexGrid1->setColWidth(column(DraftAttachmentCol::Name), 6000);
+    for (int c = column(DraftAttachmentCol::Open); c <= column(DraftAttachmentCol::Delete); ++c) {
         MSFlexGrid1->setColWidth(c, 600);
         MSFlexGrid1->setColAlignment(c, platform::gridAlign::centreCentre);
     }
-    MSFlexGrid1->setColWidth(5, 0);
-    MSFlexGrid1->setColWidth(6, 0);
+    MSFlexGrid1->setColWidth(column(DraftAttachmentCol::Template), 0);
+    MSFlexGrid1->setColWidth(column(DraftAttachmentCol::Key), 0);
     connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { markAttachment(row); });
     connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this,
             [this](int row, int col) { MSFlexGrid1_Click(row, col); });

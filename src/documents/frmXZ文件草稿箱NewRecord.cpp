@@ -270,13 +270,13 @@ void frmXZ文件草稿箱New::showAttachmentRows()
         const bool fromTemplate = !a.templateCell.isEmpty();
         const QString cells[7] = {QString(), a.nameCell, fromTemplate ? u"编辑"_s : u"浏览"_s, u"更新"_s, u"删除"_s,
                                   a.templateCell, a.key ? QString::number(a.key) : QString()};
-        for (int c = 0; c < 7; ++c)
+        for (int c = 0; c < int(std::size(cells)); ++c)
             MSFlexGrid1->setTextMatrix(r, c, cells[c]);
-        MSFlexGrid1->setCellBackColor(r, 1, r % 2 == 0 ? (a.templateCell.contains(u'|') ? draftGridTemplateRow
-                                                                                         : draftGridEvenRow)
-                                                       : QColor());
+        MSFlexGrid1->setCellBackColor(
+            r, column(DraftAttachmentCol::Name),
+            r % 2 == 0 ? (a.templateCell.contains(u'|') ? draftGridTemplateRow : draftGridEvenRow) : QColor());
     }
-    MSFlexGrid1->setColAlignment(1, platform::gridAlign::leftCentre);
+    MSFlexGrid1->setColAlignment(column(DraftAttachmentCol::Name), platform::gridAlign::leftCentre);
     Label2_13->setText(QString::number(attachments_.size()) + u"件"_s);
     if (auto* removeAll = findChild<QLabel*>(u"Label2(15)"_s))
         removeAll->setEnabled(std::any_of(attachments_.cbegin(), attachments_.cend(),
@@ -431,7 +431,7 @@ void frmXZ文件草稿箱New::MSFlexGrid1_Click(int r, int c)
     try {
         DraftAttachmentRow& a = attachments_[r];
         const AttachmentName stored = splitAttachmentName(a.nameCell);
-        if (c == 2) {
+        if (c == column(DraftAttachmentCol::Open)) {
             QString path;
             switch (attachmentRowKind(a)) {
             case AttachmentRowKind::TemplateToFetch: {
@@ -459,7 +459,7 @@ void frmXZ文件草稿箱New::MSFlexGrid1_Click(int r, int c)
             a.nameCell = path;
             showAttachmentRows();
             openWorkingFile(path);
-        } else if (c == 3) {
+        } else if (c == column(DraftAttachmentCol::Update)) {
             platform::FileDialogRequest request;
             request.title = u"更新附件"_s;
             request.folder = a.nameCell;
@@ -477,7 +477,7 @@ void frmXZ文件草稿箱New::MSFlexGrid1_Click(int r, int c)
             if (a.templateCell.contains(u'|'))
                 a.templateCell = chosen;
             showAttachmentRows();
-        } else if (c == 4) {
+        } else if (c == column(DraftAttachmentCol::Delete)) {
             删除当前附件();
         }
     } catch (const platform::AppError& e) {

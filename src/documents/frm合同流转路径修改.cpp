@@ -206,6 +206,7 @@ void frm合同流转路径修改::刷新合同流转路径()
             MSFlexGrid1->setTextMatrix(row, colStep, QString::number(step.环节序号));
             MSFlexGrid1->setTextMatrix(row, colMode, step.单级流转 ? u"单级流转"_s : u"多级流转"_s);
             MSFlexGrid1->setTextMatrix(row, colId, QString::number(step.ID));
+            MSFlexGrid1->setRowKey(row, step.ID);
             widenColumns(row);
         }
         currentRow_ = int(steps.size());
@@ -250,9 +251,7 @@ qint64 frm合同流转路径修改::currentStepId() const
     const int row = currentRow_;
     if (row < 1 || row >= MSFlexGrid1->rows())
         return 0;
-    bool isNumber = false;
-    const qint64 id = MSFlexGrid1->textMatrix(row, colId).toLongLong(&isNumber);
-    return isNumber ? id : 0;
+    return MSFlexGrid1->rowKey(row).toLongLong();
 }
 
 void frm合同流转路径修改::selectRow(int row)

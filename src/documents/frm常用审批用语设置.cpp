@@ -21,7 +21,7 @@ namespace documents {
 namespace {
 constexpr int numberCol = 0;
 constexpr int phraseCol = 1;
-constexpr int idCol = 2;
+constexpr int idCol = 2; // hidden; the row also carries the phrase's ID as its key
 }
 
 frm常用审批用语设置::frm常用审批用语设置(shell::Session& session, QWidget* parent)
@@ -123,6 +123,7 @@ void frm常用审批用语设置::fillRow(int row, const ApprovalPhrase& phrase)
     MSFlexGrid1->setTextMatrix(row, numberCol, QString::number(row));
     MSFlexGrid1->setTextMatrix(row, phraseCol, phrase.text);
     MSFlexGrid1->setTextMatrix(row, idCol, QString::number(phrase.id));
+    MSFlexGrid1->setRowKey(row, phrase.id);
     fitRowHeight(row);
     MSFlexGrid1->setRow(row);
     row_ = row;
@@ -179,7 +180,7 @@ void frm常用审批用语设置::Command2_Click()
             fillRow(row, {id, text});
         } else {
             const int row = row_;
-            service_.update(MSFlexGrid1->textMatrix(row, idCol).toLongLong(), text);
+            service_.update(MSFlexGrid1->rowKey(row).toLongLong(), text);
             MSFlexGrid1->setTextMatrix(row, phraseCol, text);
             fitRowHeight(row);
             MSFlexGrid1->setCol(phraseCol);
@@ -201,7 +202,7 @@ void frm常用审批用语设置::Command3_Click()
         != platform::Answer::Yes)
         return;
     try {
-        service_.remove(MSFlexGrid1->textMatrix(row, idCol).toLongLong());
+        service_.remove(MSFlexGrid1->rowKey(row).toLongLong());
     } catch (const platform::AppError& e) {
         errors_.show(e);
         return;

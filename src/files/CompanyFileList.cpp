@@ -56,8 +56,9 @@ void fill(platform::FlexGrid* grid, const QList<FileEntry>& rows, bool queryLook
                                 QString::number(e.id)};
         for (int c = 0; c < cells.size(); ++c)
             grid->setTextMatrix(r, c, cells[c]);
+        grid->setRowKey(r, e.id);
         // Both lists show their texts whole; the query's rows are banded.
-        for (int c = 1; c <= markCol; ++c) {
+        for (int c = column(FileCol::Number); c <= column(FileCol::Downloadable); ++c) {
             if (queryLook && r % 2 == 0)
                 grid->setCellBackColor(r, c, QColor(208, 218, 250));
             grid->widenColumnTo(r, c);

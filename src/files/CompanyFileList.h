@@ -14,9 +14,10 @@ namespace files {
 // filled. The hidden last column holds the file's ID.
 namespace fileList {
 
-inline constexpr int numberCol = 1;
-inline constexpr int markCol = 9;
-inline constexpr int idCol = 10;
+// The list's columns; the last, hidden, shows the file's ID, which the row
+// carries as its key.
+enum class FileCol { No, Number, Category, Name, Summary, Keywords, Level, Uploader, Uploaded, Downloadable, Id };
+constexpr int column(FileCol c) { return int(c); }
 
 // Header, widths and one empty row, as before the first fill.
 void layOut(platform::FlexGrid* grid);

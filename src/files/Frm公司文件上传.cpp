@@ -21,6 +21,8 @@ using namespace Qt::StringLiterals;
 
 namespace files {
 
+using fileList::FileCol;
+
 Frm公司文件上传::Frm公司文件上传(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session), service_(session)
 {
@@ -240,8 +242,8 @@ void Frm公司文件上传::新增文件()
 int Frm公司文件上传::rowOf(qint64 id) const
 {
     for (int r = MSFlexGrid1->fixedRows(); r < MSFlexGrid1->rows(); ++r)
-        if (!MSFlexGrid1->textMatrix(r, fileList::numberCol).isEmpty()
-            && MSFlexGrid1->textMatrix(r, fileList::idCol).toLongLong() == id)
+        if (!MSFlexGrid1->textMatrix(r, column(FileCol::Number)).isEmpty()
+            && MSFlexGrid1->rowKey(r).toLongLong() == id)
             return r;
     return -1;
 }
@@ -293,32 +295,32 @@ void Frm公司文件上传::Command3_Click()
 
 void Frm公司文件上传::MSFlexGrid1_Click(int r)
 {
-    if (MSFlexGrid1->rows() <= 1 || MSFlexGrid1->textMatrix(r, fileList::numberCol).isEmpty()) {
+    if (MSFlexGrid1->rows() <= 1 || MSFlexGrid1->textMatrix(r, column(FileCol::Number)).isEmpty()) {
         s_.messages().info(this, texts::nothingToShow, texts::title);
         return;
     }
-    shownId_ = MSFlexGrid1->textMatrix(r, fileList::idCol).toLongLong();
-    shownNumber_ = MSFlexGrid1->textMatrix(r, fileList::numberCol);
+    shownId_ = MSFlexGrid1->rowKey(r).toLongLong();
+    shownNumber_ = MSFlexGrid1->textMatrix(r, column(FileCol::Number));
     Text2->clear();
-    Text1[0]->setText(MSFlexGrid1->textMatrix(r, 1));
-    Text1[1]->setText(MSFlexGrid1->textMatrix(r, 3));
-    Text1[2]->setText(MSFlexGrid1->textMatrix(r, 4));
-    Text1[3]->setText(MSFlexGrid1->textMatrix(r, 5));
-    Text4->setText(MSFlexGrid1->textMatrix(r, 6));
-    Combo1->setEditText(MSFlexGrid1->textMatrix(r, 2));
-    DownLoad->setChecked(MSFlexGrid1->textMatrix(r, fileList::markCol) == u"√"_s);
+    Text1[0]->setText(MSFlexGrid1->textMatrix(r, column(FileCol::Number)));
+    Text1[1]->setText(MSFlexGrid1->textMatrix(r, column(FileCol::Name)));
+    Text1[2]->setText(MSFlexGrid1->textMatrix(r, column(FileCol::Summary)));
+    Text1[3]->setText(MSFlexGrid1->textMatrix(r, column(FileCol::Keywords)));
+    Text4->setText(MSFlexGrid1->textMatrix(r, column(FileCol::Level)));
+    Combo1->setEditText(MSFlexGrid1->textMatrix(r, column(FileCol::Category)));
+    DownLoad->setChecked(MSFlexGrid1->textMatrix(r, column(FileCol::Downloadable)) == u"√"_s);
     Command1->setText(u"新增"_s);
 }
 
 void Frm公司文件上传::MSFlexGrid1_DblClick(int r)
 {
-    if (MSFlexGrid1->rows() <= 1 || MSFlexGrid1->textMatrix(r, fileList::numberCol).isEmpty()) {
+    if (MSFlexGrid1->rows() <= 1 || MSFlexGrid1->textMatrix(r, column(FileCol::Number)).isEmpty()) {
         s_.messages().info(this, texts::nothingToShow, texts::title);
         return;
     }
-    const qint64 id = MSFlexGrid1->textMatrix(r, fileList::idCol).toLongLong();
+    const qint64 id = MSFlexGrid1->rowKey(r).toLongLong();
     浏览文件ID = id;
-    const bool downloadable = MSFlexGrid1->textMatrix(r, fileList::markCol) == u"√"_s;
+    const bool downloadable = MSFlexGrid1->textMatrix(r, column(FileCol::Downloadable)) == u"√"_s;
     openListedFile(s_, this, id, downloadable, false);
 }
 

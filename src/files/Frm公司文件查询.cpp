@@ -22,6 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace files {
 
+using fileList::FileCol;
+
 Frm公司文件查询::Frm公司文件查询(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session), service_(session)
 {
@@ -87,7 +89,7 @@ Frm公司文件查询::Frm公司文件查询(shell::Session& session, QWidget* p
 bool Frm公司文件查询::rowHoldsFile(int row) const
 {
     return MSFlexGrid1->rows() > 1 && row >= MSFlexGrid1->fixedRows() && row < MSFlexGrid1->rows()
-        && !MSFlexGrid1->textMatrix(row, fileList::numberCol).isEmpty();
+        && !MSFlexGrid1->textMatrix(row, column(FileCol::Number)).isEmpty();
 }
 
 void Frm公司文件查询::文件类别列表()
@@ -130,8 +132,8 @@ void Frm公司文件查询::MSFlexGrid1_Click(int row)
         s_.messages().info(this, texts::nothingToShow, texts::title);
         return;
     }
-    chosenId_ = MSFlexGrid1->textMatrix(row, fileList::idCol).toLongLong();
-    comDownLoad->setEnabled(MSFlexGrid1->textMatrix(row, fileList::markCol) == u"√"_s);
+    chosenId_ = MSFlexGrid1->rowKey(row).toLongLong();
+    comDownLoad->setEnabled(MSFlexGrid1->textMatrix(row, column(FileCol::Downloadable)) == u"√"_s);
 }
 
 void Frm公司文件查询::MSFlexGrid1_DblClick(int row)
@@ -140,8 +142,8 @@ void Frm公司文件查询::MSFlexGrid1_DblClick(int row)
         s_.messages().info(this, texts::nothingToShow, texts::title);
         return;
     }
-    浏览文件ID = MSFlexGrid1->textMatrix(row, fileList::idCol).toLongLong();
-    const bool downloadable = MSFlexGrid1->textMatrix(row, fileList::markCol) == u"√"_s;
+    浏览文件ID = MSFlexGrid1->rowKey(row).toLongLong();
+    const bool downloadable = MSFlexGrid1->textMatrix(row, column(FileCol::Downloadable)) == u"√"_s;
     openListedFile(s_, this, 浏览文件ID, downloadable, true);
 }
 

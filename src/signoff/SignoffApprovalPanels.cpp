@@ -30,6 +30,14 @@ namespace signoff {
 
 namespace {
 
+// The columns of everyone's opinions (MSFlexGrid2).
+enum class OpinionCol { No, Approver, AnsweredAt, Opinion, Agreed };
+constexpr int column(OpinionCol c) { return int(c); }
+// The columns of a fee adjustment's households (MSFlexGrid3); the two at the
+// right, hidden, show the room's and the line's IDs.
+enum class FeeLineCol { No, Address, OldAmount, NewAmount, Difference, UnitPrice, Grade, RoomId, Id };
+constexpr int column(FeeLineCol c) { return int(c); }
+
 constexpr int approvalPanelAttachmentRole = Qt::UserRole;
 
 QPushButton* approvalPanelButton(const QString& text, const QString& name, QWidget* parent)
@@ -305,6 +313,7 @@ void AddedStepsPanel::showSteps(const QList<AddedStep>& steps)
                                 a.departmentCode, a.postCode, QString::number(a.id)};
         for (int c = 0; c < cells.size(); ++c)
             MSFlexGrid1->setTextMatrix(r, c, cells[c]);
+        MSFlexGrid1->setRowKey(r, a.id);
     }
 }
 
@@ -367,13 +376,13 @@ void AddedStepsPanel::gridClicked(int r)
     if (r < 1)
         return;
     Command10->setEnabled(true);
-    if (!MSFlexGrid1->textMatrix(r, 4).isEmpty()) {
+    if (!MSFlexGrid1->textMatrix(r, column(AddedStepCol::Answered)).isEmpty()) {
         s_.messages().plain(this, u"已经审批过，不能删除这个审批环节"_s);
         Command9->setText(u"添加"_s);
         return;
     }
-    Text9->setText(MSFlexGrid1->textMatrix(r, 1));
-    Combo1->setCurrentIndex(Combo1->findData(MSFlexGrid1->textMatrix(r, 6)));
+    Text9->setText(MSFlexGrid1->textMatrix(r, column(AddedStepCol::Department)));
+    Combo1->setCurrentIndex(Combo1->findData(MSFlexGrid1->textMatrix(r, column(AddedStepCol::PostCode))));
     Command9->setText(u"取消删除"_s);
 }
 
@@ -407,12 +416,13 @@ void ApprovalOpinionsPanel::showSteps(const QList<ProgressStep>& steps)
     for (const ProgressStep& step : steps) {
         const int r = MSFlexGrid2->rows();
         MSFlexGrid2->setRows(r + 1);
-        MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
-        MSFlexGrid2->setTextMatrix(r, 1, step.who());
-        MSFlexGrid2->setTextMatrix(r, 3, step.opinion);
+        MSFlexGrid2->setTextMatrix(r, column(OpinionCol::No), QString::number(r));
+        MSFlexGrid2->setTextMatrix(r, column(OpinionCol::Approver), step.who());
+        MSFlexGrid2->setTextMatrix(r, column(OpinionCol::Opinion), step.opinion);
         if (step.answeredAt.isValid()) {
-            MSFlexGrid2->setTextMatrix(r, 2, platform::rt::format(step.answeredAt, platform::rt::forms::generalDate));
-            MSFlexGrid2->setTextMatrix(r, 4, step.agreed ? u"√"_s : u"×"_s);
+            MSFlexGrid2->setTextMatrix(r, column(OpinionCol::AnsweredAt),
+                                       platform::rt::format(step.answeredAt, platform::rt::forms::generalDate));
+            MSFlexGrid2->setTextMatrix(r, column(OpinionCol::Agreed), step.agreed ? u"√"_s : u"×"_s);
         }
     }
 }
@@ -421,8 +431,8 @@ void ApprovalOpinionsPanel::rowClicked(int r)
 {
     if (r < 1)
         return;
-    Text7->setPlainText(MSFlexGrid2->textMatrix(r, 3));
-    caption->setText(MSFlexGrid2->textMatrix(r, 1) + u" 的审批意见"_s);
+    Text7->setPlainText(MSFlexGrid2->textMatrix(r, column(OpinionCol::Opinion)));
+    caption->setText(MSFlexGrid2->textMatrix(r, column(OpinionCol::Approver)) + u" 的审批意见"_s);
 }
 
 // ---- fee-adjustment households
@@ -434,7 +444,7 @@ FeeAdjustmentLinesPanel::FeeAdjustmentLinesPanel(QWidget* parent) : QWidget(pare
     MSFlexGrid3->setObjectName(u"MSFlexGrid3"_s);
     approvalPanelGridHeader(MSFlexGrid3, {u"序 "_s, u"地址                                             "_s, u"原标准  "_s,
                                      u"新标准  "_s, u"差额   "_s, u"单价 "_s, u"分等标准"_s, QString(), QString()});
-    for (int c : {2, 3, 4, 5})
+    for (int c = column(FeeLineCol::OldAmount); c <= column(FeeLineCol::UnitPrice); ++c)
         MSFlexGrid3->setColAlignment(c, platform::gridAlign::rightCentre);
     Command13 = approvalPanelButton(u"关闭窗口"_s, u"Command13"_s, this);
     auto* lines = new QVBoxLayout(this);
@@ -453,7 +463,7 @@ void FeeAdjustmentLinesPanel::showLines(const QList<FeeAdjustmentLine>& lines)
                                 QString::number(l.roomId), QString::number(l.id)};
         for (int c = 0; c < cells.size(); ++c)
             MSFlexGrid3->setTextMatrix(r, c, cells[c]);
-        if (MSFlexGrid3->textWidth(l.address) > MSFlexGrid3->colWidth(1))
+        if (MSFlexGrid3->textWidth(l.address) > MSFlexGrid3->colWidth(column(FeeLineCol::Address)))
             MSFlexGrid3->setRowHeight(r, 500);
     }
 }

@@ -62,6 +62,12 @@ private:
     QList<QLineEdit*> rename_;
 };
 
+// The columns of the added steps (MSFlexGrid1); the three at the right,
+// hidden, show the step's department and post codes and its ID (none while
+// it is not saved), which the row carries as its key.
+enum class AddedStepCol { No, Department, Post, Person, Answered, DepartmentCode, PostCode, Id };
+constexpr int column(AddedStepCol c) { return int(c); }
+
 // The added-steps panel (Picture3): the department and post of a new step,
 // the steps added in front of the shown one, and the save and close buttons.
 class AddedStepsPanel : public QWidget {

@@ -22,6 +22,11 @@ namespace signoff {
 
 namespace {
 
+// The columns of the progress (MSFlexGrid2): the third and fourth hold the
+// date and the opinion, in the order the panel was made with.
+enum class ProgressCol { No, Approver, Third, Fourth, Agreed };
+constexpr int column(ProgressCol c) { return int(c); }
+
 constexpr int attachmentIdRole = Qt::UserRole;
 constexpr int attachmentPathRole = Qt::UserRole + 1;
 
@@ -264,17 +269,17 @@ SignoffProgressPanel::SignoffProgressPanel(const QString& name, const QString& c
 void SignoffProgressPanel::showSteps(const QList<ProgressStep>& steps)
 {
     MSFlexGrid2->setRows(1);
-    const int dateCol = dateBeforeOpinion_ ? 2 : 3;
-    const int opinionCol = dateBeforeOpinion_ ? 3 : 2;
+    const int dateCol = column(dateBeforeOpinion_ ? ProgressCol::Third : ProgressCol::Fourth);
+    const int opinionCol = column(dateBeforeOpinion_ ? ProgressCol::Fourth : ProgressCol::Third);
     for (const ProgressStep& step : steps) {
         const int row = MSFlexGrid2->rows();
         MSFlexGrid2->setRows(row + 1);
-        MSFlexGrid2->setTextMatrix(row, 0, QString::number(row));
-        MSFlexGrid2->setTextMatrix(row, 1, step.who());
+        MSFlexGrid2->setTextMatrix(row, column(ProgressCol::No), QString::number(row));
+        MSFlexGrid2->setTextMatrix(row, column(ProgressCol::Approver), step.who());
         MSFlexGrid2->setTextMatrix(row, opinionCol, step.opinion);
         if (step.answeredAt.isValid()) {
             MSFlexGrid2->setTextMatrix(row, dateCol, platform::rt::format(step.answeredAt));
-            MSFlexGrid2->setTextMatrix(row, 4, step.agreed ? u"√"_s : u"×"_s);
+            MSFlexGrid2->setTextMatrix(row, column(ProgressCol::Agreed), step.agreed ? u"√"_s : u"×"_s);
             // An answer's date and time reads whole: the column widens to it.
             MSFlexGrid2->widenColumnTo(row, dateCol);
         }

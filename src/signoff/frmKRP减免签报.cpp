@@ -30,6 +30,10 @@ namespace signoff {
 
 namespace {
 
+// The columns of the household's unpaid bills (MSFlexGrid1).
+enum class ArrearsCol { No, Month, Amount, Running };
+constexpr int column(ArrearsCol c) { return int(c); }
+
 FrameNames waiverFrameNames()
 {
     FrameNames n;
@@ -184,7 +188,7 @@ frmKRP减免签报::frmKRP减免签报(shell::Session& session, QWidget* parent)
     Frame1 = platform::namedControl<QFrame>(right_, u"Frame1"_s);
     MSFlexGrid1 = new platform::FlexGrid(Frame1);
     MSFlexGrid1->setObjectName(u"MSFlexGrid1"_s);
-    MSFlexGrid1->setCols(4);
+    MSFlexGrid1->setCols(column(ArrearsCol::Running) + 1);
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setFixedRows(1);
     MSFlexGrid1->setFixedCols(0);
@@ -192,7 +196,8 @@ frmKRP减免签报::frmKRP减免签报(shell::Session& session, QWidget* parent)
     for (int c = 0; c < headings.size(); ++c) {
         MSFlexGrid1->setTextMatrix(0, c, headings[c]);
         MSFlexGrid1->setColWidth(c, MSFlexGrid1->captionWidth(headings[c]) + 180);
-        MSFlexGrid1->setColAlignment(c, c < 2 ? platform::gridAlign::leftCentre : platform::gridAlign::rightCentre);
+        MSFlexGrid1->setColAlignment(c, c < column(ArrearsCol::Amount) ? platform::gridAlign::leftCentre
+                                                                       : platform::gridAlign::rightCentre);
     }
     Text9 = waiverLockedBox(Frame1, u"Text9"_s);
     Text9->setText(u"0"_s);
@@ -383,16 +388,16 @@ void frmKRP减免签报::Command5_Click()
         for (const Bill& b : service_.unpaidBills(household_.householdId, Combo3->currentText().section(u' ', 0, 0))) {
             const int row = MSFlexGrid1->rows();
             MSFlexGrid1->setRows(row + 1);
-            MSFlexGrid1->setTextMatrix(row, 0, QString::number(row));
-            MSFlexGrid1->setTextMatrix(row, 1, b.month);
-            MSFlexGrid1->setTextMatrix(row, 2, b.amount.toText());
-            MSFlexGrid1->setTextMatrix(row, 3, running.toText());
+            MSFlexGrid1->setTextMatrix(row, column(ArrearsCol::No), QString::number(row));
+            MSFlexGrid1->setTextMatrix(row, column(ArrearsCol::Month), b.month);
+            MSFlexGrid1->setTextMatrix(row, column(ArrearsCol::Amount), b.amount.toText());
+            MSFlexGrid1->setTextMatrix(row, column(ArrearsCol::Running), running.toText());
             running += b.amount;
         }
         const int last = MSFlexGrid1->rows();
         MSFlexGrid1->setRows(last + 1);
-        MSFlexGrid1->setTextMatrix(last, 2, u"合计"_s);
-        MSFlexGrid1->setTextMatrix(last, 3, running.toText());
+        MSFlexGrid1->setTextMatrix(last, column(ArrearsCol::Amount), u"合计"_s);
+        MSFlexGrid1->setTextMatrix(last, column(ArrearsCol::Running), running.toText());
         showOverSheet(Frame1);
     } catch (const platform::AppError& e) {
         errors_.show(e);

@@ -77,6 +77,13 @@ const FeeStdColumn feeStdColumns[] = {
     {u"", platform::gridAlign::leftCentre},
     {u"", platform::gridAlign::leftCentre},
 };
+// The columns of the lines (MSFlexGrid1), as feeStdColumns gives them; the
+// two at the right, hidden, show the household and the room, which the row
+// carries as its key.
+enum class FeeStdCol {
+    No, Address, Name, OldStandard, OldCharged, AdjustDate, NewStandard, NewCharged, Household, Room
+};
+constexpr int column(FeeStdCol c) { return int(c); }
 
 } // namespace
 
@@ -117,15 +124,15 @@ frmKRP收费标准调整签报::frmKRP收费标准调整签报(shell::Session& s
     Command5->setText(u"选择调整业户"_s);
     Command5->setEnabled(false);
     MSFlexGrid1 = platform::namedControl<platform::FlexGrid>(area, u"MSFlexGrid1"_s);
-    MSFlexGrid1->setCols(10);
+    MSFlexGrid1->setCols(int(std::size(feeStdColumns)));
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->setFixedRows(1);
     MSFlexGrid1->setFixedCols(0);
-    for (int c = 0; c < 10; ++c) {
+    for (int c = 0; c < MSFlexGrid1->cols(); ++c) {
         const QString heading = QString::fromUtf16(feeStdColumns[c].heading);
         MSFlexGrid1->setTextMatrix(0, c, heading.trimmed());
         MSFlexGrid1->setColAlignment(c, feeStdColumns[c].alignment);
-        MSFlexGrid1->setColWidth(c, c >= 8 ? 0 : MSFlexGrid1->textWidth(heading) + 90);
+        MSFlexGrid1->setColWidth(c, c >= column(FeeStdCol::Household) ? 0 : MSFlexGrid1->textWidth(heading) + 90);
     }
 
     // The estate list lies on this sheet, not on a picker panel.
@@ -335,10 +342,11 @@ void frmKRP收费标准调整签报::appendLine(const FeeStandardLine& l)
     MSFlexGrid1->setRows(row + 1);
     const QString cells[] = {QString::number(row), l.address, l.name, l.oldStandard, l.oldCharged,
                              l.adjustDate, l.newStandard, l.newCharged, l.householdId, l.roomId};
-    for (int c = 0; c < 10; ++c)
+    for (int c = 0; c < MSFlexGrid1->cols(); ++c)
         MSFlexGrid1->setTextMatrix(row, c, cells[c]);
+    MSFlexGrid1->setRowKey(row, QStringList{l.householdId, l.roomId});
     // The address column widens to its longest text and never narrows.
-    MSFlexGrid1->widenColumnTo(row, 1);
+    MSFlexGrid1->widenColumnTo(row, column(FeeStdCol::Address));
 }
 
 void frmKRP收费标准调整签报::Command6_Click()
@@ -397,9 +405,11 @@ void frmKRP收费标准调整签报::saveSheet()
     d.itemEntry = Text5->isVisibleTo(this) ? Text5->text() : Combo2->currentText();
     d.precision = Combo3->currentText();
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
-        const auto cell = [&](int c) { return MSFlexGrid1->textMatrix(r, c); };
-        d.lines.append({cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(MSFlexGrid1->cols() - 2),
-                        cell(MSFlexGrid1->cols() - 1)});
+        const auto cell = [&](FeeStdCol c) { return MSFlexGrid1->textMatrix(r, column(c)); };
+        const QStringList key = MSFlexGrid1->rowKey(r).toStringList();
+        d.lines.append({cell(FeeStdCol::Address), cell(FeeStdCol::Name), cell(FeeStdCol::OldStandard),
+                        cell(FeeStdCol::OldCharged), cell(FeeStdCol::AdjustDate), cell(FeeStdCol::NewStandard),
+                        cell(FeeStdCol::NewCharged), key.value(0), key.value(1)});
     }
     d.attachments = listedAttachments();
     if (const auto refusal = service_.checkFeeStandard(d)) {

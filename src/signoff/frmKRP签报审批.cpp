@@ -352,14 +352,17 @@ void frmKRP签报审批::saveAddedSteps()
     QList<NewStep> steps;
     QList<int> rows;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        if (MSFlexGrid1->textMatrix(r, 7).isEmpty()) {
-            steps.append({MSFlexGrid1->textMatrix(r, 5), MSFlexGrid1->textMatrix(r, 6)});
+        if (!MSFlexGrid1->rowKey(r).isValid()) {
+            steps.append({MSFlexGrid1->textMatrix(r, column(AddedStepCol::DepartmentCode)),
+                          MSFlexGrid1->textMatrix(r, column(AddedStepCol::PostCode))});
             rows.append(r);
         }
     try {
         const SavedAddedSteps saved = service_.addSteps(shown_.number, shown_.id, steps);
-        for (int i = 0; i < rows.size(); ++i)
-            MSFlexGrid1->setTextMatrix(rows[i], 7, QString::number(saved.ids[i]));
+        for (int i = 0; i < rows.size(); ++i) {
+            MSFlexGrid1->setTextMatrix(rows[i], column(AddedStepCol::Id), QString::number(saved.ids[i]));
+            MSFlexGrid1->setRowKey(rows[i], saved.ids[i]);
+        }
         shown_.order = saved.order;
         // The shown step's node, wherever the lists put it now, carries the new order.
         const QString key = u'S' + QString::number(shown_.id);

@@ -17,6 +17,14 @@ using namespace Qt::StringLiterals;
 
 namespace worklog {
 
+namespace {
+
+// The columns of the posts the viewer sees (MSFlexGrid1).
+enum class ViewedPostCol { No, Department, Post, Holder };
+constexpr int column(ViewedPostCol c) { return int(c); }
+
+} // namespace
+
 Frm工作日志查看关系设置::Frm工作日志查看关系设置(shell::Session& session, QWidget* parent)
     : ChildWindow(parent), s_(session),
       errors_(session.messages(), this),
@@ -89,13 +97,14 @@ void Frm工作日志查看关系设置::DispBCYR(const QString& viewerPost, cons
     const QList<int> blanks{0, 21, 10, 4};
     saved_.clear();
     MSFlexGrid1->clear();
-    MSFlexGrid1->setCols(4);
+    MSFlexGrid1->setCols(column(ViewedPostCol::Holder) + 1);
     MSFlexGrid1->setRows(viewerPost.isEmpty() ? 2 : 1);
     MSFlexGrid1->setFixedRows(1);
     MSFlexGrid1->setFixedCols(1);
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < MSFlexGrid1->cols(); ++c) {
         MSFlexGrid1->setTextMatrix(0, c, headers[c]);
-        MSFlexGrid1->setColAlignment(c, c == 0 ? 4 : 1);
+        MSFlexGrid1->setColAlignment(c, c == column(ViewedPostCol::No) ? platform::gridAlign::centreCentre
+                                                                       : platform::gridAlign::leftCentre);
         MSFlexGrid1->setColWidth(c, MSFlexGrid1->captionWidth(headers[c] + QString(blanks[c], u' ')) + 120);
     }
     if (viewerPost.isEmpty())
@@ -104,10 +113,10 @@ void Frm工作日志查看关系设置::DispBCYR(const QString& viewerPost, cons
         for (const ViewedPost& p : service_.relations(viewerPost, viewerCode)) {
             const int r = MSFlexGrid1->rows();
             MSFlexGrid1->setRows(r + 1);
-            MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
-            MSFlexGrid1->setTextMatrix(r, 1, p.departmentName);
-            MSFlexGrid1->setTextMatrix(r, 2, p.postName);
-            MSFlexGrid1->setTextMatrix(r, 3, p.holderName);
+            MSFlexGrid1->setTextMatrix(r, column(ViewedPostCol::No), QString::number(r));
+            MSFlexGrid1->setTextMatrix(r, column(ViewedPostCol::Department), p.departmentName);
+            MSFlexGrid1->setTextMatrix(r, column(ViewedPostCol::Post), p.postName);
+            MSFlexGrid1->setTextMatrix(r, column(ViewedPostCol::Holder), p.holderName);
         }
         saved_ = service_.savedEntries(viewerPost, viewerCode);
         tickSaved();

@@ -31,6 +31,11 @@ using namespace Qt::StringLiterals;
 namespace worklog {
 
 namespace {
+
+// The columns of the logs' authors (RenYuanGrid); the last, hidden, shows the
+// log's ID, which the row carries as its key.
+enum class ManagerLogCol { No, Place, Author, LogId };
+constexpr int column(ManagerLogCol c) { return int(c); }
 const QStringList reviewWeather{u"晴"_s, u"阴"_s, u"雨"_s, u"台风"_s};
 const QStringList reviewPeriods{u"上午"_s, u"下午"_s, u"夜间"_s};
 } // namespace
@@ -159,7 +164,7 @@ void Frm经理日志::日志列表刷新(const QDate& day)
         const auto entries = service_.list(day, Option4[0]->isChecked());
         const QSignalBlocker quiet(RenYuanGrid);
         RenYuanGrid->clear();
-        RenYuanGrid->setCols(4);
+        RenYuanGrid->setCols(column(ManagerLogCol::LogId) + 1);
         RenYuanGrid->setRows(1);
         RenYuanGrid->setFixedRows(1);
         RenYuanGrid->setFixedCols(1);
@@ -175,12 +180,13 @@ void Frm经理日志::日志列表刷新(const QDate& day)
         for (const ReviewEntry& e : entries) {
             const int r = RenYuanGrid->rows();
             RenYuanGrid->setRows(r + 1);
-            RenYuanGrid->setTextMatrix(r, 0, QString::number(r));
-            RenYuanGrid->setTextMatrix(r, 1, e.place);
-            RenYuanGrid->setTextMatrix(r, 2, e.authorName);
-            RenYuanGrid->setTextMatrix(r, 3, QString::number(e.logId));
+            RenYuanGrid->setTextMatrix(r, column(ManagerLogCol::No), QString::number(r));
+            RenYuanGrid->setTextMatrix(r, column(ManagerLogCol::Place), e.place);
+            RenYuanGrid->setTextMatrix(r, column(ManagerLogCol::Author), e.authorName);
+            RenYuanGrid->setTextMatrix(r, column(ManagerLogCol::LogId), QString::number(e.logId));
+            RenYuanGrid->setRowKey(r, e.logId);
         }
-        RenYuanGrid->setColWidth(3, 0);
+        RenYuanGrid->setColWidth(column(ManagerLogCol::LogId), 0);
     } catch (const platform::AppError& e) {
         errors_.as({platform::ErrorForm::Description}).show(e);
     }
@@ -196,7 +202,7 @@ void Frm经理日志::setAnswerButtons(bool enabled)
 void Frm经理日志::RenYuanGrid_Click(int row)
 {
     try {
-        const qint64 id = row >= 1 && row < RenYuanGrid->rows() ? RenYuanGrid->textMatrix(row, 3).toLongLong() : 0;
+        const qint64 id = row >= 1 && row < RenYuanGrid->rows() ? RenYuanGrid->rowKey(row).toLongLong() : 0;
         const auto log = id ? service_.load(id) : std::nullopt;
         shownLog_ = log ? id : 0;
         for (auto* o : Option)

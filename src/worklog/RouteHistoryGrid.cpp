@@ -6,6 +6,14 @@ using namespace Qt::StringLiterals;
 
 namespace worklog {
 
+namespace {
+
+// The columns of a route's history.
+enum class RouteHistoryCol { No, Place, Reviewer, DecidedAt, Comment, Outcome };
+constexpr int column(RouteHistoryCol c) { return int(c); }
+
+} // namespace
+
 void fillRouteHistory(platform::FlexGrid* grid, const QList<RouteStep>& steps, int departmentBlanks,
                       int opinionBlanks)
 {
@@ -23,7 +31,7 @@ void fillRouteHistory(platform::FlexGrid* grid, const QList<RouteStep>& steps, i
         for (int c = 0; c < cells.size(); ++c)
             grid->setTextMatrix(r, c, cells[c]);
         // A decision's date and time read whole.
-        grid->widenColumnTo(r, 3);
+        grid->widenColumnTo(r, column(RouteHistoryCol::DecidedAt));
     }
 }
 

@@ -36,11 +36,14 @@ const QColor computedText(255, 60, 80);
 const QColor computedAnnual(100, 255, 255);
 const QColor computedMonthly(208, 255, 248);
 
-constexpr int planControlCol = 17;
-constexpr int planFormulaCol = 18;
-constexpr int approvalStepCol = 4;
-constexpr int approvalPostCol = 5;
-constexpr int approvalIdCol = 6;
+// The columns of the plan's lines (MSFlexGrid1): twelve months from January;
+// the two at the right, hidden, hold the line's control and formula.
+enum class PlanLineCol { No, Subject, SubjectName, Annual, January, December = January + 11, Note, Control, Formula };
+constexpr int column(PlanLineCol c) { return int(c); }
+// The columns of the plan's approvals (MSFlexGrid2); the three at the right
+// are hidden.
+enum class PlanApprovalCol { No, Approver, Opinion, Result, Step, Post, Id };
+constexpr int column(PlanApprovalCol c) { return int(c); }
 
 QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
 {
@@ -125,9 +128,9 @@ frm预算计划审批::frm预算计划审批(shell::Session& session, QWidget* p
                                         s_.clock());
 
     // Form_Load: the hidden columns of both grids.
-    MSFlexGrid1->setColWidth(planControlCol, 0);
-    MSFlexGrid1->setColWidth(planFormulaCol, 0);
-    for (int c = approvalStepCol; c <= approvalIdCol; ++c)
+    MSFlexGrid1->setColWidth(column(PlanLineCol::Control), 0);
+    MSFlexGrid1->setColWidth(column(PlanLineCol::Formula), 0);
+    for (int c = column(PlanApprovalCol::Step); c <= column(PlanApprovalCol::Id); ++c)
         MSFlexGrid2->setColWidth(c, 0);
 
     platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
@@ -220,15 +223,15 @@ void frm预算计划审批::ShowPlanDetail()
         const int r = MSFlexGrid1->rows();
         MSFlexGrid1->setRows(r + 1);
         MSFlexGrid1->setRow(r);
-        MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
-        MSFlexGrid1->setTextMatrix(r, 1, line.text(u"科目代码"_s));
-        MSFlexGrid1->setTextMatrix(r, 2, line.text(u"科目名称"_s));
-        MSFlexGrid1->setTextMatrix(r, 3, budgetAmount(line.value(u"年度预算总额"_s)));
+        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::No), QString::number(r));
+        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Subject), line.text(u"科目代码"_s));
+        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::SubjectName), line.text(u"科目名称"_s));
+        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Annual), budgetAmount(line.value(u"年度预算总额"_s)));
         for (int m = 0; m < 12; ++m)
-            MSFlexGrid1->setTextMatrix(r, 4 + m, budgetAmount(line.value(months[m])));
-        MSFlexGrid1->setTextMatrix(r, 16, line.text(u"备注"_s));
-        MSFlexGrid1->setTextMatrix(r, planControlCol, line.text(u"预算控制"_s));
-        MSFlexGrid1->setTextMatrix(r, planFormulaCol, line.text(u"公式"_s));
+            MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::January) + m, budgetAmount(line.value(months[m])));
+        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Note), line.text(u"备注"_s));
+        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Control), line.text(u"预算控制"_s));
+        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Formula), line.text(u"公式"_s));
         if (deptName.isEmpty()) {
             try {
                 deptName = service_.PlanData().GetNameByNum(u"职能部门new"_s, u"职能部门编号"_s,
@@ -241,21 +244,22 @@ void frm预算计划审批::ShowPlanDetail()
             planNo = line.text(u"计划编号"_s);
         if (year.isEmpty())
             year = line.text(u"年度"_s);
-        const bool computed = !MSFlexGrid1->textMatrix(r, planFormulaCol).isEmpty();
-        const bool annual = MSFlexGrid1->textMatrix(r, planControlCol) == u"年度控制"_s;
-        for (int c = 0; c <= 16; ++c) {
-            MSFlexGrid1->setCellFontBold(r, c, c == 1 || c == 2);
+        const bool computed = !MSFlexGrid1->textMatrix(r, column(PlanLineCol::Formula)).isEmpty();
+        const bool annual = MSFlexGrid1->textMatrix(r, column(PlanLineCol::Control)) == u"年度控制"_s;
+        for (int c = 0; c <= column(PlanLineCol::Note); ++c) {
+            MSFlexGrid1->setCellFontBold(r, c,
+                                         c == column(PlanLineCol::Subject) || c == column(PlanLineCol::SubjectName));
             MSFlexGrid1->widenColumnTo(r, c);
-            if (c == 1)
+            if (c == column(PlanLineCol::Subject))
                 MSFlexGrid1->setCellForeColor(r, c, accountColour);
-            if (computed && c >= 3) {
+            if (computed && c >= column(PlanLineCol::Annual)) {
                 MSFlexGrid1->setCellForeColor(r, c, computedText);
                 MSFlexGrid1->setCellBackColor(r, c, computedAnnual);
             }
             if (annual) {
-                if (c >= 4 && c <= 15)
+                if (c >= column(PlanLineCol::January) && c <= column(PlanLineCol::December))
                     MSFlexGrid1->setColWidth(c, 0);
-            } else if (computed && c >= 3) {
+            } else if (computed && c >= column(PlanLineCol::Annual)) {
                 MSFlexGrid1->setCellBackColor(r, c, computedMonthly);
             }
         }
@@ -274,17 +278,18 @@ void frm预算计划审批::ShowPlanApprovals()
             const int r = MSFlexGrid2->rows();
             MSFlexGrid2->setRows(r + 1);
             MSFlexGrid2->setRow(r);
-            MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
-            MSFlexGrid2->setTextMatrix(r, 1, a.approver);
-            MSFlexGrid2->setTextMatrix(r, 2, a.opinion);
-            MSFlexGrid2->setTextMatrix(r, 3, a.result);
-            MSFlexGrid2->setTextMatrix(r, approvalStepCol, a.step);
-            MSFlexGrid2->setTextMatrix(r, approvalPostCol, a.post);
-            MSFlexGrid2->setTextMatrix(r, approvalIdCol, QString::number(a.id));
-            MSFlexGrid2->widenColumnTo(r, 0);
-            MSFlexGrid2->widenColumnTo(r, 1);
+            MSFlexGrid2->setTextMatrix(r, column(PlanApprovalCol::No), QString::number(r));
+            MSFlexGrid2->setTextMatrix(r, column(PlanApprovalCol::Approver), a.approver);
+            MSFlexGrid2->setTextMatrix(r, column(PlanApprovalCol::Opinion), a.opinion);
+            MSFlexGrid2->setTextMatrix(r, column(PlanApprovalCol::Result), a.result);
+            MSFlexGrid2->setTextMatrix(r, column(PlanApprovalCol::Step), a.step);
+            MSFlexGrid2->setTextMatrix(r, column(PlanApprovalCol::Post), a.post);
+            MSFlexGrid2->setTextMatrix(r, column(PlanApprovalCol::Id), QString::number(a.id));
+            MSFlexGrid2->setRowKey(r, a.id);
+            MSFlexGrid2->widenColumnTo(r, column(PlanApprovalCol::No));
+            MSFlexGrid2->widenColumnTo(r, column(PlanApprovalCol::Approver));
             const int opinionWidth = MSFlexGrid2->textWidth(a.opinion) + 90;
-            const int colWidth = MSFlexGrid2->colWidth(2);
+            const int colWidth = MSFlexGrid2->colWidth(column(PlanApprovalCol::Opinion));
             if (colWidth > 0 && opinionWidth > colWidth)
                 MSFlexGrid2->setRowHeight(
                     r, qRound(MSFlexGrid2->rowHeight(0) * (double(opinionWidth) / colWidth + 1)));
@@ -314,14 +319,14 @@ void frm预算计划审批::MSFlexGrid2_Click(int r)
     // A row shows its opinion in the box, unless the user has typed there
     // since the box was last filled or saved: typed text is never thrown away.
     if (!Text1->document()->isModified())
-        showOpinion(MSFlexGrid2->textMatrix(r, 2));
+        showOpinion(MSFlexGrid2->textMatrix(r, column(PlanApprovalCol::Opinion)));
     MSFlexGrid2->selectRow(r);
 }
 
 QString frm预算计划审批::currentStep() const
 {
     const int last = MSFlexGrid2->rows() - 1;
-    return last >= 1 ? MSFlexGrid2->textMatrix(last, approvalStepCol) : QString();
+    return last >= 1 ? MSFlexGrid2->textMatrix(last, column(PlanApprovalCol::Step)) : QString();
 }
 
 bool frm预算计划审批::opinionGiven()
@@ -412,7 +417,8 @@ void frm预算计划审批::Command6_Click()
     s_.messages().info(this, u"数据已保存！"_s, boxTitle);
     const int last = MSFlexGrid2->rows() - 1;
     if (!IsParallelRoute && last >= 1)
-        MSFlexGrid2->setTextMatrix(last, 2, platform::rt::trimBlanks(Text1->toPlainText()));
+        MSFlexGrid2->setTextMatrix(last, column(PlanApprovalCol::Opinion),
+                                   platform::rt::trimBlanks(Text1->toPlainText()));
     else if (IsParallelRoute)
         ShowPlanApprovals();   // the user's rows show the opinion stored, as a click on them then does
     Text1->document()->setModified(false);
@@ -435,7 +441,7 @@ void frm预算计划审批::Command5_Click()
         return;
     try {
         print::PrintGrid(s_, *MSFlexGrid1, platform::ScaleMode::Twips, Label1_1->text(), QString(), false,
-                         MSFlexGrid1->cols() - planControlCol);
+                         MSFlexGrid1->cols() - column(PlanLineCol::Control));
     } catch (const platform::AppError& e) {
         errors_.show(e);
     }
@@ -466,11 +472,14 @@ void frm预算计划审批::resizeEvent(QResizeEvent* event)
         Check1->move(Check1->x(), top);
     if (const int g2 = Frame2->width() - 2 * MSFlexGrid2->x(); g2 > 0)
         MSFlexGrid2->resize(g2, MSFlexGrid2->height());
-    const int opinionCol = MSFlexGrid2->width() * MSFlexGrid2->twipsPerPixelX() - MSFlexGrid2->colWidth(0)
-                           - MSFlexGrid2->colWidth(1) - MSFlexGrid2->colWidth(3) - 400;
+    const int opinionCol = MSFlexGrid2->width() * MSFlexGrid2->twipsPerPixelX()
+                           - MSFlexGrid2->colWidth(column(PlanApprovalCol::No))
+                           - MSFlexGrid2->colWidth(column(PlanApprovalCol::Approver))
+                           - MSFlexGrid2->colWidth(column(PlanApprovalCol::Result)) - 400;
     // Never narrower than its caption.
     if (opinionCol > 0)
-        MSFlexGrid2->setColWidth(2, std::max(opinionCol, MSFlexGrid2->fittingWidth(0, 2)));
+        MSFlexGrid2->setColWidth(column(PlanApprovalCol::Opinion),
+                                 std::max(opinionCol, MSFlexGrid2->fittingWidth(0, column(PlanApprovalCol::Opinion))));
     if (const int gh = Frame1->y() - MSFlexGrid1->y() - px(30); gh > 0)
         MSFlexGrid1->resize(Frame1->width(), gh);
     if (const int lh = Check1->y() - List1->y() - px(60); lh > 0)

@@ -34,8 +34,12 @@ const QString queryTitle = u"系统提示"_s;
 const QColor planNoColour(255, 100, 100);
 const QColor noteText(255, 60, 80);
 const QColor noteBack(100, 255, 255);
-constexpr int noteCol = 17;
-constexpr int controlCol = 18;
+// The columns of the plan lines (MSFlexGrid1): twelve months from January,
+// then the note, the line's control and a blank column, hidden.
+enum class QueryPlanCol {
+    No, PlanNo, Subject, SubjectName, Annual, January, December = January + 11, Note, Control, Blank
+};
+constexpr int column(QueryPlanCol c) { return int(c); }
 constexpr int firstYearBox = 0;
 constexpr int lastYearBox = 1;
 
@@ -158,7 +162,7 @@ frm预算计划查询::frm预算计划查询(shell::Session& session, QWidget* p
     shell::CenterFormInMdi(this);
     ListDepartments();
     SelectedPlanNo.clear();
-    MSFlexGrid1->setColWidth(19, 0);
+    MSFlexGrid1->setColWidth(column(QueryPlanCol::Blank), 0);
 }
 
 void frm预算计划查询::ListDepartments()
@@ -298,27 +302,28 @@ void frm预算计划查询::ShowPlanLines(const std::optional<platform::Rows>& g
             const int r = MSFlexGrid1->rows();
             MSFlexGrid1->setRows(r + 1);
             MSFlexGrid1->setRow(r);
-            MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
-            MSFlexGrid1->setTextMatrix(r, 1, line.text(u"计划编号"_s));
-            MSFlexGrid1->setTextMatrix(r, 2, line.text(u"科目代码"_s));
-            MSFlexGrid1->setTextMatrix(r, 3, line.text(u"科目名称"_s));
-            MSFlexGrid1->setTextMatrix(r, 4, budgetAmount(line.value(u"年度预算总额"_s)));
+            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::No), QString::number(r));
+            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::PlanNo), line.text(u"计划编号"_s));
+            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::Subject), line.text(u"科目代码"_s));
+            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::SubjectName), line.text(u"科目名称"_s));
+            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::Annual), budgetAmount(line.value(u"年度预算总额"_s)));
             for (int m = 0; m < 12; ++m)
-                MSFlexGrid1->setTextMatrix(r, 5 + m, budgetAmount(line.value(months[m])));
-            MSFlexGrid1->setTextMatrix(r, noteCol, line.text(u"备注"_s));
-            MSFlexGrid1->setTextMatrix(r, controlCol, line.text(u"预算控制"_s));
-            const bool noted = !MSFlexGrid1->textMatrix(r, noteCol).isEmpty();
-            const bool annual = MSFlexGrid1->textMatrix(r, controlCol) == u"年度控制"_s;
-            for (int c = 0; c <= 17; ++c) {
-                MSFlexGrid1->setCellFontBold(r, c, c == 1 || c == 2);
+                MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::January) + m, budgetAmount(line.value(months[m])));
+            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::Note), line.text(u"备注"_s));
+            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::Control), line.text(u"预算控制"_s));
+            const bool noted = !MSFlexGrid1->textMatrix(r, column(QueryPlanCol::Note)).isEmpty();
+            const bool annual = MSFlexGrid1->textMatrix(r, column(QueryPlanCol::Control)) == u"年度控制"_s;
+            for (int c = 0; c <= column(QueryPlanCol::Note); ++c) {
+                MSFlexGrid1->setCellFontBold(r, c,
+                                             c == column(QueryPlanCol::PlanNo) || c == column(QueryPlanCol::Subject));
                 MSFlexGrid1->widenColumnTo(r, c);
-                if (c == 1)
+                if (c == column(QueryPlanCol::PlanNo))
                     MSFlexGrid1->setCellForeColor(r, c, planNoColour);
-                if (noted && c >= 3) {
+                if (noted && c >= column(QueryPlanCol::SubjectName)) {
                     MSFlexGrid1->setCellForeColor(r, c, noteText);
                     MSFlexGrid1->setCellBackColor(r, c, noteBack);
                 }
-                if (annual && c >= 5 && c <= 16)
+                if (annual && c >= column(QueryPlanCol::January) && c <= column(QueryPlanCol::December))
                     MSFlexGrid1->setColWidth(c, 0);
             }
         }

@@ -35,6 +35,18 @@ constexpr int centred = 4;
 const QString approvalsLayout =
     u"<序 |<审批人 |<日期                |<审批意见                                                           |审批结果||"_s;
 const QString savedLayout = u"<序|<审批人|<审批意见                            |"_s;
+// The columns of the adjustment's lines (MSFlexGrid1); the last, hidden,
+// shows the line's ID.
+enum class AdjustLineCol { Blank, Subject, SubjectName, Month, Original, Balance, Adjusted, Expense, Income, Id };
+constexpr int column(AdjustLineCol c) { return int(c); }
+// The columns of MSFlexGrid2 laid out as approvalsLayout; the two at the
+// right are hidden, the last showing the step's number.
+enum class AdjustApprovalCol { No, Approver, AnsweredAt, Opinion, Result, Blank, Step };
+constexpr int column(AdjustApprovalCol c) { return int(c); }
+// The columns of MSFlexGrid2 laid out as savedLayout; the last, hidden, shows
+// the opinion's ID.
+enum class AdjustSavedCol { No, Approver, Opinion, Id };
+constexpr int column(AdjustSavedCol c) { return int(c); }
 
 // The page's design height (twips) to the frames' bottom with its margin,
 // and what the lines grid and the opinion's boxes give up of theirs on a
@@ -167,10 +179,10 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
     // Form_Load
     shell::CenterFormInMdi(this);
     centreColumns(MSFlexGrid1);
-    MSFlexGrid1->setColWidth(9, 0);
+    MSFlexGrid1->setColWidth(column(AdjustLineCol::Id), 0);
     centreColumns(MSFlexGrid2);
-    MSFlexGrid2->setColWidth(5, 0);
-    MSFlexGrid2->setColWidth(6, 0);
+    MSFlexGrid2->setColWidth(column(AdjustApprovalCol::Blank), 0);
+    MSFlexGrid2->setColWidth(column(AdjustApprovalCol::Step), 0);
     try {
         s_.db().reopen();
         ApproverPostList = service_.ServedPosts();
@@ -321,32 +333,33 @@ void frm预算调整单审批::showLines(const QString& number)
     for (const platform::Row& line : service_.Lines(number)) {
         const int r = MSFlexGrid1->rows();
         MSFlexGrid1->setRows(r + 1);
-        MSFlexGrid1->setTextMatrix(r, 1, line.text(u"科目代码"_s));
-        MSFlexGrid1->setTextMatrix(r, 2, line.text(u"科目名称"_s));
-        MSFlexGrid1->setTextMatrix(r, 3, line.text(u"月份"_s));
+        MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::Subject), line.text(u"科目代码"_s));
+        MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::SubjectName), line.text(u"科目名称"_s));
+        MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::Month), line.text(u"月份"_s));
         for (int i = 0; i < amounts.size(); ++i)
-            MSFlexGrid1->setTextMatrix(r, 4 + i, adjustmentLineAmount(line.value(amounts[i])));
-        MSFlexGrid1->setTextMatrix(r, 9, line.text(u"id"_s));
+            MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::Original) + i,
+                                       adjustmentLineAmount(line.value(amounts[i])));
+        MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::Id), line.text(u"id"_s));
         const bool incomeLine = line.integer(u"支出项"_s) == 0;
-        for (int c = 1; c <= 8; ++c) {
+        for (int c = column(AdjustLineCol::Subject); c <= column(AdjustLineCol::Income); ++c) {
             MSFlexGrid1->setCellBackColor(r, c, incomeLine ? incomeColour : expenseColour);
             MSFlexGrid1->widenColumnTo(r, c);
         }
     }
     // Headings stay readable however narrow the figures are.
-    for (int c = 1; c <= 8; ++c)
+    for (int c = column(AdjustLineCol::Subject); c <= column(AdjustLineCol::Income); ++c)
         MSFlexGrid1->widenColumnTo(0, c);
     MSFlexGrid1->setVisible(true);
 }
 
 void frm预算调整单审批::showApprovalRows(qint64 requestId)
 {
-    if (MSFlexGrid2->cols() != 7) {
+    if (MSFlexGrid2->cols() != column(AdjustApprovalCol::Step) + 1) {
         MSFlexGrid2->clear();
         MSFlexGrid2->setFormatString(approvalsLayout);
         centreColumns(MSFlexGrid2);
-        MSFlexGrid2->setColWidth(5, 0);
-        MSFlexGrid2->setColWidth(6, 0);
+        MSFlexGrid2->setColWidth(column(AdjustApprovalCol::Blank), 0);
+        MSFlexGrid2->setColWidth(column(AdjustApprovalCol::Step), 0);
     }
     MSFlexGrid2->setRows(1);
     MSFlexGrid2->setVisible(false);
@@ -356,23 +369,25 @@ void frm预算调整单审批::showApprovalRows(qint64 requestId)
         MSFlexGrid2->setRow(r);
         const QString opinion = a.text(u"审批记录"_s);
         const bool answered = !a.isNull(u"审核日期"_s);
-        MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
-        MSFlexGrid2->setTextMatrix(r, 1, a.text(u"姓名"_s));
+        MSFlexGrid2->setTextMatrix(r, column(AdjustApprovalCol::No), QString::number(r));
+        MSFlexGrid2->setTextMatrix(r, column(AdjustApprovalCol::Approver), a.text(u"姓名"_s));
         MSFlexGrid2->setTextMatrix(
-            r, 2, answered ? platform::rt::format(a.dateTime(u"审核日期"_s), platform::rt::forms::generalDate) : QString());
-        MSFlexGrid2->setTextMatrix(r, 3, opinion);
+            r, column(AdjustApprovalCol::AnsweredAt),
+            answered ? platform::rt::format(a.dateTime(u"审核日期"_s), platform::rt::forms::generalDate) : QString());
+        MSFlexGrid2->setTextMatrix(r, column(AdjustApprovalCol::Opinion), opinion);
         // A pending row holding a stored opinion has no result yet; an
         // answered one shows its answer, with or without an opinion.
-        MSFlexGrid2->setTextMatrix(r, 4, a.flag(u"是否通过"_s) ? u"同意"_s
-                                         : answered             ? u"不同意"_s
-                                                                : QString());
-        for (int c = 0; c <= 2; ++c)
+        MSFlexGrid2->setTextMatrix(r, column(AdjustApprovalCol::Result),
+                                   a.flag(u"是否通过"_s) ? u"同意"_s
+                                   : answered            ? u"不同意"_s
+                                                         : QString());
+        for (int c = 0; c <= column(AdjustApprovalCol::AnsweredAt); ++c)
             MSFlexGrid2->widenColumnTo(r, c);
         const int opinionWidth = MSFlexGrid2->textWidth(opinion) + 90;
-        const int colWidth = MSFlexGrid2->colWidth(3);
+        const int colWidth = MSFlexGrid2->colWidth(column(AdjustApprovalCol::Opinion));
         if (colWidth > 0 && opinionWidth > colWidth)
             MSFlexGrid2->setRowHeight(r, (opinionWidth / colWidth + 1) * MSFlexGrid2->rowHeight(0));
-        MSFlexGrid2->setTextMatrix(r, 6, a.text(u"审批环节序号"_s));
+        MSFlexGrid2->setTextMatrix(r, column(AdjustApprovalCol::Step), a.text(u"审批环节序号"_s));
     }
     MSFlexGrid2->setVisible(true);
 }
@@ -389,14 +404,14 @@ void frm预算调整单审批::ShowAdjustmentApprovals()
         for (const platform::Row& row : service_.ApprovalRows(a->ID)) {
             const int r = MSFlexGrid2->rows();
             MSFlexGrid2->setRows(r + 1);
-            MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
-            MSFlexGrid2->setTextMatrix(
-                r, 1, service_.PostHolderName(row.text(u"部门代号"_s), row.text(u"岗位代号"_s)));
-            MSFlexGrid2->setTextMatrix(r, 2, row.text(u"审批记录"_s));
-            MSFlexGrid2->setTextMatrix(r, 3, row.text(u"ID"_s));
+            MSFlexGrid2->setTextMatrix(r, column(AdjustSavedCol::No), QString::number(r));
+            MSFlexGrid2->setTextMatrix(r, column(AdjustSavedCol::Approver),
+                                       service_.PostHolderName(row.text(u"部门代号"_s), row.text(u"岗位代号"_s)));
+            MSFlexGrid2->setTextMatrix(r, column(AdjustSavedCol::Opinion), row.text(u"审批记录"_s));
+            MSFlexGrid2->setTextMatrix(r, column(AdjustSavedCol::Id), row.text(u"ID"_s));
         }
         shell::AutoFitGridColumns(*MSFlexGrid2);
-        MSFlexGrid2->setColWidth(3, 0);
+        MSFlexGrid2->setColWidth(column(AdjustSavedCol::Id), 0);
     } catch (const platform::AppError& e) {
         errors_.show(e);
     }

@@ -26,6 +26,13 @@ namespace {
 
 const QString queryLinesLayout = u"<序|<科目代码|<科目名称|<月  份|>原预算额|>当月累计余额|>调整预算额|>增减额|"_s;
 const QString queryApprovalsLayout = u"<序|<审批人|<审批意见                            |"_s;
+// The columns of queryLinesLayout; the last, hidden, shows the adjustment's
+// number.
+enum class QueryLineCol { No, Subject, SubjectName, Month, Original, Balance, Adjusted, Change, Number };
+constexpr int column(QueryLineCol c) { return int(c); }
+// The columns of queryApprovalsLayout; the last, hidden, shows the opinion's ID.
+enum class QueryApprovalCol { No, Approver, Opinion, Id };
+constexpr int column(QueryApprovalCol c) { return int(c); }
 const QString fieldsCaption = u"预算调整单信息"_s;
 
 // The page's design height (twips) to the approvals frame's bottom with its
@@ -222,23 +229,24 @@ void frm预算调整单查询::List1_Click(int row)
             const platform::Money change = adjustmentChange(line.value(u"原预算金额"_s), line.value(u"累计预算余额"_s),
                                                             line.value(u"拟调整预算额"_s));
             total += change;
-            MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
-            MSFlexGrid1->setTextMatrix(r, 1, line.text(u"科目代码"_s));
-            MSFlexGrid1->setTextMatrix(r, 2, service_.AccountName(line.text(u"科目代码"_s)));
-            MSFlexGrid1->setTextMatrix(r, 3, line.text(u"月份"_s));
-            MSFlexGrid1->setTextMatrix(r, 4, storedAmount(line.value(u"原预算金额"_s)));
-            MSFlexGrid1->setTextMatrix(r, 5, storedAmount(line.value(u"累计预算余额"_s)));
-            MSFlexGrid1->setTextMatrix(r, 6, storedAmount(line.value(u"拟调整预算额"_s)));
-            MSFlexGrid1->setTextMatrix(r, 7, plainAmount(change));
-            MSFlexGrid1->setTextMatrix(r, 8, line.text(u"调整单编号"_s));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::No), QString::number(r));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Subject), line.text(u"科目代码"_s));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::SubjectName),
+                                       service_.AccountName(line.text(u"科目代码"_s)));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Month), line.text(u"月份"_s));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Original), storedAmount(line.value(u"原预算金额"_s)));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Balance), storedAmount(line.value(u"累计预算余额"_s)));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Adjusted), storedAmount(line.value(u"拟调整预算额"_s)));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Change), plainAmount(change));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Number), line.text(u"调整单编号"_s));
         }
         txtHJ->setText(plainAmount(total));
         shell::AutoFitGridColumns(*MSFlexGrid1);
-        for (int c = 3; c <= 7; ++c)
+        for (int c = column(QueryLineCol::Month); c <= column(QueryLineCol::Change); ++c)
             MSFlexGrid1->widenColumnTo(0, c);
-        MSFlexGrid1->setColWidth(8, 0);
-        MSFlexGrid1->setColWidth(1, 1200);
-        MSFlexGrid1->setColWidth(2, 1200);
+        MSFlexGrid1->setColWidth(column(QueryLineCol::Number), 0);
+        MSFlexGrid1->setColWidth(column(QueryLineCol::Subject), 1200);
+        MSFlexGrid1->setColWidth(column(QueryLineCol::SubjectName), 1200);
     } catch (const platform::AppError& e) {
         errors_.show(e);
         return;
@@ -255,16 +263,16 @@ void frm预算调整单查询::ShowAdjustmentApprovals()
         for (const platform::Row& a : service_.ApprovalRows(labID->text().toLongLong())) {
             const int r = MSFlexGrid2->rows();
             MSFlexGrid2->setRows(r + 1);
-            MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
-            MSFlexGrid2->setTextMatrix(r, 1,
+            MSFlexGrid2->setTextMatrix(r, column(QueryApprovalCol::No), QString::number(r));
+            MSFlexGrid2->setTextMatrix(r, column(QueryApprovalCol::Approver),
                                        service_.PostHolderName(a.text(u"部门代号"_s), a.text(u"岗位代号"_s)));
-            MSFlexGrid2->setTextMatrix(r, 2, a.text(u"审批记录"_s));
-            MSFlexGrid2->setTextMatrix(r, 3, a.text(u"ID"_s));
+            MSFlexGrid2->setTextMatrix(r, column(QueryApprovalCol::Opinion), a.text(u"审批记录"_s));
+            MSFlexGrid2->setTextMatrix(r, column(QueryApprovalCol::Id), a.text(u"ID"_s));
         }
         shell::AutoFitGridColumns(*MSFlexGrid2);
-        for (int c = 0; c <= 2; ++c)
+        for (int c = 0; c <= column(QueryApprovalCol::Opinion); ++c)
             MSFlexGrid2->widenColumnTo(0, c);
-        MSFlexGrid2->setColWidth(3, 0);
+        MSFlexGrid2->setColWidth(column(QueryApprovalCol::Id), 0);
     } catch (const platform::AppError& e) {
         errors_.show(e);
     }

@@ -35,7 +35,17 @@ const QColor blue(0, 0, 255);
 const QColor band(171, 203, 239);
 
 // List grid columns.
-constexpr int colEstate = 1, colNumber = 2, colAction = 9, colId = 10;
+// The columns of the two lists (MSFlexGrid1, MSFlexGrid3); the last, hidden,
+// shows the item's ID, which the row carries as its key.
+enum class WorksListCol { No, Estate, Number, Name, Address, Category, Urgent, Period, AppliedOn, Action, Id };
+constexpr int column(WorksListCol c) { return int(c); }
+// The columns of an item's attachments (MSFlexGrid2); the two at the right,
+// hidden, show the attachment's order and ID, which the row carries as its key.
+enum class WorksFileCol { Name, Nature, View, Order, Id };
+constexpr int column(WorksFileCol c) { return int(c); }
+// The columns of an item's approvals (MSFlexGrid6).
+enum class WorksHistoryCol { No, Approver, AnsweredAt, Result, Opinion };
+constexpr int column(WorksHistoryCol c) { return int(c); }
 
 QLabel* title(const QString& text, QWidget* parent, int points = 12, const QColor& colour = orange)
 {
@@ -55,20 +65,20 @@ QLabel* title(const QString& text, QWidget* parent, int points = 12, const QColo
 // them, also when each fits; a one-line opinion that fits keeps the height.
 void fitOpinionRow(platform::FlexGrid* grid, int row, const QString& opinion)
 {
-    const int column = grid->colWidth(4);
-    if (column <= 0)
+    const int opinionWidth = grid->colWidth(column(WorksHistoryCol::Opinion));
+    if (opinionWidth <= 0)
         return;
     const auto width = [&](const QString& s) { return grid->textWidth(s) + 90; };
     const QStringList lines = QString(opinion).replace(u"\r\n"_s, u"\n"_s).split(u'\n');
     int height = 0;
-    if (width(opinion) > column) {
+    if (width(opinion) > opinionWidth) {
         qsizetype count = lines.size() - 1;
         for (const QString& line : lines)
-            if (width(line) > column)
-                count += (width(line) + column - 1) / column;
+            if (width(line) > opinionWidth)
+                count += (width(line) + opinionWidth - 1) / opinionWidth;
         height = int(grid->fontMetrics().height() * grid->twipsPerPixelY() * count);
     }
-    height = std::max(height, grid->wrappedHeight(row, 4));
+    height = std::max(height, grid->wrappedHeight(row, column(WorksHistoryCol::Opinion)));
     if (height > grid->rowHeight(row))
         grid->setRowHeight(row, height);
 }
@@ -184,10 +194,10 @@ void frm工程立项审批::buildLists()
         grid->setFixedCols(1);
         for (int c = 0; c < headers.size(); ++c) {
             grid->setTextMatrix(0, c, headers[c]);
-            if (c >= 1 && c <= 8)
+            if (c >= column(WorksListCol::Estate) && c <= column(WorksListCol::AppliedOn))
                 grid->setColAlignment(c, platform::gridAlign::leftCentre);
         }
-        grid->setColAlignment(colAction, platform::gridAlign::centreCentre);
+        grid->setColAlignment(column(WorksListCol::Action), platform::gridAlign::centreCentre);
         fitListColumns(grid);
         grid->viewport()->installEventFilter(this);
         grid->setSelectionMode(1);
@@ -202,7 +212,7 @@ void frm工程立项审批::buildLists()
     for (platform::FlexGrid* grid : {MSFlexGrid1, MSFlexGrid3}) {
         const bool pending = grid == MSFlexGrid1;
         connect(grid, &platform::FlexGrid::cellActivated, this, [this, pending](int row, int col) {
-            if (col == colAction)
+            if (col == column(WorksListCol::Action))
                 listClicked(row, pending);
         });
         connect(grid, &platform::FlexGrid::doubleClicked, this,
@@ -247,20 +257,20 @@ void frm工程立项审批::buildSheet()
 
     layout->addWidget(new QLabel(u"附件"_s, Picture3), 8, 0);
     MSFlexGrid2 = platform::namedControl<platform::FlexGrid>(Picture3, u"MSFlexGrid2"_s);
-    MSFlexGrid2->setCols(5);
+    MSFlexGrid2->setCols(column(WorksFileCol::Id) + 1);
     MSFlexGrid2->setRows(1);
     MSFlexGrid2->setFixedRows(1);
     MSFlexGrid2->setFixedCols(0);
     const QStringList headers{u"附件名称"_s, u"附件性质"_s, u"操作"_s, QString(), QString()};
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < headers.size(); ++c)
         MSFlexGrid2->setTextMatrix(0, c, headers[c]);
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < column(WorksFileCol::Id); ++c)
         MSFlexGrid2->setColAlignment(c, platform::gridAlign::centreCentre);
-    MSFlexGrid2->setColWidth(0, 4000);
-    MSFlexGrid2->setColWidth(1, 900);
-    MSFlexGrid2->setColWidth(2, 600);
-    MSFlexGrid2->setColWidth(3, 0);
-    MSFlexGrid2->setColWidth(4, 0);
+    MSFlexGrid2->setColWidth(column(WorksFileCol::Name), 4000);
+    MSFlexGrid2->setColWidth(column(WorksFileCol::Nature), 900);
+    MSFlexGrid2->setColWidth(column(WorksFileCol::View), 600);
+    MSFlexGrid2->setColWidth(column(WorksFileCol::Order), 0);
+    MSFlexGrid2->setColWidth(column(WorksFileCol::Id), 0);
     MSFlexGrid2->setSelectionMode(1);
     MSFlexGrid2->setMaximumHeight(120);
     layout->addWidget(MSFlexGrid2, 8, 1, 1, 4);
@@ -270,7 +280,7 @@ void frm工程立项审批::buildSheet()
     fileButtons->addStretch();
     layout->addLayout(fileButtons, 8, 5);
     connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this](int row, int col) {
-        if (col == 2)
+        if (col == column(WorksFileCol::View))
             viewAttachment(row);
     });
     connect(MSFlexGrid2, &platform::FlexGrid::doubleClicked, this, [this](int row, int) { viewAttachment(row); });
@@ -303,21 +313,22 @@ void frm工程立项审批::buildHistory()
     Label1[38] = named(title(u"项目审批情况"_s, Picture9), u"Label1(38)"_s);
     layout->addWidget(Label1[38]);
     MSFlexGrid6 = platform::namedControl<platform::FlexGrid>(Picture9, u"MSFlexGrid6"_s);
-    MSFlexGrid6->setCols(5);
+    MSFlexGrid6->setCols(column(WorksHistoryCol::Opinion) + 1);
     MSFlexGrid6->setRows(1);
     MSFlexGrid6->setFixedRows(1);
     MSFlexGrid6->setFixedCols(1);
     const QStringList headers{u"序"_s, u"审批人"_s, u"审批日期"_s, u"审批结果"_s, u"审批意见"_s};
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < headers.size(); ++c)
         MSFlexGrid6->setTextMatrix(0, c, headers[c]);
-    MSFlexGrid6->setColAlignment(1, platform::gridAlign::leftCentre);
-    MSFlexGrid6->setColAlignment(2, platform::gridAlign::leftCentre);
-    MSFlexGrid6->setColAlignment(3, platform::gridAlign::centreCentre);
-    MSFlexGrid6->setColAlignment(4, platform::gridAlign::leftCentre);
-    MSFlexGrid6->setColWidth(1, 3000);
+    MSFlexGrid6->setColAlignment(column(WorksHistoryCol::Approver), platform::gridAlign::leftCentre);
+    MSFlexGrid6->setColAlignment(column(WorksHistoryCol::AnsweredAt), platform::gridAlign::leftCentre);
+    MSFlexGrid6->setColAlignment(column(WorksHistoryCol::Result), platform::gridAlign::centreCentre);
+    MSFlexGrid6->setColAlignment(column(WorksHistoryCol::Opinion), platform::gridAlign::leftCentre);
+    MSFlexGrid6->setColWidth(column(WorksHistoryCol::Approver), 3000);
     // A date with its time shows whole.
-    MSFlexGrid6->setColWidth(2, std::max(2000, MSFlexGrid6->textWidth(u"0000-00-00 00:00:00"_s) + 240));
-    MSFlexGrid6->setColWidth(4, 5000);
+    MSFlexGrid6->setColWidth(column(WorksHistoryCol::AnsweredAt),
+                             std::max(2000, MSFlexGrid6->textWidth(u"0000-00-00 00:00:00"_s) + 240));
+    MSFlexGrid6->setColWidth(column(WorksHistoryCol::Opinion), 5000);
     MSFlexGrid6->setWordWrap(true);
     layout->addWidget(MSFlexGrid6, 1);
     auto* row = new QHBoxLayout;
@@ -354,10 +365,10 @@ bool frm工程立项审批::eventFilter(QObject* watched, QEvent* event)
 // column at least 2400 twips; the address column then takes what is left.
 void frm工程立项审批::fitListColumns(platform::FlexGrid* grid)
 {
-    for (int c = 0; c < colId; ++c) {
-        if (c == 4)
+    for (int c = 0; c < column(WorksListCol::Id); ++c) {
+        if (c == column(WorksListCol::Address))
             continue;
-        grid->setColWidth(c, c == 3 ? 2400 : 1);
+        grid->setColWidth(c, c == column(WorksListCol::Name) ? 2400 : 1);
         for (int r = 0; r < grid->rows(); ++r)
             grid->widenColumnTo(r, c);
     }
@@ -370,15 +381,16 @@ void frm工程立项审批::fitListColumns(platform::FlexGrid* grid)
 void frm工程立项审批::stretchAddressColumn(platform::FlexGrid* grid)
 {
     int others = 0;
+    const int address = column(WorksListCol::Address);
     for (int c = 0; c <= grid->cols() - 2; ++c)
-        if (c != 4)
+        if (c != address)
             others += grid->colWidth(c);
     int needed = 1200;
     for (int r = grid->fixedRows(); r < grid->rows(); ++r)
-        needed = std::max(needed, std::min(grid->fittingWidth(r, 4), 3600));
+        needed = std::max(needed, std::min(grid->fittingWidth(r, address), 3600));
     const int inner = int(grid->viewport()->width() * grid->twipsPerPixelX());
-    grid->setColWidth(4, std::max(needed, inner - others - 270));
-    grid->setColWidth(colId, 0);
+    grid->setColWidth(address, std::max(needed, inner - others - 270));
+    grid->setColWidth(column(WorksListCol::Id), 0);
 }
 
 QString frm工程立项审批::estateName(const QString& code) const
@@ -410,9 +422,11 @@ void frm工程立项审批::fillGrid(platform::FlexGrid* grid, const QList<Works
                                 pending ? u"审批"_s : u"查看"_s, QString::number(it.id)};
         for (int c = 0; c < cells.size(); ++c) {
             grid->setTextMatrix(r, c, cells[c]);
-            grid->setCellBackColor(r, c, (r % 2 == 0 && c >= 1 && c <= 7) ? band : QColor());
+            const bool banded = c >= column(WorksListCol::Estate) && c <= column(WorksListCol::Period);
+            grid->setCellBackColor(r, c, (r % 2 == 0 && banded) ? band : QColor());
         }
-        grid->setCellForeColor(r, colAction, blue);
+        grid->setRowKey(r, it.id);
+        grid->setCellForeColor(r, column(WorksListCol::Action), blue);
     }
     fitListColumns(grid);
     grid->setRedraw(true);
@@ -438,7 +452,7 @@ void frm工程立项审批::立项内容(int row)
     if (row < 1 || row > lists_.pending.size())
         return;
     try {
-        openItem(lists_.pending[row - 1], true, MSFlexGrid1->textMatrix(row, colEstate));
+        openItem(lists_.pending[row - 1], true, MSFlexGrid1->textMatrix(row, column(WorksListCol::Estate)));
     } catch (const platform::AppError& e) {
         errors_.show(e);
     }
@@ -449,7 +463,7 @@ void frm工程立项审批::已审批立项内容(int row)
     if (row < 1 || row > lists_.answered.size())
         return;
     try {
-        openItem(lists_.answered[row - 1], false, MSFlexGrid3->textMatrix(row, colEstate));
+        openItem(lists_.answered[row - 1], false, MSFlexGrid3->textMatrix(row, column(WorksListCol::Estate)));
     } catch (const platform::AppError& e) {
         errors_.show(e);
     }
@@ -492,18 +506,21 @@ void frm工程立项审批::审批情况列表(const QString& number)
         for (int i = 0; i < rows.size(); ++i) {
             const HistoryRow& h = rows[i];
             const int r = i + 1;
-            MSFlexGrid6->setTextMatrix(r, 0, QString::number(r));
-            MSFlexGrid6->setTextMatrix(r, 1, h.approver);
+            MSFlexGrid6->setTextMatrix(r, column(WorksHistoryCol::No), QString::number(r));
+            MSFlexGrid6->setTextMatrix(r, column(WorksHistoryCol::Approver), h.approver);
             if (h.answered) {
-                MSFlexGrid6->setTextMatrix(r, 2, platform::rt::format(h.answeredAt, platform::rt::forms::generalDate));
-                MSFlexGrid6->setTextMatrix(r, 3, h.agreed ? u"同意"_s : u"不同意"_s);
-                MSFlexGrid6->setTextMatrix(r, 4, QString(h.opinion).replace(u"\r\n"_s, u"\n"_s));
-                MSFlexGrid6->widenColumnTo(r, 2);   // the date and time whole, never wrapped
+                MSFlexGrid6->setTextMatrix(r, column(WorksHistoryCol::AnsweredAt),
+                                           platform::rt::format(h.answeredAt, platform::rt::forms::generalDate));
+                MSFlexGrid6->setTextMatrix(r, column(WorksHistoryCol::Result), h.agreed ? u"同意"_s : u"不同意"_s);
+                MSFlexGrid6->setTextMatrix(r, column(WorksHistoryCol::Opinion),
+                                           QString(h.opinion).replace(u"\r\n"_s, u"\n"_s));
+                MSFlexGrid6->widenColumnTo(
+                    r, column(WorksHistoryCol::AnsweredAt)); // the date and time whole, never wrapped
                 fitOpinionRow(MSFlexGrid6, r, h.opinion);
             } else {
-                MSFlexGrid6->setTextMatrix(r, 2, u"等待审批"_s);
-                MSFlexGrid6->setTextMatrix(r, 3, QString());
-                MSFlexGrid6->setTextMatrix(r, 4, QString());
+                MSFlexGrid6->setTextMatrix(r, column(WorksHistoryCol::AnsweredAt), u"等待审批"_s);
+                MSFlexGrid6->setTextMatrix(r, column(WorksHistoryCol::Result), QString());
+                MSFlexGrid6->setTextMatrix(r, column(WorksHistoryCol::Opinion), QString());
             }
         }
         MSFlexGrid6->setRedraw(true);
@@ -614,12 +631,13 @@ void frm工程立项审批::附件列表(const QString& number)
     MSFlexGrid2->setRows(int(files.size()) + 1);
     for (int i = 0; i < files.size(); ++i) {
         const int r = i + 1;
-        MSFlexGrid2->setTextMatrix(r, 0, files[i].name);
-        MSFlexGrid2->setTextMatrix(r, 1, files[i].nature);
-        MSFlexGrid2->setTextMatrix(r, 2, u"查看"_s);
-        MSFlexGrid2->setCellForeColor(r, 2, blue);
-        MSFlexGrid2->setTextMatrix(r, 3, files[i].order);
-        MSFlexGrid2->setTextMatrix(r, 4, QString::number(files[i].id));
+        MSFlexGrid2->setTextMatrix(r, column(WorksFileCol::Name), files[i].name);
+        MSFlexGrid2->setTextMatrix(r, column(WorksFileCol::Nature), files[i].nature);
+        MSFlexGrid2->setTextMatrix(r, column(WorksFileCol::View), u"查看"_s);
+        MSFlexGrid2->setCellForeColor(r, column(WorksFileCol::View), blue);
+        MSFlexGrid2->setTextMatrix(r, column(WorksFileCol::Order), files[i].order);
+        MSFlexGrid2->setTextMatrix(r, column(WorksFileCol::Id), QString::number(files[i].id));
+        MSFlexGrid2->setRowKey(r, files[i].id);
     }
     MSFlexGrid2->setRedraw(true);
 }
@@ -645,11 +663,12 @@ void frm工程立项审批::添加附件()
         return;
     const int r = MSFlexGrid2->rows();
     MSFlexGrid2->setRows(r + 1);
-    MSFlexGrid2->setTextMatrix(r, 0, a.name);
-    MSFlexGrid2->setTextMatrix(r, 1, a.nature);
-    MSFlexGrid2->setTextMatrix(r, 2, u"查看"_s);
-    MSFlexGrid2->setTextMatrix(r, 3, a.order);
-    MSFlexGrid2->setTextMatrix(r, 4, QString::number(a.id));
+    MSFlexGrid2->setTextMatrix(r, column(WorksFileCol::Name), a.name);
+    MSFlexGrid2->setTextMatrix(r, column(WorksFileCol::Nature), a.nature);
+    MSFlexGrid2->setTextMatrix(r, column(WorksFileCol::View), u"查看"_s);
+    MSFlexGrid2->setTextMatrix(r, column(WorksFileCol::Order), a.order);
+    MSFlexGrid2->setTextMatrix(r, column(WorksFileCol::Id), QString::number(a.id));
+    MSFlexGrid2->setRowKey(r, a.id);
     MSFlexGrid2->setRow(r);
 }
 
@@ -658,7 +677,7 @@ void frm工程立项审批::viewAttachment(int r)
     if (r < 1 || r >= MSFlexGrid2->rows())
         return;
     try {
-        const AttachmentContent file = service_.attachmentContent(MSFlexGrid2->textMatrix(r, 4).toLongLong());
+        const AttachmentContent file = service_.attachmentContent(MSFlexGrid2->rowKey(r).toLongLong());
         platform::openStoredFile(this, file.name, file.bytes, s_.paths(), s_.shell(), s_.fileDialogs(),
                                  &s_.messages());
     } catch (const platform::AppError& e) {

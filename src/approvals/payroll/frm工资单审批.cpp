@@ -29,6 +29,19 @@ namespace approvals::payroll {
 
 namespace {
 
+// The leading columns of the pay sheet (MSFlexGrid1), fixed; the sheet's own
+// columns follow them.
+enum class PaySheetCol { No, Department, Post, StaffNo, Name };
+constexpr int column(PaySheetCol c) { return int(c); }
+// The columns of the sheet's approvals (MSFlexGrid2); the last, hidden, shows
+// the approval's ID.
+enum class PayApprovalCol { No, Approver, AnsweredAt, Opinion, Result, Id };
+constexpr int column(PayApprovalCol c) { return int(c); }
+// The columns of the wage structures (MSFlexGrid3): the structure's title,
+// then its items.
+enum class StructureCol { Title, FirstItem };
+constexpr int column(StructureCol c) { return int(c); }
+
 const QColor currentLine(0x11, 0xC0, 0x80);   // &H0080C011
 const QColor totalsColour(255, 192, 128);
 
@@ -103,15 +116,15 @@ frm工资单审批::frm工资单审批(shell::Session& session, QWidget* parent)
     const QStringList heads{u"序"_s, u"审批人"_s, u"日期"_s, u"审批意见"_s, u"审批结果"_s, QString()};
     const QStringList padded{u"序"_s, u"审批人"_s + QString(29, u' '), u"日期"_s + QString(9, u' '),
                              u"审批意见"_s + QString(28, u' '), u"审批结果"_s, QString()};
-    for (int c = 0; c < 6; ++c) {
+    for (int c = 0; c < heads.size(); ++c) {
         MSFlexGrid2->setTextMatrix(0, c, heads[c]);
-        if (c <= 3)
+        if (c <= column(PayApprovalCol::Opinion))
             MSFlexGrid2->setColAlignment(c, platform::gridAlign::leftCentre);
-        MSFlexGrid2->setColWidth(c, c == 5 ? 0 : MSFlexGrid2->captionWidth(padded[c]) + 90);
+        MSFlexGrid2->setColWidth(c, c == column(PayApprovalCol::Id) ? 0 : MSFlexGrid2->captionWidth(padded[c]) + 90);
         MSFlexGrid2->widenToCaptions(c);
     }
     clearSheetGrid();
-    MSFlexGrid1->setColWidth(4, 800);
+    MSFlexGrid1->setColWidth(column(PaySheetCol::Name), 800);
 
     Command1->setEnabled(false);
     Command2->setEnabled(false);
@@ -176,29 +189,30 @@ void frm工资单审批::工资结构(const QString& typeCode, int payDay)
     for (const WageStructure& s : std::as_const(structures_))
         widest = std::max(widest, s.items.size());
     MSFlexGrid3->setRows(1);
-    MSFlexGrid3->setCols(int(widest) + 1);
+    MSFlexGrid3->setCols(column(StructureCol::FirstItem) + int(widest));
     MSFlexGrid3->setRows(int(structures_.size()) + 1);
     for (int r = 0; r < structures_.size(); ++r) {
-        MSFlexGrid3->setTextMatrix(r + 1, 0, structures_[r].title);
+        MSFlexGrid3->setTextMatrix(r + 1, column(StructureCol::Title), structures_[r].title);
         for (int c = 0; c < structures_[r].items.size(); ++c)
-            MSFlexGrid3->setTextMatrix(r + 1, c + 1, structures_[r].items[c]);
+            MSFlexGrid3->setTextMatrix(r + 1, column(StructureCol::FirstItem) + c, structures_[r].items[c]);
     }
 }
 
 void frm工资单审批::clearSheetGrid()
 {
     MSFlexGrid1->setRows(1);
-    MSFlexGrid1->setCols(5);
+    MSFlexGrid1->setCols(column(PaySheetCol::Name) + 1);
     MSFlexGrid1->setFixedRows(1);
-    MSFlexGrid1->setFixedCols(5);
+    MSFlexGrid1->setFixedCols(column(PaySheetCol::Name) + 1);
     const QStringList lead = sheetLeadingCaptions();
     const QStringList padded{u"序 "_s, u"部门"_s + QString(17, u' '), u"岗位"_s + QString(15, u' '), u"员工编号"_s,
                              u"姓名  "_s};
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < MSFlexGrid1->cols(); ++c) {
         MSFlexGrid1->setTextMatrix(0, c, lead[c]);
         MSFlexGrid1->setColWidth(c, MSFlexGrid1->captionWidth(padded[c]) + 90);
         MSFlexGrid1->widenToCaptions(c);
-        MSFlexGrid1->setColAlignment(c, c <= 4 ? platform::gridAlign::leftCentre : platform::gridAlign::general);
+        MSFlexGrid1->setColAlignment(c, c <= column(PaySheetCol::Name) ? platform::gridAlign::leftCentre
+                                                                       : platform::gridAlign::general);
     }
     MSFlexGrid1->setMergeCells(1);
 }
@@ -217,14 +231,14 @@ void frm工资单审批::工资单显示(const QString& number)
     for (int c = K - 8; c < K; ++c)
         MSFlexGrid1->setColWidth(c, widths[c - (K - 8)]);
     MSFlexGrid1->setColAlignment(K - 5, platform::gridAlign::leftCentre);
-    MSFlexGrid1->setMergeCol(1, true);
+    MSFlexGrid1->setMergeCol(column(PaySheetCol::Department), true);
     for (int r = 0; r < layout.lines.size(); ++r) {
         const SheetLayout::Line& line = layout.lines[r];
         for (int c = 0; c < K; ++c)
             MSFlexGrid1->setTextMatrix(r, c, line.cells[c]);
         if (line.kind == SheetLayout::Kind::Heading) {
-            MSFlexGrid1->dressAsCaptionRow(r, 1, K - 2);
-            for (int c = 1; c <= K - 2; ++c)
+            MSFlexGrid1->dressAsCaptionRow(r, column(PaySheetCol::Department), K - 2);
+            for (int c = column(PaySheetCol::Department); c <= K - 2; ++c)
                 MSFlexGrid1->widenColumnTo(r, c);
         } else if (line.kind == SheetLayout::Kind::Totals) {
             // The totals row is not marked for merging: its only equal
@@ -247,17 +261,20 @@ void frm工资单审批::工资单审批情况列表(const QString& number)
     for (int i = 0; i < lines_.size(); ++i) {
         const ApprovalLine& l = lines_[i];
         const int r = i + 1;
-        MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
-        MSFlexGrid2->setTextMatrix(r, 1, l.approver);
+        MSFlexGrid2->setTextMatrix(r, column(PayApprovalCol::No), QString::number(r));
+        MSFlexGrid2->setTextMatrix(r, column(PayApprovalCol::Approver), l.approver);
         // The default text of the date and time, whatever the locale ("2026/12/14 6:10:24").
-        MSFlexGrid2->setTextMatrix(r, 2, l.answered ? platform::rt::format(l.answeredAt) : QString());
-        MSFlexGrid2->widenColumnTo(r, 2);   // a date with its time reads whole
-        MSFlexGrid2->setTextMatrix(r, 3, l.answered ? l.opinion : QString());
-        MSFlexGrid2->setTextMatrix(r, 4, l.answered ? (l.agreed ? u"同意"_s : u"不同意"_s) : QString());
-        MSFlexGrid2->setTextMatrix(r, 5, QString::number(l.id));
+        MSFlexGrid2->setTextMatrix(r, column(PayApprovalCol::AnsweredAt),
+                                   l.answered ? platform::rt::format(l.answeredAt) : QString());
+        MSFlexGrid2->widenColumnTo(r, column(PayApprovalCol::AnsweredAt)); // a date with its time reads whole
+        MSFlexGrid2->setTextMatrix(r, column(PayApprovalCol::Opinion), l.answered ? l.opinion : QString());
+        MSFlexGrid2->setTextMatrix(r, column(PayApprovalCol::Result),
+                                   l.answered ? (l.agreed ? u"同意"_s : u"不同意"_s) : QString());
+        MSFlexGrid2->setTextMatrix(r, column(PayApprovalCol::Id), QString::number(l.id));
+        MSFlexGrid2->setRowKey(r, l.id);
     }
     if (!lines_.isEmpty())
-        for (int c = 0; c < 6; ++c)
+        for (int c = 0; c < MSFlexGrid2->cols(); ++c)
             MSFlexGrid2->setCellBackColor(int(lines_.size()), c, currentLine);
 }
 

@@ -32,6 +32,13 @@ namespace signoff::typed {
 
 namespace {
 
+// The columns of the room's standards now (current_).
+enum class CurrentStdCol { No, Item, Standard, Charged, StartDate };
+constexpr int column(CurrentStdCol c) { return int(c); }
+// The columns of the standards after the change (new_), edited in place.
+enum class NewStdCol { No, Item, Standard, Charged };
+constexpr int column(NewStdCol c) { return int(c); }
+
 QLineEdit* lineEdit(QWidget* parent, const QString& name, bool readOnly = false)
 {
     auto* box = new QLineEdit(parent);
@@ -303,9 +310,9 @@ void frmKRP产权变更签报::TreeView1_NodeClick(QTreeWidgetItem* node)
         for (qsizetype i = 0; i < standards.rows.size(); ++i) {
             const int r = current_->rows();
             current_->setRows(r + 1);
-            current_->setTextMatrix(r, 0, QString::number(r));
+            current_->setTextMatrix(r, column(CurrentStdCol::No), QString::number(r));
             for (int c = 0; c < 4; ++c)
-                current_->setTextMatrix(r, c + 1, standards.rows[i][c]);
+                current_->setTextMatrix(r, column(CurrentStdCol::Item) + c, standards.rows[i][c]);
         }
         shell::AutoFitGridColumns(*current_);
     } catch (const platform::AppError& e) {
@@ -366,10 +373,10 @@ void frmKRP产权变更签报::grid_Click(int row, int col)
         }
         new_->setRow(row);
         new_->setCol(col);
-        new_->setTextMatrix(row, 0, QString::number(row));
-        if (col == 1)
+        new_->setTextMatrix(row, column(NewStdCol::No), QString::number(row));
+        if (col == column(NewStdCol::Item))
             openFeeItems(row, col);
-        else if (col == 2 || col == 3)
+        else if (col == column(NewStdCol::Standard) || col == column(NewStdCol::Charged))
             openAmount(row, col, amountText(new_->textMatrix(row, col)));
     } catch (const platform::AppError& e) {
         errors_.show(e);
@@ -390,8 +397,8 @@ void frmKRP产权变更签报::Combo5_Enter()
     if (Combo5->currentIndex() >= 0 && Combo5->itemText(Combo5->currentIndex()) == Combo5->currentText())
         new_->setTextMatrix(editRow_, editCol_, Combo5->currentText());
     new_->setRow(editRow_);
-    new_->setCol(2);
-    openAmount(editRow_, 2, new_->textMatrix(editRow_, 2));
+    new_->setCol(column(NewStdCol::Standard));
+    openAmount(editRow_, column(NewStdCol::Standard), new_->textMatrix(editRow_, column(NewStdCol::Standard)));
 }
 
 void frmKRP产权变更签报::Text2_Change()
@@ -418,20 +425,20 @@ void frmKRP产权变更签报::Text2_Enter()
     try {
         fillAmountCell(amountText(Text2->text()));
         const int row = editRow_;
-        if (editCol_ == 2) {
+        if (editCol_ == column(NewStdCol::Standard)) {
             Combo5->hide();
             new_->setRow(row);
-            new_->setCol(3);
-            openAmount(row, 3, amountText(new_->textMatrix(row, 3)));
+            new_->setCol(column(NewStdCol::Charged));
+            openAmount(row, column(NewStdCol::Charged), amountText(new_->textMatrix(row, column(NewStdCol::Charged))));
             return;
         }
         Text2->hide();
         if (row == new_->rows() - 1)
             new_->setRows(new_->rows() + 1);
         new_->setRow(row + 1);
-        new_->setCol(1);
-        new_->setTextMatrix(row + 1, 0, QString::number(row + 1));
-        openFeeItems(row + 1, 1);
+        new_->setCol(column(NewStdCol::Item));
+        new_->setTextMatrix(row + 1, column(NewStdCol::No), QString::number(row + 1));
+        openFeeItems(row + 1, column(NewStdCol::Item));
     } catch (const platform::AppError& e) {
         errors_.show(e);
     }
@@ -483,10 +490,14 @@ HouseholdChangeDraft frmKRP产权变更签报::draft() const
         d.moveOutDate = moveOut_->date();
     }
     for (int r = 1; r < current_->rows(); ++r)
-        d.oldStandards.append({current_->textMatrix(r, 1), current_->textMatrix(r, 2), current_->textMatrix(r, 3),
-                               current_->textMatrix(r, 4)});
+        d.oldStandards.append({current_->textMatrix(r, column(CurrentStdCol::Item)),
+                               current_->textMatrix(r, column(CurrentStdCol::Standard)),
+                               current_->textMatrix(r, column(CurrentStdCol::Charged)),
+                               current_->textMatrix(r, column(CurrentStdCol::StartDate))});
     for (int r = 1; r < new_->rows(); ++r)
-        d.newStandards.append({new_->textMatrix(r, 1), new_->textMatrix(r, 2), new_->textMatrix(r, 3)});
+        d.newStandards.append({new_->textMatrix(r, column(NewStdCol::Item)),
+                               new_->textMatrix(r, column(NewStdCol::Standard)),
+                               new_->textMatrix(r, column(NewStdCol::Charged))});
     d.newGridCurrentRow = new_->row();
     return d;
 }

@@ -23,6 +23,11 @@ namespace signoff::typed {
 
 namespace {
 
+// The columns of the summary (MSFlexGrid1): the row's number, then the
+// columns the summary's layout gives.
+enum class SummaryCol { No, First };
+constexpr int column(SummaryCol c) { return int(c); }
+
 const QString every = u"全部"_s;
 
 QDateEdit* summaryDatePicker(QWidget* parent, const QString& name)
@@ -157,9 +162,9 @@ void frmKRP签报信息汇总::Command1_Click()
         for (const QStringList& cells : grid.rows) {
             const int r = MSFlexGrid1->rows();
             MSFlexGrid1->setRows(r + 1);
-            MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
-            for (int c = 0; c < cells.size() && c + 1 < MSFlexGrid1->cols(); ++c)
-                MSFlexGrid1->setTextMatrix(r, c + 1, cells[c]);
+            MSFlexGrid1->setTextMatrix(r, column(SummaryCol::No), QString::number(r));
+            for (int c = 0; c < cells.size() && column(SummaryCol::First) + c < MSFlexGrid1->cols(); ++c)
+                MSFlexGrid1->setTextMatrix(r, column(SummaryCol::First) + c, cells[c]);
         }
         shell::AutoFitGridColumns(*MSFlexGrid1);
     } catch (const platform::AppError& e) {
