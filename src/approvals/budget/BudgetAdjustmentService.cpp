@@ -152,41 +152,115 @@ bool BudgetAdjustmentService::SaveOpinion(const PendingAdjustment& row, const QS
     return true;
 }
 
-std::optional<platform::Row> BudgetAdjustmentService::Request(qint64 requestId)
+std::optional<AdjustmentRequest> BudgetAdjustmentService::requestWhere(const QString& condition, const QVariant& key)
 {
-    return db_.first(u"SELECT * FROM 预算调整审批单 WHERE ID = ?"_s, {requestId});
+    const auto r = db_.first(u"SELECT ID, 调整单编号, 预算计划编号, 部门代号, 类型, 事由, 拟调整科目代号, 拟调整月份, 制单人,"
+                             " 提交审批日期, 追加支出金额, 追加收入金额, 年度利润, 年度利润变动额, 备注, 状态"
+                             " FROM 预算调整审批单 WHERE "_s
+                                 + condition + u" = ?"_s,
+                             {key});
+    if (!r)
+        return std::nullopt;
+    AdjustmentRequest a;
+    a.ID = r->integer(u"ID"_s);
+    a.调整单编号 = r->text(u"调整单编号"_s);
+    a.预算计划编号 = r->text(u"预算计划编号"_s);
+    a.部门代号 = r->text(u"部门代号"_s);
+    a.类型 = r->text(u"类型"_s);
+    a.事由 = r->text(u"事由"_s);
+    a.拟调整科目代号 = r->text(u"拟调整科目代号"_s);
+    a.拟调整月份 = r->text(u"拟调整月份"_s);
+    a.制单人 = r->text(u"制单人"_s);
+    a.提交审批日期 = r->dateTime(u"提交审批日期"_s);
+    a.追加支出金额 = r->value(u"追加支出金额"_s);
+    a.追加收入金额 = r->value(u"追加收入金额"_s);
+    a.年度利润 = r->value(u"年度利润"_s);
+    a.年度利润变动额 = r->value(u"年度利润变动额"_s);
+    a.备注 = r->text(u"备注"_s);
+    a.状态 = r->text(u"状态"_s);
+    return a;
 }
 
-std::optional<platform::Row> BudgetAdjustmentService::RequestByNumber(const QString& number)
+std::optional<AdjustmentRequest> BudgetAdjustmentService::Request(qint64 requestId)
 {
-    return db_.first(u"SELECT * FROM 预算调整审批单 WHERE 调整单编号 = ?"_s, {number});
+    return requestWhere(u"ID"_s, requestId);
 }
 
-platform::Rows BudgetAdjustmentService::Lines(const QString& number)
+std::optional<AdjustmentRequest> BudgetAdjustmentService::RequestByNumber(const QString& number)
 {
-    return db_.query(u"SELECT * FROM 预算调整详细 WHERE 调整单编号 = ? ORDER BY id"_s, {number});
+    return requestWhere(u"调整单编号"_s, number);
 }
 
-platform::Rows BudgetAdjustmentService::Approvals(qint64 requestId)
+QList<AdjustmentLine> BudgetAdjustmentService::Lines(const QString& number)
 {
-    return db_.query(u"SELECT 预算调整审批.ID, 预算调整审批.审批环节序号, 预算调整审批.部门代号, 预算调整审批.岗位代号,"
+    QList<AdjustmentLine> lines;
+    for (const platform::Row& r :
+         db_.query(u"SELECT id, 调整单编号, 科目代码, 科目名称, 月份, 原预算金额, 累计预算余额, 拟调整预算额,"
+                   " 支出增减额, 收入增减额, 支出项 FROM 预算调整详细 WHERE 调整单编号 = ? ORDER BY id"_s,
+                   {number})) {
+        AdjustmentLine l;
+        l.id = r.integer(u"id"_s);
+        l.调整单编号 = r.text(u"调整单编号"_s);
+        l.科目代码 = r.text(u"科目代码"_s);
+        l.科目名称 = r.text(u"科目名称"_s);
+        l.月份 = r.text(u"月份"_s);
+        l.原预算金额 = r.value(u"原预算金额"_s);
+        l.累计预算余额 = r.value(u"累计预算余额"_s);
+        l.拟调整预算额 = r.value(u"拟调整预算额"_s);
+        l.支出增减额 = r.value(u"支出增减额"_s);
+        l.收入增减额 = r.value(u"收入增减额"_s);
+        l.支出项 = r.integer(u"支出项"_s) != 0;
+        lines << l;
+    }
+    return lines;
+}
+
+QList<AdjustmentApproval> BudgetAdjustmentService::approvals(const QString& sql, qint64 requestId)
+{
+    QList<AdjustmentApproval> list;
+    for (const platform::Row& r : db_.query(sql, {requestId})) {
+        AdjustmentApproval a;
+        a.ID = r.integer(u"ID"_s);
+        a.审批环节序号 = int(r.integer(u"审批环节序号"_s));
+        a.部门代号 = r.text(u"部门代号"_s);
+        a.岗位代号 = r.text(u"岗位代号"_s);
+        a.审批记录 = r.text(u"审批记录"_s);
+        a.是否通过 = r.flag(u"是否通过"_s);
+        a.审核日期 = r.dateTime(u"审核日期"_s);
+        a.备注 = r.text(u"备注"_s);
+        if (r.has(u"姓名"_s))
+            a.姓名 = r.text(u"姓名"_s);
+        list << a;
+    }
+    return list;
+}
+
+QList<AdjustmentApproval> BudgetAdjustmentService::Approvals(qint64 requestId)
+{
+    return approvals(u"SELECT 预算调整审批.ID, 预算调整审批.审批环节序号, 预算调整审批.部门代号, 预算调整审批.岗位代号,"
                      " 预算调整审批.审批记录, 预算调整审批.是否通过, 预算调整审批.审核日期, 预算调整审批.备注, 员工档案.姓名"
                      " FROM 预算调整审批 INNER JOIN 岗位信息new ON 预算调整审批.岗位代号 = 岗位信息new.岗位代号"
                      " LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
                      " WHERE 预算调整审批.预算调整ID = ? ORDER BY 预算调整审批.审批环节序号, 预算调整审批.ID"_s,
-                     {requestId});
+                     requestId);
 }
 
-platform::Rows BudgetAdjustmentService::ApprovalRows(qint64 requestId)
+QList<AdjustmentApproval> BudgetAdjustmentService::ApprovalRows(qint64 requestId)
 {
-    return db_.query(u"SELECT * FROM 预算调整审批 WHERE 预算调整ID = ? ORDER BY 审批环节序号, ID"_s, {requestId});
+    return approvals(u"SELECT ID, 审批环节序号, 部门代号, 岗位代号, 审批记录, 是否通过, 审核日期, 备注 FROM 预算调整审批"
+                     " WHERE 预算调整ID = ? ORDER BY 审批环节序号, ID"_s,
+                     requestId);
 }
 
-platform::Rows BudgetAdjustmentService::DecidedRequests()
+QList<DecidedAdjustment> BudgetAdjustmentService::DecidedRequests()
 {
-    return db_.query(u"SELECT * FROM 预算调整审批单 WHERE 状态 IN (?, ?) AND 提交审批日期 IS NOT NULL"
-                     " AND 是否通过 IN (0, 1) ORDER BY ID"_s,
-                     {u"已批准"_s, u"未批准"_s});
+    QList<DecidedAdjustment> list;
+    for (const platform::Row& r :
+         db_.query(u"SELECT ID, 调整单编号, 状态 FROM 预算调整审批单 WHERE 状态 IN (?, ?) AND 提交审批日期 IS NOT NULL"
+                   " AND 是否通过 IN (0, 1) ORDER BY ID"_s,
+                   {u"已批准"_s, u"未批准"_s}))
+        list << DecidedAdjustment{r.integer(u"ID"_s), r.text(u"调整单编号"_s), r.text(u"状态"_s)};
+    return list;
 }
 
 QString BudgetAdjustmentService::PostHolderName(const QString& deptCode, const QString& postCode)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace platform {
 class Clock;
@@ -29,6 +30,64 @@ struct PendingAdjustment {
     QString 审批路径编号;
     // 调整单编号 + "(" + 状态 + ")"
     QString itemText() const { return 调整单编号 + u'(' + 状态 + u')'; }
+};
+
+// A request as the windows show it. The amounts stay as stored: Null when
+// empty, which the windows show as 0.00.
+struct AdjustmentRequest {
+    qint64 ID = 0;
+    QString 调整单编号;
+    QString 预算计划编号;
+    QString 部门代号;
+    QString 类型;
+    QString 事由;
+    QString 拟调整科目代号;
+    QString 拟调整月份;
+    QString 制单人;
+    QDateTime 提交审批日期;     // invalid when empty
+    QVariant 追加支出金额;
+    QVariant 追加收入金额;
+    QVariant 年度利润;
+    QVariant 年度利润变动额;
+    QString 备注;
+    QString 状态;
+};
+
+// A decided request as the query window lists it.
+struct DecidedAdjustment {
+    qint64 ID = 0;
+    QString 调整单编号;
+    QString 状态;
+    // 调整单编号 + "(" + 状态 + ")"
+    QString itemText() const { return 调整单编号 + u'(' + 状态 + u')'; }
+};
+
+// A line of a request; the amounts stay as stored (Null when empty).
+struct AdjustmentLine {
+    qint64 id = 0;
+    QString 调整单编号;
+    QString 科目代码;
+    QString 科目名称;
+    QString 月份;
+    QVariant 原预算金额;
+    QVariant 累计预算余额;
+    QVariant 拟调整预算额;
+    QVariant 支出增减额;
+    QVariant 收入增减额;
+    bool 支出项 = true;         // false for an income line
+};
+
+// An approval row of a request.
+struct AdjustmentApproval {
+    qint64 ID = 0;
+    int 审批环节序号 = 0;
+    QString 部门代号;
+    QString 岗位代号;
+    QString 审批记录;
+    bool 是否通过 = false;
+    QDateTime 审核日期;         // invalid while the row is pending
+    QString 备注;
+    QString 姓名;               // the post's holder; read by Approvals only
 };
 
 // The adjustment requests waiting at the user's login post or at a post that
@@ -58,15 +117,15 @@ public:
     // Reading a request: its row, its lines (by 调整单编号, in key order) and
     // its approval rows in step order, each with 姓名 of the post's holder
     // (岗位信息new.工号; empty without one).
-    std::optional<platform::Row> Request(qint64 requestId);
-    std::optional<platform::Row> RequestByNumber(const QString& number);
-    platform::Rows Lines(const QString& number);
-    platform::Rows Approvals(qint64 requestId);
+    std::optional<AdjustmentRequest> Request(qint64 requestId);
+    std::optional<AdjustmentRequest> RequestByNumber(const QString& number);
+    QList<AdjustmentLine> Lines(const QString& number);
+    QList<AdjustmentApproval> Approvals(qint64 requestId);
     // Every approval row of a request in step order, whatever became of its
-    // post since.
-    platform::Rows ApprovalRows(qint64 requestId);
+    // post since (姓名 left empty).
+    QList<AdjustmentApproval> ApprovalRows(qint64 requestId);
     // The decided requests ("已批准" / "未批准", submitted, 是否通过 0 or 1).
-    platform::Rows DecidedRequests();
+    QList<DecidedAdjustment> DecidedRequests();
 
     // Look-ups answering "" when nothing is found. The post's holder is its
     // newest incumbent who is still employed.
@@ -77,6 +136,8 @@ public:
     QString DeptName(const QString& deptCode);
 
 private:
+    std::optional<AdjustmentRequest> requestWhere(const QString& condition, const QVariant& key);
+    QList<AdjustmentApproval> approvals(const QString& sql, qint64 requestId);
     void answer(const PendingAdjustment& row, const QString& opinion, bool agree);
     void decide(qint64 requestId, bool approved, const QDateTime& now);
 

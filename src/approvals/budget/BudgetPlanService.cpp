@@ -197,7 +197,7 @@ QString BudgetPlanService::SaveOpinion(const QString& planNo, const QString& opi
     return {};
 }
 
-platform::Rows BudgetPlanService::ComparePlans(const QString& selectedPlanNo, const QString& otherPlanNo)
+QList<BudgetPlanLine> BudgetPlanService::ComparePlans(const QString& selectedPlanNo, const QString& otherPlanNo)
 {
     platform::Transaction tx(db_);
     db_.exec(u"DELETE FROM 预算比较结果表"_s);
@@ -207,13 +207,18 @@ platform::Rows BudgetPlanService::ComparePlans(const QString& selectedPlanNo, co
                    " OR (a.计划编号 = ? AND EXISTS (SELECT 1 FROM 预算详细 b"
                    " WHERE b.计划编号 = ? AND b.科目代码 = a.科目代码))"_s,
              {otherPlanNo, selectedPlanNo, selectedPlanNo, otherPlanNo});
-    platform::Rows rows = db_.query(u"SELECT DISTINCT a.*, b.科目名称, d.预算控制 FROM 预算比较结果表 a"
-                                    " INNER JOIN 财务科目 b ON a.科目代码 = b.科目代号"
-                                    " INNER JOIN 预算计划 c ON a.计划编号 = c.计划编号"
-                                    " INNER JOIN 预算体系索引 d ON c.预算体系编号 = d.体系编号"
-                                    " ORDER BY a.科目代码, a.计划编号"_s);
+    // Every column of the result, so that DISTINCT keeps the lines it kept.
+    QList<BudgetPlanLine> lines;
+    for (const platform::Row& r :
+         db_.query(u"SELECT DISTINCT a.计划编号, a.科目代码, a.年度预算总额, "_s + planMonthColumns(u"a"_s)
+                   + u", a.备注, b.科目名称, d.预算控制 FROM 预算比较结果表 a"
+                     " INNER JOIN 财务科目 b ON a.科目代码 = b.科目代号"
+                     " INNER JOIN 预算计划 c ON a.计划编号 = c.计划编号"
+                     " INNER JOIN 预算体系索引 d ON c.预算体系编号 = d.体系编号"
+                     " ORDER BY a.科目代码, a.计划编号"_s))
+        lines << planLineOf(r);
     tx.commit();
-    return rows;
+    return lines;
 }
 
 } // namespace approvals::budget

@@ -73,7 +73,7 @@ public:
     // fills it with the lines of both plans whose account the other plan also
     // carries and reads it back with account names and control modes, all in
     // one transaction (a failure leaves the previous result).
-    platform::Rows ComparePlans(const QString& selectedPlanNo, const QString& otherPlanNo);
+    QList<BudgetPlanLine> ComparePlans(const QString& selectedPlanNo, const QString& otherPlanNo);
 
     cmdlYSSP& PlanData() { return planData_; }
 

@@ -41,6 +41,13 @@ QVariant stepNumberOf(const QString& stepNum)
     return step;
 }
 
+const QStringList& planMonthNames()
+{
+    static const QStringList months{u"一月"_s, u"二月"_s, u"三月"_s, u"四月"_s, u"五月"_s, u"六月"_s,
+                                    u"七月"_s, u"八月"_s, u"九月"_s, u"十月"_s, u"十一月"_s, u"十二月"_s};
+    return months;
+}
+
 } // namespace
 
 QString opinionRowMissingText()
@@ -60,44 +67,95 @@ QString heldAtCondition(const QString& a)
 
 cmdlYSSP::cmdlYSSP(platform::Db& db, platform::Clock& clock) : db_(db), clock_(clock) {}
 
-platform::Rows cmdlYSSP::GetYSJH()
+QString planMonthColumns(const QString& alias)
 {
-    return db_.query(u"SELECT * FROM 预算计划"_s);
+    const QStringList& months = planMonthNames();
+    QStringList columns;
+    for (const QString& m : months)
+        columns << alias + u'.' + m;
+    return columns.join(u", "_s);
 }
 
-platform::Rows cmdlYSSP::GetYSJHInfo(const QString& depNum, const QString& checkState)
+BudgetPlanLine planLineOf(const platform::Row& row)
+{
+    const QStringList& months = planMonthNames();
+    const auto textOf = [&row](const QString& column) { return row.has(column) ? row.text(column) : QString(); };
+    BudgetPlanLine l;
+    l.计划编号 = row.text(u"计划编号"_s);
+    l.科目代码 = row.text(u"科目代码"_s);
+    l.科目名称 = row.text(u"科目名称"_s);
+    l.年度预算总额 = row.value(u"年度预算总额"_s);
+    for (int m = 0; m < 12; ++m)
+        l.months[size_t(m)] = row.value(months[m]);
+    l.备注 = row.text(u"备注"_s);
+    l.公式 = textOf(u"公式"_s);
+    l.预算控制 = textOf(u"预算控制"_s);
+    l.部门代号 = textOf(u"部门代号"_s);
+    l.年度 = textOf(u"年度"_s);
+    return l;
+}
+
+QList<BudgetPlan> cmdlYSSP::plans(const QString& sql, const QVariantList& values)
+{
+    QList<BudgetPlan> list;
+    for (const platform::Row& r : db_.query(u"SELECT 计划编号, 部门代号, 审核状态 FROM 预算计划"_s + sql, values))
+        list << BudgetPlan{r.text(u"计划编号"_s), r.text(u"部门代号"_s), r.text(u"审核状态"_s)};
+    return list;
+}
+
+QList<BudgetPlan> cmdlYSSP::GetYSJH()
+{
+    return plans({}, {});
+}
+
+QList<BudgetPlan> cmdlYSSP::GetYSJHInfo(const QString& depNum, const QString& checkState)
 {
     if (checkState.isEmpty())
-        return db_.query(u"SELECT * FROM 预算计划 WHERE 部门代号 = ?"_s, {depNum});
-    return db_.query(u"SELECT * FROM 预算计划 WHERE 部门代号 = ? AND 审核状态 = ?"_s, {depNum, checkState});
+        return plans(u" WHERE 部门代号 = ?"_s, {depNum});
+    return plans(u" WHERE 部门代号 = ? AND 审核状态 = ?"_s, {depNum, checkState});
 }
 
-platform::Rows cmdlYSSP::GetYSJHInfoByDepNumAndYear(int startYear, int endYear, const QString& depNum)
+QList<BudgetPlan> cmdlYSSP::GetYSJHInfoByDepNumAndYear(int startYear, int endYear, const QString& depNum)
 {
-    return db_.query(u"SELECT * FROM 预算计划 WHERE 年度 BETWEEN ? AND ? AND 部门代号 = ?"_s,
-                     {startYear, endYear, depNum});
+    return plans(u" WHERE 年度 BETWEEN ? AND ? AND 部门代号 = ?"_s, {startYear, endYear, depNum});
 }
 
-platform::Rows cmdlYSSP::GetYSXX(const QString& planNum)
+QList<BudgetPlanLine> cmdlYSSP::GetYSXX(const QString& planNum)
 {
-    return db_.query(u"SELECT DISTINCT A.*, B.科目名称, C.部门代号, C.年度, D.预算控制 FROM 预算详细 A"
-                     " INNER JOIN 预算体系明细表 B ON A.科目代码 = B.明细科目代号"
-                     " INNER JOIN 预算计划 C ON A.计划编号 = C.计划编号"
-                     " INNER JOIN 预算体系索引 D ON C.预算体系编号 = D.体系编号"
-                     " WHERE A.计划编号 = ? ORDER BY A.ID"_s,
-                     {planNum});
+    QList<BudgetPlanLine> lines;
+    for (const platform::Row& r :
+         db_.query(u"SELECT DISTINCT A.ID, A.计划编号, A.科目代码, A.公式, A.年度预算总额, "_s + planMonthColumns(u"A"_s)
+                       + u", A.备注, B.科目名称, C.部门代号, C.年度, D.预算控制 FROM 预算详细 A"
+                         " INNER JOIN 预算体系明细表 B ON A.科目代码 = B.明细科目代号"
+                         " INNER JOIN 预算计划 C ON A.计划编号 = C.计划编号"
+                         " INNER JOIN 预算体系索引 D ON C.预算体系编号 = D.体系编号"
+                         " WHERE A.计划编号 = ? ORDER BY A.ID"_s,
+                   {planNum}))
+        lines << planLineOf(r);
+    return lines;
 }
 
-platform::Rows cmdlYSSP::GetYSJHSPInfo(const QString& planNum)
+QList<PlanApprovalHolder> cmdlYSSP::GetYSJHSPInfo(const QString& planNum)
 {
-    const QString select = u"SELECT A.*, C.姓名 FROM 预算计划审批 A"
+    const QString select = u"SELECT A.ID, A.计划编码, A.环节序号, A.部门代号, A.岗位代号, A.审批记录, C.姓名"
+                           " FROM 预算计划审批 A"
                            " INNER JOIN 岗位员工new B ON A.岗位代号 = B.岗位代号"
                            " INNER JOIN 员工档案 C ON B.员工代号 = C.工号"_s;
-    if (planNum.isEmpty())
-        return db_.query(select + u" ORDER BY A.环节序号"_s);
-    const QDateTime now = clock_.now();
-    return db_.query(select + u" WHERE A.计划编码 = ? AND "_s + heldAtCondition(u"B"_s) + u" ORDER BY A.环节序号"_s,
-                     {planNum, now, now.date()});
+    platform::Rows rows;
+    if (planNum.isEmpty()) {
+        rows = db_.query(select + u" ORDER BY A.环节序号"_s);
+    } else {
+        const QDateTime now = clock_.now();
+        rows = db_.query(select + u" WHERE A.计划编码 = ? AND "_s + heldAtCondition(u"B"_s) + u" ORDER BY A.环节序号"_s,
+                         {planNum, now, now.date()});
+    }
+    QList<PlanApprovalHolder> list;
+    for (const platform::Row& r : rows)
+        list << PlanApprovalHolder{r.integer(u"ID"_s),          r.text(u"计划编码"_s),
+                                   int(r.integer(u"环节序号"_s)), r.text(u"部门代号"_s),
+                                   r.text(u"岗位代号"_s),       r.text(u"审批记录"_s),
+                                   r.text(u"姓名"_s)};
+    return list;
 }
 
 QString cmdlYSSP::GetYSJHSPByDepNumAndWorkNum(const QString& planNum, const QString& depNum,
@@ -134,11 +192,14 @@ QString cmdlYSSP::GetNameByNum(const QString& tableName, const QString& keyField
     return lookUp(tableName, keyField, keyValue, resultField);
 }
 
-platform::Rows cmdlYSSP::GetDNumAndWNumByENum()
+QList<AssignedPost> cmdlYSSP::GetDNumAndWNumByENum()
 {
-    return db_.query(u"SELECT B.职能部门代号, B.岗位代号 FROM 岗位员工new A"
-                     " INNER JOIN 岗位信息new B ON A.岗位代号 = B.岗位代号 WHERE A.员工代号 = ?"_s,
-                     {u"GM-001"_s});
+    QList<AssignedPost> list;
+    for (const platform::Row& r : db_.query(u"SELECT B.职能部门代号, B.岗位代号 FROM 岗位员工new A"
+                                            " INNER JOIN 岗位信息new B ON A.岗位代号 = B.岗位代号 WHERE A.员工代号 = ?"_s,
+                                            {u"GM-001"_s}))
+        list << AssignedPost{r.text(u"职能部门代号"_s), r.text(u"岗位代号"_s)};
+    return list;
 }
 
 QString cmdlYSSP::GetENumByDNumAndWNum(const QString& depNum, const QString& workNum)
@@ -250,9 +311,14 @@ QStringList cmdlYSSP::FillComboBoxFromSQL(const QString& tableName, const QStrin
     return items;
 }
 
-platform::Rows cmdlYSSP::GetJHBJJGInfo()
+QList<BudgetPlanLine> cmdlYSSP::GetJHBJJGInfo()
 {
-    return db_.query(u"SELECT A.*, B.科目名称 FROM 预算比较结果表 A INNER JOIN 财务科目 B ON A.科目代码 = B.科目代号"_s);
+    QList<BudgetPlanLine> lines;
+    for (const platform::Row& r :
+         db_.query(u"SELECT A.计划编号, A.科目代码, A.年度预算总额, "_s + planMonthColumns(u"A"_s)
+                   + u", A.备注, B.科目名称 FROM 预算比较结果表 A INNER JOIN 财务科目 B ON A.科目代码 = B.科目代号"_s))
+        lines << planLineOf(r);
+    return lines;
 }
 
 } // namespace approvals::budget

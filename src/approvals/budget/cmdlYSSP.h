@@ -2,14 +2,63 @@
 
 #include "platform/Db.h"
 
+#include <array>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace platform {
 class Clock;
 }
 
 namespace approvals::budget {
+
+// A plan as the plan lists show it.
+struct BudgetPlan {
+    QString 计划编号;
+    QString 部门代号;
+    QString 审核状态;
+};
+
+// A line of a plan, or of a comparison, as the plan grids show it. The
+// amounts stay as stored: Null when empty, which the grids show blank.
+struct BudgetPlanLine {
+    QString 计划编号;
+    QString 科目代码;
+    QString 科目名称;
+    QVariant 年度预算总额;
+    std::array<QVariant, 12> months;   // 一月 … 十二月
+    QString 备注;
+    QString 公式;                       // a plan's own lines only
+    QString 预算控制;                   // the scheme's control mode
+    QString 部门代号;                   // the plan's department and year,
+    QString 年度;                       // with a plan's own lines only
+};
+
+// An approval row of a plan with the name of a holder of its post.
+struct PlanApprovalHolder {
+    qint64 ID = 0;
+    QString 计划编码;
+    int 环节序号 = 0;
+    QString 部门代号;
+    QString 岗位代号;
+    QString 审批记录;
+    QString 姓名;
+};
+
+// The department and post of an assignment.
+struct AssignedPost {
+    QString 职能部门代号;
+    QString 岗位代号;
+};
+
+// The month columns of a plan line, 一月 … 十二月, each prefixed with the
+// table's alias and a dot, joined by ", ".
+QString planMonthColumns(const QString& alias);
+// A line as read with its months and whichever of the line's other columns
+// the query selected.
+BudgetPlanLine planLineOf(const platform::Row& row);
 
 // Reads and writes of the budget plan tables shared by the plan approval and
 // plan query windows. Every method throws AppError; the calling window shows
@@ -20,17 +69,17 @@ public:
     cmdlYSSP(platform::Db& db, platform::Clock& clock);
 
     // Every plan.
-    platform::Rows GetYSJH();
+    QList<BudgetPlan> GetYSJH();
     // The plans of a department, of one approval state unless checkState is empty.
-    platform::Rows GetYSJHInfo(const QString& depNum, const QString& checkState);
+    QList<BudgetPlan> GetYSJHInfo(const QString& depNum, const QString& checkState);
     // The plans of a department whose year lies between the two (both included).
-    platform::Rows GetYSJHInfoByDepNumAndYear(int startYear, int endYear, const QString& depNum);
+    QList<BudgetPlan> GetYSJHInfoByDepNumAndYear(int startYear, int endYear, const QString& depNum);
     // A plan's lines in ID order, each with its account name, the plan's
     // department and year and the scheme's control mode.
-    platform::Rows GetYSXX(const QString& planNum);
+    QList<BudgetPlanLine> GetYSXX(const QString& planNum);
     // A plan's approval rows with the names of their posts' current holders;
     // with an empty plan number every row with every holder ever.
-    platform::Rows GetYSJHSPInfo(const QString& planNum);
+    QList<PlanApprovalHolder> GetYSJHSPInfo(const QString& planNum);
     // The opinion on the plan's approval row of that department and post.
     QString GetYSJHSPByDepNumAndWorkNum(const QString& planNum, const QString& depNum, const QString& workNum);
     // The result column of the first row whose key column holds the value.
@@ -39,7 +88,7 @@ public:
     QString GetNameByNum(const QString& tableName, const QString& keyField, const QString& keyValue,
                          const QString& resultField);
     // Department and post of every assignment of the employee "GM-001".
-    platform::Rows GetDNumAndWNumByENum();
+    QList<AssignedPost> GetDNumAndWNumByENum();
     // The employee code of the first assignment of that department and post.
     QString GetENumByDNumAndWNum(const QString& depNum, const QString& workNum);
     // Stores an opinion on one approval row and leaves it pending: an empty
@@ -57,9 +106,10 @@ public:
     QStringList FillComboBoxFromSQL(const QString& tableName, const QString& fieldName, const QString& orderField,
                                     const QString& indexText);
     // Every row of the last comparison with its account name.
-    platform::Rows GetJHBJJGInfo();
+    QList<BudgetPlanLine> GetJHBJJGInfo();
 
 private:
+    QList<BudgetPlan> plans(const QString& sql, const QVariantList& values);
     QString lookUp(const QString& tableName, const QString& keyField, const QString& keyValue,
                    const QString& resultField);
 

@@ -207,7 +207,7 @@ void frm预算计划审批::ShowPlanDetail()
     platform::WaitCursor wait;
     MSFlexGrid1->setVisible(false);
     MSFlexGrid1->setRows(1);
-    platform::Rows lines;
+    QList<BudgetPlanLine> lines;
     try {
         lines = service_.PlanData().GetYSXX(SelectedPlanNo);
     } catch (const platform::AppError& e) {
@@ -217,33 +217,31 @@ void frm预算计划审批::ShowPlanDetail()
     if (lines.isEmpty())
         return;
     QString deptName, planNo, year;
-    static const QStringList months{u"一月"_s, u"二月"_s, u"三月"_s, u"四月"_s, u"五月"_s, u"六月"_s,
-                                    u"七月"_s, u"八月"_s, u"九月"_s, u"十月"_s, u"十一月"_s, u"十二月"_s};
-    for (const platform::Row& line : lines) {
+    for (const BudgetPlanLine& line : lines) {
         const int r = MSFlexGrid1->rows();
         MSFlexGrid1->setRows(r + 1);
         MSFlexGrid1->setRow(r);
         MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::No), QString::number(r));
-        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Subject), line.text(u"科目代码"_s));
-        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::SubjectName), line.text(u"科目名称"_s));
-        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Annual), budgetAmount(line.value(u"年度预算总额"_s)));
+        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Subject), line.科目代码);
+        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::SubjectName), line.科目名称);
+        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Annual), budgetAmount(line.年度预算总额));
         for (int m = 0; m < 12; ++m)
-            MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::January) + m, budgetAmount(line.value(months[m])));
-        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Note), line.text(u"备注"_s));
-        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Control), line.text(u"预算控制"_s));
-        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Formula), line.text(u"公式"_s));
+            MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::January) + m, budgetAmount(line.months[size_t(m)]));
+        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Note), line.备注);
+        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Control), line.预算控制);
+        MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Formula), line.公式);
         if (deptName.isEmpty()) {
             try {
                 deptName = service_.PlanData().GetNameByNum(u"职能部门new"_s, u"职能部门编号"_s,
-                                                            line.text(u"部门代号"_s), u"职能部门名称"_s);
+                                                            line.部门代号, u"职能部门名称"_s);
             } catch (const platform::AppError& e) {
                 errors_.show(e);
             }
         }
         if (planNo.isEmpty())
-            planNo = line.text(u"计划编号"_s);
+            planNo = line.计划编号;
         if (year.isEmpty())
-            year = line.text(u"年度"_s);
+            year = line.年度;
         const bool computed = !MSFlexGrid1->textMatrix(r, column(PlanLineCol::Formula)).isEmpty();
         const bool annual = MSFlexGrid1->textMatrix(r, column(PlanLineCol::Control)) == u"年度控制"_s;
         for (int c = 0; c <= column(PlanLineCol::Note); ++c) {

@@ -243,10 +243,10 @@ void frm预算计划查询::Text1_KeyPress(int index, int key)
     }
 }
 
-void frm预算计划查询::fillList(QListWidget* list, const platform::Rows& plans)
+void frm预算计划查询::fillList(QListWidget* list, const QList<BudgetPlan>& plans)
 {
-    for (const platform::Row& p : plans)
-        list->addItem(PendingPlan{p.text(u"计划编号"_s), p.text(u"审核状态"_s)}.itemText());
+    for (const BudgetPlan& p : plans)
+        list->addItem(PendingPlan{p.计划编号, p.审核状态}.itemText());
 }
 
 void frm预算计划查询::ListDepartmentPlans(int firstYear, int lastYear, const QString& deptCode)
@@ -255,7 +255,7 @@ void frm预算计划查询::ListDepartmentPlans(int firstYear, int lastYear, con
     const QSignalBlocker quiet(List1);
     List1->clear();
     try {
-        const platform::Rows plans = service_.PlanData().GetYSJHInfoByDepNumAndYear(firstYear, lastYear, deptCode);
+        const QList<BudgetPlan> plans = service_.PlanData().GetYSJHInfoByDepNumAndYear(firstYear, lastYear, deptCode);
         if (plans.isEmpty())
             s_.messages().info(this, u"数据库中不存在符合您所选择条件的数据！"_s, queryTitle);
         else
@@ -271,7 +271,7 @@ void frm预算计划查询::ListComparablePlans()
     platform::WaitCursor wait;
     List2->clear();
     try {
-        const platform::Rows plans = service_.PlanData().GetYSJH();
+        const QList<BudgetPlan> plans = service_.PlanData().GetYSJH();
         if (plans.isEmpty())
             s_.messages().info(this, u"数据库中不存在数据！"_s, queryTitle);
         else
@@ -290,27 +290,25 @@ void frm预算计划查询::List1_Click(int row)
     ShowPlanLines();
 }
 
-void frm预算计划查询::ShowPlanLines(const std::optional<platform::Rows>& given)
+void frm预算计划查询::ShowPlanLines(const std::optional<QList<BudgetPlanLine>>& given)
 {
     platform::WaitCursor wait;
     MSFlexGrid1->setRows(1);
-    static const QStringList months{u"一月"_s, u"二月"_s, u"三月"_s, u"四月"_s, u"五月"_s, u"六月"_s,
-                                    u"七月"_s, u"八月"_s, u"九月"_s, u"十月"_s, u"十一月"_s, u"十二月"_s};
     try {
-        const platform::Rows lines = given ? *given : service_.PlanData().GetYSXX(SelectedPlanNo);
-        for (const platform::Row& line : lines) {
+        const QList<BudgetPlanLine> lines = given ? *given : service_.PlanData().GetYSXX(SelectedPlanNo);
+        for (const BudgetPlanLine& line : lines) {
             const int r = MSFlexGrid1->rows();
             MSFlexGrid1->setRows(r + 1);
             MSFlexGrid1->setRow(r);
             MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::No), QString::number(r));
-            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::PlanNo), line.text(u"计划编号"_s));
-            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::Subject), line.text(u"科目代码"_s));
-            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::SubjectName), line.text(u"科目名称"_s));
-            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::Annual), budgetAmount(line.value(u"年度预算总额"_s)));
+            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::PlanNo), line.计划编号);
+            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::Subject), line.科目代码);
+            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::SubjectName), line.科目名称);
+            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::Annual), budgetAmount(line.年度预算总额));
             for (int m = 0; m < 12; ++m)
-                MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::January) + m, budgetAmount(line.value(months[m])));
-            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::Note), line.text(u"备注"_s));
-            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::Control), line.text(u"预算控制"_s));
+                MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::January) + m, budgetAmount(line.months[size_t(m)]));
+            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::Note), line.备注);
+            MSFlexGrid1->setTextMatrix(r, column(QueryPlanCol::Control), line.预算控制);
             const bool noted = !MSFlexGrid1->textMatrix(r, column(QueryPlanCol::Note)).isEmpty();
             const bool annual = MSFlexGrid1->textMatrix(r, column(QueryPlanCol::Control)) == u"年度控制"_s;
             for (int c = 0; c <= column(QueryPlanCol::Note); ++c) {

@@ -34,7 +34,7 @@ public:
     void ListDepartmentPlans(int firstYear, int lastYear, const QString& deptCode);
     void ListComparablePlans();
     // The lines of the given rows, or of SelectedPlanNo when none are given.
-    void ShowPlanLines(const std::optional<platform::Rows>& rows = std::nullopt);
+    void ShowPlanLines(const std::optional<QList<BudgetPlanLine>>& rows = std::nullopt);
 
     const QString& selectedPlanNo() const { return SelectedPlanNo; }
 
@@ -50,7 +50,7 @@ private:
     void Command6_Click();
     void Command2_Click();
     void Command3_Click();
-    void fillList(QListWidget* list, const platform::Rows& plans);
+    void fillList(QListWidget* list, const QList<BudgetPlan>& plans);
     QString deptCodeOf(const QString& name);
 
     shell::Session& s_;

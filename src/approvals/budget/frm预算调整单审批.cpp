@@ -13,6 +13,7 @@
 #include "shell/Session.h"
 
 #include <QComboBox>
+#include <iterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,17 +303,16 @@ void frm预算调整单审批::List1_Click(int row)
     try {
         const auto request = service_.Request(a->ID);
         if (request) {
-            Label1_13->setText(request->text(u"预算计划编号"_s));
-            Text4->setText(request->text(u"类型"_s));
-            txtTZD_Number->setText(request->text(u"调整单编号"_s));
-            txtTZD_SY->setText(request->text(u"事由"_s));
-            txtZDR->setText(request->text(u"制单人"_s));
-            const QDateTime submitted = request->dateTime(u"提交审批日期"_s);
-            txtZT->setText(platform::rt::format(submitted.date(), platform::rt::forms::shortDate));
-            txtHJ_0->setText(adjustmentHeaderAmount(request->value(u"追加支出金额"_s)));
-            txtHJ_1->setText(adjustmentHeaderAmount(request->value(u"追加收入金额"_s)));
-            Text3->setText(adjustmentHeaderAmount(request->value(u"年度利润"_s)));
-            Text2->setText(adjustmentHeaderAmount(request->value(u"年度利润变动额"_s)));
+            Label1_13->setText(request->预算计划编号);
+            Text4->setText(request->类型);
+            txtTZD_Number->setText(request->调整单编号);
+            txtTZD_SY->setText(request->事由);
+            txtZDR->setText(request->制单人);
+            txtZT->setText(platform::rt::format(request->提交审批日期.date(), platform::rt::forms::shortDate));
+            txtHJ_0->setText(adjustmentHeaderAmount(request->追加支出金额));
+            txtHJ_1->setText(adjustmentHeaderAmount(request->追加收入金额));
+            Text3->setText(adjustmentHeaderAmount(request->年度利润));
+            Text2->setText(adjustmentHeaderAmount(request->年度利润变动额));
         }
         labXH->setText(QString::number(a->审批环节序号));
         showLines(a->调整单编号);
@@ -328,19 +328,18 @@ void frm预算调整单审批::showLines(const QString& number)
 {
     MSFlexGrid1->setVisible(false);
     MSFlexGrid1->setRows(1);
-    static const QStringList amounts{u"原预算金额"_s, u"累计预算余额"_s, u"拟调整预算额"_s, u"支出增减额"_s,
-                                     u"收入增减额"_s};
-    for (const platform::Row& line : service_.Lines(number)) {
+    for (const AdjustmentLine& line : service_.Lines(number)) {
         const int r = MSFlexGrid1->rows();
         MSFlexGrid1->setRows(r + 1);
-        MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::Subject), line.text(u"科目代码"_s));
-        MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::SubjectName), line.text(u"科目名称"_s));
-        MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::Month), line.text(u"月份"_s));
-        for (int i = 0; i < amounts.size(); ++i)
-            MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::Original) + i,
-                                       adjustmentLineAmount(line.value(amounts[i])));
-        MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::Id), line.text(u"id"_s));
-        const bool incomeLine = line.integer(u"支出项"_s) == 0;
+        MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::Subject), line.科目代码);
+        MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::SubjectName), line.科目名称);
+        MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::Month), line.月份);
+        const QVariant amounts[] = {line.原预算金额, line.累计预算余额, line.拟调整预算额, line.支出增减额,
+                                    line.收入增减额};
+        for (int i = 0; i < int(std::size(amounts)); ++i)
+            MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::Original) + i, adjustmentLineAmount(amounts[i]));
+        MSFlexGrid1->setTextMatrix(r, column(AdjustLineCol::Id), QString::number(line.id));
+        const bool incomeLine = !line.支出项;
         for (int c = column(AdjustLineCol::Subject); c <= column(AdjustLineCol::Income); ++c) {
             MSFlexGrid1->setCellBackColor(r, c, incomeLine ? incomeColour : expenseColour);
             MSFlexGrid1->widenColumnTo(r, c);
@@ -363,22 +362,22 @@ void frm预算调整单审批::showApprovalRows(qint64 requestId)
     }
     MSFlexGrid2->setRows(1);
     MSFlexGrid2->setVisible(false);
-    for (const platform::Row& a : service_.Approvals(requestId)) {
+    for (const AdjustmentApproval& a : service_.Approvals(requestId)) {
         const int r = MSFlexGrid2->rows();
         MSFlexGrid2->setRows(r + 1);
         MSFlexGrid2->setRow(r);
-        const QString opinion = a.text(u"审批记录"_s);
-        const bool answered = !a.isNull(u"审核日期"_s);
+        const QString opinion = a.审批记录;
+        const bool answered = a.审核日期.isValid();
         MSFlexGrid2->setTextMatrix(r, column(AdjustApprovalCol::No), QString::number(r));
-        MSFlexGrid2->setTextMatrix(r, column(AdjustApprovalCol::Approver), a.text(u"姓名"_s));
+        MSFlexGrid2->setTextMatrix(r, column(AdjustApprovalCol::Approver), a.姓名);
         MSFlexGrid2->setTextMatrix(
             r, column(AdjustApprovalCol::AnsweredAt),
-            answered ? platform::rt::format(a.dateTime(u"审核日期"_s), platform::rt::forms::generalDate) : QString());
+            answered ? platform::rt::format(a.审核日期, platform::rt::forms::generalDate) : QString());
         MSFlexGrid2->setTextMatrix(r, column(AdjustApprovalCol::Opinion), opinion);
         // A pending row holding a stored opinion has no result yet; an
         // answered one shows its answer, with or without an opinion.
         MSFlexGrid2->setTextMatrix(r, column(AdjustApprovalCol::Result),
-                                   a.flag(u"是否通过"_s) ? u"同意"_s
+                                   a.是否通过 ? u"同意"_s
                                    : answered            ? u"不同意"_s
                                                          : QString());
         for (int c = 0; c <= column(AdjustApprovalCol::AnsweredAt); ++c)
@@ -387,7 +386,7 @@ void frm预算调整单审批::showApprovalRows(qint64 requestId)
         const int colWidth = MSFlexGrid2->colWidth(column(AdjustApprovalCol::Opinion));
         if (colWidth > 0 && opinionWidth > colWidth)
             MSFlexGrid2->setRowHeight(r, (opinionWidth / colWidth + 1) * MSFlexGrid2->rowHeight(0));
-        MSFlexGrid2->setTextMatrix(r, column(AdjustApprovalCol::Step), a.text(u"审批环节序号"_s));
+        MSFlexGrid2->setTextMatrix(r, column(AdjustApprovalCol::Step), QString::number(a.审批环节序号));
     }
     MSFlexGrid2->setVisible(true);
 }
@@ -401,14 +400,14 @@ void frm预算调整单审批::ShowAdjustmentApprovals()
         MSFlexGrid2->clear();
         MSFlexGrid2->setFormatString(savedLayout);
         MSFlexGrid2->setRows(1);
-        for (const platform::Row& row : service_.ApprovalRows(a->ID)) {
+        for (const AdjustmentApproval& row : service_.ApprovalRows(a->ID)) {
             const int r = MSFlexGrid2->rows();
             MSFlexGrid2->setRows(r + 1);
             MSFlexGrid2->setTextMatrix(r, column(AdjustSavedCol::No), QString::number(r));
             MSFlexGrid2->setTextMatrix(r, column(AdjustSavedCol::Approver),
-                                       service_.PostHolderName(row.text(u"部门代号"_s), row.text(u"岗位代号"_s)));
-            MSFlexGrid2->setTextMatrix(r, column(AdjustSavedCol::Opinion), row.text(u"审批记录"_s));
-            MSFlexGrid2->setTextMatrix(r, column(AdjustSavedCol::Id), row.text(u"ID"_s));
+                                       service_.PostHolderName(row.部门代号, row.岗位代号));
+            MSFlexGrid2->setTextMatrix(r, column(AdjustSavedCol::Opinion), row.审批记录);
+            MSFlexGrid2->setTextMatrix(r, column(AdjustSavedCol::Id), QString::number(row.ID));
         }
         shell::AutoFitGridColumns(*MSFlexGrid2);
         MSFlexGrid2->setColWidth(column(AdjustSavedCol::Id), 0);

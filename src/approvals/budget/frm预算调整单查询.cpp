@@ -177,9 +177,9 @@ void frm预算调整单查询::ListDecidedAdjustments()
         const QSignalBlocker quiet(List1);
         List1->clear();
         try {
-            for (const platform::Row& r : service_.DecidedRequests()) {
-                auto* item = new QListWidgetItem(r.text(u"调整单编号"_s) + u'(' + r.text(u"状态"_s) + u')', List1);
-                item->setData(Qt::UserRole, r.integer(u"ID"_s));
+            for (const DecidedAdjustment& r : service_.DecidedRequests()) {
+                auto* item = new QListWidgetItem(r.itemText(), List1);
+                item->setData(Qt::UserRole, r.ID);
             }
         } catch (const platform::AppError& e) {
             errors_.show(e);
@@ -205,40 +205,39 @@ void frm预算调整单查询::List1_Click(int row)
         const auto request = service_.Request(item->data(Qt::UserRole).toLongLong());
         if (!request)
             return;
-        const qint64 id = request->integer(u"ID"_s);
+        const qint64 id = request->ID;
         labID->setText(QString::number(id));
-        cobYS_Number->setText(request->text(u"预算计划编号"_s));
-        cobYS_LX->setText(request->text(u"类型"_s));
-        cobTZ_KM->setText(request->text(u"拟调整科目代号"_s));
-        cobTZ_YF->setText(request->text(u"拟调整月份"_s));
-        txtTZD_Number->setText(request->text(u"调整单编号"_s));
-        txtTZD_SY->setText(request->text(u"事由"_s));
+        cobYS_Number->setText(request->预算计划编号);
+        cobYS_LX->setText(request->类型);
+        cobTZ_KM->setText(request->拟调整科目代号);
+        cobTZ_YF->setText(request->拟调整月份);
+        txtTZD_Number->setText(request->调整单编号);
+        txtTZD_SY->setText(request->事由);
         // The request's own maker, not whoever is looking at it.
-        txtZDR->setText(request->text(u"制单人"_s));
-        txtZT->setText(request->text(u"状态"_s) + u" ("_s + service_.LastStepDeptName(id) + u')');
-        txtTZD_BZ->setText(request->text(u"备注"_s));
-        Label1_1->setText(service_.DeptName(request->text(u"部门代号"_s)) + u' ' + fieldsCaption);
+        txtZDR->setText(request->制单人);
+        txtZT->setText(request->状态 + u" ("_s + service_.LastStepDeptName(id) + u')');
+        txtTZD_BZ->setText(request->备注);
+        Label1_1->setText(service_.DeptName(request->部门代号) + u' ' + fieldsCaption);
 
         MSFlexGrid1->clear();
         MSFlexGrid1->setFormatString(queryLinesLayout);
         MSFlexGrid1->setRows(1);
         platform::Money total;
-        for (const platform::Row& line : service_.Lines(request->text(u"调整单编号"_s))) {
+        for (const AdjustmentLine& line : service_.Lines(request->调整单编号)) {
             const int r = MSFlexGrid1->rows();
             MSFlexGrid1->setRows(r + 1);
-            const platform::Money change = adjustmentChange(line.value(u"原预算金额"_s), line.value(u"累计预算余额"_s),
-                                                            line.value(u"拟调整预算额"_s));
+            const platform::Money change = adjustmentChange(line.原预算金额, line.累计预算余额, line.拟调整预算额);
             total += change;
             MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::No), QString::number(r));
-            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Subject), line.text(u"科目代码"_s));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Subject), line.科目代码);
             MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::SubjectName),
-                                       service_.AccountName(line.text(u"科目代码"_s)));
-            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Month), line.text(u"月份"_s));
-            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Original), storedAmount(line.value(u"原预算金额"_s)));
-            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Balance), storedAmount(line.value(u"累计预算余额"_s)));
-            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Adjusted), storedAmount(line.value(u"拟调整预算额"_s)));
+                                       service_.AccountName(line.科目代码));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Month), line.月份);
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Original), storedAmount(line.原预算金额));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Balance), storedAmount(line.累计预算余额));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Adjusted), storedAmount(line.拟调整预算额));
             MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Change), plainAmount(change));
-            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Number), line.text(u"调整单编号"_s));
+            MSFlexGrid1->setTextMatrix(r, column(QueryLineCol::Number), line.调整单编号);
         }
         txtHJ->setText(plainAmount(total));
         shell::AutoFitGridColumns(*MSFlexGrid1);
@@ -260,14 +259,14 @@ void frm预算调整单查询::ShowAdjustmentApprovals()
         MSFlexGrid2->clear();
         MSFlexGrid2->setFormatString(queryApprovalsLayout);
         MSFlexGrid2->setRows(1);
-        for (const platform::Row& a : service_.ApprovalRows(labID->text().toLongLong())) {
+        for (const AdjustmentApproval& a : service_.ApprovalRows(labID->text().toLongLong())) {
             const int r = MSFlexGrid2->rows();
             MSFlexGrid2->setRows(r + 1);
             MSFlexGrid2->setTextMatrix(r, column(QueryApprovalCol::No), QString::number(r));
             MSFlexGrid2->setTextMatrix(r, column(QueryApprovalCol::Approver),
-                                       service_.PostHolderName(a.text(u"部门代号"_s), a.text(u"岗位代号"_s)));
-            MSFlexGrid2->setTextMatrix(r, column(QueryApprovalCol::Opinion), a.text(u"审批记录"_s));
-            MSFlexGrid2->setTextMatrix(r, column(QueryApprovalCol::Id), a.text(u"ID"_s));
+                                       service_.PostHolderName(a.部门代号, a.岗位代号));
+            MSFlexGrid2->setTextMatrix(r, column(QueryApprovalCol::Opinion), a.审批记录);
+            MSFlexGrid2->setTextMatrix(r, column(QueryApprovalCol::Id), QString::number(a.ID));
         }
         shell::AutoFitGridColumns(*MSFlexGrid2);
         for (int c = 0; c <= column(QueryApprovalCol::Opinion); ++c)

@@ -235,8 +235,9 @@ private slots:
                   {post});
         fixture_.clock().fix(at);
         QStringList holders;
-        for (const platform::Row& r : approvals::budget::cmdlYSSP(db(), fixture_.clock()).GetYSJHSPInfo(u"YS-T"_s))
-            holders << r.text(u"姓名"_s);
+        for (const approvals::budget::PlanApprovalHolder& r :
+             approvals::budget::cmdlYSSP(db(), fixture_.clock()).GetYSJHSPInfo(u"YS-T"_s))
+            holders << r.姓名;
         QCOMPARE(holders, name.isEmpty() ? QStringList() : QStringList{name});
     }
 
@@ -349,9 +350,9 @@ private slots:
         const shell::CurrentUser who = userOf(u"0003"_s);
         BudgetPlanService s(db(), fixture_.clock(), who);
         QStringList got;
-        for (const platform::Row& r : s.ComparePlans(selected, other))
-            got << r.text(u"科目代码"_s) + u' ' + r.text(u"计划编号"_s) + u' ' + r.text(u"科目名称"_s) + u' '
-                       + r.text(u"预算控制"_s) + u' ' + QString::number(r.number(u"一月"_s), 'f', 2);
+        for (const approvals::budget::BudgetPlanLine& r : s.ComparePlans(selected, other))
+            got << r.科目代码 + u' ' + r.计划编号 + u' ' + r.科目名称 + u' ' + r.预算控制 + u' '
+                       + QString::number(r.months[0].toDouble(), 'f', 2);
         QCOMPARE(got, shown);
         QCOMPARE(comparedRows(), stored);
     }

@@ -5,7 +5,11 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using approvals::budget::AssignedPost;
+using approvals::budget::BudgetPlan;
+using approvals::budget::BudgetPlanLine;
 using approvals::budget::cmdlYSSP;
+using approvals::budget::PlanApprovalHolder;
 
 class TestCmdlYSSP : public QObject {
     Q_OBJECT
@@ -102,8 +106,8 @@ private slots:
         db().exec(u"INSERT INTO 预算计划 (计划编号, 部门代号, 年度) VALUES ('A-2018', '0106', 2018), ('A-2019', '0106', 2019),"
                   " ('A-2020', '0106', 2020), ('B-2019', '0105', 2019)"_s);
         QStringList got;
-        for (const platform::Row& r : data().GetYSJHInfoByDepNumAndYear(first, last, u"0106"_s))
-            got << r.text(u"计划编号"_s);
+        for (const BudgetPlan& r : data().GetYSJHInfoByDepNumAndYear(first, last, u"0106"_s))
+            got << r.计划编号;
         got.sort();
         QCOMPARE(got, plans);
     }
@@ -114,23 +118,22 @@ private slots:
     {
         cmdlYSSP d = data();
         QStringList every;
-        for (const platform::Row& r : d.GetYSJHInfo(u"0104"_s, {}))
-            every << r.text(u"计划编号"_s) + u' ' + r.text(u"部门代号"_s) + u' ' + r.text(u"审核状态"_s);
+        for (const BudgetPlan& r : d.GetYSJHInfo(u"0104"_s, {}))
+            every << r.计划编号 + u' ' + r.部门代号 + u' ' + r.审核状态;
         every.sort();
         QCOMPARE(every, (QStringList{u"YS-0104 0104 审核通过"_s, u"YS-0104-02 0104 审核中"_s}));
-        const platform::Rows approved = d.GetYSJHInfo(u"0104"_s, u"审核通过"_s);
+        const QList<BudgetPlan> approved = d.GetYSJHInfo(u"0104"_s, u"审核通过"_s);
         QCOMPARE(approved.size(), 1);
-        QCOMPARE(approved[0].text(u"计划编号"_s), u"YS-0104"_s);
+        QCOMPARE(approved[0].计划编号, u"YS-0104"_s);
     }
 
     // The lines with their account names, the formula line included.
     void linesOfAPlan()
     {
-        const platform::Rows lines = data().GetYSXX(u"YS-0105-01"_s);
+        const QList<BudgetPlanLine> lines = data().GetYSXX(u"YS-0105-01"_s);
         QStringList got;
-        for (const platform::Row& r : lines)
-            got << r.text(u"科目代码"_s) + u' ' + r.text(u"科目名称"_s) + u' ' + r.text(u"预算控制"_s) + u' '
-                       + r.text(u"公式"_s);
+        for (const BudgetPlanLine& r : lines)
+            got << r.科目代码 + u' ' + r.科目名称 + u' ' + r.预算控制 + u' ' + r.公式;
         QCOMPARE(got, (QStringList{u"6602 管理费用 月度控制 R2E+R3E"_s, u"660201 办公费 月度控制 "_s,
                                    u"660203 修理费 月度控制 "_s}));
     }
@@ -210,17 +213,17 @@ private slots:
                   " VALUES ('YS-0104-02', 3, '0104', 'GW011', 0)"_s);
         cmdlYSSP d = data();
         QStringList names;
-        for (const platform::Row& r : d.GetYSJHSPInfo(u"YS-0104-02"_s))
-            names << r.text(u"姓名"_s);
+        for (const PlanApprovalHolder& r : d.GetYSJHSPInfo(u"YS-0104-02"_s))
+            names << r.姓名;
         QCOMPARE(names, (QStringList{u"李娜"_s, u"张伟"_s, u"吴刚"_s}));
 
         QStringList all;
         int lastStep = 0;
-        for (const platform::Row& r : d.GetYSJHSPInfo({})) {
-            const int step = r.value(u"环节序号"_s).toInt();
+        for (const PlanApprovalHolder& r : d.GetYSJHSPInfo({})) {
+            const int step = r.环节序号;
             QVERIFY2(step >= lastStep, "rows in step order");
             lastStep = step;
-            all << QString::number(step) + u' ' + r.text(u"计划编码"_s) + u' ' + r.text(u"姓名"_s);
+            all << QString::number(step) + u' ' + r.计划编码 + u' ' + r.姓名;
         }
         all.sort();
         QCOMPARE(all, (QStringList{u"1 YS-0104 李娜"_s, u"1 YS-0104-02 李娜"_s, u"1 YS-0105-01 李娜"_s,
@@ -241,8 +244,8 @@ private slots:
                   " ('GM-001', 'GW001', 1, '2024-01-01', NULL), ('GM-001', 'GW011', 0, '2016-01-01', '2017-12-31'),"
                   " ('GM-0011', 'GW003', 1, '2024-01-01', NULL)"_s);
         QStringList got;
-        for (const platform::Row& r : d.GetDNumAndWNumByENum())
-            got << r.text(u"职能部门代号"_s) + u' ' + r.text(u"岗位代号"_s);
+        for (const AssignedPost& r : d.GetDNumAndWNumByENum())
+            got << r.职能部门代号 + u' ' + r.岗位代号;
         got.sort();
         QCOMPARE(got, (QStringList{u"01 GW001"_s, u"0104 GW011"_s}));
     }
