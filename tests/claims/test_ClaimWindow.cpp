@@ -1,6 +1,7 @@
 #include "claims/ClaimWindows.h"
 #include "claims/VoucherPrintRequest.h"
 #include "claims/frm报销单处理.h"
+#include "platform/ChildWindow.h"
 #include "platform/Conversions.h"
 #include "platform/Money.h"
 #include "platform/FlexGrid.h"
