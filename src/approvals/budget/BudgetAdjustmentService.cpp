@@ -227,7 +227,6 @@ QList<AdjustmentApproval> BudgetAdjustmentService::approvals(const QString& sql,
         a.审批记录 = r.text(u"审批记录"_s);
         a.是否通过 = r.flag(u"是否通过"_s);
         a.审核日期 = r.dateTime(u"审核日期"_s);
-        a.备注 = r.text(u"备注"_s);
         if (r.has(u"姓名"_s))
             a.姓名 = r.text(u"姓名"_s);
         list << a;
@@ -238,7 +237,7 @@ QList<AdjustmentApproval> BudgetAdjustmentService::approvals(const QString& sql,
 QList<AdjustmentApproval> BudgetAdjustmentService::Approvals(qint64 requestId)
 {
     return approvals(u"SELECT 预算调整审批.ID, 预算调整审批.审批环节序号, 预算调整审批.部门代号, 预算调整审批.岗位代号,"
-                     " 预算调整审批.审批记录, 预算调整审批.是否通过, 预算调整审批.审核日期, 预算调整审批.备注, 员工档案.姓名"
+                     " 预算调整审批.审批记录, 预算调整审批.是否通过, 预算调整审批.审核日期, 员工档案.姓名"
                      " FROM 预算调整审批 INNER JOIN 岗位信息new ON 预算调整审批.岗位代号 = 岗位信息new.岗位代号"
                      " LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
                      " WHERE 预算调整审批.预算调整ID = ? ORDER BY 预算调整审批.审批环节序号, 预算调整审批.ID"_s,
@@ -247,7 +246,7 @@ QList<AdjustmentApproval> BudgetAdjustmentService::Approvals(qint64 requestId)
 
 QList<AdjustmentApproval> BudgetAdjustmentService::ApprovalRows(qint64 requestId)
 {
-    return approvals(u"SELECT ID, 审批环节序号, 部门代号, 岗位代号, 审批记录, 是否通过, 审核日期, 备注 FROM 预算调整审批"
+    return approvals(u"SELECT ID, 审批环节序号, 部门代号, 岗位代号, 审批记录, 是否通过, 审核日期 FROM 预算调整审批"
                      " WHERE 预算调整ID = ? ORDER BY 审批环节序号, ID"_s,
                      requestId);
 }

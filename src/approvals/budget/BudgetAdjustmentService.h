@@ -86,7 +86,6 @@ struct AdjustmentApproval {
     QString 审批记录;
     bool 是否通过 = false;
     QDateTime 审核日期;         // invalid while the row is pending
-    QString 备注;
     QString 姓名;               // the post's holder; read by Approvals only
 };
 

@@ -137,7 +137,7 @@ QList<BudgetPlanLine> cmdlYSSP::GetYSXX(const QString& planNum)
 
 QList<PlanApprovalHolder> cmdlYSSP::GetYSJHSPInfo(const QString& planNum)
 {
-    const QString select = u"SELECT A.ID, A.计划编码, A.环节序号, A.部门代号, A.岗位代号, A.审批记录, C.姓名"
+    const QString select = u"SELECT A.计划编码, A.环节序号, C.姓名"
                            " FROM 预算计划审批 A"
                            " INNER JOIN 岗位员工new B ON A.岗位代号 = B.岗位代号"
                            " INNER JOIN 员工档案 C ON B.员工代号 = C.工号"_s;
@@ -151,10 +151,7 @@ QList<PlanApprovalHolder> cmdlYSSP::GetYSJHSPInfo(const QString& planNum)
     }
     QList<PlanApprovalHolder> list;
     for (const platform::Row& r : rows)
-        list << PlanApprovalHolder{r.integer(u"ID"_s),          r.text(u"计划编码"_s),
-                                   int(r.integer(u"环节序号"_s)), r.text(u"部门代号"_s),
-                                   r.text(u"岗位代号"_s),       r.text(u"审批记录"_s),
-                                   r.text(u"姓名"_s)};
+        list << PlanApprovalHolder{r.text(u"计划编码"_s), int(r.integer(u"环节序号"_s)), r.text(u"姓名"_s)};
     return list;
 }
 

@@ -38,12 +38,8 @@ struct BudgetPlanLine {
 
 // An approval row of a plan with the name of a holder of its post.
 struct PlanApprovalHolder {
-    qint64 ID = 0;
     QString 计划编码;
     int 环节序号 = 0;
-    QString 部门代号;
-    QString 岗位代号;
-    QString 审批记录;
     QString 姓名;
 };
 
