@@ -13,6 +13,7 @@
 # cmake -DSOURCE_DIR=<project>/src -P ChoiceSignals.cmake
 
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckText.cmake)
 
 # Signals only item views and selection models have: wrong on any class.
 set(view_only_signals
@@ -45,9 +46,7 @@ list(FILTER sources EXCLUDE REGEX "^platform/")
 # is read with semicolons made commas and square brackets made at signs.
 function(read_source source variable)
     file(READ ${SOURCE_DIR}/${source} text)
-    string(REPLACE ";" "," text "${text}")
-    string(REPLACE "[" "@" text "${text}")
-    string(REPLACE "]" "@" text "${text}")
+    make_listable(text)
     set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
@@ -124,18 +123,10 @@ set(found "")
 # in the text not reported yet, and blanks that place (its lines kept) so
 # that the next one is found.
 function(report source spelling)
-    string(FIND "${text}" "${spelling}" at)
-    string(SUBSTRING "${text}" 0 ${at} before)
-    string(REGEX MATCHALL "\n" breaks "${before}")
-    list(LENGTH breaks line)
-    math(EXPR line "${line} + 1")
+    spelling_place()
     string(REGEX REPLACE "[ \t\r\n]+" " " shown "${spelling}")
     set(found "${found}${SOURCE_DIR}/${source}:${line}: ${shown}\n" PARENT_SCOPE)
-    string(REGEX REPLACE "[^\n]" " " blank "${spelling}")
-    string(LENGTH "${spelling}" length)
-    math(EXPR after "${at} + ${length}")
-    string(SUBSTRING "${text}" ${after} -1 rest)
-    set(text "${before}${blank}${rest}" PARENT_SCOPE)
+    blank_spelling()
 endfunction()
 
 foreach(source IN LISTS sources)

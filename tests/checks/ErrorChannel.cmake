@@ -13,6 +13,7 @@
 # cmake -DSOURCE_DIR=<project>/src [-DALLOWED=<file>] -P ErrorChannel.cmake
 
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckText.cmake)
 
 set(allowed "")
 if(ALLOWED)
@@ -31,9 +32,7 @@ foreach(source IN LISTS sources)
     # One list item a line, empty lines kept, so that the numbers are the
     # file's: semicolons and square brackets would split or join items.
     file(READ ${SOURCE_DIR}/${source} text)
-    string(REPLACE ";" "," text "${text}")
-    string(REPLACE "[" "@" text "${text}")
-    string(REPLACE "]" "@" text "${text}")
+    make_listable(text)
     string(REPLACE "\n" ";" lines "${text}")
     # The names the file's handlers give what they catch.
     set(caught "")

@@ -21,6 +21,7 @@
 # cmake -DSOURCE_DIR=<project>/src [-DALLOWED=<file>] -P GridKeys.cmake
 
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckText.cmake)
 
 set(allowed "")
 if(ALLOWED)
@@ -67,11 +68,7 @@ set(found "")
 # spelling's first place in the text not reported yet, unless the allow-list
 # names it, and blanks that place (its lines kept).
 function(report source spelling)
-    string(FIND "${text}" "${spelling}" at)
-    string(SUBSTRING "${text}" 0 ${at} before)
-    string(REGEX MATCHALL "\n" breaks "${before}")
-    list(LENGTH breaks line)
-    math(EXPR line "${line} + 1")
+    spelling_place()
     string(REGEX REPLACE "[ \t\r\n]+" " " shown "${spelling}")
     string(REGEX REPLACE "\\( " "(" shown "${shown}")
     string(REGEX REPLACE " ([()])" "\\1" shown "${shown}")
@@ -101,11 +98,7 @@ function(report source spelling)
     if(NOT listed)
         set(found "${found}${SOURCE_DIR}/${source}:${line}: ${shown}\n" PARENT_SCOPE)
     endif()
-    string(REGEX REPLACE "[^\n]" " " blank "${spelling}")
-    string(LENGTH "${spelling}" length)
-    math(EXPR after "${at} + ${length}")
-    string(SUBSTRING "${text}" ${after} -1 rest)
-    set(text "${before}${blank}${rest}" PARENT_SCOPE)
+    blank_spelling()
 endfunction()
 
 foreach(source IN LISTS sources)
@@ -115,9 +108,7 @@ foreach(source IN LISTS sources)
     endif()
     # CMake lists split on semicolons, except inside square brackets; comments
     # say what code did and do nothing.
-    string(REPLACE ";" "," text "${text}")
-    string(REPLACE "[" "@" text "${text}")
-    string(REPLACE "]" "@" text "${text}")
+    make_listable(text)
     string(REGEX REPLACE "//[^\n]*" "" text "${text}")
 
     # A cell read as a whole number, straight or through a QVariant.

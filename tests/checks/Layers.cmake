@@ -16,6 +16,7 @@
 # cmake -DSOURCE_DIR=<project>/src -P Layers.cmake
 
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckText.cmake)
 
 # layer:the layers besides itself it may include. A single file may be named
 # in place of a whole layer.
@@ -63,9 +64,7 @@ foreach(source IN LISTS sources)
 
     # One list item a line, so that the numbers are the file's.
     file(READ ${SOURCE_DIR}/${source} text)
-    string(REPLACE ";" "," text "${text}")
-    string(REPLACE "[" "@" text "${text}")
-    string(REPLACE "]" "@" text "${text}")
+    make_listable(text)
     string(REPLACE "\n" ";" lines "${text}")
     set(number 0)
     foreach(line IN LISTS lines)

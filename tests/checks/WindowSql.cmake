@@ -13,6 +13,7 @@
 # cmake -DSOURCE_DIR=<project>/src -P WindowSql.cmake
 
 cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckText.cmake)
 
 # A word in either case of each letter: SELECT -> [Ss][Ee][Ll][Ee][Cc][Tt].
 function(any_case word variable)
@@ -78,9 +79,7 @@ foreach(source IN LISTS sources)
         continue()
     endif()
     file(READ ${SOURCE_DIR}/${source} text)
-    string(REPLACE ";" "," text "${text}")
-    string(REPLACE "[" "@" text "${text}")
-    string(REPLACE "]" "@" text "${text}")
+    make_listable(text)
     string(REPLACE "\n" ";" lines "${text}")
     set(number 0)
     foreach(line IN LISTS lines)
