@@ -21,6 +21,16 @@ macro(spelling_place)
     math(EXPR line "${line} + 1")
 endmacro()
 
+# shown_spelling(): sets `shown` to `spelling` as a report shows it: its
+# blanks and line breaks folded into one blank, none inside brackets or
+# around a member's arrow or dot.
+macro(shown_spelling)
+    string(REGEX REPLACE "[ \t\r\n]+" " " shown "${spelling}")
+    string(REGEX REPLACE "\\( " "(" shown "${shown}")
+    string(REGEX REPLACE " ([()])" "\\1" shown "${shown}")
+    string(REGEX REPLACE " ?(->|\\.|::) ?" "\\1" shown "${shown}")
+endmacro()
+
 # blank_spelling(): after spelling_place(), blanks that place in the text of
 # the report function's caller (its lines kept), so the next one is found.
 macro(blank_spelling)
