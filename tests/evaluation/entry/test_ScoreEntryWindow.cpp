@@ -29,6 +29,20 @@ class TestScoreEntryWindow : public QObject {
     qint64 other_ = 0;
 
     QString one(const QString& sql) { return f_.directly(sql).join(u','); }
+    // The window shown and active at a size that holds both grids whole.
+    static bool showActive(frm考评数据输入& w)
+    {
+        w.resize(1400, 800);
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
+    // The sheet of sheet_ clicked in the list, as the user picks it.
+    void pickSheet(frm考评数据输入& w)
+    {
+        auto* list = child<platform::FlexGrid>(w, u"MS1"_s);
+        clickCell(list, list->textMatrix(1, 6).toLongLong() == sheet_ ? 1 : 2, 2);
+    }
     // Chinese text arrives through the input method, as the user types it.
     static void typeChinese(QWidget* w, const QString& text)
     {
@@ -168,9 +182,8 @@ private slots:
         f_.db().exec(u"UPDATE 考评表 SET 小结 = ? WHERE 考评表索引ID = ? AND 有小结 = 1"_s, {summary, sheet_});
         frm考评数据输入 w(f_.session());
         QVERIFY(showAt(w, 1024, 603));
-        auto* list = child<platform::FlexGrid>(w, u"MS1"_s);
         auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
-        clickCell(list, list->textMatrix(1, 6).toLongLong() == sheet_ ? 1 : 2, 2);
+        pickSheet(w);
         const int row = scores->textMatrix(1, 2) == standard ? 1 : 2;
         QCOMPARE(scores->textMatrix(row, 2), standard);
         for (const QSize size : {QSize(1024, 603), QSize(1400, 850)}) {
@@ -198,13 +211,9 @@ private slots:
     {
         QFETCH(QString, typed);
         frm考评数据输入 w(f_.session());
-        w.resize(1400, 800);
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto* list = child<platform::FlexGrid>(w, u"MS1"_s);
+        QVERIFY(showActive(w));
         auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
-        clickCell(list, list->textMatrix(1, 6).toLongLong() == sheet_ ? 1 : 2, 2);
+        pickSheet(w);
         clickCell(scores, 1, 4);
         auto* editor = child<QLineEdit>(w, u"Text1"_s);
         QTest::keyClicks(editor, typed);
@@ -247,13 +256,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         frm考评数据输入 w(f_.session());
-        w.resize(1400, 800);
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto* list = child<platform::FlexGrid>(w, u"MS1"_s);
+        QVERIFY(showActive(w));
         auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
-        clickCell(list, list->textMatrix(1, 6).toLongLong() == sheet_ ? 1 : 2, 2);
+        pickSheet(w);
         clickCell(scores, 1, 4);
         auto* editor = child<QLineEdit>(w, u"Text1"_s);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
