@@ -65,6 +65,15 @@ class TestClaimWindow : public QObject {
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(summary));
         testing::drive::type(summary, text);
     }
+    // The window shown at 1024×700 and active, a new claim started with 新增.
+    static bool startNewClaim(frm报销单处理& w)
+    {
+        if (!testing::drive::showAt(w, 1024, 700))
+            return false;
+        testing::drive::makeActive(&w);
+        testing::drive::click(w, u"cmdNew"_s);
+        return true;
+    }
     // The new claim in the editor gets one 差旅费 line of 300 and is saved.
     static void writeAndSave(frm报销单处理& w)
     {
@@ -1043,9 +1052,7 @@ private slots:
     {
         QFETCH(bool, viaTax);
         frm报销单处理 w(fixture_.session());
-        QVERIFY(testing::drive::showAt(w, 1024, 700));
-        testing::drive::makeActive(&w);
-        testing::drive::click(w, u"cmdNew"_s);
+        QVERIFY(startNewClaim(w));
         QCOMPARE(w.mode(), u"新增"_s);
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
         testing::drive::clickCell(lines, 1, 1);
@@ -1078,9 +1085,7 @@ private slots:
     void amountsKeepTwoDecimals()
     {
         frm报销单处理 w(fixture_.session());
-        QVERIFY(testing::drive::showAt(w, 1024, 700));
-        testing::drive::makeActive(&w);
-        testing::drive::click(w, u"cmdNew"_s);
+        QVERIFY(startNewClaim(w));
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
         testing::drive::clickCell(lines, 1, 4);
         auto* amount = child<QLineEdit>(w, u"Text2"_s);
@@ -1122,9 +1127,7 @@ private slots:
     void linesReadPastedFiguresAndCountNoRefusedOne()
     {
         frm报销单处理 w(fixture_.session());
-        QVERIFY(testing::drive::showAt(w, 1024, 700));
-        testing::drive::makeActive(&w);
-        testing::drive::click(w, u"cmdNew"_s);
+        QVERIFY(startNewClaim(w));
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
         auto* amount = child<QLineEdit>(w, u"Text2"_s);
         auto* total = child<QLabel>(w, u"Label1(54)"_s);
@@ -1201,9 +1204,7 @@ private slots:
     void linesSayWhyAPastedTextIsNoFigure()
     {
         frm报销单处理 w(fixture_.session());
-        QVERIFY(testing::drive::showAt(w, 1024, 700));
-        testing::drive::makeActive(&w);
-        testing::drive::click(w, u"cmdNew"_s);
+        QVERIFY(startNewClaim(w));
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
         auto* amount = child<QLineEdit>(w, u"Text2"_s);
         testing::drive::clickCell(lines, 1, 5);
