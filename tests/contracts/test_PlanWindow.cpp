@@ -29,6 +29,12 @@ class TestPlanWindow : public QObject {
             qFatal("no control %s", qPrintable(name));
         return c;
     }
+    // The demo's elevator contract, a payment contract of 80,000.
+    static 收付款计划参数 elevatorContract()
+    {
+        return {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s, QDate(2026, 11, 1), QDate(2027, 4, 30),
+                false};
+    }
     void click(QWidget& w, const QString& name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
     void show(QWidget& w)
     {
@@ -54,8 +60,7 @@ private slots:
 
     void changingARowAndSaving()
     {
-        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s,
-                                                     QDate(2026, 11, 1), QDate(2027, 4, 30), false});
+        frm合同收付款计划设置 w(fixture_.session(), elevatorContract());
         show(w);
         QCOMPARE(w.windowTitle(), u"合同付款计划设置"_s);
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
@@ -102,8 +107,7 @@ private slots:
     {
         QFETCH(QString, gesture);
         QFETCH(int, written);
-        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s,
-                                                     QDate(2026, 11, 1), QDate(2027, 4, 30), false});
+        frm合同收付款计划设置 w(fixture_.session(), elevatorContract());
         show(w);
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         QCOMPARE(grid->rows(), 4);
@@ -251,8 +255,7 @@ private slots:
     {
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s,
-                                                     QDate(2026, 11, 1), QDate(2027, 4, 30), false});
+        frm合同收付款计划设置 w(fixture_.session(), elevatorContract());
         show(w);
         QLocale::setDefault(before);
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
@@ -283,8 +286,7 @@ private slots:
     void aThirdDecimalIsRefusedAtEntry()
     {
         QFETCH(QString, box);
-        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s,
-                                                     QDate(2026, 11, 1), QDate(2027, 4, 30), false});
+        frm合同收付款计划设置 w(fixture_.session(), elevatorContract());
         show(w);
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         click(w, u"Command2"_s);   // adding
@@ -330,8 +332,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
-        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s,
-                                                     QDate(2026, 11, 1), QDate(2027, 4, 30), false});
+        frm合同收付款计划设置 w(fixture_.session(), elevatorContract());
         show(w);
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         click(w, u"Command2"_s);   // adding
@@ -362,8 +363,7 @@ private slots:
         QCOMPARE(fixture_.db().exec(u"UPDATE 合同付款计划表 SET 付款金额 = 24000.125, 余额 = 4000.125"
                                     " WHERE 合同编号 = 'HT2024-001' AND 付款金额 = 24000"_s),
                  1);
-        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s,
-                                                     QDate(2026, 11, 1), QDate(2027, 4, 30), false});
+        frm合同收付款计划设置 w(fixture_.session(), elevatorContract());
         show(w);
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         QCOMPARE(grid->textMatrix(1, 3), u"24000.125"_s);
@@ -420,8 +420,7 @@ private slots:
     // back) and does not report completion; the grid keeps what was typed.
     void savingARowDeletedMeanwhile()
     {
-        frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s,
-                                                     QDate(2026, 11, 1), QDate(2027, 4, 30), false});
+        frm合同收付款计划设置 w(fixture_.session(), elevatorContract());
         show(w);
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
         QCOMPARE(grid->rows(), 4);
