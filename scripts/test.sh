@@ -17,5 +17,8 @@ if [ -n "${QUENLOR_TEST_ODBC:-}" ]; then
 else
     echo "Database tests run on SQLite only (set QUENLOR_TEST_ODBC to an ODBC connection string to run them on SQL Server too)."
 fi
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+# Two more programs than processors: several spend much of their time waiting
+# (a window settling, a second process or station), and on two processors the
+# tests otherwise leave a third of the time unused.
+ctest --output-on-failure --parallel "$(( $(nproc) + 2 ))" --timeout 600
 exit "$fuzz_status"
