@@ -25,6 +25,7 @@
 #include "files/Frm公司文件浏览.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"
+#include "support/ResidentPeak.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -32,7 +33,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -55,35 +55,13 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
-// The peak since the last resetPeak(), which gives the allocator's free
-// memory back to the system and sets the peak to the resident size of the
-// moment (Linux: clear_refs 5, then VmHWM).
-void resetPeak()
-{
-    malloc_trim(0);
-    QFile clear(u"/proc/self/clear_refs"_s);
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        qFatal("cannot reset the resident peak");
-}
-
-double peakSinceResetMB()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        qFatal("cannot read the resident peak");
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    qFatal("no resident peak");
-}
-
 // Runs the timed loop with the resident peak measured over it.
 template <typename Each> void measured(benchmark::State& state, Each each)
 {
-    resetPeak();
+    testing::resetResidentPeak();
     for (auto _ : state)
         each();
-    state.counters["peak_MB"] = peakSinceResetMB();
+    state.counters["peak_MB"] = testing::residentPeakMB();
     state.counters["file_MB"] = double(fileBytes() >> 20);
     state.SetBytesProcessed(state.iterations() * fileBytes());
 }

@@ -77,14 +77,7 @@ public:
         if (!plain.match(t).hasMatch()) {
             // More than one character put in at once: a paste (or an input
             // method's word), not a key.
-            qsizetype same = 0;
-            while (same < shown_.size() && same < input.size() && shown_.at(same) == input.at(same))
-                ++same;
-            qsizetype tail = 0;
-            while (tail < shown_.size() - same && tail < input.size() - same
-                   && shown_.at(shown_.size() - 1 - tail) == input.at(input.size() - 1 - tail))
-                ++tail;
-            if (input.size() - same - tail > 1 && pasteRefused_)
+            if (platform::insertedText(shown_, input).length > 1 && pasteRefused_)
                 QMetaObject::invokeMethod(editor_, pasteRefused_, Qt::QueuedConnection);
             return Invalid;
         }

@@ -209,6 +209,18 @@ QWidget* statusPanels(QWidget* parent, const QString& name, const QList<StatusPa
     return bar;
 }
 
+InsertedText insertedText(const QString& before, const QString& after)
+{
+    InsertedText t;
+    while (t.prefix < before.size() && t.prefix < after.size() && before.at(t.prefix) == after.at(t.prefix))
+        ++t.prefix;
+    while (t.suffix < before.size() - t.prefix && t.suffix < after.size() - t.prefix
+           && before.at(before.size() - 1 - t.suffix) == after.at(after.size() - 1 - t.suffix))
+        ++t.suffix;
+    t.length = after.size() - t.prefix - t.suffix;
+    return t;
+}
+
 namespace {
 
 // Cuts what the user adds to a box beyond its limit. The box's text before
@@ -235,21 +247,14 @@ private:
         const QString previous = last_ == text ? before_ : last_;
         if (cutting_ || text.size() <= limit_ || text.size() <= previous.size())
             return;
-        qsizetype prefix = 0;
-        while (prefix < previous.size() && prefix < text.size() && previous.at(prefix) == text.at(prefix))
-            ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < previous.size() - prefix && suffix < text.size() - prefix
-               && previous.at(previous.size() - 1 - suffix) == text.at(text.size() - 1 - suffix))
-            ++suffix;
-        const qsizetype inserted = text.size() - prefix - suffix;
-        const qsizetype fits = std::max<qsizetype>(0, limit_ - (text.size() - inserted));
-        if (fits >= inserted)
+        const InsertedText edit = insertedText(previous, text);
+        const qsizetype fits = std::max<qsizetype>(0, limit_ - (text.size() - edit.length));
+        if (fits >= edit.length)
             return;
         // Removed as an edit of the user's, so the box stays modified; the
         // removal reports an edit of its own, which is not cut again.
         cutting_ = true;
-        box_->setSelection(int(prefix + fits), int(inserted - fits));
+        box_->setSelection(int(edit.prefix + fits), int(edit.length - fits));
         box_->del();
         cutting_ = false;
     }

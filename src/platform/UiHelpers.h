@@ -91,6 +91,16 @@ void limitToColumn(QTextEdit* box, const QString& table, const QString& column);
 // The same for several boxes of one table, each with its column.
 void limitToColumns(const QString& table, std::initializer_list<std::pair<QLineEdit*, QString>> boxes);
 
+// What one edit of a box's text put in: the length it kept in front and
+// behind, and the length of what came between (a key press puts in one
+// character, a paste or an input method's word more).
+struct InsertedText {
+    qsizetype prefix = 0;
+    qsizetype suffix = 0;
+    qsizetype length = 0;
+};
+InsertedText insertedText(const QString& before, const QString& after);
+
 // Moves the focus to the next control in the tab order, as a Tab key press would.
 void focusNext(QWidget* from);
 
