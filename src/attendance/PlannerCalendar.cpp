@@ -71,13 +71,45 @@ void PlannerCalendar::fitRowsAbove(int bottom)
 {
     const int top = platform::twipsToPixels(this, rowTops[0]);
     const int design = platform::twipsToPixels(this, 900);
-    const int row = std::clamp((bottom - top) / 6, design / 2, design);
+    const int row = std::clamp((bottom - top) / 6, design / 3, design);
     const int overlap = platform::twipsToPixels(this, 15);
     for (int i = 7; i < 49; ++i) {
         QPushButton* cell = cells_[i];
         cell->setGeometry(cell->x(), top + (i - 7) / 7 * row, cell->width(), row + overlap);
     }
     resize(width(), top + 6 * row + overlap);
+}
+
+namespace {
+const int dayColumnsLeft = 570;     // twips
+const int dayColumnStep = 1230;
+const int dayCellWidth = 1245;      // a column's cells overlap the next by a border
+} // namespace
+
+void PlannerCalendar::fitColumnsLeftOf(int right)
+{
+    const int left = platform::twipsToPixels(this, dayColumnsLeft);
+    const int design = platform::twipsToPixels(this, dayColumnStep);
+    const int overlap = platform::twipsToPixels(this, dayCellWidth - dayColumnStep);
+    const int step = std::clamp((right - left - overlap) / 7, design / 2, design);
+    for (int i = 0; i < 49; ++i) {
+        QPushButton* cell = cells_[i];
+        cell->setGeometry(left + i % 7 * step, cell->y(), step + overlap, cell->height());
+    }
+    resize(left + 7 * step + overlap, height());
+}
+
+int PlannerCalendar::shortestHeight() const
+{
+    return platform::twipsToPixels(this, rowTops[0]) + 6 * (platform::twipsToPixels(this, 900) / 3)
+        + platform::twipsToPixels(this, 15);
+}
+
+int PlannerCalendar::narrowestWidth() const
+{
+    const int left = platform::twipsToPixels(this, dayColumnsLeft);
+    const int design = platform::twipsToPixels(this, dayColumnStep);
+    return left + 7 * (design / 2) + platform::twipsToPixels(this, dayCellWidth - dayColumnStep);
 }
 
 QString PlannerCalendar::dayCaption(int cell) const

@@ -23,9 +23,17 @@ public:
     // 日历表: shows a month; the calendar date keeps its day number.
     void showMonth(int year, int month);
     // Makes the day rows as high as fits above `bottom` (pixels from the
-    // calendar's top), up to their design height, and the calendar as high
-    // as its rows.
+    // calendar's top), between a third and all of their design height, and
+    // the calendar as high as its rows.
     void fitRowsAbove(int bottom);
+    // The calendar's height with its rows at a third of their design height.
+    int shortestHeight() const;
+    // Makes the weekday columns as wide as fits left of `right` (pixels from
+    // the calendar's left), between half and all of their design width, and
+    // the calendar as wide as its columns.
+    void fitColumnsLeftOf(int right);
+    // The calendar's width with its columns at half their design width.
+    int narrowestWidth() const;
     // 日历初始化: weekend colours and today's mark.
     void repaintCells();
     // The day label of cell i (7..48): caption and "YYYY-M-D" tag.

@@ -8,11 +8,16 @@ using namespace Qt::StringLiterals;
 
 namespace attendance {
 
+bool isYearText(const QString& yearText)
+{
+    static const QRegularExpression year(u"^[0-9]{4}$"_s);
+    return year.match(yearText).hasMatch();
+}
+
 int daysInMonth(const QString& yearText, const QString& monthText)
 {
-    static const QRegularExpression year(u"^\\d{4}$"_s);
     static const QRegularExpression month(u"^(0[1-9]|1[0-2])$"_s);
-    if (!year.match(yearText).hasMatch() || !month.match(monthText).hasMatch())
+    if (!isYearText(yearText) || !month.match(monthText).hasMatch())
         return 0;
     // The calendar's count, so that February 1900 and 2100 have 28 days.
     return QDate(yearText.toInt(), monthText.toInt(), 1).daysInMonth();

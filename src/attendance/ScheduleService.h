@@ -15,6 +15,9 @@ namespace attendance {
 // The number of days of a month from the year and month boxes: 0 when the
 // year is not four digits or the month is not "01" to "12".
 int daysInMonth(const QString& yearText, const QString& monthText);
+// Whether the year box's text is a year a month can be shown for: four digits.
+bool isYearText(const QString& yearText);
+inline const QString notAYearText = QStringLiteral("年份应为四位数字");
 
 // The planner calendar's day labels: index (0..41) of the label of day 1,
 // counted from the first row's Sunday.

@@ -252,7 +252,18 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
         connect(Text1[i], &QLineEdit::textChanged, list, [list](const QString& text) {
             list->setCurrentIndex(list->findText(text));
         });
+        // Full-width digits, typed or pasted, are the year's and month's digits.
+        platform::takeAsciiDigits(Text1[i]);
     }
+    // A year the month cannot be shown for is said once the user leaves the
+    // box or presses Enter; typing it digit by digit says nothing meanwhile.
+    connect(Text1[0], &QLineEdit::editingFinished, this, [this] {
+        const QString year = Text1[0]->text();
+        if (isYearText(year) || year == refusedYear_)
+            return;
+        refusedYear_ = year;
+        s_.messages().info(this, notAYearText);
+    });
     {
         const QSignalBlocker a(Text1[0]), b(Text1[1]);
         Text1[0]->setText(QString::number(today.year()));

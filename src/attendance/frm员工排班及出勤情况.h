@@ -50,6 +50,7 @@ private:
     QList<ScheduleRow> 排班记录;
     int days_ = 0;
     QString shownDept_;   // the department whose staff the grid lists
+    QString refusedYear_;  // the year text last said to be no year
 
     common::DepartmentTree* TreeView1 = nullptr;
     QRadioButton* Option1[2] = {};

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -106,10 +105,9 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
         auto* l = platform::named(new QLabel(captions[i], Picture4), u"Label1(%1)"_s.arg(8 + i));
         platform::placeTwips(l, i % 3 == 0 ? 150 : (i % 3 == 1 ? 1200 : 2190), i < 3 ? 280 : 1000, 300, 300);
     }
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(u"\\d{0,2}"_s), this);
     for (int k = 0; k < 4; ++k) {
         Text1[k] = platform::named(new QLineEdit(Picture4), u"Text1(%1)"_s.arg(k));
-        Text1[k]->setValidator(digits);
+        platform::takeDigits(Text1[k], 2);
         Text1[k]->setAlignment(Qt::AlignCenter);
         platform::placeTwips(Text1[k], k % 2 == 0 ? 510 : 1500, k < 2 ? 210 : 930, 675, 420);
         connect(Text1[k], &QLineEdit::textEdited, this, [this, k] { Text1_Change(k); });
@@ -167,31 +165,54 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     // The panels follow the window's size: the page scrolls only when the
     // window is too small for the calendar beside a usable note list.
     page_ = Picture1->parentWidget();
-    page_->setMinimumSize(Picture2->x() + platform::twipsToPixels(this, 4500),
-                          Picture1->y() + platform::twipsToPixels(this, 8300));
+    // The page is never narrower than the calendar at its narrowest beside
+    // a usable note list, nor shorter than the calendar at its shortest over
+    // today's agenda.
+    page_->setMinimumSize(Picture1->x() + narrowestLeftPanel() + platform::twipsToPixels(this, 135 + 4500 + 90),
+                          Picture1->y() + calendar_->shortestHeight() + belowCalendar());
     page_->installEventFilter(this);
     layOut();
+}
+
+int frm留言板::belowCalendar() const
+{
+    const int agendaLine = agendaLine_->y() - calendar_->height();     // the calendar's bottom to the line
+    const int gridBelowLine = MSFlexGrid2->y() - agendaLine_->y();
+    const int agendaHeight = platform::twipsToPixels(this, 400 + 3 * 420 + 45);
+    return agendaLine + gridBelowLine + agendaHeight;
+}
+
+int frm留言板::narrowestLeftPanel() const
+{
+    return calendar_->narrowestWidth() + platform::twipsToPixels(this, 300);
 }
 
 void frm留言板::layOut()
 {
     const auto px = [this](int twips) { return platform::twipsToPixels(this, twips); };
-    // The two panels fill the page's height; the right one its width.
+    // The two panels fill the page's height; the right one its width. On a
+    // page too narrow for both at their design widths, the calendar's
+    // columns give up width first, so that the note list and its buttons
+    // stay in sight.
     const int panelHeight = std::max(0, page_->height() - Picture1->y());
-    Picture1->resize(Picture1->width(), panelHeight);
-    Picture2->setGeometry(Picture2->x(), Picture2->y(), std::max(0, page_->width() - Picture2->x() - px(90)),
-                          panelHeight);
+    const int leftWidth = std::clamp(page_->width() - Picture1->x() - px(135 + 4500 + 90), narrowestLeftPanel(),
+                                     px(9945));
+    Picture1->resize(leftWidth, panelHeight);
+    calendar_->fitColumnsLeftOf(leftWidth - px(300));
+    Label6->move(leftWidth - px(9945 - 5950), Label6->y());
+    const int left = Picture1->x() + leftWidth + px(135);
+    Picture2->setGeometry(left, Picture2->y(), std::max(0, page_->width() - left - px(90)), panelHeight);
 
     // Today's memos fill the left panel below the calendar; where the panel
     // is short, the calendar's day rows give up height so that the list
     // keeps room for its caption and three memos.
     const int agendaLine = agendaLine_->y() - calendar_->height();     // the calendar's bottom to the line
     const int gridBelowLine = MSFlexGrid2->y() - agendaLine_->y();
-    const int agendaHeight = px(400) + 3 * px(420) + px(45);
-    calendar_->fitRowsAbove(panelHeight - agendaHeight - gridBelowLine - agendaLine);
+    calendar_->fitRowsAbove(panelHeight - belowCalendar());
     const int lineTop = calendar_->y() + calendar_->height() + agendaLine;
-    agendaLine_->move(agendaLine_->x(), lineTop);
-    Picture6->move(Picture6->x(), lineTop + px(7860 - 7890));
+    Picture6->move(leftWidth - px(9945 - 8520), lineTop + px(7860 - 7890));
+    agendaLine_->setGeometry(agendaLine_->x(), lineTop, std::max(0, Picture6->x() - agendaLine_->x() - px(60)),
+                             agendaLine_->height());
     MSFlexGrid2->setGeometry(MSFlexGrid2->x(), lineTop + gridBelowLine,
                              std::max(0, Picture1->width() - MSFlexGrid2->x() - px(60)),
                              std::max(0, panelHeight - lineTop - gridBelowLine - px(45)));
@@ -205,16 +226,16 @@ void frm留言板::layOut()
     const int buttonsWidth = 3 * buttonWidth + 2 * gap;
     const int designRight = px(5850) + buttonWidth;
     int below = Label5[0]->geometry().bottom() + 1;
-    int left = px(3750);
+    int buttonsLeft = px(3750);
     int top = px(180);
     if (Picture2->width() < designRight + px(60)) {
-        left = std::max(Label5[0]->x(), Picture2->width() - px(60) - buttonsWidth);
+        buttonsLeft = std::max(Label5[0]->x(), Picture2->width() - px(60) - buttonsWidth);
         top = below + px(90);
         below = top + buttonHeight;
     }
     QPushButton* buttons[3] = {Command1, Command2, Command3};
     for (int i = 0; i < 3; ++i)
-        buttons[i]->setGeometry(left + i * (buttonWidth + gap), top, buttonWidth, buttonHeight);
+        buttons[i]->setGeometry(buttonsLeft + i * (buttonWidth + gap), top, buttonWidth, buttonHeight);
     const int dateTop = std::max(px(780), below + px(120));
     listDateLine_->setGeometry(listDateLine_->x(), dateTop,
                                std::clamp(Picture2->width() - listDateLine_->x() - px(60), 0, px(5000)), px(330));

@@ -50,6 +50,8 @@ private:
     void hideEditors();
     bool isPast(const QDate& day) const;
     void layOut();
+    int narrowestLeftPanel() const;
+    int belowCalendar() const;   // the agenda's line and list under the calendar
 
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw

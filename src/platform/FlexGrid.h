@@ -382,6 +382,7 @@ private:
         QPointer<QWidget> editor;
         std::function<bool()> commit;
     };
+    bool inCellEditor(const QWidget* widget) const;
     QList<CellEditor> editors_;
     bool committing_ = false;      // an editor's commit runs (its box may take the focus back)
     bool pressRefused_ = false;    // the last press stopped at an editor's refusal

@@ -2,6 +2,8 @@
 
 #include "platform/FlexGrid.h"
 
+#include "platform/ItemChoice.h"
+
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -26,6 +28,14 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 void FlexGrid::addCellEditor(QWidget* editor, std::function<bool()> commit)
 {
     editors_.append({editor, std::move(commit)});
+}
+
+bool FlexGrid::inCellEditor(const QWidget* widget) const
+{
+    for (const CellEditor& e : editors_)
+        if (e.editor && (widget == e.editor || e.editor->isAncestorOf(widget)))
+            return true;
+    return false;
 }
 
 bool FlexGrid::commitEditors()
@@ -65,6 +75,12 @@ bool commitCellEditors(QWidget* window)
 
 void FlexGrid::keyPressEvent(QKeyEvent* event)
 {
+    // A key a control of the window's placed over the grid did not take is
+    // the window's; only the grid's own cell editors hand theirs on.
+    if (keysArePlacedOver(this) && !inCellEditor(window()->focusWidget())) {
+        event->ignore();
+        return;
+    }
     // The grid's keys leave an open editor's cell: its text is taken first.
     if (!commitEditors()) {
         event->accept();

@@ -1,6 +1,7 @@
 #include "platform/ItemChoice.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -47,6 +48,44 @@ bool isMouse(const QEvent* event)
     }
 }
 
+// A key that a control placed over the view did not take passes the view
+// by, on to the view's parents and the window: true when it did so.
+bool passedOverView(QAbstractItemView* view, QEvent* event)
+{
+    if (!isKey(event) || !keysArePlacedOver(view))
+        return false;
+    event->ignore();   // the application hands an ignored key to the parent
+    return true;
+}
+
+// Tab in a control placed over the view goes to the next control, as
+// anywhere else: the view's own Tab, which moves its current cell, is off
+// while such a control has the focus.
+class TabPassesPlacedControls : public QObject {
+public:
+    explicit TabPassesPlacedControls(QAbstractItemView* view) : QObject(view), view_(view)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this] { follow(); });
+    }
+
+private:
+    void follow()
+    {
+        if (keysArePlacedOver(view_)) {
+            if (view_->tabKeyNavigation()) {
+                view_->setTabKeyNavigation(false);
+                restore_ = true;
+            }
+        } else if (restore_) {
+            view_->setTabKeyNavigation(true);
+            restore_ = false;
+        }
+    }
+
+    QAbstractItemView* view_;
+    bool restore_ = false;
+};
+
 // Lets the view handle a user's key or mouse event in full first (its
 // current item and selection settle together), then reports what it chose.
 // The event is handed on to the view from inside the filter; the filter
@@ -59,6 +98,11 @@ public:
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
+        static const char* const tabPasses = "quenlorTabPassesPlacedControls";
+        if (!view->property(tabPasses).toBool()) {
+            view->setProperty(tabPasses, true);
+            new TabPassesPlacedControls(view);
+        }
     }
 
 protected:
@@ -68,6 +112,8 @@ protected:
             return false;
         const bool onView = watched == view_;
         const bool onViewport = watched == view_->viewport();
+        if (onView && passedOverView(view_, event))
+            return true;
         if (!(onView && isKey(event)) && !(onViewport && isMouse(event)))
             return false;
         const QPersistentModelIndex before = view_->currentIndex();
@@ -104,7 +150,7 @@ private:
 class EnterWatcher : public QObject {
 public:
     EnterWatcher(QAbstractItemView* view, std::function<void()> action)
-        : QObject(view), action_(std::move(action))
+        : QObject(view), view_(view), action_(std::move(action))
     {
         view->installEventFilter(this);
     }
@@ -114,6 +160,8 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
+        if (passedOverView(view_, event))
+            return true;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
@@ -124,10 +172,26 @@ protected:
     }
 
 private:
+    QAbstractItemView* view_;
     std::function<void()> action_;
 };
 
 } // namespace
+
+namespace {
+// Whether the view has an editor of its own open: its state, which only the
+// view's classes may read, read through a pointer to the member.
+struct ViewEditing : QAbstractItemView {
+    static bool of(const QAbstractItemView* view) { return (view->*(&ViewEditing::state))() == EditingState; }
+};
+} // namespace
+
+bool keysArePlacedOver(const QAbstractItemView* view)
+{
+    const QWidget* focus = view->window()->focusWidget();
+    return focus && focus != view && focus != view->viewport() && view->isAncestorOf(focus)
+        && !ViewEditing::of(view);
+}
 
 void onChosen(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action)
 {

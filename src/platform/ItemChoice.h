@@ -26,6 +26,13 @@ namespace platform {
 // chooses nothing. "Opened" runs on Enter or a double click on an item.
 // Each action runs while `context` lives.
 
+// True while the keyboard is in a control that a window placed over the
+// view (a cell editor or a panel of its own, not an editor the view opened):
+// keys typed there belong to that control and to the window, and never move
+// the view's current item. The watchers below pass such keys by the view to
+// its parents, and Tab goes on to the next control.
+bool keysArePlacedOver(const QAbstractItemView* view);
+
 void onChosen(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action);
 void onOpened(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action);
 

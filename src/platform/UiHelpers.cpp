@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QTreeView>
+#include <QValidator>
 
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
@@ -207,6 +208,39 @@ QWidget* statusPanels(QWidget* parent, const QString& name, const QList<StatusPa
     QObject::connect(timer, &QTimer::timeout, bar, tick);
     timer->start(1000);
     return bar;
+}
+
+namespace {
+
+// Turns full-width digits into ASCII ones as they go in; with a digit count,
+// also refuses a text of anything but that many digits at most.
+class AsciiDigitsValidator : public QValidator {
+public:
+    AsciiDigitsValidator(QObject* parent, int digits) : QValidator(parent), digits_(digits) {}
+    State validate(QString& input, int&) const override
+    {
+        input = rt::asciiDigits(input);   // one character for one: the cursor stays
+        if (digits_ < 0)
+            return Acceptable;
+        const bool digitsOnly = std::all_of(input.cbegin(), input.cend(),
+                                            [](QChar c) { return c >= u'0' && c <= u'9'; });
+        return digitsOnly && input.size() <= digits_ ? Acceptable : Invalid;
+    }
+
+private:
+    int digits_;
+};
+
+} // namespace
+
+void takeDigits(QLineEdit* box, int digits)
+{
+    box->setValidator(new AsciiDigitsValidator(box, digits));
+}
+
+void takeAsciiDigits(QLineEdit* box)
+{
+    box->setValidator(new AsciiDigitsValidator(box, -1));
 }
 
 InsertedText insertedText(const QString& before, const QString& after)

@@ -91,6 +91,16 @@ void limitToColumn(QTextEdit* box, const QString& table, const QString& column);
 // The same for several boxes of one table, each with its column.
 void limitToColumns(const QString& table, std::initializer_list<std::pair<QLineEdit*, QString>> boxes);
 
+// A box for a whole number typed digit by digit (an hour, a minute): it
+// takes up to `digits` digits, typed or pasted; full-width digits, as a
+// Chinese input method types them, go in as theirs (rt::asciiDigits), and
+// anything else is refused before it reaches the box.
+void takeDigits(QLineEdit* box, int digits);
+// A box that takes any text, its full-width digits, point and signs typed or
+// pasted going in as their ASCII forms (rt::asciiDigits): what the box shows
+// is what its readers read.
+void takeAsciiDigits(QLineEdit* box);
+
 // What one edit of a box's text put in: the length it kept in front and
 // behind, and the length of what came between (a key press puts in one
 // character, a paste or an input method's word more).

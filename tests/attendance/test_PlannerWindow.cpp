@@ -145,12 +145,13 @@ private slots:
                  QStringList{u"0006|09:05|11:05|去业主家'走访|0|1"_s});
         QCOMPARE(grid->rowCount(), 2);
 
-        // Reversed times are refused.
+        // Reversed times are refused: the end hour typed below the start.
         clickCell(grid, 1, 0);
-        auto* startMinute = control<QLineEdit>(&w, u"Text1(0)"_s);
-        startMinute->selectAll();
-        QTest::keyClicks(startMinute, u"8"_s);
-        grid->item(1, 0)->setText(u"10:00\r\n09:00\r\n公出"_s);
+        startHour->selectAll();
+        QTest::keyClicks(startHour, u"10"_s);
+        endHour->selectAll();
+        QTest::keyClicks(endHour, u"9"_s);
+        QCOMPARE(grid->item(1, 0)->text(), u"10:05\r\n09:05\r\n公出"_s);
         QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts().value(0), u"起止时间颠倒"_s);
 
@@ -219,12 +220,13 @@ private slots:
         if (gesture == u"click"_s) {
             clickCell(grid, row == 0 ? 1 : 0, 1);
             clickCell(grid, row, 1);
-        } else if (gesture == u"down"_s) {
-            clickCell(grid, row - 1, 1);
-            testing::drive::key(grid, Qt::Key_Down);
         } else {
-            clickCell(grid, row + 1, 1);
-            testing::drive::key(grid, Qt::Key_Up);
+            // The editor opened by the click keeps its keys: Shift+Tab goes
+            // back to the list, where the arrow moves to the row wanted.
+            clickCell(grid, gesture == u"down"_s ? row - 1 : row + 1, 1);
+            testing::drive::key(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), grid);
+            testing::drive::key(grid, gesture == u"down"_s ? Qt::Key_Down : Qt::Key_Up);
         }
         auto* editor = control<QLineEdit>(&w, u"Text2"_s);
         QVERIFY(editor->isVisible());
@@ -248,6 +250,65 @@ private slots:
             QVERIFY(fixture_.messages().texts().isEmpty());
         QCOMPARE(fixture_.directly(u"SELECT 开始时间 || '|' || 事由 FROM 留言板 NOT INDEXED ORDER BY 开始时间 COLLATE BINARY"_s).join(u'\n'),
                  stored.join(u'\n'));
+    }
+
+    // Keys typed into the time panel and the content editor stay theirs and
+    // the window's: Tab goes from box to box, Up and Down move no row, and
+    // Enter in the panel opens the content editor on the same row. Here the
+    // blank row under a saved note: what is typed then is a new note, and
+    // the saved one stays as it was.
+    void theTimePanelKeepsItsKeys()
+    {
+        fixture_.db().exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言) VALUES "
+                           u"('0006', '2014-03-12', '09:30', '17:45', '巡查', 0, 1)"_s);
+        frm留言板 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::makeActive(&w);
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rowCount(), 2);
+        clickCell(grid, 1, 0);
+        auto* panel = control<QWidget>(&w, u"Picture4"_s);
+        QVERIFY(panel->isVisible());
+        auto* startHour = control<QLineEdit>(&w, u"Text1(0)"_s);
+        QTest::mouseClick(startHour, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), startHour);
+        for (int k = 1; k < 4; ++k) {
+            testing::drive::key(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(&w, u"Text1(%1)"_s.arg(k)));
+        }
+        testing::drive::key(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        testing::drive::key(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        testing::drive::key(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), startHour);
+        testing::drive::key(startHour, Qt::Key_Up);
+        testing::drive::key(startHour, Qt::Key_Down);
+        QCOMPARE(grid->currentRow(), 1);
+        QVERIFY(panel->isVisible());
+
+        // A pasted full-width hour is the hour.
+        startHour->selectAll();
+        QGuiApplication::clipboard()->setText(u"０８"_s);
+        QTest::keyClick(startHour, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(startHour->text(), u"08"_s);
+        QCOMPARE(grid->item(1, 0)->text(), u"08:05\r\n13:05\r\n公出"_s);
+        testing::drive::key(startHour, Qt::Key_Return);
+        QVERIFY(!panel->isVisible());
+        auto* editor = control<QLineEdit>(&w, u"Text2"_s);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->geometry(), grid->visualItemRect(grid->item(1, 1)));
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QVERIFY(!control<QPushButton>(&w, u"Command2"_s)->isEnabled());   // the blank row has nothing to delete
+        testing::drive::key(editor, Qt::Key_Up);
+        testing::drive::key(editor, Qt::Key_Return);
+        QCOMPARE(grid->currentRow(), 1);
+        typeText(editor, u"开会"_s);
+        QCOMPARE(grid->item(0, 1)->text(), u"巡查"_s);
+        QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QVERIFY(fixture_.messages().texts().isEmpty());
+        QCOMPARE(fixture_.directly(u"SELECT 开始时间 || '|' || IFNULL(结束时间, '') || '|' || 事由 FROM 留言板 NOT INDEXED"
+                                   u" ORDER BY 开始时间 COLLATE BINARY"_s),
+                 (QStringList{u"08:05|13:05|开会"_s, u"09:30|17:45|巡查"_s}));
     }
 
     // 删除 asks first; No keeps the note. 保存 refuses a note without content.

@@ -6,7 +6,10 @@
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -221,6 +224,43 @@ private slots:
         yearBox->selectAll();
         QTest::keyClicks(yearBox, u"2027"_s);
         QCOMPARE(year->currentText(), u"2027"_s);
+    }
+
+    // A year pasted in full-width digits, as a Chinese input method gives
+    // them, is the year: the box and its list show it and December keeps its
+    // 31 days. A year of three digits has no month to show, and leaving the
+    // box says so, once for the same text.
+    void theYearBoxReadsFullWidthDigits()
+    {
+        frm员工排班及出勤情况 w(fixture_.session());
+        w.resize(1200, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::makeActive(&w);
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        auto* yearBox = control<QLineEdit>(&w, u"Text1(0)"_s);
+        yearBox->setFocus();
+        yearBox->selectAll();
+        QGuiApplication::clipboard()->setText(u"２０２５"_s);
+        QTest::keyClick(yearBox, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(yearBox->text(), u"2025"_s);
+        QCOMPARE(control<QComboBox>(&w, u"List1"_s)->currentText(), u"2025"_s);
+        QCOMPARE(grid->columnCount(), 6 + 31);
+        QTest::keyClick(yearBox, Qt::Key_Return);
+        QVERIFY(fixture_.messages().texts().isEmpty());
+
+        QTest::keyClick(yearBox, Qt::Key_Backspace);
+        QCOMPARE(grid->columnCount(), 6);
+        QVERIFY(fixture_.messages().texts().isEmpty());   // nothing said while typing
+        QTest::keyClick(yearBox, Qt::Key_Return);
+        QCOMPARE(fixture_.messages().texts(), QStringList{notAYearText});
+        QTest::keyClick(yearBox, Qt::Key_Return);
+        QCOMPARE(fixture_.messages().texts().size(), 1);
+        QInputMethodEvent typing;   // as a Chinese input method types it
+        typing.setCommitString(u"６"_s);
+        QApplication::sendEvent(yearBox, &typing);
+        QCOMPARE(yearBox->text(), u"2026"_s);
+        QCOMPARE(grid->columnCount(), 6 + 31);
     }
 };
 

@@ -397,6 +397,59 @@ private slots:
         QCOMPARE(asked, 3);
     }
 
+    // Keys typed into a box the window placed over the grid are the box's
+    // and the window's: the grid neither moves nor activates on them. Only
+    // the grid's own cell editors hand their keys on (committed first).
+    void aPlacedBoxKeepsItsKeys()
+    {
+        class Window : public QWidget {
+        public:
+            QList<int> keys;
+
+        protected:
+            void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
+        } window;
+        auto* grid = new FlexGrid(&window);
+        grid->setRows(5);
+        grid->setCols(4);
+        grid->resize(600, 400);
+        auto* placed = new QLineEdit(grid->viewport());
+        auto* editor = new QLineEdit(grid->viewport());
+        int asked = 0;
+        grid->addCellEditor(editor, [&] {
+            ++asked;
+            return true;
+        });
+        connect(grid, &FlexGrid::cellActivated, grid, [] {});
+        window.resize(640, 440);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy chosen(grid, &FlexGrid::rowChosen);
+        QSignalSpy activated(grid, &FlexGrid::cellActivated);
+        grid->setRow(2);
+        editor->hide();
+        placed->setGeometry(grid->visualRect(grid->model()->index(2, 1)));
+        placed->setFocus();
+        for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Up})
+            QTest::keyClick(placed, k);
+        QCOMPARE(grid->row(), 2);
+        QCOMPARE(chosen.size(), 0);
+        QCOMPARE(activated.size(), 0);
+        QCOMPARE(asked, 0);
+        QCOMPARE(window.keys, (QList<int>{Qt::Key_Down, Qt::Key_Return, Qt::Key_Up}));
+
+        placed->hide();
+        editor->setGeometry(grid->visualRect(grid->model()->index(2, 1)));
+        editor->show();
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Down);
+        QCOMPARE(asked, 1);
+        QCOMPARE(grid->row(), 3);
+        QCOMPARE(chosen.size(), 1);
+    }
+
     void keyboardStaysOffTheCaptions()
     {
         FlexGrid grid;

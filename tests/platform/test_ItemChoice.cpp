@@ -3,7 +3,9 @@
 #include "support/Drive.h"
 
 #include <QCalendarWidget>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -138,6 +140,56 @@ private slots:
         key(&table, Qt::Key_Down);
         key(&table, Qt::Key_Left);
         QCOMPARE(seen, (QList<QPair<int, int>>{{1, 1}, {2, 1}, {2, 0}}));
+    }
+
+    // A box a window places over a table's cell keeps its keys: arrows and
+    // Enter typed there choose no row and go on to the window, Tab goes to
+    // the next box, and the table's own Tab comes back once the table has
+    // the focus again.
+    void aBoxOverTheTableKeepsItsKeys()
+    {
+        class Window : public QWidget {
+        public:
+            QList<int> keys;
+
+        protected:
+            void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
+        } window;
+        auto* table = new QTableWidget(3, 2, &window);
+        table->setGeometry(0, 0, 300, 200);
+        auto* box = new QLineEdit(table->viewport());
+        auto* next = new QLineEdit(table->viewport());
+        box->setGeometry(table->visualRect(table->model()->index(1, 0)));
+        next->setGeometry(table->visualRect(table->model()->index(1, 1)));
+        auto* after = new QLineEdit(&window);
+        after->setGeometry(0, 210, 100, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        makeActive(&window);
+        QList<QPair<int, int>> seen;
+        platform::onCellChosen(table, table, [&](int r, int c) { seen.append({r, c}); });
+        QList<int> opened;
+        platform::onOpened(table, table, [&](const QModelIndex& index) { opened << index.row(); });
+        table->setCurrentCell(1, 0);
+        box->setFocus();
+        for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Return, Qt::Key_PageDown})
+            key(box, k);
+        QCOMPARE(seen, (QList<QPair<int, int>>{}));
+        QCOMPARE(opened, QList<int>{});
+        QCOMPARE(table->currentRow(), 1);
+        QCOMPARE(window.keys, (QList<int>{Qt::Key_Down, Qt::Key_Up, Qt::Key_Return, Qt::Key_PageDown}));
+        key(box, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(table->currentColumn(), 0);
+        key(next, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        key(after, Qt::Key_Backtab, Qt::ShiftModifier);
+        key(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        key(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), table);
+        QVERIFY(table->tabKeyNavigation());
+        key(table, Qt::Key_Down);
+        QCOMPARE(seen, (QList<QPair<int, int>>{{2, 0}}));
     }
 
     void calendarReportsTheChosenDate()
