@@ -228,7 +228,8 @@ private slots:
             QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
             QCOMPARE(fixture_.messages().texts().last(), u"考评组织处理完成"_s);
         }
-        QCOMPARE(read(u"SELECT DISTINCT 考评表名称 FROM 考评表索引 NOT INDEXED"_s), QStringList{testing::longName()});
+        QCOMPARE(read(u"SELECT 考评表名称 FROM 考评表索引 NOT INDEXED"_s),
+                 (QStringList{testing::longName(), testing::longName()}));
 
         QMdiArea area;
         QVERIFY(showAt(area, 800, 560));
