@@ -120,6 +120,10 @@ frm合同履行计划::frm合同履行计划(shell::Session& session, const 履�
     whole->addWidget(Frame1);
     whole->addWidget(editPart_, 1);
     whole->addWidget(Picture1, 1);
+    // Only the part of the window's mode takes room: the window is no taller
+    // than that part needs, and its buttons stay on a small screen.
+    editPart_->setVisible(p_.编辑);
+    Picture1->setVisible(!p_.编辑);
 
     connect(Command1, &QPushButton::clicked, this, [this] { saveNode(); });
     connect(Command3, &QPushButton::clicked, this, [this] { addOrCancel(); });

@@ -3,12 +3,12 @@
 #include "files/CompanyFileList.h"
 
 #include "platform/AppError.h"
+#include "platform/ElidedText.h"
 #include "platform/PdfView.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
@@ -30,7 +30,7 @@ Frm公司文件浏览::Frm公司文件浏览(shell::Session& session, QWidget* p
 {
     setObjectName(u"Frm公司文件浏览"_s);
     setWindowTitle(u"公司文件浏览"_s);
-    Title = platform::named(new QLabel(emptyTitle, this), u"Title"_s);
+    Title = platform::named(new platform::ElidedLabel(emptyTitle, this), u"Title"_s);
     platform::placeTwips(Title, 90, 90, 14730, 330);
     Command1 = platform::namedButton(this, u"Command1"_s, u"退出"_s);
     platform::placeTwips(Command1, 13620, 8850, 1200, 330);
@@ -65,6 +65,12 @@ void Frm公司文件浏览::placeControls()
     const int fromRight = platform::twipsToPixels(this, 14910 - 13620 - 1200);
     Command1->move(std::max(0, std::min(designLeft, this->width() - Command1->width() - fromRight)),
                    bottom + platform::twipsToPixels(this, 50));
+    // The title line keeps its design width, or within a narrower window
+    // the same margin on the right as on the left; a long file name then
+    // shows cut, whole in the line's tip.
+    const int titleLeft = platform::twipsToPixels(this, 90);
+    Title->resize(std::max(0, std::min(platform::twipsToPixels(this, 14730), this->width() - 2 * titleLeft)),
+                  Title->height());
 }
 
 bool Frm公司文件浏览::showFile(qint64 id)
@@ -85,7 +91,7 @@ void Frm公司文件浏览::letGo()
 {
     if (view_)
         view_->clear();
-    Title->setText(emptyTitle);
+    Title->setWholeText(emptyTitle);
     shownId_ = 0;
 }
 
@@ -98,11 +104,11 @@ bool Frm公司文件浏览::display(StoredCompanyFile f)
             view_->widget()->show();
             placeControls();
         }
-        Title->setText(u"文件编号: "_s + f.number + u"     "_s + u"文件类别: "_s + f.category + u"     "_s
+        Title->setWholeText(u"文件编号: "_s + f.number + u"     "_s + u"文件类别: "_s + f.category + u"     "_s
                        + u"文件名称: "_s + f.name);
         // The view shares the bytes; this copy lets go of them at once.
         if (!view_->showDocument(std::exchange(f.bytes, {}))) {
-            Title->setText(emptyTitle);
+            Title->setWholeText(emptyTitle);
             throw platform::AppError(platform::errnum::generic, u"该文件不是可以显示的PDF文件!"_s);
         }
         shownId_ = f.id;

@@ -3,10 +3,10 @@
 #include "files/CompanyFileService.h"
 #include "platform/ChildWindow.h"
 
-class QLabel;
 class QPushButton;
 
 namespace platform {
+class ElidedLabel;
 class PdfView;
 }
 
@@ -49,7 +49,7 @@ private:
 
     shell::Session& s_;
     CompanyFileService service_;
-    QLabel* Title = nullptr;          // the file's number, category and name
+    platform::ElidedLabel* Title = nullptr;   // the file's number, category and name
     QPushButton* Command1 = nullptr;  // 退出
     platform::PdfView* view_ = nullptr;   // a child of this window
     qint64 shownId_ = 0;

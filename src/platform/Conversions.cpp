@@ -700,6 +700,11 @@ QString trimBlanks(const QString& text)
     return text.sliced(from, to - from);
 }
 
+bool isBlank(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' ' || c == QChar(0x3000); });
+}
+
 bool isNumeric(const QString& text) { return readNumber(text).has_value(); }
 
 bool isPlainNumber(const QString& text) { return !text.contains(u',') && isNumeric(text); }

@@ -43,6 +43,10 @@ QString asciiDigits(const QString& text);
 // Trim(text): the text without its leading and trailing blanks (U+0020).
 // Tabs, line breaks, full-width and no-break spaces are not blanks and stay.
 QString trimBlanks(const QString& text);
+// A text of nothing but blanks, half-width (U+0020) or full-width (U+3000),
+// as a Chinese input method types them, or none at all: what a required box
+// holding it has not been given.
+bool isBlank(const QString& text);
 
 // IsNumeric(text): the trimmed text is a whole number: an optional sign,
 // digits (thousands commas allowed after the first), an optional decimal

@@ -246,6 +246,16 @@ public:
     // than that stays.
     void widenToCaptions(int col);
     bool isFitted(int col) const { return fitted_.contains(col); }
+    // The widest the column grows to fit its texts (widenColumnTo,
+    // setFittedWidth), in twips: a column that shows stored names keeps its
+    // share of the grid however long one name is. A text longer than that
+    // shows cut with an ellipsis, and its whole text is the cell's tip
+    // (cellTip). Printouts and workbooks still take the fitted width. 0
+    // lifts the cap.
+    void setWidthCap(int col, int twips);
+    // The tip a cell shows under the pointer: its whole text where a capped
+    // column cuts it, else nothing.
+    QString cellTip(int row, int col) const;
 
     // Lays the grid out from a design format string: one column per part
     // between "|", the part's text with its blanks as the caption of the
@@ -338,6 +348,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     template <typename Change> void reshape(Change change);
@@ -377,6 +388,7 @@ private:
     bool hasSpans_ = false;
     bool redraw_ = true;
     QSet<int> fitted_;
+    QHash<int, int> caps_;   // setWidthCap's widths, by column
     QHash<int, int> printedWidths_;   // design widths apart from the screen's, by column
     struct CellEditor {
         QPointer<QWidget> editor;

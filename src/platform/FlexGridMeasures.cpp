@@ -261,10 +261,33 @@ FlexGrid::TextExtent FlexGrid::textExtent(int row, int col, QStringView lineBrea
 void FlexGrid::widenColumnTo(int row, int col)
 {
     const int wanted = fittingWidth(row, col);
-    if (wanted > colWidth(col))
-        applyColWidth(col, wanted);
+    const int cap = caps_.value(col, 0);
+    const int shown = cap > 0 ? std::min(wanted, cap) : wanted;
+    if (shown > colWidth(col))
+        applyColWidth(col, shown);
     widenPrinted(col, wanted);
     fitted_.insert(col);
+}
+
+void FlexGrid::setWidthCap(int col, int twips)
+{
+    model_->checkCol(col);
+    if (twips > 0)
+        caps_.insert(col, twips);
+    else
+        caps_.remove(col);
+    if (twips > 0 && colWidth(col) > twips)
+        applyColWidth(col, twips);
+}
+
+QString FlexGrid::cellTip(int row, int col) const
+{
+    model_->checkRow(row);
+    model_->checkCol(col);
+    const int cap = caps_.value(col, 0);
+    if (cap <= 0 || fittingWidth(row, col) <= colWidth(col))
+        return {};
+    return model_->text(row, col);
 }
 
 void FlexGrid::widenToCaptions(int col)
@@ -290,7 +313,8 @@ void FlexGrid::widenToCaptions(int col)
 
 void FlexGrid::setFittedWidth(int col, int twips)
 {
-    setColWidth(col, twips);
+    const int cap = caps_.value(col, 0);
+    setColWidth(col, cap > 0 ? std::min(twips, cap) : twips);
     fitted_.insert(col);
 }
 

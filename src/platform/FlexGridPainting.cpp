@@ -4,12 +4,14 @@
 #include "platform/FlexGrid.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -95,6 +97,24 @@ int FlexGrid::frozenWidth() const
         if (!isColumnHidden(c))
             width += horizontalHeader()->sectionSize(c);
     return width;
+}
+
+// A capped column's cell that shows its text cut gives the whole text as
+// its tip.
+bool FlexGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && !caps_.isEmpty()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int r = rowAtPoint(help->pos().y());
+        const int c = colAtPoint(help->pos().x());
+        if (r >= 0 && c >= 0) {
+            if (const QString tip = cellTip(r, c); !tip.isEmpty()) {
+                QToolTip::showText(help->globalPos(), tip, viewport());
+                return true;
+            }
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 int FlexGrid::rowAtPoint(int y) const

@@ -49,6 +49,34 @@ private slots:
         fixture_.clock().fix(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
     }
 
+    // Opened as the countersigning window opens it, a window of its own over
+    // its opener, in either mode: it fits a screen of 1024×700 with every
+    // control of its mode inside, its buttons included.
+    void fitsASmallScreen_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("checking") << false << QStringList{u"Command5"_s, u"Command6"_s};
+        QTest::newRow("editing") << true << QStringList{u"Command3"_s, u"Command1"_s, u"Command4"_s, u"Command2"_s};
+    }
+    void fitsASmallScreen()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QStringList, buttons);
+        QWidget opener;
+        opener.resize(1024, 700);
+        auto* w = new frm合同履行计划(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, editing}, &opener);
+        w->setWindowFlag(Qt::Window);
+        show(*w);
+        QVERIFY2(w->width() <= 1024 && w->height() <= 700, qPrintable(u"%1×%2"_s.arg(w->width()).arg(w->height())));
+        for (const QString& name : buttons) {
+            auto* button = child<QPushButton>(*w, name);
+            QVERIFY2(button->isVisible(), qPrintable(name));
+        }
+        QCOMPARE(testing::drive::controlsOutside(*w), QStringList());
+        delete w;
+    }
+
     void recordingACheck()
     {
         frm合同履行计划 w(fixture_.session(), {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, false});

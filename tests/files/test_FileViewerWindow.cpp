@@ -4,6 +4,7 @@
 #include "files/Frm公司文件浏览.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
+#include "support/LongName.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -83,6 +84,37 @@ private slots:
         QCOMPARE(title->text(), u"文件编号: WJ2026-001     文件类别: 管理制度     文件名称: 物业服务管理规定"_s);
         QCOMPARE(w.shownId(), idOf(u"WJ2026-001"_s));
         QVERIFY(fixture_.messages().texts().isEmpty());
+    }
+
+    // A file stored with a 145-character name, viewed in a window of
+    // 800×560: the line naming it keeps within the window, shows it cut and
+    // gives the whole line as its tip; a short name's line shows whole.
+    void theTitleLineStaysWithinTheWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << u"物业服务管理规定"_s << false;
+        QTest::newRow("long") << testing::longName() << true;
+    }
+    void theTitleLineStaysWithinTheWindow()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        fixture_.db().exec(u"UPDATE 公司文件信息 SET 文件名称 = ? WHERE 编号 = 'WJ2026-001'"_s, {name});
+        files::Frm公司文件浏览 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 800, 560));
+        QVERIFY(w.showFile(idOf(u"WJ2026-001"_s)));
+        auto* title = testing::drive::child<QLabel>(w, u"Title"_s);
+        const QString whole = u"文件编号: WJ2026-001     文件类别: 管理制度     文件名称: "_s + name;
+        QCOMPARE(testing::drive::controlsOutside(w), QStringList());
+        QVERIFY(title->width() > 600);
+        if (cut) {
+            QVERIFY(title->text().endsWith(u"…"_s));
+            QVERIFY(whole.startsWith(title->text().chopped(1)));
+            QCOMPARE(title->toolTip(), whole);
+        } else {
+            QCOMPARE(title->text(), whole);
+        }
     }
 
     void bytesThatAreNoPdfAreRefusedWithAReason()

@@ -119,6 +119,23 @@ private slots:
         QCOMPARE(rt::trimBlanks(text), expected);
     }
 
+    void isBlank_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("blanks") << u"   "_s << true;
+        QTest::newRow("full-width blanks") << u"\u3000\u3000"_s << true;
+        QTest::newRow("both kinds") << u" \u3000 "_s << true;
+        QTest::newRow("a word among blanks") << u"\u3000一季度 "_s << false;
+        QTest::newRow("tab") << u"\t"_s << false;
+        QTest::newRow("no-break space") << u"\u00a0"_s << false;
+    }
+    void isBlank() {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        QCOMPARE(rt::isBlank(text), expected);
+    }
+
     void asciiDigits_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");

@@ -4,6 +4,7 @@
 #include "support/Drive.h"
 
 #include <QHash>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QToolTip>
 
 #include <functional>
 
@@ -324,6 +326,49 @@ private slots:
         grid.setColWidth(1, grid.colWidth(1) + 3000);
         const QImage roomy = grid.viewport()->grab(cell).toImage();
         QCOMPARE(fitted, roomy);
+    }
+
+    // A capped column grows to fit its texts up to its cap and no further:
+    // a longer text shows cut, its whole text the cell's tip under the
+    // pointer; a text that fits has no tip, nor has an uncapped column.
+    void aCappedColumnKeepsItsShare_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << u"一季度"_s << false;
+        QTest::newRow("long with an emoji") << (QString(u"管理处季度考核"_s).repeated(20) + u"😀"_s) << true;
+    }
+    void aCappedColumnKeepsItsShare()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        FlexGrid grid;
+        grid.setRows(2);
+        grid.setCols(3);
+        grid.resize(600, 200);
+        grid.setColWidth(1, 600);
+        grid.setWidthCap(1, 2400);
+        grid.setTextMatrix(1, 1, text);
+        grid.setTextMatrix(1, 2, text);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.widenColumnTo(1, 1);
+        grid.widenColumnTo(1, 2);
+        QVERIFY(qAbs(grid.colWidth(1) - std::min(grid.fittingWidth(1, 1), 2400)) <= 15);
+        QCOMPARE(grid.cellTip(1, 1), cut ? text : QString());
+        QCOMPARE(grid.cellTip(1, 2), QString());   // no cap: the column shows it whole
+        QVERIFY(grid.colWidth(2) >= grid.fittingWidth(1, 2));
+
+        // The pointer resting on the cell shows its tip.
+        const QRect cell = grid.visualRect(grid.model()->index(1, 1));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(grid.viewport(), &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), cut ? text : QString());
+        QToolTip::hideText();
+
+        // Fitting the width outright stays within the cap as well.
+        grid.setFittedWidth(1, 9000);
+        QVERIFY(qAbs(grid.colWidth(1) - 2400) <= 15);
     }
 
     void doubleClickReportsTheCell()

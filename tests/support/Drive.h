@@ -132,6 +132,22 @@ inline bool showAt(QWidget& w, int width, int height)
     return QTest::qWaitForWindowExposed(&w);
 }
 
+// The named controls the user sees that do not lie wholly within `window`,
+// each as its name and place; empty when every one does.
+inline QStringList controlsOutside(QWidget& window)
+{
+    QStringList outside;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_")) || !w->isVisible())
+            continue;
+        const QRect r(w->mapTo(&window, QPoint(0, 0)), w->size());
+        if (!window.rect().contains(r))
+            outside << QStringLiteral("%1 at (%2,%3 %4×%5)").arg(w->objectName()).arg(r.x()).arg(r.y())
+                           .arg(r.width()).arg(r.height());
+    }
+    return outside;
+}
+
 // Makes a top-level window the active one and waits until it is.
 inline void makeActive(QWidget* w)
 {

@@ -3,6 +3,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
+#include "platform/ElidedText.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -105,7 +106,8 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
 
     Frame3 = platform::named(new QGroupBox(u"请您输入考评分值"_s, this), u"Frame3"_s);
     auto* right = new QVBoxLayout(Frame3);
-    Label2 = platform::namedControl<QLabel>(Frame3, u"Label2"_s);
+    // The sheet's caption holds a long run name within the frame.
+    Label2 = platform::namedControl<platform::ElidedLabel>(Frame3, u"Label2"_s);
     right->addWidget(Label2);
     TabStrip1 = platform::namedControl<QTabBar>(Frame3, u"TabStrip1"_s);
     TabStrip1->addTab(u"分值输入"_s);
@@ -172,6 +174,10 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
             MS1->setColAlignment(c, platform::gridAlign::leftCentre);
     }
     MS1->setSelectionMode(1);
+    // A long run or object name shows cut, whole in its tip, and leaves the
+    // period and the object's code in view.
+    MS1->setWidthCap(col(ScoreSheetCol::Name), 2400);
+    MS1->setWidthCap(col(ScoreSheetCol::Object), 2400);
     setUpItemGrid(MS3, col(ScoreCol::Count), u"分值"_s);
     setUpItemGrid(MS2, col(GradeCol::Count), u"等级"_s);
     // The standard, summary and remark columns share the width the grid has
@@ -348,7 +354,7 @@ void frm考评数据输入::loadSheet(int row)
         MS3->setRows(1);
         Text2->clear();   // never leave another sheet's opinion in the box
         currentSheet_ = sheet;
-        Label2->setText(MS1->textMatrix(row, col(ScoreSheetCol::Name)) + u"  ["_s
+        Label2->setWholeText(MS1->textMatrix(row, col(ScoreSheetCol::Name)) + u"  ["_s
                         + MS1->textMatrix(row, col(ScoreSheetCol::Object)) + u"] 考评日期范围："_s
                         + MS1->textMatrix(row, col(ScoreSheetCol::Period)));
         for (const ScoreItem& item : loaded.items) {

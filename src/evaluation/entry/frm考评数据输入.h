@@ -19,6 +19,7 @@ class QTabBar;
 namespace platform {
 class AppError;
 class ActionLabel;
+class ElidedLabel;
 class FlexGrid;
 }
 
@@ -66,7 +67,7 @@ private:
     platform::FlexGrid* MS1 = nullptr;
     QFrame* Picture2 = nullptr;
     platform::ActionLabel* Label6 = nullptr;
-    QLabel* Label2 = nullptr;
+    platform::ElidedLabel* Label2 = nullptr;
     QGroupBox* Frame3 = nullptr;
     QTabBar* TabStrip1 = nullptr;
     QFrame* Picture5 = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
+#include "platform/ElidedText.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
@@ -74,8 +75,9 @@ frm考评结果::frm考评结果(shell::Session& session, QWidget* parent)
     auto* frame1 = platform::named(new QGroupBox(this), u"Frame1"_s);
     auto* f1 = new QGridLayout(frame1);
     Combo1 = platform::namedControl<QComboBox>(frame1, u"Combo1"_s);
-    Combo3 = platform::namedControl<QComboBox>(frame1, u"Combo3"_s);
-    Combo2 = platform::namedControl<QComboBox>(frame1, u"Combo2"_s);
+    // Runs and objects are listed with their stored names, which may be long.
+    Combo3 = platform::namedControl<platform::ElidedComboBox>(frame1, u"Combo3"_s);
+    Combo2 = platform::namedControl<platform::ElidedComboBox>(frame1, u"Combo2"_s);
     f1->addWidget(new QLabel(u"选择考评体系"_s, frame1), 0, 0);
     f1->addWidget(Combo1, 0, 1);
     f1->addWidget(new QLabel(u"选择考评日期"_s, frame1), 1, 0);

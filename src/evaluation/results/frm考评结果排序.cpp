@@ -4,6 +4,7 @@
 #include "platform/BarChartView.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
+#include "platform/ElidedText.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
@@ -60,7 +61,8 @@ frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* p
     Combo1->setMinimumWidth(220);
     bar->addWidget(Combo1);
     bar->addWidget(new QLabel(u"考评日期"_s, frame1));
-    Combo2 = platform::namedControl<QComboBox>(frame1, u"Combo2"_s);
+    // A run is listed with its stored name, which may be long.
+    Combo2 = platform::namedControl<platform::ElidedComboBox>(frame1, u"Combo2"_s);
     Combo2->setMinimumWidth(300);
     Combo2->setEnabled(false);
     bar->addWidget(Combo2);

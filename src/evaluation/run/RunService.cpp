@@ -382,8 +382,12 @@ int RunService::writeObjectiveValues(const QList<ObjectiveValue>& values, const 
     return written;
 }
 
-StartOutcome RunService::start(const StartRequest& request, const std::function<void(int)>& progress)
+StartOutcome RunService::start(const StartRequest& given, const std::function<void(int)>& progress)
 {
+    // A run named with blanks alone is a run without a name.
+    StartRequest request = given;
+    if (platform::rt::isBlank(request.run.名称))
+        request.run.名称.clear();
     auto step = [&](int n) {
         if (progress)
             progress(n);

@@ -52,7 +52,8 @@ public:
     // steps 1 to 6 as they are reached. Refuses a request without objects,
     // a system without items or one the user is not responsible for, a
     // collected value that is no number, and an item that lacks its code,
-    // name, type, data item, weight or a group weight.
+    // name, type, data item, weight or a group weight. A run named with
+    // blanks alone (half- or full-width) starts as a run without a name.
     StartOutcome start(const StartRequest& request, const std::function<void(int)>& progress = {});
 
     // The newest objective values of the run's period for the system's

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
@@ -138,10 +139,20 @@ frm考评::frm考评(shell::Session& session, QWidget* parent)
     MS1->setRows(2);
     MS1->setColWidth(col(CandidateCol::Choice), 600);
     MS1->setColWidth(col(CandidateCol::SummaryPost), 0);
+    // An object's name longer than the design's column shows cut, whole in
+    // its tip; the column never pushes the others out of the list.
+    MS1->setWidthCap(col(CandidateCol::Name), MS1->colWidth(col(CandidateCol::Name)));
 
     // A system is chosen by the user's press or key on the list; the
     // current entry that focus alone gives the list chooses nothing.
     platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
+    // Enter (or a double click) on the entry drawn current, the first one
+    // the list gets when the window opens included, chooses it as a click
+    // would.
+    platform::onRowOpened(List1, this, [this](int row) {
+        List1->setCurrentRow(row);   // marked as a click marks it
+        List1_Click(row);
+    });
     // A click on any cell of an object's row, its 选择 cell included, or
     // Enter on it ticks or unticks exactly that row.
     connect(MS1, &platform::FlexGrid::cellActivated, this, [this](int row, int) { MS1_Click(row); });
@@ -302,7 +313,8 @@ void frm考评::Command2_Click()
     if (!system_)
         return;
     platform::MessageService& box = s_.messages();
-    if (Text2->text().isEmpty())
+    // A name of blanks alone is no name.
+    if (platform::rt::isBlank(Text2->text()))
         box.plain(this, u"请输入本次考评的名称"_s);
     if (box.show(this, {u"你确定要开始考评吗？"_s, platform::Icon::Exclamation, platform::Buttons::YesNo,
                         platform::programFileTitle()}) !=

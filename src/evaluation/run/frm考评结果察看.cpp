@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
+#include "platform/ElidedText.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
@@ -113,7 +114,8 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     Combo1->setMinimumWidth(220);
     head->addWidget(Combo1);
     head->addWidget(new QLabel(u"选择考评日期"_s, this));
-    Combo2 = platform::namedControl<QComboBox>(this, u"Combo2"_s);
+    // A run is listed with its stored name, which may be long.
+    Combo2 = platform::namedControl<platform::ElidedComboBox>(this, u"Combo2"_s);
     Combo2->setMinimumWidth(260);
     head->addWidget(Combo2);
     Command5 = platform::named(new QPushButton(u"未打分部门查询"_s, this), u"Command5"_s);

@@ -821,7 +821,7 @@ void Frm考评体系设置::openScorers()
         s_.messages().info(this, u"请选择考评项目！"_s, platform::programFileTitle());
         return;
     }
-    if (trimBlanks(Combo1->currentText()).isEmpty()) {
+    if (platform::rt::isBlank(Combo1->currentText())) {
         s_.messages().info(this, u"请选择数据类型！"_s, platform::programFileTitle());
         Combo1->setFocus();
         return;

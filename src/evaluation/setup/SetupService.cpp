@@ -55,9 +55,9 @@ Item setupItemFrom(const platform::Row& r)
 
 HeaderProblem headerProblem(const SystemHeader& header)
 {
-    if (trimBlanks(header.number).isEmpty())
+    if (platform::rt::isBlank(header.number))
         return HeaderProblem::NoNumber;
-    if (trimBlanks(header.name).isEmpty())
+    if (platform::rt::isBlank(header.name))
         return HeaderProblem::NoName;
     return HeaderProblem::None;
 }
@@ -101,17 +101,17 @@ ScoringFlags scoringFlags(ScoringMode mode)
 
 ItemProblem itemProblem(const ItemEditor& e)
 {
-    if (trimBlanks(e.number).isEmpty())
+    if (platform::rt::isBlank(e.number))
         return ItemProblem::NoNumber;
-    if (trimBlanks(e.name).isEmpty())
+    if (platform::rt::isBlank(e.name))
         return ItemProblem::NoName;
-    if (trimBlanks(e.description).isEmpty())
+    if (platform::rt::isBlank(e.description))
         return ItemProblem::NoDescription;
-    if (trimBlanks(e.weight).isEmpty())
+    if (platform::rt::isBlank(e.weight))
         return ItemProblem::NoWeight;
-    if (trimBlanks(e.dataType).isEmpty())
+    if (platform::rt::isBlank(e.dataType))
         return ItemProblem::NoDataType;
-    if (trimBlanks(e.dataCode).isEmpty())
+    if (platform::rt::isBlank(e.dataCode))
         return ItemProblem::NoDataCode;
     if (e.mode == ScoringMode::Direct) {
         // Kept as typed and read by its leading number: no comma.

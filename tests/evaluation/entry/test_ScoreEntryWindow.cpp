@@ -1,5 +1,6 @@
 #include "evaluation/entry/frm考评数据输入.h"
 #include "evaluation/SheetFixture.h"
+#include "platform/ElidedText.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
@@ -96,7 +97,9 @@ private slots:
         QCOMPARE(scores->rows(), 2);
         QCOMPARE(grades->rows(), 2);
         QCOMPARE(scores->textMatrix(1, 3), u"满意度提升"_s);
-        QVERIFY(child<QLabel>(w, u"Label2"_s)->text().contains(u"考评日期范围："_s));
+        // The caption holds the sheet's run, object and period; what of it
+        // shows depends on the width the window gives it.
+        QVERIFY(child<platform::ElidedLabel>(w, u"Label2"_s)->wholeText().contains(u"考评日期范围："_s));
 
         // Letters, a score above the full mark, then the full mark.
         child<QTabBar>(w, u"TabStrip1"_s)->setCurrentIndex(0);

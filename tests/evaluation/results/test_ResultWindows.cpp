@@ -3,11 +3,13 @@
 #include "evaluation/results/frm考评平均分统计.h"
 #include "evaluation/results/frm考评结果.h"
 #include "evaluation/results/frm考评结果排序.h"
+#include "platform/ChildWindow.h"
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/LongName.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -148,6 +151,41 @@ private slots:
         click(w, u"Command2"_s);
         QCOMPARE(f_.printer().documents(), 1);
         QVERIFY(f_.printer().texts().contains(u"考评表"_s));
+    }
+
+    // A run whose long name was pasted into the organising window, in the
+    // date list of the display and the ranking windows in a main window of
+    // 800×560: the list keeps within the window, which the name leaves as
+    // wide as it opened, and gives the run whole as its tip.
+    void aLongRunNameStaysWithinTheWindow_data()
+    {
+        QTest::addColumn<bool>("ranking");
+        QTest::addColumn<QString>("runs");
+        QTest::newRow("考评结果显示") << false << u"Combo3"_s;
+        QTest::newRow("考评结果排序") << true << u"Combo2"_s;
+    }
+    void aLongRunNameStaysWithinTheWindow()
+    {
+        QFETCH(bool, ranking);
+        QFETCH(QString, runs);
+        testing::addSheet(f_, {.number = u"P-01"_s, .object = u"对象01"_s, .name = testing::longName(),
+                               .finished = true, .score = 88.5});
+        QMdiArea area;
+        QVERIFY(testing::drive::showAt(area, 800, 560));
+        testing::drive::makeActive(&area);
+        platform::ChildWindow* w = ranking ? static_cast<platform::ChildWindow*>(new frm考评结果排序(f_.session()))
+                                           : new frm考评结果(f_.session());
+        platform::showInArea(&area, w);
+        QCoreApplication::processEvents();
+        const int opened = w->width();
+        choose(child<QComboBox>(*w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+        auto* list = child<QComboBox>(*w, runs);
+        choose(list, list->itemText(0));
+        QVERIFY(list->currentText().contains(testing::longName()));
+        QCOMPARE(list->toolTip(), list->currentText());
+        QCoreApplication::processEvents();
+        QCOMPARE(w->width(), opened);
+        QCOMPARE(testing::drive::controlsOutside(*w), QStringList());
     }
 
     // Twenty sheets: ten in the top chart, the last ten in the bottom chart;

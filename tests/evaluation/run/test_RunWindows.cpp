@@ -1,17 +1,21 @@
 #include "evaluation/entry/ScoreEntryService.h"
+#include "evaluation/entry/frm考评数据输入.h"
 #include "evaluation/objective/CollectionService.h"
 #include "evaluation/run/ControlService.h"
 #include "evaluation/run/RunService.h"
 #include "evaluation/run/frm考评.h"
 #include "evaluation/run/frm考评结果察看.h"
+#include "platform/ChildWindow.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/Transaction.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/LongName.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QComboBox>
@@ -19,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -153,6 +158,124 @@ private slots:
         QCOMPARE(child<QLabel>(w, u"StatusBar1(5)"_s)->text(), u"正在建立考评表"_s);
         QCOMPARE(child<QLabel>(w, u"StatusBar1(2)"_s)->text(), u" 人力资源部"_s);
         QVERIFY(start->isEnabled());
+    }
+
+    // A name of blanks, half- or full-width, typed as the name is no name:
+    // the reminder, then the question; No writes nothing, Yes a run without
+    // a name.
+    void aNameOfBlanksIsNoName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("blanks") << u"   "_s << false;
+        QTest::newRow("full-width blanks") << u"\u3000\u3000"_s << false;
+        QTest::newRow("both kinds, started") << u" \u3000 "_s << true;
+    }
+    void aNameOfBlanksIsNoName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, yes);
+        frm考评 w(fixture_.session());
+        QVERIFY(showAt(w, 1200, 760));
+        clickRow(child<QListWidget>(w, u"List1"_s), 0);
+        auto* box = child<QLineEdit>(w, u"Text2"_s);
+        box->setFocus();
+        testing::drive::type(box, name);
+        QCOMPARE(box->text(), name);
+        fixture_.messages().answers = {platform::Answer::Ok, yes ? platform::Answer::Yes : platform::Answer::No};
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts().mid(0, 2),
+                 (QStringList{u"请输入本次考评的名称"_s, u"你确定要开始考评吗？"_s}));
+        QCOMPARE(read(u"SELECT '[' || IFNULL(考评表名称, 'null') || ']' FROM 考评表索引 NOT INDEXED"_s),
+                 (yes ? QStringList{u"[]"_s, u"[]"_s} : QStringList{}));
+    }
+
+    // The window opens with the first system drawn current and none shown;
+    // Enter on the list shows the system drawn current, as a click would.
+    void enterShowsTheSystemDrawnCurrent()
+    {
+        frm考评 w(fixture_.session());
+        QVERIFY(showAt(w, 1200, 760));
+        makeActive(&w);
+        auto* systems = child<QListWidget>(w, u"List1"_s);
+        systems->setFocus();
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), QString());
+        QCOMPARE(systems->currentRow(), 0);
+        QTest::keyClick(systems, Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(0)"_s)->text(), u"KP01"_s);
+        QVERIFY(systems->item(0)->isSelected());
+        QCOMPARE(child<platform::FlexGrid>(w, u"MS1"_s)->textMatrix(1, 2), u"0105"_s);
+        QVERIFY(child<QPushButton>(w, u"Command2"_s)->isEnabled());
+    }
+
+    // A 145-character name with an emoji pasted into the organiser's name
+    // box and started: in a main window of 800×560 the score entry window's
+    // caption shows it cut, whole in its tip, its sheet list keeps the
+    // objects in view, and the control screen's run list holds it; neither
+    // window grows with it nor leaves a control outside.
+    void aLongRunNameStaysWithinTheWindows()
+    {
+        {
+            frm考评 w(fixture_.session());
+            QVERIFY(showAt(w, 1200, 760));
+            clickRow(child<QListWidget>(w, u"List1"_s), 0);
+            auto* box = child<QLineEdit>(w, u"Text2"_s);
+            box->setFocus();
+            QApplication::clipboard()->setText(testing::longName());
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(box->text(), testing::longName());
+            fixture_.messages().answers = {platform::Answer::Yes};
+            QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+            QCOMPARE(fixture_.messages().texts().last(), u"考评组织处理完成"_s);
+        }
+        QCOMPARE(read(u"SELECT 考评表名称 FROM 考评表索引 NOT INDEXED"_s),
+                 (QStringList{testing::longName(), testing::longName()}));
+
+        QMdiArea area;
+        QVERIFY(showAt(area, 800, 560));
+        makeActive(&area);
+        const shell::CurrentUser organiser = fixture_.session().user;
+        shell::CurrentUser& u = fixture_.session().user;
+        u.CurrentUserCode = u"0001"_s;
+        u.CurrentUserName = u"张伟"_s;
+        u.CurrentDeptCode = u"01"_s;
+        u.CurrentDeptName = u"总公司"_s;
+        u.CurrentPostCode = u"GW001"_s;
+        u.CurrentPostName = u"总经理"_s;
+        auto* entry = new evaluation::entry::frm考评数据输入(fixture_.session());
+        platform::showInArea(&area, entry);
+        auto* sheets = child<platform::FlexGrid>(*entry, u"MS1"_s);
+        QTRY_COMPARE(sheets->rows(), 3);
+        const int opened = entry->width();
+        QVERIFY(opened <= 800);
+        clickCell(sheets, 1, 2);
+        auto* caption = child<QLabel>(*entry, u"Label2"_s);
+        QVERIFY(caption->text().endsWith(u"…"_s));
+        QVERIFY(caption->toolTip().startsWith(testing::longName() + u"  ["_s));
+        QVERIFY(caption->toolTip().contains(u"] 考评日期范围："_s));
+        QCOMPARE(sheets->cellTip(1, 1), testing::longName());
+        QVERIFY(sheets->viewport()->rect().contains(sheets->visualRect(sheets->model()->index(1, 2))));
+        QCoreApplication::processEvents();
+        QCOMPARE(entry->width(), opened);
+        QCOMPARE(controlsOutside(*entry), QStringList());
+        entry->close();
+
+        u = organiser;
+        auto* control = new frm考评结果察看(fixture_.session());
+        platform::showInArea(&area, control);
+        QTRY_VERIFY(control->isVisible());
+        const int shown = control->width();
+        chooseFirstSystem(*control);
+        auto* runs = child<QComboBox>(*control, u"Combo2"_s);
+        QCOMPARE(runs->count(), 1);
+        runs->setFocus();
+        key(runs, Qt::Key_Down);
+        QVERIFY(runs->currentText().contains(testing::longName()));
+        QCOMPARE(runs->toolTip(), runs->currentText());
+        QCOMPARE(child<QListWidget>(*control, u"List1"_s)->count(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(control->width(), shown);
+        QCOMPARE(controlsOutside(*control), QStringList());
     }
 
     void controlScreen()

@@ -118,6 +118,9 @@ private slots:
         QTest::newRow("complete") << QString() << QString() << ItemProblem::None << QString();
         QTest::newRow("blank number") << u"number"_s << u"  "_s << ItemProblem::NoNumber << u"请输入完整！"_s;
         QTest::newRow("blank name") << u"name"_s << QString() << ItemProblem::NoName << u"请输入完整！"_s;
+        QTest::newRow("full-width blank name") << u"name"_s << u"\u3000 \u3000"_s << ItemProblem::NoName << u"请输入完整！"_s;
+        QTest::newRow("full-width blank description") << u"description"_s << u"\u3000"_s << ItemProblem::NoDescription
+                                                      << u"请输入完整！"_s;
         QTest::newRow("blank description") << u"description"_s << u" "_s << ItemProblem::NoDescription << u"请输入完整！"_s;
         QTest::newRow("blank weight") << u"weight"_s << QString() << ItemProblem::NoWeight << u"请输入完整！"_s;
         QTest::newRow("blank data type") << u"dataType"_s << u" "_s << ItemProblem::NoDataType << u"请选择数据类型！"_s;
@@ -260,6 +263,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.createSystem(header(u"K"_s, u" "_s)));
         QCOMPARE(headerProblem(header(u" "_s, u"名"_s)), HeaderProblem::NoNumber);
         QCOMPARE(headerProblem(header(u"K"_s, u" "_s)), HeaderProblem::NoName);
+        QCOMPARE(headerProblem(header(u"\u3000"_s, u"名"_s)), HeaderProblem::NoNumber);
+        QCOMPARE(headerProblem(header(u"K"_s, u"\u3000\u3000"_s)), HeaderProblem::NoName);
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.createSystem(header(u"K"_s, u"\u3000"_s)));
         QCOMPARE(headerProblemText(HeaderProblem::NoNumber), u"请输入体系编号！"_s);
         QCOMPARE(headerProblemText(HeaderProblem::NoName), u"请输入体系名称！"_s);
         QCOMPARE(s.system(id).number, u"KP09"_s);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QString>
+
+namespace platform {
+
+// A label for a text of any length, a stored name above all: it shows as
+// much of its whole text as its width holds, cut at the end with an
+// ellipsis, and a text it cuts is its tip whole. However long the text, the
+// label asks its layout for no more room than a few characters, so a long
+// name never widens its window.
+class ElidedLabel : public QLabel {
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+    explicit ElidedLabel(const QString& text, QWidget* parent = nullptr);
+
+    void setWholeText(const QString& text);
+    const QString& wholeText() const { return whole_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void elide();
+    QString whole_;
+};
+
+// A drop-down list whose entries may be long (a run shown with its stored
+// name): it is as wide as its layout makes it, never as its longest entry;
+// the entry shown is cut at the end with an ellipsis where the box is too
+// narrow, and the box's tip is its entry whole. In the open list each entry
+// has its whole text as its tip.
+class ElidedComboBox : public QComboBox {
+public:
+    explicit ElidedComboBox(QWidget* parent = nullptr);
+
+    // The text the closed box shows of its current entry.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace platform

@@ -1,0 +1,83 @@
+#include "platform/ElidedText.h"
+
+#include "support/Drive.h"
+#include "support/LongName.h"
+
+#include <QHBoxLayout>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using platform::ElidedComboBox;
+using platform::ElidedLabel;
+using testing::longName;
+
+// A label or a drop-down list holding a long stored name keeps to the room
+// its window gives it, shows the name cut with an ellipsis and gives the
+// whole name as its tip; a short name shows whole.
+class TestElidedText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aLabelHoldsItsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << u"一季度"_s << false;
+        QTest::newRow("long") << longName() << true;
+    }
+    void aLabelHoldsItsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        QCOMPARE(longName().toUcs4().size(), 145);
+        QWidget window;
+        auto* box = new QVBoxLayout(&window);
+        auto* label = new ElidedLabel(&window);
+        box->addWidget(label);
+        QVERIFY(testing::drive::showAt(window, 300, 120));
+        label->setWholeText(text);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.width(), 300);
+        QVERIFY(window.rect().contains(label->geometry()));
+        QCOMPARE(label->wholeText(), text);
+        if (cut) {
+            QVERIFY(label->text() != text);
+            QVERIFY(label->text().endsWith(u"…"_s));
+            QVERIFY(text.startsWith(label->text().chopped(1)));
+            QCOMPARE(label->toolTip(), text);
+        } else {
+            QCOMPARE(label->text(), text);
+            QCOMPARE(label->toolTip(), QString());
+        }
+        // Widened enough, the label shows the text whole.
+        window.resize(label->fontMetrics().horizontalAdvance(text) + 100, 120);
+        QCoreApplication::processEvents();
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->toolTip(), QString());
+    }
+
+    void aDropDownListHoldsItsEntries()
+    {
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        auto* list = new ElidedComboBox(&window);
+        row->addWidget(list, 1);
+        list->addItem(u"2026-03-31 ["_s + longName() + u']');
+        list->addItem(u"2026-06-30 [二季度]"_s);
+        QVERIFY(testing::drive::showAt(window, 300, 60));
+        QCOMPARE(window.width(), 300);
+        QVERIFY(window.rect().contains(list->geometry()));
+        list->setCurrentIndex(0);
+        QCOMPARE(list->toolTip(), list->itemText(0));
+        QVERIFY(list->shownText().endsWith(u"…"_s));
+        QVERIFY(list->shownText().size() < list->itemText(0).size());
+        QCOMPARE(list->itemData(0, Qt::ToolTipRole).toString(), list->itemText(0));
+        list->setCurrentIndex(1);
+        QCOMPARE(list->shownText(), u"2026-06-30 [二季度]"_s);
+        QCOMPARE(list->toolTip(), u"2026-06-30 [二季度]"_s);
+    }
+};
+
+QTEST_MAIN(TestElidedText)
+#include "test_ElidedText.moc"
