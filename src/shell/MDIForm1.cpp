@@ -17,6 +17,7 @@
 #include "shell/Session.h"
 #include "shell/frmLogin.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -72,6 +73,13 @@ MDIForm1::MDIForm1(Session& session, QWidget* parent) : QMainWindow(parent), s_(
     who_ = new QLabel(this);
     who_->setObjectName(u"当前用户"_s);
     statusBar()->addWidget(who_);
+
+    // Ctrl+F4 closes the active child window as its frame's close button
+    // does: through the window's own closing code, which may refuse.
+    auto* closeChild = new QAction(this);
+    closeChild->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    connect(closeChild, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
+    addAction(closeChild);
 
     buildMenu();
     Form_Load();

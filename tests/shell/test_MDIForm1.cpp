@@ -359,6 +359,53 @@ private slots:
         QCOMPARE(ended_, action != u"注销"_s);
     }
 
+    // Ctrl+F4 closes the active child window, maximised or not, through its
+    // own closing code as its frame's close button does: one that refuses
+    // stays open and active, the window behind it is left alone.
+    void ctrlF4ClosesTheActiveChildWindow_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("maximised") << true << false;
+        QTest::newRow("normal") << false << false;
+        QTest::newRow("maximised, its close refused") << true << true;
+        QTest::newRow("normal, its close refused") << false << true;
+    }
+    void ctrlF4ClosesTheActiveChildWindow()
+    {
+        QFETCH(bool, maximised);
+        QFETCH(bool, refuse);
+        int asked = 0;
+        session().windows().add(u"frm留言板"_s, [&](QWidget* parent) {
+            return new RefusingWindow(parent, refuse, asked);
+        });
+        open(u"GW001"_s);
+        main_->show();
+        testing::drive::makeActive(main_.get());
+        QTRY_VERIFY(session().windows().find(u"frmXZQuenlor"_s));   // the desk of the first activation
+        QPointer<platform::ChildWindow> desk = session().windows().find(u"frmXZQuenlor"_s);
+        QPointer<platform::ChildWindow> board = main_->openWindow(u"留言板"_s);
+        QMdiArea* area = main_->mdiArea();
+        QPointer<QMdiSubWindow> frame = area->activeSubWindow();
+        QVERIFY(frame && frame->widget() == board);
+        if (maximised)
+            frame->showMaximized();
+        board->setFocus();
+        QTRY_VERIFY(board->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(asked, 1);
+        QVERIFY(desk);
+        if (refuse) {
+            QVERIFY(board && board->isVisible());
+            QCOMPARE(area->activeSubWindow(), frame.data());
+        } else {
+            QTRY_VERIFY(board.isNull());
+            QCOMPARE(area->subWindowList().size(), 1);
+            QCOMPARE(area->subWindowList().constFirst()->widget(), desk.data());
+        }
+    }
+
     void logOffToTheLauncher()
     {
         session().LaunchCommandLine = chairmanLine;
