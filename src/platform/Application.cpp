@@ -2,16 +2,25 @@
 
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/UiHelpers.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTranslator>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -89,6 +98,148 @@ public:
     }
 };
 
+// Tab in a date or time box leaves the box and Shift+Tab goes back, as in
+// every other box, instead of stepping through its year, month and day: a
+// keyboard user tabbing on to the next control never changes the date on the
+// way. Within the box Left and Right move between its parts and Up and Down
+// change the one selected, as the desktop's date picker does; typing too.
+// Every date, time and date-and-time box behaves so, however a window made it.
+class TabLeavesDateBoxes : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QDateTimeEdit*>(watched);
+        if (!box || event->type() != QEvent::KeyPress || box->sectionCount() == 0)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers chord = key->modifiers() & ~Qt::KeypadModifier;
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: {
+            if (chord & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                return false;
+            // From its last part (its first, going back) the box itself
+            // hands the focus on.
+            const bool back = key->key() == Qt::Key_Backtab || (chord & Qt::ShiftModifier);
+            box->setCurrentSectionIndex(back ? 0 : box->sectionCount() - 1);
+            return false;
+        }
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            if (chord != Qt::NoModifier)
+                return false;
+            const int part = box->currentSectionIndex() + (key->key() == Qt::Key_Right ? 1 : -1);
+            box->setSelectedSection(box->sectionAt(std::clamp(part, 0, box->sectionCount() - 1)));
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+// The one-line box that a key pressed in `watched` types into: the box
+// itself, or the text box inside a spin, date or editable list box, which
+// holds the focus for it.
+QLineEdit* typedInto(QObject* watched)
+{
+    if (auto* box = qobject_cast<QLineEdit*>(watched))
+        return box;
+    if (auto* list = qobject_cast<QComboBox*>(watched))
+        return list->lineEdit();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(watched))
+        return spin->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+// No one-line box holds two lines: a text pasted into one with a line break
+// in it (\r, \n, U+2028, U+2029 or U+0085) goes in up to its first break and
+// the rest of it is dropped, as the desktop's one-line box does. Ctrl+V,
+// Shift+Insert, the box's context menu, a drop and the middle button's paste
+// of the selection all go so; a text of one line is pasted as the box
+// pastes it. The line is inserted as the box inserts a paste, so its
+// validator, its maximum length and its column's limit judge it. A box whose
+// own filter judges its keys takes the paste keys through that filter first.
+class PasteKeepsTheFirstLine : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            QLineEdit* box = typedInto(watched);
+            return box && !keysJudgedInBox(box) && pasteByKey(box, *static_cast<QKeyEvent*>(event));
+        }
+        case QEvent::Drop:
+            return dropped(watched, static_cast<QDropEvent*>(event));
+        case QEvent::MouseButtonRelease:
+            return middleButtonPaste(watched, static_cast<QMouseEvent*>(event));
+        case QEvent::Show:
+            if (auto* menu = qobject_cast<QMenu*>(watched))
+                pasteFromMenu(menu);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The first line of a dropped text goes where the whole would have.
+    bool dropped(QObject* watched, QDropEvent* drop)
+    {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box || handingOn_ || box->isReadOnly())
+            return false;
+        const QString text = drop->mimeData()->text();
+        const QString line = firstLine(text);
+        if (line.size() == text.size())
+            return false;
+        QMimeData oneLine;
+        oneLine.setText(line);
+        QDropEvent instead(drop->position(), drop->possibleActions(), &oneLine, drop->buttons(), drop->modifiers());
+        instead.setDropAction(drop->dropAction());
+        handingOn_ = true;
+        QCoreApplication::sendEvent(box, &instead);
+        handingOn_ = false;
+        drop->setDropAction(instead.dropAction());
+        drop->setAccepted(instead.isAccepted());
+        return true;
+    }
+
+    // Where the desktop keeps the mouse's selection, the middle button
+    // pastes it at the pointer.
+    static bool middleButtonPaste(QObject* watched, const QMouseEvent* click)
+    {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box || click->button() != Qt::MiddleButton || box->isReadOnly()
+            || !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        box->deselect();   // as the box's own paste does
+        return pasteFirstLine(box, QClipboard::Selection);
+    }
+
+    // The paste item of a one-line box's context menu (its own, or the one
+    // a spin or date box shows for its text) pastes by the rule.
+    static void pasteFromMenu(QMenu* menu)
+    {
+        auto* box = qobject_cast<QLineEdit*>(menu->parentWidget());
+        if (!box)
+            return;
+        for (QAction* item : menu->actions()) {
+            if (!QObject::disconnect(item, SIGNAL(triggered()), box, SLOT(paste()))
+                && !QObject::disconnect(item, &QAction::triggered, box, &QLineEdit::paste))
+                continue;
+            QObject::connect(item, &QAction::triggered, box, [box] {
+                if (!pasteFirstLine(box, QClipboard::Clipboard))
+                    box->paste();
+            });
+        }
+    }
+
+    bool handingOn_ = false;   // the one-line drop on its way to the box
+};
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
@@ -96,6 +247,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     speakChinese();
     installEventFilter(new WheelPassesUnfocusedChoices(this));
     installEventFilter(new TabLeavesTextBoxes(this));
+    installEventFilter(new TabLeavesDateBoxes(this));
+    installEventFilter(new PasteKeepsTheFirstLine(this));
 }
 
 void Application::speakChinese()

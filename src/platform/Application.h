@@ -13,8 +13,9 @@ class MessageService;
 // no handler needs a try of its own just to stay alive. It also sets the
 // client up for a Simplified Chinese desktop: Qt's own dialogs, buttons and
 // calendars speak Chinese and dates take the Chinese regional form. Tab in a
-// multi-line text box moves the focus on (Shift+Tab back) rather than going
-// into the text, in every window.
+// multi-line text box, and in a date or time box, moves the focus on
+// (Shift+Tab back) rather than going into the text or to the box's next part,
+// in every window; a text pasted into a one-line box keeps its first line.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

@@ -10,6 +10,7 @@
 #include "platform/Schema.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QThread>
 #include <QFrame>
@@ -106,6 +107,56 @@ void scrollWhenSmaller(QWidget* window)
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);
+}
+
+QString firstLine(const QString& text)
+{
+    const auto lineBreak = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+               || c == QChar(0x85);
+    });
+    return text.first(lineBreak - text.cbegin());
+}
+
+namespace {
+
+// The property that marks a box whose own filter judges its keys.
+constexpr char keysJudgedProperty[] = "quenlorKeysJudgedInBox";
+
+} // namespace
+
+bool pasteFirstLine(QLineEdit* box, QClipboard::Mode mode)
+{
+    if (box->isReadOnly())
+        return false;
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    const QString line = firstLine(pasted);
+    if (line.size() == pasted.size())
+        return false;
+    if (!line.isEmpty() || box->hasSelectedText())
+        box->insert(line);
+    return true;
+}
+
+bool pasteByKey(QLineEdit* box, const QKeyEvent& key)
+{
+    if (!key.matches(QKeySequence::Paste))
+        return false;
+    // Ctrl+Shift+Insert pastes the mouse's selection where the desktop keeps one.
+    const bool selection = key.key() == Qt::Key_Insert
+                           && key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                           && QGuiApplication::clipboard()->supportsSelection();
+    return pasteFirstLine(box, selection ? QClipboard::Selection : QClipboard::Clipboard);
+}
+
+void judgeKeysInBox(QLineEdit* box)
+{
+    box->setProperty(keysJudgedProperty, true);
+}
+
+bool keysJudgedInBox(const QLineEdit* box)
+{
+    return box->property(keysJudgedProperty).toBool();
 }
 
 void focusNext(QWidget* from)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QClipboard>
 #include <QCursor>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include <initializer_list>
 #include <utility>
 
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
@@ -110,6 +112,28 @@ struct InsertedText {
     qsizetype length = 0;
 };
 InsertedText insertedText(const QString& before, const QString& after);
+
+// The first line of a text: the text up to its first line break (\r, \n,
+// U+2028, U+2029 or U+0085); the whole text when it has none.
+QString firstLine(const QString& text);
+
+// The paste of a one-line box, which keeps the first line of a text of
+// several (the client's application object sets the rule on every one-line
+// box): the first line of the clipboard's text (or of the mouse's selection)
+// inserted as a paste is, over the box's selection, so the box's validator,
+// its maximum length and its column's limit judge it. True when it did so;
+// false, nothing done, for a text of one line, which the box pastes itself,
+// or a read-only box.
+bool pasteFirstLine(QLineEdit* box, QClipboard::Mode mode);
+// The same for a paste key (Ctrl+V, Shift+Insert) pressed in the box; false
+// for any other key.
+bool pasteByKey(QLineEdit* box, const QKeyEvent& key);
+// For a box whose own event filter judges the keys typed into it, the paste
+// keys among them (a figure box refuses Ctrl+V as it refuses a letter): the
+// application's rule leaves those keys to the filter, which calls pasteByKey
+// for one it keeps.
+void judgeKeysInBox(QLineEdit* box);
+bool keysJudgedInBox(const QLineEdit* box);
 
 // Moves the focus to the next control in the tab order, as a Tab key press would.
 void focusNext(QWidget* from);

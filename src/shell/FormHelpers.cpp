@@ -4,6 +4,7 @@
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
 #include <QDir>
@@ -75,6 +76,7 @@ public:
         : QObject(box), s_(session), box_(box), filter_(filter)
     {
         box->installEventFilter(this);
+        platform::judgeKeysInBox(box);
     }
 
 protected:
@@ -87,11 +89,12 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const int code = typedKeyCode(*key);
+            // A paste key it keeps (Shift+Insert types nothing) pastes one line.
             if (code == 0)
-                return false;
+                return platform::pasteByKey(box_, *key);
             const QString ascii = platform::rt::asciiDigits(key->text());
             if (ascii == key->text())
-                return filter_(s_, code, *box_) == 0;
+                return filter_(s_, code, *box_) == 0 || platform::pasteByKey(box_, *key);
             if (filter_(s_, ascii.at(0).unicode(), *box_) != 0)
                 box_->insert(ascii);
             return true;

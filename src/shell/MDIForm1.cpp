@@ -17,6 +17,7 @@
 #include "shell/Session.h"
 #include "shell/frmLogin.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -72,6 +74,25 @@ MDIForm1::MDIForm1(Session& session, QWidget* parent) : QMainWindow(parent), s_(
     who_ = new QLabel(this);
     who_->setObjectName(u"当前用户"_s);
     statusBar()->addWidget(who_);
+
+    // Ctrl+F4 closes the active child window as its frame's close button
+    // does: through the window's own closing code, which may refuse. It is
+    // the main window's key wherever the focus is; a frame's own menu would
+    // take it only with the focus inside that frame, and the two would
+    // cancel each other out, so the frames leave it (Ctrl+W stays theirs).
+    auto* closeChild = new QAction(this);
+    closeChild->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    connect(closeChild, &QAction::triggered, mdi_, &QMdiArea::closeActiveSubWindow);
+    addAction(closeChild);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [closeChild](QMdiSubWindow* frame) {
+        if (!frame || !frame->systemMenu())
+            return;
+        for (QAction* item : frame->systemMenu()->actions()) {
+            QList<QKeySequence> keys = item->shortcuts();
+            if (keys.removeAll(closeChild->shortcut()) > 0)
+                item->setShortcuts(keys);
+        }
+    });
 
     buildMenu();
     Form_Load();

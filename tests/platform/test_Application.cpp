@@ -8,6 +8,13 @@
 #include "support/TestDb.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QDateTimeEdit>
+#include <QIntValidator>
+#include <QMenu>
+#include <QMimeData>
+#include <QSpinBox>
+#include <QTimeEdit>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -261,6 +268,151 @@ private slots:
         choice->setFocus();
         turnDown(choice);
         QCOMPARE(choice->currentIndex(), 1);
+    }
+
+    // Tab leaves a date or time box for the next control and Shift+Tab for
+    // the one before, from whichever part of it, its value untouched; Left
+    // and Right move between its parts and stop at its ends.
+    void tabLeavesDateAndTimeBoxes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("part");   // the part the user is in
+        for (const QString& kind : {u"date"_s, u"time"_s, u"date and time"_s})
+            for (const int part : {0, 1})
+                QTest::addRow("%s, part %d", qPrintable(kind), part) << kind << part;
+    }
+    void tabLeavesDateAndTimeBoxes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, part);
+        QWidget w;
+        auto* before = new QLineEdit(&w);
+        QDateTimeEdit* box = kind == u"date"_s   ? new QDateEdit(QDate(2026, 12, 14), &w)
+                             : kind == u"time"_s ? new QTimeEdit(QTime(9, 30, 15), &w)
+                                                 : new QDateTimeEdit(QDateTime(QDate(2026, 12, 14), QTime(9, 30)), &w);
+        auto* after = new QLineEdit(&w);
+        auto* layout = new QVBoxLayout(&w);
+        for (QWidget* c : {static_cast<QWidget*>(before), static_cast<QWidget*>(box), static_cast<QWidget*>(after)})
+            layout->addWidget(c);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QDateTime value = box->dateTime();
+        const int last = box->sectionCount() - 1;
+        const auto enterAtPart = [&] {
+            before->setFocus();
+            QTest::keyClick(before, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), box);
+            QCOMPARE(box->currentSectionIndex(), 0);
+            for (int i = 0; i < part; ++i)
+                QTest::keyClick(box, Qt::Key_Right);
+            QCOMPARE(box->currentSectionIndex(), part);
+        };
+        enterAtPart();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        enterAtPart();
+        QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), before);
+        QCOMPARE(box->dateTime(), value);
+
+        enterAtPart();
+        for (int i = 0; i <= last; ++i)
+            QTest::keyClick(box, Qt::Key_Right);
+        QCOMPARE(box->currentSectionIndex(), last);
+        QCOMPARE(box->findChild<QLineEdit*>()->selectedText(), box->sectionText(box->sectionAt(last)));
+        for (int i = 0; i <= last; ++i)
+            QTest::keyClick(box, Qt::Key_Left);
+        QCOMPARE(box->currentSectionIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->dateTime(), value);
+    }
+
+    // A text with a line break pasted into a one-line box (a text box, the
+    // box of an editable list, a spin box) goes in up to the break, by every
+    // way a paste comes; the box's validator and maximum length judge the
+    // line. A text of one line is pasted whole.
+    void aPasteKeepsTheFirstLine_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        for (const QString& way : {u"Ctrl+V"_s, u"Shift+Insert"_s, u"menu"_s, u"drop"_s}) {
+            QTest::addRow("text, %s", qPrintable(way)) << u"text"_s << way << u"第一行\n第二行"_s << u"第一行"_s;
+            QTest::addRow("text, %s, one line", qPrintable(way)) << u"text"_s << way << u"一行"_s << u"一行"_s;
+            QTest::addRow("list, %s", qPrintable(way)) << u"list"_s << way << u"通知\r\n规定"_s << u"通知"_s;
+            if (way != u"drop"_s)   // a spin box takes no drop
+                QTest::addRow("spin, %s", qPrintable(way)) << u"spin"_s << way << u"12\u2029"_s << u"12"_s;
+            QTest::addRow("figures, %s", qPrintable(way)) << u"figures"_s << way << u"12345\u008567"_s << u"123"_s;
+            QTest::addRow("figures, %s, no figure", qPrintable(way)) << u"figures"_s << way << u"约5\n6"_s << QString();
+        }
+        QTest::newRow("text, Ctrl+V, an empty first line") << u"text"_s << u"Ctrl+V"_s << u"\u2028下一行"_s << QString();
+    }
+    void aPasteKeepsTheFirstLine()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, way);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        QWidget* control = nullptr;
+        QLineEdit* text = nullptr;
+        if (box == u"list"_s) {
+            auto* list = new QComboBox;
+            list->setEditable(true);
+            control = list;
+            text = list->lineEdit();
+        } else if (box == u"spin"_s) {
+            auto* spin = new QSpinBox;
+            spin->setRange(0, 999);
+            spin->clear();
+            control = spin;
+            text = spin->findChild<QLineEdit*>();
+        } else {
+            text = new QLineEdit;
+            if (box == u"figures"_s) {
+                text->setMaxLength(3);
+                text->setValidator(new QIntValidator(0, 999, text));
+            }
+            control = text;
+        }
+        layout->addWidget(control);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        control->setFocus();
+        QGuiApplication::clipboard()->setText(pasted);
+        if (way == u"Ctrl+V"_s) {
+            QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == u"Shift+Insert"_s) {
+            QTest::keyClick(control, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (way == u"menu"_s) {
+            // The context menu shows over the box; its paste item is chosen by its key.
+            QTimer::singleShot(0, text, [text] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                QCOMPARE(menu->parentWidget(), text);
+                QTest::keyClick(menu, Qt::Key_P);
+            });
+            const QPoint at = text->rect().center();
+            QContextMenuEvent menuKey(QContextMenuEvent::Mouse, at, text->mapToGlobal(at));
+            // A spin box shows the menu of its text itself.
+            QApplication::sendEvent(box == u"spin"_s ? control : text, &menuKey);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        } else {
+            // Dragged over the box, then dropped in it.
+            QMimeData dragged;
+            dragged.setText(pasted);
+            QDragEnterEvent over(text->rect().center(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(text, &over);
+            QVERIFY(over.isAccepted());
+            QDropEvent drop(QPointF(text->rect().center()), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(text, &drop);
+            QVERIFY(drop.isAccepted());
+        }
+        QCOMPARE(text->text(), kept);
     }
 
     // Dates shown in the regional form take the Chinese one, and a calendar

@@ -5,7 +5,9 @@
 // window's scrolled pages scroll to it), and no cell of a column sized to its
 // texts (nor any caption) is cut short; the same holds after the clicks that
 // fill a window's panels, and at the default size the controls a window
-// places by its size stand in view without scrolling.
+// places by its size stand in view without scrolling. Under the client's
+// own application object, Tab walks through every one-line, date, time and
+// spin box the window shows, into each and out of each.
 
 #include "platform/ChildWindow.h"
 #include "platform/Db.h"
@@ -16,11 +18,17 @@
 #include "WindowCatalog.h"
 #include "evaluation/SheetFixture.h"
 #include "platform/ActionLabel.h"
+#include "platform/UiHelpers.h"
 #include "support/Drive.h"
+#include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QFontMetricsF>
@@ -285,6 +293,74 @@ void checkReach(QWidget* window, QStringList& problems)
             problems << u"%1 (%2×%3) out of reach, %4×%5 of it in view"_s.arg(w->objectName())
                             .arg(shown->width()).arg(shown->height()).arg(seen.width()).arg(seen.height());
     }
+}
+
+// A box the user types one line into: a text box (but the one inside a
+// spin, date or list box, which goes with its box), a spin, date or time box,
+// an editable list.
+bool isOneLineBox(const QWidget* w)
+{
+    if (qobject_cast<const QAbstractSpinBox*>(w))
+        return true;
+    if (const auto* list = qobject_cast<const QComboBox*>(w))
+        return list->isEditable();
+    return qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QAbstractSpinBox*>(w->parentWidget())
+           && !qobject_cast<const QComboBox*>(w->parentWidget());
+}
+
+QString boxName(const QWidget* box)
+{
+    return box->objectName().isEmpty() ? QString::fromLatin1(box->metaObject()->className()) : box->objectName();
+}
+
+// Tab pressed again and again from the window's first box, as a keyboard
+// user goes round it: every box it shows and enables gets the focus on the
+// way, and gives it up to the next control at its Tab. A control that keeps
+// Tab for itself (a grid moving between its cells) is left as the user
+// leaves it, for the next control in the tab order.
+void walkTab(QWidget* window, QStringList& problems)
+{
+    QList<QWidget*> boxes;
+    for (QWidget* c : window->findChildren<QWidget*>())
+        if (isOneLineBox(c) && c->isVisible() && c->isEnabled())
+            boxes << c;
+    if (boxes.isEmpty())
+        return;
+    QWidget* start = boxes.constFirst();
+    start->setFocus(Qt::MouseFocusReason);
+    if (!QTest::qWaitFor([start] { return start->hasFocus(); })) {
+        problems << boxName(start) + u" takes no focus"_s;
+        return;
+    }
+    QSet<QWidget*> reached;
+    const auto boxAt = [&boxes](QWidget* focused) -> QWidget* {
+        for (QWidget* box : std::as_const(boxes))
+            if (box == focused || box->isAncestorOf(focused))
+                return box;
+        return nullptr;
+    };
+    const qsizetype steps = window->window()->findChildren<QWidget*>().size();
+    for (qsizetype i = 0; i < steps; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused)
+            break;
+        QWidget* box = boxAt(focused);
+        if (box)
+            reached.insert(box);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        if (QApplication::focusWidget() == focused) {
+            if (box)
+                problems << boxName(box) + u" keeps the focus at Tab"_s;
+            platform::focusNext(focused);
+            if (QApplication::focusWidget() == focused)
+                break;
+        }
+        if (QApplication::focusWidget() == start)
+            break;
+    }
+    for (QWidget* box : std::as_const(boxes))
+        if (!reached.contains(box))
+            problems << boxName(box) + u" never gets the focus by Tab"_s;
 }
 
 } // namespace
@@ -602,6 +678,8 @@ private:
         checkControls(w, problems);
         checkGrids(w, problems);
         checkReach(w, problems);
+        if (overTheDesk && mainSize == defaultMain)
+            walkTab(w, problems);
         QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
                                                  + session().user.CurrentPostName + u": "_s
                                                  + problems.join(u"; "_s)));
@@ -731,5 +809,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestEveryWindow)
+QUENLOR_GUARDED_TEST_MAIN(TestEveryWindow)
 #include "test_EveryWindow.moc"

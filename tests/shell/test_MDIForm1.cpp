@@ -359,6 +359,70 @@ private slots:
         QCOMPARE(ended_, action != u"注销"_s);
     }
 
+    // Ctrl+F4 closes the active child window, maximised or not, wherever
+    // the focus is, through its own closing code as its frame's close button
+    // does: one that refuses stays open and active; the window behind it
+    // (the desk) is left alone.
+    void ctrlF4ClosesTheActiveChildWindow_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<bool>("focusInside");
+        for (const bool inside : {true, false}) {
+            const char* focus = inside ? "focus inside" : "focus outside";
+            QTest::addRow("maximised, %s", focus) << u"留言板"_s << true << false << inside;
+            QTest::addRow("normal, %s", focus) << u"留言板"_s << false << false << inside;
+            QTest::addRow("maximised, refused, %s", focus) << u"留言板"_s << true << true << inside;
+            QTest::addRow("normal, refused, %s", focus) << u"留言板"_s << false << true << inside;
+        }
+        QTest::newRow("工作日志 maximised") << u"工作日志"_s << true << false << true;
+    }
+    void ctrlF4ClosesTheActiveChildWindow()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, maximised);
+        QFETCH(bool, refuse);
+        QFETCH(bool, focusInside);
+        int asked = 0;
+        if (item == u"工作日志"_s)
+            catalog::registerWindows(session());
+        session().windows().add(u"frm留言板"_s, [&](QWidget* parent) {
+            return new RefusingWindow(parent, refuse, asked);
+        });
+        open(u"GW001"_s);
+        main_->show();
+        testing::drive::makeActive(main_.get());
+        QTRY_VERIFY(session().windows().find(u"frmXZQuenlor"_s));   // the desk of the first activation
+        QPointer<platform::ChildWindow> desk = session().windows().find(u"frmXZQuenlor"_s);
+        desk->setFocus();
+        QPointer<platform::ChildWindow> w = main_->openWindow(item);
+        QMdiArea* area = main_->mdiArea();
+        QPointer<QMdiSubWindow> frame = area->activeSubWindow();
+        QVERIFY(frame && frame->widget() == w);
+        if (maximised)
+            frame->showMaximized();
+        if (focusInside) {
+            w->setFocus();
+            QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()) || w->hasFocus());
+        } else {
+            main_->setFocus();   // on the main window itself
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(desk);
+        if (item == u"留言板"_s)
+            QCOMPARE(asked, 1);
+        if (refuse) {
+            QVERIFY(w && w->isVisible());
+            QCOMPARE(area->activeSubWindow(), frame.data());
+        } else {
+            QTRY_VERIFY(w.isNull());
+            QCOMPARE(area->subWindowList().size(), 1);
+            QCOMPARE(area->subWindowList().constFirst()->widget(), desk.data());
+        }
+    }
+
     void logOffToTheLauncher()
     {
         session().LaunchCommandLine = chairmanLine;

@@ -6,6 +6,7 @@ client_add_test(shell test_frmAbout.cpp)
 client_add_test(shell test_FormHelpers.cpp)
 client_add_test(shell test_EveryWindow.cpp DATABASE)
 client_add_test(shell test_TabInTextBoxes.cpp)
+client_add_test(shell test_OneLineBoxes.cpp)
 # The client's own program, started with a plugin it loads from the test's
 # plugin folder (QT_QPA_GENERIC_PLUGINS) that drives it as a user does.
 client_add_test(shell test_ClientStart.cpp OWN_PROGRAM)

@@ -198,7 +198,9 @@ bool frm预算计划查询::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int index = int(Text1.indexOf(qobject_cast<QLineEdit*>(watched)));
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (index >= 0 && !key->text().isEmpty()) {
+        // Tab and Shift+Tab move the focus on; they type nothing into a year.
+        const bool moves = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (index >= 0 && !key->text().isEmpty() && !moves) {
             const int code = key->text().at(0).unicode();
             const bool kept = (code >= 46 && code <= 57) || code == shell::keycode::backspace;
             if (kept)
