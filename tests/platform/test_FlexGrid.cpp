@@ -447,13 +447,7 @@ private slots:
     // the grid's own cell editors hand their keys on (committed first).
     void aPlacedBoxKeepsItsKeys()
     {
-        class Window : public QWidget {
-        public:
-            QList<int> keys;
-
-        protected:
-            void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
-        } window;
+        testing::drive::KeyRecordingWindow window;
         auto* grid = new FlexGrid(&window);
         grid->setRows(5);
         grid->setCols(4);

@@ -148,13 +148,7 @@ private slots:
     // the focus again.
     void aBoxOverTheTableKeepsItsKeys()
     {
-        class Window : public QWidget {
-        public:
-            QList<int> keys;
-
-        protected:
-            void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
-        } window;
+        testing::drive::KeyRecordingWindow window;
         auto* table = new QTableWidget(3, 2, &window);
         table->setGeometry(0, 0, 300, 200);
         auto* box = new QLineEdit(table->viewport());

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -149,6 +150,15 @@ inline QStringList controlsOutside(QWidget& window)
 }
 
 // Makes a top-level window the active one and waits until it is.
+// A window that notes every key that reaches it: what its controls passed on.
+class KeyRecordingWindow : public QWidget {
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
+};
+
 inline void makeActive(QWidget* w)
 {
     w->activateWindow();
