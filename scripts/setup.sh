@@ -12,7 +12,7 @@ packages=(
     # A real ODBC driver and a server for it: the tests run the client's
     # server path through them (platform/test_OdbcDriver).
     odbc-postgresql postgresql
-    clang libclang-rt-14-dev
+    clang
     fonts-wqy-zenhei
     poppler-utils
     qt6-webengine-dev qt6-pdf-dev qt6-charts-dev
@@ -21,14 +21,22 @@ packages=(
     qt6-translations-l10n
 )
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# Installs those of the named packages that are missing.
+install_missing() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        echo "Installing: ${missing[*]}"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+install_missing "${packages[@]}"
+# The fuzzers' runtime (libFuzzer and the sanitizers) of the clang installed.
+clang_major="$(clang -dumpversion | cut -d. -f1)"
+install_missing "libclang-rt-${clang_major}-dev"

@@ -23,6 +23,26 @@ class TestDb_ : public QObject {
     testing::TestDb fixture_{testing::TestDb::Content::SchemaOnly};
     Db& db() { return fixture_.db(); }
 
+private:
+    // A log table filled by triggers on 测试表, ten rows ahead of it, so that
+    // an identity or a count taken from the trigger's work shows.
+    void addLoggingTriggers()
+    {
+        db().executeScript(u"CREATE TABLE 测试日志 (编号 INT IDENTITY(1,1) PRIMARY KEY, 说明 NVARCHAR(20))"_s);
+        for (int i = 0; i < 10; ++i)
+            db().exec(u"INSERT INTO 测试日志 (说明) VALUES (?)"_s, {u"旧"_s});
+        if (fixture_.onServer()) {
+            db().exec(u"CREATE TRIGGER 测试表_新增 ON 测试表 AFTER INSERT AS"
+                      " INSERT INTO 测试日志 (说明) VALUES (N'新增'); INSERT INTO 测试日志 (说明) VALUES (N'再记');"_s);
+            db().exec(u"CREATE TRIGGER 测试表_修改 ON 测试表 AFTER UPDATE, DELETE AS UPDATE 测试日志 SET 说明 = N'改过';"_s);
+        } else {
+            db().exec(u"CREATE TRIGGER 测试表_新增 AFTER INSERT ON 测试表 BEGIN"
+                      " INSERT INTO 测试日志 (说明) VALUES ('新增'); INSERT INTO 测试日志 (说明) VALUES ('再记'); END"_s);
+            db().exec(u"CREATE TRIGGER 测试表_修改 AFTER UPDATE ON 测试表 BEGIN UPDATE 测试日志 SET 说明 = '改过'; END"_s);
+            db().exec(u"CREATE TRIGGER 测试表_删除 AFTER DELETE ON 测试表 BEGIN UPDATE 测试日志 SET 说明 = '删过'; END"_s);
+        }
+    }
+
 private slots:
     void initTestCase() { qInfo().noquote() << "engine:" << fixture_.engineName(); }
 
@@ -114,25 +134,6 @@ private slots:
     // SQLite's own library rather than through the client's Db (which alone
     // knows the server's collation: compare no text column here).
     QStringList directly(const QString& sql) { return fixture_.directly(sql); }
-
-    // A log table filled by triggers on 测试表, ten rows ahead of it, so that
-    // an identity or a count taken from the trigger's work shows.
-    void addLoggingTriggers()
-    {
-        db().executeScript(u"CREATE TABLE 测试日志 (编号 INT IDENTITY(1,1) PRIMARY KEY, 说明 NVARCHAR(20))"_s);
-        for (int i = 0; i < 10; ++i)
-            db().exec(u"INSERT INTO 测试日志 (说明) VALUES (?)"_s, {u"旧"_s});
-        if (fixture_.onServer()) {
-            db().exec(u"CREATE TRIGGER 测试表_新增 ON 测试表 AFTER INSERT AS"
-                      " INSERT INTO 测试日志 (说明) VALUES (N'新增'); INSERT INTO 测试日志 (说明) VALUES (N'再记');"_s);
-            db().exec(u"CREATE TRIGGER 测试表_修改 ON 测试表 AFTER UPDATE, DELETE AS UPDATE 测试日志 SET 说明 = N'改过';"_s);
-        } else {
-            db().exec(u"CREATE TRIGGER 测试表_新增 AFTER INSERT ON 测试表 BEGIN"
-                      " INSERT INTO 测试日志 (说明) VALUES ('新增'); INSERT INTO 测试日志 (说明) VALUES ('再记'); END"_s);
-            db().exec(u"CREATE TRIGGER 测试表_修改 AFTER UPDATE ON 测试表 BEGIN UPDATE 测试日志 SET 说明 = '改过'; END"_s);
-            db().exec(u"CREATE TRIGGER 测试表_删除 AFTER DELETE ON 测试表 BEGIN UPDATE 测试日志 SET 说明 = '删过'; END"_s);
-        }
-    }
 
     void transactionThatFailsHalfWayLeavesNothing()
     {

@@ -43,6 +43,8 @@ class TestOdbcDriver : public QObject {
     // How long a statement waits for another session's lock before the
     // server gives up on it (the server's lock_timeout, in milliseconds).
     static constexpr int lockWaitMs = 1500;
+    // The lock wait of a station whose stored query must end at its limit.
+    static constexpr int longLockWaitMs = 30000;
 
     QString dataFolder() const { return folder_.filePath(u"data"_s); }
 
@@ -243,6 +245,9 @@ private slots:
         const auto other = station();
         const auto db = station();
         db->setStoredQueryLimit(1s);
+        // This station waits for another's lock far longer than the limit, so
+        // that only the limit can stop it, however loaded the machine is.
+        db->exec(u"SET lock_timeout = %1"_s.arg(longLockWaitMs));
         std::optional<platform::Transaction> holds;
         if (otherStationHolds) {
             holds.emplace(*other);
@@ -260,7 +265,7 @@ private slots:
             QCOMPARE(e.number(), platform::errnum::queryTimeout);
             QCOMPARE(e.description(), u"查询超过 1 秒仍未完成，已停止。请检查查询语句或缩小查询范围。"_s);
             QCOMPARE(e.sql(), sql);
-            QVERIFY2(clock.elapsed() < lockWaitMs, "stopped by the lock wait rather than the limit");
+            QVERIFY2(clock.elapsed() < longLockWaitMs, "stopped by the lock wait rather than the limit");
         }
         // Outside the scope no limit holds.
         if (!otherStationHolds)

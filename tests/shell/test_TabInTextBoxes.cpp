@@ -215,8 +215,10 @@ private slots:
             const bool shown = box->isVisible() && box->isEnabled();
             if (shown) {
                 box->setFocus();
-                if (!QTest::qWaitFor([box] { return box->hasFocus(); }, 1000))
-                    continue;   // another window keeps the focus
+                if (!QTest::qWaitFor([box] { return box->hasFocus(); }, 5000)) {
+                    problems << box->objectName() + u" never took the focus"_s;
+                    continue;
+                }
             }
             QTest::keyClick(box, Qt::Key_Tab);
             if (boxText(box) != before)

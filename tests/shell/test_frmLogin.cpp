@@ -1,4 +1,5 @@
 #include "platform/GbkCodec.h"
+#include "platform/IdleSteps.h"
 #include "platform/Messages.h"
 #include "platform/Schema.h"
 #include "shell/MDIForm1.h"
@@ -236,14 +237,22 @@ private slots:
     // loads the browser engine.
     void theDocumentEngineStartsAfterTheLogin()
     {
+        // Nothing waits to start the engine while the login window is up.
+        const auto idleRunners = [] {
+            qsizetype n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                n += w->findChildren<platform::IdleSteps*>().size();
+            return n;
+        };
         open(QString());
-        QTest::qWait(1500);   // longer than the idle start waits
+        QCOMPARE(idleRunners(), 0);
         QCOMPARE(fixture_.bodyViews().warmUpSteps, 0);
         type(u"0001"_s, u"123"_s);
         QTest::mouseClick(find<QPushButton>(u"cmdOK"_s), Qt::LeftButton);
         QVERIFY(login_->mainWindow());
-        QTRY_COMPARE(fixture_.bodyViews().warmUpSteps, 2);
-        QTest::qWait(1500);
+        QCOMPARE(idleRunners(), 1);
+        // The runner ends after its last step: no step comes after that.
+        QTRY_COMPARE(idleRunners(), 0);
         QCOMPARE(fixture_.bodyViews().warmUpSteps, 2);
         QFile maps(u"/proc/self/maps"_s);
         QVERIFY(maps.open(QIODevice::ReadOnly));
