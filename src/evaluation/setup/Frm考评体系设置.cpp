@@ -810,7 +810,8 @@ void Frm考评体系设置::openStandards()
         Combo3->clear();
         Combo3->addItems(service_.fullMarkEntries(key, Option2->isChecked()));
         Combo3->setCurrentIndex(int(Combo3->findText(fullMark, Qt::MatchExactly | Qt::MatchCaseSensitive)));
-    } catch (const platform::AppError&) {
+    } catch (const platform::AppError& e) {
+        errors_.show(e);   // the full-mark list could not be read again
     }
 }
 
