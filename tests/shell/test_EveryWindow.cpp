@@ -490,7 +490,7 @@ private slots:
         QVERIFY(w);
         QStringList problems;
         const auto readAs = [&](const QString& step) {
-            QTest::qWait(100);
+            settle();
             QStringList found;
             checkControls(w, found);
             checkGrids(w, found);
@@ -626,7 +626,7 @@ private slots:
         QFETCH(QSize, mainSize);
         platform::ChildWindow* w = open(item, window, overTheDesk, staff, mainSize);
         QVERIFY(w);
-        QTest::qWait(100);
+        settle();
         QStringList problems;
         for (const QString& name : controls) {
             QWidget* c = testing::drive::child<QWidget>(*w, name);
@@ -666,13 +666,24 @@ private:
                            {QDateTime(QDate(2026, 12, 22), QTime(16, 5, 7)), sent});
     }
 
+    // What the window and its grids posted for later is done: layouts
+    // settle, merged cells are worked out, a load put off to the next turn
+    // of the event loop has run.
+    static void settle()
+    {
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
     void openAndCheck(bool overTheDesk, QSize mainSize = defaultMain)
     {
         QFETCH(QString, item);
         QFETCH(QString, window);
         platform::ChildWindow* w = open(item, window, overTheDesk, {}, mainSize);
         QVERIFY(w);
-        QTest::qWait(100);   // layouts settle and merged cells are worked out
+        settle();
 
         QStringList problems;
         checkControls(w, problems);
@@ -768,7 +779,7 @@ private:
             // A window that maximises itself does so; any other opens at
             // its design size, or the area's, whichever is less, but never
             // less than it needs.
-            QTest::qWait(50);
+            settle();
             if (!sub->isMaximized()) {
                 const QMargins frame = sub->contentsMargins();
                 const QSize room = area->viewport()->size().shrunkBy(frame);
