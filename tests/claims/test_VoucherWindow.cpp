@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QPointer>
 #include <QPushButton>
@@ -222,16 +221,11 @@ private slots:
     // (the file chosen earlier lost its folder; no printer is installed and
     // no file chosen), and fails again. Then 打印机设置 takes the choice of
     // a PDF file, and 打印 writes the voucher there as one page.
-    void printingAfterAFailedPrint_data()
-    {
-        QTest::addColumn<bool>("folderGone");
-        QTest::newRow("the file's folder is gone") << true;
-        QTest::newRow("no printer and no file") << false;
-    }
+    void printingAfterAFailedPrint_data() { testing::failedPrintCases(); }
     void printingAfterAFailedPrint()
     {
         QFETCH(bool, folderGone);
-        if (!folderGone && !QPrinterInfo::availablePrinterNames().isEmpty())
+        if (!folderGone && testing::aPrinterIsInstalled())
             QSKIP("this station has a printer, which would print the voucher on paper");
         QTemporaryDir dir;
         platform::QtPrinter printer;

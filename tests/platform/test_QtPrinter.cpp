@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,16 +122,11 @@ private slots:
     // made; the set-up dialog's choice of a file is then taken, and the next
     // print is one page in that file. The failure keeps the choices made
     // before it.
-    void aFailedPrintLeavesThePrinterReady_data()
-    {
-        QTest::addColumn<bool>("folderGone");
-        QTest::newRow("the file's folder is gone") << true;
-        QTest::newRow("no printer and no file") << false;
-    }
+    void aFailedPrintLeavesThePrinterReady_data() { testing::failedPrintCases(); }
     void aFailedPrintLeavesThePrinterReady()
     {
         QFETCH(bool, folderGone);
-        if (!folderGone && !QPrinterInfo::availablePrinterNames().isEmpty())
+        if (!folderGone && testing::aPrinterIsInstalled())
             QSKIP("this station has a printer, which would print the page on paper");
         QTemporaryDir dir;
         platform::QtPrinter printer;

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -49,6 +50,22 @@ inline void answerPrintSetupWithFile(const QString& file, QStringList& complaint
         drive::type(name, file);
         QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
+}
+
+// The two ways a print fails that the cases try: the file chosen earlier
+// lost its folder ("folderGone" true); no printer is installed and no file
+// chosen (false), a case to skip where a printer is installed
+// (aPrinterIsInstalled()), which would print on paper.
+inline void failedPrintCases()
+{
+    QTest::addColumn<bool>("folderGone");
+    QTest::newRow("the file's folder is gone") << true;
+    QTest::newRow("no printer and no file") << false;
+}
+
+inline bool aPrinterIsInstalled()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 // The number of pages of a PDF file as poppler's pdfinfo reads it; -1 when
