@@ -63,7 +63,10 @@ ClaimPaymentPanel::ClaimPaymentPanel(shell::Session& session, ClaimService& serv
         payee->addWidget(w);
     v->addWidget(Picture5_);
     payees_ = new PayeeAccountPanel(session_, service_, this);
+    // The book reads the accounts each time it opens: one another station
+    // added meanwhile is listed.
     connect(accounts, &QPushButton::clicked, this, [this] {
+        payees_->reload();
         payees_->show();
         payees_->raise();
     });

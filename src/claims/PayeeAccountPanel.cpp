@@ -128,8 +128,28 @@ void PayeeAccountPanel::widenForEditor(const QString& text)
     Text12_->setGeometry(MSFlexGrid3_->visualRect(MSFlexGrid3_->model()->index(editRow_, col)));
 }
 
+// The stored accounts as they are now, other stations' changes included.
+// Rows changed here and not saved yet keep what the user typed, and their
+// mark: a stored account's row in its place, a new row after the stored.
 void PayeeAccountPanel::reload()
 {
+    if (!Text12_->isHidden()) {
+        if (editRow_ >= 1 && editRow_ < MSFlexGrid3_->rows()
+            && Text12_->text() != MSFlexGrid3_->textMatrix(editRow_, editCol_))
+            editCell(editRow_, editCol_, Text12_->text());
+        Text12_->hide();
+    }
+    struct Unsaved {
+        QVariant key;
+        QStringList cells;   // 对方单位, 开户银行, 银行帐号
+    };
+    QList<Unsaved> unsaved;
+    for (int r = 1; r < MSFlexGrid3_->rows(); ++r)
+        if (MSFlexGrid3_->textMatrix(r, column(PayeeCol::No)) == u"*"_s)
+            unsaved << Unsaved{MSFlexGrid3_->rowKey(r),
+                               {MSFlexGrid3_->textMatrix(r, column(PayeeCol::Unit)),
+                                MSFlexGrid3_->textMatrix(r, column(PayeeCol::Bank)),
+                                MSFlexGrid3_->textMatrix(r, column(PayeeCol::Account))}};
     MSFlexGrid3_->setRows(1);
     try {
         int r = 1;
@@ -143,6 +163,20 @@ void PayeeAccountPanel::reload()
         }
     } catch (const platform::AppError& e) {
         errors_.show(e);
+    }
+    for (const Unsaved& u : unsaved) {
+        int row = 1;
+        while (row < MSFlexGrid3_->rows() && !(u.key.isValid() && MSFlexGrid3_->rowKey(row) == u.key))
+            ++row;
+        if (row == MSFlexGrid3_->rows()) {
+            MSFlexGrid3_->setRows(row + 1);
+            if (u.key.isValid()) {
+                MSFlexGrid3_->setRowKey(row, u.key);
+                MSFlexGrid3_->setTextMatrix(row, column(PayeeCol::Key), u.key.toString());
+            }
+        }
+        for (int c = column(PayeeCol::Unit); c <= column(PayeeCol::Account); ++c)
+            editCell(row, c, u.cells.at(c - column(PayeeCol::Unit)));
     }
 }
 

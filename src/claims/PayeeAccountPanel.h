@@ -28,6 +28,7 @@ class PayeeAccountPanel : public QFrame {
 public:
     PayeeAccountPanel(shell::Session& session, ClaimService& service, QWidget* parent);
 
+    // Reads the stored accounts again; the rows not saved yet stay as typed.
     void reload();
     void editCell(int row, int col, const QString& text);
     void addRow();          // Command12 新增

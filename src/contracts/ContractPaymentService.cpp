@@ -392,22 +392,24 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
     if (progress)
         progress(u"正在处理付款记录........."_s);
 
-    // One record per instalment paid now; its balance is lowered by the
-    // amount, so a payment booked meanwhile from another station is kept.
-    // The balance stored now must still cover the amount: a payment booked
-    // meanwhile that leaves too little refuses this one, and nothing of it
-    // stays written. An empty (Null) balance covers nothing. An instalment
-    // paid 0 books nothing and gets no record.
+    // One record per ticked instalment whose amount paid now is filled in,
+    // 0 included; its balance is lowered by the amount, so a payment booked
+    // meanwhile from another station is kept. The balance stored now must
+    // still cover the amount: a payment booked meanwhile that leaves too
+    // little refuses this one, and nothing of it stays written. An empty
+    // (Null) balance covers nothing but 0, which lowers nothing.
     for (qsizetype n = 0; n < p.instalments.size(); ++n) {
         const PostedInstalment& i = p.instalments.at(n);
-        if (!i.ticked || !i.amount || i.amount->isZero())
+        if (!i.ticked || !i.amount)
             continue;
         const Money paid = *i.amount;
         db_.exec(u"INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 科目代号, 作废)"
                  " VALUES (?, ?, ?, ?, ?, 0)"_s,
                  {planIds.at(n), p.paymentDate, paid.toValue(), result.claimNumber, p.account});
-        if (db_.exec(u"UPDATE 合同付款计划表 SET 余额 = ROUND(余额 - ?, 2) WHERE ID = ? AND 余额 >= ?"_s,
-                     {paid.toValue(), planIds.at(n), paid.toValue()})
+        const int nothingToCover = paid.isZero() ? 1 : 0;
+        if (db_.exec(u"UPDATE 合同付款计划表 SET 余额 = ROUND(余额 - ?, 2)"
+                     " WHERE ID = ? AND (余额 >= ? OR ? = 1)"_s,
+                     {paid.toValue(), planIds.at(n), paid.toValue(), nothingToCover})
             != 1) {
             if (!db_.first(u"SELECT ID FROM 合同付款计划表 WHERE ID = ?"_s, {planIds.at(n)}))
                 throw platform::RuleError(u"付款计划已被删除，本次付款未处理，请重新打开合同付款处理。"_s);

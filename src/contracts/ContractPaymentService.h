@@ -168,9 +168,9 @@ public:
 
     // Posts the payment as an unsubmitted claim with its payment records, in
     // one transaction: nothing stays written when any step fails. Instalment
-    // amounts that together exceed the payment are refused; an instalment
-    // paid 0 gets no record. `progress`
-    // is told when the payment records begin. `now` stamps the rows.
+    // amounts that together exceed the payment are refused; every ticked
+    // instalment with an amount paid now, 0 included, gets its record.
+    // `progress` is told when the payment records begin. `now` stamps the rows.
     PostingResult post(const ContractPayment& payment, const QDateTime& now,
                        const std::function<void(const QString&)>& progress = {});
 

@@ -19,7 +19,10 @@ enum class DrawStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4
 // area, a current position, one current font and pen, text drawn with its
 // top-left corner at the current position. Its settings persist between
 // documents for the whole run of the program. The first drawing call starts
-// a document; newPage() ends a page, endDoc() ends the document.
+// a document; newPage() ends a page, endDoc() ends the document. A call the
+// printer fails throws AppError 482 ("打印机错误") and drops the document;
+// the settings stay, and the set-up dialog and the next document work as
+// after a finished one.
 //
 // The Qt implementation prints to the chosen printer or to a PDF file; tests
 // use a recording implementation that lists what was drawn where.

@@ -177,9 +177,41 @@ void QtPrinter::startDocument()
     if (painter_.isActive())
         return;
     if (!painter_.begin(&printer()))
-        throw AppError(printerError, u"打印机错误"_s);
+        failed();
     page_ = 1;
     painterFontStale_ = true;
+}
+
+// Qt's printer does not recover from a print that failed: one that could
+// not start stays "active" and refuses every later setting, the set-up
+// dialog's choice included. So the failed document is dropped and the
+// printer replaced by a fresh one with the same choices (printer or file,
+// paper, orientation, copies), which the next choice and print then take.
+void QtPrinter::failed()
+{
+    if (painter_.isActive())
+        painter_.end();
+    auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (printer_) {
+        const QPrinter& old = *printer_;
+        fresh->setOutputFormat(old.outputFormat());
+        if (old.outputFormat() == QPrinter::NativeFormat)
+            fresh->setPrinterName(old.printerName());
+        if (!old.outputFileName().isEmpty())
+            fresh->setOutputFileName(old.outputFileName());
+        fresh->setPageLayout(old.pageLayout());
+        fresh->setCopyCount(old.copyCount());
+        fresh->setCollateCopies(old.collateCopies());
+        fresh->setColorMode(old.colorMode());
+        fresh->setDuplex(old.duplex());
+        fresh->setPageOrder(old.pageOrder());
+    }
+    printer_ = std::move(fresh);
+    metrics_.reset();
+    painterFontStale_ = true;
+    page_ = 0;
+    position_ = {};
+    throw AppError(printerError, u"打印机错误"_s);
 }
 
 // Each line of the text starts at the current x, the first at the current y;
@@ -229,7 +261,7 @@ void QtPrinter::newPage()
 {
     startDocument();
     if (!printer().newPage())
-        throw AppError(printerError, u"打印机错误"_s);
+        failed();
     ++page_;
     position_ = {};
 }
@@ -237,7 +269,7 @@ void QtPrinter::newPage()
 void QtPrinter::endDoc()
 {
     if (painter_.isActive() && !painter_.end())
-        throw AppError(printerError, u"打印机错误"_s);
+        failed();
     page_ = 0;
     position_ = {};
 }

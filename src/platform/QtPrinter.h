@@ -85,6 +85,9 @@ private:
     const QFontMetricsF& metrics() const;   // of the current font on the printer
     void fontChanged();
     void startDocument();   // on the first drawing call of a document
+    // A print that failed: a fresh printer with the same choices, then the
+    // printer error.
+    [[noreturn]] void failed();
     // The printer, made on first use: making it asks the system's print
     // service for its printers, which a run that prints nothing (and the
     // login window) should not wait for.

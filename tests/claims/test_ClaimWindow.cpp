@@ -1,5 +1,7 @@
+#include "claims/ClaimService.h"
 #include "claims/ClaimWindows.h"
 #include "claims/VoucherPrintRequest.h"
+#include "claims/PayeeAccountPanel.h"
 #include "claims/frm报销单处理.h"
 #include "platform/ChildWindow.h"
 #include "platform/Conversions.h"
@@ -875,6 +877,51 @@ private slots:
         auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
         QCOMPARE(lines->textMatrix(1, 2), QString());
         QCOMPARE(fixture_.messages().texts().value(0), u"请重新确定报销明细科目"_s);
+    }
+
+    // The payee book reads the accounts each time it opens: one another
+    // station added meanwhile is listed; a change typed here and not saved
+    // stays as typed, marked.
+    void payeeBookReadAgainWhenOpened()
+    {
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(startNewClaim(w));
+        QTest::mouseClick(child<QRadioButton>(w, u"Option3(1)"_s), Qt::LeftButton);   // 银行-网上银行
+        testing::drive::click(w, u"Command10(2)"_s);
+        testing::drive::click(w, u"Command11"_s);
+        auto* book = w.findChild<PayeeAccountPanel*>();
+        QVERIFY(book && book->isVisible());
+        auto* grid = child<platform::FlexGrid>(*book, u"MSFlexGrid3"_s);
+        const auto units = [grid] {
+            QStringList out;
+            for (int r = 1; r < grid->rows(); ++r)
+                out << grid->textMatrix(r, 1);
+            return out;
+        };
+        const QStringList before = units();
+        QCOMPARE(before.size(), 2);
+        testing::drive::clickCell(grid, 2, 2);
+        auto* editor = child<QLineEdit>(*book, u"Text12"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        testing::drive::type(editor, u"建设银行"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        testing::drive::click(*book, u"Command15"_s);
+        QVERIFY(book->isHidden());
+
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        ClaimService there(station->db(), station->user, fixture_.clock());
+        QList<PayeeAccount> added{{0, u"华兴建材"_s, u"工商银行"_s, u"6222000011"_s}};
+        there.savePayees(added);
+
+        testing::drive::click(w, u"Command11"_s);
+        QVERIFY(book->isVisible());
+        QCOMPARE(units(), before + QStringList{u"华兴建材"_s});
+        QCOMPARE(grid->textMatrix(3, 0), u"3"_s);
+        QCOMPARE(grid->rowKey(3).toLongLong(), added.first().id);
+        QCOMPARE(grid->textMatrix(2, 2), u"建设银行"_s);
+        QCOMPARE(grid->textMatrix(2, 0), u"*"_s);
+        QVERIFY(fixture_.messages().texts().isEmpty());
     }
 
     // "新增" opens one unsaved row and turns into "取消", which drops it.

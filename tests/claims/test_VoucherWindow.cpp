@@ -4,12 +4,18 @@
 #include "claims/frm财务凭证打印.h"
 #include "VoucherClaimRows.h"
 #include "VoucherLayoutRows.h"
+#include "platform/QtPrinter.h"
+#include "support/PrintSetup.h"
 #include "support/TestDb.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 
@@ -23,10 +29,12 @@ class TestVoucherWindow : public QObject {
     platform::Db& db() { return fixture_.db(); }
     qint64 demoClaim() { return db().scalar(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000001'"_s).toLongLong(); }
 
-    // The window as the claim window opens it, without waiting for it to close.
-    QPointer<frm财务凭证打印> open(const QString& mode, qint64 claim)
+    // The window as the claim window opens it, without waiting for it to
+    // close; on the case's station or on another.
+    QPointer<frm财务凭证打印> open(const QString& mode, qint64 claim, shell::Session* station = nullptr)
     {
-        auto* w = static_cast<frm财务凭证打印*>(fixture_.session().windows().instance(u"frm财务凭证打印"_s, nullptr));
+        auto* w = static_cast<frm财务凭证打印*>(
+            (station ? *station : fixture_.session()).windows().instance(u"frm财务凭证打印"_s, nullptr));
         w->setVoucherRequest({mode, QString(), claim});
         w->setWindowModality(Qt::ApplicationModal);
         w->show();
@@ -207,6 +215,49 @@ private slots:
         button(*w, u"Command2"_s)->click();
         QCOMPARE(fixture_.printer().setupCalls, 1);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"取消打印机设置!"_s});
+    }
+
+    // On a station printing through the client's own printer, 打印 fails
+    // (the file chosen earlier lost its folder; no printer is installed and
+    // no file chosen), and fails again. Then 打印机设置 takes the choice of
+    // a PDF file, and 打印 writes the voucher there as one page.
+    void printingAfterAFailedPrint_data() { testing::failedPrintCases(); }
+    void printingAfterAFailedPrint()
+    {
+        QFETCH(bool, folderGone);
+        if (!folderGone && testing::aPrinterIsInstalled())
+            QSKIP("this station has a printer, which would print the voucher on paper");
+        QTemporaryDir dir;
+        platform::QtPrinter printer;
+        const auto station = fixture_.otherStation(&printer);
+        station->user = fixture_.session().user;
+        claims::registerWindows(*station);
+        const QPointer<frm财务凭证打印> w = open(u"报销单"_s, demoClaim(), station.get());
+        const auto closed = qScopeGuard([&w] { delete w.data(); });   // before its station goes
+        QTRY_VERIFY(w->layoutLoaded());
+        QStringList complaints;
+        if (folderGone) {
+            QVERIFY(QDir(dir.path()).mkdir(u"凭证"_s));
+            testing::answerPrintSetupWithFile(dir.filePath(u"凭证/第一张.pdf"_s), complaints);
+            button(*w, u"Command2"_s)->click();
+            QVERIFY(QDir(dir.filePath(u"凭证"_s)).removeRecursively());
+        }
+        button(*w, u"Command1"_s)->click();
+        button(*w, u"Command1"_s)->click();
+        const QString failure = u"错误号:482 错误描述: 打印机错误"_s;
+        QCOMPARE(fixture_.messages().texts(), (QStringList{failure, failure}));
+
+        const QString pdf = dir.filePath(u"凭证.pdf"_s);
+        testing::answerPrintSetupWithFile(pdf, complaints);
+        button(*w, u"Command2"_s)->click();
+        button(*w, u"Command1"_s)->click();
+        QVERIFY2(complaints.isEmpty(), qPrintable(complaints.join(u"; "_s)));
+        QCOMPARE(fixture_.messages().texts().size(), 2);   // neither a cancelled set-up nor a failure
+        QCOMPARE(testing::pdfPages(pdf), 1);
+        QProcess pdftotext;
+        pdftotext.start(u"pdftotext"_s, {pdf, u"-"_s});
+        QVERIFY2(pdftotext.waitForFinished(60000) && pdftotext.exitCode() == 0, "pdftotext (poppler-utils) failed");
+        QVERIFY(QString::fromUtf8(pdftotext.readAllStandardOutput()).contains(u"报销人:吴刚"_s));
     }
 };
 

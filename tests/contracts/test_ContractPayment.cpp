@@ -292,7 +292,7 @@ private slots:
     // other's payment goes through only while the stored balance still
     // covers each of its amounts; otherwise it is refused and nothing of it,
     // claim, records or balances, is written. An empty balance covers
-    // nothing; an amount of 0 books nothing and writes no record.
+    // nothing but an amount of 0, which lowers nothing and writes its record.
     void aBalanceTakenMeanwhileRefusesWhatItNoLongerCovers_data()
     {
         QTest::addColumn<bool>("emptied");       // the balance was emptied rather than paid on
@@ -306,10 +306,10 @@ private slots:
         QTest::newRow("the whole balance it loaded") << false << u"5000"_s << QString() << false << 0 << u"2000,10000"_s;
         QTest::newRow("another instalment paid with it")
             << false << u"2500"_s << u"1000"_s << false << 0 << u"2000,10000"_s;
-        QTest::newRow("0 on an emptied balance") << true << u"0"_s << QString() << true << 0 << u",10000"_s;
+        QTest::newRow("0 on an emptied balance") << true << u"0"_s << QString() << true << 1 << u",10000"_s;
         QTest::newRow("500 on an emptied balance") << true << u"500"_s << QString() << false << 0 << u",10000"_s;
         QTest::newRow("0 on an emptied balance, 1000 on another")
-            << true << u"0"_s << u"1000"_s << true << 1 << u",9000"_s;
+            << true << u"0"_s << u"1000"_s << true << 2 << u",9000"_s;
     }
     void aBalanceTakenMeanwhileRefusesWhatItNoLongerCovers()
     {
@@ -342,7 +342,9 @@ private slots:
             QCOMPARE(count(u"报销单表"_s), claims);
         }
         QCOMPARE(count(u"合同付款记录"_s), records + written);
-        QCOMPARE(rowOf(u"合同付款记录"_s, {u"ID"_s}, u"付款金额 = 0"_s), u"<none>"_s);
+        const bool zeroBooked = posted && Money::fromText(onFirst).isZero();
+        QCOMPARE(rowOf(u"合同付款记录"_s, {u"合同付款计划ID"_s}, u"付款金额 = 0"_s),
+                 zeroBooked ? QString::number(planA_) : u"<none>"_s);
         QTEST(balances(), "balances");
     }
 

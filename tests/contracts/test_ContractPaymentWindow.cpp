@@ -376,12 +376,19 @@ private slots:
         QTest::newRow("three decimals on an instalment")
             << u"edit 2 9000.005, post"_s << u"金额最多两位小数，请核对\n金额最多两位小数，请核对"_s << QString()
             << QString() << untouched;
+        // An emptied balance shows 0.00, which ticking puts into the amount
+        // paid now: a record of 0, the balance left empty.
         QTest::newRow("an emptied balance ticked")
-            << u"empty 4, tick 4, post"_s << QString() << u"15000"_s << u"5000,10000"_s
+            << u"empty 4, tick 4, post"_s << QString() << u"15000"_s << u"5000,10000,0"_s
             << QStringList{u"0"_s, u"0"_s, u"10000"_s, QString(), u"0"_s};
         QTest::newRow("an emptied balance paid")
             << u"empty 4, tick 4, edit 4 500, post"_s << u"超出合同应付总额，请核对"_s << QString() << QString()
             << QStringList{u"5000"_s, u"10000"_s, u"10000"_s, QString(), u"0"_s};
+        // An instalment ticked with 0 paid now gets its record of 0 and
+        // keeps its balance.
+        QTest::newRow("an instalment paid 0")
+            << u"tick 3, edit 3 0, post"_s << QString() << u"15000"_s << u"5000,10000,0"_s
+            << QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s};
     }
     void whatThePlanLoses()
     {
@@ -425,6 +432,14 @@ private slots:
             QCOMPARE(count(u"报销单表"_s), claims + 1);
             QCOMPARE(fixture_.directly(u"SELECT 金额 FROM 报销单明细 WHERE 报销单ID = (SELECT MAX(报销单ID) FROM 报销单表)"_s),
                      QStringList{claim});
+            // Each record names the new claim, the payment's date and its account, and counts.
+            QCOMPARE(fixture_.directly(
+                         u"SELECT DISTINCT (凭证编号 COLLATE BINARY = (SELECT 报销单编号 FROM 报销单表 WHERE 报销单ID ="
+                         " (SELECT MAX(报销单ID) FROM 报销单表))) || '|' || substr(付款日期, 1, 10) || '|' || 科目代号"
+                         " || '|' || 作废 FROM 合同付款记录 WHERE 凭证编号 COLLATE BINARY NOT IN ('2026-0105-000100',"
+                         " '2026-0105-000101') AND 合同付款计划ID IN (SELECT ID FROM 合同付款计划表"
+                         " WHERE 合同编号 COLLATE BINARY = 'HT-W1')"_s),
+                     QStringList{u"1|2026-12-13|660203|0"_s});
         }
         QTEST(balances(), "balances");
     }

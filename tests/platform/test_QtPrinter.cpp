@@ -1,18 +1,13 @@
 #include "platform/QtPrinter.h"
 
 #include "platform/AppError.h"
+#include "support/PrintSetup.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPrintDialog>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using platform::ScaleMode;
@@ -109,37 +104,60 @@ private slots:
     {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"凭证.pdf"_s);
-        QStringList seen;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                seen << u"no dialog"_s;
-                return;
-            }
-            auto* printers = dialog->findChild<QComboBox*>(u"printers"_s);
-            auto* file = dialog->findChild<QLineEdit*>(u"filename"_s);
-            if (!printers || printers->count() == 0 || !file) {
-                seen << u"no printer and no file offered"_s;
-                dialog->reject();
-                return;
-            }
-            // The file is the last choice of the list.
-            printers->setCurrentIndex(printers->count() - 1);
-            seen << printers->currentText();
-            if (!file->isEnabled())
-                seen << u"the file's name cannot be typed"_s;
-            file->setText(pdf);
-            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        });
+        QStringList complaints;
+        testing::answerPrintSetupWithFile(pdf, complaints);
         platform::QtPrinter printer;
-        QVERIFY2(printer.showSetupDialog(nullptr), qPrintable(seen.join(u"; "_s)));
-        QCOMPARE(seen.size(), 1);   // only the file's entry, no complaint
+        QVERIFY2(printer.showSetupDialog(nullptr), qPrintable(complaints.join(u"; "_s)));
+        QVERIFY2(complaints.isEmpty(), qPrintable(complaints.join(u"; "_s)));
         QCOMPARE(printer.outputPdf(), pdf);
         printer.print(u"付款凭证"_s);
         printer.endDoc();
         QFile out(pdf);
         QVERIFY(out.open(QIODevice::ReadOnly));
         QVERIFY(out.read(5) == "%PDF-");
+    }
+
+    // A print that fails (the chosen file's folder is gone; no printer is
+    // installed and no file chosen) fails again until another choice is
+    // made; the set-up dialog's choice of a file is then taken, and the next
+    // print is one page in that file. The failure keeps the choices made
+    // before it.
+    void aFailedPrintLeavesThePrinterReady_data() { testing::failedPrintCases(); }
+    void aFailedPrintLeavesThePrinterReady()
+    {
+        QFETCH(bool, folderGone);
+        if (!folderGone && testing::aPrinterIsInstalled())
+            QSKIP("this station has a printer, which would print the page on paper");
+        QTemporaryDir dir;
+        platform::QtPrinter printer;
+        printer.setOrientation(2);
+        const QString gone = folderGone ? dir.filePath(u"凭证/第一张.pdf"_s) : QString();
+        if (folderGone) {
+            QVERIFY(QDir(dir.path()).mkdir(u"凭证"_s));
+            printer.setOutputPdf(gone);
+            QVERIFY(QDir(dir.filePath(u"凭证"_s)).removeRecursively());
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                printer.print(u"付款凭证"_s);
+                printer.endDoc();
+                QFAIL("printed without a place to print to");
+            } catch (const platform::AppError& e) {
+                QCOMPARE(e.number(), platform::errnum::printer);
+            }
+            QCOMPARE(printer.page(), 0);
+            QCOMPARE(printer.outputPdf(), gone);   // the choices stay as they were
+            QCOMPARE(printer.orientation(), 2);
+        }
+        const QString pdf = dir.filePath(u"凭证.pdf"_s);
+        QStringList complaints;
+        testing::answerPrintSetupWithFile(pdf, complaints);
+        QVERIFY2(printer.showSetupDialog(nullptr), qPrintable(complaints.join(u"; "_s)));
+        QCOMPARE(printer.outputPdf(), pdf);
+        printer.print(u"付款凭证"_s);
+        printer.line(0, 0, 1440, 1440);
+        printer.endDoc();
+        QCOMPARE(testing::pdfPages(pdf), 1);
     }
 };
 

@@ -121,10 +121,10 @@ void TestDb::reset()
     openCase();
 }
 
-std::unique_ptr<shell::Session> TestDb::otherStation()
+std::unique_ptr<shell::Session> TestDb::otherStation(platform::Printer* printer)
 {
     auto other = std::make_unique<shell::Session>(
-        platform::Services{messages_, *settings_, *paths_, clock_, shell_, printer_, fileDialogs_,
+        platform::Services{messages_, *settings_, *paths_, clock_, shell_, printer ? *printer : printer_, fileDialogs_,
                            *machineSettings_, *bodyViews_});
     platform::ConnectionSettings s = db().settings();
     s.timeoutSeconds = 1;

@@ -66,8 +66,9 @@ public:
     void withoutApprovalDemoClaims();
     // A second station on the case's database: a session of its own, with
     // its own connection, that gives up on a lock after a second instead of
-    // waiting; it shares this one's services and clock.
-    std::unique_ptr<shell::Session> otherStation();
+    // waiting; it shares this one's services and clock, and prints on
+    // `printer` when one is given.
+    std::unique_ptr<shell::Session> otherStation(platform::Printer* printer = nullptr);
     // The engine the cases run on, for a line in the test log.
     QString engineName() const;
 
