@@ -57,6 +57,18 @@ class TestClaimApprovalWindows : public QObject {
         testing::drive::clickCell(list, row, 1, true);
         return true;
     }
+    // Shows the approval window and opens the pending claim of a row through
+    // its 审批 cell, as the approver does; false when another claim stands there.
+    bool openPendingClaim(Frm报销审批处理& w, int row, const QString& number)
+    {
+        if (!testing::drive::showAt(w, 1024, 700))
+            return false;
+        auto* pending = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        if (pending->rows() <= row || pending->textMatrix(row, 1) != number)
+            return false;
+        testing::drive::clickCell(pending, row, pending->cols() - 2);
+        return true;
+    }
     template <typename T> T* child(QWidget* w, const QString& name)
     {
         T* c = w->findChild<T*>(name);
@@ -271,10 +283,8 @@ private slots:
                            {claim});
         loginAs(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"GW005"_s);
         Frm报销审批处理 w(fixture_.session());
-        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        QVERIFY(openPendingClaim(w, 2, u"2026-0104-000234"_s));
         auto* pending = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
-        QCOMPARE(pending->textMatrix(2, 1), u"2026-0104-000234"_s);
-        testing::drive::clickCell(pending, 2, pending->cols() - 2);
         QVERIFY(child<QWidget>(&w, u"Picture8"_s)->isVisible());
         QVERIFY(!child<QWidget>(&w, u"Picture1"_s)->isVisible());
         QCOMPARE(child<QLineEdit>(&w, u"Text14(0)"_s)->text(), u"HT-2026-031"_s);
@@ -528,10 +538,7 @@ private slots:
         loginAs(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"GW005"_s);
         {
             Frm报销审批处理 approval(fixture_.session());
-            QVERIFY(testing::drive::showAt(approval, 1024, 700));
-            auto* pending = child<platform::FlexGrid>(&approval, u"MSFlexGrid2"_s);
-            QCOMPARE(pending->textMatrix(1, 1), u"2026-0104-000231"_s);
-            testing::drive::clickCell(pending, 1, pending->cols() - 2);
+            QVERIFY(openPendingClaim(approval, 1, u"2026-0104-000231"_s));
             approval.openOpinionPanel();
             child<QPlainTextEdit>(&approval, u"Text5"_s)->setPlainText(u"票据不全"_s);
             fixture_.messages().answers = {platform::Answer::Yes};
