@@ -88,11 +88,14 @@ ClaimSheetPanel::ClaimSheetPanel(QWidget* parent) : QWidget(parent)
     Label4->setObjectName(u"Label4"_s);
     Label5 = new QLabel(Picture1);
     Label5->setObjectName(u"Label5"_s);
-    answerLink_ = new platform::ActionLabel(u"审批"_s, [this] { if (onAnswer) onAnswer(); }, Picture1);
+    // The links 审批, 查看审批情况 and 取消 stand under whichever sheet shows
+    // (below), so that a one-report claim is answered as an ordinary one.
+    auto* links = new QWidget(this);
+    answerLink_ = new platform::ActionLabel(u"审批"_s, [this] { if (onAnswer) onAnswer(); }, links);
     answerLink_->setObjectName(u"Label1(55)"_s);
-    auto* historyLink = new platform::ActionLabel(u"查看审批情况"_s, [this] { if (onHistory) onHistory(); }, Picture1);
+    auto* historyLink = new platform::ActionLabel(u"查看审批情况"_s, [this] { if (onHistory) onHistory(); }, links);
     historyLink->setObjectName(u"Label1(57)"_s);
-    auto* cancelLink = new platform::ActionLabel(u"取消"_s, [this] { if (onCancel) onCancel(); }, Picture1);
+    auto* cancelLink = new platform::ActionLabel(u"取消"_s, [this] { if (onCancel) onCancel(); }, links);
     cancelLink->setObjectName(u"Label1(52)"_s);
 
     auto* totals = new QHBoxLayout;
@@ -103,18 +106,18 @@ ClaimSheetPanel::ClaimSheetPanel(QWidget* parent) : QWidget(parent)
     people->addWidget(Label5);
     people->addStretch();
     people->addWidget(Label4);
-    auto* links = new QHBoxLayout;
-    links->addStretch();
-    links->addWidget(answerLink_);
-    links->addWidget(historyLink);
-    links->addWidget(cancelLink);
+    auto* linkRow = new QHBoxLayout(links);
+    linkRow->setContentsMargins(0, 0, 0, 0);
+    linkRow->addStretch();
+    linkRow->addWidget(answerLink_);
+    linkRow->addWidget(historyLink);
+    linkRow->addWidget(cancelLink);
     auto* sheet = new QVBoxLayout(Picture1);
     sheet->addWidget(title);
     sheet->addLayout(head);
     sheet->addWidget(MSFlexGrid3, 1);
     sheet->addLayout(totals);
     sheet->addLayout(people);
-    sheet->addLayout(links);
 
     // The one-report sheet and its budget-lines panel.
     Picture8 = new QWidget(this);
@@ -196,6 +199,7 @@ ClaimSheetPanel::ClaimSheetPanel(QWidget* parent) : QWidget(parent)
     all->addWidget(Picture1);
     all->addWidget(Picture8);
     all->addWidget(Picture9);
+    all->addWidget(links);
     Picture8->hide();
     Picture9->hide();
 

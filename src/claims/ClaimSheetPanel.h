@@ -22,7 +22,8 @@ namespace claims {
 // The two claim sheets of the approval window: the ordinary sheet
 // (Picture1: header, lines grid, totals with the amount in capitals) and the
 // one-report sheet (Picture8, with its budget-lines panel Picture9). Which
-// one shows follows the claim's 一事一报 flag.
+// one shows follows the claim's 一事一报 flag; the links 审批, 查看审批情况
+// and 取消 stand under either.
 class ClaimSheetPanel : public QWidget {
     Q_OBJECT
 public:

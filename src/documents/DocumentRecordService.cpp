@@ -232,9 +232,11 @@ DraftSaveResult DocumentRecordService::saveInTransaction(const DraftSaveInput& i
         throw platform::RuleError(texts::saveUnknown);
     if (in.html) {
         DraftService pictures(db_, paths_);
-        if (in.pictures == DraftSaveInput::Pictures::FromBody)
-            result.refusedPictures = pictures.saveBodyPictures(result.UniqueID, body).refused;
-        else if (in.pictures == DraftSaveInput::Pictures::FromForwarded && in.forwardedId != 0)
+        if (in.pictures == DraftSaveInput::Pictures::FromBody) {
+            const DraftService::PictureSave saved = pictures.saveBodyPictures(result.UniqueID, body, in.redraftedId);
+            result.refusedPictures = saved.refused;
+            result.missingPictures = saved.missing;
+        } else if (in.pictures == DraftSaveInput::Pictures::FromForwarded && in.forwardedId != 0)
             pictures.copyForwardedPictures(result.UniqueID, in.forwardedId);
     }
     if (!result.numbered)

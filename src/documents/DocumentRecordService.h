@@ -89,6 +89,9 @@ struct DraftSaveInput {
     // a related draft), copied from the forwarded document, or left alone.
     enum class Pictures { FromBody, FromForwarded, Keep } pictures = Pictures::Keep;
     qint64 forwardedId = 0;
+    // The document a re-draft was made from: its stored pictures stand in
+    // for a picture file of the body that is gone.
+    qint64 redraftedId = 0;
     QList<DraftAttachmentRow> attachments;
     QList<DraftRouteStep> steps;         // written only when there are steps
 };
@@ -98,7 +101,8 @@ struct DraftSaveResult {
     QString 编号;
     bool numbered = false;               // this save gave the number
     QList<qint64> attachmentKeys;        // per grid row: the row's key after the save
-    QStringList refusedPictures;
+    QStringList refusedPictures;         // body pictures not stored: no plain path
+    QStringList missingPictures;         // stored without bytes: no file, no stored copy
 };
 
 // A check of the draft that failed: its message, whether the box is the

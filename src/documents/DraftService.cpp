@@ -330,14 +330,30 @@ QString DraftService::restoreBody(const StoredDraft& d) const
     return restorePlaceholders(numberToPlaceholder(d.htmlBody(), d.编号), restoreValues(d));
 }
 
-DraftService::PictureSave DraftService::saveBodyPictures(qint64 fileId, const QString& body)
+std::optional<QByteArray> DraftService::storedPicture(const QString& name, const QList<qint64>& documents) const
+{
+    for (const qint64 id : documents) {
+        if (id == 0)
+            continue;
+        for (const platform::Row& r : db_.query(u"SELECT Image FROM XZ文件记录图片 WHERE FileID = ? AND ImageName = ?"
+                                                 " ORDER BY ID"_s,
+                                                 {id, name}))
+            if (!r.isNull(u"Image"_s) && !r.bytes(u"Image"_s).isEmpty())
+                return r.bytes(u"Image"_s);
+    }
+    return std::nullopt;
+}
+
+DraftService::PictureSave DraftService::saveBodyPictures(qint64 fileId, const QString& body, qint64 draftedFrom)
 {
     PictureSave out;
     const BodyPictures pictures = bodyPictures(body);
     out.refused = pictures.refused;
     const QString folder = paths_.folder(u"HTMLTemplate"_s);
     platform::Transaction tx(db_);
-    db_.exec(u"DELETE FROM XZ文件记录图片 WHERE FileID = ?"_s, {fileId});
+    // Each picture's bytes: its file's, or, when the file is gone, the bytes
+    // stored before, read before the rows are replaced.
+    QList<std::pair<QString, QVariant>> rows;
     for (const QString& name : pictures.names) {
         const auto path = picturePath(folder, name);
         if (!path) {
@@ -348,8 +364,14 @@ DraftService::PictureSave DraftService::saveBodyPictures(qint64 fileId, const QS
         QVariant bytes;
         if (f.open(QIODevice::ReadOnly))
             bytes = f.readAll();
+        else if (const auto stored = storedPicture(name, {fileId, draftedFrom}))
+            bytes = *stored;
         else
             out.missing << name;
+        rows.append({name, bytes});
+    }
+    db_.exec(u"DELETE FROM XZ文件记录图片 WHERE FileID = ?"_s, {fileId});
+    for (const auto& [name, bytes] : rows) {
         db_.exec(u"INSERT INTO XZ文件记录图片 (FileID, ImageName, Image) VALUES (?, ?, ?)"_s, {fileId, name, bytes});
         ++out.stored;
     }

@@ -215,20 +215,27 @@ public:
     // The picture rows of document fileId replaced by the pictures its HTML
     // body names (each IMG's src, in page order), read from under
     // HTMLTemplate; one transaction. A name that is not a plain relative path
-    // is not stored (refused); a file that cannot be read is stored without
-    // bytes (missing).
+    // is not stored (refused). A file that cannot be read (the desk empties
+    // the folder when it closes) keeps the bytes stored under its name for
+    // fileId, or else for `draftedFrom` (the document a re-draft was made
+    // from; 0 for none); with no stored bytes either, its row is stored
+    // without bytes (missing).
     struct PictureSave {
         int stored = 0;
         QStringList refused;
         QStringList missing;
     };
-    PictureSave saveBodyPictures(qint64 fileId, const QString& body);
+    PictureSave saveBodyPictures(qint64 fileId, const QString& body, qint64 draftedFrom = 0);
     // A forwarding draft's pictures: the rows of the forwarded document
     // (by its UniqueID) copied to fileId, replacing what fileId had, so that
     // saving the draft again does not add them twice. Returns the count.
     int copyForwardedPictures(qint64 fileId, qint64 forwardedId);
 
 private:
+    // The first bytes stored under a picture's name for the first of the
+    // documents that has them; none when no document has.
+    std::optional<QByteArray> storedPicture(const QString& name, const QList<qint64>& documents) const;
+
     platform::Db& db_;
     const platform::AppPaths& paths_;
 };
@@ -237,6 +244,8 @@ namespace texts {
 inline const QString draftTagInvalid = QStringLiteral("打开文件的参数“%1”无效。");
 inline const QString nameWithoutRule = QStringLiteral("文件名称“%1”没有编码规则，未列出。");
 inline const QString pictureNameRefused = QStringLiteral("模板图片名称“%1”不是HTMLTemplate下的相对路径，已跳过。");
+inline const QString bodyPictureRefused = QStringLiteral("正文图片“%1”不是HTMLTemplate下的相对路径，未保存。");
+inline const QString bodyPictureMissing = QStringLiteral("正文图片“%1”无法读取，也没有保存过的图像，该图片未能保存。");
 inline const QString templateTitleRefused = QStringLiteral("模板标题“%1”不是HTMLTemplate下的相对路径，已改用模板编号作文件名。");
 }
 

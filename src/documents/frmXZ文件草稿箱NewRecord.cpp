@@ -172,6 +172,8 @@ DraftSaveInput frmXZ文件草稿箱New::saveInput(QString& madeBody)
         // keeps its own.
         if (tag().isEmpty() || t.mode == OpenMode::Linked || t.mode == OpenMode::Redraft) {
             in.pictures = DraftSaveInput::Pictures::FromBody;
+            if (t.mode == OpenMode::Redraft)
+                in.redraftedId = t.id;
         } else if (t.mode == OpenMode::Forward) {
             in.pictures = DraftSaveInput::Pictures::FromForwarded;
             in.forwardedId = t.id;
@@ -205,6 +207,14 @@ void frmXZ文件草稿箱New::afterSave(const DraftSaveResult& saved, const QStr
         showHtmlPage(service_.writeDraftPage(saved.编号, body));
     else
         Text3->setTextRTF(body);
+    // The body's pictures the save could not store, each named once.
+    const auto tell = [this](QStringList names, const QString& text) {
+        names.removeDuplicates();
+        for (const QString& name : names)
+            s_.messages().info(this, text.arg(name));
+    };
+    tell(saved.refusedPictures, texts::bodyPictureRefused);
+    tell(saved.missingPictures, texts::bodyPictureMissing);
 }
 
 bool frmXZ文件草稿箱New::保存草稿()

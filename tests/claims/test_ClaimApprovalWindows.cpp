@@ -57,6 +57,18 @@ class TestClaimApprovalWindows : public QObject {
         testing::drive::clickCell(list, row, 1, true);
         return true;
     }
+    // Shows the approval window and opens the pending claim of a row through
+    // its 审批 cell, as the approver does; false when another claim stands there.
+    bool openPendingClaim(Frm报销审批处理& w, int row, const QString& number)
+    {
+        if (!testing::drive::showAt(w, 1024, 700))
+            return false;
+        auto* pending = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        if (pending->rows() <= row || pending->textMatrix(row, 1) != number)
+            return false;
+        testing::drive::clickCell(pending, row, pending->cols() - 2);
+        return true;
+    }
     template <typename T> T* child(QWidget* w, const QString& name)
     {
         T* c = w->findChild<T*>(name);
@@ -251,6 +263,59 @@ private slots:
         QCOMPARE(child<QLineEdit>(&w, u"Text14(0)"_s)->text(), u"HT-2026-031"_s);
         QCOMPARE(child<QLineEdit>(&w, u"Text14(10)"_s)->text(), u"6000.00"_s);
         QCOMPARE(child<platform::FlexGrid>(&w, u"MSFlexGrid4"_s)->rows(), 2);
+    }
+
+    // The one-report sheet carries the links of the ordinary sheet, acting
+    // on the claim it shows: 审批 answers it, 查看审批情况 shows its history,
+    // 取消 goes back to the list and answers nothing.
+    void oneReportClaimIsAnswered_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("审批") << u"Label1(55)"_s;
+        QTest::newRow("查看审批情况") << u"Label1(57)"_s;
+        QTest::newRow("取消") << u"Label1(52)"_s;
+    }
+    void oneReportClaimIsAnswered()
+    {
+        QFETCH(QString, link);
+        const QString claim = one(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000234' COLLATE BINARY"_s);
+        fixture_.db().exec(u"UPDATE 报销单审批 SET 审批意见 = '尾款待验收单' WHERE 岗位代号 = 'GW005' AND 报销单ID = ?"_s,
+                           {claim});
+        loginAs(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"GW005"_s);
+        Frm报销审批处理 w(fixture_.session());
+        QVERIFY(openPendingClaim(w, 2, u"2026-0104-000234"_s));
+        auto* pending = child<platform::FlexGrid>(&w, u"MSFlexGrid2"_s);
+        QVERIFY(child<QWidget>(&w, u"Picture8"_s)->isVisible());
+        QVERIFY(!child<QWidget>(&w, u"Picture1"_s)->isVisible());
+        QCOMPARE(child<QLineEdit>(&w, u"Text14(0)"_s)->text(), u"HT-2026-031"_s);
+        auto* shown = child<QLabel>(&w, link);
+        QVERIFY(shown->isVisible());
+        QTest::mouseClick(shown, Qt::LeftButton);
+
+        const QString answers = u"SELECT 审批环节序号 || ' ' || 岗位代号 || ' ' || 同意 || ' ' || COALESCE(审批意见, '')"
+                                " FROM 报销单审批 WHERE 报销单ID = "_s + claim + u" ORDER BY ID"_s;
+        if (link == u"Label1(57)"_s) {
+            auto* history = child<platform::FlexGrid>(&w, u"MSFlexGrid1"_s);
+            QVERIFY(history->isVisible());
+            QCOMPARE(column(history, 4), QStringList{u"尾款待验收单"_s});
+            return;
+        }
+        if (link == u"Label1(52)"_s) {
+            QVERIFY(pending->isVisible());
+            QVERIFY(!child<QWidget>(&w, u"Picture8"_s)->isVisible());
+            QCOMPARE(fixture_.directly(answers), QStringList{u"0 GW005 0 尾款待验收单"_s});
+            return;
+        }
+        auto* opinion = child<QPlainTextEdit>(&w, u"Text5"_s);
+        QVERIFY(opinion->isVisible());
+        opinion->setFocus();
+        QTest::keyClick(opinion, Qt::Key_A, Qt::ControlModifier);
+        testing::drive::type(opinion, u"同意支付尾款"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QPushButton>(&w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.directly(answers), (QStringList{u"0 GW005 1 同意支付尾款"_s, u"1 GW003 0 "_s}));
+        QCOMPARE(pending->rowHeight(2), 0);   // the answered claim leaves the list
+        QVERIFY(!w.openedStep());
     }
 
     // 王芳 answers for 张伟 by the demo's delegation: the identity line names him.
@@ -473,10 +538,7 @@ private slots:
         loginAs(u"0005"_s, u"陈静"_s, u"0104"_s, u"工程部"_s, u"GW005"_s);
         {
             Frm报销审批处理 approval(fixture_.session());
-            QVERIFY(testing::drive::showAt(approval, 1024, 700));
-            auto* pending = child<platform::FlexGrid>(&approval, u"MSFlexGrid2"_s);
-            QCOMPARE(pending->textMatrix(1, 1), u"2026-0104-000231"_s);
-            testing::drive::clickCell(pending, 1, pending->cols() - 2);
+            QVERIFY(openPendingClaim(approval, 1, u"2026-0104-000231"_s));
             approval.openOpinionPanel();
             child<QPlainTextEdit>(&approval, u"Text5"_s)->setPlainText(u"票据不全"_s);
             fixture_.messages().answers = {platform::Answer::Yes};

@@ -289,6 +289,37 @@ private slots:
         QCOMPARE(testsupport::readBack(db_.db(), sql, {12}).size(), 3);
         QCOMPARE(service().copyForwardedPictures(13, 99), 0);
     }
+    // A picture whose file is gone keeps the bytes stored before under its
+    // name: the document's own, else those of the document it was re-drafted
+    // from; with neither its row has no bytes and it is listed as missing.
+    void goneFileKeepsItsStoredBytes_data()
+    {
+        QTest::addColumn<QString>("own");        // stored for the document before; empty: none
+        QTest::addColumn<QString>("source");     // stored for the re-drafted document; empty: none
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("its own") << u"own-bytes"_s << QString() << u"own-bytes"_s;
+        QTest::newRow("its own first") << u"own-bytes"_s << u"source-bytes"_s << u"own-bytes"_s;
+        QTest::newRow("the re-drafted one's") << QString() << u"source-bytes"_s << u"source-bytes"_s;
+        QTest::newRow("none") << QString() << QString() << QString();
+    }
+    void goneFileKeepsItsStoredBytes()
+    {
+        QFETCH(QString, own);
+        QFETCH(QString, source);
+        QFETCH(QString, kept);
+        const QString name = u"fileimg/gone.png"_s;
+        const QString insert = u"INSERT INTO XZ文件记录图片 (FileID, ImageName, Image) VALUES (?, ?, ?)"_s;
+        db_.db().exec(insert, {9, u"fileimg/dropped.png"_s, QByteArray("dropped-bytes")});
+        db_.db().exec(insert, {9, name, own.isEmpty() ? QVariant() : QVariant(own.toLatin1())});
+        if (!source.isEmpty())
+            db_.db().exec(insert, {12, name, source.toLatin1()});
+        const auto saved = service().saveBodyPictures(9, u"<P><IMG src=\"fileimg/gone.png\"></P>"_s, 12);
+        QCOMPARE(saved.stored, 1);
+        QCOMPARE(saved.missing, kept.isEmpty() ? QStringList{name} : QStringList{});
+        QCOMPARE(testsupport::readBack(db_.db(), u"SELECT ImageName, Image FROM XZ文件记录图片 WHERE FileID = ? ORDER BY ID"_s,
+                                       {9}),
+                 QStringList{name + u'|' + kept});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDraftService)

@@ -1,6 +1,7 @@
 #include "documents/DocumentWindows.h"
 #include "documents/DraftAttachmentNotices.h"
 #include "documents/RouteEditor.h"
+#include "documents/frmXZQuenlor.h"
 #include "documents/frmXZ文件草稿箱New.h"
 #include "platform/FlexGrid.h"
 #include "platform/RichTextEdit.h"
@@ -350,6 +351,59 @@ private slots:
                  read(u"SELECT ImageName, hex(Image) FROM XZ文件记录图片 WHERE FileID = ?"_s, {original}));
         QCOMPARE(read(u"SELECT COUNT(*) FROM XZ文件记录图片 WHERE FileID = ?"_s, {copy}), QStringList{u"1"_s});
         delete box;
+    }
+
+    // Closing the desk empties the picture folder while the drafting box
+    // stays open: the next 保存草稿 keeps the picture's stored bytes, and
+    // names a picture that went before it was ever stored.
+    void picturesOutliveTheDesk_data()
+    {
+        QTest::addColumn<bool>("savedBefore");   // 保存草稿 once before the desk closes
+        QTest::newRow("saved before") << true;
+        QTest::newRow("never saved") << false;
+    }
+    void picturesOutliveTheDesk()
+    {
+        QFETCH(bool, savedBefore);
+        if (!db_.session().windows().has(u"frmXZ文件草稿箱New"_s))
+            documents::registerWindows(db_.session());
+        auto desk = std::make_unique<documents::frmXZQuenlor>(db_.session());
+        QVERIFY(testing::drive::showAt(*desk, 1200, 800));
+        QTest::mouseClick(desk->Label1(42), Qt::LeftButton);
+        const std::unique_ptr<frmXZ文件草稿箱New> box(
+            dynamic_cast<frmXZ文件草稿箱New*>(db_.session().windows().find(u"frmXZ文件草稿箱New"_s)));
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        auto* tree = child<QTreeWidget>(*box, u"TreeView2"_s);
+        testing::drive::clickNode(tree, testsupport::node(tree, u"工作联系单(单级)"_s));
+        QVERIFY(box->isHtmlBody());
+        auto* title = child<QLineEdit>(*box, u"Text2(0)"_s);
+        title->setFocus();
+        testing::drive::type(title, u"水箱清洗联系"_s);
+        QFile logo(db_.paths().folder(u"HTMLTemplate"_s) + u"/fileimg/lxd-logo.svg"_s);
+        QVERIFY(logo.open(QIODevice::ReadOnly));
+        const QString logoBytes = QString::fromLatin1(logo.readAll().toHex().toUpper());
+        logo.close();
+        QCOMPARE(logoBytes.size(), 2 * 114);
+        auto* save = child<QLabel>(*box, u"Label4(1)"_s);
+        const QString pictures = u"SELECT ImageName, hex(Image) FROM XZ文件记录图片 WHERE FileID = ? ORDER BY ID"_s;
+        if (savedBefore) {
+            QTest::mouseClick(save, Qt::LeftButton);
+            QCOMPARE(read(pictures, {box->documentId().toLongLong()}),
+                     QStringList{u"fileimg/lxd-logo.svg|"_s + logoBytes});
+        }
+
+        desk->close();
+        QVERIFY(!logo.exists());
+        db_.messages().clear();
+        QTest::mouseClick(save, Qt::LeftButton);
+        const qint64 id = box->documentId().toLongLong();
+        QVERIFY(id > lastDemoDocument_);
+        QCOMPARE(read(u"SELECT 文件标题 FROM XZ文件记录 WHERE UniqueID = ?"_s, {id}), QStringList{u"水箱清洗联系"_s});
+        const QString missing = documents::texts::bodyPictureMissing.arg(u"fileimg/lxd-logo.svg"_s);
+        QCOMPARE(read(pictures, {id}),
+                 QStringList{u"fileimg/lxd-logo.svg|"_s + (savedBefore ? logoBytes : QString())});
+        QCOMPARE(db_.messages().texts().contains(missing), !savedBefore);
     }
 
     // Two stations re-saving one draft at once: the last save wins whole,
