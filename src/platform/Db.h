@@ -190,7 +190,11 @@ public:
     // and throws the same error with the budget's message. On the embedded
     // file no value may then be longer than half the budget's bytes, and the
     // engine's own memory may grow by no more than the budget's bytes and the
-    // page cache. Scopes may nest; statements outside one run unlimited.
+    // page cache, its temporary tables counted in that memory; and a
+    // statement may only read and call the functions a stored query may call
+    // (storedQueryMayCall), or it is refused before it runs and throws
+    // DbError (errnum::storedQueryRefused). Scopes may nest; statements
+    // outside one run unlimited.
     class StoredQueryScope {
     public:
         explicit StoredQueryScope(Db& db);
@@ -259,6 +263,9 @@ private:
     int lengthBeforeScope_ = -1;
     qint64 hardHeapBeforeScope_ = -1;
     qint64 softHeapBeforeScope_ = -1;
+    // Where its temporary tables were kept (PRAGMA temp_store) before; -1
+    // when the scope left them where they were (a budget without bytes).
+    int tempStoreBeforeScope_ = -1;
 };
 
 } // namespace platform
