@@ -942,7 +942,7 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
             // memory than it lets the engine take.
             if ((code == SQLITE_TOOBIG || code == SQLITE_NOMEM) && storedQueryScopes_ > 0 && storedQueryBudget_.bytes > 0)
                 failOverBudget(storedQueryBudget_, sql, values, where);
-            if (code == SQLITE_AUTH && storedQueryScopes_ > 0)
+            if (storedQueryScopes_ > 0 && storedQueryRefused_)
                 failRefused(sql, values, where);
             throw;
         }
@@ -1142,7 +1142,10 @@ static int storedQueryProgress(void* deadline)
 // of a StoredQueryScope is prepared: select and read (a common table
 // expression that reads itself too) and call the functions a stored query
 // may call; anything else refuses the statement before it runs.
-static int storedQueryAuthorizer(void*, int action, const char*, const char* function, const char*, const char*)
+// `refused` is set on a refusal: the engine fails a statement whose function
+// it refused with a plain error, not its code for a refusal.
+static int storedQueryAuthorizer(void* refused, int action, const char*, const char* function, const char*,
+                                 const char*)
 {
     switch (action) {
     case SQLITE_SELECT:
@@ -1150,10 +1153,14 @@ static int storedQueryAuthorizer(void*, int action, const char*, const char* fun
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     case SQLITE_FUNCTION:
-        return storedQueryMayCall(function) ? SQLITE_OK : SQLITE_DENY;
+        if (storedQueryMayCall(function))
+            return SQLITE_OK;
+        break;
     default:
-        return SQLITE_DENY;
+        break;
     }
+    *static_cast<bool*>(refused) = true;
+    return SQLITE_DENY;
 }
 
 // Where the embedded connection keeps its temporary tables and indexes (the
@@ -1186,9 +1193,12 @@ static bool setEmbeddedTempStore(sqlite3* handle, int store)
 // tables are kept in that memory rather than in files, so the rows a
 // statement piles up there (an endless UNION's) meet the same bound. Each
 // statement prepared inside the outermost scope is held to what a stored
-// query may do (storedQueryAuthorizer); statements prepared before it or
-// after it are not, and the connection's own statements are prepared anew
-// each time (EmbeddedStatement), none kept from one call to the next.
+// query may do (storedQueryAuthorizer), and none prepared outside it: the
+// engine asks as it prepares, and every statement of the connection is
+// prepared and begun in the same call (EmbeddedStatement; Qt's driver keeps
+// none), so none prepared before the scope is prepared again inside it (as
+// the engine would a statement not yet begun once the authorizer is set), and
+// none prepared inside it is run again after it.
 Db::StoredQueryScope::StoredQueryScope(Db& db) : db_(db)
 {
     sqlite3* const handle = db_.d_->embedded;
@@ -1205,7 +1215,7 @@ Db::StoredQueryScope::StoredQueryScope(Db& db) : db_(db)
         db_.tempStoreBeforeScope_ = tempStore;
     }
     ++db_.storedQueryScopes_;
-    sqlite3_set_authorizer(handle, storedQueryAuthorizer, nullptr);
+    sqlite3_set_authorizer(handle, storedQueryAuthorizer, &db_.storedQueryRefused_);
     sqlite3_progress_handler(handle, 1000, storedQueryProgress, &db_.storedQueryDeadline_);
     if (const qint64 bytes = db_.storedQueryBudget_.bytes; bytes > 0) {
         const int usual = sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, -1);
@@ -1245,6 +1255,7 @@ void Db::startStoredQueryClock()
 {
     if (storedQueryScopes_ > 0)
         storedQueryDeadline_.setRemainingTime(storedQueryLimit_);
+    storedQueryRefused_ = false;
 }
 
 void Db::executeScript(const QString& script)

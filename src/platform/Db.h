@@ -243,7 +243,8 @@ private:
     sqlite3* sqliteHandle(const QString& what, std::source_location where);
     // The seconds a statement sent now may run on the server; 0 for no limit.
     int serverQueryTimeout() const;
-    // Starts the clock of a statement on the embedded file, when it is limited.
+    // Starts the clock of a statement on the embedded file, when it is
+    // limited, and forgets the refusals of the one before.
     void startStoredQueryClock();
 
     class Impl;
@@ -263,6 +264,9 @@ private:
     int lengthBeforeScope_ = -1;
     qint64 hardHeapBeforeScope_ = -1;
     qint64 softHeapBeforeScope_ = -1;
+    // Whether the engine's guard of a StoredQueryScope refused something of
+    // the statement being prepared.
+    bool storedQueryRefused_ = false;
     // Where its temporary tables were kept (PRAGMA temp_store) before; -1
     // when the scope left them where they were (a budget without bytes).
     int tempStoreBeforeScope_ = -1;
