@@ -21,8 +21,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 using namespace Qt::StringLiterals;
 using evaluation::objective::RawDefinition;
 
@@ -71,11 +69,6 @@ World& world()
     return w;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void BM_Collect(benchmark::State& state)
 {
     World& w = world();
@@ -114,15 +107,9 @@ void BM_Collect(benchmark::State& state)
 
     double collectSeconds = 0, statementSeconds = 0, sqliteSeconds = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        collect();
-        const double c = secondsSince(t0);
-        t0 = std::chrono::steady_clock::now();
-        statements();
-        const double s = secondsSince(t0);
-        t0 = std::chrono::steady_clock::now();
-        sqliteAlone();
-        const double r = secondsSince(t0);
+        const double c = bench::secondsOf(collect);
+        const double s = bench::secondsOf(statements);
+        const double r = bench::secondsOf(sqliteAlone);
         collectSeconds += c;
         statementSeconds += s;
         sqliteSeconds += r;
