@@ -141,7 +141,12 @@ QVariant Row::value(const QString& column) const
 bool Row::isNull(const QString& column) const { return value(column).isNull(); }
 QString Row::text(const QString& column) const
 {
-    const QVariant v = value(column);
+    const int index = indexOf(column);
+    return index < 0 ? value(column).toString() : textAt(index);   // value() throws for the missing column
+}
+QString Row::textAt(int index) const
+{
+    const QVariant v = value(index);
     if (v.isNull())
         return {};
     if (v.metaType().id() == QMetaType::QDateTime)

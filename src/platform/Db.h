@@ -39,6 +39,7 @@ public:
     bool isNull(const QString& column) const;
 
     QString text(const QString& column) const;        // Null reads as ""
+    QString textAt(int index) const;                  // the same, by position
     qint64 integer(const QString& column) const;      // Null reads as 0
     double number(const QString& column) const;       // Null reads as 0
     bool flag(const QString& column) const;           // Null reads as false

@@ -218,10 +218,20 @@ Collection CollectionService::collect(const ObjectiveItem& item, const QList<Raw
             throw;
         }
     };
-    auto valueOf = [](const platform::Row& r, const QString& field, const RawDefinition& d) {
-        if (!r.has(field))
-            throw platform::RuleError(u"原始数据 %1 的查询结果中没有字段“%2”。"_s.arg(d.Y编号, field));
-        return r.text(field);
+    // A field of a definition's rows, found once for all of them (they share
+    // their columns) and read by position; a field the rows lack is refused
+    // when a value of it is wanted.
+    struct Field {
+        const QString& name;
+        int at;
+    };
+    auto fieldOf = [](const platform::Rows& rows, const QString& name) {
+        return Field{name, rows.isEmpty() ? -1 : rows.front().indexOf(name)};
+    };
+    auto valueOf = [](const platform::Row& r, const Field& field, const RawDefinition& d) {
+        if (field.at < 0)
+            throw platform::RuleError(u"原始数据 %1 的查询结果中没有字段“%2”。"_s.arg(d.Y编号, field.name));
+        return r.textAt(field.at);
     };
 
     if (item.共用数据) {
@@ -233,8 +243,10 @@ Collection CollectionService::collect(const ObjectiveItem& item, const QList<Raw
             const RawDefinition& d = definitions[c];
             if (d.Select语句.isEmpty())
                 continue;
-            for (const platform::Row& r : rowsOf(d)) {
-                QString v = valueOf(r, d.数据字段, d);
+            const platform::Rows rows = rowsOf(d);
+            const Field value = fieldOf(rows, d.数据字段);
+            for (const platform::Row& r : rows) {
+                QString v = valueOf(r, value, d);
                 if (v.isEmpty())
                     v = d.默认值;
                 for (ObjectRow& o : result.rows)
@@ -253,8 +265,14 @@ Collection CollectionService::collect(const ObjectiveItem& item, const QList<Raw
             const RawDefinition& d = definitions[c];
             if (d.Select语句.isEmpty())
                 continue;
-            for (const platform::Row& r : rowsOf(d)) {
-                const QString key = valueOf(r, d.对象编号字段, d);
+            const platform::Rows rows = rowsOf(d);
+            const Field object = fieldOf(rows, d.对象编号字段);
+            const Field name = fieldOf(rows, d.对象名称字段);
+            const Field value = fieldOf(rows, d.数据字段);
+            rowOfObject.reserve(rowOfObject.size() + rows.size());
+            result.rows.reserve(result.rows.size() + rows.size());
+            for (const platform::Row& r : rows) {
+                const QString key = valueOf(r, object, d);
                 const auto known = rowOfObject.constFind(key);
                 qsizetype at = known == rowOfObject.cend() ? -1 : *known;
                 if (at < 0) {
@@ -266,8 +284,8 @@ Collection CollectionService::collect(const ObjectiveItem& item, const QList<Raw
                 if (o.对象编号.isEmpty())
                     o.对象编号 = key;
                 if (o.对象名称.isEmpty())
-                    o.对象名称 = valueOf(r, d.对象名称字段, d);
-                const QString v = valueOf(r, d.数据字段, d);
+                    o.对象名称 = valueOf(r, name, d);
+                const QString v = valueOf(r, value, d);
                 o.raw[c] = v.isEmpty() ? d.默认值 : v;
             }
         }
