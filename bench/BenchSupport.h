@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 
 namespace bench {
@@ -57,6 +58,15 @@ struct BenchSession {
 // posts BS1..BS4 (all objects) and 40% by four independent posts BI1..BI4.
 // Written in one transaction; returns the system's 标识ID.
 qint64 addDepartmentSystem(platform::Db& db, int items, const QString& standard);
+
+// The seconds `work` takes, on the steady clock: for a benchmark that times
+// its work beside what it is compared with (manual time).
+inline double secondsOf(const std::function<void()>& work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
 
 // The benchmark program's main: a headless application, `prepare` run once
 // before the first benchmark, then every benchmark the command line selects.

@@ -25,7 +25,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -137,11 +136,6 @@ struct PlainRows {
     }
 };
 
-double secondsSince(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void BM_StartRun(benchmark::State& state)
 {
     World& w = world();
@@ -200,15 +194,9 @@ void BM_StartRun(benchmark::State& state)
 
     double clientSeconds = 0, rawSeconds = 0, plainSeconds = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        clientStart();
-        const double c = secondsSince(t0);
-        t0 = std::chrono::steady_clock::now();
-        rawStart();
-        const double r = secondsSince(t0);
-        t0 = std::chrono::steady_clock::now();
-        plainStart();
-        const double p = secondsSince(t0);
+        const double c = bench::secondsOf(clientStart);
+        const double r = bench::secondsOf(rawStart);
+        const double p = bench::secondsOf(plainStart);
         clientSeconds += c;
         rawSeconds += r;
         plainSeconds += p;

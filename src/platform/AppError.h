@@ -86,6 +86,9 @@ inline constexpr int fileNotFound = 53;   // 文件未找到
 inline constexpr int pathFileAccess = 75; // 路径/文件访问错误
 inline constexpr int printer = 482;       // 打印机错误
 inline constexpr int queryTimeout = -2147217871;   // 查询超时 (the data provider's "timeout expired")
+// A stored query asked the embedded engine for what a stored query may not do
+// (Db::StoredQueryScope): the data provider's "permission denied".
+inline constexpr int storedQueryRefused = -2147217911;
 }
 
 } // namespace platform

@@ -39,6 +39,7 @@ public:
     bool isNull(const QString& column) const;
 
     QString text(const QString& column) const;        // Null reads as ""
+    QString textAt(int index) const;                  // the same, by position
     qint64 integer(const QString& column) const;      // Null reads as 0
     double number(const QString& column) const;       // Null reads as 0
     bool flag(const QString& column) const;           // Null reads as false
@@ -190,7 +191,11 @@ public:
     // and throws the same error with the budget's message. On the embedded
     // file no value may then be longer than half the budget's bytes, and the
     // engine's own memory may grow by no more than the budget's bytes and the
-    // page cache. Scopes may nest; statements outside one run unlimited.
+    // page cache, its temporary tables counted in that memory; and a
+    // statement may only read and call the functions a stored query may call
+    // (storedQueryMayCall), or it is refused before it runs and throws
+    // DbError (errnum::storedQueryRefused). Scopes may nest; statements
+    // outside one run unlimited.
     class StoredQueryScope {
     public:
         explicit StoredQueryScope(Db& db);
@@ -239,7 +244,8 @@ private:
     sqlite3* sqliteHandle(const QString& what, std::source_location where);
     // The seconds a statement sent now may run on the server; 0 for no limit.
     int serverQueryTimeout() const;
-    // Starts the clock of a statement on the embedded file, when it is limited.
+    // Starts the clock of a statement on the embedded file, when it is
+    // limited, and forgets the refusals of the one before.
     void startStoredQueryClock();
 
     class Impl;
@@ -259,6 +265,12 @@ private:
     int lengthBeforeScope_ = -1;
     qint64 hardHeapBeforeScope_ = -1;
     qint64 softHeapBeforeScope_ = -1;
+    // Whether the engine's guard of a StoredQueryScope refused something of
+    // the statement being prepared.
+    bool storedQueryRefused_ = false;
+    // Where its temporary tables were kept (PRAGMA temp_store) before; -1
+    // when the scope left them where they were (a budget without bytes).
+    int tempStoreBeforeScope_ = -1;
 };
 
 } // namespace platform

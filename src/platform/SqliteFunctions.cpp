@@ -102,6 +102,17 @@ void fnDatalength(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int64(ctx, sqlite3_value_bytes16(argv[0]));
 }
 
+// Whether `count` copies of a text of `length` characters would be longer
+// than the connection lets a value be: the engine then refuses the value,
+// and it must not be made first (a count of billions would take gigabytes
+// and seconds before the refusal). The limit counts the UTF-16 bytes the
+// result is handed over in.
+bool tooLongRepeated(sqlite3_context* ctx, qint64 length, qint64 count)
+{
+    const qint64 limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+    return length > 0 && count > limit / (2 * length);
+}
+
 void fnReplicate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
@@ -109,7 +120,10 @@ void fnReplicate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const qint64 n = sqlite3_value_int64(argv[1]);
     if (n < 0)
         return sqlite3_result_null(ctx);
-    resultText(ctx, argText(argv[0]).repeated(n));
+    const QString text = argText(argv[0]);
+    if (tooLongRepeated(ctx, text.size(), n))
+        return sqlite3_result_error_toobig(ctx);
+    resultText(ctx, text.repeated(n));
 }
 
 void fnSpace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -119,6 +133,8 @@ void fnSpace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const qint64 n = sqlite3_value_int64(argv[0]);
     if (n < 0)
         return sqlite3_result_null(ctx);
+    if (tooLongRepeated(ctx, 1, n))
+        return sqlite3_result_error_toobig(ctx);
     resultText(ctx, QString(n, u' '));
 }
 
@@ -188,22 +204,57 @@ int compareLikeServer(const QString& a, const QString& b)
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+namespace {
+
+// The server's scalar functions the client teaches the embedded engine,
+// besides getdate (which answers the connection's clock).
+struct ServerFunction {
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+};
+constexpr ServerFunction serverFunctions[] = {
+    {"len", 1, fnLen},
+    {"charindex", 2, fnCharindex},    {"charindex", 3, fnCharindex},
+    {"substring", 3, fnSubstring},    {"year", 1, fnDatePart<0>},
+    {"month", 1, fnDatePart<1>},      {"day", 1, fnDatePart<2>},
+    {"datalength", 1, fnDatalength},  {"replicate", 2, fnReplicate},
+    {"space", 1, fnSpace},            {"ceiling", 1, fnRound<true>},
+    {"floor", 1, fnRound<false>},
+};
+constexpr const char* getdateName = "getdate";
+
+// The engine's own functions a stored query may call: those the server knows
+// by the same name and meaning (aggregates, ranks, numbers, texts, Null
+// tests), and like, which the LIKE operator calls. Not log: the engine's
+// log of one argument is to base 10, the server's the natural one.
+constexpr const char* engineFunctionsForStoredQueries[] = {
+    "count", "sum", "avg", "min", "max",
+    "row_number", "rank", "dense_rank",
+    "abs", "round", "sign", "power", "sqrt", "exp", "log10", "pi",
+    "upper", "lower", "ltrim", "rtrim", "trim", "replace", "char", "unicode",
+    "coalesce", "nullif", "iif", "like",
+};
+
+} // namespace
+
+bool storedQueryMayCall(const char* function)
+{
+    if (!function)
+        return false;
+    const auto named = [function](const char* name) { return sqlite3_stricmp(name, function) == 0; };
+    return named(getdateName)
+        || std::any_of(std::begin(serverFunctions), std::end(serverFunctions),
+                       [&named](const ServerFunction& f) { return named(f.name); })
+        || std::any_of(std::begin(engineFunctionsForStoredQueries), std::end(engineFunctionsForStoredQueries), named);
+}
+
 void registerSqlServerFunctions(sqlite3* h, const std::function<QDateTime()>* now)
 {
-    struct F { const char* name; int args; void (*fn)(sqlite3_context*, int, sqlite3_value**); bool pure; };
-    const F functions[] = {
-        {"len", 1, fnLen, true},
-        {"charindex", 2, fnCharindex, true},    {"charindex", 3, fnCharindex, true},
-        {"substring", 3, fnSubstring, true},    {"year", 1, fnDatePart<0>, true},
-        {"month", 1, fnDatePart<1>, true},      {"day", 1, fnDatePart<2>, true},
-        {"datalength", 1, fnDatalength, true},  {"replicate", 2, fnReplicate, true},
-        {"space", 1, fnSpace, true},            {"ceiling", 1, fnRound<true>, true},
-        {"floor", 1, fnRound<false>, true},
-    };
-    for (const F& f : functions)
+    for (const ServerFunction& f : serverFunctions)
         sqlite3_create_function_v2(h, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    f.fn, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "getdate", 0, SQLITE_UTF8, const_cast<std::function<QDateTime()>*>(now),
+    sqlite3_create_function_v2(h, getdateName, 0, SQLITE_UTF8, const_cast<std::function<QDateTime()>*>(now),
                                fnGetdate, nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(h, serverCollation, SQLITE_UTF8, nullptr, collate, nullptr);
     sqlite3_create_collation_v2(h, dateCollation, SQLITE_UTF8, nullptr, collateDate, nullptr);

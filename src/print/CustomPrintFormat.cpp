@@ -21,6 +21,29 @@ bool isColumnName(const QString& column)
     return name.match(column).hasMatch();
 }
 
+// The guard's refusal of a format's stored query (`which` names it), which
+// the engine's own refusal inside the stored queries' scope repeats.
+platform::RuleError refusedQuery(const CustomPrintFormat& format, const QString& which)
+{
+    return platform::RuleError(
+        u"打印格式“%1”的%2不是单独一条只读的 SELECT 语句，已拒绝执行。请检查该格式的设置。"_s.arg(format.格式名称, which),
+        platform::errnum::generic);
+}
+
+// Runs a format's stored query as a stored query.
+template <typename Run>
+auto asStoredQuery(platform::Db& db, const CustomPrintFormat& format, const QString& which, Run run)
+{
+    const platform::Db::StoredQueryScope limited(db);
+    try {
+        return run();
+    } catch (const platform::DbError& e) {
+        if (e.number() == platform::errnum::storedQueryRefused)
+            throw refusedQuery(format, which);
+        throw;
+    }
+}
+
 CustomPrintFormat formatFrom(const platform::Row& r)
 {
     CustomPrintFormat f;
@@ -118,17 +141,17 @@ std::optional<platform::Row> CustomPrintFormats::headerRow(const CustomPrintForm
                                                            const QList<Condition>& conditions)
 {
     QVariantList values;
-    const QString sql = checkedQuery(format, format.Sql, u"表头查询(Sql)"_s, conditions, values);
-    const platform::Db::StoredQueryScope limited(db_);
-    return db_.first(sql, values);
+    const QString which = u"表头查询(Sql)"_s;
+    const QString sql = checkedQuery(format, format.Sql, which, conditions, values);
+    return asStoredQuery(db_, format, which, [&] { return db_.first(sql, values); });
 }
 
 platform::Rows CustomPrintFormats::listRows(const CustomPrintFormat& format, const QList<Condition>& conditions)
 {
     QVariantList values;
-    const QString sql = checkedQuery(format, format.LSql, u"列表查询(LSql)"_s, conditions, values);
-    const platform::Db::StoredQueryScope limited(db_);
-    return db_.query(sql, values);
+    const QString which = u"列表查询(LSql)"_s;
+    const QString sql = checkedQuery(format, format.LSql, which, conditions, values);
+    return asStoredQuery(db_, format, which, [&] { return db_.query(sql, values); });
 }
 
 // The stored query with " WHERE " and the conditions appended, their values
@@ -140,9 +163,7 @@ QString CustomPrintFormats::checkedQuery(const CustomPrintFormat& format, const 
         throw platform::RuleError(u"打印格式“%1”没有%2，无法取得要打印的字段。"_s.arg(format.格式名称, which),
                                   platform::errnum::generic);
     if (!isSingleSelect(stored))
-        throw platform::RuleError(
-            u"打印格式“%1”的%2不是单独一条只读的 SELECT 语句，已拒绝执行。请检查该格式的设置。"_s.arg(format.格式名称, which),
-            platform::errnum::generic);
+        throw refusedQuery(format, which);
     QStringList terms;
     for (const Condition& c : conditions) {
         if (!isColumnName(c.column))

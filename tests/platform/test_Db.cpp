@@ -681,13 +681,15 @@ private slots:
         QTest::newRow("endless rows of a megabyte")
             << endless
                    + (fixture_.onServer() ? u"SELECT x, REPLICATE(CAST('a' AS VARCHAR(MAX)), 1000000) FROM c"_s
-                                          : u"SELECT x, randomblob(1000000) FROM c"_s)
+                                          : u"SELECT x, replicate('a', 1000000) FROM c"_s)
                    + endlessOnServer
             << false;
-        QTest::newRow("two values of 900 MB") << u"SELECT randomblob(900000000), randomblob(900000000)"_s << true;
+        // The server's function as the embedded file knows it: a stored query
+        // may call no function of the embedded engine's own that makes a value.
+        QTest::newRow("two values of 900 MB") << u"SELECT replicate('a', 900000000), replicate('a', 900000000)"_s << true;
         QStringList values;
         for (int i = 0; i < 10; ++i)
-            values.append(u"randomblob(60000000)"_s);
+            values.append(u"replicate('a', 30000000)"_s);
         QTest::newRow("ten values of 60 MB in one row") << u"SELECT "_s + values.join(u", "_s) << true;
     }
     void storedQueryKeepsToItsBudget()
@@ -716,6 +718,55 @@ private slots:
         // Outside the scope a value longer than a stored query's is made again.
         if (!fixture_.onServer())
             QCOMPARE(db().scalar(u"SELECT length(randomblob(100000000))"_s).toLongLong(), 100000000);
+    }
+
+    // A stored query may only read on the embedded file: a statement that
+    // writes, changes the connection or calls a function no stored query
+    // needs is refused before it runs, with its own error number, and changes
+    // nothing. Statements prepared outside the scope are not held to it, nor
+    // are those after it.
+    void storedQueryMayOnlyRead_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("insert") << u"INSERT INTO 测试表 (名称) VALUES ('乙')"_s;
+        QTest::newRow("update") << u"UPDATE 测试表 SET 名称 = '乙'"_s;
+        QTest::newRow("delete") << u"DELETE FROM 测试表"_s;
+        QTest::newRow("table made") << u"CREATE TABLE 另表 (编号 INTEGER)"_s;
+        QTest::newRow("pragma") << u"PRAGMA temp_store = FILE"_s;
+        QTest::newRow("attach") << u"ATTACH DATABASE ':memory:' AS 另库"_s;
+        QTest::newRow("transaction") << u"BEGIN IMMEDIATE"_s;
+        QTest::newRow("tokenizer") << u"SELECT fts3_tokenizer('simple')"_s;
+        QTest::newRow("printf") << u"SELECT printf('%d', 名称) FROM 测试表"_s;
+        QTest::newRow("in a subquery") << u"SELECT 名称 FROM 测试表 WHERE 编号 IN (SELECT hex('01'))"_s;
+        QTest::newRow("engine's length") << u"SELECT length(名称) FROM 测试表"_s;
+    }
+    void storedQueryMayOnlyRead()
+    {
+        QFETCH(QString, sql);
+        if (fixture_.onServer())
+            QSKIP("the embedded engine's own guard");
+        db().exec(u"INSERT INTO 测试表 (名称) VALUES ('甲')"_s);
+        const QString before = directly(u"SELECT group_concat(名称) FROM 测试表"_s).join(u'|');
+        {
+            const Db::StoredQueryScope limited(db());
+            try {
+                db().query(sql);
+                QFAIL("the statement ran");
+            } catch (const DbError& e) {
+                QCOMPARE(e.number(), platform::errnum::storedQueryRefused);
+            }
+            QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM 测试表 WHERE 名称 LIKE ?"_s, {u"甲"_s}).toInt(), 1);
+        }
+        QCOMPARE(directly(u"SELECT group_concat(名称) FROM 测试表"_s).join(u'|'), before);
+        QCOMPARE(db().scalar(u"SELECT printf('%03d', length(名称)) FROM 测试表"_s).toString(), u"001"_s);
+        // A statement already running when a scope begins runs on in it.
+        QStringList read;
+        db().forEach(u"SELECT printf('%d', x) FROM (SELECT 1 AS x UNION ALL SELECT 2)"_s, {},
+                     [&](const platform::RowView& row) {
+                         const Db::StoredQueryScope limited(db());
+                         read.append(row.text(0) + db().scalar(u"SELECT COUNT(*) FROM 测试表"_s).toString());
+                     });
+        QCOMPARE(read, (QStringList{u"11"_s, u"21"_s}));
     }
 
     // A stored query's rows pass up to the budget's count and no further.

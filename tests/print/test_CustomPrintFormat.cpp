@@ -299,6 +299,34 @@ private slots:
         QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM 员工档案"_s).toInt(), 1);
     }
 
+    // A format's query that the guard lets through but that calls what no
+    // stored query needs is refused by the embedded engine in the guard's
+    // words, for the header and the list alike.
+    void engineRefusesInTheGuardsWords()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded engine's own guard");
+        CustomPrintFormat f;
+        f.格式名称 = u"坏格式"_s;
+        f.Sql = u"SELECT fts3_tokenizer('simple') AS 工号"_s;
+        f.LSql = u"SELECT printf('%.*c', 2000000000, 'x') AS 工号"_s;
+        CustomPrintFormats formats(db());
+        try {
+            formats.headerRow(f, {});
+            QFAIL("the header query ran");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.description(),
+                     u"打印格式“坏格式”的表头查询(Sql)不是单独一条只读的 SELECT 语句，已拒绝执行。请检查该格式的设置。"_s);
+        }
+        try {
+            formats.listRows(f, {});
+            QFAIL("the list query ran");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.description(),
+                     u"打印格式“坏格式”的列表查询(LSql)不是单独一条只读的 SELECT 语句，已拒绝执行。请检查该格式的设置。"_s);
+        }
+    }
+
     // A format's query that would run for ever ends with the time-out's
     // message instead of holding the client.
     void endlessQueryEnds()

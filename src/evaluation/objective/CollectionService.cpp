@@ -9,6 +9,7 @@
 #include "platform/Transaction.h"
 #include "shell/Session.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +78,13 @@ void literalWithTokens(const QString& content, const platform::Dialect& dialect,
     out.sql += parts.size() == 1 ? parts.front() : dialect.concat(parts);
 }
 
+// The text guard's refusal of a definition's statement, which the engine's
+// own refusal inside the stored queries' scope repeats.
+platform::RuleError refusedStatement(const RawDefinition& definition)
+{
+    return platform::RuleError(u"原始数据 %1 的语句不是单一的查询语句，不能执行。"_s.arg(definition.Y编号));
+}
+
 } // namespace
 
 CollectionService::CollectionService(shell::Session& session) : session_(session) {}
@@ -112,9 +120,8 @@ RawQuery CollectionService::rawQuery(const platform::Dialect& dialect, const Raw
     const QString start = boundValue(startText, definition.参数数据格式);
     const QString end = boundValue(endText, definition.参数数据格式);
     const QString text = definition.Select语句 + u" "_s + definition.Where语句 + u" "_s + definition.Group语句;
-    const QString refused = u"原始数据 %1 的语句不是单一的查询语句，不能执行。"_s.arg(definition.Y编号);
     if (!platform::isSingleSelect(text))
-        throw platform::RuleError(refused);
+        throw refusedStatement(definition);
 
     RawQuery out;
     const qsizetype n = text.size();
@@ -157,7 +164,7 @@ RawQuery CollectionService::rawQuery(const platform::Dialect& dialect, const Raw
         }
     }
     if (!platform::isSingleSelect(out.sql))
-        throw platform::RuleError(refused);
+        throw refusedStatement(definition);
     return out;
 }
 
@@ -199,10 +206,32 @@ Collection CollectionService::collect(const ObjectiveItem& item, const QList<Raw
     result.结束 = endText;
     const qsizetype columns = definitions.size();
 
-    auto valueOf = [](const platform::Row& r, const QString& field, const RawDefinition& d) {
-        if (!r.has(field))
-            throw platform::RuleError(u"原始数据 %1 的查询结果中没有字段“%2”。"_s.arg(d.Y编号, field));
-        return r.text(field);
+    // A definition's rows; a statement the engine refuses as a stored query
+    // is refused in the text guard's words.
+    auto rowsOf = [&](const RawDefinition& d) {
+        const RawQuery q = rawQuery(db.dialect(), d, startText, endText);
+        try {
+            return db.query(q.sql, q.values);
+        } catch (const platform::DbError& e) {
+            if (e.number() == platform::errnum::storedQueryRefused)
+                throw refusedStatement(d);
+            throw;
+        }
+    };
+    // A field of a definition's rows, found once for all of them (they share
+    // their columns) and read by position; a field the rows lack is refused
+    // when a value of it is wanted.
+    struct Field {
+        const QString& name;
+        int at;
+    };
+    auto fieldOf = [](const platform::Rows& rows, const QString& name) {
+        return Field{name, rows.isEmpty() ? -1 : rows.front().indexOf(name)};
+    };
+    auto valueOf = [](const platform::Row& r, const Field& field, const RawDefinition& d) {
+        if (field.at < 0)
+            throw platform::RuleError(u"原始数据 %1 的查询结果中没有字段“%2”。"_s.arg(d.Y编号, field.name));
+        return r.textAt(field.at);
     };
 
     if (item.共用数据) {
@@ -214,9 +243,10 @@ Collection CollectionService::collect(const ObjectiveItem& item, const QList<Raw
             const RawDefinition& d = definitions[c];
             if (d.Select语句.isEmpty())
                 continue;
-            const RawQuery q = rawQuery(db.dialect(), d, startText, endText);
-            for (const platform::Row& r : db.query(q.sql, q.values)) {
-                QString v = valueOf(r, d.数据字段, d);
+            const platform::Rows rows = rowsOf(d);
+            const Field value = fieldOf(rows, d.数据字段);
+            for (const platform::Row& r : rows) {
+                QString v = valueOf(r, value, d);
                 if (v.isEmpty())
                     v = d.默认值;
                 for (ObjectRow& o : result.rows)
@@ -224,33 +254,38 @@ Collection CollectionService::collect(const ObjectiveItem& item, const QList<Raw
             }
         }
     } else {
+        // A new object starts with every definition's default.
+        QStringList defaults;
+        for (const RawDefinition& each : definitions)
+            defaults.append(each.默认值);
+        // Each object's row by its number: an object's number is the key it
+        // was first found under and never changes after.
+        QHash<QString, qsizetype> rowOfObject;
         for (qsizetype c = 0; c < columns; ++c) {
             const RawDefinition& d = definitions[c];
             if (d.Select语句.isEmpty())
                 continue;
-            const RawQuery q = rawQuery(db.dialect(), d, startText, endText);
-            for (const platform::Row& r : db.query(q.sql, q.values)) {
-                const QString key = valueOf(r, d.对象编号字段, d);
-                qsizetype at = -1;
-                for (qsizetype k = 0; k < result.rows.size(); ++k) {
-                    if (result.rows[k].对象编号 == key) {
-                        at = k;
-                        break;
-                    }
-                }
+            const platform::Rows rows = rowsOf(d);
+            const Field object = fieldOf(rows, d.对象编号字段);
+            const Field name = fieldOf(rows, d.对象名称字段);
+            const Field value = fieldOf(rows, d.数据字段);
+            rowOfObject.reserve(rowOfObject.size() + rows.size());
+            result.rows.reserve(result.rows.size() + rows.size());
+            for (const platform::Row& r : rows) {
+                const QString key = valueOf(r, object, d);
+                const auto known = rowOfObject.constFind(key);
+                qsizetype at = known == rowOfObject.cend() ? -1 : *known;
                 if (at < 0) {
-                    ObjectRow o;
-                    for (const RawDefinition& each : definitions)
-                        o.raw.append(each.默认值);
-                    result.rows.append(o);
-                    at = result.rows.size() - 1;
+                    at = result.rows.size();
+                    result.rows.append({{}, {}, defaults, {}});
+                    rowOfObject.insert(key, at);
                 }
                 ObjectRow& o = result.rows[at];
                 if (o.对象编号.isEmpty())
                     o.对象编号 = key;
                 if (o.对象名称.isEmpty())
-                    o.对象名称 = valueOf(r, d.对象名称字段, d);
-                const QString v = valueOf(r, d.数据字段, d);
+                    o.对象名称 = valueOf(r, name, d);
+                const QString v = valueOf(r, value, d);
                 o.raw[c] = v.isEmpty() ? d.默认值 : v;
             }
         }

@@ -33,11 +33,6 @@ constexpr int col(CollectedCol c) { return int(c); }
 enum class RecordCol { Number, RecordNumber, Period, Date, Id, Count };
 constexpr int col(RecordCol c) { return int(c); }
 
-struct BusyCursor {
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 frm客观数据采集::frm客观数据采集(shell::Session& session, QWidget* parent)
@@ -222,7 +217,7 @@ void frm客观数据采集::startCollection()
 {
     if (chosen_ < 0)
         return;
-    BusyCursor busy;
+    const platform::WaitCursor busy;
     try {
         Collection c = service_.collect(items_[chosen_], definitions_, Text1->text(), Text2->text());
         showCollectionRows(c.rows);
@@ -242,7 +237,7 @@ void frm客观数据采集::saveCollection()
 {
     if (!collected_)
         return;
-    BusyCursor busy;
+    const platform::WaitCursor busy;
     try {
         service_.save(*collected_);
         collected_.reset();

@@ -230,6 +230,110 @@ private slots:
         QVERIFY2(testing::residentPeakMB() < 500, qPrintable(u"%1 MB"_s.arg(testing::residentPeakMB())));
     }
 
+    // What a raw-data statement may ask of the embedded engine: a function
+    // no stored query needs is refused before the statement runs, in the
+    // text guard's words; a value or a pile of rows that would outgrow the
+    // budget is stopped with the budget's message, long before the time
+    // limit (the rows an endless UNION has seen are kept in the budget's
+    // memory, not in growing temporary files). Afterwards the connection is
+    // as it was.
+    void engineHeldToStoredQueries_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<bool>("refused");
+        const auto value = [](const QString& v) { return u"SELECT 'A' AS BH, 'a' AS MC, "_s + v + u" AS V"_s; };
+        QTest::newRow("tokenizer's pointer") << value(u"fts3_tokenizer('simple')"_s) << true;
+        QTest::newRow("tokenizer set") << value(u"fts3_tokenizer('simple', fts3_tokenizer('porter'))"_s) << true;
+        QTest::newRow("three texts of two billion characters")
+            << value(u"printf('%.*c', 2000000000, 'x') || printf('%.*c', 2000000000, 'x')"
+                     " || printf('%.*c', 2000000000, 'x')"_s)
+            << true;
+        QTest::newRow("format") << value(u"format('%.*c', 2000000000, 'x')"_s) << true;
+        QTest::newRow("extension") << value(u"load_extension('libc.so.6')"_s) << true;
+        QTest::newRow("endless UNION")
+            << u"WITH r (x) AS (SELECT 1 UNION SELECT x + 1 FROM r) SELECT 'A' AS BH, 'a' AS MC, COUNT(*) AS V FROM r"_s
+            << false;
+        QTest::newRow("server's text of two billion characters") << value(u"replicate('x', 2000000000)"_s) << false;
+        QTest::newRow("server's blanks") << value(u"space(2000000000)"_s) << false;
+    }
+    void engineHeldToStoredQueries()
+    {
+        QFETCH(QString, select);
+        QFETCH(bool, refused);
+        const auto usual = db().storedQueryLimit();
+        const auto usualBudget = db().storedQueryBudget();
+        const auto restore = qScopeGuard([&] {
+            db().setStoredQueryLimit(usual);
+            db().setStoredQueryBudget(usualBudget);
+        });
+        db().setStoredQueryLimit(std::chrono::seconds(20));   // ends the case even when the budget does not
+        db().setStoredQueryBudget({100000, qint64(16) << 20});
+        const QVariant tempStore = db().scalar(u"PRAGMA temp_store"_s);
+        CollectionService s(fixture_.session());
+        const RawDefinition d = definition(u"Y-000001"_s, select);
+        testing::resetResidentPeak();
+        try {
+            s.collect(item(u"[Y-000001]"_s), {d}, u"2026-12-01"_s, u"2026-12-31"_s);
+            QFAIL("the statement came back");
+        } catch (const platform::RuleError& e) {
+            QVERIFY2(refused, qPrintable(e.description()));
+            QCOMPARE(e.description(), u"原始数据 Y-000001 的语句不是单一的查询语句，不能执行。"_s);
+        } catch (const platform::DbError& e) {
+            QVERIFY2(!refused, qPrintable(e.description()));
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+            QCOMPARE(e.description(), u"查询结果占用的内存超过 16 MB，已停止。请检查查询语句或缩小查询范围。"_s);
+        }
+        QVERIFY2(testing::residentPeakMB() < 500, qPrintable(u"%1 MB"_s.arg(testing::residentPeakMB())));
+        // The engine's functions and temporary tables are the connection's
+        // own again.
+        QCOMPARE(db().scalar(u"SELECT printf('%03d', 7)"_s).toString(), u"007"_s);
+        QCOMPARE(db().scalar(u"PRAGMA temp_store"_s), tempStore);
+    }
+
+    // The server's functions a stored query is written with still run, and
+    // so does the LIKE operator.
+    void serverFunctionsRun()
+    {
+        seedSource();
+        CollectionService s(fixture_.session());
+        const RawDefinition d = definition(
+            u"Y-000001"_s,
+            u"SELECT upper(BH) AS BH, ltrim(rtrim(MC)) AS MC, round(coalesce(SUM(V), 0), 0) + len(replicate('ab', 2))"
+            " + charindex('-', MAX(RQ)) + year(MAX(RQ)) - 2026 + COUNT(*) AS V FROM 测试来源"_s,
+            u"WHERE RQ LIKE '2026-12%' AND RQ BETWEEN '@参数1' AND '@参数2'"_s, u"GROUP BY BH, MC"_s);
+        const Collection c = s.collect(item(u"[Y-000001]"_s), {d}, u"2026-12-01"_s, u"2026-12-31"_s);
+        QCOMPARE(c.rows.size(), 3);
+        QCOMPARE(c.rows[0].对象编号, u"A"_s);
+        QCOMPARE(c.rows[0].客观数据, u"15.00"_s);   // 5 + 4 + 5 + 0 + 1
+        QCOMPARE(c.rows[2].客观数据, u"10.00"_s);   // no value: 0 + 4 + 5 + 0 + 1
+    }
+
+    // Objects found again in a later definition's rows, and an object a row
+    // repeats, keep their first row; new ones follow in the order found.
+    void manyObjectsMerged()
+    {
+        db().exec(u"CREATE TABLE 测试对象 (BH TEXT, V INTEGER)"_s);
+        db().exec(u"WITH c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000)"
+                  " INSERT INTO 测试对象 (BH, V) SELECT 'O' || x, x FROM c"_s);
+        CollectionService s(fixture_.session());
+        RawDefinition first = definition(u"Y-000001"_s, u"SELECT BH, BH AS MC, V FROM 测试对象"_s,
+                                         u"WHERE V % 2 = 1"_s, {}, u"-"_s);
+        RawDefinition second = definition(u"Y-000002"_s, u"SELECT BH, 'x' AS MC, V * 10 AS V FROM 测试对象"_s,
+                                          u"WHERE V % 3 = 0 UNION ALL SELECT 'O3', 'y', 7"_s, {}, u"0"_s);
+        const Collection c = s.collect(item(QString()), {first, second}, u"2026-12-01"_s, u"2026-12-31"_s);
+        // 1,500 odd objects, then the 500 even multiples of three.
+        QCOMPARE(c.rows.size(), 2000);
+        QCOMPARE(c.rows[0].对象编号, u"O1"_s);
+        QCOMPARE(c.rows[0].raw, (QStringList{u"1"_s, u"0"_s}));
+        QCOMPARE(c.rows[1].对象编号, u"O3"_s);
+        QCOMPARE(c.rows[1].对象名称, u"O3"_s);
+        QCOMPARE(c.rows[1].raw, (QStringList{u"3"_s, u"7"_s}));
+        QCOMPARE(c.rows[1500].对象编号, u"O6"_s);
+        QCOMPARE(c.rows[1500].对象名称, u"x"_s);
+        QCOMPARE(c.rows[1500].raw, (QStringList{u"-"_s, u"60"_s}));
+        QCOMPARE(c.rows[1999].对象编号, u"O3000"_s);
+    }
+
     void periodMustBeDates()
     {
         CollectionService s(fixture_.session());

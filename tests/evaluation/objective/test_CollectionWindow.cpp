@@ -152,7 +152,7 @@ private slots:
         QTest::newRow("deep formula")
             << u"Select语句"_s
             << u"SELECT a.部门代号, b.职能部门名称, CASE WHEN '@参数2' = '2026-12-31' THEN SUM(a.金额)"
-               " ELSE replace(hex(zeroblob(50000)), '00', '(') END AS JE FROM 报销单表 a, 职能部门new b"_s
+               " ELSE replicate('(', 50000) END AS JE FROM 报销单表 a, 职能部门new b"_s
             << u"2026-12-30"_s << u"嵌套超过"_s;
         QTest::newRow("database error")
             << u"Select语句"_s
@@ -198,7 +198,7 @@ private slots:
     void deepFormulaIsRefused()
     {
         fixture_.db().exec(u"UPDATE KG原始数据设置 SET Select语句 = ? WHERE Y编号 = 'Y-000001'"_s,
-                           {u"SELECT a.部门代号, b.职能部门名称, replace(hex(zeroblob(50000)), '00', '(') AS JE"
+                           {u"SELECT a.部门代号, b.职能部门名称, replicate('(', 50000) AS JE"
                             " FROM 报销单表 a, 职能部门new b"_s});
         frm客观数据采集 w(fixture_.session());
         w.resize(1300, 800);
