@@ -67,6 +67,9 @@ private slots:
         platform::Db& db = fixture_.db();
         db.exec(u"INSERT INTO 考勤机数据 (CodeNo, 时间, 考勤机编号) VALUES ('0006', '2026-12-16 08:01:00', 'K01'),"
                 " ('0006', '2026-12-16 17:35:00', 'K02'), ('0009', '2026-11-16 08:00:00', 'K01')"_s);
+        // The demo's own notes are dated from the day the file was made: the
+        // test's day holds only its own, whatever today is.
+        db.exec(u"DELETE FROM 留言板"_s);
         db.exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言) VALUES ('0006', '2026-12-16', '10:00', NULL, '外出开会', 0, 1)"_s);
     }
 
