@@ -6,7 +6,11 @@
 # text that holds a statement, in any case of its letters:
 # - SELECT ... FROM in one text, or a text that starts with SELECT (a
 #   statement continued in the next text);
-# - INSERT INTO, DELETE FROM, UPDATE <table> SET.
+# - INSERT INTO (INSERT OR REPLACE INTO and the like too), REPLACE INTO,
+#   DELETE FROM, the server's DELETE <table> WHERE, UPDATE <table> SET,
+#   TRUNCATE TABLE, and a text that starts with EXEC or EXECUTE;
+# - a text that ends with INSERT, DELETE, UPDATE, REPLACE or SELECT (a
+#   statement whose words are split over two texts).
 # Comments are not looked at. The platform layer, which runs the statements,
 # is not looked at.
 #
@@ -34,6 +38,13 @@ any_case(INTO into_)
 any_case(DELETE delete_)
 any_case(UPDATE update_)
 any_case(SET set_)
+any_case(OR or_)
+any_case(REPLACE replace_)
+any_case(WHERE where_)
+any_case(TRUNCATE truncate_)
+any_case(TABLE table_)
+any_case(EXEC exec_)
+any_case(UTE ute_)
 
 set(blank "[ \t]+")
 # What a text holds, up to its closing quote (an escaped quote included).
@@ -43,9 +54,14 @@ set(opening "\"(${inside}[^A-Za-z0-9_])?")
 set(statements
     "${opening}${select_}${blank}${inside}[^A-Za-z0-9_]${from_}[^A-Za-z0-9_]"
     "\"[ \t]*${select_}${blank}"
-    "${opening}${insert_}${blank}${into_}[^A-Za-z0-9_]"
+    "${opening}${insert_}${blank}(${or_}${blank}[A-Za-z]+${blank})?${into_}[^A-Za-z0-9_]"
+    "${opening}${replace_}${blank}${into_}[^A-Za-z0-9_]"
     "${opening}${delete_}${blank}${from_}[^A-Za-z0-9_]"
-    "${opening}${update_}${blank}[^ \t\"]+${blank}${set_}[^A-Za-z0-9_]")
+    "${opening}${delete_}${blank}[^ \t\"]+${blank}${where_}[^A-Za-z0-9_]"
+    "${opening}${update_}${blank}[^ \t\"]+${blank}${set_}[^A-Za-z0-9_]"
+    "${opening}${truncate_}${blank}${table_}[^A-Za-z0-9_]"
+    "\"[ \t]*${exec_}(${ute_})?${blank}"
+    "${opening}(${insert_}|${delete_}|${update_}|${replace_}|${select_})[ \t]*\"")
 
 # The classes of ours a window or panel is built on.
 set(widget_bases

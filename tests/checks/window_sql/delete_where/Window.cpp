@@ -1,0 +1,4 @@
+void Window::remove()
+{
+    db_.exec(u"DELETE 员工档案 WHERE 工号 = ?"_s, {code});
+}
