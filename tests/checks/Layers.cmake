@@ -10,8 +10,14 @@
 # - the files at the top of the source folder (WindowCatalog) know every
 #   layer, and no layer includes them.
 # The check fails, with the file and line, on an include that reaches a layer
-# the file may not, or a file at the top of the source folder. An include of
-# no folder of ours (a Qt header, a generated one) is not looked at.
+# the file may not, or a file at the top of the source folder; on an include
+# of ours that climbs a folder (`"../x.h"`, `"platform/../claims/x.h"`) or
+# that names one of our folders in angle brackets (`<claims/x.h>`), which
+# would pass by the layers; and on a service (a file with Service in its
+# name) that includes a window or a panel (frm..., Frm..., or a header with
+# Panel or Window in its name): a service is called by windows, never the
+# other way round. An include of no folder of ours (a Qt header, a generated
+# one) is not looked at.
 #
 # cmake -DSOURCE_DIR=<project>/src -P Layers.cmake
 
@@ -25,17 +31,17 @@ set(reaches
     "shell:platform rtfhtml/GbkCharTable.h"
     "common:platform shell"
     "rtfhtml:platform shell common"
-    "print:platform shell common rtfhtml"
+    "print:platform shell common"
     "documents:platform shell common rtfhtml print"
-    "signoff:platform shell common rtfhtml print"
-    "claims:platform shell common rtfhtml print documents"
-    "approvals:platform shell common rtfhtml print documents"
-    "contracts:platform shell common rtfhtml print documents claims"
-    "evaluation:platform shell common rtfhtml print"
-    "files:platform shell common rtfhtml print"
-    "worklog:platform shell common rtfhtml print"
-    "attendance:platform shell common rtfhtml print"
-    "feestats:platform shell common rtfhtml print")
+    "signoff:platform shell common print"
+    "claims:platform shell common documents"
+    "approvals:platform shell common print documents"
+    "contracts:platform shell common print claims"
+    "evaluation:platform shell common print"
+    "files:platform shell common"
+    "worklog:platform shell common"
+    "attendance:platform shell common"
+    "feestats:platform shell common print")
 
 set(layers "")
 foreach(entry IN LISTS reaches)
@@ -67,12 +73,28 @@ foreach(source IN LISTS sources)
     make_listable(text)
     string(REPLACE "\n" ";" lines "${text}")
     set(number 0)
+    get_filename_component(name "${source}" NAME)
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
+        if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>/]+)/")
+            if(CMAKE_MATCH_1 IN_LIST layers)
+                string(APPEND found "${SOURCE_DIR}/${source}:${number}: includes a file of ours in angle brackets\n")
+            endif()
+            continue()
+        endif()
         if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
             continue()
         endif()
         set(included "${CMAKE_MATCH_1}")
+        if(included MATCHES "(^|/)\\.\\.(/|$)")
+            string(APPEND found "${SOURCE_DIR}/${source}:${number}: includes ${included}, which climbs a folder\n")
+            continue()
+        endif()
+        get_filename_component(included_name "${included}" NAME)
+        if(name MATCHES "Service" AND included_name MATCHES "^(frm|Frm)|Panel|Window")
+            string(APPEND found "${SOURCE_DIR}/${source}:${number}: a service includes the window or panel ${included}\n")
+            continue()
+        endif()
         if(included IN_LIST tops)
             string(APPEND found "${SOURCE_DIR}/${source}:${number}: includes ${included}, which only the top of the sources may\n")
             continue()

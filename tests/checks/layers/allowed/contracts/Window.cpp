@@ -1,6 +1,8 @@
-// Contracts build on claims, documents and the printing of their own area.
+// Contracts build on claims and on printing; every area reaches the layers below.
 #include "claims/ClaimService.h"
-#include "documents/RouteStepService.h"
+#include "shell/Session.h"
 #include "print/GridPrint.h"
 #include "common/DepartmentTree.h"
 #include "contracts/ContractService.h"
+#include "contracts/frm合同付款处理.h"
+#include <QWidget>

@@ -1,0 +1,3 @@
+#include "claims/ClaimService.h"
+// Past the layers by climbing out of the folder.
+#include "../contracts/ContractService.h"

@@ -1,0 +1,3 @@
+#include "claims/ClaimService.h"
+// Into another area through the platform folder.
+#include "platform/../contracts/ContractService.h"
