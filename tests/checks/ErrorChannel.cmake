@@ -6,7 +6,13 @@
 # - a call of showError, qualified or not, the platform's own step under
 #   ErrorReport;
 # - a call of errorText, which words an error for a box of the caller's own,
-#   past the report that logs it.
+#   past the report that logs it;
+# - reading the statement of a caught error (e.sql()) to decide by it;
+# - a message box of the window's own inside a catch (messages().show,
+#   info ..., QMessageBox), past the report;
+# - an empty catch with no comment saying why nothing is done.
+# A caught error is named in any of the forms `const T& e`, `T const& e` and
+# `T& e`.
 # ALLOWED names a file of pairs "<path from SOURCE_DIR>: <why>" whose files
 # may read an error's words.
 #
@@ -37,16 +43,59 @@ foreach(source IN LISTS sources)
     # The names the file's handlers give what they catch.
     set(caught "")
     foreach(line IN LISTS lines)
-        if(line MATCHES "catch[ \t]*\\([ \t]*const[ \t]+[A-Za-z_:]+[ \t]*&[ \t]*([A-Za-z_][A-Za-z0-9_]*)")
-            list(APPEND caught ${CMAKE_MATCH_1})
+        if(line MATCHES "catch[ \t]*\\([ \t]*(const[ \t]+)?[A-Za-z_:]+[ \t]*(const[ \t]*)?&[ \t]*([A-Za-z_][A-Za-z0-9_]*)")
+            list(APPEND caught ${CMAKE_MATCH_3})
         endif()
     endforeach()
     list(REMOVE_DUPLICATES caught)
     set(number 0)
+    set(in_catch OFF)        # within a catch's braces
+    set(catch_depth 0)
+    set(catch_opened OFF)
+    set(empty_catch_at 0)    # a catch line that ended with its opening brace
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
+        set(whole "${line}")
         # The line without its comment.
         string(REGEX REPLACE "//.*$" "" line "${line}")
+        # An empty catch says why it does nothing.
+        if(empty_catch_at GREATER 0)
+            if(whole MATCHES "^[ \t]*}")
+                string(APPEND found "${SOURCE_DIR}/${source}:${empty_catch_at}: an empty catch that says nothing of why\n")
+            endif()
+            set(empty_catch_at 0)
+        endif()
+        if(line MATCHES "catch[ \t]*\\([^)]*\\)[ \t]*{[ \t]*}")
+            string(APPEND found "${SOURCE_DIR}/${source}:${number}: an empty catch that says nothing of why\n")
+        elseif(whole MATCHES "catch[ \t]*\\([^)]*\\)[ \t]*{[ \t]*$")
+            set(empty_catch_at ${number})
+        endif()
+        # A box of the window's own within a catch.
+        if(line MATCHES "(^|[^A-Za-z0-9_])catch[ \t]*\\(")
+            set(in_catch ON)
+            set(catch_depth 0)
+            set(catch_opened OFF)
+            string(REGEX REPLACE "^.*(^|[^A-Za-z0-9_])catch" "catch" line_from_catch "${line}")
+        else()
+            set(line_from_catch "${line}")
+        endif()
+        if(in_catch)
+            if(line_from_catch MATCHES "messages[ \t]*\\([ \t]*\\)[ \t]*(\\.|->)[ \t]*(show|info|warning|error|question)[ \t]*\\("
+               OR line_from_catch MATCHES "QMessageBox")
+                string(APPEND found "${SOURCE_DIR}/${source}:${number}: shows a box of its own in a catch, past the window's ErrorReport\n")
+            endif()
+            string(REGEX REPLACE "[^{]" "" opens "${line_from_catch}")
+            string(REGEX REPLACE "[^}]" "" closes "${line_from_catch}")
+            string(LENGTH "${opens}" n_open)
+            string(LENGTH "${closes}" n_close)
+            math(EXPR catch_depth "${catch_depth} + ${n_open} - ${n_close}")
+            if(n_open GREATER 0)
+                set(catch_opened ON)
+            endif()
+            if(catch_opened AND catch_depth LESS_EQUAL 0)
+                set(in_catch OFF)
+            endif()
+        endif()
         if(line MATCHES "(^|[^A-Za-z0-9_.>])showError[ \t]*\\(")
             string(APPEND found "${SOURCE_DIR}/${source}:${number}: shows an error past the window's ErrorReport\n")
         endif()
@@ -57,6 +106,9 @@ foreach(source IN LISTS sources)
             foreach(name IN LISTS caught)
                 if(line MATCHES "(^|[^A-Za-z0-9_.])${name}[ \t]*(\\.|->)[ \t]*(description|what)[ \t]*\\(")
                     string(APPEND found "${SOURCE_DIR}/${source}:${number}: reads the words of a caught error\n")
+                endif()
+                if(line MATCHES "(^|[^A-Za-z0-9_.])${name}[ \t]*(\\.|->)[ \t]*sql[ \t]*\\(")
+                    string(APPEND found "${SOURCE_DIR}/${source}:${number}: reads the statement of a caught error\n")
                 endif()
             endforeach()
         endif()

@@ -13,3 +13,19 @@ void Window::save()
     label_->setText(font_.description());
     hint_->setText(errorTextBox_->text() + lastWhat_.what());   // showError(...) is the platform's
 }
+
+// A catch that does nothing says why; a box outside a catch is the window's
+// own business.
+void Window::load()
+{
+    try {
+        service_.load();
+    } catch (const platform::AppError&) {
+        // Nothing to show yet: the list is read again below.
+    }
+    try {
+        service_.refresh();
+    } catch (const platform::AppError&) { // the next refresh tries again
+    }
+    s_.messages().info(this, u"已保存"_s);
+}

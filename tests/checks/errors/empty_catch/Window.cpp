@@ -1,0 +1,6 @@
+void Window::save()
+{
+    try {
+        service_.save();
+    } catch (...) {}
+}

@@ -1,0 +1,7 @@
+void Window::save()
+{
+    try {
+        service_.save();
+    } catch (const platform::AppError&) {
+    }
+}
