@@ -9,12 +9,13 @@
 #   box's text (text(), toPlainText(), currentText(), displayText()) or a
 #   grid's cell (textMatrix), however it is spaced or split over lines, and
 #   the standard library's readers (std::stod, atof, strtod ...) of one;
-# - toDouble, toFloat, toInt, toUInt, toLong, toLongLong, toULongLong,
+# - toDouble, toFloat, toInt, toUInt, toLong, toULong, toLongLong, toULongLong,
 #   toShort or toUShort called on a box's text, trimmed, simplified or with
 #   commas removed or replaced first;
 # - toDouble or toFloat called on a grid's cell, the same way;
-# - the same conversions of a text kept in a name of its own first
-#   (const QString t = box->text(); ... t.toDouble());
+# - the same conversions of a text kept in a name of its own first, where
+#   the name is declared (const QString t = box->text(); ... t.toDouble(),
+#   a QVariant v(box->text()) too) or later (t = box->text());
 # - a conversion handed such a text: a locale's (QLocale().toDouble(
 #   box->text())) or a variant made of it (QVariant(cell).toDouble());
 # - shownAmount, the reader of stored figures, of a cell of a grid the window
@@ -59,7 +60,7 @@ set(arguments "\\([^()]*(\\([^()]*(\\([^()]*(\\([^()]*\\)[^()]*)*\\)[^()]*)*\\)[
 set(chained "(${space}\\.${space}(trimmed|simplified|remove|replace)${space}\\([^()]*(\\([^()]*\\)[^()]*)*\\))*")
 # An argument list with one level of brackets inside it.
 set(short_arguments "\\([^()]*(\\([^()]*\\)[^()]*)*\\)")
-set(conversions "toDouble|toFloat|toInt|toUInt|toLong|toLongLong|toULongLong|toShort|toUShort")
+set(conversions "toDouble|toFloat|toInt|toUInt|toLong|toULong|toLongLong|toULongLong|toShort|toUShort")
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
 list(FILTER sources EXCLUDE REGEX "^platform/")
@@ -100,13 +101,21 @@ foreach(source IN LISTS sources)
     # chained onto it) or a cell's, assigned where the name is declared.
     set(kept_boxes "")
     set(kept_cells "")
-    string(REGEX MATCHALL "(QString|auto)[ \t\r\n&]+[A-Za-z_][A-Za-z0-9_]*[ \t\r\n]*[={(][^\n]*" keeps "${text}")
+    string(REGEX MATCHALL "(QString|QVariant|auto)[ \t\r\n&]+[A-Za-z_][A-Za-z0-9_]*[ \t\r\n]*[={(][^\n]*" keeps "${text}")
+    # A name given a box's text after it was declared.
+    # (Semicolons are commas here: make_listable.)
+    string(REGEX MATCHALL "[\n,{}][ \t\r\n]*[A-Za-z_][A-Za-z0-9_]*[ \t\r\n]*=[^=\n][^\n]*" assigned "${text}")
+    foreach(assignment IN LISTS assigned)
+        string(REGEX REPLACE "^[\n,{}][ \t\r\n]*" "= " assignment "${assignment}")
+        list(APPEND keeps "${assignment}")
+    endforeach()
     foreach(keep IN LISTS keeps)
-        if(NOT keep MATCHES "^(QString|auto)[ \t\r\n&]+(${word})${space}[={(]${space}${owner}(item${space}\\([^()]*\\)${space}->${space})?(${box_text}|textMatrix)")
+        if(NOT keep MATCHES "^(QString|QVariant|auto|=)[ \t\r\n&]+(${word})${space}[={(]${space}${owner}(item${space}\\([^()]*\\)${space}->${space})?(${box_text}|textMatrix)")
             continue()
         endif()
         set(name "${CMAKE_MATCH_2}")
-        if(CMAKE_MATCH_6 STREQUAL "textMatrix" OR NOT CMAKE_MATCH_5 STREQUAL "")
+        # (Quoted: a group that took no part leaves its variable unset.)
+        if("${CMAKE_MATCH_6}" STREQUAL "textMatrix" OR NOT "${CMAKE_MATCH_5}" STREQUAL "")
             list(APPEND kept_cells "${name}")
         else()
             list(APPEND kept_boxes "${name}")
