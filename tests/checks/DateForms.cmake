@@ -12,8 +12,9 @@
 # - format(value, "...") with a date pattern written out, or format of a date
 #   with a pattern kept in a name, in place of a form of platform::rt::forms;
 # - a date pattern kept in a text of its own ("yyyy/MM/dd", "YYYYMM");
-# - a date built from its parts with arg() or QString::number (its year and
-#   month, or its month and day).
+# - a date built from its parts with arg(), QString::number or a printf of
+#   Qt's or the C library's (asprintf, sprintf, snprintf: its year and month,
+#   or its month and day).
 # The arguments of a date picker's display format and of a pattern that reads
 # a text back (setDisplayFormat, fromString) are no display of ours; the rest
 # of their line is looked at. The keys the services write into statements
@@ -103,7 +104,7 @@ set(base_rules
     "(dateFormat|dateTimeFormat|timeFormat)${space}\\("
     "format${space}\\([^;]*,${space}${literal}[^\"]*${date_letters}[^\"]*\""
     "${literal}[^\"]*([Yy][Yy][Yy][Yy]|[Yy][Yy][-/年.]?[Mm][Mm])[^\"]*\""
-    "(arg|number)${space}\\([^;]*\\.${space}(year|month)${space}\\(${space}\\)[^;]*\\.${space}(month|day)${space}\\(${space}\\)")
+    "(arg|number|asprintf|sprintf|snprintf)${space}\\([^;]*\\.${space}(year|month)${space}\\(${space}\\)[^;]*\\.${space}(month|day)${space}\\(${space}\\)")
 set(base_names
     "toString with a pattern of its own"
     "toString with a fixed or locale date form"
