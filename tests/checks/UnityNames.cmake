@@ -5,7 +5,9 @@
 # file, the line and the other file, on a name that two .cpp files under the
 # source folder both define at file scope with internal linkage, in the same
 # named namespace: in an anonymous namespace (a class, struct, union or enum,
-# a function, a variable or constant) or declared static. Without it a shifted
+# the enumerators of an enum that is not scoped, a using alias, a function, a
+# variable or constant) or declared static; and on a macro two of them define,
+# whatever the namespace. Without it a shifted
 # batch fails to compile in a file that has nothing to do with the change.
 # Shared constants and helpers go into a header, or get names of their own.
 #
@@ -22,6 +24,11 @@ function(name_of head terminator variable)
     set(name "")
     string(STRIP "${head}" head)
     string(REGEX REPLACE "^template${space}*<[^{]*>${space}*" "" head "${head}")
+    # An alias declared with using: its name.
+    if(head MATCHES "^using${space}+(${word})${space}*=")
+        set(${variable} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+        return()
+    endif()
     if(head STREQUAL "" OR head MATCHES "^(using|typedef|friend|extern|namespace|static_assert|Q_)")
         set(${variable} "" PARENT_SCOPE)
         return()
@@ -77,6 +84,13 @@ foreach(source IN LISTS sources)
     string(REGEX REPLACE "\"([^\"\\\\\n]|\\\\.)*\"" "\"\"" text "${text}")
     string(REGEX REPLACE "'([^'\\\\\n]|\\\\.)*'" "''" text "${text}")
     string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+    # Macros share the batch whatever the namespace: each is a name of its own.
+    string(REGEX MATCHALL "(^|\n)[ \t]*#[ \t]*define[ \t]+${word}" defines "${text}")
+    set(macros "")
+    foreach(define IN LISTS defines)
+        string(REGEX REPLACE "^.*define[ \t]+" "" macro "${define}")
+        list(APPEND macros "#define ${macro}")
+    endforeach()
     string(REGEX REPLACE "(^|\n)[ \t]*#([^\n]*\\\\\n)*[^\n]*" "\\1" text "${text}")
     string(REPLACE ";" "#" text "${text}")
     string(REPLACE "[" "(" text "${text}")
@@ -84,6 +98,26 @@ foreach(source IN LISTS sources)
     string(REPLACE "`" "" text "${text}")
     string(REPLACE "$" "" text "${text}")
     string(REPLACE "@" "" text "${text}")
+    # The enumerators of an enum that is not scoped are names of the scope the
+    # enum stands in: each is set down there as a constant of its own.
+    string(REGEX REPLACE "enum(${space}+(class|struct)${space})" "SCOPEDENUM_\\1" text "${text}")
+    set(unscoped "enum${space}+(${word}${space}*)?(:${space}*${word}${space}*)?{([^{}]*)}")
+    while(text MATCHES "${unscoped}")
+        set(whole "${CMAKE_MATCH_0}")
+        string(REPLACE "," ";" enumerators "${CMAKE_MATCH_3}")
+        set(constants "")
+        foreach(enumerator IN LISTS enumerators)
+            string(STRIP "${enumerator}" enumerator)
+            if(enumerator MATCHES "^(${word})")
+                string(APPEND constants "int ${CMAKE_MATCH_1} = 0# ")
+            endif()
+        endforeach()
+        string(REGEX REPLACE "^enum" "DONEENUM_" emptied "${whole}")
+        string(REGEX REPLACE "{[^{}]*}$" "{}" emptied "${emptied}")
+        string(REPLACE "${whole}" "${constants}${emptied}" text "${text}")
+    endwhile()
+    string(REPLACE "SCOPEDENUM_" "enum" text "${text}")
+    string(REPLACE "DONEENUM_" "enum" text "${text}")
     # Namespaces open as `name$ (`$ for an anonymous one); every other block,
     # innermost first, becomes @@, so that what is left is namespace scope.
     string(REGEX REPLACE "(inline${space}+)?namespace${space}+(${word}(::${word})*)${space}*{" "`\\2$" text "${text}")
@@ -133,6 +167,7 @@ foreach(source IN LISTS sources)
         list(JOIN path "::" scope)
         list(APPEND names "${scope}::${name}")
     endforeach()
+    list(APPEND names ${macros})
     list(REMOVE_DUPLICATES names)
     foreach(key IN LISTS names)
         get_property(known GLOBAL PROPERTY "unity_name ${key}" SET)

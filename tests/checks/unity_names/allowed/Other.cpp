@@ -10,3 +10,14 @@ const QString movedOut = u"迁出"_s;
 }
 int Other::idCol() const { return 4; }
 }
+
+namespace claims {
+namespace {
+enum class Column { Code, Name };
+struct Sheet {
+    enum Part { Head, Body };
+};
+enum Kind { KindPlain, KindDraft };
+using Shown = QStringList;
+}
+}

@@ -20,3 +20,16 @@ namespace {
 const QString movedOut = u"迁出"_s;
 }
 }
+
+// Enumerators of a scoped enum, of an enum inside a class, and of enums of
+// other namespaces pass; so does an alias of another namespace.
+namespace signoff {
+namespace {
+enum class Column { Code, Name };
+struct Sheet {
+    enum Part { Head, Body };
+};
+enum Kind { KindPlain, KindDraft };
+using Shown = QString;
+}
+}

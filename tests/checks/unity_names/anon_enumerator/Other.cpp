@@ -1,0 +1,7 @@
+namespace {
+enum Field : int
+{
+    FieldKey,
+    ColName
+};
+}

@@ -1,0 +1,4 @@
+namespace {
+// The grid's columns, unscoped.
+enum Column { ColCode, ColName = 2, ColAmount };
+} // namespace

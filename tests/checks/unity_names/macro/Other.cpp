@@ -1,0 +1,2 @@
+#define CAPTION(x) (x)
+void Other::load() {}

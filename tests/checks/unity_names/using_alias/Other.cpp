@@ -1,0 +1,3 @@
+namespace {
+using Row = QStringList;
+}

@@ -1,0 +1,4 @@
+namespace {
+// What the window keeps of a row.
+using Row = QPair<int, QString>;
+} // namespace
