@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 class QWidget;
@@ -92,6 +93,19 @@ public:
         } catch (const AppError& e) {
             show(e);
             return false;
+        }
+    }
+
+    // Runs a handler's work that yields a value and shows what it throws:
+    // the value, or nothing when the work stopped on an error (shown by then).
+    template <class Work>
+    auto value(Work&& work) const -> std::optional<std::invoke_result_t<Work>>
+    {
+        try {
+            return std::invoke(std::forward<Work>(work));
+        } catch (const AppError& e) {
+            show(e);
+            return std::nullopt;
         }
     }
 
