@@ -163,4 +163,12 @@ void FlexGrid::setSelectionMode(int code)
     moveCurrent(row_, col_);
 }
 
+std::optional<Money> FlexGrid::figure(int row, int col) const
+{
+    const QVariant value = model_->cellValue(row, col);
+    if (value.metaType() != QMetaType::fromType<Money>())
+        return std::nullopt;
+    return value.value<Money>();
+}
+
 } // namespace platform

@@ -11,7 +11,10 @@
 #include <QPointer>
 #include <QTableView>
 
+#include "platform/Money.h"
+
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -64,6 +67,15 @@ public:
     // drops every key. An invalid QVariant where none was given.
     QVariant rowKey(int row) const;
     void setRowKey(int row, const QVariant& key);
+
+    // The typed value a cell holds beside its text (an amount as Money, a
+    // score), kept with its row as the row key is; a new text for the cell
+    // drops it, as do clear() and the row's removal. `edited` marks a value
+    // the user typed into the cell's editor, apart from one a window listed
+    // from the database. An invalid QVariant where the cell holds none.
+    QVariant cellValue(int row, int col) const;
+    bool cellEdited(int row, int col) const;
+    void setCell(int row, int col, const QString& text, const QVariant& value, bool edited = false);
 
     int colAlignment(int col) const;
     void setColAlignment(int col, int code);
@@ -121,6 +133,11 @@ private:
         bool merge = false;
         QHash<int, CellLook> looks;   // by column; only cells given a look of their own
         QVariant key;                 // the record the row shows
+        struct Typed {
+            QVariant value;
+            bool edited = false;
+        };
+        QHash<int, Typed> values;     // by column; only cells given a typed value
     };
     struct Column {
         int alignment = 9;
@@ -167,6 +184,21 @@ public:
     void clear() { model_->clear(); }
     QVariant rowKey(int row) const { return model_->rowKey(row); }
     void setRowKey(int row, const QVariant& key) { model_->setRowKey(row, key); }
+    QVariant cellValue(int row, int col) const { return model_->cellValue(row, col); }
+    bool cellEdited(int row, int col) const { return model_->cellEdited(row, col); }
+    void setCell(int row, int col, const QString& text, const QVariant& value, bool edited = false)
+    {
+        model_->setCell(row, col, text, value, edited);
+    }
+    // An amount in a cell: shown as Money shows it ("0.00") and held as the
+    // cell's value; `edited` when the user typed it (an editor's commit).
+    void setFigure(int row, int col, Money amount, bool edited = false)
+    {
+        model_->setCell(row, col, amount.toText(), QVariant::fromValue(amount), edited);
+    }
+    // The amount the cell holds (setFigure, or setCell with a Money value);
+    // nothing where it holds none, whatever its text.
+    std::optional<Money> figure(int row, int col) const;
     void setCellBackColor(int row, int col, const QColor& colour) { model_->setCellBackColor(row, col, colour); }
     void setCellForeColor(int row, int col, const QColor& colour) { model_->setCellForeColor(row, col, colour); }
     void setCellFontUnderline(int row, int col, bool underline) { model_->setCellFontUnderline(row, col, underline); }

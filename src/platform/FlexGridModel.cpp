@@ -167,6 +167,7 @@ void FlexGridModel::setCols(int count)
         for (Line& line : lines_) {
             line.cells.resize(count);
             line.looks.removeIf([count](const auto& it) { return it.key() >= count; });
+            line.values.removeIf([count](const auto& it) { return it.key() >= count; });
         }
         endRemoveColumns();
     }
@@ -215,8 +216,32 @@ void FlexGridModel::setText(int row, int col, const QString& text)
     if (cell == text)
         return;
     cell = text;
+    lines_[row].values.remove(col);   // the value was that of the text before
     const QModelIndex at = index(row, col);
     emit dataChanged(at, at);
+}
+
+QVariant FlexGridModel::cellValue(int row, int col) const
+{
+    checkCell(row, col);
+    const auto it = lines_[row].values.constFind(col);
+    return it == lines_[row].values.cend() ? QVariant() : it->value;
+}
+
+bool FlexGridModel::cellEdited(int row, int col) const
+{
+    checkCell(row, col);
+    const auto it = lines_[row].values.constFind(col);
+    return it != lines_[row].values.cend() && it->edited;
+}
+
+void FlexGridModel::setCell(int row, int col, const QString& text, const QVariant& value, bool edited)
+{
+    setText(row, col, text);
+    if (value.isValid())
+        lines_[row].values.insert(col, {value, edited});
+    else
+        lines_[row].values.remove(col);
 }
 
 void FlexGridModel::clear()
@@ -224,6 +249,7 @@ void FlexGridModel::clear()
     for (Line& line : lines_) {
         std::fill(line.cells.begin(), line.cells.end(), QString());
         line.looks.clear();
+        line.values.clear();
         line.key = QVariant();
     }
     bandsChanged(0, rows(), 0, 0);
@@ -236,7 +262,7 @@ void FlexGridModel::addItem(const QString& text, int index)
     if (index < 0 || index > rows())
         throwInvalidIndex();
     beginInsertRows({}, index, index);
-    lines_.insert(index, Line{cellsOf(text, cols()), false, {}, {}});
+    lines_.insert(index, Line{cellsOf(text, cols()), false, {}, {}, {}});
     endInsertRows();
 }
 
