@@ -168,7 +168,6 @@ void AllocationPayeeBook::Command12_Click()
 
 void AllocationPayeeBook::Command13_Click()
 {
-    MSFlexGrid3->commitEditors();
     const int row = MSFlexGrid3->row();
     if (row < 1)
         return;

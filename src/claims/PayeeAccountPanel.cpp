@@ -214,7 +214,6 @@ void PayeeAccountPanel::leave()
 
 void PayeeAccountPanel::saveRows()
 {
-    MSFlexGrid3_->commitEditors();
     QList<PayeeAccount> changed;
     QList<int> rows;
     for (int r = 1; r < MSFlexGrid3_->rows(); ++r) {

@@ -191,9 +191,6 @@ void frm报销单处理::凭证保存()
         session_.messages().plain(this, claimTexts::notEditable);
         return;
     }
-    // A figure still in a cell editor is taken, or refused, first.
-    if (!platform::commitCellEditors(this))
-        return;
     ClaimDraft d;
     try {
         d = editor_->draft();   // an amount past the range: the overflow error, nothing saved

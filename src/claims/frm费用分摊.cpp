@@ -367,9 +367,6 @@ void frm费用分摊::Command2_Click()
 
 bool frm费用分摊::保存分摊单()
 {
-    // A share still in its editor is taken, or refused, first.
-    if (!platform::commitCellEditors(this))
-        return false;
     const SheetDraft d = currentDraft();
     SheetFigures figures;
     SheetCheck failed;
@@ -459,8 +456,6 @@ void frm费用分摊::Command10_Click()
 
 void frm费用分摊::Command8_Click()
 {
-    if (Command2->isEnabled() && !platform::commitCellEditors(this))
-        return;
     const QString number = Picture2->Label3->text();
     if (Command2->isEnabled() && !number.isEmpty() && currentDraft() != savedDraft_) {
         switch (s_.messages().show(this, {allocation::unsavedBeforeSubmit, Icon::Question, Buttons::YesNoCancel, {}})) {

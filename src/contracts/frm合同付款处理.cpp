@@ -802,9 +802,6 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
 
 void frm合同付款处理::post()
 {
-    // An amount still in a cell editor is taken, or refused, first.
-    if (!platform::commitCellEditors(this))
-        return;
     Money amount;
     try {
         if (!checksPass(amount))

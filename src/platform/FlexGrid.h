@@ -346,15 +346,16 @@ public:
     //   no other signal comes with it.
 
     // A box the window lays over a cell to edit it in place. While it is
-    // shown, a press on a cell or a key on the grid, and every action that
-    // reads the grid (commitCellEditors), first hand the box to `commit`,
+    // shown, every action of its window first hands the box to `commit`,
     // which puts its text into the cell, or refuses the text, says why and
-    // returns false: the press, the key or the action then stops, and the box
-    // keeps the text. A refused figure never stays behind in a box while the
-    // grid goes on with what its cell held before.
+    // returns false: a press on a cell or a key on the grid, and a press, a
+    // key or a shortcut anywhere else in the window outside the box (a
+    // button, a menu key, another box). On a refusal the press, key or
+    // shortcut is dropped and the box keeps its text and the focus: a refused
+    // figure never stays behind in a box while the window goes on with what
+    // its cell held before. Ctrl, Shift or Alt alone does nothing, and Esc in
+    // the box puts back the text of the cell it lies over.
     void addCellEditor(QWidget* editor, std::function<bool()> commit);
-    // Commits every shown editor of the grid; false when one refused.
-    bool commitEditors();
 
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& point) const override;
@@ -426,16 +427,17 @@ private:
         QPointer<QWidget> editor;
         std::function<bool()> commit;
     };
+    friend class CellEditorGate;
+    // Commits every shown editor of the grid; false when one refused.
+    bool commitEditors();
+    bool hasShownEditor() const;
     bool inCellEditor(const QWidget* widget) const;
+    void refocusEditor();
+    bool restoreEditorText(QWidget* box);
     QList<CellEditor> editors_;
     bool committing_ = false;      // an editor's commit runs (its box may take the focus back)
     bool pressRefused_ = false;    // the last press stopped at an editor's refusal
     mutable QHash<QString, qreal> advances_;   // advanceOf's texts met before, by the grid's font
 };
-
-// Commits the shown cell editors of every grid in `window` (the widget and
-// its children) before an action reads them: false when an editor refused
-// its text, having said why; the action then stops.
-bool commitCellEditors(QWidget* window);
 
 } // namespace platform

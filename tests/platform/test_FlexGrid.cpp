@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 
 #include "platform/AppError.h"
+#include "platform/ChildWindow.h"
 #include "support/Drive.h"
 
 #include <QHash>
@@ -8,6 +9,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
@@ -425,7 +429,6 @@ private slots:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(*grid, 1, 1));
         QCOMPARE(asked, 0);
         QCOMPARE(chosen.size(), 1);
-        QVERIFY(platform::commitCellEditors(&window));
 
         editor->setGeometry(grid->visualRect(grid->model()->index(1, 2)));
         editor->show();
@@ -438,8 +441,170 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Up);
         QCOMPARE(asked, 2);
         QCOMPARE(grid->row(), takes ? 2 : 1);
-        QCOMPARE(platform::commitCellEditors(&window), takes);
+    }
+
+    // Every action of the window, not only the grid's, takes an open
+    // editor's text first: a button pressed with the mouse or the keyboard,
+    // its mnemonic, a shortcut typed in the editor, a key in another box. A
+    // refusal drops the action and gives the editor back its focus. Another
+    // window's press asks nothing, nor does the editor's own typing.
+    void everyActionCommitsTheEditorFirst_data()
+    {
+        QTest::addColumn<bool>("takes");
+        QTest::newRow("taken") << true;
+        QTest::newRow("refused") << false;
+    }
+    void everyActionCommitsTheEditorFirst()
+    {
+        QFETCH(bool, takes);
+        platform::ChildWindow window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* grid = new FlexGrid(&window);
+        grid->setRows(5);
+        grid->setCols(4);
+        layout->addWidget(grid);
+        auto* save = new QPushButton(u"保存(&S)"_s, &window);
+        layout->addWidget(save);
+        auto* other = new QLineEdit(&window);
+        layout->addWidget(other);
+        int saved = 0;
+        connect(save, &QPushButton::clicked, &window, [&] { ++saved; });
+        int shortcuts = 0;
+        auto* shortcut = new QShortcut(QKeySequence(u"Ctrl+P"_s), &window);
+        connect(shortcut, &QShortcut::activated, &window, [&] { ++shortcuts; });
+        auto* editor = new QLineEdit(grid->viewport());
+        int asked = 0;
+        grid->addCellEditor(editor, [&] {
+            ++asked;
+            return takes;
+        });
+        QWidget elsewhere;   // another window of the client
+        auto* elsewhereButton = new QPushButton(u"别处"_s, &elsewhere);
+        window.resize(640, 440);
+        window.show();
+        elsewhere.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        grid->setTextMatrix(1, 2, u"12.50"_s);
+        editor->setGeometry(grid->visualRect(grid->model()->index(1, 2)));
+        editor->setText(u"12.50"_s);
+        editor->show();
+        editor->setFocus();
+
+        QTest::keyClicks(editor, u"3"_s);
+        QCOMPARE(asked, 0);   // typing is the editor's own
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(asked, 1);
+        QCOMPARE(saved, takes ? 1 : 0);
+        QVERIFY(editor->hasFocus() || takes);
+
+        save->setFocus();
+        QTest::keyClick(save, Qt::Key_Space);
+        QCOMPARE(asked, 2);
+        QCOMPARE(saved, takes ? 2 : 0);
+        QVERIFY(editor->hasFocus() || takes);
+
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(asked, 3);
+        QCOMPARE(shortcuts, takes ? 1 : 0);
+        QTest::keyClick(editor, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(asked, 4);
+        QTRY_COMPARE(saved, takes ? 3 : 0);   // a mnemonic clicks after the button's animation
+
+        other->setFocus();
+        QTest::keyClicks(other, u"x"_s);
+        QCOMPARE(asked, 5);
+        QCOMPARE(other->text(), takes ? u"x"_s : QString());
+
+        QTest::mouseClick(elsewhereButton, Qt::LeftButton);
+        QCOMPARE(asked, 5);
+
+        editor->hide();   // a closed editor asks nothing
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(asked, 5);
+        QCOMPARE(saved, takes ? 4 : 1);
+    }
+
+    // Ctrl, Shift or Alt alone in an open editor is no key: the editor
+    // stays open with its text untaken (a refused text shows no message);
+    // Esc puts back the text of the cell the editor lies over.
+    void bareModifiersAndEscInTheEditor()
+    {
+        QWidget window;
+        auto* grid = new FlexGrid(&window);
+        grid->setRows(5);
+        grid->setCols(4);
+        grid->resize(600, 400);
+        auto* editor = new QLineEdit(grid->viewport());
+        int asked = 0;
+        grid->addCellEditor(editor, [&] {
+            ++asked;
+            return false;
+        });
+        window.resize(640, 440);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        grid->setTextMatrix(3, 2, u"8.00"_s);
+        editor->setGeometry(grid->visualRect(grid->model()->index(3, 2)));
+        editor->show();
+        editor->setFocus();
+        QTest::keyClicks(editor, u"12.555"_s);
+
+        for (const Qt::Key key : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_Alt}) {
+            QTest::keyPress(editor, key);
+            QTest::keyRelease(editor, key);
+        }
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);   // selects all, the editor's own
+        QCOMPARE(asked, 0);
+        QCOMPARE(editor->text(), u"12.555"_s);
+        QVERIFY(editor->isVisible());
+
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(editor->text(), u"8.00"_s);
+        QCOMPARE(asked, 0);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(grid->textMatrix(3, 2), u"8.00"_s);
+    }
+
+    // A cell's typed value stays with its row through inserts and removals
+    // and goes with a new text, a shrinking column count and clear().
+    void aCellKeepsItsValueWithItsRow()
+    {
+        FlexGrid grid;
+        grid.setRows(4);
+        grid.setCols(3);
+        grid.setFigure(2, 1, platform::Money::fromUnits(123456));
+        grid.setCell(3, 1, u"7"_s, 7, true);
+        QCOMPARE(grid.textMatrix(2, 1), u"12.35"_s);
+        QCOMPARE(grid.figure(2, 1), std::optional(platform::Money::fromUnits(123456)));
+        QVERIFY(!grid.cellEdited(2, 1));
+        QVERIFY(grid.cellEdited(3, 1));
+        QCOMPARE(grid.figure(3, 1), std::nullopt);   // a value, but no amount
+        QCOMPARE(grid.figure(1, 1), std::nullopt);
+
+        grid.addItem(u"new\tx"_s, 1);
+        QCOMPARE(grid.figure(3, 1), std::optional(platform::Money::fromUnits(123456)));
+        QCOMPARE(grid.cellValue(4, 1), QVariant(7));
+        grid.removeItem(1);
+        QCOMPARE(grid.figure(2, 1), std::optional(platform::Money::fromUnits(123456)));
+
+        grid.setTextMatrix(2, 1, u"12.35"_s);   // the same text keeps its value
+        QVERIFY(grid.figure(2, 1).has_value());
+        grid.setTextMatrix(2, 1, u"9"_s);
+        QCOMPARE(grid.figure(2, 1), std::nullopt);
+        QCOMPARE(grid.cellValue(2, 1), QVariant());
+
+        grid.setCols(1);
+        grid.setCols(3);
+        QCOMPARE(grid.cellValue(3, 1), QVariant());
+        grid.setCell(3, 2, u"x"_s, 1);
+        grid.clear();
+        QCOMPARE(grid.cellValue(3, 2), QVariant());
     }
 
     // Keys typed into a box the window placed over the grid are the box's

@@ -495,8 +495,6 @@ bool frm考评数据输入::takeScore()
 
 void frm考评数据输入::Command3_Click()
 {
-    if (!platform::commitCellEditors(this))
-        return;
     ScoreSave save;
     save.sheetId = currentSheet_;
     for (int r = 1; r < MS2->rows(); ++r)
