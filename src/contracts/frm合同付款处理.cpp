@@ -281,11 +281,9 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
 
     // Form load: the categories, the grids' shapes, the panels, today.
     shell::CenterFormInMdi(this);
-    try {
+    errors_.run([&] {
         Combo3->addItems(service_.categories());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     Combo3->setCurrentIndex(-1);
     setGridLayout(*MSFlexGrid1, u"序|选择|计划付款日期|计划付款金额|已付金额     |余额        |本次付款金额|科目代号|"_s);
     MSFlexGrid1->setColWidth(colId, 0);
@@ -623,7 +621,7 @@ void frm合同付款处理::chooseAccount()
 
 void frm合同付款处理::showPayments()
 {
-    try {
+    if (!errors_.run([&] {
         const auto records = service_.payments(Text3[0]->text());
         MSFlexGrid2->setRows(1);
         Money paid, confirmed;
@@ -639,10 +637,8 @@ void frm合同付款处理::showPayments()
              {PaymentRecordCol::Date, PaymentRecordCol::Voucher, PaymentRecordCol::Confirmation})
             MSFlexGrid2->setColAlignment(column(c), platform::gridAlign::leftBottom);
         Label1_15->setText(u"合计支付： "_s + money(paid) + u"  确认支付： "_s + money(confirmed));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     placePanels();
     Picture1->show();
     Picture1->raise();
@@ -650,14 +646,12 @@ void frm合同付款处理::showPayments()
 
 void frm合同付款处理::printPayments()
 {
-    try {
+    errors_.run([&] {
         print::PrintGrid(s_, *MSFlexGrid2, platform::ScaleMode::Twips, u"合同付款清单"_s,
                          u"合同编号"_s + Text3[0]->text() + u" 截至日期"_s
                              + platform::rt::format(s_.clock().today(), platform::rt::forms::shortDate),
                          true, 0);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm合同付款处理::formatSwitched()
@@ -806,13 +800,8 @@ void frm合同付款处理::post()
     if (!platform::commitCellEditors(this))
         return;
     Money amount;
-    try {
-        if (!checksPass(amount))
-            return;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    if (!errors_.value([&] { return checksPass(amount); }).value_or(false))
         return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Command1->setEnabled(false);
     status(u"正在处理报销凭证 … …"_s);
@@ -997,12 +986,7 @@ bool frm合同付款处理::填写预算情况数据(int row)
     }
     // Each figure that cannot be read is reported and counts as 0.
     auto orZero = [this](const std::function<Money()>& read) {
-        try {
-            return read();
-        } catch (const platform::AppError& e) {
-            errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)).show(e);
-            return Money();
-        }
+        return errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)).value(read).value_or(Money());
     };
     const Money budget = orZero([&] { return service_.budgetToDate(plan, today.month(), account, dept, today.year()); });
     const Money used = orZero([&] { return service_.usedBudget(account, dept); });

@@ -163,7 +163,7 @@ void frmToExcel::closeEvent(QCloseEvent* event)
 
 void frmToExcel::Config(platform::FlexGrid& MGrid, const QString& TableName, const QString& Title)
 {
-    try {
+    errors_.run([&] {
         Grid = &MGrid;
         const int cols = MGrid.cols();
         Grid1->setCols(cols);
@@ -188,9 +188,7 @@ void frmToExcel::Config(platform::FlexGrid& MGrid, const QString& TableName, con
             }
         Text1_1->setText(Title);
         Text1_2->setText(TableName);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmToExcel::Grid1_Click(int col)
@@ -206,7 +204,7 @@ void frmToExcel::Grid1_DblClick(int col)
 
 void frmToExcel::Command1_Click()
 {
-    try {
+    errors_.run([&] {
         platform::FileDialogRequest request;
         request.purpose = platform::FileDialogRequest::Purpose::Save;
         request.folder = s_.paths().programFolder();
@@ -215,9 +213,7 @@ void frmToExcel::Command1_Click()
         const QString chosen = s_.fileDialogs().chooseFile(this, request);
         if (!chosen.isEmpty())
             Text1_0->setText(QDir::toNativeSeparators(chosen));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmToExcel::Command2_Click()

@@ -162,11 +162,9 @@ void frm打印控制::Command2_Click()
         printer.endDoc();
     } catch (const platform::AppError& e) {
         errors_.show(e);
-        try {
+        errors_.run([&] {
             printer.endDoc();   // what was printed before the failure still goes out
-        } catch (const platform::AppError& again) {
-            errors_.show(again);
-        }
+        });
         return;
     }
     accept();

@@ -156,15 +156,13 @@ void MDIForm1::disableGovernedItems()
 void MDIForm1::权限设置()
 {
     disableGovernedItems();
-    try {
+    errors_.run([&] {
         const QList<MenuGrant> grants = MenuPermissionService(s_.db()).grants(s_.user.CurrentPostCode);
         // A later row for the same item overrides an earlier one.
         for (const MenuGrant& g : grants)
             if (QAction* action = controls_.value(g.formName))
                 action->setEnabled(g.popedom);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 platform::ChildWindow* MDIForm1::openWindow(const QString& itemName)

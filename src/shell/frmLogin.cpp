@@ -222,7 +222,7 @@ void frmLogin::cmdOK_Click()
         endProgram();
         return;
     }
-    try {
+    errors_.run([&] {
         LoginService login(s_.db(), s_.machineSettings());
         if (login.isSuperUser(name, password)) {
             s_.user.CurrentUserCode = superUserCode();
@@ -249,9 +249,7 @@ void frmLogin::cmdOK_Click()
         }
         Label2->show();
         List1->show();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmLogin::cmdCancel_Click()

@@ -238,14 +238,12 @@ void frm客观数据采集::saveCollection()
     if (!collected_)
         return;
     const platform::WaitCursor busy;
-    try {
+    errors_.run([&] {
         service_.save(*collected_);
         collected_.reset();
         Command2->setEnabled(false);
         客观数据记录列表();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm客观数据采集::客观数据记录列表()
@@ -253,11 +251,9 @@ void frm客观数据采集::客观数据记录列表()
     if (chosen_ < 0)
         return;
     QList<CollectionRecord> records;
-    try {
+    errors_.run([&] {
         records = service_.records(items_[chosen_].K编号);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     MSFlexGrid2->setRows(1);
     for (const CollectionRecord& r : records) {
         const int row = MSFlexGrid2->rows();
@@ -276,11 +272,9 @@ void frm客观数据采集::客观数据记录列表()
 
 void frm客观数据采集::显示客观数据记录(const QString& number)
 {
-    try {
+    errors_.run([&] {
         showCollectionRows(service_.details(number));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace evaluation::objective

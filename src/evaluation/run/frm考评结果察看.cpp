@@ -266,7 +266,7 @@ void frm考评结果察看::loadSystems()
 {
     if (systemsLoaded_)
         return;
-    try {
+    errors_.run([&] {
         platform::WaitCursor hourglass;
         const QSignalBlocker quiet(Combo1);
         Combo1->clear();
@@ -274,9 +274,7 @@ void frm考评结果察看::loadSystems()
             Combo1->addItem(e.text(), e.标识ID);
         Combo1->setCurrentIndex(-1);
         systemsLoaded_ = true;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 std::optional<qint64> frm考评结果察看::chosenSystem() const
@@ -311,7 +309,7 @@ void frm考评结果察看::Combo1_Click()
     const std::optional<qint64> system = chosenSystem();
     if (!system)
         return;
-    try {
+    errors_.run([&] {
         const QList<RunKey> runs = service_.runs(*system);
         bands_ = service_.gradeBands(*system);
         {
@@ -332,9 +330,7 @@ void frm考评结果察看::Combo1_Click()
         Command7->setEnabled(true);
         if (Combo2->count() > 0)
             Combo2->setCurrentIndex(Combo2->count() - 1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果察看::Combo2_Click()
@@ -453,7 +449,7 @@ void frm考评结果察看::prepareCorrection(int row)
         Command1->setEnabled(false);
         return;
     }
-    try {
+    errors_.run([&] {
         if (item.直接打分 || !item.等级分值) {
             mode_ = item.直接打分 ? Mode::Direct : Mode::Band;
             Combo3->hide();
@@ -475,9 +471,7 @@ void frm考评结果察看::prepareCorrection(int row)
         }
         Text1[0]->setText(item.项目名称);
         Command1->setEnabled(true);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果察看::Command1_Click()
@@ -489,7 +483,7 @@ void frm考评结果察看::Command1_Click()
         platform::Answer::Yes)
         return;
     SheetItemRow& item = items_[correctionRow_ - 1];
-    try {
+    errors_.run([&] {
         double score = 0;
         if (mode_ == Mode::Grade) {
             const int chosen = Combo3->currentIndex();
@@ -520,9 +514,7 @@ void frm考评结果察看::Command1_Click()
         MSFlexGrid1->setTextMatrix(correctionRow_, col(SheetItemCol::Score), cellText(score));
         计算考评分();
         Command1->setEnabled(false);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果察看::markFinished(int index)
@@ -596,12 +588,10 @@ void frm考评结果察看::Command4_Click()
     // The grid is emptied; the total of the sheet it showed is what was
     // stored for it, when it is published now.
     if (shownSheet_ >= 0 && shownSheet_ < sheets_.size() && sheets_[shownSheet_].finished) {
-        try {
+        errors_.run([&] {
             if (const std::optional<double> total = service_.storedTotal(sheets_[shownSheet_].考评表ID))
                 Text2->setText(platform::rt::format(*total, u"0.0000"_s));
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
-        }
+        });
     }
     if (!publishedElsewhere.isEmpty())
         box.plain(this, u"以下考评对象的考评结果已由其他工作站公布，本次未再公布：\r\n"_s +
@@ -613,7 +603,7 @@ void frm考评结果察看::Command5_Click()
     const std::optional<RunKey> run = chosenRun();
     if (List1->count() == 0 || !run)
         return;
-    try {
+    errors_.run([&] {
         platform::WaitCursor hourglass;
         const QList<UnscoredScorer> rows = service_.unscoredScorers(*run);
         MSFlexGrid2->setRows(1);
@@ -630,9 +620,7 @@ void frm考评结果察看::Command5_Click()
         Picture1->show();
         Picture1->raise();
         Picture2->hide();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果察看::Command7_Click()
@@ -640,7 +628,7 @@ void frm考评结果察看::Command7_Click()
     const int index = currentSheet();
     if (index < 0)
         return;
-    try {
+    errors_.run([&] {
         const QList<Opinion> rows = service_.opinions(sheets_[index].考评表ID);
         MSFlexGrid3->setRows(1);
         for (const Opinion& o : rows) {
@@ -660,9 +648,7 @@ void frm考评结果察看::Command7_Click()
             Picture2->raise();
         }
         Picture1->hide();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果察看::Command9_Click()
@@ -739,16 +725,14 @@ void frm考评结果察看::Command12_Click()
     for (const SheetEntry& sheet : sheets_)
         if (!sheet.finished)
             open.append(sheet.考评表ID);
-    try {
+    errors_.run([&] {
         {
             platform::WaitCursor hourglass;
             service_.refetchObjective(*run, open);
         }
         List1_Click(shownSheet_);
         s_.messages().plain(this, u"重新获取客观数据完成"_s);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace evaluation::run
