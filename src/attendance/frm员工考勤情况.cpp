@@ -294,6 +294,7 @@ void frm员工考勤情况::DTPicker1_Change()
         MSFlexGrid1->setCurrentCell(found / cols, found % cols);
         MSFlexGrid1_Click(found / cols, found % cols);
     } catch (const platform::AppError& e) {
+        // The grid hidden while it filled is shown again before the box.
         MSFlexGrid1->show();
         errors_.show(e);
     }

@@ -402,6 +402,7 @@ void Frm合同会签::decide(Decision decision)
     try {
         service_.decide(number, decision, opinion_->toPlainText());
     } catch (const platform::RuleError& e) {
+        // A refused decision shows its description and reads the list again; any other failure only reports.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
                                        platform::Icon::Information))
             .show(e);
@@ -448,6 +449,7 @@ void Frm合同会签::保存审批意见()
     try {
         service_.saveOpinion(shown_->number, opinion_->toPlainText());
     } catch (const platform::RuleError& e) {
+        // A refused opinion shows its description and reads the list again; any other failure only reports.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
                                        platform::Icon::Information))
             .show(e);

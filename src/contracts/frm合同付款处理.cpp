@@ -451,6 +451,7 @@ void frm合同付款处理::firstActivation()
             Combo4->setCurrentIndex(-1);   // a filled list selects its first item by itself
         dtPicker1Tag_ = service_.deptCategory(text8Tag_).value_or(QString());
     } catch (const platform::AppError& e) {
+        // The panels hidden while they filled are shown again before the box.
         for (QGroupBox* f : {Frame1, Frame2, Frame3})
             f->show();
         MSFlexGrid1->show();
@@ -537,6 +538,7 @@ void frm合同付款处理::spread()
     try {
         remaining = platform::typedCents(Text1->text(), u"付款金额必须是数字，请核对"_s);
     } catch (const platform::RuleError& e) {
+        // Only an amount that cannot be read is shown here; any other failure goes on to the application.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     }
@@ -821,6 +823,7 @@ void frm合同付款处理::post()
         status(u"处理完成，请及时提交报销审批"_s);
         QApplication::restoreOverrideCursor();
     } catch (const platform::AppError& e) {
+        // The cursor and the posting button come back before the box.
         QApplication::restoreOverrideCursor();
         Command1->setEnabled(true);
         errors_.show(e);

@@ -323,6 +323,7 @@ void frm合同收付款计划设置::控制节点列表()
     try {
         nodes_ = service_.nodes(p_.合同编号.section(u' ', 0, 0));
     } catch (const platform::AppError& e) {
+        // A failed read leaves no nodes to choose from.
         errors_.show(e);
         nodes_.clear();
     }
@@ -565,6 +566,7 @@ void frm合同收付款计划设置::generate()
             break;
         }
     } catch (const platform::AppError& e) {
+        // The refusal is worded as the method that refused it gives it.
         refuseGenerating(e);
         return;
     }

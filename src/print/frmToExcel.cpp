@@ -273,6 +273,7 @@ bool frmToExcel::To_Execl(platform::FlexGrid* grid, const QString& Caption, cons
         const SheetExportRequest request{Text1_0->text(), Text1_1->text(), tag(), Text1_2->text()};
         written = SheetExport(s_.clock()).exportSheet(markedColumns(*grid), request);
     } catch (const platform::AppError& e) {
+        // The failure is kept for the caller as well as shown, and the export counts as not done.
         exportError_ = e.description();
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information)
                        .precededBy(u"输出到Execl失败: "_s))

@@ -198,15 +198,14 @@ void MDIForm1::Form_Activate()
 {
     if (FirstActivationDone)
         return;
-    try {
-        if (QAction* desk = controls_.value(u"办公"_s); desk && desk->isEnabled())
-            openWindow(u"办公"_s);
-    } catch (const platform::AppError& e) {
-        // The bare box of the program's title, its words led by the handler's name.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Short, platform::programTitle(), platform::Icon::None)
-                       .precededBy(u"Activate "_s))
-            .show(e);
-    }
+    // The bare box of the program's title, its words led by the handler's name.
+    errors_
+        .as(platform::ErrorLook(platform::ErrorForm::Short, platform::programTitle(), platform::Icon::None)
+                .precededBy(u"Activate "_s))
+        .run([&] {
+            if (QAction* desk = controls_.value(u"办公"_s); desk && desk->isEnabled())
+                openWindow(u"办公"_s);
+        });
     FirstActivationDone = true;
 }
 

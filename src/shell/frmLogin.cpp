@@ -183,6 +183,7 @@ bool frmLogin::takeLauncherUser()
         handOver();
         return true;
     } catch (const platform::RuleError& e) {
+        // A refusal shows its description with the information icon; any other failure in the window's look.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
                                        platform::Icon::Information))
             .show(e);

@@ -358,6 +358,7 @@ void Frm小区经理日志::Command1_Click()
         Command1->setText(u"流转信息"_s);
         Command3->setEnabled(false);
     } catch (const platform::RuleError& e) {
+        // A refusal shows its description with the information icon; any other failure in the window's look.
         errors_.as({platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information}).show(e);
     } catch (const platform::AppError& e) {
         errors_.show(e);

@@ -391,6 +391,7 @@ bool frm考评小结输入::保存()
         service_.save(shownSheet_, texts);
         return true;
     } catch (const platform::RuleError& e) {
+        // A refusal shows its description alone, any other failure its number too.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     } catch (const platform::AppError& e) {
         errors_.as(platform::ErrorLook(platform::ErrorForm::Short, platform::programTitle())).show(e);
@@ -416,6 +417,7 @@ void frm考评小结输入::提交(qint64 sheetId)
             showPanel(Picture3);
         }
     } catch (const platform::RuleError& e) {
+        // A refusal shows its description alone, any other failure in the window's look.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     } catch (const platform::AppError& e) {
         errors_.show(e);

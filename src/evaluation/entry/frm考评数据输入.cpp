@@ -509,6 +509,7 @@ void frm考评数据输入::Command3_Click()
         platform::WaitCursor wait;
         service_.save(save, MyPostList);
     } catch (const platform::RuleError& e) {
+        // A refusal shows its description alone, any other failure in the window's look.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     } catch (const platform::AppError& e) {
         errors_.show(e);

@@ -153,6 +153,7 @@ void frm客观数据采集::获取客观数据设置列表()
     try {
         items_ = service_.items(s_.user.CurrentDeptCode, s_.user.CurrentDeptName);
     } catch (const platform::AppError& e) {
+        // A failed read leaves no items to choose from.
         errors_.show(e);
         items_.clear();
     }
@@ -176,6 +177,7 @@ void frm客观数据采集::itemChosen()
     try {
         definitions_ = service_.definitions(items_[index].K编号);
     } catch (const platform::AppError& e) {
+        // A failed read leaves the grid without raw-data columns.
         errors_.show(e);
         definitions_.clear();
     }

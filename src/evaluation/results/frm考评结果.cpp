@@ -244,6 +244,7 @@ void frm考评结果::Command1_Click()
         }
         MSFlexGrid1->setRedraw(true);
     } catch (const platform::AppError& e) {
+        // The grids held from redrawing while they filled draw again before the box.
         MS1->setRedraw(true);
         MSFlexGrid1->setRedraw(true);
         errors_.show(e);

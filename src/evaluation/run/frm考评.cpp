@@ -240,6 +240,7 @@ void frm考评::FillObjectList()
         setStartEnabled(any);
         MS1->show();
     } catch (const platform::AppError& e) {
+        // The grid hidden while it filled is shown again before the box.
         MS1->show();
         errors_.show(e);
     }
@@ -355,6 +356,7 @@ void frm考评::Command2_Click()
         PB1->setValue(PB1->maximum());
         lab_w->setText(u"操作已完成！"_s);
     } catch (const platform::AppError& e) {
+        // The window's controls take input again before the box shows.
         setBusy(false);
         errors_.show(e);
     }

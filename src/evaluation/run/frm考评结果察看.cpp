@@ -356,6 +356,7 @@ void frm考评结果察看::Combo2_Click()
         List1->show();
         clearItems();
     } catch (const platform::AppError& e) {
+        // The list hidden while it filled is shown again before the box.
         List1->show();
         errors_.show(e);
     }
@@ -412,6 +413,7 @@ void frm考评结果察看::List1_Click(int row)
         Picture2->hide();
         Command9->hide();
     } catch (const platform::AppError& e) {
+        // The grid held from redrawing while it filled draws again before the box.
         MSFlexGrid1->setRedraw(true);
         errors_.show(e);
     }
@@ -579,6 +581,7 @@ void frm考评结果察看::Command4_Click()
         });
         clearItems();
     } catch (const platform::AppError& e) {
+        // Another station's hold is told in its own words; anything else is the window's report.
         clearItems();
         if (platform::heldByAnotherStation(e))
             box.plain(this, u"其他工作站正在处理所选考评对象的考评数据，本次公布未能完成，请稍后再公布。"_s);
@@ -681,6 +684,7 @@ void frm考评结果察看::Command9_Click()
             layout()->activate();
         fitDetails();
     } catch (const platform::AppError& e) {
+        // The grid held from redrawing while it filled draws again before the box.
         MSFlexGrid4->setRedraw(true);
         errors_.show(e);
     }

@@ -578,6 +578,7 @@ bool frm考评数据输入部门设置::复制标准()
     try {
         service_.copyFrom(Combo4->currentData().toLongLong(), p_.项目ID);
     } catch (const platform::RuleError& e) {
+        // A refusal shows in the window's refusal look; any other failure also says the copy failed.
         errors_.show(e);
         return false;
     } catch (const platform::AppError& e) {

@@ -122,6 +122,7 @@ void DepartmentPanel::部门考评列表()
             Command5->setEnabled(false);
         }
     } catch (const platform::AppError& e) {
+        // The grid hidden while it filled is shown again before the box.
         grid_->show();
         errors_.show(e);
     }
@@ -324,6 +325,7 @@ void PostPanel::loadLists()
         Combo1->setCurrentIndex(0);
         filling_ = false;
     } catch (const platform::AppError& e) {
+        // Ticks set from now on are the user's again, before the box shows.
         filling_ = false;
         errors_.show(e);
     }
@@ -359,6 +361,7 @@ void PostPanel::岗位考评列表()
             Command10->setEnabled(false);
         }
     } catch (const platform::AppError& e) {
+        // The grid hidden while it filled is shown again before the box.
         grid_->show();
         errors_.show(e);
     }

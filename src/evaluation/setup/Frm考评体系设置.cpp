@@ -397,6 +397,7 @@ void Frm考评体系设置::考评项目列表()
             setRowHeight(row);
         }
     } catch (const platform::AppError& e) {
+        // The grid draws again before the box, and no totals follow a failed read.
         MS1->setRedraw(true);
         errors_.show(e);
         return;

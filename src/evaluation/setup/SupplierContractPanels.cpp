@@ -124,6 +124,7 @@ void PickerPanel::考评列表()
         add_->setText(addCaption());
         finishLoad();
     } catch (const platform::AppError& e) {
+        // The grid hidden while it filled is shown again before the box.
         grid_->show();
         errors_.show(e);
     }
@@ -250,6 +251,7 @@ void PickerPanel::confirmClicked()
         }
         finishLoad();
     } catch (const platform::AppError& e) {
+        // The grid hidden while it filled is shown again before the box.
         grid_->show();
         errors_.show(e);
     }
