@@ -789,7 +789,8 @@ void Frm考评体系设置::openStandards()
     } catch (const platform::AppError&) {
         // This hubButton shows no error of its own; the list is read again below.
     }
-    errors_.run([&] {   // the full-mark list could not be read again
+    // The full-mark list read again, or why it could not be.
+    errors_.run([&] {
         const int row = rowOf(key);
         const QString fullMark = row < 0 ? QString() : MS1->textMatrix(row, hubColFullMark);
         Combo3->clear();
