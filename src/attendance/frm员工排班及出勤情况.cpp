@@ -223,7 +223,7 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
     platform::onCellChosen(MSFlexGrid2, this, [this](int r, int c) { MSFlexGrid2_Click(r, c); });
 
     const QDate today = s_.clock().today();
-    try {
+    errors_.run([&] {
         // A fresh connection, never in the middle of a transaction.
         if (!s_.db().inTransaction())
             s_.db().reopen();
@@ -238,9 +238,7 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
                 shownDept_ = s_.user.CurrentDeptCode;
             }
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     for (int y = today.year() - 10; y <= today.year() + 10; ++y)
         lists[0]->addItem(QString::number(y));
     for (int m = 1; m <= 12; ++m)
@@ -287,12 +285,10 @@ void frm员工排班及出勤情况::Text1_Change()
     days_ = daysInMonth(Text1[0]->text(), Text1[1]->text());
     MSFlexGrid1->setColumnCount(6);
     QVector<int> marks;
-    try {
+    errors_.run([&] {
         if (days_ > 0)
             marks = service_.dayMarks(Text1[0]->text().toInt(), Text1[1]->text().toInt());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     MSFlexGrid1->setColumnCount(6 + days_);
     for (int d = 1; d <= days_; ++d) {
         auto* header = new QTableWidgetItem(QString::number(d));
@@ -310,12 +306,10 @@ void frm员工排班及出勤情况::员工列表()
     排班记录.clear();
     if (shownDept_.isEmpty())
         return;
-    try {
+    if (!errors_.run([&] {
         排班记录 = service_.rows(shownDept_, Text1[0]->text(), Text1[1]->text(), Option1[1]->isChecked());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     MSFlexGrid1->setRowCount(int(排班记录.size()));
     for (int r = 0; r < 排班记录.size(); ++r) {
         const ScheduleRow& row = 排班记录[r];
@@ -347,14 +341,12 @@ void frm员工排班及出勤情况::MSFlexGrid1_Click(int row, int col)
     hidePanels();
     if (row < 0 || row >= 排班记录.size())
         return;
-    try {
+    errors_.run([&] {
         if (col >= 6)
             openDay(row, col);
         else
             考勤记录信息(row);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm员工排班及出勤情况::openDay(int row, int col)

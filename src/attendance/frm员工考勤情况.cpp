@@ -130,7 +130,7 @@ frm员工考勤情况::frm员工考勤情况(shell::Session& session, QWidget* p
     platform::onCellChosen(MSFlexGrid1, this, [this](int row, int col) { MSFlexGrid1_Click(row, col); });
     chart_->onPicked = [this](int i) { showPunch(i); };
 
-    try {
+    errors_.run([&] {
         const shell::CurrentUser& u = s_.user;
         level_ = service_.viewLevel(u.CurrentDeptCode, u.CurrentPostCode);
         TreeView1->refresh();
@@ -145,9 +145,7 @@ frm员工考勤情况::frm员工考勤情况(shell::Session& session, QWidget* p
                 }
             }
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     const QSignalBlocker quiet(DTPicker1);
     DTPicker1->setDate(s_.clock().today());
     connect(DTPicker1, &QDateEdit::dateChanged, this, [this] { DTPicker1_Change(); });
@@ -255,12 +253,10 @@ void frm员工考勤情况::TreeView1_NodeClick(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    try {
+    errors_.run([&] {
         if (loadStaff())
             刷新排班状况();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm员工考勤情况::DTPicker1_Change()
@@ -298,6 +294,7 @@ void frm员工考勤情况::DTPicker1_Change()
         MSFlexGrid1->setCurrentCell(found / cols, found % cols);
         MSFlexGrid1_Click(found / cols, found % cols);
     } catch (const platform::AppError& e) {
+        // The grid hidden while it filled is shown again before the box.
         MSFlexGrid1->show();
         errors_.show(e);
     }
@@ -321,7 +318,7 @@ void frm员工考勤情况::MSFlexGrid1_Click(int row, int col)
     const QTableWidgetItem* item = MSFlexGrid1->item(row, col);
     if (!item || item->text().isEmpty())
         return;
-    try {
+    errors_.run([&] {
         const QStringList lines = item->text().split(u"\r\n"_s);
         const QString code = lines.value(0);
         const QString name = lines.value(2);
@@ -338,9 +335,7 @@ void frm员工考勤情况::MSFlexGrid1_Click(int row, int col)
             person += u" 当天考勤记录 "_s + QString::number(punches.size()) + u" 条"_s;
         personLine_->setText(person);
         chart_->setPunches(punches);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm员工考勤情况::showPunch(int index)

@@ -152,13 +152,11 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     Label4->setText(u"今天: "_s + calendarCaptionOf(today));
     listDate_ = today;
     listDateLine_->setText(u"日期："_s + calendarCaptionOf(today));
-    try {
+    errors_.run([&] {
         外出留言刷新(today);
         招呼();
         获取今日安排();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     是否外出留言 = true;
     resize(platform::twipsToPixels(this, 17600), platform::twipsToPixels(this, 10900));
     platform::scrollWhenSmaller(this);
@@ -314,11 +312,9 @@ void frm留言板::Label5_Click(int index)
 {
     hideEditors();
     是否外出留言 = index == 0;
-    try {
+    errors_.run([&] {
         refreshList(listDate_, 是否外出留言 ? 1 : 0);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm留言板::MSFlexGrid1_Click(int row, int col)
@@ -431,7 +427,7 @@ void frm留言板::Command1_Click()
     if (row < 0)
         return;
     qint64 id = MSFlexGrid1->item(row, 2)->text().toLongLong();
-    try {
+    errors_.run([&] {
         const auto result = service_.save(&id, listDate_, 是否外出留言 ? 1 : 0, MSFlexGrid1->item(row, 0)->text(),
                                           MSFlexGrid1->item(row, 1)->text());
         if (result == PlannerService::SaveResult::NoTime) {
@@ -447,9 +443,7 @@ void frm留言板::Command1_Click()
             return;
         }
         refreshList(listDate_, 是否外出留言 ? 1 : 0);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm留言板::Command2_Click()
@@ -464,13 +458,11 @@ void frm留言板::Command2_Click()
                                   platform::Buttons::YesNo, {}})
         != platform::Answer::Yes)
         return;
-    try {
+    errors_.run([&] {
         service_.remove(MSFlexGrid1->item(row, 2)->text().toLongLong());
         refreshList(listDate_, 是否外出留言 ? 1 : 0);
         Command2->setEnabled(false);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace attendance

@@ -77,32 +77,22 @@ bool BlobToFile(shell::Session& session, const QVariant& field, const QString& p
     const QByteArray content = field.toByteArray();
     if (content.size() < smallestStoredFile)
         return false;
-    try {
-        writeWhole(content, path);
-        return true;
-    } catch (const platform::AppError& e) {
-        platform::ErrorReport(session.messages(), parent,
-                              platform::ErrorLook(platform::ErrorForm::Description, u"下载文件出错!"_s,
-                                                  platform::Icon::Critical))
-            .show(e);
-        return false;
-    }
+    return platform::ErrorReport(
+               session.messages(), parent,
+               platform::ErrorLook(platform::ErrorForm::Description, u"下载文件出错!"_s, platform::Icon::Critical))
+        .run([&] { writeWhole(content, path); });
 }
 
 bool FileToBlob(shell::Session& session, QVariant& field, const QString& path, QWidget* parent)
 {
-    try {
-        const QByteArray content = readWhole(path);
-        if (!content.isEmpty())
-            field = content;
-        return true;
-    } catch (const platform::AppError& e) {
-        platform::ErrorReport(session.messages(), parent,
-                              platform::ErrorLook(platform::ErrorForm::Description, u"写图像数据出错!"_s,
-                                                  platform::Icon::Information))
-            .show(e);
-        return false;
-    }
+    return platform::ErrorReport(
+               session.messages(), parent,
+               platform::ErrorLook(platform::ErrorForm::Description, u"写图像数据出错!"_s, platform::Icon::Information))
+        .run([&] {
+            const QByteArray content = readWhole(path);
+            if (!content.isEmpty())
+                field = content;
+        });
 }
 
 bool FileToBytes(QByteArray& bytes, const QString& path)

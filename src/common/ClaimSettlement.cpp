@@ -255,11 +255,9 @@ ClaimSettlement settlementOf(shell::Session& session)
 
 void FinaliseAllocation(shell::Session& session, qint64 claimId, bool approved)
 {
-    try {
+    platform::ErrorReport(session.messages(), nullptr, platform::ErrorForm::Description).run([&] {
         settlementOf(session).finaliseAllocation(claimId, approved);
-    } catch (const AppError& e) {
-        platform::ErrorReport(session.messages(), nullptr, platform::ErrorForm::Description).show(e);
-    }
+    });
 }
 
 void VoidContractPayments(shell::Session& session, const QString& voucherNumber)

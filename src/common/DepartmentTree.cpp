@@ -159,6 +159,7 @@ void DepartmentTree::clicked(QTreeWidgetItem* item)
         loadPosts(item);
         item->setExpanded(true);
     } catch (const platform::AppError& e) {
+        // The tree's owner decides how its failures show.
         report(e);
     }
 }
@@ -171,6 +172,7 @@ void DepartmentTree::changed(QTreeWidgetItem* item)
     try {
         spreadCheck(item, item->checkState(0));
     } catch (const platform::AppError& e) {
+        // The tree's owner decides how its failures show.
         report(e);
     }
     spreading_ = false;

@@ -48,7 +48,7 @@ int frm报销附件图片浏览::toPixelsY(int twips) const
 void frm报销附件图片浏览::Form_Activate()
 {
     const platform::WaitCursor hourglass;
-    try {
+    errors_.run([&] {
         bool isId = false;
         const qint64 id = tag().trimmed().toLongLong(&isId);
         const auto picture = decodePictureText(isId ? service_.pictureText(id) : QString());
@@ -66,9 +66,7 @@ void frm报销附件图片浏览::Form_Activate()
         Picture1->move((width() - Picture1->width()) / 2, (height() - Picture1->height()) / 2);
         Picture1->show();
         Picture1->raise();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace common

@@ -229,12 +229,10 @@ void Frm合同会签::activated()
 void Frm合同会签::会签合同列表()
 {
     QList<PendingContract> pending;
-    try {
+    if (!errors_.as(platform::ErrorLook(platform::ErrorForm::Description)).run([&] {
         pending = service_.pending();
-    } catch (const platform::AppError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description)).show(e);
+    }))
         return;
-    }
     const QSignalBlocker quiet(TreeView1);
     TreeView1->setUpdatesEnabled(false);
     TreeView1->clear();
@@ -288,7 +286,7 @@ void Frm合同会签::nodeClicked(QTreeWidgetItem* node)
 
 void Frm合同会签::合同信息显示(const QString& number)
 {
-    try {
+    errors_.run([&] {
         shown_ = service_.sheet(number);
         if (!shown_)
             return;
@@ -309,9 +307,7 @@ void Frm合同会签::合同信息显示(const QString& number)
         opinion_->setFocus();
         附件列表(c.id);
         审批列表(c.number);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm合同会签::审批列表(const QString& number)
@@ -382,12 +378,10 @@ void Frm合同会签::openAttachment(int index)
     if (index < 0 || index >= attachments_.size() || attachments_[index].picture || !shown_)
         return;
     const RecordAttachment& a = attachments_[index];
-    try {
+    errors_.run([&] {
         platform::openStoredFile(this, a.name, a.content, s_.paths(), s_.shell(), s_.fileDialogs(), &s_.messages(),
                                  nullptr, u"合同"_s + QString::number(shown_->id));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm合同会签::同意()
@@ -408,6 +402,7 @@ void Frm合同会签::decide(Decision decision)
     try {
         service_.decide(number, decision, opinion_->toPlainText());
     } catch (const platform::RuleError& e) {
+        // A refused decision shows its description and reads the list again; any other failure only reports.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
                                        platform::Icon::Information))
             .show(e);
@@ -454,6 +449,7 @@ void Frm合同会签::保存审批意见()
     try {
         service_.saveOpinion(shown_->number, opinion_->toPlainText());
     } catch (const platform::RuleError& e) {
+        // A refused opinion shows its description and reads the list again; any other failure only reports.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
                                        platform::Icon::Information))
             .show(e);

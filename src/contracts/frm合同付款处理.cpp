@@ -281,11 +281,9 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
 
     // Form load: the categories, the grids' shapes, the panels, today.
     shell::CenterFormInMdi(this);
-    try {
+    errors_.run([&] {
         Combo3->addItems(service_.categories());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     Combo3->setCurrentIndex(-1);
     setGridLayout(*MSFlexGrid1, u"序|选择|计划付款日期|计划付款金额|已付金额     |余额        |本次付款金额|科目代号|"_s);
     MSFlexGrid1->setColWidth(colId, 0);
@@ -453,6 +451,7 @@ void frm合同付款处理::firstActivation()
             Combo4->setCurrentIndex(-1);   // a filled list selects its first item by itself
         dtPicker1Tag_ = service_.deptCategory(text8Tag_).value_or(QString());
     } catch (const platform::AppError& e) {
+        // The panels hidden while they filled are shown again before the box.
         for (QGroupBox* f : {Frame1, Frame2, Frame3})
             f->show();
         MSFlexGrid1->show();
@@ -539,6 +538,7 @@ void frm合同付款处理::spread()
     try {
         remaining = platform::typedCents(Text1->text(), u"付款金额必须是数字，请核对"_s);
     } catch (const platform::RuleError& e) {
+        // Only an amount that cannot be read is shown here; any other failure goes on to the application.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     }
@@ -623,7 +623,7 @@ void frm合同付款处理::chooseAccount()
 
 void frm合同付款处理::showPayments()
 {
-    try {
+    if (!errors_.run([&] {
         const auto records = service_.payments(Text3[0]->text());
         MSFlexGrid2->setRows(1);
         Money paid, confirmed;
@@ -639,10 +639,8 @@ void frm合同付款处理::showPayments()
              {PaymentRecordCol::Date, PaymentRecordCol::Voucher, PaymentRecordCol::Confirmation})
             MSFlexGrid2->setColAlignment(column(c), platform::gridAlign::leftBottom);
         Label1_15->setText(u"合计支付： "_s + money(paid) + u"  确认支付： "_s + money(confirmed));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     placePanels();
     Picture1->show();
     Picture1->raise();
@@ -650,14 +648,12 @@ void frm合同付款处理::showPayments()
 
 void frm合同付款处理::printPayments()
 {
-    try {
+    errors_.run([&] {
         print::PrintGrid(s_, *MSFlexGrid2, platform::ScaleMode::Twips, u"合同付款清单"_s,
                          u"合同编号"_s + Text3[0]->text() + u" 截至日期"_s
                              + platform::rt::format(s_.clock().today(), platform::rt::forms::shortDate),
                          true, 0);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm合同付款处理::formatSwitched()
@@ -803,13 +799,8 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
 void frm合同付款处理::post()
 {
     Money amount;
-    try {
-        if (!checksPass(amount))
-            return;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    if (!errors_.value([&] { return checksPass(amount); }).value_or(false))
         return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Command1->setEnabled(false);
     status(u"正在处理报销凭证 … …"_s);
@@ -829,6 +820,7 @@ void frm合同付款处理::post()
         status(u"处理完成，请及时提交报销审批"_s);
         QApplication::restoreOverrideCursor();
     } catch (const platform::AppError& e) {
+        // The cursor and the posting button come back before the box.
         QApplication::restoreOverrideCursor();
         Command1->setEnabled(true);
         errors_.show(e);
@@ -994,12 +986,7 @@ bool frm合同付款处理::填写预算情况数据(int row)
     }
     // Each figure that cannot be read is reported and counts as 0.
     auto orZero = [this](const std::function<Money()>& read) {
-        try {
-            return read();
-        } catch (const platform::AppError& e) {
-            errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)).show(e);
-            return Money();
-        }
+        return errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s)).value(read).value_or(Money());
     };
     const Money budget = orZero([&] { return service_.budgetToDate(plan, today.month(), account, dept, today.year()); });
     const Money used = orZero([&] { return service_.usedBudget(account, dept); });

@@ -184,7 +184,7 @@ void frm合同信息浏览::activated()
 
 void frm合同信息浏览::合同类型及供方列表()
 {
-    try {
+    errors_.run([&] {
         // The suppliers are those serving the contract's own department.
         record_ = service_.record(Text[1]->text());
         Combo1->clear();
@@ -192,14 +192,12 @@ void frm合同信息浏览::合同类型及供方列表()
         Combo4->clear();
         Combo4->addItem(u"无"_s);
         Combo4->addItems(service_.suppliers(record_ ? record_->department : QString()));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm合同信息浏览::合同记录显示()
 {
-    try {
+    errors_.run([&] {
         record_ = service_.record(Text[1]->text());
         if (!record_) {
             s_.messages().plain(this, u"未找到"_s + Text[1]->text() + u"编号的合同信息"_s);
@@ -263,9 +261,7 @@ void frm合同信息浏览::合同记录显示()
         }
         for (int col = column(RecordNodeCol::Stage); col <= column(RecordNodeCol::CheckDate); ++col)
             MSFlexGrid2->setColAlignment(col, platform::gridAlign::leftCentre);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm合同信息浏览::recomputeEnd()

@@ -164,11 +164,9 @@ int frm合同履行计划::rowOfNode(platform::FlexGrid* grid, const QString& id
 void frm合同履行计划::load()
 {
     QList<ControlNode> nodes;
-    try {
+    errors_.run([&] {
         nodes = service_.nodes(p_.合同编号);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     editPart_->setVisible(p_.编辑);
     Picture1->setVisible(!p_.编辑);
     if (p_.编辑) {
@@ -224,7 +222,7 @@ void frm合同履行计划::saveNode()
     }
     const QString requirement = platform::rt::trimBlanks(Text2->toPlainText());
     const QString deadlineText = platform::rt::format(deadline.date(), platform::rt::forms::shortDate);
-    try {
+    errors_.run([&] {
         if (adding()) {
             const qint64 id = service_.add(p_.合同编号, stage, requirement, deadline.date());
             const int row = appendGridRow(*MSFlexGrid1, {QString::number(MSFlexGrid1->rows()), stage, requirement,
@@ -244,9 +242,7 @@ void frm合同履行计划::saveNode()
         MSFlexGrid1->setTextMatrix(row, column(NodeCol::Requirement), requirement);
         MSFlexGrid1->setTextMatrix(row, column(NodeCol::Deadline), deadlineText);
         fitGridRow(*MSFlexGrid1, row, column(NodeCol::Stage), column(NodeCol::Deadline), true);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm合同履行计划::addOrCancel()
@@ -278,12 +274,10 @@ void frm合同履行计划::deleteNode()
                                   platform::Buttons::YesNo, {}})
         != platform::Answer::Yes)
         return;
-    try {
+    if (!errors_.run([&] {
         service_.remove(MSFlexGrid1->rowKey(row).toLongLong());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     if (MSFlexGrid1->rows() <= 2) {
         MSFlexGrid1->setRows(1);
         Command3->setText(u"取消新增"_s);
@@ -337,13 +331,11 @@ void frm合同履行计划::saveCheck()
     const int row = rowOfNode(MSFlexGrid2, shownCheck_);
     if (row == 0)
         return;
-    try {
+    if (!errors_.run([&] {
         service_.saveCheck(MSFlexGrid2->rowKey(row).toLongLong(), Text5->toPlainText(), Text6->text(),
                            DTPicker1->date());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     MSFlexGrid2->setTextMatrix(row, column(CheckCol::Completion), Text5->toPlainText());
     MSFlexGrid2->setTextMatrix(row, column(CheckCol::Checker), Text6->text());
     MSFlexGrid2->setTextMatrix(row, column(CheckCol::CheckDate),

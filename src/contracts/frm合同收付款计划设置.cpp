@@ -299,16 +299,14 @@ void frm合同收付款计划设置::计划列表()
     listedBalances_.clear();
     listedTexts_.clear();
     QString lastAmountInBox;
-    try {
+    errors_.run([&] {
         for (const PlanRow& r : service_.list(p_.合同编号.section(u' ', 0, 0))) {
             appendRow(r.date, r.amount, r.balance, r.condition, r.id);
             listedBalances_.insert(r.id, r.listedBalance);
             listedTexts_.insert(r.id, {r.amount, r.balance});
             lastAmountInBox = r.amountInBox;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     if (planRows() == 0) {
         addOrCancel();
         return;
@@ -325,6 +323,7 @@ void frm合同收付款计划设置::控制节点列表()
     try {
         nodes_ = service_.nodes(p_.合同编号.section(u' ', 0, 0));
     } catch (const platform::AppError& e) {
+        // A failed read leaves no nodes to choose from.
         errors_.show(e);
         nodes_.clear();
     }
@@ -421,13 +420,11 @@ void frm合同收付款计划设置::deleteRow()
         != platform::Answer::Yes)
         return;
     const QString id = MSFlexGrid1->rowKey(row).toString();
-    try {
+    if (!errors_.run([&] {
         if (!id.isEmpty())
             service_.deleteRow(id.toLongLong());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     listedBalances_.remove(id);
     listedTexts_.remove(id);
     if (planRows() == 1) {
@@ -450,12 +447,10 @@ void frm合同收付款计划设置::clearPlan()
                                   platform::programFileTitle()})
         != platform::Answer::Yes)
         return;
-    try {
+    if (!errors_.run([&] {
         service_.clear(p_.合同编号.section(u' ', 0, 0));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     MSFlexGrid1->setRows(1);
     listedBalances_.clear();
     listedTexts_.clear();
@@ -478,13 +473,11 @@ void frm合同收付款计划设置::savePlan()
                       listed.first, listed.second});
     }
     QList<PlanEntry> rows;
-    try {
+    if (!errors_.run([&] {
         rows = readPlanRows(cells, service_.amountColumn());
         service_.save(p_.合同编号.section(u' ', 0, 0), rows);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
         MSFlexGrid1->setTextMatrix(r, column(PlanRowCol::Id), rows[r - 1].id);
         MSFlexGrid1->setRowKey(r, rows[r - 1].id);
@@ -573,6 +566,7 @@ void frm合同收付款计划设置::generate()
             break;
         }
     } catch (const platform::AppError& e) {
+        // The refusal is worded as the method that refused it gives it.
         refuseGenerating(e);
         return;
     }

@@ -108,14 +108,12 @@ void frm合同附件处理::appendRow(const ContractFile& f)
 
 void frm合同附件处理::合同附件列表()
 {
-    try {
+    errors_.run([&] {
         const QList<ContractFile> files = service_.list(contractOfCaption(Label1->text()));
         MSFlexGrid1->setRows(1);
         for (const ContractFile& f : files)
             appendRow(f);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm合同附件处理::chooseFile()
@@ -154,26 +152,22 @@ void frm合同附件处理::upload()
     if (platform::rt::trimBlanks(Combo1->currentText()).isEmpty())
         return refuse(attachmentTexts::typeNeeded, Combo1);
     QString number;
-    try {
+    if (!errors_.run([&] {
         number = contractOfCaption(Label1->text());
-    } catch (const platform::AppError& e) {
-        return errors_.show(e);
-    }
+    }))
+        return;
     QByteArray content;
-    try {
+    if (!errors_.as({platform::ErrorForm::Description, attachmentTexts::uploadFailed, platform::Icon::Critical}).run([&] {
         content = readForUpload(Text1->text(), [this](int maximum, int value) {
             ProgressBar1->setRange(0, maximum);
             ProgressBar1->setValue(value);
         });
-    } catch (const platform::AppError& e) {
-        errors_.as({platform::ErrorForm::Description, attachmentTexts::uploadFailed, platform::Icon::Critical}).show(e);
+    }))
         return;
-    }
-    try {
+    if (!errors_.run([&] {
         appendRow(service_.upload(number, Text2->text(), Combo1->currentText(), content));
-    } catch (const platform::AppError& e) {
-        return errors_.show(e);
-    }
+    }))
+        return;
     s_.messages().info(this, attachmentTexts::uploaded, platform::programFileTitle());
 }
 
@@ -200,7 +194,7 @@ void frm合同附件处理::openCurrent()
     const int row = currentAttachmentRow();
     if (row == 0)
         return;
-    try {
+    errors_.run([&] {
         const QByteArray content = service_.content(MSFlexGrid1->rowKey(row).toLongLong());
         if (content.size() < 8)
             return;   // nothing worth writing out
@@ -211,9 +205,7 @@ void frm合同附件处理::openCurrent()
         platform::openStoredFile(
             this, name, content, s_.paths(), s_.shell(), s_.fileDialogs(), &s_.messages(), nullptr,
             u"合同附件-"_s + platform::safeFileName(MSFlexGrid1->textMatrix(row, column(ContractFileCol::Contract))));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm合同附件处理::deleteCurrent()
@@ -225,11 +217,10 @@ void frm合同附件处理::deleteCurrent()
                                   platform::programFileTitle()})
         != platform::Answer::Yes)
         return;
-    try {
+    if (!errors_.run([&] {
         service_.remove(MSFlexGrid1->rowKey(row).toLongLong());
-    } catch (const platform::AppError& e) {
-        return errors_.show(e);
-    }
+    }))
+        return;
     shownId_.clear();
     if (MSFlexGrid1->rows() == 2) {
         MSFlexGrid1->setRows(1);

@@ -159,7 +159,7 @@ void frm考核统计::Form_Load()
 {
     Text1_->setText(platform::rt::format(session_.clock().today(), platform::rt::forms::monthKey));
     SSTab1_->setCurrentIndex(0);
-    try {
+    errors_.run([&] {
         Combo1_->clear();
         for (const Department& d : service_.departments())
             Combo1_->addItem(d.code + u' ' + d.name, d.code);
@@ -172,9 +172,7 @@ void frm考核统计::Form_Load()
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     设置预收表头(Text1_->text().left(4));
 }
 
@@ -242,14 +240,12 @@ void frm考核统计::Command1_Click()
         Text1_->setFocus();
         return;
     }
-    try {
+    errors_.as(platform::ErrorLook(platform::ErrorForm::Description)).run([&] {
         if (SSTab1_->currentIndex() == 0)
             预收统计(department, yearMonth);
         else if (SSTab1_->currentIndex() == 1)
             实收统计(department, yearMonth);
-    } catch (const platform::AppError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description)).show(e);
-    }
+    });
 }
 
 void frm考核统计::预收统计(const QString& department, const QString& yearMonth)

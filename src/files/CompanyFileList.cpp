@@ -76,13 +76,13 @@ void fill(platform::FlexGrid* grid, const QList<FileEntry>& rows, bool queryLook
 
 namespace files {
 
-void reportError(shell::Session& session, QWidget* parent, const platform::AppError& e)
+platform::ErrorReport fileErrors(shell::Session& session, QWidget* parent)
 {
     // A refusal of the rules shows its description, any other failure its
     // number too; both under the file windows' title, with the information icon.
-    platform::ErrorReport(session.messages(), parent, platform::ErrorLook(platform::ErrorForm::Numbered, texts::title),
-                          platform::ErrorLook(platform::ErrorForm::Description, texts::title, platform::Icon::Information))
-        .show(e);
+    return platform::ErrorReport(
+        session.messages(), parent, platform::ErrorLook(platform::ErrorForm::Numbered, texts::title),
+        platform::ErrorLook(platform::ErrorForm::Description, texts::title, platform::Icon::Information));
 }
 
 void openListedFile(shell::Session& session, QWidget* parent, qint64 id, bool downloadable, bool modalViewer)
@@ -91,7 +91,7 @@ void openListedFile(shell::Session& session, QWidget* parent, qint64 id, bool do
         Frm公司文件浏览::open(session, parent, id, modalViewer);
         return;
     }
-    try {
+    fileErrors(session, parent).run([&] {
         CompanyFileService service(session);
         // The checks first, the bytes left unread: a PDF is read by the
         // viewer once it has let go of the file it shows.
@@ -102,9 +102,7 @@ void openListedFile(shell::Session& session, QWidget* parent, qint64 id, bool do
         const StoredCompanyFile f = service.readForDownload(id);
         platform::openStoredFile(parent, f.name + u"."_s + f.suffix, f.bytes, session.paths(), session.shell(),
                                  session.fileDialogs(), &session.messages());
-    } catch (const platform::AppError& e) {
-        reportError(session, parent, e);
-    }
+    });
 }
 
 } // namespace files

@@ -29,7 +29,7 @@ void fill(platform::FlexGrid* grid, const QList<FileEntry>& rows, bool queryLook
 } // namespace files
 
 namespace platform {
-class AppError;
+class ErrorReport;
 }
 namespace shell {
 class Session;
@@ -37,9 +37,9 @@ class Session;
 class QWidget;
 
 namespace files {
-// Shows a failure of the file windows: a rule's text as it stands, any other
+// How the file windows report a failure: a rule's text as it stands, any other
 // error numbered ("错误号：" ... "错误描述：" ...), under the library's title.
-void reportError(shell::Session& session, QWidget* parent, const platform::AppError& e);
+platform::ErrorReport fileErrors(shell::Session& session, QWidget* parent);
 // Opens the file of a list row: the viewer for a PDF or a file that may not
 // be downloaded, otherwise a private copy through the desktop's viewer (or
 // saved where the user picks).

@@ -24,7 +24,7 @@ namespace files {
 using fileList::FileCol;
 
 Frm公司文件上传::Frm公司文件上传(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session), errors_(fileErrors(session, this)), service_(session)
 {
     setObjectName(u"Frm公司文件上传"_s);
     setWindowTitle(u"公司文件上传"_s);
@@ -119,7 +119,7 @@ bool Frm公司文件上传::adding() const
 
 void Frm公司文件上传::文件类别列表()
 {
-    try {
+    errors_.run([&] {
         Combo1->clear();
         Combo2->clear();
         const QStringList categories = service_.categories();
@@ -130,18 +130,14 @@ void Frm公司文件上传::文件类别列表()
             Combo2->addItems(categories);
             Combo2->setCurrentIndex(0);
         }
-    } catch (const platform::AppError& e) {
-        reportError(s_, this, e);
-    }
+    });
 }
 
 void Frm公司文件上传::文件列表刷新()
 {
-    try {
+    errors_.run([&] {
         fileList::fill(MSFlexGrid1, service_.listAll(), false);
-    } catch (const platform::AppError& e) {
-        reportError(s_, this, e);
-    }
+    });
 }
 
 void Frm公司文件上传::文件查询()
@@ -156,8 +152,9 @@ void Frm公司文件上传::文件查询()
     try {
         fileList::fill(MSFlexGrid1, service_.search(search), false);
     } catch (const platform::AppError& e) {
+        // A failed search leaves the list laid out empty, not half filled.
         fileList::layOut(MSFlexGrid1);
-        reportError(s_, this, e);
+        errors_.show(e);
     }
 }
 
@@ -208,12 +205,10 @@ void Frm公司文件上传::Command5_Click()
 
 void Frm公司文件上传::Command2_Click()
 {
-    try {
+    if (!errors_.run([&] {
         CompanyFileService::checkInput(input(), adding());
-    } catch (const platform::AppError& e) {
-        reportError(s_, this, e);
+    }))
         return;
-    }
     if (adding()) {
         新增文件();
         return;
@@ -226,12 +221,10 @@ void Frm公司文件上传::Command2_Click()
 
 void Frm公司文件上传::新增文件()
 {
-    try {
+    if (!errors_.run([&] {
         service_.add(input());
-    } catch (const platform::AppError& e) {
-        reportError(s_, this, e);
+    }))
         return;
-    }
     emptyInput();
     Command1->setText(u"新增"_s);
     文件类别列表();
@@ -251,12 +244,10 @@ int Frm公司文件上传::rowOf(qint64 id) const
 void Frm公司文件上传::修改文件()
 {
     const qint64 id = shownId_;
-    try {
+    if (!errors_.run([&] {
         service_.update(id, input());
-    } catch (const platform::AppError& e) {
-        reportError(s_, this, e);
+    }))
         return;
-    }
     shownNumber_ = input().number;
     文件类别列表();
     文件列表刷新();
@@ -278,12 +269,10 @@ void Frm公司文件上传::Command3_Click()
         s_.messages().info(this, texts::nothingToShow, texts::title);
         return;
     }
-    try {
+    if (!errors_.run([&] {
         service_.remove(id);
-    } catch (const platform::AppError& e) {
-        reportError(s_, this, e);
+    }))
         return;
-    }
     emptyInput();
     shownId_ = 0;
     shownNumber_.clear();

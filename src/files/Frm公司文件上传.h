@@ -2,6 +2,7 @@
 
 #include "files/CompanyFileService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QCheckBox;
 class QComboBox;
@@ -43,6 +44,7 @@ private:
     int rowOf(qint64 id) const;
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     CompanyFileService service_;
     // The file whose data the input fields show (0: none yet); 确定 edits it
     // and 删除 deletes it, wherever the list's highlight has gone since.

@@ -25,7 +25,7 @@ namespace files {
 using fileList::FileCol;
 
 Frm公司文件查询::Frm公司文件查询(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session), errors_(fileErrors(session, this)), service_(session)
 {
     setObjectName(u"Frm公司文件查询"_s);
     setWindowTitle(u"公司文件查询"_s);
@@ -94,7 +94,7 @@ bool Frm公司文件查询::rowHoldsFile(int row) const
 
 void Frm公司文件查询::文件类别列表()
 {
-    try {
+    errors_.run([&] {
         Combo1->clear();
         const QStringList categories = service_.categories();
         if (categories.isEmpty())
@@ -102,9 +102,7 @@ void Frm公司文件查询::文件类别列表()
         Combo1->addItem(texts::allCategories);
         Combo1->addItems(categories);
         Combo1->setCurrentIndex(0);
-    } catch (const platform::AppError& e) {
-        reportError(s_, this, e);
-    }
+    });
 }
 
 void Frm公司文件查询::文件查询()
@@ -120,8 +118,9 @@ void Frm公司文件查询::文件查询()
     try {
         fileList::fill(MSFlexGrid1, service_.search(search), true);
     } catch (const platform::AppError& e) {
+        // A failed search leaves the list laid out empty, not half filled.
         fileList::layOut(MSFlexGrid1);
-        reportError(s_, this, e);
+        errors_.show(e);
     }
     MSFlexGrid1->setVisible(true);
 }
@@ -158,7 +157,7 @@ void Frm公司文件查询::comDownLoad_Click()
 
 void Frm公司文件查询::下载文件()
 {
-    try {
+    errors_.run([&] {
         // The level and the download mark are checked again at the read,
         // whatever state the button was left in.
         const StoredCompanyFile f = service_.checkDownload(chosenId_);
@@ -177,9 +176,7 @@ void Frm公司文件查询::下载文件()
             return;
         service_.download(f, path);
         s_.messages().info(this, texts::downloaded, texts::title);
-    } catch (const platform::AppError& e) {
-        reportError(s_, this, e);
-    }
+    });
 }
 
 } // namespace files

@@ -2,6 +2,7 @@
 
 #include "files/CompanyFileService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QComboBox;
 class QLabel;
@@ -35,6 +36,7 @@ private:
     bool rowHoldsFile(int row) const;
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     CompanyFileService service_;
     // The file of the row last chosen in the list (0: none since the last
     // search); 下载 downloads it.

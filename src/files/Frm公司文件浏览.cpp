@@ -26,7 +26,7 @@ const QString emptyTitle = u"文件编号：      文件类别：       文件�
 } // namespace
 
 Frm公司文件浏览::Frm公司文件浏览(shell::Session& session, QWidget* parent)
-    : ChildWindow(parent), s_(session), service_(session)
+    : ChildWindow(parent), s_(session), errors_(fileErrors(session, this)), service_(session)
 {
     setObjectName(u"Frm公司文件浏览"_s);
     setWindowTitle(u"公司文件浏览"_s);
@@ -76,14 +76,12 @@ void Frm公司文件浏览::placeControls()
 bool Frm公司文件浏览::showFile(qint64 id)
 {
     StoredCompanyFile f;
-    try {
+    if (!errors_.run([&] {
         service_.checkViewing(id);
         letGo();
         f = service_.readForViewing(id);
-    } catch (const platform::AppError& e) {
-        reportError(s_, this, e);
+    }))
         return false;
-    }
     return display(std::move(f));
 }
 
@@ -97,7 +95,7 @@ void Frm公司文件浏览::letGo()
 
 bool Frm公司文件浏览::display(StoredCompanyFile f)
 {
-    try {
+    return errors_.run([&] {
         if (!view_) {
             view_ = platform::createPdfView(this);
             view_->widget()->setObjectName(u"AcroPDF1"_s);
@@ -112,11 +110,7 @@ bool Frm公司文件浏览::display(StoredCompanyFile f)
             throw platform::AppError(platform::errnum::generic, u"该文件不是可以显示的PDF文件!"_s);
         }
         shownId_ = f.id;
-        return true;
-    } catch (const platform::AppError& e) {
-        reportError(s_, this, e);
-        return false;
-    }
+    });
 }
 
 Frm公司文件浏览* Frm公司文件浏览::instance(shell::Session& session, QWidget* opener)

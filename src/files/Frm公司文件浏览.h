@@ -2,6 +2,7 @@
 
 #include "files/CompanyFileService.h"
 #include "platform/ChildWindow.h"
+#include "platform/ErrorDisplay.h"
 
 class QPushButton;
 
@@ -48,6 +49,7 @@ private:
     void present(QWidget* opener, bool modal);
 
     shell::Session& s_;
+    platform::ErrorReport errors_;   // how its handlers report what they throw
     CompanyFileService service_;
     platform::ElidedLabel* Title = nullptr;   // the file's number, category and name
     QPushButton* Command1 = nullptr;  // 退出

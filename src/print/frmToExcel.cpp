@@ -163,7 +163,7 @@ void frmToExcel::closeEvent(QCloseEvent* event)
 
 void frmToExcel::Config(platform::FlexGrid& MGrid, const QString& TableName, const QString& Title)
 {
-    try {
+    errors_.run([&] {
         Grid = &MGrid;
         const int cols = MGrid.cols();
         Grid1->setCols(cols);
@@ -188,9 +188,7 @@ void frmToExcel::Config(platform::FlexGrid& MGrid, const QString& TableName, con
             }
         Text1_1->setText(Title);
         Text1_2->setText(TableName);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmToExcel::Grid1_Click(int col)
@@ -206,7 +204,7 @@ void frmToExcel::Grid1_DblClick(int col)
 
 void frmToExcel::Command1_Click()
 {
-    try {
+    errors_.run([&] {
         platform::FileDialogRequest request;
         request.purpose = platform::FileDialogRequest::Purpose::Save;
         request.folder = s_.paths().programFolder();
@@ -215,9 +213,7 @@ void frmToExcel::Command1_Click()
         const QString chosen = s_.fileDialogs().chooseFile(this, request);
         if (!chosen.isEmpty())
             Text1_0->setText(QDir::toNativeSeparators(chosen));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmToExcel::Command2_Click()
@@ -277,6 +273,7 @@ bool frmToExcel::To_Execl(platform::FlexGrid* grid, const QString& Caption, cons
         const SheetExportRequest request{Text1_0->text(), Text1_1->text(), tag(), Text1_2->text()};
         written = SheetExport(s_.clock()).exportSheet(markedColumns(*grid), request);
     } catch (const platform::AppError& e) {
+        // The failure is kept for the caller as well as shown, and the export counts as not done.
         exportError_ = e.description();
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information)
                        .precededBy(u"输出到Execl失败: "_s))

@@ -98,6 +98,7 @@ void frm打印控制::获取自定义打印格式()
     try {
         formats_ = service_.formatsFor(s_.user, handOver_.Tag);
     } catch (const platform::AppError& e) {
+        // A failed read leaves no formats to choose from.
         formats_.clear();
         errors_.show(e);
     }
@@ -115,6 +116,7 @@ void frm打印控制::读取格式详细(qint32 formatId)
     try {
         items_ = service_.items(formatId);
     } catch (const platform::AppError& e) {
+        // A failed read leaves no items to print.
         items_.clear();
         errors_.show(e);
     }
@@ -161,12 +163,11 @@ void frm打印控制::Command2_Click()
             pageUsed = document.打印(formats_.at(chosen), items_, conditions, pageUsed) || pageUsed;
         printer.endDoc();
     } catch (const platform::AppError& e) {
+        // What was printed before the failure still goes out, and the window stays open.
         errors_.show(e);
-        try {
+        errors_.run([&] {
             printer.endDoc();   // what was printed before the failure still goes out
-        } catch (const platform::AppError& again) {
-            errors_.show(again);
-        }
+        });
         return;
     }
     accept();

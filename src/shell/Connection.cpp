@@ -57,19 +57,15 @@ bool OpenConnection(Session& session, const QString& userId, const QString& pass
                     const QString& database, const QString& server, const platform::UpgradeRunner& upgrading)
 {
     const platform::ConnectionSettings s = connectionSettings(session, userId, password, database, server);
-    try {
-        if (s.engine == platform::Engine::Sqlite)
-            platform::openEmbeddedDatabase(session.db(), s.sqlitePath, session.clock().today(), s.timeoutSeconds,
-                                           upgrading);
-        else
-            session.db().open(s);
-        return true;
-    } catch (const platform::AppError& e) {
-        platform::ErrorReport(session.messages(), nullptr,
-                              platform::ErrorLook(platform::ErrorForm::Description, u"信息文本"_s).precededBy(u"错误信息："_s))
-            .show(e);
-        return false;
-    }
+    return platform::ErrorReport(session.messages(), nullptr,
+                                 platform::ErrorLook(platform::ErrorForm::Description, u"信息文本"_s).precededBy(u"错误信息："_s))
+        .run([&] {
+            if (s.engine == platform::Engine::Sqlite)
+                platform::openEmbeddedDatabase(session.db(), s.sqlitePath, session.clock().today(), s.timeoutSeconds,
+                                               upgrading);
+            else
+                session.db().open(s);
+        });
 }
 
 QDateTime zeroDate()
@@ -79,29 +75,26 @@ QDateTime zeroDate()
 
 QDate GetServerDate(Session& session)
 {
-    try {
-        const auto row = session.db().first(u"SELECT getdate() AS 系统时间"_s);
-        if (!row)
-            return zeroDate().date();
-        return row->dateTime(u"系统时间"_s).date();
-    } catch (const platform::AppError& e) {
-        platform::ErrorReport(session.messages(), nullptr, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s))
-            .show(e);
-        return zeroDate().date();
-    }
+    return platform::ErrorReport(session.messages(), nullptr, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s))
+        .value([&] {
+            const auto row = session.db().first(u"SELECT getdate() AS 系统时间"_s);
+            if (!row)
+                return zeroDate().date();
+            return row->dateTime(u"系统时间"_s).date();
+        })
+        .value_or(zeroDate().date());
 }
 
 QDateTime GetServerNow(Session& session)
 {
-    try {
-        const auto row = session.db().first(u"SELECT getdate() AS curDate"_s);
-        if (!row)
-            return zeroDate();
-        return row->dateTime(u"curDate"_s);
-    } catch (const platform::AppError& e) {
-        platform::ErrorReport(session.messages(), nullptr).show(e);
-        return zeroDate();
-    }
+    return platform::ErrorReport(session.messages(), nullptr)
+        .value([&] {
+            const auto row = session.db().first(u"SELECT getdate() AS curDate"_s);
+            if (!row)
+                return zeroDate();
+            return row->dateTime(u"curDate"_s);
+        })
+        .value_or(zeroDate());
 }
 
 QStringList GetDelegatedPosts(Session& session, const QString& delegationType, const QStringList& posts)

@@ -156,15 +156,13 @@ void MDIForm1::disableGovernedItems()
 void MDIForm1::权限设置()
 {
     disableGovernedItems();
-    try {
+    errors_.run([&] {
         const QList<MenuGrant> grants = MenuPermissionService(s_.db()).grants(s_.user.CurrentPostCode);
         // A later row for the same item overrides an earlier one.
         for (const MenuGrant& g : grants)
             if (QAction* action = controls_.value(g.formName))
                 action->setEnabled(g.popedom);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 platform::ChildWindow* MDIForm1::openWindow(const QString& itemName)
@@ -200,15 +198,14 @@ void MDIForm1::Form_Activate()
 {
     if (FirstActivationDone)
         return;
-    try {
-        if (QAction* desk = controls_.value(u"办公"_s); desk && desk->isEnabled())
-            openWindow(u"办公"_s);
-    } catch (const platform::AppError& e) {
-        // The bare box of the program's title, its words led by the handler's name.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Short, platform::programTitle(), platform::Icon::None)
-                       .precededBy(u"Activate "_s))
-            .show(e);
-    }
+    // The bare box of the program's title, its words led by the handler's name.
+    errors_
+        .as(platform::ErrorLook(platform::ErrorForm::Short, platform::programTitle(), platform::Icon::None)
+                .precededBy(u"Activate "_s))
+        .run([&] {
+            if (QAction* desk = controls_.value(u"办公"_s); desk && desk->isEnabled())
+                openWindow(u"办公"_s);
+        });
     FirstActivationDone = true;
 }
 

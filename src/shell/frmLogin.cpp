@@ -183,6 +183,7 @@ bool frmLogin::takeLauncherUser()
         handOver();
         return true;
     } catch (const platform::RuleError& e) {
+        // A refusal shows its description with the information icon; any other failure in the window's look.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
                                        platform::Icon::Information))
             .show(e);
@@ -222,7 +223,7 @@ void frmLogin::cmdOK_Click()
         endProgram();
         return;
     }
-    try {
+    errors_.run([&] {
         LoginService login(s_.db(), s_.machineSettings());
         if (login.isSuperUser(name, password)) {
             s_.user.CurrentUserCode = superUserCode();
@@ -249,9 +250,7 @@ void frmLogin::cmdOK_Click()
         }
         Label2->show();
         List1->show();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmLogin::cmdCancel_Click()

@@ -155,12 +155,10 @@ Frm小区经理日志::Frm小区经理日志(shell::Session& session, QWidget* p
     connect(Command5, &QPushButton::clicked, this, [this] { close(); });
     connect(Command27, &QPushButton::clicked, this, [this] { Picture7->hide(); });
 
-    try {
+    errors_.run([&] {
         for (const StaffMember& m : service_.departmentStaff())
             Combo2->addItem(m.code + u' ' + m.name);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     Combo2->setCurrentIndex(-1);
     DTPicker1->setTime(s_.clock().now().time());
     DTPicker2->setDate(s_.clock().today());
@@ -202,22 +200,20 @@ void Frm小区经理日志::Combo3_Click()
 
 void Frm小区经理日志::relist()
 {
-    try {
+    errors_.run([&] {
         const QList<QDate> days = service_.listDays(Combo3->currentText());
         const QSignalBlocker quiet(List1);
         List1->clear();
         for (const QDate& d : days)
             List1->addItem(platform::rt::format(d, platform::rt::forms::dashDate));
         List1->setCurrentRow(-1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm小区经理日志::showToday()
 {
     const QDate today = s_.clock().today();
-    try {
+    errors_.as({platform::ErrorForm::Description}).run([&] {
         const auto log = service_.load(today);
         sheetDay_ = today;
         if (log) {
@@ -236,14 +232,12 @@ void Frm小区经理日志::showToday()
         DTPicker2->setDate(today);
         Combo2->setCurrentIndex(-1);
         Command3->setEnabled(true);
-    } catch (const platform::AppError& e) {
-        errors_.as({platform::ErrorForm::Description}).show(e);
-    }
+    });
 }
 
 void Frm小区经理日志::List1_Click(int row)
 {
-    try {
+    errors_.as({platform::ErrorForm::Description}).run([&] {
         const auto log = service_.load(platform::rt::toDate(List1->item(row)->text()).date());
         if (!log) {
             // A date without a log: a save writes today's log, which the
@@ -253,9 +247,7 @@ void Frm小区经理日志::List1_Click(int row)
             return;
         }
         showLog(*log);
-    } catch (const platform::AppError& e) {
-        errors_.as({platform::ErrorForm::Description}).show(e);
-    }
+    });
 }
 
 // Everything the buttons act on follows the log on the sheet: 存盘 writes its
@@ -333,14 +325,12 @@ WorkLogSheet Frm小区经理日志::sheet() const
 void Frm小区经理日志::Command3_Click()
 {
     qint64 saved = 0;
-    try {
+    if (!errors_.run([&] {
         // The day on the sheet is the log written, whether or not its date
         // is still chosen in the list.
         saved = service_.save(sheet(), sheetDay_.isValid() ? std::optional<QDate>(sheetDay_) : std::nullopt);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     s_.messages().info(this, texts::saved, u"提示"_s);
     // The list is read again and loses its choice; the sheet keeps the day
     // just saved, with what is typed on it. Only when that day's log was gone
@@ -368,6 +358,7 @@ void Frm小区经理日志::Command1_Click()
         Command1->setText(u"流转信息"_s);
         Command3->setEnabled(false);
     } catch (const platform::RuleError& e) {
+        // A refusal shows its description with the information icon; any other failure in the window's look.
         errors_.as({platform::ErrorForm::Description, platform::programTitle(), platform::Icon::Information}).show(e);
     } catch (const platform::AppError& e) {
         errors_.show(e);

@@ -68,12 +68,10 @@ Frm工作日志查看关系设置::Frm工作日志查看关系设置(shell::Sess
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { close(); });
 
-    try {
+    errors_.run([&] {
         TreeView1->refresh();
         TreeView2->refresh();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     DispBCYR(QString(), QString());
 }
 
@@ -81,14 +79,12 @@ void Frm工作日志查看关系设置::TreeView2_NodeClick(QTreeWidgetItem* ite
 {
     if (!common::DepartmentTree::isPost(item))
         return;
-    try {
+    errors_.run([&] {
         // The holder is the post's, read from the database, not from the node's text.
         viewerPost_ = item->data(0, common::DepartmentTree::CodeRole).toString();
         viewerCode_ = service_.holderOf(viewerPost_);
         DispBCYR(viewerPost_, viewerCode_);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm工作日志查看关系设置::DispBCYR(const QString& viewerPost, const QString& viewerCode)
@@ -109,7 +105,7 @@ void Frm工作日志查看关系设置::DispBCYR(const QString& viewerPost, cons
     }
     if (viewerPost.isEmpty())
         return;
-    try {
+    errors_.run([&] {
         for (const ViewedPost& p : service_.relations(viewerPost, viewerCode)) {
             const int r = MSFlexGrid1->rows();
             MSFlexGrid1->setRows(r + 1);
@@ -120,9 +116,7 @@ void Frm工作日志查看关系设置::DispBCYR(const QString& viewerPost, cons
         }
         saved_ = service_.savedEntries(viewerPost, viewerCode);
         tickSaved();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm工作日志查看关系设置::tickSaved()
@@ -147,7 +141,7 @@ void Frm工作日志查看关系设置::Command2_Click()
     if (s_.messages().show(this, {u"确定要保存所选择的被查阅人吗？"_s, platform::Icon::Information,
                                   platform::Buttons::YesNo, u"保存提示"_s}) == platform::Answer::No)
         return;
-    try {
+    errors_.run([&] {
         QList<ViewedEntry> viewed;
         for (const auto& p : TreeView1->checkedPosts())
             viewed.append({p.postCode, p.holderCode, p.departmentCode});
@@ -158,9 +152,7 @@ void Frm工作日志查看关系设置::Command2_Click()
                 viewed.append(e);
         service_.save(viewerPost_, viewerCode_, viewed);
         DispBCYR(viewerPost_, viewerCode_);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace worklog

@@ -160,7 +160,7 @@ void Frm经理日志::activated()
 
 void Frm经理日志::日志列表刷新(const QDate& day)
 {
-    try {
+    errors_.as({platform::ErrorForm::Description}).run([&] {
         const auto entries = service_.list(day, Option4[0]->isChecked());
         const QSignalBlocker quiet(RenYuanGrid);
         RenYuanGrid->clear();
@@ -187,9 +187,7 @@ void Frm经理日志::日志列表刷新(const QDate& day)
             RenYuanGrid->setRowKey(r, e.logId);
         }
         RenYuanGrid->setColWidth(column(ManagerLogCol::LogId), 0);
-    } catch (const platform::AppError& e) {
-        errors_.as({platform::ErrorForm::Description}).show(e);
-    }
+    });
 }
 
 void Frm经理日志::setAnswerButtons(bool enabled)
@@ -201,7 +199,7 @@ void Frm经理日志::setAnswerButtons(bool enabled)
 
 void Frm经理日志::RenYuanGrid_Click(int row)
 {
-    try {
+    errors_.as({platform::ErrorForm::Description}).run([&] {
         const qint64 id = row >= 1 && row < RenYuanGrid->rows() ? RenYuanGrid->rowKey(row).toLongLong() : 0;
         const auto log = id ? service_.load(id) : std::nullopt;
         shownLog_ = log ? id : 0;
@@ -230,9 +228,7 @@ void Frm经理日志::RenYuanGrid_Click(int row)
             DTPicker2->setDate(log->sheet.recheckDate);
         Text1->setPlainText(log->comment);
         setAnswerButtons(service_.pendingHere(id));
-    } catch (const platform::AppError& e) {
-        errors_.as({platform::ErrorForm::Description}).show(e);
-    }
+    });
 }
 
 void Frm经理日志::answer(bool agreed)
@@ -240,15 +236,13 @@ void Frm经理日志::answer(bool agreed)
     const qint64 id = shownLog_;
     if (!id)
         return;
-    try {
+    errors_.run([&] {
         if (agreed)
             service_.agree(id, Text1->toPlainText());
         else
             service_.disagree(id, Text1->toPlainText());
         setAnswerButtons(false);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm经理日志::Command6_Click()
@@ -260,6 +254,7 @@ void Frm经理日志::Command6_Click()
         service_.saveComment(id, Text1->toPlainText());
         s_.messages().plain(this, texts::commentSaved);
     } catch (const CommentRequired& e) {
+        // A missing comment is a reminder; any other failure shows in the window's look.
         errors_.as({platform::ErrorForm::Description, u"提醒"_s}).show(e);
     } catch (const platform::AppError& e) {
         errors_.show(e);
@@ -273,11 +268,9 @@ void Frm经理日志::Command7_Click()
     const qint64 id = shownLog_;
     if (!id)
         return;
-    try {
+    errors_.as({platform::ErrorForm::Description}).run([&] {
         fillRouteHistory(MSFlexGrid1, history_.history(id), 41, 40);
-    } catch (const platform::AppError& e) {
-        errors_.as({platform::ErrorForm::Description}).show(e);
-    }
+    });
 }
 
 } // namespace worklog

@@ -10,7 +10,14 @@
 # - reading the statement of a caught error (e.sql()) to decide by it;
 # - a message box of the window's own inside a catch (messages().show,
 #   info ..., QMessageBox), past the report;
-# - an empty catch with no comment saying why nothing is done.
+# - an empty catch with no comment saying why nothing is done;
+# - a catch of AppError, the only catch of its try, whose body only hands the
+#   error to the window's report (errors_.show(e), errors_.as(...).show(e) or
+#   errors_(e), maybe returned or followed by a return), which the report's
+#   run or value says in one line.
+# A catch that follows or precedes another of its try, one of a narrower kind,
+# one that does anything more, and a report of another name or one made on
+# the spot are not seen by that last rule.
 # A caught error is named in any of the forms `const T& e`, `T const& e` and
 # `T& e`.
 # ALLOWED names a file of pairs "<path from SOURCE_DIR>: <why>" whose files
@@ -53,6 +60,7 @@ foreach(source IN LISTS sources)
     set(catch_depth 0)
     set(catch_opened OFF)
     set(empty_catch_at 0)    # a catch line that ended with its opening brace
+    set(report_only_at 0)    # a lone catch of AppError whose body is still read
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
         set(whole "${line}")
@@ -69,6 +77,23 @@ foreach(source IN LISTS sources)
             string(APPEND found "${SOURCE_DIR}/${source}:${number}: an empty catch that says nothing of why\n")
         elseif(whole MATCHES "catch[ \t]*\\([^)]*\\)[ \t]*{[ \t]*$")
             set(empty_catch_at ${number})
+        endif()
+        # A lone catch of AppError, its body read until it closes: one that
+        # follows another catch of its try (the previous one still open at
+        # this line's brace) or that another follows is passed over.
+        if(line MATCHES "(^|[^A-Za-z0-9_])catch[ \t]*\\(")
+            set(report_only_at 0)
+            set(after_catch OFF)
+            if(in_catch AND catch_depth EQUAL 1 AND line MATCHES "^[ \t]*}")
+                set(after_catch ON)
+            endif()
+            if(NOT after_catch AND line MATCHES "catch[ \t]*\\([ \t]*(const[ \t]+)?(platform::)?AppError[ \t]*(const[ \t]*)?&[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\)[ \t]*{(.*)$")
+                set(report_only_at ${number})
+                set(report_only_name "${CMAKE_MATCH_4}")
+                set(report_only_body "${CMAKE_MATCH_5}")
+            endif()
+        elseif(report_only_at GREATER 0)
+            string(APPEND report_only_body " ${line}")
         endif()
         # A box of the window's own within a catch.
         if(line MATCHES "(^|[^A-Za-z0-9_])catch[ \t]*\\(")
@@ -95,6 +120,17 @@ foreach(source IN LISTS sources)
             if(catch_opened AND catch_depth LESS_EQUAL 0)
                 set(in_catch OFF)
             endif()
+        endif()
+        # The lone catch closed on this line: its body without the closing
+        # brace, its blanks folded (semicolons read as commas here).
+        if(report_only_at GREATER 0 AND NOT in_catch)
+            string(REGEX REPLACE "}[^}]*$" "" body "${report_only_body}")
+            string(REGEX REPLACE "[ \t]+" " " body "${body}")
+            string(STRIP "${body}" body)
+            if(body MATCHES "^(return )?errors_ ?((\\. ?as ?\\(.*\\) ?)?\\. ?show ?)?\\( ?${report_only_name} ?\\) ?,( return[^,]*,)?$")
+                string(APPEND found "${SOURCE_DIR}/${source}:${report_only_at}: a catch that only shows the error through the window's report, which its run or value says in one line\n")
+            endif()
+            set(report_only_at 0)
         endif()
         if(line MATCHES "(^|[^A-Za-z0-9_.>])showError[ \t]*\\(")
             string(APPEND found "${SOURCE_DIR}/${source}:${number}: shows an error past the window's ErrorReport\n")

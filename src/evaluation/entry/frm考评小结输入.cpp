@@ -232,12 +232,10 @@ frm考评小结输入::frm考评小结输入(shell::Session& session, QWidget* p
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] { editorTyped(); });
 
     showPanel(Picture3);
-    try {
+    errors_.run([&] {
         新小结刷新();
         已提交小结刷新();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评小结输入::showPanel(QFrame* panel)
@@ -300,12 +298,10 @@ void frm考评小结输入::openSheet(platform::FlexGrid* grid, int row, bool ed
     sheetTitle_->setText(grid->textMatrix(row, col(SummarySheetCol::Name)) + u" ("_s
                          + grid->textMatrix(row, col(SummarySheetCol::Nature)) + u')');
     objectLabel_->setText(u"考评对象："_s + grid->textMatrix(row, col(SummarySheetCol::Object)));
-    try {
+    errors_.run([&] {
         小结显示(grid->rowKey(row).toLongLong(), editable);
         showPanel(Picture4);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评小结输入::小结显示(qint64 sheetId, bool editable)
@@ -395,6 +391,7 @@ bool frm考评小结输入::保存()
         service_.save(shownSheet_, texts);
         return true;
     } catch (const platform::RuleError& e) {
+        // A refusal shows its description alone, any other failure its number too.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     } catch (const platform::AppError& e) {
         errors_.as(platform::ErrorLook(platform::ErrorForm::Short, platform::programTitle())).show(e);
@@ -420,6 +417,7 @@ void frm考评小结输入::提交(qint64 sheetId)
             showPanel(Picture3);
         }
     } catch (const platform::RuleError& e) {
+        // A refusal shows its description alone, any other failure in the window's look.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     } catch (const platform::AppError& e) {
         errors_.show(e);

@@ -263,12 +263,10 @@ QString frm考评数据输入::获取我的岗位信息()
 void frm考评数据输入::activated()
 {
     maximiseWindow();
-    try {
+    errors_.run([&] {
         MyPostList = service_.myPosts();
         考评对象列表刷新();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     // Unlike a plain refresh, the grids keep the shown sheet's unsaved entries.
 }
 
@@ -348,7 +346,7 @@ void frm考评数据输入::loadSheet(int row)
 {
     hideEditors();
     const qint64 sheet = MS1->rowKey(row).toLongLong();
-    try {
+    errors_.run([&] {
         const LoadedSheet loaded = service_.load(sheet);
         MS2->setRows(1);
         MS3->setRows(1);
@@ -384,9 +382,7 @@ void frm考评数据输入::loadSheet(int row)
         }
         Text2->setPlainText(QString(loaded.opinion).replace(u"\r\n"_s, u"\n"_s));
         showTab(MS3->rows() > 1 || MS2->rows() <= 1 ? 0 : 1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评数据输入::placeOver(QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight)
@@ -511,6 +507,7 @@ void frm考评数据输入::Command3_Click()
         platform::WaitCursor wait;
         service_.save(save, MyPostList);
     } catch (const platform::RuleError& e) {
+        // A refusal shows its description alone, any other failure in the window's look.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     } catch (const platform::AppError& e) {
         errors_.show(e);

@@ -334,12 +334,10 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
     connect(Command17, &QPushButton::clicked, this, [this] { Picture6->hide(); });
 
     SettingsBusyCursor busy;
-    try {
+    errors_.run([&] {
         TreeView1->refresh();
         客观数据列表();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm客观数据设置::activated()
@@ -434,11 +432,9 @@ void frm客观数据设置::openItem()
     Text1_3->setPlainText(MSFlexGrid1->textMatrix(r, col(ItemCol::Formula)));
     Text1[4]->setText(MSFlexGrid1->textMatrix(r, col(ItemCol::Department)));
     Combo1->setCurrentIndex(Combo1->findText(MSFlexGrid1->textMatrix(r, col(ItemCol::ObjectType))));
-    try {
+    errors_.run([&] {
         原始数据列表();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     mode_ = u"Edit"_s;
     hideRawEditors();
     TreeView1->hide();
@@ -466,16 +462,14 @@ ObjectiveItem frm客观数据设置::panelItem() const
 void frm客观数据设置::saveItem()
 {
     SettingsBusyCursor busy;
-    try {
+    errors_.run([&] {
         if (mode_ == u"ADD"_s) {
             新增客观数据();
             mode_ = u"Edit"_s;
         } else {
             修改客观数据();
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm客观数据设置::新增客观数据()
@@ -541,17 +535,15 @@ RawDefinition frm客观数据设置::rowDefinition(int row) const
 
 qint64 frm客观数据设置::新增原始数据(int row)
 {
-    try {
-        RawDefinition d = rowDefinition(row);
-        service_.addDefinition(d);
-        MSFlexGrid2->setTextMatrix(row, col(RawCol::Number), QString::number(row));
-        MSFlexGrid2->setTextMatrix(row, col(RawCol::Code), d.Y编号);
-        return d.id;
-    } catch (const platform::AppError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Piped, platform::programTitle()).followedBy(u"新增原始数据失败"_s))
-            .show(e);
-        return 0;
-    }
+    return errors_.as(platform::ErrorLook(platform::ErrorForm::Piped, platform::programTitle()).followedBy(u"新增原始数据失败"_s))
+        .value([&] {
+            RawDefinition d = rowDefinition(row);
+            service_.addDefinition(d);
+            MSFlexGrid2->setTextMatrix(row, col(RawCol::Number), QString::number(row));
+            MSFlexGrid2->setTextMatrix(row, col(RawCol::Code), d.Y编号);
+            return d.id;
+        })
+        .value_or(0);
 }
 
 void frm客观数据设置::保存原始数据(int row)
@@ -659,7 +651,7 @@ void frm客观数据设置::newRawRow()
 void frm客观数据设置::saveRawRows()
 {
     SettingsBusyCursor busy;
-    try {
+    errors_.run([&] {
         for (int i = 1; i < MSFlexGrid2->rows(); ++i) {
             if (MSFlexGrid2->rowKey(i).isValid()) {
                 保存原始数据(i);
@@ -671,9 +663,7 @@ void frm客观数据设置::saveRawRows()
             }
         }
         Command11->setEnabled(true);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm客观数据设置::deleteRawRow()
@@ -689,12 +679,10 @@ void frm客观数据设置::deleteRawRow()
                    platform::Icon::None, platform::Buttons::YesNo, {}});
         if (answer != platform::Answer::Yes)
             return;
-        try {
+        if (!errors_.run([&] {
             service_.deleteDefinition(MSFlexGrid2->rowKey(row).toLongLong());
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
+        }))
             return;
-        }
         s_.messages().plain(this, u"不要忘记修改运算公式"_s);
     }
     hideRawEditors();

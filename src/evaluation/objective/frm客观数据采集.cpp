@@ -153,6 +153,7 @@ void frm客观数据采集::获取客观数据设置列表()
     try {
         items_ = service_.items(s_.user.CurrentDeptCode, s_.user.CurrentDeptName);
     } catch (const platform::AppError& e) {
+        // A failed read leaves no items to choose from.
         errors_.show(e);
         items_.clear();
     }
@@ -176,6 +177,7 @@ void frm客观数据采集::itemChosen()
     try {
         definitions_ = service_.definitions(items_[index].K编号);
     } catch (const platform::AppError& e) {
+        // A failed read leaves the grid without raw-data columns.
         errors_.show(e);
         definitions_.clear();
     }
@@ -238,14 +240,12 @@ void frm客观数据采集::saveCollection()
     if (!collected_)
         return;
     const platform::WaitCursor busy;
-    try {
+    errors_.run([&] {
         service_.save(*collected_);
         collected_.reset();
         Command2->setEnabled(false);
         客观数据记录列表();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm客观数据采集::客观数据记录列表()
@@ -253,11 +253,9 @@ void frm客观数据采集::客观数据记录列表()
     if (chosen_ < 0)
         return;
     QList<CollectionRecord> records;
-    try {
+    errors_.run([&] {
         records = service_.records(items_[chosen_].K编号);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     MSFlexGrid2->setRows(1);
     for (const CollectionRecord& r : records) {
         const int row = MSFlexGrid2->rows();
@@ -276,11 +274,9 @@ void frm客观数据采集::客观数据记录列表()
 
 void frm客观数据采集::显示客观数据记录(const QString& number)
 {
-    try {
+    errors_.run([&] {
         showCollectionRows(service_.details(number));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace evaluation::objective

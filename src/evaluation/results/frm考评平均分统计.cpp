@@ -91,28 +91,24 @@ frm考评平均分统计::frm考评平均分统计(shell::Session& session, QWid
     connect(Command2, &QPushButton::clicked, this, [this] { exportGrid(MS1, u"考评平均分表"_s); });
     connect(Command3, &QPushButton::clicked, this, [this] { exportGrid(MSFlexGrid1, u"考评分低于总平均分对象表"_s); });
 
-    try {
+    errors_.run([&] {
         for (const SystemEntry& e : service_.allSystems())
             Combo1->addItem(e.text(), e.id);
         Combo1->setCurrentIndex(-1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评平均分统计::Combo1_Click()
 {
     if (Combo1->currentIndex() < 0)
         return;
-    try {
+    errors_.run([&] {
         Combo2->clear();
         for (const QDate& d : service_.dates(Combo1->currentData().toLongLong()))
             Combo2->addItem(platform::rt::format(d), d);
         Combo2->setCurrentIndex(-1);
         Combo2->setEnabled(Combo2->count() > 0);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评平均分统计::Command1_Click()
@@ -127,12 +123,10 @@ void frm考评平均分统计::Command1_Click()
         Combo2->setFocus();
         return;
     }
-    try {
+    errors_.run([&] {
         platform::WaitCursor wait;
         showStatistics(service_.statistics(Combo1->currentData().toLongLong(), Combo2->currentData().toDate()));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评平均分统计::showStatistics(const Statistics& st)

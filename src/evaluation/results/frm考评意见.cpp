@@ -86,7 +86,7 @@ frm考评意见::frm考评意见(shell::Session& session, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { close(); });
 
-    try {
+    errors_.run([&] {
         systems_ = service_.systemsOfDepartment(s_.user.CurrentDeptCode);
         for (const SystemEntry& e : systems_) {
             auto* item = new QListWidgetItem(e.text(), List1);
@@ -101,9 +101,7 @@ frm考评意见::frm考评意见(shell::Session& session, QWidget* parent)
             c->setCurrentIndex(-1);
             c->setEditText(QString());
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评意见::activated()
@@ -139,7 +137,7 @@ void frm考评意见::Command3_Click()
         List1->setFocus();
         return;
     }
-    try {
+    errors_.run([&] {
         const auto found = service_.opinionsOf(ticked, s_.user.CurrentDeptCode, *range[0], *range[1]);
         MSFlexGrid1->setRows(1);
         const int headHeight = MSFlexGrid1->rowHeight(0);
@@ -153,9 +151,7 @@ void frm考评意见::Command3_Click()
                 MSFlexGrid1->widenColumnTo(r, c);
             fitOpinionRow(r, headHeight);
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // An opinion wider than its column makes its row as many heading rows high
@@ -195,14 +191,12 @@ void frm考评意见::Command1_Click()
         blocks << OpinionBlock{MSFlexGrid1->textMatrix(r, col(SystemOpinionCol::System)),
                                MSFlexGrid1->textMatrix(r, col(SystemOpinionCol::Department)),
                                MSFlexGrid1->textMatrix(r, col(SystemOpinionCol::Opinion))};
-    try {
+    if (!errors_.run([&] {
         platform::WaitCursor wait;
         writeWordDocument(path, opinionParagraphs(Combo1[0]->currentText() + u" 至 "_s + Combo1[1]->currentText(),
                                                   blocks));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     // The document stays written; only showing it failed.
     if (!s_.shell().open(path))
         errors_.show(platform::AppError(platform::errnum::generic,

@@ -139,20 +139,16 @@ frm考评结果::frm考评结果(shell::Session& session, QWidget* parent)
     });
 
     connect(Combo1, &QComboBox::activated, this, [this] {
-        try {
+        errors_.run([&] {
             考评日期列表读取();
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
-        }
+        });
     });
     connect(Combo3, &QComboBox::activated, this, [this] {
         if (Combo1->currentIndex() < 0)
             return;
-        try {
+        errors_.run([&] {
             考评对象列表读取();
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
-        }
+        });
     });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { print(MS1, u"考评表"_s); });
@@ -162,11 +158,9 @@ frm考评结果::frm考评结果(shell::Session& session, QWidget* parent)
 void frm考评结果::activated()
 {
     maximiseWindow();
-    try {
+    errors_.run([&] {
         考评体系列表读取();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果::考评体系列表读取()
@@ -250,6 +244,7 @@ void frm考评结果::Command1_Click()
         }
         MSFlexGrid1->setRedraw(true);
     } catch (const platform::AppError& e) {
+        // The grids held from redrawing while they filled draw again before the box.
         MS1->setRedraw(true);
         MSFlexGrid1->setRedraw(true);
         errors_.show(e);
@@ -276,12 +271,10 @@ void frm考评结果::fitOpinionRow(int r)
 
 void frm考评结果::print(platform::FlexGrid* grid, const QString& title)
 {
-    try {
+    errors_.run([&] {
         print::PrintGrid(s_, *grid, platform::ScaleMode::Twips, title,
                          u"考评对象："_s + Combo2->currentText() + u" 考评日期："_s + Combo3->currentText(), true, 0);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace evaluation::results

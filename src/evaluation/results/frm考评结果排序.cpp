@@ -157,13 +157,11 @@ frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* p
     connect(Command3, &QPushButton::clicked, this, [this] { showTop(false); });
     connect(Command4, &QPushButton::clicked, this, [this] { showTop(true); });
 
-    try {
+    errors_.run([&] {
         for (const SystemEntry& e : service_.allSystems())
             Combo1->addItem(e.text(), e.id);
         Combo1->setCurrentIndex(-1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     ClearLabel();
 }
 
@@ -251,7 +249,7 @@ void frm考评结果排序::Combo1_Click()
     if (Combo1->currentIndex() < 0)
         return;
     const qint64 id = Combo1->currentData().toLongLong();
-    try {
+    errors_.run([&] {
         Combo2->clear();
         runs_ = service_.runsByPeriod(id);
         for (int i = 0; i < runs_.size(); ++i)
@@ -270,9 +268,7 @@ void frm考评结果排序::Combo1_Click()
         for (platform::BarChartView* chart : {topChart_, bottomChart_})
             if (chart)
                 chart->setFullMark(fullScore_);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果排序::Combo2_Click()
@@ -282,12 +278,10 @@ void frm考评结果排序::Combo2_Click()
         return;
     platform::WaitCursor wait;
     QList<RankedSheet> ranked;
-    try {
+    if (!errors_.run([&] {
         ranked = service_.rank(Combo1->currentData().toLongLong(), runs_[index]);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     showTop(true);
     MSFlexGrid1->setRedraw(false);
     MSFlexGrid1->setRows(1);
@@ -370,12 +364,10 @@ void frm考评结果排序::Command1_Click()
     QList<qint64> ids;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
         ids << MSFlexGrid1->rowKey(r).toLongLong();
-    try {
+    errors_.run([&] {
         platform::WaitCursor wait;
         service_.saveRanks(ids);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果排序::Command2_Click()

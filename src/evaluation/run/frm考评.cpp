@@ -165,7 +165,7 @@ frm考评::frm考评(shell::Session& session, QWidget* parent)
 
 void frm考评::ListResponsibleSystems()
 {
-    try {
+    errors_.run([&] {
         const QSignalBlocker quiet(List1);
         List1->clear();
         for (const SystemEntry& e : service_.responsibleSystems()) {
@@ -173,9 +173,7 @@ void frm考评::ListResponsibleSystems()
             item->setData(Qt::UserRole, e.标识ID);
         }
         List1->setCurrentRow(-1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评::List1_Click(int row)
@@ -183,7 +181,7 @@ void frm考评::List1_Click(int row)
     QListWidgetItem* item = List1->item(row);
     if (!item || item->text().isEmpty())
         return;
-    try {
+    errors_.run([&] {
         PB1->setValue(0);
         lab_w->clear();
         // The chosen system by its key, not by its number, which other
@@ -203,9 +201,7 @@ void frm考评::List1_Click(int row)
             Check1->setChecked(true);   // runs Check1_Click
         else
             Check1_Click();              // every row ticked again
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评::appendObject(const Candidate& c)
@@ -244,6 +240,7 @@ void frm考评::FillObjectList()
         setStartEnabled(any);
         MS1->show();
     } catch (const platform::AppError& e) {
+        // The grid hidden while it filled is shown again before the box.
         MS1->show();
         errors_.show(e);
     }
@@ -359,6 +356,7 @@ void frm考评::Command2_Click()
         PB1->setValue(PB1->maximum());
         lab_w->setText(u"操作已完成！"_s);
     } catch (const platform::AppError& e) {
+        // The window's controls take input again before the box shows.
         setBusy(false);
         errors_.show(e);
     }

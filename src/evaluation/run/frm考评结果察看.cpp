@@ -266,7 +266,7 @@ void frm考评结果察看::loadSystems()
 {
     if (systemsLoaded_)
         return;
-    try {
+    errors_.run([&] {
         platform::WaitCursor hourglass;
         const QSignalBlocker quiet(Combo1);
         Combo1->clear();
@@ -274,9 +274,7 @@ void frm考评结果察看::loadSystems()
             Combo1->addItem(e.text(), e.标识ID);
         Combo1->setCurrentIndex(-1);
         systemsLoaded_ = true;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 std::optional<qint64> frm考评结果察看::chosenSystem() const
@@ -311,7 +309,7 @@ void frm考评结果察看::Combo1_Click()
     const std::optional<qint64> system = chosenSystem();
     if (!system)
         return;
-    try {
+    errors_.run([&] {
         const QList<RunKey> runs = service_.runs(*system);
         bands_ = service_.gradeBands(*system);
         {
@@ -332,9 +330,7 @@ void frm考评结果察看::Combo1_Click()
         Command7->setEnabled(true);
         if (Combo2->count() > 0)
             Combo2->setCurrentIndex(Combo2->count() - 1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果察看::Combo2_Click()
@@ -360,6 +356,7 @@ void frm考评结果察看::Combo2_Click()
         List1->show();
         clearItems();
     } catch (const platform::AppError& e) {
+        // The list hidden while it filled is shown again before the box.
         List1->show();
         errors_.show(e);
     }
@@ -416,6 +413,7 @@ void frm考评结果察看::List1_Click(int row)
         Picture2->hide();
         Command9->hide();
     } catch (const platform::AppError& e) {
+        // The grid held from redrawing while it filled draws again before the box.
         MSFlexGrid1->setRedraw(true);
         errors_.show(e);
     }
@@ -453,7 +451,7 @@ void frm考评结果察看::prepareCorrection(int row)
         Command1->setEnabled(false);
         return;
     }
-    try {
+    errors_.run([&] {
         if (item.直接打分 || !item.等级分值) {
             mode_ = item.直接打分 ? Mode::Direct : Mode::Band;
             Combo3->hide();
@@ -475,9 +473,7 @@ void frm考评结果察看::prepareCorrection(int row)
         }
         Text1[0]->setText(item.项目名称);
         Command1->setEnabled(true);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果察看::Command1_Click()
@@ -489,7 +485,7 @@ void frm考评结果察看::Command1_Click()
         platform::Answer::Yes)
         return;
     SheetItemRow& item = items_[correctionRow_ - 1];
-    try {
+    errors_.run([&] {
         double score = 0;
         if (mode_ == Mode::Grade) {
             const int chosen = Combo3->currentIndex();
@@ -520,9 +516,7 @@ void frm考评结果察看::Command1_Click()
         MSFlexGrid1->setTextMatrix(correctionRow_, col(SheetItemCol::Score), cellText(score));
         计算考评分();
         Command1->setEnabled(false);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果察看::markFinished(int index)
@@ -587,6 +581,7 @@ void frm考评结果察看::Command4_Click()
         });
         clearItems();
     } catch (const platform::AppError& e) {
+        // Another station's hold is told in its own words; anything else is the window's report.
         clearItems();
         if (platform::heldByAnotherStation(e))
             box.plain(this, u"其他工作站正在处理所选考评对象的考评数据，本次公布未能完成，请稍后再公布。"_s);
@@ -596,12 +591,10 @@ void frm考评结果察看::Command4_Click()
     // The grid is emptied; the total of the sheet it showed is what was
     // stored for it, when it is published now.
     if (shownSheet_ >= 0 && shownSheet_ < sheets_.size() && sheets_[shownSheet_].finished) {
-        try {
+        errors_.run([&] {
             if (const std::optional<double> total = service_.storedTotal(sheets_[shownSheet_].考评表ID))
                 Text2->setText(platform::rt::format(*total, u"0.0000"_s));
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
-        }
+        });
     }
     if (!publishedElsewhere.isEmpty())
         box.plain(this, u"以下考评对象的考评结果已由其他工作站公布，本次未再公布：\r\n"_s +
@@ -613,7 +606,7 @@ void frm考评结果察看::Command5_Click()
     const std::optional<RunKey> run = chosenRun();
     if (List1->count() == 0 || !run)
         return;
-    try {
+    errors_.run([&] {
         platform::WaitCursor hourglass;
         const QList<UnscoredScorer> rows = service_.unscoredScorers(*run);
         MSFlexGrid2->setRows(1);
@@ -630,9 +623,7 @@ void frm考评结果察看::Command5_Click()
         Picture1->show();
         Picture1->raise();
         Picture2->hide();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果察看::Command7_Click()
@@ -640,7 +631,7 @@ void frm考评结果察看::Command7_Click()
     const int index = currentSheet();
     if (index < 0)
         return;
-    try {
+    errors_.run([&] {
         const QList<Opinion> rows = service_.opinions(sheets_[index].考评表ID);
         MSFlexGrid3->setRows(1);
         for (const Opinion& o : rows) {
@@ -660,9 +651,7 @@ void frm考评结果察看::Command7_Click()
             Picture2->raise();
         }
         Picture1->hide();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果察看::Command9_Click()
@@ -695,6 +684,7 @@ void frm考评结果察看::Command9_Click()
             layout()->activate();
         fitDetails();
     } catch (const platform::AppError& e) {
+        // The grid held from redrawing while it filled draws again before the box.
         MSFlexGrid4->setRedraw(true);
         errors_.show(e);
     }
@@ -739,16 +729,14 @@ void frm考评结果察看::Command12_Click()
     for (const SheetEntry& sheet : sheets_)
         if (!sheet.finished)
             open.append(sheet.考评表ID);
-    try {
+    errors_.run([&] {
         {
             platform::WaitCursor hourglass;
             service_.refetchObjective(*run, open);
         }
         List1_Click(shownSheet_);
         s_.messages().plain(this, u"重新获取客观数据完成"_s);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace evaluation::run

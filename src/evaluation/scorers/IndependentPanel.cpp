@@ -2,6 +2,7 @@
 
 #include "evaluation/setup/SetupAccess.h"
 #include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
@@ -67,12 +68,10 @@ IndependentPanel::IndependentPanel(ScorerSetupContext& context, QWidget* parent)
         Combo2->clear();
         if (Text8->text().isEmpty())
             return;
-        try {
+        c_.report->run([&] {
             for (const PostEntry& p : c_.service->posts(setup::entryCode(Text8->text())))
                 Combo2->addItem(p.text());
-        } catch (const platform::AppError& e) {
-            c_.report(e);
-        }
+        });
         Combo2->setCurrentIndex(-1);
     });
     connect(Command7, &QPushButton::clicked, this, [this] { c_.openDepartmentPicker(groups::独评); });
@@ -176,15 +175,13 @@ void IndependentPanel::save()
     if (cells.size() > 1)
         cells[1] = sum;   // the independent row
     qint64 id = 0;
-    try {
+    if (!c_.report->run([&] {
         id = c_.service->saveIndependent(c_.item, in,
                                       adding ? std::nullopt
                                              : std::optional<qint64>(MSFlexGrid3->rowKey(current).toLongLong()),
                                       c_.typeText, cells);
-    } catch (const platform::AppError& e) {
-        c_.report(e);
+    }))
         return;
-    }
     int row = current;
     if (adding) {
         row = MSFlexGrid3->rows();
@@ -213,12 +210,10 @@ void IndependentPanel::remove()
                                   platform::Buttons::YesNo, {}})
         == platform::Answer::No)
         return;
-    try {
+    if (!c_.report->run([&] {
         c_.service->deleteScorer(c_.item, MSFlexGrid3->rowKey(row).toLongLong());
-    } catch (const platform::AppError& e) {
-        c_.report(e);
+    }))
         return;
-    }
     if (MSFlexGrid3->rows() < 3)
         MSFlexGrid3->setRows(1);
     else

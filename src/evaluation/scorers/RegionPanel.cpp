@@ -1,6 +1,7 @@
 #include "evaluation/scorers/RegionPanel.h"
 
 #include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
@@ -185,7 +186,7 @@ void RegionPanel::save()
         return;
     }
     const QString list = chosen.join(u'|');
-    try {
+    c_.report->run([&] {
         if (adding()) {
             const Region r = c_.service->addRegion(c_.item, list);
             const int last = col(DeptCol::MarkedBy);
@@ -213,21 +214,17 @@ void RegionPanel::save()
             if (index >= 0 && index < rows_.size())
                 rows_[index].对象 = list;
         }
-    } catch (const platform::AppError& e) {
-        c_.report(e);
-    }
+    });
 }
 
 void RegionPanel::remove()
 {
     if (Combo6->currentIndex() < 0)
         return;
-    try {
+    c_.report->run([&] {
         c_.service->deleteRegion(c_.item, Combo6->currentData().toLongLong());
         获取区域组设置();
-    } catch (const platform::AppError& e) {
-        c_.report(e);
-    }
+    });
 }
 
 } // namespace evaluation::scorers

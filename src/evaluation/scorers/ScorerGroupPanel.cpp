@@ -2,6 +2,7 @@
 
 #include "evaluation/setup/SetupAccess.h"
 #include "platform/AppError.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
@@ -242,12 +243,10 @@ void ScorerGroupPanel::fillPosts()
     posts_->clear();
     if (dept_->text().isEmpty())
         return;
-    try {
+    c_.report->run([&] {
         for (const PostEntry& p : c_.service->posts(setup::entryCode(dept_->text())))
             posts_->addItem(p.text());
-    } catch (const platform::AppError& e) {
-        c_.report(e);
-    }
+    });
     posts_->setCurrentIndex(-1);
 }
 
@@ -271,9 +270,10 @@ void ScorerGroupPanel::信息刷新()
         deptGrid_->show();
         fillScorers();
     } catch (const platform::AppError& e) {
+        // The grids hidden while they filled are shown again before the box.
         deptGrid_->show();
         scorers_->show();
-        c_.report(e);
+        c_.report->show(e);
     }
 }
 
@@ -532,12 +532,10 @@ void ScorerGroupPanel::okClicked()
     const std::optional<qint64> editId =
         adding() ? std::nullopt : std::optional<qint64>(scorers_->rowKey(current).toLongLong());
     qint64 id = 0;
-    try {
+    if (!c_.report->run([&] {
         id = c_.service->saveScorer(c_.item, in, editId, {partA, parts_[1]->text(), parts_[2]->text()});
-    } catch (const platform::AppError& e) {
-        c_.report(e);
+    }))
         return;
-    }
 
     int row = current;
     if (adding()) {
@@ -587,12 +585,10 @@ void ScorerGroupPanel::deleteClicked()
     if (c_.session->messages().show(window(), {question, platform::Icon::None, platform::Buttons::YesNo, {}})
         == platform::Answer::No)
         return;
-    try {
+    if (!c_.report->run([&] {
         c_.service->deleteScorer(c_.item, scorers_->rowKey(row).toLongLong());
-    } catch (const platform::AppError& e) {
-        c_.report(e);
+    }))
         return;
-    }
     if (scorers_->rows() < 3)
         scorers_->setRows(1);
     else
@@ -635,12 +631,10 @@ void ScorerGroupPanel::autoWeights()
     if (rows.isEmpty())
         return;
     const EqualWeights w = ScorerService::equalWeights(ScorerService::value(parts_[0]->text()), int(rows.size()));
-    try {
+    if (!c_.report->run([&] {
         c_.service->applyEqualWeights(c_.item, ids, w.each);
-    } catch (const platform::AppError& e) {
-        c_.report(e);
+    }))
         return;
-    }
     parts_[0]->setText(ScorerService::plain(w.total));
     for (int row : rows)
         scorers_->setTextMatrix(row, col(ScorerCol::Weight), ScorerService::plain(w.each));

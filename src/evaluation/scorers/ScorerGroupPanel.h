@@ -14,7 +14,7 @@ class QListWidget;
 class QPushButton;
 
 namespace platform {
-class AppError;
+class ErrorReport;
 class FlexGrid;
 }
 namespace shell {
@@ -56,9 +56,9 @@ struct ScorerSetupContext {
     QPixmap marks[3];
     // Opens or closes the department picker for a group ("上评", "下评").
     std::function<void(const QString& group)> openDepartmentPicker;
-    // Shows a failure: a refused rule as a plain box, any other error with
-    // its description.
-    std::function<void(const platform::AppError&)> report;
+    // The window's report: a refused rule as a plain box, any other error
+    // with its description.
+    const platform::ErrorReport* report = nullptr;
 
     const QPixmap& mark(Mark m) const { return marks[int(m)]; }
     // The mark a department grid row shows.

@@ -73,7 +73,7 @@ frm考评数据输入部门设置::frm考评数据输入部门设置(shell::Sess
     c_.service = &service_;
     for (Mark m : {Mark::Free, Mark::Chosen, Mark::Taken})
         c_.marks[int(m)] = markPicture(m);
-    c_.report = errors_;
+    c_.report = &errors_;
     c_.openDepartmentPicker = [this](const QString& group) { openDepartmentPicker(group); };
     buildFrame();
     buildPeerSelf();
@@ -204,11 +204,9 @@ void frm考评数据输入部门设置::buildFrame()
         Picture1->raise();
     });
     connect(Command18, &QPushButton::clicked, this, [this] {
-        try {
+        errors_.run([&] {
             Picture9->获取区域组设置();
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
-        }
+        });
         bringToFront(Picture9);
     });
     connect(Command22, &QPushButton::clicked, this, [this] { regionsToAll(); });
@@ -292,7 +290,7 @@ void frm考评数据输入部门设置::showEvent(QShowEvent* event)
 
 void frm考评数据输入部门设置::Form_Activate()
 {
-    try {
+    errors_.as({platform::ErrorForm::Description}).run([&] {
         获取组别权重();
         获取对象部门();
         BuildDeptTree();
@@ -308,9 +306,7 @@ void frm考评数据输入部门设置::Form_Activate()
             Command22->hide();
             Picture3->setDepartmentCaption(u"对应管理部门"_s);
         }
-    } catch (const platform::AppError& e) {
-        errors_.as({platform::ErrorForm::Description}).show(e);
-    }
+    });
 }
 
 void frm考评数据输入部门设置::获取组别权重()
@@ -353,11 +349,9 @@ QStringList frm考评数据输入部门设置::weightCells() const
 
 void frm考评数据输入部门设置::Command1_Click()
 {
-    try {
+    errors_.run([&] {
         service_.saveGroupWeights(p_.项目ID, p_.类型, weightCells());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评数据输入部门设置::MSFlexGrid1_Click(int row, int column)
@@ -403,7 +397,7 @@ void frm考评数据输入部门设置::Command4_Click()
 {
     const int row = shownRow_;
     const bool limited = isSupplierOrContract(p_.类型);
-    try {
+    errors_.run([&] {
         switch (row) {
         case row上评:
             Picture3->信息刷新();
@@ -437,9 +431,7 @@ void frm考评数据输入部门设置::Command4_Click()
         default:
             break;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评数据输入部门设置::获取对象部门()
@@ -513,12 +505,10 @@ void frm考评数据输入部门设置::自评组信息刷新()
 void frm考评数据输入部门设置::peerSave()
 {
     double stored = 0;
-    try {
+    if (!errors_.run([&] {
         stored = service_.savePeer(p_.项目ID, Check1->isChecked(), Text13->text(), Check2->isChecked(), p_.类型);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     // The grid shows the number stored (0 when switched off), as the item
     // holds it and as the group-weights save reads it back.
     MSFlexGrid1->setTextMatrix(row互评, col(GroupCol::Weight), ScorerService::plain(stored));
@@ -529,12 +519,10 @@ void frm考评数据输入部门设置::peerSave()
 void frm考评数据输入部门设置::selfSave()
 {
     double stored = 0;
-    try {
+    if (!errors_.run([&] {
         stored = service_.saveSelf(p_.项目ID, Check3->isChecked(), Text14->text());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     MSFlexGrid1->setTextMatrix(row自评, col(GroupCol::Weight), ScorerService::plain(stored));
     MSFlexGrid1->setTextMatrix(row自评, col(GroupCol::State), Check3->isChecked() ? u"有自评"_s : u"无自评"_s);
     Text1->setText(ScorerService::plain(组别权重合计()));
@@ -542,12 +530,10 @@ void frm考评数据输入部门设置::selfSave()
 
 void frm考评数据输入部门设置::regionsToAll()
 {
-    try {
+    if (!errors_.run([&] {
         service_.applyRegionsToAll(p_.项目ID);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     s_.messages().plain(this, u"应用完成"_s);
 }
 
@@ -557,13 +543,11 @@ void frm考评数据输入部门设置::FillSourceSystems()
 {
     Combo3->clear();
     Combo4->clear();
-    try {
+    if (!errors_.as({platform::ErrorForm::Description}).run([&] {
         for (const SystemEntry& e : service_.systems())
             Combo3->addItem(e.体系编号 + u' ' + e.体系名称, e.标识ID);
-    } catch (const platform::AppError& e) {
-        errors_.as({platform::ErrorForm::Description}).show(e);
+    }))
         return;
-    }
     Combo3->setCurrentIndex(Combo3->findData(p_.标识ID));
     Combo3_Click();
 }
@@ -573,12 +557,10 @@ void frm考评数据输入部门设置::Combo3_Click()
     Combo4->clear();
     if (Combo3->currentIndex() < 0)
         return;
-    try {
+    errors_.run([&] {
         for (const ItemEntry& e : service_.items(Combo3->currentData().toLongLong()))
             Combo4->addItem(e.项目编号 + u' ' + e.项目名称, e.项目ID);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     Combo4->setCurrentIndex(-1);
 }
 
@@ -596,6 +578,7 @@ bool frm考评数据输入部门设置::复制标准()
     try {
         service_.copyFrom(Combo4->currentData().toLongLong(), p_.项目ID);
     } catch (const platform::RuleError& e) {
+        // A refusal shows in the window's refusal look; any other failure also says the copy failed.
         errors_.show(e);
         return false;
     } catch (const platform::AppError& e) {
@@ -611,11 +594,9 @@ void frm考评数据输入部门设置::copyClicked()
     if (!复制标准())
         return;
     s_.messages().plain(this, u"复制完成"_s);
-    try {
+    errors_.run([&] {
         获取组别权重();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     MSFlexGrid1->setRow(row上评);
     MSFlexGrid1->setCol(col(GroupCol::Weight));
     MSFlexGrid1_Click(row上评, col(GroupCol::Weight));

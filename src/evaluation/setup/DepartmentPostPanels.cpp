@@ -122,6 +122,7 @@ void DepartmentPanel::部门考评列表()
             Command5->setEnabled(false);
         }
     } catch (const platform::AppError& e) {
+        // The grid hidden while it filled is shown again before the box.
         grid_->show();
         errors_.show(e);
     }
@@ -203,12 +204,10 @@ void DepartmentPanel::Command4_Click()
             {rowId(r), grid_->textMatrix(r, col(DeptObjCol::Code)), grid_->textMatrix(r, col(DeptObjCol::Name))});
     if (rows.isEmpty())
         return;
-    try {
+    errors_.run([&] {
         service_.saveObjects(systemId_, rows);
         部门考评列表();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void DepartmentPanel::Command5_Click()
@@ -216,13 +215,11 @@ void DepartmentPanel::Command5_Click()
     const int row = grid_->row();
     if (row < 1 || !ask(u"确认要删除考评对象"_s + grid_->textMatrix(row, col(DeptObjCol::Name)) + u"部门?"_s))
         return;
-    try {
+    if (!errors_.run([&] {
         if (const qint64 id = rowId(row))
             service_.deleteObject(systemId_, id);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     if (grid_->rows() <= 2) {
         grid_->setRows(1);
         beginAdding(Command3, Command6, col(DeptObjCol::Name), true);
@@ -328,6 +325,7 @@ void PostPanel::loadLists()
         Combo1->setCurrentIndex(0);
         filling_ = false;
     } catch (const platform::AppError& e) {
+        // Ticks set from now on are the user's again, before the box shows.
         filling_ = false;
         errors_.show(e);
     }
@@ -363,6 +361,7 @@ void PostPanel::岗位考评列表()
             Command10->setEnabled(false);
         }
     } catch (const platform::AppError& e) {
+        // The grid hidden while it filled is shown again before the box.
         grid_->show();
         errors_.show(e);
     }
@@ -373,15 +372,13 @@ void PostPanel::岗位查询()
     List1->hide();
     if (Text2->text().isEmpty())
         return;
-    try {
+    errors_.run([&] {
         const QList<ListEntry> posts = service_.posts(Text2->text(), Combo1->currentData().toString());
         List1->clear();
         for (const ListEntry& p : posts)
             List1->addItem(p.text);
         Command18->setEnabled(adding(Command8) && List1->count() > 0);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void PostPanel::Command7_Click()
@@ -519,11 +516,9 @@ void PostPanel::categoryTicked()
 {
     if (filling_)
         return;
-    try {
+    errors_.run([&] {
         service_.saveStaffCategories(systemId_, tickedCategories());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void PostPanel::tickAll(bool on)
@@ -547,12 +542,10 @@ void PostPanel::Command9_Click()
     for (int r = 1; r < grid_->rows(); ++r)
         rows.append(
             {rowId(r), grid_->textMatrix(r, col(PostObjCol::Code)), grid_->textMatrix(r, col(PostObjCol::Name))});
-    try {
+    errors_.run([&] {
         service_.saveObjects(systemId_, rows, tickedCategories());
         岗位考评列表();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void PostPanel::Command10_Click()
@@ -561,13 +554,11 @@ void PostPanel::Command10_Click()
     if (row < 1 || !ask(u"确认要删除考评对象 "_s + grid_->textMatrix(row, col(PostObjCol::Name)) + u" 岗位?"_s))
         return;
     Command10->setEnabled(false);
-    try {
+    if (!errors_.run([&] {
         if (const qint64 id = rowId(row))
             service_.deleteObject(systemId_, id);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     Command18->setEnabled(false);
     if (grid_->rows() <= 2) {
         grid_->setRows(1);

@@ -182,21 +182,20 @@ void Frm考评体系名称设置::chooseType(int index)
 
 bool Frm考评体系名称设置::显示考评体系()
 {
-    try {
-        const SystemHeader h = service_.system(systemId());
-        DTPicker1->setDate(h.startDate.isValid() ? h.startDate : s_.clock().today());
-        Text1_0->setText(h.number);
-        Text1_1->setText(h.name);
-        Text1_2->setPlainText(QString(h.period).replace(u"\r\n"_s, u"\n"_s));
-        Text1_3->setPlainText(QString(h.remark).replace(u"\r\n"_s, u"\n"_s));
-        const int type = int(systemTypeOf(h.type));
-        if (type > 0)
-            Option1[type - 1]->setChecked(true);
-        return type > 0;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
-    return false;
+    return errors_
+        .value([&] {
+            const SystemHeader h = service_.system(systemId());
+            DTPicker1->setDate(h.startDate.isValid() ? h.startDate : s_.clock().today());
+            Text1_0->setText(h.number);
+            Text1_1->setText(h.name);
+            Text1_2->setPlainText(QString(h.period).replace(u"\r\n"_s, u"\n"_s));
+            Text1_3->setPlainText(QString(h.remark).replace(u"\r\n"_s, u"\n"_s));
+            const int type = int(systemTypeOf(h.type));
+            if (type > 0)
+                Option1[type - 1]->setChecked(true);
+            return type > 0;
+        })
+        .value_or(false);
 }
 
 SystemHeader Frm考评体系名称设置::typedHeader() const
@@ -241,25 +240,21 @@ void Frm考评体系名称设置::Command1_Click()
 
 void Frm考评体系名称设置::新增考评体系()
 {
-    try {
+    errors_.run([&] {
         tags_.标识ID = service_.createSystem(typedHeader());
         tags_.列表位置 = -1;
         saved();
         raise();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm考评体系名称设置::修改考评体系()
 {
-    try {
+    errors_.run([&] {
         service_.updateSystem(typedHeader());
         saved();
         raise();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // Tells the opener of the save, which shows the system's entry.

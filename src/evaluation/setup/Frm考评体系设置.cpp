@@ -306,14 +306,12 @@ void Frm考评体系设置::FillListBox()
     const QSignalBlocker quiet(List1);
     List1->clear();
     shownSystem_ = 0;
-    try {
+    errors_.run([&] {
         for (const SystemEntry& e : service_.systems()) {
             auto* item = new QListWidgetItem(e.text(), List1);
             item->setData(Qt::UserRole, e.id);
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     List1->setCurrentRow(-1);
 }
 
@@ -323,13 +321,11 @@ void Frm考评体系设置::listClick(int entry)
     if (!item)
         return;
     shownSystem_ = item->data(Qt::UserRole).toLongLong();
-    try {
+    errors_.run([&] {
         显示体系信息();
         获取客观数据设置列表(Label3->text());
         考评项目列表();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm考评体系设置::显示体系信息()
@@ -401,6 +397,7 @@ void Frm考评体系设置::考评项目列表()
             setRowHeight(row);
         }
     } catch (const platform::AppError& e) {
+        // The grid draws again before the box, and no totals follow a failed read.
         MS1->setRedraw(true);
         errors_.show(e);
         return;
@@ -455,7 +452,7 @@ void Frm考评体系设置::showItem(int r)
     const qint64 key = keyAt(r);
     if (key == 0)
         return;
-    try {
+    errors_.run([&] {
         shownItem_ = key;
         Text1[5]->clear();
         Combo3->clear();
@@ -479,9 +476,7 @@ void Frm考评体系设置::showItem(int r)
         }
         MS1->setCol(hubColNo);
         Cmd_Add->setText(hubAddCaption);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm考评体系设置::dataTypePicked()
@@ -598,7 +593,7 @@ void Frm考评体系设置::CMD_SAVE_Click()
         保存项目();
         return;
     }
-    try {
+    errors_.run([&] {
         const Item stored = service_.addItem(system, e);
         MS1->setRows(MS1->rows() + 1);
         const int row = MS1->rows() - 1;
@@ -618,9 +613,7 @@ void Frm考评体系设置::CMD_SAVE_Click()
         setRowHeight(row);
         显示体系信息();
         Text1[0]->setFocus();
-    } catch (const platform::AppError& err) {
-        errors_.show(err);
-    }
+    });
 }
 
 void Frm考评体系设置::保存项目()
@@ -629,7 +622,7 @@ void Frm考评体系设置::保存项目()
     const int row = rowOf(key);
     if (row < 0)
         return;
-    try {
+    errors_.run([&] {
         const ItemEditor e = editorContents();
         const Item stored = service_.updateItem(key, e);
         Item shown = stored;
@@ -641,9 +634,7 @@ void Frm考评体系设置::保存项目()
         shown.remark = trimBlanks(e.remark);
         showItemRow(row, shown);
         setRowHeight(row);
-    } catch (const platform::AppError& err) {
-        errors_.show(err);
-    }
+    });
 }
 
 void Frm考评体系设置::Command7_Click()
@@ -657,7 +648,7 @@ void Frm考评体系设置::Command7_Click()
                platform::Icon::Exclamation, platform::Buttons::YesNo, platform::programFileTitle()});
     if (answer != platform::Answer::Yes)
         return;
-    try {
+    errors_.run([&] {
         service_.deleteItem(key);
         显示体系信息();
         if (MS1->rows() > 2) {
@@ -668,9 +659,7 @@ void Frm考评体系设置::Command7_Click()
         }
         for (int i = 1; i < MS1->rows(); ++i)
             MS1->setTextMatrix(i, hubColNo, QString::number(i));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // The header window's save, told through its callback: a new system's
@@ -715,14 +704,12 @@ void Frm考评体系设置::openHeader()
     const qint64 id = pickedSystem();
     if (id == 0)
         return;
-    try {
+    errors_.run([&] {
         Frm考评体系名称设置* header = headerWindow();
         header->hide();
         header->takeOpenTags({id, entryOf(id)}, savedCallback());
         platform::showAndWait(header);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // A new system: a header window already open is only brought to the front.
@@ -751,7 +738,7 @@ void Frm考评体系设置::voidSystem()
                platform::Buttons::YesNo, platform::programFileTitle()});
     if (answer != platform::Answer::Yes)
         return;
-    try {
+    errors_.run([&] {
         service_.voidSystem(id);
         {
             const QSignalBlocker quiet(List1);
@@ -763,9 +750,7 @@ void Frm考评体系设置::voidSystem()
             pickFirstSystem();
         else
             emptyAll();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm考评体系设置::openBands()
@@ -804,15 +789,14 @@ void Frm考评体系设置::openStandards()
     } catch (const platform::AppError&) {
         // This hubButton shows no error of its own; the list is read again below.
     }
-    try {
+    // The full-mark list read again, or why it could not be.
+    errors_.run([&] {
         const int row = rowOf(key);
         const QString fullMark = row < 0 ? QString() : MS1->textMatrix(row, hubColFullMark);
         Combo3->clear();
         Combo3->addItems(service_.fullMarkEntries(key, Option2->isChecked()));
         Combo3->setCurrentIndex(int(Combo3->findText(fullMark, Qt::MatchExactly | Qt::MatchCaseSensitive)));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);   // the full-mark list could not be read again
-    }
+    });
 }
 
 void Frm考评体系设置::openScorers()
@@ -845,11 +829,9 @@ void Frm考评体系设置::printItems()
     const int entry = entryOf(pickedSystem());
     if (entry < 0)
         return;
-    try {
+    errors_.run([&] {
         printItemList(s_, this, *MS1, trimBlanks(Text2[0]->text()), List1->item(entry)->text());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm考评体系设置::resizeEvent(QResizeEvent* event)

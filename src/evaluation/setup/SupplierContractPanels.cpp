@@ -71,16 +71,14 @@ PickerPanel::PickerPanel(shell::Session& session, Kind kind, QWidget* parent)
 
 void PickerPanel::loadFirstPicker()
 {
-    try {
+    errors_.run([&] {
         first_->clear();
         const QList<ListEntry> entries =
             kind_ == Kind::Supplier ? service_.supplierCategories() : service_.contractTypes();
         for (const ListEntry& e : entries)
             first_->addItem(e.text, e.code);
         first_->setCurrentIndex(-1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void PickerPanel::fillRows(const QList<EvaluatedObject>& objects)
@@ -126,6 +124,7 @@ void PickerPanel::考评列表()
         add_->setText(addCaption());
         finishLoad();
     } catch (const platform::AppError& e) {
+        // The grid hidden while it filled is shown again before the box.
         grid_->show();
         errors_.show(e);
     }
@@ -152,7 +151,7 @@ void PickerPanel::firstPicked()
     const int row = grid_->row();
     if (row >= 1)
         grid_->setTextMatrix(row, col(PickerCol::First), first_->currentText());
-    try {
+    errors_.run([&] {
         const QString code = first_->currentData().toString();
         if (kind_ == Kind::Supplier) {
             for (const ListEntry& e : service_.suppliers(code))
@@ -161,9 +160,7 @@ void PickerPanel::firstPicked()
             second_->addItems(service_.counterparts(code));
         }
         second_->setCurrentIndex(-1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void PickerPanel::secondPicked()
@@ -254,6 +251,7 @@ void PickerPanel::confirmClicked()
         }
         finishLoad();
     } catch (const platform::AppError& e) {
+        // The grid hidden while it filled is shown again before the box.
         grid_->show();
         errors_.show(e);
     }
@@ -267,13 +265,11 @@ void PickerPanel::deleteClicked()
     const QString what = kind_ == Kind::Supplier ? u"供方?"_s : u"合同?"_s;
     if (!ask(u"确认要删除考评对象"_s + grid_->textMatrix(row, col(PickerCol::Second)) + what))
         return;
-    try {
+    if (!errors_.run([&] {
         if (const qint64 id = rowId(row))
             service_.deleteObject(systemId_, id);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     if (grid_->rows() <= 2) {
         hidePickers();
         grid_->setRows(1);

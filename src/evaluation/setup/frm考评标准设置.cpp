@@ -188,7 +188,7 @@ void frm考评标准设置::activated()
     if (loaded_)
         return;
     loaded_ = true;
-    try {
+    errors_.run([&] {
         shell::CenterFormInMdi(this);
         for (platform::FlexGrid* grid : {MS1, MS2}) {
             grid->setRows(1);
@@ -206,9 +206,7 @@ void frm考评标准设置::activated()
             Text1[i]->clear();
         考评标准列表();
         ShouSystem();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评标准设置::考评标准列表()
@@ -218,14 +216,12 @@ void frm考评标准设置::考评标准列表()
     shownGrade_ = shownBand_ = 0;
     if (tag() != standardsBandMode && tag() != standardsGradeMode)
         return;
-    try {
+    errors_.run([&] {
         platform::FlexGrid* grid = modeGrid();
         for (const Standard& s : service_.standards(itemId_))
             appendRow(grid, s);
         showRow(grid, grid->row());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 qint64& frm考评标准设置::shownOf(const platform::FlexGrid* grid)
@@ -379,13 +375,11 @@ void frm考评标准设置::CMD_SAVE_Click()
     Standard s = gradeBoxes();
     if (refused(StandardsService::gradeProblem(s)))
         return;
-    try {
+    errors_.run([&] {
         s.id = service_.addGrade(itemId_, s, MS1->rows());
         appendRow(MS1, s);
         MS1_Click();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评标准设置::修改等级标准()
@@ -393,16 +387,14 @@ void frm考评标准设置::修改等级标准()
     Standard s = gradeBoxes();
     if (refused(StandardsService::gradeProblem(s)))
         return;
-    try {
+    errors_.run([&] {
         const int row = rowOf(MS1, shownGrade_);
         if (row < 0)
             return;
         s.id = shownGrade_;
         service_.updateGrade(itemId_, s, row);
         writeCells(MS1, row, s);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 bool frm考评标准设置::检查分值范围输入()
@@ -419,21 +411,19 @@ void frm考评标准设置::Cmd_Ok_Click()
     }
     if (!检查分值范围输入())
         return;
-    try {
+    errors_.run([&] {
         Standard s = bandBoxes();
         s.id = service_.addBand(itemId_, s, MS2->rows());
         appendRow(MS2, s);
         MS2_Click();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评标准设置::修改分值范围标准()
 {
     if (!检查分值范围输入())
         return;
-    try {
+    errors_.run([&] {
         const int row = rowOf(MS2, shownBand_);
         if (row < 0)
             return;
@@ -441,9 +431,7 @@ void frm考评标准设置::修改分值范围标准()
         s.id = shownBand_;
         service_.updateBand(itemId_, s, row);
         writeCells(MS2, row, s);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评标准设置::deleteRow(platform::FlexGrid* grid)
@@ -456,7 +444,7 @@ void frm考评标准设置::deleteRow(platform::FlexGrid* grid)
                platform::Icon::Exclamation, platform::Buttons::YesNo, platform::programFileTitle()});
     if (a != platform::Answer::Yes)
         return;
-    try {
+    errors_.run([&] {
         service_.deleteStandard(itemId_, idOf(grid, row));
         if (grid->rows() <= 2)
             grid->setRows(1);
@@ -475,9 +463,7 @@ void frm考评标准设置::deleteRow(platform::FlexGrid* grid)
             grid->setRow(grid->rows() - 1);
             showRow(grid, grid->rows() - 1);
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评标准设置::Cmd_Del_Click()
@@ -503,7 +489,7 @@ void frm考评标准设置::ShouSystem()
 
 void frm考评标准设置::loadItems()
 {
-    try {
+    errors_.run([&] {
         platform::WaitCursor wait;
         Combo1->clear();
         if (Combo2->currentIndex() < 0)
@@ -511,9 +497,7 @@ void frm考评标准设置::loadItems()
         for (const CopyChoice& c : service_.items(Combo2->currentData().toLongLong(), graded()))
             Combo1->addItem(c.text, c.id);
         Combo1->setCurrentIndex(-1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评标准设置::Command2_Click()
@@ -541,7 +525,7 @@ bool frm考评标准设置::复制标准()
                                          platform::Icon::None, platform::Buttons::YesNo, {}})
                == platform::Answer::Yes;
     }
-    try {
+    return errors_.run([&] {
         const QList<Standard> copies = service_.copy(itemId_, source, keep);
         if (!keep) {
             grid->setRows(1);
@@ -550,11 +534,7 @@ bool frm考评标准设置::复制标准()
         for (const Standard& s : copies)
             appendRow(grid, s);
         showRow(grid, grid->row());
-        return true;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-        return false;
-    }
+    });
 }
 
 } // namespace evaluation::setup

@@ -132,7 +132,7 @@ void frm考评结果评判标准设置::writeRow(int row, const GradeBand& b, bo
 
 void frm考评结果评判标准设置::评判标准列表()
 {
-    try {
+    errors_.run([&] {
         MSFlexGrid1->setRows(1);
         for (const GradeBand& b : service_.bands(systemId())) {
             MSFlexGrid1->setRows(MSFlexGrid1->rows() + 1);
@@ -140,9 +140,7 @@ void frm考评结果评判标准设置::评判标准列表()
             MSFlexGrid1->setRow(row);
             writeRow(row, b, true);
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 bool frm考评结果评判标准设置::输入检查()
@@ -176,7 +174,7 @@ void frm考评结果评判标准设置::确定()
 {
     if (Command1->text() == bandsAddCaption || !输入检查())
         return;
-    try {
+    errors_.run([&] {
         GradeBand b = boxes();
         b.id = service_.add(systemId(), b);
         MSFlexGrid1->setRows(MSFlexGrid1->rows() + 1);
@@ -184,9 +182,7 @@ void frm考评结果评判标准设置::确定()
         MSFlexGrid1->setRow(row);
         writeRow(row, b, true);
         新增();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果评判标准设置::rowClicked()
@@ -213,14 +209,12 @@ void frm考评结果评判标准设置::修改()
     }
     if (row < 0 || !输入检查())
         return;
-    try {
+    errors_.run([&] {
         GradeBand b = boxes();
         b.id = filledFrom_;
         service_.update(systemId(), b);
         writeRow(row, b, false);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果评判标准设置::删除()
@@ -233,7 +227,7 @@ void frm考评结果评判标准设置::删除()
                platform::Icon::Exclamation, platform::Buttons::YesNo, {}});
     if (a != platform::Answer::Yes)
         return;
-    try {
+    errors_.run([&] {
         service_.remove(systemId(), MSFlexGrid1->rowKey(row).toLongLong());
         if (MSFlexGrid1->rows() > 2)
             MSFlexGrid1->removeItem(row);
@@ -241,9 +235,7 @@ void frm考评结果评判标准设置::删除()
             MSFlexGrid1->setRows(1);
         renumber();
         clearBoxes();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm考评结果评判标准设置::renumber()

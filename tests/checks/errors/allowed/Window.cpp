@@ -29,3 +29,23 @@ void Window::load()
     }
     s_.messages().info(this, u"已保存"_s);
 }
+
+// A handler's one line through the report; a catch that also puts the window
+// right, and a refusal caught alone, which run would widen to every failure.
+void Window::refresh()
+{
+    errors_.run([&] { service_.refresh(); });
+    try {
+        grid_->hide();
+        fill();
+    } catch (const platform::AppError& e) {
+        grid_->show();
+        errors_.show(e);
+    }
+    try {
+        amount_ = typedAmount(box_->text());
+    } catch (const platform::RuleError& e) {
+        errors_.show(e);
+        return;
+    }
+}
