@@ -274,16 +274,14 @@ bool AllocationSharePanel::takeEditor()
 void AllocationSharePanel::重算合计()
 {
     Money shares, amounts;
-    try {
+    if (!errors_.run([&] {
         for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
             // Stored shares and shares the editor took: read as they stand.
             shares += platform::shownAmount(MSFlexGrid2->textMatrix(r, column(ShareCol::Share)));
             amounts += platform::shownAmount(MSFlexGrid2->textMatrix(r, column(ShareCol::Amount)));
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     Text4->setText(shares.toText());
     Text3->setText(amounts.toText());
 }

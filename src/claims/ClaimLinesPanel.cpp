@@ -263,7 +263,7 @@ void ClaimLinesPanel::reload(qint64 claimId)
     hideTools();
     const QPixmap documents = claimDocumentsIcon(this);
     const QPixmap balance = claimBalanceIcon(this);
-    try {
+    errors_.run([&] {
         int r = 1;
         for (const ClaimLine& l : service_.lines(claimId)) {
             MSFlexGrid5_->setRows(r + 1);
@@ -276,9 +276,7 @@ void ClaimLinesPanel::reload(qint64 claimId)
             MSFlexGrid5_->setCellPicture(r, column(ClaimLineCol::Balance), balance);
             ++r;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     if (context_().editable && MSFlexGrid5_->rows() < claimLinesMaxRows)
         addEntryRow();
     MSFlexGrid5_->setRedraw(true);
@@ -565,7 +563,7 @@ void ClaimLinesPanel::showBalance(int row)
         session_.messages().info(this, u"没有可以查看的科目代码,请重新输入!"_s);
         return;
     }
-    try {
+    errors_.run([&] {
         BudgetBalanceService budget(session_.db());
         const QDate d = context_().date;
         const QString dept = session_.user.CurrentDeptCode;
@@ -575,9 +573,7 @@ void ClaimLinesPanel::showBalance(int row)
         placeBalanceFrame(row);
         Frame2_->show();
         Frame2_->raise();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void ClaimLinesPanel::deleteLine()

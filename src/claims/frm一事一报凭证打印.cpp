@@ -131,12 +131,10 @@ void frm一事一报凭证打印::Form_Activate()
     if (SheetFilled_)
         return;
     SheetFilled_ = true;
-    try {
+    errors_.run([&] {
         const ScreenTextMeasure measure;
         sheet_ = PaymentRequestService(s_.db()).sheet(claimId_, s_.OrganisationName, measure);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     showSheet();
     centreSheet();
 }

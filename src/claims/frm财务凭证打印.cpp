@@ -271,11 +271,7 @@ void frm财务凭证打印::Command4_Click(int index)
     else if (index == 3)
         currentPage_ = pageCount_;
     Label1->setText(u"第 %1 张 共 %2 张"_s.arg(currentPage_).arg(pageCount_));
-    try {
-        填充凭证内容();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { 填充凭证内容(); });
 }
 
 void frm财务凭证打印::Command1_Click()
@@ -317,11 +313,7 @@ void frm财务凭证打印::Image1_Click()
     h.mode = AttachmentMode::ReadOnly;
     h.claimId = 报销单ID数组.at(currentPage_ - 1);
     h.lineId = model_.attachmentLineId;
-    try {
-        openClaimAttachments(s_, this, h, true);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { openClaimAttachments(s_, this, h, true); });
 }
 
 } // namespace claims

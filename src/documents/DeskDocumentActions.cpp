@@ -53,14 +53,12 @@ DeskDocumentActions::DeskDocumentActions(shell::Session& session, frmXZQuenlor& 
     folder->actionBar()->setAction(1002, [this] { 文件撤回(); });
     folder->actionBar()->setAction(1004, [this] { 重新审阅(); });
     viewers.onListChanged = [this](FolderList list) {
-        try {
+        errors_.run([&] {
             if (list == FolderList::ReviewBack)
                 desk_.folders().回看文件刷新();
             else
                 desk_.folders().发件箱刷新();
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
-        }
+        });
     };
     desk_.folders().onAction = [this](const FolderActionRequest& r) { folderAction(r); };
 }
@@ -235,14 +233,12 @@ std::optional<StepLine> DeskDocumentActions::chosenStep()
 void DeskDocumentActions::answered(const OpenedDocument& doc)
 {
     mainViewer().hide();
-    try {
+    errors_.run([&] {
         desk_.文件审批结束处理(doc.listKind, doc.index);
         refreshFolders(true);
         if (doc.listKind == u"查询"_s)
             searchAgain();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void DeskDocumentActions::routeChanged(qint64 documentId)

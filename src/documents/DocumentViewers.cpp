@@ -392,7 +392,7 @@ void DocumentViewers::正文转HTML(ViewerKind kind)
 
 void DocumentViewers::审批意见打印(ViewerKind kind, bool ownOnly)
 {
-    try {
+    errors_.run([&] {
         DocumentViewer* v = viewer(kind);
         QList<OpinionRow> rows;
         for (const OpinionLine& l : v->opinions())
@@ -412,9 +412,7 @@ void DocumentViewers::审批意见打印(ViewerKind kind, bool ownOnly)
             page = opinionPage(body, rows);
         }
         showPreviewPage(rtfhtml::WritePageFile(s_.paths(), rtfhtml::PageFile::OpinionPrint, page));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void DocumentViewers::Command4_Click(int index)
@@ -423,12 +421,10 @@ void DocumentViewers::Command4_Click(int index)
         Picture38_->hide();
         return;
     }
-    try {
+    errors_.run([&] {
         if (previewView_)
             previewView_->print(Picture38_);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // ---------------------------------------------------------------- seals

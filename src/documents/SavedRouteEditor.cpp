@@ -222,11 +222,7 @@ void SavedRouteEditor::List2_Click(int row)
     Label1(16)->setEnabled(true);
     TreeView1->hide();
     routeId_ = route.id;
-    try {
-        loadSteps();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { loadSteps(); });
 }
 
 void SavedRouteEditor::loadSteps()

@@ -173,13 +173,11 @@ void frmXZ已发文件箱::buildWindow()
 void frmXZ已发文件箱::Form_Load()
 {
     loaded_ = true;
-    try {
+    errors_.run([&] {
         platform::WaitCursor wait;
         已发文件显示();
         已发附件列表(显示文件ID);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ已发文件箱::已发文件显示()

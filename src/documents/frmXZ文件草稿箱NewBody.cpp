@@ -149,14 +149,12 @@ QString frmXZ文件草稿箱New::转换() const
 
 void frmXZ文件草稿箱New::打印()
 {
-    try {
+    errors_.run([&] {
         if (isHtmlBody())
             bodyView()->print(this);
         else
             Text3->SelPrint(s_.printer());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace documents

@@ -357,7 +357,7 @@ void frmXZ文件草稿箱New::附件模板列表()
     Label13_0->setText(u"文件编号："_s + code);
     Label13_0->setProperty("code", code);
     markedRow_ = -1;
-    try {
+    errors_.run([&] {
         attachments_.clear();
         const QString folder = QDir(s_.paths().scratchFolder()).filePath(draftWorkFolder);
         for (const auto& t : recordService().attachmentTemplates(code))
@@ -366,9 +366,7 @@ void frmXZ文件草稿箱New::附件模板列表()
                                      + QString::number(t.id),
                                  0, 0});
         showAttachmentRows();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ文件草稿箱New::carryAttachmentsToNewRecord()
@@ -527,23 +525,21 @@ void frmXZ文件草稿箱New::删除当前附件()
         s_.messages().plain(this, texts::templateAttachmentKept);
         return;
     }
-    try {
+    errors_.run([&] {
         if (attachments_.at(r).key != 0) {
             recordService().deleteAttachments(documentId_.toLongLong(), {attachments_.at(r).key});
         }
         attachments_.removeAt(r);
         markedRow_ = -1;
         showAttachmentRows();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ文件草稿箱New::删除附件记录()
 {
     if (attachments_.isEmpty())
         return;
-    try {
+    errors_.run([&] {
         QList<qint64> stored;
         QList<DraftAttachmentRow> kept;
         for (const DraftAttachmentRow& a : attachments_) {
@@ -558,9 +554,7 @@ void frmXZ文件草稿箱New::删除附件记录()
         attachments_ = kept;
         markedRow_ = -1;
         showAttachmentRows();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace documents

@@ -382,7 +382,7 @@ void frmKRP减免签报::Command5_Click()
         s_.messages().plain(this, u"请选择减免的项目"_s);
         return;
     }
-    try {
+    errors_.run([&] {
         MSFlexGrid1->setRows(1);
         Money running;
         for (const Bill& b : service_.unpaidBills(household_.householdId, Combo3->currentText().section(u' ', 0, 0))) {
@@ -399,9 +399,7 @@ void frmKRP减免签报::Command5_Click()
         MSFlexGrid1->setTextMatrix(last, column(ArrearsCol::Amount), u"合计"_s);
         MSFlexGrid1->setTextMatrix(last, column(ArrearsCol::Running), running.toText());
         showOverSheet(Frame1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmKRP减免签报::fillDraft(SignoffDraft& d) const

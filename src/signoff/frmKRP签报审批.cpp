@@ -269,13 +269,11 @@ void frmKRP签报审批::openAttachment(int row)
     if (!ListView1->item(row) || shown_.number.isEmpty())
         return;
     platform::WaitCursor wait;
-    try {
+    errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).run([&] {
         const StoredAttachment stored = service_.attachment(shown_.number, sheet_->attachmentAt(row));
         platform::openStoredFile(this, stored.fileName, stored.content, s_.paths(), s_.shell(), s_.fileDialogs(),
                                  &s_.messages());
-    } catch (const platform::AppError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
-    }
+    });
 }
 
 // ---- answers
@@ -424,12 +422,8 @@ bool frmKRP签报审批::迁出处理(const QString& number)
     // Asked before anything is written: Yes leaves the move-out for after
     // the accounts are settled.
     QString question;
-    try {
-        question = ChangeApplication(s_.db(), s_.user, s_.clock()).迁出提问(number);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    if (!errors_.run([&] { question = ChangeApplication(s_.db(), s_.user, s_.clock()).迁出提问(number); }))
         return false;
-    }
     if (s_.messages().show(this, {question, platform::Icon::Exclamation, platform::Buttons::YesNo, {}})
         == platform::Answer::Yes)
         return false;

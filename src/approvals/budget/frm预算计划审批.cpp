@@ -195,11 +195,7 @@ void frm预算计划审批::List1_Click(int row)
     enableActions();
     ShowPlanDetail();
     ShowPlanApprovals();
-    try {
-        IsParallelRoute = service_.IsParallelRoute(SelectedPlanNo);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { IsParallelRoute = service_.IsParallelRoute(SelectedPlanNo); });
 }
 
 void frm预算计划审批::ShowPlanDetail()
@@ -208,12 +204,8 @@ void frm预算计划审批::ShowPlanDetail()
     MSFlexGrid1->setVisible(false);
     MSFlexGrid1->setRows(1);
     QList<BudgetPlanLine> lines;
-    try {
-        lines = service_.PlanData().GetYSXX(SelectedPlanNo);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    if (!errors_.run([&] { lines = service_.PlanData().GetYSXX(SelectedPlanNo); }))
         return;
-    }
     if (lines.isEmpty())
         return;
     QString deptName, planNo, year;
@@ -231,12 +223,10 @@ void frm预算计划审批::ShowPlanDetail()
         MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Control), line.预算控制);
         MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Formula), line.公式);
         if (deptName.isEmpty()) {
-            try {
+            errors_.run([&] {
                 deptName = service_.PlanData().GetNameByNum(u"职能部门new"_s, u"职能部门编号"_s,
                                                             line.部门代号, u"职能部门名称"_s);
-            } catch (const platform::AppError& e) {
-                errors_.show(e);
-            }
+            });
         }
         if (planNo.isEmpty())
             planNo = line.计划编号;
@@ -270,7 +260,7 @@ void frm预算计划审批::ShowPlanApprovals()
 {
     platform::WaitCursor wait;
     MSFlexGrid2->setRows(1);
-    try {
+    errors_.run([&] {
         const QList<PlanApproval> rows = service_.PlanApprovals(SelectedPlanNo);
         for (const PlanApproval& a : rows) {
             const int r = MSFlexGrid2->rows();
@@ -295,9 +285,7 @@ void frm预算计划审批::ShowPlanApprovals()
         if (!rows.isEmpty())
             showOpinion(service_.PlanData().GetYSJHSPByDepNumAndWorkNum(SelectedPlanNo, s_.user.CurrentDeptCode,
                                                                          s_.user.CurrentPostCode));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 QString frm预算计划审批::FindName(const QDateTime& at, const QString& postCode)
@@ -437,12 +425,10 @@ void frm预算计划审批::Command5_Click()
 {
     if (SelectedPlanNo.isEmpty())
         return;
-    try {
+    errors_.run([&] {
         print::PrintGrid(s_, *MSFlexGrid1, platform::ScaleMode::Twips, Label1_1->text(), QString(), false,
                          MSFlexGrid1->cols() - column(PlanLineCol::Control));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm预算计划审批::Command3_Click()

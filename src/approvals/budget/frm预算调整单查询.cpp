@@ -176,14 +176,12 @@ void frm预算调整单查询::ListDecidedAdjustments()
     {
         const QSignalBlocker quiet(List1);
         List1->clear();
-        try {
+        errors_.run([&] {
             for (const DecidedAdjustment& r : service_.DecidedRequests()) {
                 auto* item = new QListWidgetItem(r.itemText(), List1);
                 item->setData(Qt::UserRole, r.ID);
             }
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
-        }
+        });
     }
     if (List1->count() > 0) {
         List1->setCurrentRow(0);
@@ -255,7 +253,7 @@ void frm预算调整单查询::List1_Click(int row)
 
 void frm预算调整单查询::ShowAdjustmentApprovals()
 {
-    try {
+    errors_.run([&] {
         MSFlexGrid2->clear();
         MSFlexGrid2->setFormatString(queryApprovalsLayout);
         MSFlexGrid2->setRows(1);
@@ -272,9 +270,7 @@ void frm预算调整单查询::ShowAdjustmentApprovals()
         for (int c = 0; c <= column(QueryApprovalCol::Opinion); ++c)
             MSFlexGrid2->widenColumnTo(0, c);
         MSFlexGrid2->setColWidth(column(QueryApprovalCol::Id), 0);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm预算调整单查询::Command1_Click()

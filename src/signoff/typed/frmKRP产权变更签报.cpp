@@ -244,7 +244,7 @@ void frmKRP产权变更签报::Form_Load()
     for (QDateEdit* picker : {DTPicker1, moveOut_, purchase_, moveIn_, chargeStart_, changeDate_})
         if (picker)
             picker->setDate(today);
-    try {
+    errors_.run([&] {
         TreeView1->clear();
         for (const Estate& e : service_.userEstates())
             Combo1->addItem(e.entry());
@@ -256,9 +256,7 @@ void frmKRP产权变更签报::Form_Load()
             Combo2->addItems(service_.houseNatures());
             Combo2->setCurrentIndex(-1);
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmKRP产权变更签报::activated()
@@ -275,7 +273,7 @@ void frmKRP产权变更签报::activated()
 
 void frmKRP产权变更签报::Combo1_Click()
 {
-    try {
+    errors_.run([&] {
         TreeView1->clear();
         for (const BuildingNode& b : service_.buildings(estateCodeOf(Combo1->currentText()))) {
             auto* building = new QTreeWidgetItem(TreeView1, {b.address});
@@ -285,9 +283,7 @@ void frmKRP产权变更签报::Combo1_Click()
                 room->setData(0, Qt::UserRole, roomKeyPrefix + QString::number(r.roomId));
             }
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmKRP产权变更签报::TreeView1_NodeClick(QTreeWidgetItem* node)
@@ -295,7 +291,7 @@ void frmKRP产权变更签报::TreeView1_NodeClick(QTreeWidgetItem* node)
     const QString key = node ? node->data(0, Qt::UserRole).toString() : QString();
     if (!key.startsWith(roomKeyPrefix) || !node->parent())
         return;
-    try {
+    errors_.run([&] {
         const QString text = node->text(0);
         room_->setText(node->parent()->text(0) + text);
         Text3->setText(text.mid(text.indexOf(u' ') + 1));
@@ -315,9 +311,7 @@ void frmKRP产权变更签报::TreeView1_NodeClick(QTreeWidgetItem* node)
                 current_->setTextMatrix(r, column(CurrentStdCol::Item) + c, standards.rows[i][c]);
         }
         shell::AutoFitGridColumns(*current_);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -560,12 +554,9 @@ void frmKRP产权变更签报::Command3_Click()
     platform::FileDialogRequest request;
     request.filter = u"所有文件 (*)"_s;
     QStringList paths;
-    try {
-        paths = s_.fileDialogs().chooseFiles(this, request);
-    } catch (const platform::AppError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).show(e);
+    const platform::ErrorReport report = errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered));
+    if (!report.run([&] { paths = s_.fileDialogs().chooseFiles(this, request); }))
         return;
-    }
     for (const QString& path : paths) {
         if (pendingFiles_.contains(path))
             continue;
