@@ -166,11 +166,7 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
     connect(Command11, &QPushButton::clicked, this, [this] { showOverSheet(nullptr); });
     if (kind_ == Kind::Waiver) {
         connect(Command13, &QPushButton::clicked, this, [this] {
-            try {
-                签报列表();
-            } catch (const platform::AppError& e) {
-                showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-            }
+            signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] { 签报列表(); });
         });
         connect(Combo4, &QComboBox::activated, this, [this] { periodChosen(); });
     }
@@ -178,7 +174,7 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
 
 void SignoffWindow::Form_Load()
 {
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered, platform::programFileTitle()).run([&] {
         // The sheet never shrinks below what its fields need, the kind's
         // own fields (laid out after the frame) included.
         kindArea_->updateGeometry();
@@ -196,9 +192,7 @@ void SignoffWindow::Form_Load()
         签报列表();
         Combo4->setCurrentIndex(0);
         periodChosen();
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
-    }
+    });
 }
 
 bool SignoffWindow::isNewSheet() const
@@ -377,7 +371,7 @@ void SignoffWindow::显示签报单(const QString& key)
 
 void SignoffWindow::estateChosen()
 {
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         platform::WaitCursor hourglass;
         clearSheet();
         const QString code = Combo1->currentText().section(u' ', 0, 0);
@@ -400,23 +394,19 @@ void SignoffWindow::estateChosen()
             item->setData(0, householdIndexRole, int(i));
         }
         householdsListed();
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 void SignoffWindow::householdClicked(QTreeWidgetItem* n)
 {
     if (!n || !n->parent() || kind_ == Kind::FeeStandard)
         return;   // a building, or a tick tree
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         household_ = households_.value(n->data(0, householdIndexRole).toInt());
         title_->setText(n->parent()->text(0) + n->text(0));
         householdChosen(household_);
         left_->setCurrentIndex(0);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 // ---- saving, submitting, voiding
@@ -517,12 +507,11 @@ void SignoffWindow::voidSheet()
         != platform::Answer::Yes)
         return;
     const QString rest = selected->data(0, signoffKeyRole).toString().mid(1);
-    try {
+    const platform::ErrorReport report = signoffReport(s_.messages(), this, platform::ErrorForm::Numbered);
+    if (!report.run([&] {
         service_.voidSignoff(kind_, rest.toLongLong());
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+    }))
         return;
-    }
     moveToClosedGroup(selected, u"ZF"_s, QChar(states::voided));
     showVoidStamp(true);
     setActions(false, false, false, false);
@@ -618,12 +607,10 @@ void SignoffWindow::openAttachment(int row)
 
 void SignoffWindow::showProgress()
 {
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         progress_->showSteps(service_.progress(number_->text()));
         showOverSheet(Picture3);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 } // namespace signoff

@@ -170,7 +170,7 @@ void frmKRP签报审批::已审批列表()
 void frmKRP签报审批::fillList(bool answered)
 {
     platform::WaitCursor wait;
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         const QList<WorkStep> steps = service_.workSteps(answered);
         TreeView1->clear();
         QTreeWidgetItem* estate = nullptr;
@@ -191,9 +191,7 @@ void frmKRP签报审批::fillList(bool answered)
             e->setText(0, e->data(0, approvalNameRole).toString() + u" ("_s + QString::number(e->childCount()) + u") "_s);
         }
         TreeView1->expandAll();
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 void frmKRP签报审批::nodeClicked(QTreeWidgetItem* node)
@@ -206,11 +204,7 @@ void frmKRP签报审批::nodeClicked(QTreeWidgetItem* node)
     if (!key.startsWith(u'S'))
         return;
     platform::WaitCursor wait;
-    try {
-        显示签报单(key);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] { 显示签报单(key); });
 }
 
 void frmKRP签报审批::清空签报单()
@@ -256,12 +250,10 @@ void frmKRP签报审批::显示签报单(const QString& key)
 void frmKRP签报审批::显示清单()
 {
     platform::WaitCursor wait;
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         lines_->showLines(service_.feeAdjustmentLines(shown_.number));
         showOver(Picture4);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 void frmKRP签报审批::openAttachment(int row)
@@ -298,12 +290,11 @@ void frmKRP签报审批::answer(bool agree)
         s_.messages().info(this, texts::opinionNeeded, platform::programFileTitle());
         return;
     }
-    try {
+    const platform::ErrorReport report = signoffReport(s_.messages(), this, platform::ErrorForm::Numbered);
+    if (!report.run([&] {
         service_.answerStep(shown_.number, shown_.id, agree, Text8->toPlainText());
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+    }))
         return;
-    }
     takeOutOfList(shown_.id);
     清空签报单();
     shown_ = {};
@@ -335,12 +326,10 @@ void frmKRP签报审批::openAddedSteps()
     if (shown_.number.isEmpty() || shown_.added)
         return;
     platform::WaitCursor wait;
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         added_->showSteps(service_.addedSteps(shown_.number, shown_.position));
         showOver(Picture3);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 void frmKRP签报审批::saveAddedSteps()
@@ -355,7 +344,7 @@ void frmKRP签报审批::saveAddedSteps()
                           MSFlexGrid1->textMatrix(r, column(AddedStepCol::PostCode))});
             rows.append(r);
         }
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         const SavedAddedSteps saved = service_.addSteps(shown_.number, shown_.id, steps);
         for (int i = 0; i < rows.size(); ++i) {
             MSFlexGrid1->setTextMatrix(rows[i], column(AddedStepCol::Id), QString::number(saved.ids[i]));
@@ -371,9 +360,7 @@ void frmKRP签报审批::saveAddedSteps()
         const bool waiting = MSFlexGrid1->rows() > 1;
         Command1->setEnabled(!waiting);
         Command2->setEnabled(!waiting);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 // ---- opinions
@@ -382,12 +369,10 @@ void frmKRP签报审批::openOpinions()
 {
     if (shown_.number.isEmpty())
         return;
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         opinions_->showSteps(service_.progress(shown_.number));
         showOver(Frame5);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 } // namespace signoff
