@@ -486,12 +486,8 @@ bool ClaimLinesPanel::amountRefused()
     const QString text = Text2_->text();
     if (text.trimmed().isEmpty())
         return false;
-    try {
-        platform::typedCents(text);
+    if (errors_.as({platform::ErrorForm::Description, platform::programTitle()}).run([&] { platform::typedCents(text); }))
         return false;
-    } catch (const platform::AppError& e) {
-        errors_.as({platform::ErrorForm::Description, platform::programTitle()}).show(e);
-    }
     Text2_->setFocus();
     Text2_->selectAll();
     return true;
@@ -587,13 +583,9 @@ void ClaimLinesPanel::deleteLine()
         == platform::Answer::No)
         return;
     const qint64 line = MSFlexGrid5_->rowKey(row).toLongLong();
-    try {
-        if (line != 0 && !service_.deleteLine(line))
-            return;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    bool kept = false;
+    if (!errors_.run([&] { kept = line != 0 && !service_.deleteLine(line); }) || kept)
         return;
-    }
     MSFlexGrid5_->removeItem(row);
     hideTools();
     if (row - 1 < refillSources_.size())

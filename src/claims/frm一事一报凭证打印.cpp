@@ -147,13 +147,14 @@ void frm一事一报凭证打印::showSheet()
 void frm一事一报凭证打印::Command1_Click()
 {
     platform::Printer& printer = s_.printer();
-    try {
-        if (!printer.showSetupDialog(this))
-            return;   // cancelled: nothing is printed
-        printPaymentRequest(sheet_, printer);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    bool cancelled = false;
+    errors_.run([&] {
+        cancelled = !printer.showSetupDialog(this);
+        if (!cancelled)
+            printPaymentRequest(sheet_, printer);
+    });
+    if (cancelled)
+        return;   // nothing is printed
     showSheet();   // the invoice numbers stand where they were printed
 }
 

@@ -246,7 +246,7 @@ bool frm报销单处理::提交检查(qint64 claimId)
         session_.messages().plain(this, claimTexts::noClaim);
         return false;
     }
-    try {
+    const std::optional<bool> submitted = errors_.value([&] {
         const SubmitOutcome out = service_.submit(claimId);
         auto& m = session_.messages();
         switch (out.kind) {
@@ -281,10 +281,9 @@ bool frm报销单处理::提交检查(qint64 claimId)
             m.plain(this, u"提交失败"_s);
             return false;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
-    return false;
+        return false;
+    });
+    return submitted.value_or(false);
 }
 
 bool frm报销单处理::报销单作废(qint64 claimId)
@@ -299,13 +298,11 @@ bool frm报销单处理::报销单作废(qint64 claimId)
                                         platform::Buttons::YesNo, {}})
         != platform::Answer::Yes)
         return false;
-    try {
-        if (!service_.voidClaim(claimId)) {
-            session_.messages().plain(this, claimTexts::notEditable);
-            return false;
-        }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    bool voided = false;
+    if (!errors_.run([&] { voided = service_.voidClaim(claimId); }))
+        return false;
+    if (!voided) {
+        session_.messages().plain(this, claimTexts::notEditable);
         return false;
     }
     session_.messages().info(this, u"报销单作废处理完成!"_s);

@@ -151,7 +151,7 @@ void frm财务凭证打印::Form_Activate()
         ~Done() { flag = false; }
     } done{activating_};
     maximiseWindow();
-    try {
+    errors_.run([&] {
         if (!读取凭证格式()) {
             close();
             return;
@@ -167,9 +167,7 @@ void frm财务凭证打印::Form_Activate()
             填充凭证内容();
         }
         格式已加载_ = true;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 bool frm财务凭证打印::读取凭证格式()

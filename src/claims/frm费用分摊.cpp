@@ -387,7 +387,7 @@ bool frm费用分摊::保存分摊单()
     if (const QString question = AllocationService::cardQuestion(d); !question.isEmpty()
         && s_.messages().show(this, {question, Icon::None, Buttons::YesNo, {}}) != Answer::Yes)
         return false;
-    try {
+    return errors_.run([&] {
         const SavedSheet saved = service_.save(d, figures);
         Picture2->Label3->setText(saved.number);
         Picture2->Label13->setText(allocation::stateNew);
@@ -411,11 +411,7 @@ bool frm费用分摊::保存分摊单()
         Command1->setText(u"新增"_s);
         setActions(true, true, true);
         savedDraft_ = currentDraft();
-        return true;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-        return false;
-    }
+    });
 }
 
 void frm费用分摊::Command10_Click()
@@ -462,7 +458,7 @@ void frm费用分摊::Command8_Click()
             return;
         }
     }
-    try {
+    errors_.run([&] {
         const SheetSubmission r = service_.submit(number);
         const QString file = platform::programFileTitle();
         switch (r.kind) {
@@ -493,9 +489,7 @@ void frm费用分摊::Command8_Click()
                      2);
         }
         s_.messages().info(this, allocation::submitted);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm费用分摊::Command9_Click()
