@@ -281,7 +281,7 @@ void DeskDocumentActions::openDraftingBox(OpenMode mode, qint64 documentId)
 
 void DeskDocumentActions::folderAction(const FolderActionRequest& r)
 {
-    try {
+    errors_.run([&] {
         const bool search = r.list == FolderList::SearchResults;
         switch (r.action) {
         case FolderAction::Open:
@@ -303,9 +303,7 @@ void DeskDocumentActions::folderAction(const FolderActionRequest& r)
         }
         if (search && (r.action == FolderAction::SendDraft || r.action == FolderAction::DeleteDraft))
             searchAgain();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void DeskDocumentActions::sendDraft(qint64 documentId)
@@ -345,7 +343,7 @@ void DeskDocumentActions::文件撤回()
     const QString title = v->header(0)->text();
     if (!ask(texts::withdrawQuestion(title)))
         return;
-    try {
+    errors_.run([&] {
         RecallService recalls(s_.db(), s_.clock(), s_.user.CurrentUserCode, desk_.state().MyPostsList);
         const FlowChange change = recalls.withdraw(documentId);
         tell(change.done ? texts::withdrawn(title) : change.message);
@@ -357,9 +355,7 @@ void DeskDocumentActions::文件撤回()
         refreshFolders(false);
         if (caption->property("Tag").toString() == u"查询"_s)
             searchAgain();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // The user's answer is made pending again; on his word the document then
@@ -371,7 +367,7 @@ void DeskDocumentActions::重新审阅()
     const QString source = caption->property("Tag").toString().section(u'|', 0, 0);
     if (!ask(texts::recallQuestion))
         return;
-    try {
+    errors_.run([&] {
         const QStringList& posts = desk_.state().MyPostsList;
         // The row the folder view was opened on; the service checks it again.
         const std::optional<DocumentRow> row = desk_.viewers().reReviewRow();
@@ -405,9 +401,7 @@ void DeskDocumentActions::重新审阅()
         if (place && place->index)
             desk_.viewers().openFromDesk(place->list, desk_.state().rows(place->list).at(*place->index),
                                          *place->index);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace documents

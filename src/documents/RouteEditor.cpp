@@ -622,7 +622,7 @@ void RouteEditor::placeStepButtons(int row, int col, bool both)
 
 void RouteEditor::MSFlexGrid2_Click(int r, int c)
 {
-    try {
+    errors_.run([&] {
         Picture2->hide();
         Picture17_0->hide();
         Picture17_1->hide();
@@ -641,9 +641,7 @@ void RouteEditor::MSFlexGrid2_Click(int r, int c)
             placeStepButtons(r, c, !fixed);
             Label1(23)->hide();
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void RouteEditor::Picture17_Click(int index)
@@ -788,7 +786,7 @@ void RouteEditor::setBulkCaptions()
 
 void RouteEditor::Label1_Click(int index)
 {
-    try {
+    errors_.run([&] {
         switch (index) {
         case 9:
             paths_->clearPath(false);
@@ -870,9 +868,7 @@ void RouteEditor::Label1_Click(int index)
             break;
         default: break;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace documents

@@ -303,7 +303,7 @@ bool SavedRouteEditor::saveName(const std::function<qint64()>& write)
 
 void SavedRouteEditor::Label1_Click(int index)
 {
-    try {
+    errors_.run([&] {
         switch (index) {
         case 13:
             showNamePanel(false);
@@ -325,9 +325,7 @@ void SavedRouteEditor::Label1_Click(int index)
         default:
             break;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void SavedRouteEditor::Picture8_Click(int index)
@@ -355,7 +353,7 @@ void SavedRouteEditor::MSFlexGrid3_Click(int row, int col)
     if (step < 0 || step >= steps_.size())
         return;
     const SavedRouteStep s = steps_[step];
-    try {
+    errors_.run([&] {
         switch (col) {
         case colDelete:
             if (s_.messages().show(this, {u"确认要删除"_s + s.departmentName + u' ' + s.postName,
@@ -379,14 +377,12 @@ void SavedRouteEditor::MSFlexGrid3_Click(int row, int col)
         default:
             break;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void SavedRouteEditor::TreeView1_DblClick(QTreeWidgetItem* item)
 {
-    try {
+    errors_.run([&] {
         const auto pick = common::DepartmentTree::pickedPost(item);
         if (!pick || routeId_ == 0)
             return;   // a department, or no path to write into
@@ -399,9 +395,7 @@ void SavedRouteEditor::TreeView1_DblClick(QTreeWidgetItem* item)
             service_.appendStep(routeId_, step);
         loadSteps();
         TreeView1->hide();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace documents

@@ -247,7 +247,7 @@ void frmXZ已发文件箱::lstAccessory_DblClick(int row)
     const QListWidgetItem* item = lstAccessory->item(row);
     if (!item)
         return;
-    try {
+    errors_.run([&] {
         platform::WaitCursor wait;
         const auto file = service_.attachment(item->data(sentViewIdRole).toLongLong());
         if (!file)
@@ -257,9 +257,7 @@ void frmXZ已发文件箱::lstAccessory_DblClick(int row)
                                      &s_.messages(), &path)
             == platform::StoredFileOutcome::Opened)
             written_ << path;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ已发文件箱::lstSuggest_DblClick(int row)
