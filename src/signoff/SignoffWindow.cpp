@@ -318,7 +318,7 @@ void SignoffWindow::treeClicked(QTreeWidgetItem* n)
 {
     if (!n)
         return;
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         TreeView2->setCurrentItem(n);
         setActions(false, false, kind_ == Kind::Rename && save_->isEnabled(), false);
         showVoidStamp(false);
@@ -334,9 +334,7 @@ void SignoffWindow::treeClicked(QTreeWidgetItem* n)
         显示签报单(key);
         if (!number_->text().isEmpty())
             shownKey_ = key;
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 void SignoffWindow::显示签报单(const QString& key)
@@ -431,7 +429,7 @@ void SignoffWindow::saveSheet()
     d.drafter = drafter_->text();
     d.estateEntry = Combo1->currentText();
     d.attachments = listedAttachments();
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         // Reading the kind's amount boxes refuses an amount beyond the range
         // (error 6) before anything is checked or written.
         fillDraft(d);
@@ -447,9 +445,7 @@ void SignoffWindow::saveSheet()
             hint_->clear();   // the saved number stands in its box
         afterSave(saved);
         setActions(true, true, true, false);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 void SignoffWindow::listSaved(const SavedSignoff& saved, const QString& nodeText)
@@ -588,7 +584,7 @@ void SignoffWindow::openAttachment(int row)
     QString text;
     if (!attachments_->entryAt(row, storedId, path, text))
         return;
-    try {
+    errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).run([&] {
         if (storedId == 0) {
             // A file of the user's own disk, not saved yet: only documents
             // are handed to the viewer.
@@ -598,9 +594,7 @@ void SignoffWindow::openAttachment(int row)
         const StoredAttachment stored = service_.attachment(number_->text(), storedId);
         platform::openStoredFile(this, stored.fileName, stored.content, s_.paths(), s_.shell(), s_.fileDialogs(),
                                  &s_.messages());
-    } catch (const platform::AppError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
-    }
+    });
 }
 
 // ---- approval progress

@@ -382,14 +382,10 @@ namespace signoff {
 bool frmKRP签报审批::applyChange(const QString& number, void (ChangeApplication::*change)(const QString&))
 {
     platform::WaitCursor wait;
-    try {
+    return errors_.run([&] {
         ChangeApplication app(s_.db(), s_.user, s_.clock());
         (app.*change)(number);
-        return true;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-        return false;
-    }
+    });
 }
 
 bool frmKRP签报审批::产权变更处理(const QString& number)

@@ -172,7 +172,7 @@ void frm预算计划审批::ListPendingPlans()
     platform::WaitCursor wait;
     const QSignalBlocker quiet(List1);
     List1->clear();
-    try {
+    errors_.run([&] {
         const QList<PendingPlan> plans = service_.ListPendingPlans();
         if (plans.isEmpty()) {
             s_.messages().info(this, u"没有需要您审批的预算计划！"_s, boxTitle);
@@ -181,9 +181,7 @@ void frm预算计划审批::ListPendingPlans()
         for (const PendingPlan& p : plans)
             List1->addItem(p.itemText());
         List1->setCurrentRow(-1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm预算计划审批::List1_Click(int row)

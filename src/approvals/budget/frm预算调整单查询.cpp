@@ -199,10 +199,10 @@ void frm预算调整单查询::List1_Click(int row)
     labID->clear();
     PrepareHeaderFields(1);
     platform::WaitCursor wait;
-    try {
+    const auto shown = errors_.value([&] {
         const auto request = service_.Request(item->data(Qt::UserRole).toLongLong());
         if (!request)
-            return;
+            return false;
         const qint64 id = request->ID;
         labID->setText(QString::number(id));
         cobYS_Number->setText(request->预算计划编号);
@@ -244,10 +244,10 @@ void frm预算调整单查询::List1_Click(int row)
         MSFlexGrid1->setColWidth(column(QueryLineCol::Number), 0);
         MSFlexGrid1->setColWidth(column(QueryLineCol::Subject), 1200);
         MSFlexGrid1->setColWidth(column(QueryLineCol::SubjectName), 1200);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+        return true;
+    });
+    if (!shown.value_or(false))
         return;
-    }
     ShowAdjustmentApprovals();
 }
 

@@ -360,7 +360,7 @@ void frmKRP产权变更签报::grid_Click(int row, int col)
 {
     Combo5->hide();
     Text2->hide();
-    try {
+    errors_.run([&] {
         if (Text3->text().isEmpty()) {
             s_.messages().plain(this, texts::chooseHousehold);
             return;
@@ -372,9 +372,7 @@ void frmKRP产权变更签报::grid_Click(int row, int col)
             openFeeItems(row, col);
         else if (col == column(NewStdCol::Standard) || col == column(NewStdCol::Charged))
             openAmount(row, col, amountText(new_->textMatrix(row, col)));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmKRP产权变更签报::Combo5_Click()
@@ -416,7 +414,7 @@ void frmKRP产权变更签报::fillAmountCell(const QString& text)
 
 void frmKRP产权变更签报::Text2_Enter()
 {
-    try {
+    errors_.run([&] {
         fillAmountCell(amountText(Text2->text()));
         const int row = editRow_;
         if (editCol_ == column(NewStdCol::Standard)) {
@@ -433,9 +431,7 @@ void frmKRP产权变更签报::Text2_Enter()
         new_->setCol(column(NewStdCol::Item));
         new_->setTextMatrix(row + 1, column(NewStdCol::No), QString::number(row + 1));
         openFeeItems(row + 1, column(NewStdCol::Item));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 bool frmKRP产权变更签报::eventFilter(QObject* watched, QEvent* event)

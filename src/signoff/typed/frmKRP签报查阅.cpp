@@ -195,7 +195,7 @@ void frmKRP签报查阅::Command2_Click()
 
 void frmKRP签报查阅::Command4_Click()
 {
-    try {
+    const auto matched = errors_.value([&] {
         TreeView1->clear();
         SignoffSearch found;
         QString none;
@@ -212,14 +212,14 @@ void frmKRP签报查阅::Command4_Click()
         if (!found.matched) {
             s_.messages().plain(this, none);
             清空签报内容();
-            return;
+            return false;
         }
         for (const SignoffEntry& e : found.visible)
             addSignoffNode(nullptr, e);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+        return true;
+    });
+    if (!matched.value_or(false))
         return;
-    }
     // Matches that are all another drafter's show nothing, and the detail
     // side keeps what it showed.
     if (TreeView1->topLevelItemCount() > 0)
