@@ -259,6 +259,7 @@ bool AllocationSharePanel::takeEditor()
             platform::typedCents(Text1->text(), allocation::notNumber);
         }
     } catch (const platform::AppError& e) {
+        // Refused: the box keeps its text and the focus for a correction.
         errors_.show(e);
         Text1->setFocus();
         Text1->selectAll();

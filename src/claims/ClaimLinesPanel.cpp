@@ -52,6 +52,7 @@ QString plainNumber(const QString& text)
     try {
         return plainNumberText(Money::fromText(m.captured(0)));
     } catch (const platform::AppError&) {
+        // Past the range: the figure as it was typed.
         return m.captured(0).trimmed();
     }
 }

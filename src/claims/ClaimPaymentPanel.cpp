@@ -162,6 +162,7 @@ void ClaimPaymentPanel::applyCard(bool own)
                 errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
                 return;   // the panel stays open
             } catch (const platform::AppError& e) {
+                // Any other failure: the window's error box; the panel stays open.
                 errors_.show(e);
                 return;
             }

@@ -230,11 +230,13 @@ void PayeeAccountPanel::saveRows()
     try {
         service_.savePayees(changed, &failed);
     } catch (const platform::RuleError& e) {
+        // A refusal: the refused row is marked and its words shown.
         if (failed >= 0)
             MSFlexGrid3_->setRow(rows.at(failed));
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }

@@ -202,6 +202,7 @@ void frm报销单处理::凭证保存()
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }
@@ -218,10 +219,12 @@ void frm报销单处理::凭证保存()
         lists_->showClaim(ClaimStatus::New, s.id);
         saved_ = true;
     } catch (const platform::RuleError& e) {
+        // A refusal: its own words in an information box.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
                                        platform::Icon::Information))
             .show(e);
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
     }
 }

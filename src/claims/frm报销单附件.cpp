@@ -431,9 +431,11 @@ bool frm报销单附件::save()
         }
         return true;
     } catch (const AttachmentBoxError& e) {
+        // The box that refused its figure takes the focus.
         errors_.show(e);
         Text1[e.box() == AttachmentBox::Amount ? amountBox : countBox]->setFocus();
     } catch (const platform::AppError& e) {
+        // Any other failure: nothing is saved.
         errors_.show(e);
     }
     return false;

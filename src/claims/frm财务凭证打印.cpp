@@ -277,10 +277,12 @@ void frm财务凭证打印::Command1_Click()
     try {
         printVoucher(model_, s_.printer());
     } catch (const platform::RuleError& e) {
+        // A refusal: its own words in the voucher's information box.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, voucherBoxTitle,
                                        platform::Icon::Information))
             .show(e);
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
     }
 }
@@ -291,6 +293,7 @@ void frm财务凭证打印::Command2_Click()
     try {
         chosen = s_.printer().showSetupDialog(this);
     } catch (const platform::AppError&) {
+        // A printer dialog that fails counts as cancelled.
         chosen = false;
     }
     if (!chosen)

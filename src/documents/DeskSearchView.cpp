@@ -346,6 +346,7 @@ void DeskSearchView::查询条件生成()
     try {
         criteria = criteriaFromPanel(panelInput());
     } catch (const platform::RuleError& e) {
+        // Refused criteria: their own words, and nothing is searched.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     }

@@ -294,8 +294,10 @@ bool SavedRouteEditor::saveName(const std::function<qint64()>& write)
         List2_Click(row);
         return true;
     } catch (const platform::RuleError& e) {
+        // A refusal: its own words in the program's box.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
     }
     return false;

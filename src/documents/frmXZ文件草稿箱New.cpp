@@ -134,6 +134,7 @@ void frmXZ文件草稿箱New::Form_Activate()
             try {
                 carryAttachmentsToNewRecord();
             } catch (const platform::AppError& e) {
+                // The attachments could not be carried: the new record starts without them.
                 startNewRecord();
                 errors_.show(e);
             }

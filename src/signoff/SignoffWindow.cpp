@@ -467,9 +467,11 @@ void SignoffWindow::submitSheet()
     try {
         service_.submit(kind_, number_->text());
     } catch (const platform::RuleError& e) {
+        // A refusal: its own words in the program's box.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }
@@ -527,9 +529,11 @@ void SignoffWindow::applySheet()
         else
             service_.applyRename(rest.toLongLong());
     } catch (const platform::RuleError& e) {
+        // A refusal: its own words in the program's box.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the sign-off error box.
         showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
         return;
     }

@@ -379,6 +379,7 @@ void frmKRP收费标准调整签报::Command6_Click()
         }
         MSFlexGrid1->setRedraw(true);
     } catch (const platform::AppError& e) {
+        // The grid draws again before the error shows.
         MSFlexGrid1->setRedraw(true);
         showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }

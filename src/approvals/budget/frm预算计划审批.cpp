@@ -350,10 +350,12 @@ void frm预算计划审批::answer(bool agree)
         else
             service_.Disagree(SelectedPlanNo, Text1->toPlainText(), currentStep());
     } catch (const platform::RuleError& e) {
+        // Answered meanwhile: the message, then the lists as they stand now.
         errors_.show(e);
         refreshAfterAnswer();
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }
@@ -391,6 +393,7 @@ void frm预算计划审批::Command6_Click()
         refreshAfterAnswer();
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }

@@ -310,6 +310,7 @@ void frm预算调整单审批::List1_Click(int row)
         showLines(a->调整单编号);
         showApprovalRows(a->ID);
     } catch (const platform::AppError& e) {
+        // Both grids show again before the error.
         MSFlexGrid1->setVisible(true);
         MSFlexGrid2->setVisible(true);
         errors_.show(e);
@@ -460,6 +461,7 @@ void frm预算调整单审批::answer(bool agree)
         refreshAfterAnswer();
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }

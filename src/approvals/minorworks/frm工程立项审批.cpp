@@ -548,6 +548,7 @@ void frm工程立项审批::answer(bool agreed)
         if (done.onBehalf)
             Text2->setPlainText(QString(done.opinion).replace(u"\r\n"_s, u"\n"_s));
     } catch (const platform::AppError& e) {
+        // Refused or failed: the message, then the lists as they stand now.
         refused(e);
         return;
     }
@@ -596,6 +597,7 @@ void frm工程立项审批::返回()
         try {
             保存意见();
         } catch (const platform::AppError& e) {
+            // Refused or failed: the message, then the lists as they stand now.
             refused(e);
             return;
         }
@@ -636,6 +638,7 @@ void frm工程立项审批::添加附件()
         refused(e);   // the step no longer waits at the user's posts
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }

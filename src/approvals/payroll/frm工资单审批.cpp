@@ -313,6 +313,7 @@ void frm工资单审批::decide(bool agree)
         });
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }

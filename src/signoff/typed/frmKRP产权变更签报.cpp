@@ -336,6 +336,7 @@ void frmKRP产权变更签报::openFeeItems(int row, int col)
     try {
         Combo5->addItems(service_.feeItems());
     } catch (const platform::AppError&) {
+        // The list is no longer being filled, whatever stopped it.
         filling_ = false;
         throw;
     }
@@ -518,9 +519,11 @@ void frmKRP产权变更签报::Command1_Click()
     try {
         number = service_.save(d, [this](const QString& n) { number_->setText(n); });
     } catch (const platform::RuleError& e) {
+        // A refusal: its own words in the program's box.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }
@@ -529,6 +532,7 @@ void frmKRP产权变更签报::Command1_Click()
         try {
             service_.addAttachments(number, pendingFiles_);
         } catch (const platform::AppError& e) {
+            // The sign-off stays saved; the closing message says its files were not.
             errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).show(e);
             done = texts::savedWithoutAttachments;
         }
