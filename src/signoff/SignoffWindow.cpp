@@ -506,9 +506,7 @@ void SignoffWindow::voidSheet()
         return;
     const QString rest = selected->data(0, signoffKeyRole).toString().mid(1);
     const platform::ErrorReport report = signoffReport(s_.messages(), this, platform::ErrorForm::Numbered);
-    if (!report.run([&] {
-        service_.voidSignoff(kind_, rest.toLongLong());
-    }))
+    if (!report.run([&] { service_.voidSignoff(kind_, rest.toLongLong()); }))
         return;
     moveToClosedGroup(selected, u"ZF"_s, QChar(states::voided));
     showVoidStamp(true);

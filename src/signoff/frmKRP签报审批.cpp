@@ -291,9 +291,7 @@ void frmKRP签报审批::answer(bool agree)
         return;
     }
     const platform::ErrorReport report = signoffReport(s_.messages(), this, platform::ErrorForm::Numbered);
-    if (!report.run([&] {
-        service_.answerStep(shown_.number, shown_.id, agree, Text8->toPlainText());
-    }))
+    if (!report.run([&] { service_.answerStep(shown_.number, shown_.id, agree, Text8->toPlainText()); }))
         return;
     takeOutOfList(shown_.id);
     清空签报单();
