@@ -176,7 +176,7 @@ void AllocationPayeeBook::Command13_Click()
         openEditor(row, column(PayeeBookCol::Unit));
         return;
     }
-    try {
+    if (!errors_.run([&] {
         ClaimService service(s_.db(), s_.user, s_.clock());
         // In new mode the row is stored as a further account.
         QList<PayeeAccount> rows{PayeeAccount{newMode() ? 0 : MSFlexGrid3->rowKey(row).toLongLong(),
@@ -187,10 +187,8 @@ void AllocationPayeeBook::Command13_Click()
         MSFlexGrid3->setRowKey(row, rows.first().id);
         MSFlexGrid3->setTextMatrix(row, column(PayeeBookCol::Key), QString::number(rows.first().id));
         MSFlexGrid3->setTextMatrix(row, column(PayeeBookCol::No), QString::number(row));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     if (newMode()) {
         const int last = MSFlexGrid3->rows() - 1;
         MSFlexGrid3->setRows(last + 2);
@@ -210,13 +208,11 @@ void AllocationPayeeBook::Command14_Click()
         return;
     const bool stored = MSFlexGrid3->rowKey(row).isValid();
     const qint64 id = MSFlexGrid3->rowKey(row).toLongLong();
-    try {
+    if (!errors_.run([&] {
         if (stored)
             ClaimService(s_.db(), s_.user, s_.clock()).deletePayee(id);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     Text12->hide();
     if (MSFlexGrid3->rows() > 2) {
         MSFlexGrid3->removeItem(row);

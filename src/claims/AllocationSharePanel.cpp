@@ -259,6 +259,7 @@ bool AllocationSharePanel::takeEditor()
             platform::typedCents(Text1->text(), allocation::notNumber);
         }
     } catch (const platform::AppError& e) {
+        // Refused: the box keeps its text and the focus for a correction.
         errors_.show(e);
         Text1->setFocus();
         Text1->selectAll();
@@ -274,16 +275,14 @@ bool AllocationSharePanel::takeEditor()
 void AllocationSharePanel::重算合计()
 {
     Money shares, amounts;
-    try {
+    if (!errors_.run([&] {
         for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
             // Stored shares and shares the editor took: read as they stand.
             shares += platform::shownAmount(MSFlexGrid2->textMatrix(r, column(ShareCol::Share)));
             amounts += platform::shownAmount(MSFlexGrid2->textMatrix(r, column(ShareCol::Amount)));
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     Text4->setText(shares.toText());
     Text3->setText(amounts.toText());
 }

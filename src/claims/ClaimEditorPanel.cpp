@@ -104,7 +104,7 @@ ClaimEditorPanel::ClaimEditorPanel(shell::Session& session, ClaimService& servic
     cmdRefill_->hide();
     cmdPayState_->hide();
     cmdSteps_->hide();
-    try {
+    errors_.run([&] {
         categories_ = service_.categories();
         for (int i = 0; i < categories_.size(); ++i)
             if (!categories_.at(i).ended)
@@ -113,9 +113,7 @@ ClaimEditorPanel::ClaimEditorPanel(shell::Session& session, ClaimService& servic
         category_->setCurrentIndex(-1);
         for (const Claimant& c : service_.claimants())
             claimant_->addItem(c.staffNo + u" "_s + c.name, c.staffNo);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void ClaimEditorPanel::buildFields()
@@ -378,11 +376,7 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
     (c.type == u"预算"_s ? budget_ : nonBudget_)->setChecked(true);
     (c.payment == u"现金"_s ? cash_ : bank_)->setChecked(true);
     ClaimDetails d;
-    try {
-        d = service_.details(c.id);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { d = service_.details(c.id); });
     linesWriter_ = d.writerCode;
     claimant_->setEditText(d.claimant);
     payments_->showClaim(d);
@@ -408,7 +402,7 @@ void ClaimEditorPanel::fillApprovalSteps(qint64 claimId)
 {
     MSFlexGrid2_->hide();
     MSFlexGrid2_->setRows(1);
-    try {
+    if (!errors_.run([&] {
         int r = 1;
         for (const ClaimApprovalStep& s : service_.approvalSteps(claimId)) {
             MSFlexGrid2_->setRows(r + 1);
@@ -421,10 +415,8 @@ void ClaimEditorPanel::fillApprovalSteps(qint64 claimId)
             fitOpinionRow(r);
             ++r;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     MSFlexGrid2_->show();
 }
 

@@ -52,6 +52,7 @@ QString plainNumber(const QString& text)
     try {
         return plainNumberText(Money::fromText(m.captured(0)));
     } catch (const platform::AppError&) {
+        // Past the range: the figure as it was typed.
         return m.captured(0).trimmed();
     }
 }
@@ -263,7 +264,7 @@ void ClaimLinesPanel::reload(qint64 claimId)
     hideTools();
     const QPixmap documents = claimDocumentsIcon(this);
     const QPixmap balance = claimBalanceIcon(this);
-    try {
+    errors_.run([&] {
         int r = 1;
         for (const ClaimLine& l : service_.lines(claimId)) {
             MSFlexGrid5_->setRows(r + 1);
@@ -276,9 +277,7 @@ void ClaimLinesPanel::reload(qint64 claimId)
             MSFlexGrid5_->setCellPicture(r, column(ClaimLineCol::Balance), balance);
             ++r;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     if (context_().editable && MSFlexGrid5_->rows() < claimLinesMaxRows)
         addEntryRow();
     MSFlexGrid5_->setRedraw(true);
@@ -488,12 +487,8 @@ bool ClaimLinesPanel::amountRefused()
     const QString text = Text2_->text();
     if (text.trimmed().isEmpty())
         return false;
-    try {
-        platform::typedCents(text);
+    if (errors_.as({platform::ErrorForm::Description, platform::programTitle()}).run([&] { platform::typedCents(text); }))
         return false;
-    } catch (const platform::AppError& e) {
-        errors_.as({platform::ErrorForm::Description, platform::programTitle()}).show(e);
-    }
     Text2_->setFocus();
     Text2_->selectAll();
     return true;
@@ -565,7 +560,7 @@ void ClaimLinesPanel::showBalance(int row)
         session_.messages().info(this, u"没有可以查看的科目代码,请重新输入!"_s);
         return;
     }
-    try {
+    errors_.run([&] {
         BudgetBalanceService budget(session_.db());
         const QDate d = context_().date;
         const QString dept = session_.user.CurrentDeptCode;
@@ -575,9 +570,7 @@ void ClaimLinesPanel::showBalance(int row)
         placeBalanceFrame(row);
         Frame2_->show();
         Frame2_->raise();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void ClaimLinesPanel::deleteLine()
@@ -591,13 +584,9 @@ void ClaimLinesPanel::deleteLine()
         == platform::Answer::No)
         return;
     const qint64 line = MSFlexGrid5_->rowKey(row).toLongLong();
-    try {
-        if (line != 0 && !service_.deleteLine(line))
-            return;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    bool kept = false;
+    if (!errors_.run([&] { kept = line != 0 && !service_.deleteLine(line); }) || kept)
         return;
-    }
     MSFlexGrid5_->removeItem(row);
     hideTools();
     if (row - 1 < refillSources_.size())

@@ -177,12 +177,9 @@ void ClaimListPanel::placeMarker()
 bool ClaimListPanel::refreshAll()
 {
     ClaimLists read;
-    try {
-        read = service_.lists();
-    } catch (const platform::AppError& e) {
-        platform::ErrorReport(session_.messages(), this, {platform::ErrorForm::Piped, platform::programTitle()}).show(e);
+    const platform::ErrorReport report(session_.messages(), this, {platform::ErrorForm::Piped, platform::programTitle()});
+    if (!report.run([&] { read = service_.lists(); }))
         return false;
-    }
     int i = 0;
     for (ClaimStatus s : allStatuses) {
         lists_[int(s)] = std::move(read[int(s)]);

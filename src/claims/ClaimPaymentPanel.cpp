@@ -79,15 +79,13 @@ ClaimPaymentPanel::ClaimPaymentPanel(shell::Session& session, ClaimService& serv
             });
     v->addWidget(payees_);
     hidePanels();
-    try {
+    errors_.run([&] {
         // The user's card as stored, whatever its use.
         if (const auto stored = service_.firstCard(session_.user.CurrentUserCode)) {
             storedCardBank_ = stored->bank;
             storedCardNo_ = stored->cardNo;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 QString ClaimPaymentPanel::cardNo() const { return cardNo_->text(); }
@@ -130,7 +128,7 @@ void ClaimPaymentPanel::loadCard(const QString& staffNo, const QString& itemText
 {
     cardNo_->clear();
     cardBank_->clear();
-    try {
+    errors_.run([&] {
         if (const auto card = service_.reimbursementCard(staffNo)) {
             cardBank_->setText(card->bank);
             cardNo_->setText(card->cardNo);
@@ -139,9 +137,7 @@ void ClaimPaymentPanel::loadCard(const QString& staffNo, const QString& itemText
         } else {
             session_.messages().plain(this, u"注意："_s + itemText + u"的银行卡未设置"_s);
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void ClaimPaymentPanel::toggle(bool cash)
@@ -166,6 +162,7 @@ void ClaimPaymentPanel::applyCard(bool own)
                 errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
                 return;   // the panel stays open
             } catch (const platform::AppError& e) {
+                // Any other failure: the window's error box; the panel stays open.
                 errors_.show(e);
                 return;
             }

@@ -225,9 +225,11 @@ void ClaimQueryPanel::已审批报销单列表()
         platform::WaitCursor wait;
         answered_ = service_.answered(f);
     } catch (const platform::RuleError& e) {
+        // A refusal of the criteria: its own words, and nothing is listed.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }

@@ -31,6 +31,7 @@ inline void readListedTotal(const QVariant& value, platform::Money& amount, QStr
     try {
         amount = platform::Money::fromValue(value);
     } catch (const platform::AppError&) {
+        // Past the range: the stored value is listed as it stands.
         stored = value.toString();
     }
 }

@@ -85,11 +85,7 @@ Frm报销审批处理::Frm报销审批处理(shell::Session& session, QWidget* p
     if (auto* top = findChild<QWidget*>(u"Picture3(1)"_s))
         all->insertWidget(0, top);
 
-    try {
-        reloadPhrases();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { reloadPhrases(); });
 }
 
 void Frm报销审批处理::buildTopBar()
@@ -159,11 +155,9 @@ void Frm报销审批处理::buildSheetPage()
     sheet_->onHistory = [this] { Picture2->hide(); Picture5->show(); };
     sheet_->onCancel = [this] { backToList(); };
     sheet_->onAttachments = [this](qint64 line) {
-        try {
+        errors_.run([&] {
             openClaimAttachments(s_, this, readOnlyAttachmentHandOver(s_.db(), sheet_->claimId(), line), true);
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
-        }
+        });
     };
 
     Picture2 = new QWidget(sheetPage_);
@@ -275,13 +269,11 @@ void Frm报销审批处理::reloadPhrases()
 
 void Frm报销审批处理::editPhrases()
 {
-    try {
+    errors_.run([&] {
         documents::frm常用审批用语设置 editor(s_, this);
         editor.exec();
         reloadPhrases();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm报销审批处理::需审批报销单列表()
@@ -336,7 +328,7 @@ void Frm报销审批处理::打开报销单(qint64 claimId, bool readOnly, const
     Text5->clear();
     Picture2->hide();
     Picture5->hide();
-    try {
+    errors_.run([&] {
         const ClaimSheet sheet = service_.sheet(claimId);
         sheet_->showClaim(sheet);
         opened_ = readOnly ? std::nullopt : step;
@@ -346,9 +338,7 @@ void Frm报销审批处理::打开报销单(qint64 claimId, bool readOnly, const
             b->setEnabled(!readOnly);
         stack_->setCurrentWidget(sheetPage_);
         query_->hide();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm报销审批处理::审批情况显示(qint64 claimId)
@@ -399,12 +389,8 @@ void Frm报销审批处理::openOpinionPanel()
 {
     if (!opened_)
         return;
-    try {
-        identity_->setText(service_.identityLine(opened_->stepPost));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    if (!errors_.run([&] { identity_->setText(service_.identityLine(opened_->stepPost)); }))
         return;
-    }
     Picture5->hide();
     Picture2->show();
 }
@@ -435,8 +421,10 @@ void Frm报销审批处理::审批同意()
         opened_.reset();
         hideAnsweredRow(step.stepId);
     } catch (const platform::RuleError& e) {
+        // A refusal: the window's error box, with nothing to press again.
         errors_.show(e);
     } catch (const platform::AppError& e) {
+        // Any other failure: the answer may be given again.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Piped, platform::programTitle())
                        .followedBy(u"\n请重新按[同意]或[确定]按钮"_s))
             .show(e);
@@ -466,14 +454,12 @@ void Frm报销审批处理::审批不同意()
         return;
     }
     const PendingStep step = *opened_;
-    try {
+    errors_.run([&] {
         service_.reject(step, Text5->toPlainText());
         opened_.reset();
         hideAnsweredRow(step.stepId);
         backToList();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm报销审批处理::保存审批意见()
@@ -485,7 +471,7 @@ void Frm报销审批处理::保存审批意见()
         Text5->setFocus();
         return;
     }
-    try {
+    errors_.run([&] {
         service_.saveOpinion(sheet_->claimId(), Text5->toPlainText());
         s_.messages().info(this, u"数据已保存！"_s, approvalTitle);
         if (MSFlexGrid1->rows() > 1) {
@@ -493,9 +479,7 @@ void Frm报销审批处理::保存审批意见()
                                        Text5->toPlainText().trimmed());
             fitHistoryRow(MSFlexGrid1->rows() - 1);
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 

@@ -236,14 +236,12 @@ void Frm报销审批查询::showEvent(QShowEvent* event)
 
 void Frm报销审批查询::load()
 {
-    try {
+    errors_.run([&] {
         TreeView1->refresh();
         if (TreeView1->topLevelItemCount() > 0)
             TreeView1->topLevelItem(0)->setExpanded(true);
         wide_ = service_.seesAllDepartments();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     Command2->setEnabled(wide_);
     if (wide_)
         return;
@@ -285,7 +283,7 @@ void Frm报销审批查询::ShouList1()
     清空报销单();
     ListView1->clear();
     MSFlexGrid1->setRows(1);
-    try {
+    if (!errors_.run([&] {
         const QList<InquiryClaim> claims =
             service_.list(deptCode_, inquiryStateNamed(Combo1->currentText()), inquiryPeriodNamed(Combo2->currentText()),
                           DTPicker1->date(), DTPicker2->date());
@@ -298,10 +296,8 @@ void Frm报销审批查询::ShouList1()
                  c.storedAmount.isEmpty() ? hashDotZeroZero(c.amount) : c.storedAmount, c.claimKind});
             item->setData(0, Qt::UserRole, c.claimId);
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     if (ListView1->topLevelItemCount() > 0) {
         ListView1->setCurrentItem(ListView1->topLevelItem(0));
         showSelectedClaim();
@@ -316,7 +312,7 @@ void Frm报销审批查询::showSelectedClaim()
         return;
     heading_->setText(item->text(1) + u" ("_s + item->text(2) + u") ["_s + item->text(3) + u']');
     const qint64 claimId = item->data(0, Qt::UserRole).toLongLong();
-    try {
+    errors_.run([&] {
         const InquirySheet s = service_.sheet(claimId);
         if (!s.stateLine.isEmpty())
             state_->setText(s.stateLine);
@@ -340,9 +336,7 @@ void Frm报销审批查询::showSelectedClaim()
         shownClaim_ = claimId;
         total_->setText(s.totalText);
         审批情况显示(claimId);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm报销审批查询::审批情况显示(qint64 claimId)
@@ -380,11 +374,9 @@ void Frm报销审批查询::openAttachments(int row)
 {
     if (row < 1 || row > lineIds_.size())
         return;
-    try {
+    errors_.run([&] {
         openClaimAttachments(s_, this, readOnlyAttachmentHandOver(s_.db(), shownClaim_, lineIds_[row - 1]), false);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm报销审批查询::openAccountPicker()
@@ -396,11 +388,7 @@ void Frm报销审批查询::openAccountPicker()
     handOver.opener = u"审批"_s;
     handOver.kind = header_[3]->text();
     handOver.accountClass = header_[4]->text();
-    try {
-        pickAccount(s_, this, handOver);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { pickAccount(s_, this, handOver); });
 }
 
 } // namespace claims

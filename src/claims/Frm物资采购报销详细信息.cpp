@@ -117,7 +117,7 @@ void Frm物资采购报销详细信息::Form_Activate()
     highlighted_ = 0;
     if (claimId_ == 0)
         return;
-    try {
+    errors_.run([&] {
         int number = 0;
         for (const PurchasePayment& p : service_.payments(claimId_)) {
             MSFlexGrid1->addItem(QStringList{QString::number(++number), p.orderNo, p.itemCode + u' ' + p.itemName,
@@ -129,9 +129,7 @@ void Frm物资采购报销详细信息::Form_Activate()
                                      .join(u'\t'));
             MSFlexGrid1->setRowKey(MSFlexGrid1->rows() - 1, p.lineId);
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void Frm物资采购报销详细信息::MSFlexGrid1_Click(int row)
@@ -154,12 +152,8 @@ void Frm物资采购报销详细信息::Command2_Click()
         return;
     const qint64 lineId = MSFlexGrid1->rowKey(row).toLongLong();
     QList<PlanRow> plan;
-    try {
-        plan = service_.plan(lineId);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    if (!errors_.run([&] { plan = service_.plan(lineId); }))
         return;
-    }
     MSFlexGrid2->setRows(1);
     int number = 0;
     for (const PlanRow& r : plan)

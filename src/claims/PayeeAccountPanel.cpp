@@ -151,7 +151,7 @@ void PayeeAccountPanel::reload()
                                 MSFlexGrid3_->textMatrix(r, column(PayeeCol::Bank)),
                                 MSFlexGrid3_->textMatrix(r, column(PayeeCol::Account))}};
     MSFlexGrid3_->setRows(1);
-    try {
+    errors_.run([&] {
         int r = 1;
         for (const PayeeAccount& p : service_.payees()) {
             MSFlexGrid3_->setRows(r + 1);
@@ -161,9 +161,7 @@ void PayeeAccountPanel::reload()
             MSFlexGrid3_->setRowKey(r, p.id);
             ++r;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     for (const Unsaved& u : unsaved) {
         int row = 1;
         while (row < MSFlexGrid3_->rows() && !(u.key.isValid() && MSFlexGrid3_->rowKey(row) == u.key))
@@ -231,11 +229,13 @@ void PayeeAccountPanel::saveRows()
     try {
         service_.savePayees(changed, &failed);
     } catch (const platform::RuleError& e) {
+        // A refusal: the refused row is marked and its words shown.
         if (failed >= 0)
             MSFlexGrid3_->setRow(rows.at(failed));
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }
@@ -257,13 +257,11 @@ void PayeeAccountPanel::deleteRow()
         != platform::Answer::Yes)
         return;
     const qint64 id = MSFlexGrid3_->rowKey(row).toLongLong();
-    try {
+    if (!errors_.run([&] {
         if (id != 0)
             service_.deletePayee(id);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     MSFlexGrid3_->removeItem(row);
     // Rows after it take their new numbers; unsaved marks stay.
     for (int r = row; r < MSFlexGrid3_->rows(); ++r)

@@ -131,12 +131,10 @@ void frm一事一报凭证打印::Form_Activate()
     if (SheetFilled_)
         return;
     SheetFilled_ = true;
-    try {
+    errors_.run([&] {
         const ScreenTextMeasure measure;
         sheet_ = PaymentRequestService(s_.db()).sheet(claimId_, s_.OrganisationName, measure);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     showSheet();
     centreSheet();
 }
@@ -149,13 +147,14 @@ void frm一事一报凭证打印::showSheet()
 void frm一事一报凭证打印::Command1_Click()
 {
     platform::Printer& printer = s_.printer();
-    try {
-        if (!printer.showSetupDialog(this))
-            return;   // cancelled: nothing is printed
-        printPaymentRequest(sheet_, printer);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    bool cancelled = false;
+    errors_.run([&] {
+        cancelled = !printer.showSetupDialog(this);
+        if (!cancelled)
+            printPaymentRequest(sheet_, printer);
+    });
+    if (cancelled)
+        return;   // nothing is printed
     showSheet();   // the invoice numbers stand where they were printed
 }
 

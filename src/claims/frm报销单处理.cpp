@@ -199,6 +199,7 @@ void frm报销单处理::凭证保存()
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }
@@ -215,10 +216,12 @@ void frm报销单处理::凭证保存()
         lists_->showClaim(ClaimStatus::New, s.id);
         saved_ = true;
     } catch (const platform::RuleError& e) {
+        // A refusal: its own words in an information box.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
                                        platform::Icon::Information))
             .show(e);
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
     }
 }
@@ -243,7 +246,7 @@ bool frm报销单处理::提交检查(qint64 claimId)
         session_.messages().plain(this, claimTexts::noClaim);
         return false;
     }
-    try {
+    const std::optional<bool> submitted = errors_.value([&] {
         const SubmitOutcome out = service_.submit(claimId);
         auto& m = session_.messages();
         switch (out.kind) {
@@ -278,10 +281,9 @@ bool frm报销单处理::提交检查(qint64 claimId)
             m.plain(this, u"提交失败"_s);
             return false;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
-    return false;
+        return false;
+    });
+    return submitted.value_or(false);
 }
 
 bool frm报销单处理::报销单作废(qint64 claimId)
@@ -296,13 +298,11 @@ bool frm报销单处理::报销单作废(qint64 claimId)
                                         platform::Buttons::YesNo, {}})
         != platform::Answer::Yes)
         return false;
-    try {
-        if (!service_.voidClaim(claimId)) {
-            session_.messages().plain(this, claimTexts::notEditable);
-            return false;
-        }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    bool voided = false;
+    if (!errors_.run([&] { voided = service_.voidClaim(claimId); }))
+        return false;
+    if (!voided) {
+        session_.messages().plain(this, claimTexts::notEditable);
         return false;
     }
     session_.messages().info(this, u"报销单作废处理完成!"_s);

@@ -74,7 +74,10 @@ void openClaimAttachments(shell::Session& session, QWidget* parent, const ClaimA
 
 frm报销单附件::frm报销单附件(shell::Session& session, QWidget* parent)
     : platform::ChildWindow(parent), s_(session),
-      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s))
+      // A refusal of a rule is its own message; any other failure the
+      // numbered box.
+      errors_(session.messages(), this, platform::ErrorLook(platform::ErrorForm::Numbered, u"提示"_s),
+              platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle()))
 {
     service_.emplace(session.db(), session.user, session.clock(), AttachmentMode::ReadOnly);
     setWindowFlag(Qt::Window);
@@ -276,11 +279,7 @@ void frm报销单附件::读取附件记录()
 {
     records_.clear();
     currentRow_ = 0;
-    try {
-        records_ = service_->records(handOver_.lineId);
-    } catch (const platform::AppError& e) {
-        reportFailure(e);
-    }
+    errors_.run([&] { records_ = service_->records(handOver_.lineId); });
 }
 
 void frm报销单附件::showEmptyState(bool withHint)
@@ -374,12 +373,8 @@ void frm报销单附件::clearStrip()
 void frm报销单附件::发票图片刷新(qint64 attachmentId)
 {
     clearStrip();
-    try {
-        files_ = service_->files(attachmentId);
-    } catch (const platform::AppError& e) {
-        reportFailure(e);
+    if (!errors_.run([&] { files_ = service_->files(attachmentId); }))
         return;
-    }
     MSFlexGrid3->setCols(int(files_.size()));
     const QPixmap documentIcon = style()->standardIcon(QStyle::SP_FileIcon).pixmap(50, 51);
     for (int c = 0; c < files_.size(); ++c) {
@@ -436,10 +431,12 @@ bool frm报销单附件::save()
         }
         return true;
     } catch (const AttachmentBoxError& e) {
-        reportFailure(e);
+        // The box that refused its figure takes the focus.
+        errors_.show(e);
         Text1[e.box() == AttachmentBox::Amount ? amountBox : countBox]->setFocus();
     } catch (const platform::AppError& e) {
-        reportFailure(e);
+        // Any other failure: nothing is saved.
+        errors_.show(e);
     }
     return false;
 }
@@ -462,11 +459,11 @@ bool frm报销单附件::offerToSave()
             return false;
         }
     } catch (const AttachmentBoxError& e) {
-        reportFailure(e);   // a count that is no whole number
+        errors_.show(e);   // a count that is no whole number
         Text1[countBox]->setFocus();
         return false;
     } catch (const platform::AppError& e) {
-        reportFailure(e);   // a figure past the range: nothing is saved
+        errors_.show(e);   // a figure past the range: nothing is saved
         return false;
     }
     return save();
@@ -519,12 +516,8 @@ void frm报销单附件::Command5_Click()
         return;
     if (n_ > records_.size())
         return;
-    try {
-        service_->remove(handOver_.lineId, records_[n_ - 1].id);
-    } catch (const platform::AppError& e) {
-        reportFailure(e);
+    if (!errors_.run([&] { service_->remove(handOver_.lineId, records_[n_ - 1].id); }))
         return;
-    }
     records_.removeAt(n_ - 1);
     n_ = std::max(1, n_ - 1);
     if (n_ <= records_.size()) {
@@ -589,26 +582,14 @@ void frm报销单附件::addFile(const QString& title, const QString& filter,
     const QString path = s_.fileDialogs().chooseFile(this, request);
     if (path.isEmpty())
         return;
-    try {
+    errors_.run([&] {
         {
             platform::WaitCursor hourglass;
             store(attachmentId, path);
             发票图片刷新(attachmentId);
         }
         s_.messages().show(this, {u"票据图片上传完成"_s, Icon::None, Buttons::Ok, {}});
-    } catch (const platform::AppError& e) {
-        reportFailure(e);
-    }
-}
-
-void frm报销单附件::reportFailure(const platform::AppError& e)
-{
-    // A refusal of a rule is its own message; any other failure the
-    // numbered box.
-    if (dynamic_cast<const platform::RuleError*>(&e))
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
-    else
-        errors_.show(e);
+    });
 }
 
 void frm报销单附件::删除图片()
@@ -618,12 +599,8 @@ void frm报销单附件::删除图片()
         return;
     if (s_.messages().show(this, {u"确定要删除选定的图片？"_s, Icon::None, Buttons::YesNo, {}}) != Answer::Yes)
         return;
-    try {
-        service_->removeFile(handOver_.lineId, files_[c].id);
-    } catch (const platform::AppError& e) {
-        reportFailure(e);
+    if (!errors_.run([&] { service_->removeFile(handOver_.lineId, files_[c].id); }))
         return;
-    }
     发票图片刷新(currentRecordId());
     deleteFile_->setEnabled(false);
 }
@@ -640,15 +617,13 @@ void frm报销单附件::MSFlexGrid3_DblClick(int c)
 {
     if (files_.isEmpty() || c < 0 || c >= files_.size())
         return;
-    try {
+    errors_.run([&] {
         const auto file = service_->fileContent(files_[c].id);
         if (!file)
             throw platform::RuleError(attachmentTexts::recordMissing);
         platform::openStoredFile(this, openingName(file->suffix), file->content, s_.paths(), s_.shell(),
                                  s_.fileDialogs(), &s_.messages());
-    } catch (const platform::AppError& e) {
-        reportFailure(e);
-    }
+    });
 }
 
 bool frm报销单附件::eventFilter(QObject* watched, QEvent* event)
@@ -675,11 +650,7 @@ bool frm报销单附件::eventFilter(QObject* watched, QEvent* event)
         // Rewritten as the save reads it. An amount past the range is
         // reported and left as typed; the save refuses it, and one the
         // database would not keep exactly.
-        try {
-            box->setText(platform::typedAmountUnchecked(box->text().trimmed()).toText());
-        } catch (const platform::AppError& e) {
-            reportFailure(e);
-        }
+        errors_.run([&] { box->setText(platform::typedAmountUnchecked(box->text().trimmed()).toText()); });
         return false;
     }
     if (event->type() != QEvent::KeyPress)

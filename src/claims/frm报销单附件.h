@@ -82,7 +82,6 @@ private:
     platform::Money typedAttachmentAmount() const;
     qint64 currentRecordId() const;
     void addFile(const QString& title, const QString& filter, const std::function<void(qint64, const QString&)>& store);
-    void reportFailure(const platform::AppError& e);
 
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw

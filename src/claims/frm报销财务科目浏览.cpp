@@ -77,7 +77,7 @@ void frm报销财务科目浏览::科目树刷新()
     nodeShown_ = false;
     code_->clear();
     name_->clear();
-    try {
+    errors_.run([&] {
         SubjectTreeService s(session_.db());
         const QList<SubjectNode> nodes = handOver_.budget
                                              ? s.budgetTree(handOver_.deptCode, handOver_.year, handOver_.category)
@@ -98,9 +98,7 @@ void frm报销财务科目浏览::科目树刷新()
             TreeView1_->scrollToItem(current);
             TreeView1_NodeClick();
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm报销财务科目浏览::TreeView1_NodeClick()

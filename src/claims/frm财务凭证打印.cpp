@@ -151,7 +151,7 @@ void frm财务凭证打印::Form_Activate()
         ~Done() { flag = false; }
     } done{activating_};
     maximiseWindow();
-    try {
+    errors_.run([&] {
         if (!读取凭证格式()) {
             close();
             return;
@@ -167,9 +167,7 @@ void frm财务凭证打印::Form_Activate()
             填充凭证内容();
         }
         格式已加载_ = true;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 bool frm财务凭证打印::读取凭证格式()
@@ -271,11 +269,7 @@ void frm财务凭证打印::Command4_Click(int index)
     else if (index == 3)
         currentPage_ = pageCount_;
     Label1->setText(u"第 %1 张 共 %2 张"_s.arg(currentPage_).arg(pageCount_));
-    try {
-        填充凭证内容();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { 填充凭证内容(); });
 }
 
 void frm财务凭证打印::Command1_Click()
@@ -283,10 +277,12 @@ void frm财务凭证打印::Command1_Click()
     try {
         printVoucher(model_, s_.printer());
     } catch (const platform::RuleError& e) {
+        // A refusal: its own words in the voucher's information box.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, voucherBoxTitle,
                                        platform::Icon::Information))
             .show(e);
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
     }
 }
@@ -297,6 +293,7 @@ void frm财务凭证打印::Command2_Click()
     try {
         chosen = s_.printer().showSetupDialog(this);
     } catch (const platform::AppError&) {
+        // A printer dialog that fails counts as cancelled.
         chosen = false;
     }
     if (!chosen)
@@ -317,11 +314,7 @@ void frm财务凭证打印::Image1_Click()
     h.mode = AttachmentMode::ReadOnly;
     h.claimId = 报销单ID数组.at(currentPage_ - 1);
     h.lineId = model_.attachmentLineId;
-    try {
-        openClaimAttachments(s_, this, h, true);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { openClaimAttachments(s_, this, h, true); });
 }
 
 } // namespace claims

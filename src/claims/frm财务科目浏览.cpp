@@ -102,7 +102,7 @@ void frm财务科目浏览::FillAccountTree()
 {
     TreeView1_->clear();
     nodeShown_ = false;
-    try {
+    errors_.run([&] {
         AccountPickerService service(session_.db());
         QHash<QString, QTreeWidgetItem*> byCode;
         for (const AccountNode& n : service.tree(handOver_, session_.clock().now())) {
@@ -114,9 +114,7 @@ void frm财务科目浏览::FillAccountTree()
             byCode.insert(n.code, item);
         }
         TreeView1_->expandAll();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm财务科目浏览::TreeView1_NodeClick()

@@ -139,7 +139,7 @@ frm费用分摊::frm费用分摊(shell::Session& session, QWidget* parent)
 
 void frm费用分摊::Form_Load()
 {
-    try {
+    errors_.run([&] {
         StatusBar1->findChild<QLabel*>(u"StatusBar1(2)"_s)->setText(u" "_s + s_.user.CurrentDeptName);
         StatusBar1->findChild<QLabel*>(u"StatusBar1(4)"_s)->setText(u" "_s + s_.user.CurrentPostName);
         Picture2->Label5->setText(platform::rt::format(s_.clock().today(), platform::rt::forms::dashDate));
@@ -157,9 +157,7 @@ void frm费用分摊::Form_Load()
         Label11_1->setProperty("tag", s_.user.CurrentUserCode);
         获取银行卡信息();
         Picture2->setCategories(service_.categories());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm费用分摊::Form_Activate()
@@ -192,16 +190,14 @@ void frm费用分摊::resizeEvent(QResizeEvent* event)
 void frm费用分摊::刷新分摊单列表()
 {
     TreeView2->clear();
-    try {
+    errors_.run([&] {
         for (const SheetSummary& s : service_.list(Check1->isChecked())) {
             auto* item = new QTreeWidgetItem(TreeView2);
             item->setData(0, sheetKeyRole, u"K"_s + s.number);
             item->setData(0, sheetTagRole, s.claimId == 0 ? QString() : QString::number(s.claimId));
             setEntry(item, sheetListText(s), s.image);
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     TreeView2->setCurrentItem(nullptr);
     TreeView2->clearSelection();
 }
@@ -302,11 +298,7 @@ void frm费用分摊::Combo3_Click(int index)
     Label11_1->setText(text.left(text.indexOf(u'[')));
     Label11_1->setProperty("tag", claimantNumbers_[index]);
     Combo3->hide();
-    try {
-        获取银行卡信息();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { 获取银行卡信息(); });
 }
 
 void frm费用分摊::获取银行卡信息()
@@ -322,7 +314,7 @@ void frm费用分摊::Command3_Click()
     QTreeWidgetItem* item = selectedEntry();
     if (!item)
         return;
-    try {
+    errors_.run([&] {
         const auto stored = service_.load(item->data(0, sheetKeyRole).toString().mid(1));
         if (!stored)
             throw platform::RuleError(allocation::notEditable);
@@ -342,9 +334,7 @@ void frm费用分摊::Command3_Click()
         Picture2->raise();
         Picture2->show();
         savedDraft_ = currentDraft();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 SheetDraft frm费用分摊::currentDraft() const
@@ -394,7 +384,7 @@ bool frm费用分摊::保存分摊单()
     if (const QString question = AllocationService::cardQuestion(d); !question.isEmpty()
         && s_.messages().show(this, {question, Icon::None, Buttons::YesNo, {}}) != Answer::Yes)
         return false;
-    try {
+    return errors_.run([&] {
         const SavedSheet saved = service_.save(d, figures);
         Picture2->Label3->setText(saved.number);
         Picture2->Label13->setText(allocation::stateNew);
@@ -418,11 +408,7 @@ bool frm费用分摊::保存分摊单()
         Command1->setText(u"新增"_s);
         setActions(true, true, true);
         savedDraft_ = currentDraft();
-        return true;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-        return false;
-    }
+    });
 }
 
 void frm费用分摊::Command10_Click()
@@ -434,7 +420,7 @@ void frm费用分摊::Command10_Click()
                                   Buttons::YesNo, {}})
         != Answer::Yes)
         return;
-    try {
+    errors_.run([&] {
         if (!service_.voidSheet(number))
             throw platform::RuleError(allocation::notEditable);
         Picture2->Label13->setText(u"作废"_s);
@@ -449,9 +435,7 @@ void frm费用分摊::Command10_Click()
         Picture2->Frame5->Command6->setEnabled(false);
         Picture2->Command4->hide();
         Picture2->MonthView1->hide();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm费用分摊::Command8_Click()
@@ -469,7 +453,7 @@ void frm费用分摊::Command8_Click()
             return;
         }
     }
-    try {
+    errors_.run([&] {
         const SheetSubmission r = service_.submit(number);
         const QString file = platform::programFileTitle();
         switch (r.kind) {
@@ -500,9 +484,7 @@ void frm费用分摊::Command8_Click()
                      2);
         }
         s_.messages().info(this, allocation::submitted);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm费用分摊::Command9_Click()
@@ -537,11 +519,7 @@ void frm费用分摊::Command11_Click()
 
 void frm费用分摊::显示分摊单审批情况(const QString& claimId)
 {
-    try {
-        Frame6->show(service_, claimId);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { Frame6->show(service_, claimId); });
 }
 
 } // namespace claims

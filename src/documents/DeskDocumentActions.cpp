@@ -53,14 +53,12 @@ DeskDocumentActions::DeskDocumentActions(shell::Session& session, frmXZQuenlor& 
     folder->actionBar()->setAction(1002, [this] { 文件撤回(); });
     folder->actionBar()->setAction(1004, [this] { 重新审阅(); });
     viewers.onListChanged = [this](FolderList list) {
-        try {
+        errors_.run([&] {
             if (list == FolderList::ReviewBack)
                 desk_.folders().回看文件刷新();
             else
                 desk_.folders().发件箱刷新();
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
-        }
+        });
     };
     desk_.folders().onAction = [this](const FolderActionRequest& r) { folderAction(r); };
 }
@@ -235,14 +233,12 @@ std::optional<StepLine> DeskDocumentActions::chosenStep()
 void DeskDocumentActions::answered(const OpenedDocument& doc)
 {
     mainViewer().hide();
-    try {
+    errors_.run([&] {
         desk_.文件审批结束处理(doc.listKind, doc.index);
         refreshFolders(true);
         if (doc.listKind == u"查询"_s)
             searchAgain();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void DeskDocumentActions::routeChanged(qint64 documentId)
@@ -285,7 +281,7 @@ void DeskDocumentActions::openDraftingBox(OpenMode mode, qint64 documentId)
 
 void DeskDocumentActions::folderAction(const FolderActionRequest& r)
 {
-    try {
+    errors_.run([&] {
         const bool search = r.list == FolderList::SearchResults;
         switch (r.action) {
         case FolderAction::Open:
@@ -307,9 +303,7 @@ void DeskDocumentActions::folderAction(const FolderActionRequest& r)
         }
         if (search && (r.action == FolderAction::SendDraft || r.action == FolderAction::DeleteDraft))
             searchAgain();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void DeskDocumentActions::sendDraft(qint64 documentId)
@@ -349,7 +343,7 @@ void DeskDocumentActions::文件撤回()
     const QString title = v->header(0)->text();
     if (!ask(texts::withdrawQuestion(title)))
         return;
-    try {
+    errors_.run([&] {
         RecallService recalls(s_.db(), s_.clock(), s_.user.CurrentUserCode, desk_.state().MyPostsList);
         const FlowChange change = recalls.withdraw(documentId);
         tell(change.done ? texts::withdrawn(title) : change.message);
@@ -361,9 +355,7 @@ void DeskDocumentActions::文件撤回()
         refreshFolders(false);
         if (caption->property("Tag").toString() == u"查询"_s)
             searchAgain();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // The user's answer is made pending again; on his word the document then
@@ -375,7 +367,7 @@ void DeskDocumentActions::重新审阅()
     const QString source = caption->property("Tag").toString().section(u'|', 0, 0);
     if (!ask(texts::recallQuestion))
         return;
-    try {
+    errors_.run([&] {
         const QStringList& posts = desk_.state().MyPostsList;
         // The row the folder view was opened on; the service checks it again.
         const std::optional<DocumentRow> row = desk_.viewers().reReviewRow();
@@ -409,9 +401,7 @@ void DeskDocumentActions::重新审阅()
         if (place && place->index)
             desk_.viewers().openFromDesk(place->list, desk_.state().rows(place->list).at(*place->index),
                                          *place->index);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace documents

@@ -156,6 +156,7 @@ void DeskFolderViews::refreshAll(const ReviewRange& range)
         try {
             step();
         } catch (const platform::AppError& e) {
+            // The desk's report shows it; the other lists still refresh.
             report_(e);
         }
     }
@@ -167,6 +168,7 @@ void DeskFolderViews::refreshDraftsAndSent()
         草稿箱刷新();
         发件箱刷新();
     } catch (const platform::AppError& e) {
+        // The desk's report shows it.
         report_(e);
     }
 }
@@ -210,6 +212,7 @@ void DeskFolderViews::sortClick(FolderList list)
         }
         showFolder(list);
     } catch (const platform::AppError& e) {
+        // The desk's report shows it.
         report_(e);
     }
 }

@@ -208,7 +208,7 @@ void DeskSearchView::showConditions()
 void DeskSearchView::文件类型树刷新()
 {
     TreeView1->clear();
-    try {
+    errors_.run([&] {
         const SearchTypeTree tree = service_.searchTypeTree();
         for (const SearchTypeNode& type : tree.types) {
             auto* root = new QTreeWidgetItem(TreeView1, {type.name});
@@ -232,9 +232,7 @@ void DeskSearchView::文件类型树刷新()
             root->setExpanded(true);
             TreeView1->setCurrentItem(child);
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void DeskSearchView::Command1_Click()
@@ -253,12 +251,10 @@ void DeskSearchView::Command1_Click()
 void DeskSearchView::Command39_Click()
 {
     if (!departmentsBuilt_) {
-        try {
+        errors_.run([&] {
             TreeView3->refresh();
             departmentsBuilt_ = true;
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
-        }
+        });
     }
     Label1_110->setText(u"发件部门"_s);
     Label1_110->setProperty("Tag", u"B"_s);
@@ -350,15 +346,13 @@ void DeskSearchView::查询条件生成()
     try {
         criteria = criteriaFromPanel(panelInput());
     } catch (const platform::RuleError& e) {
+        // Refused criteria: their own words, and nothing is searched.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     }
-    try {
-        查询文件列表(chosenScope(), criteria);
-    } catch (const platform::AppError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description)).show(e);
+    const platform::ErrorReport report = errors_.as(platform::ErrorLook(platform::ErrorForm::Description));
+    if (!report.run([&] { 查询文件列表(chosenScope(), criteria); }))
         return;
-    }
     Picture16->hide();
     Picture17->hide();
 }

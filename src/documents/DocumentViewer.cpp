@@ -136,6 +136,7 @@ QLabel* DocumentViewer::caption(int index, const QString& text, std::function<vo
         try {
             action();
         } catch (const platform::AppError& e) {
+            // The window that holds the viewer shows it, when it gave a report.
             if (report)
                 report(e);
         }
@@ -265,6 +266,7 @@ void DocumentViewer::build()
         try {
             attachmentClick(row, col);
         } catch (const platform::AppError& e) {
+            // The window that holds the viewer shows it, when it gave a report.
             if (report)
                 report(e);
         }
@@ -274,6 +276,7 @@ void DocumentViewer::build()
             try {
                 attachmentClick(row, column(ViewerAttachmentCol::Action));
             } catch (const platform::AppError& e) {
+                // The window that holds the viewer shows it, when it gave a report.
                 if (report)
                     report(e);
             }

@@ -198,7 +198,7 @@ void DocumentViewers::prepareMainViewer(DeskList list, const DocumentRow& row, c
 
 bool DocumentViewers::openFromDesk(DeskList list, const DocumentRow& row, int index)
 {
-    try {
+    const auto opened = errors_.value([&] {
         const bool notice = list == DeskList::Notices || list == DeskList::Announcements;
         if (service_.openDeskRow(row, notice, state_.MyPostsList) == OpenCheck::Changed) {
             s_.messages().plain(area_, texts::deskRowChanged);
@@ -210,10 +210,8 @@ bool DocumentViewers::openFromDesk(DeskList list, const DocumentRow& row, int in
         prepareMainViewer(list, row, words[int(list)], index);
         showPanel(ViewerKind::Main);
         return true;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-        return false;
-    }
+    });
+    return opened.value_or(false);
 }
 
 void DocumentViewers::fillFolderHeader(const DocumentRow& row, const QString& kindWord)
@@ -266,7 +264,7 @@ std::optional<ViewerKind> DocumentViewers::openFolderRow(FolderList list, std::o
 {
     const bool search = list == FolderList::SearchResults;
     const SearchScope where = scope.value_or(SearchScope::Desk);
-    try {
+    const auto shown = errors_.value([&]() -> std::optional<ViewerKind> {
         if (list == FolderList::Drafts || (search && where == SearchScope::Drafts)) {
             const platform::WaitCursor hourglass;
             frmXZ文件草稿箱New::open(s_, area_, u"草稿|"_s + QString::number(key), u"文件起草"_s);
@@ -338,24 +336,20 @@ std::optional<ViewerKind> DocumentViewers::openFolderRow(FolderList list, std::o
         else if (onListChanged && list == FolderList::ReviewBack)
             onListChanged(list);
         return ViewerKind::Folder;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-        return std::nullopt;
-    }
+    });
+    return shown.value_or(std::nullopt);
 }
 
 void DocumentViewers::相关关联文件显示(qint64 relatedId)
 {
-    try {
+    errors_.run([&] {
         DocumentViewer* v = viewer(ViewerKind::Related);
         if (!v->displayRelated(relatedId)) {
             s_.messages().plain(area_, u"关联文件没有流转记录，无法显示。"_s);
             return;
         }
         showPanel(ViewerKind::Related);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // ---------------------------------------------------------------- printing
@@ -374,7 +368,7 @@ void DocumentViewers::showPreviewPage(const QString& file)
 
 void DocumentViewers::正文转HTML(ViewerKind kind)
 {
-    try {
+    errors_.run([&] {
         DocumentViewer* v = viewer(kind);
         if (!v->document().isRichText()) {
             if (v->bodyView())
@@ -385,14 +379,12 @@ void DocumentViewers::正文转HTML(ViewerKind kind)
             rtfhtml::WritePageFile(s_.paths(), rtfhtml::PageFile::BodyPrint, rtfhtml::RtfToHtml(v->richText()));
         showPreviewPage(file);
         previewView_->print(Picture38_);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void DocumentViewers::审批意见打印(ViewerKind kind, bool ownOnly)
 {
-    try {
+    errors_.run([&] {
         DocumentViewer* v = viewer(kind);
         QList<OpinionRow> rows;
         for (const OpinionLine& l : v->opinions())
@@ -412,9 +404,7 @@ void DocumentViewers::审批意见打印(ViewerKind kind, bool ownOnly)
             page = opinionPage(body, rows);
         }
         showPreviewPage(rtfhtml::WritePageFile(s_.paths(), rtfhtml::PageFile::OpinionPrint, page));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void DocumentViewers::Command4_Click(int index)
@@ -423,12 +413,10 @@ void DocumentViewers::Command4_Click(int index)
         Picture38_->hide();
         return;
     }
-    try {
+    errors_.run([&] {
         if (previewView_)
             previewView_->print(Picture38_);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // ---------------------------------------------------------------- seals

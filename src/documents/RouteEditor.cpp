@@ -355,22 +355,16 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
     }
 
     刷新部门树();
-    try {
-        刷新自定义流转路径();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { 刷新自定义流转路径(); });
 }
 
 void RouteEditor::刷新部门树()
 {
-    try {
+    errors_.run([&] {
         for (common::DepartmentTree* tree : {TreeView4, TreeView5, TreeView6})
             tree->refresh();
         paths_->refreshTree();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 QLabel* RouteEditor::Label1(int index) const
@@ -506,7 +500,7 @@ void RouteEditor::读取路径设定(const QString& 文件编号,
     Label1(21)->setVisible(true);
     Option3_0->setEnabled(true);
     Option3_1->setEnabled(true);
-    try {
+    errors_.run([&] {
         const auto rules = service_.rules(文件编号);
         std::optional<PostPick> head;
         if (rules && rules->部门主管审批 && department) {
@@ -529,24 +523,20 @@ void RouteEditor::读取路径设定(const QString& 文件编号,
             刷新Grid2();
         else
             MSFlexGrid2->setRows(0);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void RouteEditor::更换部门(const QString& code, const QString& name)
 {
     if (!route_.RouteLoaded() || route_.at(0).部门主管审批 == 0 || route_.at(0).部门 == code)
         return;
-    try {
+    errors_.run([&] {
         const auto head = service_.部门主管(code);
         if (!head)
             s_.messages().plain(this, u"未能确定"_s + code + u' ' + name + u" 的部门主管"_s);
         route_.changeDepartment(code, name, head);
         刷新Grid2();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void RouteEditor::获取收件岗位(const QString& 岗位代号)
@@ -632,7 +622,7 @@ void RouteEditor::placeStepButtons(int row, int col, bool both)
 
 void RouteEditor::MSFlexGrid2_Click(int r, int c)
 {
-    try {
+    errors_.run([&] {
         Picture2->hide();
         Picture17_0->hide();
         Picture17_1->hide();
@@ -651,9 +641,7 @@ void RouteEditor::MSFlexGrid2_Click(int r, int c)
             placeStepButtons(r, c, !fixed);
             Label1(23)->hide();
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void RouteEditor::Picture17_Click(int index)
@@ -798,7 +786,7 @@ void RouteEditor::setBulkCaptions()
 
 void RouteEditor::Label1_Click(int index)
 {
-    try {
+    errors_.run([&] {
         switch (index) {
         case 9:
             paths_->clearPath(false);
@@ -880,9 +868,7 @@ void RouteEditor::Label1_Click(int index)
             break;
         default: break;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace documents

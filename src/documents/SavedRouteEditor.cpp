@@ -222,11 +222,7 @@ void SavedRouteEditor::List2_Click(int row)
     Label1(16)->setEnabled(true);
     TreeView1->hide();
     routeId_ = route.id;
-    try {
-        loadSteps();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { loadSteps(); });
 }
 
 void SavedRouteEditor::loadSteps()
@@ -298,8 +294,10 @@ bool SavedRouteEditor::saveName(const std::function<qint64()>& write)
         List2_Click(row);
         return true;
     } catch (const platform::RuleError& e) {
+        // A refusal: its own words in the program's box.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
     }
     return false;
@@ -307,7 +305,7 @@ bool SavedRouteEditor::saveName(const std::function<qint64()>& write)
 
 void SavedRouteEditor::Label1_Click(int index)
 {
-    try {
+    errors_.run([&] {
         switch (index) {
         case 13:
             showNamePanel(false);
@@ -329,9 +327,7 @@ void SavedRouteEditor::Label1_Click(int index)
         default:
             break;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void SavedRouteEditor::Picture8_Click(int index)
@@ -359,7 +355,7 @@ void SavedRouteEditor::MSFlexGrid3_Click(int row, int col)
     if (step < 0 || step >= steps_.size())
         return;
     const SavedRouteStep s = steps_[step];
-    try {
+    errors_.run([&] {
         switch (col) {
         case colDelete:
             if (s_.messages().show(this, {u"确认要删除"_s + s.departmentName + u' ' + s.postName,
@@ -383,14 +379,12 @@ void SavedRouteEditor::MSFlexGrid3_Click(int row, int col)
         default:
             break;
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void SavedRouteEditor::TreeView1_DblClick(QTreeWidgetItem* item)
 {
-    try {
+    errors_.run([&] {
         const auto pick = common::DepartmentTree::pickedPost(item);
         if (!pick || routeId_ == 0)
             return;   // a department, or no path to write into
@@ -403,9 +397,7 @@ void SavedRouteEditor::TreeView1_DblClick(QTreeWidgetItem* item)
             service_.appendStep(routeId_, step);
         loadSteps();
         TreeView1->hide();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace documents

@@ -359,7 +359,7 @@ QWidget* frmXZQuenlor::buildStatusBar()
 
 void frmXZQuenlor::Form_Load()
 {
-    try {
+    errors_.run([&] {
         deskFolders::create(programFolder());
         读取时间范围();
         初始化();
@@ -370,9 +370,7 @@ void frmXZQuenlor::Form_Load()
         statusPost_->setText(s_.user.CurrentPostName);
         读取字体设置();
         loaded_ = true;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // "今天是：", the date in the short form of a Chinese desktop (2025/6/1) and the weekday.
@@ -401,11 +399,7 @@ void frmXZQuenlor::Form_Activate()
         return;
     }
     state_.DeskActivated = true;
-    try {
-        桌面刷新();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { 桌面刷新(); });
     folders_->refreshAll(state_.RangeInForce);
 }
 
@@ -489,11 +483,7 @@ void frmXZQuenlor::Label1_Click(int index)
 
 void frmXZQuenlor::refreshReporting()
 {
-    try {
-        桌面刷新();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { 桌面刷新(); });
 }
 
 } // namespace documents

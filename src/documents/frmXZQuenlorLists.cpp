@@ -38,13 +38,11 @@ DeskListPanel* frmXZQuenlor::listPanel(DeskList list) const
 void frmXZQuenlor::初始化()
 {
     const platform::WaitCursor hourglass;
-    try {
+    errors_.run([&] {
         // A failed delegation look-up keeps the user's own posts.
         state_.MyPostsList = service_.ownPosts(s_.user.CurrentUserCode);
         state_.MyPostsList += service_.delegatedPosts(state_.MyPostsList);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // All four lists from one statement, each back on its first page, and the
@@ -201,12 +199,10 @@ void frmXZQuenlor::sortPictureClick(DeskList list)
         DeskState& state;
         ~ClauseReset() { state.ListSortClause.reset(); }
     } clauseReset{state_};
-    try {
+    errors_.run([&] {
         桌面刷新();
         bringListToFront(list);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace documents

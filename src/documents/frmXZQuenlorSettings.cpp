@@ -138,12 +138,8 @@ void frmXZQuenlor::buildRangePanel(QWidget* navigation)
 void frmXZQuenlor::读取字体设置()
 {
     std::optional<OpinionFont> font;
-    try {
-        font = deskSettings::readFont(deskSettings::fontFile(programFolder()));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    if (!errors_.run([&] { font = deskSettings::readFont(deskSettings::fontFile(programFolder())); }))
         return;
-    }
     if (!font)
         return;
     state_.ChosenFont = *font;
@@ -186,12 +182,10 @@ void frmXZQuenlor::Command35_Click()
 
 void frmXZQuenlor::Command36_Click()
 {
-    try {
+    if (!errors_.run([&] {
         deskSettings::writeFont(deskSettings::fontFile(programFolder()), state_.ChosenFont);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     字体设置();
     Picture7->hide();
 }
@@ -208,11 +202,7 @@ void frmXZQuenlor::Command37_Click()
 void frmXZQuenlor::读取时间范围()
 {
     std::optional<ReviewRange> range;
-    try {
-        range = deskSettings::readRange(deskSettings::rangeFile(programFolder()));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { range = deskSettings::readRange(deskSettings::rangeFile(programFolder())); });
     state_.RangeInForce = range.value_or(ReviewRange{});
     if (state_.RangeInForce.all) {
         Option3_0->setChecked(true);
@@ -239,23 +229,17 @@ void frmXZQuenlor::保存时间范围()
 void frmXZQuenlor::Label1_91_Click()
 {
     ReviewRange range;
-    try {
+    if (!errors_.run([&] {
         if (Option3_1->isChecked())
             range = {false, deskSettings::dayCount(Text4->text())};
         if (Check11->isChecked())
             保存时间范围();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     state_.RangeInForce = range;
     showRangeCaption(Check11->isChecked());
     Picture24->hide();
-    try {
-        folders_->已审阅文件刷新(range);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { folders_->已审阅文件刷新(range); });
     // The reviewed folder comes to the front with its fresh list.
     folders_->showFolder(FolderList::Reviewed);
     markFolderRow(30);

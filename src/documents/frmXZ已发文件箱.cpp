@@ -173,13 +173,11 @@ void frmXZ已发文件箱::buildWindow()
 void frmXZ已发文件箱::Form_Load()
 {
     loaded_ = true;
-    try {
+    errors_.run([&] {
         platform::WaitCursor wait;
         已发文件显示();
         已发附件列表(显示文件ID);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ已发文件箱::已发文件显示()
@@ -249,7 +247,7 @@ void frmXZ已发文件箱::lstAccessory_DblClick(int row)
     const QListWidgetItem* item = lstAccessory->item(row);
     if (!item)
         return;
-    try {
+    errors_.run([&] {
         platform::WaitCursor wait;
         const auto file = service_.attachment(item->data(sentViewIdRole).toLongLong());
         if (!file)
@@ -259,9 +257,7 @@ void frmXZ已发文件箱::lstAccessory_DblClick(int row)
                                      &s_.messages(), &path)
             == platform::StoredFileOutcome::Opened)
             written_ << path;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ已发文件箱::lstSuggest_DblClick(int row)

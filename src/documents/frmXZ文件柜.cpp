@@ -160,7 +160,7 @@ void frmXZ文件柜::Form_Load()
         d->setDate(today);
     chkDay->setChecked(true);
     chkWeek->setChecked(true);
-    try {
+    errors_.run([&] {
         文件柜树刷新();
         setColumns({{u"文件编号"_s, 2500}, {u"主题"_s, 4000}, {u"发件人"_s, 2500}, {u"发件日期"_s, 2000}});
         if (TreeView1->topLevelItemCount() > 0) {
@@ -174,9 +174,7 @@ void frmXZ文件柜::Form_Load()
             departmentCodes_ << d.code;
         }
         Combo2->setCurrentIndex(-1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ文件柜::文件柜树刷新()
@@ -244,15 +242,13 @@ void frmXZ文件柜::listNode(const QTreeWidgetItem* node)
         s_.messages().info(this, texts::cabinetChooseNode, u"提示"_s);
         return;
     }
-    try {
+    errors_.run([&] {
         platform::WaitCursor wait;
         const CabinetPeriod period = !chkDay->isChecked()  ? CabinetPeriod::Month
                                      : chkWeek->isChecked() ? CabinetPeriod::Week
                                                             : CabinetPeriod::Day;
         文件柜列表刷新(node->data(0, cabinetKeyRole).toString(), DTPicker1->date(), period);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // A picker's typed text counts only when it is the chosen entry's own text:
@@ -317,12 +313,10 @@ void frmXZ文件柜::Command2_Click()
     }
     if (c.isEmpty())
         return;
-    try {
+    errors_.run([&] {
         platform::WaitCursor wait;
         showRows(service_.search(c, s_.user.CurrentUserCode), true);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ文件柜::Combo2_Click()
@@ -330,7 +324,7 @@ void frmXZ文件柜::Combo2_Click()
     const int x = Combo2->currentIndex();
     if (x < 0 || x >= departmentCodes_.size())
         return;
-    try {
+    errors_.run([&] {
         Combo1->clear();
         drafterCodes_.clear();
         for (const CabinetPick& p : service_.drafters(departmentCodes_.at(x))) {
@@ -338,9 +332,7 @@ void frmXZ文件柜::Combo2_Click()
             drafterCodes_ << p.code;
         }
         Combo1->setCurrentIndex(-1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ文件柜::Combo1_Enter()
@@ -379,11 +371,9 @@ void frmXZ文件柜::ListView1_DblClick(const QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    try {
+    errors_.run([&] {
         frmXZ已发文件箱::open(s_, this, item->data(0, cabinetKeyRole).toString().mid(1).toLongLong());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace documents

@@ -64,7 +64,7 @@ frmXZ文件草稿箱New* frmXZ文件草稿箱New::open(shell::Session& session, 
 
 void frmXZ文件草稿箱New::Form_Load()
 {
-    try {
+    errors_.run([&] {
         读取文件类型();
         route_->刷新部门树();
         读取紧急程度设置();
@@ -112,9 +112,7 @@ void frmXZ文件草稿箱New::Form_Load()
         Text9->setText(QString::number(font().pointSizeF()));
         Check3[0]->setChecked(false);
         Check3[1]->setChecked(false);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // The document is opened again only when the Tag has changed since it was
@@ -136,17 +134,14 @@ void frmXZ文件草稿箱New::Form_Activate()
             try {
                 carryAttachmentsToNewRecord();
             } catch (const platform::AppError& e) {
+                // The attachments could not be carried: the new record starts without them.
                 startNewRecord();
                 errors_.show(e);
             }
         }
         return;
     }
-    try {
-        关联文件内容显示();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { 关联文件内容显示(); });
 }
 
 void frmXZ文件草稿箱New::activated()
@@ -331,7 +326,7 @@ void frmXZ文件草稿箱New::TreeView2_NodeClick(QTreeWidgetItem* node)
         return;
     }
     setToolbarEnabled(true);
-    try {
+    errors_.run([&] {
         std::optional<std::pair<QString, QString>> dept;
         if (!Text2[3]->property("code").toString().isEmpty())
             dept = std::make_pair(Text2[3]->property("code").toString(), Text2[3]->text());
@@ -354,9 +349,7 @@ void frmXZ文件草稿箱New::TreeView2_NodeClick(QTreeWidgetItem* node)
         }
         // The name's rules reset the cards' wording; the document's flag holds.
         route_->setApprovalDocument(Check5->isChecked());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ文件草稿箱New::TreeView3_NodeClick(QTreeWidgetItem* node)

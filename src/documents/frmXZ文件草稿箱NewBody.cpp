@@ -130,16 +130,14 @@ void frmXZ文件草稿箱New::Command2_Click()
     const int x = Combo4->currentIndex();
     if (x < 0 || x >= rows_.size())
         return;
-    try {
+    errors_.run([&] {
         const std::optional<QString> page = insertRow(bodyView()->bodyMarkup(), rows_.at(x));
         if (!page) {
             s_.messages().info(this, texts::rowMarkerGone.arg(rows_.at(x).name));
             return;
         }
         bodyView()->navigate(service_.writePage(u"lingshihtml.htm"_s, *page));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 QString frmXZ文件草稿箱New::转换() const
@@ -149,14 +147,12 @@ QString frmXZ文件草稿箱New::转换() const
 
 void frmXZ文件草稿箱New::打印()
 {
-    try {
+    errors_.run([&] {
         if (isHtmlBody())
             bodyView()->print(this);
         else
             Text3->SelPrint(s_.printer());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace documents

@@ -51,7 +51,7 @@ void frmXZ文件草稿箱New::Combo3_Click(int row)
     const QString name = blank < 0 ? QString() : entry.mid(blank + 1);
     Text2[3]->setText(name);
     Text2[3]->setProperty("code", code);
-    try {
+    errors_.run([&] {
         Combo2->clear();
         for (const DraftPost& p : service_.posts(s_.user.CurrentUserCode, code))
             Combo2->addItem(p.岗位代号 + u' ' + p.岗位名称);
@@ -60,9 +60,7 @@ void frmXZ文件草稿箱New::Combo3_Click(int row)
             Combo2_Click(0);
         }
         route_->更换部门(code, name);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     Combo3->hide();
 }
 

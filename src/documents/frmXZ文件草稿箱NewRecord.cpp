@@ -219,7 +219,7 @@ void frmXZ文件草稿箱New::afterSave(const DraftSaveResult& saved, const QStr
 
 bool frmXZ文件草稿箱New::保存草稿()
 {
-    try {
+    const auto saved = errors_.value([&] {
         if (!passesDraftChecks(false) || !askSealQuestions())
             return false;
         platform::WaitCursor wait;
@@ -227,15 +227,13 @@ bool frmXZ文件草稿箱New::保存草稿()
         const DraftSavingNoticeShown notice(Picture22);
         afterSave(recordService().save(saveInput(body)), body);
         return true;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-        return false;
-    }
+    });
+    return saved.value_or(false);
 }
 
 bool frmXZ文件草稿箱New::发送草稿()
 {
-    try {
+    const auto sent = errors_.value([&] {
         if (!passesDraftChecks(true) || !askSealQuestions())
             return false;
         platform::WaitCursor wait;
@@ -264,10 +262,8 @@ bool frmXZ文件草稿箱New::发送草稿()
         }
         s_.messages().plain(this, texts::sendDone);
         return true;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-        return false;
-    }
+    });
+    return sent.value_or(false);
 }
 
 // ---------------------------------------------------------------- attachment grid
@@ -321,7 +317,7 @@ void frmXZ文件草稿箱New::文件附件列表(qint64 documentId, bool listOnl
 
 void frmXZ文件草稿箱New::批添加附件()
 {
-    try {
+    errors_.run([&] {
         platform::FileDialogRequest request;
         request.title = u"添加附件"_s;
         request.filter = u"所有文件 (*.*);;Word文件 (*.doc *.docx);;Excel文件 (*.xls *.xlsx);;"
@@ -345,9 +341,7 @@ void frmXZ文件草稿箱New::批添加附件()
             MSFlexGrid1->setRow(int(attachments_.size()) - 1);
         for (const QString& path : refused)
             s_.messages().info(this, texts::attachmentMissing.arg(path));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ文件草稿箱New::附件模板列表()
@@ -357,7 +351,7 @@ void frmXZ文件草稿箱New::附件模板列表()
     Label13_0->setText(u"文件编号："_s + code);
     Label13_0->setProperty("code", code);
     markedRow_ = -1;
-    try {
+    errors_.run([&] {
         attachments_.clear();
         const QString folder = QDir(s_.paths().scratchFolder()).filePath(draftWorkFolder);
         for (const auto& t : recordService().attachmentTemplates(code))
@@ -366,9 +360,7 @@ void frmXZ文件草稿箱New::附件模板列表()
                                      + QString::number(t.id),
                                  0, 0});
         showAttachmentRows();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ文件草稿箱New::carryAttachmentsToNewRecord()
@@ -438,7 +430,7 @@ void frmXZ文件草稿箱New::MSFlexGrid1_Click(int r, int c)
     if (attachments_.isEmpty() || r < 0 || r >= attachments_.size())
         return;
     markAttachment(r);
-    try {
+    errors_.run([&] {
         DraftAttachmentRow& a = attachments_[r];
         const AttachmentName stored = splitAttachmentName(a.nameCell);
         if (c == column(DraftAttachmentCol::Open)) {
@@ -490,16 +482,14 @@ void frmXZ文件草稿箱New::MSFlexGrid1_Click(int r, int c)
         } else if (c == column(DraftAttachmentCol::Delete)) {
             删除当前附件();
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ文件草稿箱New::MSFlexGrid1_DblClick(int r)
 {
     if (r < 0 || r >= attachments_.size())
         return;
-    try {
+    errors_.run([&] {
         const DraftAttachmentRow& a = attachments_.at(r);
         const AttachmentRowKind kind = attachmentRowKind(a);
         if (kind == AttachmentRowKind::TemplateToFetch)
@@ -513,9 +503,7 @@ void frmXZ文件草稿箱New::MSFlexGrid1_DblClick(int r)
             return;
         }
         openWorkingFile(a.nameCell);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ文件草稿箱New::删除当前附件()
@@ -527,23 +515,21 @@ void frmXZ文件草稿箱New::删除当前附件()
         s_.messages().plain(this, texts::templateAttachmentKept);
         return;
     }
-    try {
+    errors_.run([&] {
         if (attachments_.at(r).key != 0) {
             recordService().deleteAttachments(documentId_.toLongLong(), {attachments_.at(r).key});
         }
         attachments_.removeAt(r);
         markedRow_ = -1;
         showAttachmentRows();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmXZ文件草稿箱New::删除附件记录()
 {
     if (attachments_.isEmpty())
         return;
-    try {
+    errors_.run([&] {
         QList<qint64> stored;
         QList<DraftAttachmentRow> kept;
         for (const DraftAttachmentRow& a : attachments_) {
@@ -558,9 +544,7 @@ void frmXZ文件草稿箱New::删除附件记录()
         attachments_ = kept;
         markedRow_ = -1;
         showAttachmentRows();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace documents

@@ -40,12 +40,10 @@ QLabel* frm公共流转路径设置::Label1(int index) const
 void frm公共流转路径设置::Form_Load()
 {
     editor_->clearPath(true);
-    try {
+    errors_.run([&] {
         刷新流转路径();
         editor_->refreshTree();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // Each caller then shows one path or none, which sets the name box.

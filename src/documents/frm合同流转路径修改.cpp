@@ -165,7 +165,7 @@ bool frm合同流转路径修改::event(QEvent* event)
 
 void frm合同流转路径修改::Form_Activate()
 {
-    try {
+    errors_.run([&] {
         刷新部门树();
         刷新合同流转路径();
         if (const auto single = service_.singleLevel(tags_.合同编号)) {
@@ -173,9 +173,7 @@ void frm合同流转路径修改::Form_Activate()
             Command32_0->setEnabled(!*single);
             Command32_1->setEnabled(!*single);
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm合同流转路径修改::刷新部门树()
@@ -191,7 +189,7 @@ void frm合同流转路径修改::widenColumns(int row)
 
 void frm合同流转路径修改::刷新合同流转路径()
 {
-    try {
+    errors_.run([&] {
         const QList<ContractRouteStep> steps = service_.route(tags_.合同编号);
         MSFlexGrid1->setRows(1);
         MSFlexGrid1->setRows(int(steps.size()) + 1);
@@ -213,9 +211,7 @@ void frm合同流转路径修改::刷新合同流转路径()
         if (!steps.isEmpty())
             MSFlexGrid1->setRow(currentRow_);
         MSFlexGrid1->viewport()->update();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm合同流转路径修改::Command3_Click()
@@ -238,12 +234,10 @@ void frm合同流转路径修改::Text13_Change()
     Combo5->clear();
     if (Text13->text().trimmed().isEmpty())
         return;
-    try {
+    errors_.run([&] {
         for (const common::Post& post : departments_.posts(codeOf(Text13->text()), common::PostScope::Any))
             Combo5->addItem(post.code + u' ' + post.name);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 qint64 frm合同流转路径修改::currentStepId() const
@@ -272,15 +266,13 @@ void frm合同流转路径修改::MSFlexGrid1_Click(int row)
 
 void frm合同流转路径修改::Command6_Click()
 {
-    try {
+    if (!errors_.run([&] {
         // Only a post of the list counts: typed text that is none of its
         // entries is no post, refused as an empty box is.
         const QString post = Combo5->findText(Combo5->currentText()) < 0 ? QString() : Combo5->currentText();
         service_.addStep(tags_.合同编号, {Text13->text(), post, Check2->isChecked()});
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    }))
         return;
-    }
     刷新合同流转路径();
 }
 
@@ -289,12 +281,8 @@ void frm合同流转路径修改::Command8_Click()
     const qint64 id = currentStepId();
     if (id == 0)
         return;
-    try {
-        service_.removeStep(tags_.合同编号, id, tags_.已流转环节数);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    if (!errors_.run([&] { service_.removeStep(tags_.合同编号, id, tags_.已流转环节数); }))
         return;
-    }
     刷新合同流转路径();
 }
 
@@ -303,14 +291,12 @@ void frm合同流转路径修改::Command32_Click(int index)
     const qint64 id = currentStepId();
     if (id == 0)
         return;
-    try {
+    errors_.run([&] {
         const int target = service_.moveStep(tags_.合同编号, id, index == 0 ? RouteMove::Up : RouteMove::Down,
                                              tags_.已流转环节数);
         刷新合同流转路径();
         selectRow(target);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace documents

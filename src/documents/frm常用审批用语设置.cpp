@@ -132,16 +132,14 @@ void frm常用审批用语设置::fillRow(int row, const ApprovalPhrase& phrase)
 
 void frm常用审批用语设置::Form_Activate()
 {
-    try {
+    errors_.run([&] {
         const QList<ApprovalPhrase> phrases = service_.phrases();
         MSFlexGrid1->setRows(1);
         row_ = 0;
         MSFlexGrid1->setRows(int(phrases.size()) + 1);
         for (int i = 0; i < phrases.size(); ++i)
             fillRow(i + 1, phrases[i]);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm常用审批用语设置::MSFlexGrid1_Click()
@@ -171,7 +169,7 @@ void frm常用审批用语设置::Command1_Click()
 void frm常用审批用语设置::Command2_Click()
 {
     const QString text = Text1->toPlainText();
-    try {
+    errors_.run([&] {
         // With no phrase to edit, the box can only become a new phrase.
         if (mode_ == Mode::New || row_ < 1) {
             const qint64 id = service_.add(text);
@@ -186,9 +184,7 @@ void frm常用审批用语设置::Command2_Click()
             MSFlexGrid1->setCol(phraseCol);
         }
         setMode(Mode::Edit);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm常用审批用语设置::Command3_Click()
@@ -201,12 +197,8 @@ void frm常用审批用语设置::Command3_Click()
                                   platform::Buttons::YesNo, platform::programTitle()})
         != platform::Answer::Yes)
         return;
-    try {
-        service_.remove(MSFlexGrid1->rowKey(row).toLongLong());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    if (!errors_.run([&] { service_.remove(MSFlexGrid1->rowKey(row).toLongLong()); }))
         return;
-    }
     if (MSFlexGrid1->rows() > 2) {
         MSFlexGrid1->removeItem(row);
         for (int r = 1; r < MSFlexGrid1->rows(); ++r)

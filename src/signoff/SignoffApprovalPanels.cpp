@@ -320,29 +320,25 @@ void AddedStepsPanel::showSteps(const QList<AddedStep>& steps)
 
 void AddedStepsPanel::toggleDepartments()
 {
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered, platform::programTitle()).run([&] {
         if (TreeView2->topLevelItemCount() == 0)
             TreeView2->refresh();
         TreeView2->setVisible(!TreeView2->isVisible());
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
-    }
+    });
 }
 
 void AddedStepsPanel::departmentClicked(QTreeWidgetItem* node)
 {
     if (!common::DepartmentTree::isDepartment(node))
         return;
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         const QString code = node->data(0, common::DepartmentTree::CodeRole).toString();
         Combo1->clear();
         for (const DepartmentPost& p : service_.departmentPosts(code))
             Combo1->addItem(p.entry(), p.code);
         Combo1->setCurrentIndex(-1);
         Text9->setText(node->text(0));
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 void AddedStepsPanel::addOrCancel()

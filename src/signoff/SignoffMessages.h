@@ -13,4 +13,9 @@ namespace signoff {
 void showSignoffError(platform::MessageService& messages, QWidget* parent, const platform::AppError& e,
                       platform::ErrorForm form, const QString& title = {});
 
+// The report that shows a sign-off window's errors so, for a handler that
+// runs its work through it.
+platform::ErrorReport signoffReport(platform::MessageService& messages, QWidget* parent, platform::ErrorForm form,
+                                    const QString& title = {});
+
 } // namespace signoff

@@ -166,11 +166,7 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
     connect(Command11, &QPushButton::clicked, this, [this] { showOverSheet(nullptr); });
     if (kind_ == Kind::Waiver) {
         connect(Command13, &QPushButton::clicked, this, [this] {
-            try {
-                签报列表();
-            } catch (const platform::AppError& e) {
-                showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-            }
+            signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] { 签报列表(); });
         });
         connect(Combo4, &QComboBox::activated, this, [this] { periodChosen(); });
     }
@@ -178,7 +174,7 @@ SignoffWindow::SignoffWindow(shell::Session& session, Kind kind, const FrameName
 
 void SignoffWindow::Form_Load()
 {
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered, platform::programFileTitle()).run([&] {
         // The sheet never shrinks below what its fields need, the kind's
         // own fields (laid out after the frame) included.
         kindArea_->updateGeometry();
@@ -196,9 +192,7 @@ void SignoffWindow::Form_Load()
         签报列表();
         Combo4->setCurrentIndex(0);
         periodChosen();
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
-    }
+    });
 }
 
 bool SignoffWindow::isNewSheet() const
@@ -324,7 +318,7 @@ void SignoffWindow::treeClicked(QTreeWidgetItem* n)
 {
     if (!n)
         return;
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         TreeView2->setCurrentItem(n);
         setActions(false, false, kind_ == Kind::Rename && save_->isEnabled(), false);
         showVoidStamp(false);
@@ -340,9 +334,7 @@ void SignoffWindow::treeClicked(QTreeWidgetItem* n)
         显示签报单(key);
         if (!number_->text().isEmpty())
             shownKey_ = key;
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 void SignoffWindow::显示签报单(const QString& key)
@@ -377,7 +369,7 @@ void SignoffWindow::显示签报单(const QString& key)
 
 void SignoffWindow::estateChosen()
 {
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         platform::WaitCursor hourglass;
         clearSheet();
         const QString code = Combo1->currentText().section(u' ', 0, 0);
@@ -400,23 +392,19 @@ void SignoffWindow::estateChosen()
             item->setData(0, householdIndexRole, int(i));
         }
         householdsListed();
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 void SignoffWindow::householdClicked(QTreeWidgetItem* n)
 {
     if (!n || !n->parent() || kind_ == Kind::FeeStandard)
         return;   // a building, or a tick tree
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         household_ = households_.value(n->data(0, householdIndexRole).toInt());
         title_->setText(n->parent()->text(0) + n->text(0));
         householdChosen(household_);
         left_->setCurrentIndex(0);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 // ---- saving, submitting, voiding
@@ -441,7 +429,7 @@ void SignoffWindow::saveSheet()
     d.drafter = drafter_->text();
     d.estateEntry = Combo1->currentText();
     d.attachments = listedAttachments();
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         // Reading the kind's amount boxes refuses an amount beyond the range
         // (error 6) before anything is checked or written.
         fillDraft(d);
@@ -457,9 +445,7 @@ void SignoffWindow::saveSheet()
             hint_->clear();   // the saved number stands in its box
         afterSave(saved);
         setActions(true, true, true, false);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 void SignoffWindow::listSaved(const SavedSignoff& saved, const QString& nodeText)
@@ -481,9 +467,11 @@ void SignoffWindow::submitSheet()
     try {
         service_.submit(kind_, number_->text());
     } catch (const platform::RuleError& e) {
+        // A refusal: its own words in the program's box.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }
@@ -517,12 +505,9 @@ void SignoffWindow::voidSheet()
         != platform::Answer::Yes)
         return;
     const QString rest = selected->data(0, signoffKeyRole).toString().mid(1);
-    try {
-        service_.voidSignoff(kind_, rest.toLongLong());
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+    const platform::ErrorReport report = signoffReport(s_.messages(), this, platform::ErrorForm::Numbered);
+    if (!report.run([&] { service_.voidSignoff(kind_, rest.toLongLong()); }))
         return;
-    }
     moveToClosedGroup(selected, u"ZF"_s, QChar(states::voided));
     showVoidStamp(true);
     setActions(false, false, false, false);
@@ -542,9 +527,11 @@ void SignoffWindow::applySheet()
         else
             service_.applyRename(rest.toLongLong());
     } catch (const platform::RuleError& e) {
+        // A refusal: its own words in the program's box.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the sign-off error box.
         showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
         return;
     }
@@ -599,7 +586,7 @@ void SignoffWindow::openAttachment(int row)
     QString text;
     if (!attachments_->entryAt(row, storedId, path, text))
         return;
-    try {
+    errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).run([&] {
         if (storedId == 0) {
             // A file of the user's own disk, not saved yet: only documents
             // are handed to the viewer.
@@ -609,21 +596,17 @@ void SignoffWindow::openAttachment(int row)
         const StoredAttachment stored = service_.attachment(number_->text(), storedId);
         platform::openStoredFile(this, stored.fileName, stored.content, s_.paths(), s_.shell(), s_.fileDialogs(),
                                  &s_.messages());
-    } catch (const platform::AppError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
-    }
+    });
 }
 
 // ---- approval progress
 
 void SignoffWindow::showProgress()
 {
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         progress_->showSteps(service_.progress(number_->text()));
         showOverSheet(Picture3);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 } // namespace signoff

@@ -228,14 +228,12 @@ frmKRP减免签报::frmKRP减免签报(shell::Session& session, QWidget* parent)
     connect(Command6, &QPushButton::clicked, this, [this] { showOverSheet(nullptr); });
 
     Form_Load();
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered, platform::programFileTitle()).run([&] {
         Combo5->clear();
         for (const QString& nature : service_.natures())
             Combo5->addItem(nature);
         Combo5->setCurrentIndex(-1);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
-    }
+    });
 }
 
 QList<QDateEdit*> frmKRP减免签报::pickers() const
@@ -307,42 +305,36 @@ void frmKRP减免签报::Combo2_Click()
 {
     if (Combo2->currentIndex() < 0)
         return;
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered, platform::programFileTitle()).run([&] {
         const auto standard = service_.currentStandard(household_.householdId, Combo2->currentText().section(u' ', 0, 0));
         // An item without a current standard leaves nothing to compare with.
         Text2->setText(standard ? standard->standard.toText() : QString());
         Text5->setText(standard ? standard->charged.toText() : QString());
         if (!Text6->text().isEmpty())
             Text6_Change();
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
-    }
+    });
 }
 
 void frmKRP减免签报::Combo3_Click()
 {
     if (filling_ || Combo3->currentIndex() < 0)
         return;
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered, platform::programFileTitle()).run([&] {
         const Money due = service_.unpaidSum(household_.householdId, Combo3->currentText().section(u' ', 0, 0),
                                              platform::rt::format(DTPicker5->date(), platform::rt::forms::monthKey),
                                              platform::rt::format(DTPicker4->date(), platform::rt::forms::monthKey));
         Text12->setText(due.toText());
         updateWaived();   // the waived amount follows the amount due too
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
-    }
+    });
 }
 
 void frmKRP减免签报::updateWaived()
 {
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered, platform::programFileTitle()).run([&] {
         // 应收金额 as shown; 实收金额 as typed so far (its cents are checked
         // when the sheet is saved).
         Text10->setText((platform::shownAmount(Text12->text()) - platform::typedAmount(Text11->text())).toText());
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
-    }
+    });
 }
 
 void frmKRP减免签报::Text11_Change()
@@ -358,13 +350,11 @@ void frmKRP减免签报::Text6_Change()
         return;
     // Judged on the amount as it now stands, after the key.
     WaiverTypeCheck c;
-    try {
+    if (!signoffReport(s_.messages(), this, platform::ErrorForm::Numbered, platform::programFileTitle()).run([&] {
         c = waiverTypeFor(platform::shownAmount(Text2->text()), platform::shownAmount(Text5->text()),
                           platform::typedAmount(Text6->text()));
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
+    }))
         return;
-    }
     if (c.refusal.isEmpty()) {
         Text8->setText(c.type);
         return;
@@ -382,7 +372,7 @@ void frmKRP减免签报::Command5_Click()
         s_.messages().plain(this, u"请选择减免的项目"_s);
         return;
     }
-    try {
+    errors_.run([&] {
         MSFlexGrid1->setRows(1);
         Money running;
         for (const Bill& b : service_.unpaidBills(household_.householdId, Combo3->currentText().section(u' ', 0, 0))) {
@@ -399,9 +389,7 @@ void frmKRP减免签报::Command5_Click()
         MSFlexGrid1->setTextMatrix(last, column(ArrearsCol::Amount), u"合计"_s);
         MSFlexGrid1->setTextMatrix(last, column(ArrearsCol::Running), running.toText());
         showOverSheet(Frame1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmKRP减免签报::fillDraft(SignoffDraft& d) const

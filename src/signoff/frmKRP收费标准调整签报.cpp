@@ -191,12 +191,10 @@ frmKRP收费标准调整签报::frmKRP收费标准调整签报(shell::Session& s
     });
 
     Form_Load();
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered, platform::programFileTitle()).run([&] {
         收费项目列表();
         房屋性质列表();
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programFileTitle());
-    }
+    });
 }
 
 void frmKRP收费标准调整签报::收费项目列表()
@@ -299,13 +297,11 @@ void frmKRP收费标准调整签报::Command5_Click()
     else if (Combo5->currentIndex() < 0)
         refusal = u"请确定房屋性质"_s;
     if (refusal.isEmpty()) {
-        try {
+        if (!signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
             if (adjustedAmount().isZero())
                 refusal = u"请输入调整后的收费标准或单价"_s;
-        } catch (const platform::AppError& e) {
-            showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+        }))
             return;
-        }
     }
     if (!refusal.isEmpty()) {
         s_.messages().plain(this, refusal);
@@ -383,6 +379,7 @@ void frmKRP收费标准调整签报::Command6_Click()
         }
         MSFlexGrid1->setRedraw(true);
     } catch (const platform::AppError& e) {
+        // The grid draws again before the error shows.
         MSFlexGrid1->setRedraw(true);
         showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
     }
@@ -417,7 +414,7 @@ void frmKRP收费标准调整签报::saveSheet()
         focusField(refusal->focus);
         return;
     }
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered, platform::programTitle()).run([&] {
         // 调整金额 is the amount typed, read once here; one the database
         // would not keep exactly stops the save with the overflow error (6).
         d.amount = adjustedAmount();
@@ -433,9 +430,7 @@ void frmKRP收费标准调整签报::saveSheet()
         Text6->show();
         setOptionsEnabled(false);
         setActions(true, true, true, false);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered, platform::programTitle());
-    }
+    });
 }
 
 void frmKRP收费标准调整签报::显示签报单(const QString& key)

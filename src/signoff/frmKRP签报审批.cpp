@@ -170,7 +170,7 @@ void frmKRP签报审批::已审批列表()
 void frmKRP签报审批::fillList(bool answered)
 {
     platform::WaitCursor wait;
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         const QList<WorkStep> steps = service_.workSteps(answered);
         TreeView1->clear();
         QTreeWidgetItem* estate = nullptr;
@@ -191,9 +191,7 @@ void frmKRP签报审批::fillList(bool answered)
             e->setText(0, e->data(0, approvalNameRole).toString() + u" ("_s + QString::number(e->childCount()) + u") "_s);
         }
         TreeView1->expandAll();
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 void frmKRP签报审批::nodeClicked(QTreeWidgetItem* node)
@@ -206,11 +204,7 @@ void frmKRP签报审批::nodeClicked(QTreeWidgetItem* node)
     if (!key.startsWith(u'S'))
         return;
     platform::WaitCursor wait;
-    try {
-        显示签报单(key);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] { 显示签报单(key); });
 }
 
 void frmKRP签报审批::清空签报单()
@@ -256,12 +250,10 @@ void frmKRP签报审批::显示签报单(const QString& key)
 void frmKRP签报审批::显示清单()
 {
     platform::WaitCursor wait;
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         lines_->showLines(service_.feeAdjustmentLines(shown_.number));
         showOver(Picture4);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 void frmKRP签报审批::openAttachment(int row)
@@ -269,13 +261,11 @@ void frmKRP签报审批::openAttachment(int row)
     if (!ListView1->item(row) || shown_.number.isEmpty())
         return;
     platform::WaitCursor wait;
-    try {
+    errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).run([&] {
         const StoredAttachment stored = service_.attachment(shown_.number, sheet_->attachmentAt(row));
         platform::openStoredFile(this, stored.fileName, stored.content, s_.paths(), s_.shell(), s_.fileDialogs(),
                                  &s_.messages());
-    } catch (const platform::AppError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
-    }
+    });
 }
 
 // ---- answers
@@ -300,12 +290,9 @@ void frmKRP签报审批::answer(bool agree)
         s_.messages().info(this, texts::opinionNeeded, platform::programFileTitle());
         return;
     }
-    try {
-        service_.answerStep(shown_.number, shown_.id, agree, Text8->toPlainText());
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
+    const platform::ErrorReport report = signoffReport(s_.messages(), this, platform::ErrorForm::Numbered);
+    if (!report.run([&] { service_.answerStep(shown_.number, shown_.id, agree, Text8->toPlainText()); }))
         return;
-    }
     takeOutOfList(shown_.id);
     清空签报单();
     shown_ = {};
@@ -337,12 +324,10 @@ void frmKRP签报审批::openAddedSteps()
     if (shown_.number.isEmpty() || shown_.added)
         return;
     platform::WaitCursor wait;
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         added_->showSteps(service_.addedSteps(shown_.number, shown_.position));
         showOver(Picture3);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 void frmKRP签报审批::saveAddedSteps()
@@ -357,7 +342,7 @@ void frmKRP签报审批::saveAddedSteps()
                           MSFlexGrid1->textMatrix(r, column(AddedStepCol::PostCode))});
             rows.append(r);
         }
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         const SavedAddedSteps saved = service_.addSteps(shown_.number, shown_.id, steps);
         for (int i = 0; i < rows.size(); ++i) {
             MSFlexGrid1->setTextMatrix(rows[i], column(AddedStepCol::Id), QString::number(saved.ids[i]));
@@ -373,9 +358,7 @@ void frmKRP签报审批::saveAddedSteps()
         const bool waiting = MSFlexGrid1->rows() > 1;
         Command1->setEnabled(!waiting);
         Command2->setEnabled(!waiting);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 // ---- opinions
@@ -384,12 +367,10 @@ void frmKRP签报审批::openOpinions()
 {
     if (shown_.number.isEmpty())
         return;
-    try {
+    signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         opinions_->showSteps(service_.progress(shown_.number));
         showOver(Frame5);
-    } catch (const platform::AppError& e) {
-        showSignoffError(s_.messages(), this, e, platform::ErrorForm::Numbered);
-    }
+    });
 }
 
 } // namespace signoff
@@ -399,14 +380,10 @@ namespace signoff {
 bool frmKRP签报审批::applyChange(const QString& number, void (ChangeApplication::*change)(const QString&))
 {
     platform::WaitCursor wait;
-    try {
+    return errors_.run([&] {
         ChangeApplication app(s_.db(), s_.user, s_.clock());
         (app.*change)(number);
-        return true;
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-        return false;
-    }
+    });
 }
 
 bool frmKRP签报审批::产权变更处理(const QString& number)
@@ -424,12 +401,8 @@ bool frmKRP签报审批::迁出处理(const QString& number)
     // Asked before anything is written: Yes leaves the move-out for after
     // the accounts are settled.
     QString question;
-    try {
-        question = ChangeApplication(s_.db(), s_.user, s_.clock()).迁出提问(number);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    if (!errors_.run([&] { question = ChangeApplication(s_.db(), s_.user, s_.clock()).迁出提问(number); }))
         return false;
-    }
     if (s_.messages().show(this, {question, platform::Icon::Exclamation, platform::Buttons::YesNo, {}})
         == platform::Answer::Yes)
         return false;

@@ -172,7 +172,7 @@ void frm预算计划审批::ListPendingPlans()
     platform::WaitCursor wait;
     const QSignalBlocker quiet(List1);
     List1->clear();
-    try {
+    errors_.run([&] {
         const QList<PendingPlan> plans = service_.ListPendingPlans();
         if (plans.isEmpty()) {
             s_.messages().info(this, u"没有需要您审批的预算计划！"_s, boxTitle);
@@ -181,9 +181,7 @@ void frm预算计划审批::ListPendingPlans()
         for (const PendingPlan& p : plans)
             List1->addItem(p.itemText());
         List1->setCurrentRow(-1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm预算计划审批::List1_Click(int row)
@@ -195,11 +193,7 @@ void frm预算计划审批::List1_Click(int row)
     enableActions();
     ShowPlanDetail();
     ShowPlanApprovals();
-    try {
-        IsParallelRoute = service_.IsParallelRoute(SelectedPlanNo);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { IsParallelRoute = service_.IsParallelRoute(SelectedPlanNo); });
 }
 
 void frm预算计划审批::ShowPlanDetail()
@@ -208,12 +202,8 @@ void frm预算计划审批::ShowPlanDetail()
     MSFlexGrid1->setVisible(false);
     MSFlexGrid1->setRows(1);
     QList<BudgetPlanLine> lines;
-    try {
-        lines = service_.PlanData().GetYSXX(SelectedPlanNo);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    if (!errors_.run([&] { lines = service_.PlanData().GetYSXX(SelectedPlanNo); }))
         return;
-    }
     if (lines.isEmpty())
         return;
     QString deptName, planNo, year;
@@ -231,12 +221,10 @@ void frm预算计划审批::ShowPlanDetail()
         MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Control), line.预算控制);
         MSFlexGrid1->setTextMatrix(r, column(PlanLineCol::Formula), line.公式);
         if (deptName.isEmpty()) {
-            try {
+            errors_.run([&] {
                 deptName = service_.PlanData().GetNameByNum(u"职能部门new"_s, u"职能部门编号"_s,
                                                             line.部门代号, u"职能部门名称"_s);
-            } catch (const platform::AppError& e) {
-                errors_.show(e);
-            }
+            });
         }
         if (planNo.isEmpty())
             planNo = line.计划编号;
@@ -270,7 +258,7 @@ void frm预算计划审批::ShowPlanApprovals()
 {
     platform::WaitCursor wait;
     MSFlexGrid2->setRows(1);
-    try {
+    errors_.run([&] {
         const QList<PlanApproval> rows = service_.PlanApprovals(SelectedPlanNo);
         for (const PlanApproval& a : rows) {
             const int r = MSFlexGrid2->rows();
@@ -295,9 +283,7 @@ void frm预算计划审批::ShowPlanApprovals()
         if (!rows.isEmpty())
             showOpinion(service_.PlanData().GetYSJHSPByDepNumAndWorkNum(SelectedPlanNo, s_.user.CurrentDeptCode,
                                                                          s_.user.CurrentPostCode));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 QString frm预算计划审批::FindName(const QDateTime& at, const QString& postCode)
@@ -364,10 +350,12 @@ void frm预算计划审批::answer(bool agree)
         else
             service_.Disagree(SelectedPlanNo, Text1->toPlainText(), currentStep());
     } catch (const platform::RuleError& e) {
+        // Answered meanwhile: the message, then the lists as they stand now.
         errors_.show(e);
         refreshAfterAnswer();
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }
@@ -405,6 +393,7 @@ void frm预算计划审批::Command6_Click()
         refreshAfterAnswer();
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }
@@ -437,12 +426,10 @@ void frm预算计划审批::Command5_Click()
 {
     if (SelectedPlanNo.isEmpty())
         return;
-    try {
+    errors_.run([&] {
         print::PrintGrid(s_, *MSFlexGrid1, platform::ScaleMode::Twips, Label1_1->text(), QString(), false,
                          MSFlexGrid1->cols() - column(PlanLineCol::Control));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm预算计划审批::Command3_Click()

@@ -168,11 +168,9 @@ frm预算计划查询::frm预算计划查询(shell::Session& session, QWidget* p
 void frm预算计划查询::ListDepartments()
 {
     Combo1->clear();
-    try {
+    errors_.run([&] {
         Combo1->addItems(service_.PlanData().FillComboBoxFromSQL(u"职能部门new"_s, u"职能部门名称"_s, u"职能部门ID"_s, {}));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     Combo1->setCurrentIndex(-1);
 }
 
@@ -184,11 +182,7 @@ QString frm预算计划查询::deptCodeOf(const QString& name)
 void frm预算计划查询::Combo1_Click()
 {
     QString code;
-    try {
-        code = deptCodeOf(Combo1->currentText());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { code = deptCodeOf(Combo1->currentText()); });
     const int year = s_.clock().today().year();
     ListDepartmentPlans(year, year + 1, code);
 }
@@ -236,13 +230,11 @@ void frm预算计划查询::Text1_KeyPress(int index, int key)
         Text1[lastYearBox]->setFocus();
         return;
     }
-    try {
+    errors_.run([&] {
         const int first = wholeYear(Text1[firstYearBox]->text());
         const int last = wholeYear(Text1[lastYearBox]->text());
         ListDepartmentPlans(first, last, deptCodeOf(Combo1->currentText()));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm预算计划查询::fillList(QListWidget* list, const QList<BudgetPlan>& plans)
@@ -256,31 +248,27 @@ void frm预算计划查询::ListDepartmentPlans(int firstYear, int lastYear, con
     platform::WaitCursor wait;
     const QSignalBlocker quiet(List1);
     List1->clear();
-    try {
+    errors_.run([&] {
         const QList<BudgetPlan> plans = service_.PlanData().GetYSJHInfoByDepNumAndYear(firstYear, lastYear, deptCode);
         if (plans.isEmpty())
             s_.messages().info(this, u"数据库中不存在符合您所选择条件的数据！"_s, queryTitle);
         else
             fillList(List1, plans);
         List1->setCurrentRow(-1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm预算计划查询::ListComparablePlans()
 {
     platform::WaitCursor wait;
     List2->clear();
-    try {
+    errors_.run([&] {
         const QList<BudgetPlan> plans = service_.PlanData().GetYSJH();
         if (plans.isEmpty())
             s_.messages().info(this, u"数据库中不存在数据！"_s, queryTitle);
         else
             fillList(List2, plans);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm预算计划查询::List1_Click(int row)
@@ -296,7 +284,7 @@ void frm预算计划查询::ShowPlanLines(const std::optional<QList<BudgetPlanLi
 {
     platform::WaitCursor wait;
     MSFlexGrid1->setRows(1);
-    try {
+    errors_.run([&] {
         const QList<BudgetPlanLine> lines = given ? *given : service_.PlanData().GetYSXX(SelectedPlanNo);
         for (const BudgetPlanLine& line : lines) {
             const int r = MSFlexGrid1->rows();
@@ -327,9 +315,7 @@ void frm预算计划查询::ShowPlanLines(const std::optional<QList<BudgetPlanLi
                     MSFlexGrid1->setColWidth(c, 0);
             }
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // The grid as shown (a plan's lines or a comparison) goes out through the
@@ -343,11 +329,9 @@ void frm预算计划查询::Command2_Click()
 
 void frm预算计划查询::Command3_Click()
 {
-    try {
+    errors_.run([&] {
         print::PrintGrid(s_, *MSFlexGrid1, platform::ScaleMode::Twips, windowTitle(), QString(), false, 1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm预算计划查询::Command1_Click()
@@ -369,11 +353,7 @@ void frm预算计划查询::Command5_Click()
         s_.messages().info(this, u"请选择对比预算计划！"_s, queryTitle);
         return;
     }
-    try {
-        ShowPlanLines(service_.ComparePlans(SelectedPlanNo, planNoOfItem(other->text())));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { ShowPlanLines(service_.ComparePlans(SelectedPlanNo, planNoOfItem(other->text()))); });
 }
 
 void frm预算计划查询::Command6_Click()

@@ -184,22 +184,18 @@ frm预算调整单审批::frm预算调整单审批(shell::Session& session, QWid
     centreColumns(MSFlexGrid2);
     MSFlexGrid2->setColWidth(column(AdjustApprovalCol::Blank), 0);
     MSFlexGrid2->setColWidth(column(AdjustApprovalCol::Step), 0);
-    try {
+    errors_.run([&] {
         s_.db().reopen();
         ApproverPostList = service_.ServedPosts();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     ListPendingAdjustments();
     PrepareHeaderFields(2);
-    try {
+    errors_.run([&] {
         Combo1->clear();
         for (const documents::ApprovalPhrase& p : documents::ApprovalPhraseService(s_.db(), s_.user).phrases())
             Combo1->addItem(p.text);
         Combo1->setCurrentIndex(-1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     // Laid out at fixed places: where the area is lower than the design,
     // the lines grid and the opinion's boxes give up height so that the
     // answers' buttons stay in view; only a window smaller still scrolls.
@@ -247,11 +243,7 @@ void frm预算调整单审批::ListPendingAdjustments()
         const QSignalBlocker quiet(List1);
         List1->clear();
         PendingAdjustments.clear();
-        try {
-            PendingAdjustments = service_.ListPendingAdjustments(ApproverPostList);
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
-        }
+        errors_.run([&] { PendingAdjustments = service_.ListPendingAdjustments(ApproverPostList); });
         for (const PendingAdjustment& a : PendingAdjustments) {
             auto* item = new QListWidgetItem(a.itemText(), List1);
             item->setData(Qt::UserRole, a.ID);
@@ -318,6 +310,7 @@ void frm预算调整单审批::List1_Click(int row)
         showLines(a->调整单编号);
         showApprovalRows(a->ID);
     } catch (const platform::AppError& e) {
+        // Both grids show again before the error.
         MSFlexGrid1->setVisible(true);
         MSFlexGrid2->setVisible(true);
         errors_.show(e);
@@ -396,7 +389,7 @@ void frm预算调整单审批::ShowAdjustmentApprovals()
     const PendingAdjustment* a = chosen();
     if (!a)
         return;
-    try {
+    errors_.run([&] {
         MSFlexGrid2->clear();
         MSFlexGrid2->setFormatString(savedLayout);
         MSFlexGrid2->setRows(1);
@@ -411,9 +404,7 @@ void frm预算调整单审批::ShowAdjustmentApprovals()
         }
         shell::AutoFitGridColumns(*MSFlexGrid2);
         MSFlexGrid2->setColWidth(column(AdjustSavedCol::Id), 0);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm预算调整单审批::Combo1_Click(int index)
@@ -470,6 +461,7 @@ void frm预算调整单审批::answer(bool agree)
         refreshAfterAnswer();
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }
@@ -506,12 +498,8 @@ void frm预算调整单审批::Command6_Click()
         return;
     }
     bool saved = false;
-    try {
-        saved = service_.SaveOpinion(*a, Text1->toPlainText());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+    if (!errors_.run([&] { saved = service_.SaveOpinion(*a, Text1->toPlainText()); }))
         return;
-    }
     if (!saved) {
         s_.messages().info(this, u"审批意见未能保存：该审批环节已经答复过了，请刷新后再处理！"_s);
         return;

@@ -176,14 +176,12 @@ void frm预算调整单查询::ListDecidedAdjustments()
     {
         const QSignalBlocker quiet(List1);
         List1->clear();
-        try {
+        errors_.run([&] {
             for (const DecidedAdjustment& r : service_.DecidedRequests()) {
                 auto* item = new QListWidgetItem(r.itemText(), List1);
                 item->setData(Qt::UserRole, r.ID);
             }
-        } catch (const platform::AppError& e) {
-            errors_.show(e);
-        }
+        });
     }
     if (List1->count() > 0) {
         List1->setCurrentRow(0);
@@ -201,10 +199,10 @@ void frm预算调整单查询::List1_Click(int row)
     labID->clear();
     PrepareHeaderFields(1);
     platform::WaitCursor wait;
-    try {
+    const auto shown = errors_.value([&] {
         const auto request = service_.Request(item->data(Qt::UserRole).toLongLong());
         if (!request)
-            return;
+            return false;
         const qint64 id = request->ID;
         labID->setText(QString::number(id));
         cobYS_Number->setText(request->预算计划编号);
@@ -246,16 +244,16 @@ void frm预算调整单查询::List1_Click(int row)
         MSFlexGrid1->setColWidth(column(QueryLineCol::Number), 0);
         MSFlexGrid1->setColWidth(column(QueryLineCol::Subject), 1200);
         MSFlexGrid1->setColWidth(column(QueryLineCol::SubjectName), 1200);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+        return true;
+    });
+    if (!shown.value_or(false))
         return;
-    }
     ShowAdjustmentApprovals();
 }
 
 void frm预算调整单查询::ShowAdjustmentApprovals()
 {
-    try {
+    errors_.run([&] {
         MSFlexGrid2->clear();
         MSFlexGrid2->setFormatString(queryApprovalsLayout);
         MSFlexGrid2->setRows(1);
@@ -272,9 +270,7 @@ void frm预算调整单查询::ShowAdjustmentApprovals()
         for (int c = 0; c <= column(QueryApprovalCol::Opinion); ++c)
             MSFlexGrid2->widenColumnTo(0, c);
         MSFlexGrid2->setColWidth(column(QueryApprovalCol::Id), 0);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm预算调整单查询::Command1_Click()

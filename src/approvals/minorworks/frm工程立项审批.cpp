@@ -138,18 +138,12 @@ frm工程立项审批::frm工程立项审批(shell::Session& session, QWidget* p
 
     // The estates only name the applicants: a failure to read them is shown
     // and the lists load without the names.
-    try {
-        estates_ = service_.estates();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
-    try {
+    errors_.run([&] { estates_ = service_.estates(); });
+    errors_.run([&] {
         posts_ = service_.servedPosts();
         categories_ = service_.categories();
         审批表列表();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
     showList(true);
 }
 
@@ -451,22 +445,18 @@ void frm工程立项审批::立项内容(int row)
 {
     if (row < 1 || row > lists_.pending.size())
         return;
-    try {
+    errors_.run([&] {
         openItem(lists_.pending[row - 1], true, MSFlexGrid1->textMatrix(row, column(WorksListCol::Estate)));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm工程立项审批::已审批立项内容(int row)
 {
     if (row < 1 || row > lists_.answered.size())
         return;
-    try {
+    errors_.run([&] {
         openItem(lists_.answered[row - 1], false, MSFlexGrid3->textMatrix(row, column(WorksListCol::Estate)));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm工程立项审批::openItem(const WorksItem& item, bool pending, const QString& estate)
@@ -499,7 +489,7 @@ void frm工程立项审批::openItem(const WorksItem& item, bool pending, const 
 
 void frm工程立项审批::审批情况列表(const QString& number)
 {
-    try {
+    errors_.run([&] {
         const QList<HistoryRow> rows = service_.history(number);
         MSFlexGrid6->setRedraw(false);
         MSFlexGrid6->setRows(int(rows.size()) + 1);
@@ -525,9 +515,7 @@ void frm工程立项审批::审批情况列表(const QString& number)
         }
         MSFlexGrid6->setRedraw(true);
         stack_->setCurrentWidget(Picture9);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm工程立项审批::审批同意()
@@ -560,6 +548,7 @@ void frm工程立项审批::answer(bool agreed)
         if (done.onBehalf)
             Text2->setPlainText(QString(done.opinion).replace(u"\r\n"_s, u"\n"_s));
     } catch (const platform::AppError& e) {
+        // Refused or failed: the message, then the lists as they stand now.
         refused(e);
         return;
     }
@@ -572,21 +561,13 @@ void frm工程立项审批::answer(bool agreed)
 void frm工程立项审批::refused(const platform::AppError& e)
 {
     errors_.show(e);
-    try {
-        posts_ = service_.servedPosts();
-    } catch (const platform::AppError& again) {
-        errors_.show(again);
-    }
+    errors_.run([&] { posts_ = service_.servedPosts(); });
     reloadAndClose();
 }
 
 void frm工程立项审批::reloadAndClose()
 {
-    try {
-        审批表列表();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { 审批表列表(); });
     openPending_ = false;
     showList(showingPending_);
 }
@@ -616,6 +597,7 @@ void frm工程立项审批::返回()
         try {
             保存意见();
         } catch (const platform::AppError& e) {
+            // Refused or failed: the message, then the lists as they stand now.
             refused(e);
             return;
         }
@@ -656,6 +638,7 @@ void frm工程立项审批::添加附件()
         refused(e);   // the step no longer waits at the user's posts
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }
@@ -676,13 +659,11 @@ void frm工程立项审批::viewAttachment(int r)
 {
     if (r < 1 || r >= MSFlexGrid2->rows())
         return;
-    try {
+    errors_.run([&] {
         const AttachmentContent file = service_.attachmentContent(MSFlexGrid2->rowKey(r).toLongLong());
         platform::openStoredFile(this, file.name, file.bytes, s_.paths(), s_.shell(), s_.fileDialogs(),
                                  &s_.messages());
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 } // namespace approvals::minorworks

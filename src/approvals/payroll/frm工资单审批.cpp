@@ -133,11 +133,7 @@ frm工资单审批::frm工资单审批(shell::Session& session, QWidget* parent)
     connect(Command5, &QPushButton::clicked, this, [this] { close(); });
     platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* item) { entryChosen(item); });
 
-    try {
-        待审批列表();
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    errors_.run([&] { 待审批列表(); });
 }
 
 void frm工资单审批::activated()
@@ -171,15 +167,13 @@ void frm工资单审批::entryChosen(QTreeWidgetItem* item)
     if (found == pending_.end())
         return;
     platform::WaitCursor wait;
-    try {
+    errors_.run([&] {
         shown_ = int(found - pending_.begin());
         工资结构(found->typeCode, found->payDay);
         工资单显示(number);
         工资单审批情况列表(number);
         Label1[0]->setText(u"工资单："_s + item->text(0));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frm工资单审批::工资结构(const QString& typeCode, int payDay)
@@ -310,17 +304,16 @@ void frm工资单审批::decide(bool agree)
     } catch (const platform::RuleError& e) {
         errors_.show(e);
         // Out of date: show the sheets as they stand now.
-        try {
+        errors_.run([&] {
             待审批列表();
             MSFlexGrid2->setRows(1);
             lines_.clear();
             clearSheetGrid();
             Text2->clear();
-        } catch (const platform::AppError& again) {
-            errors_.show(again);
-        }
+        });
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }

@@ -244,7 +244,7 @@ void frmKRP产权变更签报::Form_Load()
     for (QDateEdit* picker : {DTPicker1, moveOut_, purchase_, moveIn_, chargeStart_, changeDate_})
         if (picker)
             picker->setDate(today);
-    try {
+    errors_.run([&] {
         TreeView1->clear();
         for (const Estate& e : service_.userEstates())
             Combo1->addItem(e.entry());
@@ -256,9 +256,7 @@ void frmKRP产权变更签报::Form_Load()
             Combo2->addItems(service_.houseNatures());
             Combo2->setCurrentIndex(-1);
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmKRP产权变更签报::activated()
@@ -275,7 +273,7 @@ void frmKRP产权变更签报::activated()
 
 void frmKRP产权变更签报::Combo1_Click()
 {
-    try {
+    errors_.run([&] {
         TreeView1->clear();
         for (const BuildingNode& b : service_.buildings(estateCodeOf(Combo1->currentText()))) {
             auto* building = new QTreeWidgetItem(TreeView1, {b.address});
@@ -285,9 +283,7 @@ void frmKRP产权变更签报::Combo1_Click()
                 room->setData(0, Qt::UserRole, roomKeyPrefix + QString::number(r.roomId));
             }
         }
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmKRP产权变更签报::TreeView1_NodeClick(QTreeWidgetItem* node)
@@ -295,7 +291,7 @@ void frmKRP产权变更签报::TreeView1_NodeClick(QTreeWidgetItem* node)
     const QString key = node ? node->data(0, Qt::UserRole).toString() : QString();
     if (!key.startsWith(roomKeyPrefix) || !node->parent())
         return;
-    try {
+    errors_.run([&] {
         const QString text = node->text(0);
         room_->setText(node->parent()->text(0) + text);
         Text3->setText(text.mid(text.indexOf(u' ') + 1));
@@ -315,9 +311,7 @@ void frmKRP产权变更签报::TreeView1_NodeClick(QTreeWidgetItem* node)
                 current_->setTextMatrix(r, column(CurrentStdCol::Item) + c, standards.rows[i][c]);
         }
         shell::AutoFitGridColumns(*current_);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -342,6 +336,7 @@ void frmKRP产权变更签报::openFeeItems(int row, int col)
     try {
         Combo5->addItems(service_.feeItems());
     } catch (const platform::AppError&) {
+        // The list is no longer being filled, whatever stopped it.
         filling_ = false;
         throw;
     }
@@ -366,7 +361,7 @@ void frmKRP产权变更签报::grid_Click(int row, int col)
 {
     Combo5->hide();
     Text2->hide();
-    try {
+    errors_.run([&] {
         if (Text3->text().isEmpty()) {
             s_.messages().plain(this, texts::chooseHousehold);
             return;
@@ -378,9 +373,7 @@ void frmKRP产权变更签报::grid_Click(int row, int col)
             openFeeItems(row, col);
         else if (col == column(NewStdCol::Standard) || col == column(NewStdCol::Charged))
             openAmount(row, col, amountText(new_->textMatrix(row, col)));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmKRP产权变更签报::Combo5_Click()
@@ -422,7 +415,7 @@ void frmKRP产权变更签报::fillAmountCell(const QString& text)
 
 void frmKRP产权变更签报::Text2_Enter()
 {
-    try {
+    errors_.run([&] {
         fillAmountCell(amountText(Text2->text()));
         const int row = editRow_;
         if (editCol_ == column(NewStdCol::Standard)) {
@@ -439,9 +432,7 @@ void frmKRP产权变更签报::Text2_Enter()
         new_->setCol(column(NewStdCol::Item));
         new_->setTextMatrix(row + 1, column(NewStdCol::No), QString::number(row + 1));
         openFeeItems(row + 1, column(NewStdCol::Item));
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 bool frmKRP产权变更签报::eventFilter(QObject* watched, QEvent* event)
@@ -528,9 +519,11 @@ void frmKRP产权变更签报::Command1_Click()
     try {
         number = service_.save(d, [this](const QString& n) { number_->setText(n); });
     } catch (const platform::RuleError& e) {
+        // A refusal: its own words in the program's box.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     } catch (const platform::AppError& e) {
+        // Any other failure: the window's error box.
         errors_.show(e);
         return;
     }
@@ -539,6 +532,7 @@ void frmKRP产权变更签报::Command1_Click()
         try {
             service_.addAttachments(number, pendingFiles_);
         } catch (const platform::AppError& e) {
+            // The sign-off stays saved; the closing message says its files were not.
             errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).show(e);
             done = texts::savedWithoutAttachments;
         }
@@ -560,12 +554,9 @@ void frmKRP产权变更签报::Command3_Click()
     platform::FileDialogRequest request;
     request.filter = u"所有文件 (*)"_s;
     QStringList paths;
-    try {
-        paths = s_.fileDialogs().chooseFiles(this, request);
-    } catch (const platform::AppError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).show(e);
+    const platform::ErrorReport report = errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered));
+    if (!report.run([&] { paths = s_.fileDialogs().chooseFiles(this, request); }))
         return;
-    }
     for (const QString& path : paths) {
         if (pendingFiles_.contains(path))
             continue;

@@ -103,7 +103,7 @@ void frmKRP签报信息汇总::Form_Load()
 {
     // The range the window opens with; each switch to it sets it again.
     resetRange();
-    try {
+    errors_.run([&] {
         Combo1->addItem(every);
         for (const Estate& e : service_.userEstates())
             Combo1->addItem(e.entry());
@@ -111,9 +111,7 @@ void frmKRP签报信息汇总::Form_Load()
         Combo2->addItem(every);
         Combo2->addItems(service_.typeEntries());
         Combo2->setCurrentIndex(-1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmKRP签报信息汇总::activated()
@@ -155,7 +153,7 @@ void frmKRP签报信息汇总::Command1_Click()
     f.voidOnly = Check1->isChecked();
     f.from = DTPicker1->date();
     f.to = DTPicker2->date();
-    try {
+    errors_.run([&] {
         const SummaryGrid grid = service_.summary(f);
         MSFlexGrid1->setRows(1);
         MSFlexGrid1->setFormatString(grid.format);
@@ -167,20 +165,16 @@ void frmKRP签报信息汇总::Command1_Click()
                 MSFlexGrid1->setTextMatrix(r, column(SummaryCol::First) + c, cells[c]);
         }
         shell::AutoFitGridColumns(*MSFlexGrid1);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmKRP签报信息汇总::Command2_Click()
 {
-    try {
+    errors_.run([&] {
         print::frmToExcel& w = print::frmToExcel::instance(s_, this);
         w.Config(*MSFlexGrid1, QString(), QString());
         platform::showInFront(this, &w);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmKRP签报信息汇总::Command3_Click()

@@ -169,7 +169,7 @@ QTreeWidgetItem* frmKRP签报查阅::addSignoffNode(QTreeWidgetItem* parent, con
 void frmKRP签报查阅::Form_Load()
 {
     清空签报内容();
-    try {
+    errors_.run([&] {
         TreeView1->clear();
         auto* root = new QTreeWidgetItem(TreeView1, {u"总部"_s});
         root->setData(0, Qt::UserRole, rootKey);
@@ -184,9 +184,7 @@ void frmKRP签报查阅::Form_Load()
             addSignoffNode(estates.value(e.estateCode, root), e);
         Command1->setEnabled(false);
         Command3->setEnabled(false);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
-    }
+    });
 }
 
 void frmKRP签报查阅::Command2_Click()
@@ -197,7 +195,7 @@ void frmKRP签报查阅::Command2_Click()
 
 void frmKRP签报查阅::Command4_Click()
 {
-    try {
+    const auto matched = errors_.value([&] {
         TreeView1->clear();
         SignoffSearch found;
         QString none;
@@ -214,14 +212,14 @@ void frmKRP签报查阅::Command4_Click()
         if (!found.matched) {
             s_.messages().plain(this, none);
             清空签报内容();
-            return;
+            return false;
         }
         for (const SignoffEntry& e : found.visible)
             addSignoffNode(nullptr, e);
-    } catch (const platform::AppError& e) {
-        errors_.show(e);
+        return true;
+    });
+    if (!matched.value_or(false))
         return;
-    }
     // Matches that are all another drafter's show nothing, and the detail
     // side keeps what it showed.
     if (TreeView1->topLevelItemCount() > 0)
@@ -238,7 +236,7 @@ void frmKRP签报查阅::TreeView1_NodeClick(QTreeWidgetItem* node)
     }
     const QString text = node->text(0);
     const QString number = text.left(text.indexOf(u' '));
-    try {
+    errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).run([&] {
         const SignoffDetail d = service_.detail(number);
         shown_ = number;
         Label4->setText(d.address);
@@ -258,9 +256,7 @@ void frmKRP签报查阅::TreeView1_NodeClick(QTreeWidgetItem* node)
         Label8->setText(d.state);
         Command1->setEnabled(true);
         Command3->setEnabled(true);
-    } catch (const platform::AppError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).show(e);
-    }
+    });
 }
 
 void frmKRP签报查阅::List1_DblClick(int row)
@@ -268,13 +264,11 @@ void frmKRP签报查阅::List1_DblClick(int row)
     QListWidgetItem* item = List1->item(row);
     if (!item || shown_.isEmpty())
         return;
-    try {
+    errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).run([&] {
         const StoredFile file = service_.attachment(shown_, item->data(Qt::UserRole).toLongLong());
         platform::openStoredFile(this, file.fileName, file.content, s_.paths(), s_.shell(), s_.fileDialogs(),
                                  &s_.messages());
-    } catch (const platform::AppError& e) {
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Numbered)).show(e);
-    }
+    });
 }
 
 void frmKRP签报查阅::showEvent(QShowEvent* event)
