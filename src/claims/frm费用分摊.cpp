@@ -347,6 +347,15 @@ void frm费用分摊::Command3_Click()
     }
 }
 
+bool frm费用分摊::unsavedEdits() const
+{
+    try {
+        return currentDraft() != savedDraft_;
+    } catch (const platform::AppError&) {
+        return true;   // a typed 金额 the box refuses is an edit the save has not taken
+    }
+}
+
 SheetDraft frm费用分摊::currentDraft() const
 {
     SheetDraft d = Picture2->draft();
@@ -370,16 +379,17 @@ bool frm费用分摊::保存分摊单()
     // A share still in its editor is taken, or refused, first.
     if (!platform::commitCellEditors(this))
         return false;
-    const SheetDraft d = currentDraft();
+    SheetDraft d;
     SheetFigures figures;
     SheetCheck failed;
     try {
         figures = Picture2->figures();
+        d = currentDraft();   // a typed 金额 the box refuses: its error
         // A 金额 worked out from 数量 × 单价 that left the range was never
         // shown: such figures are not saved.
         if (figures.quantity && figures.unitPrice)
             productAmount(*figures.quantity, *figures.unitPrice);
-        failed = AllocationService::check(d, figures);
+        failed = AllocationService::check(d);
     } catch (const SheetFieldError& e) {
         failed = {e.description(), e.field()};   // 数量 or 单价 that is no number: as the checks refuse
     } catch (const platform::AppError& e) {
@@ -407,7 +417,7 @@ bool frm费用分摊::保存分摊单()
         s.number = saved.number;
         s.item = stored ? stored->sheet.item : d.item;
         s.date = QDateTime(stored ? stored->sheet.date : d.date, QTime(0, 0));
-        s.amount = figures.amount;
+        s.amount = d.amount.value_or(platform::Money());
         QTreeWidgetItem* entry = entryOf(saved.number);
         if (!entry) {
             entry = new QTreeWidgetItem(TreeView2);
@@ -462,7 +472,7 @@ void frm费用分摊::Command8_Click()
     if (Command2->isEnabled() && !platform::commitCellEditors(this))
         return;
     const QString number = Picture2->Label3->text();
-    if (Command2->isEnabled() && !number.isEmpty() && currentDraft() != savedDraft_) {
+    if (Command2->isEnabled() && !number.isEmpty() && unsavedEdits()) {
         switch (s_.messages().show(this, {allocation::unsavedBeforeSubmit, Icon::Question, Buttons::YesNoCancel, {}})) {
         case Answer::Yes:
             if (!保存分摊单())

@@ -84,7 +84,8 @@ class TestClaimWindow : public QObject {
         lines->setTextMatrix(1, 1, u"出差"_s);
         w.MSFlexGrid5_Click(1, 2);   // the subject button of the line
         w.设置科目(u"660202"_s, u"差旅费"_s);
-        lines->setTextMatrix(1, 4, u"300"_s);
+        w.MSFlexGrid5_Click(1, 4);   // the amount editor on the line
+        QTest::keyClicks(child<QLineEdit>(w, u"Text2"_s), u"300"_s);
         w.保存();
     }
 
@@ -828,7 +829,11 @@ private slots:
         QCOMPARE(child<QLabel>(w, u"Label1(54)"_s)->text(), u"￥12.35"_s);
         QTest::keyClick(amount, Qt::Key_Return);
         QCOMPARE(lines->col(), 5);
-        lines->setTextMatrix(1, 5, u"12.50"_s);
+        QCOMPARE(amount->text(), u"0"_s);   // the blank tax opened as 0
+        amount->selectAll();
+        QTest::keyClicks(amount, u"12.50"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QCOMPARE(lines->textMatrix(1, 5), u"12.50"_s);
         w.MSFlexGrid5_Click(lines->row(), lines->col());
         QCOMPARE(amount->text(), u"12.5"_s);
         QCOMPARE(lines->textMatrix(1, 5), u"12.5"_s);
