@@ -73,8 +73,9 @@ class TestAllocationService : public QObject {
     // A department's share and amount as the share grid's editor took them.
     static ShareDraft typedShare(const QString& department, const QString& share, const QString& amount)
     {
-        return ShareDraft{.department = department, .share = Money::fromText(share), .amount = Money::fromText(amount),
-                          .shareEdited = true, .amountEdited = true};
+        return ShareDraft{.department = department, .share = Money::fromText(share),
+                          .amount = Money::fromText(amount), .claimNumber = {}, .shareEdited = true,
+                          .amountEdited = true};
     }
 
 private slots:
