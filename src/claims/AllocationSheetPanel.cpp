@@ -277,8 +277,13 @@ SheetDraft AllocationSheetPanel::draft() const
         d.amountIsNumber = platform::rt::isNumeric(platform::rt::trimBlanks(platform::rt::asciiDigits(typed)));
         if (!typed.isEmpty())
             d.amount = platform::typedCents(typed);
+    } else if (amountWorkedOut_ && listedAmount_) {
+        // 数量 × 单价, worked out from typed figures: within what the
+        // database in use keeps exactly, as a typed 金额 is.
+        d.amount = platform::storableAmount(*listedAmount_);
+        d.amountEdited = true;
     } else {
-        d.amount = listedAmount_;
+        d.amount = listedAmount_;   // the stored sheet's, as stored
     }
     d.note = Text2->text();
     d.shares = Frame5->shares();
@@ -293,18 +298,24 @@ SheetFigures AllocationSheetPanel::figures() const
     return typedFigures(boxes);
 }
 
-void AllocationSheetPanel::showAmount(std::optional<Money> amount)
+void AllocationSheetPanel::showAmount(std::optional<Money> amount, bool workedOut)
 {
     showingAmount_ = true;
     Text15->setText(amount ? amount->toText() : QString());
     showingAmount_ = false;
     listedAmount_ = amount;
+    amountWorkedOut_ = workedOut;
     amountEdited_ = false;
 }
 
 Money AllocationSheetPanel::amountForShares() const
 {
     return amountEdited_ ? platform::typedAmount(Text15->text()) : listedAmount_.value_or(Money());
+}
+
+Money AllocationSheetPanel::amountShown() const
+{
+    return amountEdited_ ? platform::typedAmountUnchecked(Text15->text()) : listedAmount_.value_or(Money());
 }
 
 void AllocationSheetPanel::showSheet(const StoredSheet& stored)
@@ -419,7 +430,7 @@ void AllocationSheetPanel::quantityChanged(const QLineEdit* other)
         return;
     }
     try {
-        showAmount(productAmount(typedSheetFactor(Text21->text()), typedSheetFactor(Text22->text())));
+        showAmount(productAmount(typedSheetFactor(Text21->text()), typedSheetFactor(Text22->text())), true);
         productOverflowShown_ = false;
     } catch (const platform::AppError& e) {
         // 金额 keeps what it showed. The error shows once when the product

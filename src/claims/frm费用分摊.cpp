@@ -454,7 +454,7 @@ void frm费用分摊::Command10_Click()
         if (QTreeWidgetItem* item = entryOf(number))
             setEntry(item,
                      u"**"_s + Picture2->Text17->text() + u"**       \t 分摊金额："_s
-                         + platform::typedAmount(Picture2->Text15->text()).toText()
+                         + Picture2->amountShown().toText()
                          + u"\t         【已作废】 作废日期："_s
                          + platform::rt::format(s_.clock().now(), platform::rt::forms::generalDate),
                      5);
@@ -509,7 +509,7 @@ void frm费用分摊::Command8_Click()
             item->setData(0, sheetTagRole, QString::number(r.claimId));
             setEntry(item,
                      u"**"_s + Picture2->Text17->text() + u"**       分摊日期："_s + Picture2->Label5->text()
-                         + u"\t      分摊金额："_s + platform::typedAmount(Picture2->Text15->text()).toText()
+                         + u"\t      分摊金额："_s + Picture2->amountShown().toText()
                          + u"\t         【审批中】 提交日期："_s
                          + platform::rt::format(r.submittedAt, platform::rt::forms::generalDate),
                      2);
