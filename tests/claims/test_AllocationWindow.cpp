@@ -4,6 +4,7 @@
 #include "claims/ClaimWindows.h"
 #include "claims/frm费用分摊.h"
 #include "claims/frm财务科目浏览.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/Money.h"
@@ -464,6 +465,34 @@ private slots:
                                    " || printf('%.4f', 分摊金额) FROM 分摊单明细表 NOT INDEXED"
                                    " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
                  shares);
+    }
+
+    // 金额 worked out from 数量 × 单价 is held as the product, not as its
+    // text, and is kept within what the embedded file holds exactly, as a
+    // typed one is: past that edge the save refuses it, nothing written.
+    void productPastTheEdgeRefused()
+    {
+        if (fixture_.onServer())
+            QSKIP("the edge of the embedded file");
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = startPercentageSheet(w, 2);   // 内部结算
+        QVERIFY(p);
+        p->Combo2->setCurrentIndex(0);   // by quantity
+        p->Combo2_Click();
+        testing::drive::type(p->Text21, u"1000"_s);
+        testing::drive::type(p->Text22, u"600000000"_s);
+        QCOMPARE(p->Text15->text(), u"600000000000.00"_s);
+        addDepartment(p, u"0104"_s);
+        typeShare(p, 1, u"1000"_s);
+        QCOMPARE(p->Frame5->Text3->text(), u"600000000000.00"_s);
+        const QString sheets = one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(),
+                 QStringList{platform::errorText(platform::AppError(platform::overflowError, u"溢出"_s),
+                                                 platform::ErrorForm::Description)});
+        QCOMPARE(p->Label3->text(), QString());
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s), sheets);
     }
 
     // The departments of the share grid read whole where the grid draws
