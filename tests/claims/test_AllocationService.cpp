@@ -370,8 +370,9 @@ private slots:
         save(s->sheet);
         QCOMPARE(one(u"SELECT printf('%.4f', 金额) FROM 分摊单表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s),
                  u"600000000000.1234"_s);
-        QCOMPARE(all(u"SELECT 部门编号 || ':' || COALESCE(printf('%.4f', 分摊比例), 'Null') || ':' || printf('%.4f', 分摊金额)"
-                     " FROM 分摊单明细表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
+        QCOMPARE(all(u"SELECT 部门编号 || ':' || CASE WHEN 分摊比例 IS NULL THEN 'Null' ELSE printf('%.4f', 分摊比例) END"
+                     " || ':' || printf('%.4f', 分摊金额) FROM 分摊单明细表"
+                     " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
                  (QStringList{u"0104:33.3333:600000000000.1234"_s, u"0105:Null:0.0000"_s}));
     }
 

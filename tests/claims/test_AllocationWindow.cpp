@@ -461,7 +461,8 @@ private slots:
         QCOMPARE(one(u"SELECT printf('%.4f', 金额) FROM 分摊单表 NOT INDEXED"
                      " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s),
                  sheet);
-        QCOMPARE(fixture_.directly(u"SELECT 部门编号 || ':' || COALESCE(printf('%.4f', 分摊比例), 'Null') || ':'"
+        QCOMPARE(fixture_.directly(u"SELECT 部门编号 || ':' || CASE WHEN 分摊比例 IS NULL THEN 'Null'"
+                                   " ELSE printf('%.4f', 分摊比例) END || ':'"
                                    " || printf('%.4f', 分摊金额) FROM 分摊单明细表 NOT INDEXED"
                                    " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
                  shares);

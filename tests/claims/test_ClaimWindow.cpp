@@ -298,7 +298,7 @@ private slots:
         fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
         testing::drive::click(w, u"Label1(32)"_s);
         QVERIFY(fixture_.messages().texts().contains(u"保存成功"_s));
-        QCOMPARE(one(u"SELECT printf('%.4f', 金额) || '|' || COALESCE(printf('%.4f', 税额), 'Null') FROM 报销单明细"
+        QCOMPARE(one(u"SELECT printf('%.4f', 金额) || '|' || CASE WHEN 税额 IS NULL THEN 'Null' ELSE printf('%.4f', 税额) END FROM 报销单明细"
                      " WHERE ID = "_s + firstLine),
                  stored);
     }
