@@ -60,6 +60,16 @@ QIcon allocationStateIcon(int image)
     return QIcon(p);
 }
 
+// A sheet as the save would write it: whether a figure was typed or shown
+// aside, so a figure typed again as it stood is no change.
+SheetDraft withoutEditMarks(SheetDraft d)
+{
+    d.amountEdited = false;
+    for (ShareDraft& s : d.shares)
+        s.shareEdited = s.amountEdited = false;
+    return d;
+}
+
 } // namespace
 
 frm费用分摊::frm费用分摊(shell::Session& session, QWidget* parent)
@@ -350,7 +360,7 @@ void frm费用分摊::Command3_Click()
 bool frm费用分摊::unsavedEdits() const
 {
     try {
-        return currentDraft() != savedDraft_;
+        return withoutEditMarks(currentDraft()) != withoutEditMarks(savedDraft_);
     } catch (const platform::AppError&) {
         return true;   // a typed 金额 the box refuses is an edit the save has not taken
     }

@@ -846,14 +846,28 @@ private slots:
         QCOMPARE(one(u"SELECT 状态 FROM 分摊单表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s), state);
     }
 
+    // A sheet left as it was opened, or with a share typed again as it
+    // stood, is submitted without a question.
+    void submitUnchangedAsksNothing_data()
+    {
+        QTest::addColumn<bool>("retyped");
+        QTest::newRow("left alone") << false;
+        QTest::newRow("a share typed again") << true;
+    }
     void submitUnchangedAsksNothing()
     {
+        QFETCH(bool, retyped);
         frm费用分摊 w(fixture_.session());
         w.Form_Activate();
         auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
         list->setCurrentItem(entry(list, u"2026-0102-000001"_s));
         w.TreeView2_NodeClick();
         w.Command3_Click();
+        if (retyped) {
+            AllocationSheetPanel* p = w.sheetPanel();
+            typeShare(p, 1, p->Frame5->MSFlexGrid2->textMatrix(1, 2));
+            QVERIFY(!p->Frame5->Text1->isHidden());   // on the next row's share
+        }
         fixture_.messages().clear();
         child<QPushButton>(w, u"Command8"_s)->click();
         QCOMPARE(fixture_.messages().texts(), QStringList{u"审批提交成功!"_s});
