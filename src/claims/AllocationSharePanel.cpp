@@ -1,7 +1,6 @@
 #include "claims/AllocationSharePanel.h"
 
 #include "claims/ClaimAttachmentService.h"
-
 #include "platform/UiHelpers.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
