@@ -167,7 +167,8 @@ std::optional<StoredSheet> AllocationService::load(const QString& number)
     d.unitPrice = plain(u"单价"_s);
     d.billNumbers = r->text(u"票据编号"_s);
     d.billCount = plain(u"票据数量"_s);
-    d.amount = r->isNull(u"金额"_s) ? QString() : Money::fromValue(r->value(u"金额"_s)).toText();
+    if (!r->isNull(u"金额"_s))
+        d.amount = Money::fromValue(r->value(u"金额"_s));
     d.note = r->text(u"分摊说明"_s);
     out.accountName = r->text(u"科目名称"_s);
     out.state = r->text(u"状态"_s);
@@ -184,8 +185,9 @@ std::optional<StoredSheet> AllocationService::load(const QString& number)
         ShareDraft share;
         share.id = s.integer(u"ID"_s);
         share.department = s.text(u"部门编号"_s) + u" "_s + s.text(u"职能部门名称"_s);
-        share.share = s.isNull(u"分摊比例"_s) ? QString() : platform::rt::format(s.value(u"分摊比例"_s));
-        share.amount = Money::fromValue(s.value(u"分摊金额"_s)).toText();
+        if (!s.isNull(u"分摊比例"_s))
+            share.share = Money::fromValue(s.value(u"分摊比例"_s));
+        share.amount = Money::fromValue(s.value(u"分摊金额"_s));
         share.claimNumber = s.text(u"报销单编号"_s);
         d.shares << share;
     }
@@ -194,26 +196,15 @@ std::optional<StoredSheet> AllocationService::load(const QString& number)
 
 // ---------------------------------------------------------------- save
 
-SheetFigures typedFigures(const SheetDraft& sheet, const QString& storedAmount)
+SheetFigures typedFigures(const SheetDraft& sheet)
 {
     SheetFigures f;
     f.quantity = typedSheetNumber(sheet.quantity, SheetField::Quantity);
     f.unitPrice = typedSheetNumber(sheet.unitPrice, SheetField::UnitPrice);
-    // 金额 as typed: thousands commas read whole, a third decimal refused;
-    // the stored amount of a sheet opened, left as it stands, as stored.
-    const QString amount = platform::rt::trimBlanks(sheet.amount);
-    f.amount = !storedAmount.isEmpty() && sheet.amount == storedAmount ? platform::shownAmount(amount)
-                                                                       : platform::typedCents(amount);
-    // The grid holds stored shares and shares its editor took when they were
-    // typed: each read as it stands.
-    for (const ShareDraft& s : sheet.shares) {
-        f.shares << (s.share.isEmpty() ? std::nullopt : std::optional(platform::shownAmount(s.share)));
-        f.shareAmounts << platform::shownAmount(s.amount);
-    }
     return f;
 }
 
-SheetCheck AllocationService::check(const SheetDraft& d, const SheetFigures& figures)
+SheetCheck AllocationService::check(const SheetDraft& d)
 {
     using platform::rt::isNumeric;
     using platform::rt::isPlainNumber;
@@ -251,17 +242,17 @@ SheetCheck AllocationService::check(const SheetDraft& d, const SheetFigures& fig
             || count != std::trunc(count))
             return {u"请输入整数！"_s, SheetField::BillCount};
     }
-    if (trimBlanks(d.amount).isEmpty())
+    if (!d.amount)
         return {u"请输入金额！"_s, SheetField::Amount};
-    if (!isNumeric(trimBlanks(platform::rt::asciiDigits(d.amount))))
+    if (!d.amountIsNumber)
         return {allocation::notNumber, SheetField::Amount};
     if (trimBlanks(d.note).isEmpty())
         return {u"请输入分摊说明！"_s, SheetField::Note};
     // The total of the shares as the grid holds them now.
     Money total;
-    for (const Money& share : figures.shareAmounts)
-        total += share;
-    if (total != figures.amount)
+    for (const ShareDraft& share : d.shares)
+        total += share.amount;
+    if (total != *d.amount)
         return {allocation::totalDiffers, SheetField::None, true};
     if (bank) {
         if (trimBlanks(d.payeeUnit).isEmpty())
@@ -287,7 +278,7 @@ QString AllocationService::cardQuestion(const SheetDraft& d)
 
 SavedSheet AllocationService::save(const SheetDraft& sheet, const SheetFigures& figures)
 {
-    const SheetCheck failed = check(sheet, figures);
+    const SheetCheck failed = check(sheet);
     if (!failed.text.isEmpty())
         throw RuleError(failed.text);
     if (!sheet.number.isEmpty())
@@ -322,7 +313,7 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
         platform::amountValueOrNull(figures.unitPrice), trimBlanks(d.billNumbers),
         trimBlanks(d.billCount).isEmpty() ? QVariant()
                                            : QVariant(qint64(platform::rt::val(platform::rt::asciiDigits(d.billCount)))),
-        figures.amount.toValue(), allocation::stateNew, trimBlanks(d.note),
+        d.amount.value_or(Money()).toValue(), allocation::stateNew, trimBlanks(d.note),
         user_.CurrentUserCode, now, d.date};
     const QString columns =
         u"分摊方式, 分摊类型, 分摊费用类别, 付款方式, 发卡银行, 银行卡种类, 银行卡号, 对方单位名称, 对方银行, 对方帐号,"
@@ -360,7 +351,7 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
             u"INSERT INTO 分摊单明细表 (分摊单编号, 部门编号, 分摊比例, 分摊金额, CzyDH, updatedate)"
             " VALUES (?, ?, ?, ?, ?, ?)"_s,
             {saved.number, allocationDeptCode(d.shares.at(i).department),
-             platform::amountValueOrNull(figures.shares.value(i)), figures.shareAmounts.value(i).toValue(),
+             platform::amountValueOrNull(d.shares.at(i).share), d.shares.at(i).amount.toValue(),
              user_.CurrentUserCode, now},
             u"ID"_s);
     tx.commit();

@@ -65,13 +65,19 @@ private:
 struct ShareDraft {
     qint64 id = 0;              // 分摊单明细表.ID; 0 before the first save
     QString department;         // "code name", as the department tree words it
-    QString share;              // 分摊比例 as typed ("" = Null)
-    QString amount;             // 分摊金额 as shown
+    std::optional<platform::Money> share;   // 分摊比例; none (Null) for a blank cell
+    platform::Money amount;     // 分摊金额; 0 for a blank cell
     QString claimNumber;        // 报销单编号 (shown only)
+    // Whether the user typed the share (and so the amount worked out from
+    // it) or the amount into the grid's editor; a figure listed from the
+    // stored sheet and left alone is written back as stored.
+    bool shareEdited = false;
+    bool amountEdited = false;
     bool operator==(const ShareDraft&) const = default;
 };
 
-// A sheet as the allocation window holds it; texts as typed.
+// A sheet as the allocation window holds it: texts as typed, 金额 and the
+// shares as figures.
 struct SheetDraft {
     QString number;             // "" for a new sheet
     QDate date;                 // 分摊日期
@@ -88,28 +94,26 @@ struct SheetDraft {
     QString item, issuer, signoff, model, product;   // 项目, 出票单位, 签报号, 规格型号, 品名
     QString quantity, unitPrice;
     QString billNumbers, billCount;
-    QString amount;             // 金额
+    // 金额: the stored sheet's or 数量 × 单价 as the window showed it, or
+    // what the user typed, read at the box (a third decimal refused, a text
+    // that is no number by its leading number); none when the box is blank.
+    std::optional<platform::Money> amount;
+    bool amountEdited = false;  // typed by the user, not shown by the window
+    bool amountIsNumber = true; // false for a typed text that is no number ("1千"), which the checks refuse
     QString note;               // 分摊说明
     QList<ShareDraft> shares;
     bool operator==(const SheetDraft&) const = default;
 };
 
-// The figures of a sheet, read once from the panel's boxes: an empty 数量,
-// 单价 or share is none (Null in the sheet).
+// 数量 and 单价 of a sheet, read once from the panel's boxes: an empty one
+// is none (Null in the sheet).
 struct SheetFigures {
     std::optional<platform::Money> quantity, unitPrice;   // 数量, 单价
-    platform::Money amount;                               // 金额
-    QList<std::optional<platform::Money>> shares;         // 分摊比例 of each share, in grid order
-    QList<platform::Money> shareAmounts;                  // 分摊金额 of each share, in grid order
 };
 
-// The figures of a sheet read from its texts, as the allocation window reads
-// its boxes: 数量 and 单价 by typedSheetNumber (an empty one none), 金额 as
-// typed (thousands commas read whole, a third decimal refused) unless it is
-// still `storedAmount`, the amount of the sheet as opened, which is read as
-// stored; the shares and their amounts, which the grid holds as stored or as
-// its editor took them, as they stand.
-SheetFigures typedFigures(const SheetDraft& sheet, const QString& storedAmount = {});
+// 数量 and 单价 read from the sheet's texts, as the allocation window reads
+// its boxes: by typedSheetNumber, an empty one none.
+SheetFigures typedFigures(const SheetDraft& sheet);
 
 // A stored sheet with its shares, for the panel.
 struct StoredSheet {
@@ -206,7 +210,7 @@ public:
     std::optional<StoredSheet> load(const QString& number);
 
     // The checks of a save in their order; the card questions come after.
-    static SheetCheck check(const SheetDraft& sheet, const SheetFigures& figures);
+    static SheetCheck check(const SheetDraft& sheet);
     // The card question a cash sheet asks before saving ("" = none).
     static QString cardQuestion(const SheetDraft& sheet);
     // Stores the sheet and its shares in one Transaction: a new sheet gets

@@ -1,5 +1,6 @@
 #include "claims/AllocationSharePanel.h"
 
+#include "claims/ClaimAttachmentService.h"
 #include "platform/UiHelpers.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
@@ -56,8 +57,9 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
     });
     Text1 = named(new QLineEdit(MSFlexGrid2->viewport()), u"Text1"_s);
     Text1->hide();
-    // An editor left as it was opened changes nothing; one typed into takes
-    // its text before the grid is read or left.
+    // An editor left as it was opened changes nothing (a listed figure stays
+    // as stored); one typed into takes its text before the grid is read or
+    // left.
     MSFlexGrid2->addCellEditor(Text1, [this] {
         return (editRow_ >= 1 && editRow_ < MSFlexGrid2->rows()
                 && Text1->text().trimmed() == MSFlexGrid2->textMatrix(editRow_, editCol_).trimmed())
@@ -135,11 +137,18 @@ void AllocationSharePanel::showShares(const QList<ShareDraft>& shares)
         const int r = MSFlexGrid2->rows();
         MSFlexGrid2->setRows(r + 1);
         MSFlexGrid2->setRow(r);
-        const QStringList cells{QString::number(r), s.department, s.share.isEmpty() ? u" "_s : s.share, s.amount,
-                                s.claimNumber.isEmpty() ? u" "_s : s.claimNumber};
-        for (int c = 0; c < cells.size(); ++c) {
-            MSFlexGrid2->setTextMatrix(r, c, cells[c]);
-            widenColumn(c, cells[c]);
+        // The stored figures, held as stored: a share as a plain number
+        // ("60", "33.3333"), a blank for Null; the amount "0.00".
+        MSFlexGrid2->setTextMatrix(r, column(ShareCol::No), QString::number(r));
+        MSFlexGrid2->setTextMatrix(r, column(ShareCol::Department), s.department);
+        if (s.share)
+            MSFlexGrid2->setCell(r, column(ShareCol::Share), plainNumberText(*s.share), QVariant::fromValue(*s.share));
+        else
+            MSFlexGrid2->setTextMatrix(r, column(ShareCol::Share), u" "_s);
+        MSFlexGrid2->setFigure(r, column(ShareCol::Amount), s.amount);
+        MSFlexGrid2->setTextMatrix(r, column(ShareCol::ClaimNumber), s.claimNumber.isEmpty() ? u" "_s : s.claimNumber);
+        for (int c = column(ShareCol::No); c <= column(ShareCol::ClaimNumber); ++c) {
+            widenColumn(c, MSFlexGrid2->textMatrix(r, c));
             MSFlexGrid2->widenColumnTo(r, c);   // whole with the view's own margins too
         }
         MSFlexGrid2->setTextMatrix(r, column(ShareCol::Key), QString::number(s.id));
@@ -151,11 +160,16 @@ void AllocationSharePanel::showShares(const QList<ShareDraft>& shares)
 QList<ShareDraft> AllocationSharePanel::shares() const
 {
     QList<ShareDraft> out;
+    // The figures the cells hold, listed or taken from the editor; a blank
+    // share is none, a blank amount 0.
     for (int r = 1; r < MSFlexGrid2->rows(); ++r)
-        out << ShareDraft{MSFlexGrid2->rowKey(r).toLongLong(), MSFlexGrid2->textMatrix(r, column(ShareCol::Department)),
-                          MSFlexGrid2->textMatrix(r, column(ShareCol::Share)).trimmed(),
-                          MSFlexGrid2->textMatrix(r, column(ShareCol::Amount)),
-                          MSFlexGrid2->textMatrix(r, column(ShareCol::ClaimNumber)).trimmed()};
+        out << ShareDraft{MSFlexGrid2->rowKey(r).toLongLong(),
+                          MSFlexGrid2->textMatrix(r, column(ShareCol::Department)),
+                          MSFlexGrid2->figure(r, column(ShareCol::Share)),
+                          MSFlexGrid2->figure(r, column(ShareCol::Amount)).value_or(Money()),
+                          MSFlexGrid2->textMatrix(r, column(ShareCol::ClaimNumber)).trimmed(),
+                          MSFlexGrid2->cellEdited(r, column(ShareCol::Share)),
+                          MSFlexGrid2->cellEdited(r, column(ShareCol::Amount))};
     return out;
 }
 
@@ -245,18 +259,18 @@ bool AllocationSharePanel::takeEditor()
     if (const QString typed = platform::rt::asciiDigits(Text1->text()); typed != Text1->text())
         Text1->setText(typed);
     const bool blank = Text1->text().trimmed().isEmpty();
-    Money amount;
+    Money typed;    // the figure the cell takes
+    Money amount;   // a share's amount worked out from it
     try {
         if (col == column(ShareCol::Share)) {
             // The share's amount is worked out before anything goes into
             // the grid: one past the range leaves the row as it was.
             const ShareBasis b = basis_ ? basis_() : ShareBasis{};
-            const Money share = blank ? Money() : platform::typedAmount(Text1->text(), allocation::notNumber);
-            amount = shareAmount(b.byPercentage, platform::typedAmount(b.amount), typedSheetFactor(b.unitPrice),
-                                 share);
+            typed = blank ? Money() : platform::typedAmount(Text1->text(), allocation::notNumber);
+            amount = shareAmount(b.byPercentage, b.amount, typedSheetFactor(b.unitPrice), typed);
         } else if (col == column(ShareCol::Amount) && !blank) {
             // A share's amount typed by hand has cents and nothing finer.
-            platform::typedCents(Text1->text(), allocation::notNumber);
+            typed = platform::typedCents(Text1->text(), allocation::notNumber);
         }
     } catch (const platform::AppError& e) {
         // Refused: the box keeps its text and the focus for a correction.
@@ -265,9 +279,14 @@ bool AllocationSharePanel::takeEditor()
         Text1->selectAll();
         return false;
     }
-    MSFlexGrid2->setTextMatrix(row, col, Text1->text());
+    // The cell shows the text as typed and holds its figure; a blank cell
+    // holds none.
+    if (blank)
+        MSFlexGrid2->setTextMatrix(row, col, Text1->text());
+    else
+        MSFlexGrid2->setCell(row, col, Text1->text(), QVariant::fromValue(typed), true);
     if (col == column(ShareCol::Share))
-        MSFlexGrid2->setTextMatrix(row, column(ShareCol::Amount), amount.toText());
+        MSFlexGrid2->setFigure(row, column(ShareCol::Amount), amount, true);
     重算合计();
     return true;
 }
@@ -277,9 +296,9 @@ void AllocationSharePanel::重算合计()
     Money shares, amounts;
     if (!errors_.run([&] {
         for (int r = 1; r < MSFlexGrid2->rows(); ++r) {
-            // Stored shares and shares the editor took: read as they stand.
-            shares += platform::shownAmount(MSFlexGrid2->textMatrix(r, column(ShareCol::Share)));
-            amounts += platform::shownAmount(MSFlexGrid2->textMatrix(r, column(ShareCol::Amount)));
+            // The figures the cells hold, stored or taken from the editor.
+            shares += MSFlexGrid2->figure(r, column(ShareCol::Share)).value_or(Money());
+            amounts += MSFlexGrid2->figure(r, column(ShareCol::Amount)).value_or(Money());
         }
     }))
         return;

@@ -27,7 +27,7 @@ namespace claims {
 // What a typed share is worked out from.
 struct ShareBasis {
     bool byPercentage = false;
-    QString amount;       // 金额
+    platform::Money amount;   // 金额
     QString unitPrice;    // 单价
 };
 

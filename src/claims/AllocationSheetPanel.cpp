@@ -172,6 +172,12 @@ AllocationSheetPanel::AllocationSheetPanel(shell::Session& session, QWidget* par
                                           {Text5, u"对应科目"_s}, {Text17, u"项目"_s}, {Text16, u"出票单位"_s},
                                           {Text18, u"签报号"_s}, {Text19, u"规格型号"_s}, {Text20, u"品名"_s},
                                           {Text11, u"票据编号"_s}, {Text2, u"分摊说明"_s}});
+    // 金额 the panel shows (a stored sheet's, 数量 × 单价) is held as a
+    // figure; any other change of the box is the user's.
+    connect(Text15, &QLineEdit::textChanged, this, [this] {
+        if (!showingAmount_)
+            amountEdited_ = true;
+    });
     connect(Text21, &QLineEdit::textChanged, this, [this] { quantityChanged(Text22); });
     connect(Text22, &QLineEdit::textChanged, this, [this] { quantityChanged(Text21); });
     const QList<std::pair<QString, QWidget*>> fields{
@@ -187,7 +193,7 @@ AllocationSheetPanel::AllocationSheetPanel(shell::Session& session, QWidget* par
     Frame5 = new AllocationSharePanel(session, this);
     Frame5->setEditableQuery([this] { return editable(); });
     Frame5->setBasis([this] {
-        return ShareBasis{Combo2->currentText() == allocation::byPercentage, Text15->text(), Text22->text()};
+        return ShareBasis{Combo2->currentText() == allocation::byPercentage, amountForShares(), Text22->text()};
     });
     top->addWidget(Frame5, 1);
     scroll->setWidget(page);
@@ -212,10 +218,10 @@ void AllocationSheetPanel::clear()
     Option2[0]->setChecked(true);
     Option3[0]->setChecked(true);
     Option3_Click(0);
-    for (QLineEdit* t : {Text2, Text5, Text6, Text8, Text9, Text10, Text11, Text14, Text15, Text16, Text17, Text18,
+    for (QLineEdit* t : {Text2, Text5, Text6, Text8, Text9, Text10, Text11, Text14, Text16, Text17, Text18,
                          Text19, Text20, Text21, Text22})
         t->clear();
-    storedAmount_.clear();
+    showAmount(std::nullopt);
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText({});
     Combo2->setCurrentIndex(0);
@@ -262,7 +268,23 @@ SheetDraft AllocationSheetPanel::draft() const
     d.unitPrice = Text22->text();
     d.billNumbers = Text11->text();
     d.billCount = Text14->text();
-    d.amount = Text15->text();
+    if (amountEdited_) {
+        // 金额 as typed: thousands commas read whole, a third decimal
+        // refused; a text that is no number by its leading number, for the
+        // checks to refuse.
+        const QString typed = platform::rt::trimBlanks(Text15->text());
+        d.amountEdited = true;
+        d.amountIsNumber = platform::rt::isNumeric(platform::rt::trimBlanks(platform::rt::asciiDigits(typed)));
+        if (!typed.isEmpty())
+            d.amount = platform::typedCents(typed);
+    } else if (amountWorkedOut_ && listedAmount_) {
+        // 数量 × 单价, worked out from typed figures: within what the
+        // database in use keeps exactly, as a typed 金额 is.
+        d.amount = platform::storableAmount(*listedAmount_);
+        d.amountEdited = true;
+    } else {
+        d.amount = listedAmount_;   // the stored sheet's, as stored
+    }
     d.note = Text2->text();
     d.shares = Frame5->shares();
     return d;
@@ -270,7 +292,30 @@ SheetDraft AllocationSheetPanel::draft() const
 
 SheetFigures AllocationSheetPanel::figures() const
 {
-    return typedFigures(draft(), storedAmount_);
+    SheetDraft boxes;
+    boxes.quantity = Text21->text();
+    boxes.unitPrice = Text22->text();
+    return typedFigures(boxes);
+}
+
+void AllocationSheetPanel::showAmount(std::optional<Money> amount, bool workedOut)
+{
+    showingAmount_ = true;
+    Text15->setText(amount ? amount->toText() : QString());
+    showingAmount_ = false;
+    listedAmount_ = amount;
+    amountWorkedOut_ = workedOut;
+    amountEdited_ = false;
+}
+
+Money AllocationSheetPanel::amountForShares() const
+{
+    return amountEdited_ ? platform::typedAmount(Text15->text()) : listedAmount_.value_or(Money());
+}
+
+Money AllocationSheetPanel::amountShown() const
+{
+    return amountEdited_ ? platform::typedAmountUnchecked(Text15->text()) : listedAmount_.value_or(Money());
 }
 
 void AllocationSheetPanel::showSheet(const StoredSheet& stored)
@@ -295,9 +340,8 @@ void AllocationSheetPanel::showSheet(const StoredSheet& stored)
     Frame5->setShareTitle(d.mode);
     Text11->setText(d.billNumbers);
     Text14->setText(d.billCount);
-    Text15->setText(d.amount);
-    storedAmount_ = d.amount;
-    Frame5->Text3->setText(d.amount);
+    showAmount(d.amount);
+    Frame5->Text3->setText(Text15->text());
     Text2->setText(d.note);
     Text16->setText(d.issuer);
     Text17->setText(d.item);
@@ -386,7 +430,7 @@ void AllocationSheetPanel::quantityChanged(const QLineEdit* other)
         return;
     }
     try {
-        Text15->setText(productAmount(typedSheetFactor(Text21->text()), typedSheetFactor(Text22->text())).toText());
+        showAmount(productAmount(typedSheetFactor(Text21->text()), typedSheetFactor(Text22->text())), true);
         productOverflowShown_ = false;
     } catch (const platform::AppError& e) {
         // 金额 keeps what it showed. The error shows once when the product

@@ -42,11 +42,17 @@ public:
     void fillDepartments();
     // Categories of 科目类别 for the category box.
     void setCategories(const QStringList& categories);
-    // The fields as typed; preparer, claimant and card are the window's.
+    // The fields as typed, 金额 and the shares as figures; preparer,
+    // claimant and card are the window's. A typed 金额 the box refuses (a
+    // third decimal, one past what the database keeps) raises its error.
     SheetDraft draft() const;
-    // The figures of the boxes and the share grid, each read once by its
-    // leading number; one past the range raises the overflow error (6).
+    // 数量 and 单价, each read once from its box; a text that is no number
+    // raises SheetFieldError, one past the range the overflow error (6).
     SheetFigures figures() const;
+    // 金额 as the box shows it, for the sheet list: the figure the panel
+    // showed, or the typed one read as it stands (past the range of an
+    // amount, the overflow error).
+    platform::Money amountShown() const;
     // Shows a stored sheet (fields and shares; buttons are the window's).
     void showSheet(const StoredSheet& stored);
     void setShareIds(const QList<qint64>& ids);
@@ -109,7 +115,15 @@ private:
     std::function<bool()> editable_;
     std::function<void()> closeAction_, accountAction_, payeeBookAction_;
     bool loading_ = false;
-    QString storedAmount_;   // 金额 of the stored sheet shown, as stored; "" for a new one
+    // 金额 as the panel shows it (`workedOut`: 数量 × 单价), held as a figure
+    // until the user changes the box.
+    void showAmount(std::optional<platform::Money> amount, bool workedOut = false);
+    // 金额 the shares are worked out from: as shown, or as typed.
+    platform::Money amountForShares() const;
+    std::optional<platform::Money> listedAmount_;   // a stored sheet's 金额 or 数量 × 单价; none for a blank box
+    bool amountWorkedOut_ = false;   // listedAmount_ is 数量 × 单价
+    bool amountEdited_ = false;   // the user changed 金额 since the panel showed it
+    bool showingAmount_ = false;  // the panel itself is writing 金额
     bool productOverflowShown_ = false;   // 数量 × 单价 is past the range and was reported
 };
 

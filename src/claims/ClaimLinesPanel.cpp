@@ -38,25 +38,6 @@ enum class ClaimLineCol { No, Summary, Subject, SubjectName, Amount, Tax, Docume
 constexpr int column(ClaimLineCol c) { return int(c); }
 constexpr int claimLinesMaxRows = 8;     // the header and seven lines
 
-// The leading number of a text as a plain number: "12.50" reads 12.5, a
-// text without one 0.
-QString plainNumber(const QString& text)
-{
-    static const QRegularExpression leading(u"^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"_s);
-    const QRegularExpressionMatch m = leading.match(text);
-    if (!m.hasMatch())
-        return u"0"_s;
-    // The digits as an amount, exactly: through a double of 15 digits
-    // 12345678901234.56 would come back as .6. One past the range stays as
-    // typed, for the save to refuse.
-    try {
-        return plainNumberText(Money::fromText(m.captured(0)));
-    } catch (const platform::AppError&) {
-        // Past the range: the figure as it was typed.
-        return m.captured(0).trimmed();
-    }
-}
-
 // The amount editor takes digits and one point, and a figure pasted in a
 // form a user writes it: "2,000.00" comes in as 2000.00, full-width digits
 // as digits. Anything else is dropped, as a refused key is; a pasted text
@@ -268,10 +249,14 @@ void ClaimLinesPanel::reload(qint64 claimId)
         int r = 1;
         for (const ClaimLine& l : service_.lines(claimId)) {
             MSFlexGrid5_->setRows(r + 1);
-            const QStringList cells{QString::number(r), l.summary, l.subject, l.subjectName, l.amount.toText(),
-                                    Money::fromText(l.tax).toText(), QString(), QString(), QString::number(l.id)};
+            const QStringList cells{QString::number(r), l.summary, l.subject, l.subjectName};
             for (int c = 0; c < cells.size(); ++c)
                 MSFlexGrid5_->setTextMatrix(r, c, cells[c]);
+            // The stored figures, held as stored; a Null tax shows 0.00 and
+            // is 0.
+            MSFlexGrid5_->setFigure(r, column(ClaimLineCol::Amount), l.amount);
+            MSFlexGrid5_->setFigure(r, column(ClaimLineCol::Tax), l.tax.value_or(Money()));
+            MSFlexGrid5_->setTextMatrix(r, column(ClaimLineCol::Key), QString::number(l.id));
             MSFlexGrid5_->setRowKey(r, l.id);
             MSFlexGrid5_->setCellPicture(r, column(ClaimLineCol::Documents), documents);
             MSFlexGrid5_->setCellPicture(r, column(ClaimLineCol::Balance), balance);
@@ -310,23 +295,29 @@ void ClaimLinesPanel::clearSubjects()
 
 QList<ClaimLineDraft> ClaimLinesPanel::drafts() const
 {
-    // Each amount and tax cell is read here, once, by its leading number; a
-    // blank cell is none. One past the range, or one the database does not
-    // keep exactly, raises the overflow error; a third decimal is refused.
+    // Each amount and tax cell holds its figure: one listed from the stored
+    // line goes back as stored; one the user typed must be kept exactly by
+    // the database in use (else the overflow error). A blank cell is none.
     auto figure = [this](int r, ClaimLineCol c) -> std::optional<Money> {
-        const QString text = MSFlexGrid5_->textMatrix(r, column(c));
-        if (text.trimmed().isEmpty())
+        const int col = column(c);
+        if (const std::optional<Money> held = MSFlexGrid5_->figure(r, col))
+            return MSFlexGrid5_->cellEdited(r, col) ? platform::storableAmount(*held) : *held;
+        if (MSFlexGrid5_->textMatrix(r, col).trimmed().isEmpty())
             return std::nullopt;
-        return platform::typedCents(text);
+        platform::throwOverflow();   // typed past the range of an amount: no figure was taken
     };
     QList<ClaimLineDraft> lines;
-    for (int r = 1; r < MSFlexGrid5_->rows(); ++r)
-        lines << ClaimLineDraft{MSFlexGrid5_->rowKey(r).toLongLong(),
-                                r - 1 < refillSources_.size() ? refillSources_.at(r - 1) : 0,
-                                MSFlexGrid5_->textMatrix(r, column(ClaimLineCol::Summary)),
-                                MSFlexGrid5_->textMatrix(r, column(ClaimLineCol::Subject)),
-                                figure(r, ClaimLineCol::Amount),
-                                figure(r, ClaimLineCol::Tax)};
+    for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
+        ClaimLineDraft l{MSFlexGrid5_->rowKey(r).toLongLong(),
+                         r - 1 < refillSources_.size() ? refillSources_.at(r - 1) : 0,
+                         MSFlexGrid5_->textMatrix(r, column(ClaimLineCol::Summary)),
+                         MSFlexGrid5_->textMatrix(r, column(ClaimLineCol::Subject)),
+                         figure(r, ClaimLineCol::Amount),
+                         figure(r, ClaimLineCol::Tax)};
+        l.amountEdited = MSFlexGrid5_->cellEdited(r, column(ClaimLineCol::Amount));
+        l.taxEdited = MSFlexGrid5_->cellEdited(r, column(ClaimLineCol::Tax));
+        lines << l;
+    }
     return lines;
 }
 
@@ -350,9 +341,9 @@ void ClaimLinesPanel::updateTotals()
     Money tax;
     try {
         for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
-            // Loaded figures and figures the editor took: read as they stand.
-            sum += platform::shownAmount(MSFlexGrid5_->textMatrix(r, column(ClaimLineCol::Amount)));
-            tax += platform::shownAmount(MSFlexGrid5_->textMatrix(r, column(ClaimLineCol::Tax)));
+            // The figures the cells hold, listed or typed.
+            sum += MSFlexGrid5_->figure(r, column(ClaimLineCol::Amount)).value_or(Money());
+            tax += MSFlexGrid5_->figure(r, column(ClaimLineCol::Tax)).value_or(Money());
         }
     } catch (const platform::AppError& e) {
         // An amount beyond the range: the totals stay as they were. The
@@ -424,10 +415,21 @@ void ClaimLinesPanel::click(int row, int col)
         subject->show();
         subject->raise();
     } else if (col == column(ClaimLineCol::Amount) || col == column(ClaimLineCol::Tax)) {
-        const QString text = MSFlexGrid5_->textMatrix(row, col);
-        placing_ = false;   // filling the tax editor rewrites the cell in its plain form
-        amountBefore_ = col == column(ClaimLineCol::Tax) ? plainNumber(text) : text;
-        Text2_->setText(amountBefore_);
+        if (col == column(ClaimLineCol::Tax)) {
+            // Opening a tax cell rewrites it as a plain number ("12.5", "0"),
+            // its figure unchanged; a blank one becomes 0.
+            const std::optional<Money> held = MSFlexGrid5_->figure(row, col);
+            if (held || MSFlexGrid5_->textMatrix(row, col).trimmed().isEmpty()) {
+                const Money tax = held.value_or(Money());
+                MSFlexGrid5_->setCell(row, col, plainNumberText(tax), QVariant::fromValue(tax),
+                                      MSFlexGrid5_->cellEdited(row, col));
+                growAfterEdit(row, MSFlexGrid5_->textMatrix(row, col));
+                updateTotals();
+            }
+        }
+        before_ = {MSFlexGrid5_->textMatrix(row, col), MSFlexGrid5_->cellValue(row, col),
+                   MSFlexGrid5_->cellEdited(row, col)};
+        Text2_->setText(before_.text);
         placeOver(Text2_, row, col);
         Text2_->selectAll();
         Text2_->setFocus();
@@ -454,7 +456,27 @@ void ClaimLinesPanel::editAmount(const QString& text)
         return;
     // A figure finer than cents is refused at Enter: meanwhile the cell, and
     // so the totals and the save, keep the amount it held before.
-    MSFlexGrid5_->setTextMatrix(row, col, platform::hasMoreThanCents(text) ? amountBefore_ : text);
+    if (platform::hasMoreThanCents(text)) {
+        MSFlexGrid5_->setCell(row, col, before_.text, before_.value, before_.edited);
+    } else if (text.trimmed().isEmpty()) {
+        MSFlexGrid5_->setTextMatrix(row, col, text);
+    } else {
+        // The cell takes the figure as it is typed; the limit of what the
+        // database keeps is the save's to apply.
+        try {
+            MSFlexGrid5_->setCell(row, col, text, QVariant::fromValue(platform::typedAmountUnchecked(text)), true);
+        } catch (const platform::AppError& e) {
+            // Past the range of an amount: the cell shows the text and holds
+            // no figure, the totals stay as they were and the save refuses
+            // it. The error shows once, not again for each key typed beyond.
+            MSFlexGrid5_->setTextMatrix(row, col, text);
+            growAfterEdit(row, text);
+            if (!totalsOverflowShown_)
+                errors_.show(e);
+            totalsOverflowShown_ = true;
+            return;
+        }
+    }
     growAfterEdit(row, text);
     updateTotals();
 }

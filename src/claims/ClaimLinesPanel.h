@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -84,7 +85,11 @@ private:
     int toolCol_ = -1;
     bool placing_ = false;                         // an editor is being placed: its change writes nothing
     bool totalsOverflowShown_ = false;             // the totals are past the range and that was reported
-    QString amountBefore_;                         // the amount cell's text when its editor opened
+    struct CellBefore {                            // the amount cell as its editor found it
+        QString text;
+        QVariant value;
+        bool edited = false;
+    } before_;
     platform::FlexGrid* MSFlexGrid5_ = nullptr;
     QLineEdit* Text1_ = nullptr;
     QLineEdit* Text2_ = nullptr;

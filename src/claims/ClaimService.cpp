@@ -696,7 +696,8 @@ QList<ClaimLine> ClaimService::lines(qint64 claimId)
         l.subject = r.text(u"科目代号"_s);
         l.subjectName = r.text(u"科目名称"_s);
         l.amount = Money::fromValue(r.value(u"金额"_s));
-        l.tax = r.isNull(u"税额"_s) ? QString() : Money::fromValue(r.value(u"税额"_s)).toText();
+        if (!r.isNull(u"税额"_s))
+            l.tax = Money::fromValue(r.value(u"税额"_s));
         l.hasDocuments = r.integer(u"附件数"_s) > 0;
         out << l;
     }

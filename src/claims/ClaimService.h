@@ -110,8 +110,12 @@ struct ClaimLineDraft {
     qint64 sourceLineId = 0;    // re-fill: the line of the old claim it was copied from
     QString summary;            // 摘要
     QString subject;            // 科目代号
-    std::optional<platform::Money> amount;   // 金额 as read from its cell; none when the cell is blank
-    std::optional<platform::Money> tax;      // 税额 as read from its cell; none (Null) when the cell is blank
+    std::optional<platform::Money> amount;   // 金额 as its cell holds it; none when the cell is blank
+    std::optional<platform::Money> tax;      // 税额 as its cell holds it; none (Null) when the cell is blank
+    // Whether the user typed the figure into the cell's editor; a figure
+    // listed from the stored line and left alone is written back as stored.
+    bool amountEdited = false;
+    bool taxEdited = false;
 };
 
 enum class DraftKind { New, Refill, Stored };
@@ -178,7 +182,7 @@ struct ClaimLine {
     QString subject;
     QString subjectName;
     platform::Money amount;
-    QString tax;            // 税额 as stored, "" for Null
+    std::optional<platform::Money> tax;   // 税额 as stored, none for Null
     bool hasDocuments = false;
 };
 

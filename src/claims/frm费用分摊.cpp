@@ -60,6 +60,16 @@ QIcon allocationStateIcon(int image)
     return QIcon(p);
 }
 
+// A sheet as the save would write it: whether a figure was typed or shown
+// aside, so a figure typed again as it stood is no change.
+SheetDraft withoutEditMarks(SheetDraft d)
+{
+    d.amountEdited = false;
+    for (ShareDraft& s : d.shares)
+        s.shareEdited = s.amountEdited = false;
+    return d;
+}
+
 } // namespace
 
 frm费用分摊::frm费用分摊(shell::Session& session, QWidget* parent)
@@ -337,6 +347,15 @@ void frm费用分摊::Command3_Click()
     });
 }
 
+bool frm费用分摊::unsavedEdits() const
+{
+    try {
+        return withoutEditMarks(currentDraft()) != withoutEditMarks(savedDraft_);
+    } catch (const platform::AppError&) {
+        return true;   // a typed 金额 the box refuses is an edit the save has not taken
+    }
+}
+
 SheetDraft frm费用分摊::currentDraft() const
 {
     SheetDraft d = Picture2->draft();
@@ -357,16 +376,17 @@ void frm费用分摊::Command2_Click()
 
 bool frm费用分摊::保存分摊单()
 {
-    const SheetDraft d = currentDraft();
+    SheetDraft d;
     SheetFigures figures;
     SheetCheck failed;
     try {
         figures = Picture2->figures();
+        d = currentDraft();   // a typed 金额 the box refuses: its error
         // A 金额 worked out from 数量 × 单价 that left the range was never
         // shown: such figures are not saved.
         if (figures.quantity && figures.unitPrice)
             productAmount(*figures.quantity, *figures.unitPrice);
-        failed = AllocationService::check(d, figures);
+        failed = AllocationService::check(d);
     } catch (const SheetFieldError& e) {
         failed = {e.description(), e.field()};   // 数量 or 单价 that is no number: as the checks refuse
     } catch (const platform::AppError& e) {
@@ -394,7 +414,7 @@ bool frm费用分摊::保存分摊单()
         s.number = saved.number;
         s.item = stored ? stored->sheet.item : d.item;
         s.date = QDateTime(stored ? stored->sheet.date : d.date, QTime(0, 0));
-        s.amount = figures.amount;
+        s.amount = d.amount.value_or(platform::Money());
         QTreeWidgetItem* entry = entryOf(saved.number);
         if (!entry) {
             entry = new QTreeWidgetItem(TreeView2);
@@ -427,7 +447,7 @@ void frm费用分摊::Command10_Click()
         if (QTreeWidgetItem* item = entryOf(number))
             setEntry(item,
                      u"**"_s + Picture2->Text17->text() + u"**       \t 分摊金额："_s
-                         + platform::typedAmount(Picture2->Text15->text()).toText()
+                         + Picture2->amountShown().toText()
                          + u"\t         【已作废】 作废日期："_s
                          + platform::rt::format(s_.clock().now(), platform::rt::forms::generalDate),
                      5);
@@ -441,7 +461,7 @@ void frm费用分摊::Command10_Click()
 void frm费用分摊::Command8_Click()
 {
     const QString number = Picture2->Label3->text();
-    if (Command2->isEnabled() && !number.isEmpty() && currentDraft() != savedDraft_) {
+    if (Command2->isEnabled() && !number.isEmpty() && unsavedEdits()) {
         switch (s_.messages().show(this, {allocation::unsavedBeforeSubmit, Icon::Question, Buttons::YesNoCancel, {}})) {
         case Answer::Yes:
             if (!保存分摊单())
@@ -478,7 +498,7 @@ void frm费用分摊::Command8_Click()
             item->setData(0, sheetTagRole, QString::number(r.claimId));
             setEntry(item,
                      u"**"_s + Picture2->Text17->text() + u"**       分摊日期："_s + Picture2->Label5->text()
-                         + u"\t      分摊金额："_s + platform::typedAmount(Picture2->Text15->text()).toText()
+                         + u"\t      分摊金额："_s + Picture2->amountShown().toText()
                          + u"\t         【审批中】 提交日期："_s
                          + platform::rt::format(r.submittedAt, platform::rt::forms::generalDate),
                      2);

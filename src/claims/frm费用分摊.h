@@ -62,7 +62,8 @@ protected:
 
 private:
     void setActions(bool save, bool submit, bool voiding);
-    SheetDraft currentDraft() const;
+    SheetDraft currentDraft() const;   // throws what a typed 金额 is refused with
+    bool unsavedEdits() const;         // the sheet shown differs from the one last loaded or saved
     QTreeWidgetItem* selectedEntry() const;
     QTreeWidgetItem* entryOf(const QString& number) const;   // the list entry of a sheet
     bool 保存分摊单();   // false when a check or the database refused it

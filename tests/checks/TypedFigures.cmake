@@ -19,7 +19,14 @@
 # - a conversion handed such a text: a locale's (QLocale().toDouble(
 #   box->text())) or a variant made of it (QVariant(cell).toDouble());
 # - shownAmount, the reader of stored figures, of a cell of a grid the window
-#   writes a box's text into (an in-place editor's cells hold what was typed).
+#   writes a box's text into (an in-place editor's cells hold what was typed);
+# - any figure reader (Money::fromText, rt::val, leadingNumber, shownAmount,
+#   the typed readers typedAmount, typedCents ... and the area's typed...
+#   readers, toDouble or toFloat) handed the text of a grid that has a cell
+#   editor (addCellEditor): its cell (textMatrix), its current cell (text())
+#   or a text kept from either. Such a grid's cells hold their figures as
+#   values (setFigure, setCell; an editor's commit sets the value it took):
+#   read figure() or cellValue(), never the text.
 # A whole number read from a grid's cell is a key, which checks/grid_keys
 # keeps on the row itself; it is no typed figure and is not looked at here.
 #
@@ -42,8 +49,6 @@ set(allowed
     "approvals/budget/frm预算调整单查询.cpp#^labID->text\\(\\)\\.toLongLong\\($#a hidden label holding the key of the request shown, which the window set itself"
     "evaluation/results/frm考评结果排序.cpp#^platform::rt::val\\(MSFlexGrid1->textMatrix\\(row, col\\(RankCol::Score\\)\\)\\)$#scores the window lists from the database, compared to sort them"
     "evaluation/setup/Frm考评体系设置.cpp#^platform::rt::val\\(MS1->textMatrix\\(r, hubColSummary\\)\\)$#a flag column the window fills from the database, never typed"
-    "claims/AllocationSharePanel.cpp#^platform::shownAmount\\(MSFlexGrid2->textMatrix\\(r, column\\(ShareCol::(Share|Amount)\\)\\)\\)$#shares loaded from the sheet, or typed ones the editor wrote only after typedAmount or typedCents took them: shownAmount reads such a text as those readers did"
-    "claims/ClaimLinesPanel.cpp#^platform::shownAmount\\(MSFlexGrid5_->textMatrix\\(r, column\\(ClaimLineCol::(Amount|Tax)\\)\\)\\)$#the totals follow the amounts of the lines as they are typed, read by their leading number as typedAmount reads them, and Enter refuses what typedCents does not take"
     "contracts/frm合同付款处理.cpp#^shownAmount\\(MSFlexGrid1->textMatrix\\(r, col(Balance|Planned)\\)\\)$#the planned amounts and balances the window fills from the plan: the editor writes only the amount paid now"
     "contracts/frm合同付款处理.cpp#^shownAmount\\(MSFlexGrid4->textMatrix\\(r, dBudget \\+ c\\)\\)$#the budget columns the window fills from the budget: the editor writes only a line's summary and amount")
 
@@ -206,6 +211,47 @@ foreach(source IN LISTS sources)
             report(${source} "${call}")
         endif()
     endforeach()
+
+    # A figure read back from the text of a grid with a cell editor: its
+    # cells hold their figures as values.
+    string(REGEX MATCHALL "(${word})${space}(->|\\.)${space}addCellEditor${space}\\(" editor_calls "${text}")
+    set(editor_grids "")
+    foreach(call IN LISTS editor_calls)
+        string(REGEX MATCH "^${word}" grid "${call}")
+        list(APPEND editor_grids "${grid}")
+    endforeach()
+    if(editor_grids)
+        list(REMOVE_DUPLICATES editor_grids)
+        list(JOIN editor_grids "|" editor_grid)
+        set(grid_text "(^|[^A-Za-z0-9_])(${editor_grid})${space}(->|\\.)${space}(textMatrix${space}\\(|text${space}\\(${space}\\))")
+        # Names given the text of such a grid's cell.
+        set(kept_editor "")
+        foreach(keep IN LISTS keeps)
+            if(keep MATCHES "^(QString|QVariant|auto|=)[ \t\r\n&]+(${word})${space}[={(]${space}(${editor_grid})${space}(->|\\.)${space}(textMatrix|text${space}\\(${space}\\))")
+                list(APPEND kept_editor "${CMAKE_MATCH_2}")
+            endif()
+        endforeach()
+        set(kept_editor_text "@none@")
+        if(kept_editor)
+            list(JOIN kept_editor "|" kept_editor_text)
+        endif()
+        set(kept_editor_name "(^|[^A-Za-z0-9_.>])(${kept_editor_text})([^A-Za-z0-9_]|$)")
+        string(REGEX MATCHALL "(([A-Za-z_][A-Za-z0-9_]*${space}::${space})*(Money${space}::${space}fromText|rt${space}::${space}val|shownAmount|typed[A-Z][A-Za-z0-9_]*)|leadingNumber)${space}${arguments}"
+            readers "${text}")
+        foreach(call IN LISTS readers)
+            if(call MATCHES "${grid_text}" OR call MATCHES "${kept_editor_name}")
+                report(${source} "${call}")
+            endif()
+        endforeach()
+        string(REGEX MATCHALL "(^|[^A-Za-z0-9_.>])(${editor_grid})${space}(->|\\.)${space}(textMatrix${space}${short_arguments}|text${space}\\(${space}\\))${chained}${space}\\.${space}(toDouble|toFloat)${space}\\("
+            fractions "${text}")
+        string(REGEX MATCHALL "(^|[^A-Za-z0-9_.>])(${kept_editor_text})${chained}${space}\\.${space}(toDouble|toFloat)${space}\\("
+            kept_fractions "${text}")
+        foreach(fraction IN LISTS fractions kept_fractions)
+            string(REGEX REPLACE "^[^A-Za-z0-9_]" "" fraction "${fraction}")
+            report(${source} "${fraction}")
+        endforeach()
+    endif()
 endforeach()
 
 # An entry that allows nothing any more goes, so the list stays short. Only
@@ -226,5 +272,6 @@ if(found)
     message(NOTICE "${found}")
     message(FATAL_ERROR "The places above turn a box's or a cell's text into a figure outside the typed readers; "
         "read a typed figure with platform::typedAmount, typedCents or typedAmountOrNone (or the area's reader built "
-        "on them) and a shown one with platform::shownAmount, or list the place in TypedFigures.cmake with its reason.")
+        "on them) and a shown one with platform::shownAmount; a grid with a cell editor holds its figures as its cells' "
+        "values (figure, cellValue); or list the place in TypedFigures.cmake with its reason.")
 endif()

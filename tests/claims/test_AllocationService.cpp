@@ -38,8 +38,8 @@ class TestAllocationService : public QObject {
                    " || '|' || COALESCE(作废日期, '-') FROM 分摊单表 WHERE 分摊单编号 = '"_s + number + u"' COLLATE BINARY"_s);
     }
 
-    // The figures as the allocation window reads them from its boxes.
-    static SheetCheck check(const SheetDraft& d) { return AllocationService::check(d, typedFigures(d)); }
+    static SheetCheck check(const SheetDraft& d) { return AllocationService::check(d); }
+    // 数量 and 单价 as the allocation window reads them from its boxes.
     SavedSheet save(const SheetDraft& d) { return service().save(d, typedFigures(d)); }
     // A sheet that passes every check for a payment mode.
     static SheetDraft valid(const QString& payment)
@@ -62,12 +62,20 @@ class TestAllocationService : public QObject {
         d.item = u"会议室空调"_s;
         d.billNumbers = u"FP1"_s;
         d.billCount = u"2"_s;
-        d.amount = u"1000"_s;
+        d.amount = Money::fromText(u"1000"_s);
+        d.amountEdited = true;
         d.note = u"按面积"_s;
-        d.shares = {ShareDraft{0, u"0104 工程部"_s, u"33.33"_s, u"333.30"_s, {}},
-                    ShareDraft{0, u"0105 阳光花园管理处"_s, u"33.33"_s, u"333.30"_s, {}},
-                    ShareDraft{0, u"0102 财务部"_s, u"33.34"_s, u"333.40"_s, {}}};
+        d.shares = {typedShare(u"0104 工程部"_s, u"33.33"_s, u"333.30"_s),
+                    typedShare(u"0105 阳光花园管理处"_s, u"33.33"_s, u"333.30"_s),
+                    typedShare(u"0102 财务部"_s, u"33.34"_s, u"333.40"_s)};
         return d;
+    }
+    // A department's share and amount as the share grid's editor took them.
+    static ShareDraft typedShare(const QString& department, const QString& share, const QString& amount)
+    {
+        return ShareDraft{.department = department, .share = Money::fromText(share),
+                          .amount = Money::fromText(amount), .claimNumber = {}, .shareEdited = true,
+                          .amountEdited = true};
     }
 
 private slots:
@@ -143,12 +151,12 @@ private slots:
         QCOMPARE(check(d).text, QString());
         QCOMPARE(productAmount(Money::fromText(u"4"_s), Money::fromText(u"2.5"_s)).toText(), u"10.00"_s);
         for (ShareDraft& s : d.shares)
-            s.amount = shareAmount(true, Money::fromText(d.amount), {}, Money::fromText(u"33.333"_s)).toText();
+            s.amount = shareAmount(true, *d.amount, {}, Money::fromText(u"33.333"_s));
         const SheetCheck c = check(d);
         QCOMPARE(c.text, allocation::totalDiffers);   // 999.99
         QVERIFY(c.plainBox);
         d.shares.removeLast();                        // a deleted row cannot leave a stale total
-        d.amount = u"666.66"_s;
+        d.amount = Money::fromText(u"666.66"_s);
         QCOMPARE(check(d).text, QString());
     }
 
@@ -202,7 +210,13 @@ private slots:
         if (field == u"contract numbers"_s) { d.attachmentType = u"合同"_s; d.attachmentIndex = 2; d.billNumbers = value; }
         if (field == u"count"_s) d.billCount = value;
         if (field == u"contract count"_s) { d.attachmentType = u"合同"_s; d.attachmentIndex = 2; d.billCount = value; }
-        if (field == u"amount"_s) d.amount = value;
+        if (field == u"amount"_s) {
+            // As the window reads a typed 金额: blank is none, a text that is
+            // no number its leading number.
+            const QString typed = platform::rt::trimBlanks(value);
+            d.amount = typed.isEmpty() ? std::nullopt : std::optional(Money::fromText(typed));
+            d.amountIsNumber = platform::rt::isNumeric(typed);
+        }
         if (field == u"note"_s) d.note = value;
         if (field == u"unit"_s) d.payeeUnit = value;
         if (field == u"bank"_s) d.payeeBank = value;
@@ -243,7 +257,7 @@ private slots:
                  u"5|2026-12-10 00:00:00.000|未提交|1000|恒通建材"_s);
         d.number = first.number;
         d.date = QDate(2026, 12, 8);   // a date picked on screen is kept
-        d.amount = u"666.60"_s;
+        d.amount = Money::fromText(u"666.60"_s);
         d.shares.removeLast();
         const SavedSheet again = save(d);
         QCOMPARE(again.number, first.number);
@@ -329,8 +343,9 @@ private slots:
         QVERIFY(s);
         QCOMPARE(s->sheet.shares.size(), 2);
         QCOMPARE(s->sheet.shares[1].department, u"0105 "_s);
-        QCOMPARE(s->sheet.shares[1].share, QString());
-        QCOMPARE(s->sheet.amount, u"1000.00"_s);   // the stored amount, not 3 × 400
+        QVERIFY(!s->sheet.shares[1].share);
+        QVERIFY(s->sheet.amount == Money::fromText(u"1000"_s));   // the stored amount, not 3 × 400
+        QVERIFY(!s->sheet.amountEdited && !s->sheet.shares[0].shareEdited && !s->sheet.shares[0].amountEdited);
         QCOMPARE(s->sheet.preparer, QString());
         QCOMPARE(s->accountName, u"办公费"_s);
         SheetDraft d = s->sheet;
@@ -338,6 +353,27 @@ private slots:
         save(d);   // the ended department's share survives
         QCOMPARE(all(u"SELECT 部门编号 FROM 分摊单明细表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
                  (QStringList{u"0104"_s, u"0105"_s}));
+    }
+
+    // A sheet's stored figures handed back as loaded are written back as
+    // stored, to the ten-thousandth, finer than the editor takes them and
+    // past what may be typed on the embedded file; a Null share stays Null.
+    void storedFiguresWrittenBackAsStored()
+    {
+        db().exec(u"UPDATE 分摊单表 SET 金额 = 600000000000.1234 WHERE 分摊单编号 = '2026-0102-000001'"_s);
+        db().exec(u"UPDATE 分摊单明细表 SET 分摊金额 = 600000000000.1234, 分摊比例 = 33.3333"
+                  " WHERE 分摊单编号 = '2026-0102-000001' AND 部门编号 = '0104'"_s);
+        db().exec(u"UPDATE 分摊单明细表 SET 分摊金额 = 0, 分摊比例 = NULL"
+                  " WHERE 分摊单编号 = '2026-0102-000001' AND 部门编号 = '0105'"_s);
+        const auto s = service().load(u"2026-0102-000001"_s);
+        QVERIFY(s);
+        save(s->sheet);
+        QCOMPARE(one(u"SELECT printf('%.4f', 金额) FROM 分摊单表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s),
+                 u"600000000000.1234"_s);
+        QCOMPARE(all(u"SELECT 部门编号 || ':' || CASE WHEN 分摊比例 IS NULL THEN 'Null' ELSE printf('%.4f', 分摊比例) END"
+                     " || ':' || printf('%.4f', 分摊金额) FROM 分摊单明细表"
+                     " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
+                 (QStringList{u"0104:33.3333:600000000000.1234"_s, u"0105:Null:0.0000"_s}));
     }
 
     // ------------------------------------------------------------ submit

@@ -4,6 +4,7 @@
 #include "claims/ClaimWindows.h"
 #include "claims/frm费用分摊.h"
 #include "claims/frm财务科目浏览.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/Money.h"
@@ -395,6 +396,106 @@ private slots:
                  (QStringList{u"600000000000.00"_s, u"400000000000.00"_s}));
     }
 
+    // The share grid and 金额 hold the stored sheet's figures as stored: left
+    // alone they are written back to the ten-thousandth, finer than the
+    // editor takes them; a figure typed over one is stored as typed, and a
+    // share cleared in the editor is stored as Null.
+    void storedFiguresKeptUnlessTyped_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("sheet");    // 金额
+        QTest::addColumn<QStringList>("shares");   // 部门编号:分摊比例:分摊金额
+        QTest::newRow("left alone") << u"none"_s << u"1000.0049"_s
+                                    << QStringList{u"0104:33.3333:600.0049"_s, u"0105:40.0000:400.0000"_s};
+        QTest::newRow("amounts typed") << u"typed"_s << u"1000.0100"_s
+                                       << QStringList{u"0104:33.3333:600.0100"_s, u"0105:40.0000:400.0000"_s};
+        QTest::newRow("share cleared") << u"cleared"_s << u"1000.0000"_s
+                                       << QStringList{u"0104:Null:600.0000"_s, u"0105:40.0000:400.0000"_s};
+    }
+    void storedFiguresKeptUnlessTyped()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, sheet);
+        QFETCH(QStringList, shares);
+        fixture_.db().exec(u"UPDATE 分摊单表 SET 金额 = 1000.0049 WHERE 分摊单编号 = '2026-0102-000001'"_s);
+        fixture_.db().exec(u"UPDATE 分摊单明细表 SET 分摊比例 = 33.3333, 分摊金额 = 600.0049"
+                           " WHERE 分摊单编号 = '2026-0102-000001' AND 部门编号 = '0104'"_s);
+        fixture_.db().exec(u"UPDATE 分摊单明细表 SET 分摊比例 = 40, 分摊金额 = 400"
+                           " WHERE 分摊单编号 = '2026-0102-000001' AND 部门编号 = '0105'"_s);
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = openDemoSheet(w, 1024, 700);
+        QVERIFY(p);
+        auto* grid = p->Frame5->MSFlexGrid2;
+        QLineEdit* editor = p->Frame5->Text1;
+        QCOMPARE(p->Text15->text(), u"1000.00"_s);
+        QCOMPARE(grid->textMatrix(1, 2) + u"|"_s + grid->textMatrix(1, 3), u"33.3333|600.00"_s);
+        auto typeInto = [&](int col, const QString& typed) {
+            testing::drive::clickCell(grid, 1, col);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+            editor->selectAll();
+            if (typed.isEmpty())
+                QTest::keyClick(editor, Qt::Key_Backspace);
+            else
+                testing::drive::type(editor, typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+        };
+        auto typeAmount = [&](const QString& typed) {
+            p->Text15->setFocus();
+            p->Text15->selectAll();
+            testing::drive::type(p->Text15, typed);
+        };
+        if (edit == u"typed"_s) {
+            typeInto(3, u"600.01"_s);
+            typeAmount(u"1000.01"_s);
+        } else if (edit == u"cleared"_s) {
+            typeInto(2, QString());   // the share, then on to its amount: 0.00
+            QCOMPARE(grid->textMatrix(1, 3), u"0.00"_s);
+            testing::drive::type(editor, u"600"_s);
+            QTest::keyClick(editor, Qt::Key_Return);
+            typeAmount(u"1000"_s);
+        }
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(one(u"SELECT printf('%.4f', 金额) FROM 分摊单表 NOT INDEXED"
+                     " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s),
+                 sheet);
+        QCOMPARE(fixture_.directly(u"SELECT 部门编号 || ':' || CASE WHEN 分摊比例 IS NULL THEN 'Null'"
+                                   " ELSE printf('%.4f', 分摊比例) END || ':'"
+                                   " || printf('%.4f', 分摊金额) FROM 分摊单明细表 NOT INDEXED"
+                                   " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
+                 shares);
+    }
+
+    // 金额 worked out from 数量 × 单价 is held as the product, not as its
+    // text, and is kept within what the embedded file holds exactly, as a
+    // typed one is: past that edge the save refuses it, nothing written.
+    void productPastTheEdgeRefused()
+    {
+        if (fixture_.onServer())
+            QSKIP("the edge of the embedded file");
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = startPercentageSheet(w, 2);   // 内部结算
+        QVERIFY(p);
+        p->Combo2->setCurrentIndex(0);   // by quantity
+        p->Combo2_Click();
+        testing::drive::type(p->Text21, u"1000"_s);
+        testing::drive::type(p->Text22, u"600000000"_s);
+        QCOMPARE(p->Text15->text(), u"600000000000.00"_s);
+        addDepartment(p, u"0104"_s);
+        typeShare(p, 1, u"1000"_s);
+        QCOMPARE(p->Frame5->Text3->text(), u"600000000000.00"_s);
+        const QString sheets = one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(),
+                 QStringList{platform::errorText(platform::AppError(platform::overflowError, u"溢出"_s),
+                                                 platform::ErrorForm::Description)});
+        QCOMPARE(p->Label3->text(), QString());
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 分摊单表 NOT INDEXED"_s), sheets);
+    }
+
     // The departments of the share grid read whole where the grid draws
     // them, at the window's default size over the desk.
     void shareDepartmentsReadWhole()
@@ -745,14 +846,28 @@ private slots:
         QCOMPARE(one(u"SELECT 状态 FROM 分摊单表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s), state);
     }
 
+    // A sheet left as it was opened, or with a share typed again as it
+    // stood, is submitted without a question.
+    void submitUnchangedAsksNothing_data()
+    {
+        QTest::addColumn<bool>("retyped");
+        QTest::newRow("left alone") << false;
+        QTest::newRow("a share typed again") << true;
+    }
     void submitUnchangedAsksNothing()
     {
+        QFETCH(bool, retyped);
         frm费用分摊 w(fixture_.session());
         w.Form_Activate();
         auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
         list->setCurrentItem(entry(list, u"2026-0102-000001"_s));
         w.TreeView2_NodeClick();
         w.Command3_Click();
+        if (retyped) {
+            AllocationSheetPanel* p = w.sheetPanel();
+            typeShare(p, 1, p->Frame5->MSFlexGrid2->textMatrix(1, 2));
+            QVERIFY(!p->Frame5->Text1->isHidden());   // on the next row's share
+        }
         fixture_.messages().clear();
         child<QPushButton>(w, u"Command8"_s)->click();
         QCOMPARE(fixture_.messages().texts(), QStringList{u"审批提交成功!"_s});

@@ -66,8 +66,10 @@ class TestAmountOverflowWindows : public QObject {
         lines->setTextMatrix(1, 1, u"出差"_s);
         w.MSFlexGrid5_Click(1, 2);   // the subject button of the line
         w.设置科目(u"660202"_s, u"差旅费"_s);
-        if (col == 5)
-            lines->setTextMatrix(1, 4, u"300"_s);
+        if (col == 5) {
+            w.MSFlexGrid5_Click(1, 4);   // the amount editor on the line
+            QTest::keyClicks(drive::child<QLineEdit>(w, u"Text2"_s), u"300"_s);
+        }
         return lines;
     }
 private slots:

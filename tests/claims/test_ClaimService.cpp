@@ -605,7 +605,8 @@ private slots:
     void linesInOrder()
     {
         const qint64 id = claim(u"000001"_s);
-        db().exec(u"UPDATE 报销单明细 SET 科目代号 = 'GONE' WHERE 摘要 = '打印耗材'"_s);
+        db().exec(u"UPDATE 报销单明细 SET 科目代号 = 'GONE', 税额 = NULL WHERE 摘要 = '打印耗材'"_s);
+        db().exec(u"UPDATE 报销单明细 SET 税额 = 1.2345 WHERE 摘要 = '办公用品'"_s);
         const QList<ClaimLine> list = service().lines(id);
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[0].summary, u"办公用品"_s);
@@ -614,6 +615,8 @@ private slots:
         QCOMPARE(list[1].subject, u"GONE"_s);
         QCOMPARE(list[1].subjectName, QString());
         QVERIFY(!list[1].hasDocuments);
+        QVERIFY(list[0].tax == Money::fromText(u"1.2345"_s));   // as stored, to the ten-thousandth
+        QVERIFY(!list[1].tax);                                  // Null
     }
 
     void deleteLine_data()

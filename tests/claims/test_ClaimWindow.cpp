@@ -84,7 +84,8 @@ class TestClaimWindow : public QObject {
         lines->setTextMatrix(1, 1, u"出差"_s);
         w.MSFlexGrid5_Click(1, 2);   // the subject button of the line
         w.设置科目(u"660202"_s, u"差旅费"_s);
-        lines->setTextMatrix(1, 4, u"300"_s);
+        w.MSFlexGrid5_Click(1, 4);   // the amount editor on the line
+        QTest::keyClicks(child<QLineEdit>(w, u"Text2"_s), u"300"_s);
         w.保存();
     }
 
@@ -250,6 +251,56 @@ private slots:
         QCOMPARE(one(u"SELECT 报销费用类别 FROM 报销单表 WHERE 报销单编号 = '2026-0104-000004'"_s), u"差旅费"_s);
         QCOMPARE(lines->rows(), 3);   // the line and a new entry row
         QVERIFY(lines->textMatrix(1, 8).toLongLong() > 0);
+    }
+
+    // The lines hold their stored figures as stored: left alone they are
+    // written back to the ten-thousandth, and a tax past what may be typed
+    // on the embedded file too; an amount typed over one is stored as
+    // typed, and a tax cleared in the editor is stored as Null.
+    void storedFiguresKeptUnlessTyped_data()
+    {
+        QTest::addColumn<int>("col");          // the cell typed into; 0: none
+        QTest::addColumn<QString>("typed");    // "" clears it
+        QTest::addColumn<QString>("stored");   // 金额|税额 of the first line
+        QTest::newRow("left alone") << 0 << QString() << u"12.3456|600000000000.5000"_s;
+        QTest::newRow("amount typed") << 4 << u"45.6"_s << u"45.6000|600000000000.5000"_s;
+        QTest::newRow("tax cleared") << 5 << QString() << u"12.3456|Null"_s;
+    }
+    void storedFiguresKeptUnlessTyped()
+    {
+        if (fixture_.onServer())
+            QSKIP("a tax past the edge of the embedded file");
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const QString firstLine = u"(SELECT MIN(d.ID) FROM 报销单明细 d JOIN 报销单表 h ON h.报销单ID = d.报销单ID"
+                                  " WHERE h.报销单编号 = '2026-0104-000001')"_s;
+        fixture_.db().exec(u"UPDATE 报销单明细 SET 金额 = 12.3456, 税额 = 600000000000.5 WHERE ID = "_s + firstLine);
+        frm报销单处理 w(fixture_.session());
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.报销单列表(ClaimStatus::New);
+        w.MSFlexGrid1_DblClick(1);   // 000001
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        QCOMPARE(lines->textMatrix(1, 4) + u"|"_s + lines->textMatrix(1, 5), u"12.35|600000000000.50"_s);
+        if (col != 0) {
+            testing::drive::clickCell(lines, 1, col);
+            auto* amount = child<QLineEdit>(w, u"Text2"_s);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+            amount->selectAll();
+            if (typed.isEmpty())
+                QTest::keyClick(amount, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(amount, typed);
+        }
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
+        testing::drive::click(w, u"Label1(32)"_s);
+        QVERIFY(fixture_.messages().texts().contains(u"保存成功"_s));
+        QCOMPARE(one(u"SELECT printf('%.4f', 金额) || '|' || CASE WHEN 税额 IS NULL THEN 'Null' ELSE printf('%.4f', 税额) END FROM 报销单明细"
+                     " WHERE ID = "_s + firstLine),
+                 stored);
     }
 
     // Looking at a line's attachments keeps the edits not yet saved.
@@ -828,7 +879,11 @@ private slots:
         QCOMPARE(child<QLabel>(w, u"Label1(54)"_s)->text(), u"￥12.35"_s);
         QTest::keyClick(amount, Qt::Key_Return);
         QCOMPARE(lines->col(), 5);
-        lines->setTextMatrix(1, 5, u"12.50"_s);
+        QCOMPARE(amount->text(), u"0"_s);   // the blank tax opened as 0
+        amount->selectAll();
+        QTest::keyClicks(amount, u"12.50"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QCOMPARE(lines->textMatrix(1, 5), u"12.50"_s);
         w.MSFlexGrid5_Click(lines->row(), lines->col());
         QCOMPARE(amount->text(), u"12.5"_s);
         QCOMPARE(lines->textMatrix(1, 5), u"12.5"_s);

@@ -26,3 +26,14 @@ void Window::show()
     list_->setTextMatrix(r, 2, record.text(u"金额"_s));
     const Money shownTotal = platform::shownAmount(list_->textMatrix(r, 2));
 }
+
+// A grid with a cell editor: its figures read as the cells hold them, its
+// summaries as texts and its keys as whole numbers.
+void Window::lines()
+{
+    lines_->addCellEditor(amount_, [this] { return takeAmount(); });
+    const std::optional<Money> amount = lines_->figure(r, 4);
+    const QString summary = lines_->textMatrix(r, 1);
+    const qint64 line = lines_->textMatrix(r, keyCol).toLongLong();
+    lines_->setFigure(r, 4, platform::typedCents(amount_->text(), texts::notNumber), true);
+}
