@@ -436,13 +436,13 @@ private slots:
             auto* box = child<QLineEdit>(w, u"Text1"_s);
             box->setFocus();
             box->selectAll();
-            QTest::keyClicks(box, amount);
+            testing::drive::type(box, amount);
             if (balance != u"-"_s) {
                 auto* open = child<QLineEdit>(w, u"Text2"_s);
                 open->setFocus();
                 open->selectAll();
                 QTest::keyClick(open, Qt::Key_Delete);
-                QTest::keyClicks(open, balance);
+                testing::drive::type(open, balance);
             }
             click(w, u"Command1"_s);
             QCOMPARE(grid->textMatrix(2, 3), amount);

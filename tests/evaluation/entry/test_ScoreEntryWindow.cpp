@@ -284,15 +284,15 @@ private slots:
     void aListedScoreIsSavedAsStored_data()
     {
         QTest::addColumn<QString>("typed");    // empty: left as listed
-        QTest::addColumn<QString>("stored");   // printf('%.17g')
-        QTest::newRow("left") << QString() << u"0.33333333333333331"_s;
+        QTest::addColumn<QString>("stored");   // the value as an SQL expression
+        QTest::newRow("left") << QString() << u"1.0 / 3.0"_s;
         QTest::newRow("typed over") << u"75.25"_s << u"75.25"_s;
     }
     void aListedScoreIsSavedAsStored()
     {
         QFETCH(QString, typed);
-        const QString scoreRow = u" FROM 考评打分表 NOT INDEXED WHERE 考评索引ID = %1 AND 岗位编号 = 'GW001'"
-                                 " AND 项目名称 = '服务质量'"_s.arg(sheet_);
+        const QString scoreRow = u" FROM 考评打分表 NOT INDEXED WHERE 考评索引ID = %1 AND 岗位编号 = 'GW001' COLLATE BINARY"
+                                 " AND 项目名称 = '服务质量' COLLATE BINARY"_s.arg(sheet_);
         QCOMPARE(f_.db().exec(u"UPDATE 考评打分表 SET 分值 = ?, 打分说明 = '已评' WHERE 考评索引ID = ? AND 岗位编号 = 'GW001'"
                               " AND 项目名称 = '服务质量'"_s,
                               {1.0 / 3.0, sheet_}),
@@ -313,7 +313,8 @@ private slots:
         }
         QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
         QCOMPARE(f_.messages().texts(), QStringList());
-        QTEST(one(u"SELECT printf('%.17g', 分值)"_s + scoreRow + u" AND 已打分 = 1"_s), "stored");
+        QFETCH(QString, stored);
+        QCOMPARE(one(u"SELECT 分值 = "_s + stored + scoreRow + u" AND 已打分 = 1"_s), u"1"_s);
     }
 
     void zeroWithoutNoteIsRefused()
