@@ -63,30 +63,22 @@ QString amountText(const platform::Row& r, const QString& column)
     return text;
 }
 
-// An amount cell: nullopt when empty; RuleError when it is no number or has
-// more than two decimals (an instalment of 12000.005 could never be paid).
-// A cell that still holds the text its stored figure was listed with is
-// that figure, read as stored: an older client's third decimal stays. An
-// instalment below 0 is refused as no amount (it would lower what the plan
-// adds up to); a balance is read as it is.
-std::optional<Money> amountOf(const QString& text, const QString& listed, int row, const QString& what,
-                              bool instalment)
+// A stored amount as its figure, exactly; nothing when it is Null or no
+// amount can hold it (the listing then shows it as the number it is).
+std::optional<Money> storedFigure(const platform::Row& r, const QString& column)
 {
-    const QString t = platform::rt::trimBlanks(text);
-    if (t.isEmpty())
+    if (r.isNull(column))
         return std::nullopt;
-    if (!listed.isEmpty() && text == listed)
-        return platform::shownAmount(t);
-    const QString refusal = planTexts::badAmount.arg(row).arg(what, text);
-    const Money amount = platform::typedCents(t, refusal);
-    if (instalment && amount < Money())
-        throw RuleError(refusal);
-    return amount;
+    try {
+        return Money::fromValue(r.value(column));
+    } catch (const platform::AppError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
 
-QList<PlanEntry> readPlanRows(const QList<PlanRow>& rows, const QString& amountName)
+QList<PlanEntry> readPlanRows(const QList<PlanRow>& rows)
 {
     QList<PlanEntry> out;
     for (int i = 0; i < rows.size(); ++i) {
@@ -100,8 +92,9 @@ QList<PlanEntry> readPlanRows(const QList<PlanRow>& rows, const QString& amountN
                 throw RuleError(planTexts::badDate.arg(i + 1).arg(p.date));
             e.date = at.date();
         }
-        e.amount = amountOf(p.amount, p.listedAmount, i + 1, amountName, true);
-        e.balance = amountOf(p.balance, p.listedBalanceText, i + 1, u"余额"_s, false);
+        e.amount = p.amount.value;
+        e.balance = p.balance.value;
+        e.balanceEdited = p.balance.edited;
         e.condition = p.condition;
         e.listedBalance = p.listedBalance;
         out.append(e);
@@ -128,11 +121,11 @@ QList<PlanRow> PlanService::list(const QString& number) const
         PlanRow p;
         p.id = r.text(u"ID"_s);
         p.date = dateText(r, dateColumn_);
-        p.amount = amountAsText(r, amountColumn_);
-        p.balance = amountAsText(r, u"余额"_s);
+        p.amount.value = storedFigure(r, amountColumn_);
+        p.balance.value = storedFigure(r, u"余额"_s);
+        p.amountText = amountAsText(r, amountColumn_);
+        p.balanceText = amountAsText(r, u"余额"_s);
         p.amountInBox = amountText(r, amountColumn_);
-        p.listedAmount = p.amount;   // handed back unchanged, read as stored
-        p.listedBalanceText = p.balance;
         p.condition = r.text(conditionColumn_);
         if (!r.isNull(u"余额"_s))
             p.listedBalance = Money::fromValue(r.value(u"余额"_s));   // as the grid lists it: exactly
@@ -166,12 +159,14 @@ void PlanService::checkMayWrite() const
 void PlanService::save(const QString& number, QList<PlanEntry>& rows)
 {
     // A saved row's change of 余额 since the listing, worked out before
-    // anything is written.
+    // anything is written: none where the user left it.
     QList<QVariant> balanceChanges;
-    for (const PlanEntry& p : std::as_const(rows))
-        balanceChanges.append(!p.id.isEmpty() && p.balance && p.listedBalance
-                                  ? (*p.balance - *p.listedBalance).toValue()
-                                  : QVariant());
+    for (const PlanEntry& p : std::as_const(rows)) {
+        if (p.id.isEmpty() || !p.balance || !p.listedBalance)
+            balanceChanges.append(QVariant());
+        else
+            balanceChanges.append(p.balanceEdited ? (*p.balance - *p.listedBalance).toValue() : Money().toValue());
+    }
 
     platform::Transaction tx(db_);
     checkMayWrite();
@@ -211,6 +206,7 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
     for (int i = 0; i < rows.size(); ++i) {
         rows[i].id = ids[i];
         rows[i].listedBalance = rows[i].balance;
+        rows[i].balanceEdited = false;
     }
 }
 

@@ -17,40 +17,47 @@ struct CurrentUser;
 
 namespace contracts {
 
+// An amount cell of the plan grid: the figure it holds (nullopt when it is
+// empty) and whether the user put it there (typed into the edit boxes or
+// generated), apart from a figure listed from the table.
+struct PlanFigure {
+    std::optional<platform::Money> value;
+    bool edited = false;
+};
+
 // One instalment of a receipt or payment plan, as the plan grid holds it.
 struct PlanRow {
     QString id;              // empty for a row not yet saved
     QString date;
-    QString amount;
-    QString balance;         // 余额
+    PlanFigure amount;
+    PlanFigure balance;      // 余额
     QString condition;
     std::optional<platform::Money> listedBalance;   // 余额 as it was listed, for a saved row; nullopt when Null
-    QString amountInBox;     // the listed amount as the edit box shows it ("#.00")
-    // For a saved row handed back for saving: the amount and 余额 texts it was
-    // listed with. A cell that still holds its listed text holds the stored
-    // figure, which is read as stored.
-    QString listedAmount;
-    QString listedBalanceText;
+    // How the listing shows the figures: the amount and 余额 exactly as
+    // stored, without trailing zeros ("12000", "0.25"), and the amount as the
+    // edit box shows it ("#.00"). A stored value no amount can hold is shown
+    // as the number it is and listed with no figure.
+    QString amountText;
+    QString balanceText;
+    QString amountInBox;
 };
 
-// One instalment as saving writes it: the grid's texts read once. An empty
-// cell is Null.
+// One instalment as saving writes it. A missing figure or date is Null.
 struct PlanEntry {
     QString id;              // empty for a row not yet saved
     std::optional<QDate> date;
     std::optional<platform::Money> amount;
     std::optional<platform::Money> balance;
+    bool balanceEdited = false;   // 余额 changed by the user since the listing
     QString condition;
     std::optional<platform::Money> listedBalance;
 };
 
-// Reads the grid's rows for saving, row by row (date, amount, 余额), at the
-// window's edge: a date or amount that is none is refused with RuleError
-// naming its row (`amountName` names the amount column), as is an amount
-// with more than two decimals; an amount past the range raises the overflow
-// error. A saved row's figure that still holds its listed text is the stored
-// one and is read as stored, whatever its decimals or size.
-QList<PlanEntry> readPlanRows(const QList<PlanRow>& rows, const QString& amountName);
+// Reads the grid's rows for saving, row by row, at the window's edge: a date
+// that is none is refused with RuleError naming its row. The figures are
+// taken as the rows hold them: a stored one as stored, whatever its decimals
+// or size, a typed one as the window's reading took it.
+QList<PlanEntry> readPlanRows(const QList<PlanRow>& rows);
 
 // A control node of the contract's performance plan, for the generators.
 struct PlanNode {
@@ -73,7 +80,8 @@ public:
 
     // Writes every row; new rows get their ID. A saved row's 余额 keeps
     // what changed in the table since it was listed (a payment posted
-    // meanwhile) and adds the user's own change.
+    // meanwhile) and adds the user's own change: one the user left is
+    // written back as it stands in the table.
     void save(const QString& number, QList<PlanEntry>& rows);
     // Deletes one saved row; a payment row with payments made cannot go.
     void deleteRow(qint64 id);

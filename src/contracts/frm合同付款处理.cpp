@@ -307,7 +307,7 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     MSFlexGrid1->addCellEditor(Text2, [this] {
         if (editRow_ < 1 || editRow_ >= MSFlexGrid1->rows()
             || Text2->text() == MSFlexGrid1->textMatrix(editRow_, colNow))
-            return true;
+            return true;   // left as the cell shows it: its figure stays
         commitInstalmentAmount();
         return Text2->isHidden();
     });
@@ -345,6 +345,7 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
 
 void frm合同付款处理::setHandOver(const 合同付款参数& p)
 {
+    handOver_ = p;
     Text3[0]->setText(p.合同编号);
     Text3[1]->setText(p.合同名称);
     Text3[2]->setText(p.合同总金额);
@@ -401,21 +402,33 @@ void frm合同付款处理::firstActivation()
         Money paidTotal, dueTotal;
         for (const PlanInstalment& i : plan) {
             const bool due = i.dateValue.isValid() && i.dateValue <= today && i.balance && !i.balance->isZero();
-            const QString balance = i.balance ? money(*i.balance) : u"0.00"_s;
-            appendPlanRow({QString::number(MSFlexGrid1->rows()), QString(), i.date, money(i.amount), money(i.paid),
-                           balance, due ? balance : QString(), Text10->text(), QString::number(i.id)},
+            // The balance as its cell shows it: whole cents.
+            const Money balance = i.balance ? i.balance->roundedToCents() : Money();
+            appendPlanRow({QString::number(MSFlexGrid1->rows()), QString(), i.date, QString(), QString(), QString(),
+                           QString(), Text10->text(), QString::number(i.id)},
                           due);
-            MSFlexGrid1->setRowKey(MSFlexGrid1->rows() - 1, i.id);
+            const int row = MSFlexGrid1->rows() - 1;
+            MSFlexGrid1->setFigure(row, colPlanned, i.amount.roundedToCents());
+            MSFlexGrid1->setFigure(row, colPaid, i.paid.roundedToCents());
+            MSFlexGrid1->setFigure(row, colBalance, balance);
+            if (due)
+                MSFlexGrid1->setFigure(row, colNow, balance);
+            fitGridRow(*MSFlexGrid1, row, colDate, colAccount);
+            MSFlexGrid1->setRowKey(row, i.id);
             if (due) {
-                dueTotal += i.balance->roundedToCents();   // the balance as its cell shows it
+                dueTotal += balance;
                 Text1->setText(money(dueTotal));
             }
             paidTotal += i.paid;
         }
-        if (shownAmount(Text3[4]->text()).isZero())
+        // The contract's figures as the opener handed them over, read once.
+        if (shownAmount(handOver_.合同应付余额).isZero())
             Command1->setEnabled(false);
-        Text3[3]->setText(money(paidTotal));
-        Text3[4]->setText(money(shownAmount(Text3[2]->text()) - paidTotal));
+        contractTotal_ = shownAmount(handOver_.合同总金额);
+        contractPaid_ = paidTotal;
+        payable_ = contractTotal_ - paidTotal;
+        Text3[3]->setText(money(contractPaid_));
+        Text3[4]->setText(money(payable_));
         MSFlexGrid1->show();
 
         if (!Text10->text().isEmpty()) {
@@ -477,8 +490,21 @@ void frm合同付款处理::sumIntoText1()
     // The amounts paid now, as the editor took them and the save reads them.
     Money sum;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        sum += platform::typedAmount(MSFlexGrid1->textMatrix(r, colNow));
+        sum += paidNow(r).value_or(Money());
     Text1->setText(money(sum));
+}
+
+// The amount paid now on a plan row: the figure its cell holds, nothing
+// for an empty cell. A text the editor took that holds no figure (one past
+// the range) raises the overflow error again.
+std::optional<Money> frm合同付款处理::paidNow(int row) const
+{
+    if (const auto figure = MSFlexGrid1->figure(row, colNow))
+        return figure;
+    const QString text = MSFlexGrid1->textMatrix(row, colNow);
+    if (text.isEmpty())
+        return std::nullopt;
+    return platform::typedAmount(text);
 }
 
 void frm合同付款处理::plan1Clicked(int row, int col)
@@ -491,7 +517,7 @@ void frm合同付款处理::plan1Clicked(int row, int col)
             MSFlexGrid1->setTextMatrix(row, colNow, QString());
         } else {
             setTicked(row, true);
-            MSFlexGrid1->setTextMatrix(row, colNow, MSFlexGrid1->textMatrix(row, colBalance));
+            MSFlexGrid1->setFigure(row, colNow, MSFlexGrid1->figure(row, colBalance).value_or(Money()));
         }
         sumIntoText1();
         Text2->hide();
@@ -525,9 +551,14 @@ void frm合同付款处理::commitInstalmentAmount()
         Text2->selectAll();
         return;
     }
-    MSFlexGrid1->setTextMatrix(editRow_, colNow, Text2->text());
+    // The cell shows the amount as typed and holds it as the posting reads
+    // it; one past the range stays a text, and the overflow error says so.
+    const QString typed = Text2->text();
+    MSFlexGrid1->setTextMatrix(editRow_, colNow, typed);
     Text2->hide();
     Command3->hide();
+    if (!typed.isEmpty())
+        MSFlexGrid1->setCell(editRow_, colNow, typed, QVariant::fromValue(platform::typedAmount(typed)), true);
     sumIntoText1();
 }
 
@@ -542,7 +573,7 @@ void frm合同付款处理::spread()
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
         return;
     }
-    if (shownAmount(Text3[4]->text()) < remaining) {
+    if (payable_ < remaining) {
         s_.messages().plain(this, paymentTexts::overPayable);
         return;
     }
@@ -571,15 +602,15 @@ void frm合同付款处理::spread()
         // than the payment pays.
         QList<bool> reached(MSFlexGrid1->rows(), false);
         for (int r = start; r < MSFlexGrid1->rows() && remaining > Money(); ++r) {
-            const Money balance = shownAmount(MSFlexGrid1->textMatrix(r, colBalance));
+            const Money balance = MSFlexGrid1->figure(r, colBalance).value_or(Money());
             if (balance.isZero())
                 continue;
             reached[r] = true;
             if (balance < remaining) {
-                MSFlexGrid1->setTextMatrix(r, colNow, MSFlexGrid1->textMatrix(r, colBalance));
+                MSFlexGrid1->setFigure(r, colNow, balance);
                 remaining -= balance;
             } else {
-                MSFlexGrid1->setTextMatrix(r, colNow, money(remaining));
+                MSFlexGrid1->setFigure(r, colNow, remaining);
                 remaining = Money();
             }
             setTicked(r, true);
@@ -591,10 +622,14 @@ void frm合同付款处理::spread()
             }
         }
         if (remaining > Money()) {
-            const QString rest = money(remaining);
-            appendPlanRow({QString::number(MSFlexGrid1->rows()), QString(), platform::rt::format(QVariant(DTPicker1->date())), rest,
-                           u"0.00"_s, rest, rest, Text10->text(), QString()},
+            appendPlanRow({QString::number(MSFlexGrid1->rows()), QString(), platform::rt::format(QVariant(DTPicker1->date())),
+                           QString(), QString(), QString(), QString(), Text10->text(), QString()},
                           true);
+            const int row = MSFlexGrid1->rows() - 1;
+            for (const auto& [c, figure] : {std::pair{colPlanned, remaining}, std::pair{colPaid, Money()},
+                                            std::pair{colBalance, remaining}, std::pair{colNow, remaining}})
+                MSFlexGrid1->setFigure(row, c, figure);
+            fitGridRow(*MSFlexGrid1, row, colDate, colAccount);
         }
     }
     // A posted plan is not posted again from the figures it was read with.
@@ -732,7 +767,7 @@ bool frm合同付款处理::checksPass(Money& amount)
         Combo3->setFocus();
         return false;
     }
-    if (Check1->isChecked() && shownAmount(Label1_24->text()) != shownAmount(Label1_22->text())) {
+    if (Check1->isChecked() && detailTotal_ != detailPayment_) {
         m.info(this, u"详细信息内的合计金额与付款金额不一致"_s);
         placePanels();
         Picture9->show();
@@ -766,31 +801,27 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
     p.account = Text10->text();
     p.oneClaimOneReport = Check1->isChecked();
     if (p.oneClaimOneReport) {
-        p.contractTotal = shownAmount(Text3[2]->text());
-        p.contractPaid = shownAmount(Text3[3]->text());
+        p.contractTotal = contractTotal_;
+        p.contractPaid = contractPaid_;
     }
     p.reason = Text11->toPlainText().replace(u"\n"_s, u"\r\n"_s);
     p.organisationName = s_.OrganisationName;
     p.totals = totals_;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
         // An amount paid now counts only on a ticked row.
-        const QString now = MSFlexGrid1->textMatrix(r, colNow);
-        std::optional<Money> paid;
-        if (ticked(r) && !now.isEmpty())
-            paid = platform::typedAmount(now);
-        p.instalments.append({MSFlexGrid1->rowKey(r).toLongLong(), shownAmount(MSFlexGrid1->textMatrix(r, colPlanned)),
-                              ticked(r), paid});
+        p.instalments.append({MSFlexGrid1->rowKey(r).toLongLong(), MSFlexGrid1->figure(r, colPlanned).value_or(Money()),
+                              ticked(r), ticked(r) ? paidNow(r) : std::nullopt});
     }
     if (p.oneClaimOneReport) {
         for (int r = 1; r < MSFlexGrid4->rows(); ++r) {
             auto cell = [&](int c) { return MSFlexGrid4->textMatrix(r, c); };
             if (cell(dAccount).isEmpty())
                 continue;   // a line without an account is not stored
+            auto figure = [&](int c) { return MSFlexGrid4->figure(r, c).value_or(Money()); };
             p.details.append({cell(dAccount),
                               cell(dSummary),
-                              platform::typedAmount(cell(dAmount)),
-                              {shownAmount(cell(dBudget)), shownAmount(cell(dUsed)), shownAmount(cell(dCumulative)),
-                               shownAmount(cell(dRemaining))}});
+                              detailAmount(r),
+                              {figure(dBudget), figure(dUsed), figure(dCumulative), figure(dRemaining)}});
         }
     }
     return p;
@@ -832,7 +863,8 @@ void frm合同付款处理::post()
 void frm合同付款处理::showDetails()
 {
     placePanels();
-    Label1_22->setText(money(platform::typedAmount(Text1->text())));
+    detailPayment_ = platform::typedAmount(Text1->text());
+    Label1_22->setText(money(detailPayment_));
     Picture9->show();
     Picture9->raise();
 }
@@ -921,15 +953,20 @@ void frm合同付款处理::commitDetailCell()
         Text15->selectAll();
         return;
     }
-    MSFlexGrid4->setTextMatrix(row, detailCol_, Text15->text());
+    const QString typed = Text15->text();
+    MSFlexGrid4->setTextMatrix(row, detailCol_, typed);
     if (detailCol_ == dSummary) {
         MSFlexGrid4->setCol(dAmount);
         detailClicked(row, dAmount);
         return;
     }
     Text15->hide();
+    // The cell shows the amount as typed and holds it as the posting reads
+    // it; one past the range stays a text, and the overflow error says so.
+    if (!typed.isEmpty())
+        MSFlexGrid4->setCell(row, dAmount, typed, QVariant::fromValue(platform::typedAmount(typed)), true);
     rebuildReasonAndTotal();
-    const bool equal = shownAmount(Label1_24->text()) == shownAmount(Label1_22->text());
+    const bool equal = detailTotal_ == detailPayment_;
     setLabelColour(Label1_22, equal ? agrees : differs);
     setLabelColour(Label1_24, equal ? agrees : differs);
 }
@@ -940,10 +977,26 @@ void frm合同付款处理::rebuildReasonAndTotal()
     Money total;
     for (int r = 1; r < MSFlexGrid4->rows(); ++r) {
         reason << MSFlexGrid4->textMatrix(r, dName) + u" 支付"_s + MSFlexGrid4->textMatrix(r, dAmount);
-        total += platform::typedAmount(MSFlexGrid4->textMatrix(r, dAmount));
+        total += detailAmount(r);
     }
     Text11->setPlainText(reason.join(u"\n"_s));
+    showDetailTotal(total);
+}
+
+void frm合同付款处理::showDetailTotal(Money total)
+{
+    detailTotal_ = total;
     Label1_24->setText(money(total));
+}
+
+// A detail line's amount: the figure its cell holds, 0 for an empty cell.
+// A text the editor took that holds no figure (one past the range) raises
+// the overflow error again.
+Money frm合同付款处理::detailAmount(int row) const
+{
+    if (const auto figure = MSFlexGrid4->figure(row, dAmount))
+        return *figure;
+    return platform::typedAmount(MSFlexGrid4->textMatrix(row, dAmount));
 }
 
 void frm合同付款处理::chooseDetailAccount()
@@ -974,7 +1027,7 @@ bool frm合同付款处理::填写预算情况数据(int row)
 {
     // The line's amount, read once; one past the range raises the overflow
     // error before any figure is written.
-    const Money lineAmount = platform::typedAmount(MSFlexGrid4->textMatrix(row, dAmount));
+    const Money lineAmount = detailAmount(row);
     const QString account = MSFlexGrid4->textMatrix(row, dAccount);
     const QString dept = s_.user.CurrentDeptCode;
     const QDate today = s_.clock().today();
@@ -991,10 +1044,10 @@ bool frm合同付款处理::填写预算情况数据(int row)
     const Money budget = orZero([&] { return service_.budgetToDate(plan, today.month(), account, dept, today.year()); });
     const Money used = orZero([&] { return service_.usedBudget(account, dept); });
     const BudgetFigures f = ContractPaymentService::combine(budget, used, lineAmount);
-    MSFlexGrid4->setTextMatrix(row, dBudget, money(f.budget));
-    MSFlexGrid4->setTextMatrix(row, dUsed, money(f.used));
-    MSFlexGrid4->setTextMatrix(row, dCumulative, money(f.cumulative));
-    MSFlexGrid4->setTextMatrix(row, dRemaining, money(f.remaining));
+    MSFlexGrid4->setFigure(row, dBudget, f.budget);
+    MSFlexGrid4->setFigure(row, dUsed, f.used);
+    MSFlexGrid4->setFigure(row, dCumulative, f.cumulative);
+    MSFlexGrid4->setFigure(row, dRemaining, f.remaining);
     fitGridRow(*MSFlexGrid4, row, dBudget, dRemaining);
     return true;
 }
@@ -1017,7 +1070,7 @@ void frm合同付款处理::recomputeTotals()
     Money sums[4];
     for (int r = 1; r < MSFlexGrid4->rows(); ++r)
         for (int c = 0; c < 4; ++c)
-            sums[c] += shownAmount(MSFlexGrid4->textMatrix(r, dBudget + c));
+            sums[c] += MSFlexGrid4->figure(r, dBudget + c).value_or(Money());
     totals_ = {sums[0].roundedToCents(), sums[1].roundedToCents(), sums[2].roundedToCents(), sums[3].roundedToCents()};
 }
 
@@ -1036,7 +1089,7 @@ void frm合同付款处理::deleteDetail()
     Text11->clear();
     if (MSFlexGrid4->rows() <= 2) {
         MSFlexGrid4->setRows(1);
-        Label1_24->setText(u"0.00"_s);
+        showDetailTotal(Money());
     } else {
         MSFlexGrid4->removeItem(row);
         for (int r = 1; r < MSFlexGrid4->rows(); ++r)

@@ -65,6 +65,9 @@ private:
     bool ticked(int row) const;
     void setTicked(int row, bool on);
     void sumIntoText1();
+    std::optional<platform::Money> paidNow(int row) const;
+    platform::Money detailAmount(int row) const;
+    void showDetailTotal(platform::Money total);
     void plan1Clicked(int row, int col);
     void commitInstalmentAmount();
     void spread();
@@ -93,6 +96,12 @@ private:
     ContractPaymentService service_;
     bool loaded_ = false;          // the run-once flag of the first activation
     bool posted_ = false;          // the plan shown has been posted; 确定 stays off until it is read again
+    合同付款参数 handOver_;         // as the opener handed it over
+    platform::Money contractTotal_;   // 合同总金额 (Text3(2)), read from the hand-over once
+    platform::Money contractPaid_;    // 合同已付金额 (Text3(3)): the payments on the plan
+    platform::Money payable_;         // 合同应付余额 (Text3(4)): the total less the payments
+    platform::Money detailPayment_;   // the payment amount the detail panel shows (Label1(22))
+    platform::Money detailTotal_;     // the detail lines' total (Label1(24))
     QString text8Tag_;             // the handling department's code
     QString dtPicker1Tag_;         // its category code
     BudgetFigures totals_;

@@ -283,13 +283,55 @@ bool frm合同收付款计划设置::adding() const
     return Command2->text() == u"取消新增"_s;
 }
 
-void frm合同收付款计划设置::appendRow(const QString& date, const QString& amount, const QString& balance,
-                                       const QString& condition, const QString& id)
+void frm合同收付款计划设置::appendRow(const QString& date, const FigureCell& amount, const FigureCell& balance,
+                                       const QString& condition, const QString& id, bool edited)
 {
     const int row = appendGridRow(*MSFlexGrid1, {QString::number(MSFlexGrid1->rows()), p_.合同编号.section(u' ', 0, 0),
-                                                 date, amount, balance, condition, id});
+                                                 date, amount.text, balance.text, condition, id});
+    putFigure(row, column(PlanRowCol::Amount), amount, edited);
+    putFigure(row, column(PlanRowCol::Balance), balance, edited);
     MSFlexGrid1->setRowKey(row, id);
     fitGridRow(*MSFlexGrid1, row, column(PlanRowCol::No), column(PlanRowCol::Condition));
+}
+
+// An amount typed into an edit box as its plan cell takes it: the text as
+// typed and the figure it reads as. The box takes any text: one that is no
+// figure, or one past what is kept, holds none here, and saving the plan
+// refuses it, naming its row.
+frm合同收付款计划设置::FigureCell frm合同收付款计划设置::typedCell(const QString& text)
+{
+    FigureCell cell{text, std::nullopt};
+    try {
+        cell.value = platform::typedAmountOrNone(text, planTexts::badAmount);
+    } catch (const platform::AppError&) {
+        cell.value = std::nullopt;   // refused when the plan is saved
+    }
+    return cell;
+}
+
+void frm合同收付款计划设置::putFigure(int row, int col, const FigureCell& figure, bool edited)
+{
+    MSFlexGrid1->setCell(row, col, figure.text, figure.value ? QVariant::fromValue(*figure.value) : QVariant(), edited);
+}
+
+// The figure a plan cell holds, for saving: a stored one as it was listed,
+// one the user put there as it was read then. A text that holds no figure is
+// refused now, naming its row (one past the range raises the overflow
+// error), as is an instalment typed below 0: it would lower what the plan
+// adds up to.
+PlanFigure frm合同收付款计划设置::figureToSave(int row, int col, const QString& what, bool instalment) const
+{
+    const QString text = MSFlexGrid1->textMatrix(row, col);
+    const QString refusal = planTexts::badAmount.arg(row).arg(what, text);
+    PlanFigure f{MSFlexGrid1->figure(row, col), MSFlexGrid1->cellEdited(row, col)};
+    if (!f.value) {
+        if (!platform::rt::trimBlanks(text).isEmpty())
+            f = {platform::typedCents(text, refusal), true};   // refuses what the edit box could not read
+        return f;
+    }
+    if (f.edited && instalment && *f.value < platform::Money())
+        throw platform::RuleError(refusal);
+    return f;
 }
 
 void frm合同收付款计划设置::计划列表()
@@ -297,13 +339,12 @@ void frm合同收付款计划设置::计划列表()
     MSFlexGrid1->setRows(1);
     shownRow_ = 0;
     listedBalances_.clear();
-    listedTexts_.clear();
     QString lastAmountInBox;
     errors_.run([&] {
         for (const PlanRow& r : service_.list(p_.合同编号.section(u' ', 0, 0))) {
-            appendRow(r.date, r.amount, r.balance, r.condition, r.id);
+            appendRow(r.date, {r.amountText, r.amount.value}, {r.balanceText, r.balance.value}, r.condition, r.id,
+                      false);
             listedBalances_.insert(r.id, r.listedBalance);
-            listedTexts_.insert(r.id, {r.amount, r.balance});
             lastAmountInBox = r.amountInBox;
         }
     });
@@ -395,16 +436,18 @@ void frm合同收付款计划设置::putIntoGrid()
         }
     }
     const QString date = platform::rt::format(DTPicker1->date(), platform::rt::forms::dashDate);
+    const FigureCell amount = typedCell(Text1->text());
+    const FigureCell balance = typedCell(Text2->text());
     if (adding()) {
-        appendRow(date, Text1->text(), Text2->text(), Text3->text(), QString());
+        appendRow(date, amount, balance, Text3->text(), QString(), true);
         return;
     }
     const int row = shownRow_;
     if (planRows() < 1 || row < 1 || row >= MSFlexGrid1->rows())
         return;   // no row in the boxes to change
     MSFlexGrid1->setTextMatrix(row, column(PlanRowCol::Date), date);
-    MSFlexGrid1->setTextMatrix(row, column(PlanRowCol::Amount), Text1->text());
-    MSFlexGrid1->setTextMatrix(row, column(PlanRowCol::Balance), Text2->text());
+    putFigure(row, column(PlanRowCol::Amount), amount, true);
+    putFigure(row, column(PlanRowCol::Balance), balance, true);
     MSFlexGrid1->setTextMatrix(row, column(PlanRowCol::Condition), Text3->text());
     fitGridRow(*MSFlexGrid1, row, column(PlanRowCol::No), column(PlanRowCol::Condition));
 }
@@ -426,7 +469,6 @@ void frm合同收付款计划设置::deleteRow()
     }))
         return;
     listedBalances_.remove(id);
-    listedTexts_.remove(id);
     if (planRows() == 1) {
         MSFlexGrid1->setRows(1);
         addOrCancel();
@@ -453,7 +495,6 @@ void frm合同收付款计划设置::clearPlan()
         return;
     MSFlexGrid1->setRows(1);
     listedBalances_.clear();
-    listedTexts_.clear();
     清空计划编辑();
     Command2->setText(u"新增计划"_s);
 }
@@ -462,28 +503,32 @@ void frm合同收付款计划设置::savePlan()
 {
     if (planRows() < 1)
         return;
-    QList<PlanRow> cells;
-    for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
-        const QString id = MSFlexGrid1->rowKey(r).toString();
-        const auto listed = listedTexts_.value(id);
-        cells.append({id, MSFlexGrid1->textMatrix(r, column(PlanRowCol::Date)),
-                      MSFlexGrid1->textMatrix(r, column(PlanRowCol::Amount)),
-                      MSFlexGrid1->textMatrix(r, column(PlanRowCol::Balance)),
-                      MSFlexGrid1->textMatrix(r, column(PlanRowCol::Condition)), listedBalances_.value(id), QString(),
-                      listed.first, listed.second});
-    }
     QList<PlanEntry> rows;
     if (!errors_.run([&] {
-        rows = readPlanRows(cells, service_.amountColumn());
+        QList<PlanRow> cells;
+        for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
+            PlanRow p;
+            p.id = MSFlexGrid1->rowKey(r).toString();
+            p.date = MSFlexGrid1->textMatrix(r, column(PlanRowCol::Date));
+            p.amount = figureToSave(r, column(PlanRowCol::Amount), service_.amountColumn(), true);
+            p.balance = figureToSave(r, column(PlanRowCol::Balance), u"余额"_s, false);
+            p.condition = MSFlexGrid1->textMatrix(r, column(PlanRowCol::Condition));
+            p.listedBalance = listedBalances_.value(p.id);
+            cells.append(p);
+        }
+        rows = readPlanRows(cells);
         service_.save(p_.合同编号.section(u' ', 0, 0), rows);
     }))
         return;
+    // What is saved now is what the rows hold as stored.
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
-        MSFlexGrid1->setTextMatrix(r, column(PlanRowCol::Id), rows[r - 1].id);
-        MSFlexGrid1->setRowKey(r, rows[r - 1].id);
-        listedBalances_.insert(rows[r - 1].id, rows[r - 1].listedBalance);
-        listedTexts_.insert(rows[r - 1].id, {MSFlexGrid1->textMatrix(r, column(PlanRowCol::Amount)),
-                                             MSFlexGrid1->textMatrix(r, column(PlanRowCol::Balance))});
+        const PlanEntry& saved = rows[r - 1];
+        MSFlexGrid1->setTextMatrix(r, column(PlanRowCol::Id), saved.id);
+        MSFlexGrid1->setRowKey(r, saved.id);
+        listedBalances_.insert(saved.id, saved.listedBalance);
+        for (const auto& [c, value] : {std::pair{column(PlanRowCol::Amount), saved.amount},
+                                       std::pair{column(PlanRowCol::Balance), saved.balance}})
+            putFigure(r, c, {MSFlexGrid1->textMatrix(r, c), value}, false);
     }
     s_.messages().plain(this, planTexts::saved);
 }
@@ -571,7 +616,7 @@ void frm合同收付款计划设置::generate()
         return;
     }
     for (const GeneratedRow& r : rows)
-        appendRow(r.date, r.amountText(), r.amountText(), QString(), QString());
+        appendRow(r.date, {r.amountText(), r.amount}, {r.amountText(), r.amount}, QString(), QString(), true);
     Picture1->setVisible(false);
 }
 

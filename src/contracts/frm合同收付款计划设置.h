@@ -64,8 +64,17 @@ private:
     void generate();
     void refuseGenerating(const platform::AppError& e);
     void showRowInBoxes(int row);
-    void appendRow(const QString& date, const QString& amount, const QString& balance, const QString& condition,
-                   const QString& id);
+    // A figure cell as the window puts it into the grid: its text, and the
+    // figure it holds (none for a text that holds no figure).
+    struct FigureCell {
+        QString text;
+        std::optional<platform::Money> value;
+    };
+    void appendRow(const QString& date, const FigureCell& amount, const FigureCell& balance, const QString& condition,
+                   const QString& id, bool edited);
+    static FigureCell typedCell(const QString& text);
+    void putFigure(int row, int col, const FigureCell& figure, bool edited);
+    PlanFigure figureToSave(int row, int col, const QString& what, bool instalment) const;
     int planRows() const;
     bool adding() const;
 
@@ -74,9 +83,6 @@ private:
     收付款计划参数 p_;
     PlanService service_;
     QHash<QString, std::optional<platform::Money>> listedBalances_;   // by ID
-    // The amount and 余额 texts each saved row was listed or saved with, by ID:
-    // a figure left as it stands is read as stored, not as typed.
-    QHash<QString, std::pair<QString, QString>> listedTexts_;
     int shownRow_ = 0;   // the plan row the edit boxes show; 0 when they show none
     QList<PlanNode> nodes_;
     bool loaded_ = false;

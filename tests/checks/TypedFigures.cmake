@@ -48,9 +48,7 @@ set(allowed
     "documents/frmXZ文件草稿箱NewFormat.cpp#^Text9->text\\(\\)\\.toDouble\\($#a font size for the editor, used only when it reads as a positive number and never stored"
     "approvals/budget/frm预算调整单查询.cpp#^labID->text\\(\\)\\.toLongLong\\($#a hidden label holding the key of the request shown, which the window set itself"
     "evaluation/results/frm考评结果排序.cpp#^platform::rt::val\\(MSFlexGrid1->textMatrix\\(row, col\\(RankCol::Score\\)\\)\\)$#scores the window lists from the database, compared to sort them"
-    "evaluation/setup/Frm考评体系设置.cpp#^platform::rt::val\\(MS1->textMatrix\\(r, hubColSummary\\)\\)$#a flag column the window fills from the database, never typed"
-    "contracts/frm合同付款处理.cpp#^shownAmount\\(MSFlexGrid1->textMatrix\\(r, col(Balance|Planned)\\)\\)$#the planned amounts and balances the window fills from the plan: the editor writes only the amount paid now"
-    "contracts/frm合同付款处理.cpp#^shownAmount\\(MSFlexGrid4->textMatrix\\(r, dBudget \\+ c\\)\\)$#the budget columns the window fills from the budget: the editor writes only a line's summary and amount")
+    "evaluation/setup/Frm考评体系设置.cpp#^platform::rt::val\\(MS1->textMatrix\\(r, hubColSummary\\)\\)$#a flag column the window fills from the database, never typed")
 
 set(space "[ \t\r\n]*")
 set(box_text "(text|toPlainText|currentText|displayText)${space}\\(${space}\\)")

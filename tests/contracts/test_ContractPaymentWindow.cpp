@@ -572,6 +572,54 @@ private slots:
         QCOMPARE(balances(), (QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s}));
     }
 
+    // The amount paid now on an instalment is the figure its cell holds: a
+    // due balance as the cell shows it (whole cents of a stored figure of
+    // four decimals), an amount typed into the editor as typed, nothing for
+    // a cell the editor cleared, which leaves the stored balance as it was.
+    void theAmountPaidNowIsTheCellsFigure_data()
+    {
+        QTest::addColumn<QString>("typed");   // into the second instalment's editor; "-": left as listed
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("total");   // Text1
+        QTest::addColumn<QString>("balance");   // the second instalment's after posting
+        QTest::newRow("listed") << u"-"_s << u"10000.12"_s << u"15000.12"_s << u"0.0000"_s;
+        QTest::newRow("typed") << u"2500.5"_s << u"2500.5"_s << u"7500.50"_s << u"7499.6200"_s;
+        QTest::newRow("cleared") << QString() << QString() << u"5000.00"_s << u"10000.1234"_s;
+    }
+    void theAmountPaidNowIsTheCellsFigure()
+    {
+        QFETCH(QString, typed);
+        QCOMPARE(fixture_.db().exec(u"UPDATE 合同付款计划表 SET 余额 = 10000.1234 WHERE 合同编号 = 'HT-W1'"
+                                    " AND 付款日期 = '2026-12-13'"_s),
+                 1);
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        readyToPost(w);
+        auto* g = grid(w);
+        QCOMPARE(g->textMatrix(2, 5), u"10000.12"_s);
+        if (typed != u"-"_s) {
+            clickCell(g, 2, 3);
+            auto* editor = child<QLineEdit>(w, u"Text2"_s);
+            QVERIFY(editor->isVisible());
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Delete);
+            if (!typed.isEmpty())
+                QTest::keyClicks(editor, typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QVERIFY(!editor->isVisible());
+        }
+        QTEST(g->textMatrix(2, 6), "shown");
+        QTEST(text(w, u"Text1"_s), "total");
+        fixture_.messages().answers = {platform::Answer::Yes};   // no invoice number
+        click(w, u"Command1"_s);
+        QCOMPARE(child<QLabel>(w, u"Label2"_s)->text(), u"处理完成，请及时提交报销审批"_s);
+        QFETCH(QString, balance);
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', 余额) FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT-W1'"
+                                   " ORDER BY ID"_s),
+                 (QStringList{u"0.0000"_s, balance, u"10000.0000"_s, u"10000.0000"_s, u"0.0000"_s}));
+    }
+
     // A detail line's amount below zero (the key filter lets the minus sign
     // through) is refused where it is typed: the cell and the total keep
     // what they held, and the claim gets no negative line.

@@ -7,6 +7,7 @@
 using namespace Qt::StringLiterals;
 using contracts::PlanRow;
 using contracts::PlanService;
+using platform::Money;
 
 class TestPlanService : public QObject {
     Q_OBJECT
@@ -36,16 +37,22 @@ private slots:
         PlanService s(db(), fixture_.session().user, false);
         QList<PlanRow> rows = s.list(u"HT2024-001"_s);
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[1].balance, u"40000"_s);
+        QCOMPARE(rows[1].balanceText, u"40000"_s);
+        QVERIFY(rows[1].balance.value == Money::fromText(u"40000"_s));
+        QVERIFY(!rows[1].balance.edited);
         // A payment of 15000 is posted on the second row meanwhile...
         platform::Db other;
         other.open(db().settings());
         other.exec(u"UPDATE 合同付款计划表 SET 余额 = 余额 - 15000 WHERE ID = ?"_s, {rows[1].id.toLongLong()});
         // ...while the user raises that row by 5000 and adds a row.
-        rows[1].amount = u"45000"_s;
-        rows[1].balance = u"45000"_s;
-        rows.append({QString(), u"2027-06-30"_s, u"1000"_s, u"1000"_s, u"质保金"_s, std::nullopt, QString()});
-        QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows, s.amountColumn());
+        rows[1].amount = {Money::fromText(u"45000"_s), true};
+        rows[1].balance = {Money::fromText(u"45000"_s), true};
+        PlanRow added;
+        added.date = u"2027-06-30"_s;
+        added.amount = added.balance = {Money::fromText(u"1000"_s), true};
+        added.condition = u"质保金"_s;
+        rows.append(added);
+        QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows);
         s.save(u"HT2024-001"_s, entries);
         QVERIFY(!entries[3].id.isEmpty());
         QVERIFY(entries[1].listedBalance == platform::Money::fromText(u"45000"_s));
@@ -61,8 +68,6 @@ private slots:
         QTest::addColumn<QString>("post");
         QTest::addColumn<QString>("cell");  // what replaces the second row's amount
         QTest::addColumn<QString>("message");
-        QTest::newRow("amount that is none") << 0 << u"GW003"_s << u"四万"_s
-                                             << u"第2行的付款金额“四万”不是有效的金额，计划未保存。"_s;
         QTest::newRow("date that is none") << 0 << u"GW003"_s << u"date:2027-02-30"_s
                                            << u"第2行的日期“2027-02-30”不是有效的日期，计划未保存。"_s;
         QTest::newRow("post without the grant") << 0 << u"GW011"_s << u"40000"_s << u"您没有修改合同收付款计划的权限！"_s;
@@ -82,12 +87,12 @@ private slots:
         QList<PlanRow> rows = s.list(u"HT2024-001"_s);
         try {
             if (action == 0) {
-                rows[0].amount = u"25000"_s;
+                rows[0].amount = {Money::fromText(u"25000"_s), true};
                 if (cell.startsWith(u"date:"_s))
                     rows[1].date = cell.mid(5);
                 else
-                    rows[1].amount = cell;
-                QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows, s.amountColumn());
+                    rows[1].amount = {Money::fromText(cell), true};
+                QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows);
                 s.save(u"HT2024-001"_s, entries);
             } else if (action == 1) {
                 s.deleteRow(rows[0].id.toLongLong());
@@ -101,31 +106,18 @@ private slots:
         QCOMPARE(stored(), before);
     }
 
-    // An amount or open amount past the range is refused with the overflow
-    // error while the grid is read, and a change of 余额 past it while the
-    // rows are prepared: nothing is written.
-    void amountsPastTheRange_data()
+    // A change of 余额 past the range is refused with the overflow error
+    // while the rows are prepared: nothing is written.
+    void aChangePastTheRange()
     {
-        QTest::addColumn<int>("column");   // 0 amount, 1 余额, 2 余额 far below a huge listed one
-        QTest::newRow("amount") << 0;
-        QTest::newRow("open amount") << 1;
-        QTest::newRow("change of the open amount") << 2;
-    }
-    void amountsPastTheRange()
-    {
-        QFETCH(int, column);
         const QStringList before = stored();
         PlanService s(db(), fixture_.session().user, false);
         QList<PlanRow> rows = s.list(u"HT2024-001"_s);
-        rows[0].amount = u"25000"_s;
+        rows[0].amount = {Money::fromText(u"25000"_s), true};
+        rows[1].balance = {Money::fromText(u"-900000000000000"_s), true};
+        rows[1].listedBalance = Money::fromText(u"900000000000000"_s);
         try {
-            if (column == 2) {
-                rows[1].balance = u"-900000000000000"_s;
-                rows[1].listedBalance = platform::Money::fromText(u"900000000000000"_s);
-            } else {
-                (column == 0 ? rows[1].amount : rows[1].balance) = u"1234567890123456"_s;
-            }
-            QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows, s.amountColumn());
+            QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows);
             s.save(u"HT2024-001"_s, entries);
             QFAIL("not refused");
         } catch (const platform::AppError& e) {
@@ -133,6 +125,34 @@ private slots:
             QCOMPARE(e.description(), u"溢出"_s);
         }
         QCOMPARE(stored(), before);
+    }
+
+    // A saved row's 余额 the user left is written back as it stands in the
+    // table, whatever was listed: a payment posted since stays counted, and
+    // a figure of four decimals stays exact. One the user edited is the
+    // stored one plus the user's change.
+    void aBalanceLeftIsWrittenBackAsStored_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<QString>("balance");   // the second row's 余额 handed to the save
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("left") << false << u"40000"_s << u"24999.9999"_s;
+        QTest::newRow("edited") << true << u"39000"_s << u"23999.9999"_s;
+    }
+    void aBalanceLeftIsWrittenBackAsStored()
+    {
+        QFETCH(bool, edited);
+        QFETCH(QString, balance);
+        PlanService s(db(), fixture_.session().user, false);
+        QList<PlanRow> rows = s.list(u"HT2024-001"_s);
+        platform::Db other;
+        other.open(db().settings());
+        other.exec(u"UPDATE 合同付款计划表 SET 余额 = 24999.9999 WHERE ID = ?"_s, {rows[1].id.toLongLong()});
+        rows[1].balance = {Money::fromText(balance), edited};
+        QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows);
+        s.save(u"HT2024-001"_s, entries);
+        QTEST(fixture_.directly(u"SELECT printf('%.4f', 余额) FROM 合同付款计划表 WHERE ID = "_s + rows[1].id).value(0),
+              "saved");
     }
 
     // The listing gives amounts and open amounts as text, exactly as
@@ -157,12 +177,15 @@ private slots:
         PlanService s(db(), fixture_.session().user, false);
         const QList<PlanRow> rows = s.list(u"HT-L1"_s);
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].amount, listed);
-        QCOMPARE(rows[0].balance, listed);
+        QCOMPARE(rows[0].amountText, listed);
+        QCOMPARE(rows[0].balanceText, listed);
         QTEST(rows[0].amountInBox, "inBox");
+        QVERIFY(rows[0].amount.value == Money::fromText(stored));
+        QVERIFY(rows[0].balance.value == Money::fromText(stored));
+        QVERIFY(!rows[0].amount.edited && !rows[0].balance.edited);
         // Saved as listed, the row keeps what it held.
         const QStringList before = fixture_.directly(u"SELECT 付款金额 || '|' || 余额 FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT-L1'"_s);
-        QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows, s.amountColumn());
+        QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows);
         s.save(u"HT-L1"_s, entries);
         QCOMPARE(fixture_.directly(u"SELECT 付款金额 || '|' || 余额 FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT-L1'"_s),
                  before);

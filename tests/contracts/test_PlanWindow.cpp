@@ -378,18 +378,80 @@ private slots:
                                    " WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID"_s),
                  (QStringList{u"24000.1250|4000.1250"_s, u"42000.0000|42000.0000"_s, u"16000.0000|16000.0000"_s}));
 
-        // Saved again unchanged, and then with the stored row's cell holding
-        // another text of a third decimal: that one is refused.
+        // Saved again unchanged, and then with the stored row's amount typed
+        // again with its third decimal: that one is refused at entry.
         fixture_.messages().clear();
         click(w, u"Command8"_s);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"计划保存完成"_s});
-        grid->setTextMatrix(1, 3, u"24000.1250"_s);
+        clickRow(grid, 1);
+        amount->selectAll();
+        QTest::keyClicks(amount, u"24000.1250"_s);
         fixture_.messages().clear();
-        click(w, u"Command8"_s);
+        click(w, u"Command1"_s);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"金额最多两位小数，请核对"_s});
-        QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', 付款金额) FROM 合同付款计划表"
+        QCOMPARE(grid->textMatrix(1, 3), u"24000.125"_s);
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', 付款金额) || '|' || printf('%.4f', 余额) FROM 合同付款计划表"
                                    " WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID LIMIT 1"_s),
-                 QStringList{u"24000.1250"_s});
+                 QStringList{u"24000.1250|4000.1250"_s});
+    }
+
+    // The figures a row was listed with are saved as stored while the user
+    // leaves them, even where the edit box would read their text otherwise
+    // (a stored figure of four decimals, one below 0); a figure typed is
+    // saved as typed, an open amount cleared is saved as Null, and a text
+    // that is no amount is refused by the save, naming its row.
+    void figuresAsListedOrAsTyped_data()
+    {
+        QTest::addColumn<QString>("amount");    // typed into the second row's amount box; empty: left
+        QTest::addColumn<QString>("balance");   // typed into its open amount box; "-": left as the amount sets it
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("stored");
+        const QString first = u"24000.1234|-0.5000"_s, last = u"16000.0000|16000.0000"_s;
+        QTest::newRow("left") << QString() << u"-"_s << QString()
+                              << QStringList{first, u"40000.0000|40000.0000"_s, last};
+        QTest::newRow("amount typed") << u"41000.5"_s << u"-"_s << QString()
+                                      << QStringList{first, u"41000.5000|41000.5000"_s, last};
+        QTest::newRow("open amount typed") << u"40000"_s << u"39000.01"_s << QString()
+                                           << QStringList{first, u"40000.0000|39000.0100"_s, last};
+        QTest::newRow("open amount cleared") << u"40000"_s << QString() << QString()
+                                             << QStringList{first, u"40000.0000|null"_s, last};
+        QTest::newRow("no amount") << u"四万"_s << u"-"_s << u"第2行的付款金额“四万”不是有效的金额，计划未保存。"_s
+                                   << QStringList{u"24000.1234|-0.5000"_s, u"40000.0000|40000.0000"_s, last};
+    }
+    void figuresAsListedOrAsTyped()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, balance);
+        QFETCH(QString, refusal);
+        QCOMPARE(fixture_.db().exec(u"UPDATE 合同付款计划表 SET 付款金额 = 24000.1234, 余额 = -0.5"
+                                    " WHERE 合同编号 = 'HT2024-001' AND 付款金额 = 24000"_s),
+                 1);
+        frm合同收付款计划设置 w(fixture_.session(), elevatorContract());
+        show(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->textMatrix(1, 3) + u'|' + grid->textMatrix(1, 4), u"24000.1234|-0.5"_s);
+        if (!amount.isEmpty()) {
+            clickRow(grid, 2);
+            auto* box = child<QLineEdit>(w, u"Text1"_s);
+            box->setFocus();
+            box->selectAll();
+            testing::drive::type(box, amount);
+            if (balance != u"-"_s) {
+                auto* open = child<QLineEdit>(w, u"Text2"_s);
+                open->setFocus();
+                open->selectAll();
+                QTest::keyClick(open, Qt::Key_Delete);
+                testing::drive::type(open, balance);
+            }
+            click(w, u"Command1"_s);
+            QCOMPARE(grid->textMatrix(2, 3), amount);
+        }
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{refusal.isEmpty() ? u"计划保存完成"_s : refusal});
+        QTEST(fixture_.directly(u"SELECT printf('%.4f', 付款金额) || '|' || CASE WHEN 余额 IS NULL THEN 'null' ELSE printf('%.4f', 余额) END"
+                                " FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID"_s),
+              "stored");
     }
 
     // Amounts typed into the generation panel are read whole, thousands

@@ -98,6 +98,8 @@ LoadedSheet ScoreEntryService::load(qint64 sheetId)
         item.小结 = r.text(u"小结"_s);
         item.满分值 = r.text(u"满分值"_s);
         item.分值 = r.isNull(u"分值"_s) ? QString() : platform::rt::format(r.value(u"分值"_s));
+        if (!r.isNull(u"分值"_s))
+            item.score = r.number(u"分值"_s);
         item.等级 = r.text(u"等级"_s);
         item.打分说明 = r.text(u"打分说明"_s);
         const bool graded = r.flag(u"等级分值"_s);
@@ -144,6 +146,11 @@ ScoreCheck ScoreEntryService::checkScore(const QString& typed, const QString& fu
     return ScoreCheck::Ok;
 }
 
+double ScoreEntryService::typedScore(const QString& typed)
+{
+    return platform::rt::val(platform::rt::asciiDigits(typed).trimmed());
+}
+
 double ScoreEntryService::itemScore(qint64 lineId)
 {
     QList<run::ScoreRow> rows;
@@ -167,7 +174,7 @@ void ScoreEntryService::save(const ScoreSave& save, const QStringList& posts)
         if (!g.grade.trimmed().isEmpty() && platform::rt::val(g.score.trimmed()) == 0 && g.note.trimmed().isEmpty())
             throw platform::RuleError(texts::zeroNeedsNote());
     for (const ScoreEntry& e : save.scores)
-        if (!e.score.trimmed().isEmpty() && platform::rt::val(e.score.trimmed()) == 0 && e.note.trimmed().isEmpty())
+        if (e.score && *e.score == 0 && e.note.trimmed().isEmpty())
             throw platform::RuleError(texts::zeroNeedsNote());
     if (save.sheetId == 0)
         return;
@@ -209,10 +216,9 @@ void ScoreEntryService::save(const ScoreSave& save, const QStringList& posts)
         recompute(g.lineId);
     }
     for (const ScoreEntry& e : save.scores) {
-        const QString score = e.score.trimmed();
-        if (score.isEmpty())
+        if (!e.score)
             continue;
-        const QVariantList values{numberOrNull(score), s_.user.CurrentUserCode, now, textOrNull(e.note.trimmed()),
+        const QVariantList values{*e.score, s_.user.CurrentUserCode, now, textOrNull(e.note.trimmed()),
                                   e.lineId, save.sheetId};
         if (db.exec(u"UPDATE 考评打分表 SET 分值 = ?, czydh = ?, Updatedate = ?, 已打分 = 1, 打分说明 = ?"_s + guard,
                     withPosts(values, posts) << save.sheetId) == 0)

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 namespace shell {
 class Session;
 }
@@ -32,6 +34,7 @@ struct ScoreItem {
     QString 小结;
     QString 满分值;
     QString 分值;                // as stored, empty when Null
+    std::optional<double> score; // 分值 as stored, exactly; nullopt when Null
     QString 等级;
     QString 打分说明;
     bool graded = false;         // shown in the grade grid (grade or band)
@@ -52,7 +55,9 @@ struct GradeEntry {
 };
 struct ScoreEntry {
     qint64 lineId = 0;
-    QString score;               // the typed score
+    // The score the cell holds: one typed as the editor read it, a listed
+    // one exactly as stored; nothing stores nothing.
+    std::optional<double> score;
     QString note;
 };
 
@@ -83,6 +88,9 @@ public:
     QString legend(qint64 itemId, bool graded);
 
     static ScoreCheck checkScore(const QString& typed, const QString& fullMark);
+    // The score a text checkScore passed stands for, full-width digits as
+    // digits.
+    static double typedScore(const QString& typed);
 
     // Stores the entries in one transaction: the user's score rows of each
     // line, the line's weighted score and the opinion. A zero score without

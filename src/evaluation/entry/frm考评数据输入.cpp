@@ -373,7 +373,9 @@ void frm考评数据输入::loadSheet(int row)
                 g->setTextMatrix(r, col(GradeCol::ItemCode), item.项目编号);
                 g->setTextMatrix(r, col(GradeCol::Id), QString::number(item.lineId));
             } else {
-                g->setTextMatrix(r, col(EntryCol::Entry), item.分值);
+                // The score as stored, held as the cell's value: saved again
+                // exactly while the user leaves it.
+                g->setCell(r, col(EntryCol::Entry), item.分值, item.score ? QVariant(*item.score) : QVariant());
                 g->setTextMatrix(r, col(ScoreCol::FullMark), item.满分值);
                 g->setTextMatrix(r, col(ScoreCol::Id), QString::number(item.lineId));
                 g->setTextMatrix(r, col(ScoreCol::ItemCode), item.项目编号);
@@ -483,7 +485,8 @@ bool frm考评数据输入::takeScore()
         s_.messages().plain(this, texts::aboveFullMark());
         return false;
     case ScoreCheck::Ok:
-        MS3->setTextMatrix(r, col(EntryCol::Entry), platform::rt::asciiDigits(Text1->text()).trimmed());
+        MS3->setCell(r, col(EntryCol::Entry), platform::rt::asciiDigits(Text1->text()).trimmed(),
+                     ScoreEntryService::typedScore(Text1->text()), true);
         return true;
     }
     return true;
@@ -499,8 +502,8 @@ void frm考评数据输入::Command3_Click()
                                       MS2->textMatrix(r, col(GradeCol::GradeScore)),
                                       MS2->textMatrix(r, col(EntryCol::Remark))};
     for (int r = 1; r < MS3->rows(); ++r)
-        if (!MS3->textMatrix(r, col(EntryCol::Entry)).isEmpty())
-            save.scores << ScoreEntry{MS3->rowKey(r).toLongLong(), MS3->textMatrix(r, col(EntryCol::Entry)),
+        if (const QVariant score = MS3->cellValue(r, col(EntryCol::Entry)); score.isValid())
+            save.scores << ScoreEntry{MS3->rowKey(r).toLongLong(), score.toDouble(),
                                       MS3->textMatrix(r, col(EntryCol::Remark))};
     save.opinion = Text2->toPlainText().replace(u'\n', u"\r\n"_s);   // stored with CR LF line ends
     try {

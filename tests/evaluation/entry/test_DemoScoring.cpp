@@ -34,7 +34,7 @@ class TestDemoScoring : public QObject {
             if (item.项目名称 == u"服务质量"_s)
                 line = item.lineId;
         QVERIFY(line != 0);
-        s.save({sheet, {}, {{line, typed, u"按季度检查记录"_s}}, QString()}, posts);
+        s.save({sheet, {}, {{line, ScoreEntryService::typedScore(typed), u"按季度检查记录"_s}}, QString()}, posts);
     }
 
 private slots:

@@ -145,7 +145,7 @@ private slots:
                                                    .weight = 5, .groupWeight = groupWeight, .score = otherPeer,
                                                    .scored = true});
         ScoreEntryService s(f_.session());
-        s.save({.sheetId = sheet, .scores = {{line, typed, QString()}}}, {u"GW001"_s});
+        s.save({.sheetId = sheet, .scores = {{line, ScoreEntryService::typedScore(typed), QString()}}}, {u"GW001"_s});
         QCOMPARE(one(u"SELECT printf('%.2f', 分值) FROM 考评表 WHERE ID = %1"_s.arg(line)), expected);
     }
 
@@ -175,7 +175,9 @@ private slots:
         QFETCH(QString, typedNote);
         QFETCH(QString, refusal);
         ScoreEntryService s(f_.session());
-        const ScoreSave save{sheet_, {{safety_, grade, gradeScore, gradeNote}}, {{service_, typed, typedNote}},
+        const std::optional<double> score =
+            typed.isEmpty() ? std::nullopt : std::optional(ScoreEntryService::typedScore(typed));
+        const ScoreSave save{sheet_, {{safety_, grade, gradeScore, gradeNote}}, {{service_, score, typedNote}},
                              u"整体良好"_s};
         if (!refusal.isEmpty()) {
             try {
@@ -224,7 +226,7 @@ private slots:
         QCOMPARE(s.sheets(posts).size(), 1);
         f_.db().exec(u"UPDATE 考评表索引 SET 考评结束 = 1 WHERE 考评表ID = ?"_s, {sheet_});
         QVERIFY_THROWS_EXCEPTION(platform::RuleError,
-                                 s.save({sheet_, {}, {{service_, u"90"_s, QString()}}, u"意见"_s}, posts));
+                                 s.save({sheet_, {}, {{service_, 90.0, QString()}}, u"意见"_s}, posts));
         QCOMPARE(one(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"0"_s);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 考评意见 NOT INDEXED"_s), u"0"_s);
         QCOMPARE(one(u"SELECT COALESCE(分值, '-') FROM 考评表 WHERE ID = %1"_s.arg(service_)), u"-"_s);
@@ -254,12 +256,12 @@ private slots:
                                                .weight = 50});
         as(u"0002"_s, u"王芳"_s, u"0103"_s, u"GW004"_s);
         ScoreEntryService s(f_.session());
-        s.save({.sheetId = sheet, .scores = {{line, u"80"_s, QString()}}}, s.myPosts());
+        s.save({.sheetId = sheet, .scores = {{line, 80.0, QString()}}}, s.myPosts());
         QCOMPARE(one(u"SELECT GROUP_CONCAT(printf('%g', 分值)) FROM 考评打分表 WHERE 考评表ID = %1 AND 已打分 = 1"_s.arg(line)),
                  u"80,80"_s);
         QCOMPARE(one(u"SELECT printf('%.2f', 分值) FROM 考评表 WHERE ID = %1"_s.arg(line)), u"80.00"_s);
         // Saving again recomputes the same.
-        s.save({.sheetId = sheet, .scores = {{line, u"80"_s, QString()}}}, s.myPosts());
+        s.save({.sheetId = sheet, .scores = {{line, 80.0, QString()}}}, s.myPosts());
         QCOMPARE(one(u"SELECT printf('%.2f', 分值) FROM 考评表 WHERE ID = %1"_s.arg(line)), u"80.00"_s);
     }
 };

@@ -278,6 +278,45 @@ private slots:
         QCOMPARE(one(u"SELECT printf('%g', 分值) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), stored);
     }
 
+    // A score listed from the table is saved again exactly as stored while
+    // the user leaves it, to the last binary digit, whatever its text shows;
+    // a score typed over it is saved as typed.
+    void aListedScoreIsSavedAsStored_data()
+    {
+        QTest::addColumn<QString>("typed");    // empty: left as listed
+        QTest::addColumn<QString>("stored");   // the value as an SQL expression
+        QTest::newRow("left") << QString() << u"1.0 / 3.0"_s;
+        QTest::newRow("typed over") << u"75.25"_s << u"75.25"_s;
+    }
+    void aListedScoreIsSavedAsStored()
+    {
+        QFETCH(QString, typed);
+        const QString scoreRow = u" FROM 考评打分表 NOT INDEXED WHERE 考评索引ID = %1 AND 岗位编号 = 'GW001' COLLATE BINARY"
+                                 " AND 项目名称 = '服务质量' COLLATE BINARY"_s.arg(sheet_);
+        QCOMPARE(f_.db().exec(u"UPDATE 考评打分表 SET 分值 = ?, 打分说明 = '已评' WHERE 考评索引ID = ? AND 岗位编号 = 'GW001'"
+                              " AND 项目名称 = '服务质量'"_s,
+                              {1.0 / 3.0, sheet_}),
+                 1);
+        frm考评数据输入 w(f_.session());
+        QVERIFY(showActive(w));
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        pickSheet(w);
+        QCOMPARE(scores->rows(), 2);
+        QVERIFY(!scores->textMatrix(1, 4).isEmpty());
+        if (!typed.isEmpty()) {
+            clickCell(scores, 1, 4);
+            auto* editor = child<QLineEdit>(w, u"Text1"_s);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(f_.messages().texts(), QStringList());
+        QFETCH(QString, stored);
+        QCOMPARE(one(u"SELECT 分值 = "_s + stored + scoreRow + u" AND 已打分 = 1"_s), u"1"_s);
+    }
+
     void zeroWithoutNoteIsRefused()
     {
         frm考评数据输入 w(f_.session());

@@ -260,7 +260,7 @@ private slots:
         station->user.CurrentDeptCode = u"01"_s;
         station->user.CurrentPostCode = u"GW001"_s;
         evaluation::entry::ScoreEntryService scorer(*station);
-        const evaluation::entry::ScoreSave late{.sheetId = 1, .scores = {{sheetItem(1, u"A01"_s), u"10"_s, u"迟到"_s}}};
+        const evaluation::entry::ScoreSave late{.sheetId = 1, .scores = {{sheetItem(1, u"A01"_s), 10.0, u"迟到"_s}}};
         ControlService s(fixture_.session());
         {
             platform::Transaction held(db());

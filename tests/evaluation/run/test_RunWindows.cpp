@@ -689,7 +689,7 @@ private slots:
         evaluation::entry::ScoreEntryService scorer(*station);
         {
             platform::Transaction held(station->db());
-            scorer.save({.sheetId = 1, .scores = {{line, u"77"_s, u"按时打分"_s}}}, {u"GW001"_s});
+            scorer.save({.sheetId = 1, .scores = {{line, 77.0, u"按时打分"_s}}}, {u"GW001"_s});
             fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
             QTest::mouseClick(child<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
             QCOMPARE(fixture_.messages().texts().value(1),
