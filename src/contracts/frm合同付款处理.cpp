@@ -41,11 +41,11 @@ namespace {
 
 // Plan grid columns; the last, hidden, shows the instalment's ID, which the
 // row carries as its key (none for a row the payment adds).
-constexpr int colChosen = 1, colDate = 2, colPlanned = 3, colPaid = 4, colBalance = 5, colNow = 6, colAccount = 7,
-              colId = 8;
+enum class PaymentPlanCol { No, Chosen, Date, Planned, Paid, Balance, Now, Account, Id };
+constexpr int column(PaymentPlanCol c) { return int(c); }
 // Detail grid columns.
-constexpr int dNo = 0, dAccount = 1, dName = 2, dSummary = 3, dAmount = 4, dBudget = 5, dUsed = 6, dCumulative = 7,
-              dRemaining = 8;
+enum class PaymentDetailCol { No, Account, Name, Summary, Amount, Budget, Used, Cumulative, Remaining };
+constexpr int column(PaymentDetailCol c) { return int(c); }
 // Payment record grid columns.
 enum class PaymentRecordCol { No, Date, Amount, Voucher, Confirmation };
 constexpr int column(PaymentRecordCol c) { return int(c); }
@@ -288,7 +288,7 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     }
     Combo3->setCurrentIndex(-1);
     setGridLayout(*MSFlexGrid1, u"序|选择|计划付款日期|计划付款金额|已付金额     |余额        |本次付款金额|科目代号|"_s);
-    MSFlexGrid1->setColWidth(colId, 0);
+    MSFlexGrid1->setColWidth(column(PaymentPlanCol::Id), 0);
     setGridLayout(*MSFlexGrid2, u"序 |付款日期   |付款金额|报销单编号         |支付确认单编号    "_s);
     setGridLayout(*MSFlexGrid4,
                   u"<序|<科目代号  |<科目名称       |<摘要              |>金额    |>预算金额  |>使用预算  |>累计使用  |>剩余金额  |"_s);
@@ -308,7 +308,7 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     // its message, before the grid is left or posted.
     MSFlexGrid1->addCellEditor(Text2, [this] {
         if (editRow_ < 1 || editRow_ >= MSFlexGrid1->rows()
-            || Text2->text() == MSFlexGrid1->textMatrix(editRow_, colNow))
+            || Text2->text() == MSFlexGrid1->textMatrix(editRow_, column(PaymentPlanCol::Now)))
             return true;
         commitInstalmentAmount();
         return Text2->isHidden();
@@ -317,8 +317,8 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
         if (detailRow_ < 1 || detailRow_ >= MSFlexGrid4->rows() || detailCol_ < 0
             || Text15->text() == MSFlexGrid4->textMatrix(detailRow_, detailCol_))
             return true;
-        if (detailCol_ == dSummary) {
-            MSFlexGrid4->setTextMatrix(detailRow_, dSummary, Text15->text());
+        if (detailCol_ == column(PaymentDetailCol::Summary)) {
+            MSFlexGrid4->setTextMatrix(detailRow_, column(PaymentDetailCol::Summary), Text15->text());
             return true;
         }
         commitDetailCell();
@@ -384,7 +384,7 @@ void frm合同付款处理::appendPlanRow(const QStringList& cells, bool on)
 {
     const int row = appendGridRow(*MSFlexGrid1, cells);
     setTicked(row, on);
-    fitGridRow(*MSFlexGrid1, row, colDate, colAccount);
+    fitGridRow(*MSFlexGrid1, row, column(PaymentPlanCol::Date), column(PaymentPlanCol::Account));
 }
 
 void frm合同付款处理::firstActivation()
@@ -465,12 +465,12 @@ void frm合同付款处理::firstActivation()
 
 bool frm合同付款处理::ticked(int row) const
 {
-    return MSFlexGrid1->gridModel()->cellPicture(row, colChosen).cacheKey() == tick_.cacheKey();
+    return MSFlexGrid1->gridModel()->cellPicture(row, column(PaymentPlanCol::Chosen)).cacheKey() == tick_.cacheKey();
 }
 
 void frm合同付款处理::setTicked(int row, bool on)
 {
-    MSFlexGrid1->setCellPicture(row, colChosen, on ? tick_ : QPixmap());
+    MSFlexGrid1->setCellPicture(row, column(PaymentPlanCol::Chosen), on ? tick_ : QPixmap());
 }
 
 void frm合同付款处理::sumIntoText1()
@@ -478,7 +478,7 @@ void frm合同付款处理::sumIntoText1()
     // The amounts paid now, as the editor took them and the save reads them.
     Money sum;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        sum += platform::typedAmount(MSFlexGrid1->textMatrix(r, colNow));
+        sum += platform::typedAmount(MSFlexGrid1->textMatrix(r, column(PaymentPlanCol::Now)));
     Text1->setText(money(sum));
 }
 
@@ -486,29 +486,30 @@ void frm合同付款处理::plan1Clicked(int row, int col)
 {
     if (row < 1 || row >= MSFlexGrid1->rows())
         return;
-    if (col == colChosen) {
+    if (col == column(PaymentPlanCol::Chosen)) {
         if (ticked(row)) {
             setTicked(row, false);
-            MSFlexGrid1->setTextMatrix(row, colNow, QString());
+            MSFlexGrid1->setTextMatrix(row, column(PaymentPlanCol::Now), QString());
         } else {
             setTicked(row, true);
-            MSFlexGrid1->setTextMatrix(row, colNow, MSFlexGrid1->textMatrix(row, colBalance));
+            MSFlexGrid1->setTextMatrix(row, column(PaymentPlanCol::Now),
+                                       MSFlexGrid1->textMatrix(row, column(PaymentPlanCol::Balance)));
         }
         sumIntoText1();
         Text2->hide();
         return;
     }
-    MSFlexGrid1->setCol(colChosen);
+    MSFlexGrid1->setCol(column(PaymentPlanCol::Chosen));
     if (!ticked(row))
         return;
     editRow_ = row;
     // The row is marked from 选择 on while its amount is edited.
     const QAbstractItemModel* cells = MSFlexGrid1->model();
     MSFlexGrid1->selectionModel()->select(
-        QItemSelection(cells->index(row, colChosen), cells->index(row, MSFlexGrid1->cols() - 1)),
+        QItemSelection(cells->index(row, column(PaymentPlanCol::Chosen)), cells->index(row, MSFlexGrid1->cols() - 1)),
         QItemSelectionModel::ClearAndSelect);
-    Text2->setText(MSFlexGrid1->textMatrix(row, colNow));
-    Text2->setGeometry(MSFlexGrid1->visualRect(MSFlexGrid1->model()->index(row, colNow)));
+    Text2->setText(MSFlexGrid1->textMatrix(row, column(PaymentPlanCol::Now)));
+    Text2->setGeometry(MSFlexGrid1->visualRect(MSFlexGrid1->model()->index(row, column(PaymentPlanCol::Now))));
     Text2->show();
     Text2->raise();
     Text2->setFocus();
@@ -526,7 +527,7 @@ void frm合同付款处理::commitInstalmentAmount()
         Text2->selectAll();
         return;
     }
-    MSFlexGrid1->setTextMatrix(editRow_, colNow, Text2->text());
+    MSFlexGrid1->setTextMatrix(editRow_, column(PaymentPlanCol::Now), Text2->text());
     Text2->hide();
     Command3->hide();
     sumIntoText1();
@@ -571,15 +572,16 @@ void frm合同付款处理::spread()
         // than the payment pays.
         QList<bool> reached(MSFlexGrid1->rows(), false);
         for (int r = start; r < MSFlexGrid1->rows() && remaining > Money(); ++r) {
-            const Money balance = shownAmount(MSFlexGrid1->textMatrix(r, colBalance));
+            const Money balance = shownAmount(MSFlexGrid1->textMatrix(r, column(PaymentPlanCol::Balance)));
             if (balance.isZero())
                 continue;
             reached[r] = true;
             if (balance < remaining) {
-                MSFlexGrid1->setTextMatrix(r, colNow, MSFlexGrid1->textMatrix(r, colBalance));
+                MSFlexGrid1->setTextMatrix(r, column(PaymentPlanCol::Now),
+                                           MSFlexGrid1->textMatrix(r, column(PaymentPlanCol::Balance)));
                 remaining -= balance;
             } else {
-                MSFlexGrid1->setTextMatrix(r, colNow, money(remaining));
+                MSFlexGrid1->setTextMatrix(r, column(PaymentPlanCol::Now), money(remaining));
                 remaining = Money();
             }
             setTicked(r, true);
@@ -587,7 +589,7 @@ void frm合同付款处理::spread()
         for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
             if (!reached[r] && ticked(r)) {
                 setTicked(r, false);
-                MSFlexGrid1->setTextMatrix(r, colNow, QString());
+                MSFlexGrid1->setTextMatrix(r, column(PaymentPlanCol::Now), QString());
             }
         }
         if (remaining > Money()) {
@@ -778,23 +780,25 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
     p.totals = totals_;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
         // An amount paid now counts only on a ticked row.
-        const QString now = MSFlexGrid1->textMatrix(r, colNow);
+        const QString now = MSFlexGrid1->textMatrix(r, column(PaymentPlanCol::Now));
         std::optional<Money> paid;
         if (ticked(r) && !now.isEmpty())
             paid = platform::typedAmount(now);
-        p.instalments.append({MSFlexGrid1->rowKey(r).toLongLong(), shownAmount(MSFlexGrid1->textMatrix(r, colPlanned)),
-                              ticked(r), paid});
+        p.instalments.append({MSFlexGrid1->rowKey(r).toLongLong(),
+                              shownAmount(MSFlexGrid1->textMatrix(r, column(PaymentPlanCol::Planned))), ticked(r),
+                              paid});
     }
     if (p.oneClaimOneReport) {
         for (int r = 1; r < MSFlexGrid4->rows(); ++r) {
-            auto cell = [&](int c) { return MSFlexGrid4->textMatrix(r, c); };
-            if (cell(dAccount).isEmpty())
+            auto cell = [&](PaymentDetailCol c) { return MSFlexGrid4->textMatrix(r, column(c)); };
+            if (cell(PaymentDetailCol::Account).isEmpty())
                 continue;   // a line without an account is not stored
-            p.details.append({cell(dAccount),
-                              cell(dSummary),
-                              platform::typedAmount(cell(dAmount)),
-                              {shownAmount(cell(dBudget)), shownAmount(cell(dUsed)), shownAmount(cell(dCumulative)),
-                               shownAmount(cell(dRemaining))}});
+            p.details.append({cell(PaymentDetailCol::Account),
+                              cell(PaymentDetailCol::Summary),
+                              platform::typedAmount(cell(PaymentDetailCol::Amount)),
+                              {shownAmount(cell(PaymentDetailCol::Budget)), shownAmount(cell(PaymentDetailCol::Used)),
+                               shownAmount(cell(PaymentDetailCol::Cumulative)),
+                               shownAmount(cell(PaymentDetailCol::Remaining))}});
         }
     }
     return p;
@@ -824,7 +828,7 @@ void frm合同付款处理::post()
         for (int row = 1; row < MSFlexGrid1->rows() && next < r.newPlanIds.size(); ++row) {
             if (!MSFlexGrid1->rowKey(row).isValid()) {
                 const qint64 id = r.newPlanIds.at(next++);
-                MSFlexGrid1->setTextMatrix(row, colId, QString::number(id));
+                MSFlexGrid1->setTextMatrix(row, column(PaymentPlanCol::Id), QString::number(id));
                 MSFlexGrid1->setRowKey(row, id);
             }
         }
@@ -852,8 +856,8 @@ void frm合同付款处理::addDetail()
 {
     const int row = appendGridRow(*MSFlexGrid4, {QString::number(MSFlexGrid4->rows())});
     MSFlexGrid4->setRow(row);
-    MSFlexGrid4->setCol(dName);
-    detailClicked(row, dName);
+    MSFlexGrid4->setCol(column(PaymentDetailCol::Name));
+    detailClicked(row, column(PaymentDetailCol::Name));
 }
 
 void frm合同付款处理::detailChosen(int row)
@@ -872,21 +876,21 @@ void frm合同付款处理::detailClicked(int row, int col)
     detailCol_ = col;
     auto rectOf = [this, row](int c) { return MSFlexGrid4->visualRect(MSFlexGrid4->model()->index(row, c)); };
     Text15->setGeometry(rectOf(col));
-    if (col <= dName) {
-        MSFlexGrid4->setCol(dName);
-        const QRect cell = rectOf(dName);
+    if (col <= column(PaymentDetailCol::Name)) {
+        MSFlexGrid4->setCol(column(PaymentDetailCol::Name));
+        const QRect cell = rectOf(column(PaymentDetailCol::Name));
         Command23->move(cell.right() + 1 - Command23->width(), cell.top());
         Command23->show();
         Command23->raise();
-    } else if (col == dSummary || col == dAmount) {
+    } else if (col == column(PaymentDetailCol::Summary) || col == column(PaymentDetailCol::Amount)) {
         Text15->setText(MSFlexGrid4->textMatrix(row, col));
         Text15->show();
         Text15->raise();
         Text15->setFocus();
         Text15->selectAll();
     } else {
-        MSFlexGrid4->setCol(dBudget);
-        const QRect cell = rectOf(dBudget);
+        MSFlexGrid4->setCol(column(PaymentDetailCol::Budget));
+        const QRect cell = rectOf(column(PaymentDetailCol::Budget));
         Command21->move(cell.right() + 1 - Command21->width(), cell.top());
         Command21->show();
         Command21->raise();
@@ -908,7 +912,7 @@ bool frm合同付款处理::eventFilter(QObject* watched, QEvent* event)
         }
     }
     // Amounts take digits, the point and the minus sign; a summary takes any text.
-    if (watched == Text15 && event->type() == QEvent::KeyPress && detailCol_ == dAmount) {
+    if (watched == Text15 && event->type() == QEvent::KeyPress && detailCol_ == column(PaymentDetailCol::Amount)) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         if (!typed.isEmpty() && typed.at(0).unicode() >= 32)
             return shell::FilterNumberKey(s_, typed.at(0).unicode(), *Text15) == 0;
@@ -923,7 +927,7 @@ void frm合同付款处理::commitDetailCell()
     if (row < 1 || row >= MSFlexGrid4->rows())
         return;
     // A line's amount is never negative either: the claim pays it out.
-    if (const QString refusal = detailCol_ == dAmount
+    if (const QString refusal = detailCol_ == column(PaymentDetailCol::Amount)
                                     ? typedAmountRefusal(Text15->text(), paymentTexts::detailNotNegative)
                                     : QString();
         !refusal.isEmpty()) {
@@ -933,9 +937,9 @@ void frm合同付款处理::commitDetailCell()
         return;
     }
     MSFlexGrid4->setTextMatrix(row, detailCol_, Text15->text());
-    if (detailCol_ == dSummary) {
-        MSFlexGrid4->setCol(dAmount);
-        detailClicked(row, dAmount);
+    if (detailCol_ == column(PaymentDetailCol::Summary)) {
+        MSFlexGrid4->setCol(column(PaymentDetailCol::Amount));
+        detailClicked(row, column(PaymentDetailCol::Amount));
         return;
     }
     Text15->hide();
@@ -950,8 +954,9 @@ void frm合同付款处理::rebuildReasonAndTotal()
     QStringList reason;
     Money total;
     for (int r = 1; r < MSFlexGrid4->rows(); ++r) {
-        reason << MSFlexGrid4->textMatrix(r, dName) + u" 支付"_s + MSFlexGrid4->textMatrix(r, dAmount);
-        total += platform::typedAmount(MSFlexGrid4->textMatrix(r, dAmount));
+        reason << MSFlexGrid4->textMatrix(r, column(PaymentDetailCol::Name)) + u" 支付"_s
+                      + MSFlexGrid4->textMatrix(r, column(PaymentDetailCol::Amount));
+        total += platform::typedAmount(MSFlexGrid4->textMatrix(r, column(PaymentDetailCol::Amount)));
     }
     Text11->setPlainText(reason.join(u"\n"_s));
     Label1_24->setText(money(total));
@@ -973,11 +978,11 @@ void frm合同付款处理::chooseDetailAccount()
     h.opener = u"合同付款"_s;
     h.kind = u"预算"_s;
     h.accountClass = Combo3->currentText();
-    h.code = MSFlexGrid4->textMatrix(row, dAccount);
-    h.name = MSFlexGrid4->textMatrix(row, dName);
+    h.code = MSFlexGrid4->textMatrix(row, column(PaymentDetailCol::Account));
+    h.name = MSFlexGrid4->textMatrix(row, column(PaymentDetailCol::Name));
     if (const auto chosen = claims::pickAccount(s_, this, h); chosen && row < MSFlexGrid4->rows()) {
-        MSFlexGrid4->setTextMatrix(row, dAccount, chosen->code);
-        MSFlexGrid4->setTextMatrix(row, dName, chosen->name);
+        MSFlexGrid4->setTextMatrix(row, column(PaymentDetailCol::Account), chosen->code);
+        MSFlexGrid4->setTextMatrix(row, column(PaymentDetailCol::Name), chosen->name);
     }
 }
 
@@ -985,8 +990,8 @@ bool frm合同付款处理::填写预算情况数据(int row)
 {
     // The line's amount, read once; one past the range raises the overflow
     // error before any figure is written.
-    const Money lineAmount = platform::typedAmount(MSFlexGrid4->textMatrix(row, dAmount));
-    const QString account = MSFlexGrid4->textMatrix(row, dAccount);
+    const Money lineAmount = platform::typedAmount(MSFlexGrid4->textMatrix(row, column(PaymentDetailCol::Amount)));
+    const QString account = MSFlexGrid4->textMatrix(row, column(PaymentDetailCol::Account));
     const QString dept = s_.user.CurrentDeptCode;
     const QDate today = s_.clock().today();
     QString plan;
@@ -1007,11 +1012,11 @@ bool frm合同付款处理::填写预算情况数据(int row)
     const Money budget = orZero([&] { return service_.budgetToDate(plan, today.month(), account, dept, today.year()); });
     const Money used = orZero([&] { return service_.usedBudget(account, dept); });
     const BudgetFigures f = ContractPaymentService::combine(budget, used, lineAmount);
-    MSFlexGrid4->setTextMatrix(row, dBudget, money(f.budget));
-    MSFlexGrid4->setTextMatrix(row, dUsed, money(f.used));
-    MSFlexGrid4->setTextMatrix(row, dCumulative, money(f.cumulative));
-    MSFlexGrid4->setTextMatrix(row, dRemaining, money(f.remaining));
-    fitGridRow(*MSFlexGrid4, row, dBudget, dRemaining);
+    MSFlexGrid4->setTextMatrix(row, column(PaymentDetailCol::Budget), money(f.budget));
+    MSFlexGrid4->setTextMatrix(row, column(PaymentDetailCol::Used), money(f.used));
+    MSFlexGrid4->setTextMatrix(row, column(PaymentDetailCol::Cumulative), money(f.cumulative));
+    MSFlexGrid4->setTextMatrix(row, column(PaymentDetailCol::Remaining), money(f.remaining));
+    fitGridRow(*MSFlexGrid4, row, column(PaymentDetailCol::Budget), column(PaymentDetailCol::Remaining));
     return true;
 }
 
@@ -1033,7 +1038,7 @@ void frm合同付款处理::recomputeTotals()
     Money sums[4];
     for (int r = 1; r < MSFlexGrid4->rows(); ++r)
         for (int c = 0; c < 4; ++c)
-            sums[c] += shownAmount(MSFlexGrid4->textMatrix(r, dBudget + c));
+            sums[c] += shownAmount(MSFlexGrid4->textMatrix(r, column(PaymentDetailCol::Budget) + c));
     totals_ = {sums[0].roundedToCents(), sums[1].roundedToCents(), sums[2].roundedToCents(), sums[3].roundedToCents()};
 }
 
@@ -1042,8 +1047,8 @@ void frm合同付款处理::deleteDetail()
     const int row = detailRow_;
     if (row < 1 || row >= MSFlexGrid4->rows())
         return;
-    const QString question = u"是否要删除"_s + MSFlexGrid4->textMatrix(row, dAccount) + MSFlexGrid4->textMatrix(row, dName)
-                             + u"的支付内容?"_s;
+    const QString question = u"是否要删除"_s + MSFlexGrid4->textMatrix(row, column(PaymentDetailCol::Account))
+                             + MSFlexGrid4->textMatrix(row, column(PaymentDetailCol::Name)) + u"的支付内容?"_s;
     if (s_.messages().show(this, {question, platform::Icon::None, platform::Buttons::YesNo, QString()})
         != platform::Answer::Yes)
         return;
@@ -1056,7 +1061,7 @@ void frm合同付款处理::deleteDetail()
     } else {
         MSFlexGrid4->removeItem(row);
         for (int r = 1; r < MSFlexGrid4->rows(); ++r)
-            MSFlexGrid4->setTextMatrix(r, dNo, QString::number(r));
+            MSFlexGrid4->setTextMatrix(r, column(PaymentDetailCol::No), QString::number(r));
         rebuildReasonAndTotal();
     }
     recomputeTotals();
