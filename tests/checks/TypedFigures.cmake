@@ -39,13 +39,12 @@ set(allowed
     "contracts/frm合同信息浏览.cpp#^platform::rt::val\\(Text@3@->text\\(\\)\\)$#the contract term moves the shown end date as it is typed, and nothing is stored from this reading"
     "documents/RouteEditor.cpp#^platform::rt::val\\(Text(1|12)@2@->text\\(\\)\\)$#a route step's order, a small whole number the route itself checks against its range"
     "documents/frmXZ文件草稿箱NewFormat.cpp#^Text9->text\\(\\)\\.toDouble\\($#a font size for the editor, used only when it reads as a positive number and never stored"
-    "approvals/budget/frm预算调整单查询.cpp#^labID->text\\(\\)\\.toLongLong\\($#a hidden label holding the key of the request shown, which the window set itself"
     "evaluation/results/frm考评结果排序.cpp#^platform::rt::val\\(MSFlexGrid1->textMatrix\\(row, col\\(RankCol::Score\\)\\)\\)$#scores the window lists from the database, compared to sort them"
     "evaluation/setup/Frm考评体系设置.cpp#^platform::rt::val\\(MS1->textMatrix\\(r, hubColSummary\\)\\)$#a flag column the window fills from the database, never typed"
     "claims/AllocationSharePanel.cpp#^platform::shownAmount\\(MSFlexGrid2->textMatrix\\(r, column\\(ShareCol::(Share|Amount)\\)\\)\\)$#shares loaded from the sheet, or typed ones the editor wrote only after typedAmount or typedCents took them: shownAmount reads such a text as those readers did"
     "claims/ClaimLinesPanel.cpp#^platform::shownAmount\\(MSFlexGrid5_->textMatrix\\(r, column\\(ClaimLineCol::(Amount|Tax)\\)\\)\\)$#the totals follow the amounts of the lines as they are typed, read by their leading number as typedAmount reads them, and Enter refuses what typedCents does not take"
-    "contracts/frm合同付款处理.cpp#^shownAmount\\(MSFlexGrid1->textMatrix\\(r, col(Balance|Planned)\\)\\)$#the planned amounts and balances the window fills from the plan: the editor writes only the amount paid now"
-    "contracts/frm合同付款处理.cpp#^shownAmount\\(MSFlexGrid4->textMatrix\\(r, dBudget \\+ c\\)\\)$#the budget columns the window fills from the budget: the editor writes only a line's summary and amount")
+    "contracts/frm合同付款处理.cpp#^shownAmount\\(MSFlexGrid1->textMatrix\\(r, column\\(PaymentPlanCol::(Balance|Planned)\\)\\)\\)$#the planned amounts and balances the window fills from the plan: the editor writes only the amount paid now"
+    "contracts/frm合同付款处理.cpp#^shownAmount\\(MSFlexGrid4->textMatrix\\(r, column\\(PaymentDetailCol::Budget\\) \\+ c\\)\\)$#the budget columns the window fills from the budget: the editor writes only a line's summary and amount")
 
 set(space "[ \t\r\n]*")
 set(box_text "(text|toPlainText|currentText|displayText)${space}\\(${space}\\)")
