@@ -672,7 +672,8 @@ void frm考评结果察看::Command9_Click()
     if (index < 0 || r < 1 || r >= MSFlexGrid1->rows())
         return;
     const qint64 itemId = MSFlexGrid1->rowKey(r).toLongLong();
-    const auto item = std::find_if(items_.cbegin(), items_.cend(), [itemId](const SheetItemRow& i) { return i.ID == itemId; });
+    const auto item =
+        std::find_if(items_.cbegin(), items_.cend(), [itemId](const SheetItemRow& i) { return i.ID == itemId; });
     if (item == items_.cend())
         return;
     try {
