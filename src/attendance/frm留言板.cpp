@@ -23,6 +23,14 @@ using namespace Qt::StringLiterals;
 namespace attendance {
 
 namespace {
+
+// The columns of both lists: the time, the text and, hidden, the note's ID.
+// A row of the notes list carries its note's ID under noteKeyRole on its
+// time item; a new row carries none.
+enum class NoteCol { Time, Text, Key };
+constexpr int column(NoteCol c) { return int(c); }
+constexpr int noteKeyRole = Qt::UserRole;
+
 QString calendarCaptionOf(const QDate& d)
 {
     return u"%1 年 %2 月 %3 日"_s.arg(d.year()).arg(d.month()).arg(d.day());
@@ -55,7 +63,7 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     platform::placeTwips(Picture6, 8520, 7860, 390, 390);
     MSFlexGrid2 = platform::named(new QTableWidget(1, 3, Picture1), u"MSFlexGrid2"_s);
     MSFlexGrid2->setHorizontalHeaderLabels({u"时段"_s, u"按排内容"_s, QString()});
-    MSFlexGrid2->setColumnHidden(2, true);
+    MSFlexGrid2->setColumnHidden(column(NoteCol::Key), true);
     MSFlexGrid2->verticalHeader()->hide();
     MSFlexGrid2->horizontalHeader()->setStretchLastSection(true);
     MSFlexGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -85,11 +93,11 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     platform::placeTwips(listDateLine_, 810, 780, 5000, 330);
     MSFlexGrid1 = platform::named(new QTableWidget(1, 3, Picture2), u"MSFlexGrid1"_s);
     MSFlexGrid1->setHorizontalHeaderLabels({u"时段"_s, u"留言"_s, QString()});
-    MSFlexGrid1->setColumnHidden(2, true);
+    MSFlexGrid1->setColumnHidden(column(NoteCol::Key), true);
     MSFlexGrid1->verticalHeader()->hide();
     MSFlexGrid1->horizontalHeader()->setStretchLastSection(true);
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSFlexGrid1->setColumnWidth(0, 110);
+    MSFlexGrid1->setColumnWidth(column(NoteCol::Time), 110);
     platform::placeTwips(MSFlexGrid1, 90, 1140, 7095, 9435);
 
     Text2 = platform::named(new QLineEdit(MSFlexGrid1->viewport()), u"Text2"_s);
@@ -122,7 +130,7 @@ frm留言板::frm留言板(shell::Session& session, QWidget* parent)
     // The box's text, not the edit's: a paste past the column's length is
     // cut within the edit.
     connect(Text2, &QLineEdit::textEdited, this, [this] {
-        if (QTableWidgetItem* item = MSFlexGrid1->item(shownRow_, 1)) {
+        if (QTableWidgetItem* item = MSFlexGrid1->item(shownRow_, column(NoteCol::Text))) {
             item->setText(Text2->text());
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
@@ -268,8 +276,8 @@ void frm留言板::获取今日安排()
         auto* time = new QTableWidgetItem(n.end.isEmpty() ? n.start : n.start + u"\r\n"_s + n.end);
         if (n.flag == 0)
             time->setBackground(QColor(0xFF, 0xFB, 0xF7));
-        MSFlexGrid2->setItem(i, 0, time);
-        MSFlexGrid2->setItem(i, 1, new QTableWidgetItem(n.text));
+        MSFlexGrid2->setItem(i, column(NoteCol::Time), time);
+        MSFlexGrid2->setItem(i, column(NoteCol::Text), new QTableWidgetItem(n.text));
     }
     agendaLine_->setText(PlannerService::agendaSummary(memos));
 }
@@ -293,19 +301,27 @@ void frm留言板::refreshList(const QDate& day, int kind)
     for (const PlannerNote& n : notes) {
         const int r = MSFlexGrid1->rowCount();
         MSFlexGrid1->insertRow(r);
-        MSFlexGrid1->setItem(r, 0, new QTableWidgetItem(timeCell(n, kind)));
-        MSFlexGrid1->setItem(r, 1, new QTableWidgetItem(n.text));
-        MSFlexGrid1->setItem(r, 2, new QTableWidgetItem(QString::number(n.id)));
+        auto* time = new QTableWidgetItem(timeCell(n, kind));
+        time->setData(noteKeyRole, n.id);
+        MSFlexGrid1->setItem(r, column(NoteCol::Time), time);
+        MSFlexGrid1->setItem(r, column(NoteCol::Text), new QTableWidgetItem(n.text));
+        MSFlexGrid1->setItem(r, column(NoteCol::Key), new QTableWidgetItem(QString::number(n.id)));
     }
     // Today or later: one blank row for a new note.
     if (!isPast(listDate_))
         MSFlexGrid1->insertRow(MSFlexGrid1->rowCount());
     for (int r = 0; r < MSFlexGrid1->rowCount(); ++r) {
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c <= column(NoteCol::Key); ++c)
             if (!MSFlexGrid1->item(r, c))
                 MSFlexGrid1->setItem(r, c, new QTableWidgetItem);
         MSFlexGrid1->setRowHeight(r, 54);
     }
+}
+
+QVariant frm留言板::noteKey(int row) const
+{
+    const QTableWidgetItem* time = row < 0 ? nullptr : MSFlexGrid1->item(row, column(NoteCol::Time));
+    return time ? time->data(noteKeyRole) : QVariant();
 }
 
 void frm留言板::Label5_Click(int index)
@@ -324,7 +340,7 @@ void frm留言板::MSFlexGrid1_Click(int row, int col)
         return;
     shownRow_ = row;
     const QRect cell = MSFlexGrid1->visualItemRect(MSFlexGrid1->item(row, col));
-    if (col != 0) {
+    if (col != column(NoteCol::Time)) {
         Text2->setGeometry(cell);
         Text2->setText(MSFlexGrid1->item(row, col)->text());
         Text2->show();
@@ -335,7 +351,7 @@ void frm留言板::MSFlexGrid1_Click(int row, int col)
         filling_ = true;
         Option1[0]->setText(是否外出留言 ? u"公出"_s : u"重要安排"_s);
         Option1[1]->setText(是否外出留言 ? u"请假"_s : u"一般安排"_s);
-        const QString text = MSFlexGrid1->item(row, 0)->text();
+        const QString text = MSFlexGrid1->item(row, column(NoteCol::Time))->text();
         if (!text.isEmpty()) {
             const QStringList lines = text.split(u"\r\n"_s);
             Text1[0]->setText(lines.value(0).section(u':', 0, 0));
@@ -387,7 +403,7 @@ void frm留言板::rebuildTimeCell()
 {
     if (filling_)
         return;
-    QTableWidgetItem* item = MSFlexGrid1->item(shownRow_, 0);
+    QTableWidgetItem* item = MSFlexGrid1->item(shownRow_, column(NoteCol::Time));
     if (!item)
         return;
     const QString label = Option1[0]->isChecked() ? Option1[0]->text() : Option1[1]->text();
@@ -399,8 +415,8 @@ void frm留言板::keyPressEvent(QKeyEvent* event)
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Picture4->isVisible()) {
         Text1_Change(0);
         const int row = shownRow_;
-        MSFlexGrid1->setCurrentCell(row, 1);
-        MSFlexGrid1_Click(row, 1);
+        MSFlexGrid1->setCurrentCell(row, column(NoteCol::Text));
+        MSFlexGrid1_Click(row, column(NoteCol::Text));
         Picture4->hide();
         return;
     }
@@ -426,10 +442,11 @@ void frm留言板::Command1_Click()
     const int row = shownRow_;
     if (row < 0)
         return;
-    qint64 id = MSFlexGrid1->item(row, 2)->text().toLongLong();
+    qint64 id = noteKey(row).toLongLong();   // 0: a new note
     errors_.run([&] {
-        const auto result = service_.save(&id, listDate_, 是否外出留言 ? 1 : 0, MSFlexGrid1->item(row, 0)->text(),
-                                          MSFlexGrid1->item(row, 1)->text());
+        const auto result = service_.save(&id, listDate_, 是否外出留言 ? 1 : 0,
+                                          MSFlexGrid1->item(row, column(NoteCol::Time))->text(),
+                                          MSFlexGrid1->item(row, column(NoteCol::Text))->text());
         if (result == PlannerService::SaveResult::NoTime) {
             s_.messages().info(this, u"请输入时间"_s);
             return;
@@ -451,15 +468,17 @@ void frm留言板::Command2_Click()
     hideEditors();
     const int row = shownRow_;
     // Without a current note there is nothing to delete.
-    if (row < 0 || !MSFlexGrid1->item(row, 2) || MSFlexGrid1->item(row, 2)->text().isEmpty())
+    const QVariant key = noteKey(row);
+    if (!key.isValid())
         return;
-    const QString content = MSFlexGrid1->item(row, 1) ? MSFlexGrid1->item(row, 1)->text() : QString();
+    const QTableWidgetItem* text = MSFlexGrid1->item(row, column(NoteCol::Text));
+    const QString content = text ? text->text() : QString();
     if (s_.messages().show(this, {u"确认要删除 "_s + content + u" ?"_s, platform::Icon::Question,
                                   platform::Buttons::YesNo, {}})
         != platform::Answer::Yes)
         return;
     errors_.run([&] {
-        service_.remove(MSFlexGrid1->item(row, 2)->text().toLongLong());
+        service_.remove(key.toLongLong());
         refreshList(listDate_, 是否外出留言 ? 1 : 0);
         Command2->setEnabled(false);
     });

@@ -5,6 +5,7 @@
 #include "platform/ErrorDisplay.h"
 
 #include <QDate>
+#include <QVariant>
 
 class QFrame;
 class QLabel;
@@ -41,6 +42,8 @@ protected:
 
 private:
     void refreshList(const QDate& day, int kind);
+    // The ID of the note a row of the list shows; none for the new row.
+    QVariant noteKey(int row) const;
     void Label5_Click(int index);
     void MSFlexGrid1_Click(int row, int col);
     void Text1_Change(int k);

@@ -131,7 +131,8 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     // the save, the submission and a move to another cell, with the
     // editor's own message; one the cell holds is the save's to judge.
     MSFlexGrid5_->addCellEditor(Text2_, [this] {
-        return (toolRow_ >= 1 && toolRow_ < MSFlexGrid5_->rows() && (toolCol_ == 4 || toolCol_ == 5)
+        const bool amountCell = toolCol_ == column(ClaimLineCol::Amount) || toolCol_ == column(ClaimLineCol::Tax);
+        return (toolRow_ >= 1 && toolRow_ < MSFlexGrid5_->rows() && amountCell
                 && MSFlexGrid5_->textMatrix(toolRow_, toolCol_) == Text2_->text())
             || !amountRefused();
     });

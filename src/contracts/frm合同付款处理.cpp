@@ -41,11 +41,11 @@ namespace {
 
 // Plan grid columns; the last, hidden, shows the instalment's ID, which the
 // row carries as its key (none for a row the payment adds).
-constexpr int colChosen = 1, colDate = 2, colPlanned = 3, colPaid = 4, colBalance = 5, colNow = 6, colAccount = 7,
-              colId = 8;
+enum class PaymentPlanCol { No, Chosen, Date, Planned, Paid, Balance, Now, Account, Id };
+constexpr int column(PaymentPlanCol c) { return int(c); }
 // Detail grid columns.
-constexpr int dNo = 0, dAccount = 1, dName = 2, dSummary = 3, dAmount = 4, dBudget = 5, dUsed = 6, dCumulative = 7,
-              dRemaining = 8;
+enum class PaymentDetailCol { No, Account, Name, Summary, Amount, Budget, Used, Cumulative, Remaining };
+constexpr int column(PaymentDetailCol c) { return int(c); }
 // Payment record grid columns.
 enum class PaymentRecordCol { No, Date, Amount, Voucher, Confirmation };
 constexpr int column(PaymentRecordCol c) { return int(c); }
@@ -286,7 +286,7 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     });
     Combo3->setCurrentIndex(-1);
     setGridLayout(*MSFlexGrid1, u"序|选择|计划付款日期|计划付款金额|已付金额     |余额        |本次付款金额|科目代号|"_s);
-    MSFlexGrid1->setColWidth(colId, 0);
+    MSFlexGrid1->setColWidth(column(PaymentPlanCol::Id), 0);
     setGridLayout(*MSFlexGrid2, u"序 |付款日期   |付款金额|报销单编号         |支付确认单编号    "_s);
     setGridLayout(*MSFlexGrid4,
                   u"<序|<科目代号  |<科目名称       |<摘要              |>金额    |>预算金额  |>使用预算  |>累计使用  |>剩余金额  |"_s);
@@ -306,7 +306,7 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     // its message, before the grid is left or posted.
     MSFlexGrid1->addCellEditor(Text2, [this] {
         if (editRow_ < 1 || editRow_ >= MSFlexGrid1->rows()
-            || Text2->text() == MSFlexGrid1->textMatrix(editRow_, colNow))
+            || Text2->text() == MSFlexGrid1->textMatrix(editRow_, column(PaymentPlanCol::Now)))
             return true;   // left as the cell shows it: its figure stays
         commitInstalmentAmount();
         return Text2->isHidden();
@@ -315,8 +315,8 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
         if (detailRow_ < 1 || detailRow_ >= MSFlexGrid4->rows() || detailCol_ < 0
             || Text15->text() == MSFlexGrid4->textMatrix(detailRow_, detailCol_))
             return true;
-        if (detailCol_ == dSummary) {
-            MSFlexGrid4->setTextMatrix(detailRow_, dSummary, Text15->text());
+        if (detailCol_ == column(PaymentDetailCol::Summary)) {
+            MSFlexGrid4->setTextMatrix(detailRow_, column(PaymentDetailCol::Summary), Text15->text());
             return true;
         }
         commitDetailCell();
@@ -383,7 +383,7 @@ void frm合同付款处理::appendPlanRow(const QStringList& cells, bool on)
 {
     const int row = appendGridRow(*MSFlexGrid1, cells);
     setTicked(row, on);
-    fitGridRow(*MSFlexGrid1, row, colDate, colAccount);
+    fitGridRow(*MSFlexGrid1, row, column(PaymentPlanCol::Date), column(PaymentPlanCol::Account));
 }
 
 void frm合同付款处理::firstActivation()
@@ -408,12 +408,12 @@ void frm合同付款处理::firstActivation()
                            QString(), Text10->text(), QString::number(i.id)},
                           due);
             const int row = MSFlexGrid1->rows() - 1;
-            MSFlexGrid1->setFigure(row, colPlanned, i.amount.roundedToCents());
-            MSFlexGrid1->setFigure(row, colPaid, i.paid.roundedToCents());
-            MSFlexGrid1->setFigure(row, colBalance, balance);
+            MSFlexGrid1->setFigure(row, column(PaymentPlanCol::Planned), i.amount.roundedToCents());
+            MSFlexGrid1->setFigure(row, column(PaymentPlanCol::Paid), i.paid.roundedToCents());
+            MSFlexGrid1->setFigure(row, column(PaymentPlanCol::Balance), balance);
             if (due)
-                MSFlexGrid1->setFigure(row, colNow, balance);
-            fitGridRow(*MSFlexGrid1, row, colDate, colAccount);
+                MSFlexGrid1->setFigure(row, column(PaymentPlanCol::Now), balance);
+            fitGridRow(*MSFlexGrid1, row, column(PaymentPlanCol::Date), column(PaymentPlanCol::Account));
             MSFlexGrid1->setRowKey(row, i.id);
             if (due) {
                 dueTotal += balance;
@@ -477,12 +477,12 @@ void frm合同付款处理::firstActivation()
 
 bool frm合同付款处理::ticked(int row) const
 {
-    return MSFlexGrid1->gridModel()->cellPicture(row, colChosen).cacheKey() == tick_.cacheKey();
+    return MSFlexGrid1->gridModel()->cellPicture(row, column(PaymentPlanCol::Chosen)).cacheKey() == tick_.cacheKey();
 }
 
 void frm合同付款处理::setTicked(int row, bool on)
 {
-    MSFlexGrid1->setCellPicture(row, colChosen, on ? tick_ : QPixmap());
+    MSFlexGrid1->setCellPicture(row, column(PaymentPlanCol::Chosen), on ? tick_ : QPixmap());
 }
 
 void frm合同付款处理::sumIntoText1()
@@ -499,9 +499,9 @@ void frm合同付款处理::sumIntoText1()
 // the range) raises the overflow error again.
 std::optional<Money> frm合同付款处理::paidNow(int row) const
 {
-    if (const auto figure = MSFlexGrid1->figure(row, colNow))
+    if (const auto figure = MSFlexGrid1->figure(row, column(PaymentPlanCol::Now)))
         return figure;
-    const QString text = MSFlexGrid1->textMatrix(row, colNow);
+    const QString text = MSFlexGrid1->textMatrix(row, column(PaymentPlanCol::Now));
     if (text.isEmpty())
         return std::nullopt;
     return platform::typedAmount(text);
@@ -511,29 +511,30 @@ void frm合同付款处理::plan1Clicked(int row, int col)
 {
     if (row < 1 || row >= MSFlexGrid1->rows())
         return;
-    if (col == colChosen) {
+    if (col == column(PaymentPlanCol::Chosen)) {
         if (ticked(row)) {
             setTicked(row, false);
-            MSFlexGrid1->setTextMatrix(row, colNow, QString());
+            MSFlexGrid1->setTextMatrix(row, column(PaymentPlanCol::Now), QString());
         } else {
             setTicked(row, true);
-            MSFlexGrid1->setFigure(row, colNow, MSFlexGrid1->figure(row, colBalance).value_or(Money()));
+            MSFlexGrid1->setFigure(row, column(PaymentPlanCol::Now),
+                                   MSFlexGrid1->figure(row, column(PaymentPlanCol::Balance)).value_or(Money()));
         }
         sumIntoText1();
         Text2->hide();
         return;
     }
-    MSFlexGrid1->setCol(colChosen);
+    MSFlexGrid1->setCol(column(PaymentPlanCol::Chosen));
     if (!ticked(row))
         return;
     editRow_ = row;
     // The row is marked from 选择 on while its amount is edited.
     const QAbstractItemModel* cells = MSFlexGrid1->model();
     MSFlexGrid1->selectionModel()->select(
-        QItemSelection(cells->index(row, colChosen), cells->index(row, MSFlexGrid1->cols() - 1)),
+        QItemSelection(cells->index(row, column(PaymentPlanCol::Chosen)), cells->index(row, MSFlexGrid1->cols() - 1)),
         QItemSelectionModel::ClearAndSelect);
-    Text2->setText(MSFlexGrid1->textMatrix(row, colNow));
-    Text2->setGeometry(MSFlexGrid1->visualRect(MSFlexGrid1->model()->index(row, colNow)));
+    Text2->setText(MSFlexGrid1->textMatrix(row, column(PaymentPlanCol::Now)));
+    Text2->setGeometry(MSFlexGrid1->visualRect(MSFlexGrid1->model()->index(row, column(PaymentPlanCol::Now))));
     Text2->show();
     Text2->raise();
     Text2->setFocus();
@@ -554,11 +555,11 @@ void frm合同付款处理::commitInstalmentAmount()
     // The cell shows the amount as typed and holds it as the posting reads
     // it; one past the range stays a text, and the overflow error says so.
     const QString typed = Text2->text();
-    MSFlexGrid1->setTextMatrix(editRow_, colNow, typed);
+    MSFlexGrid1->setTextMatrix(editRow_, column(PaymentPlanCol::Now), typed);
     Text2->hide();
     Command3->hide();
     if (!typed.isEmpty())
-        MSFlexGrid1->setCell(editRow_, colNow, typed, QVariant::fromValue(platform::typedAmount(typed)), true);
+        MSFlexGrid1->setCell(editRow_, column(PaymentPlanCol::Now), typed, QVariant::fromValue(platform::typedAmount(typed)), true);
     sumIntoText1();
 }
 
@@ -602,15 +603,15 @@ void frm合同付款处理::spread()
         // than the payment pays.
         QList<bool> reached(MSFlexGrid1->rows(), false);
         for (int r = start; r < MSFlexGrid1->rows() && remaining > Money(); ++r) {
-            const Money balance = MSFlexGrid1->figure(r, colBalance).value_or(Money());
+            const Money balance = MSFlexGrid1->figure(r, column(PaymentPlanCol::Balance)).value_or(Money());
             if (balance.isZero())
                 continue;
             reached[r] = true;
             if (balance < remaining) {
-                MSFlexGrid1->setFigure(r, colNow, balance);
+                MSFlexGrid1->setFigure(r, column(PaymentPlanCol::Now), balance);
                 remaining -= balance;
             } else {
-                MSFlexGrid1->setFigure(r, colNow, remaining);
+                MSFlexGrid1->setFigure(r, column(PaymentPlanCol::Now), remaining);
                 remaining = Money();
             }
             setTicked(r, true);
@@ -618,7 +619,7 @@ void frm合同付款处理::spread()
         for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
             if (!reached[r] && ticked(r)) {
                 setTicked(r, false);
-                MSFlexGrid1->setTextMatrix(r, colNow, QString());
+                MSFlexGrid1->setTextMatrix(r, column(PaymentPlanCol::Now), QString());
             }
         }
         if (remaining > Money()) {
@@ -626,10 +627,10 @@ void frm合同付款处理::spread()
                            QString(), QString(), QString(), QString(), Text10->text(), QString()},
                           true);
             const int row = MSFlexGrid1->rows() - 1;
-            for (const auto& [c, figure] : {std::pair{colPlanned, remaining}, std::pair{colPaid, Money()},
-                                            std::pair{colBalance, remaining}, std::pair{colNow, remaining}})
+            for (const auto& [c, figure] : {std::pair{column(PaymentPlanCol::Planned), remaining}, std::pair{column(PaymentPlanCol::Paid), Money()},
+                                            std::pair{column(PaymentPlanCol::Balance), remaining}, std::pair{column(PaymentPlanCol::Now), remaining}})
                 MSFlexGrid1->setFigure(row, c, figure);
-            fitGridRow(*MSFlexGrid1, row, colDate, colAccount);
+            fitGridRow(*MSFlexGrid1, row, column(PaymentPlanCol::Date), column(PaymentPlanCol::Account));
         }
     }
     // A posted plan is not posted again from the figures it was read with.
@@ -809,19 +810,21 @@ ContractPayment frm合同付款处理::paymentFromScreen(Money amount) const
     p.totals = totals_;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r) {
         // An amount paid now counts only on a ticked row.
-        p.instalments.append({MSFlexGrid1->rowKey(r).toLongLong(), MSFlexGrid1->figure(r, colPlanned).value_or(Money()),
+        p.instalments.append({MSFlexGrid1->rowKey(r).toLongLong(),
+                              MSFlexGrid1->figure(r, column(PaymentPlanCol::Planned)).value_or(Money()),
                               ticked(r), ticked(r) ? paidNow(r) : std::nullopt});
     }
     if (p.oneClaimOneReport) {
         for (int r = 1; r < MSFlexGrid4->rows(); ++r) {
-            auto cell = [&](int c) { return MSFlexGrid4->textMatrix(r, c); };
-            if (cell(dAccount).isEmpty())
+            auto cell = [&](PaymentDetailCol c) { return MSFlexGrid4->textMatrix(r, column(c)); };
+            if (cell(PaymentDetailCol::Account).isEmpty())
                 continue;   // a line without an account is not stored
-            auto figure = [&](int c) { return MSFlexGrid4->figure(r, c).value_or(Money()); };
-            p.details.append({cell(dAccount),
-                              cell(dSummary),
+            auto figure = [&](PaymentDetailCol c) { return MSFlexGrid4->figure(r, column(c)).value_or(Money()); };
+            p.details.append({cell(PaymentDetailCol::Account),
+                              cell(PaymentDetailCol::Summary),
                               detailAmount(r),
-                              {figure(dBudget), figure(dUsed), figure(dCumulative), figure(dRemaining)}});
+                              {figure(PaymentDetailCol::Budget), figure(PaymentDetailCol::Used),
+                               figure(PaymentDetailCol::Cumulative), figure(PaymentDetailCol::Remaining)}});
         }
     }
     return p;
@@ -843,7 +846,7 @@ void frm合同付款处理::post()
         for (int row = 1; row < MSFlexGrid1->rows() && next < r.newPlanIds.size(); ++row) {
             if (!MSFlexGrid1->rowKey(row).isValid()) {
                 const qint64 id = r.newPlanIds.at(next++);
-                MSFlexGrid1->setTextMatrix(row, colId, QString::number(id));
+                MSFlexGrid1->setTextMatrix(row, column(PaymentPlanCol::Id), QString::number(id));
                 MSFlexGrid1->setRowKey(row, id);
             }
         }
@@ -873,8 +876,8 @@ void frm合同付款处理::addDetail()
 {
     const int row = appendGridRow(*MSFlexGrid4, {QString::number(MSFlexGrid4->rows())});
     MSFlexGrid4->setRow(row);
-    MSFlexGrid4->setCol(dName);
-    detailClicked(row, dName);
+    MSFlexGrid4->setCol(column(PaymentDetailCol::Name));
+    detailClicked(row, column(PaymentDetailCol::Name));
 }
 
 void frm合同付款处理::detailChosen(int row)
@@ -893,21 +896,21 @@ void frm合同付款处理::detailClicked(int row, int col)
     detailCol_ = col;
     auto rectOf = [this, row](int c) { return MSFlexGrid4->visualRect(MSFlexGrid4->model()->index(row, c)); };
     Text15->setGeometry(rectOf(col));
-    if (col <= dName) {
-        MSFlexGrid4->setCol(dName);
-        const QRect cell = rectOf(dName);
+    if (col <= column(PaymentDetailCol::Name)) {
+        MSFlexGrid4->setCol(column(PaymentDetailCol::Name));
+        const QRect cell = rectOf(column(PaymentDetailCol::Name));
         Command23->move(cell.right() + 1 - Command23->width(), cell.top());
         Command23->show();
         Command23->raise();
-    } else if (col == dSummary || col == dAmount) {
+    } else if (col == column(PaymentDetailCol::Summary) || col == column(PaymentDetailCol::Amount)) {
         Text15->setText(MSFlexGrid4->textMatrix(row, col));
         Text15->show();
         Text15->raise();
         Text15->setFocus();
         Text15->selectAll();
     } else {
-        MSFlexGrid4->setCol(dBudget);
-        const QRect cell = rectOf(dBudget);
+        MSFlexGrid4->setCol(column(PaymentDetailCol::Budget));
+        const QRect cell = rectOf(column(PaymentDetailCol::Budget));
         Command21->move(cell.right() + 1 - Command21->width(), cell.top());
         Command21->show();
         Command21->raise();
@@ -929,7 +932,7 @@ bool frm合同付款处理::eventFilter(QObject* watched, QEvent* event)
         }
     }
     // Amounts take digits, the point and the minus sign; a summary takes any text.
-    if (watched == Text15 && event->type() == QEvent::KeyPress && detailCol_ == dAmount) {
+    if (watched == Text15 && event->type() == QEvent::KeyPress && detailCol_ == column(PaymentDetailCol::Amount)) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         if (!typed.isEmpty() && typed.at(0).unicode() >= 32)
             return shell::FilterNumberKey(s_, typed.at(0).unicode(), *Text15) == 0;
@@ -944,7 +947,7 @@ void frm合同付款处理::commitDetailCell()
     if (row < 1 || row >= MSFlexGrid4->rows())
         return;
     // A line's amount is never negative either: the claim pays it out.
-    if (const QString refusal = detailCol_ == dAmount
+    if (const QString refusal = detailCol_ == column(PaymentDetailCol::Amount)
                                     ? typedAmountRefusal(Text15->text(), paymentTexts::detailNotNegative)
                                     : QString();
         !refusal.isEmpty()) {
@@ -955,16 +958,16 @@ void frm合同付款处理::commitDetailCell()
     }
     const QString typed = Text15->text();
     MSFlexGrid4->setTextMatrix(row, detailCol_, typed);
-    if (detailCol_ == dSummary) {
-        MSFlexGrid4->setCol(dAmount);
-        detailClicked(row, dAmount);
+    if (detailCol_ == column(PaymentDetailCol::Summary)) {
+        MSFlexGrid4->setCol(column(PaymentDetailCol::Amount));
+        detailClicked(row, column(PaymentDetailCol::Amount));
         return;
     }
     Text15->hide();
     // The cell shows the amount as typed and holds it as the posting reads
     // it; one past the range stays a text, and the overflow error says so.
     if (!typed.isEmpty())
-        MSFlexGrid4->setCell(row, dAmount, typed, QVariant::fromValue(platform::typedAmount(typed)), true);
+        MSFlexGrid4->setCell(row, column(PaymentDetailCol::Amount), typed, QVariant::fromValue(platform::typedAmount(typed)), true);
     rebuildReasonAndTotal();
     const bool equal = detailTotal_ == detailPayment_;
     setLabelColour(Label1_22, equal ? agrees : differs);
@@ -976,7 +979,8 @@ void frm合同付款处理::rebuildReasonAndTotal()
     QStringList reason;
     Money total;
     for (int r = 1; r < MSFlexGrid4->rows(); ++r) {
-        reason << MSFlexGrid4->textMatrix(r, dName) + u" 支付"_s + MSFlexGrid4->textMatrix(r, dAmount);
+        reason << MSFlexGrid4->textMatrix(r, column(PaymentDetailCol::Name)) + u" 支付"_s
+                      + MSFlexGrid4->textMatrix(r, column(PaymentDetailCol::Amount));
         total += detailAmount(r);
     }
     Text11->setPlainText(reason.join(u"\n"_s));
@@ -994,9 +998,9 @@ void frm合同付款处理::showDetailTotal(Money total)
 // the overflow error again.
 Money frm合同付款处理::detailAmount(int row) const
 {
-    if (const auto figure = MSFlexGrid4->figure(row, dAmount))
+    if (const auto figure = MSFlexGrid4->figure(row, column(PaymentDetailCol::Amount)))
         return *figure;
-    return platform::typedAmount(MSFlexGrid4->textMatrix(row, dAmount));
+    return platform::typedAmount(MSFlexGrid4->textMatrix(row, column(PaymentDetailCol::Amount)));
 }
 
 void frm合同付款处理::chooseDetailAccount()
@@ -1015,11 +1019,11 @@ void frm合同付款处理::chooseDetailAccount()
     h.opener = u"合同付款"_s;
     h.kind = u"预算"_s;
     h.accountClass = Combo3->currentText();
-    h.code = MSFlexGrid4->textMatrix(row, dAccount);
-    h.name = MSFlexGrid4->textMatrix(row, dName);
+    h.code = MSFlexGrid4->textMatrix(row, column(PaymentDetailCol::Account));
+    h.name = MSFlexGrid4->textMatrix(row, column(PaymentDetailCol::Name));
     if (const auto chosen = claims::pickAccount(s_, this, h); chosen && row < MSFlexGrid4->rows()) {
-        MSFlexGrid4->setTextMatrix(row, dAccount, chosen->code);
-        MSFlexGrid4->setTextMatrix(row, dName, chosen->name);
+        MSFlexGrid4->setTextMatrix(row, column(PaymentDetailCol::Account), chosen->code);
+        MSFlexGrid4->setTextMatrix(row, column(PaymentDetailCol::Name), chosen->name);
     }
 }
 
@@ -1028,7 +1032,7 @@ bool frm合同付款处理::填写预算情况数据(int row)
     // The line's amount, read once; one past the range raises the overflow
     // error before any figure is written.
     const Money lineAmount = detailAmount(row);
-    const QString account = MSFlexGrid4->textMatrix(row, dAccount);
+    const QString account = MSFlexGrid4->textMatrix(row, column(PaymentDetailCol::Account));
     const QString dept = s_.user.CurrentDeptCode;
     const QDate today = s_.clock().today();
     QString plan;
@@ -1044,11 +1048,11 @@ bool frm合同付款处理::填写预算情况数据(int row)
     const Money budget = orZero([&] { return service_.budgetToDate(plan, today.month(), account, dept, today.year()); });
     const Money used = orZero([&] { return service_.usedBudget(account, dept); });
     const BudgetFigures f = ContractPaymentService::combine(budget, used, lineAmount);
-    MSFlexGrid4->setFigure(row, dBudget, f.budget);
-    MSFlexGrid4->setFigure(row, dUsed, f.used);
-    MSFlexGrid4->setFigure(row, dCumulative, f.cumulative);
-    MSFlexGrid4->setFigure(row, dRemaining, f.remaining);
-    fitGridRow(*MSFlexGrid4, row, dBudget, dRemaining);
+    MSFlexGrid4->setFigure(row, column(PaymentDetailCol::Budget), f.budget);
+    MSFlexGrid4->setFigure(row, column(PaymentDetailCol::Used), f.used);
+    MSFlexGrid4->setFigure(row, column(PaymentDetailCol::Cumulative), f.cumulative);
+    MSFlexGrid4->setFigure(row, column(PaymentDetailCol::Remaining), f.remaining);
+    fitGridRow(*MSFlexGrid4, row, column(PaymentDetailCol::Budget), column(PaymentDetailCol::Remaining));
     return true;
 }
 
@@ -1070,7 +1074,7 @@ void frm合同付款处理::recomputeTotals()
     Money sums[4];
     for (int r = 1; r < MSFlexGrid4->rows(); ++r)
         for (int c = 0; c < 4; ++c)
-            sums[c] += MSFlexGrid4->figure(r, dBudget + c).value_or(Money());
+            sums[c] += MSFlexGrid4->figure(r, column(PaymentDetailCol::Budget) + c).value_or(Money());
     totals_ = {sums[0].roundedToCents(), sums[1].roundedToCents(), sums[2].roundedToCents(), sums[3].roundedToCents()};
 }
 
@@ -1079,7 +1083,7 @@ void frm合同付款处理::deleteDetail()
     const int row = detailRow_;
     if (row < 1 || row >= MSFlexGrid4->rows())
         return;
-    const QString question = u"是否要删除"_s + MSFlexGrid4->textMatrix(row, dAccount) + MSFlexGrid4->textMatrix(row, dName)
+    const QString question = u"是否要删除"_s + MSFlexGrid4->textMatrix(row, column(PaymentDetailCol::Account)) + MSFlexGrid4->textMatrix(row, column(PaymentDetailCol::Name))
                              + u"的支付内容?"_s;
     if (s_.messages().show(this, {question, platform::Icon::None, platform::Buttons::YesNo, QString()})
         != platform::Answer::Yes)
@@ -1093,7 +1097,7 @@ void frm合同付款处理::deleteDetail()
     } else {
         MSFlexGrid4->removeItem(row);
         for (int r = 1; r < MSFlexGrid4->rows(); ++r)
-            MSFlexGrid4->setTextMatrix(r, dNo, QString::number(r));
+            MSFlexGrid4->setTextMatrix(r, column(PaymentDetailCol::No), QString::number(r));
         rebuildReasonAndTotal();
     }
     recomputeTotals();

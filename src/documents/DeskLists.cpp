@@ -17,10 +17,6 @@ namespace documents {
 
 namespace {
 
-// The columns every desk list begins with; the list's design gives the rest.
-enum class DeskListCol { No, Attachment, Number, Title };
-constexpr int column(DeskListCol c) { return int(c); }
-
 constexpr int deskRowTwips = 345;
 constexpr int deskMinTitleTwips = 1200;
 

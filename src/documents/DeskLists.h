@@ -24,6 +24,10 @@ struct DeskListDesign {
 };
 const DeskListDesign& deskListDesign(DeskList list);
 
+// The columns every desk list begins with; the list's design gives the rest.
+enum class DeskListCol { No, Attachment, Number, Title };
+constexpr int column(DeskListCol c) { return int(c); }
+
 // The tint of every second data row, and the colour of the action word.
 inline const QColor deskRowTint{231, 252, 254};
 inline const QColor deskActionColour{0, 0, 255};

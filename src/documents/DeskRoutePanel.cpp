@@ -30,7 +30,7 @@ DeskRoutePanel::DeskRoutePanel(shell::Session& session, QStringList posts, std::
     MSFlexGrid1->setCols(column(StepLineCol::Key) + 1);
     MSFlexGrid1->setRows(1);
     const QString headings[] = {u"序"_s, u"部门"_s, u"岗位"_s, u"审阅结束日期"_s, u"环节类型"_s};
-    for (int col = 0; col < 5; ++col) {
+    for (int col = 0; col <= column(StepLineCol::Kind); ++col) {
         MSFlexGrid1->setTextMatrix(0, col, headings[col]);
         MSFlexGrid1->setFixedAlignment(col, platform::gridAlign::centreCentre);
     }

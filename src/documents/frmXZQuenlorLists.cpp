@@ -166,7 +166,7 @@ void frmXZQuenlor::chooseSortColumn(DeskList list, int col)
     if (grid->rows() <= 1)
         return;
     panel->hideSortPicture();
-    if (col >= 2 && col <= grid->cols() - 3)
+    if (col >= column(DeskListCol::Number) && col <= grid->cols() - 3)
         panel->placeSortPicture(col);
 }
 

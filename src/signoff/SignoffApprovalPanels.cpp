@@ -314,7 +314,7 @@ void AddedStepsPanel::showSteps(const QList<AddedStep>& steps)
                                 a.departmentCode, a.postCode, QString::number(a.id)};
         for (int c = 0; c < cells.size(); ++c)
             MSFlexGrid1->setTextMatrix(r, c, cells[c]);
-        MSFlexGrid1->setRowKey(r, a.id);
+        MSFlexGrid1->setRowKey(r, QVariant::fromValue(AddedStepKey{{a.departmentCode, a.postCode}, a.id}));
     }
 }
 
@@ -361,11 +361,12 @@ void AddedStepsPanel::addOrCancel()
     const qsizetype open = post.lastIndexOf(u" ("_s);
     const int r = MSFlexGrid1->rows();
     MSFlexGrid1->setRows(r + 1);
+    const NewStep step{Text9->text().section(u' ', 0, 0), Combo1->currentData().toString()};
     const QStringList cells{QString::number(r), Text9->text(), post.left(open), post.mid(open + 2).chopped(1),
-                            QString(), Text9->text().section(u' ', 0, 0), Combo1->currentData().toString(),
-                            QString()};
+                            QString(), step.departmentCode, step.postCode, QString()};
     for (int c = 0; c < cells.size(); ++c)
         MSFlexGrid1->setTextMatrix(r, c, cells[c]);
+    MSFlexGrid1->setRowKey(r, QVariant::fromValue(AddedStepKey{step, 0}));
 }
 
 void AddedStepsPanel::gridClicked(int r)
@@ -379,7 +380,7 @@ void AddedStepsPanel::gridClicked(int r)
         return;
     }
     Text9->setText(MSFlexGrid1->textMatrix(r, column(AddedStepCol::Department)));
-    Combo1->setCurrentIndex(Combo1->findData(MSFlexGrid1->textMatrix(r, column(AddedStepCol::PostCode))));
+    Combo1->setCurrentIndex(Combo1->findData(MSFlexGrid1->rowKey(r).value<AddedStepKey>().step.postCode));
     Command9->setText(u"取消删除"_s);
 }
 

@@ -68,6 +68,13 @@ private:
 enum class AddedStepCol { No, Department, Post, Person, Answered, DepartmentCode, PostCode, Id };
 constexpr int column(AddedStepCol c) { return int(c); }
 
+// The key an added-steps row carries: the step's department and post, and
+// its ID once it is saved (0 before).
+struct AddedStepKey {
+    NewStep step;
+    qint64 id = 0;
+};
+
 // The added-steps panel (Picture3): the department and post of a new step,
 // the steps added in front of the shown one, and the save and close buttons.
 class AddedStepsPanel : public QWidget {

@@ -337,16 +337,15 @@ void frmKRP签报审批::saveAddedSteps()
     QList<NewStep> steps;
     QList<int> rows;
     for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        if (!MSFlexGrid1->rowKey(r).isValid()) {
-            steps.append({MSFlexGrid1->textMatrix(r, column(AddedStepCol::DepartmentCode)),
-                          MSFlexGrid1->textMatrix(r, column(AddedStepCol::PostCode))});
+        if (const AddedStepKey key = MSFlexGrid1->rowKey(r).value<AddedStepKey>(); key.id == 0) {
+            steps.append(key.step);
             rows.append(r);
         }
     signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         const SavedAddedSteps saved = service_.addSteps(shown_.number, shown_.id, steps);
         for (int i = 0; i < rows.size(); ++i) {
             MSFlexGrid1->setTextMatrix(rows[i], column(AddedStepCol::Id), QString::number(saved.ids[i]));
-            MSFlexGrid1->setRowKey(rows[i], saved.ids[i]);
+            MSFlexGrid1->setRowKey(rows[i], QVariant::fromValue(AddedStepKey{steps[i], saved.ids[i]}));
         }
         shown_.order = saved.order;
         // The shown step's node, wherever the lists put it now, carries the new order.

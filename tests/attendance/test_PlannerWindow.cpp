@@ -252,6 +252,74 @@ private slots:
                  stored.join(u'\n'));
     }
 
+    // The list is filled again in another order: by a note's new start
+    // time saved here, or by a note another station wrote, shown when the
+    // tabs are switched. 保存 and 删除 then act on the note the chosen row
+    // shows now, not on the one that stood there before.
+    void theRowChosenAfterTheListChangedIsTheOneActedOn_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("moved by its time, 保存 the row it left")
+            << u"moved"_s << 1 << false << QStringList{u"08:00|开会"_s, u"09:00|改期"_s};
+        QTest::newRow("moved by its time, 删除 the row it left")
+            << u"moved"_s << 1 << true << QStringList{u"08:00|开会"_s};
+        QTest::newRow("moved by its time, 删除 the row it took")
+            << u"moved"_s << 0 << true << QStringList{u"09:00|巡查"_s};
+        QTest::newRow("another station's note, 保存")
+            << u"another"_s << 2 << false << QStringList{u"07:00|早会"_s, u"09:00|巡查"_s, u"14:00|改期"_s};
+        QTest::newRow("another station's note, 删除")
+            << u"another"_s << 1 << true << QStringList{u"07:00|早会"_s, u"14:00|开会"_s};
+    }
+    void theRowChosenAfterTheListChangedIsTheOneActedOn()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, row);
+        QFETCH(bool, remove);
+        QFETCH(QStringList, stored);
+        fixture_.db().exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言) VALUES "
+                           u"('0006', '2014-03-12', '09:00', NULL, '巡查', 0, 1), ('0006', '2014-03-12', '14:00', NULL, '开会', 0, 1)"_s);
+        frm留言板 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rowCount(), 3);
+        if (change == u"moved"_s) {
+            // 开会 starts at 08:00 now and goes first.
+            clickCell(grid, 1, 0);
+            auto* startHour = control<QLineEdit>(&w, u"Text1(0)"_s);
+            startHour->selectAll();
+            QTest::keyClicks(startHour, u"8"_s);
+            QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+            QCOMPARE(grid->item(0, 1)->text(), u"开会"_s);
+            QCOMPARE(grid->item(1, 1)->text(), u"巡查"_s);
+        } else {
+            clickCell(grid, 1, 1);   // 开会 chosen before the list changes
+            fixture_.db().exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言) VALUES "
+                               u"('0006', '2014-03-12', '07:00', NULL, '早会', 0, 1)"_s);
+            QTest::mouseClick(control<QPushButton>(&w, u"Label5(1)"_s), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(&w, u"Label5(0)"_s), Qt::LeftButton);
+            QCOMPARE(grid->rowCount(), 4);
+        }
+        clickCell(grid, row, 1);
+        auto* editor = control<QLineEdit>(&w, u"Text2"_s);
+        const QString shown = grid->item(row, 1)->text();
+        if (remove) {
+            QTest::mouseClick(control<QPushButton>(&w, u"Command2"_s), Qt::LeftButton);
+            QCOMPARE(fixture_.messages().texts(), QStringList{u"确认要删除 "_s + shown + u" ?"_s});
+        } else {
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Delete);
+            typeText(editor, u"改期"_s);
+            QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+            QVERIFY(fixture_.messages().texts().isEmpty());
+        }
+        QCOMPARE(fixture_.directly(u"SELECT 开始时间 || '|' || 事由 FROM 留言板 NOT INDEXED ORDER BY 开始时间 COLLATE BINARY"_s).join(u'\n'),
+                 stored.join(u'\n'));
+    }
+
     // Keys typed into the time panel and the content editor stay theirs and
     // the window's: Tab goes from box to box, Up and Down move no row, and
     // Enter in the panel opens the content editor on the same row. Here the

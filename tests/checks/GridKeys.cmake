@@ -4,16 +4,38 @@
 # reads it. Outside the platform layer this check fails, with the file and
 # line, on
 # - a cell's text read as a whole number: toInt, toUInt, toLong, toULong,
-#   toLongLong, toULongLong, toShort or toUShort called on textMatrix(...)
-#   (trimmed or not, spaced or split over lines), on a QVariant made of it, or
-#   on a variable the file fills from textMatrix(...); std::stoi and its kin
-#   and atoi and its kin given a cell;
+#   toLongLong, toULongLong, toShort or toUShort called on textMatrix(...) or
+#   on gridModel()->text(...) (trimmed or not, spaced or split over lines), on
+#   a QVariant made of it, or on a variable the file fills from one;
+#   std::stoi and its kin and atoi and its kin given a cell;
+# - the same conversions of a lambda or helper of the file that returns a
+#   cell's text ("auto cell = [&](int c) { return grid->textMatrix(r, c); }",
+#   "QString Window::cellText(int r, int c) const { return ...textMatrix(...
+#   }"): called and converted, kept in a variable first or handed to the
+#   standard library's readers;
 # - a column named by a number literal in a call of the grid's members that
-#   take a column: textMatrix, setTextMatrix, the cell's colours, font and
-#   picture, cellRect, the fitting and measuring members (column second);
-#   colWidth, setColWidth, the alignments, mergeCol, setMergeCol, the caption,
-#   printed and fitted widths, widenToCaptions, isFitted, setCol (column
-#   first); dressAsCaptionRow (both columns).
+#   take a column: textMatrix, setTextMatrix, gridModel()->text, the cell's
+#   colours, font and picture, cellRect, the fitting and measuring members
+#   (column second); colWidth, setColWidth, the alignments, mergeCol,
+#   setMergeCol, the caption, printed and fitted widths, widenToCaptions,
+#   isFitted, setCol (column first); dressAsCaptionRow (both columns);
+# - a column named by a number literal in a call of the members a grid
+#   inherits from the view (setColumnWidth, columnWidth, setColumnHidden,
+#   isColumnHidden, hideColumn, showColumn, resizeColumnToContents,
+#   sortByColumn, selectColumn, columnViewportPosition; column first) on a
+#   grid: a name the file or its header declares as a FlexGrid (a pointer,
+#   a reference, one made with new or namedControl), or called on no object
+#   in a file that builds a class on FlexGrid;
+# - in a file that uses the grid (it or its header includes
+#   platform/FlexGrid.h or names platform::FlexGrid), a column compared with
+#   a number literal: a name that holds a column (col, column, or one ending
+#   in Col or Column, with or without a trailing underscore, the grid's col()
+#   too) on either side of ==, !=, <, <=, > or >=. A comparison with -1, or an
+#   ordering one with 0 (col < 0, col >= 0), asks whether there is a column
+#   at all and is let through.
+# Other tables and lists (QTableWidget, QListWidget) are not grids here: they
+# keep a record's key in an item's data role, which this check does not
+# read.
 # ALLOWED names a file of entries "<path from SOURCE_DIR> | <regular
 # expression on the spelling as reported, or *> | <why>": the places it
 # allows, each with its reason. An entry that allows nothing fails.
@@ -44,11 +66,24 @@ set(integers "(toInt|toUInt|toLong|toULong|toLongLong|toULongLong|toShort|toUSho
 set(argument "([^(),]|\\([^()]*\\))*")
 # An argument list with up to two levels of brackets inside it.
 set(arguments "\\([^()]*(\\([^()]*(\\([^()]*\\)[^()]*)*\\)[^()]*)*\\)")
-set(cell "textMatrix${space}${arguments}")
+# A cell's text: the grid's textMatrix(...) or its model's text(...).
+set(cell_member "(textMatrix|gridModel${space}\\(${space}\\)${space}-?[.>]${space}text)")
+set(cell "${cell_member}${space}${arguments}")
 # The object a member is called on: "MS1->", "grid_ -> ", "a.b.", "Grid@2@->".
-set(owner "([A-Za-z0-9_@]+${space}(->|\\.)${space})+")
+set(owner "([A-Za-z0-9_@]+${space}-?[.>]${space})+")
 # Before a member called on no object: anything that cannot end a name.
 set(called "(${owner}|[^A-Za-z0-9_])")
+# Before a name that is no member of another object: anything that cannot end
+# a name or a member's arrow or dot (not a line break, so that the place
+# reported is the name's own line).
+set(unowned "[^A-Za-z0-9_.>:\n]")
+set(word "[A-Za-z_][A-Za-z0-9_]*")
+# The object a view's member is called on, its last step possibly a call
+# ("panel->grid()->").
+set(view_owner "([A-Za-z0-9_@]+(${space}\\(${space}\\))?${space}(->|\\.)${space})+")
+# A name that holds a column, and the grid's current column.
+set(column_name "(col|column|[A-Za-z0-9_]*Col|[A-Za-z0-9_]*Column)_?(${space}\\(${space}\\))?")
+set(comparison "(==|!=|<=|>=|<|>)")
 
 set(column_second
     textMatrix setTextMatrix cellBackColor setCellBackColor cellForeColor setCellForeColor
@@ -57,8 +92,13 @@ set(column_second
 set(column_first
     colWidth setColWidth colAlignment setColAlignment fixedAlignment setFixedAlignment mergeCol setMergeCol
     setCaptionColWidth printedWidth setPrintedWidth setFittedWidth widenToCaptions isFitted setCol)
+list(APPEND column_second "gridModel${space}\\(${space}\\)${space}-?[.>]${space}text")
+set(view_members
+    setColumnWidth columnWidth setColumnHidden isColumnHidden hideColumn showColumn resizeColumnToContents
+    sortByColumn selectColumn columnViewportPosition)
 list(JOIN column_second "|" column_second)
 list(JOIN column_first "|" column_first)
+list(JOIN view_members "|" view_members)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
 list(FILTER sources EXCLUDE REGEX "^platform/")
@@ -98,15 +138,29 @@ function(report source spelling)
     blank_spelling()
 endfunction()
 
+# listable_text(<variable> <file>): the file's text as the checks read it:
+# CMake lists split on semicolons, except inside square brackets; comments
+# say what code did and do nothing.
+function(listable_text variable path)
+    file(READ ${path} value)
+    make_listable(value)
+    string(REGEX REPLACE "//[^\n]*" "" value "${value}")
+    set(${variable} "${value}" PARENT_SCOPE)
+endfunction()
+
 foreach(source IN LISTS sources)
     file(READ ${SOURCE_DIR}/${source} text)
     if(NOT text MATCHES "textMatrix|[Cc]ol|[Cc]ell")
         continue()
     endif()
-    # CMake lists split on semicolons, except inside square brackets; comments
-    # say what code did and do nothing.
-    make_listable(text)
-    string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+    listable_text(text ${SOURCE_DIR}/${source})
+    # The file and the header of its pair, for what they declare.
+    set(declared "${text}")
+    string(REGEX REPLACE "\\.cpp$" ".h" header "${source}")
+    if(NOT header STREQUAL source AND EXISTS ${SOURCE_DIR}/${header})
+        listable_text(header_text ${SOURCE_DIR}/${header})
+        string(APPEND declared "\n${header_text}")
+    endif()
 
     # A cell read as a whole number, straight or through a QVariant.
     string(REGEX MATCHALL "(QVariant${space}\\(${space})?${owner}${cell}(${space}\\))?${trims}${space}\\.${space}${integers}${space}\\("
@@ -114,19 +168,47 @@ foreach(source IN LISTS sources)
     foreach(read IN LISTS reads)
         report(${source} "${read}")
     endforeach()
+
+    # The file's lambdas and helpers that return a cell's text.
+    string(REGEX MATCHALL "${word}${space}=${space}@[^@]*@${space}\\([^()]*\\)${space}(mutable${space})?(->${space}[A-Za-z_:]+${space})?\\{${space}return${space}(${owner})?${cell_member}${space}\\("
+        lambdas "${text}")
+    string(REGEX MATCHALL "${word}${space}\\([^()]*\\)${space}(const${space})?(noexcept${space})?\\{${space}return${space}(${owner})?${cell_member}${space}\\("
+        functions "${text}")
+    set(helpers "")
+    foreach(definition IN LISTS lambdas functions)
+        string(REGEX MATCH "^${word}" name "${definition}")
+        if(NOT name MATCHES "^(if|for|while|switch|catch|return)$" AND NOT name IN_LIST helpers)
+            list(APPEND helpers "${name}")
+        endif()
+    endforeach()
+    list(JOIN helpers "|" helpers)
+    if(helpers)
+        # A helper's cell read as a whole number, straight or through a QVariant.
+        string(REGEX MATCHALL "${unowned}(${helpers})${space}${arguments}${trims}${space}\\.${space}${integers}${space}\\("
+            reads "${text}")
+        string(REGEX MATCHALL "QVariant${space}\\(${space}(${helpers})${space}${arguments}${space}\\)${trims}${space}\\.${space}${integers}${space}\\("
+            wrapped "${text}")
+        foreach(read IN LISTS reads wrapped)
+            report(${source} "${read}")
+        endforeach()
+        set(reader "(${owner}${cell_member}|${unowned}(${helpers}))${space}\\(")
+    else()
+        set(reader "${owner}${cell_member}${space}\\(")
+    endif()
+
     # A cell handed to the standard library's readers of a whole number.
     string(REGEX MATCHALL "(std${space}::${space})?(stoi|stol|stoll|stoul|stoull|atoi|atol|atoll|strtol|strtoll)${space}${arguments}"
         calls "${text}")
     foreach(call IN LISTS calls)
-        if(call MATCHES "textMatrix${space}\\(")
+        if(call MATCHES "${reader}")
             report(${source} "${call}")
         endif()
     endforeach()
     # A variable filled from a cell, read as a whole number later.
-    string(REGEX MATCHALL "(QString|auto|QVariant)${space}(const${space})?&?${space}[A-Za-z_][A-Za-z0-9_]*${space}(=|\\{|\\()${space}${owner}textMatrix${space}\\("
+    string(REGEX MATCHALL "(QString|auto|QVariant)${space}(const${space})?&?${space}${word}${space}(=|\\{|\\()${space}${reader}"
         kept "${text}")
     foreach(declaration IN LISTS kept)
-        string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_]*)${space}(=|\\{|\\()${space}${owner}textMatrix" name "${declaration}")
+        string(REGEX MATCH "(${word})${space}(=|\\{|\\()${space}(${owner})?(textMatrix|gridModel|${helpers})" name "${declaration}")
         set(name "${CMAKE_MATCH_1}")
         string(REGEX MATCHALL "[^A-Za-z0-9_.>:]${name}${trims}${space}\\.${space}${integers}${space}\\(" uses "${text}")
         foreach(use IN LISTS uses)
@@ -144,6 +226,61 @@ foreach(source IN LISTS sources)
     foreach(literal IN LISTS literals firsts captions)
         report(${source} "${literal}")
     endforeach()
+
+    # A column named by a number in a member the grid inherits from the view:
+    # on a name declared as a grid, or on no object in a grid class of ours.
+    set(grids "")
+    string(REGEX MATCHALL "FlexGrid${space}(const${space})?[*&]${space}(const${space})?${word}" pointers "${declared}")
+    string(REGEX MATCHALL "${word}${space}=${space}(new${space}(platform${space}::${space})?FlexGrid|[A-Za-z_:]*${space}<${space}(platform${space}::${space})?FlexGrid${space}>)"
+        made "${declared}")
+    foreach(declaration IN LISTS pointers)
+        string(REGEX MATCH "${word}$" name "${declaration}")
+        list(APPEND grids "${name}")
+    endforeach()
+    foreach(declaration IN LISTS made)
+        string(REGEX MATCH "^${word}" name "${declaration}")
+        list(APPEND grids "${name}")
+    endforeach()
+    string(REGEX MATCHALL "${view_owner}(${view_members})${space}\\(${space}${number}${space}[,)]" calls "${text}")
+    foreach(call IN LISTS calls)
+        string(REGEX MATCH "([A-Za-z0-9_@]+)(${space}\\(${space}\\))?${space}(->|\\.)${space}(${view_members})${space}\\(" last "${call}")
+        string(REGEX REPLACE "@.*$" "" name "${CMAKE_MATCH_1}")
+        if(name IN_LIST grids)
+            report(${source} "${call}")
+        endif()
+    endforeach()
+    if(declared MATCHES "public${space}(platform${space}::${space})?FlexGrid[^A-Za-z0-9_]")
+        string(REGEX MATCHALL "${unowned}(${view_members})${space}\\(${space}${number}${space}[,)]" calls "${text}")
+        foreach(call IN LISTS calls)
+            report(${source} "${call}")
+        endforeach()
+    endif()
+
+    # A column compared with a number, in a file that uses the grid.
+    if(declared MATCHES "platform/FlexGrid\\.h|platform${space}::${space}FlexGrid[^A-Za-z0-9_]")
+        string(REGEX MATCHALL "[^A-Za-z0-9_\n]${column_name}${space}${comparison}${space}${number}[^A-Za-z0-9_.]"
+            compared "${text}")
+        string(REGEX MATCHALL "[^A-Za-z0-9_.>\n]${number}${space}${comparison}${space}${column_name}[^A-Za-z0-9_(]"
+            reversed "${text}")
+        foreach(comparison_text IN LISTS compared reversed)
+            string(REGEX MATCH "${comparison}${space}(${number})[^0-9]*$" forward "${comparison_text}")
+            if(forward)
+                set(operator "${CMAKE_MATCH_1}")
+                set(value "${CMAKE_MATCH_2}")
+            else()
+                string(REGEX MATCH "(${number})${space}${comparison}" backward "${comparison_text}")
+                set(value "${CMAKE_MATCH_1}")
+                set(operator "${CMAKE_MATCH_2}")
+            endif()
+            # Whether there is a column at all, not which one.
+            if(value MATCHES "^-1$" OR (value MATCHES "^[-+]?0$" AND NOT operator MATCHES "^(==|!=)$"))
+                continue()
+            endif()
+            # The character after the comparison is no part of it.
+            string(REGEX REPLACE ".$" "" comparison_text "${comparison_text}")
+            report(${source} "${comparison_text}")
+        endforeach()
+    endif()
 endforeach()
 
 # An entry that allows nothing any more goes, so the list stays short.

@@ -46,7 +46,6 @@ set(allowed
     "contracts/frm合同信息浏览.cpp#^platform::rt::val\\(Text@3@->text\\(\\)\\)$#the contract term moves the shown end date as it is typed, and nothing is stored from this reading"
     "documents/RouteEditor.cpp#^platform::rt::val\\(Text(1|12)@2@->text\\(\\)\\)$#a route step's order, a small whole number the route itself checks against its range"
     "documents/frmXZ文件草稿箱NewFormat.cpp#^Text9->text\\(\\)\\.toDouble\\($#a font size for the editor, used only when it reads as a positive number and never stored"
-    "approvals/budget/frm预算调整单查询.cpp#^labID->text\\(\\)\\.toLongLong\\($#a hidden label holding the key of the request shown, which the window set itself"
     "evaluation/results/frm考评结果排序.cpp#^platform::rt::val\\(MSFlexGrid1->textMatrix\\(row, col\\(RankCol::Score\\)\\)\\)$#scores the window lists from the database, compared to sort them"
     "evaluation/setup/Frm考评体系设置.cpp#^platform::rt::val\\(MS1->textMatrix\\(r, hubColSummary\\)\\)$#a flag column the window fills from the database, never typed")
 

@@ -276,9 +276,18 @@ private slots:
         posts->setCurrentIndex(2);
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command9"_s), Qt::LeftButton);
         QCOMPARE(grid->textMatrix(2, 1), u"0102 财务部"_s);
+        // A row activated puts its step's post back in the box, before the
+        // save and after it.
+        posts->setCurrentIndex(0);
+        clickCell(grid, 2, 1);
+        QCOMPARE(posts->currentText(), u"GW009 出纳 ()"_s);
+        QCOMPARE(signoffChild<QPushButton>(w, u"Command9"_s)->text(), u"取消删除"_s);
         QTest::mouseClick(signoffChild<QPushButton>(w, u"Command11"_s), Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), QStringList{u"请选择岗位"_s});
         QVERIFY(!grid->textMatrix(2, 7).isEmpty());
+        posts->setCurrentIndex(0);
+        clickCell(grid, 2, 1);
+        QCOMPARE(posts->currentText(), u"GW009 出纳 ()"_s);
         QVERIFY(!signoffChild<QPushButton>(w, u"Command1"_s)->isEnabled());
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 岗位编号, 顺序, 流程序, 附加流程 FROM 签报流转情况表"
                                                 " WHERE 签报文号 = 'TZ2026-00000009' AND 日期 IS NULL ORDER BY ID"_s),

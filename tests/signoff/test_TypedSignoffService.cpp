@@ -163,9 +163,9 @@ private slots:
         if (change == u"old"_s) d.oldHousehold.clear();
         if (change == u"new"_s) d.newHousehold.clear();
         if (change == u"id16"_s) d.idCard = u"3101011980010112"_s;
-        if (change == u"item1"_s) d.newStandards[0][0].clear();
-        if (change == u"standard1"_s) d.newStandards[0][1].clear();
-        if (change == u"charged1"_s) d.newStandards[0][2].clear();
+        if (change == u"item1"_s) d.newStandards[0].item.clear();
+        if (change == u"standard1"_s) d.newStandards[0].standard.clear();
+        if (change == u"charged1"_s) d.newStandards[0].charged.clear();
         if (change == u"current1"_s) d.newGridCurrentRow = 1;
         if (change == u"emptyGrid"_s) d.newStandards = {{QString(), QString(), QString()}};
         if (change == u"estate"_s) d.estateEntry.clear();
@@ -227,8 +227,8 @@ private slots:
         if (cause == u"rule"_s) db().exec(u"DELETE FROM 签报文号规则"_s);
         if (cause == u"route"_s) db().exec(u"DELETE FROM 签报流转列表 WHERE 签报类型代号 = ?"_s, {u"004"_s});
         if (cause == u"room"_s) d.roomKey.clear();
-        if (cause == u"item"_s) d.oldStandards[1][0] = u"01"_s;
-        if (cause == u"amount"_s) d.newStandards[1][2] = u"abc"_s;
+        if (cause == u"item"_s) d.oldStandards[1].item = u"01"_s;
+        if (cause == u"amount"_s) d.newStandards[1].charged = u"abc"_s;
         if (cause == u"table"_s) db().exec(u"DROP TABLE 签报新收费标准情况表"_s);
         const QString before = signoffReadBack(db(), u"SELECT (SELECT COUNT(*) FROM 签报情况表) || '/'"
                                                  " || (SELECT COUNT(*) FROM 签报业主表) || '/'"

@@ -258,6 +258,7 @@ void frm预算计划审批::ShowPlanApprovals()
 {
     platform::WaitCursor wait;
     MSFlexGrid2->setRows(1);
+    currentStep_.clear();
     errors_.run([&] {
         const QList<PlanApproval> rows = service_.PlanApprovals(SelectedPlanNo);
         for (const PlanApproval& a : rows) {
@@ -272,6 +273,7 @@ void frm预算计划审批::ShowPlanApprovals()
             MSFlexGrid2->setTextMatrix(r, column(PlanApprovalCol::Post), a.post);
             MSFlexGrid2->setTextMatrix(r, column(PlanApprovalCol::Id), QString::number(a.id));
             MSFlexGrid2->setRowKey(r, a.id);
+            currentStep_ = a.step;
             MSFlexGrid2->widenColumnTo(r, column(PlanApprovalCol::No));
             MSFlexGrid2->widenColumnTo(r, column(PlanApprovalCol::Approver));
             const int opinionWidth = MSFlexGrid2->textWidth(a.opinion) + 90;
@@ -309,8 +311,7 @@ void frm预算计划审批::MSFlexGrid2_Click(int r)
 
 QString frm预算计划审批::currentStep() const
 {
-    const int last = MSFlexGrid2->rows() - 1;
-    return last >= 1 ? MSFlexGrid2->textMatrix(last, column(PlanApprovalCol::Step)) : QString();
+    return currentStep_;
 }
 
 bool frm预算计划审批::opinionGiven()
@@ -368,6 +369,7 @@ void frm预算计划审批::refreshAfterAnswer()
     ListPendingPlans();
     MSFlexGrid1->setRows(1);
     MSFlexGrid2->setRows(1);
+    currentStep_.clear();
     Label1_1->setText(planCaption);
     showOpinion(QString());
     if (List1->count() > 0) {

@@ -63,6 +63,7 @@ private:
     platform::ErrorReport errors_;   // how its handlers report what they throw
     BudgetPlanService service_;
     QString SelectedPlanNo;
+    QString currentStep_;   // the step of the plan's last approval row, which the answers name
     bool IsParallelRoute = false;
 
     QLabel* Label1_0 = nullptr;

@@ -90,7 +90,7 @@ frm预算调整单查询::frm预算调整单查询(shell::Session& session, QWid
     Label1_1 = platform::named(new QLabel(fieldsCaption, this), u"Label1(1)"_s);
     platform::placeTwips(Label1_1, 3100, 120, 6000, 240);
     labID = platform::named(new QLabel(this), u"labID"_s);
-    labID->setVisible(false);   // the shown request's key, for its approval rows
+    labID->setVisible(false);   // the shown request's key, as the window shows it
     platform::placeTwips(labID, 9200, 120, 800, 240);
     cobYS_Number = queryBox(this, u"cobYS_Number"_s, u"预算计划编号"_s, 3100, 420, 2000);
     txtTZD_Number = queryBox(this, u"txtTZD_Number"_s, u"预算调整单编号"_s, 6700, 420, 2000);
@@ -197,6 +197,7 @@ void frm预算调整单查询::List1_Click(int row)
         return;
     }
     labID->clear();
+    shownId_ = 0;
     PrepareHeaderFields(1);
     platform::WaitCursor wait;
     const auto shown = errors_.value([&] {
@@ -205,6 +206,7 @@ void frm预算调整单查询::List1_Click(int row)
             return false;
         const qint64 id = request->ID;
         labID->setText(QString::number(id));
+        shownId_ = id;
         cobYS_Number->setText(request->预算计划编号);
         cobYS_LX->setText(request->类型);
         cobTZ_KM->setText(request->拟调整科目代号);
@@ -257,7 +259,7 @@ void frm预算调整单查询::ShowAdjustmentApprovals()
         MSFlexGrid2->clear();
         MSFlexGrid2->setFormatString(queryApprovalsLayout);
         MSFlexGrid2->setRows(1);
-        for (const AdjustmentApproval& a : service_.ApprovalRows(labID->text().toLongLong())) {
+        for (const AdjustmentApproval& a : service_.ApprovalRows(shownId_)) {
             const int r = MSFlexGrid2->rows();
             MSFlexGrid2->setRows(r + 1);
             MSFlexGrid2->setTextMatrix(r, column(QueryApprovalCol::No), QString::number(r));

@@ -40,6 +40,7 @@ private:
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw
     BudgetAdjustmentService service_;
+    qint64 shownId_ = 0;   // the request shown (labID's text), 0 for none
 
     QListWidget* List1 = nullptr;
     QLabel* Label1_1 = nullptr;

@@ -33,7 +33,8 @@ namespace evaluation::run {
 namespace {
 const QString tick = u"√"_s;
 // The candidate objects: the tick, the object, the system's type code and,
-// hidden, the post that writes the object's self-summary.
+// hidden, the post that writes the object's self-summary. Each row carries
+// the candidate it lists as its key.
 enum class CandidateCol { Number, Choice, Code, Name, SystemType, SummaryPost, Count };
 constexpr int col(CandidateCol c) { return int(c); }
 } // namespace
@@ -214,6 +215,7 @@ void frm考评::appendObject(const Candidate& c)
     MS1->setTextMatrix(r, col(CandidateCol::Name), c.对象名称);
     MS1->setTextMatrix(r, col(CandidateCol::SystemType), QString::number(SystemTypeCode));
     MS1->setTextMatrix(r, col(CandidateCol::SummaryPost), c.小结岗位);
+    MS1->setRowKey(r, QVariant::fromValue(c));
     MS1->widenColumnTo(r, col(CandidateCol::Code));
     MS1->widenColumnTo(r, col(CandidateCol::Name));
 }
@@ -328,9 +330,7 @@ void frm考评::Command2_Click()
     request.run = {system_->标识ID, DTP1[0]->date(), DTP1[1]->date(), Text2->text()};
     for (int r = 1; r < MS1->rows(); ++r)
         if (MS1->textMatrix(r, col(CandidateCol::Choice)) == tick)
-            request.objects.append({MS1->textMatrix(r, col(CandidateCol::Code)),
-                                    MS1->textMatrix(r, col(CandidateCol::Name)),
-                                    MS1->textMatrix(r, col(CandidateCol::SummaryPost))});
+            request.objects.append(MS1->rowKey(r).value<Candidate>());
     try {
         if (service_.itemCount(system_->标识ID) == 0) {
             box.plain(this, shownSystemText_ + u" 未设置考评项目，无法组织考评"_s);

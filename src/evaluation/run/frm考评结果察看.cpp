@@ -660,10 +660,14 @@ void frm考评结果察看::Command9_Click()
     const int r = correctionRow_;   // the row the button stands on
     if (index < 0 || r < 1 || r >= MSFlexGrid1->rows())
         return;
+    const qint64 itemId = MSFlexGrid1->rowKey(r).toLongLong();
+    const auto item =
+        std::find_if(items_.cbegin(), items_.cend(), [itemId](const SheetItemRow& i) { return i.ID == itemId; });
+    if (item == items_.cend())
+        return;
     try {
         platform::WaitCursor hourglass;
-        const QList<ScoreDetail> rows =
-            service_.scoreDetails(sheets_[index].考评表ID, MSFlexGrid1->textMatrix(r, col(SheetItemCol::ItemCode)));
+        const QList<ScoreDetail> rows = service_.scoreDetails(sheets_[index].考评表ID, item->项目编号);
         MSFlexGrid4->setRows(1);
         MSFlexGrid4->setRedraw(false);
         for (const ScoreDetail& d : rows) {

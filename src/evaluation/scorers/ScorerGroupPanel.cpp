@@ -43,9 +43,18 @@ PanelNames namesOf(const QString& group)
 }
 
 // The scorer grid's columns; the region's departments, the region and the
-// scorer's ID are hidden. Each row also carries its scorer's ID as its key.
+// scorer's ID are hidden. Each row also carries them as its key.
 enum class ScorerCol { Number, Department, Post, Choice, Weight, Objects, Region, Id, Count };
 constexpr int col(ScorerCol c) { return int(c); }
+
+// The key a scorer row carries: the scorer's ID and, for a region's scorer,
+// the region group's ID (as text, empty for none) and its departments.
+struct ScorerRowKey {
+    qint64 id = 0;
+    QString region;
+    QString objects;
+};
+ScorerRowKey scorerKey(const FlexGrid* grid, int row) { return grid->rowKey(row).value<ScorerRowKey>(); }
 
 } // namespace
 
@@ -293,10 +302,11 @@ void ScorerGroupPanel::fillScorers()
                                 r.权重.isValid() ? ScorerService::plain(r.权重.toDouble()) : QString());
         if (!r.对象选择.isEmpty())
             scorers_->setTextMatrix(row, col(ScorerCol::Choice), choices::shown(r.对象选择));
+        const QString region = r.对象组ID ? QString::number(*r.对象组ID) : QString();
         scorers_->setTextMatrix(row, col(ScorerCol::Objects), r.对象);
-        scorers_->setTextMatrix(row, col(ScorerCol::Region), r.对象组ID ? QString::number(*r.对象组ID) : QString());
+        scorers_->setTextMatrix(row, col(ScorerCol::Region), region);
         scorers_->setTextMatrix(row, col(ScorerCol::Id), QString::number(r.id));
-        scorers_->setRowKey(row, r.id);
+        scorers_->setRowKey(row, QVariant::fromValue(ScorerRowKey{r.id, region, r.对象}));
     }
     scorers_->show();
 }
@@ -307,7 +317,7 @@ QList<ListedScorer> ScorerGroupPanel::listed(const FlexGrid* grid)
     for (int row = 1; row < grid->rows(); ++row)
         rows.append({grid->textMatrix(row, col(ScorerCol::Department)), grid->textMatrix(row, col(ScorerCol::Choice)),
                      grid->textMatrix(row, col(ScorerCol::Weight)),
-                     grid->textMatrix(row, col(ScorerCol::Region))});
+                     scorerKey(grid, row).region});
     return rows;
 }
 
@@ -424,8 +434,9 @@ void ScorerGroupPanel::scorerClicked(int row)
     weight_->setText(scorers_->textMatrix(row, col(ScorerCol::Weight)));
     if (choice_->text() == choices::区域对象) {
         regions_->setCurrentIndex(-1);
-        const QString regionId = scorers_->textMatrix(row, col(ScorerCol::Region));
-        const QString objects = scorers_->textMatrix(row, col(ScorerCol::Objects));
+        const ScorerRowKey key = scorerKey(scorers_, row);
+        const QString& regionId = key.region;
+        const QString& objects = key.objects;
         if (!regionId.isEmpty()) {
             const int index = regions_->findData(qint64(ScorerService::value(regionId)));
             regions_->setCurrentIndex(index);
@@ -530,7 +541,7 @@ void ScorerGroupPanel::okClicked()
         partA = ScorerService::plain(ScorerService::全部对象权重(rows));
     }
     const std::optional<qint64> editId =
-        adding() ? std::nullopt : std::optional<qint64>(scorers_->rowKey(current).toLongLong());
+        adding() ? std::nullopt : std::optional<qint64>(scorerKey(scorers_, current).id);
     qint64 id = 0;
     if (!c_.report->run([&] {
         id = c_.service->saveScorer(c_.item, in, editId, {partA, parts_[1]->text(), parts_[2]->text()});
@@ -545,20 +556,27 @@ void ScorerGroupPanel::okClicked()
         scorers_->setTextMatrix(row, col(ScorerCol::Department), dept_->text());
         scorers_->setTextMatrix(row, col(ScorerCol::Choice), choice);
         scorers_->setTextMatrix(row, col(ScorerCol::Id), QString::number(id));
-        scorers_->setRowKey(row, id);
+        scorers_->setRowKey(row, QVariant::fromValue(ScorerRowKey{id, {}, {}}));
         scorers_->setRow(row);
         shownRow_ = row;
     }
     scorers_->setTextMatrix(row, col(ScorerCol::Post), posts_->currentText());
     scorers_->setTextMatrix(row, col(ScorerCol::Weight), weight_->text());
     if (choice == choices::区域对象) {
+        ScorerRowKey key = scorerKey(scorers_, row);
+        key.region = regionId;
+        key.objects = regionList;
+        scorers_->setRowKey(row, QVariant::fromValue(key));
         scorers_->setTextMatrix(row, col(ScorerCol::Objects), regionList);
         scorers_->setTextMatrix(row, col(ScorerCol::Region), regionId);
         // Every C row of the region now carries the region's list.
         for (int r = 1; r < scorers_->rows(); ++r) {
-            if (scorers_->textMatrix(r, col(ScorerCol::Choice)) == choices::区域对象
-                && scorers_->textMatrix(r, col(ScorerCol::Region)) == regionId)
+            ScorerRowKey other = scorerKey(scorers_, r);
+            if (scorers_->textMatrix(r, col(ScorerCol::Choice)) == choices::区域对象 && other.region == regionId) {
+                other.objects = regionList;
+                scorers_->setRowKey(r, QVariant::fromValue(other));
                 scorers_->setTextMatrix(r, col(ScorerCol::Objects), regionList);
+            }
         }
     }
     if (choice == choices::全部对象)
@@ -586,7 +604,7 @@ void ScorerGroupPanel::deleteClicked()
         == platform::Answer::No)
         return;
     if (!c_.report->run([&] {
-        c_.service->deleteScorer(c_.item, scorers_->rowKey(row).toLongLong());
+        c_.service->deleteScorer(c_.item, scorerKey(scorers_, row).id);
     }))
         return;
     if (scorers_->rows() < 3)
@@ -625,7 +643,7 @@ void ScorerGroupPanel::autoWeights()
     for (int row = 1; row < scorers_->rows(); ++row) {
         if (scorers_->textMatrix(row, col(ScorerCol::Choice)) == choices::全部对象) {
             rows.append(row);
-            ids.append(scorers_->rowKey(row).toLongLong());
+            ids.append(scorerKey(scorers_, row).id);
         }
     }
     if (rows.isEmpty())

@@ -336,6 +336,7 @@ void PostPanel::岗位考评列表()
     try {
         grid_->hide();
         grid_->setRows(1);
+        departmentEntries_.clear();
         const QList<EvaluatedObject> objects = service_.postObjects(systemId_);
         for (const EvaluatedObject& o : objects) {
             appendEmptyRow();
@@ -346,6 +347,7 @@ void PostPanel::岗位考评列表()
             grid_->setTextMatrix(r, col(PostObjCol::Name), o.name);
             grid_->setTextMatrix(r, col(PostObjCol::DepartmentEntry), o.groupCode + u' ' + o.groupName);
             setRowId(r, o.id);
+            departmentEntries_.insert(o.id, o.groupCode + u' ' + o.groupName);
             widenRow(r);
         }
         Command18->setEnabled(false);
@@ -487,7 +489,7 @@ void PostPanel::MSFlexGrid2_Click()
     if (row == lastRow()) {
         if (!adding(Command8)) {
             Command10->setEnabled(true);
-            setDepartmentBox(grid_->textMatrix(row, col(PostObjCol::DepartmentEntry)));
+            setDepartmentBox(departmentEntries_.value(rowId(row)));
         }
     } else {
         if (adding(Command8)) {
@@ -495,7 +497,7 @@ void PostPanel::MSFlexGrid2_Click()
             Command18->setEnabled(false);
         }
         Command10->setEnabled(true);
-        setDepartmentBox(grid_->textMatrix(row, col(PostObjCol::DepartmentEntry)));
+        setDepartmentBox(departmentEntries_.value(rowId(row)));
     }
     placeOver(Command11, row, col(PostObjCol::Name), true);
     Command11->show();

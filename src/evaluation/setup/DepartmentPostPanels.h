@@ -2,6 +2,8 @@
 
 #include "evaluation/setup/ObjectPanelBase.h"
 
+#include <QHash>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -83,6 +85,9 @@ private:
     common::DepartmentTree* TreeView1 = nullptr;
     bool treeBuilt_ = false;
     bool filling_ = false;   // ticks set by a load write nothing
+    // The department entry ("code name") of each listed object by its ID,
+    // for the department box when its row is clicked; none for a new row.
+    QHash<qint64, QString> departmentEntries_;
 };
 
 } // namespace evaluation::setup

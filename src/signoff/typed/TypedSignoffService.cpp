@@ -117,11 +117,6 @@ QDate dateValue(const QString& cell)
     return d;
 }
 
-QString cellOf(const QStringList& row, int column)
-{
-    return column < row.size() ? row[column] : QString();
-}
-
 QString typeNameOf(const QString& code)
 {
     for (const SignoffType& t : signoffTypes())
@@ -335,19 +330,19 @@ std::optional<Refusal> TypedSignoffService::check(const HouseholdChangeDraft& d)
         return Refusal{texts::badIdCard, {}, true};
     const qsizetype rows = d.newStandards.size();
     for (qsizetype i = 0; i < rows; ++i) {
-        const QStringList& row = d.newStandards[i];
+        const NewStandardRow& row = d.newStandards[i];
         const bool last = i == rows - 1;
-        if (!last || !cellOf(row, 0).isEmpty()) {
-            if (!last && cellOf(row, 0).isEmpty())
+        if (!last || !row.item.isEmpty()) {
+            if (!last && row.item.isEmpty())
                 return Refusal{texts::noFeeItem};
-            if (cellOf(row, 1).isEmpty())
+            if (row.standard.isEmpty())
                 return Refusal{texts::noStandard};
-            if (cellOf(row, 2).isEmpty())
+            if (row.charged.isEmpty())
                 return Refusal{texts::noCharged};
             // The amount editor takes digits and one point: a pasted minus
             // sign makes no standard.
-            for (int column : {1, 2})
-                if (platform::rt::trimBlanks(cellOf(row, column)).startsWith(u'-'))
+            for (const QString* amount : {&row.standard, &row.charged})
+                if (platform::rt::trimBlanks(*amount).startsWith(u'-'))
                     return Refusal{shell::digitsAndPointText};
         } else if (d.newGridCurrentRow == 1) {
             return Refusal{texts::noFeeItem};
@@ -442,23 +437,23 @@ QString TypedSignoffService::save(const HouseholdChangeDraft& d, const std::func
         throw platform::RuleError(texts::noHouseholdLine);
     const qint64 lineId = line->integer(u"ID"_s);
 
-    for (const QStringList& row : d.oldStandards) {
-        const auto [code, name] = splitItem(cellOf(row, 0));
+    for (const CurrentStandardRow& row : d.oldStandards) {
+        const auto [code, name] = splitItem(row.item);
         db_.exec(u"INSERT INTO 签报原收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 起收日期)"
                  " VALUES (?, ?, ?, ?, ?, ?)"_s,
-                 {lineId, code, name, shownAmountValue(cellOf(row, 1)), shownAmountValue(cellOf(row, 2)),
-                  dateValue(cellOf(row, 3))});
+                 {lineId, code, name, shownAmountValue(row.standard), shownAmountValue(row.charged),
+                  dateValue(row.startDate)});
     }
     qsizetype newRows = d.newStandards.size();
-    if (newRows > 0 && cellOf(d.newStandards.last(), 0).isEmpty())
+    if (newRows > 0 && d.newStandards.last().item.isEmpty())
         --newRows;
     const QDate adjusted = natureChange ? d.changeDate : d.chargeStartDate;
     for (qsizetype i = 0; i < newRows; ++i) {
-        const QStringList& row = d.newStandards[i];
-        const auto [code, name] = splitItem(cellOf(row, 0));
+        const NewStandardRow& row = d.newStandards[i];
+        const auto [code, name] = splitItem(row.item);
         db_.exec(u"INSERT INTO 签报新收费标准情况表 (签报业主表ID, 费用项目代号, 费用项目名称, 标准金额, 实收金额, 调整日期)"
                  " VALUES (?, ?, ?, ?, ?, ?)"_s,
-                 {lineId, code, name, amountValue(cellOf(row, 1)), amountValue(cellOf(row, 2)), adjusted});
+                 {lineId, code, name, amountValue(row.standard), amountValue(row.charged), adjusted});
     }
 
     const platform::Rows route = db_.query(

@@ -67,6 +67,24 @@ struct RoomStandards {
     QList<QStringList> rows;
 };
 
+// A row of the household's current fee standards as the window shows it:
+// the item (code, blank, name), the amounts as shown and the start date
+// "yyyy-MM-dd".
+struct CurrentStandardRow {
+    QString item;
+    QString standard;
+    QString charged;
+    QString startDate;
+};
+
+// A row of the new fee standards as typed: the item (code, blank, name)
+// and the amounts.
+struct NewStandardRow {
+    QString item;
+    QString standard;
+    QString charged;
+};
+
 // What a household-change window hands to the save.
 struct HouseholdChangeDraft {
     QString typeCode;        // "004" or "005"
@@ -87,8 +105,8 @@ struct HouseholdChangeDraft {
     QDate changeDate;        // 005: also the date of every new standard
     QString drafter;
     QDate draftDate;
-    QList<QStringList> oldStandards;   // item, standard, charged, start date
-    QList<QStringList> newStandards;   // every data row: item, standard, charged
+    QList<CurrentStandardRow> oldStandards;
+    QList<NewStandardRow> newStandards;   // every data row
     int newGridCurrentRow = 1;
 };
 

@@ -481,14 +481,14 @@ HouseholdChangeDraft frmKRP产权变更签报::draft() const
         d.moveOutDate = moveOut_->date();
     }
     for (int r = 1; r < current_->rows(); ++r)
-        d.oldStandards.append({current_->textMatrix(r, column(CurrentStdCol::Item)),
-                               current_->textMatrix(r, column(CurrentStdCol::Standard)),
-                               current_->textMatrix(r, column(CurrentStdCol::Charged)),
-                               current_->textMatrix(r, column(CurrentStdCol::StartDate))});
+        d.oldStandards.append({.item = current_->textMatrix(r, column(CurrentStdCol::Item)),
+                               .standard = current_->textMatrix(r, column(CurrentStdCol::Standard)),
+                               .charged = current_->textMatrix(r, column(CurrentStdCol::Charged)),
+                               .startDate = current_->textMatrix(r, column(CurrentStdCol::StartDate))});
     for (int r = 1; r < new_->rows(); ++r)
-        d.newStandards.append({new_->textMatrix(r, column(NewStdCol::Item)),
-                               new_->textMatrix(r, column(NewStdCol::Standard)),
-                               new_->textMatrix(r, column(NewStdCol::Charged))});
+        d.newStandards.append({.item = new_->textMatrix(r, column(NewStdCol::Item)),
+                               .standard = new_->textMatrix(r, column(NewStdCol::Standard)),
+                               .charged = new_->textMatrix(r, column(NewStdCol::Charged))});
     d.newGridCurrentRow = new_->row();
     return d;
 }

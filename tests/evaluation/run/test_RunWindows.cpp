@@ -148,8 +148,10 @@ private slots:
         QTest::mouseClick(start, Qt::LeftButton);
         QCOMPARE(fixture_.messages().texts(), (QStringList{u"你确定要开始考评吗？"_s, u"考评组织处理完成"_s}));
         QCOMPARE(fixture_.messages().shown[0].icon, platform::Icon::Exclamation);
-        QCOMPARE(read(u"SELECT 考评对象编号 || ' ' || 考评表名称 || ' ' || substr(考评起始日期, 1, 10) FROM 考评表索引"_s),
-                 QStringList{u"0105 一季度 2026-03-31"_s});
+        // The ticked object's sheet, with the post that writes its self-summary.
+        QCOMPARE(read(u"SELECT 考评对象编号 || ' ' || 考评表名称 || ' ' || substr(考评起始日期, 1, 10) || ' '"
+                      " || IFNULL(考评小结岗位, '-') FROM 考评表索引"_s),
+                 QStringList{u"0105 一季度 2026-03-31 GW006"_s});
         QCOMPARE(read(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED"_s), QStringList{u"4"_s});
         auto* bar = child<QProgressBar>(w, u"PB1"_s);
         QCOMPARE(bar->maximum(), 7);

@@ -190,6 +190,14 @@ private slots:
                  QStringList{u"02"_s});
         QCOMPARE(grid->rows(), 4);
         QCOMPARE(grid->textMatrix(1, 1), u"财务部"_s);
+
+        // A saved post's row, chosen, puts its department back in the box.
+        click(panel, u"Command7"_s);
+        pickNode(panel, u"0101 总经理办公室"_s);
+        QCOMPARE(box->text(), u"0101 总经理办公室"_s);
+        clickCell(grid, 2, 3);
+        QCOMPARE(grid->textMatrix(2, 2), u"GW003"_s);
+        QCOMPARE(box->text(), u"0102 财务部"_s);
     }
 
     void aPostSystemOfAnotherPostIsNotWritten()

@@ -1,0 +1,7 @@
+#include "platform/FlexGrid.h"
+// The grid's current column, compared with a number.
+void Window::sort()
+{
+    if (grid_->col() >= 2)
+        sortBy(grid_->col());
+}

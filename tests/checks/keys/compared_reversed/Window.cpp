@@ -1,0 +1,7 @@
+#include "platform/FlexGrid.h"
+// The number first.
+void Window::clicked(int row, int column)
+{
+    if (3 == column)
+        open(row);
+}
