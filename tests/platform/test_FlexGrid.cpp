@@ -3,11 +3,13 @@
 #include "platform/AppError.h"
 #include "support/Drive.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
@@ -1052,6 +1054,52 @@ private slots:
             grid.widenToCaptions(c);
             QVERIFY(room(c) >= metrics.horizontalAdvance(grid.textMatrix(0, c)));
         }
+    }
+
+    // A heading padded with more blanks than its column has room for shows
+    // its characters whole, drawn as the bare heading is at the same width:
+    // the blanks are clipped at the cell's edge, never turned into "…".
+    void paddingBlanksAreClippedNotElided_data()
+    {
+        QTest::addColumn<QString>("padded");
+        QTest::addColumn<int>("twips");
+        QTest::newRow("组别") << u"组别            "_s << 840;
+        QTest::newRow("评分设置") << u"评分设置   "_s << 1000;
+        QTest::newRow("two lines") << u"组别      \n权重          "_s << 840;
+    }
+    void paddingBlanksAreClippedNotElided()
+    {
+        QFETCH(QString, padded);
+        QFETCH(int, twips);
+        QString bare = padded;
+        bare.replace(QRegularExpression(u" +(\n|$)"_s), u"\\1"_s);
+        const auto drawn = [twips](const QString& heading) {
+            FlexGrid grid;
+            grid.setRows(2);
+            grid.setRowHeight(0, 600);
+            grid.setTextMatrix(0, 1, heading);
+            grid.setFixedAlignment(1, platform::gridAlign::leftCentre);
+            grid.setColWidth(1, twips);
+            grid.resize(300, 120);
+            grid.show();
+            if (!QTest::qWaitForWindowExposed(&grid))
+                return QImage();
+            return grid.viewport()->grab(grid.visualRect(grid.model()->index(0, 1))).toImage();
+        };
+        FlexGrid measure;
+        measure.setColWidth(1, twips);
+        const int margin = measure.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &measure) + 1;
+        const qreal room = measure.columnWidth(1) - 1 - 2 * margin;
+        const QFontMetricsF metrics(measure.font());
+        qreal paddedWidest = 0;
+        for (const QString& line : padded.split(u'\n'))
+            paddedWidest = std::max(paddedWidest, metrics.horizontalAdvance(line));
+        QVERIFY2(paddedWidest > room, "the blanks overrun the column");
+        for (const QString& line : bare.split(u'\n'))
+            QVERIFY2(metrics.horizontalAdvance(line) <= room, "the characters fit");
+        const QImage withBlanks = drawn(padded);
+        QVERIFY(!withBlanks.isNull());
+        QCOMPARE(withBlanks, drawn(bare));
     }
 
     // A row's key goes with the row through inserts, removals, merges and a
