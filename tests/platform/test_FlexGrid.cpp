@@ -15,6 +15,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolTip>
+#include <QtMath>
 
 #include <functional>
 
@@ -1062,41 +1063,40 @@ private slots:
     void paddingBlanksAreClippedNotElided_data()
     {
         QTest::addColumn<QString>("padded");
-        QTest::addColumn<int>("twips");
-        QTest::newRow("组别") << u"组别            "_s << 840;
-        QTest::newRow("评分设置") << u"评分设置   "_s << 1000;
-        QTest::newRow("two lines") << u"组别      \n权重          "_s << 840;
+        QTest::newRow("组别") << u"组别            "_s;
+        QTest::newRow("评分设置") << u"评分设置   "_s;
+        QTest::newRow("two lines") << u"组别      \n权重          "_s;
     }
     void paddingBlanksAreClippedNotElided()
     {
         QFETCH(QString, padded);
-        QFETCH(int, twips);
         QString bare = padded;
         bare.replace(QRegularExpression(u" +(\n|$)"_s), u"\\1"_s);
-        const auto drawn = [twips](const QString& heading) {
+        FlexGrid measure;
+        const int margin = measure.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &measure) + 1;
+        const QFontMetricsF metrics(measure.font());
+        const auto widest = [&](const QString& text) {
+            qreal w = 0;
+            for (const QString& line : text.split(u'\n'))
+                w = std::max(w, metrics.horizontalAdvance(line));
+            return w;
+        };
+        // The characters fit with two pixels to spare; the blanks do not.
+        const int pixels = qCeil(widest(bare)) + 2 * margin + 1 + 2;
+        QVERIFY(widest(padded) > pixels - 2 * margin - 1);
+        const auto drawn = [pixels](const QString& heading) {
             FlexGrid grid;
             grid.setRows(2);
             grid.setRowHeight(0, 600);
             grid.setTextMatrix(0, 1, heading);
             grid.setFixedAlignment(1, platform::gridAlign::leftCentre);
-            grid.setColWidth(1, twips);
+            grid.setColumnWidth(1, pixels);
             grid.resize(300, 120);
             grid.show();
             if (!QTest::qWaitForWindowExposed(&grid))
                 return QImage();
             return grid.viewport()->grab(grid.visualRect(grid.model()->index(0, 1))).toImage();
         };
-        FlexGrid measure;
-        measure.setColWidth(1, twips);
-        const int margin = measure.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &measure) + 1;
-        const qreal room = measure.columnWidth(1) - 1 - 2 * margin;
-        const QFontMetricsF metrics(measure.font());
-        qreal paddedWidest = 0;
-        for (const QString& line : padded.split(u'\n'))
-            paddedWidest = std::max(paddedWidest, metrics.horizontalAdvance(line));
-        QVERIFY2(paddedWidest > room, "the blanks overrun the column");
-        for (const QString& line : bare.split(u'\n'))
-            QVERIFY2(metrics.horizontalAdvance(line) <= room, "the characters fit");
         const QImage withBlanks = drawn(padded);
         QVERIFY(!withBlanks.isNull());
         QCOMPARE(withBlanks, drawn(bare));

@@ -56,6 +56,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -180,9 +182,7 @@ bool cutShort(const platform::FlexGrid* grid, int row, int col)
 struct WideByDesign {
     QString window, grid, why;
 };
-const WideByDesign wideByDesign[] = {
-    {u""_s, u""_s, u""_s},
-};
+const QList<WideByDesign> wideByDesign{};
 
 // At the window's design size (or larger) each grid's columns fit its
 // width: the grid does not scroll sideways unless its design does.
@@ -191,7 +191,7 @@ void checkGridsFit(QWidget* window, QStringList& problems)
     for (platform::FlexGrid* grid : window->findChildren<platform::FlexGrid*>()) {
         if (!grid->isVisible())
             continue;
-        const bool byDesign = std::any_of(std::begin(wideByDesign), std::end(wideByDesign), [&](const WideByDesign& d) {
+        const bool byDesign = std::any_of(wideByDesign.begin(), wideByDesign.end(), [&](const WideByDesign& d) {
             return d.window == window->objectName() && d.grid == grid->objectName();
         });
         const int columns = grid->horizontalHeader()->length();
