@@ -97,9 +97,13 @@ frm合同流转路径修改::frm合同流转路径修改(shell::Session& session
     MSFlexGrid1->setFixedCols(1);
     MSFlexGrid1->setSelectionMode(1);
     const QStringList headings{u"序"_s, u"合同编号"_s, u"部门"_s, u"岗位"_s, u"决策权"_s, u"环节序号"_s, u"流转方式"_s};
+    // Each column starts as wide as its heading makes it: the heading's text
+    // and 90 twips, at least as much as the view needs to draw it whole
+    // (its text margins and grid line).
     for (int c = 0; c < headings.size(); ++c) {
         MSFlexGrid1->setTextMatrix(0, c, headings[c]);
         MSFlexGrid1->setColWidth(c, MSFlexGrid1->textWidth(headings[c]) + 90);
+        MSFlexGrid1->widenToCaptions(c);
     }
     MSFlexGrid1->setColAlignment(colNumber, platform::gridAlign::centreCentre);
     MSFlexGrid1->setFixedAlignment(colNumber, platform::gridAlign::centreCentre);

@@ -6,8 +6,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -92,6 +95,45 @@ private slots:
         };
         QCOMPARE(colourAt(1), QColor(200, 190, 250));
         QVERIFY(colourAt(2) != QColor(200, 190, 250));
+    }
+
+    // At the window's fixed design size each heading of the route reads
+    // whole in its column, as the view draws it (less its text margins),
+    // with no step yet and with the demo's three. With no step every column
+    // stands within the grid; steps widen their columns to their texts, and
+    // never narrow them, so a long route may run past the grid's width.
+    void headingsReadWhole_data()
+    {
+        QTest::addColumn<QString>("contract");
+        QTest::addColumn<bool>("allInView");
+        QTest::newRow("no steps") << u"HT-NEW"_s << true;
+        QTest::newRow("three steps") << u"HT2024-001"_s << false;
+    }
+    void headingsReadWhole()
+    {
+        QFETCH(QString, contract);
+        QFETCH(bool, allInView);
+        Window w(fixture_.session());
+        open(w, contract, 0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(qRound(7035 * w.logicalDpiX() / 1440.0), qRound(4605 * w.logicalDpiY() / 1440.0)));
+        platform::FlexGrid* g = grid(w);
+        const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+        const QFontMetricsF metrics(g->font());
+        const QStringList headings{u"序"_s, u"合同编号"_s, u"部门"_s, u"岗位"_s, u"决策权"_s, u"环节序号"_s, u"流转方式"_s};
+        for (int c = 0; c < int(headings.size()); ++c) {
+            QCOMPARE(g->textMatrix(0, c), headings[c]);
+            const QRect cell = g->visualRect(g->model()->index(0, c));
+            QVERIFY2(metrics.horizontalAdvance(headings[c]) <= cell.width() - 2 * margin,
+                     qPrintable(u"%1 in %2 px"_s.arg(headings[c]).arg(cell.width())));
+            if (allInView)
+                QVERIFY2(cell.left() >= 0 && cell.right() < g->viewport()->width(),
+                         qPrintable(u"%1 at %2..%3 of %4"_s.arg(headings[c]).arg(cell.left()).arg(cell.right())
+                                        .arg(g->viewport()->width())));
+        }
+        if (allInView)
+            QVERIFY(!g->horizontalScrollBar()->isVisible());
     }
 
     void aNewContractStartsAMultiLevelRoute()

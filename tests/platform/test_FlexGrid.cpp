@@ -4,12 +4,14 @@
 #include "platform/ChildWindow.h"
 #include "support/Drive.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QScrollBar>
@@ -17,6 +19,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolTip>
+#include <QtMath>
 
 #include <functional>
 
@@ -1217,6 +1220,51 @@ private slots:
             grid.widenToCaptions(c);
             QVERIFY(room(c) >= metrics.horizontalAdvance(grid.textMatrix(0, c)));
         }
+    }
+
+    // A heading padded with more blanks than its column has room for shows
+    // its characters whole, drawn as the bare heading is at the same width:
+    // the blanks are clipped at the cell's edge, never turned into "…".
+    void paddingBlanksAreClippedNotElided_data()
+    {
+        QTest::addColumn<QString>("padded");
+        QTest::newRow("组别") << u"组别            "_s;
+        QTest::newRow("评分设置") << u"评分设置   "_s;
+        QTest::newRow("two lines") << u"组别      \n权重          "_s;
+    }
+    void paddingBlanksAreClippedNotElided()
+    {
+        QFETCH(QString, padded);
+        QString bare = padded;
+        bare.replace(QRegularExpression(u" +(\n|$)"_s), u"\\1"_s);
+        FlexGrid measure;
+        const int margin = measure.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &measure) + 1;
+        const QFontMetricsF metrics(measure.font());
+        const auto widest = [&](const QString& text) {
+            qreal w = 0;
+            for (const QString& line : text.split(u'\n'))
+                w = std::max(w, metrics.horizontalAdvance(line));
+            return w;
+        };
+        // The characters fit with two pixels to spare; the blanks do not.
+        const int pixels = qCeil(widest(bare)) + 2 * margin + 1 + 2;
+        QVERIFY(widest(padded) > pixels - 2 * margin - 1);
+        const auto drawn = [pixels](const QString& heading) {
+            FlexGrid grid;
+            grid.setRows(2);
+            grid.setRowHeight(0, 600);
+            grid.setTextMatrix(0, 1, heading);
+            grid.setFixedAlignment(1, platform::gridAlign::leftCentre);
+            grid.setColumnWidth(1, pixels);
+            grid.resize(300, 120);
+            grid.show();
+            if (!QTest::qWaitForWindowExposed(&grid))
+                return QImage();
+            return grid.viewport()->grab(grid.visualRect(grid.model()->index(0, 1))).toImage();
+        };
+        const QImage withBlanks = drawn(padded);
+        QVERIFY(!withBlanks.isNull());
+        QCOMPARE(withBlanks, drawn(bare));
     }
 
     // A row's key goes with the row through inserts, removals, merges and a

@@ -7,7 +7,10 @@
 // fill a window's panels, and at the default size the controls a window
 // places by its size stand in view without scrolling. Under the client's
 // own application object, Tab walks through every one-line, date, time and
-// spin box the window shows, into each and out of each.
+// spin box the window shows, into each and out of each. At a window's
+// design size no grid scrolls sideways unless its design does. The window
+// classes no registry names are listed here with how their usual openers
+// make and show them, and are read the same way.
 
 #include "platform/ChildWindow.h"
 #include "platform/Db.h"
@@ -15,7 +18,19 @@
 #include "shell/LoginService.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainMenu.h"
+#include "shell/frmLogin.h"
 #include "WindowCatalog.h"
+#include "claims/Frm物资采购报销详细信息.h"
+#include "common/frm报销附件图片浏览.h"
+#include "contracts/frm合同履行计划.h"
+#include "contracts/frm合同收付款计划设置.h"
+#include "documents/frm合同流转路径修改.h"
+#include "documents/frm常用审批用语设置.h"
+#include "evaluation/setup/Frm考评体系名称设置.h"
+#include "evaluation/setup/ItemListPrint.h"
+#include "print/CustomPrintFormat.h"
+#include "print/frmToExcel.h"
+#include "print/frm打印控制.h"
 #include "evaluation/SheetFixture.h"
 #include "platform/ActionLabel.h"
 #include "platform/UiHelpers.h"
@@ -32,6 +47,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QHash>
 #include <QLabel>
@@ -40,6 +56,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -136,7 +154,8 @@ void checkControls(QWidget* window, QStringList& problems)
 
 // The text the view would cut: a line, blanks and all, wider than the cell as
 // the view paints it (its grid line already left out) less the view's text
-// margins. The view elides a padded caption whose blanks do not fit as well.
+// margins. A heading (a fixed cell) is drawn with the blanks padding it
+// clipped where they do not fit, so its characters are what must fit.
 bool cutShort(const platform::FlexGrid* grid, int row, int col)
 {
     const QString text = grid->textMatrix(row, col);
@@ -148,11 +167,67 @@ bool cutShort(const platform::FlexGrid* grid, int row, int col)
     QFont font = grid->font();
     font.setBold(grid->gridModel()->cellFontBold(row, col));
     const QFontMetricsF metrics(font);
-    for (const QString& line : text.split(u'\n')) {
+    const bool heading = grid->gridModel()->isFixed(row, col);
+    for (QString line : text.split(u'\n')) {
+        while (heading && line.endsWith(u' '))
+            line.chop(1);
         if (metrics.horizontalAdvance(line) > room + 0.01)
             return true;
     }
     return false;
+}
+
+// Grids that scroll sideways at their window's design size, each with why:
+// their design runs the columns past the grid's width, or they are not yet
+// sized to fit it.
+struct ScrollsSideways {
+    QString window, grid, why;
+};
+const QList<ScrollsSideways> scrollsSideways{
+    {u"frmToExcel"_s, u"Grid1"_s,
+     u"the column chooser mirrors the captions of whatever grid a report hands over, however many"_s},
+    {u"frm合同流转路径修改"_s, u"MSFlexGrid1"_s,
+     u"its columns widen to the route's department and post texts and never narrow, so a long route runs past "
+     u"the grid (the demo's by a few pixels in a font whose digits are wider than the design's)"_s},
+    {u"Frm物资采购报销详细信息"_s, u"MSFlexGrid1"_s,
+     u"not yet sized to fit: each column is its heading, two ideographs and 300 twips wide, eleven columns and "
+     u"the item's wider one run past the grid that the design leaves a filler column in"_s},
+    // Found when this check came in, not yet sized to fit: their columns are
+    // widened to padded captions or to their texts past the grid's width.
+    {u"Frm公司文件上传"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
+    {u"frm考评数据输入"_s, u"MS1"_s, u"not yet sized to fit"_s},
+    {u"frm考评结果"_s, u"MS1"_s, u"not yet sized to fit"_s},
+    {u"frm客观数据设置"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
+    {u"frm报销单处理"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
+    {u"Frm工作日志查看关系设置"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
+    {u"frmKRP房屋性质变更签报"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
+    {u"frmKRP房屋性质变更签报"_s, u"MSFlexGrid2"_s, u"not yet sized to fit"_s},
+    {u"frmKRP签报信息汇总"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
+    {u"frm考核统计"_s, u"MSFlexGrid2"_s, u"not yet sized to fit"_s},
+    {u"frm考评结果察看"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
+    {u"frm考评结果评判标准设置"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
+    {u"frm预算计划查询"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
+    {u"frmXZQuenlor"_s, u"MSFlexGrid3"_s, u"not yet sized to fit the desk opened in the default main window"_s},
+    {u"frmXZQuenlor"_s, u"MSFlexGrid4"_s, u"not yet sized to fit the desk opened in the default main window"_s},
+    {u"frmXZQuenlor"_s, u"MSFlexGrid5"_s, u"not yet sized to fit the desk opened in the default main window"_s},
+    {u"frmXZQuenlor"_s, u"MSFlexGrid6"_s, u"not yet sized to fit the desk opened in the default main window"_s},
+};
+
+// At the window's design size each grid's columns fit its width: the grid
+// does not scroll sideways unless it is listed above.
+void checkGridsFit(QWidget* window, QStringList& problems)
+{
+    for (platform::FlexGrid* grid : window->findChildren<platform::FlexGrid*>()) {
+        if (!grid->isVisible())
+            continue;
+        const bool listed = std::any_of(scrollsSideways.begin(), scrollsSideways.end(), [&](const ScrollsSideways& d) {
+            return d.window == window->objectName() && d.grid == grid->objectName();
+        });
+        const int columns = grid->horizontalHeader()->length();
+        if (!listed && columns > grid->viewport()->width())
+            problems << u"%1 scrolls sideways: its columns take %2 px of its %3"_s.arg(grid->objectName())
+                            .arg(columns).arg(grid->viewport()->width());
+    }
 }
 
 void checkGrids(QWidget* window, QStringList& problems)
@@ -190,8 +265,11 @@ bool columnInView(const platform::FlexGrid* grid, int col)
 QRect seenPart(const QWidget* w, const QWidget* window, const QRect& part)
 {
     QRect seen(w->mapToGlobal(part.topLeft()), part.size());
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
         seen &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        if (p->isWindow())
+            break;   // a window of its own is not clipped by its opener
+    }
     return seen.translated(-window->mapToGlobal(QPoint(0, 0)));
 }
 QRect seenPart(const QWidget* w, const QWidget* window)
@@ -235,7 +313,7 @@ void scrollToShow(QScrollBar* bar, int from, int to, int room)
 // as a user does to bring it into view.
 void bringIntoView(QWidget* c)
 {
-    for (QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
+    for (QWidget* p = c->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(p->parentWidget());
         if (!area || p != area->viewport())
             continue;
@@ -249,7 +327,7 @@ void bringIntoView(QWidget* c)
 QSize scrolledRoom(const QWidget* c, const QWidget* window)
 {
     QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    for (const QWidget* p = c->parentWidget(); p; p = p->parentWidget())
+    for (const QWidget* p = c->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
             area && p == area->viewport())
             room = room.boundedTo(p->size());
@@ -361,6 +439,115 @@ void walkTab(QWidget* window, QStringList& problems)
     for (QWidget* box : std::as_const(boxes))
         if (!reached.contains(box))
             problems << boxName(box) + u" never gets the focus by Tab"_s;
+}
+
+// How an opener shows a window: modally as a window of its own (exec(),
+// showAndWait()), as a window of its own it does not wait for, or in the
+// main window's area.
+enum class Shown { Modal, OwnWindow, InArea };
+
+// A window class that no registry names: the demo user whose opener shows
+// it, that opener (a registered window, or none: the main window), how the
+// opener makes it and hands it what it needs, and how it shows it.
+struct Unregistered {
+    QString window;   // its objectName
+    QString staff;
+    QString opener;
+    std::function<QWidget*(shell::Session&, QWidget* opener)> make;
+    Shown shown;
+};
+
+QList<Unregistered> unregisteredWindows()
+{
+    using namespace Qt::StringLiterals;
+    return {
+        {u"frmToExcel"_s, u"0001"_s, u"frm预算计划查询"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             print::frmToExcel& w = print::frmToExcel::instance(s, opener);
+             w.Config(*opener->findChild<platform::FlexGrid*>(u"MSFlexGrid1"_s), u"预算计划"_s, opener->windowTitle());
+             return &w;
+         },
+         Shown::OwnWindow},
+        {u"frm合同流转路径修改"_s, u"0001"_s, {},
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = new documents::frm合同流转路径修改(s, opener);
+             w->setAttribute(Qt::WA_DeleteOnClose);
+             w->handOver({u"HT2024-001"_s, 1});
+             return w;
+         },
+         Shown::Modal},
+        {u"frm常用审批用语设置"_s, u"0003"_s, u"Frm报销审批处理"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = new documents::frm常用审批用语设置(s, opener);
+             w->setAttribute(Qt::WA_DeleteOnClose);
+             return w;
+         },
+         Shown::Modal},
+        {u"frm合同履行计划"_s, u"0001"_s, u"Frm合同会签"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = new contracts::frm合同履行计划(s, {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, false}, opener);
+             w->setAttribute(Qt::WA_DeleteOnClose);
+             return w;
+         },
+         Shown::Modal},
+        {u"frm合同收付款计划设置"_s, u"0001"_s, u"Frm合同会签"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = new contracts::frm合同收付款计划设置(
+                 s, {u"HT2024-001"_s, u"阳光花园电梯改造工程合同"_s, u"80000.00"_s, QDate(2026, 11, 1), QDate(2027, 4, 30), false},
+                 opener);
+             w->setAttribute(Qt::WA_DeleteOnClose);
+             return w;
+         },
+         Shown::Modal},
+        {u"frm打印控制"_s, u"0002"_s, u"Frm考评体系设置"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = new print::frm打印控制(s, opener);
+             w->setAttribute(Qt::WA_DeleteOnClose);
+             w->PrintControlOpenTags({evaluation::setup::itemListWindowName(),
+                                      {print::DocumentConditions{{{u"编号"_s, u"KP01"_s}}, {}}}});
+             return w;
+         },
+         Shown::Modal},
+        {u"frm报销附件图片浏览"_s, u"0010"_s, {},
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = new common::frm报销附件图片浏览(s, opener);
+             w->setTag(s.db().scalar(u"SELECT MIN(ID) FROM 报销附件图片"_s).toString());
+             return w;
+         },
+         Shown::InArea},
+        {u"Frm物资采购报销详细信息"_s, u"0010"_s, {},
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             const qint64 claim = s.db()
+                                      .scalar(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000003'"_s)
+                                      .toLongLong();
+             auto* w = new claims::Frm物资采购报销详细信息(s, claim, opener);
+             w->setAttribute(Qt::WA_DeleteOnClose);
+             return w;
+         },
+         Shown::Modal},
+        {u"Frm考评体系名称设置"_s, u"0002"_s, u"Frm考评体系设置"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = new evaluation::setup::Frm考评体系名称设置(s, opener);
+             const qint64 system =
+                 s.db().scalar(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s).toLongLong();
+             w->takeOpenTags({system, 0}, [](const evaluation::setup::SystemEntry&, int at) { return at; });
+             return w;
+         },
+         Shown::Modal},
+        {u"frmLogin"_s, u"0001"_s, {},
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = new shell::frmLogin(s, s.LaunchCommandLine, opener);
+             w->setAttribute(Qt::WA_DeleteOnClose);
+             w->setTag(u"切换"_s);
+             w->onEndProgram = [] {};
+             if (!w->Form_Load()) {
+                 delete w;
+                 return nullptr;
+             }
+             return w;
+         },
+         Shown::Modal},
+    };
 }
 
 } // namespace
@@ -575,6 +762,49 @@ private slots:
         session().windows().closeAll();
     }
 
+    // The window classes no registry names, each opened as its usual opener
+    // opens it, over the desk and alone, in the main window of both sizes:
+    // read as the registered ones are (in reach, readable, Tab walked at
+    // the default size over the desk), and at their design size their
+    // grids do not scroll sideways.
+    void unregisteredWindowsReadable_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("overTheDesk");
+        QTest::addColumn<QSize>("mainSize");
+        const QList<Unregistered> windows = unregisteredWindows();
+        for (const QSize size : {defaultMain, smallerMain})
+            for (const bool desk : {true, false})
+                for (int i = 0; i < windows.size(); ++i)
+                    QTest::newRow(qPrintable(windows[i].window + (desk ? u" over the desk"_s : u" alone"_s)
+                                             + (size == defaultMain ? QString() : u" at "_s + sizeName(size))))
+                        << i << desk << size;
+    }
+    void unregisteredWindowsReadable()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, overTheDesk);
+        QFETCH(QSize, mainSize);
+        const Unregistered u = unregisteredWindows().at(index);
+        QVERIFY2(!session().windows().has(u.window), "registered: the other tests measure it");
+        QPointer<QWidget> w = openUnregistered(u, overTheDesk, mainSize);
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), u.window);
+        QStringList problems;
+        checkControls(w, problems);
+        checkGrids(w, problems);
+        checkReach(w, problems);
+        if (atDesignSize(w))
+            checkGridsFit(w, problems);
+        if (overTheDesk && mainSize == defaultMain)
+            walkTab(w, problems);
+        delete w.data();
+        session().windows().closeAll();
+        QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
+                                                 + session().user.CurrentPostName + u": "_s
+                                                 + problems.join(u"; "_s)));
+    }
+
     // Controls a window places by its size stand whole in its view in the
     // area the main window leaves at its default size, without scrolling; in
     // a smaller main window they are in reach, the window's page or the area
@@ -653,6 +883,7 @@ private slots:
 
 private:
     std::unique_ptr<shell::MDIForm1> main_;
+    QSize design_;   // the design size of the window open() opened
 
     // Sheets of the demo's evaluation system waiting for 杨磊's summary, one
     // of them submitted, numbered as a run numbers them.
@@ -677,6 +908,12 @@ private:
         }
     }
 
+    // The window stands at the size it was made at (within a pixel).
+    bool atDesignSize(const QWidget* w) const
+    {
+        return qAbs(w->width() - design_.width()) <= 1 && qAbs(w->height() - design_.height()) <= 1;
+    }
+
     void openAndCheck(bool overTheDesk, QSize mainSize = defaultMain)
     {
         QFETCH(QString, item);
@@ -689,6 +926,8 @@ private:
         checkControls(w, problems);
         checkGrids(w, problems);
         checkReach(w, problems);
+        if (atDesignSize(w))
+            checkGridsFit(w, problems);
         if (overTheDesk && mainSize == defaultMain)
             walkTab(w, problems);
         QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
@@ -703,6 +942,21 @@ private:
     // cannot.
     platform::ChildWindow* open(const QString& item, const QString& window, bool overTheDesk, const QString& staff,
                                 QSize mainSize = defaultMain)
+    {
+        shell::MDIForm1* main = openMain(item, overTheDesk, staff, mainSize);
+        if (!main)
+            return nullptr;
+        auto* area = main->findChild<QMdiArea*>();
+        // The size the window is made at, before the area shows it.
+        design_ = platform::designSize(session().windows().instance(window, area));
+        return openRegistered(main, item, window, overTheDesk, design_);
+    }
+
+    // The main window of the size given, shown and active, of the first
+    // demo user granted the item (of the staff number given, if one is),
+    // with the desk open or, not over the desk, every window closed; null
+    // (and the test failed or skipped) when it cannot be had.
+    shell::MDIForm1* openMain(const QString& item, bool overTheDesk, const QString& staff, QSize mainSize)
     {
         main_.reset();
         for (const shell::PostChoice& post : demoPosts()) {
@@ -748,8 +1002,69 @@ private:
             if (!QTest::qWaitFor([area] { return area->subWindowList().isEmpty(); }))
                 return nullptr;
         }
-        // The size the window is made at, before the area shows it.
-        const QSize design = platform::designSize(session().windows().instance(window, area));
+        return main;
+    }
+
+    // Opens the window whose class no registry names as its usual opener
+    // does, over that opener's window where it has one.
+    QWidget* openUnregistered(const Unregistered& u, bool overTheDesk, QSize mainSize)
+    {
+        shell::MDIForm1* main = openMain({}, overTheDesk, u.staff, mainSize);
+        if (!main)
+            return nullptr;
+        auto* area = main->findChild<QMdiArea*>();
+        QWidget* opener = main;
+        if (!u.opener.isEmpty()) {
+            platform::ChildWindow* from = session().windows().instance(u.opener, area);
+            if (!from) {
+                QTest::qFail("its opener is not registered", __FILE__, __LINE__);
+                return nullptr;
+            }
+            platform::showInArea(area, from);
+            settle();
+            opener = from;
+        }
+        QWidget* w = u.make(session(), opener);
+        if (!w) {
+            QTest::qFail("the window was not made", __FILE__, __LINE__);
+            return nullptr;
+        }
+        design_ = platform::designSize(w);
+        switch (u.shown) {
+        case Shown::Modal:
+            w->setWindowFlag(Qt::Window);
+            w->setWindowModality(Qt::ApplicationModal);
+            w->show();
+            break;
+        case Shown::OwnWindow:
+            w->show();
+            break;
+        case Shown::InArea:
+            platform::showInArea(area, static_cast<platform::ChildWindow*>(w));
+            break;
+        }
+        if (!QTest::qWaitFor([w] { return w->isVisible(); })) {
+            QTest::qFail("the window is not shown", __FILE__, __LINE__);
+            return nullptr;
+        }
+        if (w->isWindow()) {
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w)) {
+                QTest::qFail("the window is not active", __FILE__, __LINE__);
+                return nullptr;
+            }
+        } else if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && overTheDesk) {
+            sub->showMaximized();   // as the area shows every window after the maximised desk
+        }
+        settle();
+        return w;
+    }
+
+    // The rest of open(): the window from the registry, in the area.
+    platform::ChildWindow* openRegistered(shell::MDIForm1* main, const QString& item, const QString& window,
+                                          bool overTheDesk, const QSize design)
+    {
+        auto* area = main->findChild<QMdiArea*>();
         if (item.isEmpty()) {
             platform::showInArea(area, session().windows().instance(window, area));
         } else {

@@ -112,11 +112,11 @@ void frm考评数据输入部门设置::buildFrame()
     MSFlexGrid1->setCols(col(GroupCol::Count));
     MSFlexGrid1->setRows(6);
     MSFlexGrid1->setFormatString(u"<组别            |>权重      |^评分设置   "_s);
+    // The design's widths, which the grid holds without scrolling sideways:
+    // each heading's characters show whole, the blanks padding it clipped.
     MSFlexGrid1->setColWidth(col(GroupCol::Group), 840);
     MSFlexGrid1->setColWidth(col(GroupCol::Weight), 840);
     MSFlexGrid1->setColWidth(col(GroupCol::State), 1000);
-    for (int c = 0; c < col(GroupCol::Count); ++c)
-        MSFlexGrid1->widenToCaptions(c);   // each heading whole, its padding blanks too
     const QString names[] = {groups::上评, groups::独评, groups::互评, groups::自评, groups::下评};
     for (int row = 1; row <= 5; ++row)
         MSFlexGrid1->setTextMatrix(row, col(GroupCol::Group), names[row - 1]);

@@ -10,8 +10,11 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFontMetricsF>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTest>
@@ -174,6 +177,42 @@ private slots:
         QCOMPARE(shown(), u"权重“.”不是有效的数字，请重新输入"_s);
         QCOMPARE(one(u"SELECT 下评 FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + QString::number(item(u"服务质量"_s))),
                  u"0.0"_s);
+    }
+
+    // The group weights grid holds the design's three widths within its
+    // frame at the window's design size: it never scrolls sideways, each
+    // heading's characters show whole (the blanks padding it clipped), and a
+    // click on a state cell leaves the headings where they stand.
+    void groupWeightHeadingsStayInPlace()
+    {
+        auto w = open(u"服务质量"_s);
+        QCOMPARE(w->size(), QSize(qRound(12600 * w->logicalDpiX() / 1440.0), qRound(7260 * w->logicalDpiY() / 1440.0)));
+        auto* grid = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        const int designWidths[] = {840, 840, 1000};
+        for (int c = 0; c < 3; ++c)
+            QVERIFY2(qAbs(grid->colWidth(c) - designWidths[c]) <= 15, qPrintable(QString::number(grid->colWidth(c))));
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        const QFontMetricsF metrics(grid->font());
+        const auto headingsInPlace = [&](const QString& after) {
+            QVERIFY2(!grid->horizontalScrollBar()->isVisible(), qPrintable(after));
+            QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+            int left = 0;
+            for (int c = 0; c < 3; ++c) {
+                const QRect cell = grid->visualRect(grid->model()->index(0, c));
+                QCOMPARE(cell.left(), left);
+                left += grid->columnWidth(c);
+                const QString characters = grid->textMatrix(0, c).trimmed();
+                QVERIFY2(metrics.horizontalAdvance(characters) <= cell.width() - 2 * margin,
+                         qPrintable(after + u": "_s + characters));
+                QVERIFY2(cell.right() < grid->viewport()->width(), qPrintable(after + u": "_s + characters));
+            }
+        };
+        headingsInPlace(u"opened"_s);
+        for (int row = 1; row <= 5; ++row) {
+            clickCell(grid, row, 2);
+            QVERIFY(child<QPushButton>(*w, u"Command4"_s)->isVisible());
+            headingsInPlace(u"a click on row "_s + QString::number(row));
+        }
     }
 
     void superiorScorers()
