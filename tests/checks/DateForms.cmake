@@ -9,6 +9,9 @@
 #   QDate, QDateTime or QTime, or a call that gives one: today(), date() ...)
 #   with no form, with a pattern kept in a name, or through a variant
 #   (QVariant(day).toString()), and a locale's toString of such a value;
+# - toString of a struct's or class's date member read through its object
+#   (row.when.toString(), r->date.toString(...)): a member any header, or the
+#   file itself, declares QDate, QDateTime or QTime;
 # - format(value, "...") with a date pattern written out, or format of a date
 #   with a pattern kept in a name, in place of a form of platform::rt::forms;
 # - a date pattern kept in a text of its own ("yyyy/MM/dd", "YYYYMM");
@@ -118,6 +121,38 @@ set(date_calls "(currentDate|currentDateTime|currentTime|today|now|date|dateTime
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
 list(FILTER sources EXCLUDE REGEX "^platform/")
 
+# member_dates(<text> <variable>): the names the text declares as a date or
+# time on a line of their own, each ended there or given its first value
+# (`QDate when;`, `QDateTime at = ...`, `static QTime from, to;`): the way a
+# struct or a class declares its members. A parameter is none.
+function(member_dates text variable)
+    set(name "[A-Za-z_][A-Za-z0-9_]*")
+    # One declaration a line; semicolons would split the list.
+    string(REPLACE ";" "\n" text "\n${text}")
+    string(REGEX MATCHALL
+        "\n[ \t]*((static|inline|const|constexpr|mutable)[ \t]+)*(QDate|QDateTime|QTime)[ \t]+${name}([ \t]*,[ \t]*${name})*[ \t]*(\n|=|{)"
+        declarations "${text}")
+    set(names "")
+    foreach(declaration IN LISTS declarations)
+        string(REGEX REPLACE "^.*(QDate|QDateTime|QTime)[ \t]+" "" declared "${declaration}")
+        string(REGEX REPLACE "[ \t]*(\n|=|{)$" "" declared "${declared}")
+        string(REGEX REPLACE "[ \t]*,[ \t]*" ";" declared "${declared}")
+        list(APPEND names ${declared})
+    endforeach()
+    set(${variable} ${names} PARENT_SCOPE)
+endfunction()
+
+# The date members of the structs and classes the headers declare, the
+# platform's included: a file reads them through objects of types declared
+# elsewhere.
+file(GLOB_RECURSE headers ${SOURCE_DIR}/*.h)
+set(header_members "")
+foreach(header IN LISTS headers)
+    file(READ ${header} header_text)
+    member_dates("${header_text}" declared)
+    list(APPEND header_members ${declared})
+endforeach()
+
 # rule_of(<code> <variable>): the index of the first rule the code breaks,
 # -1 for none.
 function(rule_of code variable)
@@ -174,6 +209,16 @@ foreach(source IN LISTS sources)
         "a date written through a variant"
         "format with a pattern kept in a name"
         "a locale's form of a date")
+    # A date member read through its object (row.when, r->date): one the
+    # headers or the file itself declare.
+    member_dates("${text}" members)
+    list(APPEND members ${header_members})
+    if(members)
+        list(REMOVE_DUPLICATES members)
+        list(JOIN members "|" names)
+        list(APPEND rules "(\\.|->)${space}(${names})${space}(\\.|->)${space}toString${space}\\(")
+        list(APPEND rule_names "toString of a struct's date, not a form of rt::forms")
+    endif()
     # Most files break no rule anywhere: looked at as a whole first.
     string(REGEX REPLACE "[\r\n]+[ \t]*" " " flat "${text}")
     set(suspect FALSE)

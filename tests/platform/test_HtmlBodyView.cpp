@@ -13,13 +13,37 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineUrlRequestInterceptor>
 
+#include <atomic>
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+// Takes a page's file away the moment the engine asks for it (an interceptor
+// is asked before the request reaches the view's server).
+class FileGoneWhenAsked : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit FileGoneWhenAsked(const QString& file)
+        : file_(file), path_(QUrl::fromLocalFile(QFileInfo(file).canonicalFilePath()).path())
+    {
+    }
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (info.requestUrl().path() == path_ && QFile::remove(file_))
+            removed_ = true;
+    }
+    bool removed() const { return removed_; }
+
+private:
+    const QString file_;
+    const QString path_;   // as the view's address of the page has it
+    std::atomic<bool> removed_ = false;
+};
 
 // The browser view against pages written the way the client writes them. The
 // string double runs beside it where both must answer alike.
@@ -263,12 +287,18 @@ private slots:
     // A page that cannot be loaded (its file went between the check and the
     // engine's reading it) fails the call, and the body's place says that
     // the body cannot be shown instead of keeping a blank; the next page
-    // shows again.
+    // shows again. The file goes when the engine asks for it, whenever that
+    // is: after the view's check, before the view's server reads it.
     void aPageThatFailsToLoadIsSaidSoInItsPlace()
     {
         const QString going = writeGbkPage(u"HTMLTemplate/going.Html"_s, u"<p>走了</p>"_s);
-        QTimer::singleShot(0, view_.get(), [going] { QFile::remove(going); });
+        auto* page = view_->findChild<QWebEnginePage*>();
+        QVERIFY(page);
+        FileGoneWhenAsked gone(going);
+        page->setUrlRequestInterceptor(&gone);
+        const auto restore = qScopeGuard([page] { page->setUrlRequestInterceptor(nullptr); });
         QVERIFY_THROWS_EXCEPTION(platform::AppError, view_->navigate(going));
+        QVERIFY(gone.removed());
         auto* note = view_->findChild<QLabel*>(u"bodyUnavailable"_s);
         QVERIFY(note);
         QVERIFY(note->isVisible());

@@ -15,7 +15,12 @@ client_add_test(platform test_ItemChoice.cpp)
 # The browser engine's libraries are loaded by this program alone.
 client_add_test(platform test_HtmlBodyView.cpp OWN_PROGRAM)
 client_test_target(platform test_HtmlBodyView.cpp program)
-target_link_libraries(${program} PRIVATE htmlbodyview)
+# The test also uses the engine's own classes; their definitions
+# (QT_NETWORK_LIB, ...) are not those the shared precompiled header was built
+# with, so this file compiles without it.
+target_link_libraries(${program} PRIVATE htmlbodyview Qt6::WebEngineCore)
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/platform/test_HtmlBodyView.cpp PROPERTIES
+    SKIP_PRECOMPILE_HEADERS ON)
 # The browser engine refuses to start its sandbox as root and finds no GPU
 # on a headless machine. This program makes its views itself; the client's
 # factory (below) turns the sandbox off for root on its own.

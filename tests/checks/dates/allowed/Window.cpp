@@ -17,3 +17,8 @@ void Window::showCount(const QVariant& value, const QDate& day, bool withTime)
     Label9->setText(u"%1年"_s.arg(day.year()));
     Label10->setText(platform::rt::format(day, withTime ? platform::rt::forms::generalDate : platform::rt::forms::shortDate));
 }
+
+void Window::showEntry(const Entry& row)
+{
+    Label11->setText(row.name.toString() + platform::rt::format(row.when, platform::rt::forms::shortDate));
+}

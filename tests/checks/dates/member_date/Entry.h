@@ -1,0 +1,4 @@
+struct Entry {
+    QString title;
+    QDate when;
+};
