@@ -495,16 +495,10 @@ void frm合同付款处理::sumIntoText1()
 }
 
 // The amount paid now on a plan row: the figure its cell holds, nothing
-// for an empty cell. A text the editor took that holds no figure (one past
-// the range) raises the overflow error again.
+// for an empty cell.
 std::optional<Money> frm合同付款处理::paidNow(int row) const
 {
-    if (const auto figure = MSFlexGrid1->figure(row, column(PaymentPlanCol::Now)))
-        return figure;
-    const QString text = MSFlexGrid1->textMatrix(row, column(PaymentPlanCol::Now));
-    if (text.isEmpty())
-        return std::nullopt;
-    return platform::typedAmount(text);
+    return MSFlexGrid1->figure(row, column(PaymentPlanCol::Now));
 }
 
 void frm合同付款处理::plan1Clicked(int row, int col)
@@ -553,13 +547,24 @@ void frm合同付款处理::commitInstalmentAmount()
         return;
     }
     // The cell shows the amount as typed and holds it as the posting reads
-    // it; one past the range stays a text, and the overflow error says so.
+    // it; one past the range is refused here with the overflow error, and
+    // the editor keeps it.
     const QString typed = Text2->text();
-    MSFlexGrid1->setTextMatrix(editRow_, column(PaymentPlanCol::Now), typed);
+    std::optional<Money> amount;
+    if (!typed.isEmpty()) {
+        amount = errors_.value([&] { return platform::typedAmount(typed); });
+        if (!amount) {
+            Text2->setFocus();
+            Text2->selectAll();
+            return;
+        }
+    }
     Text2->hide();
     Command3->hide();
-    if (!typed.isEmpty())
-        MSFlexGrid1->setCell(editRow_, column(PaymentPlanCol::Now), typed, QVariant::fromValue(platform::typedAmount(typed)), true);
+    if (amount)
+        MSFlexGrid1->setCell(editRow_, column(PaymentPlanCol::Now), typed, QVariant::fromValue(*amount), true);
+    else
+        MSFlexGrid1->setTextMatrix(editRow_, column(PaymentPlanCol::Now), typed);
     sumIntoText1();
 }
 
@@ -957,17 +962,26 @@ void frm合同付款处理::commitDetailCell()
         return;
     }
     const QString typed = Text15->text();
-    MSFlexGrid4->setTextMatrix(row, detailCol_, typed);
+    std::optional<Money> amount;
+    if (detailCol_ == column(PaymentDetailCol::Amount) && !typed.isEmpty()) {
+        // One past the range is refused here with the overflow error.
+        amount = errors_.value([&] { return platform::typedAmount(typed); });
+        if (!amount) {
+            Text15->setFocus();
+            Text15->selectAll();
+            return;
+        }
+    }
+    if (amount)
+        MSFlexGrid4->setCell(row, detailCol_, typed, QVariant::fromValue(*amount), true);
+    else
+        MSFlexGrid4->setTextMatrix(row, detailCol_, typed);
     if (detailCol_ == column(PaymentDetailCol::Summary)) {
         MSFlexGrid4->setCol(column(PaymentDetailCol::Amount));
         detailClicked(row, column(PaymentDetailCol::Amount));
         return;
     }
     Text15->hide();
-    // The cell shows the amount as typed and holds it as the posting reads
-    // it; one past the range stays a text, and the overflow error says so.
-    if (!typed.isEmpty())
-        MSFlexGrid4->setCell(row, column(PaymentDetailCol::Amount), typed, QVariant::fromValue(platform::typedAmount(typed)), true);
     rebuildReasonAndTotal();
     const bool equal = detailTotal_ == detailPayment_;
     setLabelColour(Label1_22, equal ? agrees : differs);
@@ -994,13 +1008,9 @@ void frm合同付款处理::showDetailTotal(Money total)
 }
 
 // A detail line's amount: the figure its cell holds, 0 for an empty cell.
-// A text the editor took that holds no figure (one past the range) raises
-// the overflow error again.
 Money frm合同付款处理::detailAmount(int row) const
 {
-    if (const auto figure = MSFlexGrid4->figure(row, column(PaymentDetailCol::Amount)))
-        return *figure;
-    return platform::typedAmount(MSFlexGrid4->textMatrix(row, column(PaymentDetailCol::Amount)));
+    return MSFlexGrid4->figure(row, column(PaymentDetailCol::Amount)).value_or(Money());
 }
 
 void frm合同付款处理::chooseDetailAccount()

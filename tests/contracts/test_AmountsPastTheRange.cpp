@@ -97,9 +97,10 @@ private slots:
         QTest::addColumn<QStringList>("messages");   // the refusals, in order
         QTest::newRow("payment amount") << u"Text1"_s << QStringList{u"溢出"_s};
         QTest::newRow("amount spread") << u"spread"_s << QStringList{u"6 溢出"_s, u"溢出"_s};
-        QTest::newRow("instalment amount") << u"Text2"_s << QStringList{u"6 溢出"_s, u"溢出"_s};
-        QTest::newRow("detail line amount")
-            << u"Text15"_s << QStringList{u"6 溢出"_s, u"6 溢出"_s, u"详细信息内的合计金额与付款金额不一致"_s};
+        // A cell editor refuses the amount itself, on Enter and again on
+        // every action while it holds it: a press on another cell, a button.
+        QTest::newRow("instalment amount") << u"Text2"_s << QStringList{u"溢出"_s, u"溢出"_s};
+        QTest::newRow("detail line amount") << u"Text15"_s << QStringList(5, u"溢出"_s);
     }
     void contractPayment()
     {
@@ -133,13 +134,14 @@ private slots:
         QCOMPARE(written(), before);
         QVERIFY(child<QPushButton>(w, u"Command1"_s)->isEnabled());
 
-        // The window goes on: with the amount put right the payment posts.
-        if (box == u"Text2"_s) {
-            clickCell(plan, 2, 3);
+        // The window goes on: with the amount put right in the editor that
+        // still holds it, the payment posts.
+        if (box == u"Text2"_s)
             retype(w, u"Text2"_s, u"100"_s, true);
-        }
-        if (box == u"Text15"_s)   // back to one line for the whole payment
+        if (box == u"Text15"_s) {   // back to one line for the whole payment
+            retype(w, u"Text15"_s, u"100"_s, true);
             press(child<QCheckBox>(w, u"Check1"_s));
+        }
         retype(w, u"Text1"_s, u"100"_s);
         click(w, u"Command4"_s);   // the amount spread over the instalments
         click(w, u"Command1"_s);
