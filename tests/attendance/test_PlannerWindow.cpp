@@ -39,6 +39,19 @@ class PlannerWindowTest : public QObject {
         QApplication::sendEvent(w, &event);
     }
 
+    // 0006's two notes of the day the window shows: 巡查 at 09:00, 开会 at 14:00.
+    void addTwoNotes()
+    {
+        fixture_.db().exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言) VALUES "
+                           u"('0006', '2014-03-12', '09:00', NULL, '巡查', 0, 1), ('0006', '2014-03-12', '14:00', NULL, '开会', 0, 1)"_s);
+    }
+    // The stored notes as "start|subject", by start time, read apart from the window.
+    QString storedNotes()
+    {
+        return fixture_.directly(u"SELECT 开始时间 || '|' || 事由 FROM 留言板 NOT INDEXED ORDER BY 开始时间 COLLATE BINARY"_s)
+            .join(u'\n');
+    }
+
 private slots:
     void init()
     {
@@ -210,8 +223,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(bool, remove);
         QFETCH(QStringList, stored);
-        fixture_.db().exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言) VALUES "
-                           u"('0006', '2014-03-12', '09:00', NULL, '巡查', 0, 1), ('0006', '2014-03-12', '14:00', NULL, '开会', 0, 1)"_s);
+        addTwoNotes();
         frm留言板 w(fixture_.session());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -248,7 +260,7 @@ private slots:
                      QStringList{u"确认要删除 "_s + (row == 0 ? u"巡查"_s : u"开会"_s) + u" ?"_s});
         else
             QVERIFY(fixture_.messages().texts().isEmpty());
-        QCOMPARE(fixture_.directly(u"SELECT 开始时间 || '|' || 事由 FROM 留言板 NOT INDEXED ORDER BY 开始时间 COLLATE BINARY"_s).join(u'\n'),
+        QCOMPARE(storedNotes(),
                  stored.join(u'\n'));
     }
 
@@ -279,8 +291,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(bool, remove);
         QFETCH(QStringList, stored);
-        fixture_.db().exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言) VALUES "
-                           u"('0006', '2014-03-12', '09:00', NULL, '巡查', 0, 1), ('0006', '2014-03-12', '14:00', NULL, '开会', 0, 1)"_s);
+        addTwoNotes();
         frm留言板 w(fixture_.session());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -316,7 +327,7 @@ private slots:
             QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
             QVERIFY(fixture_.messages().texts().isEmpty());
         }
-        QCOMPARE(fixture_.directly(u"SELECT 开始时间 || '|' || 事由 FROM 留言板 NOT INDEXED ORDER BY 开始时间 COLLATE BINARY"_s).join(u'\n'),
+        QCOMPARE(storedNotes(),
                  stored.join(u'\n'));
     }
 

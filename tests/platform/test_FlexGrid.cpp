@@ -39,6 +39,29 @@ int errorOf(const std::function<void()>& action)
     return 0;
 }
 
+// A 5 × 4 grid in a window, with a line editor laid over its viewport
+// whose commit counts the times it is asked and takes the text when
+// `takes` says so.
+struct GridWithEditor {
+    explicit GridWithEditor(QWidget& window, bool takes)
+        : grid(new FlexGrid(&window)), editor(new QLineEdit(grid->viewport()))
+    {
+        grid->setRows(5);
+        grid->setCols(4);
+        grid->resize(600, 400);
+        grid->addCellEditor(editor, [this, takes] {
+            ++asked;
+            return takes;
+        });
+    }
+    GridWithEditor(const GridWithEditor&) = delete;
+    GridWithEditor& operator=(const GridWithEditor&) = delete;
+
+    FlexGrid* grid;
+    QLineEdit* editor;
+    int asked = 0;
+};
+
 // Fills every cell with "row,col".
 void fillCoordinates(FlexGrid& grid)
 {
@@ -411,16 +434,10 @@ private slots:
     {
         QFETCH(bool, takes);
         QWidget window;
-        auto* grid = new FlexGrid(&window);
-        grid->setRows(5);
-        grid->setCols(4);
-        grid->resize(600, 400);
-        auto* editor = new QLineEdit(grid->viewport());
-        int asked = 0;
-        grid->addCellEditor(editor, [&] {
-            ++asked;
-            return takes;
-        });
+        GridWithEditor with(window, takes);
+        FlexGrid* grid = with.grid;
+        QLineEdit* editor = with.editor;
+        const int& asked = with.asked;
         connect(grid, &FlexGrid::cellActivated, grid, [] {});   // a grid that activates
         window.resize(640, 440);
         window.show();
@@ -537,16 +554,10 @@ private slots:
     void bareModifiersAndEscInTheEditor()
     {
         QWidget window;
-        auto* grid = new FlexGrid(&window);
-        grid->setRows(5);
-        grid->setCols(4);
-        grid->resize(600, 400);
-        auto* editor = new QLineEdit(grid->viewport());
-        int asked = 0;
-        grid->addCellEditor(editor, [&] {
-            ++asked;
-            return false;
-        });
+        GridWithEditor with(window, false);
+        FlexGrid* grid = with.grid;
+        QLineEdit* editor = with.editor;
+        const int& asked = with.asked;
         window.resize(640, 440);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
