@@ -274,8 +274,8 @@ public:
     // outright: its texts are meant to show whole.
     void setFittedWidth(int col, int twips);
     // Widens the column, where it is narrower, so its captions (the fixed
-    // rows' texts) show whole, on screen and on paper; a design width wider
-    // than that stays.
+    // rows' texts) show whole, on screen and on paper: their characters, not
+    // the trailing blanks that pad them; a design width wider than that stays.
     void widenToCaptions(int col);
     bool isFitted(int col) const { return fitted_.contains(col); }
     // The widest the column grows to fit its texts (widenColumnTo,
@@ -294,7 +294,7 @@ public:
     // first row, a leading "<", ">" or "^" aligning the column and its fixed
     // cells left, right or centred (and left out of the caption; no mark is
     // left), the caption with its trailing blanks giving the initial width
-    // (setCaptionColWidth), widened on screen where the caption would not
+    // (setCaptionColWidth), widened where the caption's characters would not
     // show whole. A part without a caption keeps the default width.
     void setFormatString(const QString& format);
 
@@ -388,9 +388,9 @@ private:
     void moveCurrent(int row, int col);
     void applyColWidth(int col, int twips);   // the screen's width alone
     void widenPrinted(int col, int twips);
-    // A caption's trailing blanks count on screen, where the view draws
-    // them; a printout shows the caption whole without room for them.
-    int fittingPixels(int row, int col, bool trailingBlanks = true) const;
+    // A fixed cell's trailing blanks need no room: the view clips the ones
+    // that do not fit, and a printout shows the caption whole without them.
+    int fittingPixels(int row, int col) const;
     qreal advanceOf(const QString& text, const QFont& font) const;
     QFont cellFont(int row, int col) const;   // the grid's font as the cell's look changes it
     int textMargin() const;

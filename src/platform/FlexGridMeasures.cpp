@@ -173,14 +173,17 @@ qreal FlexGrid::advanceOf(const QString& text, const QFont& font) const
     return advance;
 }
 
-int FlexGrid::fittingPixels(int row, int col, bool trailingBlanks) const
+int FlexGrid::fittingPixels(int row, int col) const
 {
     const QFont font = cellFont(row, col);
     qreal widest = 0;
-    // A caption's blanks are part of what the view draws (they place a
-    // centred heading where the design put it), so they are measured too.
+    // A caption's leading and inner blanks place its characters, so they are
+    // measured; the trailing ones that pad it are clipped where the column
+    // has no room for them (FlexGridDelegate), so its characters show whole
+    // without them. A data cell's blanks are its text's.
+    const bool padded = model_->isFixed(row, col);
     for (QString line : model_->text(row, col).split(u'\n')) {
-        if (!trailingBlanks)
+        if (padded)
             while (line.endsWith(u' '))
                 line.chop(1);
         widest = std::max(widest, advanceOf(line, font));
@@ -298,17 +301,14 @@ void FlexGrid::widenToCaptions(int col)
     // A column without a caption (a key kept out of sight at a width of a
     // twip or so) has nothing to show whole.
     int wanted = 0;
-    int printed = 0;
     for (int r = 0; r < fixedRows(); ++r)
-        if (!model_->text(r, col).isEmpty()) {
+        if (!model_->text(r, col).isEmpty())
             wanted = std::max(wanted, fittingWidth(r, col));
-            printed = std::max(printed, qCeil(fittingPixels(r, col, false) * twipsPerPixelX()));
-        }
     if (wanted > colWidth(col)) {
         fitted_.remove(col);
         applyColWidth(col, wanted);
     }
-    widenPrinted(col, printed);
+    widenPrinted(col, wanted);
 }
 
 void FlexGrid::setFittedWidth(int col, int twips)
@@ -346,8 +346,8 @@ void FlexGrid::setFormatString(const QString& format)
         setColAlignment(c, alignment);
         setFixedAlignment(c, alignment);
         model_->setText(0, c, caption);
-        // The padded caption gives the design width; the caption itself
-        // always shows whole on screen.
+        // The padded caption gives the design width; the caption's
+        // characters always show whole on screen.
         if (!caption.isEmpty()) {
             setCaptionColWidth(c, caption, 90);
             widenToCaptions(c);

@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/ItemChoice.h"
 #include "platform/Messages.h"
+#include "platform/UiHelpers.h"
 #include "common/DepartmentTree.h"
 #include "shell/Session.h"
 
@@ -55,7 +56,13 @@ Frm工作日志查看关系设置::Frm工作日志查看关系设置(shell::Sess
     auto* listed = new QLabel(u"对应被查阅人列表"_s);
     listed->setObjectName(u"Label2(1)"_s);
 
+    // The viewer tree and the grid stand at their design widths side by
+    // side, as close as the design puts them, so the grid's columns fit it.
     auto* g = new QGridLayout(this);
+    g->setContentsMargins(0, g->contentsMargins().top(), platform::twipsToPixels(this, 60),
+                          g->contentsMargins().bottom());
+    g->setHorizontalSpacing(platform::twipsToPixels(this, 15));
+    TreeView2->setFixedWidth(platform::twipsToPixels(this, 4815));
     g->addWidget(TreeView2, 0, 0, 5, 1);
     g->addWidget(viewed, 0, 1);
     g->addWidget(Command2, 0, 2);

@@ -1217,20 +1217,32 @@ private slots:
         QVERIFY(grid.gridModel()->cellPicture(1, 1).isNull());
     }
 
-    // A column fitted to its heading holds the whole heading, the blanks that
-    // pad it too: the view draws them, and elides a heading they overrun.
-    void aFittedColumnHoldsItsWholeHeading()
+    // A column widened to its heading holds the heading's characters whole,
+    // and no more: the blanks that pad it are clipped where they do not fit,
+    // so they take no room. A heading's leading blanks place its characters
+    // and count.
+    void aColumnWidenedToItsHeadingHoldsItsCharacters_data()
     {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("characters");
+        QTest::newRow("组别") << u"<组别            "_s << u"组别"_s;
+        QTest::newRow("权重") << u">权重      "_s << u"权重"_s;
+        QTest::newRow("leading blanks") << u"^      序号      "_s << u"      序号"_s;
+    }
+    void aColumnWidenedToItsHeadingHoldsItsCharacters()
+    {
+        QFETCH(QString, heading);
+        QFETCH(QString, characters);
         FlexGrid grid;
-        grid.setFormatString(u"<组别            |>权重      "_s);
+        grid.setFormatString(heading + u"|备注"_s);
         const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
-        const auto room = [&](int col) { return grid.columnWidth(col) - 2 * margin - 1; };
         const QFontMetricsF metrics(grid.font());
-        for (int c = 0; c < 2; ++c) {
-            grid.setColWidth(c, 300);
-            grid.widenToCaptions(c);
-            QVERIFY(room(c) >= metrics.horizontalAdvance(grid.textMatrix(0, c)));
-        }
+        const int needed = qCeil(metrics.horizontalAdvance(characters)) + 2 * margin + 1;
+        grid.setColWidth(0, 100);
+        grid.widenToCaptions(0);
+        QVERIFY2(grid.columnWidth(0) >= needed, qPrintable(u"%1 < %2"_s.arg(grid.columnWidth(0)).arg(needed)));
+        QVERIFY2(grid.columnWidth(0) <= needed + 2, qPrintable(u"%1 > %2"_s.arg(grid.columnWidth(0)).arg(needed + 2)));
+        QVERIFY(metrics.horizontalAdvance(grid.textMatrix(0, 0)) > grid.columnWidth(0));
     }
 
     // A heading padded with more blanks than its column has room for shows

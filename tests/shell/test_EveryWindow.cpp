@@ -183,6 +183,10 @@ bool cutShort(const platform::FlexGrid* grid, int row, int col)
 struct ScrollsSideways {
     QString window, grid, why;
 };
+const QString deskListsScroll =
+    u"its designed columns besides the title (headings padded with up to 40 blanks) leave the title less than "
+    u"its least width in the desk of the default main window, so the title keeps its widest text and the grid "
+    u"scrolls"_s;
 const QList<ScrollsSideways> scrollsSideways{
     {u"frmToExcel"_s, u"Grid1"_s,
      u"the column chooser mirrors the captions of whatever grid a report hands over, however many"_s},
@@ -192,25 +196,23 @@ const QList<ScrollsSideways> scrollsSideways{
     {u"Frm物资采购报销详细信息"_s, u"MSFlexGrid1"_s,
      u"not yet sized to fit: each column is its heading, two ideographs and 300 twips wide, eleven columns and "
      u"the item's wider one run past the grid that the design leaves a filler column in"_s},
+    {u"Frm公司文件上传"_s, u"MSFlexGrid1"_s,
+     u"its design's eleven columns come to 10,501 twips, wider than its 10,400-twip grid"_s},
+    {u"frmXZQuenlor"_s, u"MSFlexGrid3"_s, deskListsScroll},
+    {u"frmXZQuenlor"_s, u"MSFlexGrid4"_s, deskListsScroll},
+    {u"frmXZQuenlor"_s, u"MSFlexGrid5"_s, deskListsScroll},
+    {u"frmXZQuenlor"_s, u"MSFlexGrid6"_s, deskListsScroll},
+    {u"frmKRP房屋性质变更签报"_s, u"MSFlexGrid1"_s,
+     u"not yet sized to fit: its five unpadded headings fill the design's 3,825-twip grid with the design's "
+     u"margins, and this grid's wider cell margins take a few pixels more"_s},
+    {u"frm考评结果评判标准设置"_s, u"MSFlexGrid1"_s,
+     u"not yet sized to fit: the design's padded headings fit its grid, but \"排序\", padded with no blank, "
+     u"is widened by this grid's wider cell margins, a pixel past the grid"_s},
     // Found when this check came in, not yet sized to fit: their columns are
     // widened to padded captions or to their texts past the grid's width.
-    {u"Frm公司文件上传"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
-    {u"frm考评数据输入"_s, u"MS1"_s, u"not yet sized to fit"_s},
-    {u"frm考评结果"_s, u"MS1"_s, u"not yet sized to fit"_s},
-    {u"frm客观数据设置"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
-    {u"frm报销单处理"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
-    {u"Frm工作日志查看关系设置"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
-    {u"frmKRP房屋性质变更签报"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
-    {u"frmKRP房屋性质变更签报"_s, u"MSFlexGrid2"_s, u"not yet sized to fit"_s},
     {u"frmKRP签报信息汇总"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
     {u"frm考核统计"_s, u"MSFlexGrid2"_s, u"not yet sized to fit"_s},
-    {u"frm考评结果察看"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
-    {u"frm考评结果评判标准设置"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
     {u"frm预算计划查询"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
-    {u"frmXZQuenlor"_s, u"MSFlexGrid3"_s, u"not yet sized to fit the desk opened in the default main window"_s},
-    {u"frmXZQuenlor"_s, u"MSFlexGrid4"_s, u"not yet sized to fit the desk opened in the default main window"_s},
-    {u"frmXZQuenlor"_s, u"MSFlexGrid5"_s, u"not yet sized to fit the desk opened in the default main window"_s},
-    {u"frmXZQuenlor"_s, u"MSFlexGrid6"_s, u"not yet sized to fit the desk opened in the default main window"_s},
 };
 
 // At the window's design size each grid's columns fit its width: the grid

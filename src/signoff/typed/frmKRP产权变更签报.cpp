@@ -133,9 +133,13 @@ frmKRP产权变更签报::frmKRP产权变更签报(shell::Session& session, cons
         g->addWidget(oldNatureBox_, row, 1);
         g->addWidget(new QLabel(u"新房屋性质"_s, Frame2), row, 2);
         g->addWidget(Combo2, row++, 3);
+        // Side by side at least as wide as the design draws them, so their
+        // columns fit.
+        current_->setMinimumWidth(platform::twipsToPixels(this, 3825));
+        new_->setMinimumWidth(platform::twipsToPixels(this, 3585));
         auto* grids = new QHBoxLayout;
-        grids->addWidget(current_);
-        grids->addWidget(new_);
+        grids->addWidget(current_, 3825);
+        grids->addWidget(new_, 3585);
         g->addLayout(grids, row++, 0, 1, 4);
         changeDate_ = datePicker(Frame2, u"DTPicker2"_s);
         auto* label = new QLabel(u"附件清单"_s, Frame2);
