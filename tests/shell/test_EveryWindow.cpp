@@ -208,11 +208,13 @@ const QList<ScrollsSideways> scrollsSideways{
     {u"frm考评结果评判标准设置"_s, u"MSFlexGrid1"_s,
      u"not yet sized to fit: the design's padded headings fit its grid, but \"排序\", padded with no blank, "
      u"is widened by this grid's wider cell margins, a pixel past the grid"_s},
+    {u"frm预算计划查询"_s, u"MSFlexGrid1"_s,
+     u"a plan's nineteen columns (a year and its twelve months) widen to their figures and never narrow; the design "
+     u"keeps 序, 科目代码 and 科目名称 fixed for the sideways scroll"_s},
     // Found when this check came in, not yet sized to fit: their columns are
     // widened to padded captions or to their texts past the grid's width.
     {u"frmKRP签报信息汇总"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
     {u"frm考核统计"_s, u"MSFlexGrid2"_s, u"not yet sized to fit"_s},
-    {u"frm预算计划查询"_s, u"MSFlexGrid1"_s, u"not yet sized to fit"_s},
 };
 
 // At the window's design size each grid's columns fit its width: the grid
