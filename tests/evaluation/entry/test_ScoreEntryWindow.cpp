@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -276,6 +277,32 @@ private slots:
         QCOMPARE(f_.messages().texts(), QStringList());
         QCOMPARE(scores->textMatrix(1, 4), stored);
         QCOMPARE(one(u"SELECT printf('%g', 分值) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), stored);
+    }
+
+    // A score typed into the open editor stays there while the grid is
+    // scrolled (the window made small, the scroll bar dragged): the editor
+    // goes along with its cell, and 确定 saves the score as shown.
+    void aScrolledGridKeepsTheTypedScore()
+    {
+        frm考评数据输入 w(f_.session());
+        QVERIFY(showAt(w, 800, 560));
+        makeActive(&w);
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        pickSheet(w);
+        clickCell(scores, 1, 4);
+        auto* editor = child<QLineEdit>(w, u"Text1"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        type(editor, u"77"_s);
+        auto* across = scores->horizontalScrollBar();
+        QVERIFY(across->maximum() > 0);
+        across->setValue(across->maximum());
+        QVERIFY(editor->isVisibleTo(&w));
+        QCOMPARE(editor->text(), u"77"_s);
+        QCOMPARE(editor->geometry(), scores->visualRect(scores->gridModel()->index(1, 4)));
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(f_.messages().texts(), QStringList());
+        QCOMPARE(scores->textMatrix(1, 4), u"77"_s);
+        QCOMPARE(one(u"SELECT printf('%g', 分值) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"77"_s);
     }
 
     // A score listed from the table is saved again exactly as stored while
