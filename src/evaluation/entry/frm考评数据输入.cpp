@@ -247,8 +247,15 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
         if (gradeRow_ >= 1 && gradeRow_ < MS2->rows())
             MS2->setTextMatrix(gradeRow_, col(EntryCol::Remark), t);
     });
-    platform::onEnterKey(Text4, [this] { Text4->hide(); });
-    platform::onEnterKey(Text3, [this] { Text3->hide(); });
+    // Enter closes an explanation's editor and leaves the keys on its grid.
+    platform::onEnterKey(Text4, [this] {
+        MS3->setFocus();
+        Text4->hide();
+    });
+    platform::onEnterKey(Text3, [this] {
+        MS2->setFocus();
+        Text3->hide();
+    });
     connect(TabStrip1, &QTabBar::currentChanged, this, [this](int i) {
         if (i >= 0)
             showTab(i);
@@ -485,10 +492,14 @@ void frm考评数据输入::gradePicked(int index)
     com1->hide();
 }
 
+// A score taken at Enter closes its editor and leaves the keys on the grid,
+// not on the next box of the window.
 void frm考评数据输入::scoreEntered()
 {
-    if (takeScore())
+    if (takeScore()) {
+        MS3->setFocus();
         Text1->hide();
+    }
 }
 
 // The score editor's text into its cell, full-width digits as digits; a
