@@ -70,8 +70,10 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
         if (Text1->isVisible())
             widenColumn(editCol_, t);
     });
-    connect(MSFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, Text1, &QWidget::hide);
-    connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, Text1, &QWidget::hide);
+    // A scrolled grid carries the open editor along with its cell, the text
+    // typed into it kept for the next action to take.
+    connect(MSFlexGrid2->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { keepEditorOverItsCell(); });
+    connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { keepEditorOverItsCell(); });
     gridSide->addWidget(MSFlexGrid2, 1);
     auto* totals = new QHBoxLayout;
     Text4 = box(u"Text4"_s);
@@ -225,9 +227,14 @@ void AllocationSharePanel::widenColumn(int col, const QString& text)
     const int wanted = MSFlexGrid2->textWidth(text) + 90;
     if (wanted > MSFlexGrid2->colWidth(col)) {
         MSFlexGrid2->setColWidth(col, wanted);
-        if (Text1->isVisible())
-            Text1->setGeometry(MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(editRow_, editCol_)));
+        keepEditorOverItsCell();
     }
+}
+
+void AllocationSharePanel::keepEditorOverItsCell()
+{
+    if (Text1->isVisible() && editRow_ >= 1 && editRow_ < MSFlexGrid2->rows())
+        Text1->setGeometry(MSFlexGrid2->visualRect(MSFlexGrid2->gridModel()->index(editRow_, editCol_)));
 }
 
 void AllocationSharePanel::Text1_Enter()

@@ -71,6 +71,7 @@ private:
     bool editable() const { return editable_ && editable_(); }
     void openEditor(int row, int col);
     void widenColumn(int col, const QString& text);
+    void keepEditorOverItsCell();
 
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw

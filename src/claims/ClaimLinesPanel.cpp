@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,6 +128,10 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     }));
     connect(Text2_, &QLineEdit::textChanged, this, &ClaimLinesPanel::editAmount);
     platform::onEnterKey(Text2_, [this] { amountEnter(); });
+    // The cells follow their editors as they are typed into: Esc puts back
+    // what the cell showed when its editor opened.
+    Text1_->installEventFilter(this);
+    Text2_->installEventFilter(this);
     // A figure the amount editor refuses (which its cell never took) stops
     // the save, the submission and a move to another cell, with the
     // editor's own message; one the cell holds is the save's to judge.
@@ -402,7 +407,8 @@ void ClaimLinesPanel::click(int row, int col)
         return;
     placing_ = true;
     if (col == column(ClaimLineCol::Summary)) {
-        Text1_->setText(MSFlexGrid5_->textMatrix(row, column(ClaimLineCol::Summary)));
+        summaryBefore_ = MSFlexGrid5_->textMatrix(row, column(ClaimLineCol::Summary));
+        Text1_->setText(summaryBefore_);
         placeOver(Text1_, row, column(ClaimLineCol::Summary));
         Text1_->selectAll();
         Text1_->setFocus();
@@ -480,6 +486,48 @@ void ClaimLinesPanel::editAmount(const QString& text)
     }
     growAfterEdit(row, text);
     updateTotals();
+}
+
+bool ClaimLinesPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && putBackCell(watched))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The cell under an open editor, and the editor, back as the editor found
+// them: its text, and for an amount its figure and whether it was typed, so
+// that a stored figure stays as stored. The totals follow.
+bool ClaimLinesPanel::putBackCell(QObject* editor)
+{
+    const int row = toolRow_;
+    if (row < 1 || row >= MSFlexGrid5_->rows())
+        return false;
+    if (editor == Text1_ && Text1_->isVisible()) {
+        placing_ = true;
+        MSFlexGrid5_->setTextMatrix(row, column(ClaimLineCol::Summary), summaryBefore_);
+        Text1_->setText(summaryBefore_);
+        placing_ = false;
+        growAfterEdit(row, summaryBefore_);
+        Text1_->selectAll();
+        return true;
+    }
+    if (editor == Text2_ && Text2_->isVisible()
+        && (toolCol_ == column(ClaimLineCol::Amount) || toolCol_ == column(ClaimLineCol::Tax))) {
+        placing_ = true;
+        MSFlexGrid5_->setCell(row, toolCol_, before_.text, before_.value, before_.edited);
+        Text2_->setText(before_.text);
+        placing_ = false;
+        growAfterEdit(row, before_.text);
+        updateTotals();
+        Text2_->selectAll();
+        return true;
+    }
+    return false;
 }
 
 // A tool that holds the keys hands them to the grid before it goes, so that

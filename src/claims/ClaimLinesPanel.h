@@ -61,6 +61,9 @@ public:
     void showBalance(int row);                     // 科目预算余额显示
     void deleteLine();                             // Picture4
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void addEntryRow();
     void growAfterEdit(int row, const QString& text);
@@ -75,6 +78,7 @@ private:
     bool amountRefused();
     void keepKeysInGrid();
     void setSubjectOf(int row, const QString& code, const QString& name);
+    bool putBackCell(QObject* editor);             // Esc in an editor: its cell as the editor found it
 
     shell::Session& session_;
     platform::ErrorReport errors_;   // numbered, titled 提示
@@ -90,6 +94,7 @@ private:
         QVariant value;
         bool edited = false;
     } before_;
+    QString summaryBefore_;                        // the summary cell as its editor found it
     platform::FlexGrid* MSFlexGrid5_ = nullptr;
     QLineEdit* Text1_ = nullptr;
     QLineEdit* Text2_ = nullptr;

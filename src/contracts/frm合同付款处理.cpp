@@ -300,8 +300,14 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     connect(Text1, &QLineEdit::returnPressed, this, [this] { platform::focusNext(Text1); });
     Text2->installEventFilter(this);
     connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { plan1Clicked(row, col); });
+    // A scrolled plan carries the open editor along with its cell, the text
+    // typed into it kept for the next action to take.
     for (QScrollBar* bar : {MSFlexGrid1->verticalScrollBar(), MSFlexGrid1->horizontalScrollBar()})
-        connect(bar, &QScrollBar::valueChanged, this, [this] { Text2->hide(); });
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (Text2->isVisible() && editRow_ >= 1 && editRow_ < MSFlexGrid1->rows())
+                Text2->setGeometry(
+                    MSFlexGrid1->visualRect(MSFlexGrid1->model()->index(editRow_, column(PaymentPlanCol::Now))));
+        });
     // A cell editor left with a changed text takes it, or refuses it with
     // its message, before the grid is left or posted.
     MSFlexGrid1->addCellEditor(Text2, [this] {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTest>
@@ -368,6 +369,36 @@ private slots:
         QCOMPARE(one(u"SELECT group_concat(部门编号 || ':' || 分摊比例 || ':' || 分摊金额) FROM 分摊单明细表 NOT INDEXED"
                      " WHERE 分摊单编号 = '2026-0102-000005' COLLATE BINARY"_s),
                  stored);
+    }
+
+    // A share typed into the open editor stays there while the grid is
+    // scrolled (the scroll bar dragged): the editor goes along with its
+    // cell, and the next action takes its text.
+    void aScrolledGridKeepsTheTypedShare()
+    {
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = openDemoSheet(w, 800, 560);   // 0104 60%, 0105 40% of 1000
+        QVERIFY(p);
+        auto* shares = p->Frame5->MSFlexGrid2;
+        testing::drive::clickCell(shares, 1, 2);
+        QLineEdit* editor = p->Frame5->Text1;
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        editor->selectAll();
+        testing::drive::type(editor, u"70"_s);
+        auto* across = shares->horizontalScrollBar();
+        QVERIFY(across->maximum() > 0);
+        across->setValue(across->maximum());
+        QVERIFY(editor->isVisibleTo(&w));
+        QCOMPARE(editor->text(), u"70"_s);
+        QCOMPARE(editor->geometry(), shares->visualRect(shares->gridModel()->index(1, 2)));
+        fixture_.messages().clear();
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);   // 保存: 70% and 40% are not the whole
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"分摊金额合计与被分摊金额不符，请核对"_s});
+        QCOMPARE(shares->textMatrix(1, 2), u"70"_s);
+        QCOMPARE(shares->textMatrix(1, 3), u"700.00"_s);
+        QCOMPARE(one(u"SELECT group_concat(部门编号 || ':' || 分摊比例, ',') FROM 分摊单明细表 NOT INDEXED"
+                     " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s),
+                 u"0104:60,0105:40"_s);
     }
 
     // A stored sheet's figures are read as stored, not through the limit of

@@ -303,6 +303,58 @@ private slots:
                  stored);
     }
 
+    // The cells follow their editors as they are typed into; Esc puts back
+    // what the cell showed when its editor opened, in the cell, the editor
+    // and the totals, and the save then stores the line as it was.
+    void escPutsBackTheCellAsItWas_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");   // the cell's text when its editor opened
+        QTest::newRow("摘要") << 1 << u"Text1"_s << u"改过"_s << u"办公用品"_s;
+        QTest::newRow("金额") << 4 << u"Text2"_s << u"123.4"_s << u"480.00"_s;
+        QTest::newRow("税额") << 5 << u"Text2"_s << u"15"_s << u"0"_s;   // a tax opens as a plain number
+    }
+    void escPutsBackTheCellAsItWas()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        testing::drive::makeActive(&w);
+        w.报销单列表(ClaimStatus::New);
+        w.MSFlexGrid1_DblClick(1);   // 000001: 办公用品 480.00 and 打印耗材 200.00
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        auto* total = child<QLabel>(w, u"Label1(54)"_s);
+        QCOMPARE(total->text(), u"￥680.00"_s);
+        testing::drive::clickCell(lines, 1, col);
+        auto* box = child<QLineEdit>(w, editor);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QCOMPARE(box->text(), shown);
+        box->selectAll();
+        testing::drive::type(box, typed);
+        QCOMPARE(lines->textMatrix(1, col), typed);   // the cell follows the typing
+        QTest::keyClick(box, Qt::Key_Control);        // Ctrl alone changes nothing
+        QCOMPARE(box->text(), typed);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(lines->textMatrix(1, col), shown);
+        QCOMPARE(total->text(), u"￥680.00"_s);
+        QVERIFY(box->isVisible());
+
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
+        testing::drive::click(w, u"Label1(32)"_s);
+        QVERIFY(fixture_.messages().texts().contains(u"保存成功"_s));
+        QCOMPARE(one(u"SELECT d.摘要 || '|' || printf('%.2f', d.金额) || '|' || printf('%.2f', COALESCE(d.税额, 0))"
+                     " FROM 报销单明细 d JOIN 报销单表 h ON h.报销单ID = d.报销单ID"
+                     " WHERE h.报销单编号 = '2026-0104-000001' ORDER BY d.ID LIMIT 1"_s),
+                 u"办公用品|480.00|0.00"_s);
+    }
+
     // Looking at a line's attachments keeps the edits not yet saved.
     void attachmentsKeepUnsavedEdits()
     {

@@ -5,12 +5,14 @@
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTest>
@@ -110,6 +112,35 @@ private slots:
         db.exec(u"INSERT INTO 银行帐号 (部门编号, 对方单位, 开户银行, 银行帐号) VALUES ('0105', '绿源园林', '中国银行阳光支行', NULL)"_s);
     }
 
+    // An amount typed into the open plan editor stays there while the plan
+    // is scrolled (the scroll bar dragged): the editor goes along with its
+    // cell, and Enter then takes its text.
+    void aScrolledPlanKeepsTheTypedAmount()
+    {
+        // Instalments enough for the plan to scroll.
+        for (int month = 3; month <= 12; ++month)
+            fixture_.db().exec(u"INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额) VALUES ('HT-W1', ?, 1000, 1000)"_s,
+                               {QDate(2027, month, 1)});
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        w.resize(800, 560);
+        show(w);
+        auto* g = grid(w);
+        testing::drive::clickCell(g, 1, 6);
+        auto* editor = child<QLineEdit>(w, u"Text2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        editor->selectAll();
+        QTest::keyClicks(editor, u"3000"_s);
+        auto* down = g->verticalScrollBar();
+        QVERIFY(down->maximum() > 0);
+        down->setValue(down->maximum());
+        QVERIFY(editor->isVisibleTo(&w));
+        QCOMPARE(editor->text(), u"3000"_s);
+        QCOMPARE(editor->geometry(), g->visualRect(g->gridModel()->index(1, 6)));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(g->textMatrix(1, 6), u"3000"_s);
+        QCOMPARE(text(w, u"Text1"_s), u"13000.00"_s);
+    }
     void firstActivationLoadsPlanAndDefaults()
     {
         frm合同付款处理 w(fixture_.session());

@@ -224,9 +224,11 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
             [this](int row, int column) { scoreGridClicked(row, column); });
     connect(MS2, &platform::FlexGrid::cellActivated, this,
             [this](int row, int column) { gradeGridClicked(row, column); });
+    // A scrolled grid carries its open editors along with their cells, the
+    // text typed into them kept for the next action to take.
     for (platform::FlexGrid* g : {MS3, MS2}) {
-        connect(g->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditors(); });
-        connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditors(); });
+        connect(g->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { keepEditorsOverTheirCells(); });
+        connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { keepEditorsOverTheirCells(); });
     }
     connect(com1, &QComboBox::activated, this, [this](int i) { gradePicked(i); });
     // Enter in an editor ends there and never reaches the grid under it.
@@ -245,8 +247,15 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
         if (gradeRow_ >= 1 && gradeRow_ < MS2->rows())
             MS2->setTextMatrix(gradeRow_, col(EntryCol::Remark), t);
     });
-    platform::onEnterKey(Text4, [this] { Text4->hide(); });
-    platform::onEnterKey(Text3, [this] { Text3->hide(); });
+    // Enter closes an explanation's editor and leaves the keys on its grid.
+    platform::onEnterKey(Text4, [this] {
+        MS3->setFocus();
+        Text4->hide();
+    });
+    platform::onEnterKey(Text3, [this] {
+        MS2->setFocus();
+        Text3->hide();
+    });
     connect(TabStrip1, &QTabBar::currentChanged, this, [this](int i) {
         if (i >= 0)
             showTab(i);
@@ -387,14 +396,36 @@ void frm考评数据输入::loadSheet(int row)
     });
 }
 
-void frm考评数据输入::placeOver(QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight)
+QRect frm考评数据输入::editorRect(const QWidget* editor, platform::FlexGrid* grid, int row, int col,
+                               bool sameHeight) const
 {
     const QRect cell = grid->visualRect(grid->gridModel()->index(row, col));
     int top = cell.top();
     const int height = sameHeight ? cell.height() : editor->sizeHint().height();
     if (!sameHeight && top + height > grid->viewport()->height())
         top = cell.bottom() + 1 - height;
-    editor->setGeometry(cell.left(), top, cell.width(), height);
+    return {cell.left(), top, cell.width(), height};
+}
+
+void frm考评数据输入::keepEditorsOverTheirCells()
+{
+    if (scoreRow_ >= 1 && scoreRow_ < MS3->rows()) {
+        if (Text1->isVisible())
+            Text1->setGeometry(editorRect(Text1, MS3, scoreRow_, col(EntryCol::Entry), true));
+        if (Text4->isVisible())
+            Text4->setGeometry(editorRect(Text4, MS3, scoreRow_, col(EntryCol::Remark), true));
+    }
+    if (gradeRow_ >= 1 && gradeRow_ < MS2->rows()) {
+        if (com1->isVisible())
+            com1->setGeometry(editorRect(com1, MS2, gradeRow_, col(EntryCol::Entry), false));
+        if (Text3->isVisible())
+            Text3->setGeometry(editorRect(Text3, MS2, gradeRow_, col(EntryCol::Remark), false));
+    }
+}
+
+void frm考评数据输入::placeOver(QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight)
+{
+    editor->setGeometry(editorRect(editor, grid, row, col, sameHeight));
     editor->raise();
     editor->show();
     editor->setFocus();
@@ -461,10 +492,14 @@ void frm考评数据输入::gradePicked(int index)
     com1->hide();
 }
 
+// A score taken at Enter closes its editor and leaves the keys on the grid,
+// not on the next box of the window.
 void frm考评数据输入::scoreEntered()
 {
-    if (takeScore())
+    if (takeScore()) {
+        MS3->setFocus();
         Text1->hide();
+    }
 }
 
 // The score editor's text into its cell, full-width digits as digits; a

@@ -50,6 +50,8 @@ private:
     void scoreEntered();
     bool takeScore();
     void placeOver(QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight);
+    QRect editorRect(const QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight) const;
+    void keepEditorsOverTheirCells();
     void fitRow(platform::FlexGrid* grid, int row);
     void togglePanel();
 

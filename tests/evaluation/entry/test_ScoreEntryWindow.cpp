@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -276,6 +277,63 @@ private slots:
         QCOMPARE(f_.messages().texts(), QStringList());
         QCOMPARE(scores->textMatrix(1, 4), stored);
         QCOMPARE(one(u"SELECT printf('%g', 分值) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), stored);
+    }
+
+    // A score typed into the open editor stays there while the grid is
+    // scrolled (the window made small, the scroll bar dragged): the editor
+    // goes along with its cell, and 确定 saves the score as shown.
+    void aScrolledGridKeepsTheTypedScore()
+    {
+        frm考评数据输入 w(f_.session());
+        QVERIFY(showAt(w, 800, 560));
+        makeActive(&w);
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        pickSheet(w);
+        clickCell(scores, 1, 4);
+        auto* editor = child<QLineEdit>(w, u"Text1"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        type(editor, u"77"_s);
+        auto* across = scores->horizontalScrollBar();
+        QVERIFY(across->maximum() > 0);
+        across->setValue(across->maximum());
+        QVERIFY(editor->isVisibleTo(&w));
+        QCOMPARE(editor->text(), u"77"_s);
+        QCOMPARE(editor->geometry(), scores->visualRect(scores->gridModel()->index(1, 4)));
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(f_.messages().texts(), QStringList());
+        QCOMPARE(scores->textMatrix(1, 4), u"77"_s);
+        QCOMPARE(one(u"SELECT printf('%g', 分值) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"77"_s);
+    }
+
+    // Enter in the score or the explanation editor closes it and leaves the
+    // keys on the grid: what is typed next goes to no other box.
+    void enterLeavesTheKeysOnTheGrid_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("分值") << 4 << u"Text1"_s << u"80"_s;
+        QTest::newRow("说明") << 5 << u"Text4"_s << u"91"_s;
+    }
+    void enterLeavesTheKeysOnTheGrid()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        frm考评数据输入 w(f_.session());
+        QVERIFY(showActive(w));
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        pickSheet(w);
+        clickCell(scores, 1, col);
+        auto* box = child<QLineEdit>(w, editor);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        type(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(box->isHidden());
+        QCOMPARE(scores->textMatrix(1, col), typed);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(scores));
+        type(QApplication::focusWidget(), u"7"_s);
+        QCOMPARE(child<QPlainTextEdit>(w, u"Text2"_s)->toPlainText(), QString());
     }
 
     // A score listed from the table is saved again exactly as stored while
