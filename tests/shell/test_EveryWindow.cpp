@@ -794,14 +794,7 @@ private slots:
         QPointer<QWidget> w = openUnregistered(u, overTheDesk, mainSize);
         QVERIFY(w);
         QCOMPARE(w->objectName(), u.window);
-        QStringList problems;
-        checkControls(w, problems);
-        checkGrids(w, problems);
-        checkReach(w, problems);
-        if (atDesignSize(w))
-            checkGridsFit(w, problems);
-        if (overTheDesk && mainSize == defaultMain)
-            walkTab(w, problems);
+        const QStringList problems = measure(w, overTheDesk && mainSize == defaultMain);
         delete w.data();
         session().windows().closeAll();
         QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
@@ -912,6 +905,22 @@ private:
         }
     }
 
+    // Every measure of an open window: its controls readable, its grids'
+    // texts whole and, at its design size, within their width, everything in
+    // reach, and, when asked, Tab walked through its boxes.
+    QStringList measure(QWidget* w, bool withTab) const
+    {
+        QStringList problems;
+        checkControls(w, problems);
+        checkGrids(w, problems);
+        checkReach(w, problems);
+        if (atDesignSize(w))
+            checkGridsFit(w, problems);
+        if (withTab)
+            walkTab(w, problems);
+        return problems;
+    }
+
     // The window stands at the size it was made at (within a pixel).
     bool atDesignSize(const QWidget* w) const
     {
@@ -926,14 +935,7 @@ private:
         QVERIFY(w);
         settle();
 
-        QStringList problems;
-        checkControls(w, problems);
-        checkGrids(w, problems);
-        checkReach(w, problems);
-        if (atDesignSize(w))
-            checkGridsFit(w, problems);
-        if (overTheDesk && mainSize == defaultMain)
-            walkTab(w, problems);
+        const QStringList problems = measure(w, overTheDesk && mainSize == defaultMain);
         QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
                                                  + session().user.CurrentPostName + u": "_s
                                                  + problems.join(u"; "_s)));
