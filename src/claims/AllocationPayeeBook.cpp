@@ -48,6 +48,8 @@ AllocationPayeeBook::AllocationPayeeBook(shell::Session& session, Pick pick, QWi
     for (int c = 0; c < titles.size(); ++c)
         MSFlexGrid3->setTextMatrix(0, c, titles[c]);
     connect(MSFlexGrid3, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { MSFlexGrid3_Click(row, col); });
+    // A key typed on a payee's unit, bank or account goes into the editor.
+    MSFlexGrid3->setTypingOpens([](int, int col) { return !payeeAccountColumn(col).isEmpty(); });
     connect(MSFlexGrid3, &platform::FlexGrid::doubleClicked, this, [this](int row, int) { MSFlexGrid3_DblClick(row); });
     // Another row chosen leaves the editor's cell, which took its text first.
     connect(MSFlexGrid3, &platform::FlexGrid::rowChosen, this, [this](int row) {

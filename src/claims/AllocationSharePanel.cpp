@@ -50,6 +50,9 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
     }
     MSFlexGrid2->setColWidth(column(ShareCol::Key), 0);
     connect(MSFlexGrid2, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { MSFlexGrid2_Click(row, col); });
+    // A key typed on a share or an amount goes into the editor.
+    MSFlexGrid2->setTypingOpens(
+        [](int, int col) { return col == column(ShareCol::Share) || col == column(ShareCol::Amount); });
     // Another row chosen leaves the editor's cell, which took its text first.
     connect(MSFlexGrid2, &platform::FlexGrid::rowChosen, this, [this](int row) {
         if (row != editRow_)
@@ -60,11 +63,7 @@ AllocationSharePanel::AllocationSharePanel(shell::Session& session, QWidget* par
     // An editor left as it was opened changes nothing (a listed figure stays
     // as stored); one typed into takes its text before the grid is read or
     // left.
-    MSFlexGrid2->addCellEditor(Text1, [this] {
-        return (editRow_ >= 1 && editRow_ < MSFlexGrid2->rows()
-                && Text1->text().trimmed() == MSFlexGrid2->textMatrix(editRow_, editCol_).trimmed())
-            || takeEditor();
-    });
+    MSFlexGrid2->addCellEditor(Text1, [this] { return editorAsItsCell() || takeEditor(); });
     platform::onEnterKey(Text1, [this] { Text1_Enter(); });
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (Text1->isVisible())
@@ -241,7 +240,7 @@ void AllocationSharePanel::Text1_Enter()
 {
     const int row = editRow_;
     const int col = editCol_;
-    if (Text1->isHidden() || row < 1 || row >= MSFlexGrid2->rows() || !takeEditor())
+    if (Text1->isHidden() || row < 1 || row >= MSFlexGrid2->rows() || !(editorAsItsCell() || takeEditor()))
         return;
     if (col == column(ShareCol::Share))
         openEditor(row, column(ShareCol::Amount));
@@ -249,6 +248,12 @@ void AllocationSharePanel::Text1_Enter()
         openEditor(row + 1, column(ShareCol::Share));
     else
         Text1->hide();
+}
+
+bool AllocationSharePanel::editorAsItsCell() const
+{
+    return editRow_ >= 1 && editRow_ < MSFlexGrid2->rows()
+        && Text1->text().trimmed() == MSFlexGrid2->textMatrix(editRow_, editCol_).trimmed();
 }
 
 // The editor's text into the cell it was opened on (wherever the grid's

@@ -56,6 +56,7 @@ public:
     void MSFlexGrid2_Click(int row, int col);   // the activated cell
     void Text1_Enter();
     bool takeEditor();
+    bool editorAsItsCell() const;   // the editor shows what its cell shows
     void TreeView1_DblClick(QTreeWidgetItem* node);   // the opened node
     void Command6_Click();
     void 重算合计();

@@ -112,6 +112,11 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
     }
     MSFlexGrid5_->setColWidth(column(ClaimLineCol::Key), 0);
     connect(MSFlexGrid5_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { click(row, col); });
+    // A key typed on a line's summary, amount or tax goes into its editor.
+    MSFlexGrid5_->setTypingOpens([](int, int col) {
+        return col == column(ClaimLineCol::Summary) || col == column(ClaimLineCol::Amount)
+            || col == column(ClaimLineCol::Tax);
+    });
     // Another line chosen leaves the tools of the line they were placed on.
     connect(MSFlexGrid5_, &platform::FlexGrid::rowChosen, this, [this](int row) {
         if (row != toolRow_)
@@ -556,7 +561,8 @@ void ClaimLinesPanel::summaryEnter()
 bool ClaimLinesPanel::amountRefused()
 {
     const QString text = Text2_->text();
-    if (text.trimmed().isEmpty())
+    // A figure left as the editor found it is the cell's stored one.
+    if (text.trimmed().isEmpty() || text == before_.text)
         return false;
     if (errors_.as({platform::ErrorForm::Description, platform::programTitle()}).run([&] { platform::typedCents(text); }))
         return false;

@@ -47,6 +47,8 @@ PayeeAccountPanel::PayeeAccountPanel(shell::Session& session, ClaimService& serv
     Text12_->hide();
     connect(Text12_, &QLineEdit::textChanged, this, &PayeeAccountPanel::widenForEditor);
     connect(MSFlexGrid3_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { placeEditor(row, col); });
+    MSFlexGrid3_->setTypingOpens(
+        [](int, int col) { return col >= column(PayeeCol::Unit) && col <= column(PayeeCol::Account); });
     // Another row chosen leaves the editor's cell, which took its text first.
     connect(MSFlexGrid3_, &platform::FlexGrid::rowChosen, this, [this](int row) {
         if (row != editRow_)

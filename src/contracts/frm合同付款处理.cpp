@@ -300,6 +300,8 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     connect(Text1, &QLineEdit::returnPressed, this, [this] { platform::focusNext(Text1); });
     Text2->installEventFilter(this);
     connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { plan1Clicked(row, col); });
+    // A key typed on a ticked instalment's amount paid now goes into its editor.
+    MSFlexGrid1->setTypingOpens([this](int row, int col) { return col == column(PaymentPlanCol::Now) && ticked(row); });
     // A scrolled plan carries the open editor along with its cell, the text
     // typed into it kept for the next action to take.
     for (QScrollBar* bar : {MSFlexGrid1->verticalScrollBar(), MSFlexGrid1->horizontalScrollBar()})
@@ -343,6 +345,9 @@ frm合同付款处理::frm合同付款处理(shell::Session& session, QWidget* p
     // activated cell opens its own editor or button.
     connect(MSFlexGrid4, &platform::FlexGrid::rowChosen, this, [this](int row) { detailChosen(row); });
     connect(MSFlexGrid4, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { detailClicked(row, col); });
+    MSFlexGrid4->setTypingOpens([](int, int col) {
+        return col == column(PaymentDetailCol::Summary) || col == column(PaymentDetailCol::Amount);
+    });
     connect(Command23, &QPushButton::clicked, this, [this] { chooseDetailAccount(); });
     connect(Command21, &QPushButton::clicked, this, [this] { fillDetailBudget(); });
     connect(Command25, &QPushButton::clicked, this, [this] { deleteDetail(); });
@@ -545,6 +550,12 @@ void frm合同付款处理::commitInstalmentAmount()
 {
     if (editRow_ < 1 || editRow_ >= MSFlexGrid1->rows())
         return;
+    // An amount left as the cell shows it keeps the figure the cell holds.
+    if (Text2->text() == MSFlexGrid1->textMatrix(editRow_, column(PaymentPlanCol::Now))) {
+        Text2->hide();
+        Command3->hide();
+        return;
+    }
     // The amount paid now is never negative and has whole cents.
     if (const QString refusal = typedAmountRefusal(Text2->text(), paymentTexts::notNegative); !refusal.isEmpty()) {
         s_.messages().plain(this, refusal);
@@ -957,8 +968,10 @@ void frm合同付款处理::commitDetailCell()
     const int row = detailRow_;
     if (row < 1 || row >= MSFlexGrid4->rows())
         return;
+    // A cell left as it shows keeps the figure it holds.
+    const bool unchanged = detailCol_ >= 0 && Text15->text() == MSFlexGrid4->textMatrix(row, detailCol_);
     // A line's amount is never negative either: the claim pays it out.
-    if (const QString refusal = detailCol_ == column(PaymentDetailCol::Amount)
+    if (const QString refusal = detailCol_ == column(PaymentDetailCol::Amount) && !unchanged
                                     ? typedAmountRefusal(Text15->text(), paymentTexts::detailNotNegative)
                                     : QString();
         !refusal.isEmpty()) {
@@ -969,7 +982,7 @@ void frm合同付款处理::commitDetailCell()
     }
     const QString typed = Text15->text();
     std::optional<Money> amount;
-    if (detailCol_ == column(PaymentDetailCol::Amount) && !typed.isEmpty()) {
+    if (detailCol_ == column(PaymentDetailCol::Amount) && !typed.isEmpty() && !unchanged) {
         // One past the range is refused here with the overflow error.
         amount = errors_.value([&] { return platform::typedAmount(typed); });
         if (!amount) {
@@ -980,7 +993,7 @@ void frm合同付款处理::commitDetailCell()
     }
     if (amount)
         MSFlexGrid4->setCell(row, detailCol_, typed, QVariant::fromValue(*amount), true);
-    else
+    else if (!unchanged)
         MSFlexGrid4->setTextMatrix(row, detailCol_, typed);
     if (detailCol_ == column(PaymentDetailCol::Summary)) {
         MSFlexGrid4->setCol(column(PaymentDetailCol::Amount));

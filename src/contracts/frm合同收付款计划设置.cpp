@@ -424,10 +424,20 @@ void frm合同收付款计划设置::putIntoGrid()
         Text1->setFocus();
         return;
     }
+    // A box left as the row shown in it keeps the row's stored figure.
+    const int row = shownRow_;
+    const bool onRow = !adding() && planRows() >= 1 && row >= 1 && row < MSFlexGrid1->rows();
+    const auto asShown = [&](const QLineEdit* box, PlanRowCol col) {
+        return onRow && box->text() == MSFlexGrid1->textMatrix(row, column(col));
+    };
+    const bool amountAsShown = asShown(Text1, PlanRowCol::Amount);
+    const bool balanceAsShown = asShown(Text2, PlanRowCol::Balance);
     // An amount of money has whole cents: one with a third decimal is refused
     // here, before it reaches the grid (it could never be paid). Other texts
     // are read when the plan is saved.
     for (QLineEdit* amountBox : {Text1, Text2}) {
+        if ((amountBox == Text1 ? amountAsShown : balanceAsShown))
+            continue;
         if (platform::hasMoreThanCents(amountBox->text())) {
             s_.messages().plain(this, platform::amountTexts::twoDecimals);
             amountBox->setFocus();
@@ -436,18 +446,17 @@ void frm合同收付款计划设置::putIntoGrid()
         }
     }
     const QString date = platform::rt::format(DTPicker1->date(), platform::rt::forms::dashDate);
-    const FigureCell amount = typedCell(Text1->text());
-    const FigureCell balance = typedCell(Text2->text());
     if (adding()) {
-        appendRow(date, amount, balance, Text3->text(), QString(), true);
+        appendRow(date, typedCell(Text1->text()), typedCell(Text2->text()), Text3->text(), QString(), true);
         return;
     }
-    const int row = shownRow_;
-    if (planRows() < 1 || row < 1 || row >= MSFlexGrid1->rows())
+    if (!onRow)
         return;   // no row in the boxes to change
     MSFlexGrid1->setTextMatrix(row, column(PlanRowCol::Date), date);
-    putFigure(row, column(PlanRowCol::Amount), amount, true);
-    putFigure(row, column(PlanRowCol::Balance), balance, true);
+    if (!amountAsShown)
+        putFigure(row, column(PlanRowCol::Amount), typedCell(Text1->text()), true);
+    if (!balanceAsShown)
+        putFigure(row, column(PlanRowCol::Balance), typedCell(Text2->text()), true);
     MSFlexGrid1->setTextMatrix(row, column(PlanRowCol::Condition), Text3->text());
     fitGridRow(*MSFlexGrid1, row, column(PlanRowCol::No), column(PlanRowCol::Condition));
 }

@@ -356,6 +356,14 @@ public:
     // its cell held before. Ctrl, Shift or Alt alone does nothing, and Esc in
     // the box puts back the text of the cell it lies over.
     void addCellEditor(QWidget* editor, std::function<bool()> commit);
+    // Which data cells open an editor when activated (a click, Enter,
+    // Space). A printable key typed on the grid itself, on such a cell,
+    // activates it as a click would and goes into the editor that took the
+    // focus, in place of its text, as a spreadsheet takes a key typed on a
+    // cell. Elsewhere, and on a grid without it, a printable key does
+    // nothing: the grid has no search by typed letters, so a key never makes
+    // another row current.
+    void setTypingOpens(std::function<bool(int row, int col)> opens) { typingOpens_ = std::move(opens); }
 
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& point) const override;
@@ -377,6 +385,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -434,6 +444,16 @@ private:
     bool inCellEditor(const QWidget* widget) const;
     void refocusEditor();
     bool restoreEditorText(QWidget* box);
+    // Puts back the cell's text into each shown editor and hides it, taking
+    // nothing: an action that leaves the window goes on without it.
+    void dropEditors();
+    // A printable key typed on the grid itself (typingOpens_); true when an
+    // editor took it.
+    bool typeIntoCell(const QKeyEvent& key);
+    // Keeps the keys on the grid when a box placed over it that holds the
+    // focus is hidden, instead of letting them go on to the next control.
+    void watchPlacedBox(QWidget* box);
+    std::function<bool(int, int)> typingOpens_;
     QList<CellEditor> editors_;
     bool committing_ = false;      // an editor's commit runs (its box may take the focus back)
     bool pressRefused_ = false;    // the last press stopped at an editor's refusal

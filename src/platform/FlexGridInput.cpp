@@ -4,9 +4,13 @@
 
 #include "platform/ChildWindow.h"
 #include "platform/ItemChoice.h"
+#include "platform/LeavingActions.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -52,14 +56,52 @@ bool isBareModifier(int key)
     }
 }
 
+// The widget a shortcut belongs to: a QShortcut's parent, an action's
+// first widget (the window or menu it was added to), else the widget the
+// key was typed into.
+QWidget* shortcutOwner(QObject* watched, QWidget* typedInto)
+{
+    if (auto* widget = qobject_cast<QWidget*>(watched))
+        return widget;
+    if (auto* action = qobject_cast<QAction*>(watched)) {
+        for (QObject* o : action->associatedObjects())
+            if (auto* widget = qobject_cast<QWidget*>(o))
+                return widget;
+        if (auto* widget = qobject_cast<QWidget*>(action->parent()))
+            return widget;
+    }
+    if (auto* widget = qobject_cast<QWidget*>(watched ? watched->parent() : nullptr))
+        return widget;
+    return typedInto;
+}
+
+bool isTabKey(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
+        && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// A key that types a character: text that prints, with no Ctrl, Alt or Meta
+// held.
+bool typesACharacter(const QKeyEvent& key)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key.text();
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+}
+
 } // namespace
 
 // Every action of a window that holds an open cell editor takes the editor's
 // text first: a press, a key or a shortcut anywhere in the window outside the
 // editor and the grid (whose own presses and keys commit as they always
-// have) is held back while the editor's commit runs, and dropped when the
-// commit refuses the text, which stays in the editor. One filter on the
-// application serves every grid that has editors.
+// have), and Tab out of the editor, is held back while the editor's commit
+// runs, and dropped when the commit refuses the text, which stays in the
+// editor with the focus. Actions that leave the window never wait
+// (isLeavingAction): they drop the editor and go on; nor do the frame's own
+// presses or another window's keys. One filter on the application serves
+// every grid that has editors.
 class CellEditorGate : public QObject {
 public:
     static CellEditorGate& instance()
@@ -91,18 +133,28 @@ protected:
         if (grids_.isEmpty())
             return false;
         QWidget* target = qobject_cast<QWidget*>(watched);
+        bool tabOut = false;
         if (type == QEvent::KeyPress) {
             // A key goes to the focus widget first and then up its parents:
             // only its first delivery is judged.
             if (!target || target != QApplication::focusWidget())
                 return false;
+            tabOut = isTabKey(*static_cast<QKeyEvent*>(event));
         } else if (type == QEvent::Shortcut) {
-            // A shortcut belongs to the window the user is typing in.
-            target = QApplication::focusWidget() ? QApplication::focusWidget() : target;
-            if (!target)
+            // A shortcut of the window the user is typing in; one of another
+            // window's (the main window's Ctrl+F4 and menu keys) is that
+            // window's action, as a press there is.
+            QWidget* typedInto = QApplication::focusWidget() ? QApplication::focusWidget() : target;
+            QWidget* owner = shortcutOwner(watched, typedInto);
+            if (!typedInto || !owner || actionWindowOf(owner) != actionWindowOf(typedInto))
                 return false;
+            target = qobject_cast<QWidget*>(watched) ? target : typedInto;
         } else {
             if (!target)
+                return false;
+            // The frame's own parts (its title, its buttons, its edges) move,
+            // size or close the window: no action of the window's.
+            if (qobject_cast<QMdiSubWindow*>(target))
                 return false;
             // A press a child ignored goes on to its parents, as a copy
             // with the same time and place: it was judged at the child.
@@ -116,11 +168,16 @@ protected:
                 return false;
         }
         QWidget* window = actionWindowOf(target);
+        const bool leaving = isLeavingAction(target);
         for (const QPointer<FlexGrid>& grid : std::as_const(grids_)) {
             if (!grid || !grid->hasShownEditor() || actionWindowOf(grid) != window)
                 continue;
+            if (leaving) {
+                grid->dropEditors();
+                continue;
+            }
             if (type != QEvent::Shortcut) {
-                if (grid->inCellEditor(target))
+                if (grid->inCellEditor(target) && !tabOut)
                     continue;   // the editor's own
                 if (target == grid || target == grid->viewport()
                     || (grid->isAncestorOf(target) && !grid->viewport()->isAncestorOf(target)))
@@ -164,7 +221,65 @@ QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 void FlexGrid::addCellEditor(QWidget* editor, std::function<bool()> commit)
 {
     editors_.append({editor, std::move(commit)});
+    watchPlacedBox(editor);
     CellEditorGate::instance().add(this);
+}
+
+void FlexGrid::watchPlacedBox(QWidget* box)
+{
+    static const char* const watched = "quenlorPlacedBoxWatched";
+    if (!box || box->property(watched).toBool())
+        return;
+    box->setProperty(watched, true);
+    box->installEventFilter(this);
+}
+
+// A box over the grid hidden while it holds the focus (an editor closed by
+// Enter, by a move to another row, by the window) leaves the keys on the
+// grid, where the user was typing, rather than on the window's next box.
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide) {
+        auto* box = qobject_cast<QWidget*>(watched);
+        QWidget* focus = window()->focusWidget();
+        if (box && box->isHidden() && isVisible() && focus && (box == focus || box->isAncestorOf(focus)))
+            setFocus(Qt::OtherFocusReason);
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void FlexGrid::dropEditors()
+{
+    for (const CellEditor& e : std::as_const(editors_))
+        if (e.editor && e.editor->isVisibleTo(window())) {
+            restoreEditorText(e.editor);
+            e.editor->hide();
+        }
+}
+
+// The grid has no search by typed letters (see setTypingOpens).
+void FlexGrid::keyboardSearch(const QString& search)
+{
+    Q_UNUSED(search);
+}
+
+bool FlexGrid::typeIntoCell(const QKeyEvent& key)
+{
+    if (!typingOpens_ || row_ >= rows() || col_ >= cols() || model_->isFixed(row_, col_)
+        || isRowHidden(row_) || isColumnHidden(col_) || !typingOpens_(row_, col_))
+        return false;
+    emit cellActivated(row_, col_);
+    QWidget* editor = window()->focusWidget();
+    if (!editor || editor == this || editor == viewport() || !isAncestorOf(editor) || !editor->isVisible())
+        return false;
+    // The key takes the place of the cell's text, as typed into it.
+    if (auto* box = qobject_cast<QLineEdit*>(editor))
+        box->selectAll();
+    else if (auto* list = qobject_cast<QComboBox*>(editor); list && list->lineEdit())
+        list->lineEdit()->selectAll();
+    QKeyEvent typed(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+    QCoreApplication::sendEvent(editor, &typed);
+    return true;
 }
 
 bool FlexGrid::hasShownEditor() const
@@ -246,8 +361,19 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
-        && inCellEditor(focus) && restoreEditorText(focus)) {
+        && hasShownEditor()) {
         event->accept();
+        if (inCellEditor(focus)) {
+            restoreEditorText(focus);
+            return;
+        }
+        // Esc on the grid beside an open editor (the focus left on the grid
+        // by a press on its scroll bar) is Esc in the editor.
+        refocusEditor();
+        if (QWidget* editor = window()->focusWidget(); editor && inCellEditor(editor)) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, event->modifiers());
+            QCoreApplication::sendEvent(editor, &esc);
+        }
         return;
     }
     // The grid's keys leave an open editor's cell: its text is taken first.
@@ -263,6 +389,12 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         // Enter on a grid nobody activates stays the window's (its default button).
         event->accept();
         emit cellActivated(row_, col_);
+        return;
+    }
+    if (typesACharacter(*event)) {
+        event->accept();
+        if (!inCellEditor(focus))
+            typeIntoCell(*event);
         return;
     }
     const int before = row_;

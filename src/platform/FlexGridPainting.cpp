@@ -103,6 +103,11 @@ int FlexGrid::frozenWidth() const
 // its tip.
 bool FlexGrid::viewportEvent(QEvent* event)
 {
+    // Every box a window lays over the cells keeps the keys on the grid when
+    // it is hidden with the focus (eventFilter).
+    if (event->type() == QEvent::ChildAdded)
+        if (auto* box = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            watchPlacedBox(box);
     if (event->type() == QEvent::ToolTip && !caps_.isEmpty()) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const int r = rowAtPoint(help->pos().y());

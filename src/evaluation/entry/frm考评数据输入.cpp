@@ -222,6 +222,10 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
     });
     connect(MS3, &platform::FlexGrid::cellActivated, this,
             [this](int row, int column) { scoreGridClicked(row, column); });
+    // A key typed on a score or an explanation goes into its editor; on the
+    // grade grid, into the explanation's (the grade is chosen from its list).
+    MS3->setTypingOpens([](int, int column) { return column == col(EntryCol::Entry) || column == col(EntryCol::Remark); });
+    MS2->setTypingOpens([](int, int column) { return column == col(EntryCol::Remark); });
     connect(MS2, &platform::FlexGrid::cellActivated, this,
             [this](int row, int column) { gradeGridClicked(row, column); });
     // A scrolled grid carries its open editors along with their cells, the
@@ -235,10 +239,7 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
     platform::onEnterKey(Text1, [this] { scoreEntered(); });
     // A score left in its editor is taken, or refused, before the grid is
     // left or saved; one left as it was opened changes nothing.
-    MS3->addCellEditor(Text1, [this] {
-        return (scoreRow_ >= 1 && scoreRow_ < MS3->rows() && Text1->text() == MS3->textMatrix(scoreRow_, col(EntryCol::Entry)))
-            || takeScore();
-    });
+    MS3->addCellEditor(Text1, [this] { return scoreAsItsCell() || takeScore(); });
     connect(Text4, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (scoreRow_ >= 1 && scoreRow_ < MS3->rows())
             MS3->setTextMatrix(scoreRow_, col(EntryCol::Remark), t);
@@ -494,9 +495,14 @@ void frm考评数据输入::gradePicked(int index)
 
 // A score taken at Enter closes its editor and leaves the keys on the grid,
 // not on the next box of the window.
+bool frm考评数据输入::scoreAsItsCell() const
+{
+    return scoreRow_ >= 1 && scoreRow_ < MS3->rows() && Text1->text() == MS3->textMatrix(scoreRow_, col(EntryCol::Entry));
+}
+
 void frm考评数据输入::scoreEntered()
 {
-    if (takeScore()) {
+    if (scoreAsItsCell() || takeScore()) {
         MS3->setFocus();
         Text1->hide();
     }

@@ -49,6 +49,7 @@ private:
     void gradePicked(int index);
     void scoreEntered();
     bool takeScore();
+    bool scoreAsItsCell() const;   // the score editor shows what its cell shows
     void placeOver(QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight);
     QRect editorRect(const QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight) const;
     void keepEditorsOverTheirCells();

@@ -1,0 +1,56 @@
+#include "platform/LeavingActions.h"
+
+#include <QWidget>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+namespace {
+
+struct Leaving {
+    QStringView window;    // the window's name
+    QStringView control;   // the control's name within it
+};
+
+// Every control of a window with cell editors whose action leaves the window
+// or only hides its editors, as the window's design says each does.
+constexpr std::array leavingActions{
+    // The claim window: 退出 closes it, 返回 goes back to the claim list.
+    Leaving{u"frm报销单处理", u"Label1(35)"},
+    Leaving{u"frm报销单处理", u"Label1(36)"},
+    // The allocation window: 退出 closes it with no question asked; the
+    // sheet panel's close icon hides the panel; the sheet list shows another
+    // sheet's approval trail, or the sheet itself in place of the one edited.
+    Leaving{u"frm费用分摊", u"Command7"},
+    Leaving{u"frm费用分摊", u"Image1"},
+    Leaving{u"frm费用分摊", u"TreeView2"},
+    // Score entry: 退出 closes it; the tabs hide all four editors.
+    Leaving{u"frm考评数据输入", u"Command2"},
+    Leaving{u"frm考评数据输入", u"TabStrip1"},
+    // Contract payment and the payment plans: 关闭 closes the window.
+    Leaving{u"frm合同付款处理", u"Command2"},
+    Leaving{u"frm合同收付款计划设置", u"Command4"},
+};
+
+} // namespace
+
+bool isLeavingAction(const QWidget* control)
+{
+    for (const QWidget* c = control; c && !c->isWindow(); c = c->parentWidget()) {
+        if (c->objectName().isEmpty())
+            continue;
+        for (const Leaving& leaving : leavingActions) {
+            if (c->objectName() != leaving.control)
+                continue;
+            for (const QWidget* w = c->parentWidget(); w; w = w->parentWidget())
+                if (w->objectName() == leaving.window)
+                    return true;
+        }
+    }
+    return false;
+}
+
+} // namespace platform
