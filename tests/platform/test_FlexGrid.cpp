@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/ChildWindow.h"
+#include "platform/UiHelpers.h"
 #include "support/Drive.h"
 
 #include <QFontMetricsF>
@@ -10,9 +11,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -83,6 +89,80 @@ QString rowSpans(const FlexGrid& grid, int col, int fromRow)
         spans << QString::number(grid.rowSpan(r, col));
     return spans.join(u' ');
 }
+
+// Keys typed one by one into whichever widget holds the focus, as a user's
+// keyboard delivers them.
+void typeIntoFocus(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus, "no widget holds the focus");
+        QTest::keyClick(focus, c.toLatin1());
+    }
+}
+
+// A window with a grid whose column 1 opens an editor on a click, Enter or
+// a typed key (as the windows' own grids do), a box after it, and a second
+// editor-less grid.
+struct TypingWindow {
+    TypingWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        grid = new FlexGrid(&window);
+        grid->setRows(5);
+        grid->setCols(3);
+        const QStringList names{u"Alpha"_s, u"Bravo"_s, u"Tango"_s, u"Hotel"_s};
+        for (int r = 1; r < 5; ++r) {
+            grid->setTextMatrix(r, 1, names[r - 1]);
+            grid->setTextMatrix(r, 2, names[4 - r]);
+        }
+        layout->addWidget(grid);
+        after = new QLineEdit(&window);
+        layout->addWidget(after);
+        editor = new QLineEdit(grid->viewport());
+        editor->hide();
+        QObject::connect(grid, &FlexGrid::cellActivated, &window, [this](int row, int col) {
+            editor->hide();
+            if (col != 1)
+                return;
+            editRow = row;
+            editor->setText(grid->textMatrix(row, col));
+            editor->setGeometry(grid->visualRect(grid->model()->index(row, col)));
+            editor->show();
+            editor->selectAll();
+            editor->setFocus();
+        });
+        QObject::connect(grid, &FlexGrid::rowChosen, &window, [this](int row) {
+            if (row != editRow)
+                editor->hide();
+        });
+        platform::onEnterKey(editor, [this] {
+            grid->setTextMatrix(editRow, 1, editor->text());
+            editor->hide();
+        });
+        grid->addCellEditor(editor, [this] {
+            if (editRow >= 1)
+                grid->setTextMatrix(editRow, 1, editor->text());
+            return true;
+        });
+        grid->setTypingOpens([](int, int col) { return col == 1; });
+        window.resize(640, 440);
+    }
+    bool show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    QWidget window;
+    FlexGrid* grid = nullptr;
+    QLineEdit* after = nullptr;
+    QLineEdit* editor = nullptr;
+    int editRow = -1;
+};
 
 } // namespace
 
@@ -583,6 +663,211 @@ private slots:
         QCOMPARE(asked, 0);
         QVERIFY(editor->isVisible());
         QCOMPARE(grid->textMatrix(3, 2), u"8.00"_s);
+    }
+
+    // A key typed on the grid opens the current cell's editor with that key
+    // in place of the cell's text, where the cell has an editor; elsewhere
+    // it does nothing. It never makes another row current (no search by the
+    // rows' first letters).
+    void aTypedKeyOpensTheCellsEditorOrDoesNothing()
+    {
+        TypingWindow w;
+        QVERIFY(w.show());
+        QSignalSpy chosen(w.grid, &FlexGrid::rowChosen);
+        w.grid->setFocus();
+        w.grid->setRow(2);
+        w.grid->setCol(2);   // "Tango": no editor here
+        typeIntoFocus(u"t"_s);
+        QCOMPARE(w.grid->row(), 2);
+        QVERIFY(w.editor->isHidden());
+        QCOMPARE(chosen.count(), 0);
+        QVERIFY(w.grid->hasFocus());
+
+        w.grid->setCol(1);   // "Bravo", under an editor
+        typeIntoFocus(u"Hotel 8"_s);
+        QVERIFY(w.editor->isVisible());
+        QCOMPARE(w.editor->text(), u"Hotel 8"_s);
+        QTest::keyClick(w.editor, Qt::Key_Return);
+        QCOMPARE(w.grid->textMatrix(2, 1), u"Hotel 8"_s);
+        QCOMPARE(w.grid->textMatrix(4, 1), u"Hotel"_s);   // the row a search would have jumped to
+        QCOMPARE(w.grid->textMatrix(3, 1), u"Tango"_s);
+        QCOMPARE(w.grid->row(), 2);
+        QCOMPARE(chosen.count(), 0);
+
+        // A grid without editors takes no typed key at all.
+        w.grid->setTypingOpens({});
+        w.grid->setFocus();
+        typeIntoFocus(u"ht"_s);
+        QCOMPARE(w.grid->row(), 2);
+        QVERIFY(w.editor->isHidden());
+    }
+
+    // An editor closed by a move to another row (Down, Up) or by Enter
+    // leaves the keys on its grid, not on the window's next box: the next
+    // key typed opens the editor of the row the user moved to.
+    void aClosedEditorLeavesTheKeysOnTheGrid()
+    {
+        TypingWindow w;
+        QVERIFY(w.show());
+        testing::drive::clickCell(w.grid, 1, 1);
+        QVERIFY(w.editor->hasFocus());
+        typeIntoFocus(u"88"_s);
+        QTest::keyClick(w.editor, Qt::Key_Down);
+        QCOMPARE(w.grid->textMatrix(1, 1), u"88"_s);
+        QCOMPARE(w.grid->row(), 2);
+        QVERIFY(w.editor->isHidden());
+        QVERIFY(w.grid->hasFocus());
+        typeIntoFocus(u"70"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.grid->textMatrix(2, 1), u"70"_s);
+        QVERIFY(w.after->text().isEmpty());
+        QVERIFY(w.grid->hasFocus());
+        QTest::keyClick(w.grid, Qt::Key_Up);
+        QCOMPARE(w.grid->row(), 1);
+        QVERIFY(w.grid->hasFocus());
+    }
+
+    // Tab out of an editor takes its text first: a refused text keeps the
+    // editor and the focus, a taken one lets the focus go on.
+    void tabOutOfAnEditorTakesItsTextFirst_data()
+    {
+        QTest::addColumn<bool>("takes");
+        QTest::newRow("taken") << true;
+        QTest::newRow("refused") << false;
+    }
+    void tabOutOfAnEditorTakesItsTextFirst()
+    {
+        QFETCH(bool, takes);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        GridWithEditor with(window, takes);
+        layout->addWidget(with.grid);
+        auto* next = new QLineEdit(&window);
+        layout->addWidget(next);
+        window.resize(640, 440);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        with.editor->setGeometry(with.grid->visualRect(with.grid->model()->index(1, 1)));
+        with.editor->show();
+        with.editor->setFocus();
+        QTest::keyClicks(with.editor, u"12.555"_s);
+        QTest::keyClick(with.editor, Qt::Key_Tab);
+        QCOMPARE(with.asked, 1);
+        QCOMPARE(with.editor->hasFocus(), !takes);
+        QCOMPARE(with.editor->text(), u"12.555"_s);
+        if (takes)
+            QVERIFY(!with.editor->hasFocus() && !with.grid->hasFocus());
+    }
+
+    // Esc on the grid beside an open editor (the focus left on the grid, as
+    // after a press on its scroll bar) puts the cell's text back into the
+    // editor, as Esc in the editor does, and asks nothing.
+    void escOnTheGridPutsTheCellBack()
+    {
+        QWidget window;
+        GridWithEditor with(window, false);
+        window.resize(640, 440);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        with.grid->setTextMatrix(2, 2, u"8.00"_s);
+        with.editor->setGeometry(with.grid->visualRect(with.grid->model()->index(2, 2)));
+        with.editor->show();
+        with.editor->setFocus();
+        QTest::keyClicks(with.editor, u"12.555"_s);
+        with.grid->setFocus();
+        QTest::keyClick(with.grid, Qt::Key_Escape);
+        QCOMPARE(with.editor->text(), u"8.00"_s);
+        QCOMPARE(with.asked, 0);
+        QVERIFY(with.editor->hasFocus());
+    }
+
+    // The actions that leave a window, or only hide its editors, never wait
+    // on an open editor, refused or not: they drop it, the cell keeps what it
+    // held, and the action goes on. So do the frame's own presses and the
+    // main window's Ctrl+F4; a saving action still waits.
+    void leavingNeverWaitsOnAnEditor()
+    {
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        auto* closeChild = new QAction(&main);
+        closeChild->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+        connect(closeChild, &QAction::triggered, area, &QMdiArea::closeActiveSubWindow);
+        main.addAction(closeChild);
+        auto* child = new platform::ChildWindow;
+        child->setObjectName(u"frm考评数据输入"_s);
+        child->setAttribute(Qt::WA_DeleteOnClose);
+        auto* layout = new QVBoxLayout(child);
+        auto* tabs = new QTabBar(child);
+        tabs->setObjectName(u"TabStrip1"_s);
+        tabs->addTab(u"分值输入"_s);
+        tabs->addTab(u"等级选择"_s);
+        layout->addWidget(tabs);
+        GridWithEditor with(*child, false);
+        layout->addWidget(with.grid);
+        auto* save = new QPushButton(u"确定"_s, child);
+        auto* leave = new QPushButton(u"退出"_s, child);
+        leave->setObjectName(u"Command2"_s);
+        layout->addWidget(save);
+        layout->addWidget(leave);
+        int saved = 0;
+        int left = 0;
+        connect(save, &QPushButton::clicked, child, [&] { ++saved; });
+        connect(leave, &QPushButton::clicked, child, [&] { ++left; });
+        QMdiSubWindow* frame = area->addSubWindow(child);
+        for (QAction* item : frame->systemMenu()->actions()) {   // Ctrl+F4 is the main window's, as in the client
+            QList<QKeySequence> keys = item->shortcuts();
+            if (keys.removeAll(closeChild->shortcut()) > 0)
+                item->setShortcuts(keys);
+        }
+        frame->resize(560, 420);
+        main.resize(800, 600);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        frame->show();
+        area->setActiveSubWindow(frame);
+        with.grid->setTextMatrix(1, 1, u"8.00"_s);
+        FlexGrid* grid = with.grid;
+        QLineEdit* editor = with.editor;
+        const auto openEditor = [grid, editor] {
+            editor->setGeometry(grid->visualRect(grid->model()->index(1, 1)));
+            editor->setText(u"8.00"_s);
+            editor->show();
+            editor->setFocus();
+            QTest::keyClicks(editor, u"abc"_s);
+        };
+
+        openEditor();
+        QTest::mouseClick(save, Qt::LeftButton);   // a saving action waits
+        QCOMPARE(saved, 0);
+        QCOMPARE(with.asked, 1);
+        QVERIFY(with.editor->isVisible());
+
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(tabs->currentIndex(), 1);
+        QVERIFY(with.editor->isHidden());
+        QCOMPARE(with.grid->textMatrix(1, 1), u"8.00"_s);
+
+        openEditor();
+        QTest::mouseClick(leave, Qt::LeftButton);
+        QCOMPARE(left, 1);
+        QVERIFY(with.editor->isHidden());
+
+        openEditor();
+        const QPoint title(frame->width() / 2, frame->style()->pixelMetric(QStyle::PM_TitleBarHeight) / 2);
+        QTest::mousePress(frame, Qt::LeftButton, {}, title);   // moving the frame
+        QTest::mouseRelease(frame, Qt::LeftButton, {}, title);
+        QCOMPARE(with.asked, 1);
+
+        QPointer<platform::ChildWindow> alive = child;
+        QTest::keyClick(with.editor, Qt::Key_F4, Qt::ControlModifier);
+        QTRY_VERIFY(alive.isNull());
+        QCOMPARE(with.asked, 1);
+        QCOMPARE(saved, 0);
     }
 
     // A cell's typed value stays with its row through inserts and removals
