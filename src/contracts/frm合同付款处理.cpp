@@ -587,15 +587,16 @@ void frm合同付款处理::commitInstalmentAmount()
 
 void frm合同付款处理::spread()
 {
-    // The amount must be a number of whole cents before anything is spread.
-    Money remaining;
-    try {
-        remaining = platform::typedCents(Text1->text(), u"付款金额必须是数字，请核对"_s);
-    } catch (const platform::RuleError& e) {
-        // Only an amount that cannot be read is shown here; any other failure goes on to the application.
-        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);
+    // The amount must be a number of whole cents within the range of an
+    // amount before anything is spread: one that cannot be read, or one past
+    // the range, is refused here as the window's boxes refuse it.
+    const std::optional<Money> typed =
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).value([&] {
+            return platform::typedCents(Text1->text(), u"付款金额必须是数字，请核对"_s);
+        });
+    if (!typed)
         return;
-    }
+    Money remaining = *typed;
     if (payable_ < remaining) {
         s_.messages().plain(this, paymentTexts::overPayable);
         return;

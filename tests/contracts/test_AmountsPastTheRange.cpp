@@ -96,7 +96,7 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QStringList>("messages");   // the refusals, in order
         QTest::newRow("payment amount") << u"Text1"_s << QStringList{u"溢出"_s};
-        QTest::newRow("amount spread") << u"spread"_s << QStringList{u"6 溢出"_s, u"溢出"_s};
+        QTest::newRow("amount spread") << u"spread"_s << QStringList{u"溢出"_s, u"溢出"_s};
         // A cell editor refuses the amount itself, on Enter and again on
         // every action while it holds it: a press on another cell, a button.
         QTest::newRow("instalment amount") << u"Text2"_s << QStringList{u"溢出"_s, u"溢出"_s};
