@@ -9,6 +9,8 @@
 #include "platform/Messages.h"
 #include "platform/Money.h"
 #include "common/DepartmentTree.h"
+#include "platform/ChildWindow.h"
+#include "shell/MDIForm1.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
 #include "support/TestDb.h"
@@ -17,6 +19,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -399,6 +404,128 @@ private slots:
         QCOMPARE(one(u"SELECT group_concat(部门编号 || ':' || 分摊比例, ',') FROM 分摊单明细表 NOT INDEXED"
                      " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s),
                  u"0104:60,0105:40"_s);
+    }
+
+    // Down out of the share editor takes the share and moves to the next
+    // row, the keys staying on the grid (not on the total beside it): the
+    // next digits open that row's share with them.
+    void downFromAShareKeepsTheKeysOnTheGrid()
+    {
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = openDemoSheet(w, 1024, 700);   // 0104 60%, 0105 40% of 1000
+        QVERIFY(p);
+        testing::drive::makeActive(&w);
+        auto* shares = p->Frame5->MSFlexGrid2;
+        QLineEdit* editor = p->Frame5->Text1;
+        testing::drive::clickCell(shares, 1, 2);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        editor->selectAll();
+        testing::drive::typeAtFocus(u"40"_s);
+        testing::drive::keyAtFocus(Qt::Key_Down);
+        QCOMPARE(shares->row(), 2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shares));
+        testing::drive::typeAtFocus(u"6"_s);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->geometry(), shares->visualRect(shares->gridModel()->index(2, 2)));
+        testing::drive::typeAtFocus(u"0"_s);
+        testing::drive::keyAtFocus(Qt::Key_Return);
+        QCOMPARE(shares->textMatrix(1, 2) + u'|' + shares->textMatrix(2, 2), u"40|60"_s);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(fixture_.directly(u"SELECT 部门编号 || ':' || printf('%g', 分摊比例) || ':' || printf('%.2f', 分摊金额)"
+                                   " FROM 分摊单明细表 NOT INDEXED WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"
+                                   " ORDER BY ID"_s),
+                 (QStringList{u"0104:40:400.00"_s, u"0105:60:600.00"_s}));
+    }
+
+    // A figure the share editor refuses, left in it, stops only what saves:
+    // 保存 and Tab show the editor's message and keep it there with the
+    // focus; 退出 closes the window and the sheet's × hides the sheet,
+    // dropping the figure. Nothing is stored.
+    void aRefusedShareStopsOnlyTheSave_data()
+    {
+        QTest::addColumn<QString>("action");   // a control's name, or "Tab"
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("退出") << u"Command7"_s << false;
+        QTest::newRow("the sheet's ×") << u"Image1"_s << false;
+        QTest::newRow("保存") << u"Command2"_s << true;
+        QTest::newRow("Tab") << u"Tab"_s << true;
+    }
+    void aRefusedShareStopsOnlyTheSave()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, refused);
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = openDemoSheet(w, 1024, 700);
+        QVERIFY(p);
+        testing::drive::makeActive(&w);
+        auto* shares = p->Frame5->MSFlexGrid2;
+        QLineEdit* editor = p->Frame5->Text1;
+        testing::drive::clickCell(shares, 1, 3);   // 分摊金额
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        editor->selectAll();
+        testing::drive::typeAtFocus(u"12.555"_s);
+        const QString stored = u"SELECT group_concat(a, ',') FROM (SELECT 部门编号 || ':' || printf('%g', 分摊比例)"
+                               " || ':' || printf('%.2f', 分摊金额) AS a FROM 分摊单明细表 NOT INDEXED"
+                               " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID)"_s;
+        QCOMPARE(one(stored), u"0104:60:600.00,0105:40:400.00"_s);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
+        if (action == u"Tab"_s)
+            testing::drive::keyAtFocus(Qt::Key_Tab);
+        else
+            QTest::mouseClick(child<QAbstractButton>(w, action), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), refused ? QStringList{platform::amountTexts::twoDecimals} : QStringList());
+        QCOMPARE(one(stored), u"0104:60:600.00,0105:40:400.00"_s);
+        if (refused) {
+            QVERIFY(p->isVisible());
+            QVERIFY(editor->isVisible());
+            QCOMPARE(editor->text(), u"12.555"_s);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        } else if (action == u"Command7"_s) {
+            QVERIFY(!w.isVisible());
+        } else {
+            QVERIFY(w.isVisible());
+            QVERIFY(p->isHidden());
+        }
+    }
+
+    // Ctrl+F4 in the main window closes the allocation window as its
+    // frame's close box does, a figure the share editor refuses left in it:
+    // no message, nothing stored.
+    void ctrlF4ClosesOverARefusedShare()
+    {
+        registerWindows(fixture_.session());
+        shell::MDIForm1 main(fixture_.session());
+        main.onEndProgram = [] {};
+        QVERIFY(testing::drive::showAt(main, 1024, 700));
+        testing::drive::makeActive(&main);
+        QPointer<platform::ChildWindow> opened = main.openWindow(u"费用分摊"_s);
+        auto* w = dynamic_cast<frm费用分摊*>(opened.data());
+        QVERIFY(w);
+        QTRY_VERIFY(main.mdiArea()->activeSubWindow() && main.mdiArea()->activeSubWindow()->widget() == w);
+        auto* list = child<QTreeWidget>(*w, u"TreeView2"_s);
+        QTRY_VERIFY(entry(list, u"2026-0102-000001"_s));
+        testing::drive::clickNode(list, entry(list, u"2026-0102-000001"_s), true);   // opens the sheet
+        AllocationSheetPanel* p = w->sheetPanel();
+        QVERIFY(p && p->isVisible());
+        auto* shares = p->Frame5->MSFlexGrid2;
+        QLineEdit* editor = p->Frame5->Text1;
+        testing::drive::clickCell(shares, 1, 3);   // 分摊金额
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        editor->selectAll();
+        testing::drive::typeAtFocus(u"12.555"_s);
+        fixture_.messages().clear();
+        testing::drive::keyAtFocus(Qt::Key_F4, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(opened.isNull());
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 0);
+        QCOMPARE(fixture_.directly(u"SELECT 部门编号 || ':' || printf('%.2f', 分摊金额) FROM 分摊单明细表 NOT INDEXED"
+                                   " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
+                 (QStringList{u"0104:600.00"_s, u"0105:400.00"_s}));
     }
 
     // A stored sheet's figures are read as stored, not through the limit of

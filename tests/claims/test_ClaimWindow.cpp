@@ -8,6 +8,7 @@
 #include "platform/Money.h"
 #include "platform/FlexGrid.h"
 #include "shell/FormHelpers.h"
+#include "shell/MDIForm1.h"
 #include "signoff/SignoffReadBack.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -1191,6 +1193,187 @@ private slots:
         picker->close();
         QVERIFY(!lines->gridModel()->cellPicture(1, 7).isNull());
         QCOMPARE(lines->col(), 3);
+    }
+
+    // Letters typed on the lines grid go into the editor of its current
+    // cell, in place of its text: "Hotel 8" typed on line 2's 摘要, reached
+    // with the arrow keys, is line 2's summary. No letter makes another line
+    // current (a search by the letters typed would find "Taxi 45" at "t").
+    void aKeyTypedOnTheLinesGoesIntoTheCurrentLine()
+    {
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(startNewClaim(w));
+        child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        auto* amount = child<QLineEdit>(w, u"Text2"_s);
+        const QStringList summaries{u"北京出差高铁票"_s, u"3 nights"_s, u"Taxi 45"_s};
+        for (int row = 1; row <= 3; ++row) {
+            typeSummary(w, row, summaries[row - 1]);
+            testing::drive::keyAtFocus(Qt::Key_Return);   // on to the line's 科目 button
+            w.设置科目(u"660202"_s, u"差旅费"_s);
+            testing::drive::clickCell(lines, row, 4);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+            testing::drive::typeAtFocus(u"100"_s);
+            testing::drive::keyAtFocus(Qt::Key_Return);   // on to 税额
+            testing::drive::keyAtFocus(Qt::Key_Return);   // the keys back on the grid
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lines));
+        testing::drive::keyAtFocus(Qt::Key_Up);
+        for (int i = 0; i < 4; ++i)
+            testing::drive::keyAtFocus(Qt::Key_Left);
+        QCOMPARE(lines->row(), 2);
+        QCOMPARE(lines->col(), 1);
+        testing::drive::typeAtFocus(u"Hotel 8"_s);
+        testing::drive::keyAtFocus(Qt::Key_Return);
+        QCOMPARE(lines->textMatrix(2, 1), u"Hotel 8"_s);
+        QCOMPARE(lines->textMatrix(3, 1), u"Taxi 45"_s);
+
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
+        testing::drive::click(w, u"Label1(32)"_s);
+        QCOMPARE(fixture_.messages().texts().value(0), u"保存成功"_s);
+        QCOMPARE(fixture_.directly(u"SELECT 摘要 || '|' || printf('%.2f', 金额) FROM 报销单明细 NOT INDEXED WHERE 报销单ID ="
+                                   " (SELECT MAX(报销单ID) FROM 报销单表 NOT INDEXED) ORDER BY ID"_s),
+                 (QStringList{u"北京出差高铁票|100.00"_s, u"Hotel 8|100.00"_s, u"Taxi 45|100.00"_s}));
+    }
+
+    // A figure the amount editor refuses, left in it, stops only what saves:
+    // 保存 shows the editor's message and keeps it there with the focus, and
+    // so does Tab; 退出 closes the window and 返回 goes back to the list,
+    // dropping the figure, and nothing is stored.
+    void aRefusedAmountStopsOnlyTheSave_data()
+    {
+        QTest::addColumn<QString>("action");   // a button's name, or "Tab"
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("退出") << u"Label1(35)"_s << false;
+        QTest::newRow("返回") << u"Label1(36)"_s << false;
+        QTest::newRow("保存") << u"Label1(32)"_s << true;
+        QTest::newRow("Tab") << u"Tab"_s << true;
+    }
+    void aRefusedAmountStopsOnlyTheSave()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, refused);
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        testing::drive::makeActive(&w);
+        w.报销单列表(ClaimStatus::New);
+        w.MSFlexGrid1_DblClick(1);   // 000001: 办公用品 480.00 and 打印耗材 200.00
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        auto* amount = child<QLineEdit>(w, u"Text2"_s);
+        testing::drive::clickCell(lines, 1, 4);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        amount->selectAll();
+        testing::drive::typeAtFocus(u"12.555"_s);
+        const QString stored = u"SELECT group_concat(a, '|') FROM (SELECT printf('%.2f', d.金额) AS a"
+                               " FROM 报销单明细 d NOT INDEXED JOIN 报销单表 h NOT INDEXED ON h.报销单ID = d.报销单ID"
+                               " WHERE h.报销单编号 = '2026-0104-000001' COLLATE BINARY ORDER BY d.ID)"_s;
+        QCOMPARE(fixture_.directly(stored), QStringList{u"480.00|200.00"_s});
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
+        if (action == u"Tab"_s)
+            testing::drive::keyAtFocus(Qt::Key_Tab);
+        else
+            testing::drive::click(w, action);
+        QCOMPARE(fixture_.messages().texts(), refused ? QStringList{platform::amountTexts::twoDecimals} : QStringList());
+        QCOMPARE(fixture_.directly(stored), QStringList{u"480.00|200.00"_s});
+        if (refused) {
+            QVERIFY(w.isVisible());
+            QVERIFY(amount->isVisible());
+            QCOMPARE(amount->text(), u"12.555"_s);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        } else if (action == u"Label1(35)"_s) {
+            QVERIFY(!w.isVisible());
+        } else {
+            QVERIFY(w.isVisible());
+            QVERIFY(child<QWidget>(w, u"Picture8"_s)->isVisible());
+            QVERIFY(!child<QWidget>(w, u"Picture1"_s)->isVisible());
+        }
+    }
+
+    // Ctrl+F4 in the main window closes the claim window as its frame's
+    // close box does, a figure the amount editor refuses left in it: no
+    // message, nothing stored.
+    void ctrlF4ClosesOverARefusedAmount()
+    {
+        registerWindows(fixture_.session());
+        shell::MDIForm1 main(fixture_.session());
+        main.onEndProgram = [] {};
+        QVERIFY(testing::drive::showAt(main, 1024, 700));
+        testing::drive::makeActive(&main);
+        QPointer<platform::ChildWindow> opened = main.openWindow(u"报销单填报"_s);
+        auto* w = dynamic_cast<frm报销单处理*>(opened.data());
+        QVERIFY(w);
+        QTRY_VERIFY(main.mdiArea()->activeSubWindow() && main.mdiArea()->activeSubWindow()->widget() == w);
+        testing::drive::click(*w, u"cmdNew"_s);
+        auto* lines = child<platform::FlexGrid>(*w, u"MSFlexGrid5"_s);
+        auto* amount = child<QLineEdit>(*w, u"Text2"_s);
+        testing::drive::clickCell(lines, 1, 4);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        testing::drive::typeAtFocus(u"12.555"_s);
+        const QString claims = u"SELECT COUNT(*) FROM 报销单表 NOT INDEXED"_s;
+        const QStringList before = fixture_.directly(claims);
+        fixture_.messages().clear();
+        testing::drive::keyAtFocus(Qt::Key_F4, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(opened.isNull());
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 0);
+        QCOMPARE(fixture_.directly(claims), before);
+    }
+
+    // Enter in an editor opened on a stored figure and left as it opened
+    // takes nothing: no refusal of a figure the user never typed, and the
+    // save writes it back as stored, to the ten-thousandth.
+    void enterOnAStoredFigureKeepsIt_data()
+    {
+        QTest::addColumn<QString>("figure");   // the first line's column set in the file
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("enters");       // Enter from the amount goes on to the tax
+        QTest::addColumn<QString>("stored");   // 金额|税额
+        QTest::addColumn<bool>("pastTheEdge"); // of what the embedded file keeps exactly
+        QTest::newRow("tax of four decimals") << u"税额"_s << u"12.3456"_s << 5 << 1 << u"480.0000|12.3456"_s << false;
+        QTest::newRow("tax past what may be typed")
+            << u"税额"_s << u"600000000000.5"_s << 5 << 1 << u"480.0000|600000000000.5000"_s << true;
+        QTest::newRow("amount past what may be typed")
+            << u"金额"_s << u"600000000000.5"_s << 4 << 2 << u"600000000000.5000|0.0000"_s << true;
+    }
+    void enterOnAStoredFigureKeepsIt()
+    {
+        QFETCH(QString, figure);
+        QFETCH(QString, value);
+        QFETCH(int, col);
+        QFETCH(int, enters);
+        QFETCH(QString, stored);
+        QFETCH(bool, pastTheEdge);
+        if (fixture_.onServer() && pastTheEdge)
+            QSKIP("a figure past the edge of the embedded file");
+        const QString firstLine = u"(SELECT MIN(d.ID) FROM 报销单明细 d JOIN 报销单表 h ON h.报销单ID = d.报销单ID"
+                                  " WHERE h.报销单编号 = '2026-0104-000001')"_s;
+        fixture_.db().exec(u"UPDATE 报销单明细 SET %1 = %2 WHERE ID = "_s.arg(figure, value) + firstLine);
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        testing::drive::makeActive(&w);
+        w.报销单列表(ClaimStatus::New);
+        w.MSFlexGrid1_DblClick(1);   // 000001
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        auto* amount = child<QLineEdit>(w, u"Text2"_s);
+        testing::drive::clickCell(lines, 1, col);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(amount));
+        fixture_.messages().clear();
+        for (int i = 0; i < enters; ++i)
+            testing::drive::keyAtFocus(Qt::Key_Return);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QVERIFY(amount->isHidden());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lines));
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
+        testing::drive::click(w, u"Label1(32)"_s);
+        QVERIFY(fixture_.messages().texts().contains(u"保存成功"_s));
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', d.金额) || '|' || printf('%.4f', COALESCE(d.税额, 0))"
+                                   " FROM 报销单明细 d NOT INDEXED JOIN 报销单表 h NOT INDEXED ON h.报销单ID = d.报销单ID"
+                                   " WHERE h.报销单编号 = '2026-0104-000001' COLLATE BINARY ORDER BY d.ID LIMIT 1"_s),
+                 QStringList{stored});
     }
 
     // The keys stay in the lines: Enter in 摘要 gives them to the line's

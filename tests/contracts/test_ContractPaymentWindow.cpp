@@ -603,6 +603,50 @@ private slots:
         QCOMPARE(balances(), (QStringList{u"0"_s, u"0"_s, u"10000"_s, u"10000"_s, u"0"_s}));
     }
 
+    // An amount the instalment editor refuses, left in it, stops only the
+    // posting: Tab shows the editor's message and keeps it there with the
+    // focus; 关闭 closes the window, dropping the amount. Nothing is booked.
+    void aRefusedInstalmentStopsOnlyThePosting_data()
+    {
+        QTest::addColumn<QString>("action");   // a button's name, or "Tab"
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("关闭") << u"Command2"_s << false;
+        QTest::newRow("Tab") << u"Tab"_s << true;
+    }
+    void aRefusedInstalmentStopsOnlyThePosting()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, refused);
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        testing::drive::makeActive(&w);
+        readyToPost(w);
+        auto* g = grid(w);
+        clickCell(g, 2, 3);
+        auto* editor = child<QLineEdit>(w, u"Text2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        editor->selectAll();
+        testing::drive::typeAtFocus(u"-4000"_s);
+        const int records = count(u"合同付款记录"_s);
+        fixture_.messages().clear();
+        if (action == u"Tab"_s)
+            testing::drive::keyAtFocus(Qt::Key_Tab);
+        else
+            click(w, action);
+        QCOMPARE(fixture_.messages().texts(),
+                 refused ? QStringList{u"本次付款金额不能为负数，请核对"_s} : QStringList());
+        QCOMPARE(count(u"合同付款记录"_s), records);
+        QCOMPARE(balances(), (QStringList{u"5000"_s, u"10000"_s, u"10000"_s, u"10000"_s, u"0"_s}));
+        if (refused) {
+            QVERIFY(editor->isVisible());
+            QCOMPARE(editor->text(), u"-4000"_s);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        } else {
+            QVERIFY(!w.isVisible());
+        }
+    }
+
     // The amount paid now on an instalment is the figure its cell holds: a
     // due balance as the cell shows it (whole cents of a stored figure of
     // four decimals), an amount typed into the editor as typed, nothing for

@@ -396,6 +396,43 @@ private slots:
                  QStringList{u"24000.1250|4000.1250"_s});
     }
 
+    // A stored row shown in the boxes and put back with 计划确定 unchanged
+    // keeps its figures: no refusal of a fourth decimal the user never
+    // typed, and 计划保存 writes them back as stored.
+    void aStoredRowPutBackUnchangedKeepsItsFigures_data()
+    {
+        QTest::addColumn<QString>("amount");    // 付款金额 set in the file
+        QTest::addColumn<QString>("balance");   // 余额
+        QTest::addColumn<QString>("stored");    // the row as the file holds it
+        QTest::newRow("open amount of four decimals") << u"24000"_s << u"4000.1234"_s << u"24000.0000|4000.1234"_s;
+        QTest::newRow("both of four decimals") << u"24000.1234"_s << u"4000.1234"_s << u"24000.1234|4000.1234"_s;
+    }
+    void aStoredRowPutBackUnchangedKeepsItsFigures()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, balance);
+        QCOMPARE(fixture_.db().exec(u"UPDATE 合同付款计划表 SET 付款金额 = %1, 余额 = %2"
+                                    " WHERE 合同编号 = 'HT2024-001' AND 付款金额 = 24000"_s.arg(amount, balance)),
+                 1);
+        frm合同收付款计划设置 w(fixture_.session(), elevatorContract());
+        show(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        const QString plan = u"SELECT printf('%.4f', 付款金额) || '|' || printf('%.4f', 余额) FROM 合同付款计划表 NOT INDEXED"
+                             " WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID"_s;
+        const QStringList before = fixture_.directly(plan);
+        clickRow(grid, 1);
+        QCOMPARE(child<QLineEdit>(w, u"Text1"_s)->text(), amount);
+        QCOMPARE(child<QLineEdit>(w, u"Text2"_s)->text(), balance);
+        fixture_.messages().clear();
+        click(w, u"Command1"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(grid->textMatrix(1, 3) + u'|' + grid->textMatrix(1, 4), amount + u'|' + balance);
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"计划保存完成"_s});
+        QCOMPARE(fixture_.directly(plan), before);
+        QTEST(before.value(0), "stored");
+    }
+
     // The figures a row was listed with are saved as stored while the user
     // leaves them, even where the edit box would read their text otherwise
     // (a stored figure of four decimals, one below 0); a figure typed is

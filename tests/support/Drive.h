@@ -125,6 +125,31 @@ inline void type(QWidget* widget, const QString& text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+// Typed text as the keyboard delivers it: each key to the widget that holds
+// the focus when it is pressed, wherever the key before moved the focus
+// (a key typed on a grid that opens an editor, the next going into it).
+// Printable ASCII goes as its own key (Space as Space); anything else as
+// an input method hands it over.
+inline void typeAtFocus(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* at = QApplication::focusWidget();
+        QVERIFY2(at, "no widget holds the focus");
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+            QTest::keyClick(at, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, at, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// A key (Enter, an arrow, Tab) pressed where the focus is.
+inline void keyAtFocus(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* at = QApplication::focusWidget();
+    QVERIFY2(at, "no widget holds the focus");
+    QTest::keyClick(at, k, modifiers);
+}
+
 // Shows a window at a size and waits until it is on the screen.
 inline bool showAt(QWidget& w, int width, int height)
 {

@@ -1,7 +1,10 @@
 #include "evaluation/entry/frm考评数据输入.h"
+#include "evaluation/EvaluationWindows.h"
 #include "evaluation/SheetFixture.h"
+#include "platform/ChildWindow.h"
 #include "platform/ElidedText.h"
 #include "platform/FlexGrid.h"
+#include "shell/MDIForm1.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
 #include "support/TestDb.h"
@@ -12,9 +15,13 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 
 #include <cmath>
@@ -44,6 +51,19 @@ class TestScoreEntryWindow : public QObject {
     {
         auto* list = child<platform::FlexGrid>(w, u"MS1"_s);
         clickCell(list, list->textMatrix(1, 6).toLongLong() == sheet_ ? 1 : 2, 2);
+    }
+    // A second scored item on sheet_, 工作态度 out of 100, listed below 服务质量.
+    void addSecondScoreRow()
+    {
+        const qint64 line = testing::addLine(f_, sheet_, {.item = u"工作态度"_s, .weight = 30});
+        testing::addScoreRow(f_, sheet_, line, {.dept = u"01"_s, .post = u"GW001"_s, .group = u"独评"_s,
+                                                .weight = 30, .itemId = testing::itemIdOf(f_, u"工作态度"_s)});
+    }
+    // The scored rows of a sheet (%1) as item:score, in the order listed.
+    static QString scoredRows()
+    {
+        return u"SELECT 项目名称 || ':' || printf('%g', 分值) FROM 考评打分表 NOT INDEXED"
+               " WHERE 考评索引ID = %1 AND 已打分 = 1 ORDER BY 打分表ID"_s;
     }
     // Chinese text arrives through the input method, as the user types it.
     static void typeChinese(QWidget* w, const QString& text)
@@ -336,18 +356,162 @@ private slots:
         QCOMPARE(child<QPlainTextEdit>(w, u"Text2"_s)->toPlainText(), QString());
     }
 
+    // Digits typed on the score grid go into the editor of its current
+    // cell: after 70 on the first row and 88 on the second, each taken with
+    // Enter, "75" typed with the keys left on the second row's 分值 is the
+    // second row's score, and no digit makes the first row (its score
+    // starts with 7) current.
+    void aKeyTypedOnTheScoresGoesIntoTheCurrentRow()
+    {
+        addSecondScoreRow();
+        frm考评数据输入 w(f_.session());
+        QVERIFY(showActive(w));
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        pickSheet(w);
+        QCOMPARE(scores->rows(), 3);
+        auto* editor = child<QLineEdit>(w, u"Text1"_s);
+        for (const auto& [row, score] : {std::pair{1, u"70"_s}, std::pair{2, u"88"_s}}) {
+            clickCell(scores, row, 4);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+            typeAtFocus(score);
+            keyAtFocus(Qt::Key_Return);
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(scores));
+        QCOMPARE(scores->row(), 2);
+        QCOMPARE(scores->col(), 4);
+        typeAtFocus(u"75"_s);
+        keyAtFocus(Qt::Key_Return);
+        QCOMPARE(scores->textMatrix(1, 4) + u'|' + scores->textMatrix(2, 4), u"70|75"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(f_.messages().texts(), QStringList());
+        QCOMPARE(f_.directly(scoredRows().arg(sheet_)), (QStringList{u"服务质量:70"_s, u"工作态度:75"_s}));
+    }
+
+    // Down out of the score editor takes the score and moves to the next
+    // row, the keys staying on the grid: the next digits go into that row's
+    // score, never into the sheet's opinion box.
+    void downFromAScoreKeepsTheKeysOnTheGrid()
+    {
+        addSecondScoreRow();
+        frm考评数据输入 w(f_.session());
+        QVERIFY(showActive(w));
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        pickSheet(w);
+        clickCell(scores, 1, 4);
+        auto* editor = child<QLineEdit>(w, u"Text1"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        typeAtFocus(u"88"_s);
+        keyAtFocus(Qt::Key_Down);
+        QCOMPARE(scores->row(), 2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(scores));
+        typeAtFocus(u"70"_s);
+        keyAtFocus(Qt::Key_Return);
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(f_.messages().texts(), QStringList());
+        QCOMPARE(child<QPlainTextEdit>(w, u"Text2"_s)->toPlainText(), QString());
+        QCOMPARE(f_.directly(scoredRows().arg(sheet_)), (QStringList{u"服务质量:88"_s, u"工作态度:70"_s}));
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 考评意见 NOT INDEXED WHERE COALESCE(考评意见, '') <> '' COLLATE BINARY"_s),
+                 u"0"_s);
+    }
+
+    // A text the score editor refuses, left in it, stops only what saves:
+    // 确定 and Tab show the editor's message and keep it there with the
+    // focus; the 等级选择 tab (which hides every editor) switches and 退出
+    // closes the window, dropping the text. Nothing is stored.
+    void aRefusedScoreStopsOnlyTheSave_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("等级选择") << u"tab"_s << false;
+        QTest::newRow("退出") << u"Command2"_s << false;
+        QTest::newRow("确定") << u"Command3"_s << true;
+        QTest::newRow("Tab") << u"Tab"_s << true;
+    }
+    void aRefusedScoreStopsOnlyTheSave()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, refused);
+        frm考评数据输入 w(f_.session());
+        QVERIFY(showActive(w));
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        auto* tabs = child<QTabBar>(w, u"TabStrip1"_s);
+        pickSheet(w);
+        clickCell(scores, 1, 4);
+        auto* editor = child<QLineEdit>(w, u"Text1"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        typeAtFocus(u"abc"_s);
+        f_.messages().clear();
+        if (action == u"tab"_s)
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        else if (action == u"Tab"_s)
+            keyAtFocus(Qt::Key_Tab);
+        else
+            QTest::mouseClick(child<QPushButton>(w, action), Qt::LeftButton);
+        QCOMPARE(f_.messages().texts(), refused ? QStringList{u"请输入数字！"_s} : QStringList());
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"0"_s);
+        QCOMPARE(scores->textMatrix(1, 4), QString());
+        if (refused) {
+            QVERIFY(w.isVisible());
+            QCOMPARE(tabs->currentIndex(), 0);
+            QVERIFY(editor->isVisible());
+            QCOMPARE(editor->text(), u"abc"_s);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        } else if (action == u"tab"_s) {
+            QCOMPARE(tabs->currentIndex(), 1);
+            QVERIFY(child<QWidget>(w, u"MS2"_s)->isVisible());
+            QVERIFY(editor->isHidden());
+        } else {
+            QVERIFY(!w.isVisible());
+        }
+    }
+
+    // Ctrl+F4 in the main window closes the score entry window as its
+    // frame's close box does, a text the score editor refuses left in it:
+    // no message, nothing stored.
+    void ctrlF4ClosesOverARefusedScore()
+    {
+        evaluation::registerWindows(f_.session());
+        shell::MDIForm1 main(f_.session());
+        main.onEndProgram = [] {};
+        QVERIFY(showAt(main, 1400, 800));
+        makeActive(&main);
+        QPointer<platform::ChildWindow> opened = main.openWindow(u"考评数据输入"_s);
+        auto* w = dynamic_cast<frm考评数据输入*>(opened.data());
+        QVERIFY(w);
+        QTRY_VERIFY(main.mdiArea()->activeSubWindow() && main.mdiArea()->activeSubWindow()->widget() == w);
+        auto* list = child<platform::FlexGrid>(*w, u"MS1"_s);
+        QTRY_COMPARE(list->rows(), 3);
+        pickSheet(*w);
+        auto* scores = child<platform::FlexGrid>(*w, u"MS3"_s);
+        clickCell(scores, 1, 4);
+        auto* editor = child<QLineEdit>(*w, u"Text1"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        typeAtFocus(u"abc"_s);
+        f_.messages().clear();
+        keyAtFocus(Qt::Key_F4, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(opened.isNull());
+        QCOMPARE(f_.messages().texts(), QStringList());
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 0);
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"0"_s);
+    }
+
     // A score listed from the table is saved again exactly as stored while
-    // the user leaves it, to the last binary digit, whatever its text shows;
-    // a score typed over it is saved as typed.
+    // the user leaves it, to the last binary digit, whatever its text shows,
+    // and so when its editor is opened and left with Enter; a score typed
+    // over it is saved as typed.
     void aListedScoreIsSavedAsStored_data()
     {
+        QTest::addColumn<bool>("opened");      // its editor opened by a click and left with Enter
         QTest::addColumn<QString>("typed");    // empty: left as listed
         QTest::addColumn<QString>("stored");   // the value as an SQL expression
-        QTest::newRow("left") << QString() << u"1.0 / 3.0"_s;
-        QTest::newRow("typed over") << u"75.25"_s << u"75.25"_s;
+        QTest::newRow("left") << false << QString() << u"1.0 / 3.0"_s;
+        QTest::newRow("opened, Enter") << true << QString() << u"1.0 / 3.0"_s;
+        QTest::newRow("typed over") << true << u"75.25"_s << u"75.25"_s;
     }
     void aListedScoreIsSavedAsStored()
     {
+        QFETCH(bool, opened);
         QFETCH(QString, typed);
         const QString scoreRow = u" FROM 考评打分表 NOT INDEXED WHERE 考评索引ID = %1 AND 岗位编号 = 'GW001' COLLATE BINARY"
                                  " AND 项目名称 = '服务质量' COLLATE BINARY"_s.arg(sheet_);
@@ -361,13 +525,15 @@ private slots:
         pickSheet(w);
         QCOMPARE(scores->rows(), 2);
         QVERIFY(!scores->textMatrix(1, 4).isEmpty());
-        if (!typed.isEmpty()) {
+        if (opened) {
             clickCell(scores, 1, 4);
             auto* editor = child<QLineEdit>(w, u"Text1"_s);
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
             editor->selectAll();
             QTest::keyClicks(editor, typed);
             QTest::keyClick(editor, Qt::Key_Return);
+            QCOMPARE(f_.messages().texts(), QStringList());
+            QVERIFY(editor->isHidden());
         }
         QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
         QCOMPARE(f_.messages().texts(), QStringList());
