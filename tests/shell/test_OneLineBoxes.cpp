@@ -1,8 +1,9 @@
 // The keyboard and paste rules of one-line, date and time boxes, under the
 // client's own application object, in the real windows: Tab leaves a date
-// box (its parts are reached by the arrow keys), and a text pasted into a
-// one-line box with a line break keeps its first line, which is what is
-// stored. A figure box's own key filter still refuses Ctrl+V.
+// box (its parts are reached by the arrow keys or a click, and typed over),
+// and a text pasted into a one-line box with a line break keeps its first
+// line, which is what is stored. A figure box's own key filter still refuses
+// Ctrl+V.
 
 #include "claims/frm报销单处理.h"
 #include "files/Frm公司文件上传.h"
@@ -109,6 +110,35 @@ private slots:
         QCOMPARE(fixture_.directly(u"SELECT 复查时间 FROM office工作日志 NOT INDEXED WHERE 操作员工号 = '0006'"
                                    " COLLATE BINARY AND 提交日期 IS NULL"_s),
                  QStringList{u"2026-12-14"_s});
+    }
+
+    // 复查时间 in the work log: a click into its year and 2027 typed give
+    // that year; a click into its month (12) and Up give month 1 of the same
+    // year; 存盘 stores the date shown.
+    void aDatePartClickedIsTypedOver()
+    {
+        logInAs杨磊();
+        worklog::Frm小区经理日志 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1300, 900));
+        testing::drive::makeActive(&w);
+        auto* date = child<QDateEdit>(w, u"DTPicker2"_s);
+        QCOMPARE(date->date(), QDate(2026, 12, 11));
+        testing::drive::clickIntoPart(date, 0);
+        QTRY_VERIFY(date->hasFocus());
+        QTest::keyClicks(date, u"2027"_s);
+        QCOMPARE(date->date(), QDate(2027, 12, 11));
+        testing::drive::clickIntoPart(date, 1);
+        QTest::keyClick(date, Qt::Key_Up);
+        QCOMPARE(date->date(), QDate(2027, 1, 11));
+        testing::drive::clickIntoPart(date, 2);
+        QTest::keyClicks(date, u"05"_s);
+        QCOMPARE(date->date(), QDate(2027, 1, 5));
+
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"工作日志已经保存！"_s});
+        QCOMPARE(fixture_.directly(u"SELECT 复查时间 FROM office工作日志 NOT INDEXED WHERE 操作员工号 = '0006'"
+                                   " COLLATE BINARY AND 提交日期 IS NULL"_s),
+                 QStringList{u"2027-01-05"_s});
     }
 
     // The work log's 天气, pasted with each paste key and each kind of line
