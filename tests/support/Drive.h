@@ -99,6 +99,22 @@ inline void clickRow(QListWidget* list, int row, bool twice = false)
     clickIndex(list, list->model()->index(row, 0), twice);
 }
 
+// Tab pressed in the control before `target` in its window's Tab order (a
+// control the user can be in: shown, enabled, taking Tab), or Shift+Tab in
+// the one after it. The window must be active for the focus to move.
+inline void tabInto(QWidget* target, bool back = false)
+{
+    const auto takesTab = [](const QWidget* w) {
+        return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    };
+    QWidget* from = back ? target->nextInFocusChain() : target->previousInFocusChain();
+    while (from != target && !takesTab(from))
+        from = back ? from->nextInFocusChain() : from->previousInFocusChain();
+    QVERIFY2(from != target, "no other control in the window takes Tab");
+    from->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(from, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
 // A click into the middle of part `part` (0 the first) of a date or time box,
 // on its text where the user sees it.
 inline void clickIntoPart(QDateTimeEdit* box, int part)

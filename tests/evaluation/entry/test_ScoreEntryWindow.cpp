@@ -395,6 +395,26 @@ private slots:
         QCOMPARE(one(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"0"_s);
     }
 
+    // Tab into the sheet list lands on its first sheet, not on its caption
+    // row, and shows that sheet; Down goes on to the next one.
+    void tabIntoTheSheetListShowsItsFirstSheet()
+    {
+        frm考评数据输入 w(f_.session());
+        QVERIFY(showActive(w));
+        auto* list = child<platform::FlexGrid>(w, u"MS1"_s);
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        QCOMPARE(list->rows(), 3);
+        tabInto(list);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        QCOMPARE(list->row(), 1);
+        QCOMPARE(scores->rows(), 2);
+        auto* caption = child<platform::ElidedLabel>(w, u"Label2"_s);
+        QVERIFY(caption->wholeText().contains(u'[' + list->textMatrix(1, 2) + u']'));
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->row(), 2);
+        QVERIFY(caption->wholeText().contains(u'[' + list->textMatrix(2, 2) + u']'));
+    }
+
     // The narrow bar's caption on each click: "隐藏选择条件" while the list
     // first shows, "显示选择条件" each time the click brings it back.
     void panelToggleCaption()
