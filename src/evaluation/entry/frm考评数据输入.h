@@ -47,6 +47,7 @@ private:
     void scoreGridClicked(int row, int col);
     void gradeGridClicked(int row, int col);
     void gradePicked(int index);
+    bool takeGrade(int index);
     void scoreEntered();
     bool takeScore();
     void placeOver(QWidget* editor, platform::FlexGrid* grid, int row, int col, bool sameHeight);
