@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace documents {
@@ -126,6 +128,13 @@ void DeskSearchView::buildConditions()
         }
     }
     grid->addLayout(dates, 2 + 2 * 3, 0, 1, 4);
+    // Tab goes down the criteria as they are laid out: each check box, then
+    // its own box (and its picker button).
+    QWidget* const criteria[] = {Check7[0], Text25[0], Check7[1], Text25[1], Command39,
+                                 Check7[2], Text25[2], Check7[3], DTPicker1[0], DTPicker1[1],
+                                 Check7[4], Text25[3], Command1, Check7[5], Text25[4]};
+    for (std::size_t i = 1; i < std::size(criteria); ++i)
+        QWidget::setTabOrder(criteria[i - 1], criteria[i]);
 
     auto* scopeLabel = new QLabel(u"查询范围"_s, Picture16);
     scopeLabel->setObjectName(u"Label1(104)"_s);

@@ -11,7 +11,6 @@
 #include "shell/Session.h"
 
 #include <QBoxLayout>
-#include <QRegularExpressionValidator>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -111,8 +110,9 @@ void frmXZQuenlor::buildRangePanel(QWidget* navigation)
     Text4 = new QLineEdit(Picture24);
     Text4->setObjectName(u"Text4"_s);
     Text4->setMaxLength(8);
-    // Only digits go into the day count.
-    Text4->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), Text4));
+    // Only digits go into the day count, an input method's full-width ones
+    // as the digits they are.
+    platform::takeDigits(Text4, Text4->maxLength());
     days->addWidget(Text4);
     days->addWidget(deskNamedLabel(u"Label3(4)"_s, u"天以内"_s, Picture24));
     rows->addLayout(days);

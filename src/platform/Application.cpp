@@ -16,6 +16,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTranslator>
@@ -98,44 +99,85 @@ public:
     }
 };
 
-// Tab in a date or time box leaves the box and Shift+Tab goes back, as in
-// every other box, instead of stepping through its year, month and day: a
-// keyboard user tabbing on to the next control never changes the date on the
-// way. Within the box Left and Right move between its parts and Up and Down
-// change the one selected, as the desktop's date picker does; typing too.
+// A date or time box goes by its parts, as the desktop's date picker does.
+// Tab leaves the box for the next control and Shift+Tab for the one before,
+// instead of stepping through its year, month and day: a keyboard user
+// tabbing on never changes the date on the way. Tab into the box selects its
+// first part (Shift+Tab its last), and a click into a part selects that part,
+// so digits typed then replace it; Left and Right move between the parts. Up
+// and Down step the selected part round within itself (month 12 Up gives
+// month 1 of the same year, hour 23 Up hour 0 of the same day), and a day
+// the month has not got becomes its last one while the day the user set
+// comes back in a month that has it (12-31 Down gives 11-30, then 10-31).
 // Every date, time and date-and-time box behaves so, however a window made it.
-class TabLeavesDateBoxes : public QObject {
+class DateBoxesGoByPart : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* box = qobject_cast<QDateTimeEdit*>(watched);
-        if (!box || event->type() != QEvent::KeyPress || box->sectionCount() == 0)
+        switch (event->type()) {
+        case QEvent::Polish:
+            if (auto* box = qobject_cast<QDateTimeEdit*>(watched))
+                box->setWrapping(true);
             return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers chord = key->modifiers() & ~Qt::KeypadModifier;
-        switch (key->key()) {
+        case QEvent::KeyPress:
+            if (auto* box = qobject_cast<QDateTimeEdit*>(watched); box && box->sectionCount() > 0)
+                return keyPressed(box, *static_cast<QKeyEvent*>(event));
+            return false;
+        case QEvent::MouseButtonRelease:
+            clicked(watched, *static_cast<QMouseEvent*>(event));
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool keyPressed(QDateTimeEdit* box, const QKeyEvent& key)
+    {
+        const Qt::KeyboardModifiers chord = key.modifiers() & ~Qt::KeypadModifier;
+        switch (key.key()) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab: {
             if (chord & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
                 return false;
             // From its last part (its first, going back) the box itself
             // hands the focus on.
-            const bool back = key->key() == Qt::Key_Backtab || (chord & Qt::ShiftModifier);
+            const bool back = key.key() == Qt::Key_Backtab || (chord & Qt::ShiftModifier);
             box->setCurrentSectionIndex(back ? 0 : box->sectionCount() - 1);
             return false;
         }
         case Qt::Key_Left:
-        case Qt::Key_Right: {
+        case Qt::Key_Right:
             if (chord != Qt::NoModifier)
                 return false;
-            const int part = box->currentSectionIndex() + (key->key() == Qt::Key_Right ? 1 : -1);
-            box->setSelectedSection(box->sectionAt(std::clamp(part, 0, box->sectionCount() - 1)));
+            selectPart(box, box->currentSectionIndex() + (key.key() == Qt::Key_Right ? 1 : -1));
             return true;
-        }
         default:
             return false;
         }
+    }
+
+    // A click that put the cursor into the box's text, without dragging a
+    // selection, selects the part it went into; one into the words before
+    // the first part or after the last selects the part beside them.
+    static void clicked(QObject* watched, const QMouseEvent& click)
+    {
+        auto* line = qobject_cast<QLineEdit*>(watched);
+        auto* box = line ? qobject_cast<QDateTimeEdit*>(line->parentWidget()) : nullptr;
+        if (!box || click.button() != Qt::LeftButton || box->sectionCount() == 0 || line->hasSelectedText())
+            return;
+        int part = box->currentSectionIndex();
+        if (part < 0)
+            part = line->cursorPosition() * 2 < line->text().size() ? 0 : box->sectionCount() - 1;
+        selectPart(box, part);
+    }
+
+    static void selectPart(QDateTimeEdit* box, int part)
+    {
+        part = std::clamp(part, 0, box->sectionCount() - 1);
+        box->setCurrentSectionIndex(part);
+        box->setSelectedSection(box->sectionAt(part));
     }
 };
 
@@ -247,7 +289,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     speakChinese();
     installEventFilter(new WheelPassesUnfocusedChoices(this));
     installEventFilter(new TabLeavesTextBoxes(this));
-    installEventFilter(new TabLeavesDateBoxes(this));
+    installEventFilter(new DateBoxesGoByPart(this));
     installEventFilter(new PasteKeepsTheFirstLine(this));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/FlexGridDelegate.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 
 #include <algorithm>
@@ -152,6 +153,27 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         return;
     row_ = current.row();
     col_ = current.column();
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    if ((event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason)
+        || row_ >= rows() || col_ >= cols() || !model_->isFixed(row_, col_))
+        return;
+    int row = fixedRows();
+    while (row < rows() && isRowHidden(row))
+        ++row;
+    int col = col_;
+    if (col < fixedCols() || isColumnHidden(col)) {
+        col = fixedCols();
+        while (col < cols() && isColumnHidden(col))
+            ++col;
+    }
+    if (row >= rows() || col >= cols())
+        return;
+    moveCurrent(row, col);
+    emit rowChosen(row);
 }
 
 void FlexGrid::setSelectionMode(int code)

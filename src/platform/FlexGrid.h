@@ -344,6 +344,10 @@ public:
     // captionClicked - a press and release on the same cell of a caption
     //   row: the user points at that column. It changes nothing else, and
     //   no other signal comes with it.
+    // Tab or Shift+Tab into a grid whose current cell is a caption (the grid
+    // was just filled, or code wrote a caption through the current cell)
+    // lands on its first data row, as Down would from the caption: the row
+    // is chosen, and Enter and Space act on it.
 
     // A box the window lays over a cell to edit it in place. While it is
     // shown, every action of its window first hands the box to `commit`,
@@ -379,6 +383,7 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -480,6 +480,30 @@ private slots:
         QCOMPARE(w->Label1(89)->text(), u"30 天以内（默认范围）"_s);
     }
 
+    // A day count typed with the full-width digits of an input method goes
+    // in as the digits they are, and 确定 saves it as the default range.
+    void fullWidthDaysAreTaken()
+    {
+        loginAs(u"0001"_s);
+        auto w = openDesk();
+        testing::drive::makeActive(w.get());
+        const auto clickAtLeft = [](QWidget* c) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2)); };
+        QTest::mouseClick(w->Label1(89), Qt::LeftButton);
+        clickAtLeft(find<QRadioButton>(*w, u"Option3(1)"_s));
+        QVERIFY(find<QRadioButton>(*w, u"Option3(1)"_s)->isChecked());
+        auto* days = find<QLineEdit>(*w, u"Text4"_s);
+        clickAtLeft(days);
+        QTRY_VERIFY(days->hasFocus());
+        testing::drive::type(days, u"３０"_s);
+        QCOMPARE(days->text(), u"30"_s);
+        clickAtLeft(find<QCheckBox>(*w, u"Check11"_s));
+        QVERIFY(find<QCheckBox>(*w, u"Check11"_s)->isChecked());
+        QTest::mouseClick(w->Label1(91), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(fileBytes(programFile(u"DateTime.Ini"_s)), std::string("30\r\n"));
+        QCOMPARE(w->Label1(89)->text(), u"30 天以内（默认范围）"_s);
+    }
+
     void savedSettingsAreReadAtLoad_data()
     {
         QTest::addColumn<QByteArray>("range");

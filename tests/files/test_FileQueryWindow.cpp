@@ -96,8 +96,9 @@ private slots:
     }
 
     // 下载 follows the row the user chose last, whichever way: a click on a
-    // data cell or on the row number, a drag, an arrow key; a press on the
-    // caption row chooses nothing. Row 1 may be downloaded, row 2 may not.
+    // data cell or on the row number, a drag, an arrow key, Tab into the
+    // list just filled (its first row); a press on the caption row chooses
+    // nothing. Row 1 may be downloaded, row 2 may not.
     void downloadTakesTheChosenRow_data()
     {
         QTest::addColumn<QString>("gesture");
@@ -108,6 +109,8 @@ private slots:
         QTest::newRow("arrow up onto row 1") << u"up"_s << true;
         QTest::newRow("arrow down off row 1") << u"down"_s << false;
         QTest::newRow("caption press") << u"caption"_s << true;
+        QTest::newRow("Tab into the list") << u"tab"_s << true;
+        QTest::newRow("Shift+Tab into the list") << u"back"_s << true;
     }
     void downloadTakesTheChosenRow()
     {
@@ -138,6 +141,12 @@ private slots:
         } else if (gesture == u"caption"_s) {
             testing::drive::clickCell(grid, 1, 3);
             testing::drive::clickCell(grid, 0, 3);
+        } else if (gesture == u"tab"_s || gesture == u"back"_s) {
+            // Into the list just filled, its caption row current.
+            testing::drive::makeActive(&w);
+            testing::drive::tabInto(grid, gesture == u"back"_s);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+            QCOMPARE(grid->row(), 1);
         }
         QCOMPARE(download->isEnabled(), enabled);
         QVERIFY(fixture_.messages().texts().isEmpty());

@@ -4,6 +4,7 @@
 #include "platform/Db.h"
 #include "platform/FileDialogs.h"
 #include "platform/Transaction.h"
+#include "support/Drive.h"
 #include "support/GuardedMain.h"
 #include "support/TestDb.h"
 
@@ -61,6 +62,47 @@ class TestApplication : public QObject {
             QObject::connect(working, &QPushButton::clicked, &w, [this] { ++worked; });
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
+        }
+    };
+
+    // A date or time box between two text boxes, in an active window: a
+    // date in the regional form ("date") or with the words a window writes
+    // between its parts ("date with words"), a time, a date and time.
+    struct DateWindow {
+        QWidget w;
+        QLineEdit* before = new QLineEdit(&w);
+        QDateTimeEdit* box = nullptr;
+        QLineEdit* after = nullptr;
+        QString kind;
+        explicit DateWindow(const QString& kind, const QDateTime& value = {QDate(2026, 12, 14), QTime(9, 30, 15)})
+            : kind(kind)
+        {
+            if (kind == u"time"_s) {
+                box = new QTimeEdit(value.time(), &w);
+            } else if (kind == u"date and time"_s) {
+                box = new QDateTimeEdit(value, &w);
+                box->setDisplayFormat(u"yyyy-MM-dd HH:mm"_s);
+            } else {
+                box = new QDateEdit(value.date(), &w);
+                if (kind == u"date with words"_s)
+                    box->setDisplayFormat(u"yyyy年MM月dd日"_s);
+            }
+            after = new QLineEdit(&w);
+            auto* layout = new QVBoxLayout(&w);
+            for (QWidget* c : {static_cast<QWidget*>(before), static_cast<QWidget*>(box), static_cast<QWidget*>(after)})
+                layout->addWidget(c);
+            w.show();
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+        }
+        QLineEdit* line() const { return box->findChild<QLineEdit*>(); }
+        QString value() const
+        {
+            if (kind == u"time"_s)
+                return box->time().toString(u"HH:mm:ss"_s);
+            if (kind == u"date and time"_s)
+                return box->dateTime().toString(u"yyyy-MM-dd HH:mm"_s);
+            return box->date().toString(Qt::ISODate);
         }
     };
 
@@ -326,6 +368,114 @@ private slots:
         QCOMPARE(box->currentSectionIndex(), 0);
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(box->dateTime(), value);
+    }
+
+    // A click into a part of a date or time box selects the part, as Tab into
+    // the box selects its first part and Shift+Tab its last: digits typed
+    // then replace the part. A click into another part of the box the user is
+    // in selects that one.
+    void digitsReplaceThePartClickedOrTabbedInto_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("way");   // click, click again (from another part), tab, back
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("date, year clicked") << u"date"_s << u"click"_s << 0 << u"2027"_s << u"2027-12-14"_s;
+        QTest::newRow("date, month clicked") << u"date"_s << u"click"_s << 1 << u"3"_s << u"2026-03-14"_s;
+        QTest::newRow("date, day clicked") << u"date"_s << u"click"_s << 2 << u"5"_s << u"2026-12-05"_s;
+        QTest::newRow("date, year clicked from the day") << u"date"_s << u"click again"_s << 0 << u"2027"_s
+                                                         << u"2027-12-14"_s;
+        QTest::newRow("date, day clicked from the year") << u"date"_s << u"click again"_s << 2 << u"5"_s
+                                                         << u"2026-12-05"_s;
+        QTest::newRow("date, Tab") << u"date"_s << u"tab"_s << 0 << u"2027"_s << u"2027-12-14"_s;
+        QTest::newRow("date, Shift+Tab") << u"date"_s << u"back"_s << 2 << u"5"_s << u"2026-12-05"_s;
+        QTest::newRow("time, minute clicked") << u"time"_s << u"click"_s << 1 << u"45"_s << u"09:45:15"_s;
+        QTest::newRow("date and time, hour clicked") << u"date and time"_s << u"click"_s << 3 << u"17"_s
+                                                     << u"2026-12-14 17:30"_s;
+        QTest::newRow("date with words, year clicked") << u"date with words"_s << u"click"_s << 0 << u"2027"_s
+                                                       << u"2027-12-14"_s;
+        QTest::newRow("date with words, day clicked") << u"date with words"_s << u"click"_s << 2 << u"05"_s
+                                                      << u"2026-12-05"_s;
+    }
+    void digitsReplaceThePartClickedOrTabbedInto()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, way);
+        QFETCH(int, part);
+        QFETCH(QString, typed);
+        QFETCH(QString, value);
+        DateWindow w(kind);
+        if (way == u"tab"_s) {
+            w.before->setFocus();
+            QTest::keyClick(w.before, Qt::Key_Tab);
+        } else if (way == u"back"_s) {
+            w.after->setFocus();
+            QTest::keyClick(w.after, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else {
+            w.before->setFocus();
+            if (way == u"click again"_s) {
+                testing::drive::clickIntoPart(w.box, part == 0 ? w.box->sectionCount() - 1 : 0);
+                QTRY_VERIFY(w.box->hasFocus());
+            }
+            testing::drive::clickIntoPart(w.box, part);
+        }
+        QTRY_VERIFY(w.box->hasFocus());
+        QCOMPARE(w.box->currentSectionIndex(), part);
+        QCOMPARE(w.line()->selectedText(), w.box->sectionText(w.box->sectionAt(part)));
+        QTest::keyClicks(w.box, typed);
+        QCOMPARE(w.value(), value);
+    }
+
+    // Up and Down step the selected part round within it, as the desktop's
+    // date picker does: month 12 Up gives 1 of the same year, the last day Up
+    // the first of the same month, hour 23 Up hour 0 of the same day. The
+    // day the user set stays where the month has it: from 12-31 Down goes
+    // to 11-30, then to 10-31.
+    void upAndDownGoRoundWithinThePart_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("keys");   // U for Up, D for Down
+        QTest::addColumn<QStringList>("values");   // after each key
+        const auto on = [](int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); };
+        QTest::newRow("month 12 Up") << u"date"_s << on(2026, 12, 14) << 1 << u"U"_s << QStringList{u"2026-01-14"_s};
+        QTest::newRow("month 1 Down") << u"date"_s << on(2026, 1, 14) << 1 << u"D"_s << QStringList{u"2026-12-14"_s};
+        QTest::newRow("day 31 Up") << u"date"_s << on(2026, 12, 31) << 2 << u"U"_s << QStringList{u"2026-12-01"_s};
+        QTest::newRow("day 1 Down") << u"date"_s << on(2026, 2, 1) << 2 << u"D"_s << QStringList{u"2026-02-28"_s};
+        QTest::newRow("year Up") << u"date"_s << on(2026, 12, 14) << 0 << u"U"_s << QStringList{u"2027-12-14"_s};
+        QTest::newRow("month Down from 12-31") << u"date"_s << on(2026, 12, 31) << 1 << u"DD"_s
+                                               << QStringList{u"2026-11-30"_s, u"2026-10-31"_s};
+        QTest::newRow("month 12 Up, with words") << u"date with words"_s << on(2026, 12, 14) << 1 << u"UU"_s
+                                                 << QStringList{u"2026-01-14"_s, u"2026-02-14"_s};
+        QTest::newRow("hour 23 Up") << u"time"_s << on(2026, 12, 14, 23, 30) << 0 << u"U"_s
+                                    << QStringList{u"00:30:00"_s};
+        QTest::newRow("date and time, hour 23 Up") << u"date and time"_s << on(2026, 12, 31, 23, 30) << 3 << u"U"_s
+                                                   << QStringList{u"2026-12-31 00:30"_s};
+        QTest::newRow("date and time, minute 0 Down") << u"date and time"_s << on(2026, 12, 31, 9, 0) << 4 << u"D"_s
+                                                      << QStringList{u"2026-12-31 09:59"_s};
+    }
+    void upAndDownGoRoundWithinThePart()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QDateTime, start);
+        QFETCH(int, part);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, values);
+        DateWindow w(kind, start);
+        w.before->setFocus();
+        QTest::keyClick(w.before, Qt::Key_Tab);
+        for (int i = 0; i < part; ++i)
+            QTest::keyClick(w.box, Qt::Key_Right);
+        QCOMPARE(w.box->currentSectionIndex(), part);
+        QStringList seen;
+        for (const QChar k : keys) {
+            QTest::keyClick(w.box, k == u'U' ? Qt::Key_Up : Qt::Key_Down);
+            seen << w.value();
+        }
+        QCOMPARE(seen, values);
+        QCOMPARE(w.box->currentSectionIndex(), part);
     }
 
     // A text with a line break pasted into a one-line box (a text box, the

@@ -969,6 +969,81 @@ private slots:
         QCOMPARE(grid.row(), 2);
     }
 
+    // Tab or Shift+Tab into a grid whose current cell is a caption lands on
+    // its first data row shown, in the current column when that is a data
+    // column shown, else the first one, and chooses the row as Down would;
+    // Enter then activates it. A grid on a data row stays there, one with no
+    // data row on its captions, and neither chooses.
+    void tabIntoAGridLandsOnItsFirstDataRow_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<int>("row");   // the current cell after the Tab
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QList<int>>("chosen");
+        QTest::newRow("filled, Tab") << u"filled"_s << false << 1 << 1 << QList<int>{1};
+        QTest::newRow("filled, Shift+Tab") << u"filled"_s << true << 1 << 1 << QList<int>{1};
+        QTest::newRow("caption written in column 2") << u"caption in 2"_s << false << 1 << 2 << QList<int>{1};
+        QTest::newRow("first data row and column hidden") << u"hidden"_s << false << 2 << 2 << QList<int>{2};
+        QTest::newRow("two caption rows") << u"two captions"_s << false << 2 << 1 << QList<int>{2};
+        QTest::newRow("on a data row") << u"on row 3"_s << false << 3 << 2 << QList<int>();
+        QTest::newRow("captions alone") << u"captions alone"_s << false << 0 << 1 << QList<int>();
+    }
+    void tabIntoAGridLandsOnItsFirstDataRow()
+    {
+        QFETCH(QString, grid);
+        QFETCH(bool, back);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QList<int>, chosen);
+        QWidget w;
+        auto* before = new QLineEdit(&w);
+        auto* g = new FlexGrid(&w);
+        auto* after = new QLineEdit(&w);
+        auto* layout = new QVBoxLayout(&w);
+        for (QWidget* c : {static_cast<QWidget*>(before), static_cast<QWidget*>(g), static_cast<QWidget*>(after)})
+            layout->addWidget(c);
+        g->setCols(4);
+        g->setRows(1);   // the captions, then the rows listed under them
+        if (grid == u"caption in 2"_s) {
+            g->setCol(2);
+            g->setText(u"金额"_s);
+        }
+        if (grid == u"two captions"_s)
+            g->setRows(2);
+        if (grid != u"captions alone"_s)
+            for (int r = g->rows(); r < 5; ++r)
+                g->addItem(u"\t%1\t%1\t%1"_s.arg(r));
+        if (grid == u"two captions"_s)
+            g->setFixedRows(2);
+        if (grid == u"two captions"_s)
+            g->setRow(0);
+        if (grid == u"hidden"_s) {
+            g->setRowHeight(1, 0);
+            g->setColWidth(1, 0);
+        }
+        if (grid == u"on row 3"_s) {
+            g->setRow(3);
+            g->setCol(2);
+        }
+        QList<int> seen;
+        connect(g, &FlexGrid::rowChosen, &w, [&seen](int r) { seen << r; });
+        QList<int> activated;
+        connect(g, &FlexGrid::cellActivated, &w, [&activated](int r, int) { activated << r; });
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QLineEdit* from = back ? after : before;
+        from->setFocus();
+        QTest::keyClick(from, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(g));
+        QCOMPARE(g->row(), row);
+        QCOMPARE(g->col(), col);
+        QCOMPARE(seen, chosen);
+        QTest::keyClick(g, Qt::Key_Return);
+        QCOMPARE(activated, row >= g->fixedRows() ? QList<int>{row} : QList<int>());
+    }
+
     void captionsStayWhileTheDataScrolls()
     {
         FlexGrid grid;

@@ -1,10 +1,12 @@
 // The keyboard and paste rules of one-line, date and time boxes, under the
 // client's own application object, in the real windows: Tab leaves a date
-// box (its parts are reached by the arrow keys), and a text pasted into a
-// one-line box with a line break keeps its first line, which is what is
-// stored. A figure box's own key filter still refuses Ctrl+V.
+// box (its parts are reached by the arrow keys or a click, and typed over),
+// and a text pasted into a one-line box with a line break keeps its first
+// line, which is what is stored. A figure box's own key filter still refuses
+// Ctrl+V. Tab goes through a panel's boxes in the order they are laid out.
 
 #include "claims/frm报销单处理.h"
+#include "documents/frmXZQuenlor.h"
 #include "files/Frm公司文件上传.h"
 #include "platform/FlexGrid.h"
 #include "shell/FormHelpers.h"
@@ -18,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +112,72 @@ private slots:
         QCOMPARE(fixture_.directly(u"SELECT 复查时间 FROM office工作日志 NOT INDEXED WHERE 操作员工号 = '0006'"
                                    " COLLATE BINARY AND 提交日期 IS NULL"_s),
                  QStringList{u"2026-12-14"_s});
+    }
+
+    // 复查时间 in the work log: a click into its year and 2027 typed give
+    // that year; a click into its month (12) and Up give month 1 of the same
+    // year; 存盘 stores the date shown.
+    void aDatePartClickedIsTypedOver()
+    {
+        logInAs杨磊();
+        worklog::Frm小区经理日志 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1300, 900));
+        testing::drive::makeActive(&w);
+        auto* date = child<QDateEdit>(w, u"DTPicker2"_s);
+        QCOMPARE(date->date(), QDate(2026, 12, 11));
+        testing::drive::clickIntoPart(date, 0);
+        QTRY_VERIFY(date->hasFocus());
+        QTest::keyClicks(date, u"2027"_s);
+        QCOMPARE(date->date(), QDate(2027, 12, 11));
+        testing::drive::clickIntoPart(date, 1);
+        QTest::keyClick(date, Qt::Key_Up);
+        QCOMPARE(date->date(), QDate(2027, 1, 11));
+        testing::drive::clickIntoPart(date, 2);
+        QTest::keyClicks(date, u"05"_s);
+        QCOMPARE(date->date(), QDate(2027, 1, 5));
+
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"工作日志已经保存！"_s});
+        QCOMPARE(fixture_.directly(u"SELECT 复查时间 FROM office工作日志 NOT INDEXED WHERE 操作员工号 = '0006'"
+                                   " COLLATE BINARY AND 提交日期 IS NULL"_s),
+                 QStringList{u"2027-01-05"_s});
+    }
+
+    // In the desk's search conditions Tab goes down the criteria as they
+    // are laid out: each check box, then its own box (and its picker
+    // button); each date box is one stop.
+    void tabGoesFromEachSearchCriterionToItsBox()
+    {
+        auto& u = fixture_.session().user;
+        u = {};
+        u.CurrentUserCode = u"0001"_s;
+        documents::frmXZQuenlor w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1200, 800));
+        testing::drive::makeActive(&w);
+        QTest::mouseClick(w.Label1(93), Qt::LeftButton);
+        auto* conditions = child<QWidget>(w, u"Picture16"_s);
+        QTest::mouseClick(child<QLabel>(w, u"Label1(108)"_s), Qt::LeftButton);
+        QVERIFY(conditions->isVisible());
+        auto* first = child<QCheckBox>(w, u"Check7(0)"_s);
+        QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(6, first->height() / 2));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+        const QStringList expected{u"Text25(0)"_s, u"Check7(1)"_s, u"Text25(1)"_s, u"Command39"_s, u"Check7(2)"_s,
+                                   u"Text25(2)"_s, u"Check7(3)"_s, u"DTPicker1(0)"_s, u"DTPicker1(1)"_s,
+                                   u"Check7(4)"_s, u"Text25(3)"_s, u"Command1"_s, u"Check7(5)"_s, u"Text25(4)"_s};
+        QStringList seen;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(seen, expected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!expected.contains(QApplication::focusWidget()->objectName()));
+        QVERIFY(conditions->isAncestorOf(QApplication::focusWidget()));
+        // Shift+Tab walks the same way back.
+        for (qsizetype i = expected.size() - 1; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget()->objectName(), expected.at(i));
+        }
     }
 
     // The work log's 天气, pasted with each paste key and each kind of line

@@ -8,7 +8,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -95,6 +97,47 @@ inline void clickNode(QTreeWidget* tree, QTreeWidgetItem* item, bool twice = fal
 inline void clickRow(QListWidget* list, int row, bool twice = false)
 {
     clickIndex(list, list->model()->index(row, 0), twice);
+}
+
+// Tab pressed in the control before `target` in its window's Tab order (a
+// control the user can be in: shown, enabled, taking Tab), or Shift+Tab in
+// the one after it. The window must be active for the focus to move.
+inline void tabInto(QWidget* target, bool back = false)
+{
+    const auto takesTab = [](const QWidget* w) {
+        return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    };
+    QWidget* from = back ? target->nextInFocusChain() : target->previousInFocusChain();
+    while (from != target && !takesTab(from))
+        from = back ? from->nextInFocusChain() : from->previousInFocusChain();
+    QVERIFY2(from != target, "no other control in the window takes Tab");
+    from->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(from, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+// A click into the middle of part `part` (0 the first) of a date or time box,
+// on its text where the user sees it.
+inline void clickIntoPart(QDateTimeEdit* box, int part)
+{
+    auto* line = box->findChild<QLineEdit*>();
+    QVERIFY(line && part >= 0 && part < box->sectionCount());
+    const QString shown = line->text();
+    qsizetype start = 0;
+    qsizetype end = 0;
+    for (int i = 0; i <= part; ++i) {
+        const QString text = box->sectionText(box->sectionAt(i));
+        start = shown.indexOf(text, end);
+        QVERIFY(start >= 0);
+        end = start + text.size();
+    }
+    const int middle = int(start + (end - start) / 2);
+    const int y = line->height() / 2;
+    for (int x = 0; x < line->width(); ++x)
+        if (line->cursorPositionAt(QPoint(x, y)) == middle) {
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, y));
+            return;
+        }
+    QFAIL("the part is not in view");
 }
 
 // A click on a date of a calendar, its month paged in first.

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -70,6 +71,33 @@ void setUpItemGrid(platform::FlexGrid* grid, int cols, const QString& fifth)
     grid->setColWidth(col(EntryCol::Remark), 2400);
     grid->setSelectionMode(0);
 }
+
+// The grade list laid over a cell. Keys on it while it is closed (the
+// arrows, the page keys, Home, End, a typed first letter) and the wheel move
+// its choice and no more: the window takes the grade shown at Enter or when
+// the user goes on, not at each step. A click on an entry of the opened
+// list picks it at once.
+class GradeList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    // True while a key or the wheel moves the choice.
+    bool stepping() const { return stepping_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QScopedValueRollback<bool> during(stepping_, true);
+        QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QScopedValueRollback<bool> during(stepping_, true);
+        QComboBox::wheelEvent(event);
+    }
+
+private:
+    bool stepping_ = false;
+};
 
 } // namespace
 
@@ -128,7 +156,8 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
     p4->setContentsMargins(0, 0, 0, 0);
     MS2 = platform::namedControl<platform::FlexGrid>(Picture4, u"MS2"_s);
     p4->addWidget(MS2);
-    com1 = platform::namedControl<QComboBox>(MS2->viewport(), u"com1"_s);
+    auto* gradeList = platform::named(new GradeList(MS2->viewport()), u"com1"_s);
+    com1 = gradeList;
     Text3 = platform::namedControl<QLineEdit>(MS2->viewport(), u"Text3"_s);
     right->addWidget(Picture4, 1);
 
@@ -234,7 +263,22 @@ frm考评数据输入::frm考评数据输入(shell::Session& session, QWidget* p
         connect(g->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { keepEditorsOverTheirCells(); });
         connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { keepEditorsOverTheirCells(); });
     }
-    connect(com1, &QComboBox::activated, this, [this](int i) { gradePicked(i); });
+    connect(com1, &QComboBox::activated, this, [this, gradeList](int i) {
+        if (!gradeList->stepping())
+            gradePicked(i);
+    });
+    // Enter takes the grade shown, closes the list and leaves the keys on
+    // its grid; a grade shown and not yet taken is taken before the grid is
+    // left or saved.
+    platform::onEnterKey(com1, [this] {
+        MS2->setFocus();
+        takeGrade(com1->currentIndex());
+        com1->hide();
+    });
+    MS2->addCellEditor(com1, [this] {
+        takeGrade(com1->currentIndex());
+        return true;
+    });
     // Enter in an editor ends there and never reaches the grid under it.
     platform::onEnterKey(Text1, [this] { scoreEntered(); });
     // A score left in its editor is taken, or refused, before the grid is
@@ -483,14 +527,22 @@ void frm考评数据输入::gradeGridClicked(int r, int column)
 
 void frm考评数据输入::gradePicked(int index)
 {
+    if (takeGrade(index))
+        com1->hide();
+}
+
+// The grade list's entry `index` and its score into the open row; false,
+// nothing written, without an entry or a row.
+bool frm考评数据输入::takeGrade(int index)
+{
     const int r = gradeRow_;
     if (index < 0 || r < 1 || r >= MS2->rows())
-        return;
+        return false;
     MS2->setTextMatrix(r, col(EntryCol::Entry), com1->itemText(index));
     MS2->setTextMatrix(r, col(GradeCol::GradeScore),
                        index < GradeScores.size() ? platform::rt::format(GradeScores[index]) : QString());
     MS2->setCellFontBold(r, col(EntryCol::Entry), true);
-    com1->hide();
+    return true;
 }
 
 // A score taken at Enter closes its editor and leaves the keys on the grid,

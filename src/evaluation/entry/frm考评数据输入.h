@@ -47,6 +47,7 @@ private:
     void scoreGridClicked(int row, int col);
     void gradeGridClicked(int row, int col);
     void gradePicked(int index);
+    bool takeGrade(int index);
     void scoreEntered();
     bool takeScore();
     bool scoreAsItsCell() const;   // the score editor shows what its cell shows

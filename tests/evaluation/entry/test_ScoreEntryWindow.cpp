@@ -561,6 +561,70 @@ private slots:
         QCOMPARE(one(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"0"_s);
     }
 
+    // Down twice on the closed grade list moves its choice to the second
+    // grade, the list staying open with the keys; Enter, or 确定 pressed with
+    // the list still open, takes the grade shown, and 确定 stores it.
+    void theArrowsMoveTheGradeShown_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("Enter") << true;
+        QTest::newRow("确定 with the list open") << false;
+    }
+    void theArrowsMoveTheGradeShown()
+    {
+        QFETCH(bool, enter);
+        frm考评数据输入 w(f_.session());
+        QVERIFY(showActive(w));
+        auto* grades = child<platform::FlexGrid>(w, u"MS2"_s);
+        pickSheet(w);
+        auto* tabs = child<QTabBar>(w, u"TabStrip1"_s);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        clickCell(grades, 1, 4);
+        auto* pick = child<QComboBox>(w, u"com1"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pick));
+        QCOMPARE(pick->currentIndex(), -1);
+        QTest::keyClick(pick, Qt::Key_Down);
+        QVERIFY(pick->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pick));
+        QTest::keyClick(pick, Qt::Key_Down);
+        QVERIFY(pick->isVisible());
+        QCOMPARE(pick->currentText(), pick->itemText(1));
+        const QString second = pick->currentText();
+        QCOMPARE(grades->textMatrix(1, 4), QString());   // nothing taken while moving
+        if (enter) {
+            QTest::keyClick(pick, Qt::Key_Return);
+            QVERIFY(pick->isHidden());
+            QCOMPARE(grades->textMatrix(1, 4), second);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grades));
+        }
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(f_.messages().texts(), QStringList());
+        QCOMPARE(grades->textMatrix(1, 4), second);
+        QCOMPARE(f_.directly(u"SELECT 等级 || ':' || printf('%g', 分值) FROM 考评打分表 NOT INDEXED "
+                             "WHERE 考评索引ID = %1 AND 已打分 = 1"_s.arg(sheet_)),
+                 QStringList{second + u":85"_s});
+    }
+
+    // Tab into the sheet list lands on its first sheet, not on its caption
+    // row, and shows that sheet; Down goes on to the next one.
+    void tabIntoTheSheetListShowsItsFirstSheet()
+    {
+        frm考评数据输入 w(f_.session());
+        QVERIFY(showActive(w));
+        auto* list = child<platform::FlexGrid>(w, u"MS1"_s);
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        QCOMPARE(list->rows(), 3);
+        tabInto(list);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        QCOMPARE(list->row(), 1);
+        QCOMPARE(scores->rows(), 2);
+        auto* caption = child<platform::ElidedLabel>(w, u"Label2"_s);
+        QVERIFY(caption->wholeText().contains(u'[' + list->textMatrix(1, 2) + u']'));
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->row(), 2);
+        QVERIFY(caption->wholeText().contains(u'[' + list->textMatrix(2, 2) + u']'));
+    }
+
     // The narrow bar's caption on each click: "隐藏选择条件" while the list
     // first shows, "显示选择条件" each time the click brings it back.
     void panelToggleCaption()
