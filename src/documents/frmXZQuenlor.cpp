@@ -184,6 +184,8 @@ void frmXZQuenlor::buildWindow()
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(1, 1);
     buildFontPanel();
+    // The font box lies over the lists: its own controls take the keys.
+    platform::coversWhatLiesBeneath(Picture7);
 }
 
 QWidget* frmXZQuenlor::buildToolbar()

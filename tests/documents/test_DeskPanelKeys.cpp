@@ -163,6 +163,29 @@ private slots:
         QCOMPARE(reply->toPlainText(), u"同意。"_s);
     }
 
+    // The opinion font box over the lists takes the keys; 取消 gives them
+    // back to the row.
+    void theFontBoxTakesTheKeys()
+    {
+        auto w = openDesk();
+        clickLabel(w->Label1(24));
+        platform::FlexGrid* approvals = grid(*w, DeskList::Approvals);
+        testing::drive::clickCell(approvals, 2, 3);
+        settle();
+        clickLabel(w->Label1(92));   // 设置审阅意见字体
+        QWidget* box = child<QWidget>(*w, u"Picture7"_s);
+        QVERIFY(box->isVisible());
+        QWidget* withTheBox = focused();
+        press(Qt::Key_End);
+        press(Qt::Key_Return);
+        QVERIFY(!w->viewers().viewer(ViewerKind::Main)->isVisible());
+        QVERIFY2(box->isAncestorOf(withTheBox), qPrintable(nameOf(withTheBox)));
+        testing::drive::click(*w, u"Command37"_s);   // 取消
+        QVERIFY(!box->isVisible());
+        QCOMPARE(focused(), static_cast<QWidget*>(approvals));
+        QCOMPARE(approvals->row(), 2);
+    }
+
     // The desk refreshed while the user stands on a row of 审批件: the first
     // list that has rows comes to the front and takes the keys; End and Enter
     // open nothing of the list it covers.
