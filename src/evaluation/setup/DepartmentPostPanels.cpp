@@ -285,6 +285,9 @@ PostPanel::PostPanel(shell::Session& session, QWidget* parent)
     List1->hide();
     Command11 = dropDownButton(this, u"Command11"_s);
     TreeView1 = departmentTree(session, this);
+    // The post list and the tree drop down over the grid and take the keys.
+    platform::coversWhatLiesBeneath(List1);
+    platform::coversWhatLiesBeneath(TreeView1);
 
     connect(Text2, &QLineEdit::textChanged, this, [this] { 岗位查询(); });
     connect(Combo1, &QComboBox::activated, this, [this] { 岗位查询(); });
@@ -298,7 +301,8 @@ PostPanel::PostPanel(shell::Session& session, QWidget* parent)
     platform::onPicked(List1, this, [this](const QModelIndex& entry) { List1_Click(entry.data().toString()); });
     connect(List2, &QListWidget::itemChanged, this, [this] { categoryTicked(); });
     connect(Check1, &QCheckBox::clicked, this, [this](bool on) { tickAll(on); });
-    platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    platform::onPicked(TreeView1, this,
+                       [this](const QModelIndex& at) { TreeView1_NodeClick(TreeView1->itemFromIndex(at)); });
 }
 
 void PostPanel::reload()

@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace evaluation::setup;
 using namespace setupdrive;
@@ -233,6 +235,38 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(drop));
         click(panel, u"Command4"_s);
         QCOMPARE(stored(), QStringList{u"0102/财务部"_s});
+    }
+
+    // The post panel's department tree and post list, dropped down over the
+    // grid, take the keys the same way: Down goes through them and Enter
+    // picks; the keys go back to the button that dropped them.
+    void thePostPanelsDroppedListsTakeTheKeys()
+    {
+        system_ = setupfixture::addSystem(fixture_.db(), u"P1"_s, u"针对岗位考核"_s, u"GW004"_s);
+        PostPanel panel(fixture_.session());
+        show(panel);
+        testing::drive::makeActive(&panel);
+        auto* grid = child<platform::FlexGrid>(panel, u"MSFlexGrid2"_s);
+        auto* tree = child<QTreeWidget>(panel, u"TreeView1"_s);
+        auto* posts = child<QListWidget>(panel, u"List1"_s);
+        const auto downTo = [](const std::function<QString()>& current, const QString& wanted) {
+            for (int i = 0; i < 20 && current() != wanted; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        click(panel, u"Command7"_s);
+        QVERIFY(tree->isVisible());
+        downTo([tree] { return tree->currentItem() ? tree->currentItem()->text(0) : QString(); }, u"0102 财务部"_s);
+        QCOMPARE(child<QLineEdit>(panel, u"Text2"_s)->text(), u"0102 财务部"_s);
+        QVERIFY(!tree->isVisible());
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(panel, u"Command7"_s));
+        click(panel, u"Command11"_s);
+        QVERIFY(posts->isVisible());
+        downTo([posts] { return posts->currentItem() ? posts->currentItem()->text() : QString(); }, u"GW008 会计"_s);
+        QCOMPARE(grid->textMatrix(1, 2), u"GW008"_s);
+        QVERIFY(!posts->isVisible());
+        click(panel, u"Command9"_s);
+        QCOMPARE(stored(), QStringList{u"GW008/会计"_s});
     }
 
     void aPostSystemOfAnotherPostIsNotWritten()
