@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
+#include "platform/CoveringPanel.h"
 #include "platform/Db.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/ItemChoice.h"
@@ -201,6 +202,8 @@ frm员工排班及出勤情况::frm员工排班及出勤情况(shell::Session& s
     MSFlexGrid2->setColumnHidden(7, true);
     MSFlexGrid2->setColumnWidth(1, 260);
     body->addWidget(MSFlexGrid2);
+    // A person's month lies over the staff: its days take the keys.
+    platform::coversWhatLiesBeneath(Picture2, MSFlexGrid2);
     Picture4 = panel(Picture2, u"Picture4"_s, u"更多考勤记录"_s, u"Image1(1)"_s, &body);
     platform::placeTwips(Picture4, 0, 0, 2295, 3135);
     MSFlexGrid3 = grid(Picture4, u"MSFlexGrid3"_s, {u"序"_s, u"考勤"_s});

@@ -4,6 +4,7 @@
 #include "documents/DeskSearchView.h"
 #include "documents/frmXZ文件草稿箱New.h"
 #include "platform/AppError.h"
+#include "platform/CoveringPanel.h"
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
@@ -60,6 +61,7 @@ DeskFolderViews::DeskFolderViews(shell::Session& session, QWidget* content, std:
         makeFolder(c.list);
     search_ = new DeskSearchView(session, content_);
     search_->hide();
+    platform::coversWhatLiesBeneath(search_, search_->resultsPanel()->grid());
     panels_[int(FolderList::SearchResults)] = search_->resultsPanel();
     search_->onAction = [this](const FolderActionRequest& request) { dispatch(request); };
     search_->postsOf = [this] { return posts_; };
@@ -72,6 +74,8 @@ void DeskFolderViews::makeFolder(FolderList list)
     const FolderControls& c = *controlsOf(list);
     auto* panel = new DeskListPanel(c.names, content_);
     panel->hide();
+    // Shown over the desk's lists, it takes their keys.
+    platform::coversWhatLiesBeneath(panel, panel->grid());
     panels_[int(list)] = panel;
     if (c.sortPicture) {
         panel->addSortPicture(QString::fromUtf16(c.sortPicture));

@@ -5,6 +5,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
+#include "platform/CoveringPanel.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -168,6 +169,8 @@ void DeskSearchView::buildConditions()
     grid->addLayout(actions, 16, 0, 1, 4);
     Picture16->adjustSize();
     Picture16->hide();
+    // Over the results the keys and Tab go through the criteria only.
+    platform::coversWhatLiesBeneath(Picture16);
 }
 
 void DeskSearchView::buildPicker()
@@ -202,6 +205,7 @@ void DeskSearchView::buildPicker()
     column->addLayout(buttons);
     Picture17->resize(260, 360);
     Picture17->hide();
+    platform::coversWhatLiesBeneath(Picture17);
 }
 
 void DeskSearchView::showConditions()

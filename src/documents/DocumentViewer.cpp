@@ -348,6 +348,11 @@ void DocumentViewer::build()
     panelColumn->addWidget(actionBar_);
 }
 
+QWidget* DocumentViewer::bodyArea() const
+{
+    return bodyStack_;
+}
+
 // ---------------------------------------------------------------- display
 
 QString DocumentViewer::pageFile() const

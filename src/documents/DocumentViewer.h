@@ -104,6 +104,8 @@ public:
     QCheckBox* reviewBackBox() const { return reviewBack_; }
     QCheckBox* ownOpinionsOnly() const { return Check14_; }
     platform::BodyView* bodyView() const { return view_; }
+    // Where the body shows: the page, the rich text, the opinions or the route.
+    QWidget* bodyArea() const;
     platform::RichTextEdit* richTextBox() const { return rich_; }
 
     // Shows or hides the attachment area (the "附件" and "正文" captions).

@@ -9,6 +9,7 @@
 #include "platform/BodyView.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
+#include "platform/CoveringPanel.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -103,6 +104,8 @@ DocumentViewers::DocumentViewers(shell::Session& session, DeskState& state, QWid
         };
         panel->onRelated = [this](qint64 id) { 相关关联文件显示(id); };
         panel->posts = [this] { return state_.MyPostsList; };
+        // Over the lists the keys go to the document, from its body on.
+        platform::coversWhatLiesBeneath(panel, panel->bodyArea());
     }
     Picture38_ = new QFrame(area);
     Picture38_->setObjectName(u"Picture38"_s);
@@ -126,6 +129,7 @@ DocumentViewers::DocumentViewers(shell::Session& session, DeskState& state, QWid
     previewHolder_->layout()->setContentsMargins(0, 0, 0, 0);
     column->addWidget(previewHolder_, 1);
     Picture38_->hide();
+    platform::coversWhatLiesBeneath(Picture38_, previewHolder_);
 }
 
 void DocumentViewers::showPanel(ViewerKind kind)

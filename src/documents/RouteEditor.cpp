@@ -5,6 +5,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
+#include "platform/CoveringPanel.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -353,6 +354,7 @@ RouteEditor::RouteEditor(shell::Session& session, QWidget* parent)
         paths_->clearPath(false);
         v->addWidget(paths_, 1);
     }
+    platform::coversWhatLiesBeneath(Picture14);
 
     刷新部门树();
     errors_.run([&] { 刷新自定义流转路径(); });

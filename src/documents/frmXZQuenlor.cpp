@@ -14,6 +14,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
+#include "platform/CoveringPanel.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
@@ -183,6 +184,8 @@ void frmXZQuenlor::buildWindow()
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(1, 1);
     buildFontPanel();
+    // The font box lies over the lists: its own controls take the keys.
+    platform::coversWhatLiesBeneath(Picture7);
 }
 
 QWidget* frmXZQuenlor::buildToolbar()
@@ -313,6 +316,8 @@ QWidget* frmXZQuenlor::buildContent()
         const int i = int(list);
         auto* panel = new DeskListPanel(names[i], content_);
         panels_[i] = panel;
+        // The lists lie one over the other: the keys go to the one in front.
+        platform::coversWhatLiesBeneath(panel, panel->grid());
         labels_.insert(names[i].titleIndex, panel->titleLabel());
         labels_.insert(names[i].lineIndex, panel->pager()->line());
         setUpDeskGrid(*panel->grid(), list);

@@ -6,6 +6,7 @@
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
@@ -261,6 +263,38 @@ private slots:
         QApplication::sendEvent(yearBox, &typing);
         QCOMPARE(yearBox->text(), u"2026"_s);
         QCOMPARE(grid->columnCount(), 6 + 31);
+    }
+
+    // A person's month over the staff takes the keys: Up goes through its
+    // days, not to the person above; × gives the person's row its keys again.
+    void thePersonsMonthTakesTheKeys()
+    {
+        frm员工排班及出勤情况 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1024, 700));
+        testing::drive::makeActive(&w);
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        auto* caption = control<QLabel>(&w, u"Label1(8)"_s);
+        QWidget* month = control<QWidget>(&w, u"Picture2"_s);
+        const auto personOf = [grid](int row) {
+            return u"工号 "_s + grid->item(row, 3)->text() + u"  姓名 "_s + grid->item(row, 4)->text();
+        };
+        click(grid, 2, 5);
+        QVERIFY(month->isVisible());
+        QCOMPARE(caption->text(), personOf(2));
+        QWidget* withTheMonth = QApplication::focusWidget();
+        testing::drive::key(QApplication::focusWidget(), Qt::Key_Up);
+        testing::drive::key(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(month->isVisible());
+        QCOMPARE(caption->text(), personOf(2));
+        QCOMPARE(grid->currentRow(), 2);
+        QCOMPARE(withTheMonth, control<QWidget>(&w, u"MSFlexGrid2"_s));
+        QTest::mouseClick(control<QPushButton>(&w, u"Image1(0)"_s), Qt::LeftButton);
+        QVERIFY(!month->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        testing::drive::key(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(grid->currentRow(), 1);
+        QVERIFY(month->isVisible());
+        QCOMPARE(caption->text(), personOf(1));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "WidgetLookup.h"
 #include "ReadBack.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -314,6 +315,38 @@ private slots:
         click(editor.Label1(37));
         QVERIFY(child<QWidget>(editor, u"Picture3"_s)->isVisible());
         QVERIFY(!search->isVisible());
+    }
+
+    // The editor of the user's own paths over the whole route takes the keys:
+    // Right and Space there leave the route's cards alone; 返回 gives the
+    // cards their keys again.
+    void thePathEditorTakesTheKeys()
+    {
+        RouteEditor editor(db_.session());
+        QVERIFY(testing::drive::showAt(editor, 1000, 640));
+        testing::drive::makeActive(&editor);
+        editor.读取路径设定(u"QS01"_s, std::pair{u"0105"_s, u"阳光花园管理处"_s});
+        auto* grid = child<platform::FlexGrid>(editor, u"MSFlexGrid2"_s);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->gridModel()->index(0, 0)).center());
+        QCOMPARE(editor.clickedStep(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        click(editor.Label1(21));   // 添加流转环节
+        click(editor.Label1(28));   // 添加自定义的环节
+        click(editor.Label1(9));    // 编辑
+        QWidget* paths = child<QWidget>(editor, u"Picture14"_s);
+        QVERIFY(paths->isVisible());
+        QWidget* withThePaths = QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(editor.clickedStep(), 0);
+        QVERIFY2(paths->isAncestorOf(withThePaths), qPrintable(withThePaths->objectName()));
+        click(editor.Label1(15));   // 返回
+        QVERIFY(!paths->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(editor.clickedStep(), 1);
     }
 
     void recipientPanel()

@@ -12,6 +12,7 @@ client_add_test(platform test_FlexGrid.cpp)
 client_add_test(platform test_GbkCodec.cpp)
 client_add_test(platform test_IdleSteps.cpp)
 client_add_test(platform test_ItemChoice.cpp)
+client_add_test(platform test_CoveringPanel.cpp)
 # The browser engine's libraries are loaded by this program alone.
 client_add_test(platform test_HtmlBodyView.cpp OWN_PROGRAM)
 client_test_target(platform test_HtmlBodyView.cpp program)

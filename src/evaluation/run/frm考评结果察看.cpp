@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
+#include "platform/CoveringPanel.h"
 #include "platform/ElidedText.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
@@ -79,6 +80,8 @@ QFrame* panel(QWidget* parent, const QString& name, const QString& title, platfo
     row->addWidget(button);
     layout->addLayout(row);
     frame->hide();
+    // Over the item grid, the panel's own list takes the keys.
+    platform::coversWhatLiesBeneath(frame, grid);
     return frame;
 }
 

@@ -2,6 +2,7 @@
 
 #include "evaluation/setup/SetupAccess.h"
 #include "platform/AppError.h"
+#include "platform/CoveringPanel.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/ItemChoice.h"
@@ -76,13 +77,17 @@ DepartmentPanel::DepartmentPanel(shell::Session& session, QWidget* parent)
     layout->addLayout(bar);
     Command6 = dropDownButton(this, u"Command6"_s);
     TreeView1 = departmentTree(session, this);
+    // Dropped down over the grid, the tree takes the keys: arrows move
+    // through it, Enter or a click picks.
+    platform::coversWhatLiesBeneath(TreeView1);
 
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(grid_, &platform::FlexGrid::rowChosen, this, [this] { MSFlexGrid1_Click(); });
-    platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    platform::onPicked(TreeView1, this,
+                       [this](const QModelIndex& at) { TreeView1_NodeClick(TreeView1->itemFromIndex(at)); });
 }
 
 void DepartmentPanel::buildTree()
@@ -280,6 +285,9 @@ PostPanel::PostPanel(shell::Session& session, QWidget* parent)
     List1->hide();
     Command11 = dropDownButton(this, u"Command11"_s);
     TreeView1 = departmentTree(session, this);
+    // The post list and the tree drop down over the grid and take the keys.
+    platform::coversWhatLiesBeneath(List1);
+    platform::coversWhatLiesBeneath(TreeView1);
 
     connect(Text2, &QLineEdit::textChanged, this, [this] { 岗位查询(); });
     connect(Combo1, &QComboBox::activated, this, [this] { 岗位查询(); });
@@ -293,7 +301,8 @@ PostPanel::PostPanel(shell::Session& session, QWidget* parent)
     platform::onPicked(List1, this, [this](const QModelIndex& entry) { List1_Click(entry.data().toString()); });
     connect(List2, &QListWidget::itemChanged, this, [this] { categoryTicked(); });
     connect(Check1, &QCheckBox::clicked, this, [this](bool on) { tickAll(on); });
-    platform::onNodeChosen(TreeView1, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    platform::onPicked(TreeView1, this,
+                       [this](const QModelIndex& at) { TreeView1_NodeClick(TreeView1->itemFromIndex(at)); });
 }
 
 void PostPanel::reload()

@@ -712,6 +712,60 @@ private slots:
         QCOMPARE(read(u"SELECT IFNULL(考评结束, 0) FROM 考评表索引 NOT INDEXED WHERE 考评表ID = 1"_s),
                  QStringList{u"1"_s});
     }
+
+    // A panel over the item grid takes the keys: the focus goes to its list,
+    // Tab round the window passes the items beneath by (a Down there would
+    // set another item up for correcting), and the panel's button gives the
+    // keys back to the button that opened it.
+    void panelsOverTheItemsTakeTheKeys_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("closer");
+        QTest::newRow("未打分部门查询") << u"Command5"_s << u"Picture1"_s << u"MSFlexGrid2"_s << u"Command6"_s;
+        QTest::newRow("查看") << u"Command9"_s << u"Picture3"_s << u"MSFlexGrid4"_s << u"Command10"_s;
+    }
+    void panelsOverTheItemsTakeTheKeys()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, panel);
+        QFETCH(QString, list);
+        QFETCH(QString, closer);
+        startFirstQuarter();
+        frm考评结果察看 w(fixture_.session());
+        QVERIFY(showAt(w, 1024, 700));
+        makeActive(&w);
+        chooseFirstSystem(w);
+        clickEntry(child<QListWidget>(w, u"List1"_s), 1);
+        auto* items = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        clickCell(items, 1, 2);
+        auto* item = child<QLineEdit>(w, u"Text1(0)"_s);
+        const QString chosen = item->text();
+        auto* open = child<QPushButton>(w, opener);
+        QTest::mouseClick(open, Qt::LeftButton);
+        QWidget* shown = child<QWidget>(w, panel);
+        QVERIFY(shown->isVisible());
+        QWidget* first = QApplication::focusWidget();
+        QStringList beneath;
+        for (int i = 0; i < 100; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* at = QApplication::focusWidget();
+            if (at == items || items->isAncestorOf(at)) {
+                beneath << at->objectName();
+                QTest::keyClick(at, Qt::Key_Down);
+                break;
+            }
+            if (at == first)
+                break;
+        }
+        QVERIFY2(beneath.isEmpty(), qPrintable(beneath.join(u", "_s)));
+        QCOMPARE(item->text(), chosen);
+        QCOMPARE(first, child<QWidget>(w, list));
+        QTest::mouseClick(child<QPushButton>(w, closer), Qt::LeftButton);
+        QVERIFY(!shown->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(open));
+    }
 };
 
 QTEST_MAIN(TestRunWindows)

@@ -3,11 +3,14 @@
 #include "evaluation/setup/WindowDriving.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace evaluation::setup;
@@ -198,6 +201,72 @@ private slots:
         clickCell(grid, 2, 3);
         QCOMPARE(grid->textMatrix(2, 2), u"GW003"_s);
         QCOMPARE(box->text(), u"0102 财务部"_s);
+    }
+
+    // The tree dropped down over the grid takes the keys: Down goes through
+    // its departments and Enter picks one for the row; the grid beneath is no
+    // Tab stop meanwhile; the pick closes the tree and the keys go back to
+    // its button. 确定 stores the department picked.
+    void theDroppedTreeTakesTheKeys()
+    {
+        system_ = setupfixture::addSystem(fixture_.db(), u"D1"_s, u"针对部门考核"_s, u"GW004"_s);
+        DepartmentPanel panel(fixture_.session());
+        show(panel);
+        testing::drive::makeActive(&panel);
+        auto* grid = child<platform::FlexGrid>(panel, u"MSFlexGrid1"_s);
+        auto* tree = child<QTreeWidget>(panel, u"TreeView1"_s);
+        auto* drop = child<QPushButton>(panel, u"Command6"_s);
+        click(panel, u"Command6"_s);
+        QVERIFY(tree->isVisible());
+        QWidget* withTheTree = QApplication::focusWidget();
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY2(QApplication::focusWidget() != grid, "Shift+Tab reached the grid under the tree");
+        }
+        withTheTree->setFocus(Qt::MouseFocusReason);
+        for (int i = 0; i < 20 && (!tree->currentItem() || tree->currentItem()->text(0) != u"0102 财务部"_s); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QVERIFY(tree->isVisible());   // moving through the tree picks nothing
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(grid->textMatrix(1, 1), u"0102"_s);
+        QCOMPARE(grid->textMatrix(1, 2), u"财务部"_s);
+        QVERIFY(!tree->isVisible());
+        QCOMPARE(withTheTree, static_cast<QWidget*>(tree));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(drop));
+        click(panel, u"Command4"_s);
+        QCOMPARE(stored(), QStringList{u"0102/财务部"_s});
+    }
+
+    // The post panel's department tree and post list, dropped down over the
+    // grid, take the keys the same way: Down goes through them and Enter
+    // picks; the keys go back to the button that dropped them.
+    void thePostPanelsDroppedListsTakeTheKeys()
+    {
+        system_ = setupfixture::addSystem(fixture_.db(), u"P1"_s, u"针对岗位考核"_s, u"GW004"_s);
+        PostPanel panel(fixture_.session());
+        show(panel);
+        testing::drive::makeActive(&panel);
+        auto* grid = child<platform::FlexGrid>(panel, u"MSFlexGrid2"_s);
+        auto* tree = child<QTreeWidget>(panel, u"TreeView1"_s);
+        auto* posts = child<QListWidget>(panel, u"List1"_s);
+        const auto downTo = [](const std::function<QString()>& current, const QString& wanted) {
+            for (int i = 0; i < 20 && current() != wanted; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        click(panel, u"Command7"_s);
+        QVERIFY(tree->isVisible());
+        downTo([tree] { return tree->currentItem() ? tree->currentItem()->text(0) : QString(); }, u"0102 财务部"_s);
+        QCOMPARE(child<QLineEdit>(panel, u"Text2"_s)->text(), u"0102 财务部"_s);
+        QVERIFY(!tree->isVisible());
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(panel, u"Command7"_s));
+        click(panel, u"Command11"_s);
+        QVERIFY(posts->isVisible());
+        downTo([posts] { return posts->currentItem() ? posts->currentItem()->text() : QString(); }, u"GW008 会计"_s);
+        QCOMPARE(grid->textMatrix(1, 2), u"GW008"_s);
+        QVERIFY(!posts->isVisible());
+        click(panel, u"Command9"_s);
+        QCOMPARE(stored(), QStringList{u"GW008/会计"_s});
     }
 
     void aPostSystemOfAnotherPostIsNotWritten()

@@ -1,0 +1,25 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// A panel a window shows over its lists and grids: a document viewer over
+// the desk's lists, a conditions panel over search results, a detail panel
+// over a month grid, one list of a stack in front of the others.
+//
+// While the panel is shown, the controls beneath it (lower in the window's
+// stacking and under its area) take no keys and no Tab stop; they keep their
+// look, and the mouse still reaches what is seen of them. When the panel is
+// shown, the focus goes into it: to `first` when it takes the focus, else to
+// the first control of `first`, else of the panel, in the Tab order. A panel
+// already shown and raised over others takes the focus only from a control it
+// now covers. When the panel is hidden, the controls it covered take keys and
+// Tab again, and the focus goes back to the control that had it when the
+// panel was shown, when that control can still take it.
+void coversWhatLiesBeneath(QWidget* panel, QWidget* first = nullptr);
+
+// Whether a shown panel of its window now lies over `control`.
+bool isCovered(const QWidget* control);
+
+} // namespace platform

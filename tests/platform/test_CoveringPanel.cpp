@@ -1,0 +1,211 @@
+#include "platform/CoveringPanel.h"
+
+#include "support/Drive.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A window with a list, a box beside it and a panel (a box and a button)
+// that lies over the list, placed by hand as the windows place theirs.
+struct ListWindow {
+    QWidget window;
+    QListWidget* list = new QListWidget(&window);
+    QLineEdit* beside = new QLineEdit(&window);
+    QFrame* panel = new QFrame(&window);
+    QLineEdit* inPanel = new QLineEdit(panel);
+    QPushButton* close = new QPushButton(u"关闭"_s, panel);
+
+    ListWindow()
+    {
+        window.resize(400, 300);
+        list->setGeometry(0, 0, 250, 300);
+        list->addItems({u"甲"_s, u"乙"_s, u"丙"_s, u"丁"_s});
+        list->setCurrentRow(1);
+        beside->setGeometry(260, 10, 130, 24);
+        panel->setGeometry(20, 20, 200, 120);
+        panel->setAutoFillBackground(true);
+        inPanel->setGeometry(10, 10, 180, 24);
+        close->setGeometry(10, 50, 80, 24);
+        QObject::connect(close, &QPushButton::clicked, panel, &QWidget::hide);
+        panel->hide();
+    }
+    bool show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+// The controls Tab stops at, once round from the control with the focus.
+QList<QWidget*> tabRound()
+{
+    QList<QWidget*> stops;
+    QWidget* first = focused();
+    for (int i = 0; i < 20 && focused(); ++i) {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        stops << focused();
+        if (focused() == first)
+            break;
+    }
+    return stops;
+}
+
+} // namespace
+
+// A panel shown over a list: the focus goes into it, the list takes no keys
+// and no Tab stop but keeps its look, and closing the panel gives the list
+// back its keys and the focus.
+class TestCoveringPanel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void thePanelTakesTheKeysFromTheList()
+    {
+        ListWindow w;
+        platform::coversWhatLiesBeneath(w.panel);
+        QVERIFY(w.show());
+        w.list->setFocus();
+        const Qt::FocusPolicy listPolicy = w.list->focusPolicy();
+        w.panel->show();
+        QCOMPARE(focused(), static_cast<QWidget*>(w.inPanel));
+        QVERIFY(platform::isCovered(w.list));
+        QVERIFY(!platform::isCovered(w.beside));
+        QVERIFY(w.list->isEnabled());   // its look stays
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QTest::keyClicks(focused(), u"abc"_s);
+        QCOMPARE(w.list->currentRow(), 1);
+        QCOMPARE(w.inPanel->text(), u"abc"_s);
+        const QList<QWidget*> stops = tabRound();
+        QVERIFY(!stops.contains(w.list));
+        QVERIFY(stops.contains(w.beside));
+        QVERIFY(stops.contains(w.close));
+        // Code that gives the covered list the focus sends it into the panel.
+        w.list->setFocus();
+        QVERIFY(w.panel->isAncestorOf(focused()));
+
+        QTest::mouseClick(w.close, Qt::LeftButton);
+        QVERIFY(!w.panel->isVisible());
+        QCOMPARE(focused(), static_cast<QWidget*>(w.list));
+        QCOMPARE(w.list->focusPolicy(), listPolicy);
+        QVERIFY(!platform::isCovered(w.list));
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QCOMPARE(w.list->currentRow(), 2);
+    }
+
+    // The focus goes to the control the window names, else to the panel's
+    // first control; a panel shown from a control beside the list gives the
+    // focus back there.
+    void theFocusGoesWhereTheWindowSays()
+    {
+        ListWindow w;
+        platform::coversWhatLiesBeneath(w.panel, w.close);
+        QVERIFY(w.show());
+        w.beside->setFocus();
+        w.panel->show();
+        QCOMPARE(focused(), static_cast<QWidget*>(w.close));
+        w.panel->hide();
+        QCOMPARE(focused(), static_cast<QWidget*>(w.beside));
+    }
+
+    // Lists one over another, each a panel: the one raised takes the keys
+    // from the one it covers; one shown beneath another takes the focus once
+    // it comes to the front. Panels closed in any order give every control
+    // its keys back once nothing covers it.
+    void stackedPanels()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        auto* lower = new QListWidget(&window);
+        auto* upper = new QListWidget(&window);
+        auto* over = new QFrame(&window);
+        auto* overBox = new QLineEdit(over);
+        for (QWidget* p : {static_cast<QWidget*>(lower), static_cast<QWidget*>(upper), static_cast<QWidget*>(over)})
+            p->setGeometry(0, 0, 300, 200);
+        overBox->setGeometry(10, 10, 100, 24);
+        over->hide();
+        const Qt::FocusPolicy listPolicy = lower->focusPolicy();
+        for (QListWidget* l : {lower, upper}) {
+            l->addItems({u"甲"_s, u"乙"_s});
+            platform::coversWhatLiesBeneath(l);
+        }
+        platform::coversWhatLiesBeneath(over);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        upper->setFocus();
+        QVERIFY(platform::isCovered(lower));
+        lower->raise();
+        QCOMPARE(focused(), static_cast<QWidget*>(lower));
+        QVERIFY(platform::isCovered(upper));
+        QCOMPARE(upper->focusPolicy(), Qt::NoFocus);
+
+        // Shown under the front list, the panel takes the focus when raised.
+        over->stackUnder(lower);
+        over->show();
+        QCOMPARE(focused(), static_cast<QWidget*>(lower));
+        over->raise();
+        QCOMPARE(focused(), static_cast<QWidget*>(overBox));
+        QVERIFY(platform::isCovered(lower));
+        // The list under both comes back only when neither covers it.
+        upper->raise();
+        over->raise();
+        upper->hide();
+        QVERIFY(platform::isCovered(lower));
+        QCOMPARE(lower->focusPolicy(), Qt::NoFocus);
+        over->hide();
+        QVERIFY(!platform::isCovered(lower));
+        QCOMPARE(lower->focusPolicy(), listPolicy);
+        QCOMPARE(focused(), static_cast<QWidget*>(lower));
+    }
+
+    // In the main window's area a panel covers its own window's controls
+    // only, whatever other window lies under it.
+    void aWindowOfTheAreaKeepsItsOwnKeys()
+    {
+        QMdiArea area;
+        area.resize(600, 400);
+        auto* first = new QWidget;
+        auto* firstList = new QListWidget(first);
+        firstList->setGeometry(0, 0, 300, 300);
+        auto* second = new QWidget;
+        auto* secondList = new QListWidget(second);
+        secondList->setGeometry(0, 0, 300, 300);
+        auto* panel = new QFrame(second);
+        panel->setGeometry(0, 0, 300, 300);
+        new QLineEdit(panel);
+        panel->hide();
+        platform::coversWhatLiesBeneath(panel);
+        QMdiSubWindow* one = area.addSubWindow(first);
+        QMdiSubWindow* two = area.addSubWindow(second);
+        one->setGeometry(0, 0, 320, 340);
+        two->setGeometry(0, 0, 320, 340);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        panel->show();
+        QVERIFY(platform::isCovered(secondList));
+        QVERIFY(!platform::isCovered(firstList));
+        QVERIFY(firstList->focusPolicy() != Qt::NoFocus);
+    }
+};
+
+QTEST_MAIN(TestCoveringPanel)
+#include "test_CoveringPanel.moc"
