@@ -117,6 +117,38 @@ private slots:
         QVERIFY(out.read(5) == "%PDF-");
     }
 
+    // The folder of the chosen file is removed while the document prints:
+    // ending it fails as a print does, and no file is left anywhere. The
+    // choices stay, and the next print to a file that has a folder works.
+    void aPdfWhoseFolderGoesWhileItPrintsFails()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"凭证"_s));
+        const QString gone = dir.filePath(u"凭证/第一张.pdf"_s);
+        platform::QtPrinter printer;
+        printer.setOrientation(2);
+        printer.setOutputPdf(gone);
+        printer.print(u"付款凭证"_s);
+        printer.newPage();
+        printer.print(u"第二页"_s);
+        QVERIFY(QDir(dir.filePath(u"凭证"_s)).removeRecursively());
+        try {
+            printer.endDoc();
+            QFAIL("reported as printed");
+        } catch (const platform::AppError& e) {
+            QCOMPARE(e.number(), platform::errnum::printer);
+        }
+        QCOMPARE(printer.page(), 0);
+        QCOMPARE(printer.outputPdf(), gone);
+        QCOMPARE(printer.orientation(), 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+        const QString pdf = dir.filePath(u"凭证.pdf"_s);
+        printer.setOutputPdf(pdf);
+        printer.print(u"付款凭证"_s);
+        printer.endDoc();
+        QCOMPARE(testing::pdfPages(pdf), 1);
+    }
+
     // A print that fails (the chosen file's folder is gone; no printer is
     // installed and no file chosen) fails again until another choice is
     // made; the set-up dialog's choice of a file is then taken, and the next
