@@ -98,6 +98,31 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
+    // startDoc() opens a document with an empty page, which ending it
+    // writes; while a document is open it adds nothing.
+    void startDocOpensAnEmptyPage_data()
+    {
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("nothing printed") << false << 1;
+        QTest::newRow("after a print") << true << 1;
+    }
+    void startDocOpensAnEmptyPage()
+    {
+        QFETCH(bool, printed);
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"空白.pdf"_s);
+        platform::QtPrinter printer;
+        printer.setOutputPdf(pdf);
+        if (printed)
+            printer.print(u"一"_s);
+        printer.startDoc();
+        QCOMPARE(printer.page(), 1);
+        printer.endDoc();
+        QCOMPARE(testing::pdfPages(pdf), pages);
+    }
+
     // Where no printer is installed the set-up dialog still offers a file:
     // the user picks it, names the file, and what is printed next lands in it.
     void setupDialogOffersAFile()
