@@ -148,10 +148,20 @@ void DeskDocumentActions::offerAnswerCaptions()
     }
 }
 
+void DeskDocumentActions::刷新自定义流转路径()
+{
+    savedPaths_ = RouteStepService(s_.db(), s_.clock(), s_.user.CurrentUserCode, s_.user.CurrentPostCode,
+                                   desk_.state().MyPostsList)
+                      .savedPaths();
+    if (routePanel_)
+        routePanel_->setSavedPaths(savedPaths_);
+}
+
 DeskRoutePanel& DeskDocumentActions::routePanel()
 {
     if (!routePanel_) {
         routePanel_ = new DeskRoutePanel(s_, desk_.state().MyPostsList, [this](int index) { run(index); }, &mainViewer());
+        routePanel_->setSavedPaths(savedPaths_);
         mainViewer().setRoutePanel(routePanel_);
         routePanel_->onReturn = [this] { mainViewer().closeRoute(); };
     }

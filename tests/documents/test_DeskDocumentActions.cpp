@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QPushButton>
@@ -563,6 +564,42 @@ private slots:
         QCOMPARE(int(m.icon), icon);
         QCOMPARE(m.title, title);
         QCOMPARE(m.buttons, platform::Buttons::Ok);
+    }
+
+    // The custom-path panel offers the user's own paths as the desk read
+    // them when it loaded: one saved in the drafting box since then is not
+    // offered until the desk is opened again.
+    void customPathsAreReadWhenTheDeskLoads()
+    {
+        db().exec(u"INSERT INTO XZ自定义流转路径设置 (工号, 路径名称, 单级) VALUES ('0003', '财务复核', 0)"_s);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        db().exec(u"INSERT INTO XZ自定义流转路径设置 (工号, 路径名称, 单级) VALUES ('0003', '后来保存的', 0)"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals, 1);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        const auto offered = [&] {
+            clickAction(v, 82);   // 添加环节
+            QWidget* chooser = desk->findChild<QWidget*>(u"Picture22"_s);
+            QLabel* custom = chooser->findChild<QLabel*>(u"Label1(119)"_s);
+            QTest::mouseClick(custom, Qt::LeftButton);
+            settle();
+            QWidget* panel = desk->findChild<QWidget*>(u"Picture6(7)"_s);
+            QStringList names;
+            if (!panel || !panel->isVisible())
+                return names;
+            const QListWidget* list = panel->findChild<QListWidget*>(u"List1"_s);
+            for (int i = 0; i < list->count(); ++i)
+                names << list->item(i)->text();
+            return names;
+        };
+        QCOMPARE(offered(), QStringList{u"财务复核"_s});
+        QCOMPARE(offered(), QStringList{u"财务复核"_s});
+        desk.reset();
+        desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals, 1);
+        v = desk->viewers().viewer(ViewerKind::Main);
+        QCOMPARE(offered(), (QStringList{u"财务复核"_s, u"后来保存的"_s}));
     }
 
     // A refusal without a reason is refused and the view stays; nothing is written.
