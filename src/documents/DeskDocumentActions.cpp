@@ -238,16 +238,16 @@ std::optional<StepLine> DeskDocumentActions::chosenStep()
     return routePanel().chosenStep();
 }
 
-// The answered document leaves its desk list and the view closes; the
-// reviewed folder gains it; a search result is searched again.
+// The answered document leaves its desk list, a search result is searched
+// again, the reviewed folder gains it; then the view closes.
 void DeskDocumentActions::answered(const OpenedDocument& doc)
 {
-    mainViewer().hide();
     errors_.run([&] {
         desk_.文件审批结束处理(doc.listKind, doc.index);
-        refreshFolders(true);
         if (doc.listKind == u"查询"_s)
             searchAgain();
+        desk_.folders().已审阅文件刷新(desk_.state().RangeInForce);
+        mainViewer().hide();
     });
 }
 
