@@ -148,10 +148,20 @@ void DeskDocumentActions::offerAnswerCaptions()
     }
 }
 
+void DeskDocumentActions::刷新自定义流转路径()
+{
+    savedPaths_ = RouteStepService(s_.db(), s_.clock(), s_.user.CurrentUserCode, s_.user.CurrentPostCode,
+                                   desk_.state().MyPostsList)
+                      .savedPaths();
+    if (routePanel_)
+        routePanel_->setSavedPaths(savedPaths_);
+}
+
 DeskRoutePanel& DeskDocumentActions::routePanel()
 {
     if (!routePanel_) {
         routePanel_ = new DeskRoutePanel(s_, desk_.state().MyPostsList, [this](int index) { run(index); }, &mainViewer());
+        routePanel_->setSavedPaths(savedPaths_);
         mainViewer().setRoutePanel(routePanel_);
         routePanel_->onReturn = [this] { mainViewer().closeRoute(); };
     }
@@ -228,16 +238,16 @@ std::optional<StepLine> DeskDocumentActions::chosenStep()
     return routePanel().chosenStep();
 }
 
-// The answered document leaves its desk list and the view closes; the
-// reviewed folder gains it; a search result is searched again.
+// The answered document leaves its desk list, a search result is searched
+// again, the reviewed folder gains it; then the view closes.
 void DeskDocumentActions::answered(const OpenedDocument& doc)
 {
-    mainViewer().hide();
     errors_.run([&] {
         desk_.文件审批结束处理(doc.listKind, doc.index);
-        refreshFolders(true);
         if (doc.listKind == u"查询"_s)
             searchAgain();
+        desk_.folders().已审阅文件刷新(desk_.state().RangeInForce);
+        mainViewer().hide();
     });
 }
 

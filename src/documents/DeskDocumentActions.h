@@ -33,6 +33,9 @@ public:
 
     // Whether a caption index of the desk is one of the document actions.
     static bool handles(int index);
+    // 刷新自定义流转路径: reads the user's saved paths, which the custom-path
+    // panel then offers for as long as the desk is open.
+    void 刷新自定义流转路径();
     // Runs the document action of a caption; errors are shown.
     void run(int index);
     // A row action of a folder list or of the search results.
@@ -75,6 +78,7 @@ private:
     frmXZQuenlor& desk_;
     platform::ErrorReport errors_;   // numbered, titled 提示, over the desk
     DeskRoutePanel* routePanel_ = nullptr;
+    QList<SavedPath> savedPaths_;
     QStringList routePanelPosts_;
 };
 

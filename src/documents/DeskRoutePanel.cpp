@@ -101,6 +101,11 @@ void DeskRoutePanel::setCopyRecipient(bool copy)
     Picture6_7->fixAuxiliary(copy);
 }
 
+void DeskRoutePanel::setSavedPaths(const QList<SavedPath>& paths)
+{
+    Picture6_7->fill(paths);
+}
+
 void DeskRoutePanel::流转环节列表(qint64 documentId, const QString& flowType)
 {
     flowType_ = flowType;
@@ -152,7 +157,6 @@ void DeskRoutePanel::Label1_Click(int index)
         break;
     case 119:
         Picture6_7->setPosition(序号赋值());
-        Picture6_7->refresh();
         Picture6_7->show();
         Picture22->hide();
         bringIntoView(Picture6_7);

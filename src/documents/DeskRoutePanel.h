@@ -59,6 +59,8 @@ public:
     AddStepPanel* addStepPanel() const { return Picture6_5; }
     // The opened row is a copy recipient's: both panels add auxiliary steps only.
     void setCopyRecipient(bool copy);
+    // The user's saved paths the custom-path panel offers.
+    void setSavedPaths(const QList<SavedPath>& paths);
     PathStepPanel* pathPanel() const { return Picture6_7; }
     QWidget* chooser() const { return Picture22; }
 

@@ -154,10 +154,10 @@ PathStepPanel::PathStepPanel(RouteStepService& service, std::function<void()> co
     platform::onPicked(List1, this, [this](const QModelIndex& i) { choose(i.row()); });
 }
 
-void PathStepPanel::refresh()
+void PathStepPanel::fill(const QList<SavedPath>& paths)
 {
     List1->clear();
-    for (const SavedPath& p : service_.savedPaths()) {
+    for (const SavedPath& p : paths) {
         auto* item = new QListWidgetItem(p.name, List1);
         item->setData(Qt::UserRole, p.id);
     }

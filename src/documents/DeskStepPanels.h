@@ -64,8 +64,8 @@ class PathStepPanel : public QWidget {
 public:
     PathStepPanel(RouteStepService& service, std::function<void()> confirm, QWidget* parent = nullptr);
 
-    // 刷新自定义流转路径.
-    void refresh();
+    // Lists the user's saved paths in List1.
+    void fill(const QList<SavedPath>& paths);
     void setPosition(const QString& text);
     void fixAuxiliary(bool fixed) { checks_.fixAuxiliary(fixed); }
     void choose(int row);   // List1_Click

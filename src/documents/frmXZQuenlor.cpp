@@ -369,6 +369,7 @@ void frmXZQuenlor::Form_Load()
         读取时间范围();
         初始化();
         folders_->setPosts(state_.MyPostsList);
+        documentActions_->刷新自定义流转路径();
         Label1(19)->setText(u"您好 "_s + s_.user.CurrentUserName);
         Label1(20)->setText(日期显示());
         statusDept_->setText(s_.user.CurrentDeptName);

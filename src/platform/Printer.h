@@ -73,6 +73,9 @@ public:
     // A picture stretched into the rectangle.
     virtual void paintPicture(const QImage& picture, double x, double y, double width, double height) = 0;
 
+    // Starts a document with an empty first page when none is open; does
+    // nothing while one is.
+    virtual void startDoc() = 0;
     virtual void newPage() = 0;
     virtual void endDoc() = 0;
     // The page being drawn, from 1; 0 when no document is open.

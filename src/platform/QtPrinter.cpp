@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 
+#include <QFileInfo>
 #include <QPrintDialog>
 
 using namespace Qt::StringLiterals;
@@ -268,8 +269,13 @@ void QtPrinter::newPage()
 
 void QtPrinter::endDoc()
 {
-    if (painter_.isActive() && !painter_.end())
-        failed();
+    if (painter_.isActive()) {
+        if (!painter_.end())
+            failed();
+        // A file whose folder went away while it was written is nowhere.
+        if (printer().outputFormat() == QPrinter::PdfFormat && !QFileInfo::exists(printer().outputFileName()))
+            failed();
+    }
     page_ = 0;
     position_ = {};
 }

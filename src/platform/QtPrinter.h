@@ -69,6 +69,7 @@ public:
     void line(double x1, double y1, double x2, double y2) override;
     void paintPicture(const QImage& picture, double x, double y, double width, double height) override;
 
+    void startDoc() override { startDocument(); }
     void newPage() override;
     void endDoc() override;
     int page() const override { return page_; }

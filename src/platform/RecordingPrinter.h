@@ -99,6 +99,8 @@ public:
     void line(double x1, double y1, double x2, double y2) override;
     void paintPicture(const QImage& picture, double x, double y, double width, double height) override;
 
+    // Opens page 1 without a call of its own when no document is open.
+    void startDoc() override { page_ = page_ == 0 ? 1 : page_; }
     void newPage() override;
     void endDoc() override;
     int page() const override { return page_; }

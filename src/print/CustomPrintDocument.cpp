@@ -58,7 +58,7 @@ CustomPrintDocument::CustomPrintDocument(platform::Db& db, platform::Printer& pr
 }
 
 bool CustomPrintDocument::打印(const CustomPrintFormat& format, const QList<CustomPrintItem>& items,
-                               const DocumentConditions& conditions, bool onNewPage)
+                               const DocumentConditions& conditions)
 {
     printer_.setScaleMode(platform::ScaleMode::Millimeters);
     if (items.isEmpty())
@@ -119,8 +119,6 @@ bool CustomPrintDocument::打印(const CustomPrintFormat& format, const QList<Cu
         page.pageCount = pageCount(listRows.size(), perPage);
     }
     const qsizetype rowsOnFullPage = qMax(perPage + 1, 1);
-    if (onNewPage)
-        printer_.newPage();
 
     qsizetype rowIndex = 0;
     for (page.page = 1; page.page <= page.pageCount; ++page.page) {

@@ -34,13 +34,11 @@ public:
     CustomPrintDocument(platform::Db& db, platform::Printer& printer, platform::Clock& clock);
 
     // Answers false, having drawn nothing, when the format has no items or
-    // the header query is needed and returns no row. With `onNewPage` the
-    // printer's current page is ended first, but only when the document
-    // draws something, so a document that prints nothing leaves no blank
-    // page. A page is ended only when another page of the document follows;
-    // the caller ends the print job.
+    // the header query is needed and returns no row. A page is ended only
+    // when another page of the document follows; the caller ends the
+    // document's last page and the print job.
     bool 打印(const CustomPrintFormat& format, const QList<CustomPrintItem>& items,
-              const DocumentConditions& conditions, bool onNewPage = false);
+              const DocumentConditions& conditions);
 
 private:
     CustomPrintFormats formats_;

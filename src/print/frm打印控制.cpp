@@ -153,14 +153,22 @@ void frm打印控制::Command2_Click()
         s_.messages().show(this, {u"请先选择打印格式。"_s, platform::Icon::Information, platform::Buttons::Ok, {}});
         return;
     }
+    // A format without items has nothing to put on any page.
+    if (items_.isEmpty()) {
+        accept();
+        return;
+    }
     platform::Printer& printer = s_.printer();
     CustomPrintDocument document(s_.db(), printer, s_.clock());
     try {
         // Each document starts on a new page; one that prints nothing takes
-        // no page, not even the last.
-        bool pageUsed = false;
-        for (const DocumentConditions& conditions : std::as_const(handOver_.documents))
-            pageUsed = document.打印(formats_.at(chosen), items_, conditions, pageUsed) || pageUsed;
+        // an empty page. No blank page follows the last.
+        for (qsizetype i = 0; i < handOver_.documents.size(); ++i) {
+            if (i > 0)
+                printer.newPage();
+            if (!document.打印(formats_.at(chosen), items_, handOver_.documents.at(i)))
+                printer.startDoc();
+        }
         printer.endDoc();
     } catch (const platform::AppError& e) {
         // What was printed before the failure still goes out, and the window stays open.

@@ -264,7 +264,7 @@ QString WritePageFile(const platform::AppPaths& paths, PageFile file, const QStr
     const QString folder = paths.folder(file == PageFile::BodyPrint ? u"Temp"_s : u"HTMLTemplate"_s);
     const QString path = QDir(folder).filePath(u"RTFToHtml.Html"_s);
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(platform::toGbk(pageText + crlf)) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(platform::toGbkPage(pageText + crlf)) < 0 || !out.commit())
         throw platform::AppError(75, u"路径/文件访问错误"_s);
     return path;
 }

@@ -138,7 +138,8 @@ enum class PageFile { BodyPrint, OpinionPrint };
 
 // Writes the page text and one CR LF into the page file under the program
 // folder, replacing the file whole, in GBK (the ANSI code page the company's
-// PCs run on); creates the folder when missing. Returns the file's full path.
+// PCs run on), a character GBK lacks as a numeric character reference;
+// creates the folder when missing. Returns the file's full path.
 // Throws AppError 75 ("路径/文件访问错误") when the file cannot be written.
 QString WritePageFile(const platform::AppPaths& paths, PageFile file, const QString& pageText);
 

@@ -276,39 +276,36 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
                   neu->text(u"说明"_s), (waiver ? Money() : absolute(newAmount - oldStandard)).toValue(),
                   absolute(oldActual - newAmount).toValue(), operatorCode()});
 
-        // Before the adjustment date has passed, the open bills from its
-        // month on simply take the new amount; credits and the difference
-        // bills of earlier sign-offs keep theirs. Their notes read
-        // "签报文号<number>对<item>:..."; the months a house-nature change
-        // billed at the old amount carry the bare "签报文号<number>" and are
-        // re-priced like any other bill.
+        // From the adjustment month on each month comes to the new amount per
+        // charge plus its credits: before the date has passed its open
+        // charges take the new amount in place, and every other bill but its
+        // credits is answered by one difference bill per month.
         const bool passed = adjusted < today;
-        if (!passed)
-            db_.exec(u"UPDATE WYZJ SET ZJ_JE = ? WHERE ZH_ID = ? AND ZJ_CNY >= ? AND ZJ_LX = ? AND ZJ_SKRQ IS NULL"
-                     " AND ZJ_JE >= 0 AND (备注 IS NULL OR 备注 NOT LIKE ?)"_s,
-                     {newAmount.toValue(), household, fromMonth, item, billNotePrefix + u"%对%:%"_s});
-
-        // Every other bill of those months is brought to the new amount by
-        // one difference bill per month.
-        const QString which = passed ? QString() : u" AND ZJ_SKRQ IS NOT NULL"_s;
-        const platform::Rows months =
-            db_.query(u"SELECT ZJ_CNY, SUM(ZJ_JE) AS je FROM WYZJ WHERE ZH_ID = ? AND ZJ_CNY >= ? AND ZJ_LX = ?"_s
-                          + which + u" GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s,
-                      {household, fromMonth, item});
-        if (months.isEmpty())
-            continue;
-        Money billed;
-        for (const Row& m : months)
-            billed += Money::fromValue(m[u"je"_s]);
-        const int n = int(months.size());
-        const Money difference = billed - newAmount * n;
-        const EvenShares shares = shareEvenly(difference, n);
+        struct Month {
+            QString month;
+            Money billed;
+            Money due;
+        };
+        QList<Month> answered;
+        for (const BillSnapshot& b : FeeDataService(db_, clock_).bills(household, item, fromMonth, {}, false)) {
+            const BillRole role = roleOf(b);
+            if (role == BillRole::Credit)
+                continue;
+            if (!passed && !b.paid && role == BillRole::Charge) {
+                db_.exec(u"UPDATE WYZJ SET ZJ_JE = ? WHERE ZJ_ID = ?"_s, {newAmount.toValue(), b.id});
+                continue;
+            }
+            if (answered.isEmpty() || answered.last().month != b.month)
+                answered.append({b.month, {}, {}});
+            answered.last().billed += b.amount;
+            if (role == BillRole::Charge)
+                answered.last().due += newAmount;
+        }
         const QString note = billNotePrefix + number + u"对"_s + itemName + u":实收金额"_s + plainAmountText(oldActual)
                              + (waiver ? u"元长时减免为"_s : u"元调整为"_s) + plainAmountText(newAmount) + u"元"_s;
-        for (int k = 0; k < n; ++k) {
-            const Money share = k + 1 < n ? shares.share : shares.share + shares.remainder;
-            addBill(db_, numbers, today,
-                    {household, months.at(k).text(u"ZJ_CNY"_s), -share, item, capitals(share), nature, note});
+        for (const Month& m : std::as_const(answered)) {
+            const Money difference = m.billed - m.due;
+            addBill(db_, numbers, today, {household, m.month, -difference, item, capitals(difference), nature, note});
         }
     }
     stamp(number);

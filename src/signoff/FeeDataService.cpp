@@ -7,6 +7,8 @@
 #include "platform/Transaction.h"
 #include "common/ChineseAmount.h"
 
+#include <QRegularExpression>
+
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -17,8 +19,20 @@ namespace signoff {
 namespace {
 
 const QString waiverMark = u"减免"_s;
+const QString oneOffNote = u"一次性减免"_s;
 
 } // namespace
+
+BillRole roleOf(const BillSnapshot& bill)
+{
+    static const QRegularExpression changeBill(u"^签报文号.*对.*:"_s);
+    static const QRegularExpression changeCredit(u"^签报文号.*对.*:.*元一次性减免.*元$"_s);
+    if ((bill.mark == waiverMark && bill.remark.endsWith(oneOffNote)) || changeCredit.match(bill.remark).hasMatch())
+        return BillRole::Credit;
+    if (bill.mark == waiverMark || changeBill.match(bill.remark).hasMatch() || bill.amount < Money())
+        return BillRole::Difference;
+    return BillRole::Charge;
+}
 
 qint64 largestBillNumber(platform::Db& db)
 {
@@ -67,7 +81,7 @@ FeeDataService::FeeDataService(platform::Db& db, platform::Clock& clock) : db_(d
 QList<BillSnapshot> FeeDataService::bills(qint64 householdId, const QString& item, const QString& fromMonth,
                                           const QString& toMonth, bool unpaidOnly)
 {
-    QString sql = u"SELECT ZJ_ID, ZH_ID, ZJ_CNY, ZJ_JE, ZJ_LX, FWXZ_DH, 备注, ZJ_SKRQ FROM WYZJ"_s
+    QString sql = u"SELECT ZJ_ID, ZH_ID, ZJ_CNY, ZJ_JE, ZJ_LX, FWXZ_DH, 备注, ZJ_SKRQ, ZJ_BZ FROM WYZJ"_s
                 + db_.dialect().lockForUpdate() + u" WHERE ZH_ID = ? AND ZJ_LX = ? AND ZJ_CNY >= ?"_s;
     QVariantList values{householdId, item, fromMonth};
     if (!toMonth.isEmpty()) {
@@ -81,7 +95,7 @@ QList<BillSnapshot> FeeDataService::bills(qint64 householdId, const QString& ite
     for (const platform::Row& r : db_.query(sql, values))
         out.append({r.integer(u"ZJ_ID"_s), r.integer(u"ZH_ID"_s), r.text(u"ZJ_CNY"_s),
                     Money::fromValue(r[u"ZJ_JE"_s]), r.text(u"ZJ_LX"_s), r.text(u"FWXZ_DH"_s),
-                    r.text(u"备注"_s), !r.isNull(u"ZJ_SKRQ"_s)});
+                    r.text(u"备注"_s), !r.isNull(u"ZJ_SKRQ"_s), r.text(u"ZJ_BZ"_s)});
     return out;
 }
 
@@ -127,7 +141,7 @@ int FeeDataService::creditUnpaidBills(qint64 householdId, const QString& item, c
     const QString thisMonth = clock_.today().toString(u"yyyyMM"_s);
     const QList<Money> credits = spread(waived, int(unpaid.size()));
     for (qsizetype i = 0; i < unpaid.size(); ++i)
-        addBill(unpaid[i], -credits[i], unpaid[i].month < thisMonth, u"一次性减免"_s, true);
+        addBill(unpaid[i], -credits[i], unpaid[i].month < thisMonth, oneOffNote, true);
     tx.commit();
     return int(unpaid.size());
 }
@@ -155,15 +169,20 @@ void FeeDataService::bringBillsToAmount(qint64 householdId, const QString& item,
     const QString note = u" "_s + today.toString(u"yyyy-MM-dd"_s) + u" 减免修改金额。原有金额"_s;
     bool numbering = false;
     for (const BillSnapshot& s : bills(householdId, item, fromMonth, {}, false)) {
+        // Credits stay; a charge comes to the new amount, a difference to nothing.
+        const BillRole role = roleOf(s);
+        if (role == BillRole::Credit)
+            continue;
         const bool past = s.month < thisMonth;
-        if (s.paid) {
-            addBill(s, newAmount - s.amount, past, u"减免差额补单"_s, false);
+        const Money target = role == BillRole::Charge ? newAmount : Money();
+        if (s.paid || (!past && role == BillRole::Difference)) {
+            addBill(s, target - s.amount, past, u"减免差额补单"_s, false);
         } else if (past) {
             // Numbered after the other stations that number bills now.
             if (!numbering)
                 largestBillNumber(db_);
             numbering = true;
-            const qint64 id = addBill(s, newAmount - s.amount, true, u"减免差额补单"_s, true);
+            const qint64 id = addBill(s, target - s.amount, true, u"减免差额补单"_s, true);
             // The bill's key as its number, in ten digits, unless another
             // bill carries that number already: then the one after the
             // largest.

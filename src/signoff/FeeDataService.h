@@ -40,7 +40,16 @@ struct BillSnapshot {
     QString nature;             // FWXZ_DH
     QString remark;             // 备注, Null as ""
     bool paid = false;          // ZJ_SKRQ not Null
+    QString mark;               // ZJ_BZ, Null as ""
 };
+
+// What a bill is to a new monthly amount of its item: the month's charge,
+// which takes the new amount; a difference that an earlier waiver or change
+// added to bring its month to an amount (a bill the waiver window marked,
+// a change's "签报文号…对…:" bill, or any negative bill), which the new amount
+// takes back; or a one-off waiver's credit, which stays as it is.
+enum class BillRole { Charge, Difference, Credit };
+BillRole roleOf(const BillSnapshot& bill);
 
 // The writes of a household's bills (WYZJ), fee standards (WYDJ) and owner
 // name (业主表, 业主信息变更) that approved sign-offs bring. Each call joins
@@ -68,9 +77,11 @@ public:
     // BZ the first retired row's (0 without one). Returns that old standard.
     platform::Money replaceStandard(qint64 householdId, const QString& item, platform::Money newAmount);
 
-    // Brings every bill of the item from a month on to the new amount: a
-    // paid bill or an unpaid one of a past month gets a difference bill, an
-    // unpaid one of this month or later is amended in place.
+    // Brings the item's months from a month on to the new amount plus their
+    // credits: a charge that is paid, or unpaid in a past month, and every
+    // difference get a difference bill to the new amount (to nothing for a
+    // difference); an unpaid charge of this month or later is amended in
+    // place; credits stay as they are.
     void bringBillsToAmount(qint64 householdId, const QString& item, const QString& fromMonth,
                             platform::Money newAmount);
 

@@ -135,10 +135,10 @@ Period periodFor(const QString& name, const QDate& today, const QString& customM
 WaiverTypeCheck waiverTypeFor(const Money& standard, const Money& charged, const Money& newAmount)
 {
     if (standard < newAmount)
-        return {{}, u"减免后金额不能大于标准金额"_s};
+        return {{}, u"减免后金额不能大于标准金额"_s, WaiverRefusal::AboveStandard};
     if (charged == newAmount)
-        return {{}, u"减免后金额不能等于实收金额"_s};
-    return {charged > newAmount ? u"减免(增加)"_s : u"减免(减少)"_s, {}};
+        return {{}, u"减免后金额不能等于实收金额"_s, WaiverRefusal::EqualToCharged};
+    return {charged > newAmount ? u"减免(增加)"_s : u"减免(减少)"_s, {}, WaiverRefusal::None};
 }
 
 SignoffService::SignoffService(platform::Db& db, const shell::CurrentUser& user, platform::Clock& clock)

@@ -362,9 +362,11 @@ struct SavedAddedSteps {
 };
 
 // The waiver type that a new amount gives against the current charge.
+enum class WaiverRefusal { None, AboveStandard, EqualToCharged };
 struct WaiverTypeCheck {
     QString type;       // "减免(增加)", "减免(减少)", or "" when refused
     QString refusal;    // the message, or ""
+    WaiverRefusal refused = WaiverRefusal::None;
 };
 WaiverTypeCheck waiverTypeFor(const platform::Money& standard, const platform::Money& charged,
                               const platform::Money& newAmount);

@@ -71,14 +71,18 @@ std::optional<Money> waiverTypedAmount(const QLineEdit* box)
     return platform::typedCents(box->text());
 }
 
-// An amount the window showed from the fee data (标准金额, 实收金额 of the
-// register, 应收金额 of the bills), in its own "0.00" text: read as shown,
-// and stored only when it reads back the same (error 6 otherwise).
-std::optional<Money> waiverShownAmount(const QLineEdit* box)
+// An amount the window shows from the fee data (标准金额, 实收金额 of the
+// register, 应收金额 of the bills), as its "0.00" text shows it.
+std::optional<Money> waiverShownAmount(const std::optional<Money>& amount)
 {
-    if (box->text().isEmpty())
-        return std::nullopt;
-    return platform::storableAmount(platform::shownAmount(box->text()));
+    return amount ? std::optional<Money>(amount->roundedToCents()) : std::nullopt;
+}
+
+// A shown amount for the save: stored only when it reads back the same
+// (error 6 otherwise).
+std::optional<Money> waiverStorableAmount(const std::optional<Money>& amount)
+{
+    return amount ? std::optional<Money>(platform::storableAmount(*amount)) : std::nullopt;
 }
 
 QString waiverAmountText(const std::optional<Money>& amount)
@@ -261,6 +265,7 @@ void frmKRP减免签报::clearKindFields()
     filling_ = true;
     for (QLineEdit* box : {Text4, Text2, Text5, Text6, Text8, Text13, Text12, Text11, Text10})
         box->clear();
+    standard_ = charged_ = due_ = std::nullopt;
     Combo2->setCurrentIndex(-1);
     Combo3->setCurrentIndex(-1);
     for (QDateEdit* p : pickers())
@@ -290,6 +295,7 @@ void frmKRP减免签报::householdChosen(const Household& h)
         box->setText(h.name);
     for (QLineEdit* box : {Text10, Text11, Text12, Text2, Text5, Text6, Text8})
         box->clear();
+    standard_ = charged_ = due_ = std::nullopt;
     Combo2->clear();
     Combo3->clear();
     for (const FeeItem& f : service_.feeItems(h.householdId)) {
@@ -308,8 +314,10 @@ void frmKRP减免签报::Combo2_Click()
     signoffReport(s_.messages(), this, platform::ErrorForm::Numbered, platform::programFileTitle()).run([&] {
         const auto standard = service_.currentStandard(household_.householdId, Combo2->currentText().section(u' ', 0, 0));
         // An item without a current standard leaves nothing to compare with.
-        Text2->setText(standard ? standard->standard.toText() : QString());
-        Text5->setText(standard ? standard->charged.toText() : QString());
+        standard_ = waiverShownAmount(standard ? std::optional<Money>(standard->standard) : std::nullopt);
+        charged_ = waiverShownAmount(standard ? std::optional<Money>(standard->charged) : std::nullopt);
+        Text2->setText(waiverAmountText(standard_));
+        Text5->setText(waiverAmountText(charged_));
         if (!Text6->text().isEmpty())
             Text6_Change();
     });
@@ -323,7 +331,8 @@ void frmKRP减免签报::Combo3_Click()
         const Money due = service_.unpaidSum(household_.householdId, Combo3->currentText().section(u' ', 0, 0),
                                              platform::rt::format(DTPicker5->date(), platform::rt::forms::monthKey),
                                              platform::rt::format(DTPicker4->date(), platform::rt::forms::monthKey));
-        Text12->setText(due.toText());
+        due_ = waiverShownAmount(due);
+        Text12->setText(waiverAmountText(due_));
         updateWaived();   // the waived amount follows the amount due too
     });
 }
@@ -333,7 +342,7 @@ void frmKRP减免签报::updateWaived()
     signoffReport(s_.messages(), this, platform::ErrorForm::Numbered, platform::programFileTitle()).run([&] {
         // 应收金额 as shown; 实收金额 as typed so far (its cents are checked
         // when the sheet is saved).
-        Text10->setText((platform::shownAmount(Text12->text()) - platform::typedAmount(Text11->text())).toText());
+        Text10->setText((due_.value_or(Money()) - platform::typedAmount(Text11->text())).toText());
     });
 }
 
@@ -351,15 +360,15 @@ void frmKRP减免签报::Text6_Change()
     // Judged on the amount as it now stands, after the key.
     WaiverTypeCheck c;
     if (!signoffReport(s_.messages(), this, platform::ErrorForm::Numbered, platform::programFileTitle()).run([&] {
-        c = waiverTypeFor(platform::shownAmount(Text2->text()), platform::shownAmount(Text5->text()),
+        c = waiverTypeFor(standard_.value_or(Money()), charged_.value_or(Money()),
                           platform::typedAmount(Text6->text()));
     }))
         return;
-    if (c.refusal.isEmpty()) {
+    if (c.refused == WaiverRefusal::None) {
         Text8->setText(c.type);
         return;
     }
-    const bool tooHigh = c.refusal == u"减免后金额不能大于标准金额"_s;
+    const bool tooHigh = c.refused == WaiverRefusal::AboveStandard;
     s_.messages().show(this, {c.refusal, tooHigh ? platform::Icon::Information : platform::Icon::None,
                               platform::Buttons::Ok, {}});
     if (tooHigh)
@@ -408,11 +417,11 @@ void frmKRP减免签报::fillDraft(SignoffDraft& d) const
     w.toMonth = DTPicker4->date();
     // Only the boxes of the chosen kind: the other frame's are not saved.
     if (w.longTerm) {
-        w.standard = waiverShownAmount(Text2);
-        w.charged = waiverShownAmount(Text5);
+        w.standard = waiverStorableAmount(standard_);
+        w.charged = waiverStorableAmount(charged_);
         w.newAmount = waiverTypedAmount(Text6);
     } else {
-        w.due = waiverShownAmount(Text12);
+        w.due = waiverStorableAmount(due_);
         w.paid = waiverTypedAmount(Text11);
     }
 }
@@ -463,15 +472,18 @@ void frmKRP减免签报::showKindFields(const SignoffSheet& s)
         item->setText(w.itemEntry);
         if (w.longTerm) {
             DTPicker2->setDate(w.waiverDate);
-            Text2->setText(waiverAmountText(w.standard));
-            Text5->setText(waiverAmountText(w.charged));
+            standard_ = waiverShownAmount(w.standard);
+            charged_ = waiverShownAmount(w.charged);
+            Text2->setText(waiverAmountText(standard_));
+            Text5->setText(waiverAmountText(charged_));
             Text6->setText(waiverAmountText(w.newAmount));
             Text8->setText(s.waiverType);
         } else {
             DTPicker3->setDate(w.waiverDate);
             DTPicker5->setDate(w.fromMonth);
             DTPicker4->setDate(w.toMonth);
-            Text12->setText(waiverAmountText(w.due));
+            due_ = waiverShownAmount(w.due);
+            Text12->setText(waiverAmountText(due_));
             Text11->setText(waiverAmountText(w.paid));
             Text10->setText(s.waivedText);
         }

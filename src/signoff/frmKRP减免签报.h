@@ -2,6 +2,8 @@
 
 #include "signoff/SignoffWindow.h"
 
+#include <optional>
+
 class QRadioButton;
 
 namespace signoff {
@@ -67,6 +69,11 @@ private:
     QLineEdit* Text9 = nullptr;
     QPushButton* Command6 = nullptr;
     bool filling_ = false;   // showing a stored sheet: no recalculation
+    // The amounts Text2 (标准金额), Text5 (实收金额) and Text12 (应收金额)
+    // show, as they show them.
+    std::optional<platform::Money> standard_;
+    std::optional<platform::Money> charged_;
+    std::optional<platform::Money> due_;
 };
 
 } // namespace signoff

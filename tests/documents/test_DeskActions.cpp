@@ -324,7 +324,7 @@ private slots:
         db().exec(u"INSERT INTO XZ自定义流转路径详细 (LJID, 序号, 部门编号, 岗位编号) VALUES (?, 1, 'D1', 'P2')"_s, {path});
         documents::RouteStepService service(db(), db_.clock(), u"U1"_s, u"P1"_s, {u"P1"_s});
         documents::PathStepPanel panel(service, [] {});
-        panel.refresh();
+        panel.fill(service.savedPaths());
         QCOMPARE(panel.list()->count(), 1);
         QVERIFY(panel.request().nothingPicked);
         panel.findChild<QPushButton*>(u"Command3"_s)->click();

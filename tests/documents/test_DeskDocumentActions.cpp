@@ -1,6 +1,7 @@
 #include "documents/DeskDocumentActions.h"
 #include "documents/DeskFolderViews.h"
 #include "documents/DeskListPanel.h"
+#include "documents/DeskPager.h"
 #include "documents/DeskSearchView.h"
 #include "documents/DocumentViewers.h"
 #include "documents/FolderListModel.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QPushButton>
@@ -143,6 +145,60 @@ private slots:
         for (const documents::DocumentRow& r : desk->folders().model(FolderList::Reviewed).rows())
             reviewed << r.DocumentId;
         QVERIFY(reviewed.contains(id));
+    }
+
+    // After an answer the desk reads the reviewed files again and leaves the
+    // other folders as they are: the drafts stay on the page the user
+    // turned to. The view closes once the lists are done.
+    void anAnswerRefreshesTheReviewedFilesOnly()
+    {
+        const qint64 id = documentNumbered(u"总办202503-0003"_s);
+        for (int n = 1; n <= 60; ++n)
+            db().exec(u"INSERT INTO XZ文件记录 (文件标题, 模板类型, 部门, 岗位, 拟稿人, 拟稿日期, 流转类型)"
+                      " VALUES (?, 'RTF', '0102', 'GW003', '0003', '2025-03-01', '多级')"_s,
+                      {u"草稿%1"_s.arg(n)});
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->folders().showFolder(FolderList::Drafts);
+        settle();
+        documents::DeskPager* pager = desk->folders().panel(FolderList::Drafts).pager();
+        QVERIFY(pager->state().count > 1);
+        QTest::mouseClick(pager->button(documents::PageRole::Next), Qt::LeftButton);
+        settle();
+        QCOMPARE(pager->state().current, 2);
+        const QString line = pager->line()->text();
+
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals, 1);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        clickAction(v, 79);
+        QCOMPARE(db_.messages().texts(), QStringList());
+        QVERIFY(!v->isVisible());
+        QCOMPARE(pager->state().current, 2);
+        QCOMPARE(pager->line()->text(), line);
+        QList<qint64> reviewed;
+        for (const documents::DocumentRow& r : desk->folders().model(FolderList::Reviewed).rows())
+            reviewed << r.DocumentId;
+        QVERIFY(reviewed.contains(id));
+    }
+
+    // The view closes after the lists are refreshed: when reading the
+    // reviewed files fails, the failure is shown and the view stays, the
+    // answer given and its entry gone from the desk list.
+    void aFailedRefreshAfterAnAnswerKeepsTheView()
+    {
+        const qint64 id = documentNumbered(u"总办202503-0003"_s);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals, 1);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        db().exec(u"ALTER TABLE 职能部门new RENAME TO 职能部门gone"_s);
+        clickAction(v, 79);
+        QCOMPARE(db_.messages().shown.size(), 1);
+        QVERIFY(v->isVisible());
+        db().exec(u"ALTER TABLE 职能部门gone RENAME TO 职能部门new"_s);
+        QCOMPARE(back(u"SELECT 岗位, 回复内容, 是否同意 FROM XZ文件流转情况 WHERE 文件ID = ? ORDER BY UniqueID"_s, {id}),
+                 QStringList{u"GW003|同意|1"_s});
+        QVERIFY(desk->state().rows(DeskList::Approvals).isEmpty());
     }
 
     // The routing panel takes the body's place and lists the steps; the
@@ -563,6 +619,42 @@ private slots:
         QCOMPARE(int(m.icon), icon);
         QCOMPARE(m.title, title);
         QCOMPARE(m.buttons, platform::Buttons::Ok);
+    }
+
+    // The custom-path panel offers the user's own paths as the desk read
+    // them when it loaded: one saved in the drafting box since then is not
+    // offered until the desk is opened again.
+    void customPathsAreReadWhenTheDeskLoads()
+    {
+        db().exec(u"INSERT INTO XZ自定义流转路径设置 (工号, 路径名称, 单级) VALUES ('0003', '财务复核', 0)"_s);
+        auto desk = openDesk(u"0003"_s, u"李娜"_s);
+        db().exec(u"INSERT INTO XZ自定义流转路径设置 (工号, 路径名称, 单级) VALUES ('0003', '后来保存的', 0)"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals, 1);
+        documents::DocumentViewer* v = desk->viewers().viewer(ViewerKind::Main);
+        const auto offered = [&] {
+            clickAction(v, 82);   // 添加环节
+            QWidget* chooser = desk->findChild<QWidget*>(u"Picture22"_s);
+            QLabel* custom = chooser->findChild<QLabel*>(u"Label1(119)"_s);
+            QTest::mouseClick(custom, Qt::LeftButton);
+            settle();
+            QWidget* panel = desk->findChild<QWidget*>(u"Picture6(7)"_s);
+            QStringList names;
+            if (!panel || !panel->isVisible())
+                return names;
+            const QListWidget* list = panel->findChild<QListWidget*>(u"List1"_s);
+            for (int i = 0; i < list->count(); ++i)
+                names << list->item(i)->text();
+            return names;
+        };
+        QCOMPARE(offered(), QStringList{u"财务复核"_s});
+        QCOMPARE(offered(), QStringList{u"财务复核"_s});
+        desk.reset();
+        desk = openDesk(u"0003"_s, u"李娜"_s);
+        desk->listPanel(DeskList::Approvals)->grid()->setRow(1);
+        desk->openListRow(DeskList::Approvals, 1);
+        v = desk->viewers().viewer(ViewerKind::Main);
+        QCOMPARE(offered(), (QStringList{u"财务复核"_s, u"后来保存的"_s}));
     }
 
     // A refusal without a reason is refused and the view stays; nothing is written.

@@ -98,6 +98,31 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
+    // startDoc() opens a document with an empty page, which ending it
+    // writes; while a document is open it adds nothing.
+    void startDocOpensAnEmptyPage_data()
+    {
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("nothing printed") << false << 1;
+        QTest::newRow("after a print") << true << 1;
+    }
+    void startDocOpensAnEmptyPage()
+    {
+        QFETCH(bool, printed);
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"空白.pdf"_s);
+        platform::QtPrinter printer;
+        printer.setOutputPdf(pdf);
+        if (printed)
+            printer.print(u"一"_s);
+        printer.startDoc();
+        QCOMPARE(printer.page(), 1);
+        printer.endDoc();
+        QCOMPARE(testing::pdfPages(pdf), pages);
+    }
+
     // Where no printer is installed the set-up dialog still offers a file:
     // the user picks it, names the file, and what is printed next lands in it.
     void setupDialogOffersAFile()
@@ -115,6 +140,38 @@ private slots:
         QFile out(pdf);
         QVERIFY(out.open(QIODevice::ReadOnly));
         QVERIFY(out.read(5) == "%PDF-");
+    }
+
+    // The folder of the chosen file is removed while the document prints:
+    // ending it fails as a print does, and no file is left anywhere. The
+    // choices stay, and the next print to a file that has a folder works.
+    void aPdfWhoseFolderGoesWhileItPrintsFails()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"凭证"_s));
+        const QString gone = dir.filePath(u"凭证/第一张.pdf"_s);
+        platform::QtPrinter printer;
+        printer.setOrientation(2);
+        printer.setOutputPdf(gone);
+        printer.print(u"付款凭证"_s);
+        printer.newPage();
+        printer.print(u"第二页"_s);
+        QVERIFY(QDir(dir.filePath(u"凭证"_s)).removeRecursively());
+        try {
+            printer.endDoc();
+            QFAIL("reported as printed");
+        } catch (const platform::AppError& e) {
+            QCOMPARE(e.number(), platform::errnum::printer);
+        }
+        QCOMPARE(printer.page(), 0);
+        QCOMPARE(printer.outputPdf(), gone);
+        QCOMPARE(printer.orientation(), 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+        const QString pdf = dir.filePath(u"凭证.pdf"_s);
+        printer.setOutputPdf(pdf);
+        printer.print(u"付款凭证"_s);
+        printer.endDoc();
+        QCOMPARE(testing::pdfPages(pdf), 1);
     }
 
     // A print that fails (the chosen file's folder is gone; no printer is

@@ -102,21 +102,23 @@ private slots:
         QVERIFY(!office.contains(u"黄强"_s));   // has left the company
     }
 
-    // A document that prints nothing (no such department) takes no page,
-    // not even at the end of the run.
-    void documentPrintingNothingTakesNoPage_data()
+    // A document that prints nothing (no such department) takes its page,
+    // an empty one, wherever it comes; no blank page follows the last.
+    void documentPrintingNothingTakesAnEmptyPage_data()
     {
         QTest::addColumn<QStringList>("departments");
-        QTest::addColumn<int>("newPages");
-        QTest::newRow("last") << QStringList{u"0105"_s, u"9999"_s} << 0;
-        QTest::newRow("first") << QStringList{u"9999"_s, u"0105"_s} << 0;
-        QTest::newRow("between") << QStringList{u"0105"_s, u"9999"_s, u"0104"_s} << 1;
-        QTest::newRow("all") << QStringList{u"9998"_s, u"9999"_s} << 0;
+        QTest::addColumn<QStringList>("pages");   // a name each page shows, or "" for an empty page
+        QTest::newRow("last") << QStringList{u"0105"_s, u"9999"_s} << QStringList{u"杨磊"_s, QString()};
+        QTest::newRow("first") << QStringList{u"9999"_s, u"0105"_s} << QStringList{QString(), u"杨磊"_s};
+        QTest::newRow("between") << QStringList{u"0105"_s, u"9999"_s, u"0104"_s}
+                                 << QStringList{u"杨磊"_s, QString(), u"陈静"_s};
+        QTest::newRow("all") << QStringList{u"9998"_s, u"9999"_s} << QStringList{QString(), QString()};
+        QTest::newRow("alone") << QStringList{u"9999"_s} << QStringList{QString()};
     }
-    void documentPrintingNothingTakesNoPage()
+    void documentPrintingNothingTakesAnEmptyPage()
     {
         QFETCH(QStringList, departments);
-        QFETCH(int, newPages);
+        QFETCH(QStringList, pages);
         QList<print::DocumentConditions> documents;
         for (const QString& d : departments)
             documents.append(staffOf(d));
@@ -125,8 +127,15 @@ private slots:
         w.show();
         button(w, u"Command2"_s)->click();
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        QCOMPARE(printer().callsOf(PrintCall::Kind::NewPage).size(), qsizetype(newPages));
-        QVERIFY(printer().textsOnPage(newPages + 2).isEmpty());
+        QCOMPARE(printer().documents(), 1);
+        QCOMPARE(printer().callsOf(PrintCall::Kind::NewPage).size(), pages.size() - 1);
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            const QStringList texts = printer().textsOnPage(int(p + 1));
+            if (pages[p].isEmpty())
+                QVERIFY2(texts.isEmpty(), qPrintable(texts.join(u' ')));
+            else
+                QVERIFY2(texts.contains(pages[p]), qPrintable(texts.join(u' ')));
+        }
     }
 
     void listsTheFormatsOfTheDepartmentForTheOpener_data()

@@ -347,6 +347,24 @@ private slots:
         QCOMPARE(f.readAll(), platform::toGbk(u"<p>正文</p>\r\n"_s));
     }
 
+    // A body with an emoji and ideographs GBK lacks prints them: the page
+    // file carries them as numeric character references, not as "?".
+    void pageFileKeepsWhatGbkLacks()
+    {
+        QTemporaryDir dir;
+        const platform::AppPaths paths(dir.path());
+        // 😀 (U+1F600), 𠀀 (U+20000) and 𪚥 (U+2A6A5) as the editor writes them, around 好 in GBK.
+        const QString rtf = body({fontLine, uR"(\viewkind4\pard\u-10179?\u-8704?\'ba\'c3\u-10176?\u-9216?\u-10135?\u-8539?)"_s,
+                                  uR"(\par })"_s});
+        const QString html = rtfhtml::RtfToHtml(rtf);
+        QVERIFY2(html.contains(u"😀好𠀀𪚥"_s), qPrintable(html));
+        QFile f(rtfhtml::WritePageFile(paths, rtfhtml::PageFile::BodyPrint, html));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString page = platform::fromGbk(f.readAll());
+        QVERIFY2(page.contains(u"&#x1F600;好&#x20000;&#x2A6A5;"_s), qPrintable(page));
+        QVERIFY(!page.contains(u'?'));
+    }
+
     void pageFileUnwritable()
     {
         QTemporaryDir dir;

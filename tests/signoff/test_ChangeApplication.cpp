@@ -157,17 +157,22 @@ private slots:
         QTest::addColumn<QStringList>("december");
         const QString note = u"签报文号JM2013-001对物业管理费:实收金额120元长时减免为60.5元"_s;
         const QString today = u"2013-11-10 00:00:00.000"_s;
+        // Each month comes to 60.5: November's paid 120 by -59.5; December's
+        // 120 and earlier -20 by -39.5 once the date has passed, else its 120
+        // takes 60.5 and the -20 is answered by 20.
         QTest::newRow("passed")
             << QDate(2013, 11, 4)
-            << QStringList{u"100|00000010|201311|-49.5|01|"_s + caps("49.5") + u"|"_s + today + u"|01|1|"_s + today
+            << QStringList{u"100|00000010|201311|-59.5|01|"_s + caps("59.5") + u"|"_s + today + u"|01|1|"_s + today
                                + u"|"_s + note + u"|<null>"_s,
-                           u"100|00000011|201312|-49.5|01|"_s + caps("49.5") + u"|"_s + today + u"|01|1|"_s + today
+                           u"100|00000011|201312|-39.5|01|"_s + caps("39.5") + u"|"_s + today + u"|01|1|"_s + today
                                + u"|"_s + note + u"|<null>"_s}
             << QStringList{u"120"_s, u"-20"_s};
         QTest::newRow("today")
             << QDate(2013, 11, 10)
             << QStringList{u"100|00000010|201311|-59.5|01|"_s + caps("59.5") + u"|"_s + today + u"|01|1|"_s + today
-                           + u"|"_s + note + u"|<null>"_s}
+                               + u"|"_s + note + u"|<null>"_s,
+                           u"100|00000011|201312|20|01|"_s + caps("20") + u"|"_s + today + u"|01|1|"_s + today
+                               + u"|"_s + note + u"|<null>"_s}
             << QStringList{u"60.5"_s, u"-20"_s};
     }
     void longTermWaiver()
@@ -201,13 +206,82 @@ private slots:
         QCOMPARE(read(u"SELECT 自动修改 FROM 签报情况表"_s), QStringList{u"1"_s});
     }
 
-    // The new amount over the months to even out goes beyond what an amount
+    // 长时减免 of 张三's 120 down to 100, with one more bill in December: a
+    // credit, which the month keeps, or an earlier difference, which the new
+    // amount takes back, while December's charge is paid or not and the
+    // adjustment date has passed or not. Every month from the adjustment
+    // month on totals 100 plus its credits; November's paid 120 stays when
+    // the adjustment starts in December.
+    void monthTotals_data()
+    {
+        QTest::addColumn<QDate>("adjusted");
+        QTest::addColumn<bool>("paid");
+        QTest::addColumn<QString>("mark");   // ZJ_BZ of December's other bill
+        QTest::addColumn<QString>("note");   // its 备注
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QStringList>("totals");   // November to January
+        struct Extra {
+            const char* name;
+            const char* mark;
+            const char* note;
+            const char* amount;
+            const char* december;
+        };
+        const Extra extras[] = {
+            {"one-off credit", "", "签报文号YC2013-003对物业管理费:120元一次性减免50元", "-50", "50.00"},
+            {"waiver window's credit", "减免", "一次性减免", "-50", "50.00"},
+            {"earlier difference", "", "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "-10", "100.00"},
+            {"waiver window's difference", "减免", "减免差额补单", "-10", "100.00"},
+            {"earlier raise", "", "签报文号TZ2013-001对物业管理费:实收金额115元调整为120元", "5", "100.00"},
+        };
+        const struct {
+            const char* name;
+            QDate date;
+            const char* november;
+        } dates[] = {{"passed", QDate(2013, 11, 4), "100.00"},
+                     {"today", QDate(2013, 11, 10), "100.00"},
+                     {"December", QDate(2013, 12, 1), "120.00"}};
+        for (const auto& d : dates)
+            for (bool paid : {false, true})
+                for (const Extra& e : extras)
+                    QTest::addRow("%s, %s, %s", d.name, paid ? "paid" : "unpaid", e.name)
+                        << d.date << paid << QString::fromUtf8(e.mark) << QString::fromUtf8(e.note)
+                        << QString::fromUtf8(e.amount)
+                        << QStringList{u"201311|"_s + QString::fromUtf8(d.november),
+                                       u"201312|"_s + QString::fromUtf8(e.december), u"201401|100.00"_s};
+    }
+    void monthTotals()
+    {
+        QFETCH(QDate, adjusted);
+        QFETCH(bool, paid);
+        QFETCH(QString, mark);
+        QFETCH(QString, note);
+        QFETCH(QString, amount);
+        signoff(u"JM2013-"_s, u"001"_s, {10}, {150, 120, QVariant(), QVariant()}, {130, 100, adjusted, u"困难户"_s});
+        bill(100, u"01"_s, u"201311"_s, u"120"_s, true, u"00000001"_s);
+        bill(100, u"01"_s, u"201312"_s, u"120"_s, paid, u"00000002"_s);
+        bill(100, u"01"_s, u"201401"_s, u"120"_s, false, u"00000003"_s);
+        exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_HM, ZJ_BZ, 备注) VALUES (100, '01', '201312', ?, '00000004',"
+             " ?, ?)"_s,
+             {amount, mark.isEmpty() ? QVariant() : QVariant(mark), note});
+
+        app().长时减免处理(u"JM2013-001"_s);
+
+        QTEST(read(u"SELECT ZJ_CNY, printf('%.2f', SUM(ZJ_JE)) FROM WYZJ WHERE ZH_ID = 100 AND ZJ_LX = '01'"
+                   " GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s),
+              "totals");
+        // December's other bill is as it was.
+        QCOMPARE(read(u"SELECT ZJ_JE + 0 FROM WYZJ WHERE ZJ_HM = '00000004'"_s),
+                 QStringList{QString::number(amount.toDouble())});
+    }
+
+    // The new amount over the charges of a month goes beyond what an amount
     // holds: the overflow error, with nothing written.
     void amountTimesMonthsBeyondTheRange()
     {
         signoff(u"JM2013-"_s, u"001"_s, {10}, {150, 120, QVariant(), QVariant()},
                 {130, u"500000000000000"_s, QDate(2013, 11, 4), u"困难户"_s});
-        bill(100, u"01"_s, u"201311"_s, u"120"_s, true, u"00000007"_s);
+        bill(100, u"01"_s, u"201312"_s, u"120"_s, true, u"00000007"_s);
         bill(100, u"01"_s, u"201312"_s, u"120"_s, true, u"00000009"_s);
         const QStringList before = everything();
         try {
@@ -679,8 +753,9 @@ private slots:
     }
 
     // The months a house-nature change billed at the old amount are bills
-    // like any other: a later re-pricing takes them, while its own and other
-    // sign-offs' difference bills keep their amounts.
+    // like any other: a later re-pricing takes them, while other sign-offs'
+    // difference bills keep their amounts and are answered by one of this
+    // change.
     void repricingTakesBackFilledBills()
     {
         signoff(u"TZ2013-"_s, u"002"_s, {11}, {150, 120, QVariant(), QVariant()},
@@ -690,7 +765,7 @@ private slots:
              u"签报文号TZ2013-001对物业管理费:实收金额115元调整为120元"_s);
         app().收费标准调整处理(u"TZ2013-002"_s);
         QCOMPARE(fixture_.directly(u"SELECT ZJ_HM || '|' || (ZJ_JE + 0) FROM WYZJ ORDER BY ZJ_ID"_s),
-                 (QStringList{u"00000004|100"_s, u"00000005|5"_s}));
+                 (QStringList{u"00000004|100"_s, u"00000005|5"_s, u"00000006|-5"_s}));
     }
 
     // The fields these changes read may not be missing.

@@ -175,6 +175,69 @@ private slots:
         QCOMPARE(finishOf(u"JM2026-00000003"_s), QStringList{u"1|2026-12-12 00:00:00.000|周杰"_s});
     }
 
+    // JM2026-00000003 again, with one more bill in a month of the waiver
+    // (past, current or later, its charge paid or not): a credit, which the
+    // month keeps, or an earlier difference, which the new amount takes
+    // back. Every month from October on totals 50 plus its credits.
+    void longTermMonthTotals_data()
+    {
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<bool>("paid");
+        QTest::addColumn<QString>("mark");   // ZJ_BZ of the bill added
+        QTest::addColumn<QString>("note");   // its 备注
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("total");  // the month's total after the apply
+        struct Extra {
+            const char* name;
+            const char* mark;
+            const char* note;
+            const char* amount;
+            const char* total;
+        };
+        const Extra extras[] = {
+            {"credit", "减免", "一次性减免", "-20", "30.00"},
+            {"change's credit", "", "签报文号YC2026-00000001对物业管理费:106.5元一次性减免20元", "-20", "30.00"},
+            {"difference", "减免", "减免差额补单", "-6.5", "50.00"},
+            {"change's difference", "", "签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "-6.5",
+             "50.00"},
+            {"raise", "减免", "减免差额补单", "3.5", "50.00"},
+        };
+        for (const char* month : {"202610", "202612", "202701"})
+            for (bool paid : {false, true})
+                for (const Extra& e : extras)
+                    QTest::addRow("%s, %s, %s", month, paid ? "paid" : "unpaid", e.name)
+                        << QString::fromUtf8(month) << paid << QString::fromUtf8(e.mark) << QString::fromUtf8(e.note)
+                        << QString::fromUtf8(e.amount) << QString::fromUtf8(e.total);
+    }
+    void longTermMonthTotals()
+    {
+        QFETCH(QString, month);
+        QFETCH(bool, paid);
+        QFETCH(QString, mark);
+        QFETCH(QString, note);
+        QFETCH(QString, amount);
+        QFETCH(QString, total);
+        db().exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, FWXZ_DH) VALUES (1004, '01', '202701', 106.5, '01')"_s);
+        if (paid)
+            db().exec(u"UPDATE WYZJ SET ZJ_SKRQ = '2026-12-05' WHERE ZH_ID = 1004 AND ZJ_LX = '01' AND ZJ_CNY = ?"_s,
+                      {month});
+        db().exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, FWXZ_DH, ZJ_BZ, 备注) VALUES (1004, '01', ?, ?, '01',"
+                  " ?, ?)"_s,
+                  {month, amount, mark.isEmpty() ? QVariant() : QVariant(mark), note});
+        apply(u"JM2026-00000003"_s);
+        QStringList totals;
+        for (const char* m : {"202609", "202610", "202611", "202612", "202701"})
+            totals << QString::fromUtf8(m) + u'|'
+                          + (QString::fromUtf8(m) == month ? total : m == QByteArray("202609") ? u"106.50"_s : u"50.00"_s);
+        QCOMPARE(signoffReadBack(db(), u"SELECT ZJ_CNY, printf('%.2f', SUM(ZJ_JE)) FROM WYZJ WHERE ZH_ID = 1004"
+                                       " AND ZJ_LX = '01' AND ZJ_CNY >= '202609' GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s),
+                 totals);
+        // The bill added is as it was.
+        QCOMPARE(signoffReadBack(db(), u"SELECT COUNT(*) FROM WYZJ WHERE ZH_ID = 1004 AND 备注 = ? AND ZJ_JE = ?"_s,
+                                 {note, amount}),
+                 QStringList{u"1"_s});
+    }
+
     // GM2026-00000004: room 102's 陈二 becomes 陈贰, drafted 2026-10-12.
     void rename_data()
     {

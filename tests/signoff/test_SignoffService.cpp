@@ -316,21 +316,26 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("150 against 100") << u"150"_s << QString() << u"减免后金额不能大于标准金额"_s;
-        QTest::newRow("equal to charged") << u"80"_s << QString() << u"减免后金额不能等于实收金额"_s;
-        QTest::newRow("90 above charged") << u"90"_s << u"减免(减少)"_s << QString();
-        QTest::newRow("50 below charged") << u"50"_s << u"减免(增加)"_s << QString();
-        QTest::newRow("equal to standard") << u"100"_s << u"减免(减少)"_s << QString();
+        QTest::addColumn<WaiverRefusal>("refused");
+        QTest::newRow("150 against 100") << u"150"_s << QString() << u"减免后金额不能大于标准金额"_s
+                                         << WaiverRefusal::AboveStandard;
+        QTest::newRow("equal to charged") << u"80"_s << QString() << u"减免后金额不能等于实收金额"_s
+                                          << WaiverRefusal::EqualToCharged;
+        QTest::newRow("90 above charged") << u"90"_s << u"减免(减少)"_s << QString() << WaiverRefusal::None;
+        QTest::newRow("50 below charged") << u"50"_s << u"减免(增加)"_s << QString() << WaiverRefusal::None;
+        QTest::newRow("equal to standard") << u"100"_s << u"减免(减少)"_s << QString() << WaiverRefusal::None;
     }
     void newAmountIsJudgedOnItsFinalValue()
     {
         QFETCH(QString, amount);
         QFETCH(QString, type);
         QFETCH(QString, refusal);
+        QFETCH(WaiverRefusal, refused);
         const WaiverTypeCheck c = waiverTypeFor(Money::fromText(u"100.00"_s), Money::fromText(u"80.00"_s),
                                                 Money::fromText(amount));
         QCOMPARE(c.type, type);
         QCOMPARE(c.refusal, refusal);
+        QCOMPARE(c.refused, refused);
     }
 
     void saveChecks_data()

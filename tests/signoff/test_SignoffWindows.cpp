@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QScopeGuard>
 #include <QTest>
@@ -165,6 +166,64 @@ private slots:
         const int needed = QFontMetrics(progress->font()).horizontalAdvance(progress->textMatrix(1, col));
         QVERIFY2(needed <= testing::textRoom(progress, 1, col).width(),
                  qPrintable(u"%1 px of text in %2"_s.arg(needed).arg(testing::textRoom(progress, 1, col).width())));
+    }
+
+    // 刘一's long-term waiver of 01 (standard 100.00, charged 80.00): the new
+    // amount is judged key by key against the amounts shown; one above the
+    // standard is refused with the information icon and emptied, one equal
+    // to the charge refused without an icon and kept. An accepted one is
+    // saved with the amounts shown.
+    void aLongTermNewAmountIsJudgedOnTheAmountsShown_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("messages");   // text|icon
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("above the standard") << u"150"_s
+                                            << QStringList{u"减免后金额不能大于标准金额|"_s
+                                                           + QString::number(int(platform::Icon::Information))}
+                                            << QString() << QString();
+        QTest::newRow("equal to the charge")
+            << u"80"_s << QStringList{u"减免后金额不能等于实收金额|"_s + QString::number(int(platform::Icon::None))}
+            << u"80"_s << QString();
+        QTest::newRow("above the charge") << u"90"_s << QStringList{} << u"90"_s << u"减免(减少)"_s;
+        QTest::newRow("below the charge") << u"50"_s << QStringList{} << u"50"_s << u"减免(增加)"_s;
+    }
+    void aLongTermNewAmountIsJudgedOnTheAmountsShown()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, kept);
+        QFETCH(QString, type);
+        signoff::frmKRP减免签报 w(fixture_.session());
+        w.show();
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command8"_s), Qt::LeftButton);
+        pickWithKeys(signoffChild<QComboBox>(w, u"Combo1"_s), 0);
+        auto* households = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        clickNode(households, signoffTreeItem(households, u"101室  [刘一]"_s));
+        QTest::mouseClick(signoffChild<QRadioButton>(w, u"Option2"_s), Qt::LeftButton);
+        pickWithKeys(signoffChild<QComboBox>(w, u"Combo2"_s), 0);
+        QCOMPARE(signoffChild<QLineEdit>(w, u"Text2"_s)->text(), u"100.00"_s);
+        QCOMPARE(signoffChild<QLineEdit>(w, u"Text5"_s)->text(), u"80.00"_s);
+        fixture_.messages().clear();
+        auto* amount = signoffChild<QLineEdit>(w, u"Text6"_s);
+        QTest::keyClicks(amount, typed);
+        QStringList shown;
+        for (const platform::Message& m : fixture_.messages().shown)
+            shown << m.text + u'|' + QString::number(int(m.icon));
+        QCOMPARE(shown, messages);
+        QCOMPARE(amount->text(), kept);
+        QCOMPARE(signoffChild<QLineEdit>(w, u"Text8"_s)->text(), type);
+        if (type.isEmpty())
+            return;
+        testing::drive::type(signoffChild<QPlainTextEdit>(w, u"Text1"_s), u"低保家庭"_s);
+        pickWithKeys(signoffChild<QComboBox>(w, u"Combo5"_s), 0);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 标准金额, OLD应收金额, 应收金额, 减免方式 FROM 签报减免信息"
+                                                " WHERE 文号 = ?"_s,
+                                 {signoffChild<QLineEdit>(w, u"Text3"_s)->text()}),
+                 QStringList{u"100|80|"_s + kept + u'|' + type});
     }
 
     // A new sheet chooses its kind again after a sheet was shown.

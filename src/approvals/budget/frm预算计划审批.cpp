@@ -230,8 +230,8 @@ void frm预算计划审批::ShowPlanDetail()
             planNo = line.计划编号;
         if (year.isEmpty())
             year = line.年度;
-        const bool computed = !MSFlexGrid1->textMatrix(r, column(PlanLineCol::Formula)).isEmpty();
-        const bool annual = MSFlexGrid1->textMatrix(r, column(PlanLineCol::Control)) == u"年度控制"_s;
+        const bool computed = !line.公式.isEmpty();
+        const bool annual = line.预算控制 == u"年度控制"_s;
         for (int c = 0; c <= column(PlanLineCol::Note); ++c) {
             MSFlexGrid1->setCellFontBold(r, c,
                                          c == column(PlanLineCol::Subject) || c == column(PlanLineCol::SubjectName));
