@@ -40,3 +40,41 @@ macro(blank_spelling)
     string(SUBSTRING "${text}" ${after} -1 rest)
     set(text "${before}${blank}${rest}" PARENT_SCOPE)
 endmacro()
+
+# widget_headers(<folder> <headers> <variable>): sets `variable` to those of
+# `headers` (paths from `folder`) that declare a class or struct built on a
+# widget: on one of the widget classes below, or on a class of ours that one
+# of the headers declares so built, however deep. Only the first base of a
+# declaration is read.
+set(check_widget_bases
+    "ChildWindow|QWidget|QDialog|QFrame|QMainWindow|QMdiArea|QScrollArea|QStackedWidget|QAbstractItemView|QTableView"
+    "|QTreeView|QListView|QTreeWidget|QListWidget|QTableWidget|QLabel|QLineEdit|QPlainTextEdit|QTextEdit|QComboBox"
+    "|QPushButton|QCalendarWidget|QGroupBox|QTabWidget|FlexGrid")
+string(JOIN "" check_widget_bases ${check_widget_bases})
+function(widget_headers folder headers variable)
+    set(based "(class|struct)[^;{(]*:[ \t]*(public[ \t]+)?([A-Za-z_]+::)*")
+    set(bases "${check_widget_bases}")
+    set(found "")
+    set(grown ON)
+    while(grown)
+        set(grown OFF)
+        foreach(header IN LISTS headers)
+            if(header IN_LIST found)
+                continue()
+            endif()
+            file(STRINGS ${folder}/${header} declarations REGEX "${based}(${bases})([^A-Za-z0-9_]|$)")
+            if(NOT declarations)
+                continue()
+            endif()
+            list(APPEND found "${header}")
+            set(grown ON)
+            # The classes it declares are widgets to build on in turn.
+            foreach(declaration IN LISTS declarations)
+                if(declaration MATCHES "(class|struct)[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+                    string(APPEND bases "|${CMAKE_MATCH_2}")
+                endif()
+            endforeach()
+        endforeach()
+    endwhile()
+    set(${variable} "${found}" PARENT_SCOPE)
+endfunction()

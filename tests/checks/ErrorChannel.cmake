@@ -9,12 +9,17 @@
 #   past the report that logs it;
 # - reading the statement of a caught error (e.sql()) to decide by it;
 # - a message box of the window's own inside a catch (messages().show,
-#   info ..., QMessageBox), past the report;
-# - an empty catch with no comment saying why nothing is done;
+#   plain, info ..., the same called on a name the file declares as a
+#   MessageService reference or pointer or as an auto one given messages()
+#   or its address, QMessageBox), past the report;
+# - an empty catch with no comment saying why nothing is done, its braces on
+#   the catch's line, the opening one there and the closing one on the next,
+#   or both on lines of their own;
 # - a catch of AppError, the only catch of its try, whose body only hands the
 #   error to the window's report (errors_.show(e), errors_.as(...).show(e) or
 #   errors_(e), maybe returned or followed by a return), which the report's
-#   run or value says in one line.
+#   run or value says in one line; its braces on its line or on lines of
+#   their own.
 # A catch that follows or precedes another of its try, one of a narrower kind,
 # one that does anything more, and a report of another name or one made on
 # the spot are not seen by that last rule.
@@ -55,17 +60,46 @@ foreach(source IN LISTS sources)
         endif()
     endforeach()
     list(REMOVE_DUPLICATES caught)
+    # The names the file keeps the message service in (a reference or a
+    # pointer declared as one, or an auto one given messages() or its
+    # address).
+    set(kept "")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "MessageService[ \t]*[&*][ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*([=,){]|$)")
+            list(APPEND kept ${CMAKE_MATCH_1})
+        elseif(line MATCHES "(^|[^A-Za-z0-9_])auto[ \t&*]+([A-Za-z_][A-Za-z0-9_]*)[ \t]*=[^,]*messages[ \t]*\\([ \t]*\\)")
+            list(APPEND kept ${CMAKE_MATCH_2})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES kept)
+    list(JOIN kept "|" kept)
     set(number 0)
     set(in_catch OFF)        # within a catch's braces
     set(catch_depth 0)
     set(catch_opened OFF)
-    set(empty_catch_at 0)    # a catch line that ended with its opening brace
+    set(empty_catch_at 0)    # a catch whose opening brace ended its line
+    set(catch_head_at 0)     # a catch line that ended before its opening brace
     set(report_only_at 0)    # a lone catch of AppError whose body is still read
+    set(report_only_brace OFF)   # its opening brace still to come on a line of its own
+    set(only_shows_at 0)     # a closed one that only shows, unless another catch follows
+    set(catch_closed OFF)    # the last line of code closed a catch
     foreach(line IN LISTS lines)
         math(EXPR number "${number} + 1")
         set(whole "${line}")
         # The line without its comment.
         string(REGEX REPLACE "//.*$" "" line "${line}")
+        set(code OFF)
+        if(line MATCHES "[^ \t]")
+            set(code ON)
+        endif()
+        # A catch that only shows the error, told once the next line of code
+        # shows that no other catch of its try follows it.
+        if(only_shows_at GREATER 0 AND code)
+            if(NOT line MATCHES "^[ \t]*catch[ \t]*\\(")
+                string(APPEND found "${SOURCE_DIR}/${source}:${only_shows_at}: a catch that only shows the error through the window's report, which its run or value says in one line\n")
+            endif()
+            set(only_shows_at 0)
+        endif()
         # An empty catch says why it does nothing.
         if(empty_catch_at GREATER 0)
             if(whole MATCHES "^[ \t]*}")
@@ -73,27 +107,50 @@ foreach(source IN LISTS sources)
             endif()
             set(empty_catch_at 0)
         endif()
+        # Its braces on lines of their own: the catch's line is named.
+        if(catch_head_at GREATER 0)
+            if(whole MATCHES "^[ \t]*{[ \t]*}[ \t]*$")
+                string(APPEND found "${SOURCE_DIR}/${source}:${catch_head_at}: an empty catch that says nothing of why\n")
+            elseif(whole MATCHES "^[ \t]*{[ \t]*$")
+                set(empty_catch_at ${catch_head_at})
+            endif()
+            set(catch_head_at 0)
+        endif()
         if(line MATCHES "catch[ \t]*\\([^)]*\\)[ \t]*{[ \t]*}")
             string(APPEND found "${SOURCE_DIR}/${source}:${number}: an empty catch that says nothing of why\n")
         elseif(whole MATCHES "catch[ \t]*\\([^)]*\\)[ \t]*{[ \t]*$")
             set(empty_catch_at ${number})
+        elseif(whole MATCHES "catch[ \t]*\\([^)]*\\)[ \t]*$")
+            set(catch_head_at ${number})
         endif()
         # A lone catch of AppError, its body read until it closes: one that
         # follows another catch of its try (the previous one still open at
-        # this line's brace) or that another follows is passed over.
+        # this line's brace, or closed on the line of code before) or that
+        # another follows is passed over.
         if(line MATCHES "(^|[^A-Za-z0-9_])catch[ \t]*\\(")
             set(report_only_at 0)
             set(after_catch OFF)
             if(in_catch AND catch_depth EQUAL 1 AND line MATCHES "^[ \t]*}")
                 set(after_catch ON)
+            elseif(catch_closed AND line MATCHES "^[ \t]*catch")
+                set(after_catch ON)
             endif()
-            if(NOT after_catch AND line MATCHES "catch[ \t]*\\([ \t]*(const[ \t]+)?(platform::)?AppError[ \t]*(const[ \t]*)?&[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\)[ \t]*{(.*)$")
+            if(NOT after_catch AND line MATCHES "catch[ \t]*\\([ \t]*(const[ \t]+)?(platform::)?AppError[ \t]*(const[ \t]*)?&[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\)[ \t]*({(.*))?$")
                 set(report_only_at ${number})
                 set(report_only_name "${CMAKE_MATCH_4}")
-                set(report_only_body "${CMAKE_MATCH_5}")
+                set(report_only_body "${CMAKE_MATCH_6}")
+                set(report_only_brace ON)
+                if(CMAKE_MATCH_5)
+                    set(report_only_brace OFF)
+                endif()
             endif()
         elseif(report_only_at GREATER 0)
-            string(APPEND report_only_body " ${line}")
+            set(read "${line}")
+            if(report_only_brace AND line MATCHES "^[ \t]*{(.*)$")
+                set(read "${CMAKE_MATCH_1}")
+                set(report_only_brace OFF)
+            endif()
+            string(APPEND report_only_body " ${read}")
         endif()
         # A box of the window's own within a catch.
         if(line MATCHES "(^|[^A-Za-z0-9_])catch[ \t]*\\(")
@@ -104,8 +161,11 @@ foreach(source IN LISTS sources)
         else()
             set(line_from_catch "${line}")
         endif()
+        set(closed_here OFF)
         if(in_catch)
-            if(line_from_catch MATCHES "messages[ \t]*\\([ \t]*\\)[ \t]*(\\.|->)[ \t]*(show|info|warning|error|question)[ \t]*\\("
+            set(box_call "[ \t]*(\\.|->)[ \t]*(show|info|plain|warning|error|question)[ \t]*\\(")
+            if(line_from_catch MATCHES "messages[ \t]*\\([ \t]*\\)${box_call}"
+               OR (kept AND line_from_catch MATCHES "(^|[^A-Za-z0-9_.>])(${kept})${box_call}")
                OR line_from_catch MATCHES "QMessageBox")
                 string(APPEND found "${SOURCE_DIR}/${source}:${number}: shows a box of its own in a catch, past the window's ErrorReport\n")
             endif()
@@ -119,7 +179,11 @@ foreach(source IN LISTS sources)
             endif()
             if(catch_opened AND catch_depth LESS_EQUAL 0)
                 set(in_catch OFF)
+                set(closed_here ON)
             endif()
+        endif()
+        if(code)
+            set(catch_closed ${closed_here})
         endif()
         # The lone catch closed on this line: its body without the closing
         # brace, its blanks folded (semicolons read as commas here).
@@ -128,7 +192,7 @@ foreach(source IN LISTS sources)
             string(REGEX REPLACE "[ \t]+" " " body "${body}")
             string(STRIP "${body}" body)
             if(body MATCHES "^(return )?errors_ ?((\\. ?as ?\\(.*\\) ?)?\\. ?show ?)?\\( ?${report_only_name} ?\\) ?,( return[^,]*,)?$")
-                string(APPEND found "${SOURCE_DIR}/${source}:${report_only_at}: a catch that only shows the error through the window's report, which its run or value says in one line\n")
+                set(only_shows_at ${report_only_at})
             endif()
             set(report_only_at 0)
         endif()
@@ -149,6 +213,9 @@ foreach(source IN LISTS sources)
             endforeach()
         endif()
     endforeach()
+    if(only_shows_at GREATER 0)
+        string(APPEND found "${SOURCE_DIR}/${source}:${only_shows_at}: a catch that only shows the error through the window's report, which its run or value says in one line\n")
+    endif()
 endforeach()
 
 if(found)

@@ -5,19 +5,25 @@
 # - shell/ includes platform/ and the GBK table of rtfhtml/
 #   (rtfhtml/GbkCharTable.h) that the main window builds at start-up;
 # - common/ includes platform/ and shell/;
-# - each area includes platform/, shell/, common/, itself and the areas it
-#   builds on (the table below), never one that builds on it;
+# - each area includes platform/ and itself, and of shell/, common/ and the
+#   areas it builds on those the table below gives it, never an area that
+#   builds on it;
 # - the files at the top of the source folder (WindowCatalog) know every
 #   layer, and no layer includes them.
 # The check fails, with the file and line, on an include that reaches a layer
 # the file may not, or a file at the top of the source folder; on an include
 # of ours that climbs a folder (`"../x.h"`, `"platform/../claims/x.h"`) or
-# that names one of our folders in angle brackets (`<claims/x.h>`), which
-# would pass by the layers; and on a service (a file with Service in its
-# name) that includes a window or a panel (frm..., Frm..., or a header with
-# Panel or Window in its name): a service is called by windows, never the
-# other way round. An include of no folder of ours (a Qt header, a generated
-# one) is not looked at.
+# goes through its own (`"./x.h"`, `"claims/./x.h"`), or that names one of
+# our folders in angle brackets (`<claims/x.h>`), which would pass by the
+# layers; and on a service (a file with Service in its name) that includes a
+# window, a panel or any other widget of ours (frm..., Frm..., a header with
+# Panel or Window in its name, or one that declares a class built on a
+# widget, see widget_headers in CheckText.cmake): a service is called by
+# windows, never the other way round. An include of no folder of ours (a Qt
+# header, a generated one) is not looked at.
+# The table holds no more than is used: for each layer that has a file here,
+# the check also fails, with the table's line, on a layer or file the table
+# lets it include that none of its includes names.
 #
 # cmake -DSOURCE_DIR=<project>/src -P Layers.cmake
 
@@ -30,18 +36,18 @@ set(reaches
     "platform:"
     "shell:platform rtfhtml/GbkCharTable.h"
     "common:platform shell"
-    "rtfhtml:platform shell common"
-    "print:platform shell common"
+    "rtfhtml:platform"
+    "print:platform shell"
     "documents:platform shell common rtfhtml print"
     "signoff:platform shell common print"
     "claims:platform shell common documents"
-    "approvals:platform shell common print documents"
+    "approvals:platform shell print documents"
     "contracts:platform shell common print claims"
     "evaluation:platform shell common print"
-    "files:platform shell common"
+    "files:platform shell"
     "worklog:platform shell common"
     "attendance:platform shell common"
-    "feestats:platform shell common print")
+    "feestats:platform shell print")
 
 set(layers "")
 foreach(entry IN LISTS reaches)
@@ -51,6 +57,15 @@ endforeach()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
 file(GLOB tops RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
+
+# The headers of a widget of ours, which no service includes.
+set(headers "${sources}")
+list(FILTER headers INCLUDE REGEX "\\.h$")
+widget_headers(${SOURCE_DIR} "${headers}" widgets)
+
+# What each layer with a file here includes of what the table lets it:
+# "<layer> used" holds the layers and files named.
+set(present "")
 
 set(found "")
 foreach(source IN LISTS sources)
@@ -64,6 +79,7 @@ foreach(source IN LISTS sources)
         continue()
     endif()
     list(GET reaches ${at} entry)
+    list(APPEND present ${layer})
     string(REGEX REPLACE "^[^:]*:" "" allowed "${entry}")
     string(REPLACE " " ";" allowed "${allowed}")
     list(APPEND allowed ${layer})
@@ -90,9 +106,13 @@ foreach(source IN LISTS sources)
             string(APPEND found "${SOURCE_DIR}/${source}:${number}: includes ${included}, which climbs a folder\n")
             continue()
         endif()
+        if(included MATCHES "(^|/)\\.(/|$)")
+            string(APPEND found "${SOURCE_DIR}/${source}:${number}: includes ${included}, which goes through ./ instead of its path from the source folder\n")
+            continue()
+        endif()
         get_filename_component(included_name "${included}" NAME)
-        if(name MATCHES "Service" AND included_name MATCHES "^(frm|Frm)|Panel|Window")
-            string(APPEND found "${SOURCE_DIR}/${source}:${number}: a service includes the window or panel ${included}\n")
+        if(name MATCHES "Service" AND (included_name MATCHES "^(frm|Frm)|Panel|Window" OR included IN_LIST widgets))
+            string(APPEND found "${SOURCE_DIR}/${source}:${number}: a service includes the window, panel or widget ${included}\n")
             continue()
         endif()
         if(included IN_LIST tops)
@@ -106,8 +126,40 @@ foreach(source IN LISTS sources)
         if(NOT target IN_LIST layers)
             continue()
         endif()
-        if(NOT target IN_LIST allowed AND NOT included IN_LIST allowed)
+        if(target IN_LIST allowed)
+            set_property(GLOBAL APPEND PROPERTY "${layer} used" "${target}")
+        elseif(included IN_LIST allowed)
+            set_property(GLOBAL APPEND PROPERTY "${layer} used" "${included}")
+        else()
             string(APPEND found "${SOURCE_DIR}/${source}:${number}: ${layer}/ includes ${included}, of ${target}/, which it may not reach\n")
+        endif()
+    endforeach()
+endforeach()
+
+# Each layer or file the table lets a layer here include, some include of
+# the layer names.
+file(READ ${CMAKE_CURRENT_LIST_FILE} table)
+make_listable(table)
+string(REPLACE "\n" ";" table "${table}")
+list(REMOVE_DUPLICATES present)
+foreach(layer IN LISTS present)
+    list(FIND layers "${layer}" at)
+    list(GET reaches ${at} entry)
+    string(REGEX REPLACE "^[^:]*:" "" reached "${entry}")
+    string(REPLACE " " ";" reached "${reached}")
+    get_property(used GLOBAL PROPERTY "${layer} used")
+    list(FIND table "    \"${entry}\"" line)
+    if(line EQUAL -1)
+        list(FIND table "    \"${entry}\")" line)
+    endif()
+    math(EXPR line "${line} + 1")
+    foreach(reach IN LISTS reached)
+        if(NOT reach IN_LIST used)
+            set(shown "${reach}")
+            if(NOT reach MATCHES "/")
+                set(shown "${reach}/")
+            endif()
+            string(APPEND found "${CMAKE_CURRENT_LIST_FILE}:${line}: ${layer}/ may include ${shown}, which no include of ${layer}/ names\n")
         endif()
     endforeach()
 endforeach()
@@ -115,5 +167,6 @@ endforeach()
 if(found)
     message(NOTICE "${found}")
     message(FATAL_ERROR "The includes above reach a layer their file may not (README.md, Layers and what each may "
-        "include); move what both need into the lower layer, or pass it in from above.")
+        "include); move what both need into the lower layer, or pass it in from above. A layer the table lets "
+        "another include that none of its includes names comes off the table.")
 endif()

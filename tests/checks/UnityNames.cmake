@@ -3,12 +3,19 @@
 # same name at file scope. Which files share a batch moves whenever a file is
 # added or removed, so no two library sources may: this check fails, with the
 # file, the line and the other file, on a name that two .cpp files under the
-# source folder both define at file scope with internal linkage, in the same
-# named namespace: in an anonymous namespace (a class, struct, union or enum,
-# the enumerators of an enum that is not scoped, a using alias, a function, a
-# variable or constant) or declared static; and on a macro two of them define,
-# whatever the namespace. Without it a shifted
-# batch fails to compile in a file that has nothing to do with the change.
+# source folder both define at file scope in the same named namespace, or in
+# none (an anonymous one left out of the name): in an anonymous namespace (a
+# class, struct, union or enum, the enumerators of an enum that is not
+# scoped, a using alias, a function, a variable or constant) or declared
+# static; outside an anonymous namespace, a class, struct, union or enum (a
+# member class defined out of its class, `struct Window::Row {`, is not one),
+# the enumerators of such an enum that is not scoped, and a constant declared
+# const or constexpr (a member's definition, `const int Window::keyCol = 3;`,
+# is not one); and on a macro two of them define, whatever the namespace.
+# Outside an anonymous namespace, a function not declared static, a variable
+# declared neither static nor const, and a using alias are not looked at.
+# Without it a shifted batch fails to compile in a file that has nothing to
+# do with the change.
 # Shared constants and helpers go into a header, or get names of their own.
 #
 # cmake -DSOURCE_DIR=<project>/src -P UnityNames.cmake
@@ -109,7 +116,7 @@ foreach(source IN LISTS sources)
         foreach(enumerator IN LISTS enumerators)
             string(STRIP "${enumerator}" enumerator)
             if(enumerator MATCHES "^(${word})")
-                string(APPEND constants "int ${CMAKE_MATCH_1} = 0# ")
+                string(APPEND constants "ENUMERATOR_ ${CMAKE_MATCH_1}# ")
             endif()
         endforeach()
         string(REGEX REPLACE "^enum" "DONEENUM_" emptied "${whole}")
@@ -152,7 +159,23 @@ foreach(source IN LISTS sources)
             set(anonymous TRUE)
         endif()
         if(NOT anonymous AND NOT head MATCHES "^static${space}")
-            continue()
+            # In a named namespace, or none, only a type's definition, an
+            # enumerator and a constant (of internal linkage, as a static
+            # one): two of them clash as much as in an anonymous one.
+            string(REGEX REPLACE "^template${space}*<[^{]*>${space}*" "" type "${head}")
+            set(constant OFF)
+            if(head MATCHES "^((inline|constinit)${space}+)*(const|constexpr)${space}")
+                set(constant ON)
+            endif()
+            if(NOT head MATCHES "^ENUMERATOR_" AND NOT constant
+               AND NOT (terminator STREQUAL "@@" AND type MATCHES "^(class|struct|union|enum)${space}"))
+                continue()
+            endif()
+            # A member class defined out of its class (`struct Window::Row`)
+            # is the class's own.
+            if(type MATCHES "^(class|struct|union|enum)(${space}+(class|struct))?${space}+${word}${space}*::")
+                continue()
+            endif()
         endif()
         string(REGEX REPLACE "^((static|inline|constexpr|const|constinit|thread_local)${space}+)+" "" bare "${head}")
         if(head MATCHES "^static${space}" AND bare MATCHES "^(class|struct|union|enum)${space}")
@@ -161,6 +184,16 @@ foreach(source IN LISTS sources)
         name_of("${bare}" "${terminator}" name)
         if(name STREQUAL "")
             continue()
+        endif()
+        # A constant of a named namespace is a variable of its own, not a
+        # function returning one nor a member defined out of its class.
+        if(constant)
+            if(name MATCHES "\\(")
+                continue()
+            endif()
+            if(bare MATCHES "::${space}*${name}${space}*(=|$)")
+                continue()
+            endif()
         endif()
         set(path "${stack}")
         list(REMOVE_ITEM path "-")

@@ -9,8 +9,8 @@
 # - INSERT INTO (INSERT OR REPLACE INTO and the like too), REPLACE INTO,
 #   DELETE FROM, the server's DELETE <table> WHERE, UPDATE <table> SET,
 #   TRUNCATE TABLE, and a text that starts with EXEC or EXECUTE;
-# - a text that ends with INSERT, DELETE, UPDATE, REPLACE or SELECT (a
-#   statement whose words are split over two texts).
+# - a text that ends with INSERT, DELETE, UPDATE, REPLACE or SELECT, or with
+#   UPDATE <table> (a statement whose words are split over two texts).
 # Comments are not looked at. The platform layer, which runs the statements,
 # is not looked at.
 #
@@ -61,31 +61,19 @@ set(statements
     "${opening}${update_}${blank}[^ \t\"]+${blank}${set_}[^A-Za-z0-9_]"
     "${opening}${truncate_}${blank}${table_}[^A-Za-z0-9_]"
     "\"[ \t]*${exec_}(${ute_})?${blank}"
-    "${opening}(${insert_}|${delete_}|${update_}|${replace_}|${select_})[ \t]*\"")
-
-# The classes of ours a window or panel is built on.
-set(widget_bases
-    "ChildWindow|QWidget|QDialog|QFrame|QMainWindow|QMdiArea|QScrollArea|QStackedWidget|QAbstractItemView|QTableView"
-    "|QTreeView|QListView|QTreeWidget|QListWidget|QTableWidget|QLabel|QLineEdit|QPlainTextEdit|QTextEdit|QComboBox"
-    "|QPushButton|QCalendarWidget|QGroupBox|QTabWidget|FlexGrid")
-string(JOIN "" widget_bases ${widget_bases})
+    "${opening}(${insert_}|${delete_}|${update_}|${replace_}|${select_})[ \t]*\""
+    "${opening}${update_}${blank}[^ \t\"]+[ \t]*\"")
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
-list(FILTER sources EXCLUDE REGEX "^platform/")
 
-# The file pairs (path without extension) of a class built on a widget.
-set(widget_pairs "")
-foreach(source IN LISTS sources)
-    if(NOT source MATCHES "\\.h$")
-        continue()
-    endif()
-    file(STRINGS ${SOURCE_DIR}/${source} bases
-        REGEX "(class|struct)[^;{(]*:[ \t]*(public[ \t]+)?([A-Za-z_]+::)*(${widget_bases})([^A-Za-z0-9_]|$)")
-    if(bases)
-        string(REGEX REPLACE "\\.h$" "" pair "${source}")
-        list(APPEND widget_pairs "${pair}")
-    endif()
-endforeach()
+# The file pairs (path without extension) of a class built on a widget (on
+# one of the platform's too).
+set(headers "${sources}")
+list(FILTER headers INCLUDE REGEX "\\.h$")
+widget_headers(${SOURCE_DIR} "${headers}" widget_headers)
+list(TRANSFORM widget_headers REPLACE "\\.h$" "" OUTPUT_VARIABLE widget_pairs)
+
+list(FILTER sources EXCLUDE REGEX "^platform/")
 
 set(found "")
 foreach(source IN LISTS sources)

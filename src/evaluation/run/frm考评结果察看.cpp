@@ -584,10 +584,12 @@ void frm考评结果察看::Command4_Click()
         });
         clearItems();
     } catch (const platform::AppError& e) {
-        // Another station's hold is told in its own words; anything else is the window's report.
+        // Another station's hold is refused in the window's own words, in the bare box; anything else is
+        // the window's report as it is.
         clearItems();
         if (platform::heldByAnotherStation(e))
-            box.plain(this, u"其他工作站正在处理所选考评对象的考评数据，本次公布未能完成，请稍后再公布。"_s);
+            errors_.as({platform::ErrorForm::Description, platform::programTitle()})
+                .show(platform::RuleError(u"其他工作站正在处理所选考评对象的考评数据，本次公布未能完成，请稍后再公布。"_s));
         else
             errors_.show(e);
     }

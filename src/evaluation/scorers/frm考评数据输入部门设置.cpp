@@ -564,35 +564,42 @@ void frm考评数据输入部门设置::Combo3_Click()
     Combo4->setCurrentIndex(-1);
 }
 
-bool frm考评数据输入部门设置::复制标准()
+frm考评数据输入部门设置::CopyOutcome frm考评数据输入部门设置::复制标准()
 {
     if (Combo4->currentIndex() < 0) {
         s_.messages().plain(this, u"请选定复制项目"_s);
         Combo4->setFocus();
-        return false;
+        return CopyOutcome::NotCopied;
     }
     if (s_.messages().show(this, {u"确认当前的项目的评分人设置要复制成你所选定的考评项目评分人设置吗？"_s,
                                   platform::Icon::None, platform::Buttons::YesNo, {}})
         == platform::Answer::No)
-        return false;
+        return CopyOutcome::NotCopied;
     try {
         service_.copyFrom(Combo4->currentData().toLongLong(), p_.项目ID);
     } catch (const platform::RuleError& e) {
-        // A refusal shows in the window's refusal look; any other failure also says the copy failed.
+        // A refusal shows in the window's refusal look; any other failure is the statements'.
         errors_.show(e);
-        return false;
+        return CopyOutcome::NotCopied;
     } catch (const platform::AppError& e) {
         errors_.as({platform::ErrorForm::Description, platform::programTitle()}).show(e);
-        s_.messages().plain(this, u"复制失败"_s);
-        return false;
+        return CopyOutcome::Failed;
     }
-    return true;
+    return CopyOutcome::Copied;
 }
 
 void frm考评数据输入部门设置::copyClicked()
 {
-    if (!复制标准())
+    switch (复制标准()) {
+    case CopyOutcome::NotCopied:
         return;
+    case CopyOutcome::Failed:
+        // After the statements' error, the window says the copy failed; the panel stays open.
+        s_.messages().plain(this, u"复制失败"_s);
+        return;
+    case CopyOutcome::Copied:
+        break;
+    }
     s_.messages().plain(this, u"复制完成"_s);
     errors_.run([&] {
         获取组别权重();

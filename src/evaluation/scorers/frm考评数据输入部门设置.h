@@ -48,7 +48,11 @@ public:
     void 互评组信息刷新();
     void 自评组信息刷新();
     void FillSourceSystems();
-    bool 复制标准();
+    // What 复制标准 came to: the copy made; not made (no item picked, the
+    // question declined, a refusal shown); or its statements failed, their
+    // error shown.
+    enum class CopyOutcome { Copied, NotCopied, Failed };
+    CopyOutcome 复制标准();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -696,6 +696,7 @@ private slots:
             QTest::mouseClick(child<QPushButton>(w, u"Command4"_s), Qt::LeftButton);
             QCOMPARE(fixture_.messages().texts().value(1),
                      u"其他工作站正在处理所选考评对象的考评数据，本次公布未能完成，请稍后再公布。"_s);
+            QVERIFY(fixture_.messages().shown.at(1).icon == platform::Icon::None);   // the bare box
             QVERIFY(sheets->item(0)->isSelected());
             held.commit();
         }

@@ -750,6 +750,19 @@ private slots:
         QCOMPARE(one(u"SELECT 上评 FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + QString::number(item(u"安全管理"_s))),
                  u"70.0"_s);
 
+        // Failing statements: their error in the bare box, then "复制失败"; the panel stays open.
+        fixture_.messages().clear();
+        fixture_.db().exec(u"CREATE TRIGGER 拒绝 BEFORE UPDATE ON 考评项目 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+        fixture_.messages().answers.append(platform::Answer::Yes);
+        click(*w, u"Command3(0)"_s);
+        QCOMPARE(fixture_.messages().shown.size(), 3);
+        QVERIFY(fixture_.messages().shown.at(1).text.contains(u"refused"_s));
+        QCOMPARE(fixture_.messages().shown.at(1).title, platform::programTitle());
+        QVERIFY(fixture_.messages().shown.at(1).icon == platform::Icon::None);
+        QCOMPARE(fixture_.messages().shown.at(2).text, u"复制失败"_s);
+        QVERIFY(panel->isVisible());
+        fixture_.db().exec(u"DROP TRIGGER 拒绝"_s);
+
         fixture_.messages().clear();
         fixture_.messages().answers.append(platform::Answer::Yes);
         click(*w, u"Command3(0)"_s);

@@ -49,3 +49,33 @@ void Window::refresh()
         return;
     }
 }
+
+// A catch on lines of its own says why within its braces; a box kept in a
+// name and shown outside a catch is the window's own business.
+void Window::print(platform::MessageService& box)
+{
+    try {
+        service_.print();
+    } catch (const platform::AppError&)
+    {
+        // Nothing printed: the printer's own box has said so.
+    }
+    box.plain(this, u"打印完成"_s);
+}
+
+// Catches on lines of their own: one beside another of its try is passed over.
+void Window::check()
+{
+    try {
+        service_.check();
+    }
+    catch (const platform::RuleError& e)
+    {
+        amount_->setFocus();
+        errors_.show(e);
+    }
+    catch (const platform::AppError& e)
+    {
+        errors_.show(e);
+    }
+}

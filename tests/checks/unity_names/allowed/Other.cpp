@@ -21,3 +21,20 @@ enum Kind { KindPlain, KindDraft };
 using Shown = QStringList;
 }
 }
+
+namespace claims {
+struct Voucher;
+struct Other::Row {
+    QString text;
+};
+struct Line {
+    QString text;
+};
+enum Field { FieldKey, FieldName };
+}
+
+namespace claims {
+const int Other::keyCol = 4;
+const QString& Other::caption() const { return caption_; }
+const QString& captionOf(const Other& o) { return o.caption(); }
+}

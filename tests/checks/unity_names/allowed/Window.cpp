@@ -33,3 +33,26 @@ enum Kind { KindPlain, KindDraft };
 using Shown = QString;
 }
 }
+
+// A type of a named namespace defined in one file and declared in both, a
+// member class defined out of its class, and a type of another namespace.
+namespace claims {
+struct Voucher;
+struct Window::Row {
+    int key = 0;
+};
+}
+namespace signoff {
+struct Line {
+    int key = 0;
+};
+enum Field { FieldKey, FieldName };
+}
+
+// A member's definition of a class's own, of the same name in two files of
+// one namespace, and a function returning a constant.
+namespace claims {
+const int Window::keyCol = 3;
+const QString& Window::caption() const { return caption_; }
+const QString& captionOf(const Window& w) { return w.caption(); }
+}

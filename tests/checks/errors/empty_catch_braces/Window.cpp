@@ -1,0 +1,8 @@
+void Window::save()
+{
+    try {
+        service_.save();
+    } catch (const platform::AppError&)
+    {
+    }
+}

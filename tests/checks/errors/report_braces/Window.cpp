@@ -1,0 +1,10 @@
+void Window::save()
+{
+    try {
+        service_.save();
+    }
+    catch (const platform::AppError& e)
+    {
+        errors_.show(e);
+    }
+}

@@ -1,0 +1,6 @@
+#include <QTableView>
+
+namespace claims {
+class ClaimGrid : public QTableView {
+};
+}

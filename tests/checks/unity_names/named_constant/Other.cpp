@@ -1,0 +1,3 @@
+namespace claims {
+constexpr int movedOut = 2;
+}

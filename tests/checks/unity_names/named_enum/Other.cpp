@@ -1,0 +1,5 @@
+namespace contracts {
+namespace payments {
+enum LineKind : int { Planned, Added };
+}
+}

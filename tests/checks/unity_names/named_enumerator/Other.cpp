@@ -1,0 +1,3 @@
+namespace claims {
+enum Field { FieldKey, ColName };
+}

@@ -1,0 +1,6 @@
+namespace claims {
+struct ShownRow
+{
+    QString text;
+};
+}

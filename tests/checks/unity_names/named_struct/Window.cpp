@@ -1,0 +1,6 @@
+namespace claims {
+// The row the window keeps.
+struct ShownRow {
+    int key = 0;
+};
+} // namespace claims

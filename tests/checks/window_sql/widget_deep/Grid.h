@@ -1,0 +1,3 @@
+// A grid of ours built on a view.
+class Grid : public QTableView {
+};
