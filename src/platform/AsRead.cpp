@@ -58,11 +58,6 @@ void requireAsRead(int changed, int expected)
         throwChangedByAnotherStation();
 }
 
-bool changedSinceRead(const AppError& e)
-{
-    return dynamic_cast<const RuleError*>(&e) && e.number() == rowChangedSinceReadError;
-}
-
 AsRead& AsRead::operator()(const QString& column, const QVariant& value)
 {
     if (nullWhenBound(value)) {

@@ -7,8 +7,6 @@
 
 namespace platform {
 
-class AppError;
-
 // Saves at two stations. A window carries the values of each row as it read
 // them; a save writes a row only while the row still holds them, the
 // condition in the write's own WHERE and its row count checked. A row changed
@@ -25,8 +23,6 @@ QString changedByAnotherStation();
 [[noreturn]] void throwChangedByAnotherStation();
 // Throws it unless a guarded write changed `expected` rows.
 void requireAsRead(int changed, int expected = 1);
-// Whether an error is that refusal, decided by its number.
-bool changedSinceRead(const AppError& e);
 
 // Whether the database is given a value as Null: a Null QVariant, a null
 // text or bytes, an invalid date or date and time.
@@ -37,12 +33,11 @@ bool nullWhenBound(const QVariant& value);
 bool sameAsRead(const QVariant& read, const QVariant& written);
 
 // The condition that a row still holds what was read of it: each column
-// equal to the value read, a column read as Null still Null. Appended to a
-// statement's WHERE with sql(), its values bound after the statement's own
-// with values().
+// equal to the value read (texts as the database compares them), a column
+// read as Null still Null. Appended to a statement's WHERE with sql(), its
+// values bound after the statement's own with values().
 class AsRead {
 public:
-    AsRead() = default;
     // A column and the value read of it (nullWhenBound: Null).
     AsRead& operator()(const QString& column, const QVariant& value);
     // " AND column = ? AND other IS NULL ..."; empty without columns.

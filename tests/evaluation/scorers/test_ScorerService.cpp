@@ -465,8 +465,11 @@ private slots:
                 act(there, second, false);
                 QFAIL("written over the first station's change");
             } catch (const platform::RuleError& e) {
-                QVERIFY2(e.number() == platform::rowChangedSinceReadError || e.description() == u"该评分人已不存在，请重新打开评分设置"_s,
-                         qPrintable(e.description()));
+                // A row deleted meanwhile keeps the refusal of a row gone.
+                if (first == u"delete row"_s)
+                    QCOMPARE(e.description(), u"该评分人已不存在，请重新打开评分设置"_s);
+                else
+                    QCOMPARE(e.number(), platform::rowChangedSinceReadError);
             }
         } else {
             act(there, second, false);
