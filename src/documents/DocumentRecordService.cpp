@@ -4,6 +4,7 @@
 
 #include "platform/AppError.h"
 #include "platform/AppPaths.h"
+#include "platform/AsRead.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
@@ -34,6 +35,12 @@ QVariant textOrNull(const QString& text)
 const QString documentRecordIsDraft = u"COALESCE(是否发送, 0) = 0 AND 发送日期 IS NULL"_s;
 
 } // namespace
+
+const QStringList& listedRouteColumns()
+{
+    static const QStringList columns{u"部门"_s, u"岗位"_s, u"顺序"_s, u"是否主送"_s, u"显示收件人"_s, u"部门主管审批"_s};
+    return columns;
+}
 
 AttachmentRowKind attachmentRowKind(const DraftAttachmentRow& row)
 {
@@ -240,25 +247,34 @@ DraftSaveResult DocumentRecordService::saveInTransaction(const DraftSaveInput& i
             pictures.copyForwardedPictures(result.UniqueID, in.forwardedId);
     }
     if (!result.numbered)
-        dropAttachmentsNotKept(result.UniqueID, in.attachments);
+        requireListedAttachments(result.UniqueID, in.attachments);
     result.attachmentKeys = storeAttachments(result.UniqueID, in.attachments, now);
-    writeRoute(result.UniqueID, in);
+    result.route = writeRoute(result.UniqueID, in, result.numbered);
     return result;
 }
 
-// A re-save replaces the draft's attachment rows with its own grid, under
-// the draft's row lock: of two stations saving at once the last one wins
-// whole, never the rows of both.
-void DocumentRecordService::dropAttachmentsNotKept(qint64 id, const QList<DraftAttachmentRow>& rows)
+// A re-save stores the grid's attachments over the rows it lists: a row the
+// grid lists must still be there, and a row it does not list (one another
+// station stored meanwhile) refuses the save instead of being replaced.
+void DocumentRecordService::requireListedAttachments(qint64 id, const QList<DraftAttachmentRow>& rows)
 {
-    QVariantList values{id};
+    QVariantList listed{id};
     for (const DraftAttachmentRow& row : rows)
-        if (attachmentSaveAction(row) == AttachmentSaveAction::Keep)
-            values << row.key;
+        if (row.key != 0)
+            listed << row.key;
+    const int count = int(listed.size()) - 1;
+    if (count > 0
+        && db_.scalar(u"SELECT COUNT(*) FROM XZ文件附件"_s + db_.dialect().lockForUpdate()
+                          + u" WHERE 行政文件ID = ? AND UniqueID IN ("_s + platform::boundMarks(count) + u")"_s,
+                      listed)
+                   .toInt()
+               != count)
+        platform::throwChangedByAnotherStation();
     QString sql = u"DELETE FROM XZ文件附件 WHERE 行政文件ID = ?"_s;
-    if (values.size() > 1)
-        sql += u" AND UniqueID NOT IN ("_s + platform::boundMarks(int(values.size()) - 1) + u")"_s;
-    db_.exec(sql, values);
+    if (count > 0)
+        sql += u" AND UniqueID NOT IN ("_s + platform::boundMarks(count) + u")"_s;
+    if (db_.exec(sql, listed) != 0)
+        platform::throwChangedByAnotherStation();
 }
 
 QList<qint64> DocumentRecordService::storeAttachments(qint64 id, const QList<DraftAttachmentRow>& rows,
@@ -272,7 +288,7 @@ QList<qint64> DocumentRecordService::storeAttachments(qint64 id, const QList<Dra
             continue;
         }
         if (action == AttachmentSaveAction::Replace)
-            db_.exec(u"DELETE FROM XZ文件附件 WHERE UniqueID = ? AND 行政文件ID = ?"_s, {row.key, id});
+            platform::requireAsRead(db_.exec(u"DELETE FROM XZ文件附件 WHERE UniqueID = ? AND 行政文件ID = ?"_s, {row.key, id}));
         QFile file(row.nameCell);
         if (!file.open(QIODevice::ReadOnly))
             throw platform::RuleError(texts::attachmentUnreadable.arg(row.nameCell));
@@ -287,14 +303,46 @@ QList<qint64> DocumentRecordService::storeAttachments(qint64 id, const QList<Dra
     return keys;
 }
 
-void DocumentRecordService::writeRoute(qint64 id, const DraftSaveInput& in)
+// The planned route is written anew. On a later save the rows the box
+// listed go while they are as listed, and a row it never listed refuses
+// the save.
+QList<ListedRouteRow> DocumentRecordService::writeRoute(qint64 id, const DraftSaveInput& in, bool firstSave)
 {
-    db_.exec(u"DELETE FROM XZ文件流转路径 WHERE 文件ID = ?"_s, {id});
-    for (const DraftRouteStep& step : in.steps)
-        db_.exec(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 显示收件人, 部门主管审批)"
-                 " VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-                 {id, step.部门, step.岗位, in.parallel ? 0 : step.顺序.toInt(), step.是否主送, step.显示收件人,
-                  step.部门主管审批});
+    if (!firstSave)
+        for (const ListedRouteRow& row : in.listedRoute) {
+            platform::AsRead asRead;
+            for (qsizetype i = 0; i < listedRouteColumns().size(); ++i)
+                asRead(listedRouteColumns()[i], row.values.value(i));
+            platform::requireAsRead(db_.exec(u"DELETE FROM XZ文件流转路径 WHERE UniqueID = ? AND 文件ID = ?"_s + asRead.sql(),
+                                             QVariantList{row.id, id} + asRead.values()));
+        }
+    if (db_.exec(u"DELETE FROM XZ文件流转路径 WHERE 文件ID = ?"_s, {id}) != 0 && !firstSave)
+        platform::throwChangedByAnotherStation();
+    QList<ListedRouteRow> written;
+    for (const DraftRouteStep& step : in.steps) {
+        const QVariantList values{step.部门, step.岗位, in.parallel ? 0 : step.顺序.toInt(), step.是否主送,
+                                  step.显示收件人, step.部门主管审批};
+        written << ListedRouteRow{
+            db_.insert(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 显示收件人, 部门主管审批)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                       QVariantList{id} + values, u"UniqueID"_s),
+            values};
+    }
+    return written;
+}
+
+QList<ListedRouteRow> DocumentRecordService::listedRoute(qint64 documentId) const
+{
+    QList<ListedRouteRow> rows;
+    for (const platform::Row& r : db_.query(u"SELECT UniqueID, "_s + listedRouteColumns().join(u", "_s)
+                                                + u" FROM XZ文件流转路径 WHERE 文件ID = ? ORDER BY UniqueID"_s,
+                                            {documentId})) {
+        ListedRouteRow row{r.integer(u"UniqueID"_s), {}};
+        for (const QString& c : listedRouteColumns())
+            row.values << r.value(c);
+        rows << row;
+    }
+    return rows;
 }
 
 DraftSendResult DocumentRecordService::send(const DraftSendInput& in)

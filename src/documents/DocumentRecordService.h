@@ -67,6 +67,15 @@ QString numberPrefix(const DocumentNameRecord& rule, const QString& deptShortNam
 QString serialText(qint64 serial, int digits);
 
 // Everything a save writes, as the drafting box holds it.
+// A planned-route row of a saved document as the drafting box read it: its
+// UniqueID and its columns (listedRouteColumns, in that order) as stored.
+struct ListedRouteRow {
+    qint64 id = 0;
+    QVariantList values;
+    bool operator==(const ListedRouteRow&) const = default;
+};
+const QStringList& listedRouteColumns();
+
 struct DraftSaveInput {
     DocumentNameRecord name;             // the chosen document name's entry
     QString deptShortName;               // of the department chosen for the number
@@ -94,6 +103,10 @@ struct DraftSaveInput {
     qint64 redraftedId = 0;
     QList<DraftAttachmentRow> attachments;
     QList<DraftRouteStep> steps;         // written only when there are steps
+    // The document's stored route rows as the box read or last saved them:
+    // a later save rewrites the route only while they are as listed and the
+    // document has no other.
+    QList<ListedRouteRow> listedRoute;
 };
 
 struct DraftSaveResult {
@@ -101,6 +114,7 @@ struct DraftSaveResult {
     QString 编号;
     bool numbered = false;               // this save gave the number
     QList<qint64> attachmentKeys;        // per grid row: the row's key after the save
+    QList<ListedRouteRow> route;         // the route rows as stored now
     QStringList refusedPictures;         // body pictures not stored: no plain path
     QStringList missingPictures;         // stored without bytes: no file, no stored copy
 };
@@ -167,7 +181,10 @@ public:
     // (read under the engine's lock; retried when another station took it
     // meanwhile). A later save of a number no longer stored, or of a document
     // already sent, is refused (RuleError). A file of an attachment row that
-    // cannot be read refuses the save and nothing is written.
+    // cannot be read refuses the save and nothing is written. So is a later
+    // save that finds a listed attachment or route row gone or changed, or an
+    // attachment or route row the box never listed
+    // (platform::changedByAnotherStation()).
     DraftSaveResult save(const DraftSaveInput& in);
 
     // Saves and sends in one transaction. A notice or announcement with a
@@ -196,6 +213,8 @@ public:
         std::optional<QByteArray> content;   // only when asked for
     };
     QList<StoredAttachment> storedAttachments(qint64 documentId, bool withContent) const;
+    // A document's planned-route rows as stored, for a later save to compare.
+    QList<ListedRouteRow> listedRoute(qint64 documentId) const;
     // Deletes stored attachment rows at once (the grid's deletes), in one
     // transaction; only rows of this document that is still a draft.
     void deleteAttachments(qint64 documentId, const QList<qint64>& keys);
@@ -203,9 +222,9 @@ public:
 private:
     DraftSaveResult saveInTransaction(const DraftSaveInput& in);
     qint64 addNumberedRow(const DraftSaveInput& in, QString& number);
-    void dropAttachmentsNotKept(qint64 id, const QList<DraftAttachmentRow>& rows);
+    void requireListedAttachments(qint64 id, const QList<DraftAttachmentRow>& rows);
     QList<qint64> storeAttachments(qint64 id, const QList<DraftAttachmentRow>& rows, const QDateTime& now);
-    void writeRoute(qint64 id, const DraftSaveInput& in);
+    QList<ListedRouteRow> writeRoute(qint64 id, const DraftSaveInput& in, bool firstSave);
 
     platform::Db& db_;
     const platform::AppPaths& paths_;

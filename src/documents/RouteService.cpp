@@ -1,7 +1,6 @@
 #include "documents/RouteService.h"
 
 #include "platform/Db.h"
-#include "platform/Transaction.h"
 
 using namespace Qt::StringLiterals;
 
@@ -101,20 +100,6 @@ QList<DraftRouteStep> RouteService::获取流转路径(qint64 文件ID) const
         steps.append(s);
     }
     return steps;
-}
-
-void RouteService::保存流转路径(qint64 文件ID, const DraftRouteSteps& route)
-{
-    platform::Transaction tx(db_);
-    db_.exec(u"DELETE FROM XZ文件流转路径 WHERE 文件ID = ?"_s, {文件ID});
-    for (int i = 0; i < route.count(); ++i) {
-        const DraftRouteStep& s = route.at(i);
-        db_.exec(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 显示收件人, 部门主管审批)"
-                 " VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-                 {文件ID, s.部门, s.岗位, route.stepByStep() ? i + 1 : 0, s.是否主送, s.显示收件人,
-                  s.部门主管审批});
-    }
-    tx.commit();
 }
 
 std::optional<RecipientPost> RouteService::获取收件岗位(const QString& 岗位代号) const

@@ -43,9 +43,6 @@ public:
     // The stored route of document 文件ID in its stored order, without the
     // steps whose department or post is missing from the organisation.
     QList<DraftRouteStep> 获取流转路径(qint64 文件ID) const;
-    // Replaces the stored route of document 文件ID with `route` (the steps
-    // in route order; every 顺序 0 on a parallel route).
-    void 保存流转路径(qint64 文件ID, const DraftRouteSteps& route);
 
     // The post with code 岗位代号, ended or not; none when there is none.
     std::optional<RecipientPost> 获取收件岗位(const QString& 岗位代号) const;

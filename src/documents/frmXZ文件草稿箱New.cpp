@@ -229,8 +229,10 @@ void frmXZ文件草稿箱New::关联文件内容显示()
     showAttachments(t.id);
     route_->获取流转路径(t.id);
     route_->setApprovalDocument(Check5->isChecked());
-    if (draft)
+    if (draft) {
         documentId_ = QString::number(d->UniqueID);
+        listedRoute_ = recordService().listedRoute(d->UniqueID);
+    }
 }
 
 void frmXZ文件草稿箱New::showAttachments(qint64 id)
@@ -243,6 +245,7 @@ void frmXZ文件草稿箱New::showAttachments(qint64 id)
 void frmXZ文件草稿箱New::startNewRecord()
 {
     documentId_.clear();
+    listedRoute_.clear();
     Label13_1->setText(u"文号：保存时自动获得"_s);
     Label13_1->setProperty("number", QString());
     attachments_.clear();

@@ -176,6 +176,8 @@ private:
     bool reopen_ = false;                 // an opener asked for the Tag's document again
     std::optional<qint64> draftLinkId_;   // 关联文件ID of the continued draft
     QString documentId_;
+    // The saved document's planned-route rows as opened or last saved.
+    QList<ListedRouteRow> listedRoute_;
     QString bodyFormat_;
     QList<RowTemplate> rows_;             // Combo4's insertable rows
     QList<DraftAttachmentRow> attachments_;   // the attachment grid's rows

@@ -190,6 +190,7 @@ DraftSaveInput frmXZ文件草稿箱New::saveInput(QString& madeBody)
     in.attachments = attachments_;
     if (route_->gridHasSteps())
         in.steps = route_->route().steps();
+    in.listedRoute = listedRoute_;
     return in;
 }
 
@@ -200,6 +201,7 @@ void frmXZ文件草稿箱New::afterSave(const DraftSaveResult& saved, const QStr
         Label13_1->setProperty("number", saved.编号);
     }
     documentId_ = QString::number(saved.UniqueID);
+    listedRoute_ = saved.route;
     for (int i = 0; i < attachments_.size() && i < saved.attachmentKeys.size(); ++i)
         attachments_[i].key = saved.attachmentKeys.at(i);
     showAttachmentRows();

@@ -1,6 +1,7 @@
 #include "signoff/SignoffService.h"
 
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
@@ -24,6 +25,14 @@ QVariant feeLineCell(const QString& text)
 }
 
 } // namespace
+
+const QStringList& feeLineColumns()
+{
+    static const QStringList columns{u"S_ID"_s,    u"ZH_ID"_s,  u"费用项目代号"_s, u"费用项目名称"_s, u"说明"_s,
+                                     u"原标准"_s,  u"原实收"_s, u"标准金额"_s,     u"实收金额"_s,     u"调整日期"_s,
+                                     u"备注"_s,    u"地址"_s,   u"业户"_s};
+    return columns;
+}
 
 QString newStandardText(const Money& floorArea, const Money& unitPrice, const QString& precision)
 {
@@ -155,16 +164,34 @@ SavedSignoff SignoffService::saveFeeStandard(const FeeStandardDraft& d)
             throw platform::RuleError(texts::notOpenForSaving);
         saved.id = db_.scalar(u"SELECT ID FROM 签报情况表 WHERE 文号字 = ?"_s, {d.number}).toLongLong();
     }
-    db_.exec(u"DELETE FROM 签报收费标准情况表 WHERE 签报文号 = ?"_s, {saved.number});
+    // The lines are written anew: those the sheet listed go while they are
+    // as listed, and a line it never listed refuses the save.
+    if (!saved.created) {
+        for (const ListedFeeLine& l : d.listedLines) {
+            platform::AsRead asRead;
+            for (qsizetype i = 0; i < feeLineColumns().size(); ++i)
+                asRead(feeLineColumns()[i], l.values.value(i));
+            platform::requireAsRead(db_.exec(u"DELETE FROM 签报收费标准情况表 WHERE ID = ? AND 签报文号 = ?"_s
+                                                 + asRead.sql(),
+                                             QVariantList{l.id, saved.number} + asRead.values()));
+        }
+    }
+    if (db_.exec(u"DELETE FROM 签报收费标准情况表 WHERE 签报文号 = ?"_s, {saved.number}) != 0)
+        platform::throwChangedByAnotherStation();
     // The adjustment date is stored as its cell reads, an empty one included.
-    for (const FeeStandardLine& l : d.lines)
-        db_.exec(u"INSERT INTO 签报收费标准情况表 (签报文号, S_ID, ZH_ID, 费用项目代号, 费用项目名称, 原标准, 原实收,"
-                 " 标准金额, 实收金额, 调整日期, 地址, 业户) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                 {saved.number, feeLineCell(l.roomId), feeLineCell(l.householdId),
-                  feeLineCell(signoffEntryCode(d.itemEntry)), feeLineCell(signoffEntryName(d.itemEntry)),
-                  feeLineCell(l.oldStandard), feeLineCell(l.oldCharged), feeLineCell(l.newStandard),
-                  feeLineCell(l.newCharged), l.adjustDate.isNull() ? u""_s : l.adjustDate, feeLineCell(l.address), feeLineCell(l.name)});
-    saveAttachments(saved.number, d.attachments, contents, saved);
+    for (const FeeStandardLine& l : d.lines) {
+        const QVariantList values{feeLineCell(l.roomId), feeLineCell(l.householdId),
+                                  feeLineCell(signoffEntryCode(d.itemEntry)), feeLineCell(signoffEntryName(d.itemEntry)),
+                                  QVariant(QMetaType(QMetaType::QString)), feeLineCell(l.oldStandard),
+                                  feeLineCell(l.oldCharged), feeLineCell(l.newStandard), feeLineCell(l.newCharged),
+                                  l.adjustDate.isNull() ? u""_s : l.adjustDate, QVariant(QMetaType(QMetaType::QString)),
+                                  feeLineCell(l.address), feeLineCell(l.name)};
+        const qint64 id = db_.insert(u"INSERT INTO 签报收费标准情况表 (签报文号, "_s + feeLineColumns().join(u", "_s)
+                                         + u") VALUES (?, "_s + platform::boundMarks(int(values.size())) + u')',
+                                     QVariantList{saved.number} + values, u"ID"_s);
+        saved.feeLines.append({id, values});
+    }
+    saveAttachments(saved.number, d.attachments, d.listedAttachments, contents, saved);
     tx.commit();
     return saved;
 }
@@ -210,12 +237,17 @@ std::optional<FeeStandardSheet> SignoffService::loadFeeStandard(qint64 id)
     s.precision = r->text(u"精度"_s);
     s.amountText = plainAmountText(Money::fromValue(r->value(u"调整金额"_s)));
     for (const platform::Row& l :
-         db_.query(u"SELECT 地址, 业户, 原标准, 原实收, 调整日期, 标准金额, 实收金额, ZH_ID, S_ID"
-                   " FROM 签报收费标准情况表 WHERE 签报文号 = ? ORDER BY ID"_s,
-                   {s.number}))
+         db_.query(u"SELECT ID, "_s + feeLineColumns().join(u", "_s)
+                       + u" FROM 签报收费标准情况表 WHERE 签报文号 = ? ORDER BY ID"_s,
+                   {s.number})) {
         s.lines.append({l.text(u"地址"_s), l.text(u"业户"_s), l.text(u"原标准"_s), l.text(u"原实收"_s),
                         feeLineDate(l.value(u"调整日期"_s)), l.text(u"标准金额"_s), l.text(u"实收金额"_s), l.text(u"ZH_ID"_s),
                         l.text(u"S_ID"_s)});
+        ListedFeeLine listed{l.integer(u"ID"_s), {}};
+        for (const QString& c : feeLineColumns())
+            listed.values.append(l.value(c));
+        s.listedLines.append(listed);
+    }
     s.attachments = attachments(s.number);
     return s;
 }

@@ -144,12 +144,25 @@ QList<AttachmentEntry> SignoffAttachmentPanel::entries() const
 void SignoffAttachmentPanel::setEntries(const QList<AttachmentEntry>& entries)
 {
     ListView1->clear();
+    listed_.clear();
     for (const AttachmentEntry& e : entries) {
-        auto* item = new QListWidgetItem(e.storedId != 0 ? e.name : e.path, ListView1);
-        item->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-        item->setData(attachmentIdRole, e.storedId);
-        item->setData(attachmentPathRole, e.path);
+        append(e);
+        if (e.storedId != 0)
+            listed_.append(e.storedId);
     }
+}
+
+void SignoffAttachmentPanel::addEntry(const AttachmentEntry& entry)
+{
+    append(entry);
+}
+
+void SignoffAttachmentPanel::append(const AttachmentEntry& e)
+{
+    auto* item = new QListWidgetItem(e.storedId != 0 ? e.name : e.path, ListView1);
+    item->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    item->setData(attachmentIdRole, e.storedId);
+    item->setData(attachmentPathRole, e.path);
 }
 
 bool SignoffAttachmentPanel::listsPath(const QString& path) const

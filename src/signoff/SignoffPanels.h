@@ -75,7 +75,13 @@ public:
     SignoffAttachmentPanel(const QString& removeButtonName, QWidget* parent);
 
     QList<AttachmentEntry> entries() const;
+    // Lists the entries of a sheet as shown or saved: its stored ones are
+    // then the ones listed.
     void setEntries(const QList<AttachmentEntry>& entries);
+    // Adds a file from disk; the entries listed stay.
+    void addEntry(const AttachmentEntry& entry);
+    // The stored entries as last shown or saved, removed ones included.
+    const QList<qint64>& listedIds() const { return listed_; }
     bool listsPath(const QString& path) const;
     // The current entry: its stored key (0 for a file on disk) and its path.
     bool current(qint64& storedId, QString& path, QString& text) const;
@@ -86,6 +92,11 @@ public:
     QPushButton* Command3 = nullptr;
     QPushButton* removeButton = nullptr;
     QListWidget* ListView1 = nullptr;
+
+private:
+    void append(const AttachmentEntry& entry);
+
+    QList<qint64> listed_;
 };
 
 // The sheet of a drafting window (Frame2): title, number with its hint and

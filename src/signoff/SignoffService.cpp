@@ -1,6 +1,7 @@
 #include "signoff/SignoffService.h"
 
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
@@ -392,7 +393,7 @@ SavedSignoff SignoffService::save(const SignoffDraft& d)
         saveWaiverDetail(d, saved.created, saved.number, saved);
     else
         saveRenameDetail(d, saved.created, saved.number);
-    saveAttachments(saved.number, d.attachments, contents, saved);
+    saveAttachments(saved.number, d.attachments, d.listedAttachments, contents, saved);
     tx.commit();
     return saved;
 }
@@ -455,19 +456,33 @@ void SignoffService::saveRenameDetail(const SignoffDraft& d, bool created, const
 }
 
 void SignoffService::saveAttachments(const QString& number, const QList<AttachmentEntry>& entries,
-                                     const QList<QByteArray>& contents, SavedSignoff& saved)
+                                     const QList<qint64>& listed, const QList<QByteArray>& contents,
+                                     SavedSignoff& saved)
 {
-    // Stored entries still listed keep their rows and bytes; the others go.
-    QVariantList kept{number};
-    QStringList marks;
+    // Listed entries the list no longer holds go; an entry another window
+    // added meanwhile, which this list never held, refuses the save.
+    QList<qint64> kept;
     for (const AttachmentEntry& e : entries)
-        if (e.storedId != 0) {
+        if (e.storedId != 0)
             kept.append(e.storedId);
-            marks.append(u"?"_s);
-        }
-    db_.exec(u"DELETE FROM 签报附件情况表 WHERE 签报文号 = ?"_s
-                 + (marks.isEmpty() ? QString() : u" AND ID NOT IN ("_s + marks.join(u", "_s) + u')'),
-             kept);
+    QVariantList removed{number};
+    for (qint64 id : listed)
+        if (!kept.contains(id))
+            removed.append(id);
+    if (removed.size() > 1)
+        platform::requireAsRead(db_.exec(u"DELETE FROM 签报附件情况表 WHERE 签报文号 = ? AND ID IN ("_s
+                                             + platform::boundMarks(int(removed.size()) - 1) + u')',
+                                         removed),
+                                int(removed.size()) - 1);
+    QVariantList unlisted{number};
+    for (qint64 id : listed)
+        unlisted.append(id);
+    if (db_.exec(u"DELETE FROM 签报附件情况表 WHERE 签报文号 = ?"_s
+                     + (listed.isEmpty() ? QString()
+                                         : u" AND ID NOT IN ("_s + platform::boundMarks(int(listed.size())) + u')'),
+                 unlisted)
+        != 0)
+        platform::throwChangedByAnotherStation();
     for (qsizetype i = 0; i < entries.size(); ++i) {
         AttachmentEntry e = entries[i];
         if (e.storedId == 0) {
@@ -475,10 +490,12 @@ void SignoffService::saveAttachments(const QString& number, const QList<Attachme
             e.storedId = db_.insert(u"INSERT INTO 签报附件情况表 (签报文号, 文件名, 内容) VALUES (?, ?, ?)"_s,
                                     {number, e.name, contents[i]}, u"ID"_s);
             e.path.clear();
-        } else if (db_.scalar(u"SELECT COUNT(*) FROM 签报附件情况表 WHERE ID = ? AND 签报文号 = ?"_s,
-                              {e.storedId, number})
-                       .toLongLong()
-                   != 1) {
+        } else if (!listed.contains(e.storedId)
+                   || db_.scalar(u"SELECT COUNT(*) FROM 签报附件情况表"_s + db_.dialect().lockForUpdate()
+                                     + u" WHERE ID = ? AND 签报文号 = ?"_s,
+                                 {e.storedId, number})
+                              .toLongLong()
+                          != 1) {
             throw platform::RuleError(texts::attachmentGone);
         }
         saved.attachments.append(e);
@@ -578,12 +595,15 @@ QList<AttachmentEntry> SignoffService::addAttachmentFiles(const QString& number,
 {
     QList<AttachmentEntry> entries = attachments(number);
     const qsizetype kept = entries.size();
+    QList<qint64> listed;
+    for (const AttachmentEntry& e : entries)
+        listed.append(e.storedId);
     for (const QString& path : paths)
         entries.append({0, path, {}});
     const QList<QByteArray> contents = readNewAttachments(entries);
     platform::Transaction tx(db_);
     SavedSignoff saved;
-    saveAttachments(number, entries, contents, saved);
+    saveAttachments(number, entries, listed, contents, saved);
     tx.commit();
     return saved.attachments.mid(kept);
 }

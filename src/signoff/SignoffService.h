@@ -124,6 +124,16 @@ struct AttachmentEntry {
     bool operator==(const AttachmentEntry&) const = default;
 };
 
+// A stored fee-standard line as the sheet read it: its ID and its columns
+// (feeLineColumns, in that order) as stored.
+struct ListedFeeLine {
+    qint64 id = 0;
+    QVariantList values;
+    bool operator==(const ListedFeeLine&) const = default;
+};
+// The columns of a fee-standard line besides its ID and number.
+const QStringList& feeLineColumns();
+
 // The waiver detail as the sheet holds it. An amount is empty (nullopt)
 // for an empty box or a Null column; the window reads only the boxes of
 // the waiver's kind.
@@ -161,6 +171,9 @@ struct SignoffDraft {
     WaiverDetail waiver;
     RenameDetail rename;
     QList<AttachmentEntry> attachments;
+    // The stored attachments the sheet listed when it was shown or last
+    // saved: the save removes those the list lost, and no other.
+    QList<qint64> listedAttachments;
 };
 
 // Where a refused save sends the focus.
@@ -177,6 +190,7 @@ struct SavedSignoff {
     QString waiverType;                  // 减免方式 stored (long-term)
     QString waivedText;                  // 减免金额 stored (one-off), "0.00" form
     QList<AttachmentEntry> attachments;  // as stored, in list order
+    QList<ListedFeeLine> feeLines;       // fee-standard lines as stored
 };
 
 // A stored sign-off for the sheet.
@@ -298,6 +312,7 @@ struct FeeStandardLine {
     bool operator==(const FeeStandardLine&) const = default;
 };
 
+
 // A fee-standard sheet to save: number empty for a new sign-off.
 struct FeeStandardDraft {
     QString number;
@@ -313,6 +328,11 @@ struct FeeStandardDraft {
     QString precision;     // "元", "角" or "分"
     QList<FeeStandardLine> lines;
     QList<AttachmentEntry> attachments;
+    // A saved sheet's stored lines and attachments as shown or last saved:
+    // the save rewrites those lines and removes those attachments the list
+    // lost, while they are as listed, and no other.
+    QList<ListedFeeLine> listedLines;
+    QList<qint64> listedAttachments;
 };
 
 struct FeeStandardSheet {
@@ -326,6 +346,7 @@ struct FeeStandardSheet {
     QDate adjustDate;
     QList<FeeStandardLine> lines;
     QList<AttachmentEntry> attachments;
+    QList<ListedFeeLine> listedLines;
 };
 
 // The new standard of a floor area at a unit price: the exact product,
@@ -458,7 +479,9 @@ public:
     std::optional<Refusal> checkFeeStandard(const FeeStandardDraft& draft) const;
     // Numbers a new sheet, or stores the changed header of the user's
     // unsubmitted one, and rewrites its lines and attachments, all in one
-    // transaction.
+    // transaction. A listed line or attachment changed or removed meanwhile,
+    // or one the sheet never listed, refuses the save
+    // (platform::changedByAnotherStation()) and nothing is stored.
     SavedSignoff saveFeeStandard(const FeeStandardDraft& draft);
     std::optional<FeeStandardSheet> loadFeeStandard(qint64 id);
 
@@ -475,7 +498,7 @@ private:
     QList<SignoffNode> nodes(const QString& sql, const QVariantList& values, QChar fixedState);
     void saveWaiverDetail(const SignoffDraft& draft, bool created, const QString& number, SavedSignoff& saved);
     void saveRenameDetail(const SignoffDraft& draft, bool created, const QString& number);
-    void saveAttachments(const QString& number, const QList<AttachmentEntry>& entries,
+    void saveAttachments(const QString& number, const QList<AttachmentEntry>& entries, const QList<qint64>& listed,
                          const QList<QByteArray>& contents, SavedSignoff& saved);
 
     platform::Db& db_;

@@ -244,7 +244,7 @@ void SignoffWindow::clearSheet()
     number_->clear();
     reason_->clear();
     title_->clear();
-    ListView1->clear();
+    attachments_->setEntries({});
     date_->setDate(s_.clock().today());
     showVoidStamp(false);
     household_ = {};
@@ -419,6 +419,11 @@ void SignoffWindow::listAttachments(const QList<AttachmentEntry>& entries)
     attachments_->setEntries(entries);
 }
 
+const QList<qint64>& SignoffWindow::storedAttachmentsListed() const
+{
+    return attachments_->listedIds();
+}
+
 void SignoffWindow::saveSheet()
 {
     SignoffDraft d;
@@ -429,6 +434,7 @@ void SignoffWindow::saveSheet()
     d.drafter = drafter_->text();
     d.estateEntry = Combo1->currentText();
     d.attachments = listedAttachments();
+    d.listedAttachments = storedAttachmentsListed();
     signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         // Reading the kind's amount boxes refuses an amount beyond the range
         // (error 6) before anything is checked or written.
@@ -561,9 +567,7 @@ void SignoffWindow::addAttachment()
         s_.messages().plain(this, path + u"已经添加。"_s);
         return;
     }
-    auto entries = listedAttachments();
-    entries.append({0, path, {}});
-    listAttachments(entries);
+    attachments_->addEntry({0, path, {}});
 }
 
 void SignoffWindow::removeAttachment()

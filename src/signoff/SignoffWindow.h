@@ -100,6 +100,8 @@ protected:
     // selected, and its attachments as stored.
     void listSaved(const SavedSignoff& saved, const QString& nodeText);
     QList<AttachmentEntry> listedAttachments() const;
+    // The stored attachments as the sheet was last shown or saved.
+    const QList<qint64>& storedAttachmentsListed() const;
     void listAttachments(const QList<AttachmentEntry>& entries);
     static QString nodeKey(const QTreeWidgetItem* item);
 

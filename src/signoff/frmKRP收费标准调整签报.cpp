@@ -409,6 +409,8 @@ void frmKRP收费标准调整签报::saveSheet()
                         cell(FeeStdCol::NewCharged), key.value(0), key.value(1)});
     }
     d.attachments = listedAttachments();
+    d.listedAttachments = storedAttachmentsListed();
+    d.listedLines = listedLines_;
     if (const auto refusal = service_.checkFeeStandard(d)) {
         s_.messages().plain(this, refusal->message);
         focusField(refusal->focus);
@@ -420,6 +422,7 @@ void frmKRP收费标准调整签报::saveSheet()
         d.amount = adjustedAmount();
         platform::WaitCursor hourglass;
         const SavedSignoff saved = service_.saveFeeStandard(d);
+        listedLines_ = saved.feeLines;
         hint_->clear();
         listSaved(saved, saved.number + u'(' + d.typeDetail + u')');
         if (saved.created) {
@@ -444,6 +447,7 @@ void frmKRP收费标准调整签报::显示签报单(const QString& key)
     bool ok = false;
     const qint64 id = key.mid(1).toLongLong(&ok);
     const auto sheet = ok ? service_.loadFeeStandard(id) : std::nullopt;
+    listedLines_ = sheet ? sheet->listedLines : QList<ListedFeeLine>();
     if (!sheet) {
         setActions(false, false, false, false);
         return;

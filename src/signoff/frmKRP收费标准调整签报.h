@@ -65,6 +65,8 @@ private:
     QPushButton* Command6 = nullptr;
     QPushButton* Command7 = nullptr;
     bool ticking_ = false;
+    // The stored lines of the sheet shown, as shown or last saved.
+    QList<ListedFeeLine> listedLines_;
 };
 
 } // namespace signoff

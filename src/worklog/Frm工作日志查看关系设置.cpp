@@ -151,13 +151,13 @@ void Frm工作日志查看关系设置::Command2_Click()
     errors_.run([&] {
         QList<ViewedEntry> viewed;
         for (const auto& p : TreeView1->checkedPosts())
-            viewed.append({p.postCode, p.holderCode, p.departmentCode});
+            viewed.append({p.postCode, p.holderCode, p.departmentCode, {}, {}});
         // Rows of posts the tree does not show (ended, or out of the
         // current departments) cannot be ticked or unticked: they stay.
         for (const ViewedEntry& e : saved_)
             if (!TreeView1->itemByKey(common::DepartmentTree::postKey(e.postCode)))
                 viewed.append(e);
-        service_.save(viewerPost_, viewerCode_, viewed);
+        service_.save(viewerPost_, viewerCode_, viewed, saved_);
         DispBCYR(viewerPost_, viewerCode_);
     });
 }

@@ -1,5 +1,6 @@
 #include "worklog/ViewingRelationService.h"
 
+#include "platform/AsRead.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
 
@@ -41,16 +42,40 @@ QList<ViewedEntry> ViewingRelationService::savedEntries(const QString& viewerPos
         u"WHERE C.查看人岗位代号 = ? AND C.查看人工号 = ? ORDER BY C.被查看人岗位代号"_s,
         {viewerPost, viewerCode});
     for (const auto& r : rows)
-        out.append({r.text(u"被查看人岗位代号"_s), r.text(u"被查看人工号"_s), r.text(u"职能部门代号"_s)});
+        out.append({r.text(u"被查看人岗位代号"_s), r.text(u"被查看人工号"_s), r.text(u"职能部门代号"_s),
+                    r.value(u"被查看人岗位代号"_s), r.value(u"被查看人工号"_s)});
     return out;
 }
 
-void ViewingRelationService::save(const QString& viewerPost, const QString& viewerCode, const QList<ViewedEntry>& viewed)
+void ViewingRelationService::save(const QString& viewerPost, const QString& viewerCode, const QList<ViewedEntry>& viewed,
+                                  const QList<ViewedEntry>& listed)
 {
     if (viewerPost.isEmpty())
         return;
     platform::Transaction tx(db_);
-    db_.exec(u"DELETE FROM 工作日志查看关系 WHERE 查看人岗位代号 = ? AND 查看人工号 = ?"_s, {viewerPost, viewerCode});
+    // The rows listed go while they are as listed (a row listed twice goes
+    // twice); a row another station saved meanwhile refuses the save.
+    QList<std::pair<QVariant, QVariant>> rows;
+    QList<int> times;
+    for (const ViewedEntry& e : listed) {
+        const std::pair row{e.storedPost, e.storedHolder};
+        if (const qsizetype i = rows.indexOf(row); i >= 0) {
+            ++times[i];
+        } else {
+            rows << row;
+            times << 1;
+        }
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const platform::AsRead asRead =
+            platform::AsRead()(u"被查看人岗位代号"_s, rows[i].first)(u"被查看人工号"_s, rows[i].second);
+        platform::requireAsRead(db_.exec(u"DELETE FROM 工作日志查看关系 WHERE 查看人岗位代号 = ? AND 查看人工号 = ?"_s
+                                             + asRead.sql(),
+                                         QVariantList{viewerPost, viewerCode} + asRead.values()),
+                                times[i]);
+    }
+    if (db_.exec(u"DELETE FROM 工作日志查看关系 WHERE 查看人岗位代号 = ? AND 查看人工号 = ?"_s, {viewerPost, viewerCode}) != 0)
+        platform::throwChangedByAnotherStation();
     for (const ViewedEntry& e : viewed)
         db_.exec(u"INSERT INTO 工作日志查看关系 (查看人岗位代号, 查看人工号, 被查看人岗位代号, 被查看人工号) VALUES (?, ?, ?, ?)"_s,
                  {viewerPost, viewerCode, e.postCode, e.holderCode.isNull() ? u""_s : e.holderCode});

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace platform {
 class Db;
@@ -25,6 +26,9 @@ struct ViewedEntry {
     QString postCode;
     QString holderCode;
     QString departmentCode;
+    // A saved row's 被查看人岗位代号 and 被查看人工号 as read.
+    QVariant storedPost;
+    QVariant storedHolder;
     bool operator==(const ViewedEntry&) const = default;
 };
 
@@ -40,8 +44,11 @@ public:
     // The viewer's rows as saved, vacant and ended posts included.
     QList<ViewedEntry> savedEntries(const QString& viewerPost, const QString& viewerCode);
     // Replaces the viewer's relations by the given entries (post and holder),
-    // in one transaction.
-    void save(const QString& viewerPost, const QString& viewerCode, const QList<ViewedEntry>& viewed);
+    // in one transaction: the rows the window listed (savedEntries) go while
+    // they are as listed; a listed row gone or a row the window never listed
+    // refuses the save (platform::changedByAnotherStation()), nothing written.
+    void save(const QString& viewerPost, const QString& viewerCode, const QList<ViewedEntry>& viewed,
+              const QList<ViewedEntry>& listed);
 
 private:
     platform::Db& db_;

@@ -1,6 +1,8 @@
 #include "documents/DocumentRecordService.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Schema.h"
+#include "platform/Transaction.h"
 #include "support/TestDb.h"
 #include "ReadBack.h"
 
@@ -147,6 +149,7 @@ private slots:
         later.文件标题 = u"改过的标题"_s;
         later.parallel = true;
         later.steps = {step(u"D9"_s, u"P9"_s, 1, 1)};
+        later.listedRoute = saved.route;
         const auto again = service().save(later);
         QCOMPARE(again.UniqueID, saved.UniqueID);
         QVERIFY(!again.numbered);
@@ -260,6 +263,68 @@ private slots:
         QVERIFY(again.attachmentKeys[1] != saved.attachmentKeys[1]);
         QCOMPARE(read(u"SELECT 附件标题, 附件内容 FROM XZ文件附件 ORDER BY UniqueID"_s),
                  (QStringList{u"plan.final|v1"_s, u"签到表|t"_s, u"|r2"_s}));
+    }
+
+    // One draft re-saved from two stations that both listed it. The first
+    // re-saves while the second waits for its transaction; the second's
+    // save, which lists rows the first replaced, or misses the row the first
+    // added, is then refused and stores nothing.
+    void aResaveOverAnotherStationsIsRefused_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("route changed") << u"route"_s;
+        QTest::newRow("same route saved again") << u"same route"_s;
+        QTest::newRow("attachment added") << u"attachment"_s;
+        QTest::newRow("attachment replaced") << u"working copy"_s;
+    }
+    void aResaveOverAnotherStationsIsRefused()
+    {
+        QFETCH(QString, first);
+        QTemporaryDir dir;
+        auto in = draft();
+        in.steps = threeSteps();
+        in.attachments = {{writeFile(dir.path(), u"议程.doc"_s, "v1"), {}, 0, 0}};
+        const auto saved = service().save(in);
+        // What each station lists once the draft is open again.
+        auto listed = in;
+        listed.existingNumber = saved.编号;
+        listed.listedRoute = service().listedRoute(saved.UniqueID);
+        listed.attachments = {{u"议程.doc"_s, {}, saved.attachmentKeys[0], saved.attachmentKeys[0]}};
+        auto mine = listed;
+        if (first == u"route"_s)
+            mine.steps = {step(u"D9"_s, u"P9"_s, 1, 1)};
+        else if (first == u"attachment"_s)
+            mine.attachments << DraftAttachmentRow{writeFile(dir.path(), u"甲.txt"_s, "a"), {}, 0, 0};
+        else if (first == u"working copy"_s)
+            mine.attachments[0] = {writeFile(dir.path(), u"议程.doc"_s, "v2"), {}, saved.attachmentKeys[0], 0};
+        auto theirs = listed;
+        theirs.文件标题 = u"乙改的标题"_s;
+        theirs.steps = {step(u"D8"_s, u"P8"_s, 1, 0)};
+        platform::Db other;
+        platform::ConnectionSettings settings = db_.db().settings();
+        settings.timeoutSeconds = 1;
+        other.open(settings);
+        DocumentRecordService there(other, db_.paths(), db_.clock(), u"U2"_s);
+        {
+            platform::Transaction held(db_.db());
+            service().save(mine);
+            if (!db_.onServer())
+                QVERIFY_THROWS_EXCEPTION(platform::DbError, there.save(theirs));
+            held.commit();
+        }
+        const QStringList before = read(u"SELECT 文件标题 FROM XZ文件记录"_s)
+                                   + read(u"SELECT UniqueID, 部门, 岗位, 顺序 FROM XZ文件流转路径 ORDER BY UniqueID"_s)
+                                   + read(u"SELECT UniqueID, 附件标题, 附件内容 FROM XZ文件附件 ORDER BY UniqueID"_s);
+        try {
+            there.save(theirs);
+            QFAIL("saved over the first station's save");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+        }
+        QCOMPARE(read(u"SELECT 文件标题 FROM XZ文件记录"_s)
+                     + read(u"SELECT UniqueID, 部门, 岗位, 顺序 FROM XZ文件流转路径 ORDER BY UniqueID"_s)
+                     + read(u"SELECT UniqueID, 附件标题, 附件内容 FROM XZ文件附件 ORDER BY UniqueID"_s),
+                 before);
     }
 
     void attachmentRowKinds_data()

@@ -3,6 +3,7 @@
 #include "documents/RouteEditor.h"
 #include "documents/frmXZQuenlor.h"
 #include "documents/frmXZ文件草稿箱New.h"
+#include "platform/AsRead.h"
 #include "platform/FlexGrid.h"
 #include "platform/RichTextEdit.h"
 #include "support/Drive.h"
@@ -406,9 +407,11 @@ private slots:
         QCOMPARE(db_.messages().texts().contains(missing), !savedBefore);
     }
 
-    // Two stations re-saving one draft at once: the last save wins whole,
-    // its grid and nothing of the other's.
-    void lastResaveWinsTheAttachments()
+    // Two stations re-saving one draft: the second, which never listed the
+    // attachment the first stored meanwhile, is refused with the message
+    // instead of removing it; its own new row stays in its grid, and the
+    // draft keeps the first save's attachments.
+    void aResaveOverAnotherStationsAttachmentIsRefused()
     {
         auto first = meetingMinutes();
         clickCell(*first, 0, 2);
@@ -435,9 +438,13 @@ private slots:
         addFile(*a, u"甲站.txt"_s);
         addFile(*b, u"乙站.txt"_s);
         QVERIFY(a->保存草稿());
-        QVERIFY(b->保存草稿());
+        db_.messages().clear();
+        QVERIFY(!b->保存草稿());
+        QCOMPARE(db_.messages().texts(), QStringList{platform::changedByAnotherStation()});
+        QCOMPARE(b->attachmentRows().size(), 3);
+        QVERIFY(b->attachmentRows().last().nameCell.endsWith(u"乙站.txt"_s));
         QCOMPARE(read(u"SELECT 附件标题 FROM XZ文件附件 WHERE 行政文件ID = ? ORDER BY UniqueID"_s, {draft}),
-                 (QStringList{u"参会人员签到表"_s, u"会议议程"_s, u"乙站"_s}));
+                 (QStringList{u"参会人员签到表"_s, u"会议议程"_s, u"甲站"_s}));
     }
 };
 

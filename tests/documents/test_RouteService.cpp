@@ -25,6 +25,16 @@ class TestRouteService : public QObject {
     Q_OBJECT
     testing::TestDb db_;
 
+    // Stores a route as the drafting box's save writes it.
+    void store(qint64 documentId, const DraftRouteSteps& route)
+    {
+        for (const DraftRouteStep& s : route.steps())
+            db_.db().exec(u"INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送, 显示收件人, 部门主管审批)"
+                          " VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                          {documentId, s.部门, s.岗位, route.stepByStep() ? s.顺序.toInt() : 0, s.是否主送,
+                           s.显示收件人, s.部门主管审批});
+    }
+
 private slots:
     void init() { db_.reset(); }
 
@@ -144,7 +154,7 @@ private slots:
         const DraftRouteStep last = route.at(2);
         route.store(2, {last.部门, last.职能部门名称, last.岗位, last.岗位名称, last.姓名, last.英文名}, false, true,
                     1);                                    // GW001 first on a step-by-step route, the recipient
-        service.保存流转路径(42, route);
+        store(42, route);
         const QList<DraftRouteStep> stored = service.获取流转路径(42);
         QCOMPARE(posts(stored), expected);
         DraftRouteSteps reopened;

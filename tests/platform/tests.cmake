@@ -1,4 +1,5 @@
 client_add_test(platform test_AppPaths.cpp)
+client_add_test(platform test_AsRead.cpp)
 client_add_test(platform test_Application.cpp DATABASE)
 client_add_test(platform test_ChildWindow.cpp)
 client_add_test(platform test_Clock.cpp)

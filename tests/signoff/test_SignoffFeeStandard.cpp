@@ -1,4 +1,6 @@
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
+#include "platform/Transaction.h"
 #include "signoff/SignoffReadBack.h"
 #include "signoff/SignoffService.h"
 #include "signoff/SignoffDrafter.h"
@@ -153,6 +155,8 @@ private slots:
         d.typeDetail = u"统一调整标准及实收"_s;   // the options are locked once saved
         d.lines.removeLast();
         d.attachments = first.attachments;
+        d.listedAttachments = {first.attachments.at(0).storedId};
+        d.listedLines = first.feeLines;
         const SavedSignoff second = service().saveFeeStandard(d);
         QVERIFY(!second.created);
         QCOMPARE(second.id, first.id);
@@ -168,6 +172,67 @@ private slots:
         QCOMPARE(shown->state, QChar(states::notSubmitted));
         QCOMPARE(shown->amountText, u"0"_s);
         QCOMPARE(shown->lines, QList<FeeStandardLine>{d.lines});
+    }
+
+    // A saved sheet open at two stations. The first saves while the second
+    // waits for its transaction; the second's save, which would rewrite
+    // lines the first replaced or remove an attachment it never listed, is
+    // then refused and stores nothing. The second's header and lines stay as
+    // the first left them.
+    void aResaveOverAnotherStationsIsRefused_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("lines rewritten") << u"lines"_s;
+        QTest::newRow("attachment added") << u"attachment"_s;
+        QTest::newRow("attachment removed") << u"removed"_s;
+    }
+    void aResaveOverAnotherStationsIsRefused()
+    {
+        QFETCH(QString, first);
+        FeeStandardDraft d = draft();
+        d.attachments = {{0, writeFile(u"说明.doc"_s, "doc"), {}}};
+        const SavedSignoff saved = service().saveFeeStandard(d);
+        const auto shown = service().loadFeeStandard(saved.id);
+        QVERIFY(shown);
+        QCOMPARE(shown->listedLines, saved.feeLines);
+        d.number = saved.number;
+        d.attachments = shown->attachments;
+        d.listedAttachments = {shown->attachments.at(0).storedId};
+        d.listedLines = shown->listedLines;
+        FeeStandardDraft mine = d;
+        if (first == u"lines"_s)
+            mine.lines.removeLast();
+        else if (first == u"attachment"_s)
+            mine.attachments << AttachmentEntry{0, writeFile(u"甲.doc"_s, "a"), {}};
+        else
+            mine.attachments.clear();
+        FeeStandardDraft theirs = d;
+        theirs.reason = u"乙改的事由"_s;
+        theirs.lines.first().newStandard = u"13"_s;
+        const auto station = fixture_.otherStation();
+        SignoffService there(station->db(), fixture_.session().user, fixture_.clock());
+        {
+            platform::Transaction held(db());
+            service().saveFeeStandard(mine);
+            if (!fixture_.onServer())
+                QVERIFY_THROWS_EXCEPTION(platform::DbError, there.saveFeeStandard(theirs));
+            held.commit();
+        }
+        const auto storedNow = [&] {
+            return signoffReadBack(db(), u"SELECT 签报事由 FROM 签报情况表 WHERE ID = ?"_s, {QString::number(saved.id)})
+                   + signoffReadBack(db(), u"SELECT ID, 标准金额 FROM 签报收费标准情况表 WHERE 签报文号 = ? ORDER BY ID"_s,
+                                     {saved.number})
+                   + signoffReadBack(db(), u"SELECT ID, 文件名 FROM 签报附件情况表 WHERE 签报文号 = ? ORDER BY ID"_s,
+                                     {saved.number});
+        };
+        const QStringList before = storedNow();
+        try {
+            there.saveFeeStandard(theirs);
+            QFAIL("saved over the first station's save");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+        }
+        QCOMPARE(storedNow(), before);
     }
 
     void refusedSaves_data()

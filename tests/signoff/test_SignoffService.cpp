@@ -1,4 +1,6 @@
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
+#include "platform/Transaction.h"
 #include "signoff/SignoffService.h"
 #include "signoff/SignoffReadBack.h"
 #include "support/TestDb.h"
@@ -437,6 +439,7 @@ private slots:
         again.rename.roomId = 301;
         again.rename.newName = u"陈新"_s;
         again.attachments = {shown.attachments.at(1), {0, writeFile(u"a2/a.doc"_s, "NEW"), {}}};
+        again.listedAttachments = {shown.attachments.at(0).storedId, shown.attachments.at(1).storedId};
         const SavedSignoff second = s.save(again);
         QVERIFY(!second.created);
         QCOMPARE(second.number, first.number);
@@ -451,6 +454,62 @@ private slots:
                  QStringList{u"102|陈二|陈新"_s});
         // Two stored files of one name open their own rows.
         QCOMPARE(s.attachment(first.number, second.attachments.at(1).storedId).content, QByteArray("NEW"));
+    }
+
+    // A saved sheet open at two stations. The first saves with a new
+    // attachment, or without one of the listed ones, while the second waits
+    // for its transaction. The second's save, which never listed the new one
+    // or removes the one already gone, is refused and stores nothing.
+    void attachmentsChangedAtAnotherStation_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("secondRemoves");
+        QTest::newRow("added, second keeps its list") << u"add"_s << false;
+        QTest::newRow("added, second removes one") << u"add"_s << true;
+        QTest::newRow("removed, second removes it too") << u"remove"_s << true;
+    }
+    void attachmentsChangedAtAnotherStation()
+    {
+        QFETCH(QString, first);
+        QFETCH(bool, secondRemoves);
+        SignoffDraft d = renameDraft();
+        d.attachments = {{0, writeFile(u"a.doc"_s, "AAA"), {}}, {0, writeFile(u"b.pdf"_s, "BBB"), {}}};
+        const SavedSignoff saved = service().save(d);
+        const SignoffSheet shown = *service().load(Kind::Rename, saved.id);
+        d.number = shown.number;
+        d.attachments = shown.attachments;
+        d.listedAttachments = {shown.attachments.at(0).storedId, shown.attachments.at(1).storedId};
+        SignoffDraft mine = d;
+        if (first == u"add"_s)
+            mine.attachments << AttachmentEntry{0, writeFile(u"甲.doc"_s, "A"), {}};
+        else
+            mine.attachments.removeFirst();
+        SignoffDraft theirs = d;
+        theirs.rename.newName = u"乙改名"_s;
+        if (secondRemoves)
+            theirs.attachments.removeFirst();
+        const auto station = fixture_.otherStation();
+        SignoffService there(station->db(), user(), fixture_.clock());
+        {
+            platform::Transaction held(db());
+            service().save(mine);
+            if (!fixture_.onServer())
+                QVERIFY_THROWS_EXCEPTION(platform::DbError, there.save(theirs));
+            held.commit();
+        }
+        const auto storedNow = [&] {
+            return signoffReadBack(db(), u"SELECT ID, 文件名 FROM 签报附件情况表 WHERE 签报文号 = ? ORDER BY ID"_s,
+                                   {saved.number})
+                   + signoffReadBack(db(), u"SELECT 现业户姓名 FROM 签报更名信息 WHERE 文号 = ?"_s, {saved.number});
+        };
+        const QStringList before = storedNow();
+        try {
+            there.save(theirs);
+            QFAIL("saved over the first station's attachments");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+        }
+        QCOMPARE(storedNow(), before);
     }
 
     void aFailureHalfWayLeavesNothing()

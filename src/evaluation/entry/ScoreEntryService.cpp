@@ -2,6 +2,7 @@
 
 #include "evaluation/run/Scoring.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
@@ -76,7 +77,7 @@ QList<ScoreSheet> ScoreEntryService::sheets(const QStringList& posts)
     return list;
 }
 
-LoadedSheet ScoreEntryService::load(qint64 sheetId)
+LoadedSheet ScoreEntryService::load(qint64 sheetId, const QStringList& posts)
 {
     LoadedSheet loaded;
     const auto& u = s_.user;
@@ -102,6 +103,7 @@ LoadedSheet ScoreEntryService::load(qint64 sheetId)
             item.score = r.number(u"分值"_s);
         item.等级 = r.text(u"等级"_s);
         item.打分说明 = r.text(u"打分说明"_s);
+        item.read = {r.value(u"等级"_s), r.value(u"分值"_s), r.value(u"打分说明"_s)};
         const bool graded = r.flag(u"等级分值"_s);
         const bool direct = r.flag(u"直接打分"_s);
         // Null flags count as "scored directly", as the grids always sorted them.
@@ -111,11 +113,20 @@ LoadedSheet ScoreEntryService::load(qint64 sheetId)
             item.legend = legend(item.项目ID, graded);
         loaded.items << item;
     }
-    const auto opinion = s_.db().first(
-        u"SELECT 考评意见 FROM 考评意见 WHERE 考评表索引ID = ? AND 部门编号 = ? AND 岗位编号 = ?"_s,
+    auto opinion = s_.db().first(
+        u"SELECT 部门编号, 岗位编号, 考评意见 FROM 考评意见 WHERE 考评表索引ID = ? AND 部门编号 = ? AND 岗位编号 = ?"_s,
         {sheetId, u.CurrentDeptCode, u.CurrentPostCode});
     if (opinion)
         loaded.opinion = opinion->text(u"考评意见"_s);
+    else if (!posts.isEmpty())
+        // None of the post chosen at login: a save stores the opinion in the
+        // row of another of the user's posts, when there is one.
+        opinion = s_.db().first(u"SELECT 部门编号, 岗位编号, 考评意见 FROM 考评意见 WHERE 考评表索引ID = ? AND 岗位编号 IN ("_s
+                                    + platform::boundMarks(int(posts.size())) + u")"_s,
+                                withPosts({sheetId}, posts));
+    if (opinion)
+        loaded.opinionRead = {true, opinion->value(u"部门编号"_s), opinion->value(u"岗位编号"_s),
+                              opinion->value(u"考评意见"_s)};
     return loaded;
 }
 
@@ -168,7 +179,7 @@ void ScoreEntryService::recompute(qint64 lineId)
     s_.db().exec(u"UPDATE 考评表 SET 分值 = ? WHERE ID = ?"_s, {platform::rt::val(text), lineId});
 }
 
-void ScoreEntryService::save(const ScoreSave& save, const QStringList& posts)
+SavedScores ScoreEntryService::save(const ScoreSave& save, const QStringList& posts)
 {
     for (const GradeEntry& g : save.grades)
         if (!g.grade.trimmed().isEmpty() && platform::rt::val(g.score.trimmed()) == 0 && g.note.trimmed().isEmpty())
@@ -176,23 +187,29 @@ void ScoreEntryService::save(const ScoreSave& save, const QStringList& posts)
     for (const ScoreEntry& e : save.scores)
         if (e.score && *e.score == 0 && e.note.trimmed().isEmpty())
             throw platform::RuleError(texts::zeroNeedsNote());
+    SavedScores saved;
+    for (const GradeEntry& g : save.grades)
+        saved.grades << g.read;
+    for (const ScoreEntry& e : save.scores)
+        saved.scores << e.read;
+    saved.opinion = save.opinionRead;
     if (save.sheetId == 0)
-        return;
+        return saved;
     if (posts.isEmpty())
         throw platform::RuleError(texts::notYourRows());
 
     platform::Db& db = s_.db();
     platform::Transaction tx(db);
     // The sheet's row stays locked until the save ends: publishing, which
-    // takes it first as well, cannot finish the sheet in between.
+    // takes it first as well, cannot finish the sheet in between, and two
+    // saves of the sheet take turns.
     const auto sheet = db.first(u"SELECT 考评结束 FROM 考评表索引"_s + db.dialect().lockForUpdate()
                                     + u" WHERE 考评表ID = ?"_s,
                                 {save.sheetId});
     if (!sheet || sheet->flag(u"考评结束"_s))
         throw platform::RuleError(texts::sheetFinished());
-    const QString marks = platform::boundMarks(posts.size());
-    const int mine = db.scalar(u"SELECT COUNT(*) FROM 考评打分表 WHERE 考评索引ID = ? AND 岗位编号 IN ("_s + marks
-                                   + u")"_s,
+    const int mine = db.scalar(u"SELECT COUNT(*) FROM 考评打分表 WHERE 考评索引ID = ? AND 岗位编号 IN ("_s
+                                   + platform::boundMarks(int(posts.size())) + u")"_s,
                                withPosts({save.sheetId}, posts))
                          .toInt();
     if (mine == 0)
@@ -200,46 +217,95 @@ void ScoreEntryService::save(const ScoreSave& save, const QStringList& posts)
 
     QDateTime now = s_.clock().now();   // stamped to the second
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    // Each row: only the user's rows of a line of this sheet while the sheet is open.
-    const QString guard = u" WHERE 考评表ID = ? AND 考评索引ID = ? AND 岗位编号 IN ("_s + marks
-                          + u") AND EXISTS (SELECT 1 FROM 考评表索引 WHERE 考评表ID = ? AND 考评结束 = 0)"_s;
-    for (const GradeEntry& g : save.grades) {
+    // A row the entry leaves as it was listed is not written: a score another
+    // station saved meanwhile stays.
+    for (qsizetype i = 0; i < save.grades.size(); ++i) {
+        const GradeEntry& g = save.grades[i];
         if (g.grade.trimmed().isEmpty())
             continue;
-        const QVariantList values{textOrNull(g.grade.trimmed()), numberOrNull(g.score.trimmed()),
-                                  s_.user.CurrentUserCode, now, textOrNull(g.note.trimmed()), g.lineId,
-                                  save.sheetId};
-        if (db.exec(u"UPDATE 考评打分表 SET 等级 = ?, 分值 = ?, czydh = ?, Updatedate = ?, 已打分 = 1, 打分说明 = ?"_s
-                        + guard,
-                    withPosts(values, posts) << save.sheetId) == 0)
-            throw platform::RuleError(texts::notYourRows());
-        recompute(g.lineId);
+        const ScoreRead written{textOrNull(g.grade.trimmed()), numberOrNull(g.score.trimmed()),
+                                textOrNull(g.note.trimmed())};
+        if (platform::sameAsRead(g.read.等级, written.等级) && platform::sameAsRead(g.read.分值, written.分值)
+            && platform::sameAsRead(g.read.打分说明, written.打分说明))
+            continue;
+        writeRows(save.sheetId, g.lineId, u"等级 = ?, 分值 = ?, czydh = ?, Updatedate = ?, 已打分 = 1, 打分说明 = ?"_s,
+                  {written.等级, written.分值, s_.user.CurrentUserCode, now, written.打分说明},
+                  platform::AsRead()(u"等级"_s, g.read.等级)(u"分值"_s, g.read.分值)(u"打分说明"_s, g.read.打分说明),
+                  posts);
+        saved.grades[i] = written;
     }
-    for (const ScoreEntry& e : save.scores) {
+    for (qsizetype i = 0; i < save.scores.size(); ++i) {
+        const ScoreEntry& e = save.scores[i];
         if (!e.score)
             continue;
-        const QVariantList values{*e.score, s_.user.CurrentUserCode, now, textOrNull(e.note.trimmed()),
-                                  e.lineId, save.sheetId};
-        if (db.exec(u"UPDATE 考评打分表 SET 分值 = ?, czydh = ?, Updatedate = ?, 已打分 = 1, 打分说明 = ?"_s + guard,
-                    withPosts(values, posts) << save.sheetId) == 0)
-            throw platform::RuleError(texts::notYourRows());
-        recompute(e.lineId);
+        const QVariant note = textOrNull(e.note.trimmed());
+        if (!e.edited && platform::sameAsRead(e.read.分值, *e.score) && platform::sameAsRead(e.read.打分说明, note))
+            continue;
+        writeRows(save.sheetId, e.lineId, u"分值 = ?, czydh = ?, Updatedate = ?, 已打分 = 1, 打分说明 = ?"_s,
+                  {*e.score, s_.user.CurrentUserCode, now, note},
+                  platform::AsRead()(u"分值"_s, e.read.分值)(u"打分说明"_s, e.read.打分说明), posts);
+        saved.scores[i] = {e.read.等级, *e.score, note};
     }
-
-    const QVariant opinion = textOrNull(save.opinion);
-    const auto existing = db.first(u"SELECT 部门编号, 岗位编号 FROM 考评意见 WHERE 考评表索引ID = ? AND 岗位编号 IN ("_s
-                                       + marks + u")"_s,
-                                   withPosts({save.sheetId}, posts));
-    if (!existing) {
-        db.exec(u"INSERT INTO 考评意见 (考评表索引ID, 部门编号, 岗位编号, 评分人, 考评意见) VALUES (?, ?, ?, ?, ?)"_s,
-                {save.sheetId, s_.user.CurrentDeptCode, s_.user.CurrentPostCode, s_.user.CurrentUserName, opinion});
-    } else {
-        db.exec(u"UPDATE 考评意见 SET 评分人 = ?, 考评意见 = ? WHERE 考评表索引ID = ? AND 岗位编号 = ?"
-                " AND (部门编号 = ? OR (部门编号 IS NULL AND ? IS NULL))"_s,
-                {s_.user.CurrentUserName, opinion, save.sheetId, existing->value(u"岗位编号"_s),
-                 existing->value(u"部门编号"_s), existing->value(u"部门编号"_s)});
-    }
+    writeOpinion(save, posts, saved);
     tx.commit();
+    return saved;
+}
+
+void ScoreEntryService::writeRows(qint64 sheetId, qint64 lineId, const QString& set, const QVariantList& setValues,
+                                  const platform::AsRead& asRead, const QStringList& posts)
+{
+    platform::Db& db = s_.db();
+    const QString marks = platform::boundMarks(int(posts.size()));
+    const QString open = u" AND EXISTS (SELECT 1 FROM 考评表索引 WHERE 考评表ID = ? AND 考评结束 = 0)"_s;
+    const QString post = u" WHERE 考评表ID = ? AND 考评索引ID = ? AND 部门编号 = ? AND 岗位编号 = ? AND 岗位编号 IN ("_s
+                         + marks + u")"_s;
+    const QVariantList postValues =
+        withPosts({lineId, sheetId, s_.user.CurrentDeptCode, s_.user.CurrentPostCode}, posts);
+    if (db.exec(u"UPDATE 考评打分表 SET "_s + set + post + open + asRead.sql(),
+                setValues + postValues + QVariantList{sheetId} + asRead.values())
+        == 0) {
+        if (!db.first(u"SELECT 打分表ID FROM 考评打分表"_s + post, postValues))
+            throw platform::RuleError(texts::notYourRows());
+        platform::throwChangedByAnotherStation();
+    }
+    // A user holding several posts that score the line gives each the same.
+    db.exec(u"UPDATE 考评打分表 SET "_s + set + u" WHERE 考评表ID = ? AND 考评索引ID = ? AND 岗位编号 IN ("_s + marks
+                + u") AND (部门编号 IS NULL OR 部门编号 <> ? OR 岗位编号 <> ?)"_s + open,
+            setValues + withPosts({lineId, sheetId}, posts)
+                + QVariantList{s_.user.CurrentDeptCode, s_.user.CurrentPostCode, sheetId});
+    recompute(lineId);
+}
+
+void ScoreEntryService::writeOpinion(const ScoreSave& save, const QStringList& posts, SavedScores& saved)
+{
+    platform::Db& db = s_.db();
+    const OpinionRead& read = save.opinionRead;
+    const QVariant opinion = textOrNull(save.opinion);
+    if (read.stored) {
+        // An opinion left as listed is not written again.
+        if (platform::sameAsRead(read.考评意见, opinion))
+            return;
+        const platform::AsRead asRead = platform::AsRead()(u"部门编号"_s, read.部门编号)(u"考评意见"_s, read.考评意见);
+        if (db.exec(u"UPDATE 考评意见 SET 评分人 = ?, 考评意见 = ? WHERE 考评表索引ID = ? AND 岗位编号 = ?"_s + asRead.sql(),
+                    QVariantList{s_.user.CurrentUserName, opinion, save.sheetId, read.岗位编号} + asRead.values())
+            == 0)
+            platform::throwChangedByAnotherStation();
+        saved.opinion.考评意见 = opinion;
+        return;
+    }
+    // The first save of the user's posts on the sheet adds the row; one
+    // another station added meanwhile is not overwritten.
+    const int added = db.exec(
+        u"INSERT INTO 考评意见 (考评表索引ID, 部门编号, 岗位编号, 评分人, 考评意见) SELECT ?, ?, ?, ?, ?"
+        " WHERE NOT EXISTS (SELECT 1 FROM 考评意见 WHERE 考评表索引ID = ? AND 岗位编号 IN ("_s
+            + platform::boundMarks(int(posts.size())) + u"))"_s,
+        withPosts({save.sheetId, s_.user.CurrentDeptCode, s_.user.CurrentPostCode, s_.user.CurrentUserName, opinion,
+                   save.sheetId},
+                  posts));
+    if (added == 1)
+        saved.opinion = {true, s_.user.CurrentDeptCode, s_.user.CurrentPostCode, opinion};
+    else if (!platform::nullWhenBound(opinion))
+        platform::throwChangedByAnotherStation();
 }
 
 } // namespace evaluation::entry

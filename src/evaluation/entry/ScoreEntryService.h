@@ -8,6 +8,9 @@
 
 #include <optional>
 
+namespace platform {
+class AsRead;
+}
 namespace shell {
 class Session;
 }
@@ -22,6 +25,24 @@ struct ScoreSheet {
     QString 考评对象编号;
     QDate 考评起始日期;
     QDate 考评终止日期;
+};
+
+// A score row as the window read it: a save writes the row again only
+// while it still holds these values.
+struct ScoreRead {
+    QVariant 等级;
+    QVariant 分值;
+    QVariant 打分说明;
+};
+
+// The opinion row a save writes, as the window read it: the row of the post
+// chosen at login, or else the first of the user's other posts; none while
+// the sheet has no opinion of the user's posts.
+struct OpinionRead {
+    bool stored = false;
+    QVariant 部门编号;
+    QVariant 岗位编号;
+    QVariant 考评意见;
 };
 
 // One item line of a sheet as the post chosen at login scores it.
@@ -39,11 +60,13 @@ struct ScoreItem {
     QString 打分说明;
     bool graded = false;         // shown in the grade grid (grade or band)
     QString legend;              // grade grid only: "等级%分值" lines
+    ScoreRead read;
 };
 
 struct LoadedSheet {
     QList<ScoreItem> items;
     QString opinion;
+    OpinionRead opinionRead;
 };
 
 // One grid row that carries an entry (grade or score), as the save takes it.
@@ -52,6 +75,7 @@ struct GradeEntry {
     QString grade;               // the grade picked
     QString score;               // the grade's score, text; empty = Null
     QString note;                // explanation
+    ScoreRead read;              // the row as listed; a new row's, unscored, by default
 };
 struct ScoreEntry {
     qint64 lineId = 0;
@@ -59,6 +83,8 @@ struct ScoreEntry {
     // one exactly as stored; nothing stores nothing.
     std::optional<double> score;
     QString note;
+    ScoreRead read;              // the row as listed; a new row's, unscored, by default
+    bool edited = false;         // the user typed the score
 };
 
 struct ScoreSave {
@@ -66,6 +92,15 @@ struct ScoreSave {
     QList<GradeEntry> grades;
     QList<ScoreEntry> scores;
     QString opinion;             // empty stores Null
+    OpinionRead opinionRead;     // the opinion row as listed
+};
+
+// What a save left in the rows it wrote, for the window's next save: each
+// entry's row as the save took it, in the order given, and the opinion row.
+struct SavedScores {
+    QList<ScoreRead> grades;
+    QList<ScoreRead> scores;
+    OpinionRead opinion;
 };
 
 // What the score editor says about a typed score.
@@ -81,8 +116,9 @@ public:
     QStringList myPosts();
     // The open sheets on which one of these posts has a score row.
     QList<ScoreSheet> sheets(const QStringList& posts);
-    // The sheet's items and opinion for the post chosen at login.
-    LoadedSheet load(qint64 sheetId);
+    // The sheet's items and opinion for the post chosen at login, and the
+    // opinion row a save of the user's posts writes.
+    LoadedSheet load(qint64 sheetId, const QStringList& posts = {});
     // The standards legend of an item: "等级%分值" (graded) or
     // "小于 - 大于等于%分值" (banded) lines joined by CR LF.
     QString legend(qint64 itemId, bool graded);
@@ -92,17 +128,26 @@ public:
     // digits.
     static double typedScore(const QString& typed);
 
-    // Stores the entries in one transaction: the user's score rows of each
-    // line, the line's weighted score and the opinion. A zero score without
-    // an explanation, a sheet already finished, or a line the user's posts do
-    // not score is refused (RuleError) and nothing is written.
-    void save(const ScoreSave& save, const QStringList& posts);
+    // Stores in one transaction what the entries change: the user's score
+    // rows of each line whose grade, score or explanation differs from its
+    // row as listed (or whose score was typed), the line's weighted score,
+    // and the opinion when it differs from the one listed. A zero score
+    // without an explanation, a sheet already finished, or a line the
+    // user's posts do not score is refused (RuleError) and nothing is
+    // written; so is a save that finds a row it writes no longer as listed
+    // (platform::changedByAnotherStation()).
+    SavedScores save(const ScoreSave& save, const QStringList& posts);
 
     // The weighted item score of one line from its scored rows.
     double itemScore(qint64 lineId);
 
 private:
     void recompute(qint64 lineId);
+    // One entry's score rows: the row of the post chosen at login while it
+    // is as listed, then the same values to the rows of the user's other posts.
+    void writeRows(qint64 sheetId, qint64 lineId, const QString& set, const QVariantList& setValues,
+                   const platform::AsRead& asRead, const QStringList& posts);
+    void writeOpinion(const ScoreSave& save, const QStringList& posts, SavedScores& saved);
 
     shell::Session& s_;
 };

@@ -1,6 +1,7 @@
 #include "evaluation/entry/SummaryService.h"
 
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
@@ -61,8 +62,13 @@ QList<SummaryItem> SummaryService::items(qint64 sheetId)
     QList<SummaryItem> list;
     for (const platform::Row& r : s_.db().query(
              u"SELECT ID, 项目名称, 小结 FROM 考评表 WHERE 有小结 = 1 AND 考评表索引ID = ?"_s, {sheetId}))
-        list << SummaryItem{r.integer(u"ID"_s), r.text(u"项目名称"_s), r.text(u"小结"_s)};
+        list << SummaryItem{r.integer(u"ID"_s), r.text(u"项目名称"_s), r.text(u"小结"_s), r.value(u"小结"_s)};
     return list;
+}
+
+QVariant SummaryService::stored(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
 void SummaryService::save(qint64 sheetId, const QList<SummaryText>& texts)
@@ -73,14 +79,21 @@ void SummaryService::save(qint64 sheetId, const QList<SummaryText>& texts)
     if (const std::optional<QString> why = refusal(sheetId))
         throw platform::RuleError(*why);
     for (const SummaryText& t : texts) {
-        const QVariant value = t.text.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t.text);
-        // The sheet must still be this post's and unsubmitted when each line is written.
+        const QVariant value = stored(t.text);
+        // A summary left as listed is not written: one saved meanwhile at
+        // another station stays.
+        if (platform::sameAsRead(t.read, value))
+            continue;
+        // The sheet must still be this post's and unsubmitted, and the line
+        // as listed, when each line is written.
+        const platform::AsRead asRead = platform::AsRead()(u"小结"_s, t.read);
         if (db.exec(u"UPDATE 考评表 SET 小结 = ? WHERE ID = ? AND 考评表索引ID IN (SELECT 考评表ID FROM 考评表索引"
-                    " WHERE 考评表ID = ? AND 考评小结岗位 = ? AND 考评小结提交日期 IS NULL)"_s,
-                    {value, t.lineId, sheetId, s_.user.CurrentPostCode})
+                    " WHERE 考评表ID = ? AND 考评小结岗位 = ? AND 考评小结提交日期 IS NULL)"_s + asRead.sql(),
+                    QVariantList{value, t.lineId, sheetId, s_.user.CurrentPostCode} + asRead.values())
             != 1) {
             if (const std::optional<QString> why = refusal(sheetId))
                 throw platform::RuleError(*why);
+            platform::throwChangedByAnotherStation();
         }
     }
     tx.commit();

@@ -31,11 +31,13 @@ struct SummaryItem {
     qint64 lineId = 0;
     QString 项目名称;
     QString 小结;
+    QVariant read;  // 小结 as read, Null as Null
 };
 
 struct SummaryText {
     qint64 lineId = 0;
     QString text;   // as typed; blank stores Null
+    QVariant read;  // the line's 小结 as listed; Null, a new line's, by default
 };
 
 // The self-summaries of the evaluated post: its sheets, their items, the
@@ -48,9 +50,13 @@ public:
     QList<SummarySheet> submitted();
     QList<SummaryItem> items(qint64 sheetId);
 
-    // Writes every summary of the sheet in one transaction. Refused
-    // (RuleError) when the sheet is not the login post's or already submitted.
+    // Writes, in one transaction, each summary of the sheet that differs from
+    // its line as listed. Refused (RuleError), nothing written, when the
+    // sheet is not the login post's or already submitted, or when a line it
+    // writes is no longer as listed (platform::changedByAnotherStation()).
     void save(qint64 sheetId, const QList<SummaryText>& texts);
+    // What a save stores for a typed summary.
+    static QVariant stored(const QString& text);
 
     // Stamps the sheet as submitted with the clock's date and time, once
     // every item has a stored summary; refused (RuleError) when a summary is

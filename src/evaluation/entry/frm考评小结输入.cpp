@@ -313,7 +313,9 @@ void frm考评小结输入::小结显示(qint64 sheetId, bool editable)
     MSFlexGrid2->setRows(0);
     shownSheet_ = sheetId;
     shownEditable_ = editable;
+    reads_.clear();
     for (const SummaryItem& item : items) {
+        reads_.insert(item.lineId, item.read);
         int r = MSFlexGrid2->rows();
         MSFlexGrid2->setRows(r + 2);
         MSFlexGrid2->setTextMatrix(r, col(SummaryCol::Text), item.项目名称);
@@ -385,10 +387,14 @@ bool frm考评小结输入::保存()
     if (shownSheet_ == 0)
         return false;
     QList<SummaryText> texts;
-    for (int r = 1; r < MSFlexGrid2->rows(); r += 2)
-        texts << SummaryText{MSFlexGrid2->rowKey(r).toLongLong(), MSFlexGrid2->textMatrix(r, col(SummaryCol::Text))};
+    for (int r = 1; r < MSFlexGrid2->rows(); r += 2) {
+        const qint64 line = MSFlexGrid2->rowKey(r).toLongLong();
+        texts << SummaryText{line, MSFlexGrid2->textMatrix(r, col(SummaryCol::Text)), reads_.value(line)};
+    }
     try {
         service_.save(shownSheet_, texts);
+        for (const SummaryText& t : texts)
+            reads_.insert(t.lineId, SummaryService::stored(t.text));
         return true;
     } catch (const platform::RuleError& e) {
         // A refusal shows its description alone, any other failure its number too.

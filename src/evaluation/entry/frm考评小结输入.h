@@ -4,7 +4,9 @@
 #include "platform/ChildWindow.h"
 #include "platform/ErrorDisplay.h"
 
+#include <QHash>
 #include <QList>
+#include <QVariant>
 
 class QFrame;
 class QLabel;
@@ -46,6 +48,7 @@ private:
     qint64 shownSheet_ = 0;        // the sheet in the editor
     bool shownEditable_ = false;
     int editRow_ = -1;             // the editor row Text1 stands on, -1 when closed
+    QHash<qint64, QVariant> reads_;   // each line's 小结 as last read or saved
 
     QStackedLayout* stack_ = nullptr;   // the three panels on one spot
     QFrame* listPanel_ = nullptr;       // the list shown under the editor

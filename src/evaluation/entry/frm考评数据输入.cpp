@@ -401,9 +401,12 @@ void frm考评数据输入::loadSheet(int row)
     hideEditors();
     const qint64 sheet = MS1->rowKey(row).toLongLong();
     errors_.run([&] {
-        const LoadedSheet loaded = service_.load(sheet);
+        const LoadedSheet loaded = service_.load(sheet, MyPostList);
         MS2->setRows(1);
         MS3->setRows(1);
+        gradeReads_.clear();
+        scoreReads_.clear();
+        opinionRead_ = loaded.opinionRead;
         Text2->clear();   // never leave another sheet's opinion in the box
         currentSheet_ = sheet;
         Label2->setWholeText(MS1->textMatrix(row, col(ScoreSheetCol::Name)) + u"  ["_s
@@ -420,6 +423,7 @@ void frm考评数据输入::loadSheet(int row)
             g->setTextMatrix(r, col(EntryCol::Remark), item.打分说明);
             g->setCellFontBold(r, col(EntryCol::Entry), true);
             g->setRowKey(r, item.lineId);
+            (item.graded ? gradeReads_ : scoreReads_) << item.read;
             if (item.graded) {
                 g->setTextMatrix(r, col(EntryCol::Entry), item.等级);
                 g->setTextMatrix(r, col(GradeCol::GradeScore), item.分值);
@@ -589,19 +593,36 @@ void frm考评数据输入::Command3_Click()
 {
     ScoreSave save;
     save.sheetId = currentSheet_;
+    QList<int> gradeRows, scoreRows;   // the grid row of each entry
     for (int r = 1; r < MS2->rows(); ++r)
-        if (!MS2->textMatrix(r, col(EntryCol::Entry)).isEmpty())
+        if (!MS2->textMatrix(r, col(EntryCol::Entry)).isEmpty()) {
             save.grades << GradeEntry{MS2->rowKey(r).toLongLong(), MS2->textMatrix(r, col(EntryCol::Entry)),
                                       MS2->textMatrix(r, col(GradeCol::GradeScore)),
-                                      MS2->textMatrix(r, col(EntryCol::Remark))};
+                                      MS2->textMatrix(r, col(EntryCol::Remark)), gradeReads_.value(r - 1)};
+            gradeRows << r;
+        }
     for (int r = 1; r < MS3->rows(); ++r)
-        if (const QVariant score = MS3->cellValue(r, col(EntryCol::Entry)); score.isValid())
+        if (const QVariant score = MS3->cellValue(r, col(EntryCol::Entry)); score.isValid()) {
             save.scores << ScoreEntry{MS3->rowKey(r).toLongLong(), score.toDouble(),
-                                      MS3->textMatrix(r, col(EntryCol::Remark))};
+                                      MS3->textMatrix(r, col(EntryCol::Remark)), scoreReads_.value(r - 1),
+                                      MS3->cellEdited(r, col(EntryCol::Entry))};
+            scoreRows << r;
+        }
     save.opinion = Text2->toPlainText().replace(u'\n', u"\r\n"_s);   // stored with CR LF line ends
+    save.opinionRead = opinionRead_;
     try {
         platform::WaitCursor wait;
-        service_.save(save, MyPostList);
+        const SavedScores saved = service_.save(save, MyPostList);
+        // What the rows hold now is what the next save compares.
+        for (qsizetype i = 0; i < gradeRows.size(); ++i)
+            gradeReads_[gradeRows[i] - 1] = saved.grades[i];
+        for (qsizetype i = 0; i < scoreRows.size(); ++i) {
+            const int r = scoreRows[i];
+            scoreReads_[r - 1] = saved.scores[i];
+            MS3->setCell(r, col(EntryCol::Entry), MS3->textMatrix(r, col(EntryCol::Entry)),
+                         MS3->cellValue(r, col(EntryCol::Entry)));
+        }
+        opinionRead_ = saved.opinion;
     } catch (const platform::RuleError& e) {
         // A refusal shows its description alone, any other failure in the window's look.
         errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle())).show(e);

@@ -65,6 +65,11 @@ private:
     int scoreRow_ = -1;   // the MS3 row its editors stand on, -1 when closed
     int gradeRow_ = -1;   // the MS2 row its editors stand on, -1 when closed
     qint64 currentSheet_ = 0;   // the sheet the grids show; 0 before the first choice
+    // The score rows of MS2's and MS3's item rows (row r at r - 1) and the
+    // opinion row as last read or saved: what a save compares.
+    QList<ScoreRead> gradeReads_;
+    QList<ScoreRead> scoreReads_;
+    OpinionRead opinionRead_;
 
     QFrame* Picture3 = nullptr;
     QGroupBox* Frame1 = nullptr;

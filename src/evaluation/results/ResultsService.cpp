@@ -1,5 +1,6 @@
 #include "evaluation/results/ResultsService.h"
 
+#include "platform/AsRead.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
@@ -184,12 +185,18 @@ QList<RankedSheet> ResultsService::rank(qint64 systemId, const RunByPeriod& run)
     return list;
 }
 
-void ResultsService::saveRanks(const QList<qint64>& sheetIds)
+void ResultsService::saveRanks(const QList<RankedSheet>& sheets)
 {
     platform::Transaction tx(s_.db());
     int place = 0;
-    for (qint64 id : sheetIds)
-        s_.db().exec(u"UPDATE 考评表索引 SET 排序 = ? WHERE 考评表ID = ?"_s, {++place, id});
+    for (const RankedSheet& sheet : sheets) {
+        // A place follows from the scores listed: a sheet scored anew
+        // meanwhile takes no place from this list.
+        const platform::AsRead asRead = platform::AsRead()(u"考评分值"_s, sheet.score);
+        platform::requireAsRead(s_.db().exec(u"UPDATE 考评表索引 SET 排序 = ? WHERE 考评表ID = ? AND 考评结束 = 1"_s
+                                                 + asRead.sql(),
+                                             QVariantList{++place, sheet.id} + asRead.values()));
+    }
     tx.commit();
 }
 

@@ -132,8 +132,10 @@ public:
     // The highest mark among an item's grade standards; 0 when it has none.
     double itemTopMark(qint64 itemId);
     QList<RankedSheet> rank(qint64 systemId, const RunByPeriod& run);
-    // Each sheet's place in the list as its rank, all in one transaction.
-    void saveRanks(const QList<qint64>& sheetIds);
+    // Each sheet's place in the list as its rank, all in one transaction,
+    // while each sheet is still published with the score listed; otherwise
+    // nothing is stored (platform::changedByAnotherStation()).
+    void saveRanks(const QList<RankedSheet>& sheets);
 
     QList<QDate> dates(qint64 systemId);
     Statistics statistics(qint64 systemId, const QDate& day);

@@ -282,6 +282,7 @@ void frm考评结果排序::Combo2_Click()
         ranked = service_.rank(Combo1->currentData().toLongLong(), runs_[index]);
     }))
         return;
+    ranked_ = ranked;
     showTop(true);
     MSFlexGrid1->setRedraw(false);
     MSFlexGrid1->setRows(1);
@@ -361,12 +362,9 @@ void frm考评结果排序::Command1_Click()
 {
     if (MSFlexGrid1->rows() < 2)
         return;
-    QList<qint64> ids;
-    for (int r = 1; r < MSFlexGrid1->rows(); ++r)
-        ids << MSFlexGrid1->rowKey(r).toLongLong();
     errors_.run([&] {
         platform::WaitCursor wait;
-        service_.saveRanks(ids);
+        service_.saveRanks(ranked_);
     });
 }
 

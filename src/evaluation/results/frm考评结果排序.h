@@ -48,6 +48,7 @@ private:
     platform::ErrorReport errors_;   // how its handlers report what they throw
     ResultsService service_;
     QList<RunByPeriod> runs_;
+    QList<RankedSheet> ranked_;   // the grid's sheets as listed, in grid order
     double fullScore_ = 100;   // the scale of the bars
 
     QComboBox* Combo1 = nullptr;

@@ -3,6 +3,7 @@
 #include "evaluation/setup/SetupAccess.h"
 
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
@@ -77,6 +78,8 @@ GroupWeights ScorerService::groupWeights(qint64 item)
     if (!r)
         return g;
     g.exists = true;
+    for (const QString& c : {u"上评"_s, u"独评"_s, u"互评"_s, u"自评"_s, u"下评"_s, u"有互评"_s, u"本部门互评"_s, u"有自评"_s})
+        itemRead_[item].insert(c, r->value(c));
     g.标识ID = r->integer(u"标识ID"_s);
     g.上评 = r->number(u"上评"_s);
     g.独评 = r->number(u"独评"_s);
@@ -102,6 +105,10 @@ QList<ScorerRow> ScorerService::scorers(qint64 item, const QString& group)
     for (const platform::Row& r : session_.db().query(scorerColumns, {item, group})) {
         ScorerRow s;
         s.id = r.integer(u"ID"_s);
+        scorerRead_[s.id] = {{u"考评打分岗位代号"_s, r.value(u"考评打分岗位代号"_s)},
+                             {u"权重"_s, r.value(u"权重"_s)},
+                             {u"对象组ID"_s, r.value(u"对象组ID"_s)},
+                             {u"对象"_s, r.value(u"对象"_s)}};
         s.部门代号 = r.text(u"考评打分部门代号"_s);
         s.部门名称 = r.text(u"职能部门名称"_s);
         s.岗位代号 = r.text(u"考评打分岗位代号"_s);
@@ -121,6 +128,8 @@ std::optional<QStringList> ScorerService::composition(qint64 item, const QString
     const QString column = group == groups::下评 ? u"下评权重组成"_s : u"上评权重组成"_s;
     const std::optional<platform::Row> r =
         session_.db().first(u"SELECT 项目ID, "_s + column + u" From 考评项目 Where 项目ID = ?"_s, {item});
+    if (r)
+        itemRead_[item].insert(column, r->value(column));
     if (!r || r->isNull(column))
         return std::nullopt;
     QStringList parts = r->text(column).split(u'|');
@@ -196,6 +205,8 @@ PeerSetting ScorerService::peer(qint64 item)
     PeerSetting p;
     if (const std::optional<platform::Row> r = session_.db().first(
             u"SELECT 项目ID, 有互评, 互评, 本部门互评 From 考评项目 Where 项目ID = ?"_s, {item})) {
+        for (const QString& c : {u"有互评"_s, u"互评"_s, u"本部门互评"_s})
+            itemRead_[item].insert(c, r->value(c));
         p.有互评 = r->flag(u"有互评"_s);
         p.互评 = r->number(u"互评"_s);
         p.本部门互评 = r->flag(u"本部门互评"_s);
@@ -208,6 +219,8 @@ SelfSetting ScorerService::self(qint64 item)
     SelfSetting s;
     if (const std::optional<platform::Row> r =
             session_.db().first(u"SELECT 项目ID, 有自评, 自评 From 考评项目 Where 项目ID = ?"_s, {item})) {
+        for (const QString& c : {u"有自评"_s, u"自评"_s})
+            itemRead_[item].insert(c, r->value(c));
         s.有自评 = r->flag(u"有自评"_s);
         s.自评 = r->number(u"自评"_s);
     }
@@ -218,7 +231,66 @@ SelfSetting ScorerService::self(qint64 item)
 
 void ScorerService::requireOwnItem(qint64 item)
 {
+    // What a write that failed before had stored is not stored.
+    itemWritten_.clear();
+    scorerWritten_.clear();
     setup::requireOwnItem(session_, item);
+}
+
+void ScorerService::updateItem(qint64 item, const Values& values)
+{
+    update(u"考评项目"_s, u"项目ID"_s, item, {}, {}, values, itemRead_.value(item), itemWritten_[item]);
+}
+
+int ScorerService::updateScorer(qint64 id, const QString& where, const QVariantList& whereValues, const Values& values)
+{
+    return update(u"项目考评打分部门或岗位"_s, u"ID"_s, id, where, whereValues, values, scorerRead_.value(id),
+                  scorerWritten_[id]);
+}
+
+int ScorerService::update(const QString& table, const QString& key, qint64 id, const QString& where,
+                          const QVariantList& whereValues, const Values& values, const Columns& read, Columns& written)
+{
+    QStringList sets;
+    QVariantList setValues;
+    platform::AsRead asRead;
+    bool changes = false;
+    for (const auto& [column, value] : values) {
+        sets << column + u" = ?"_s;
+        setValues << value;
+        if (!read.contains(column)) {
+            changes = true;
+            continue;
+        }
+        asRead(column, read.value(column));
+        changes = changes || !platform::sameAsRead(read.value(column), value);
+    }
+    if (!changes)
+        return 0;
+    platform::Db& db = session_.db();
+    if (db.exec(u"Update "_s + table + u" Set "_s + sets.join(u", "_s) + u" Where "_s + key + u" = ?"_s + where
+                    + asRead.sql(),
+                setValues + QVariantList{id} + whereValues + asRead.values())
+        != 1) {
+        if (table != u"考评项目"_s
+            && !db.first(u"Select ID From 项目考评打分部门或岗位 Where ID = ?"_s + where, QVariantList{id} + whereValues))
+            throw platform::RuleError(scorerGone);
+        platform::throwChangedByAnotherStation();
+    }
+    for (const auto& [column, value] : values)
+        written.insert(column, value);
+    return 1;
+}
+
+void ScorerService::commit(platform::Transaction& tx)
+{
+    tx.commit();
+    for (auto i = itemWritten_.cbegin(); i != itemWritten_.cend(); ++i)
+        itemRead_[i.key()].insert(i.value());
+    for (auto i = scorerWritten_.cbegin(); i != scorerWritten_.cend(); ++i)
+        scorerRead_[i.key()].insert(i.value());
+    itemWritten_.clear();
+    scorerWritten_.clear();
 }
 
 std::optional<double> ScorerService::number(const QString& text)
@@ -271,10 +343,9 @@ QList<double> ScorerService::checkedGroupWeights(const QString& typeText, const 
 void ScorerService::writeGroupWeights(qint64 item, const QString& typeText, const QList<double>& w)
 {
     if (isSupplierOrContract(typeText))
-        session_.db().exec(u"Update 考评项目 Set 上评 = ?, 独评 = ? Where 项目ID = ?"_s, {w[0], w[1], item});
+        updateItem(item, {{u"上评"_s, w[0]}, {u"独评"_s, w[1]}});
     else
-        session_.db().exec(u"Update 考评项目 Set 上评 = ?, 独评 = ?, 互评 = ?, 自评 = ?, 下评 = ? Where 项目ID = ?"_s,
-                           {w[0], w[1], w[2], w[3], w[4], item});
+        updateItem(item, {{u"上评"_s, w[0]}, {u"独评"_s, w[1]}, {u"互评"_s, w[2]}, {u"自评"_s, w[3]}, {u"下评"_s, w[4]}});
 }
 
 void ScorerService::saveGroupWeights(qint64 item, const QString& typeText, const QStringList& cells)
@@ -283,7 +354,7 @@ void ScorerService::saveGroupWeights(qint64 item, const QString& typeText, const
     platform::Transaction tx(session_.db());
     requireOwnItem(item);
     writeGroupWeights(item, typeText, weights);
-    tx.commit();
+    commit(tx);
 }
 
 // ------------------------------------------------------------------ scorer rows
@@ -294,23 +365,22 @@ qint64 ScorerService::writeScorer(qint64 item, const ScorerInput& in, std::optio
     const bool region = in.对象选择 == choices::C;
     const QVariant groupId = region && in.对象组ID ? QVariant(*in.对象组ID) : nullNumber();
     const QVariant objects = region ? QVariant(in.对象) : nullText();
+    Values values{{u"考评打分岗位代号"_s, in.岗位代号}, {u"权重"_s, weight}};
+    if (region)
+        values << std::pair(u"对象组ID"_s, groupId) << std::pair(u"对象"_s, objects);
     if (editId) {
-        const int changed = region
-            ? db.exec(u"Update 项目考评打分部门或岗位 Set 考评打分岗位代号 = ?, 权重 = ?, 对象组ID = ?, 对象 = ?"
-                      " Where ID = ? AND 项目ID = ? AND 组别 = ?"_s,
-                      {in.岗位代号, weight, groupId, objects, *editId, item, in.组别})
-            : db.exec(u"Update 项目考评打分部门或岗位 Set 考评打分岗位代号 = ?, 权重 = ? Where ID = ? AND 项目ID = ? AND 组别 = ?"_s,
-                      {in.岗位代号, weight, *editId, item, in.组别});
-        if (changed != 1)
-            throw platform::RuleError(scorerGone);
+        updateScorer(*editId, u" AND 项目ID = ? AND 组别 = ?"_s, {item, in.组别}, values);
         return *editId;
     }
-    return db.insert(
+    const qint64 id = db.insert(
         u"INSERT INTO 项目考评打分部门或岗位 (项目ID, 组别, 对象选择, 考评打分部门代号, 考评打分岗位代号, 权重, 对象组ID, 对象,"
         " CzyDH, updatedate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
         {item, in.组别, in.对象选择.isEmpty() ? nullText() : QVariant(in.对象选择), in.部门代号, in.岗位代号, weight,
          groupId, objects, session_.user.CurrentUserCode, session_.clock().now()},
         u"ID"_s);
+    scorerWritten_[id] = {{u"考评打分岗位代号"_s, in.岗位代号}, {u"权重"_s, weight}, {u"对象组ID"_s, groupId},
+                          {u"对象"_s, objects}};
+    return id;
 }
 
 qint64 ScorerService::saveScorer(qint64 item, const ScorerInput& in, std::optional<qint64> editId,
@@ -336,11 +406,22 @@ qint64 ScorerService::saveScorer(qint64 item, const ScorerInput& in, std::option
     requireOwnItem(item);
     const qint64 id = writeScorer(item, in, editId, weight);
     const QString column = in.组别 == groups::下评 ? u"下评权重组成"_s : u"上评权重组成"_s;
-    db.exec(u"Update 考评项目 Set "_s + column + u" = ? Where 项目ID = ?"_s, {parts.join(u'|'), item});
-    if (in.对象选择 == choices::C)
-        db.exec(u"Update 项目考评打分部门或岗位 Set 对象 = ? Where 项目ID = ? AND 组别 = ? AND 对象选择 = ? AND 对象组ID = ?"_s,
-                {in.区域对象, item, in.组别, choices::C, *in.对象组ID});
-    tx.commit();
+    updateItem(item, {{column, parts.join(u'|')}});
+    if (in.对象选择 == choices::C) {
+        // The region's rows take its department list as the window read it,
+        // while the region still has that list.
+        const platform::Rows rows = db.query(
+            u"Select ID From 项目考评打分部门或岗位 Where 项目ID = ? AND 组别 = ? AND 对象选择 = ? AND 对象组ID = ?"_s,
+            {item, in.组别, choices::C, *in.对象组ID});
+        if (db.exec(u"Update 项目考评打分部门或岗位 Set 对象 = ? Where 项目ID = ? AND 组别 = ? AND 对象选择 = ? AND 对象组ID = ?"
+                    " AND EXISTS (Select 1 From 考评项目区域对象 Where 对象ID = ? AND 项目ID = ? AND 对象 = ?)"_s,
+                    {in.区域对象, item, in.组别, choices::C, *in.对象组ID, *in.对象组ID, item, in.区域对象})
+            == 0)
+            platform::throwChangedByAnotherStation();
+        for (const platform::Row& r : rows)
+            scorerWritten_[r.integer(u"ID"_s)].insert(u"对象"_s, in.区域对象);
+    }
+    commit(tx);
     return id;
 }
 
@@ -356,7 +437,7 @@ qint64 ScorerService::saveIndependent(qint64 item, const ScorerInput& input, std
     requireOwnItem(item);
     const qint64 id = writeScorer(item, in, editId, weight);
     writeGroupWeights(item, typeText, groupWeights);
-    tx.commit();
+    commit(tx);
     return id;
 }
 
@@ -375,12 +456,9 @@ void ScorerService::applyEqualWeights(qint64 item, const QList<qint64>& ids, dou
         return;
     platform::Transaction tx(session_.db());
     requireOwnItem(item);
-    for (qint64 id : ids) {
-        if (session_.db().exec(u"Update 项目考评打分部门或岗位 Set 权重 = ? Where ID = ? AND 项目ID = ?"_s,
-                               {weight, id, item}) != 1)
-            throw platform::RuleError(scorerGone);
-    }
-    tx.commit();
+    for (qint64 id : ids)
+        updateScorer(id, u" AND 项目ID = ?"_s, {item}, {{u"权重"_s, weight}});
+    commit(tx);
 }
 
 // ------------------------------------------------------------------ peer and self
@@ -394,9 +472,8 @@ double ScorerService::savePeer(qint64 item, bool on, const QString& weightText, 
     const int own = typeText == u"针对岗位考核"_s && ownDepartment ? 1 : 0;
     platform::Transaction tx(session_.db());
     requireOwnItem(item);
-    session_.db().exec(u"Update 考评项目 Set 有互评 = ?, 互评 = ?, 本部门互评 = ? Where 项目ID = ?"_s,
-                       {on ? 1 : 0, weight, own, item});
-    tx.commit();
+    updateItem(item, {{u"有互评"_s, on ? 1 : 0}, {u"互评"_s, weight}, {u"本部门互评"_s, own}});
+    commit(tx);
     return weight;
 }
 
@@ -407,8 +484,8 @@ double ScorerService::saveSelf(qint64 item, bool on, const QString& weightText)
         throw platform::RuleError(u"请设置自评组的权重"_s);
     platform::Transaction tx(session_.db());
     requireOwnItem(item);
-    session_.db().exec(u"Update 考评项目 Set 有自评 = ?, 自评 = ? Where 项目ID = ?"_s, {on ? 1 : 0, weight, item});
-    tx.commit();
+    updateItem(item, {{u"有自评"_s, on ? 1 : 0}, {u"自评"_s, weight}});
+    commit(tx);
     return weight;
 }
 

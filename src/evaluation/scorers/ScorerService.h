@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,9 @@
 
 #include <optional>
 
+namespace platform {
+class Transaction;
+}
 namespace shell {
 class Session;
 }
@@ -132,6 +136,15 @@ struct EqualWeights {
 // weights and peer and self settings, and the copy of another item's
 // set-up. Every write checks, in its transaction, that the item's system
 // belongs to the user's post. Throws DbError and RuleError.
+//
+// A window's service keeps what the window read through it of an item's
+// settings (groupWeights, peer, self, composition) and of its scorer rows
+// (scorers). A write of those columns changes only what differs from that
+// reading, and only while the row still holds it: the comparison is in the
+// statement's WHERE, and a row another station changed or removed
+// meanwhile refuses the save (platform::changedByAnotherStation()), nothing
+// written. What a committed save stored becomes the new reading. A column
+// the window never read is written as given.
 class ScorerService {
 public:
     explicit ScorerService(shell::Session& session);
@@ -212,13 +225,29 @@ public:
     static QString regionName(const QString& itemName, int serial);
 
 private:
+    using Columns = QHash<QString, QVariant>;
+    using Values = QList<std::pair<QString, QVariant>>;
+    // Begins a write: the item's system must be the user's post's.
     void requireOwnItem(qint64 item);
+    // Updates the columns of the item's row (考评项目) or of a scorer row by
+    // its ID, guarded by the reading, when they change anything. Returns the
+    // rows changed: 1, or 0 when nothing differs (`where` narrows the row).
+    void updateItem(qint64 item, const Values& values);
+    int updateScorer(qint64 id, const QString& where, const QVariantList& whereValues, const Values& values);
+    int update(const QString& table, const QString& key, qint64 id, const QString& where,
+               const QVariantList& whereValues, const Values& values, const Columns& read, Columns& written);
+    // Commits a write and takes what it stored as the new reading.
+    void commit(platform::Transaction& tx);
     std::optional<double> checkedWeight(const QString& text);
     QList<double> checkedGroupWeights(const QString& typeText, const QStringList& cells);
     void writeGroupWeights(qint64 item, const QString& typeText, const QList<double>& weights);
     qint64 writeScorer(qint64 item, const ScorerInput& input, std::optional<qint64> editId, double weight);
 
     shell::Session& session_;
+    // What the window read, by 项目ID and by scorer row ID, and what the
+    // write under way stored.
+    QHash<qint64, Columns> itemRead_, scorerRead_;
+    QHash<qint64, Columns> itemWritten_, scorerWritten_;
 };
 
 } // namespace evaluation::scorers

@@ -113,7 +113,7 @@ void DepartmentPanel::部门考评列表()
             grid_->setTextMatrix(r, col(DeptObjCol::Number), QString::number(r));
             grid_->setTextMatrix(r, col(DeptObjCol::Code), o.code);
             grid_->setTextMatrix(r, col(DeptObjCol::Name), o.name);
-            setRowId(r, o.id);
+            setRowObject(r, o);
             widenRow(r);
         }
         grid_->show();
@@ -205,8 +205,7 @@ void DepartmentPanel::Command4_Click()
     TreeView1->hide();
     QList<ObjectWrite> rows;
     for (int r = 1; r < grid_->rows(); ++r)
-        rows.append(
-            {rowId(r), grid_->textMatrix(r, col(DeptObjCol::Code)), grid_->textMatrix(r, col(DeptObjCol::Name))});
+        rows.append(rowWrite(r, grid_->textMatrix(r, col(DeptObjCol::Code)), grid_->textMatrix(r, col(DeptObjCol::Name))));
     if (rows.isEmpty())
         return;
     errors_.run([&] {
@@ -322,7 +321,9 @@ void PostPanel::loadLists()
         }
         filling_ = true;
         List2->clear();
-        const QStringList stored = service_.storedStaffCategories(systemId_);
+        const StaffCategories categories = service_.storedStaffCategories(systemId_);
+        categoriesRead_ = categories.read;
+        const QStringList& stored = categories.codes;
         for (const ListEntry& e : service_.staffCategories()) {
             auto* item = new QListWidgetItem(e.text, List2);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -355,7 +356,7 @@ void PostPanel::岗位考评列表()
             grid_->setTextMatrix(r, col(PostObjCol::Code), o.code);
             grid_->setTextMatrix(r, col(PostObjCol::Name), o.name);
             grid_->setTextMatrix(r, col(PostObjCol::DepartmentEntry), o.groupCode + u' ' + o.groupName);
-            setRowId(r, o.id);
+            setRowObject(r, o);
             departmentEntries_.insert(o.id, o.groupCode + u' ' + o.groupName);
             widenRow(r);
         }
@@ -528,7 +529,7 @@ void PostPanel::categoryTicked()
     if (filling_)
         return;
     errors_.run([&] {
-        service_.saveStaffCategories(systemId_, tickedCategories());
+        categoriesRead_ = service_.saveStaffCategories(systemId_, categoriesToSave()).read;
     });
 }
 
@@ -551,10 +552,9 @@ void PostPanel::Command9_Click()
     List1->hide();
     QList<ObjectWrite> rows;
     for (int r = 1; r < grid_->rows(); ++r)
-        rows.append(
-            {rowId(r), grid_->textMatrix(r, col(PostObjCol::Code)), grid_->textMatrix(r, col(PostObjCol::Name))});
+        rows.append(rowWrite(r, grid_->textMatrix(r, col(PostObjCol::Code)), grid_->textMatrix(r, col(PostObjCol::Name))));
     errors_.run([&] {
-        service_.saveObjects(systemId_, rows, tickedCategories());
+        categoriesRead_ = service_.saveObjects(systemId_, rows, categoriesToSave()).read;
         岗位考评列表();
     });
 }

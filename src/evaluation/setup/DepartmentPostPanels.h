@@ -67,6 +67,8 @@ public:
 private:
     void loadLists();
     QStringList tickedCategories() const;
+    // The ticked categories with the stored ones as last read or saved.
+    StaffCategories categoriesToSave() const { return {tickedCategories(), categoriesRead_}; }
     void categoryTicked();
     void tickAll(bool on);
     void setDepartmentBox(const QString& text);
@@ -85,6 +87,7 @@ private:
     common::DepartmentTree* TreeView1 = nullptr;
     bool treeBuilt_ = false;
     bool filling_ = false;   // ticks set by a load write nothing
+    QVariant categoriesRead_;   // the stored 被考核岗位类别代号 as last read or saved
     // The department entry ("code name") of each listed object by its ID,
     // for the department box when its row is clicked; none for a new row.
     QHash<qint64, QString> departmentEntries_;

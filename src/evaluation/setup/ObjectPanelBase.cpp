@@ -58,10 +58,19 @@ void ObjectPanelBase::leaveAdding(QPushButton* addButton)
     grid_->removeItem(lastRow());
 }
 
-void ObjectPanelBase::setRowId(int row, qint64 id)
+void ObjectPanelBase::setRowObject(int row, const EvaluatedObject& listed)
 {
-    grid_->setTextMatrix(row, grid_->cols() - 1, QString::number(id));
-    grid_->setRowKey(row, id);
+    grid_->setTextMatrix(row, grid_->cols() - 1, QString::number(listed.id));
+    grid_->setRowKey(row, listed.id);
+    listed_.insert(listed.id, listed);
+}
+
+ObjectWrite ObjectPanelBase::rowWrite(int row, const QString& code, const QVariant& name) const
+{
+    const qint64 id = rowId(row);
+    if (id == 0 || !listed_.contains(id))
+        return {0, code, name, {}, {}};
+    return listed_.value(id).changedTo(code, name);
 }
 
 qint64 ObjectPanelBase::rowId(int row) const

@@ -4,6 +4,7 @@
 #include "platform/ErrorDisplay.h"
 
 #include <QGroupBox>
+#include <QHash>
 
 class QPushButton;
 
@@ -46,8 +47,11 @@ protected:
     // Every object grid starts with the row number and ends with a hidden
     // column showing the row's key, which the row itself carries.
     static constexpr int numberCol = 0;
-    // Fills the hidden last column and the row's key.
-    void setRowId(int row, qint64 id);
+    // Fills the hidden last column and the row's key of a listed object,
+    // and keeps the object as listed.
+    void setRowObject(int row, const EvaluatedObject& listed);
+    // The write of a grid row: a new row, or a listed one changed to these.
+    ObjectWrite rowWrite(int row, const QString& code, const QVariant& name) const;
     // The key of a grid row (0 for a row not written yet).
     qint64 rowId(int row) const;
     int lastRow() const;
@@ -66,6 +70,7 @@ protected:
     ObjectService service_;
     qint64 systemId_ = 0;
     platform::FlexGrid* grid_ = nullptr;
+    QHash<qint64, EvaluatedObject> listed_;   // the objects as last listed, by key
 };
 
 } // namespace evaluation::setup

@@ -2,6 +2,7 @@
 
 #include "evaluation/setup/SetupAccess.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Transaction.h"
@@ -34,6 +35,11 @@ QList<ListEntry> listEntries(const platform::Rows& rows, const QString& codeColu
 }
 
 } // namespace
+
+ObjectWrite EvaluatedObject::changedTo(const QString& newCode, const QVariant& newName) const
+{
+    return {id, newCode, newName, code, nameIsNull ? QVariant() : QVariant(name)};
+}
 
 QList<EvaluatedObject> ObjectService::objects(qint64 systemId)
 {
@@ -107,13 +113,13 @@ QList<ListEntry> ObjectService::staffCategories()
                    u"编码类别名称"_s);
 }
 
-QStringList ObjectService::storedStaffCategories(qint64 systemId)
+StaffCategories ObjectService::storedStaffCategories(qint64 systemId)
 {
     const QVariant stored =
         s_.db().scalar(u"SELECT 被考核岗位类别代号 FROM 考评体系标识 WHERE 标识ID = ?"_s, {systemId});
     if (stored.isNull() || stored.toString().isEmpty())
-        return {};
-    return stored.toString().split(u',');
+        return {{}, stored};
+    return {stored.toString().split(u','), stored};
 }
 
 QList<ListEntry> ObjectService::supplierCategories()
@@ -142,28 +148,32 @@ QStringList ObjectService::counterparts(const QString& typeCode)
     return result;
 }
 
-int ObjectService::saveObjects(qint64 systemId, const QList<ObjectWrite>& rows,
-                               const std::optional<QStringList>& staffCategories)
+StaffCategories ObjectService::saveObjects(qint64 systemId, const QList<ObjectWrite>& rows,
+                                           const std::optional<StaffCategories>& staffCategories)
 {
     platform::Db& db = s_.db();
     platform::Transaction tx(db);
     requireOwnSystem(s_, systemId);
     const QDate today = s_.clock().today();
-    int gone = 0;
     for (const ObjectWrite& w : rows) {
         if (w.id == 0) {
             db.exec(u"INSERT INTO 考评对象设置 (体系ID, 对象编号, 对象名称, 开始日期) VALUES (?, ?, ?, ?)"_s,
                     {systemId, w.code, w.name, today});
-        } else if (db.exec(u"UPDATE 考评对象设置 SET 对象编号 = ?, 对象名称 = ? WHERE ID = ? AND 体系ID = ?"_s,
-                           {w.code, w.name, w.id, systemId})
-                   == 0) {
-            ++gone;   // deleted meanwhile: the update by ID finds nothing, the rest goes on
+            continue;
         }
+        // A row left as listed is not written: what another station saved stays.
+        if (w.code == w.listedCode && platform::sameAsRead(w.listedName, w.name))
+            continue;
+        const platform::AsRead asRead = platform::AsRead()(u"对象编号"_s, w.listedCode)(u"对象名称"_s, w.listedName);
+        platform::requireAsRead(db.exec(u"UPDATE 考评对象设置 SET 对象编号 = ?, 对象名称 = ? WHERE ID = ? AND 体系ID = ?"_s
+                                            + asRead.sql(),
+                                        QVariantList{w.code, w.name, w.id, systemId} + asRead.values()));
     }
+    StaffCategories stored;
     if (staffCategories)
-        writeStaffCategories(systemId, *staffCategories);
+        stored = writeStaffCategories(systemId, *staffCategories);
     tx.commit();
-    return gone;
+    return stored;
 }
 
 void ObjectService::deleteObject(qint64 systemId, qint64 objectId)
@@ -174,18 +184,25 @@ void ObjectService::deleteObject(qint64 systemId, qint64 objectId)
     tx.commit();
 }
 
-void ObjectService::saveStaffCategories(qint64 systemId, const QStringList& codes)
+StaffCategories ObjectService::saveStaffCategories(qint64 systemId, const StaffCategories& categories)
 {
     platform::Transaction tx(s_.db());
     requireOwnSystem(s_, systemId);
-    writeStaffCategories(systemId, codes);
+    const StaffCategories stored = writeStaffCategories(systemId, categories);
     tx.commit();
+    return stored;
 }
 
-void ObjectService::writeStaffCategories(qint64 systemId, const QStringList& codes)
+StaffCategories ObjectService::writeStaffCategories(qint64 systemId, const StaffCategories& categories)
 {
-    s_.db().exec(u"UPDATE 考评体系标识 SET 被考核岗位类别代号 = ? WHERE 标识ID = ?"_s,
-                 {textOrNull(codes.join(u',')), systemId});
+    const QVariant value = textOrNull(categories.codes.join(u','));
+    const QVariant& read = categories.read;
+    if (platform::sameAsRead(read, value))
+        return categories;
+    const platform::AsRead asRead = platform::AsRead()(u"被考核岗位类别代号"_s, read);
+    platform::requireAsRead(s_.db().exec(u"UPDATE 考评体系标识 SET 被考核岗位类别代号 = ? WHERE 标识ID = ?"_s + asRead.sql(),
+                                         QVariantList{value, systemId} + asRead.values()));
+    return {categories.codes, value};
 }
 
 } // namespace evaluation::setup

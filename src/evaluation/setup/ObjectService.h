@@ -13,6 +13,16 @@ class Session;
 
 namespace evaluation::setup {
 
+// One grid row to write: id 0 inserts; any other id changes that row, and
+// only while it still holds what the panel listed.
+struct ObjectWrite {
+    qint64 id = 0;
+    QString code;
+    QVariant name;          // a null QVariant writes Null
+    QString listedCode;     // the row's 对象编号 and 对象名称 as listed
+    QVariant listedName;
+};
+
 // One stored evaluated object of a system (a row of 考评对象设置), with what
 // its panel shows beside it.
 struct EvaluatedObject {
@@ -23,13 +33,16 @@ struct EvaluatedObject {
     QString groupCode;      // posts: the post's department; suppliers: the supplier's category
     QString groupName;
     bool operator==(const EvaluatedObject&) const = default;
+
+    // The write of this listed row with a code and name from its grid row.
+    ObjectWrite changedTo(const QString& newCode, const QVariant& newName) const;
 };
 
-// One grid row to write: id 0 inserts, any other id changes that row.
-struct ObjectWrite {
-    qint64 id = 0;
-    QString code;
-    QVariant name;          // a null QVariant writes Null
+// The staff categories of a post system as a panel shows them, with the
+// stored 被考核岗位类别代号 as read.
+struct StaffCategories {
+    QStringList codes;
+    QVariant read;
 };
 
 // A choice of the category or staff-category lists: its code and entry text.
@@ -61,7 +74,7 @@ public:
     QList<ListEntry> postCategories();
     // The staff categories (员工工号编码规则名称) and the codes stored for the system.
     QList<ListEntry> staffCategories();
-    QStringList storedStaffCategories(qint64 systemId);
+    StaffCategories storedStaffCategories(qint64 systemId);
 
     QList<ListEntry> supplierCategories();
     QList<ListEntry> contractTypes();
@@ -71,19 +84,22 @@ public:
     // number ("" for a contract without one).
     QStringList counterparts(const QString& typeCode);
 
-    // Writes every row of a panel in one transaction. A listed row deleted
-    // meanwhile changes nothing and the others are written all the same; the
-    // answer is the number of such rows. With staffCategories set, the
-    // system's 被考核岗位类别代号 is written in the same transaction.
-    int saveObjects(qint64 systemId, const QList<ObjectWrite>& rows,
-                     const std::optional<QStringList>& staffCategories = std::nullopt);
+    // Writes a panel's new rows and its changed ones in one transaction.
+    // With staffCategories set, the system's 被考核岗位类别代号 is written in
+    // the same transaction when the codes differ from those read. A listed
+    // row, or the categories, changed or deleted meanwhile refuse the save
+    // (platform::changedByAnotherStation()) and nothing is written. Answers
+    // the categories as stored now.
+    StaffCategories saveObjects(qint64 systemId, const QList<ObjectWrite>& rows,
+                                const std::optional<StaffCategories>& staffCategories = std::nullopt);
     // Deletes one object row of the system.
     void deleteObject(qint64 systemId, qint64 objectId);
-    // Stores the ticked staff categories (Null when none).
-    void saveStaffCategories(qint64 systemId, const QStringList& codes);
+    // Stores the ticked staff categories (Null when none) while the stored
+    // ones are still those read; answers them as stored now.
+    StaffCategories saveStaffCategories(qint64 systemId, const StaffCategories& categories);
 
 private:
-    void writeStaffCategories(qint64 systemId, const QStringList& codes);
+    StaffCategories writeStaffCategories(qint64 systemId, const StaffCategories& categories);
     shell::Session& s_;
 };
 

@@ -96,7 +96,7 @@ void PickerPanel::fillRows(const QList<EvaluatedObject>& objects)
             grid_->setTextMatrix(r, col(PickerCol::First), o.code);
             grid_->setTextMatrix(r, col(PickerCol::Second), o.name);
         }
-        setRowId(r, o.id);
+        setRowObject(r, o);
         widenRow(r);
     }
 }
@@ -240,9 +240,9 @@ void PickerPanel::confirmClicked()
         const QString first = grid_->textMatrix(r, col(PickerCol::First));
         const QString second = grid_->textMatrix(r, col(PickerCol::Second));
         if (kind_ == Kind::Supplier)
-            rows.append({rowId(r), entryCode(second), entryName(second)});
+            rows.append(rowWrite(r, entryCode(second), entryName(second)));
         else
-            rows.append({rowId(r), first, textOrNull(second)});
+            rows.append(rowWrite(r, first, textOrNull(second)));
     }
     try {
         if (!rows.isEmpty()) {

@@ -1,6 +1,9 @@
 #include "evaluation/entry/ScoreEntryService.h"
 #include "evaluation/SheetFixture.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -8,6 +11,8 @@
 using namespace Qt::StringLiterals;
 using evaluation::entry::ScoreCheck;
 using evaluation::entry::ScoreEntryService;
+using evaluation::entry::GradeEntry;
+using evaluation::entry::ScoreEntry;
 using evaluation::entry::ScoreSave;
 
 // The scorers' sheets and the save of scores, grades, explanations and
@@ -24,6 +29,36 @@ class TestScoreEntryService : public QObject {
     {
         f_.loginAs(code, name, dept, QString(), QString());
         f_.session().user.CurrentPostCode = post;
+    }
+
+    // The sheet's entries as the window lists them, untouched.
+    ScoreSave asListed(const evaluation::entry::LoadedSheet& l)
+    {
+        ScoreSave save{.sheetId = sheet_, .opinion = l.opinion, .opinionRead = l.opinionRead};
+        for (const auto& item : l.items) {
+            if (item.graded && !item.等级.isEmpty())
+                save.grades << GradeEntry{item.lineId, item.等级, item.分值, item.打分说明, item.read};
+            else if (!item.graded)
+                save.scores << ScoreEntry{item.lineId, item.score, item.打分说明, item.read, false};
+        }
+        return save;
+    }
+    static void type(ScoreSave& save, double score)
+    {
+        save.scores[0].score = score;
+        save.scores[0].edited = true;
+    }
+    static void pick(ScoreSave& save, const QString& grade, const QString& score, qint64 line)
+    {
+        save.grades << GradeEntry{line, grade, score, u"说明"_s, {}};
+    }
+    // What the score rows, the item scores and the opinions hold.
+    QStringList stored()
+    {
+        return f_.directly(u"SELECT 考评表ID || '|' || 岗位编号 || '|' || IFNULL(等级, '-') || '|' || IFNULL(分值, '-') || '|'"
+                           " || IFNULL(打分说明, '-') || '|' || IFNULL(Updatedate, '-') FROM 考评打分表 ORDER BY 打分表ID"_s)
+               + f_.directly(u"SELECT ID || '|' || IFNULL(分值, '-') FROM 考评表 ORDER BY ID"_s)
+               + f_.directly(u"SELECT 岗位编号 || '|' || IFNULL(考评意见, '-') FROM 考评意见 ORDER BY rowid"_s);
     }
 
 private slots:
@@ -211,7 +246,7 @@ private slots:
         ScoreEntryService s(f_.session());
         s.save({.sheetId = sheet_, .opinion = u"它's \"引号\""_s}, s.myPosts());
         QCOMPARE(one(u"SELECT 考评意见 FROM 考评意见 NOT INDEXED"_s), u"它's \"引号\""_s);
-        s.save({.sheetId = sheet_, .opinion = QString()}, s.myPosts());
+        s.save({.sheetId = sheet_, .opinion = QString(), .opinionRead = s.load(sheet_).opinionRead}, s.myPosts());
         QCOMPARE(one(u"SELECT COUNT(*) || '|' || COUNT(考评意见) FROM 考评意见 NOT INDEXED"_s), u"1|0"_s);
         // Without a chosen sheet nothing is stored.
         s.save({.sheetId = 0, .opinion = u"上一张的意见"_s}, s.myPosts());
@@ -246,6 +281,95 @@ private slots:
         QCOMPARE(one(u"SELECT COUNT(*) FROM 考评意见 NOT INDEXED"_s), u"0"_s);
     }
 
+    // One scorer at two stations with the sheet open: the first saves a
+    // change while the second waits for its transaction; the second's save
+    // of a row the first changed is then refused, and nothing of it is
+    // stored, its other entries included.
+    void aSaveOverAnotherStationsChangeIsRefused_data()
+    {
+        QTest::addColumn<QString>("first");    // what the first station changes
+        QTest::addColumn<QString>("second");   // what the second changes of the same row
+        QTest::addColumn<bool>("listedOpinion");
+        QTest::newRow("typed score") << u"score"_s << u"score"_s << true;
+        QTest::newRow("explanation of a score") << u"score"_s << u"note"_s << true;
+        QTest::newRow("grade") << u"grade"_s << u"grade"_s << true;
+        QTest::newRow("opinion") << u"opinion"_s << u"opinion"_s << true;
+        QTest::newRow("first opinion") << u"opinion"_s << u"opinion"_s << false;
+    }
+    void aSaveOverAnotherStationsChangeIsRefused()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, listedOpinion);
+        f_.db().exec(u"UPDATE 考评打分表 SET 分值 = 70, 已打分 = 1, 打分说明 = '原说明' WHERE 考评表ID = ? AND 岗位编号 = 'GW001'"_s,
+                     {service_});
+        if (listedOpinion)
+            f_.db().exec(u"INSERT INTO 考评意见 (考评表索引ID, 部门编号, 岗位编号, 评分人, 考评意见) VALUES (?, '01', 'GW001', '张伟', '原意见')"_s,
+                         {sheet_});
+        ScoreEntryService here(f_.session());
+        const auto station = f_.otherStation();
+        station->user = f_.session().user;
+        ScoreEntryService there(*station);
+        const QStringList posts = here.myPosts();
+        ScoreSave mine = asListed(here.load(sheet_, posts));
+        ScoreSave theirs = asListed(there.load(sheet_, posts));
+        const auto change = [&](ScoreSave& save, const QString& what, const QString& who) {
+            if (what == u"score"_s)
+                type(save, who == u"甲"_s ? 85 : 90);
+            else if (what == u"note"_s)
+                save.scores[0].note = who + u"的说明"_s;
+            else if (what == u"grade"_s)
+                pick(save, who == u"甲"_s ? u"良"_s : u"优"_s, who == u"甲"_s ? u"85"_s : u"100"_s, safety_);
+            else
+                save.opinion = who + u"的意见"_s;
+        };
+        change(mine, first, u"甲"_s);
+        change(theirs, second, u"乙"_s);
+        // The second station's other entry, which the refusal drops as well.
+        if (second == u"grade"_s || second == u"opinion"_s)
+            type(theirs, 60);
+        else
+            pick(theirs, u"差"_s, u"60"_s, safety_);
+        {
+            platform::Transaction held(f_.db());
+            here.save(mine, posts);
+            if (!f_.onServer())
+                QVERIFY_THROWS_EXCEPTION(platform::DbError, there.save(theirs, posts));
+            held.commit();
+        }
+        const QStringList before = stored();
+        try {
+            there.save(theirs, posts);
+            QFAIL("saved over the first station's change");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
+        }
+        QCOMPARE(stored(), before);
+    }
+
+    // A save that leaves a score as listed does not write it: the score the
+    // other station saved meanwhile stays, with its item score.
+    void anUntouchedScoreKeepsAnotherStationsScore()
+    {
+        f_.db().exec(u"UPDATE 考评打分表 SET 分值 = 500.5, 已打分 = 1 WHERE 考评表ID = ? AND 岗位编号 = 'GW001'"_s, {service_});
+        ScoreEntryService here(f_.session());
+        const auto station = f_.otherStation();
+        station->user = f_.session().user;
+        ScoreEntryService there(*station);
+        const QStringList posts = here.myPosts();
+        ScoreSave mine = asListed(here.load(sheet_, posts));
+        const ScoreSave theirs = asListed(there.load(sheet_, posts));
+        QCOMPARE(theirs.scores.size(), 1);
+        type(mine, 77.25);
+        here.save(mine, posts);
+        there.save(theirs, posts);
+        QCOMPARE(one(u"SELECT 分值 || '|' || czydh FROM 考评打分表 WHERE 考评表ID = %1 AND 岗位编号 = 'GW001' COLLATE BINARY"_s
+                         .arg(service_)),
+                 u"77.25|0001"_s);
+        QCOMPARE(one(u"SELECT printf('%.2f', 分值) FROM 考评表 WHERE ID = %1"_s.arg(service_)), u"46.35"_s);
+    }
+
     void twoPostsGetTheSameScore()
     {
         const qint64 sheet = testing::addSheet(f_, {.number = u"KP01-T-3"_s});
@@ -260,8 +384,8 @@ private slots:
         QCOMPARE(one(u"SELECT GROUP_CONCAT(printf('%g', 分值)) FROM 考评打分表 WHERE 考评表ID = %1 AND 已打分 = 1"_s.arg(line)),
                  u"80,80"_s);
         QCOMPARE(one(u"SELECT printf('%.2f', 分值) FROM 考评表 WHERE ID = %1"_s.arg(line)), u"80.00"_s);
-        // Saving again recomputes the same.
-        s.save({.sheetId = sheet, .scores = {{line, 80.0, QString()}}}, s.myPosts());
+        // Saving again, as listed, keeps the same.
+        s.save({.sheetId = sheet, .scores = {{line, 80.0, QString(), s.load(sheet).items.at(0).read}}}, s.myPosts());
         QCOMPARE(one(u"SELECT printf('%.2f', 分值) FROM 考评表 WHERE ID = %1"_s.arg(line)), u"80.00"_s);
     }
 };

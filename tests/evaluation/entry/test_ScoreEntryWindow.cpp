@@ -1,7 +1,9 @@
 #include "evaluation/entry/frm考评数据输入.h"
 #include "evaluation/EvaluationWindows.h"
 #include "evaluation/SheetFixture.h"
+#include "platform/AsRead.h"
 #include "platform/ChildWindow.h"
+#include "platform/Db.h"
 #include "platform/ElidedText.h"
 #include "platform/FlexGrid.h"
 #include "shell/MDIForm1.h"
@@ -496,10 +498,10 @@ private slots:
         QCOMPARE(one(u"SELECT COUNT(*) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"0"_s);
     }
 
-    // A score listed from the table is saved again exactly as stored while
-    // the user leaves it, to the last binary digit, whatever its text shows,
-    // and so when its editor is opened and left with Enter; a score typed
-    // over it is saved as typed.
+    // A score listed from the table and left as it is, or opened and left
+    // with Enter, keeps its row as stored, to the last binary digit, whatever
+    // its text shows: the save does not write it again. A score typed over it
+    // is saved as typed.
     void aListedScoreIsSavedAsStored_data()
     {
         QTest::addColumn<bool>("opened");      // its editor opened by a click and left with Enter
@@ -515,7 +517,7 @@ private slots:
         QFETCH(QString, typed);
         const QString scoreRow = u" FROM 考评打分表 NOT INDEXED WHERE 考评索引ID = %1 AND 岗位编号 = 'GW001' COLLATE BINARY"
                                  " AND 项目名称 = '服务质量' COLLATE BINARY"_s.arg(sheet_);
-        QCOMPARE(f_.db().exec(u"UPDATE 考评打分表 SET 分值 = ?, 打分说明 = '已评' WHERE 考评索引ID = ? AND 岗位编号 = 'GW001'"
+        QCOMPARE(f_.db().exec(u"UPDATE 考评打分表 SET 分值 = ?, 已打分 = 1, 打分说明 = '已评' WHERE 考评索引ID = ? AND 岗位编号 = 'GW001'"
                               " AND 项目名称 = '服务质量'"_s,
                               {1.0 / 3.0, sheet_}),
                  1);
@@ -539,6 +541,51 @@ private slots:
         QCOMPARE(f_.messages().texts(), QStringList());
         QFETCH(QString, stored);
         QCOMPARE(one(u"SELECT 分值 = "_s + stored + scoreRow + u" AND 已打分 = 1"_s), u"1"_s);
+        QCOMPARE(one(u"SELECT Updatedate IS NULL"_s + scoreRow), typed.isEmpty() ? u"1"_s : u"0"_s);
+    }
+
+    // The scorer's sheet open at two stations. The first saves a score; the
+    // second's 确定 without a change leaves it, says nothing and keeps it.
+    // A score the second then types over it is refused with the message, and
+    // stays on its screen for the user; the first station's score stays
+    // stored.
+    void twoStationsOneScore()
+    {
+        const QString scoreRow = u" FROM 考评打分表 NOT INDEXED WHERE 考评索引ID = %1 AND 岗位编号 = 'GW001' COLLATE BINARY"
+                                 " AND 项目名称 = '服务质量' COLLATE BINARY"_s.arg(sheet_);
+        f_.db().exec(u"UPDATE 考评打分表 SET 分值 = 50.5, 已打分 = 1 WHERE 考评索引ID = ? AND 项目名称 = '服务质量'"_s,
+                     {sheet_});
+        const auto station = f_.otherStation();
+        station->user = f_.session().user;
+        frm考评数据输入 first(f_.session());
+        frm考评数据输入 second(*station);
+        QVERIFY(showActive(second));
+        pickSheet(second);
+        QVERIFY(showActive(first));
+        pickSheet(first);
+        const auto typeScore = [](frm考评数据输入& w, const QString& score) {
+            auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+            clickCell(scores, 1, 4);
+            auto* editor = child<QLineEdit>(w, u"Text1"_s);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+            editor->selectAll();
+            QTest::keyClicks(editor, score);
+            QTest::keyClick(editor, Qt::Key_Return);
+        };
+        typeScore(first, u"77"_s);
+        QTest::mouseClick(child<QPushButton>(first, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(one(u"SELECT 分值"_s + scoreRow), u"77.0"_s);
+
+        QVERIFY(showActive(second));
+        QTest::mouseClick(child<QPushButton>(second, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(f_.messages().texts(), QStringList());
+        QCOMPARE(one(u"SELECT 分值"_s + scoreRow), u"77.0"_s);
+
+        typeScore(second, u"60"_s);
+        QTest::mouseClick(child<QPushButton>(second, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(f_.messages().texts(), QStringList{platform::changedByAnotherStation()});
+        QCOMPARE(child<platform::FlexGrid>(second, u"MS3"_s)->textMatrix(1, 4), u"60"_s);
+        QCOMPARE(one(u"SELECT 分值"_s + scoreRow), u"77.0"_s);
     }
 
     void zeroWithoutNoteIsRefused()

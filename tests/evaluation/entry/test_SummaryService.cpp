@@ -1,6 +1,9 @@
 #include "evaluation/entry/SummaryService.h"
 #include "evaluation/SheetFixture.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -93,6 +96,63 @@ private slots:
         }
         QCOMPARE(one(u"SELECT COALESCE(小结, '-') FROM 考评表 WHERE ID IN (%1, %2) ORDER BY ID"_s.arg(a_).arg(b_)),
                  u"-,-"_s);
+    }
+
+    // The evaluated person at two stations: the first saves a summary while
+    // the second waits for its transaction. The second's save of that line
+    // is then refused and none of its lines is stored; a line it left as
+    // listed is not written, so the first's summary stays.
+    void aSummaryChangedAtAnotherStation_data()
+    {
+        QTest::addColumn<QString>("listed");     // a's summary before both stations listed it
+        QTest::addColumn<QString>("second");     // what the second station types into a
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("typed over") << QString() << u"乙写的"_s << true;
+        QTest::newRow("cleared over") << u"原来的"_s << QString() << true;
+        QTest::newRow("left as listed") << u"原来的"_s << u"原来的"_s << false;
+    }
+    void aSummaryChangedAtAnotherStation()
+    {
+        QFETCH(QString, listed);
+        QFETCH(QString, second);
+        QFETCH(bool, refused);
+        if (!listed.isEmpty())
+            f_.db().exec(u"UPDATE 考评表 SET 小结 = ? WHERE ID = ?"_s, {listed, a_});
+        SummaryService here(f_.session());
+        const auto station = f_.otherStation();
+        station->user = f_.session().user;
+        SummaryService there(*station);
+        const auto textsOf = [](const QList<evaluation::entry::SummaryItem>& items) {
+            QList<evaluation::entry::SummaryText> texts;
+            for (const auto& i : items)
+                texts << evaluation::entry::SummaryText{i.lineId, i.小结, i.read};
+            return texts;
+        };
+        QList<evaluation::entry::SummaryText> mine = textsOf(here.items(sheet_));
+        QList<evaluation::entry::SummaryText> theirs = textsOf(there.items(sheet_));
+        QCOMPARE(mine.size(), 2);
+        mine[0].text = u"甲写的"_s;
+        theirs[0].text = second;
+        theirs[1].text = u"乙的第二项"_s;
+        {
+            platform::Transaction held(f_.db());
+            here.save(sheet_, mine);
+            if (!f_.onServer())
+                QVERIFY_THROWS_EXCEPTION(platform::DbError, there.save(sheet_, theirs));
+            held.commit();
+        }
+        if (refused) {
+            try {
+                there.save(sheet_, theirs);
+                QFAIL("saved over the first station's summary");
+            } catch (const platform::RuleError& e) {
+                QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+            }
+        } else {
+            there.save(sheet_, theirs);
+        }
+        QCOMPARE(one(u"SELECT COALESCE(小结, '-') FROM 考评表 WHERE ID IN (%1, %2) ORDER BY ID"_s.arg(a_).arg(b_)),
+                 refused ? u"甲写的,-"_s : u"甲写的,乙的第二项"_s);
     }
 
     // Submission guards: a missing summary, twice, from another post.

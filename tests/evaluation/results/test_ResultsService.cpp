@@ -1,5 +1,9 @@
 #include "evaluation/results/ResultsService.h"
 #include "evaluation/SheetFixture.h"
+#include "platform/AppError.h"
+#include "platform/AsRead.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -106,11 +110,51 @@ private slots:
         for (const auto& r : ranked)
             ids << r.id;
         QCOMPARE(ids, (QList<qint64>{a, b, c}));
-        s.saveRanks(ids);
+        s.saveRanks(ranked);
         QCOMPARE(f_.directly(u"SELECT 考评对象 || ':' || COALESCE(排序, '-') FROM 考评表索引 NOT INDEXED ORDER BY 考评表ID"_s),
                  (QStringList{u"乙:2"_s, u"甲:1"_s, u"丙:3"_s, u"未发布:-"_s, u"别的季度:-"_s}));
         // The demo system: 40 direct + 30 banded + 30 × the best grade (100).
         QCOMPARE(s.fullScore(kp01()), 100.0);
+    }
+
+    // A sheet scored anew at another station after the list was read takes
+    // no place from it: the save is refused and no rank is stored. The other
+    // station holds its transaction open while this one tries.
+    void ranksOfAListScoredAnewMeanwhileAreRefused_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("score") << u"UPDATE 考评表索引 SET 考评分值 = 95 WHERE 考评对象 = '丙'"_s;
+        QTest::newRow("score cleared") << u"UPDATE 考评表索引 SET 考评分值 = NULL WHERE 考评对象 = '丙'"_s;
+        QTest::newRow("published no more") << u"UPDATE 考评表索引 SET 考评结束 = 0 WHERE 考评对象 = '丙'"_s;
+    }
+    void ranksOfAListScoredAnewMeanwhileAreRefused()
+    {
+        QFETCH(QString, meanwhile);
+        f_.db().exec(f_.onServer() ? u"SET LOCK_TIMEOUT 1000"_s : u"PRAGMA busy_timeout = 200"_s);
+        ResultsService s(f_.session());
+        published(u"K-1"_s, u"乙"_s, 80.25);
+        published(u"K-2"_s, u"甲"_s, 90);
+        published(u"K-3"_s, u"丙"_s, 70);
+        const auto ranked = s.rank(kp01(), {QDate(2026, 10, 1), QDate(2026, 12, 31), u"2026年第四季度"_s});
+        QCOMPARE(ranked.size(), 3);
+        const auto station = f_.otherStation();
+        {
+            platform::Transaction held(station->db());
+            station->db().exec(meanwhile);
+            if (!f_.onServer())
+                QVERIFY_THROWS_EXCEPTION(platform::DbError, s.saveRanks(ranked));
+            held.commit();
+        }
+        try {
+            s.saveRanks(ranked);
+            QFAIL("ranked by the scores of before");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+        }
+        QCOMPARE(one(u"SELECT COUNT(*) FROM 考评表索引 NOT INDEXED WHERE 排序 IS NOT NULL"_s), u"0"_s);
+        // Listed again, the sheets take their places.
+        s.saveRanks(s.rank(kp01(), {QDate(2026, 10, 1), QDate(2026, 12, 31), u"2026年第四季度"_s}));
+        QVERIFY(one(u"SELECT COUNT(*) FROM 考评表索引 NOT INDEXED WHERE 排序 IS NOT NULL"_s) != u"0"_s);
     }
 
     // Means round halves to even; a grade text counts 0; a sheet without rank

@@ -1,6 +1,8 @@
 #include "evaluation/scorers/ScorerService.h"
 #include "evaluation/setup/SetupAccess.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
+#include "platform/Transaction.h"
 #include "platform/Db.h"
 #include "support/TestDb.h"
 
@@ -374,6 +376,105 @@ private slots:
         const QString column = group == groups::下评 ? u"下评权重组成"_s : u"上评权重组成"_s;
         QCOMPARE(one(u"SELECT "_s + column + u" FROM 考评项目 NOT INDEXED WHERE 项目ID = "_s + QString::number(service)),
                  u"60|25|15"_s);
+    }
+
+    // The item's scorer set-up open at two stations, each having read it.
+    // The first changes a setting or a row while the second waits for its
+    // transaction; the second's write of what the first changed is then
+    // refused and nothing of it is stored. A save that leaves as read what
+    // the first changed writes nothing over it.
+    void aSettingChangedAtAnotherStation_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("group weights") << u"weights"_s << u"weights"_s << true;
+        QTest::newRow("independent scorer's group weights") << u"weights"_s << u"independent"_s << true;
+        QTest::newRow("peer group") << u"peer"_s << u"peer"_s << true;
+        QTest::newRow("peer weight under the group weights") << u"peer"_s << u"weights"_s << true;
+        QTest::newRow("peer weight, group weights left") << u"peer"_s << u"weights left"_s << false;
+        QTest::newRow("self group") << u"self"_s << u"self"_s << true;
+        QTest::newRow("scorer row") << u"row"_s << u"row"_s << true;
+        QTest::newRow("scorer row deleted") << u"delete row"_s << u"row"_s << true;
+        QTest::newRow("equal weights") << u"row"_s << u"equal"_s << true;
+        QTest::newRow("composition") << u"composition"_s << u"composition"_s << true;
+        QTest::newRow("region's departments") << u"region"_s << u"region row"_s << true;
+    }
+    void aSettingChangedAtAnotherStation()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, refused);
+        const qint64 service = item(u"服务质量"_s);
+        ScorerService here(fixture_.session());
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        ScorerService there(*station);
+        const Region region = here.regions(service).at(0);
+        // A row of the group for the row cases.
+        const qint64 row = here.saveScorer(service, scorer(groups::上评, choices::A, u"30"_s), {}, {u"30"_s, u"0"_s, u"0"_s});
+        for (ScorerService* s : {&here, &there}) {
+            s->groupWeights(service);
+            s->peer(service);
+            s->self(service);
+            s->composition(service, groups::上评);
+            s->scorers(service, groups::上评);
+            s->regions(service);
+        }
+        const auto act = [&](ScorerService& s, const QString& what, bool isFirst) {
+            const QString w = isFirst ? u"50"_s : u"70"_s;
+            if (what == u"weights"_s)
+                s.saveGroupWeights(service, u"针对部门考核"_s, {w, u"40"_s, u"0"_s, u"0"_s, u"0"_s});
+            else if (what == u"weights left"_s)
+                s.saveGroupWeights(service, u"针对部门考核"_s, {u"60"_s, u"40"_s, u"0"_s, u"0"_s, u"0"_s});
+            else if (what == u"independent"_s)
+                s.saveIndependent(service, scorer(groups::独评, {}, u"10"_s, u"0104"_s, u"GW005"_s), {},
+                                  u"针对部门考核"_s, {w, u"40"_s, u"0"_s, u"0"_s, u"0"_s});
+            else if (what == u"peer"_s)
+                s.savePeer(service, true, isFirst ? u"20"_s : u"15"_s, false, u"针对部门考核"_s);
+            else if (what == u"self"_s)
+                s.saveSelf(service, true, isFirst ? u"20"_s : u"15"_s);
+            else if (what == u"row"_s)
+                s.saveScorer(service, scorer(groups::上评, choices::A, w), row, {w, u"0"_s, u"0"_s});
+            else if (what == u"delete row"_s)
+                s.deleteScorer(service, row);
+            else if (what == u"equal"_s)
+                s.applyEqualWeights(service, {row}, 70);
+            else if (what == u"composition"_s)
+                s.saveScorer(service, scorer(groups::上评, choices::B, u"10"_s, u"0106"_s, u"GW007"_s), {},
+                             {u"30"_s, w, u"0"_s});
+            else if (what == u"region"_s)
+                s.updateRegion(service, region.对象ID, u"0106 翠湖苑管理处"_s);
+            else {
+                ScorerInput in = scorer(groups::上评, choices::C, u"10"_s, u"0106"_s, u"GW007"_s);
+                in.对象组ID = region.对象ID;
+                in.对象 = in.区域对象 = region.对象;
+                s.saveScorer(service, in, {}, {u"30"_s, u"0"_s, u"0"_s});
+            }
+        };
+        {
+            platform::Transaction held(fixture_.db());
+            act(here, first, true);
+            if (!fixture_.onServer())
+                QVERIFY_THROWS_EXCEPTION(platform::DbError, act(there, second, false));
+            held.commit();
+        }
+        const QString before = snapshot();
+        if (refused) {
+            try {
+                act(there, second, false);
+                QFAIL("written over the first station's change");
+            } catch (const platform::RuleError& e) {
+                // A row deleted meanwhile keeps the refusal of a row gone.
+                if (first == u"delete row"_s)
+                    QCOMPARE(e.description(), u"该评分人已不存在，请重新打开评分设置"_s);
+                else
+                    QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+            }
+        } else {
+            act(there, second, false);
+        }
+        QCOMPARE(snapshot(), before);
     }
 
     void peerAndSelf()

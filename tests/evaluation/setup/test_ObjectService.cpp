@@ -1,5 +1,7 @@
 #include "evaluation/setup/ObjectService.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
+#include "platform/Transaction.h"
 #include "platform/Db.h"
 #include "evaluation/setup/SetupFixture.h"
 #include "support/TestDb.h"
@@ -25,6 +27,12 @@ class TestObjectService : public QObject {
     {
         return fixture_.directly(u"SELECT 对象编号 || '/' || IFNULL(对象名称, '<null>') FROM 考评对象设置"
                                  " WHERE 体系ID = %1 ORDER BY ID"_s.arg(systemId));
+    }
+
+    // A write waiting for the other station's lock gives up soon.
+    void giveUpSoon()
+    {
+        db().exec(fixture_.onServer() ? u"SET LOCK_TIMEOUT 1000"_s : u"PRAGMA busy_timeout = 200"_s);
     }
 
 private slots:
@@ -96,28 +104,69 @@ private slots:
         s.saveObjects(sys, {{0, u"0101"_s, u"总经理办公室"_s}, {0, u"0102"_s, u"财务部"_s}});
         QList<EvaluatedObject> objects = s.objects(sys);
         QCOMPARE(objects.size(), 2);
-        s.saveObjects(sys, {{objects[0].id, u"0104"_s, u"工程部"_s}, {0, u"合同 A"_s, QVariant()}});
+        s.saveObjects(sys, {objects[0].changedTo(u"0104"_s, u"工程部"_s), {0, u"合同 A"_s, QVariant()}});
         QCOMPARE(stored(sys), (QStringList{u"0104/工程部"_s, u"0102/财务部"_s, u"合同 A/<null>"_s}));
         QCOMPARE(fixture_.directly(u"SELECT DISTINCT substr(开始日期, 1, 10) FROM 考评对象设置 WHERE 体系ID = %1"_s.arg(sys)),
                  QStringList{u"2026-03-04"_s});
     }
 
-    // A listed row deleted meanwhile is counted and skipped; the panel's other
-    // rows are written all the same.
-    void aRowDeletedMeanwhileLeavesTheOthersSaved()
+    // A listed row another station deleted or changed meanwhile, or the
+    // staff categories it changed, refuse the whole save: nothing of the
+    // panel is written. The other station holds its transaction open while
+    // this one tries.
+    void aRowChangedAtAnotherStationRefusesTheSave_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("row deleted") << u"DELETE FROM 考评对象设置 WHERE 对象编号 = '0101'"_s;
+        QTest::newRow("name changed") << u"UPDATE 考评对象设置 SET 对象名称 = '总经办' WHERE 对象编号 = '0101'"_s;
+        QTest::newRow("name cleared") << u"UPDATE 考评对象设置 SET 对象名称 = NULL WHERE 对象编号 = '0101'"_s;
+        QTest::newRow("categories changed") << u"UPDATE 考评体系标识 SET 被考核岗位类别代号 = '02'"_s;
+    }
+    void aRowChangedAtAnotherStationRefusesTheSave()
+    {
+        QFETCH(QString, meanwhile);
+        const qint64 sys = setupfixture::addSystem(db(), u"B1"_s, u"针对部门考核"_s, u"GW004"_s);
+        ObjectService s(fixture_.session());
+        s.saveObjects(sys, {{0, u"0101"_s, u"总经理办公室"_s}, {0, u"0102"_s, u"财务部"_s}});
+        const QList<EvaluatedObject> objects = s.objects(sys);
+        const StaffCategories categories = s.storedStaffCategories(sys);
+        QCOMPARE(objects.size(), 2);
+        giveUpSoon();
+        const auto station = fixture_.otherStation();
+        {
+            platform::Transaction held(station->db());
+            station->db().exec(meanwhile);
+            if (!fixture_.onServer())
+                QVERIFY_THROWS_EXCEPTION(platform::DbError,
+                                         s.saveObjects(sys, {objects[0].changedTo(u"0104"_s, u"工程部"_s)}));
+            held.commit();
+        }
+        const QStringList before = stored(sys);
+        try {
+            s.saveObjects(sys, {objects[0].changedTo(u"0104"_s, u"工程部"_s), objects[1].changedTo(u"0105"_s, u"阳光花园"_s),
+                                {0, u"0106"_s, u"翠湖苑"_s, {}, {}}},
+                          StaffCategories{{u"01"_s}, categories.read});
+            QFAIL("saved over another station's change");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
+        }
+        QCOMPARE(stored(sys), before);
+        QVERIFY(!s.storedStaffCategories(sys).codes.contains(u"01"_s));
+    }
+
+    // A row left as listed is not written again: another station's change
+    // of it stays, and the rows this panel changed are written.
+    void aRowLeftAsListedKeepsAnotherStationsChange()
     {
         const qint64 sys = setupfixture::addSystem(db(), u"B1"_s, u"针对部门考核"_s, u"GW004"_s);
         ObjectService s(fixture_.session());
         s.saveObjects(sys, {{0, u"0101"_s, u"总经理办公室"_s}, {0, u"0102"_s, u"财务部"_s}});
         const QList<EvaluatedObject> objects = s.objects(sys);
-        QCOMPARE(objects.size(), 2);
-        db().exec(u"DELETE FROM 考评对象设置 WHERE ID = ?"_s, {objects[0].id});
-        QCOMPARE(s.saveObjects(sys, {{objects[0].id, u"0104"_s, u"工程部"_s}, {objects[1].id, u"0105"_s, u"阳光花园"_s},
-                                     {0, u"0106"_s, u"翠湖苑"_s}},
-                               QStringList{u"01"_s}),
-                 1);
-        QCOMPARE(stored(sys), (QStringList{u"0105/阳光花园"_s, u"0106/翠湖苑"_s}));
-        QCOMPARE(s.storedStaffCategories(sys), QStringList{u"01"_s});
+        fixture_.otherStation()->db().exec(u"UPDATE 考评对象设置 SET 对象名称 = '总经办' WHERE ID = ?"_s, {objects[0].id});
+        s.saveObjects(sys, {objects[0].changedTo(objects[0].code, objects[0].name),
+                            objects[1].changedTo(u"0105"_s, u"阳光花园"_s)});
+        QCOMPARE(stored(sys), (QStringList{u"0101/总经办"_s, u"0105/阳光花园"_s}));
     }
 
     void aFailingStatementLeavesTheObjectsAsTheyWere()
@@ -125,11 +174,11 @@ private slots:
         const qint64 sys = setupfixture::addSystem(db(), u"B1"_s, u"针对部门考核"_s, u"GW004"_s);
         ObjectService s(fixture_.session());
         s.saveObjects(sys, {{0, u"0101"_s, u"总经理办公室"_s}});
-        const qint64 id = s.objects(sys).first().id;
+        const EvaluatedObject listed = s.objects(sys).first();
         db().exec(u"CREATE TRIGGER refuse_bad BEFORE INSERT ON 考评对象设置 WHEN NEW.对象编号 = 'BAD'"
                   " BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
         QVERIFY_THROWS_EXCEPTION(platform::DbError,
-                                 s.saveObjects(sys, {{id, u"0105"_s, u"阳光花园"_s}, {0, u"0106"_s, u"翠湖苑"_s},
+                                 s.saveObjects(sys, {listed.changedTo(u"0105"_s, u"阳光花园"_s), {0, u"0106"_s, u"翠湖苑"_s},
                                                      {0, u"BAD"_s, u"x"_s}}));
         QCOMPARE(stored(sys), QStringList{u"0101/总经理办公室"_s});
     }
@@ -153,18 +202,18 @@ private slots:
         const qint64 id = s.objects(sys).first().id;
         at(post);
         if (allowed) {
-            s.saveObjects(sys, {{0, u"GW008"_s, u"会计"_s}}, QStringList{u"01"_s, u"03"_s});
+            s.saveObjects(sys, {{0, u"GW008"_s, u"会计"_s}}, StaffCategories{{u"01"_s, u"03"_s}, {}});
             s.deleteObject(sys, id);
             QCOMPARE(stored(sys), QStringList{u"GW008/会计"_s});
-            QCOMPARE(s.storedStaffCategories(sys), (QStringList{u"01"_s, u"03"_s}));
-            s.saveStaffCategories(sys, {});
+            QCOMPARE(s.storedStaffCategories(sys).codes, (QStringList{u"01"_s, u"03"_s}));
+            s.saveStaffCategories(sys, {{}, s.storedStaffCategories(sys).read});
             QCOMPARE(fixture_.directly(u"SELECT IFNULL(被考核岗位类别代号, '<null>') FROM 考评体系标识 WHERE 标识ID = %1"_s.arg(sys)),
                      QStringList{u"<null>"_s});
             return;
         }
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.saveObjects(sys, {{0, u"GW008"_s, u"会计"_s}}));
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.deleteObject(sys, id));
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.saveStaffCategories(sys, {u"01"_s}));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.saveStaffCategories(sys, {{u"01"_s}, {}}));
         QCOMPARE(stored(sys), QStringList{u"GW003/经理"_s});
     }
 

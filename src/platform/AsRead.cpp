@@ -1,0 +1,80 @@
+#include "platform/AsRead.h"
+
+#include "platform/AppError.h"
+#include "platform/Db.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+bool nullWhenBound(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return v.toString().isNull();
+    case QMetaType::QByteArray: return v.toByteArray().isNull();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    case QMetaType::QDate: return v.toDate().isNull();
+    default: return false;
+    }
+}
+
+bool sameAsRead(const QVariant& read, const QVariant& written)
+{
+    if (nullWhenBound(read) || nullWhenBound(written))
+        return nullWhenBound(read) == nullWhenBound(written);
+    const auto isText = [](const QVariant& v) { return v.typeId() == QMetaType::QString; };
+    const auto isDate = [](const QVariant& v) {
+        return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
+    };
+    if (isDate(read) || isDate(written))
+        return toDateTime(read) == toDateTime(written);
+    if (isText(read) && isText(written))
+        return read.toString() == written.toString();
+    bool readNumber = false, writtenNumber = false;
+    const double a = read.toDouble(&readNumber);
+    const double b = written.toDouble(&writtenNumber);
+    if (readNumber && writtenNumber)
+        return a == b;
+    return read.toString() == written.toString();
+}
+
+QString changedByAnotherStation()
+{
+    return u"该记录已被其他工作站修改，本次保存未执行，请重新打开后再修改。"_s;
+}
+
+void throwChangedByAnotherStation()
+{
+    throw RuleError(changedByAnotherStation(), rowChangedSinceReadError);
+}
+
+void requireAsRead(int changed, int expected)
+{
+    if (changed != expected)
+        throwChangedByAnotherStation();
+}
+
+AsRead& AsRead::operator()(const QString& column, const QVariant& value)
+{
+    if (nullWhenBound(value)) {
+        terms_ << column + u" IS NULL"_s;
+    } else {
+        terms_ << column + u" = ?"_s;
+        values_ << value;
+    }
+    return *this;
+}
+
+QString AsRead::sql() const
+{
+    QString out;
+    for (const QString& t : terms_)
+        out += u" AND "_s + t;
+    return out;
+}
+
+} // namespace platform
