@@ -225,13 +225,16 @@ constexpr ServerFunction serverFunctions[] = {
 constexpr const char* getdateName = "getdate";
 
 // The engine's own functions a stored query may call: those the server knows
-// by the same name and meaning (aggregates, ranks, numbers, texts, Null
-// tests), and like, which the LIKE operator calls. Not log: the engine's
-// log of one argument is to base 10, the server's the natural one.
+// by the same name and meaning (aggregates, ranks and the other window
+// functions, numbers and angles, texts, Null tests), and like, which the
+// LIKE operator calls. Not log: the engine's log of one argument is to base
+// 10, the server's the natural one.
 constexpr const char* engineFunctionsForStoredQueries[] = {
     "count", "sum", "avg", "min", "max",
-    "row_number", "rank", "dense_rank",
+    "row_number", "rank", "dense_rank", "ntile", "lag", "lead", "first_value", "last_value",
+    "percent_rank", "cume_dist",
     "abs", "round", "sign", "power", "sqrt", "exp", "log10", "pi",
+    "sin", "cos", "tan", "asin", "acos", "atan", "degrees", "radians",
     "upper", "lower", "ltrim", "rtrim", "trim", "replace", "char", "unicode",
     "coalesce", "nullif", "iif", "like",
 };

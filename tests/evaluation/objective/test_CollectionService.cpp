@@ -290,6 +290,51 @@ private slots:
         QCOMPARE(db().scalar(u"PRAGMA temp_store"_s), tempStore);
     }
 
+    // The engine's window and angle functions that the server has by the
+    // same name and meaning run in a stored query.
+    void serverWindowAndAngleFunctionsRun_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("values");   // of the objects A, B and C, whose n are 1, 2 and 4
+        QTest::newRow("ntile") << u"NTILE(2) OVER (ORDER BY n)"_s << QStringList{u"1.00"_s, u"1.00"_s, u"2.00"_s};
+        QTest::newRow("lag") << u"LAG(n, 1, 0) OVER (ORDER BY n)"_s << QStringList{u"0.00"_s, u"1.00"_s, u"2.00"_s};
+        QTest::newRow("lead") << u"LEAD(n, 1, 0) OVER (ORDER BY n)"_s
+                              << QStringList{u"2.00"_s, u"4.00"_s, u"0.00"_s};
+        QTest::newRow("first_value") << u"FIRST_VALUE(n) OVER (ORDER BY n DESC)"_s
+                                     << QStringList{u"4.00"_s, u"4.00"_s, u"4.00"_s};
+        QTest::newRow("last_value")
+            << u"LAST_VALUE(n) OVER (ORDER BY n DESC ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)"_s
+            << QStringList{u"1.00"_s, u"1.00"_s, u"1.00"_s};
+        QTest::newRow("percent_rank") << u"PERCENT_RANK() OVER (ORDER BY n)"_s
+                                      << QStringList{u"0.00"_s, u"0.50"_s, u"1.00"_s};
+        QTest::newRow("cume_dist") << u"CUME_DIST() OVER (ORDER BY n)"_s
+                                   << QStringList{u"0.33"_s, u"0.67"_s, u"1.00"_s};
+        QTest::newRow("sin") << u"SIN(n)"_s << QStringList{u"0.84"_s, u"0.91"_s, u"-0.76"_s};
+        QTest::newRow("cos") << u"COS(n)"_s << QStringList{u"0.54"_s, u"-0.42"_s, u"-0.65"_s};
+        QTest::newRow("tan") << u"TAN(n)"_s << QStringList{u"1.56"_s, u"-2.19"_s, u"1.16"_s};
+        QTest::newRow("asin") << u"ASIN(n / 4.0)"_s << QStringList{u"0.25"_s, u"0.52"_s, u"1.57"_s};
+        QTest::newRow("acos") << u"ACOS(n / 4.0)"_s << QStringList{u"1.32"_s, u"1.05"_s, u"0.00"_s};
+        QTest::newRow("atan") << u"ATAN(n)"_s << QStringList{u"0.79"_s, u"1.11"_s, u"1.33"_s};
+        QTest::newRow("degrees") << u"DEGREES(n)"_s << QStringList{u"57.30"_s, u"114.59"_s, u"229.18"_s};
+        QTest::newRow("radians") << u"RADIANS(n * 90)"_s << QStringList{u"1.57"_s, u"3.14"_s, u"6.28"_s};
+    }
+    void serverWindowAndAngleFunctionsRun()
+    {
+        QFETCH(QString, value);
+        QFETCH(QStringList, values);
+        CollectionService s(fixture_.session());
+        const RawDefinition d = definition(
+            u"Y-000001"_s, u"SELECT BH, MC, "_s + value
+                               + u" AS V FROM (SELECT 'A' AS BH, 'a' AS MC, 1 AS n UNION ALL SELECT 'B', 'b', 2"
+                                 " UNION ALL SELECT 'C', 'c', 4) o"_s);
+        const Collection c = s.collect(item(u"[Y-000001]"_s), {d}, u"2026-12-01"_s, u"2026-12-31"_s);
+        QStringList found;
+        for (const ObjectRow& o : c.rows)
+            found.append(o.对象编号 + u' ' + o.客观数据);
+        found.sort();   // the objects come in the order of the statement's rows
+        QCOMPARE(found, (QStringList{u"A "_s + values[0], u"B "_s + values[1], u"C "_s + values[2]}));
+    }
+
     // The server's functions a stored query is written with still run, and
     // so does the LIKE operator.
     void serverFunctionsRun()
