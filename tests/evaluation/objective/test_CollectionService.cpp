@@ -4,6 +4,7 @@
 #include "support/ResidentPeak.h"
 #include "support/TestDb.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -231,8 +232,8 @@ private slots:
     }
 
     // What a raw-data statement may ask of the embedded engine: a function
-    // no stored query needs is refused before the statement runs, in the
-    // text guard's words; a value or a pile of rows that would outgrow the
+    // no stored query needs is refused before the statement runs, in words
+    // that name it; a value or a pile of rows that would outgrow the
     // budget is stopped with the budget's message, long before the time
     // limit (the rows an endless UNION has seen are kept in the budget's
     // memory, not in growing temporary files). Afterwards the connection is
@@ -240,26 +241,28 @@ private slots:
     void engineHeldToStoredQueries_data()
     {
         QTest::addColumn<QString>("select");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("refused");   // the function refused; none when the budget stops it
         const auto value = [](const QString& v) { return u"SELECT 'A' AS BH, 'a' AS MC, "_s + v + u" AS V"_s; };
-        QTest::newRow("tokenizer's pointer") << value(u"fts3_tokenizer('simple')"_s) << true;
-        QTest::newRow("tokenizer set") << value(u"fts3_tokenizer('simple', fts3_tokenizer('porter'))"_s) << true;
+        QTest::newRow("tokenizer's pointer") << value(u"fts3_tokenizer('simple')"_s) << u"fts3_tokenizer"_s;
+        QTest::newRow("tokenizer set") << value(u"fts3_tokenizer('simple', fts3_tokenizer('porter'))"_s)
+                                       << u"fts3_tokenizer"_s;
         QTest::newRow("three texts of two billion characters")
             << value(u"printf('%.*c', 2000000000, 'x') || printf('%.*c', 2000000000, 'x')"
                      " || printf('%.*c', 2000000000, 'x')"_s)
-            << true;
-        QTest::newRow("format") << value(u"format('%.*c', 2000000000, 'x')"_s) << true;
-        QTest::newRow("extension") << value(u"load_extension('libc.so.6')"_s) << true;
+            << u"printf"_s;
+        QTest::newRow("format") << value(u"FORMAT('%.*c', 2000000000, 'x')"_s) << u"format"_s;
+        QTest::newRow("extension") << value(u"abs(1) + load_extension('libc.so.6')"_s) << u"load_extension"_s;
         QTest::newRow("endless UNION")
             << u"WITH r (x) AS (SELECT 1 UNION SELECT x + 1 FROM r) SELECT 'A' AS BH, 'a' AS MC, COUNT(*) AS V FROM r"_s
-            << false;
-        QTest::newRow("server's text of two billion characters") << value(u"replicate('x', 2000000000)"_s) << false;
-        QTest::newRow("server's blanks") << value(u"space(2000000000)"_s) << false;
+            << QString();
+        QTest::newRow("server's text of two billion characters") << value(u"replicate('x', 2000000000)"_s)
+                                                                 << QString();
+        QTest::newRow("server's blanks") << value(u"space(2000000000)"_s) << QString();
     }
     void engineHeldToStoredQueries()
     {
         QFETCH(QString, select);
-        QFETCH(bool, refused);
+        QFETCH(QString, refused);
         const auto usual = db().storedQueryLimit();
         const auto usualBudget = db().storedQueryBudget();
         const auto restore = qScopeGuard([&] {
@@ -276,10 +279,10 @@ private slots:
             s.collect(item(u"[Y-000001]"_s), {d}, u"2026-12-01"_s, u"2026-12-31"_s);
             QFAIL("the statement came back");
         } catch (const platform::RuleError& e) {
-            QVERIFY2(refused, qPrintable(e.description()));
-            QCOMPARE(e.description(), u"原始数据 Y-000001 的语句不是单一的查询语句，不能执行。"_s);
+            QVERIFY2(!refused.isEmpty(), qPrintable(e.description()));
+            QCOMPARE(e.description(), u"原始数据 Y-000001 的语句调用了不允许的函数：%1，不能执行。"_s.arg(refused));
         } catch (const platform::DbError& e) {
-            QVERIFY2(!refused, qPrintable(e.description()));
+            QVERIFY2(refused.isEmpty(), qPrintable(e.description()));
             QCOMPARE(e.number(), platform::errnum::queryTimeout);
             QCOMPARE(e.description(), u"查询结果占用的内存超过 16 MB，已停止。请检查查询语句或缩小查询范围。"_s);
         }
@@ -288,6 +291,95 @@ private slots:
         // own again.
         QCOMPARE(db().scalar(u"SELECT printf('%03d', 7)"_s).toString(), u"007"_s);
         QCOMPARE(db().scalar(u"PRAGMA temp_store"_s), tempStore);
+    }
+
+    // A function whose work grows with the product of its texts' lengths
+    // does it within one step of the engine, where its progress handler never
+    // looks; each looks at the time itself, and the statement ends with the
+    // time-out's message shortly after the limit (the engine takes tens of
+    // seconds for each of these). A statement whose preparation would take
+    // long is stopped before, by the length of its text or the engine's
+    // memory while it is prepared.
+    void longWorkInOneRowEnds_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QString timeOut = u"查询超过 1 秒仍未完成，已停止。请检查查询语句或缩小查询范围。"_s;
+        const QString text = u"replicate('a', 4000000)"_s;
+        QTest::newRow("like") << text + u" LIKE '%' || replicate('a', 8000) || 'b'"_s << timeOut;
+        QTest::newRow("like with an escape")
+            << text + u" LIKE '%' || replicate('A', 8000) || '!%' ESCAPE '!'"_s << timeOut;
+        QTest::newRow("not like") << text + u" NOT LIKE '%' || replicate('a', 8000) || '_b'"_s << timeOut;
+        QTest::newRow("replace")
+            << u"len(replace("_s + text + u", replicate('a', 100000) || 'b', 'x'))"_s << timeOut;
+        const QString set = u"replicate('b', 20000) || 'a'"_s;
+        QTest::newRow("trim") << u"len(trim("_s + text + u", "_s + set + u"))"_s << timeOut;
+        QTest::newRow("ltrim") << u"len(ltrim("_s + text + u", "_s + set + u"))"_s << timeOut;
+        QTest::newRow("rtrim") << u"len(rtrim("_s + text + u", "_s + set + u"))"_s << timeOut;
+        // A needle that differs at its middle, past the same letters on either side.
+        QTest::newRow("charindex")
+            << u"charindex(replicate('a', 10000) || 'b' || replicate('A', 10000), "_s + text + u")"_s << timeOut;
+        QStringList cases;
+        for (int i = 0; i < 20000; ++i)
+            cases.append(u"WHEN %1 THEN %1"_s.arg(i));
+        QTest::newRow("a statement of 400 KB")
+            << u"CASE abs(1) "_s + cases.join(u' ') + u" END"_s << u"查询语句超过 64 KB，已停止。请检查查询语句。"_s;
+    }
+    void longWorkInOneRowEnds()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        db().setStoredQueryLimit(std::chrono::milliseconds(500));
+        CollectionService s(fixture_.session());
+        const RawDefinition d = definition(u"Y-000001"_s, u"SELECT 'A' AS BH, 'a' AS MC, "_s + value + u" AS V"_s);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        try {
+            s.collect(item(u"[Y-000001]"_s), {d}, u"2026-12-01"_s, u"2026-12-31"_s);
+            QFAIL("the statement came back");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+            QCOMPARE(e.description(), message);
+        }
+        // The limit and a margin for the look at the clock that finds it
+        // passed; not a measure of speed.
+        QVERIFY2(elapsed.elapsed() < 500 + 1500, qPrintable(u"%1 ms"_s.arg(elapsed.elapsed())));
+        QCOMPARE(db().scalar(u"SELECT 'abc' LIKE 'A_C'"_s).toInt(), 1);
+    }
+
+    // Common table expressions that each read the one before twice double
+    // what the engine builds as it prepares the statement, which no clock
+    // sees: it is stopped by the memory its preparation may take, long
+    // before the budget's (which the engine would fill first, for seconds).
+    void doublingPreparationEnds()
+    {
+        const auto usual = db().storedQueryLimit();
+        const auto usualBudget = db().storedQueryBudget();
+        const auto restore = qScopeGuard([&] {
+            db().setStoredQueryLimit(usual);
+            db().setStoredQueryBudget(usualBudget);
+        });
+        db().setStoredQueryLimit(std::chrono::milliseconds(500));
+        db().setStoredQueryBudget({100000, qint64(1) << 30});
+        QString select = u"WITH t0 (x) AS (SELECT 1)"_s;
+        for (int i = 1; i <= 30; ++i)
+            select += u", t%1 (x) AS (SELECT a.x FROM t%2 a, t%2 b)"_s.arg(i).arg(i - 1);
+        select += u" SELECT 'A' AS BH, 'a' AS MC, COUNT(*) AS V FROM t30"_s;
+        CollectionService s(fixture_.session());
+        QElapsedTimer elapsed;
+        elapsed.start();
+        try {
+            s.collect(item(u"[Y-000001]"_s), {definition(u"Y-000001"_s, select)}, u"2026-12-01"_s,
+                      u"2026-12-31"_s);
+            QFAIL("the statement came back");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+            QCOMPARE(e.description(), u"查询语句过于复杂，准备执行时占用的内存超过 16 MB，已停止。请检查查询语句。"_s);
+        }
+        QVERIFY2(elapsed.elapsed() < 500 + 1500, qPrintable(u"%1 ms"_s.arg(elapsed.elapsed())));
+        QCOMPARE(db().scalar(u"SELECT 1"_s).toInt(), 1);
     }
 
     // The engine's window and angle functions that the server has by the
