@@ -13,6 +13,12 @@ DbError::DbError(const QString& driverText, int nativeCode, const QString& sql,
 {
 }
 
+StoredQueryRefusal::StoredQueryRefusal(const QString& text, const QString& refusedFunction, const QString& sql,
+                                       const QVariantList& values, const QString& function)
+    : DbError(text, errnum::storedQueryRefused, sql, values, function), refusedFunction_(refusedFunction)
+{
+}
+
 void throwInvalidValue()
 {
     throw AppError(invalidValueError, QStringLiteral("无效的属性值"));

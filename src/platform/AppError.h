@@ -55,6 +55,21 @@ private:
     QString state_;
 };
 
+// A statement of a stored query (Db::StoredQueryScope) that the embedded
+// engine refused before it ran (errnum::storedQueryRefused): with the name of
+// the function it would have called when that is what was refused, and
+// empty when it was something else a stored query may not do (write, change
+// the connection).
+class StoredQueryRefusal : public DbError {
+public:
+    StoredQueryRefusal(const QString& text, const QString& refusedFunction, const QString& sql,
+                       const QVariantList& values, const QString& function);
+    const QString& refusedFunction() const { return refusedFunction_; }
+
+private:
+    QString refusedFunction_;
+};
+
 // Whether the server gave a statement up when the query time-out its driver
 // was given ran out: the driver's state HYT00, which carries no server
 // number, or 57014, the state of a statement a PostgreSQL server cancelled

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <QDeadlineTimer>
-
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -191,11 +189,20 @@ public:
     // and throws the same error with the budget's message. On the embedded
     // file no value may then be longer than half the budget's bytes, and the
     // engine's own memory may grow by no more than the budget's bytes and the
-    // page cache, its temporary tables counted in that memory; and a
-    // statement may only read and call the functions a stored query may call
+    // page cache, its temporary tables counted in that memory. There the time
+    // also holds inside a row: the functions whose work grows with their
+    // texts (like, replace, trim of a set, charindex, replicate, space) look
+    // at it as they work. Since the engine's preparation of a statement
+    // looks at no clock, a statement's text may be no longer than 64 KB, and
+    // with a budget of bytes a statement is prepared within 16 MB of the
+    // engine's memory: one past either is stopped with the time-out's kind
+    // of error and its own message. A LIKE pattern may be no longer than
+    // 12,000 bytes (the engine's error). A statement may
+    // only read and call the functions a stored query may call
     // (storedQueryMayCall), or it is refused before it runs and throws
-    // DbError (errnum::storedQueryRefused). Scopes may nest; statements
-    // outside one run unlimited.
+    // StoredQueryRefusal (errnum::storedQueryRefused), which names the
+    // function refused. Scopes may nest; statements outside one run
+    // unlimited.
     class StoredQueryScope {
     public:
         explicit StoredQueryScope(Db& db);
@@ -245,8 +252,11 @@ private:
     // The seconds a statement sent now may run on the server; 0 for no limit.
     int serverQueryTimeout() const;
     // Starts the clock of a statement on the embedded file, when it is
-    // limited, and forgets the refusals of the one before.
+    // limited, and forgets the refusals of the one before; inside a scope
+    // with a budget of bytes the statement is then prepared within the
+    // tighter share of the engine's memory, until storedQueryPrepared().
     void startStoredQueryClock();
+    void storedQueryPrepared();
 
     class Impl;
     std::unique_ptr<Impl> d_;
@@ -258,16 +268,18 @@ private:
     StatementObserver observer_;
     std::chrono::milliseconds storedQueryLimit_{std::chrono::minutes(2)};
     int storedQueryScopes_ = 0;
-    QDeadlineTimer storedQueryDeadline_;
     StoredQueryBudget storedQueryBudget_;
     // The embedded connection's longest value and the engine's heap limits
     // before the outermost scope set them; restored when it ends.
     int lengthBeforeScope_ = -1;
     qint64 hardHeapBeforeScope_ = -1;
     qint64 softHeapBeforeScope_ = -1;
-    // Whether the engine's guard of a StoredQueryScope refused something of
-    // the statement being prepared.
-    bool storedQueryRefused_ = false;
+    // The heap limits the outermost scope set, which each statement's
+    // preparation lowers for its time (-1 when the scope set none), and
+    // whether one is being prepared under the lower limit.
+    qint64 hardHeapInScope_ = -1;
+    qint64 softHeapInScope_ = -1;
+    bool preparingStoredQuery_ = false;
     // Where its temporary tables were kept (PRAGMA temp_store) before; -1
     // when the scope left them where they were (a budget without bytes).
     int tempStoreBeforeScope_ = -1;

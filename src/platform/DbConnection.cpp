@@ -132,7 +132,7 @@ void Db::open(const ConnectionSettings& s)
             close();
             throw DbError(u"无法取得数据库句柄"_s, errnum::connection, QString(), {}, function);
         }
-        registerSqlServerFunctions(handle, &d_->embeddedNow);
+        registerSqlServerFunctions(handle, &d_->embeddedNow, &d_->deadline);
         // A desktop's share of memory for the embedded file, rather than the
         // library's 2 MB: a page cache of up to 256 MB that stays warm from
         // one refresh to the next, and the file read through a memory map

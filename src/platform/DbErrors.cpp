@@ -79,11 +79,32 @@ DbError connectionError(const QSqlDatabase& db, const QString& sql, const std::s
 }
 
 // A statement of a StoredQueryScope that asked the embedded engine for what
-// a stored query may not do.
-[[noreturn]] void failRefused(const QString& sql, const QVariantList& values, const std::source_location& where)
+// a stored query may not do: to call `refusedFunction`, or something else
+// when that is empty.
+[[noreturn]] void failRefused(const QByteArray& refusedFunction, const QString& sql, const QVariantList& values,
+                              const std::source_location& where)
 {
-    throw DbError(u"查询语句用到了不允许的操作或函数，已拒绝执行。"_s, errnum::storedQueryRefused, sql, values,
-                  QString::fromLatin1(where.function_name()));
+    const QString function = QString::fromUtf8(refusedFunction);
+    throw StoredQueryRefusal(function.isEmpty() ? u"查询语句用到了不允许的操作，已拒绝执行。"_s
+                                                : u"查询语句调用了不允许的函数：%1，已拒绝执行。"_s.arg(function),
+                             function, sql, values, QString::fromLatin1(where.function_name()));
+}
+
+// A statement of a StoredQueryScope longer than the embedded engine then
+// takes (storedQueryTextBytes).
+[[noreturn]] void failTooLong(const QString& sql, const QVariantList& values, const std::source_location& where)
+{
+    throw DbError(u"查询语句超过 %1 KB，已停止。请检查查询语句。"_s.arg(storedQueryTextBytes >> 10),
+                  errnum::queryTimeout, sql, values, QString::fromLatin1(where.function_name()));
+}
+
+// A statement of a StoredQueryScope whose preparation took more of the
+// embedded engine's memory than it may (storedQueryPreparationBytes).
+[[noreturn]] void failTooComplex(const QString& sql, const QVariantList& values, const std::source_location& where)
+{
+    throw DbError(u"查询语句过于复杂，准备执行时占用的内存超过 %1 MB，已停止。请检查查询语句。"_s.arg(
+                      storedQueryPreparationBytes >> 20),
+                  errnum::queryTimeout, sql, values, QString::fromLatin1(where.function_name()));
 }
 
 } // namespace dbshared

@@ -30,8 +30,13 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
         // driver, and then ours, would cost more than the statement itself
         // on a list of thousands of rows.
         startStoredQueryClock();
+        const bool preparationBounded = preparingStoredQuery_;
+        int preparation = -1;   // the engine's answer to the preparation; -1 before it has one
         try {
-            dbshared::EmbeddedStatement statement(d_->embedded, sql, values, where);
+            dbshared::EmbeddedStatement statement(d_->embedded, sql, values, where, [&](int prepared) {
+                preparation = prepared;
+                storedQueryPrepared();
+            });
             sqlite3_stmt* stmt = reading.stmt = statement.handle();
             const int n = reading.size = sqlite3_column_count(stmt);
             // Named as Qt's driver names them (without double quotes); the
@@ -52,15 +57,26 @@ void Db::forEach(const QString& sql, const QVariantList& values, const std::func
                 each(view);
             }
         } catch (const DbError& e) {
+            storedQueryPrepared();
             const int code = e.number() >= 0 ? e.number() & 0xff : -1;   // the engine's own codes only
-            if (code == SQLITE_INTERRUPT && storedQueryScopes_ > 0 && storedQueryDeadline_.hasExpired())
+            if (storedQueryScopes_ == 0)
+                throw;
+            if (code == SQLITE_INTERRUPT && d_->deadline.deadline.hasExpired())
                 dbshared::failTimedOut(storedQueryLimit_, sql, values, where);
+            // A text longer than the scope lets the engine prepare, or a
+            // preparation that took more memory than it may.
+            if (preparation != -1 && preparation != SQLITE_OK) {
+                if (code == SQLITE_TOOBIG && sql.toUtf8().size() > dbshared::storedQueryTextBytes)
+                    dbshared::failTooLong(sql, values, where);
+                if (code == SQLITE_NOMEM && preparationBounded)
+                    dbshared::failTooComplex(sql, values, where);
+            }
             // A value longer than the scope lets the engine make, or more
             // memory than it lets the engine take.
-            if ((code == SQLITE_TOOBIG || code == SQLITE_NOMEM) && storedQueryScopes_ > 0 && storedQueryBudget_.bytes > 0)
+            if ((code == SQLITE_TOOBIG || code == SQLITE_NOMEM) && storedQueryBudget_.bytes > 0)
                 dbshared::failOverBudget(storedQueryBudget_, sql, values, where);
-            if (storedQueryScopes_ > 0 && storedQueryRefused_)
-                dbshared::failRefused(sql, values, where);
+            if (d_->refusal.refused)
+                dbshared::failRefused(d_->refusal.function, sql, values, where);
             throw;
         }
         return;

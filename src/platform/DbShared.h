@@ -7,6 +7,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Db.h"
+#include "platform/SqliteFunctions.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,11 +22,29 @@
 
 namespace platform {
 
+namespace dbshared {
+
+// What the engine's guard of a StoredQueryScope refused of the statement
+// being prepared: whether anything, and the first function it refused.
+struct Refusal {
+    bool refused = false;
+    QByteArray function;
+};
+
+} // namespace dbshared
+
 class Db::Impl {
 public:
     QString name;
     sqlite3* embedded = nullptr;   // the embedded file's connection while it is open
     std::function<QDateTime()> embeddedNow = [] { return QDateTime::currentDateTime(); };
+    // The time of the statement a StoredQueryScope runs on the embedded
+    // file, as its progress handler and the client's functions see it.
+    StatementDeadline deadline;
+    dbshared::Refusal refusal;
+    // The engine's limits the outermost scope lowered (dbshared::
+    // storedQueryLimits), as they were before; empty outside a scope.
+    QList<int> limitsBeforeScope;
 
     QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
 };
@@ -69,7 +88,24 @@ DbError connectionError(const QSqlDatabase& db, const QString& sql, const std::s
                                const QVariantList& values, const std::source_location& where);
 [[noreturn]] void failOverBudget(const Db::StoredQueryBudget& budget, const QString& sql,
                                  const QVariantList& values, const std::source_location& where);
-[[noreturn]] void failRefused(const QString& sql, const QVariantList& values, const std::source_location& where);
+[[noreturn]] void failRefused(const QByteArray& refusedFunction, const QString& sql, const QVariantList& values,
+                              const std::source_location& where);
+[[noreturn]] void failTooLong(const QString& sql, const QVariantList& values, const std::source_location& where);
+[[noreturn]] void failTooComplex(const QString& sql, const QVariantList& values, const std::source_location& where);
+
+// ---------------------------------------------------------------- stored-query limits (DbStoredQuery.cpp)
+
+// The longest text of a statement a StoredQueryScope prepares on the
+// embedded file, in the engine's UTF-8 bytes: the engine's preparation asks
+// no clock, and in places (a long CASE, a long IN list of expressions, a
+// long chain of common table expressions) takes time that grows as the
+// square of the text. The longest raw-data statement (three parts of 4,000
+// characters) fits.
+inline constexpr int storedQueryTextBytes = 64 * 1024;
+// The engine's memory a statement of a scope with a budget of bytes may take
+// while it is prepared: common table expressions that each read the one
+// before twice double the statement the engine builds with each of them.
+inline constexpr qint64 storedQueryPreparationBytes = qint64(16) << 20;
 
 // ---------------------------------------------------------------- statements (DbStatements.cpp)
 
@@ -90,7 +126,10 @@ struct Finalize {
 // finalized, so that a read left half-way leaves no read transaction open.
 class EmbeddedStatement {
 public:
-    EmbeddedStatement(sqlite3* db, const QString& sql, const QVariantList& values, const std::source_location& where);
+    // `prepared`, when given, is told the engine's answer to the preparation
+    // as soon as it has one, before the statement is bound and begun.
+    EmbeddedStatement(sqlite3* db, const QString& sql, const QVariantList& values, const std::source_location& where,
+                      const std::function<void(int)>& prepared = {});
     EmbeddedStatement(const EmbeddedStatement&) = delete;
     EmbeddedStatement& operator=(const EmbeddedStatement&) = delete;
 

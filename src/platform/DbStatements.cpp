@@ -52,7 +52,7 @@ QSqlQuery run(QSqlDatabase db, Engine engine, const QString& sql, const QVariant
 }
 
 EmbeddedStatement::EmbeddedStatement(sqlite3* db, const QString& sql, const QVariantList& values,
-                                     const std::source_location& where)
+                                     const std::source_location& where, const std::function<void(int)>& onPrepared)
     : db_(db), sql_(sql), values_(values), where_(where)
 {
     if (!db)
@@ -62,6 +62,8 @@ EmbeddedStatement::EmbeddedStatement(sqlite3* db, const QString& sql, const QVar
     const void* tail = nullptr;
     const int prepared = sqlite3_prepare16_v2(db, sql.unicode(), int((sql.size() + 1) * sizeof(QChar)), &stmt, &tail);
     stmt_.reset(stmt);
+    if (onPrepared)
+        onPrepared(prepared);
     if (prepared != SQLITE_OK)
         fail(message(), prepared);
     // The driver refuses a second statement after the first, in the words

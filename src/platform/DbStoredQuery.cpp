@@ -13,23 +13,26 @@ namespace platform {
 // The embedded file's statements ask this every thousand steps of its
 // machine; a non-zero answer interrupts the statement. A single call of a
 // function is one step: the time holds inside a row only for functions that
-// end soon, which is why a stored query may call only those
-// (storedQueryMayCall) and none of them may make a value past the scope's
-// length.
+// end soon or look at the deadline themselves, which is why a stored query
+// may call only those (storedQueryMayCall; the client's own like, replace,
+// trim of a set, charindex, replicate and space look at it) and none of them
+// may make a value past the scope's length.
 static int storedQueryProgress(void* deadline)
 {
-    return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
+    return static_cast<const StatementDeadline*>(deadline)->deadline.hasExpired() ? 1 : 0;
 }
 
 // What a stored query may do on the embedded file, asked as each statement
 // of a StoredQueryScope is prepared: select and read (a common table
 // expression that reads itself too) and call the functions a stored query
 // may call; anything else refuses the statement before it runs.
-// `refused` is set on a refusal: the engine fails a statement whose function
-// it refused with a plain error, not its code for a refusal.
-static int storedQueryAuthorizer(void* refused, int action, const char*, const char* function, const char*,
+// `refusal` keeps a refusal, and the first function refused: the engine
+// fails a statement whose function it refused with a plain error, not its
+// code for a refusal.
+static int storedQueryAuthorizer(void* refusal, int action, const char*, const char* function, const char*,
                                  const char*)
 {
+    auto* const refused = static_cast<dbshared::Refusal*>(refusal);
     switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
@@ -38,13 +41,33 @@ static int storedQueryAuthorizer(void* refused, int action, const char*, const c
     case SQLITE_FUNCTION:
         if (storedQueryMayCall(function))
             return SQLITE_OK;
+        if (refused->function.isEmpty() && function)
+            refused->function = function;
         break;
     default:
         break;
     }
-    *static_cast<bool*>(refused) = true;
+    refused->refused = true;
     return SQLITE_DENY;
 }
+
+// The engine's limits a StoredQueryScope lowers to these on the embedded
+// file, each to be no more than its value, besides the longest value (which
+// follows the budget): a statement's text (storedQueryTextBytes); a LIKE
+// pattern, to 4,000 characters of three bytes (the client's like looks at
+// the clock, and a shorter pattern leaves it less to do between looks); and
+// the depth of an expression and the selects of a compound one, held at the
+// engine's usual values whatever a build of it allows.
+struct ScopeLimit {
+    int limit;
+    int most;
+};
+constexpr ScopeLimit storedQueryLimits[] = {
+    {SQLITE_LIMIT_SQL_LENGTH, dbshared::storedQueryTextBytes},
+    {SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 12000},
+    {SQLITE_LIMIT_EXPR_DEPTH, 1000},
+    {SQLITE_LIMIT_COMPOUND_SELECT, 500},
+};
 
 // Where the embedded connection keeps its temporary tables and indexes (the
 // rows a UNION has seen, a sort too large for memory): PRAGMA temp_store's 0
@@ -98,13 +121,19 @@ Db::StoredQueryScope::StoredQueryScope(Db& db) : db_(db)
         db_.tempStoreBeforeScope_ = tempStore;
     }
     ++db_.storedQueryScopes_;
-    sqlite3_set_authorizer(handle, storedQueryAuthorizer, &db_.storedQueryRefused_);
-    sqlite3_progress_handler(handle, 1000, storedQueryProgress, &db_.storedQueryDeadline_);
+    Impl& d = *db_.d_;
+    sqlite3_set_authorizer(handle, storedQueryAuthorizer, &d.refusal);
+    sqlite3_progress_handler(handle, 1000, storedQueryProgress, &d.deadline);
+    for (const ScopeLimit& l : storedQueryLimits)
+        d.limitsBeforeScope.append(sqlite3_limit(handle, l.limit, std::min(l.most, sqlite3_limit(handle, l.limit, -1))));
     if (const qint64 bytes = db_.storedQueryBudget_.bytes; bytes > 0) {
         const int usual = sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, -1);
         db_.lengthBeforeScope_ = sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, int(std::min<qint64>(usual, bytes / 2)));
         db_.softHeapBeforeScope_ = sqlite3_soft_heap_limit64(-1);
         db_.hardHeapBeforeScope_ = sqlite3_hard_heap_limit64(sqlite3_memory_used() + bytes);
+        // The hard limit brought the soft one down to it, or below.
+        db_.hardHeapInScope_ = sqlite3_hard_heap_limit64(-1);
+        db_.softHeapInScope_ = sqlite3_soft_heap_limit64(-1);
     }
 }
 
@@ -116,6 +145,11 @@ Db::StoredQueryScope::~StoredQueryScope()
     // The client sets no authorizer of its own: none is what was there.
     sqlite3_set_authorizer(handle, nullptr, nullptr);
     sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    Impl& d = *db_.d_;
+    d.deadline.limited = false;
+    for (qsizetype i = 0; i < d.limitsBeforeScope.size(); ++i)
+        sqlite3_limit(handle, storedQueryLimits[i].limit, d.limitsBeforeScope.at(i));
+    d.limitsBeforeScope.clear();
     if (db_.tempStoreBeforeScope_ >= 0 && !setEmbeddedTempStore(handle, db_.tempStoreBeforeScope_))
         qWarning("stored query: %s", sqlite3_errmsg(handle));
     db_.tempStoreBeforeScope_ = -1;
@@ -124,6 +158,8 @@ Db::StoredQueryScope::~StoredQueryScope()
         sqlite3_hard_heap_limit64(db_.hardHeapBeforeScope_);
         sqlite3_soft_heap_limit64(db_.softHeapBeforeScope_);
         db_.lengthBeforeScope_ = -1;
+        db_.hardHeapInScope_ = db_.softHeapInScope_ = -1;
+        db_.preparingStoredQuery_ = false;
     }
 }
 
@@ -136,9 +172,26 @@ int Db::serverQueryTimeout() const
 
 void Db::startStoredQueryClock()
 {
+    d_->deadline.limited = storedQueryScopes_ > 0;
     if (storedQueryScopes_ > 0)
-        storedQueryDeadline_.setRemainingTime(storedQueryLimit_);
-    storedQueryRefused_ = false;
+        d_->deadline.deadline.setRemainingTime(storedQueryLimit_);
+    d_->refusal = {};
+    // The preparation within its share of the engine's memory, which the
+    // hard limit brings the soft one down to as well.
+    if (storedQueryScopes_ > 0 && hardHeapInScope_ > 0 && !preparingStoredQuery_) {
+        sqlite3_hard_heap_limit64(
+            std::min(hardHeapInScope_, sqlite3_memory_used() + dbshared::storedQueryPreparationBytes));
+        preparingStoredQuery_ = true;
+    }
+}
+
+void Db::storedQueryPrepared()
+{
+    if (!preparingStoredQuery_)
+        return;
+    sqlite3_hard_heap_limit64(hardHeapInScope_);
+    sqlite3_soft_heap_limit64(softHeapInScope_);
+    preparingStoredQuery_ = false;
 }
 
 } // namespace platform

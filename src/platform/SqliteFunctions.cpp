@@ -2,19 +2,59 @@
 
 #include "platform/Db.h"
 
+#include <QScopeGuard>
+
 #include <sqlite3.h>
 
 #include <algorithm>
-
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace platform {
 namespace {
 
+// The work one call of a function does, told to the statement's deadline
+// (StatementDeadline) now and then: the clock is read once for every so many
+// units of work (bytes or characters compared or copied), never in a short
+// call.
+class Meter {
+public:
+    explicit Meter(sqlite3_context* ctx) : deadline_(static_cast<const StatementDeadline*>(sqlite3_user_data(ctx))) {}
+
+    // Whether the statement's time has run out, with `units` more done.
+    bool spent(qint64 units)
+    {
+        if (!deadline_ || !deadline_->limited)
+            return false;
+        done_ += units;
+        if (done_ < unitsBetweenLooks)
+            return false;
+        done_ = 0;
+        return deadline_->deadline.hasExpired();
+    }
+
+private:
+    static constexpr qint64 unitsBetweenLooks = qint64(1) << 16;
+    const StatementDeadline* deadline_;
+    qint64 done_ = 0;
+};
+
+// Ends the statement of a function whose time ran out as the engine ends one
+// its progress handler stops.
+void stopped(sqlite3_context* ctx)
+{
+    sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+}
+
+// The functions read and make texts in the engine's own UTF-8, the form of
+// the file's texts: the engine turns a text from one form into the other
+// inside the step of the function that asks, slowly (a second or more for a
+// text of tens of megabytes), where no clock looks.
 QString argText(sqlite3_value* v)
 {
-    const auto* p = static_cast<const char16_t*>(sqlite3_value_text16(v));
-    return p ? QString::fromUtf16(p, sqlite3_value_bytes16(v) / 2) : QString();
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
 }
 
 bool anyNull(int argc, sqlite3_value** argv)
@@ -27,7 +67,8 @@ bool anyNull(int argc, sqlite3_value** argv)
 
 void resultText(sqlite3_context* ctx, const QString& s)
 {
-    sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    const QByteArray utf8 = s.toUtf8();
+    sqlite3_result_text64(ctx, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 QString rightTrimmed(const QString& s)
@@ -51,16 +92,65 @@ void fnLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int64(ctx, rightTrimmed(argText(argv[0])).size());
 }
 
+// A text with each character case-folded (as Qt folds one), in as many
+// UTF-16 units as before, so that places in it are places in the text;
+// nothing when the time ran out first.
+std::optional<QString> caseFolded(const QString& text, Meter& meter)
+{
+    QString out = text;
+    char16_t* units = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < out.size();) {
+        if (meter.spent(1))
+            return std::nullopt;
+        const QChar c = out.at(i);
+        if (c.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate()) {
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, out.at(i + 1)));
+            if (QChar::requiresSurrogates(folded)) {
+                units[i] = QChar::highSurrogate(folded);
+                units[i + 1] = QChar::lowSurrogate(folded);
+            }
+            i += 2;
+        } else {
+            const char32_t folded = QChar::toCaseFolded(char32_t(c.unicode()));
+            if (!QChar::requiresSurrogates(folded))
+                units[i] = char16_t(folded);
+            ++i;
+        }
+    }
+    return out;
+}
+
+// charindex(needle, text [, start]): the place of the needle's first
+// occurrence from `start` on, letters matched without regard to case; 0
+// when there is none.
 void fnCharindex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
     const qint64 start = argc > 2 ? std::max<qint64>(1, sqlite3_value_int64(argv[2])) : 1;
-    const QString needle = argText(argv[0]);
-    const QString hay = argText(argv[1]);
-    if (needle.isEmpty())
+    Meter meter(ctx);
+    const std::optional<QString> needle = caseFolded(argText(argv[0]), meter);
+    const std::optional<QString> hay = needle ? caseFolded(argText(argv[1]), meter) : std::nullopt;
+    if (!hay)
+        return stopped(ctx);
+    if (needle->isEmpty() || start - 1 + needle->size() > hay->size())
         return sqlite3_result_int64(ctx, 0);
-    sqlite3_result_int64(ctx, hay.indexOf(needle, start - 1, Qt::CaseInsensitive) + 1);
+    const QChar* const h = hay->constData();
+    const QChar* const n = needle->constData();
+    const qsizetype length = needle->size();
+    // The places where the needle may begin: up to the last that leaves room for it.
+    const QChar* const last = h + hay->size() - length;
+    for (const QChar* at = h + start - 1; at <= last; ++at) {
+        const QChar* const from = at;
+        at = std::find(at, last + 1, n[0]);
+        if (meter.spent(at - from + length))
+            return stopped(ctx);
+        if (at > last)
+            break;
+        if (std::equal(n + 1, n + length, at + 1))
+            return sqlite3_result_int64(ctx, at - h + 1);
+    }
+    sqlite3_result_int64(ctx, 0);
 }
 
 void fnSubstring(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -99,18 +189,37 @@ void fnDatalength(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_BLOB)
         return sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
     // nvarchar: two bytes a character
-    sqlite3_result_int64(ctx, sqlite3_value_bytes16(argv[0]));
+    sqlite3_result_int64(ctx, 2 * argText(argv[0]).size());
 }
 
-// Whether `count` copies of a text of `length` characters would be longer
-// than the connection lets a value be: the engine then refuses the value,
-// and it must not be made first (a count of billions would take gigabytes
-// and seconds before the refusal). The limit counts the UTF-16 bytes the
-// result is handed over in.
-bool tooLongRepeated(sqlite3_context* ctx, qint64 length, qint64 count)
+// The result of `count` copies of the `bytes` of `text` (the engine's
+// UTF-8), made in the engine's memory in doubling pieces with a look at the
+// deadline after each. A result longer than the connection lets a value be
+// is refused before it is made (a count of billions would take gigabytes and
+// seconds before the engine's refusal).
+void resultRepeated(sqlite3_context* ctx, const char* text, qint64 bytes, qint64 count)
 {
-    const qint64 limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
-    return length > 0 && count > limit / (2 * length);
+    const qint64 longest = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+    if (bytes > 0 && count > longest / bytes)
+        return sqlite3_result_error_toobig(ctx);
+    const qint64 length = bytes * count;
+    auto* const out = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(length) + 1));
+    if (!out)
+        return sqlite3_result_error_nomem(ctx);
+    qint64 made = std::min(bytes, length);
+    std::memcpy(out, text, size_t(made));
+    Meter meter(ctx);
+    while (made < length) {
+        const qint64 piece = std::min(made, length - made);
+        std::memcpy(out + made, out, size_t(piece));
+        made += piece;
+        if (meter.spent(piece)) {
+            sqlite3_free(out);
+            return stopped(ctx);
+        }
+    }
+    out[length] = 0;
+    sqlite3_result_text64(ctx, out, sqlite3_uint64(length), sqlite3_free, SQLITE_UTF8);
 }
 
 void fnReplicate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -120,10 +229,10 @@ void fnReplicate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const qint64 n = sqlite3_value_int64(argv[1]);
     if (n < 0)
         return sqlite3_result_null(ctx);
-    const QString text = argText(argv[0]);
-    if (tooLongRepeated(ctx, text.size(), n))
-        return sqlite3_result_error_toobig(ctx);
-    resultText(ctx, text.repeated(n));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (!text)
+        return sqlite3_result_error_nomem(ctx);
+    resultRepeated(ctx, text, sqlite3_value_bytes(argv[0]), n);
 }
 
 void fnSpace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -133,9 +242,331 @@ void fnSpace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const qint64 n = sqlite3_value_int64(argv[0]);
     if (n < 0)
         return sqlite3_result_null(ctx);
-    if (tooLongRepeated(ctx, 1, n))
-        return sqlite3_result_error_toobig(ctx);
-    resultText(ctx, QString(n, u' '));
+    resultRepeated(ctx, " ", 1, n);
+}
+
+// ---- The engine's like, replace and trim of a set, as the client's own.
+// Each does what the engine's function of its name does, to the byte, on
+// the engine's UTF-8 (a blob read as text included), and keeps to the
+// statement's deadline.
+
+// A character of the engine's UTF-8 as the engine reads one, moving past
+// it: a lead byte and every continuation byte after it make one character,
+// and one that reads as less than 0x80, a surrogate or a non-character
+// (U+FFFE, U+FFFF) reads as U+FFFD; any other byte is a character of its own.
+// A text ends at its first NUL, which reads as 0.
+char32_t readUtf8(const unsigned char*& p)
+{
+    char32_t c = *p++;
+    if (c < 0xc0)
+        return c;
+    c &= c < 0xe0 ? 0x1fu : c < 0xf0 ? 0x0fu : c < 0xf8 ? 0x07u : c < 0xfc ? 0x03u : c < 0xfe ? 0x01u : 0x00u;
+    while ((*p & 0xc0) == 0x80)
+        c = (c << 6) + (*p++ & 0x3fu);
+    if (c < 0x80 || (c & 0xfffff800u) == 0xd800 || (c & 0xfffffffeu) == 0xfffe)
+        c = 0xfffd;
+    return c;
+}
+
+// Past one character as the engine counts them: a byte from 0xc0 on takes
+// the continuation bytes after it along.
+void skipUtf8(const unsigned char*& p)
+{
+    if (*p++ >= 0xc0)
+        while ((*p & 0xc0) == 0x80)
+            ++p;
+}
+
+constexpr char32_t asciiLower(char32_t c)
+{
+    return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+}
+
+constexpr char32_t asciiUpper(char32_t c)
+{
+    return c >= U'a' && c <= U'z' ? c - (U'a' - U'A') : c;
+}
+
+// A buffer of the engine's memory for a result, as the engine asks for one:
+// more than the longest value refuses the call (too big), and a refusal of
+// the memory fails it (no memory); null then.
+void* resultBuffer(sqlite3_context* ctx, qint64 bytes)
+{
+    if (bytes > sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1)) {
+        sqlite3_result_error_toobig(ctx);
+        return nullptr;
+    }
+    void* p = sqlite3_malloc64(sqlite3_uint64(bytes));
+    if (!p)
+        sqlite3_result_error_nomem(ctx);
+    return p;
+}
+
+// The wildcards of a LIKE pattern and its escape (0 for none); a wildcard
+// that is also the escape is 0, no wildcard.
+struct LikeSigns {
+    char32_t any = U'%';
+    char32_t one = U'_';
+    char32_t escape = 0;
+};
+
+// How a text compares with the rest of a pattern: it matches; it does not;
+// it does not, and no later place in the text would (no other place where
+// the pattern's last '%' is tried can match either); or the time ran out.
+enum class Likeness { Matches, Differs, DiffersFromHereOn, Stopped };
+
+// Whether `text` matches `pattern` (both up to their NUL): ASCII letters
+// match either case, '_' any one character, '%' any run of them, and the
+// escape makes the character after it stand for itself.
+Likeness likeness(const unsigned char* pattern, const unsigned char* text, const LikeSigns& signs, Meter& meter)
+{
+    const unsigned char* escapedUpTo = nullptr;   // just past the pattern's last escaped character
+    for (char32_t c; (c = readUtf8(pattern)) != 0;) {
+        if (meter.spent(1))
+            return Likeness::Stopped;
+        if (c == signs.any) {
+            // More '%' change nothing; each '_' among them takes a character.
+            while ((c = readUtf8(pattern)) == signs.any || (c == signs.one && signs.one != 0))
+                if (c == signs.one && readUtf8(text) == 0)
+                    return Likeness::DiffersFromHereOn;
+            if (c == 0)
+                return Likeness::Matches;   // a '%' at the end takes all the rest
+            if (c == signs.escape) {
+                c = readUtf8(pattern);
+                if (c == 0)
+                    return Likeness::DiffersFromHereOn;
+            }
+            // The rest of the pattern, tried from each place in the text
+            // just past a character equal to c.
+            if (c < 0x80) {
+                const unsigned char upper = static_cast<unsigned char>(asciiUpper(c));
+                const unsigned char lower = static_cast<unsigned char>(asciiLower(c));
+                for (;;) {
+                    const unsigned char* const from = text;
+                    while (*text != 0 && *text != upper && *text != lower)
+                        ++text;
+                    if (meter.spent(text - from))
+                        return Likeness::Stopped;
+                    if (*text == 0)
+                        break;
+                    ++text;
+                    if (const Likeness rest = likeness(pattern, text, signs, meter); rest != Likeness::Differs)
+                        return rest;
+                }
+            } else {
+                for (char32_t t; (t = readUtf8(text)) != 0;) {
+                    if (meter.spent(1))
+                        return Likeness::Stopped;
+                    if (t != c)
+                        continue;
+                    if (const Likeness rest = likeness(pattern, text, signs, meter); rest != Likeness::Differs)
+                        return rest;
+                }
+            }
+            return Likeness::DiffersFromHereOn;
+        }
+        if (c == signs.escape) {
+            c = readUtf8(pattern);
+            if (c == 0)
+                return Likeness::Differs;
+            escapedUpTo = pattern;
+        }
+        const char32_t t = readUtf8(text);
+        if (c == t)
+            continue;
+        if (c < 0x80 && t < 0x80 && asciiLower(c) == asciiLower(t))
+            continue;
+        if (c == signs.one && pattern != escapedUpTo && t != 0)
+            continue;
+        return Likeness::Differs;
+    }
+    return *text == 0 ? Likeness::Matches : Likeness::Differs;
+}
+
+// Whether this build of the engine lets no blob match a LIKE pattern.
+bool likeMatchesNoBlob()
+{
+    static const bool noBlob = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") != 0;
+    return noBlob;
+}
+
+// like(pattern, text [, escape]): what `text LIKE pattern [ESCAPE escape]` calls.
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (likeMatchesNoBlob()
+        && (sqlite3_value_type(argv[0]) == SQLITE_BLOB || sqlite3_value_type(argv[1]) == SQLITE_BLOB))
+        return sqlite3_result_int(ctx, 0);
+    if (sqlite3_value_bytes(argv[0])
+        > sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1))
+        return sqlite3_result_error(ctx, "LIKE or GLOB pattern too complex", -1);
+    LikeSigns signs;
+    if (argc == 3) {
+        const unsigned char* escape = sqlite3_value_text(argv[2]);
+        if (!escape)
+            return;
+        const unsigned char* past = escape;
+        if (*past != 0)
+            skipUtf8(past);
+        if (*escape == 0 || *past != 0)
+            return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        signs.escape = readUtf8(escape);
+        if (signs.escape == signs.any)
+            signs.any = 0;
+        if (signs.escape == signs.one)
+            signs.one = 0;
+    }
+    const unsigned char* pattern = sqlite3_value_text(argv[0]);
+    const unsigned char* text = sqlite3_value_text(argv[1]);
+    if (!pattern || !text)
+        return;
+    Meter meter(ctx);
+    const Likeness l = likeness(pattern, text, signs, meter);
+    if (l == Likeness::Stopped)
+        return stopped(ctx);
+    sqlite3_result_int(ctx, l == Likeness::Matches ? 1 : 0);
+}
+
+// replace(text, from, to): each occurrence of `from` in `text`, from the
+// left and not overlapping, replaced by `to`, byte for byte; the text as it
+// is when `from` is empty.
+void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const unsigned char* text = sqlite3_value_text(argv[0]);
+    if (!text)
+        return;
+    const qint64 textBytes = sqlite3_value_bytes(argv[0]);
+    const unsigned char* from = sqlite3_value_text(argv[1]);
+    if (!from)
+        return;
+    if (from[0] == 0)
+        return sqlite3_result_value(ctx, argv[0]);
+    const qint64 fromBytes = sqlite3_value_bytes(argv[1]);
+    const unsigned char* to = sqlite3_value_text(argv[2]);
+    if (!to)
+        return;
+    const qint64 toBytes = sqlite3_value_bytes(argv[2]);
+    const qint64 longest = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+    qint64 room = textBytes + 1;   // the result's bytes and its NUL, as far as known
+    auto* out = static_cast<unsigned char*>(resultBuffer(ctx, room));
+    if (!out)
+        return;
+    const qint64 lastPlace = textBytes - fromBytes;   // where an occurrence may begin, at the latest
+    Meter meter(ctx);
+    qint64 i = 0;
+    qint64 made = 0;
+    while (i <= lastPlace) {
+        // The next place where `from`'s first byte stands.
+        const auto* hit = static_cast<const unsigned char*>(std::memchr(text + i, from[0], size_t(lastPlace - i + 1)));
+        const qint64 at = hit ? hit - text : lastPlace + 1;
+        std::memcpy(out + made, text + i, size_t(at - i));
+        made += at - i;
+        const bool late = meter.spent(at - i + fromBytes);
+        i = at;
+        if (late) {
+            sqlite3_free(out);
+            return stopped(ctx);
+        }
+        if (!hit)
+            break;
+        if (std::memcmp(text + i, from, size_t(fromBytes)) != 0) {
+            out[made++] = text[i++];
+            continue;
+        }
+        if (toBytes > fromBytes) {
+            const qint64 needed = made + toBytes + (textBytes - i - fromBytes) + 1;
+            if (needed - 1 > longest) {
+                sqlite3_free(out);
+                return sqlite3_result_error_toobig(ctx);
+            }
+            if (needed > room) {
+                const qint64 grown = std::min(std::max(needed, 2 * room), longest + 1);
+                auto* larger = static_cast<unsigned char*>(sqlite3_realloc64(out, sqlite3_uint64(grown)));
+                if (!larger) {
+                    sqlite3_free(out);
+                    return sqlite3_result_error_nomem(ctx);
+                }
+                out = larger;
+                room = grown;
+            }
+        }
+        std::memcpy(out + made, to, size_t(toBytes));
+        made += toBytes;
+        i += fromBytes;
+    }
+    std::memcpy(out + made, text + i, size_t(textBytes - i));
+    made += textBytes - i;
+    out[made] = 0;
+    sqlite3_result_text64(ctx, reinterpret_cast<const char*>(out), sqlite3_uint64(made), sqlite3_free, SQLITE_UTF8);
+}
+
+// trim(text, set), ltrim(text, set), rtrim(text, set): the text without the
+// characters of `set` at its start (Ends & 1), at its end (Ends & 2) or
+// both, a character of the set taken wherever its bytes stand.
+template <int Ends>
+void fnTrimSet(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    const unsigned char* text = sqlite3_value_text(argv[0]);
+    if (!text)
+        return;
+    qint64 length = sqlite3_value_bytes(argv[0]);
+    const unsigned char* set = sqlite3_value_text(argv[1]);
+    if (!set)
+        return;
+    qint64 count = 0;
+    for (const unsigned char* p = set; *p != 0; ++count)
+        skipUtf8(p);
+    if (count > 0) {
+        // Where each character of the set begins and how long it is, in
+        // the engine's memory as the engine keeps them.
+        void* table = resultBuffer(ctx, count * qint64(sizeof(const unsigned char*) + sizeof(unsigned)));
+        if (!table)
+            return;
+        const auto guard = qScopeGuard([table] { sqlite3_free(table); });
+        auto* starts = static_cast<const unsigned char**>(table);
+        auto* lengths = reinterpret_cast<unsigned*>(starts + count);
+        qint64 k = 0;
+        for (const unsigned char* p = set; *p != 0; ++k) {
+            starts[k] = p;
+            skipUtf8(p);
+            lengths[k] = unsigned(p - starts[k]);
+        }
+        Meter meter(ctx);
+        // The first character of the set that stands at the text's start
+        // (or end); -1 for none.
+        auto found = [&](bool atEnd) {
+            for (qint64 c = 0; c < count; ++c) {
+                const qint64 n = lengths[c];
+                if (n <= length && std::memcmp(atEnd ? text + length - n : text, starts[c], size_t(n)) == 0)
+                    return c;
+            }
+            return qint64(-1);
+        };
+        if constexpr ((Ends & 1) != 0) {
+            while (length > 0) {
+                const qint64 c = found(false);
+                if (meter.spent(count))
+                    return stopped(ctx);
+                if (c < 0)
+                    break;
+                text += lengths[c];
+                length -= lengths[c];
+            }
+        }
+        if constexpr ((Ends & 2) != 0) {
+            while (length > 0) {
+                const qint64 c = found(true);
+                if (meter.spent(count))
+                    return stopped(ctx);
+                if (c < 0)
+                    break;
+                length -= lengths[c];
+            }
+        }
+    }
+    sqlite3_result_text64(ctx, reinterpret_cast<const char*>(text), sqlite3_uint64(length), SQLITE_TRANSIENT,
+                          SQLITE_UTF8);
 }
 
 template <bool Up>
@@ -224,14 +655,24 @@ constexpr ServerFunction serverFunctions[] = {
 };
 constexpr const char* getdateName = "getdate";
 
+// The engine's functions the client gives its own of (see
+// registerSqlServerFunctions): the one-argument trims stay the engine's.
+constexpr ServerFunction scanningEngineFunctions[] = {
+    {"like", 2, fnLike},           {"like", 3, fnLike},           {"replace", 3, fnReplace},
+    {"trim", 2, fnTrimSet<3>},     {"ltrim", 2, fnTrimSet<1>},    {"rtrim", 2, fnTrimSet<2>},
+};
+
 // The engine's own functions a stored query may call: those the server knows
-// by the same name and meaning (aggregates, ranks, numbers, texts, Null
-// tests), and like, which the LIKE operator calls. Not log: the engine's
-// log of one argument is to base 10, the server's the natural one.
+// by the same name and meaning (aggregates, ranks and the other window
+// functions, numbers and angles, texts, Null tests), and like, which the
+// LIKE operator calls. Not log: the engine's log of one argument is to base
+// 10, the server's the natural one.
 constexpr const char* engineFunctionsForStoredQueries[] = {
     "count", "sum", "avg", "min", "max",
-    "row_number", "rank", "dense_rank",
+    "row_number", "rank", "dense_rank", "ntile", "lag", "lead", "first_value", "last_value",
+    "percent_rank", "cume_dist",
     "abs", "round", "sign", "power", "sqrt", "exp", "log10", "pi",
+    "sin", "cos", "tan", "asin", "acos", "atan", "degrees", "radians",
     "upper", "lower", "ltrim", "rtrim", "trim", "replace", "char", "unicode",
     "coalesce", "nullif", "iif", "like",
 };
@@ -249,10 +690,15 @@ bool storedQueryMayCall(const char* function)
         || std::any_of(std::begin(engineFunctionsForStoredQueries), std::end(engineFunctionsForStoredQueries), named);
 }
 
-void registerSqlServerFunctions(sqlite3* h, const std::function<QDateTime()>* now)
+void registerSqlServerFunctions(sqlite3* h, const std::function<QDateTime()>* now, const StatementDeadline* deadline)
 {
+    auto* const time = const_cast<StatementDeadline*>(deadline);
     for (const ServerFunction& f : serverFunctions)
-        sqlite3_create_function_v2(h, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+        sqlite3_create_function_v2(h, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, time, f.fn, nullptr,
+                                   nullptr, nullptr);
+    // Innocuous as the engine's own, for a schema that calls them.
+    for (const ServerFunction& f : scanningEngineFunctions)
+        sqlite3_create_function_v2(h, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, time,
                                    f.fn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, getdateName, 0, SQLITE_UTF8, const_cast<std::function<QDateTime()>*>(now),
                                fnGetdate, nullptr, nullptr, nullptr);

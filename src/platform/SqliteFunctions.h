@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 
 #include <functional>
 
@@ -8,12 +9,31 @@ struct sqlite3;
 
 namespace platform {
 
+// The time the statement running in a Db::StoredQueryScope has on the
+// embedded connection. The engine asks its progress handler only between the
+// steps of its machine, and one call of a function is one step; so while
+// `limited`, the client's functions whose work grows with their texts look at
+// `deadline` as they work and, once it has passed, stop the statement as the
+// handler would (SQLITE_INTERRUPT).
+struct StatementDeadline {
+    bool limited = false;
+    QDeadlineTimer deadline;
+};
+
 // Teaches an embedded database connection the SQL Server scalar functions the
 // client's SQL uses (getdate, len, charindex, substring,
 // year, month, day, datalength, replicate, space, ceiling, floor) and the
 // server's way of comparing text (the SQLSERVER collation). `now` answers
-// getdate() and must outlive the connection.
-void registerSqlServerFunctions(sqlite3* handle, const std::function<QDateTime()>* now);
+// getdate() and must outlive the connection, and so must `deadline` (none
+// for a connection whose statements run unlimited).
+//
+// It also gives the connection the client's own like (the LIKE operator,
+// with or without ESCAPE), replace and two-argument trim, ltrim and rtrim, of
+// the engine's names and meaning, byte for byte: the engine's take as long
+// as the product of their texts' lengths in a single step. These, charindex,
+// replicate and space keep to `deadline`.
+void registerSqlServerFunctions(sqlite3* handle, const std::function<QDateTime()>* now,
+                                const StatementDeadline* deadline = nullptr);
 
 // Whether a stored query (Db::StoredQueryScope) may call the function of this
 // name on the embedded engine: the functions taught above and those of the

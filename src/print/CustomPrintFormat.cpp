@@ -22,9 +22,15 @@ bool isColumnName(const QString& column)
 }
 
 // The guard's refusal of a format's stored query (`which` names it), which
-// the engine's own refusal inside the stored queries' scope repeats.
-platform::RuleError refusedQuery(const CustomPrintFormat& format, const QString& which)
+// the engine's own refusal inside the stored queries' scope repeats; or,
+// when the engine refused a function the query calls, a refusal that names it.
+platform::RuleError refusedQuery(const CustomPrintFormat& format, const QString& which, const QString& function = {})
 {
+    if (!function.isEmpty())
+        return platform::RuleError(
+            u"打印格式“%1”的%2调用了不允许的函数：%3，已拒绝执行。请检查该格式的设置。"_s.arg(format.格式名称, which,
+                                                                                           function),
+            platform::errnum::generic);
     return platform::RuleError(
         u"打印格式“%1”的%2不是单独一条只读的 SELECT 语句，已拒绝执行。请检查该格式的设置。"_s.arg(format.格式名称, which),
         platform::errnum::generic);
@@ -37,10 +43,8 @@ auto asStoredQuery(platform::Db& db, const CustomPrintFormat& format, const QStr
     const platform::Db::StoredQueryScope limited(db);
     try {
         return run();
-    } catch (const platform::DbError& e) {
-        if (e.number() == platform::errnum::storedQueryRefused)
-            throw refusedQuery(format, which);
-        throw;
+    } catch (const platform::StoredQueryRefusal& e) {
+        throw refusedQuery(format, which, e.refusedFunction());
     }
 }
 

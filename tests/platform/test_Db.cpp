@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include <sqlite3.h>
+
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -451,6 +453,12 @@ private slots:
         QTest::newRow("charindex found") << u"charindex(?, ?)"_s << QVariantList{u"-"_s, u"2026-01"_s} << u"5"_s;
         QTest::newRow("charindex none") << u"charindex(?, ?)"_s << QVariantList{u"#"_s, u"2026-01"_s} << u"0"_s;
         QTest::newRow("charindex from") << u"charindex(?, ?, 6)"_s << QVariantList{u"-"_s, u"a-b-c-d"_s} << u"6"_s;
+        QTest::newRow("charindex without case") << u"charindex(?, ?)"_s << QVariantList{u"物业ä"_s, u"管理物业Ä"_s}
+                                                << u"3"_s;
+        QTest::newRow("charindex after a near match") << u"charindex(?, ?)"_s
+                                                      << QVariantList{u"aab"_s, u"aaaab"_s} << u"3"_s;
+        QTest::newRow("charindex past the end") << u"charindex(?, ?, 4)"_s << QVariantList{u"cd"_s, u"abcd"_s}
+                                                << u"0"_s;
         QTest::newRow("substring") << u"substring(?, 3, 2)"_s << QVariantList{u"ABCDEF"_s} << u"CD"_s;
         QTest::newRow("year") << u"year(?)"_s << QVariantList{QDate(2026, 7, 9)} << u"2026"_s;
         QTest::newRow("month") << u"month(?)"_s << QVariantList{QDate(2026, 7, 9)} << u"7"_s;
@@ -466,6 +474,98 @@ private slots:
         QFETCH(QString, expected);
         const QVariant v = db().scalar(u"SELECT "_s + expression + u" AS r"_s, values);
         QCOMPARE(QString::number(v.toDouble()) == expected ? expected : v.toString(), expected);
+    }
+
+    // The client's own like, replace and trim of a set answer as the
+    // engine's own functions of those names, value and type, or fail with
+    // the same words: case folded for ASCII letters only, a character of
+    // several bytes as one, the escape, Null, numbers, blobs and bytes that
+    // are not UTF-8, and the engine's limits. The engine's answer comes from a
+    // connection of its own that knows none of the client's functions.
+    void clientFunctionsAnswerAsTheEngines_data()
+    {
+        QTest::addColumn<QString>("expression");
+        const char* const expressions[] = {
+            // like
+            "'abc' LIKE 'ABC'", "'abc' LIKE 'a_c'", "'abc' LIKE 'a%'", "'abc' LIKE '%C'", "'abc' LIKE '%b%'",
+            "'abc' LIKE '%d%'", "'abc' LIKE ''", "'' LIKE ''", "'' LIKE '%'", "'' LIKE '_'", "'a' LIKE '%%_%'",
+            "'ab' LIKE '%_%_%_'", "'aXbXc' LIKE '%x%x%'", "'aaab' LIKE '%a_b'", "'abcabd' LIKE '%b_'",
+            "'abcabc' LIKE '%bc'", "'xAbc' LIKE '%a%'", "'abc' LIKE '%_c%'", "'ab' LIKE 'a%%%'",
+            "'Éa' LIKE 'éA'", "'É' LIKE 'é'", "'管理处' LIKE '管_处'", "'管理处' LIKE '%理%'", "'管理处' LIKE '__'",
+            "'管理处' LIKE '%处'", "'ß' LIKE 'SS'", "'😀x' LIKE '_X'", "'x😀' LIKE '%😀'",
+            "'a%c' LIKE 'a!%c' ESCAPE '!'", "'abc' LIKE 'a!%c' ESCAPE '!'", "'a_c' LIKE 'a!_c' ESCAPE '!'",
+            "'abc' LIKE 'a!_c' ESCAPE '!'", "'a!c' LIKE 'a!!c' ESCAPE '!'", "'ab' LIKE 'a!' ESCAPE '!'",
+            "'a%' LIKE '%!%' ESCAPE '!'", "'ab' LIKE '%!%' ESCAPE '!'", "'abc' LIKE '%!' ESCAPE '!'",
+            "'a%c' LIKE 'a%%c' ESCAPE '%'", "'abc' LIKE 'a%c' ESCAPE '%'", "'a_c' LIKE 'a__c' ESCAPE '_'",
+            "'abc' LIKE 'a_c' ESCAPE '_'", "'A%' LIKE 'a!%' ESCAPE '!'", "'管%' LIKE '管理%' ESCAPE '理'",
+            "'管x' LIKE '管理%' ESCAPE '理'", "'a' LIKE 'a' ESCAPE 'ab'", "'a' LIKE 'a' ESCAPE ''",
+            "'a' LIKE 'a' ESCAPE NULL", "NULL LIKE 'a'", "'a' LIKE NULL", "123 LIKE '1%'", "1.5 LIKE '1._'",
+            "'abc' NOT LIKE 'A%'", "x'616263' LIKE 'abc'", "'abc' LIKE x'616263'", "like('ABC', 'abc')",
+            "like('a!%', 'a%', '!')", "CAST(x'c3' AS TEXT) LIKE '_'", "CAST(x'80' AS TEXT) LIKE '_'",
+            "CAST(x'e4b8' AS TEXT) LIKE '%'", "CAST(x'61c3a9' AS TEXT) LIKE 'a_'", "CAST(x'61eda080' AS TEXT) LIKE 'a_'",
+            "CAST(x'61fe80' AS TEXT) LIKE 'a_'", "CAST(x'c3a9' AS TEXT) LIKE '%' || CAST(x'c3' AS TEXT) || '%'",
+            "'a' LIKE printf('%.*c', 50000, '%')", "'a' LIKE printf('%.*c', 50001, '%')",
+            // replace
+            "replace('abcabc', 'b', 'XY')", "replace('abcabc', 'bc', '')", "replace('aaaa', 'aa', 'b')",
+            "replace('aaa', 'aa', 'b')", "replace('abc', '', 'x')", "replace(123, '2', 'x')",
+            "replace(123, '9', 'x')", "replace(123, '', 'x')", "replace(NULL, 'a', 'b')", "replace('a', NULL, 'b')",
+            "replace('a', 'a', NULL)", "replace('管理处', '理', 'li')", "replace('abc', 'ABC', 'x')",
+            "replace('abc', 'abcd', 'x')", "replace('abc', 'c', 'cc')", "replace(1.5, '.', ',')",
+            "replace(x'616263', 'b', 'B')", "replace(CAST(x'61006200' AS TEXT), 'b', 'c')",
+            "replace('ab', CAST(x'0062' AS TEXT), 'c')", "replace(printf('%.*c', 1000, 'a'), 'a', 'bb')",
+            // trim of a set
+            "trim('xxaxx', 'x')", "ltrim('xxaxx', 'x')", "rtrim('xxaxx', 'x')", "trim('abcba', 'ab')",
+            "trim('管理处管', '管')", "ltrim('管理处', '理管')", "trim('abc', '')", "trim(NULL, 'a')",
+            "trim('a', NULL)", "trim(12321, '1')", "trim(5, '')", "rtrim(1.50, '0')", "ltrim('aaa', 'a')",
+            "trim('😀a😀', '😀')", "rtrim('éé', 'é')", "trim(CAST(x'c3a9c3' AS TEXT), CAST(x'c3' AS TEXT))",
+            "ltrim(CAST(x'c3a9' AS TEXT), CAST(x'c3' AS TEXT) || 'x')", "trim(x'6162', 'a')",
+            // the engine's own one-argument trims
+            "trim('  a  ')", "ltrim('  a  ')", "rtrim('  a  ')",
+        };
+        for (const char* e : expressions)
+            QTest::newRow(e) << QString::fromUtf8(e);
+    }
+    void clientFunctionsAnswerAsTheEngines()
+    {
+        QFETCH(QString, expression);
+        struct Answer {
+            bool failed = false;
+            QString error;
+            int type = SQLITE_NULL;
+            QByteArray bytes;
+        };
+        const auto answer = [&expression](sqlite3* h) {
+            Answer a;
+            sqlite3_stmt* stmt = nullptr;
+            const QByteArray sql = "SELECT " + expression.toUtf8();
+            if (sqlite3_prepare_v2(h, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK
+                || sqlite3_step(stmt) != SQLITE_ROW) {
+                a.failed = true;
+                a.error = QString::fromUtf8(sqlite3_errmsg(h));
+            } else {
+                a.type = sqlite3_column_type(stmt, 0);
+                const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+                a.bytes = p ? QByteArray(p, sqlite3_column_bytes(stmt, 0)) : QByteArray();
+            }
+            sqlite3_finalize(stmt);
+            return a;
+        };
+        sqlite3* engine = nullptr;
+        sqlite3* client = nullptr;
+        const auto close = qScopeGuard([&] {
+            sqlite3_close(engine);
+            sqlite3_close(client);
+        });
+        QCOMPARE(sqlite3_open(":memory:", &engine), SQLITE_OK);
+        QCOMPARE(sqlite3_open(":memory:", &client), SQLITE_OK);
+        const std::function<QDateTime()> now = [] { return QDateTime(QDate(2026, 1, 5), QTime(8, 0)); };
+        platform::registerSqlServerFunctions(client, &now);
+        const Answer expected = answer(engine);
+        const Answer found = answer(client);
+        QCOMPARE(found.failed, expected.failed);
+        QCOMPARE(found.error, expected.error);
+        QCOMPARE(found.type, expected.type);
+        QCOMPARE(found.bytes.toHex(), expected.bytes.toHex());
     }
 
     void dateTextStyles()
@@ -797,6 +897,32 @@ private slots:
             QCOMPARE(e.number(), platform::errnum::queryTimeout);
             QVERIFY2(e.description().contains(u"1000 行"_s), qPrintable(e.description()));
         }
+    }
+
+    // The engine's limits of a stored query on the embedded file: a
+    // statement's text and a LIKE pattern are held to the scope's, and are
+    // the connection's own again after it.
+    void storedQueryLimitsEndWithTheScope()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded engine's limits");
+        const QString longStatement = u"SELECT 1 WHERE '%1' <> ''"_s.arg(QString(70 * 1024, u'x'));
+        const QString longPattern = u"SELECT 'a' LIKE ?"_s;
+        const QString pattern(13000, u'%');
+        {
+            const Db::StoredQueryScope limited(db());
+            try {
+                db().query(longStatement);
+                QFAIL("the long statement ran");
+            } catch (const DbError& e) {
+                QCOMPARE(e.number(), platform::errnum::queryTimeout);
+                QCOMPARE(e.description(), u"查询语句超过 64 KB，已停止。请检查查询语句。"_s);
+            }
+            QVERIFY_THROWS_EXCEPTION(DbError, db().query(longPattern, {pattern}));
+            QCOMPARE(db().scalar(longPattern, {QString(12000, u'%')}).toInt(), 1);
+        }
+        QCOMPARE(db().scalar(longStatement).toInt(), 1);
+        QCOMPARE(db().scalar(longPattern, {pattern}).toInt(), 1);
     }
 
     void closedConnectionFailsAsAnError()

@@ -299,10 +299,10 @@ private slots:
         QCOMPARE(db().scalar(u"SELECT COUNT(*) FROM 员工档案"_s).toInt(), 1);
     }
 
-    // A format's query that the guard lets through but that calls what no
-    // stored query needs is refused by the embedded engine in the guard's
-    // words, for the header and the list alike.
-    void engineRefusesInTheGuardsWords()
+    // A format's query that the guard lets through but that calls a
+    // function no stored query needs is refused by the embedded engine in
+    // words that name the function, for the header and the list alike.
+    void engineRefusalNamesTheFunction()
     {
         if (fixture_.onServer())
             QSKIP("the embedded engine's own guard");
@@ -315,15 +315,15 @@ private slots:
             formats.headerRow(f, {});
             QFAIL("the header query ran");
         } catch (const platform::RuleError& e) {
-            QCOMPARE(e.description(),
-                     u"打印格式“坏格式”的表头查询(Sql)不是单独一条只读的 SELECT 语句，已拒绝执行。请检查该格式的设置。"_s);
+            QCOMPARE(e.description(), u"打印格式“坏格式”的表头查询(Sql)调用了不允许的函数：fts3_tokenizer，已拒绝执行。"
+                                      "请检查该格式的设置。"_s);
         }
         try {
             formats.listRows(f, {});
             QFAIL("the list query ran");
         } catch (const platform::RuleError& e) {
             QCOMPARE(e.description(),
-                     u"打印格式“坏格式”的列表查询(LSql)不是单独一条只读的 SELECT 语句，已拒绝执行。请检查该格式的设置。"_s);
+                     u"打印格式“坏格式”的列表查询(LSql)调用了不允许的函数：printf，已拒绝执行。请检查该格式的设置。"_s);
         }
     }
 

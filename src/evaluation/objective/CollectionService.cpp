@@ -79,9 +79,13 @@ void literalWithTokens(const QString& content, const platform::Dialect& dialect,
 }
 
 // The text guard's refusal of a definition's statement, which the engine's
-// own refusal inside the stored queries' scope repeats.
-platform::RuleError refusedStatement(const RawDefinition& definition)
+// own refusal inside the stored queries' scope repeats; or, when the engine
+// refused a function the statement calls, a refusal that names it.
+platform::RuleError refusedStatement(const RawDefinition& definition, const QString& function = {})
 {
+    if (!function.isEmpty())
+        return platform::RuleError(
+            u"原始数据 %1 的语句调用了不允许的函数：%2，不能执行。"_s.arg(definition.Y编号, function));
     return platform::RuleError(u"原始数据 %1 的语句不是单一的查询语句，不能执行。"_s.arg(definition.Y编号));
 }
 
@@ -207,15 +211,13 @@ Collection CollectionService::collect(const ObjectiveItem& item, const QList<Raw
     const qsizetype columns = definitions.size();
 
     // A definition's rows; a statement the engine refuses as a stored query
-    // is refused in the text guard's words.
+    // is refused in the text guard's words, or with the function refused.
     auto rowsOf = [&](const RawDefinition& d) {
         const RawQuery q = rawQuery(db.dialect(), d, startText, endText);
         try {
             return db.query(q.sql, q.values);
-        } catch (const platform::DbError& e) {
-            if (e.number() == platform::errnum::storedQueryRefused)
-                throw refusedStatement(d);
-            throw;
+        } catch (const platform::StoredQueryRefusal& e) {
+            throw refusedStatement(d, e.refusedFunction());
         }
     };
     // A field of a definition's rows, found once for all of them (they share

@@ -4,6 +4,7 @@
 #include "support/ResidentPeak.h"
 #include "support/TestDb.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -231,8 +232,8 @@ private slots:
     }
 
     // What a raw-data statement may ask of the embedded engine: a function
-    // no stored query needs is refused before the statement runs, in the
-    // text guard's words; a value or a pile of rows that would outgrow the
+    // no stored query needs is refused before the statement runs, in words
+    // that name it; a value or a pile of rows that would outgrow the
     // budget is stopped with the budget's message, long before the time
     // limit (the rows an endless UNION has seen are kept in the budget's
     // memory, not in growing temporary files). Afterwards the connection is
@@ -240,26 +241,28 @@ private slots:
     void engineHeldToStoredQueries_data()
     {
         QTest::addColumn<QString>("select");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("refused");   // the function refused; none when the budget stops it
         const auto value = [](const QString& v) { return u"SELECT 'A' AS BH, 'a' AS MC, "_s + v + u" AS V"_s; };
-        QTest::newRow("tokenizer's pointer") << value(u"fts3_tokenizer('simple')"_s) << true;
-        QTest::newRow("tokenizer set") << value(u"fts3_tokenizer('simple', fts3_tokenizer('porter'))"_s) << true;
+        QTest::newRow("tokenizer's pointer") << value(u"fts3_tokenizer('simple')"_s) << u"fts3_tokenizer"_s;
+        QTest::newRow("tokenizer set") << value(u"fts3_tokenizer('simple', fts3_tokenizer('porter'))"_s)
+                                       << u"fts3_tokenizer"_s;
         QTest::newRow("three texts of two billion characters")
             << value(u"printf('%.*c', 2000000000, 'x') || printf('%.*c', 2000000000, 'x')"
                      " || printf('%.*c', 2000000000, 'x')"_s)
-            << true;
-        QTest::newRow("format") << value(u"format('%.*c', 2000000000, 'x')"_s) << true;
-        QTest::newRow("extension") << value(u"load_extension('libc.so.6')"_s) << true;
+            << u"printf"_s;
+        QTest::newRow("format") << value(u"FORMAT('%.*c', 2000000000, 'x')"_s) << u"format"_s;
+        QTest::newRow("extension") << value(u"abs(1) + load_extension('libc.so.6')"_s) << u"load_extension"_s;
         QTest::newRow("endless UNION")
             << u"WITH r (x) AS (SELECT 1 UNION SELECT x + 1 FROM r) SELECT 'A' AS BH, 'a' AS MC, COUNT(*) AS V FROM r"_s
-            << false;
-        QTest::newRow("server's text of two billion characters") << value(u"replicate('x', 2000000000)"_s) << false;
-        QTest::newRow("server's blanks") << value(u"space(2000000000)"_s) << false;
+            << QString();
+        QTest::newRow("server's text of two billion characters") << value(u"replicate('x', 2000000000)"_s)
+                                                                 << QString();
+        QTest::newRow("server's blanks") << value(u"space(2000000000)"_s) << QString();
     }
     void engineHeldToStoredQueries()
     {
         QFETCH(QString, select);
-        QFETCH(bool, refused);
+        QFETCH(QString, refused);
         const auto usual = db().storedQueryLimit();
         const auto usualBudget = db().storedQueryBudget();
         const auto restore = qScopeGuard([&] {
@@ -276,10 +279,10 @@ private slots:
             s.collect(item(u"[Y-000001]"_s), {d}, u"2026-12-01"_s, u"2026-12-31"_s);
             QFAIL("the statement came back");
         } catch (const platform::RuleError& e) {
-            QVERIFY2(refused, qPrintable(e.description()));
-            QCOMPARE(e.description(), u"原始数据 Y-000001 的语句不是单一的查询语句，不能执行。"_s);
+            QVERIFY2(!refused.isEmpty(), qPrintable(e.description()));
+            QCOMPARE(e.description(), u"原始数据 Y-000001 的语句调用了不允许的函数：%1，不能执行。"_s.arg(refused));
         } catch (const platform::DbError& e) {
-            QVERIFY2(!refused, qPrintable(e.description()));
+            QVERIFY2(refused.isEmpty(), qPrintable(e.description()));
             QCOMPARE(e.number(), platform::errnum::queryTimeout);
             QCOMPARE(e.description(), u"查询结果占用的内存超过 16 MB，已停止。请检查查询语句或缩小查询范围。"_s);
         }
@@ -288,6 +291,140 @@ private slots:
         // own again.
         QCOMPARE(db().scalar(u"SELECT printf('%03d', 7)"_s).toString(), u"007"_s);
         QCOMPARE(db().scalar(u"PRAGMA temp_store"_s), tempStore);
+    }
+
+    // A function whose work grows with the product of its texts' lengths
+    // does it within one step of the engine, where its progress handler never
+    // looks; each looks at the time itself, and the statement ends with the
+    // time-out's message shortly after the limit (the engine takes tens of
+    // seconds for each of these). A statement whose preparation would take
+    // long is stopped before, by the length of its text or the engine's
+    // memory while it is prepared.
+    void longWorkInOneRowEnds_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QString timeOut = u"查询超过 1 秒仍未完成，已停止。请检查查询语句或缩小查询范围。"_s;
+        const QString text = u"replicate('a', 4000000)"_s;
+        QTest::newRow("like") << text + u" LIKE '%' || replicate('a', 8000) || 'b'"_s << timeOut;
+        QTest::newRow("like with an escape")
+            << text + u" LIKE '%' || replicate('A', 8000) || '!%' ESCAPE '!'"_s << timeOut;
+        QTest::newRow("not like") << text + u" NOT LIKE '%' || replicate('a', 8000) || '_b'"_s << timeOut;
+        QTest::newRow("replace")
+            << u"len(replace("_s + text + u", replicate('a', 100000) || 'b', 'x'))"_s << timeOut;
+        const QString set = u"replicate('b', 20000) || 'a'"_s;
+        QTest::newRow("trim") << u"len(trim("_s + text + u", "_s + set + u"))"_s << timeOut;
+        QTest::newRow("ltrim") << u"len(ltrim("_s + text + u", "_s + set + u"))"_s << timeOut;
+        QTest::newRow("rtrim") << u"len(rtrim("_s + text + u", "_s + set + u"))"_s << timeOut;
+        // A needle that differs at its middle, past the same letters on either side.
+        QTest::newRow("charindex")
+            << u"charindex(replicate('a', 10000) || 'b' || replicate('A', 10000), "_s + text + u")"_s << timeOut;
+        QStringList cases;
+        for (int i = 0; i < 20000; ++i)
+            cases.append(u"WHEN %1 THEN %1"_s.arg(i));
+        QTest::newRow("a statement of 400 KB")
+            << u"CASE abs(1) "_s + cases.join(u' ') + u" END"_s << u"查询语句超过 64 KB，已停止。请检查查询语句。"_s;
+    }
+    void longWorkInOneRowEnds()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        db().setStoredQueryLimit(std::chrono::milliseconds(500));
+        CollectionService s(fixture_.session());
+        const RawDefinition d = definition(u"Y-000001"_s, u"SELECT 'A' AS BH, 'a' AS MC, "_s + value + u" AS V"_s);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        try {
+            s.collect(item(u"[Y-000001]"_s), {d}, u"2026-12-01"_s, u"2026-12-31"_s);
+            QFAIL("the statement came back");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+            QCOMPARE(e.description(), message);
+        }
+        // The limit and a margin for the look at the clock that finds it
+        // passed; not a measure of speed.
+        QVERIFY2(elapsed.elapsed() < 500 + 1500, qPrintable(u"%1 ms"_s.arg(elapsed.elapsed())));
+        QCOMPARE(db().scalar(u"SELECT 'abc' LIKE 'A_C'"_s).toInt(), 1);
+    }
+
+    // Common table expressions that each read the one before twice double
+    // what the engine builds as it prepares the statement, which no clock
+    // sees: it is stopped by the memory its preparation may take, long
+    // before the budget's (which the engine would fill first, for seconds).
+    void doublingPreparationEnds()
+    {
+        const auto usual = db().storedQueryLimit();
+        const auto usualBudget = db().storedQueryBudget();
+        const auto restore = qScopeGuard([&] {
+            db().setStoredQueryLimit(usual);
+            db().setStoredQueryBudget(usualBudget);
+        });
+        db().setStoredQueryLimit(std::chrono::milliseconds(500));
+        db().setStoredQueryBudget({100000, qint64(1) << 30});
+        QString select = u"WITH t0 (x) AS (SELECT 1)"_s;
+        for (int i = 1; i <= 30; ++i)
+            select += u", t%1 (x) AS (SELECT a.x FROM t%2 a, t%2 b)"_s.arg(i).arg(i - 1);
+        select += u" SELECT 'A' AS BH, 'a' AS MC, COUNT(*) AS V FROM t30"_s;
+        CollectionService s(fixture_.session());
+        QElapsedTimer elapsed;
+        elapsed.start();
+        try {
+            s.collect(item(u"[Y-000001]"_s), {definition(u"Y-000001"_s, select)}, u"2026-12-01"_s,
+                      u"2026-12-31"_s);
+            QFAIL("the statement came back");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+            QCOMPARE(e.description(), u"查询语句过于复杂，准备执行时占用的内存超过 16 MB，已停止。请检查查询语句。"_s);
+        }
+        QVERIFY2(elapsed.elapsed() < 500 + 1500, qPrintable(u"%1 ms"_s.arg(elapsed.elapsed())));
+        QCOMPARE(db().scalar(u"SELECT 1"_s).toInt(), 1);
+    }
+
+    // The engine's window and angle functions that the server has by the
+    // same name and meaning run in a stored query.
+    void serverWindowAndAngleFunctionsRun_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("values");   // of the objects A, B and C, whose n are 1, 2 and 4
+        QTest::newRow("ntile") << u"NTILE(2) OVER (ORDER BY n)"_s << QStringList{u"1.00"_s, u"1.00"_s, u"2.00"_s};
+        QTest::newRow("lag") << u"LAG(n, 1, 0) OVER (ORDER BY n)"_s << QStringList{u"0.00"_s, u"1.00"_s, u"2.00"_s};
+        QTest::newRow("lead") << u"LEAD(n, 1, 0) OVER (ORDER BY n)"_s
+                              << QStringList{u"2.00"_s, u"4.00"_s, u"0.00"_s};
+        QTest::newRow("first_value") << u"FIRST_VALUE(n) OVER (ORDER BY n DESC)"_s
+                                     << QStringList{u"4.00"_s, u"4.00"_s, u"4.00"_s};
+        QTest::newRow("last_value")
+            << u"LAST_VALUE(n) OVER (ORDER BY n DESC ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)"_s
+            << QStringList{u"1.00"_s, u"1.00"_s, u"1.00"_s};
+        QTest::newRow("percent_rank") << u"PERCENT_RANK() OVER (ORDER BY n)"_s
+                                      << QStringList{u"0.00"_s, u"0.50"_s, u"1.00"_s};
+        QTest::newRow("cume_dist") << u"CUME_DIST() OVER (ORDER BY n)"_s
+                                   << QStringList{u"0.33"_s, u"0.67"_s, u"1.00"_s};
+        QTest::newRow("sin") << u"SIN(n)"_s << QStringList{u"0.84"_s, u"0.91"_s, u"-0.76"_s};
+        QTest::newRow("cos") << u"COS(n)"_s << QStringList{u"0.54"_s, u"-0.42"_s, u"-0.65"_s};
+        QTest::newRow("tan") << u"TAN(n)"_s << QStringList{u"1.56"_s, u"-2.19"_s, u"1.16"_s};
+        QTest::newRow("asin") << u"ASIN(n / 4.0)"_s << QStringList{u"0.25"_s, u"0.52"_s, u"1.57"_s};
+        QTest::newRow("acos") << u"ACOS(n / 4.0)"_s << QStringList{u"1.32"_s, u"1.05"_s, u"0.00"_s};
+        QTest::newRow("atan") << u"ATAN(n)"_s << QStringList{u"0.79"_s, u"1.11"_s, u"1.33"_s};
+        QTest::newRow("degrees") << u"DEGREES(n)"_s << QStringList{u"57.30"_s, u"114.59"_s, u"229.18"_s};
+        QTest::newRow("radians") << u"RADIANS(n * 90)"_s << QStringList{u"1.57"_s, u"3.14"_s, u"6.28"_s};
+    }
+    void serverWindowAndAngleFunctionsRun()
+    {
+        QFETCH(QString, value);
+        QFETCH(QStringList, values);
+        CollectionService s(fixture_.session());
+        const RawDefinition d = definition(
+            u"Y-000001"_s, u"SELECT BH, MC, "_s + value
+                               + u" AS V FROM (SELECT 'A' AS BH, 'a' AS MC, 1 AS n UNION ALL SELECT 'B', 'b', 2"
+                                 " UNION ALL SELECT 'C', 'c', 4) o"_s);
+        const Collection c = s.collect(item(u"[Y-000001]"_s), {d}, u"2026-12-01"_s, u"2026-12-31"_s);
+        QStringList found;
+        for (const ObjectRow& o : c.rows)
+            found.append(o.对象编号 + u' ' + o.客观数据);
+        found.sort();   // the objects come in the order of the statement's rows
+        QCOMPARE(found, (QStringList{u"A "_s + values[0], u"B "_s + values[1], u"C "_s + values[2]}));
     }
 
     // The server's functions a stored query is written with still run, and
