@@ -235,6 +235,7 @@ void ClaimLinesPanel::setEditable(bool on)
 void ClaimLinesPanel::startEmpty()
 {
     refillSources_.clear();
+    listed_.clear();
     hideTools();
     Frame2_->hide();
     MSFlexGrid5_->setRows(1);
@@ -245,6 +246,7 @@ void ClaimLinesPanel::startEmpty()
 void ClaimLinesPanel::reload(qint64 claimId)
 {
     refillSources_.clear();
+    listed_.clear();
     MSFlexGrid5_->setRedraw(false);
     MSFlexGrid5_->setRows(1);
     Frame2_->hide();
@@ -266,6 +268,7 @@ void ClaimLinesPanel::reload(qint64 claimId)
             MSFlexGrid5_->setRowKey(r, l.id);
             MSFlexGrid5_->setCellPicture(r, column(ClaimLineCol::Documents), documents);
             MSFlexGrid5_->setCellPicture(r, column(ClaimLineCol::Balance), balance);
+            listed_.insert(l.id, l);
             ++r;
         }
     });
@@ -278,6 +281,7 @@ void ClaimLinesPanel::reload(qint64 claimId)
 void ClaimLinesPanel::keepAsRefill()
 {
     refillSources_.clear();
+    listed_.clear();
     for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
         refillSources_ << MSFlexGrid5_->rowKey(r).toLongLong();
         MSFlexGrid5_->setRowKey(r, {});
@@ -319,9 +323,14 @@ QList<ClaimLineDraft> ClaimLinesPanel::drafts() const
                          MSFlexGrid5_->textMatrix(r, column(ClaimLineCol::Summary)),
                          MSFlexGrid5_->textMatrix(r, column(ClaimLineCol::Subject)),
                          figure(r, ClaimLineCol::Amount),
-                         figure(r, ClaimLineCol::Tax)};
+                         figure(r, ClaimLineCol::Tax),
+                         false,
+                         false,
+                         std::nullopt};
         l.amountEdited = MSFlexGrid5_->cellEdited(r, column(ClaimLineCol::Amount));
         l.taxEdited = MSFlexGrid5_->cellEdited(r, column(ClaimLineCol::Tax));
+        if (const auto listed = listed_.constFind(l.id); l.id != 0 && listed != listed_.constEnd())
+            l.listed = *listed;
         lines << l;
     }
     return lines;
