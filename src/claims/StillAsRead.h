@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Conversions.h"
 #include "platform/Dialect.h"
 #include "platform/Money.h"
 
@@ -65,7 +66,8 @@ public:
     {
         if (!read.isValid())
             return isNull(column);
-        add(dialect.dateText(column, 23, 10) + QStringLiteral(" = ?"), read.toString(QStringLiteral("yyyy-MM-dd")));
+        add(dialect.dateText(column, 23, 10) + QStringLiteral(" = ?"),
+            platform::rt::format(read, platform::rt::forms::dashDate));
         return *this;
     }
     // A date-and-time column read whole; an invalid moment: it was Null.
