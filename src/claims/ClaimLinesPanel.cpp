@@ -665,8 +665,24 @@ void ClaimLinesPanel::deleteLine()
         return;
     const qint64 line = MSFlexGrid5_->rowKey(row).toLongLong();
     bool kept = false;
-    if (!errors_.run([&] { kept = line != 0 && !service_.deleteLine(line); }) || kept)
+    ClaimLine unlisted;
+    unlisted.id = line;
+    try {
+        // The line as listed: one changed since at another station stays.
+        kept = line != 0 && !service_.deleteLine(listed_.value(line, unlisted));
+    } catch (const platform::RuleError& e) {
+        // A refusal: its own words in an information box, as the save's.
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
+                                       platform::Icon::Information))
+            .show(e);
         return;
+    } catch (const platform::AppError& e) {
+        errors_.show(e);
+        return;
+    }
+    if (kept)
+        return;
+    listed_.remove(line);
     MSFlexGrid5_->removeItem(row);
     hideTools();
     if (row - 1 < refillSources_.size())

@@ -771,18 +771,28 @@ QList<ClaimLine> ClaimService::lines(qint64 claimId)
     return out;
 }
 
-bool ClaimService::deleteLine(qint64 lineId)
+bool ClaimService::deleteLine(const ClaimLine& listed)
 {
     platform::Transaction tx(db_);
     const QString ownNewLine =
         u" IN (SELECT d.ID FROM 报销单明细 d INNER JOIN 报销单表 h ON d.报销单ID = h.报销单ID"
         " WHERE d.ID = ? AND h.CzyDH = ? AND h.部门代号 = ? AND h.报批日期 IS NULL AND h.作废日期 IS NULL)"_s;
-    const QVariantList who{lineId, user_.CurrentUserCode, user_.CurrentDeptCode};
+    const QVariantList who{listed.id, user_.CurrentUserCode, user_.CurrentDeptCode};
     db_.exec(u"DELETE FROM 报销附件图片 WHERE 附件ID IN (SELECT a.ID FROM 报销附件 a WHERE a.报销单明细ID"_s + ownNewLine
                  + u")"_s,
              who);
     db_.exec(u"DELETE FROM 报销附件 WHERE 报销单明细ID"_s + ownNewLine, who);
-    const bool deleted = db_.exec(u"DELETE FROM 报销单明细 WHERE ID"_s + ownNewLine, who) == 1;
+    StillAsRead still;
+    still.text(u"摘要"_s, listed.summary)
+        .text(u"科目代号"_s, listed.subject)
+        .amountOrZero(u"金额"_s, listed.amount)
+        .amount(u"税额"_s, listed.tax);
+    const bool deleted =
+        db_.exec(u"DELETE FROM 报销单明细 WHERE ID"_s + ownNewLine + still.sql(), who + still.values()) == 1;
+    // A line still there to delete that no longer holds what was listed was
+    // changed by another station: its documents stay too.
+    if (!deleted && db_.scalar(u"SELECT COUNT(*) FROM 报销单明细 WHERE ID"_s + ownNewLine, who).toLongLong() == 1)
+        throw RuleError(claimTexts::changedElsewhere);
     tx.commit();
     return deleted;
 }

@@ -299,8 +299,10 @@ public:
     // The claim's lines in the order they were written.
     QList<ClaimLine> lines(qint64 claimId);
     // Deletes a stored line with its documents and their pictures, only from
-    // the user's new claim. False when the line is not there to delete.
-    bool deleteLine(qint64 lineId);
+    // the user's new claim, and only while the line still holds what the
+    // window listed (else claimTexts::changedElsewhere, and nothing goes).
+    // False when the line is not there to delete.
+    bool deleteLine(const ClaimLine& listed);
 
     // The expense categories in name order.
     QList<ExpenseCategory> categories();

@@ -444,7 +444,7 @@ private slots:
         {
             platform::Transaction held(station->db());
             if (change == u"line deleted"_s) {
-                QVERIFY(there.deleteLine(a.lines[0].id));
+                QVERIFY(there.deleteLine(*a.lines[0].listed));
             } else {
                 if (change == u"line amount"_s)
                     a.lines[0].amount = cell(u"777"_s);
@@ -806,13 +806,70 @@ private slots:
         if (!state.isEmpty())
             db().exec(u"UPDATE 报销单表 SET "_s + state + u" WHERE 报销单ID = ?"_s, {id});
         loginAs(user, u"某人"_s);
-        const qint64 line = db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = ?"_s, {id}).toLongLong();
-        QCOMPARE(service().deleteLine(line), deleted);
+        const ClaimLine listed = service().lines(id).first();
+        const qint64 line = listed.id;
+        QCOMPARE(service().deleteLine(listed), deleted);
         const QString left = deleted ? u"0"_s : u"1"_s;
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单明细 WHERE ID = "_s + QString::number(line)), left);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销附件 WHERE 报销单明细ID = "_s + QString::number(line)), left);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销附件图片 NOT INDEXED"_s), deleted ? u"0"_s : u"2"_s);
         QCOMPARE(service().lines(id).size(), deleted ? 1 : 2);
+    }
+
+    // Two stations with claim 000001 open: the other station saves 777 on
+    // a line while this one's delete of the first line waits for it; the
+    // delete is then refused when it was the first line, which keeps its
+    // documents and pictures, and goes through when it was the second.
+    void deleteLineChangedElsewhere_data()
+    {
+        QTest::addColumn<int>("changed");   // the line the other station saves
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("the line deleted") << 0 << false;
+        QTest::newRow("another line") << 1 << true;
+    }
+    void deleteLineChangedElsewhere()
+    {
+        QFETCH(int, changed);
+        QFETCH(bool, deleted);
+        const qint64 id = claim(u"000001"_s);
+        const ClaimLine listed = service().lines(id).first();
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        ClaimService there(station->db(), station->user, fixture_.clock());
+        ClaimDraft a = shown(there, id);
+        a.lines[changed].amount = cell(u"777"_s);
+        waitBriefly();
+        {
+            platform::Transaction held(station->db());
+            there.save(a);
+            try {
+                service().deleteLine(listed);
+                QFAIL("deleted while the other station's save was open");
+            } catch (const AppError& e) {
+                QVERIFY2(platform::heldByAnotherStation(e), qPrintable(e.description()));
+            }
+            held.commit();
+        }
+        const QString line = QString::number(listed.id);
+        const auto kept = [&] {
+            return one(u"SELECT (SELECT COUNT(*) FROM 报销单明细 WHERE ID = %1) || '|' ||"
+                       " (SELECT COUNT(*) FROM 报销附件 WHERE 报销单明细ID = %1) || '|' ||"
+                       " (SELECT COUNT(*) FROM 报销附件图片 NOT INDEXED)"_s.arg(line));
+        };
+        QCOMPARE(kept(), u"1|1|2"_s);
+        if (deleted) {
+            QVERIFY(service().deleteLine(listed));
+            QCOMPARE(kept(), u"0|0|0"_s);
+            return;
+        }
+        try {
+            service().deleteLine(listed);
+            QFAIL("deleted the other station's line");
+        } catch (const RuleError& e) {
+            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+        }
+        QCOMPARE(kept(), u"1|1|2"_s);
+        QCOMPARE(one(u"SELECT 金额 FROM 报销单明细 WHERE ID = "_s + line), u"777"_s);
     }
 
     // Only the user's reimbursement card changes; an incomplete card is refused.
