@@ -14,10 +14,10 @@
 namespace claims {
 
 namespace claimTexts {
-// A save refused because another station changed, removed or added a row
-// the window had read: nothing of the save is stored.
+// A save (or a delete) refused because another station changed, removed
+// or added a row the window had read: nothing of it is stored.
 inline const QString changedElsewhere =
-    QStringLiteral("这份记录已被其他工作站修改，本次保存未写入任何内容，请重新打开后再修改。");
+    QStringLiteral("这份记录已被其他工作站修改，本次操作未写入任何内容，请重新打开后再修改。");
 }
 
 // The condition, for the UPDATE or DELETE that writes over a stored row,
