@@ -90,7 +90,10 @@ void AllocationPayeeBook::fill()
 {
     ClaimService service(s_.db(), s_.user, s_.clock());
     MSFlexGrid3->setRows(1);
+    listed_.clear();
     for (const PayeeAccount& p : service.payees()) {
+        if (p.listed)
+            listed_.insert(p.id, *p.listed);
         const int r = MSFlexGrid3->rows();
         MSFlexGrid3->setRows(r + 1);
         const QStringList cells{QString::number(r), p.unit, p.bank, p.account, QString::number(p.id)};
@@ -180,12 +183,17 @@ void AllocationPayeeBook::Command13_Click()
     }
     if (!errors_.run([&] {
         ClaimService service(s_.db(), s_.user, s_.clock());
-        // In new mode the row is stored as a further account.
-        QList<PayeeAccount> rows{PayeeAccount{newMode() ? 0 : MSFlexGrid3->rowKey(row).toLongLong(),
-                                              MSFlexGrid3->textMatrix(row, column(PayeeBookCol::Unit)),
+        // In new mode the row is stored as a further account; a stored one
+        // only while it is as listed.
+        const qint64 id = newMode() ? 0 : MSFlexGrid3->rowKey(row).toLongLong();
+        const auto listed = listed_.constFind(id);
+        QList<PayeeAccount> rows{PayeeAccount{id, MSFlexGrid3->textMatrix(row, column(PayeeBookCol::Unit)),
                                               MSFlexGrid3->textMatrix(row, column(PayeeBookCol::Bank)),
-                                              MSFlexGrid3->textMatrix(row, column(PayeeBookCol::Account))}};
+                                              MSFlexGrid3->textMatrix(row, column(PayeeBookCol::Account)),
+                                              listed != listed_.constEnd() ? std::optional(*listed) : std::nullopt}};
         service.savePayees(rows, nullptr, ClaimService::PayeeCheck::UnitOnly);
+        if (rows.first().listed)
+            listed_.insert(rows.first().id, *rows.first().listed);
         MSFlexGrid3->setRowKey(row, rows.first().id);
         MSFlexGrid3->setTextMatrix(row, column(PayeeBookCol::Key), QString::number(rows.first().id));
         MSFlexGrid3->setTextMatrix(row, column(PayeeBookCol::No), QString::number(row));
@@ -215,6 +223,7 @@ void AllocationPayeeBook::Command14_Click()
             ClaimService(s_.db(), s_.user, s_.clock()).deletePayee(id);
     }))
         return;
+    listed_.remove(id);
     Text12->hide();
     if (MSFlexGrid3->rows() > 2) {
         MSFlexGrid3->removeItem(row);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "claims/ClaimService.h"
 #include "platform/ErrorDisplay.h"
 
 #include <QFrame>
+#include <QHash>
 
 #include <functional>
 
@@ -49,6 +51,7 @@ private:
     Pick pick_;
     int editRow_ = -1;   // the cell the editor Text12 is open on
     int editCol_ = -1;
+    QHash<qint64, PayeeTexts> listed_;   // the stored accounts as last listed or saved, by ID
 };
 
 } // namespace claims

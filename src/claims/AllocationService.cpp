@@ -1,6 +1,7 @@
 #include "claims/AllocationService.h"
 
 #include "claims/ClaimRowValues.h"
+#include "claims/StillAsRead.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
@@ -170,6 +171,12 @@ std::optional<StoredSheet> AllocationService::load(const QString& number)
     if (!r->isNull(u"金额"_s))
         d.amount = Money::fromValue(r->value(u"金额"_s));
     d.note = r->text(u"分摊说明"_s);
+    if (!r->isNull(u"数量"_s))
+        out.quantity = Money::fromValue(r->value(u"数量"_s));
+    if (!r->isNull(u"单价"_s))
+        out.unitPrice = Money::fromValue(r->value(u"单价"_s));
+    if (!r->isNull(u"票据数量"_s))
+        out.billCount = r->integer(u"票据数量"_s);
     out.accountName = r->text(u"科目名称"_s);
     out.state = r->text(u"状态"_s);
     out.claimId = r->integer(u"报销单ID"_s);
@@ -276,19 +283,19 @@ QString AllocationService::cardQuestion(const SheetDraft& d)
     return {};
 }
 
-SavedSheet AllocationService::save(const SheetDraft& sheet, const SheetFigures& figures)
+SavedSheet AllocationService::save(const SheetDraft& sheet, const SheetFigures& figures, const StoredSheet* read)
 {
     const SheetCheck failed = check(sheet);
     if (!failed.text.isEmpty())
         throw RuleError(failed.text);
     if (!sheet.number.isEmpty())
-        return writeSheet(sheet, figures, false);
+        return writeSheet(sheet, figures, read);
     // A new sheet's number is taken under the serial's lock; the key is the
     // last guard: should another station have stored the same number in
     // between, the whole save runs again with a fresh number.
     for (int attempt = 1;; ++attempt) {
         try {
-            return writeSheet(sheet, figures, true);
+            return writeSheet(sheet, figures, nullptr);
         } catch (const platform::DbError&) {
             if (attempt >= 3)
                 throw;
@@ -296,8 +303,9 @@ SavedSheet AllocationService::save(const SheetDraft& sheet, const SheetFigures& 
     }
 }
 
-SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures& figures, bool fresh)
+SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures& figures, const StoredSheet* read)
 {
+    const bool fresh = d.number.isEmpty();
     using platform::rt::trimBlanks;
     platform::Transaction tx(db_);
     const QDateTime now = claimStampNow(clock_);
@@ -337,15 +345,52 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
         saved.number = d.number;
         QString set = columns;
         set.replace(u", "_s, u" = ?, "_s);
-        QVariantList values = common;
-        values << d.number << user_.CurrentDeptCode;
-        if (db_.exec(u"UPDATE 分摊单表 SET "_s + set
-                         + u" = ? WHERE 分摊单编号 = ? AND 分摊部门 = ? AND 提交日期 IS NULL AND 作废日期 IS NULL"_s,
-                     values)
-            != 1)
-            throw RuleError(allocation::notEditable);
+        const QString editable = u" WHERE 分摊单编号 = ? AND 分摊部门 = ? AND 提交日期 IS NULL AND 作废日期 IS NULL"_s;
+        const QVariantList own{d.number, user_.CurrentDeptCode};
+        // Every column the save writes over must still hold what the window
+        // read there; what it does not know it does not write over.
+        int written = 0;
+        if (read && read->sheet.number == d.number) {
+            const SheetDraft& r = read->sheet;
+            StillAsRead still;
+            still.text(u"分摊方式"_s, r.mode)
+                .text(u"分摊类型"_s, r.budgetType)
+                .text(u"分摊费用类别"_s, r.category)
+                .text(u"付款方式"_s, r.payment)
+                .text(u"发卡银行"_s, r.cardBank)
+                .text(u"银行卡种类"_s, r.cardKind)
+                .text(u"银行卡号"_s, r.cardNo)
+                .text(u"对方单位名称"_s, r.payeeUnit)
+                .text(u"对方银行"_s, r.payeeBank)
+                .text(u"对方帐号"_s, r.payeeAccount)
+                .text(u"制单人"_s, r.preparer)
+                .text(u"报销人"_s, r.claimant)
+                .text(u"对应科目"_s, r.account)
+                .text(u"附件类型"_s, r.attachmentType)
+                .text(u"项目"_s, r.item)
+                .text(u"出票单位"_s, r.issuer)
+                .text(u"签报号"_s, r.signoff)
+                .text(u"规格型号"_s, r.model)
+                .text(u"品名"_s, r.product)
+                .amount(u"数量"_s, read->quantity)
+                .amount(u"单价"_s, read->unitPrice)
+                .text(u"票据编号"_s, r.billNumbers)
+                .integer(u"票据数量"_s, read->billCount)
+                .amount(u"金额"_s, r.amount)
+                .text(u"状态"_s, read->state)
+                .text(u"分摊说明"_s, r.note)
+                .day(u"分摊日期"_s, r.date, db_.dialect());
+            written = db_.exec(u"UPDATE 分摊单表 SET "_s + set + u" = ?"_s + editable + still.sql(),
+                               QVariantList(common) + own + still.values());
+        }
+        if (written != 1) {
+            // Not written: the sheet is no longer open to saving here, or
+            // another station changed it since the window read it.
+            const bool open = db_.scalar(u"SELECT COUNT(*) FROM 分摊单表"_s + editable, own).toLongLong() == 1;
+            throw RuleError(open ? claimTexts::changedElsewhere : allocation::notEditable);
+        }
+        replaceShares(saved.number, read);
     }
-    db_.exec(u"DELETE FROM 分摊单明细表 WHERE 分摊单编号 = ?"_s, {saved.number});
     for (qsizetype i = 0; i < d.shares.size(); ++i)
         saved.shareIds << db_.insert(
             u"INSERT INTO 分摊单明细表 (分摊单编号, 部门编号, 分摊比例, 分摊金额, CzyDH, updatedate)"
@@ -354,8 +399,31 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
              platform::amountValueOrNull(d.shares.at(i).share), d.shares.at(i).amount.toValue(),
              user_.CurrentUserCode, now},
             u"ID"_s);
+    // What the window now holds as read: the sheet as this save left it.
+    if (auto stored = load(saved.number))
+        saved.stored = std::move(*stored);
     tx.commit();
     return saved;
+}
+
+// The share rows of a stored sheet go before the grid's rows are written
+// again: each row the window read, only while it still holds what was read;
+// a row of the sheet that is left then was added by another station since.
+void AllocationService::replaceShares(const QString& number, const StoredSheet* read)
+{
+    for (const ShareDraft& share : read->sheet.shares) {
+        StillAsRead still;
+        still.text(u"部门编号"_s, allocationDeptCode(share.department))
+            .amount(u"分摊比例"_s, share.share)
+            .amountOrZero(u"分摊金额"_s, share.amount)
+            .text(u"报销单编号"_s, share.claimNumber);
+        if (db_.exec(u"DELETE FROM 分摊单明细表 WHERE ID = ? AND 分摊单编号 = ?"_s + still.sql(),
+                     QVariantList{share.id, number} + still.values())
+            != 1)
+            throw RuleError(claimTexts::changedElsewhere);
+    }
+    if (db_.exec(u"DELETE FROM 分摊单明细表 WHERE 分摊单编号 = ?"_s, {number}) != 0)
+        throw RuleError(claimTexts::changedElsewhere);
 }
 
 bool AllocationService::voidSheet(const QString& number)

@@ -115,13 +115,18 @@ struct SheetFigures {
 // its boxes: by typedSheetNumber, an empty one none.
 SheetFigures typedFigures(const SheetDraft& sheet);
 
-// A stored sheet with its shares, for the panel.
+// A stored sheet with its shares, for the panel; kept by the window as what
+// it read, for the save's check that the sheet is still so.
 struct StoredSheet {
     SheetDraft sheet;
     QString accountName;        // "" when the account has left the chart
     QString state;              // 状态 ("" for Null)
     qint64 claimId = 0;         // 报销单ID
     QDateTime submittedAt, voidedAt;
+    // 数量, 单价 and 票据数量 as stored (the sheet holds them as its boxes
+    // show them); none for Null.
+    std::optional<platform::Money> quantity, unitPrice;
+    std::optional<qint64> billCount;
 };
 
 // One entry of the sheet list.
@@ -168,6 +173,7 @@ struct SheetCheck {
 struct SavedSheet {
     QString number;
     QList<qint64> shareIds;         // in grid order
+    StoredSheet stored;             // the sheet as the save left it, read back before it ended
 };
 
 // What the submission did.
@@ -215,9 +221,12 @@ public:
     static QString cardQuestion(const SheetDraft& sheet);
     // Stores the sheet and its shares in one Transaction: a new sheet gets
     // its number inside it; a stored one is changed only while it is an
-    // unsubmitted, valid sheet of the user's department (RuleError). A
+    // unsubmitted, valid sheet of the user's department (RuleError), and
+    // only while the sheet and every share row still hold what the window
+    // read (`read`: the sheet as loaded or as its last save left it) and no
+    // share row has been added since (else claimTexts::changedElsewhere). A
     // failure writes nothing.
-    SavedSheet save(const SheetDraft& sheet, const SheetFigures& figures);
+    SavedSheet save(const SheetDraft& sheet, const SheetFigures& figures, const StoredSheet* read);
     // Voids an unsubmitted sheet of the user's department; false when it is
     // not (any more) one.
     bool voidSheet(const QString& number);
@@ -236,7 +245,8 @@ public:
     QStringList categories();
 
 private:
-    SavedSheet writeSheet(const SheetDraft& sheet, const SheetFigures& figures, bool fresh);
+    SavedSheet writeSheet(const SheetDraft& sheet, const SheetFigures& figures, const StoredSheet* read);
+    void replaceShares(const QString& number, const StoredSheet* read);
 
     platform::Db& db_;
     const shell::CurrentUser& user_;

@@ -324,6 +324,7 @@ void ClaimEditorPanel::resetNew()
     claimId_ = 0;
     writer_.clear();
     linesWriter_.clear();
+    headerRead_.reset();
     sourceClaimId_ = 0;
     chosenCategory_.clear();
     closePanels();
@@ -376,7 +377,10 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
     (c.type == u"预算"_s ? budget_ : nonBudget_)->setChecked(true);
     (c.payment == u"现金"_s ? cash_ : bank_)->setChecked(true);
     ClaimDetails d;
-    errors_.run([&] { d = service_.details(c.id); });
+    headerRead_.reset();
+    if (errors_.run([&] { d = service_.details(c.id); }))
+        headerRead_ = ClaimHeaderRead{c.category, c.type, c.date, d.claimant, c.payment,
+                                      d.cardBank, d.cardNo, d.payeeUnit, d.payeeBank, d.payeeAccount};
     linesWriter_ = d.writerCode;
     claimant_->setEditText(d.claimant);
     payments_->showClaim(d);
@@ -447,6 +451,7 @@ void ClaimEditorPanel::markSaved(const SavedClaim& saved)
     writer_ = session_.user.CurrentUserCode;
     linesWriter_ = session_.user.CurrentUserCode;
     sourceClaimId_ = 0;
+    headerRead_ = saved.header;
     number_->setText(saved.number);
     mode_ = claimModes::stored;
     lines_->reload(saved.id);
@@ -459,6 +464,7 @@ void ClaimEditorPanel::prepareRefill()
     lines_->keepAsRefill();
     sourceClaimId_ = claimId_;
     claimId_ = 0;
+    headerRead_.reset();
     // The copy is the user's own draft until it is saved as a new claim.
     writer_ = session_.user.CurrentUserCode;
     linesWriter_ = session_.user.CurrentUserCode;
@@ -489,6 +495,7 @@ ClaimDraft ClaimEditorPanel::draft() const
     d.payeeBank = payments_->payeeBank();
     d.payeeAccount = payments_->payeeAccount();
     d.lines = lines_->drafts();
+    d.read = headerRead_;
     return d;
 }
 

@@ -96,6 +96,7 @@ private:
     qint64 claimId_ = 0;
     QString writer_;
     QString linesWriter_;                     // the staff code on the shown claim's lines
+    std::optional<ClaimHeaderRead> headerRead_;   // the stored claim's header as read or last saved
     qint64 sourceClaimId_ = 0;                // re-fill: the refused claim written again
     bool refused() const;
     bool ownClaim() const;

@@ -240,6 +240,7 @@ void ClaimLinesPanel::setEditable(bool on)
 void ClaimLinesPanel::startEmpty()
 {
     refillSources_.clear();
+    listed_.clear();
     hideTools();
     Frame2_->hide();
     MSFlexGrid5_->setRows(1);
@@ -250,6 +251,7 @@ void ClaimLinesPanel::startEmpty()
 void ClaimLinesPanel::reload(qint64 claimId)
 {
     refillSources_.clear();
+    listed_.clear();
     MSFlexGrid5_->setRedraw(false);
     MSFlexGrid5_->setRows(1);
     Frame2_->hide();
@@ -271,6 +273,7 @@ void ClaimLinesPanel::reload(qint64 claimId)
             MSFlexGrid5_->setRowKey(r, l.id);
             MSFlexGrid5_->setCellPicture(r, column(ClaimLineCol::Documents), documents);
             MSFlexGrid5_->setCellPicture(r, column(ClaimLineCol::Balance), balance);
+            listed_.insert(l.id, l);
             ++r;
         }
     });
@@ -283,6 +286,7 @@ void ClaimLinesPanel::reload(qint64 claimId)
 void ClaimLinesPanel::keepAsRefill()
 {
     refillSources_.clear();
+    listed_.clear();
     for (int r = 1; r < MSFlexGrid5_->rows(); ++r) {
         refillSources_ << MSFlexGrid5_->rowKey(r).toLongLong();
         MSFlexGrid5_->setRowKey(r, {});
@@ -324,9 +328,14 @@ QList<ClaimLineDraft> ClaimLinesPanel::drafts() const
                          MSFlexGrid5_->textMatrix(r, column(ClaimLineCol::Summary)),
                          MSFlexGrid5_->textMatrix(r, column(ClaimLineCol::Subject)),
                          figure(r, ClaimLineCol::Amount),
-                         figure(r, ClaimLineCol::Tax)};
+                         figure(r, ClaimLineCol::Tax),
+                         false,
+                         false,
+                         std::nullopt};
         l.amountEdited = MSFlexGrid5_->cellEdited(r, column(ClaimLineCol::Amount));
         l.taxEdited = MSFlexGrid5_->cellEdited(r, column(ClaimLineCol::Tax));
+        if (const auto listed = listed_.constFind(l.id); l.id != 0 && listed != listed_.constEnd())
+            l.listed = *listed;
         lines << l;
     }
     return lines;
@@ -662,8 +671,24 @@ void ClaimLinesPanel::deleteLine()
         return;
     const qint64 line = MSFlexGrid5_->rowKey(row).toLongLong();
     bool kept = false;
-    if (!errors_.run([&] { kept = line != 0 && !service_.deleteLine(line); }) || kept)
+    ClaimLine unlisted;
+    unlisted.id = line;
+    try {
+        // The line as listed: one changed since at another station stays.
+        kept = line != 0 && !service_.deleteLine(listed_.value(line, unlisted));
+    } catch (const platform::RuleError& e) {
+        // A refusal: its own words in an information box, as the save's.
+        errors_.as(platform::ErrorLook(platform::ErrorForm::Description, platform::programTitle(),
+                                       platform::Icon::Information))
+            .show(e);
         return;
+    } catch (const platform::AppError& e) {
+        errors_.show(e);
+        return;
+    }
+    if (kept)
+        return;
+    listed_.remove(line);
     MSFlexGrid5_->removeItem(row);
     hideTools();
     if (row - 1 < refillSources_.size())

@@ -4,6 +4,7 @@
 #include "platform/ErrorDisplay.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QVariant>
 #include <QWidget>
@@ -85,6 +86,7 @@ private:
     ClaimService& service_;
     std::function<ClaimLinesContext()> context_;
     QList<qint64> refillSources_;                  // re-fill: the old line of each row
+    QHash<qint64, ClaimLine> listed_;              // the stored lines as last listed, by ID
     int toolRow_ = -1;                             // the cell the editors and buttons were placed for
     int toolCol_ = -1;
     bool placing_ = false;                         // an editor is being placed: its change writes nothing

@@ -420,22 +420,25 @@ SavedClaim ClaimService::save(const ClaimDraft& draft)
     checkDraft(draft);
     platform::Transaction tx(db_);
     SavedClaim saved;
+    const bool cash = draft.cash;
+    ClaimHeaderRead& now = saved.header;
+    now.category = draft.category;
+    now.type = draft.budget ? claimBudgetType : claimNonBudgetType;
+    now.date = draft.date;
+    now.claimant = draft.claimant;
+    now.payment = cash ? claimCashPayment : claimBankPayment;
     if (draft.kind == DraftKind::Stored) {
-        const bool cash = draft.cash;
-        QString sql = u"UPDATE 报销单表 SET 报销费用类别 = ?, 报销类型 = ?, 报销日期 = ?, 报销人 = ?, 付款方式 = ?,"_s;
-        QVariantList values{draft.category, draft.budget ? claimBudgetType : claimNonBudgetType, draft.date,
-                            draft.claimant, cash ? claimCashPayment : claimBankPayment};
+        // The columns of the payment method not chosen stay as they are.
+        const ClaimHeaderRead read = draft.read.value_or(ClaimHeaderRead());
         if (cash) {
-            sql += u" 发卡银行 = ?, 银行卡号 = ?,"_s;
-            values << draft.cardBank << draft.cardNo;
+            now.payeeUnit = read.payeeUnit;
+            now.payeeBank = read.payeeBank;
+            now.payeeAccount = read.payeeAccount;
         } else {
-            sql += u" 对方单位名称 = ?, 对方帐号 = ?, 对方银行 = ?,"_s;
-            values << draft.payeeUnit << draft.payeeAccount << draft.payeeBank;
+            now.cardBank = read.cardBank;
+            now.cardNo = read.cardNo;
         }
-        sql += u" CzyDH = ?, updatedate = ? WHERE 报销单ID = ? AND CzyDH = ? AND 报批日期 IS NULL AND 作废日期 IS NULL"_s;
-        values << user_.CurrentUserCode << claimStampNow(clock_) << draft.id << user_.CurrentUserCode;
-        if (db_.exec(sql, values) != 1)
-            throw RuleError(claimTexts::notEditable);
+        updateHeader(draft);
         saved.id = draft.id;
         saved.number = db_.scalar(u"SELECT 报销单编号 FROM 报销单表 WHERE 报销单ID = ?"_s, {draft.id}).toString();
     } else {
@@ -443,9 +446,60 @@ SavedClaim ClaimService::save(const ClaimDraft& draft)
             requireOwnRefused(draft.sourceClaimId);
         saved.id = insertHeader(draft, saved.number);
     }
+    if (cash) {
+        now.cardBank = draft.cardBank;
+        now.cardNo = draft.cardNo;
+    } else {
+        now.payeeUnit = draft.payeeUnit;
+        now.payeeBank = draft.payeeBank;
+        now.payeeAccount = draft.payeeAccount;
+    }
     writeLines(saved.id, draft);
     tx.commit();
     return saved;
+}
+
+// The header of the user's stored claim, written only while the claim is
+// still unsubmitted and unvoided and its columns the save replaces still
+// hold what the window read.
+void ClaimService::updateHeader(const ClaimDraft& draft)
+{
+    const QString editable = u" WHERE 报销单ID = ? AND CzyDH = ? AND 报批日期 IS NULL AND 作废日期 IS NULL"_s;
+    const QVariantList own{draft.id, user_.CurrentUserCode};
+    if (!draft.read) {
+        // What the window read is not known: nothing is written over.
+        const bool stillOwn = db_.scalar(u"SELECT COUNT(*) FROM 报销单表"_s + editable, own).toLongLong() == 1;
+        throw RuleError(stillOwn ? claimTexts::changedElsewhere : claimTexts::notEditable);
+    }
+    const ClaimHeaderRead& read = *draft.read;
+    const bool cash = draft.cash;
+    StillAsRead still;
+    still.text(u"报销费用类别"_s, read.category)
+        .text(u"报销类型"_s, read.type)
+        .day(u"报销日期"_s, read.date, db_.dialect())
+        .text(u"报销人"_s, read.claimant)
+        .text(u"付款方式"_s, read.payment);
+    QString sql = u"UPDATE 报销单表 SET 报销费用类别 = ?, 报销类型 = ?, 报销日期 = ?, 报销人 = ?, 付款方式 = ?,"_s;
+    QVariantList values{draft.category, draft.budget ? claimBudgetType : claimNonBudgetType, draft.date,
+                        draft.claimant, cash ? claimCashPayment : claimBankPayment};
+    if (cash) {
+        sql += u" 发卡银行 = ?, 银行卡号 = ?,"_s;
+        values << draft.cardBank << draft.cardNo;
+        still.text(u"发卡银行"_s, read.cardBank).text(u"银行卡号"_s, read.cardNo);
+    } else {
+        sql += u" 对方单位名称 = ?, 对方帐号 = ?, 对方银行 = ?,"_s;
+        values << draft.payeeUnit << draft.payeeAccount << draft.payeeBank;
+        still.text(u"对方单位名称"_s, read.payeeUnit).text(u"对方帐号"_s, read.payeeAccount)
+            .text(u"对方银行"_s, read.payeeBank);
+    }
+    sql += u" CzyDH = ?, updatedate = ?"_s + editable + still.sql();
+    values << user_.CurrentUserCode << claimStampNow(clock_) << own << still.values();
+    if (db_.exec(sql, values) == 1)
+        return;
+    // Not written: either the claim is no longer the user's new claim, or
+    // another station changed it since the window read it.
+    const bool stillOwn = db_.scalar(u"SELECT COUNT(*) FROM 报销单表"_s + editable, own).toLongLong() == 1;
+    throw RuleError(stillOwn ? claimTexts::changedElsewhere : claimTexts::notEditable);
 }
 
 qint64 ClaimService::insertHeader(const ClaimDraft& draft, QString& number)
@@ -476,9 +530,22 @@ void ClaimService::writeLines(qint64 claimId, const ClaimDraft& draft)
         const QVariant tax = l.tax ? l.tax->toValue() : QVariant();
         const QVariant amount = l.amount.value_or(Money()).toValue();
         if (stored && l.id != 0) {
-            db_.exec(u"UPDATE 报销单明细 SET 摘要 = ?, 科目代号 = ?, 金额 = ?, 应税科目 = ?, 税额 = ?"
-                     " WHERE ID = ? AND 报销单ID = ?"_s,
-                     {l.summary, l.subject, amount, draft.taxSubject, tax, l.id, claimId});
+            // The line as the window listed it, else another station changed
+            // or deleted it meanwhile: the whole save is refused.
+            if (!l.listed)
+                throw RuleError(claimTexts::changedElsewhere);
+            StillAsRead still;
+            still.text(u"摘要"_s, l.listed->summary)
+                .text(u"科目代号"_s, l.listed->subject)
+                .amountOrZero(u"金额"_s, l.listed->amount)
+                .amount(u"税额"_s, l.listed->tax);
+            if (db_.exec(u"UPDATE 报销单明细 SET 摘要 = ?, 科目代号 = ?, 金额 = ?, 应税科目 = ?, 税额 = ?"
+                         " WHERE ID = ? AND 报销单ID = ?"_s
+                             + still.sql(),
+                         QVariantList{l.summary, l.subject, amount, draft.taxSubject, tax, l.id, claimId}
+                             + still.values())
+                != 1)
+                throw RuleError(claimTexts::changedElsewhere);
             continue;
         }
         if (l.summary.trimmed().isEmpty())
@@ -704,18 +771,28 @@ QList<ClaimLine> ClaimService::lines(qint64 claimId)
     return out;
 }
 
-bool ClaimService::deleteLine(qint64 lineId)
+bool ClaimService::deleteLine(const ClaimLine& listed)
 {
     platform::Transaction tx(db_);
     const QString ownNewLine =
         u" IN (SELECT d.ID FROM 报销单明细 d INNER JOIN 报销单表 h ON d.报销单ID = h.报销单ID"
         " WHERE d.ID = ? AND h.CzyDH = ? AND h.部门代号 = ? AND h.报批日期 IS NULL AND h.作废日期 IS NULL)"_s;
-    const QVariantList who{lineId, user_.CurrentUserCode, user_.CurrentDeptCode};
+    const QVariantList who{listed.id, user_.CurrentUserCode, user_.CurrentDeptCode};
     db_.exec(u"DELETE FROM 报销附件图片 WHERE 附件ID IN (SELECT a.ID FROM 报销附件 a WHERE a.报销单明细ID"_s + ownNewLine
                  + u")"_s,
              who);
     db_.exec(u"DELETE FROM 报销附件 WHERE 报销单明细ID"_s + ownNewLine, who);
-    const bool deleted = db_.exec(u"DELETE FROM 报销单明细 WHERE ID"_s + ownNewLine, who) == 1;
+    StillAsRead still;
+    still.text(u"摘要"_s, listed.summary)
+        .text(u"科目代号"_s, listed.subject)
+        .amountOrZero(u"金额"_s, listed.amount)
+        .amount(u"税额"_s, listed.tax);
+    const bool deleted =
+        db_.exec(u"DELETE FROM 报销单明细 WHERE ID"_s + ownNewLine + still.sql(), who + still.values()) == 1;
+    // A line still there to delete that no longer holds what was listed was
+    // changed by another station: its documents stay too.
+    if (!deleted && db_.scalar(u"SELECT COUNT(*) FROM 报销单明细 WHERE ID"_s + ownNewLine, who).toLongLong() == 1)
+        throw RuleError(claimTexts::changedElsewhere);
     tx.commit();
     return deleted;
 }
@@ -771,8 +848,10 @@ QList<PayeeAccount> ClaimService::payees()
     QList<PayeeAccount> out;
     for (const platform::Row& r :
          db_.query(u"SELECT ID, 对方单位, 开户银行, 银行帐号 FROM 银行帐号 WHERE 部门编号 = ? ORDER BY ID"_s,
-                   {user_.CurrentDeptCode}))
-        out << PayeeAccount{r.integer(u"ID"_s), r.text(u"对方单位"_s), r.text(u"开户银行"_s), r.text(u"银行帐号"_s)};
+                   {user_.CurrentDeptCode})) {
+        const PayeeTexts listed{r.text(u"对方单位"_s), r.text(u"开户银行"_s), r.text(u"银行帐号"_s)};
+        out << PayeeAccount{r.integer(u"ID"_s), listed.unit, listed.bank, listed.account, listed};
+    }
     return out;
 }
 
@@ -794,17 +873,43 @@ void ClaimService::savePayees(QList<PayeeAccount>& changed, int* failedRow, Paye
         }
     }
     platform::Transaction tx(db_);
-    for (PayeeAccount& p : changed) {
-        if (p.id != 0) {
-            db_.exec(u"UPDATE 银行帐号 SET 对方单位 = ?, 开户银行 = ?, 银行帐号 = ? WHERE ID = ? AND 部门编号 = ?"_s,
-                     {p.unit, claimTextOrNull(p.bank), claimTextOrNull(p.account), p.id, user_.CurrentDeptCode});
-        } else {
-            p.id = db_.insert(u"INSERT INTO 银行帐号 (部门编号, 对方单位, 开户银行, 银行帐号) VALUES (?, ?, ?, ?)"_s,
+    QList<qint64> ids;
+    for (int i = 0; i < changed.size(); ++i) {
+        const PayeeAccount& p = changed.at(i);
+        if (p.id == 0) {
+            ids << db_.insert(u"INSERT INTO 银行帐号 (部门编号, 对方单位, 开户银行, 银行帐号) VALUES (?, ?, ?, ?)"_s,
                               {user_.CurrentDeptCode, p.unit, claimTextOrNull(p.bank), claimTextOrNull(p.account)},
                               u"ID"_s);
+            continue;
         }
+        // Written only while it holds what the book listed: one another
+        // station changed or deleted meanwhile refuses the whole save.
+        int written = 0;
+        if (p.listed) {
+            StillAsRead still;
+            still.text(u"对方单位"_s, p.listed->unit)
+                .text(u"开户银行"_s, p.listed->bank)
+                .text(u"银行帐号"_s, p.listed->account);
+            written = db_.exec(u"UPDATE 银行帐号 SET 对方单位 = ?, 开户银行 = ?, 银行帐号 = ?"
+                               " WHERE ID = ? AND 部门编号 = ?"_s
+                                   + still.sql(),
+                               QVariantList{p.unit, claimTextOrNull(p.bank), claimTextOrNull(p.account), p.id,
+                                            user_.CurrentDeptCode}
+                                   + still.values());
+        }
+        if (written != 1) {
+            if (failedRow)
+                *failedRow = i;
+            throw RuleError(claimTexts::changedElsewhere);
+        }
+        ids << p.id;
     }
     tx.commit();
+    for (int i = 0; i < changed.size(); ++i) {
+        PayeeAccount& p = changed[i];
+        p.id = ids.at(i);
+        p.listed = PayeeTexts{p.unit, p.bank, p.account};
+    }
 }
 
 bool ClaimService::deletePayee(qint64 id)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "claims/StillAsRead.h"
 #include "platform/Money.h"
 
 #include <QDate>
@@ -104,6 +105,18 @@ struct ClaimApprovalStep {
 QString cashDetailsText(const QString& bank, const QString& cardNo);
 QString transferDetailsText(const QString& unit, const QString& bank, const QString& account);
 
+// A stored line of a claim, with its subject's name ("" when the subject
+// has left the chart).
+struct ClaimLine {
+    qint64 id = 0;
+    QString summary;
+    QString subject;
+    QString subjectName;
+    platform::Money amount;               // a Null 金额 reads 0
+    std::optional<platform::Money> tax;   // 税额 as stored, none for Null
+    bool hasDocuments = false;
+};
+
 // A claim as the editor holds it when it is saved.
 struct ClaimLineDraft {
     qint64 id = 0;              // the stored line; 0 for a line not stored yet
@@ -116,9 +129,26 @@ struct ClaimLineDraft {
     // listed from the stored line and left alone is written back as stored.
     bool amountEdited = false;
     bool taxEdited = false;
+    // A stored line as the window listed it: the save writes the line only
+    // while it still holds the 摘要, 科目代号, 金额 and 税额 listed.
+    std::optional<ClaimLine> listed;
 };
 
 enum class DraftKind { New, Refill, Stored };
+
+// The header columns of a stored claim that a save writes, as the window
+// read them when it showed the claim (or as its last save left them); a
+// Null text reads "".
+struct ClaimHeaderRead {
+    QString category;           // 报销费用类别
+    QString type;               // 报销类型
+    QDate date;                 // 报销日期, the day
+    QString claimant;           // 报销人
+    QString payment;            // 付款方式
+    QString cardBank, cardNo;   // 发卡银行, 银行卡号
+    QString payeeUnit, payeeBank, payeeAccount;   // 对方单位名称, 对方银行, 对方帐号
+    bool operator==(const ClaimHeaderRead&) const = default;
+};
 
 struct ClaimDraft {
     DraftKind kind = DraftKind::New;
@@ -134,11 +164,15 @@ struct ClaimDraft {
     QString cardNo, cardBank;
     QString payeeUnit, payeeBank, payeeAccount;
     QList<ClaimLineDraft> lines; // the grid rows below the header, the entry row included
+    // Stored: the header as the window read it; the save writes the header
+    // only while it still holds that.
+    std::optional<ClaimHeaderRead> read;
 };
 
 struct SavedClaim {
     qint64 id = 0;
     QString number;
+    ClaimHeaderRead header;     // the header as the save left it
 };
 
 // What stopped a submission; the window shows its own text for each.
@@ -174,18 +208,6 @@ struct SubmitOutcome {
     RouteRefusal refusal = RouteRefusal::None;
 };
 
-// A stored line of a claim, with its subject's name ("" when the subject
-// has left the chart).
-struct ClaimLine {
-    qint64 id = 0;
-    QString summary;
-    QString subject;
-    QString subjectName;
-    platform::Money amount;
-    std::optional<platform::Money> tax;   // 税额 as stored, none for Null
-    bool hasDocuments = false;
-};
-
 struct ExpenseCategory {
     QString name;           // 类别
     QString taxSubject;     // 税额科目
@@ -202,9 +224,18 @@ struct BankCard {
     QString cardNo;
 };
 
+// The texts of a payee account (a Null bank or account reads "").
+struct PayeeTexts {
+    QString unit, bank, account;
+    bool operator==(const PayeeTexts&) const = default;
+};
+
 struct PayeeAccount {
     qint64 id = 0;          // 0: not stored yet
     QString unit, bank, account;
+    // A stored account as the book listed it: saving writes it only while
+    // it still holds these.
+    std::optional<PayeeTexts> listed;
 };
 
 // The 银行帐号 column an account grid's column 1, 2 or 3 (unit, bank, account)
@@ -245,10 +276,12 @@ public:
     static void checkDraft(const ClaimDraft& draft);
     // Checks and writes the claim in one Transaction: a new or re-filled claim
     // gets its number inside it; a stored claim is changed only while it is
-    // the user's unsubmitted, unvoided claim. A re-filled claim is written
-    // only by the writer of the refused claim it copies (the staff code on
-    // that claim's lines), and only that claim's documents are copied.
-    // Throws RuleError / DbError.
+    // the user's unsubmitted, unvoided claim, and its header and each listed
+    // line only while they still hold what the window read (else
+    // claimTexts::changedElsewhere, and nothing is stored). A re-filled claim
+    // is written only by the writer of the refused claim it copies (the
+    // staff code on that claim's lines), and only that claim's documents are
+    // copied. Throws RuleError / DbError.
     SavedClaim save(const ClaimDraft& draft);
 
     // Submits the user's new claim `claimId`.
@@ -266,8 +299,10 @@ public:
     // The claim's lines in the order they were written.
     QList<ClaimLine> lines(qint64 claimId);
     // Deletes a stored line with its documents and their pictures, only from
-    // the user's new claim. False when the line is not there to delete.
-    bool deleteLine(qint64 lineId);
+    // the user's new claim, and only while the line still holds what the
+    // window listed (else claimTexts::changedElsewhere, and nothing goes).
+    // False when the line is not there to delete.
+    bool deleteLine(const ClaimLine& listed);
 
     // The expense categories in name order.
     QList<ExpenseCategory> categories();
@@ -283,8 +318,11 @@ public:
 
     QList<PayeeAccount> payees();
     // Checks and stores the changed rows of the department's payee list in
-    // one Transaction; new rows get their keys. Throws RuleError with the
-    // row index in `failedRow` for an incomplete stored row.
+    // one Transaction; new rows get their keys, and every row its texts as
+    // now stored in `listed`. Throws RuleError with the row index in
+    // `failedRow` for an incomplete stored row, and for a stored row that no
+    // longer holds what the book listed (claimTexts::changedElsewhere), which
+    // stores nothing.
     // Which fields of a stored account an edit must keep filled: the claim
     // window's book asks for all three, the allocation window's only for
     // the unit. New rows are stored as typed.
@@ -296,6 +334,7 @@ public:
 private:
     ClaimLists readLists(const QList<ClaimStatus>& wanted);
     qint64 insertHeader(const ClaimDraft& draft, QString& number);
+    void updateHeader(const ClaimDraft& draft);
     void writeLines(qint64 claimId, const ClaimDraft& draft);
     void requireOwnRefused(qint64 claimId);
     void copyDocuments(qint64 fromClaim, qint64 fromLine, qint64 toLine);

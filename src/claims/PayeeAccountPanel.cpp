@@ -154,6 +154,12 @@ void PayeeAccountPanel::reload()
                                 MSFlexGrid3_->textMatrix(r, column(PayeeCol::Account))}};
     MSFlexGrid3_->setRows(1);
     errors_.run([&] {
+        // An unsaved change keeps the account as it was listed when the
+        // change was typed: what its saving must still find.
+        QHash<qint64, PayeeTexts> listed;
+        for (const Unsaved& u : unsaved)
+            if (const qint64 id = u.key.toLongLong(); u.key.isValid() && listed_.contains(id))
+                listed.insert(id, listed_.value(id));
         int r = 1;
         for (const PayeeAccount& p : service_.payees()) {
             MSFlexGrid3_->setRows(r + 1);
@@ -161,8 +167,11 @@ void PayeeAccountPanel::reload()
             for (int c = 0; c < cells.size(); ++c)
                 MSFlexGrid3_->setTextMatrix(r, c, cells[c]);
             MSFlexGrid3_->setRowKey(r, p.id);
+            if (!listed.contains(p.id) && p.listed)
+                listed.insert(p.id, *p.listed);
             ++r;
         }
+        listed_ = listed;
     });
     for (const Unsaved& u : unsaved) {
         int row = 1;
@@ -219,10 +228,13 @@ void PayeeAccountPanel::saveRows()
     for (int r = 1; r < MSFlexGrid3_->rows(); ++r) {
         if (MSFlexGrid3_->textMatrix(r, column(PayeeCol::No)) != u"*"_s)
             continue;
-        changed << PayeeAccount{MSFlexGrid3_->rowKey(r).toLongLong(),
+        const qint64 id = MSFlexGrid3_->rowKey(r).toLongLong();
+        const auto listed = listed_.constFind(id);
+        changed << PayeeAccount{id,
                                 MSFlexGrid3_->textMatrix(r, column(PayeeCol::Unit)),
                                 MSFlexGrid3_->textMatrix(r, column(PayeeCol::Bank)),
-                                MSFlexGrid3_->textMatrix(r, column(PayeeCol::Account))};
+                                MSFlexGrid3_->textMatrix(r, column(PayeeCol::Account)),
+                                listed != listed_.constEnd() ? std::optional(*listed) : std::nullopt};
         rows << r;
     }
     if (changed.isEmpty())
@@ -242,6 +254,8 @@ void PayeeAccountPanel::saveRows()
         return;
     }
     for (int i = 0; i < rows.size(); ++i) {
+        if (changed.at(i).listed)
+            listed_.insert(changed.at(i).id, *changed.at(i).listed);
         MSFlexGrid3_->setRowKey(rows.at(i), changed.at(i).id);
         MSFlexGrid3_->setTextMatrix(rows.at(i), column(PayeeCol::Key), QString::number(changed.at(i).id));
         MSFlexGrid3_->setTextMatrix(rows.at(i), column(PayeeCol::No), QString::number(rows.at(i)));
@@ -264,6 +278,7 @@ void PayeeAccountPanel::deleteRow()
             service_.deletePayee(id);
     }))
         return;
+    listed_.remove(id);
     MSFlexGrid3_->removeItem(row);
     // Rows after it take their new numbers; unsaved marks stay.
     for (int r = row; r < MSFlexGrid3_->rows(); ++r)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "claims/ClaimService.h"
 #include "platform/ErrorDisplay.h"
 
 #include <QFrame>
+#include <QHash>
 
 class QLineEdit;
 class QPushButton;
@@ -17,8 +19,6 @@ class Session;
 }
 
 namespace claims {
-
-class ClaimService;
 
 // The department's payee accounts (Picture6, grid MSFlexGrid3): a cell edit
 // marks its row "*"; 保存 stores the marked rows, 删除 the current row, 选择
@@ -52,6 +52,9 @@ private:
     platform::FlexGrid* MSFlexGrid3_ = nullptr;
     QLineEdit* Text12_ = nullptr;
     QPushButton* Command12_ = nullptr;   // 新增 / 取消
+    // The stored accounts as last listed (a row changed here and not saved
+    // keeps what was listed when the change was typed), by ID.
+    QHash<qint64, PayeeTexts> listed_;
     int editRow_ = -1;                   // the cell the editor Text12 is open on
     int editCol_ = -1;
 };

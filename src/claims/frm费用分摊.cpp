@@ -263,6 +263,7 @@ void frm费用分摊::TreeView2_NodeClick()
 void frm费用分摊::Command1_Click()
 {
     Picture2->clear();
+    shownSheet_.reset();
     if (Command1->text() == u"新增"_s) {
         Command1->setText(u"取消新增"_s);
         setActions(true, false, false);
@@ -321,6 +322,7 @@ void frm费用分摊::获取银行卡信息()
 void frm费用分摊::Command3_Click()
 {
     Picture2->clear();
+    shownSheet_.reset();
     QTreeWidgetItem* item = selectedEntry();
     if (!item)
         return;
@@ -328,6 +330,7 @@ void frm费用分摊::Command3_Click()
         const auto stored = service_.load(item->data(0, sheetKeyRole).toString().mid(1));
         if (!stored)
             throw platform::RuleError(allocation::notEditable);
+        shownSheet_ = stored;
         Picture2->MonthView1->hide();
         Picture2->Command4->hide();
         Picture2->showSheet(*stored);
@@ -405,15 +408,15 @@ bool frm费用分摊::保存分摊单()
         && s_.messages().show(this, {question, Icon::None, Buttons::YesNo, {}}) != Answer::Yes)
         return false;
     return errors_.run([&] {
-        const SavedSheet saved = service_.save(d, figures);
+        const SavedSheet saved = service_.save(d, figures, shownSheet_ ? &*shownSheet_ : nullptr);
+        shownSheet_ = saved.stored;
         Picture2->Label3->setText(saved.number);
         Picture2->Label13->setText(allocation::stateNew);
         Picture2->setShareIds(saved.shareIds);
-        const auto stored = service_.load(saved.number);
         SheetSummary s;
         s.number = saved.number;
-        s.item = stored ? stored->sheet.item : d.item;
-        s.date = QDateTime(stored ? stored->sheet.date : d.date, QTime(0, 0));
+        s.item = saved.stored.sheet.item;
+        s.date = QDateTime(saved.stored.sheet.date, QTime(0, 0));
         s.amount = d.amount.value_or(platform::Money());
         QTreeWidgetItem* entry = entryOf(saved.number);
         if (!entry) {

@@ -76,6 +76,7 @@ private:
     QStringList claimantNumbers_;     // one staff number per Combo3 entry
     qint64 shownClaimId_ = 0;         // Label3.Tag
     SheetDraft savedDraft_;           // the shown sheet as last loaded or saved
+    std::optional<StoredSheet> shownSheet_;   // the stored sheet as read or last saved, for the save's check
 
     QCheckBox* Check1 = nullptr;
     QTreeWidget* TreeView2 = nullptr;

@@ -96,7 +96,7 @@ QList<PlanEntry> readPlanRows(const QList<PlanRow>& rows)
         e.balance = p.balance.value;
         e.balanceEdited = p.balance.edited;
         e.condition = p.condition;
-        e.listedBalance = p.listedBalance;
+        e.listed = p.listed;
         out.append(e);
     }
     return out;
@@ -127,8 +127,13 @@ QList<PlanRow> PlanService::list(const QString& number) const
         p.balanceText = amountAsText(r, u"余额"_s);
         p.amountInBox = amountText(r, amountColumn_);
         p.condition = r.text(conditionColumn_);
+        PlanListed listed;
+        listed.date = r.isNull(dateColumn_) ? QDateTime() : r.dateTime(dateColumn_);
+        listed.amount = p.amount.value;
         if (!r.isNull(u"余额"_s))
-            p.listedBalance = Money::fromValue(r.value(u"余额"_s));   // as the grid lists it: exactly
+            listed.balance = Money::fromValue(r.value(u"余额"_s));   // as the grid lists it: exactly
+        listed.condition = p.condition;
+        p.listed = listed;
         out.append(p);
     }
     return out;
@@ -162,10 +167,10 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
     // anything is written: none where the user left it.
     QList<QVariant> balanceChanges;
     for (const PlanEntry& p : std::as_const(rows)) {
-        if (p.id.isEmpty() || !p.balance || !p.listedBalance)
+        if (p.id.isEmpty() || !p.balance || !p.listed || !p.listed->balance)
             balanceChanges.append(QVariant());
         else
-            balanceChanges.append(p.balanceEdited ? (*p.balance - *p.listedBalance).toValue() : Money().toValue());
+            balanceChanges.append(p.balanceEdited ? (*p.balance - *p.listed->balance).toValue() : Money().toValue());
     }
 
     platform::Transaction tx(db_);
@@ -184,29 +189,50 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
                                               {number, date, amount, balance, conditionValue}, u"ID"_s));
             continue;
         }
-        // A saved row is updated where it still is: one deleted meanwhile
-        // (from another station) stops the save, and nothing of it stays.
+        // A saved row is updated where it still is and still holds what
+        // was listed: one deleted or changed meanwhile (from another
+        // station) stops the save, and nothing of it stays.
         int updated = 0;
-        if (!balanceChanges[i].isNull()) {
-            // The stored balance plus the user's change: a payment posted
-            // since the listing stays counted.
-            updated = db_.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, 余额 = CASE WHEN 余额 IS NULL THEN ? ELSE 余额 + ? END,"
-                               " %4 = ? WHERE ID = ?"_s.arg(table_, dateColumn_, amountColumn_, conditionColumn_),
-                               {date, amount, balance, balanceChanges[i], conditionValue, p.id.toLongLong()});
-        } else {
-            updated = db_.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, 余额 = ?, %4 = ? WHERE ID = ?"_s.arg(
-                                   table_, dateColumn_, amountColumn_, conditionColumn_),
-                               {date, amount, balance, conditionValue, p.id.toLongLong()});
+        if (p.listed) {
+            claims::StillAsRead still;
+            still.moment(dateColumn_, p.listed->date)
+                .amount(amountColumn_, p.listed->amount)
+                .text(conditionColumn_, p.listed->condition);
+            if (!balanceChanges[i].isNull()) {
+                // The stored balance plus the user's change: a payment posted
+                // since the listing stays counted; one emptied since is a
+                // change of another station's.
+                updated = db_.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, 余额 = 余额 + ?, %4 = ? WHERE ID = ?"
+                                   " AND 余额 IS NOT NULL"_s.arg(table_, dateColumn_, amountColumn_, conditionColumn_)
+                                       + still.sql(),
+                                   QVariantList{date, amount, balanceChanges[i], conditionValue, p.id.toLongLong()}
+                                       + still.values());
+            } else {
+                // 余额 written whole: it too must be as listed.
+                still.amount(u"余额"_s, p.listed->balance);
+                updated = db_.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, 余额 = ?, %4 = ? WHERE ID = ?"_s.arg(
+                                       table_, dateColumn_, amountColumn_, conditionColumn_)
+                                       + still.sql(),
+                                   QVariantList{date, amount, balance, conditionValue, p.id.toLongLong()}
+                                       + still.values());
+            }
         }
-        if (updated != 1)
-            throw RuleError(planTexts::rowGone.arg(i + 1));
+        if (updated != 1) {
+            const bool gone =
+                db_.scalar(u"SELECT COUNT(*) FROM %1 WHERE ID = ?"_s.arg(table_), {p.id.toLongLong()}).toLongLong()
+                == 0;
+            throw RuleError(gone ? planTexts::rowGone.arg(i + 1) : planTexts::changedElsewhere);
+        }
     }
     tx.commit();
-    // The new rows' keys; what is now stored is what the rows were listed with.
+    // The new rows' keys; what is now stored is what the rows are listed
+    // with (余额 as the grid holds it, to which a later change is added).
     for (int i = 0; i < rows.size(); ++i) {
-        rows[i].id = ids[i];
-        rows[i].listedBalance = rows[i].balance;
-        rows[i].balanceEdited = false;
+        PlanEntry& p = rows[i];
+        p.id = ids[i];
+        p.listed = PlanListed{p.date ? QDateTime(*p.date, QTime(0, 0)) : QDateTime(), p.amount, p.balance,
+                              p.condition};
+        p.balanceEdited = false;
     }
 }
 

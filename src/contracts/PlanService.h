@@ -1,8 +1,10 @@
 #pragma once
 
+#include "claims/StillAsRead.h"
 #include "platform/Money.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -25,6 +27,17 @@ struct PlanFigure {
     bool edited = false;
 };
 
+// A saved row as the plan listed it (or as its last save left it): saving
+// writes the row only while its date, amount and condition still hold what
+// was listed, and 余额 too where it writes 余额 whole; a change of 余额 is
+// otherwise added to what the table holds now.
+struct PlanListed {
+    QDateTime date;                          // invalid for Null
+    std::optional<platform::Money> amount;   // none for Null
+    std::optional<platform::Money> balance;  // 余额 as the grid was given it; none for Null
+    QString condition;                       // Null reads ""
+};
+
 // One instalment of a receipt or payment plan, as the plan grid holds it.
 struct PlanRow {
     QString id;              // empty for a row not yet saved
@@ -32,7 +45,7 @@ struct PlanRow {
     PlanFigure amount;
     PlanFigure balance;      // 余额
     QString condition;
-    std::optional<platform::Money> listedBalance;   // 余额 as it was listed, for a saved row; nullopt when Null
+    std::optional<PlanListed> listed;   // a saved row as listed
     // How the listing shows the figures: the amount and 余额 exactly as
     // stored, without trailing zeros ("12000", "0.25"), and the amount as the
     // edit box shows it ("#.00"). A stored value no amount can hold is shown
@@ -50,7 +63,7 @@ struct PlanEntry {
     std::optional<platform::Money> balance;
     bool balanceEdited = false;   // 余额 changed by the user since the listing
     QString condition;
-    std::optional<platform::Money> listedBalance;
+    std::optional<PlanListed> listed;
 };
 
 // Reads the grid's rows for saving, row by row, at the window's edge: a date
@@ -78,10 +91,13 @@ public:
 
     const QString& amountColumn() const { return amountColumn_; }
 
-    // Writes every row; new rows get their ID. A saved row's 余额 keeps
-    // what changed in the table since it was listed (a payment posted
-    // meanwhile) and adds the user's own change: one the user left is
-    // written back as it stands in the table.
+    // Writes every row in one transaction; new rows get their ID, and each
+    // row what it now holds as listed. A saved row's 余额 keeps what changed
+    // in the table since it was listed (a payment posted meanwhile) and adds
+    // the user's own change: one the user left is written back as it stands
+    // in the table. A saved row deleted since it was listed
+    // (planTexts::rowGone), or changed since (planTexts::changedElsewhere),
+    // stops the save, and nothing of it is stored.
     void save(const QString& number, QList<PlanEntry>& rows);
     // Deletes one saved row; a payment row with payments made cannot go.
     void deleteRow(qint64 id);
@@ -104,6 +120,7 @@ inline const QString hasPayments = QStringLiteral("该付款计划已有付款�
 inline const QString badDate = QStringLiteral("第%1行的日期“%2”不是有效的日期，计划未保存。");
 inline const QString badAmount = QStringLiteral("第%1行的%2“%3”不是有效的金额，计划未保存。");
 inline const QString rowGone = QStringLiteral("第%1行的计划已不存在，计划未保存，请重新打开。");
+inline const QString& changedElsewhere = claims::claimTexts::changedElsewhere;
 inline const QString countersignItem = QStringLiteral("合同会签");
 }
 

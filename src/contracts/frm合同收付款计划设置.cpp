@@ -338,13 +338,14 @@ void frm合同收付款计划设置::计划列表()
 {
     MSFlexGrid1->setRows(1);
     shownRow_ = 0;
-    listedBalances_.clear();
+    listed_.clear();
     QString lastAmountInBox;
     errors_.run([&] {
         for (const PlanRow& r : service_.list(p_.合同编号.section(u' ', 0, 0))) {
             appendRow(r.date, {r.amountText, r.amount.value}, {r.balanceText, r.balance.value}, r.condition, r.id,
                       false);
-            listedBalances_.insert(r.id, r.listedBalance);
+            if (r.listed)
+                listed_.insert(r.id, *r.listed);
             lastAmountInBox = r.amountInBox;
         }
     });
@@ -477,7 +478,7 @@ void frm合同收付款计划设置::deleteRow()
             service_.deleteRow(id.toLongLong());
     }))
         return;
-    listedBalances_.remove(id);
+    listed_.remove(id);
     if (planRows() == 1) {
         MSFlexGrid1->setRows(1);
         addOrCancel();
@@ -503,7 +504,7 @@ void frm合同收付款计划设置::clearPlan()
     }))
         return;
     MSFlexGrid1->setRows(1);
-    listedBalances_.clear();
+    listed_.clear();
     清空计划编辑();
     Command2->setText(u"新增计划"_s);
 }
@@ -522,7 +523,8 @@ void frm合同收付款计划设置::savePlan()
             p.amount = figureToSave(r, column(PlanRowCol::Amount), service_.amountColumn(), true);
             p.balance = figureToSave(r, column(PlanRowCol::Balance), u"余额"_s, false);
             p.condition = MSFlexGrid1->textMatrix(r, column(PlanRowCol::Condition));
-            p.listedBalance = listedBalances_.value(p.id);
+            if (const auto listed = listed_.constFind(p.id); listed != listed_.constEnd())
+                p.listed = *listed;
             cells.append(p);
         }
         rows = readPlanRows(cells);
@@ -534,7 +536,8 @@ void frm合同收付款计划设置::savePlan()
         const PlanEntry& saved = rows[r - 1];
         MSFlexGrid1->setTextMatrix(r, column(PlanRowCol::Id), saved.id);
         MSFlexGrid1->setRowKey(r, saved.id);
-        listedBalances_.insert(saved.id, saved.listedBalance);
+        if (saved.listed)
+            listed_.insert(saved.id, *saved.listed);
         for (const auto& [c, value] : {std::pair{column(PlanRowCol::Amount), saved.amount},
                                        std::pair{column(PlanRowCol::Balance), saved.balance}})
             putFigure(r, c, {MSFlexGrid1->textMatrix(r, c), value}, false);

@@ -82,7 +82,7 @@ private:
     platform::ErrorReport errors_;   // how its handlers report what they throw
     收付款计划参数 p_;
     PlanService service_;
-    QHash<QString, std::optional<platform::Money>> listedBalances_;   // by ID
+    QHash<QString, PlanListed> listed_;   // the saved rows as listed or last saved, by ID
     int shownRow_ = 0;   // the plan row the edit boxes show; 0 when they show none
     QList<PlanNode> nodes_;
     bool loaded_ = false;

@@ -3,6 +3,7 @@
 #include "support/TestDb.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
+#include "platform/Transaction.h"
 #include "common/ClaimSettlement.h"
 
 #include <QTest>
@@ -39,8 +40,35 @@ class TestAllocationService : public QObject {
     }
 
     static SheetCheck check(const SheetDraft& d) { return AllocationService::check(d); }
-    // 数量 and 单价 as the allocation window reads them from its boxes.
-    SavedSheet save(const SheetDraft& d) { return service().save(d, typedFigures(d)); }
+    // 数量 and 单价 as the allocation window reads them from its boxes; a
+    // stored sheet with what the window read of it.
+    SavedSheet save(const SheetDraft& d, const StoredSheet* read = nullptr)
+    {
+        return service().save(d, typedFigures(d), read);
+    }
+    // The sheet's columns a save writes and its share rows, read directly.
+    QStringList sheetAsStored(const QString& number)
+    {
+        const QString key = u"'"_s + number + u"' COLLATE BINARY"_s;
+        return all(u"SELECT 分摊方式 || '|' || COALESCE(分摊类型, '-') || '|' || 分摊费用类别 || '|' || 付款方式 || '|'"
+                   " || COALESCE(发卡银行, '-') || '|' || COALESCE(银行卡号, '-') || '|' || COALESCE(对方单位名称, '-')"
+                   " || '|' || 制单人 || '|' || 报销人 || '|' || 对应科目 || '|' || COALESCE(附件类型, '-') || '|'"
+                   " || 项目 || '|' || COALESCE(数量, '-') || '|' || COALESCE(单价, '-') || '|'"
+                   " || COALESCE(票据编号, '-') || '|' || COALESCE(票据数量, '-') || '|' || 金额 || '|' || 状态"
+                   " || '|' || 分摊说明 || '|' || 分摊日期 FROM 分摊单表 WHERE 分摊单编号 = "_s
+                   + key)
+               + all(u"SELECT ID || '|' || 部门编号 || '|' || COALESCE(分摊比例, '-') || '|' || 分摊金额"
+                     " FROM 分摊单明细表 WHERE 分摊单编号 = "_s
+                     + key + u" ORDER BY ID"_s);
+    }
+    // This station gives up on a lock another station holds soon.
+    void waitBriefly()
+    {
+        if (fixture_.onServer())
+            db().exec(u"SET LOCK_TIMEOUT 1000"_s);
+        else
+            db().exec(u"PRAGMA busy_timeout = 200"_s);
+    }
     // A sheet that passes every check for a payment mode.
     static SheetDraft valid(const QString& payment)
     {
@@ -259,7 +287,7 @@ private slots:
         d.date = QDate(2026, 12, 8);   // a date picked on screen is kept
         d.amount = Money::fromText(u"666.60"_s);
         d.shares.removeLast();
-        const SavedSheet again = save(d);
+        const SavedSheet again = save(d, &first.stored);
         QCOMPARE(again.number, first.number);
         QVERIFY(again.shareIds.first() > first.shareIds.last());
         QCOMPARE(all(u"SELECT 部门编号 || ':' || 分摊比例 || ':' || 分摊金额 FROM 分摊单明细表"
@@ -285,7 +313,16 @@ private slots:
         QCOMPARE(counts(), before);
         SheetDraft d = valid(allocation::internal);   // a re-save keeps the old shares
         d.number = u"2026-0102-000001"_s;
-        QVERIFY_THROWS_EXCEPTION(platform::AppError, save(d));
+        const auto read = service().load(d.number);
+        QVERIFY(read);
+        try {
+            save(d, &*read);
+            QFAIL("saved");
+        } catch (const RuleError& e) {
+            QFAIL(qPrintable(e.description()));
+        } catch (const platform::AppError&) {
+            // the share the trigger stops
+        }
         QCOMPARE(all(u"SELECT 分摊金额 FROM 分摊单明细表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
                  (QStringList{u"600"_s, u"400"_s}));
     }
@@ -302,13 +339,123 @@ private slots:
     {
         QFETCH(QString, number);
         QFETCH(QString, dept);
+        const auto read = service().load(number);   // as the window read it
+        QVERIFY(read);
         fixture_.session().user.CurrentDeptCode = dept;
         SheetDraft d = valid(allocation::internal);
         d.number = number;
         const QString before = counts() + sheetRow(number);
-        QVERIFY_THROWS_EXCEPTION(RuleError, save(d));
+        try {
+            save(d, &*read);
+            QFAIL("saved");
+        } catch (const RuleError& e) {
+            QCOMPARE(e.description(), allocation::notEditable);
+        }
         QCOMPARE(counts() + sheetRow(number), before);
         QVERIFY(!service().voidSheet(number));
+    }
+
+    // Two stations with sheet 000001 open: the other station saves its
+    // change, or adds or removes a share row, while this one's save waits
+    // for it, writing nothing; this one's save then, with an edit of its
+    // own, is refused and stores nothing, and the other station's change
+    // stays.
+    void savedOverAnotherStationsChangeRefused_data()
+    {
+        QTest::addColumn<QString>("change");   // a save at the other station, or a statement it runs
+        QTest::newRow("shares 70/30") << u"save: shares"_s;
+        QTest::newRow("explanation") << u"save: note"_s;
+        QTest::newRow("claimant") << u"save: claimant"_s;
+        QTest::newRow("amount and shares") << u"save: amount"_s;
+        QTest::newRow("share added")
+            << u"INSERT INTO 分摊单明细表 (分摊单编号, 部门编号, 分摊比例, 分摊金额) VALUES ('2026-0102-000001', '0102', 0, 0)"_s;
+        QTest::newRow("share removed")
+            << u"DELETE FROM 分摊单明细表 WHERE 分摊单编号 = '2026-0102-000001' AND 部门编号 = '0105'"_s;
+        QTest::newRow("share's percentage")
+            << u"UPDATE 分摊单明细表 SET 分摊比例 = 40.5 WHERE 分摊单编号 = '2026-0102-000001' AND 部门编号 = '0105'"_s;
+        QTest::newRow("quantity") << u"UPDATE 分摊单表 SET 数量 = 2 WHERE 分摊单编号 = '2026-0102-000001'"_s;
+        QTest::newRow("bill count") << u"UPDATE 分摊单表 SET 票据数量 = 9 WHERE 分摊单编号 = '2026-0102-000001'"_s;
+        QTest::newRow("sheet date") << u"UPDATE 分摊单表 SET 分摊日期 = '2026-12-01' WHERE 分摊单编号 = '2026-0102-000001'"_s;
+    }
+    void savedOverAnotherStationsChangeRefused()
+    {
+        QFETCH(QString, change);
+        const QString number = u"2026-0102-000001"_s;
+        const auto mine = service().load(number);
+        QVERIFY(mine);
+        SheetDraft d = mine->sheet;
+        d.item += u"（本站）"_s;
+
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        AllocationService there(station->db(), station->user, fixture_.clock());
+        const auto theirs = there.load(number);
+        QVERIFY(theirs);
+        waitBriefly();
+        {
+            platform::Transaction held(station->db());
+            if (change.startsWith(u"save: "_s)) {
+                SheetDraft a = theirs->sheet;
+                if (change.endsWith(u"shares"_s)) {
+                    a.shares[0].share = Money::fromText(u"70"_s);
+                    a.shares[0].amount = Money::fromText(u"700"_s);
+                    a.shares[1].share = Money::fromText(u"30"_s);
+                    a.shares[1].amount = Money::fromText(u"300"_s);
+                    a.shares[0].shareEdited = a.shares[0].amountEdited = true;
+                    a.shares[1].shareEdited = a.shares[1].amountEdited = true;
+                } else if (change.endsWith(u"note"_s)) {
+                    a.note = u"按人数（他站）"_s;
+                } else if (change.endsWith(u"claimant"_s)) {
+                    a.claimant = u"吴刚"_s;
+                } else {
+                    a.amount = Money::fromText(u"1200"_s);
+                    a.amountEdited = true;
+                    a.shares[0].amount = Money::fromText(u"720"_s);
+                    a.shares[1].amount = Money::fromText(u"480"_s);
+                }
+                there.save(a, typedFigures(a), &*theirs);
+            } else {
+                QCOMPARE(station->db().exec(change), 1);
+            }
+            try {
+                save(d, &*mine);
+                QFAIL("saved while the other station's save was open");
+            } catch (const platform::AppError& e) {
+                QVERIFY2(platform::heldByAnotherStation(e), qPrintable(e.description()));
+            }
+            held.commit();
+        }
+        const QStringList after = sheetAsStored(number);
+        try {
+            save(d, &*mine);
+            QFAIL("saved over the other station's change");
+        } catch (const RuleError& e) {
+            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+        }
+        QCOMPARE(sheetAsStored(number), after);
+    }
+
+    // What a save leaves is what the window holds as read: a second save
+    // from it goes through, and it is what loading the sheet gives.
+    void savedTwiceFromOneReading()
+    {
+        const QString number = u"2026-0102-000001"_s;
+        const auto read = service().load(number);
+        QVERIFY(read);
+        SheetDraft d = read->sheet;
+        d.note = u"按面积（一）"_s;
+        d.quantity = u"4"_s;
+        d.billCount = u"3"_s;
+        const SavedSheet first = save(d, &*read);
+        QCOMPARE(first.stored.sheet.shares.size(), 2);
+        QCOMPARE(first.stored.sheet.shares[1].id, first.shareIds[1]);
+        QVERIFY(first.stored.sheet == service().load(number)->sheet);
+        d.note = u"按面积（二）"_s;
+        d.shares = first.stored.sheet.shares;
+        save(d, &first.stored);
+        QCOMPARE(one(u"SELECT 分摊说明 || '|' || 数量 || '|' || 票据数量 FROM 分摊单表"
+                     " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s),
+                 u"按面积（二）|4|3"_s);
     }
 
     void voidOnce()
@@ -350,7 +497,7 @@ private slots:
         QCOMPARE(s->accountName, u"办公费"_s);
         SheetDraft d = s->sheet;
         d.preparer = u"刘洋"_s;
-        save(d);   // the ended department's share survives
+        save(d, &*s);   // the ended department's share survives
         QCOMPARE(all(u"SELECT 部门编号 FROM 分摊单明细表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s),
                  (QStringList{u"0104"_s, u"0105"_s}));
     }
@@ -367,7 +514,7 @@ private slots:
                   " WHERE 分摊单编号 = '2026-0102-000001' AND 部门编号 = '0105'"_s);
         const auto s = service().load(u"2026-0102-000001"_s);
         QVERIFY(s);
-        save(s->sheet);
+        save(s->sheet, &*s);
         QCOMPARE(one(u"SELECT printf('%.4f', 金额) FROM 分摊单表 WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s),
                  u"600000000000.1234"_s);
         QCOMPARE(all(u"SELECT 部门编号 || ':' || CASE WHEN 分摊比例 IS NULL THEN 'Null' ELSE printf('%.4f', 分摊比例) END"

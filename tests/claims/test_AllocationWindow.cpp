@@ -554,6 +554,35 @@ private slots:
                  (QStringList{u"600000000000.00"_s, u"400000000000.00"_s}));
     }
 
+    // Two stations with sheet 000001 open: station A splits it 70/30 and
+    // saves; station B's 保存, untouched, is refused with the other
+    // station's words and stores nothing: the sheet stays 70/30, and B's
+    // grid keeps what it showed.
+    void saveOverAnotherStationsSaveRefused()
+    {
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        frm费用分摊 b(fixture_.session());
+        AllocationSheetPanel* pb = openDemoSheet(b, 1024, 700);
+        QVERIFY(pb);
+        frm费用分摊 a(*station);
+        AllocationSheetPanel* pa = openDemoSheet(a, 1024, 700);
+        QVERIFY(pa);
+        typeShare(pa, 1, u"70"_s);
+        typeShare(pa, 2, u"30"_s);
+        child<QPushButton>(a, u"Command2"_s)->click();
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        const QString shares = u"SELECT 部门编号 || ':' || 分摊比例 || ':' || 分摊金额 FROM 分摊单明细表 NOT INDEXED"
+                               " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY ORDER BY ID"_s;
+        QCOMPARE(fixture_.directly(shares), (QStringList{u"0104:70:700"_s, u"0105:30:300"_s}));
+
+        child<QPushButton>(b, u"Command2"_s)->click();
+        QCOMPARE(fixture_.messages().texts(), QStringList{claimTexts::changedElsewhere});
+        QCOMPARE(fixture_.directly(shares), (QStringList{u"0104:70:700"_s, u"0105:30:300"_s}));
+        QCOMPARE(pb->Frame5->MSFlexGrid2->textMatrix(1, 3), u"600.00"_s);
+        QCOMPARE(pb->Frame5->MSFlexGrid2->textMatrix(2, 3), u"400.00"_s);
+    }
+
     // The share grid and 金额 hold the stored sheet's figures as stored: left
     // alone they are written back to the ten-thousandth, finer than the
     // editor takes them; a figure typed over one is stored as typed, and a

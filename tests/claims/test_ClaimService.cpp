@@ -62,6 +62,62 @@ class TestClaimService : public QObject {
         return d;
     }
 
+    // A stored new claim of the department as the claim window shows it at
+    // `station`: its header as read from the list and its details, each
+    // line as listed, and the entry row; saved as it stands, it changes
+    // nothing.
+    static ClaimDraft shown(ClaimService& station, qint64 id)
+    {
+        ClaimSummary c;
+        for (const ClaimSummary& s : station.list(ClaimStatus::New))
+            if (s.id == id)
+                c = s;
+        const ClaimDetails details = station.details(id);
+        ClaimDraft d;
+        d.kind = DraftKind::Stored;
+        d.id = id;
+        d.category = c.category;
+        d.categoryChosen = true;
+        d.taxSubject = u"222101"_s;
+        d.date = c.date;
+        d.claimant = details.claimant;
+        d.budget = c.type == u"预算"_s;
+        d.cash = c.payment == u"现金"_s;
+        d.cardBank = details.cardBank;
+        d.cardNo = details.cardNo;
+        d.payeeUnit = details.payeeUnit;
+        d.payeeBank = details.payeeBank;
+        d.payeeAccount = details.payeeAccount;
+        d.read = ClaimHeaderRead{c.category, c.type, c.date, details.claimant, c.payment, details.cardBank,
+                                 details.cardNo, details.payeeUnit, details.payeeBank, details.payeeAccount};
+        for (const ClaimLine& l : station.lines(id))
+            d.lines << ClaimLineDraft{l.id, 0, l.summary, l.subject, l.amount, l.tax, false, false, l};
+        d.lines << ClaimLineDraft{};   // the entry row
+        return d;
+    }
+    // The claim's header columns a save writes and its lines, read directly.
+    QStringList claimAsStored(qint64 id)
+    {
+        const QString key = QString::number(id);
+        return directly(u"SELECT 报销费用类别 || '|' || 报销类型 || '|' || 报销日期 || '|' || 报销人 || '|' || 付款方式"
+                        " || '|' || COALESCE(发卡银行, 'NULL') || '|' || COALESCE(银行卡号, 'NULL') || '|'"
+                        " || COALESCE(对方单位名称, 'NULL') || '|' || COALESCE(对方帐号, 'NULL') || '|'"
+                        " || COALESCE(对方银行, 'NULL') FROM 报销单表 WHERE 报销单ID = "_s
+                        + key)
+               + directly(u"SELECT ID || '|' || 摘要 || '|' || 科目代号 || '|' || 金额 || '|' || COALESCE(税额, 'NULL')"
+                          " || '|' || COALESCE(应税科目, 'NULL') FROM 报销单明细 WHERE 报销单ID = "_s
+                          + key + u" ORDER BY ID"_s);
+    }
+    // This station gives up on a lock another station holds soon, instead
+    // of after the usual wait.
+    void waitBriefly()
+    {
+        if (fixture_.onServer())
+            db().exec(u"SET LOCK_TIMEOUT 1000"_s);
+        else
+            db().exec(u"PRAGMA busy_timeout = 200"_s);
+    }
+
 private slots:
     void init()
     {
@@ -300,22 +356,27 @@ private slots:
         QFETCH(QString, state);
         QFETCH(bool, ok);
         const qint64 id = claim(u"000001"_s);
+        ClaimService here = service();
+        ClaimDraft d = shown(here, id);   // as the window read it
         if (!state.isEmpty())
             db().exec(u"UPDATE 报销单表 SET "_s + state + u" WHERE 报销单ID = ?"_s, {id});
         loginAs(user, u"某人"_s);
-        const qint64 firstLine = db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = ?"_s, {id}).toLongLong();
-        ClaimDraft d = draft(0);
-        d.kind = DraftKind::Stored;
-        d.id = id;
         d.cash = false;
         d.payeeUnit = u"恒通建材"_s;
         d.payeeBank = u"农行"_s;
         d.payeeAccount = u"123"_s;
-        d.lines = {ClaimLineDraft{firstLine, 0, u"办公用品改"_s, u"660201"_s, cell(u"480"_s), cell(u"8"_s)},
-                   ClaimLineDraft{0, 0, u"新增行"_s, u"660203"_s, cell(u"20"_s), cell(u""_s)}, ClaimLineDraft{}};
+        d.lines[0].summary = u"办公用品改"_s;
+        d.lines[0].tax = cell(u"8"_s);
+        d.lines[2] = ClaimLineDraft{0, 0, u"新增行"_s, u"660203"_s, cell(u"20"_s), cell(u""_s)};
+        d.lines << ClaimLineDraft{};
         const QString before = one(u"SELECT COUNT(*) FROM 报销单明细"_s);
         if (!ok) {
-            QVERIFY_THROWS_EXCEPTION(RuleError, service().save(d));
+            try {
+                service().save(d);
+                QFAIL("saved");
+            } catch (const RuleError& e) {
+                QCOMPARE(e.description(), claimTexts::notEditable);
+            }
             QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单明细"_s), before);
             QCOMPARE(one(u"SELECT COALESCE(对方单位名称, 'NULL') FROM 报销单表 WHERE 报销单ID = "_s + QString::number(id)),
                      u"NULL"_s);
@@ -352,6 +413,114 @@ private slots:
         const SavedClaim b = other.save(draft(1));
         QCOMPARE(a.number, u"2026-0104-000004"_s);
         QCOMPARE(b.number, u"2026-0104-000005"_s);
+    }
+
+    // Two stations with claim 000001 open: the other station saves its
+    // change (or deletes the first line) while this one's save waits for it,
+    // writing nothing; this one's save then, untouched on that line or
+    // field and with an edit of its own on the second line, is refused and
+    // stores nothing, and the other station's change stays.
+    void savedOverAnotherStationsChangeRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change : {"line amount", "line summary", "line subject", "line tax", "line deleted",
+                                   "claimant", "card number", "claim date", "category", "claim type",
+                                   "payment method"})
+            QTest::newRow(change) << QString::fromUtf8(change);
+    }
+    void savedOverAnotherStationsChangeRefused()
+    {
+        QFETCH(QString, change);
+        const qint64 id = claim(u"000001"_s);
+        ClaimService here = service();
+        ClaimDraft d = shown(here, id);
+        d.lines[1].summary = u"打印耗材（本站）"_s;
+
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        ClaimService there(station->db(), station->user, fixture_.clock());
+        ClaimDraft a = shown(there, id);
+        waitBriefly();
+        {
+            platform::Transaction held(station->db());
+            if (change == u"line deleted"_s) {
+                QVERIFY(there.deleteLine(*a.lines[0].listed));
+            } else {
+                if (change == u"line amount"_s)
+                    a.lines[0].amount = cell(u"777"_s);
+                else if (change == u"line summary"_s)
+                    a.lines[0].summary = u"办公用品（他站）"_s;
+                else if (change == u"line subject"_s)
+                    a.lines[0].subject = u"660203"_s;
+                else if (change == u"line tax"_s)
+                    a.lines[0].tax = cell(u"5"_s);
+                else if (change == u"claimant"_s)
+                    a.claimant = u"陈静"_s;
+                else if (change == u"card number"_s)
+                    a.cardNo = u"6222999"_s;
+                else if (change == u"claim date"_s)
+                    a.date = QDate(2026, 12, 8);
+                else if (change == u"category"_s)
+                    a.category = u"差旅费"_s;
+                else if (change == u"claim type"_s)
+                    a.budget = false;
+                else if (change == u"payment method"_s)
+                    a = [a]() mutable {
+                        a.cash = false;
+                        a.payeeUnit = u"恒通建材"_s;
+                        a.payeeBank = u"农行"_s;
+                        a.payeeAccount = u"123"_s;
+                        return a;
+                    }();
+                there.save(a);
+            }
+            // Held by the other station: this save waits, gives up and
+            // writes nothing.
+            try {
+                service().save(d);
+                QFAIL("saved while the other station's save was open");
+            } catch (const AppError& e) {
+                QVERIFY2(platform::heldByAnotherStation(e), qPrintable(e.description()));
+            }
+            held.commit();
+        }
+        const QStringList theirs = claimAsStored(id);
+        try {
+            service().save(d);
+            QFAIL("saved over the other station's change");
+        } catch (const RuleError& e) {
+            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+        }
+        QCOMPARE(claimAsStored(id), theirs);
+    }
+
+    // Read again after the other station's save, the claim saves; what a
+    // save leaves of the header is what reading the claim gives, for the
+    // next save to find (a new claim's and a stored one's that switches to a
+    // transfer and keeps the card columns).
+    void savedAfterReadingAgain()
+    {
+        const qint64 id = claim(u"000001"_s);
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        ClaimService there(station->db(), station->user, fixture_.clock());
+        ClaimDraft a = shown(there, id);
+        a.lines[0].amount = cell(u"777"_s);
+        there.save(a);
+        ClaimService here = service();
+        ClaimDraft d = shown(here, id);
+        d.lines[1].summary = u"打印耗材（本站）"_s;
+        d.cash = false;
+        d.payeeUnit = u"恒通建材"_s;
+        d.payeeBank = u"农行"_s;
+        d.payeeAccount = u"123"_s;
+        const SavedClaim saved = here.save(d);
+        QCOMPARE(directly(u"SELECT 摘要 || '|' || 金额 FROM 报销单明细 WHERE 报销单ID = "_s + QString::number(id)
+                          + u" ORDER BY ID"_s),
+                 (QStringList{u"办公用品|777"_s, u"打印耗材（本站）|200"_s}));
+        QVERIFY(saved.header == *shown(here, id).read);
+        const SavedClaim fresh = here.save(draft(1));
+        QVERIFY(fresh.header == *shown(here, fresh.id).read);
     }
 
     // Re-fill: the documents of each old line, with their pictures, go to
@@ -637,13 +806,70 @@ private slots:
         if (!state.isEmpty())
             db().exec(u"UPDATE 报销单表 SET "_s + state + u" WHERE 报销单ID = ?"_s, {id});
         loginAs(user, u"某人"_s);
-        const qint64 line = db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = ?"_s, {id}).toLongLong();
-        QCOMPARE(service().deleteLine(line), deleted);
+        const ClaimLine listed = service().lines(id).first();
+        const qint64 line = listed.id;
+        QCOMPARE(service().deleteLine(listed), deleted);
         const QString left = deleted ? u"0"_s : u"1"_s;
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销单明细 WHERE ID = "_s + QString::number(line)), left);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销附件 WHERE 报销单明细ID = "_s + QString::number(line)), left);
         QCOMPARE(one(u"SELECT COUNT(*) FROM 报销附件图片 NOT INDEXED"_s), deleted ? u"0"_s : u"2"_s);
         QCOMPARE(service().lines(id).size(), deleted ? 1 : 2);
+    }
+
+    // Two stations with claim 000001 open: the other station saves 777 on
+    // a line while this one's delete of the first line waits for it; the
+    // delete is then refused when it was the first line, which keeps its
+    // documents and pictures, and goes through when it was the second.
+    void deleteLineChangedElsewhere_data()
+    {
+        QTest::addColumn<int>("changed");   // the line the other station saves
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("the line deleted") << 0 << false;
+        QTest::newRow("another line") << 1 << true;
+    }
+    void deleteLineChangedElsewhere()
+    {
+        QFETCH(int, changed);
+        QFETCH(bool, deleted);
+        const qint64 id = claim(u"000001"_s);
+        const ClaimLine listed = service().lines(id).first();
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        ClaimService there(station->db(), station->user, fixture_.clock());
+        ClaimDraft a = shown(there, id);
+        a.lines[changed].amount = cell(u"777"_s);
+        waitBriefly();
+        {
+            platform::Transaction held(station->db());
+            there.save(a);
+            try {
+                service().deleteLine(listed);
+                QFAIL("deleted while the other station's save was open");
+            } catch (const AppError& e) {
+                QVERIFY2(platform::heldByAnotherStation(e), qPrintable(e.description()));
+            }
+            held.commit();
+        }
+        const QString line = QString::number(listed.id);
+        const auto kept = [&] {
+            return one(u"SELECT (SELECT COUNT(*) FROM 报销单明细 WHERE ID = %1) || '|' ||"
+                       " (SELECT COUNT(*) FROM 报销附件 WHERE 报销单明细ID = %1) || '|' ||"
+                       " (SELECT COUNT(*) FROM 报销附件图片 NOT INDEXED)"_s.arg(line));
+        };
+        QCOMPARE(kept(), u"1|1|2"_s);
+        if (deleted) {
+            QVERIFY(service().deleteLine(listed));
+            QCOMPARE(kept(), u"0|0|0"_s);
+            return;
+        }
+        try {
+            service().deleteLine(listed);
+            QFAIL("deleted the other station's line");
+        } catch (const RuleError& e) {
+            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+        }
+        QCOMPARE(kept(), u"1|1|2"_s);
+        QCOMPARE(one(u"SELECT 金额 FROM 报销单明细 WHERE ID = "_s + line), u"777"_s);
     }
 
     // Only the user's reimbursement card changes; an incomplete card is refused.
@@ -659,28 +885,121 @@ private slots:
                               u"0009|中国银行|6216610105000099"_s}));
     }
 
-    // Payee writes touch the rows of the user's department only.
+    // Payee writes touch the rows of the user's department only: a row of
+    // another department, which the book never listed, refuses the save,
+    // and nothing of it is stored.
     void payeesOfOwnDepartment()
     {
         const qint64 foreign = db().insert(u"INSERT INTO 银行帐号 (部门编号, 对方单位, 开户银行, 银行帐号) VALUES ('0101', '别家', 'B', 'A')"_s,
                                            {}, u"ID"_s);
         QList<PayeeAccount> list = service().payees();
         QCOMPARE(list.size(), 2);
-        QList<PayeeAccount> changed{list[0], PayeeAccount{foreign, u"改"_s, u"改"_s, u"改"_s}, PayeeAccount{0, u"新单位"_s, {}, {}}};
+        const PayeeTexts foreignListed{u"别家"_s, u"B"_s, u"A"_s};
+        QList<PayeeAccount> changed{list[0], PayeeAccount{foreign, u"改"_s, u"改"_s, u"改"_s, foreignListed},
+                                    PayeeAccount{0, u"新单位"_s, {}, {}, {}}};
         changed[0].account = u"000"_s;
+        const QStringList before = directly(u"SELECT 部门编号 || '|' || 对方单位 || '|' || COALESCE(开户银行, 'NULL')"
+                                            " || '|' || COALESCE(银行帐号, 'NULL') FROM 银行帐号 ORDER BY ID"_s);
+        int refused = -1;
+        try {
+            service().savePayees(changed, &refused);
+            QFAIL("saved");
+        } catch (const RuleError& e) {
+            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+        }
+        QCOMPARE(refused, 1);
+        QCOMPARE(changed[2].id, 0);
+        QCOMPARE(directly(u"SELECT 部门编号 || '|' || 对方单位 || '|' || COALESCE(开户银行, 'NULL')"
+                          " || '|' || COALESCE(银行帐号, 'NULL') FROM 银行帐号 ORDER BY ID"_s),
+                 before);
+        changed.removeAt(1);
         service().savePayees(changed);
-        QVERIFY(changed[2].id != 0);
+        QVERIFY(changed[1].id != 0);
+        QVERIFY(changed[0].listed == (PayeeTexts{u"恒通建材"_s, u"中国农业银行城东支行"_s, u"000"_s}));
+        QVERIFY(changed[1].listed == (PayeeTexts{u"新单位"_s, {}, {}}));
         QCOMPARE(directly(u"SELECT 部门编号 || '|' || 对方单位 || '|' || COALESCE(开户银行, 'NULL') || '|' || COALESCE(银行帐号, 'NULL')"
                           " FROM 银行帐号 ORDER BY ID"_s),
                  (QStringList{u"0104|恒通建材|中国农业银行城东支行|000"_s, u"0104|联达五金|招商银行高新支行|6225880011223344"_s,
                               u"0101|别家|B|A"_s, u"0104|新单位|NULL|NULL"_s}));
         QVERIFY(!service().deletePayee(foreign));
-        QVERIFY(service().deletePayee(changed[2].id));
+        QVERIFY(service().deletePayee(changed[1].id));
         QList<PayeeAccount> incomplete{list[1]};
         incomplete[0].bank.clear();
         int row = -1;
         QVERIFY_THROWS_EXCEPTION(RuleError, service().savePayees(incomplete, &row));
         QCOMPARE(row, 0);
+    }
+
+    // Two stations with the payee book open: the other station changes or
+    // deletes the first account while this one's save waits for it; this
+    // one's save of its own change to that account is then refused, names
+    // the row and stores nothing, not even its other rows. An account the
+    // other station added stops nothing.
+    void payeeSavedOverAnotherStationsChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("bank changed") << u"bank changed"_s << true;
+        QTest::newRow("account emptied") << u"account emptied"_s << true;
+        QTest::newRow("deleted") << u"deleted"_s << true;
+        QTest::newRow("another added") << u"another added"_s << false;
+    }
+    void payeeSavedOverAnotherStationsChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        QList<PayeeAccount> mine = service().payees();
+        mine[0].unit = u"恒通建材（本站）"_s;
+        mine << PayeeAccount{0, u"本站新增"_s, {}, {}, {}};
+
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        ClaimService there(station->db(), station->user, fixture_.clock());
+        QList<PayeeAccount> theirs = there.payees();
+        waitBriefly();
+        {
+            platform::Transaction held(station->db());
+            if (change == u"deleted"_s) {
+                QVERIFY(there.deletePayee(theirs[0].id));
+            } else {
+                QList<PayeeAccount> rows{theirs[0]};
+                if (change == u"bank changed"_s)
+                    rows[0].bank = u"建设银行"_s;
+                else if (change == u"account emptied"_s)
+                    rows[0].account.clear();
+                else
+                    rows = {PayeeAccount{0, u"他站新增"_s, {}, {}, {}}};
+                there.savePayees(rows, nullptr, ClaimService::PayeeCheck::UnitOnly);
+            }
+            try {
+                service().savePayees(mine);
+                QFAIL("saved while the other station's save was open");
+            } catch (const AppError& e) {
+                QVERIFY2(platform::heldByAnotherStation(e), qPrintable(e.description()));
+            }
+            held.commit();
+        }
+        const auto stored = [this] {
+            return directly(u"SELECT ID || '|' || 对方单位 || '|' || COALESCE(开户银行, 'NULL') || '|'"
+                            " || COALESCE(银行帐号, 'NULL') FROM 银行帐号 WHERE 部门编号 COLLATE BINARY = '0104' ORDER BY ID"_s);
+        };
+        const QStringList before = stored();
+        if (!refused) {
+            service().savePayees(mine);
+            QCOMPARE(stored().size(), before.size() + 1);
+            QVERIFY(stored().first().contains(u"恒通建材（本站）"_s));
+            return;
+        }
+        int row = -1;
+        try {
+            service().savePayees(mine, &row);
+            QFAIL("saved over the other station's change");
+        } catch (const RuleError& e) {
+            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+        }
+        QCOMPARE(row, 0);
+        QCOMPARE(stored(), before);
+        QCOMPARE(mine[2].id, 0);
     }
 
     // ------------------------------------------------------------ void

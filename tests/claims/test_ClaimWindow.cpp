@@ -305,6 +305,68 @@ private slots:
                  stored);
     }
 
+    // Two stations with claim 000001 open in the claim window: station A
+    // types 777 into line 1 and saves; station B, its line 1 untouched and
+    // a summary of its own typed on line 2, presses 保存 and is refused with
+    // the other station's words: nothing of it is stored, its screen keeps
+    // what it showed and what was typed, and line 1 stays 777.
+    void saveOverAnotherStationsSaveRefused()
+    {
+        const QString firstLine = one(u"SELECT MIN(d.ID) FROM 报销单明细 d JOIN 报销单表 h ON h.报销单ID = d.报销单ID"
+                                      " WHERE h.报销单编号 = '2026-0104-000001'"_s);
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        // Each station opens the claim from its list with a double click.
+        const auto openClaim = [](frm报销单处理& w) {
+            QVERIFY(testing::drive::showAt(w, 1000, 700));
+            testing::drive::makeActive(&w);
+            auto* list = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+            QCOMPARE(list->textMatrix(1, 1), u"2026-0104-000001"_s);
+            testing::drive::clickCell(list, 1, 1, true);
+            QVERIFY(w.shownClaim() != 0);
+            QCOMPARE(child<platform::FlexGrid>(w, u"MSFlexGrid5"_s)->textMatrix(1, 4), u"480.00"_s);
+        };
+        frm报销单处理 b(fixture_.session());
+        openClaim(b);
+        frm报销单处理 a(*station);
+        openClaim(a);
+
+        auto* aLines = child<platform::FlexGrid>(a, u"MSFlexGrid5"_s);
+        testing::drive::clickCell(aLines, 1, 4);
+        auto* aAmount = child<QLineEdit>(a, u"Text2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(aAmount));
+        aAmount->selectAll();
+        QTest::keyClicks(aAmount, u"777"_s);
+        // The claim has no card: both stations' saves are asked about it first.
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
+        testing::drive::click(a, u"Label1(32)"_s);
+        QCOMPARE(fixture_.messages().texts(), (QStringList{claimTexts::cardMissing, u"保存成功"_s}));
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', 金额) FROM 报销单明细 WHERE ID = "_s + firstLine),
+                 QStringList{u"777.0000"_s});
+
+        testing::drive::makeActive(&b);
+        typeSummary(b, 2, u"（本站）"_s);
+        auto* bLines = child<platform::FlexGrid>(b, u"MSFlexGrid5"_s);
+        const QString typed = bLines->textMatrix(2, 1);
+        QVERIFY(typed.endsWith(u"（本站）"_s));
+        const QStringList stored = fixture_.directly(
+            u"SELECT ID || '|' || 摘要 || '|' || printf('%.4f', 金额) FROM 报销单明细 WHERE 报销单ID = "
+            "(SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 COLLATE BINARY = '2026-0104-000001') ORDER BY ID"_s);
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
+        testing::drive::click(b, u"Label1(32)"_s);
+        QCOMPARE(fixture_.messages().texts(), (QStringList{claimTexts::cardMissing, claimTexts::changedElsewhere}));
+        QCOMPARE(fixture_.directly(
+                     u"SELECT ID || '|' || 摘要 || '|' || printf('%.4f', 金额) FROM 报销单明细 WHERE 报销单ID = "
+                     "(SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 COLLATE BINARY = '2026-0104-000001') ORDER BY ID"_s),
+                 stored);
+        QCOMPARE(fixture_.directly(u"SELECT printf('%.4f', 金额) FROM 报销单明细 WHERE ID = "_s + firstLine),
+                 QStringList{u"777.0000"_s});
+        QCOMPARE(bLines->textMatrix(1, 4), u"480.00"_s);
+        QCOMPARE(bLines->textMatrix(2, 1), typed);
+    }
+
     // The cells follow their editors as they are typed into; Esc puts back
     // what the cell showed when its editor opened, in the cell, the editor
     // and the totals, and the save then stores the line as it was.

@@ -1,5 +1,6 @@
 #include "contracts/PlanService.h"
 #include "platform/AppError.h"
+#include "platform/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QTest>
@@ -55,7 +56,9 @@ private slots:
         QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows);
         s.save(u"HT2024-001"_s, entries);
         QVERIFY(!entries[3].id.isEmpty());
-        QVERIFY(entries[1].listedBalance == platform::Money::fromText(u"45000"_s));
+        QVERIFY(entries[1].listed->balance == platform::Money::fromText(u"45000"_s));
+        QVERIFY(entries[1].listed->amount == platform::Money::fromText(u"45000"_s));
+        QVERIFY(entries[3].listed->date == QDateTime(QDate(2027, 6, 30), QTime(0, 0)));
         QCOMPARE(stored(), (QStringList{u"2026-11-15 00:00:00.000|24000|4000|签约后预付30%"_s,
                                         u"2027-03-31 00:00:00.000|45000|30000|安装调试完成后付50%"_s,
                                         u"2027-05-31 00:00:00.000|16000|16000|验收合格后付清尾款"_s,
@@ -115,7 +118,7 @@ private slots:
         QList<PlanRow> rows = s.list(u"HT2024-001"_s);
         rows[0].amount = {Money::fromText(u"25000"_s), true};
         rows[1].balance = {Money::fromText(u"-900000000000000"_s), true};
-        rows[1].listedBalance = Money::fromText(u"900000000000000"_s);
+        rows[1].listed->balance = Money::fromText(u"900000000000000"_s);
         try {
             QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows);
             s.save(u"HT2024-001"_s, entries);
@@ -226,6 +229,97 @@ private slots:
             QCOMPARE(e.description(), u"该付款计划已有付款记录，不能删除！"_s);
         }
         QCOMPARE(stored(), deleted ? before.mid(0, 2) : before);
+    }
+
+    // Two stations with the payment plan open: the other station saves its
+    // change of the second row, or deletes the third, while this one's save
+    // waits for it, writing nothing; this one's save then, with a change of
+    // its own to the first row and a new row, is refused and stores nothing.
+    // A change of the second row's 余额 (a payment posted, or typed at the
+    // other station) is no such change where this one leaves 余额 alone: the
+    // save goes through and the other station's 余额 stays.
+    void savedOverAnotherStationsChangeRefused_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");   // "" when the save goes through
+        QTest::addColumn<QString>("second");    // then the second row as stored
+        const QString changed = contracts::planTexts::changedElsewhere;
+        QTest::newRow("amount") << u"amount"_s << changed << QString();
+        QTest::newRow("date") << u"date"_s << changed << QString();
+        QTest::newRow("condition") << u"condition"_s << changed << QString();
+        QTest::newRow("open amount emptied") << u"UPDATE 合同付款计划表 SET 余额 = NULL WHERE ID = %1"_s << changed
+                                             << QString();
+        QTest::newRow("row deleted") << u"delete"_s << u"第3行的计划已不存在，计划未保存，请重新打开。"_s << QString();
+        QTest::newRow("payment posted") << u"UPDATE 合同付款计划表 SET 余额 = 余额 - 15000 WHERE ID = %1"_s
+                                        << QString() << u"2027-03-31 00:00:00.000|40000|25000|安装调试完成后付50%"_s;
+        QTest::newRow("open amount typed") << u"balance"_s << QString()
+                                           << u"2027-03-31 00:00:00.000|40000|35000|安装调试完成后付50%"_s;
+    }
+    void savedOverAnotherStationsChangeRefused()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(QString, second);
+        PlanService here(db(), fixture_.session().user, false);
+        QList<PlanRow> mine = here.list(u"HT2024-001"_s);
+        mine[0].condition = u"签约后预付30%（本站）"_s;
+        PlanRow added;
+        added.date = u"2027-06-30"_s;
+        added.amount = added.balance = {Money::fromText(u"1000"_s), true};
+        mine.append(added);
+
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        PlanService there(station->db(), station->user, false);
+        QList<PlanRow> theirs = there.list(u"HT2024-001"_s);
+        if (fixture_.onServer())
+            db().exec(u"SET LOCK_TIMEOUT 1000"_s);
+        else
+            db().exec(u"PRAGMA busy_timeout = 200"_s);
+        {
+            platform::Transaction held(station->db());
+            if (change == u"delete"_s) {
+                there.deleteRow(theirs[2].id.toLongLong());
+            } else if (change.startsWith(u"UPDATE"_s)) {
+                QCOMPARE(station->db().exec(change.arg(theirs[1].id)), 1);
+            } else {
+                if (change == u"amount"_s)
+                    theirs[1].amount = {Money::fromText(u"42000"_s), true};
+                else if (change == u"date"_s)
+                    theirs[1].date = u"2027-04-30"_s;
+                else if (change == u"condition"_s)
+                    theirs[1].condition = u"安装调试完成后付（他站）"_s;
+                else
+                    theirs[1].balance = {Money::fromText(u"35000"_s), true};
+                QList<contracts::PlanEntry> entries = contracts::readPlanRows(theirs);
+                there.save(u"HT2024-001"_s, entries);
+            }
+            try {
+                QList<contracts::PlanEntry> entries = contracts::readPlanRows(mine);
+                here.save(u"HT2024-001"_s, entries);
+                QFAIL("saved while the other station's save was open");
+            } catch (const platform::AppError& e) {
+                QVERIFY2(platform::heldByAnotherStation(e), qPrintable(e.description()));
+            }
+            held.commit();
+        }
+        const QStringList after = stored();
+        QList<contracts::PlanEntry> entries = contracts::readPlanRows(mine);
+        if (message.isEmpty()) {
+            here.save(u"HT2024-001"_s, entries);
+            QCOMPARE(stored(), (QStringList{u"2026-11-15 00:00:00.000|24000|4000|签约后预付30%（本站）"_s, second,
+                                            u"2027-05-31 00:00:00.000|16000|16000|验收合格后付清尾款"_s,
+                                            u"2027-06-30 00:00:00.000|1000|1000|"_s}));
+            return;
+        }
+        try {
+            here.save(u"HT2024-001"_s, entries);
+            QFAIL("saved over the other station's change");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.description(), message);
+        }
+        QCOMPARE(stored(), after);
+        QVERIFY(entries[3].id.isEmpty());
     }
 
     void deletingAnUnpaidRowAndAReceiptPlan()
