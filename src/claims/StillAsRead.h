@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AsRead.h"
 #include "platform/Conversions.h"
 #include "platform/Dialect.h"
 #include "platform/Money.h"
@@ -15,9 +16,9 @@ namespace claims {
 
 namespace claimTexts {
 // A save (or a delete) refused because another station changed, removed
-// or added a row the window had read: nothing of it is stored.
-inline const QString changedElsewhere =
-    QStringLiteral("这份记录已被其他工作站修改，本次操作未写入任何内容，请重新打开后再修改。");
+// or added a row the window had read: nothing of it is stored. The same
+// words as every other window's (platform/AsRead.h).
+inline const QString changedElsewhere = platform::changedByAnotherStation();
 }
 
 // The condition, for the UPDATE or DELETE that writes over a stored row,

@@ -44,7 +44,7 @@ bool sameAsRead(const QVariant& read, const QVariant& written)
 
 QString changedByAnotherStation()
 {
-    return u"该记录已被其他工作站修改，本次保存未执行，请重新打开后再修改。"_s;
+    return u"该记录已被其他工作站修改，本次操作未执行，请重新打开后再修改。"_s;
 }
 
 void throwChangedByAnotherStation()
