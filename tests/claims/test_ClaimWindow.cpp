@@ -1153,6 +1153,51 @@ private slots:
         QCOMPARE(claimant->currentText(), u"路人甲"_s);
     }
 
+    // The claimant is picked from the staff list: the claimant a claim
+    // shows, or a staff entry's text typed into the box, is no pick when Tab
+    // leaves the box: the text stays and so does the card shown. A person
+    // picked by the keys is taken, by name, with that person's card.
+    void aShownClaimantIsNoPick_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("shown, Tab through") << u"Tab"_s;
+        QTest::newRow("an entry typed, Tab") << u"typed"_s;
+        QTest::newRow("picked by Down") << u"Down"_s;
+    }
+    void aShownClaimantIsNoPick()
+    {
+        QFETCH(QString, gesture);
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(startNewClaim(w));
+        auto* claimant = child<QComboBox>(w, u"Text5(4)"_s);
+        auto* cardNo = child<QLineEdit>(w, u"Text6(0)"_s);
+        QCOMPARE(claimant->currentText(), u"吴刚"_s);
+        const QString card = cardNo->text();
+        const int other = claimant->count() - 1;   // not the entry the box stands on
+        QVERIFY(other > 0);
+        QVERIFY(claimant->currentIndex() != other);
+        fixture_.messages().clear();
+        QTest::mouseClick(claimant->lineEdit(), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(claimant));
+        if (gesture == u"Down"_s) {
+            testing::drive::key(claimant, Qt::Key_Down);
+            const int picked = claimant->currentIndex();
+            QVERIFY(picked >= 0);
+            QCOMPARE(claimant->currentText(), claimant->itemText(picked).section(u' ', 1));
+            return;
+        }
+        QString shown = u"吴刚"_s;
+        if (gesture == u"typed"_s) {
+            shown = claimant->itemText(other);
+            claimant->lineEdit()->selectAll();
+            testing::drive::type(claimant, shown);
+        }
+        testing::drive::key(claimant, Qt::Key_Tab);
+        QCOMPARE(claimant->currentText(), shown);
+        QCOMPARE(cardNo->text(), card);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+    }
+
     // The calendar under the date box: a refused date keeps it open and the box as it was.
     void calendarPick()
     {
