@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QLayout>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -301,6 +303,47 @@ private slots:
         QCOMPARE(one(u"SELECT printf('%.4f', 金额) || '|' || CASE WHEN 税额 IS NULL THEN 'Null' ELSE printf('%.4f', 税额) END FROM 报销单明细"
                      " WHERE ID = "_s + firstLine),
                  stored);
+    }
+
+    // A line's stored amount wider than the 金额 column shows cut in its
+    // cell, formatted "0.00", and whole as the cell's tip under the pointer,
+    // so the user can read the figure a save writes; an amount that fits
+    // has no tip.
+    void aCutAmountShowsWholeInItsTip()
+    {
+        const QString firstLine = u"(SELECT MIN(d.ID) FROM 报销单明细 d JOIN 报销单表 h ON h.报销单ID = d.报销单ID"
+                                  " WHERE h.报销单编号 = '2026-0104-000001')"_s;
+        fixture_.db().exec(u"UPDATE 报销单明细 SET 金额 = 9876543210987.65 WHERE ID = "_s + firstLine);
+        QMainWindow main;
+        auto* mdi = new QMdiArea;
+        main.setCentralWidget(mdi);
+        main.resize(1024, 700);
+        auto* w = new frm报销单处理(fixture_.session());
+        QMdiSubWindow* sub = mdi->addSubWindow(w);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        mdi->setActiveSubWindow(sub);
+        auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QTRY_COMPARE(list->textMatrix(1, 1), u"2026-0104-000001"_s);
+        testing::drive::clickCell(list, 1, 8);   // 填报
+        QTRY_VERIFY(sub->isMaximized());
+        auto* lines = child<platform::FlexGrid>(*w, u"MSFlexGrid5"_s);
+        QTRY_VERIFY(lines->isVisible());
+        QCOMPARE(lines->textMatrix(1, 4), u"9876543210987.65"_s);
+        QVERIFY(lines->fittingWidth(1, 4) > lines->colWidth(4));   // cut in its cell
+        const auto tipOver = [lines](int row) {
+            const QModelIndex cell = lines->model()->index(row, 4);
+            const QPoint at = lines->visualRect(cell).center();
+            QHelpEvent help(QEvent::ToolTip, at, lines->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(lines->viewport(), &help);
+            const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+            QToolTip::hideText();
+            return tip;
+        };
+        QCOMPARE(tipOver(1), u"9876543210987.65"_s);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QVERIFY(lines->rows() > 2);
+        QCOMPARE(tipOver(2), QString());
     }
 
     // The cells follow their editors as they are typed into; Esc puts back
