@@ -335,8 +335,8 @@ void AllocationSheetPanel::showSheet(const StoredSheet& stored)
         Option3_Click(int(i));
     }
     setPayee(d.payeeUnit, d.payeeBank, d.payeeAccount);
-    Combo1->setEditText(d.attachmentType);
-    Combo2->setEditText(d.mode);
+    platform::showStored(Combo1, d.attachmentType);
+    platform::showStored(Combo2, d.mode);
     Frame5->setShareTitle(d.mode);
     Text11->setText(d.billNumbers);
     Text14->setText(d.billCount);

@@ -332,7 +332,7 @@ void ClaimEditorPanel::resetNew()
     number_->setText(u"【保存时自动生成】"_s);
     showCategory({});
     date_->setText(platform::rt::format(session_.clock().today(), platform::rt::forms::shortDate));
-    claimant_->setEditText(session_.user.CurrentUserName);
+    platform::showStored(claimant_, session_.user.CurrentUserName);
     payment_->clear();
     payments_->reset();
     Text13_->clear();
@@ -382,7 +382,7 @@ void ClaimEditorPanel::showClaim(const ClaimSummary& c, const QString& mode)
         headerRead_ = ClaimHeaderRead{c.category, c.type, c.date, d.claimant, c.payment,
                                       d.cardBank, d.cardNo, d.payeeUnit, d.payeeBank, d.payeeAccount};
     linesWriter_ = d.writerCode;
-    claimant_->setEditText(d.claimant);
+    platform::showStored(claimant_, d.claimant);
     payments_->showClaim(d);
     payment_->setText(c.payment == u"现金"_s ? cashDetailsText(d.cardBank, d.cardNo)
                                              : transferDetailsText(d.payeeUnit, d.payeeBank, d.payeeAccount));

@@ -340,7 +340,7 @@ void frm报销单附件::显示附件记录(int n)
         return;
     currentRow_ = n;
     const AttachmentRecord& r = records_[n - 1];
-    Combo1->setCurrentText(r.kind);
+    platform::showStored(Combo1, r.kind);
     Text1[amountBox]->setText(r.amount.isEmpty() ? QString() : leadingNumber(r.amount).toText());
     Text1[countBox]->setText(r.count);
     Text1[billBox]->setText(r.billNo);

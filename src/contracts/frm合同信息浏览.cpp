@@ -206,7 +206,7 @@ void frm合同信息浏览::合同记录显示()
         const ContractRecord& c = *record_;
         Text[2]->setText(c.name);
         Text[3]->setText(c.term);
-        Combo2->setEditText(c.unit);
+        platform::showStored(Combo2, c.unit);
         Text[4]->setText(c.otherParty);
         Text[5]->setText(c.otherBank);
         Text[6]->setText(c.otherAccount);

@@ -146,8 +146,10 @@ void frmXZ文件柜::buildWindow()
     row->addLayout(right, 1);
 
     connect(Combo2, qOverload<int>(&QComboBox::activated), this, [this] { Combo2_Click(); });
-    platform::onEnterKey(Combo1->lineEdit(), [this] { Combo1_Enter(); });
-    platform::onEnterKey(Combo2->lineEdit(), [this] { Combo2_Enter(); });
+    // The keys typed into an editable box come to the box, which holds the
+    // focus for its edit field.
+    platform::onEnterKey(Combo1, [this] { Combo1_Enter(); });
+    platform::onEnterKey(Combo2, [this] { Combo2_Enter(); });
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListView1_ColumnClick(c); });
     platform::onNodeOpened(ListView1, this, [this](QTreeWidgetItem* item) { ListView1_DblClick(item); });
     platform::onNodeOpened(TreeView1, this, [this](QTreeWidgetItem* node) { listNode(node); });
@@ -337,7 +339,12 @@ void frmXZ文件柜::Combo2_Click()
 
 void frmXZ文件柜::Combo1_Enter()
 {
-    const int x = int(drafterCodes_.indexOf(Combo1->currentText().trimmed()));
+    // The box completes a typed staff number to its entry's whole text
+    // ("工号 姓名") as the user types: that entry is the one meant.
+    const QString typed = Combo1->currentText().trimmed();
+    int x = int(drafterCodes_.indexOf(typed));
+    if (x < 0)
+        x = Combo1->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (x < 0) {
         s_.messages().info(this, texts::cabinetNoStaff, u"提示"_s);
         return;

@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/FileDialogs.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
@@ -61,7 +62,8 @@ Frm公司文件上传::Frm公司文件上传(shell::Session& session, QWidget* p
     for (int i = 0; i < 4; ++i)
         Text1[i] = platform::named(new QLineEdit, u"Text1(%1)"_s.arg(i));
     Combo1 = platform::named(new QComboBox, u"Combo1"_s);
-    Combo1->setEditable(true);
+    Combo1->setEditable(true);   // a new category may be typed; it joins the list once saved
+    platform::chooseOnly(Combo1);
     Text4 = platform::named(new QLineEdit, u"Text4"_s);
     DownLoad = platform::named(new QCheckBox(u"允许下载"_s), u"DownLoad"_s);
     Text2 = platform::named(new QLineEdit, u"Text2"_s);
@@ -296,7 +298,7 @@ void Frm公司文件上传::MSFlexGrid1_Click(int r)
     Text1[2]->setText(MSFlexGrid1->textMatrix(r, column(FileCol::Summary)));
     Text1[3]->setText(MSFlexGrid1->textMatrix(r, column(FileCol::Keywords)));
     Text4->setText(MSFlexGrid1->textMatrix(r, column(FileCol::Level)));
-    Combo1->setEditText(MSFlexGrid1->textMatrix(r, column(FileCol::Category)));
+    platform::showStored(Combo1, MSFlexGrid1->textMatrix(r, column(FileCol::Category)));
     DownLoad->setChecked(MSFlexGrid1->textMatrix(r, column(FileCol::Downloadable)) == u"√"_s);
     Command1->setText(u"新增"_s);
 }

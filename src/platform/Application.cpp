@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 
 #include <QAbstractSpinBox>
@@ -181,6 +182,23 @@ private:
     }
 };
 
+// Every combo box picks an entry only from its list or by the keys that
+// step it (picksFromListOnly): Enter, or the focus leaving an editable box,
+// never takes its text, a stored value the window showed or a text typed,
+// as a pick that runs the window's choice handler. Set on every box as it is
+// polished, and again as an edit field it gets later is.
+class CombosPickFromTheirListOnly : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::ChildPolished)
+            if (auto* box = qobject_cast<QComboBox*>(watched))
+                picksFromListOnly(box);
+        return false;
+    }
+};
+
 // The one-line box that a key pressed in `watched` types into: the box
 // itself, or the text box inside a spin, date or editable list box, which
 // holds the focus for it.
@@ -291,6 +309,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     installEventFilter(new TabLeavesTextBoxes(this));
     installEventFilter(new DateBoxesGoByPart(this));
     installEventFilter(new PasteKeepsTheFirstLine(this));
+    installEventFilter(new CombosPickFromTheirListOnly(this));
 }
 
 void Application::speakChinese()

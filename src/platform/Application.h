@@ -15,7 +15,9 @@ class MessageService;
 // calendars speak Chinese and dates take the Chinese regional form. Tab in a
 // multi-line text box, and in a date or time box, moves the focus on
 // (Shift+Tab back) rather than going into the text or to the box's next part,
-// in every window; a text pasted into a one-line box keeps its first line.
+// in every window; a text pasted into a one-line box keeps its first line;
+// a combo box's entry is picked only from its list, never by its text as
+// Enter is pressed or the focus leaves (platform::picksFromListOnly).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

@@ -285,8 +285,10 @@ public:
     // (cellTip). Printouts and workbooks still take the fitted width. 0
     // lifts the cap.
     void setWidthCap(int col, int twips);
-    // The tip a cell shows under the pointer: its whole text where a capped
-    // column cuts it, else nothing.
+    // The tip a cell shows under the pointer: its whole text where the cell
+    // shows it cut (a stored figure or name wider than its column, capped or
+    // at the width the design gives it, or than the cells merged with it),
+    // else nothing.
     QString cellTip(int row, int col) const;
 
     // Lays the grid out from a design format string: one column per part

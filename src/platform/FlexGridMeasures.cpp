@@ -287,8 +287,13 @@ QString FlexGrid::cellTip(int row, int col) const
 {
     model_->checkRow(row);
     model_->checkCol(col);
-    const int cap = caps_.value(col, 0);
-    if (cap <= 0 || fittingWidth(row, col) <= colWidth(col))
+    // The room the cell shows its text in: its column's, or that of the
+    // cells merged with it; the view cuts a text wider than that.
+    const QRect shown = QTableView::visualRect(model_->index(row, col));
+    if (shown.width() <= 0 || shown.height() <= 0 || model_->text(row, col).isEmpty())
+        return {};
+    const int gridLine = showGrid() ? 1 : 0;
+    if (fittingPixels(row, col) <= shown.width() + gridLine)
         return {};
     return model_->text(row, col);
 }

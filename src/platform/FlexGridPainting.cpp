@@ -99,8 +99,7 @@ int FlexGrid::frozenWidth() const
     return width;
 }
 
-// A capped column's cell that shows its text cut gives the whole text as
-// its tip.
+// A cell that shows its text cut gives the whole text as its tip.
 bool FlexGrid::viewportEvent(QEvent* event)
 {
     // Every box a window lays over the cells keeps the keys on the grid when
@@ -108,7 +107,7 @@ bool FlexGrid::viewportEvent(QEvent* event)
     if (event->type() == QEvent::ChildAdded)
         if (auto* box = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
             watchPlacedBox(box);
-    if (event->type() == QEvent::ToolTip && !caps_.isEmpty()) {
+    if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const int r = rowAtPoint(help->pos().y());
         const int c = colAtPoint(help->pos().x());

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
@@ -342,6 +343,27 @@ void onDatePicked(QCalendarWidget* calendar, QObject* context, std::function<voi
 void chooseOnly(QComboBox* box)
 {
     box->setInsertPolicy(QComboBox::NoInsert);
+    picksFromListOnly(box);
+}
+
+void picksFromListOnly(QComboBox* box)
+{
+    // The box's one link from its edit field's editingFinished (Enter, or
+    // the focus leaving) looks the text up among the entries and reports the
+    // entry found as activated; nothing else hangs on it. A box made
+    // editable anew gets a new field, and the link with it: the application
+    // object calls this again as the new field is polished.
+    if (const QLineEdit* field = box->lineEdit())
+        QObject::disconnect(field, &QLineEdit::editingFinished, box, nullptr);
+}
+
+void showStored(QComboBox* box, const QString& value)
+{
+    picksFromListOnly(box);
+    const int entry = box->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    box->setCurrentIndex(entry);
+    if (entry < 0 && box->isEditable())
+        box->setEditText(value);
 }
 
 } // namespace platform

@@ -58,7 +58,29 @@ void onDateChosen(QCalendarWidget* calendar, QObject* context, std::function<voi
 void onDatePicked(QCalendarWidget* calendar, QObject* context, std::function<void(QDate)> action);
 
 // A combo box that chooses among its items: text typed into an editable one
-// is never added as an item.
+// is never added as an item, nor taken as a pick (picksFromListOnly).
 void chooseOnly(QComboBox* box);
+
+// A combo box's entry is picked (its activated signal, the window's choice
+// handler) only from its list, by the mouse or Enter there, or by the keys
+// and the wheel that step the closed box from entry to entry. The text of an
+// editable box is never taken as a pick: Qt would make the entry of that
+// text current and report it as activated when Enter is pressed or the
+// focus leaves, so that a stored value the window showed, or a text typed,
+// ran the choice handler with nothing chosen. The text stays the box's text,
+// the current entry stays as it was. The client's application object sets
+// this on every combo box; chooseOnly and showStored set it too. (It cuts the
+// edit field's editingFinished from the box: a handler of that signal takes
+// another object than the box as its context. A box that adds typed text to
+// its list on Enter, as chooseOnly's boxes never do, still takes Enter as Qt
+// does: the entry of that text, when there is one, is picked.)
+void picksFromListOnly(QComboBox* box);
+
+// Shows a stored value in a combo box without picking anything: the entry
+// whose text is the value, exactly, becomes the current one; with none, no
+// entry is current and an editable box shows the value as its text (one that
+// takes no text shows nothing). No activated signal is emitted, and leaving
+// the box untouched later picks nothing either.
+void showStored(QComboBox* box, const QString& value);
 
 } // namespace platform

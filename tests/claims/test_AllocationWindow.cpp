@@ -974,6 +974,64 @@ private slots:
             QCOMPARE(grid->textMatrix(r, 2), r == written ? u"7"_s : before[r - 1]);
     }
 
+    // An opened sheet's split mode is shown, not chosen: Tab or Enter
+    // through the box, or a text typed into it, leaves the shares as stored
+    // and the sheet saves as it was. A mode the user picks (the arrow keys on
+    // the box, or the list) empties the shares and retitles their column.
+    void aShownSplitModeIsNoChoice_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("shown");   // share column title, shares and amounts
+        const QString stored = u"分摊比例(%)|60|600.00|40|400.00"_s;
+        QTest::newRow("Tab through") << u"Tab"_s << stored;
+        QTest::newRow("Enter in it") << u"Return"_s << stored;
+        QTest::newRow("the other mode typed, then Tab") << u"typed"_s << stored;
+        QTest::newRow("the other mode picked by Up") << u"Up"_s << u"分摊数量||||"_s;
+        QTest::newRow("the other mode picked from the list") << u"list"_s << u"分摊数量||||"_s;
+    }
+    void aShownSplitModeIsNoChoice()
+    {
+        QFETCH(QString, gesture);
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = openDemoSheet(w, 1024, 700);
+        QVERIFY(p);
+        testing::drive::makeActive(&w);
+        QComboBox* mode = p->Combo2;
+        QCOMPARE(mode->currentText(), u"按比例分摊"_s);
+        QTest::mouseClick(mode->lineEdit(), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(mode));
+        if (gesture == u"typed"_s) {
+            mode->lineEdit()->selectAll();
+            testing::drive::type(mode, u"按数量分摊"_s);
+            testing::drive::key(mode, Qt::Key_Tab);
+        } else if (gesture == u"list"_s) {
+            mode->showPopup();
+            QTRY_VERIFY(mode->view()->isVisible());
+            testing::drive::clickIndex(mode->view(), mode->model()->index(0, 0));
+            QTRY_VERIFY(!mode->view()->isVisible());
+        } else {
+            testing::drive::key(mode, gesture == u"Tab"_s ? Qt::Key_Tab : gesture == u"Up"_s ? Qt::Key_Up : Qt::Key_Return);
+        }
+        auto* grid = p->Frame5->MSFlexGrid2;
+        QFETCH(QString, shown);
+        QCOMPARE(QStringList({grid->textMatrix(0, 2), grid->textMatrix(1, 2), grid->textMatrix(1, 3),
+                              grid->textMatrix(2, 2), grid->textMatrix(2, 3)})
+                     .join(u'|'),
+                 shown);
+        if (shown.startsWith(u"分摊数量"_s))
+            return;   // picked: the shares are the user's to type again
+        fixture_.messages().clear();
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(one(u"SELECT 分摊方式 || '|' || printf('%.2f', 金额) FROM 分摊单表 NOT INDEXED"
+                     " WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"_s),
+                 gesture == u"typed"_s ? u"按数量分摊|1000.00"_s : u"按比例分摊|1000.00"_s);
+        QCOMPARE(fixture_.directly(u"SELECT 部门编号 || ':' || printf('%.2f', 分摊比例) || ':' || printf('%.2f', 分摊金额)"
+                                   " FROM 分摊单明细表 NOT INDEXED WHERE 分摊单编号 = '2026-0102-000001' COLLATE BINARY"
+                                   " ORDER BY ID"_s),
+                 (QStringList{u"0104:60.00:600.00"_s, u"0105:40.00:400.00"_s}));
+    }
+
     // The split mode and the attachment type may be typed; typed text never
     // joins their lists.
     void typedTextJoinsNoList_data()

@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -365,6 +367,47 @@ private slots:
                  QStringList{u"777.0000"_s});
         QCOMPARE(bLines->textMatrix(1, 4), u"480.00"_s);
         QCOMPARE(bLines->textMatrix(2, 1), typed);
+    }
+
+    // A line's stored amount wider than the 金额 column shows cut in its
+    // cell, formatted "0.00", and whole as the cell's tip under the pointer,
+    // so the user can read the figure a save writes; an amount that fits
+    // has no tip.
+    void aCutAmountShowsWholeInItsTip()
+    {
+        const QString firstLine = u"(SELECT MIN(d.ID) FROM 报销单明细 d JOIN 报销单表 h ON h.报销单ID = d.报销单ID"
+                                  " WHERE h.报销单编号 = '2026-0104-000001')"_s;
+        fixture_.db().exec(u"UPDATE 报销单明细 SET 金额 = 9876543210987.65 WHERE ID = "_s + firstLine);
+        QMainWindow main;
+        auto* mdi = new QMdiArea;
+        main.setCentralWidget(mdi);
+        main.resize(1024, 700);
+        auto* w = new frm报销单处理(fixture_.session());
+        QMdiSubWindow* sub = mdi->addSubWindow(w);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        mdi->setActiveSubWindow(sub);
+        auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+        QTRY_COMPARE(list->textMatrix(1, 1), u"2026-0104-000001"_s);
+        testing::drive::clickCell(list, 1, 8);   // 填报
+        QTRY_VERIFY(sub->isMaximized());
+        auto* lines = child<platform::FlexGrid>(*w, u"MSFlexGrid5"_s);
+        QTRY_VERIFY(lines->isVisible());
+        QCOMPARE(lines->textMatrix(1, 4), u"9876543210987.65"_s);
+        QVERIFY(lines->fittingWidth(1, 4) > lines->colWidth(4));   // cut in its cell
+        const auto tipOver = [lines](int row) {
+            const QModelIndex cell = lines->model()->index(row, 4);
+            const QPoint at = lines->visualRect(cell).center();
+            QHelpEvent help(QEvent::ToolTip, at, lines->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(lines->viewport(), &help);
+            const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+            QToolTip::hideText();
+            return tip;
+        };
+        QCOMPARE(tipOver(1), u"9876543210987.65"_s);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QVERIFY(lines->rows() > 2);
+        QCOMPARE(tipOver(2), QString());
     }
 
     // The cells follow their editors as they are typed into; Esc puts back
@@ -1215,6 +1258,51 @@ private slots:
         QCOMPARE(claimant->count(), items);
         QCOMPARE(claimant->findText(u"路人甲"_s), -1);
         QCOMPARE(claimant->currentText(), u"路人甲"_s);
+    }
+
+    // The claimant is picked from the staff list: the claimant a claim
+    // shows, or a staff entry's text typed into the box, is no pick when Tab
+    // leaves the box: the text stays and so does the card shown. A person
+    // picked by the keys is taken, by name, with that person's card.
+    void aShownClaimantIsNoPick_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("shown, Tab through") << u"Tab"_s;
+        QTest::newRow("an entry typed, Tab") << u"typed"_s;
+        QTest::newRow("picked by Down") << u"Down"_s;
+    }
+    void aShownClaimantIsNoPick()
+    {
+        QFETCH(QString, gesture);
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(startNewClaim(w));
+        auto* claimant = child<QComboBox>(w, u"Text5(4)"_s);
+        auto* cardNo = child<QLineEdit>(w, u"Text6(0)"_s);
+        QCOMPARE(claimant->currentText(), u"吴刚"_s);
+        const QString card = cardNo->text();
+        const int other = claimant->count() - 1;   // not the entry the box stands on
+        QVERIFY(other > 0);
+        QVERIFY(claimant->currentIndex() != other);
+        fixture_.messages().clear();
+        QTest::mouseClick(claimant->lineEdit(), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(claimant));
+        if (gesture == u"Down"_s) {
+            testing::drive::key(claimant, Qt::Key_Down);
+            const int picked = claimant->currentIndex();
+            QVERIFY(picked >= 0);
+            QCOMPARE(claimant->currentText(), claimant->itemText(picked).section(u' ', 1));
+            return;
+        }
+        QString shown = u"吴刚"_s;
+        if (gesture == u"typed"_s) {
+            shown = claimant->itemText(other);
+            claimant->lineEdit()->selectAll();
+            testing::drive::type(claimant, shown);
+        }
+        testing::drive::key(claimant, Qt::Key_Tab);
+        QCOMPARE(claimant->currentText(), shown);
+        QCOMPARE(cardNo->text(), card);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
     }
 
     // The calendar under the date box: a refused date keeps it open and the box as it was.

@@ -104,6 +104,45 @@ private slots:
         QCOMPARE(fixture_.messages().texts(), QStringList());
     }
 
+    // The stored unit of 合同期限 is shown, not picked: Tab or Enter
+    // through its box, or a unit typed into it, leaves the stored end date
+    // (HT2024-001: six months from 2026-11-01, stored as 2027-04-30); a
+    // unit the user picks works the end date out again.
+    void aShownUnitIsNoPick_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QDate>("end");
+        QTest::newRow("Tab through") << u"Tab"_s << QDate(2027, 4, 30);
+        QTest::newRow("Enter in it") << u"Return"_s << QDate(2027, 4, 30);
+        QTest::newRow("年 typed, then Tab") << u"typed"_s << QDate(2027, 4, 30);
+        QTest::newRow("年 picked by Up") << u"Up"_s << QDate(2032, 11, 1);
+        QTest::newRow("日 picked by Down") << u"Down"_s << QDate(2026, 11, 7);
+    }
+    void aShownUnitIsNoPick()
+    {
+        QFETCH(QString, gesture);
+        QPointer<platform::ChildWindow> w = open(u"HT2024-001"_s);
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* unit = child<QComboBox>(w, u"Combo2"_s);
+        auto* end = child<QDateEdit>(w, u"DTPicker3"_s);
+        QCOMPARE(unit->currentText(), u"月"_s);
+        QCOMPARE(end->date(), QDate(2027, 4, 30));
+        QTest::mouseClick(unit->lineEdit(), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(unit));
+        if (gesture == u"typed"_s) {
+            unit->lineEdit()->selectAll();
+            testing::drive::type(unit, u"年"_s);
+            gesture = u"Tab"_s;
+        }
+        const Qt::Key k = gesture == u"Tab"_s ? Qt::Key_Tab
+                        : gesture == u"Return"_s ? Qt::Key_Return
+                        : gesture == u"Up"_s ? Qt::Key_Up : Qt::Key_Down;
+        testing::drive::key(unit, k);
+        QTEST(end->date(), "end");
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+    }
+
     void aReceiptContractAndAMissingOne()
     {
         QPointer<platform::ChildWindow> w = open(u"HT2024-003"_s);

@@ -5,10 +5,12 @@
 #include "support/TestDb.h"
 #include "WidgetLookup.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -159,10 +161,17 @@ private slots:
         documents::frmXZ文件柜 w(db_.session());
         auto* departments = child<QComboBox>(w, u"Combo2"_s);
         auto* drafters = child<QComboBox>(w, u"Combo1"_s);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(child<QPushButton>(w, u"Command4"_s), Qt::LeftButton);   // 检索
+        // Keys go to the box that has the focus, as the user's keys do.
         auto typeAndEnter = [](QComboBox* box, const QString& text, Qt::Key key) {
+            QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
             box->lineEdit()->clear();
-            QTest::keyClicks(box->lineEdit(), text);
-            QTest::keyClick(box->lineEdit(), key);
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, key);
         };
         typeAndEnter(departments, u"D9"_s, Qt::Key_Return);
         QCOMPARE(db_.messages().texts().last(), documents::texts::cabinetNoDept);
@@ -181,8 +190,8 @@ private slots:
         // Text typed over the chosen drafter is no drafter: the search is
         // refused and no typed text became an entry.
         drafters->lineEdit()->selectAll();
-        testing::drive::type(drafters->lineEdit(), u"某人"_s);
-        QTest::keyClick(drafters->lineEdit(), Qt::Key_Return);
+        testing::drive::type(drafters, u"某人"_s);
+        QTest::keyClick(drafters, Qt::Key_Return);
         QCOMPARE(drafters->count(), 1);
         QCOMPARE(departments->count(), 1);
         auto* listed = child<QTreeWidget>(w, u"ListView1"_s);
@@ -196,6 +205,44 @@ private slots:
         for (int i = 0; i < listed->topLevelItemCount(); ++i)
             after << listed->topLevelItem(i)->text(0);
         QCOMPARE(after, before);
+    }
+
+    // A department is chosen by a pick from its list (or its code and
+    // Enter): another department's entry typed over the chosen one and left
+    // with Tab chooses nothing, and the drafter chosen stays.
+    void aTypedDepartmentIsNoPick()
+    {
+        db_.db().exec(u"INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D1', '综合部'), ('D2', '财务部')"_s);
+        db_.db().exec(u"INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号) VALUES ('P1', '文书', 'D1', 'U2'),"
+                      " ('P2', '会计', 'D2', 'U1')"_s);
+        db_.session().user.CurrentUserCode = u"U1"_s;
+        documents::frmXZ文件柜 w(db_.session());
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(child<QPushButton>(w, u"Command4"_s), Qt::LeftButton);   // 检索
+        auto* departments = child<QComboBox>(w, u"Combo2"_s);
+        auto* drafters = child<QComboBox>(w, u"Combo1"_s);
+        const auto focusOn = [](QComboBox* box) {
+            QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        };
+        focusOn(departments);
+        QTest::keyClick(departments, Qt::Key_Down);
+        QCOMPARE(departments->currentText(), u"D1 综合部"_s);
+        QCOMPARE(drafters->count(), 1);
+        focusOn(drafters);
+        QTest::keyClick(drafters, Qt::Key_Down);
+        QCOMPARE(drafters->currentText(), u"U2 李四"_s);
+
+        focusOn(departments);
+        departments->lineEdit()->selectAll();
+        testing::drive::type(departments, u"D2 财务部"_s);
+        QTest::keyClick(departments, Qt::Key_Tab);
+        QCOMPARE(drafters->count(), 1);
+        QCOMPARE(drafters->currentIndex(), 0);
+        QCOMPARE(drafters->currentText(), u"U2 李四"_s);
+        QCOMPARE(db_.messages().texts(), QStringList());
     }
 
     // Coming to the front, the cabinet is maximised.

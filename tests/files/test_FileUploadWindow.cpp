@@ -3,6 +3,7 @@
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -78,6 +79,47 @@ private slots:
         click(&w, u"Command3"_s);
         QCOMPARE(fixture_.messages().texts().last(), u"删除成功!"_s);
         QVERIFY(fixture_.directly(u"SELECT 编号 FROM 公司文件信息 NOT INDEXED WHERE 编号 = 'WJ-NEW' COLLATE BINARY"_s).isEmpty());
+    }
+
+    // A new category is typed into 文件类别: Enter keeps it the box's text
+    // and adds it to no list; the save stores it, and the lists offer it
+    // once it is saved.
+    void aNewCategoryJoinsTheListsOnceSaved()
+    {
+        QFile f(dir_.filePath(u"minutes.txt"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("minutes");
+        f.close();
+        files::Frm公司文件上传 w(fixture_.session());
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* category = child<QComboBox>(&w, u"Combo1"_s);
+        const QString typed = u"会议纪要"_s;
+        QCOMPARE(category->findText(typed), -1);
+        const int listed = category->count();
+        click(&w, u"Command1"_s);
+        testing::drive::type(child<QLineEdit>(&w, u"Text1(0)"_s), u"WJ-MIN"_s);
+        testing::drive::type(child<QLineEdit>(&w, u"Text1(1)"_s), u"例会纪要"_s);
+        testing::drive::type(child<QLineEdit>(&w, u"Text4"_s), u"1"_s);
+        QTest::mouseClick(category->lineEdit(), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(category));
+        category->lineEdit()->selectAll();
+        testing::drive::type(category, typed);
+        QTest::keyClick(category, Qt::Key_Return);
+        QCOMPARE(category->count(), listed);
+        QCOMPARE(category->currentText(), typed);
+        QTest::mouseClick(child<QCheckBox>(&w, u"DownLoad"_s), Qt::LeftButton);
+        fixture_.fileDialogs().answers << f.fileName();
+        click(&w, u"Command5(1)"_s);
+        fixture_.messages().clear();
+        click(&w, u"Command2"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"新增成功!"_s});
+        QCOMPARE(fixture_.directly(u"SELECT 文件类别 FROM 公司文件信息 NOT INDEXED WHERE 编号 = 'WJ-MIN' COLLATE BINARY"_s),
+                 QStringList{typed});
+        QCOMPARE(category->count(), listed + 1);
+        QVERIFY(category->findText(typed) >= 0);
+        QVERIFY(child<QComboBox>(&w, u"Combo2"_s)->findText(typed) >= 0);
     }
 
     // The level is stored as typed: full-width digits (as a Chinese input

@@ -312,6 +312,57 @@ private slots:
         QCOMPARE(choice->currentIndex(), 1);
     }
 
+    // In every window a text in an editable drop-down list is no pick when
+    // the focus leaves it or Enter is pressed, however the window made the
+    // box and put the text there, and also in a box made editable while it
+    // shows: the choice handler runs only for an entry picked from the list.
+    void aComboTextIsNoPickInAnyBox_data()
+    {
+        QTest::addColumn<bool>("editableLater");
+        QTest::addColumn<Qt::Key>("leave");
+        QTest::newRow("editable from the start, Tab") << false << Qt::Key_Tab;
+        QTest::newRow("editable from the start, Enter") << false << Qt::Key_Return;
+        QTest::newRow("made editable while shown, Tab") << true << Qt::Key_Tab;
+        QTest::newRow("made editable while shown, Enter") << true << Qt::Key_Return;
+    }
+    void aComboTextIsNoPickInAnyBox()
+    {
+        QFETCH(bool, editableLater);
+        QFETCH(Qt::Key, leave);
+        QWidget w;
+        auto* box = new QComboBox(&w);
+        box->addItems({u"年"_s, u"月"_s, u"日"_s});
+        box->setEditable(!editableLater);
+        auto* next = new QLineEdit(&w);
+        auto* layout = new QVBoxLayout(&w);
+        layout->addWidget(box);
+        layout->addWidget(next);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (editableLater)
+            box->setEditable(true);
+        QTRY_VERIFY(box->lineEdit() && box->lineEdit()->isVisible());
+        // Typed text never joins the list (a box that adds it on Enter takes
+        // Enter as its own).
+        box->setInsertPolicy(QComboBox::NoInsert);
+        QList<int> picked;
+        connect(box, &QComboBox::activated, &w, [&](int i) { picked << i; });
+        box->setEditText(u"月"_s);   // as a window that shows a stored unit by its text
+        box->setFocus();
+        QTest::keyClick(box, leave);
+        QCOMPARE(picked, QList<int>{});
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->currentText(), u"月"_s);
+        if (leave == Qt::Key_Tab)
+            QCOMPARE(QApplication::focusWidget(), next);
+
+        // A pick by the keys still runs the handler.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(picked, QList<int>{1});
+    }
+
     // Tab leaves a date or time box for the next control and Shift+Tab for
     // the one before, from whichever part of it, its value untouched; Left
     // and Right move between its parts and stop at its ends.

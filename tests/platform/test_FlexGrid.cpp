@@ -438,6 +438,55 @@ private slots:
         QCOMPARE(fitted, roomy);
     }
 
+    // Wherever a cell shows its text cut, at the width the design gives its
+    // column, the whole text is the cell's tip under the pointer: a stored
+    // figure is read whole there. A text that shows whole has no tip, in one
+    // column or across the cells merged with it, nor has a hidden column.
+    void aCutCellShowsItsWholeTextAsItsTip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("twips");   // the column's width; 0 hides it
+        QTest::addColumn<bool>("merged");   // with the equal cell to its right
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("amount past its column") << u"9876543210987.65"_s << 1200 << false << true;
+        QTest::newRow("score past its column") << u"0.333333333333333"_s << 1200 << false << true;
+        QTest::newRow("amount that fits") << u"1000.00"_s << 1200 << false << false;
+        QTest::newRow("text across merged cells") << u"9876543210987.65"_s << 1200 << true << false;
+        QTest::newRow("hidden column") << u"9876543210987.65"_s << 0 << false << false;
+    }
+    void aCutCellShowsItsWholeTextAsItsTip()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, twips);
+        QFETCH(bool, merged);
+        QFETCH(bool, cut);
+        FlexGrid grid;
+        grid.setRows(2);
+        grid.setCols(4);
+        grid.resize(600, 200);
+        grid.setColWidth(1, twips);
+        grid.setColWidth(2, 2400);
+        grid.setTextMatrix(1, 1, text);
+        if (merged) {
+            grid.setTextMatrix(1, 2, text);
+            grid.setMergeRow(1, true);
+            grid.setMergeCells(1);
+            grid.refreshMerges();
+        }
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(grid.cellTip(1, 1), cut ? text : QString());
+        QCOMPARE(grid.cellTip(1, 3), QString());   // an empty cell
+        if (twips == 0)
+            return;
+        const QRect cell = grid.visualRect(grid.model()->index(1, 1));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(grid.viewport(), &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), cut ? text : QString());
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
     // A capped column grows to fit its texts up to its cap and no further:
     // a longer text shows cut, its whole text the cell's tip under the
     // pointer; a text that fits has no tip, nor has an uncapped column.

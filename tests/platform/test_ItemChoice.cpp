@@ -223,6 +223,81 @@ private slots:
         QCOMPARE(box.count(), 2);
         QCOMPARE(box.findText(u"9999"_s), -1);
     }
+
+    // An editable box's entry is picked only from its list or by the keys
+    // that step the closed box: a stored value shown in it, or a text typed
+    // into it, is no pick when Enter is pressed or Tab leaves the box, even
+    // a text that an entry has (in other case too). The box keeps its text
+    // and its entry; the choice handler does not run.
+    void aComboPicksOnlyFromItsList_data()
+    {
+        QTest::addColumn<QStringList>("gestures");
+        QTest::addColumn<QList<int>>("picked");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("text");
+        const QString second = u"按比例分摊"_s;
+        QTest::newRow("stored second entry, Tab") << QStringList{u"stored "_s + second, u"key Tab"_s}
+                                                  << QList<int>{} << 1 << second;
+        QTest::newRow("stored second entry, Enter") << QStringList{u"stored "_s + second, u"key Return"_s}
+                                                    << QList<int>{} << 1 << second;
+        QTest::newRow("stored value of no entry, Tab") << QStringList{u"stored 按人数分摊"_s, u"key Tab"_s}
+                                                       << QList<int>{} << -1 << u"按人数分摊"_s;
+        QTest::newRow("stored value in other case, Tab") << QStringList{u"stored abc"_s, u"key Tab"_s}
+                                                         << QList<int>{} << -1 << u"abc"_s;
+        QTest::newRow("stored entry over typed text") << QStringList{u"typed x"_s, u"stored 按数量分摊"_s}
+                                                      << QList<int>{} << 0 << u"按数量分摊"_s;
+        QTest::newRow("typed entry text, Tab") << QStringList{u"typed Abc"_s, u"key Tab"_s}
+                                               << QList<int>{} << 0 << u"Abc"_s;
+        QTest::newRow("typed entry text, Enter") << QStringList{u"typed "_s + second, u"key Return"_s}
+                                                 << QList<int>{} << 0 << second;
+        QTest::newRow("stored, then Down") << QStringList{u"stored "_s + second, u"key Down"_s}
+                                           << QList<int>{2} << 2 << u"Abc"_s;
+        QTest::newRow("stored, then picked from the list") << QStringList{u"stored "_s + second, u"pick 0"_s}
+                                                           << QList<int>{0} << 0 << u"按数量分摊"_s;
+        QTest::newRow("the shown entry picked again") << QStringList{u"stored "_s + second, u"pick 1"_s}
+                                                      << QList<int>{1} << 1 << second;
+    }
+    void aComboPicksOnlyFromItsList()
+    {
+        QFETCH(QStringList, gestures);
+        QWidget window;
+        auto* box = new QComboBox(&window);
+        box->setEditable(true);
+        platform::chooseOnly(box);
+        box->addItems({u"按数量分摊"_s, u"按比例分摊"_s, u"Abc"_s});
+        auto* next = new QLineEdit(&window);
+        box->setGeometry(10, 10, 200, 30);
+        next->setGeometry(10, 60, 200, 30);
+        window.resize(240, 120);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        QList<int> picked;
+        connect(box, &QComboBox::activated, &window, [&](int i) { picked << i; });
+        for (const QString& gesture : gestures) {
+            const QString what = gesture.section(u' ', 0, 0);
+            const QString arg = gesture.section(u' ', 1);
+            if (what == u"stored"_s) {
+                platform::showStored(box, arg);
+            } else if (what == u"typed"_s) {
+                box->lineEdit()->selectAll();
+                type(box, arg);
+            } else if (what == u"pick"_s) {
+                box->showPopup();
+                QTRY_VERIFY(box->view()->isVisible());
+                clickIndex(box->view(), box->model()->index(arg.toInt(), 0));
+                QTRY_VERIFY(!box->view()->isVisible());
+            } else {
+                const Qt::Key k = arg == u"Tab"_s ? Qt::Key_Tab : arg == u"Return"_s ? Qt::Key_Return : Qt::Key_Down;
+                key(QApplication::focusWidget(), k);
+            }
+        }
+        QTEST(picked, "picked");
+        QTEST(box->currentIndex(), "entry");
+        QTEST(box->currentText(), "text");
+        QCOMPARE(box->count(), 3);
+    }
 };
 
 QTEST_MAIN(TestItemChoice)

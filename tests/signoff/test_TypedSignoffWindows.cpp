@@ -318,6 +318,31 @@ private slots:
                  QStringList{u"02 商铺|01 住宅"_s});
     }
 
+    // The fee-item box over a cell writes the item picked from its list or
+    // by the keys; another item's text typed into the editable box is no
+    // pick: Tab leaves the cell as the pick wrote it.
+    void aTypedFeeItemIsNoPick()
+    {
+        signoff::typed::frmKRP房屋性质变更签报 w(fixture_.session());
+        w.show();
+        testing::drive::makeActive(&w);
+        chooseRoom(w, u"201室 王五"_s);
+        auto* grid = typedChild<platform::FlexGrid>(w, u"MSFlexGrid2"_s);
+        clickCell(grid, 1, 1);
+        auto* items = typedChild<QComboBox>(w, u"Combo5"_s);
+        QVERIFY(items->isVisible());
+        QVERIFY(items->count() >= 2);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(items));
+        QTest::keyClick(items, Qt::Key_Down);
+        const QString picked = items->itemText(0);
+        QCOMPARE(grid->textMatrix(1, 1), picked);
+        items->lineEdit()->selectAll();
+        testing::drive::type(items, items->itemText(1));
+        QTest::keyClick(items, Qt::Key_Tab);
+        QCOMPARE(grid->textMatrix(1, 1), picked);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+    }
+
     // A switch from another child window runs Activate: the house-nature
     // change puts today back into both its dates, the summary its range;
     // coming back from another program is no switch and keeps them.

@@ -350,8 +350,8 @@ void Frm考评体系设置::emptyEditor()
         Text1[i]->clear();
     Text1_2->clear();
     Text3->clear();
-    Combo1->setEditText(QString());
-    Combo2->setEditText(QString());
+    platform::showStored(Combo1, QString());
+    platform::showStored(Combo2, QString());
     shownItem_ = 0;
 }
 
@@ -373,7 +373,7 @@ void Frm考评体系设置::获取客观数据设置列表(const QString& system
     const QString typed = Combo2->currentText();
     Combo2->clear();
     Combo2->addItems(entries);
-    Combo2->setEditText(typed);
+    platform::showStored(Combo2, typed);
 }
 
 void Frm考评体系设置::考评项目列表()
@@ -461,8 +461,8 @@ void Frm考评体系设置::showItem(int r)
         Text1_2->setPlainText(trimBlanks(MS1->textMatrix(r, hubColDescription)).replace(u"\r\n"_s, u"\n"_s));
         Text1[3]->setText(trimBlanks(MS1->textMatrix(r, hubColWeight)));
         Text1[4]->setText(trimBlanks(MS1->textMatrix(r, hubColRemark)));
-        Combo1->setEditText(trimBlanks(MS1->textMatrix(r, hubColDataType)));
-        Combo2->setEditText(trimBlanks(MS1->textMatrix(r, hubColDataCode)));
+        platform::showStored(Combo1, trimBlanks(MS1->textMatrix(r, hubColDataType)));
+        platform::showStored(Combo2, trimBlanks(MS1->textMatrix(r, hubColDataCode)));
         Check1->setChecked(platform::rt::val(MS1->textMatrix(r, hubColSummary)) == 1);
         const QString fullMark = MS1->textMatrix(r, hubColFullMark);
         if (MS1->textMatrix(r, hubColDirect) == hubYes) {
@@ -514,8 +514,8 @@ void Frm考评体系设置::enterAddingMode()
     for (int i : {0, 1, 3, 4, 5})
         Text1[i]->clear();
     Text1_2->clear();
-    Combo1->setEditText(QString());
-    Combo2->setEditText(QString());
+    platform::showStored(Combo1, QString());
+    platform::showStored(Combo2, QString());
     Combo2->setEnabled(true);
     Combo3->clear();
     if (Text1[0]->isVisible())

@@ -222,6 +222,49 @@ private slots:
         QCOMPARE(child<QListWidget>(&w, u"List1"_s)->count(), plans);
     }
 
+    // A department picked from the list lists its plans of this year and
+    // the next; one typed into the box and left with Tab lists nothing until
+    // the query asks (the text is no pick), and Tab through a picked one
+    // leaves the plans the query listed.
+    void onlyAPickedDepartmentListsItsPlans()
+    {
+        frm预算计划查询 w(fixture_.session());
+        activate(w);
+        auto* combo = child<QComboBox>(&w, u"Combo1"_s);
+        auto* plans = child<QListWidget>(&w, u"List1"_s);
+        fixture_.messages().clear();
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(combo));
+        testing::drive::type(combo, u"阳光花园管理处"_s);
+        testing::drive::key(combo, Qt::Key_Tab);
+        QCOMPARE(combo->currentText(), u"阳光花园管理处"_s);
+        QCOMPARE(plans->count(), 0);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+
+        // The query of a year range, then Tab through the box again.
+        const QString year = yearOf(u"YS-0105-01"_s);
+        auto* first = child<QLineEdit>(&w, u"Text1(0)"_s);
+        first->setFocus();
+        QTest::keyClicks(first, year);
+        auto* last = child<QLineEdit>(&w, u"Text1(1)"_s);
+        last->setFocus();
+        QTest::keyClicks(last, year);
+        QTest::keyClick(last, Qt::Key_Return);
+        QCOMPARE(items(plans), (QStringList{u"YS-0105-01(审核中)"_s, u"YS-0105-02(审核通过)"_s}));
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(combo));
+        testing::drive::key(combo, Qt::Key_Tab);
+        QCOMPARE(items(plans), (QStringList{u"YS-0105-01(审核中)"_s, u"YS-0105-02(审核通过)"_s}));
+
+        // A department picked by the keys lists its plans at once.
+        combo->setFocus();
+        const QString before = combo->currentText();
+        testing::drive::key(combo, Qt::Key_Down);
+        QVERIFY(combo->currentText() != before);
+        QVERIFY(plans->count() > 0 || !fixture_.messages().texts().isEmpty());
+        QVERIFY(items(plans) != (QStringList{u"YS-0105-01(审核中)"_s, u"YS-0105-02(审核通过)"_s}));
+    }
+
     // A blank opinion is refused after the confirmation; No writes nothing.
     void refusedAnswers_data()
     {

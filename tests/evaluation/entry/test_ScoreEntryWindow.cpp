@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -586,6 +588,41 @@ private slots:
         QCOMPARE(f_.messages().texts(), QStringList{platform::changedByAnotherStation()});
         QCOMPARE(child<platform::FlexGrid>(second, u"MS3"_s)->textMatrix(1, 4), u"60"_s);
         QCOMPARE(one(u"SELECT 分值"_s + scoreRow), u"77.0"_s);
+    }
+
+    // A stored score wider than the 分值 column shows cut in its cell, as
+    // stored, and whole as the cell's tip under the pointer; a score that
+    // fits has no tip.
+    void aCutScoreShowsWholeInItsTip_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("a third") << 1.0 / 3.0 << true;
+        QTest::newRow("four decimals and more") << 87.123456789 << true;
+        QTest::newRow("a whole score") << 90.0 << false;
+    }
+    void aCutScoreShowsWholeInItsTip()
+    {
+        QFETCH(double, stored);
+        QFETCH(bool, cut);
+        QCOMPARE(f_.db().exec(u"UPDATE 考评打分表 SET 分值 = ? WHERE 考评索引ID = ? AND 岗位编号 = 'GW001'"
+                              " AND 项目名称 = '服务质量'"_s,
+                              {stored, sheet_}),
+                 1);
+        frm考评数据输入 w(f_.session());
+        QVERIFY(showActive(w));
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        pickSheet(w);
+        QCOMPARE(scores->rows(), 2);
+        const QString shown = scores->textMatrix(1, 4);
+        QVERIFY(shown.startsWith(QString::number(stored).left(5)));
+        QCOMPARE(scores->fittingWidth(1, 4) > scores->colWidth(4), cut);
+        const QPoint at = scores->visualRect(scores->model()->index(1, 4)).center();
+        QHelpEvent help(QEvent::ToolTip, at, scores->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(scores->viewport(), &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), cut ? shown : QString());
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void zeroWithoutNoteIsRefused()

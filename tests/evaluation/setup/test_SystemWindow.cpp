@@ -518,6 +518,43 @@ private slots:
         QCOMPARE(list->count(), 1);
     }
 
+    // The item's stored data type is shown, not picked: Tab or Enter through
+    // its box leaves the objective-data box as stored, open; a data type the
+    // user picks runs the pick: 主观数据 takes "00 无" and closes that box.
+    void aShownDataTypeIsNoPick_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("Tab through") << u"Tab"_s << true;
+        QTest::newRow("Enter in it") << u"Return"_s << true;
+        QTest::newRow("picked again by the keys") << u"keys"_s << false;
+    }
+    void aShownDataTypeIsNoPick()
+    {
+        QFETCH(QString, gesture);
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        auto* dataType = child<QComboBox>(w, u"Combo1"_s);
+        auto* objective = child<QComboBox>(w, u"Combo2"_s);
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"服务质量"_s);
+        QCOMPARE(dataType->currentText(), u"主观数据"_s);
+        QCOMPARE(objective->currentText(), u"无"_s);   // as the item stores it
+        QVERIFY(objective->isEnabled());
+        QTest::mouseClick(dataType->lineEdit(), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dataType));
+        if (gesture == u"keys"_s) {
+            key(dataType, Qt::Key_Up);
+            key(dataType, Qt::Key_Down);
+        } else {
+            key(dataType, gesture == u"Tab"_s ? Qt::Key_Tab : Qt::Key_Return);
+        }
+        QFETCH(bool, open);
+        QCOMPARE(dataType->currentText(), u"主观数据"_s);
+        QCOMPARE(objective->currentText(), open ? u"无"_s : u"00 无"_s);
+        QCOMPARE(objective->isEnabled(), open);
+        QVERIFY(shown().isEmpty());
+    }
+
     // The data-type boxes choose among their entries: typed text that is
     // none of them is refused as no choice, and nothing is written.
     void typedTextThatIsNoEntryIsRefused_data()
