@@ -7,7 +7,7 @@
 //   BM_AnsweredClaimant   its answered steps whose claimant contains a text
 
 #include "BenchSupport.h"
-#include "claims/ClaimApprovalService.h"
+#include "claims/approval/ClaimApprovalService.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"
 #include "platform/Transaction.h"

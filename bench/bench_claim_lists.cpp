@@ -6,7 +6,7 @@
 //   BM_ClaimListsEach    the six lists read one by one through ClaimService::list
 
 #include "BenchSupport.h"
-#include "claims/ClaimService.h"
+#include "claims/entry/ClaimService.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"
 #include "platform/Transaction.h"

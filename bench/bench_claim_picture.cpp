@@ -3,7 +3,7 @@
 // encoded and stored. Scans of 4000 × 3000 and 8000 × 6000 pixels.
 
 #include "BenchSupport.h"
-#include "claims/ClaimAttachmentService.h"
+#include "claims/attachments/ClaimAttachmentService.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"
 

@@ -21,8 +21,8 @@
 
 #include "BenchSupport.h"
 #include "RawSqlite.h"
-#include "documents/DeskService.h"
-#include "documents/frmXZQuenlor.h"
+#include "documents/desk/DeskService.h"
+#include "documents/desk/frmXZQuenlor.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"
 #include "platform/SqliteFunctions.h"

@@ -10,8 +10,8 @@
 
 #include "BenchSupport.h"
 #include "RawSqlite.h"
-#include "documents/DeskFolderViews.h"
-#include "documents/FolderListService.h"
+#include "documents/desk/DeskFolderViews.h"
+#include "documents/folders/FolderListService.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"
 

@@ -5,8 +5,8 @@
 // the page's placeholders, and reading and writing it back unchanged (the
 // parse and the writer alone). Reports bytes of markup per second.
 
-#include "documents/BodyMarkup.h"
-#include "documents/HtmlTree.h"
+#include "documents/drafting/BodyMarkup.h"
+#include "documents/drafting/HtmlTree.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

@@ -1,14 +1,14 @@
 #include "claims/ClaimWindows.h"
 
-#include "claims/Frm报销审批处理.h"
-#include "claims/Frm报销审批查询.h"
-#include "claims/frm报销单处理.h"
-#include "claims/frm报销财务科目浏览.h"
-#include "claims/frm报销单附件.h"
-#include "claims/frm财务凭证打印.h"
-#include "claims/frm一事一报凭证打印.h"
-#include "claims/frm财务科目浏览.h"
-#include "claims/frm费用分摊.h"
+#include "claims/approval/Frm报销审批处理.h"
+#include "claims/inquiry/Frm报销审批查询.h"
+#include "claims/entry/frm报销单处理.h"
+#include "claims/accounts/frm报销财务科目浏览.h"
+#include "claims/attachments/frm报销单附件.h"
+#include "claims/vouchers/frm财务凭证打印.h"
+#include "claims/vouchers/frm一事一报凭证打印.h"
+#include "claims/accounts/frm财务科目浏览.h"
+#include "claims/allocation/frm费用分摊.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
 #include "contracts/ContractPaymentService.h"
 
-#include "claims/BudgetBalanceService.h"
+#include "claims/accounts/BudgetBalanceService.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"

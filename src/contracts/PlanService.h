@@ -1,6 +1,6 @@
 #pragma once
 
-#include "claims/StillAsRead.h"
+#include "claims/entry/StillAsRead.h"
 #include "platform/Money.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "contracts/frm合同付款处理.h"
 
-#include "claims/AccountPickerService.h"
+#include "claims/accounts/AccountPickerService.h"
 #include "contracts/ContractGrid.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"

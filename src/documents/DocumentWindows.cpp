@@ -1,10 +1,10 @@
 #include "documents/DocumentWindows.h"
 
-#include "documents/frmXZQuenlor.h"
-#include "documents/frmXZ文件草稿箱New.h"
-#include "documents/frmXZ文件柜.h"
-#include "documents/frmXZ已发文件箱.h"
-#include "documents/frm公共流转路径设置.h"
+#include "documents/desk/frmXZQuenlor.h"
+#include "documents/drafting/frmXZ文件草稿箱New.h"
+#include "documents/folders/frmXZ文件柜.h"
+#include "documents/records/frmXZ已发文件箱.h"
+#include "documents/routes/frm公共流转路径设置.h"
 #include "shell/Session.h"
 
 using namespace Qt::StringLiterals;

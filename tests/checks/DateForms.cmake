@@ -67,15 +67,15 @@ allow("attendance/ScheduleService.cpp" "toString(u\"yyyyMMdd HH:mm\"_s)"
     "a punch as the clocking machine's texts give it, compared with them")
 allow("attendance/ScheduleService.cpp" "toString(u\"yyyy-MM-dd HH:mm\"_s)"
     "the punches of a day as the clocking machine's texts give them, compared with them")
-allow("claims/ClaimService.cpp" "dt.toString(u\"yyyy-MM-dd HH:mm:ss\"_s)"
+allow("claims/entry/ClaimService.cpp" "dt.toString(u\"yyyy-MM-dd HH:mm:ss\"_s)"
     "the sortable text the claim lists keep and sort by, shown through claimListDate")
 allow("contracts/ContractPaymentService.cpp" "toString(u\"yyyy\"_s)"
     "the year part of a claim number, a key of the numbering")
-allow("documents/DocumentRecordService.cpp" "serverDate.toString(u\"yyyy\"_s)"
+allow("documents/records/DocumentRecordService.cpp" "serverDate.toString(u\"yyyy\"_s)"
     "the year part of a document number, a key of the numbering")
-allow("documents/DocumentRecordService.cpp" "serverDate.toString(u\"MM\"_s)"
+allow("documents/records/DocumentRecordService.cpp" "serverDate.toString(u\"MM\"_s)"
     "the month part of a document number, a key of the numbering")
-allow("documents/FolderListService.cpp" "toDateTime().toString(u\"yyyy-MM-dd HH:mm:ss\"_s)"
+allow("documents/folders/FolderListService.cpp" "toDateTime().toString(u\"yyyy-MM-dd HH:mm:ss\"_s)"
     "the sortable text of a folder list's date column, the embedded database's own form on both engines")
 allow("signoff/FeeDataService.cpp" "today.toString(u\"yyyy-MM-dd\"_s) + u\" 减免修改金额"
     "the note written into a bill, in the form the fee programs read")

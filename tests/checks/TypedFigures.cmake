@@ -44,8 +44,8 @@ set(allowed
     "attendance/frm员工排班及出勤情况.cpp#^Text1@[01]@->text\\(\\)\\.toInt\\($#the year and month the window shows, set from today or picked from its lists"
     "evaluation/run/frm考评.cpp#^Text1@6@->text\\(\\)\\.toInt\\($#a locked box: the count of chosen objects the window itself keeps"
     "contracts/frm合同信息浏览.cpp#^platform::rt::val\\(Text@3@->text\\(\\)\\)$#the contract term moves the shown end date as it is typed, and nothing is stored from this reading"
-    "documents/RouteEditor.cpp#^platform::rt::val\\(Text(1|12)@2@->text\\(\\)\\)$#a route step's order, a small whole number the route itself checks against its range"
-    "documents/frmXZ文件草稿箱NewFormat.cpp#^Text9->text\\(\\)\\.toDouble\\($#a font size for the editor, used only when it reads as a positive number and never stored"
+    "documents/routes/RouteEditor.cpp#^platform::rt::val\\(Text(1|12)@2@->text\\(\\)\\)$#a route step's order, a small whole number the route itself checks against its range"
+    "documents/drafting/frmXZ文件草稿箱NewFormat.cpp#^Text9->text\\(\\)\\.toDouble\\($#a font size for the editor, used only when it reads as a positive number and never stored"
     "evaluation/results/frm考评结果排序.cpp#^platform::rt::val\\(MSFlexGrid1->textMatrix\\(row, col\\(RankCol::Score\\)\\)\\)$#scores the window lists from the database, compared to sort them"
     "evaluation/setup/Frm考评体系设置.cpp#^platform::rt::val\\(MS1->textMatrix\\(r, hubColSummary\\)\\)$#a flag column the window fills from the database, never typed")
 

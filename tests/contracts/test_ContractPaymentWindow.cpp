@@ -1,5 +1,5 @@
 #include "claims/ClaimWindows.h"
-#include "claims/frm财务科目浏览.h"
+#include "claims/accounts/frm财务科目浏览.h"
 #include "contracts/frm合同付款处理.h"
 #include "platform/FlexGrid.h"
 #include "support/Drive.h"

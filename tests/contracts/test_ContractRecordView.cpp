@@ -1,5 +1,5 @@
-#include "claims/ClaimAttachmentHandOver.h"
-#include "claims/frm报销单附件.h"
+#include "claims/attachments/ClaimAttachmentHandOver.h"
+#include "claims/attachments/frm报销单附件.h"
 #include "contracts/ContractRecordService.h"
 #include "contracts/ContractWindows.h"
 #include "platform/FlexGrid.h"

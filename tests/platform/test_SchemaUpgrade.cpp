@@ -1,5 +1,5 @@
-#include "documents/DeskService.h"
-#include "documents/DocumentRecordService.h"
+#include "documents/desk/DeskService.h"
+#include "documents/records/DocumentRecordService.h"
 #include "platform/AppError.h"
 #include "platform/Db.h"
 #include "platform/Schema.h"

@@ -5,8 +5,8 @@
 // line, which is what is stored. A figure box's own key filter still refuses
 // Ctrl+V. Tab goes through a panel's boxes in the order they are laid out.
 
-#include "claims/frm报销单处理.h"
-#include "documents/frmXZQuenlor.h"
+#include "claims/entry/frm报销单处理.h"
+#include "documents/desk/frmXZQuenlor.h"
 #include "files/Frm公司文件上传.h"
 #include "platform/FlexGrid.h"
 #include "shell/FormHelpers.h"

@@ -5,7 +5,7 @@
 
 #include "WindowCatalog.h"
 #include "approvals/budget/frm预算调整单审批.h"
-#include "claims/Frm报销审批处理.h"
+#include "claims/approval/Frm报销审批处理.h"
 #include "platform/ChildWindow.h"
 #include "platform/FlexGrid.h"
 #include "shell/LoginService.h"

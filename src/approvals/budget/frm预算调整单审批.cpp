@@ -1,7 +1,7 @@
 #include "approvals/budget/frm预算调整单审批.h"
 
 #include "approvals/budget/BudgetWindows.h"
-#include "documents/ApprovalPhraseService.h"
+#include "documents/phrases/ApprovalPhraseService.h"
 #include "platform/AppError.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"

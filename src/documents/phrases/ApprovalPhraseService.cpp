@@ -1,0 +1,56 @@
+#include "documents/phrases/ApprovalPhraseService.h"
+
+#include "platform/AppError.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
+#include "shell/Session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace documents {
+
+ApprovalPhraseService::ApprovalPhraseService(platform::Db& db, const shell::CurrentUser& user)
+    : db_(db), user_(user)
+{
+}
+
+QString ApprovalPhraseService::owner() const
+{
+    return user_.CurrentUserCode;
+}
+
+QList<ApprovalPhrase> ApprovalPhraseService::phrases() const
+{
+    QList<ApprovalPhrase> list;
+    for (const auto& r : db_.query(u"SELECT ID, 关联信息 FROM 个性化设置 WHERE 员工编号 = ? ORDER BY ID"_s,
+                                   {owner()}))
+        list.append({r.integer(u"ID"_s), r.text(u"关联信息"_s)});
+    return list;
+}
+
+qint64 ApprovalPhraseService::add(const QString& text)
+{
+    platform::Transaction tx(db_);
+    const qint64 id = db_.insert(u"INSERT INTO 个性化设置 (员工编号, 关联信息) VALUES (?, ?)"_s,
+                                 {owner(), text}, u"ID"_s);
+    tx.commit();
+    return id;
+}
+
+void ApprovalPhraseService::update(qint64 id, const QString& text)
+{
+    platform::Transaction tx(db_);
+    if (db_.exec(u"UPDATE 个性化设置 SET 关联信息 = ? WHERE ID = ? AND 员工编号 = ?"_s, {text, id, owner()}) != 1)
+        throw platform::RuleError(texts::phraseNotYours);
+    tx.commit();
+}
+
+void ApprovalPhraseService::remove(qint64 id)
+{
+    platform::Transaction tx(db_);
+    if (db_.exec(u"DELETE FROM 个性化设置 WHERE ID = ? AND 员工编号 = ?"_s, {id, owner()}) != 1)
+        throw platform::RuleError(texts::phraseNotYours);
+    tx.commit();
+}
+
+} // namespace documents

@@ -1,0 +1,244 @@
+#include "documents/routes/SavedRouteService.h"
+
+#include "platform/AppError.h"
+#include "platform/Db.h"
+#include "platform/Transaction.h"
+#include "shell/MenuPermissionService.h"
+#include "shell/Session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace documents {
+
+namespace {
+
+// The menu item whose grant lets a post maintain the common paths.
+const QString commonRoutesMenuItem = u"公共流转路径设置"_s;
+
+QVariant stepTextOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+
+SavedRouteService::SavedRouteService(platform::Db& db, const shell::CurrentUser& user)
+    : db_(db), user_(user)
+{
+}
+
+QList<SavedRoute> SavedRouteService::routesOf(const QString& where, const QVariantList& values) const
+{
+    const platform::Rows rows =
+        db_.query(u"SELECT ID, 工号, 路径名称, 单级 FROM XZ自定义流转路径设置 WHERE "_s + where, values);
+    QList<SavedRoute> result;
+    result.reserve(rows.size());
+    for (const platform::Row& r : rows)
+        result.append({r.integer(u"ID"_s), r.text(u"工号"_s), r.text(u"路径名称"_s), int(r.integer(u"单级"_s))});
+    return result;
+}
+
+QList<SavedRoute> SavedRouteService::ownRoutes() const
+{
+    // The staff number 00000000 owns the common paths, which are nobody's own.
+    return routesOf(u"工号 = ? AND 工号 <> ?"_s, {user_.CurrentUserCode, commonRouteOwner});
+}
+
+QList<SavedRoute> SavedRouteService::commonRoutes() const
+{
+    return routesOf(u"工号 = ?"_s, {commonRouteOwner});
+}
+
+QList<SavedRoute> SavedRouteService::ownAndCommonRoutes() const
+{
+    return routesOf(u"工号 = ? OR 工号 = ?"_s, {user_.CurrentUserCode, commonRouteOwner});
+}
+
+std::optional<SavedRoute> SavedRouteService::route(qint64 id) const
+{
+    const QList<SavedRoute> found = routesOf(u"ID = ?"_s, {id});
+    return found.isEmpty() ? std::nullopt : std::optional(found.first());
+}
+
+QList<SavedRouteStep> SavedRouteService::steps(qint64 routeId) const
+{
+    const platform::Rows rows = db_.query(
+        u"SELECT ID, LJID, 序号, 部门编号, 部门名称, 岗位编号, 岗位名称, 审批人, 审批人Eng"
+        " FROM XZ自定义流转路径详细 WHERE LJID = ? ORDER BY 序号, ID"_s,
+        {routeId});
+    QList<SavedRouteStep> result;
+    result.reserve(rows.size());
+    for (const platform::Row& r : rows)
+        result.append({r.integer(u"ID"_s), int(r.integer(u"序号"_s)), r.text(u"部门编号"_s), r.text(u"部门名称"_s),
+                       r.text(u"岗位编号"_s), r.text(u"岗位名称"_s), r.text(u"审批人"_s), r.text(u"审批人Eng"_s)});
+    return result;
+}
+
+bool SavedRouteService::mayMaintainCommonRoutes() const
+{
+    const shell::CurrentUser& u = user_;
+    if (u.CurrentUserCode == shell::superUserCode() || u.CurrentUserCode == commonRouteOwner)
+        return true;
+    if (u.CurrentPostCode.isEmpty())
+        return false;
+    // As the menu shows it: the last grant of the item decides.
+    bool granted = false;
+    for (const shell::MenuGrant& g : shell::MenuPermissionService(db_).grants(u.CurrentPostCode))
+        if (g.formName == commonRoutesMenuItem)
+            granted = g.popedom;
+    return granted;
+}
+
+QString SavedRouteService::ownerCode(RouteOwner owner) const
+{
+    return owner == RouteOwner::Common ? commonRouteOwner : user_.CurrentUserCode;
+}
+
+void SavedRouteService::checkMayChange(const QString& owner) const
+{
+    if (owner == user_.CurrentUserCode && !owner.isEmpty())
+        return;
+    if (owner != commonRouteOwner)
+        throw platform::RuleError(texts::notOwnRoute);
+    if (!mayMaintainCommonRoutes())
+        throw platform::RuleError(texts::noCommonRight);
+}
+
+void SavedRouteService::checkNameFree(const QString& owner, const QString& name, qint64 except) const
+{
+    // Compared here, exactly: the database would ignore case and trailing blanks.
+    for (const SavedRoute& r : routesOf(u"工号 = ?"_s, {owner}))
+        if (r.id != except && r.name == name)
+            throw platform::RuleError(name + texts::nameTaken);
+}
+
+QString SavedRouteService::ownerOfRoute(qint64 id) const
+{
+    const auto row = db_.first(u"SELECT 工号 FROM XZ自定义流转路径设置 WHERE ID = ?"_s, {id});
+    if (!row)
+        throw platform::RuleError(texts::routeMissing);
+    return row->text(u"工号"_s);
+}
+
+qint64 SavedRouteService::routeOfStep(qint64 stepId) const
+{
+    const auto row = db_.first(u"SELECT LJID FROM XZ自定义流转路径详细 WHERE ID = ?"_s, {stepId});
+    if (!row)
+        throw platform::RuleError(texts::stepMissing);
+    return row->integer(u"LJID"_s);
+}
+
+qint64 SavedRouteService::addRoute(RouteOwner owner, const QString& name, bool stepByStep)
+{
+    return saveRoute(owner, name, stepByStep, {});
+}
+
+qint64 SavedRouteService::saveRoute(RouteOwner owner, const QString& name, bool stepByStep,
+                                    const QList<SavedRouteStep>& steps)
+{
+    platform::Transaction tx(db_);
+    const QString code = ownerCode(owner);
+    checkMayChange(code);
+    checkNameFree(code, name, 0);
+    const qint64 id = db_.insert(u"INSERT INTO XZ自定义流转路径设置 (工号, 路径名称, 单级) VALUES (?, ?, ?)"_s,
+                                 {code, name, stepByStep ? 0 : 1}, u"ID"_s);
+    for (int i = 0; i < steps.size(); ++i)
+        insertStep(id, i + 1, steps[i]);
+    tx.commit();
+    return id;
+}
+
+void SavedRouteService::renameRoute(qint64 id, const QString& name, bool stepByStep)
+{
+    platform::Transaction tx(db_);
+    const QString owner = ownerOfRoute(id);
+    checkMayChange(owner);
+    checkNameFree(owner, name, id);
+    if (db_.exec(u"UPDATE XZ自定义流转路径设置 SET 路径名称 = ?, 单级 = ? WHERE ID = ? AND 工号 = ?"_s,
+                 {name, stepByStep ? 0 : 1, id, owner}) != 1)
+        throw platform::RuleError(texts::routeMissing);
+    tx.commit();
+}
+
+void SavedRouteService::deleteRoute(qint64 id)
+{
+    platform::Transaction tx(db_);
+    const QString owner = ownerOfRoute(id);
+    checkMayChange(owner);
+    if (db_.exec(u"DELETE FROM XZ自定义流转路径设置 WHERE ID = ? AND 工号 = ?"_s, {id, owner}) != 1)
+        throw platform::RuleError(texts::routeMissing);
+    tx.commit();
+}
+
+qint64 SavedRouteService::insertStep(qint64 routeId, int position, const SavedRouteStep& step)
+{
+    return db_.insert(u"INSERT INTO XZ自定义流转路径详细"
+                      " (LJID, 序号, 部门编号, 部门名称, 岗位编号, 岗位名称, 审批人, 审批人Eng)"
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                      {routeId, position, step.departmentCode, step.departmentName, step.postCode, step.postName,
+                       stepTextOrNull(step.approverName), stepTextOrNull(step.approverEnglishName)},
+                      u"ID"_s);
+}
+
+qint64 SavedRouteService::appendStep(qint64 routeId, const SavedRouteStep& step)
+{
+    platform::Transaction tx(db_);
+    checkMayChange(ownerOfRoute(routeId));
+    const int count = int(db_.scalar(u"SELECT COUNT(*) FROM XZ自定义流转路径详细 WHERE LJID = ?"_s, {routeId}).toLongLong());
+    const qint64 id = insertStep(routeId, count + 1, step);
+    tx.commit();
+    return id;
+}
+
+void SavedRouteService::replaceStep(qint64 stepId, const SavedRouteStep& step)
+{
+    platform::Transaction tx(db_);
+    checkMayChange(ownerOfRoute(routeOfStep(stepId)));
+    if (db_.exec(u"UPDATE XZ自定义流转路径详细 SET 部门编号 = ?, 部门名称 = ?, 岗位编号 = ?, 岗位名称 = ?,"
+                 " 审批人 = ?, 审批人Eng = ? WHERE ID = ?"_s,
+                 {step.departmentCode, step.departmentName, step.postCode, step.postName,
+                  stepTextOrNull(step.approverName), stepTextOrNull(step.approverEnglishName), stepId}) != 1)
+        throw platform::RuleError(texts::stepMissing);
+    tx.commit();
+}
+
+void SavedRouteService::renumber(const QList<qint64>& stepIds, int from)
+{
+    for (int i = 0; i < stepIds.size(); ++i)
+        db_.exec(u"UPDATE XZ自定义流转路径详细 SET 序号 = ? WHERE ID = ?"_s, {from + i, stepIds[i]});
+}
+
+void SavedRouteService::deleteStep(qint64 stepId)
+{
+    platform::Transaction tx(db_);
+    const qint64 routeId = routeOfStep(stepId);
+    checkMayChange(ownerOfRoute(routeId));
+    if (db_.exec(u"DELETE FROM XZ自定义流转路径详细 WHERE ID = ?"_s, {stepId}) != 1)
+        throw platform::RuleError(texts::stepMissing);
+    QList<qint64> rest;
+    for (const SavedRouteStep& s : steps(routeId))
+        rest.append(s.id);
+    renumber(rest, 1);
+    tx.commit();
+}
+
+bool SavedRouteService::moveStep(qint64 stepId, int by)
+{
+    platform::Transaction tx(db_);
+    const qint64 routeId = routeOfStep(stepId);
+    checkMayChange(ownerOfRoute(routeId));
+    const QList<SavedRouteStep> all = steps(routeId);
+    qsizetype at = 0;
+    while (at < all.size() && all[at].id != stepId)
+        ++at;
+    const qsizetype other = at + (by < 0 ? -1 : 1);
+    if (at >= all.size() || other < 0 || other >= all.size())
+        return false;
+    // Both get the position of their rows, as the list shows them.
+    const qsizetype upper = std::min(at, other);
+    renumber({all[upper + 1].id, all[upper].id}, int(upper) + 1);
+    tx.commit();
+    return true;
+}
+
+} // namespace documents

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "documents/viewer/DocumentViewerService.h"
+#include "documents/routes/RouteStepService.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <map>
+
+class QLabel;
+class QLineEdit;
+class QCheckBox;
+class QStackedWidget;
+class QTextEdit;
+
+namespace platform {
+class AppError;
+class BodyView;
+class FlexGrid;
+class RichTextEdit;
+}
+namespace shell {
+class Session;
+}
+
+namespace documents {
+
+// The three viewer panels of the desk: the main viewer (documents from the
+// desk lists and the desk's search results), the folder viewer (the folder
+// and search lists) and the related-document viewer.
+enum class ViewerKind { Main, Folder, Related };
+
+// The row of action captions under a viewer. The approval actions put
+// their handlers on it; until a caption has one it is greyed and says that
+// the action is not available yet.
+class ViewerActionBar : public QWidget {
+public:
+    explicit ViewerActionBar(QWidget* parent = nullptr);
+    // Adds a caption Label1(index) (Label2, Label4 for the two named ones).
+    QLabel* addAction(int index, const QString& caption, const QString& objectName = {});
+    // Makes the caption act; an empty handler greys it again.
+    void setAction(int index, std::function<void()> handler);
+    bool isAvailable(int index) const;
+    QLabel* action(int index) const { return labels_.value(index); }
+
+private:
+    QHash<int, QLabel*> labels_;
+    QHash<int, std::function<void()>> handlers_;
+    QLabel* notice_ = nullptr;   // says that the grey captions cannot act yet
+};
+
+inline const QString actionNotAvailableYet = QStringLiteral("尚未开放");
+
+// The columns of a viewer's attachment grid: the name, two captions (the
+// main viewer's "浏览原件" and "修订\查看", another viewer's kind of
+// attachment and "浏览"), then, hidden, the attachment's ID, which the row
+// carries as its key, and in the main viewer the ID of its revised copy.
+enum class ViewerAttachmentCol { Name, Second, Action, Id, CopyId };
+constexpr int column(ViewerAttachmentCol c) { return int(c); }
+
+// One viewer panel: the header boxes, the body (an HTML page on the body
+// view, or rich text), the attachment grid, the opinion list, the route
+// list (main viewer), the tab captions and the action bar. It shows one
+// document at a time and keeps that document's body format for its own
+// prints.
+class DocumentViewer : public QFrame {
+public:
+    DocumentViewer(ViewerKind kind, shell::Session& session, QWidget* parent = nullptr);
+
+    ViewerKind kind() const { return kind_; }
+
+    // Shows a document: header from the document row, body (the working
+    // copy when `editable`), attachments, opinions and route. Throws AppError.
+    void display(qint64 documentId, bool editable);
+    // The same for a related document reached through a "关联文件" caption:
+    // false (and nothing changes) when it has no delivery rows.
+    bool displayRelated(qint64 documentId);
+
+    qint64 documentId() const { return documentId_; }
+    const ViewerDocument& document() const { return document_; }
+    // The body format of the document this panel shows ("RTF", "HTML" or empty).
+    const QString& bodyFormat() const { return document_.templateKind; }
+    bool bodyEditable() const { return editable_; }
+    // The body as the panel shows it now: the page's markup, or the RTF text.
+    QString shownBody();
+    QString richText() const;
+    const QList<OpinionLine>& opinions() const { return opinions_; }
+    const QList<ViewerAttachment>& attachmentRows() const { return attachments_; }
+
+    // The viewer state that the openers leave for the actions: the Tag
+    // ("通知|1234|5" on the main viewer, "1234|5" on the others).
+    QString Tag;
+    QLineEdit* header(int index) const { return header_.at(index); }
+    QLabel* Label1(int index) const { return labels_.value(index); }
+    ViewerActionBar* actionBar() const { return actionBar_; }
+    platform::FlexGrid* attachmentGrid() const { return attachmentGrid_; }
+    platform::FlexGrid* opinionGrid() const { return opinionGrid_; }
+    QTextEdit* replyBox() const { return replyBox_; }
+    // "要求回看审阅情况": the answered steps are asked to look again (main viewer).
+    QCheckBox* reviewBackBox() const { return reviewBack_; }
+    QCheckBox* ownOpinionsOnly() const { return Check14_; }
+    platform::BodyView* bodyView() const { return view_; }
+    // Where the body shows: the page, the rich text, the opinions or the route.
+    QWidget* bodyArea() const;
+    platform::RichTextEdit* richTextBox() const { return rich_; }
+
+    // Shows or hides the attachment area (the "附件" and "正文" captions).
+    void 附件区处理(bool show);
+    // The routing panel the desk puts in place of the body (main viewer).
+    void setRoutePanel(QWidget* panel);
+    // Run before the routing panel shows (the desk may put it in place then).
+    std::function<void()> onRouteShown;
+    // Shows the opinions or the route in place of the body.
+    void showOpinions();
+    void showRoute();
+    // "取消/返回" of the routing panel: the page it covered comes back.
+    void closeRoute();
+
+    // A click in the attachment grid: open for reading, or (main viewer,
+    // column 2) make, write and open the revised copy.
+    void attachmentClick(int row, int col);
+    // Stores every revised copy out for editing whose working file can be
+    // read; "更新修订".
+    void 保存修订附件();
+    // The working file of a revised copy that is out for editing, by grid row.
+    QString workingFile(int row) const { return working_.value(row); }
+
+    // What the host does for the captions that reach beyond the panel.
+    std::function<void(qint64 relatedId)> onRelated;
+    std::function<void()> onPrintBody;
+    std::function<void()> onPrintOpinions;
+    std::function<void()> onClose;
+    // The posts the user holds or acts for (whose opinions he sees).
+    std::function<QStringList()> posts;
+    // Reads the opinion list and (main viewer) the routing step list again.
+    void fillOpinions();
+    // Errors of the panel's own handlers.
+    std::function<void(const platform::AppError&)> report;
+
+private:
+    void build();
+    void fillHeader(const ViewerDocument& d);
+    void showBody();
+    void fillAttachments();
+    void openAttachment(qint64 id);
+    void openRevision(int row);
+    void openWorkingFile(const QString& path);
+    QString pageFile() const;
+    QLabel* caption(int index, const QString& text, std::function<void()> action);
+
+    ViewerKind kind_;
+    shell::Session& s_;
+    DocumentViewerService service_;
+    qint64 documentId_ = 0;
+    ViewerDocument document_;
+    bool editable_ = false;
+    QList<ViewerAttachment> attachments_;
+    QList<OpinionLine> opinions_;
+    QHash<int, QString> working_;   // grid row -> working file of its revised copy
+
+    std::array<QLineEdit*, 7> header_{};
+    QHash<int, QLabel*> labels_;
+    QStackedWidget* bodyStack_ = nullptr;
+    QWidget* viewHolder_ = nullptr;
+    platform::BodyView* view_ = nullptr;
+    platform::RichTextEdit* rich_ = nullptr;
+    QWidget* attachmentArea_ = nullptr;
+    platform::FlexGrid* attachmentGrid_ = nullptr;
+    platform::FlexGrid* opinionGrid_ = nullptr;
+    QWidget* routePanel_ = nullptr;
+    QWidget* beforeRoute_ = nullptr;   // the page the routing panel covers
+    QTextEdit* replyBox_ = nullptr;
+    QCheckBox* reviewBack_ = nullptr;
+    QCheckBox* Check14_ = nullptr;
+    ViewerActionBar* actionBar_ = nullptr;
+};
+
+// The caption indexes of the three panels, as the desk names them.
+struct ViewerNames {
+    QString panel, header, attachmentGrid, opinionGrid;
+    int countLabel, attachmentsTab, relatedTab, kindCaption;
+};
+const ViewerNames& viewerNames(ViewerKind kind);
+
+} // namespace documents

@@ -1,0 +1,37 @@
+#include "documents/viewer/OpinionCellBox.h"
+
+#include "documents/desk/DeskRouteGrids.h"
+#include "platform/FlexGrid.h"
+
+#include <QScrollBar>
+
+using namespace Qt::StringLiterals;
+
+namespace documents {
+
+OpinionCellBox::OpinionCellBox(platform::FlexGrid* grid, QWidget* parent) : QTextEdit(parent), grid_(grid)
+{
+    setObjectName(u"Text6"_s);
+    setReadOnly(true);
+    hide();
+    // A double click shows the cell's whole text; the next press in the
+    // grid (or a key moving to another row) hides it again.
+    connect(grid_, &platform::FlexGrid::doubleClicked, this, [this](int row, int col) { MSFlexGrid2_DblClick(row, col); });
+    connect(grid_, &platform::FlexGrid::rowChosen, this, [this] { MSFlexGrid2_Click(); });
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid2_Scroll(); });
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid2_Scroll(); });
+}
+
+void OpinionCellBox::MSFlexGrid2_DblClick(int row, int col)
+{
+    if (grid_->rows() == 1 || col != column(OpinionLineCol::Opinion))
+        return;
+    const QRect cell = grid_->visualRect(grid_->gridModel()->index(row, col));
+    const QPoint topLeft = grid_->viewport()->mapTo(parentWidget(), cell.topLeft());
+    setGeometry(QRect(topLeft, cell.size()));
+    setPlainText(grid_->textMatrix(row, col));
+    show();
+    raise();
+}
+
+} // namespace documents

@@ -1,0 +1,262 @@
+// Keys on the office desk while a panel covers its lists: the viewer, the
+// print preview, the search view and its conditions, one list in front of the
+// others. The keys go into the panel; the lists beneath take none and no Tab
+// stop; closing the panel gives the focus back to the row it was opened from.
+
+#include "documents/desk/DeskListPanel.h"
+#include "documents/viewer/DocumentViewers.h"
+#include "documents/desk/frmXZQuenlor.h"
+#include "platform/FlexGrid.h"
+#include "shell/Session.h"
+#include "support/Drive.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+using documents::DeskList;
+using documents::ViewerKind;
+using Window = documents::frmXZQuenlor;
+using testing::drive::child;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+QString nameOf(const QWidget* w)
+{
+    return !w ? u"(none)"_s
+              : w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// A key as the user presses it: to the control that has the focus.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* to = focused();
+    QVERIFY2(to, "no control has the focus");
+    QTest::keyClick(to, key, modifiers);
+    settle();
+}
+
+void clickLabel(QLabel* label)
+{
+    QVERIFY(label);
+    QVERIFY2(label->isVisible(), qPrintable(label->objectName() + u" is not shown"_s));
+    QTest::mouseClick(label, Qt::LeftButton);
+    settle();
+}
+
+QLabel* labelCalled(QWidget* in, const QString& text)
+{
+    for (QLabel* l : in->findChildren<QLabel*>())
+        if (l->text() == text && l->isVisible())
+            return l;
+    return nullptr;
+}
+
+} // namespace
+
+// On the demo organisation: 王芳 (0002) has five documents to approve on her desk.
+class TestDeskPanelKeys : public QObject {
+    Q_OBJECT
+    testing::TestDb fixture_;
+
+    std::unique_ptr<Window> openDesk(QSize size = {1024, 700})
+    {
+        shell::CurrentUser& u = fixture_.session().user;
+        u.CurrentUserCode = u"0002"_s;
+        u.CurrentUserName = u"王芳"_s;
+        auto w = std::make_unique<Window>(fixture_.session());
+        w->resize(size);
+        w->show();
+        settle();
+        w->Form_Activate();
+        settle();
+        testing::drive::makeActive(w.get());
+        return w;
+    }
+    static platform::FlexGrid* grid(const Window& w, DeskList list) { return w.listPanel(list)->grid(); }
+
+private slots:
+    void init()
+    {
+        fixture_.reset();
+        fixture_.clock().fix(QDateTime(QDate(2025, 6, 1), QTime(10, 0)));
+    }
+
+    // 审批件: a row clicked, End, Enter opens it with the focus in the viewer;
+    // Down and Space, as someone going down the body, leave the viewer on its
+    // document and the list on its row; 返回 gives the row its keys again.
+    void theViewerTakesTheKeys()
+    {
+        auto w = openDesk();
+        clickLabel(w->Label1(24));
+        platform::FlexGrid* approvals = grid(*w, DeskList::Approvals);
+        QVERIFY(approvals->rows() > 3);
+        testing::drive::clickCell(approvals, 2, 3);
+        settle();
+        QCOMPARE(focused(), static_cast<QWidget*>(approvals));
+        press(Qt::Key_End);
+        press(Qt::Key_Return);
+        documents::DocumentViewer* viewer = w->viewers().viewer(ViewerKind::Main);
+        QVERIFY(viewer->isVisible());
+        const qint64 opened = viewer->documentId();
+        QCOMPARE(opened, w->state().rows(DeskList::Approvals).at(1).DocumentId);
+        QWidget* withTheViewer = focused();
+        press(Qt::Key_Down);
+        press(Qt::Key_Space);
+        QCOMPARE(viewer->documentId(), opened);
+        QCOMPARE(approvals->row(), 2);
+        QVERIFY(viewer->isVisible());
+        QVERIFY2(viewer->isAncestorOf(withTheViewer), qPrintable(nameOf(withTheViewer)));
+        clickLabel(labelCalled(viewer, u"返回"_s));
+        QVERIFY(!viewer->isVisible());
+        QCOMPARE(focused(), static_cast<QWidget*>(approvals));
+        QCOMPARE(approvals->row(), 2);
+        // The list takes its keys again: Down goes to the next row.
+        press(Qt::Key_Down);
+        QCOMPARE(approvals->row(), 3);
+    }
+
+    // The opinion page over the viewer takes what is typed; the reply box
+    // beneath keeps its text, and has the keys again once the page closes.
+    void thePrintPreviewTakesTheKeys()
+    {
+        auto w = openDesk();
+        clickLabel(w->Label1(24));
+        platform::FlexGrid* approvals = grid(*w, DeskList::Approvals);
+        testing::drive::clickCell(approvals, 1, 3, true);
+        settle();
+        documents::DocumentViewer* viewer = w->viewers().viewer(ViewerKind::Main);
+        QVERIFY(viewer->isVisible());
+        QTextEdit* reply = viewer->replyBox();
+        QTest::mouseClick(reply->viewport(), Qt::LeftButton);
+        settle();
+        QCOMPARE(focused(), static_cast<QWidget*>(reply));
+        reply->clear();
+        testing::drive::type(focused(), u"同意"_s);
+        clickLabel(viewer->Label1(11));   // 打印意见
+        QWidget* preview = w->viewers().preview();
+        QVERIFY(preview->isVisible());
+        QWidget* withThePreview = focused();
+        testing::drive::type(focused(), u"请领导阅示"_s);
+        press(Qt::Key_Return);
+        QCOMPARE(reply->toPlainText(), u"同意"_s);
+        QVERIFY2(preview->isAncestorOf(withThePreview), qPrintable(nameOf(withThePreview)));
+        testing::drive::click(*w, u"Command4(1)"_s);   // 关闭
+        settle();
+        QVERIFY(!preview->isVisible());
+        QCOMPARE(focused(), static_cast<QWidget*>(reply));
+        testing::drive::type(focused(), u"。"_s);
+        QCOMPARE(reply->toPlainText(), u"同意。"_s);
+    }
+
+    // The opinion font box over the lists takes the keys; 取消 gives them
+    // back to the row.
+    void theFontBoxTakesTheKeys()
+    {
+        auto w = openDesk();
+        clickLabel(w->Label1(24));
+        platform::FlexGrid* approvals = grid(*w, DeskList::Approvals);
+        testing::drive::clickCell(approvals, 2, 3);
+        settle();
+        clickLabel(w->Label1(92));   // 设置审阅意见字体
+        QWidget* box = child<QWidget>(*w, u"Picture7"_s);
+        QVERIFY(box->isVisible());
+        QWidget* withTheBox = focused();
+        press(Qt::Key_End);
+        press(Qt::Key_Return);
+        QVERIFY(!w->viewers().viewer(ViewerKind::Main)->isVisible());
+        QVERIFY2(box->isAncestorOf(withTheBox), qPrintable(nameOf(withTheBox)));
+        testing::drive::click(*w, u"Command37"_s);   // 取消
+        QVERIFY(!box->isVisible());
+        QCOMPARE(focused(), static_cast<QWidget*>(approvals));
+        QCOMPARE(approvals->row(), 2);
+    }
+
+    // The desk refreshed while the user stands on a row of 审批件: the first
+    // list that has rows comes to the front and takes the keys; End and Enter
+    // open nothing of the list it covers.
+    void theListInFrontTakesTheKeys()
+    {
+        auto w = openDesk();
+        clickLabel(w->Label1(24));
+        platform::FlexGrid* approvals = grid(*w, DeskList::Approvals);
+        testing::drive::clickCell(approvals, 2, 3);
+        settle();
+        QCOMPARE(focused(), static_cast<QWidget*>(approvals));
+        clickLabel(w->Label1(112));   // 刷新办公桌
+        QCOMPARE(w->frontList(), DeskList::Notices);
+        QWidget* afterRefresh = focused();
+        press(Qt::Key_End);
+        press(Qt::Key_Return);
+        documents::DocumentViewer* viewer = w->viewers().viewer(ViewerKind::Main);
+        QVERIFY2(!viewer->isVisible() || viewer->Tag.startsWith(u"通知|"_s), qPrintable(viewer->Tag));
+        QVERIFY2(afterRefresh == grid(*w, DeskList::Notices), qPrintable(nameOf(afterRefresh)));
+        if (viewer->isVisible())
+            clickLabel(labelCalled(viewer, u"返回"_s));
+        // Tab and Shift+Tab pass the lists beneath by.
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Tab, Qt::NoModifier},
+                                             std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+            QTest::keyClick(focused(), key, modifiers);
+            for (DeskList beneath : {DeskList::Announcements, DeskList::Approvals, DeskList::Circulations})
+                QVERIFY2(!w->listPanel(beneath)->isAncestorOf(focused()), qPrintable(nameOf(focused())));
+        }
+    }
+
+    // Tab round a panel over the lists: the conditions of 文件查询 over its
+    // results, a folder over the desk's lists. It stops on the panel's
+    // controls and on those beside the content area, never on one beneath.
+    void tabPassesTheCoveredControlsBy_data()
+    {
+        QTest::addColumn<int>("caption");   // the navigation or bar caption that shows the panel
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("start");   // where the focus goes with the panel
+        QTest::newRow("查询条件") << 108 << u"Picture16"_s << u"Check7(0)"_s;
+        QTest::newRow("全部文件") << 29 << u"Picture5"_s << u"MSFlexGrid10"_s;
+    }
+    void tabPassesTheCoveredControlsBy()
+    {
+        QFETCH(int, caption);
+        QFETCH(QString, panel);
+        QFETCH(QString, start);
+        auto w = openDesk({800, 560});
+        testing::drive::clickCell(grid(*w, DeskList::Notices), 1, 3);
+        settle();
+        if (caption == 108)
+            clickLabel(w->Label1(93));   // 文件查询
+        clickLabel(caption == 108 ? child<QLabel>(*w, u"Label1(108)"_s) : w->Label1(caption));
+        QWidget* shown = child<QWidget>(*w, panel);
+        QVERIFY(shown->isVisible());
+        const QString startedAt = nameOf(focused());
+        QWidget* content = w->listPanel(DeskList::Notices)->parentWidget();
+        QStringList beneath;
+        QWidget* first = focused();
+        for (int i = 0; i < 200; ++i) {
+            press(Qt::Key_Tab);
+            QWidget* at = focused();
+            if (content->isAncestorOf(at) && !shown->isAncestorOf(at) && at != shown)
+                beneath << nameOf(at);
+            if (at == first)
+                break;
+        }
+        QCOMPARE(focused(), first);
+        QVERIFY2(beneath.isEmpty(), qPrintable(beneath.join(u", "_s)));
+        QCOMPARE(startedAt, start);
+    }
+};
+
+QTEST_MAIN(TestDeskPanelKeys)
+#include "test_DeskPanelKeys.moc"
