@@ -9,8 +9,9 @@
 // own application object, Tab walks through every one-line, date, time and
 // spin box the window shows, into each and out of each. At a window's
 // design size no grid scrolls sideways unless its design does. The window
-// classes no registry names are listed here with how their usual openers
-// make and show them, and are read the same way. Every key a user presses on
+// classes no registry names, and the registered windows an opener shows
+// modally over itself, are listed here with how their usual openers make and
+// show them, and are read the same way, as the user meets them. Every key a user presses on
 // a window's boxes, lists, trees, grids and combos lands where the user
 // looks (everyKeyLandsWhereTheUserLooks).
 
@@ -22,7 +23,12 @@
 #include "shell/MainMenu.h"
 #include "shell/frmLogin.h"
 #include "WindowCatalog.h"
+#include "claims/ClaimApprovalService.h"
 #include "claims/Frm物资采购报销详细信息.h"
+#include "claims/VoucherPrintRequest.h"
+#include "claims/frm报销单附件.h"
+#include "claims/frm报销财务科目浏览.h"
+#include "claims/frm财务科目浏览.h"
 #include "common/frm报销附件图片浏览.h"
 #include "contracts/frm合同履行计划.h"
 #include "contracts/frm合同收付款计划设置.h"
@@ -529,7 +535,8 @@ QChar letterOfAnotherRow(const platform::FlexGrid* grid)
 // main window's area.
 enum class Shown { Modal, OwnWindow, InArea };
 
-// A window class that no registry names: the demo user whose opener shows
+// A window class that no registry names, or a registered one its opener
+// shows modally as a window of its own: the demo user whose opener shows
 // it, that opener (a registered window, or none: the main window), how the
 // opener makes it and hands it what it needs, and how it shows it.
 struct Unregistered {
@@ -539,6 +546,14 @@ struct Unregistered {
     std::function<QWidget*(shell::Session&, QWidget* opener)> make;
     Shown shown;
 };
+
+// The demo's material purchase claim the claim windows' tests open.
+qint64 demoClaim(shell::Session& s)
+{
+    return s.db()
+        .scalar(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000003'"_s)
+        .toLongLong();
+}
 
 QList<Unregistered> unregisteredWindows()
 {
@@ -614,6 +629,59 @@ QList<Unregistered> unregisteredWindows()
              const qint64 system =
                  s.db().scalar(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s).toLongLong();
              w->takeOpenTags({system, 0}, [](const evaluation::setup::SystemEntry&, int at) { return at; });
+             return w;
+         },
+         Shown::Modal},
+        // The registered windows an opener shows modally, as windows of their
+        // own over it: the voucher print window, the pickers, the viewer.
+        {u"frm财务凭证打印"_s, u"0010"_s, u"frm报销单处理"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             platform::ChildWindow* w = s.windows().instance(u"frm财务凭证打印"_s, opener);
+             auto* target = dynamic_cast<claims::VoucherPrintTarget*>(w);
+             if (!target)
+                 return nullptr;
+             target->setVoucherRequest({u"报销单"_s, QString(), demoClaim(s)});
+             return w;
+         },
+         Shown::Modal},
+        {u"frm财务科目浏览"_s, u"0004"_s, u"frm费用分摊"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = dynamic_cast<claims::frm财务科目浏览*>(s.windows().instance(u"frm财务科目浏览"_s, opener));
+             if (!w)
+                 return nullptr;
+             claims::AccountPickerHandOver h;
+             h.deptCode = s.user.CurrentDeptCode;
+             h.opener = claims::allocationPickerMode;
+             h.mode = claims::allocationPickerMode;
+             h.kind = u"预算"_s;
+             w->setHandOver(h, [](const claims::ChosenAccount&) {});
+             return w;
+         },
+         Shown::Modal},
+        {u"frm报销财务科目浏览"_s, u"0010"_s, u"frm报销单处理"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = dynamic_cast<claims::frm报销财务科目浏览*>(
+                 s.windows().instance(u"frm报销财务科目浏览"_s, opener));
+             if (!w)
+                 return nullptr;
+             claims::SubjectPickerHandOver h;
+             h.deptCode = s.user.CurrentDeptCode;
+             h.year = u"2026"_s;
+             h.choose = [](const QString&, const QString&) {};
+             h.closed = [] {};
+             w->setHandOver(h);
+             return w;
+         },
+         Shown::Modal},
+        {u"frm报销单附件"_s, u"0003"_s, u"Frm报销审批处理"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = dynamic_cast<claims::frm报销单附件*>(s.windows().instance(u"frm报销单附件"_s, opener));
+             if (!w)
+                 return nullptr;
+             const qint64 claim = demoClaim(s);
+             const qint64 line =
+                 s.db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = ?"_s, {claim}).toLongLong();
+             w->setHandOver(claims::readOnlyAttachmentHandOver(s.db(), claim, line));
              return w;
          },
          Shown::Modal},
@@ -982,7 +1050,8 @@ private slots:
         QFETCH(bool, overTheDesk);
         QFETCH(QSize, mainSize);
         const Unregistered u = unregisteredWindows().at(index);
-        QVERIFY2(!session().windows().has(u.window), "registered: the other tests measure it");
+        QVERIFY2(u.shown == Shown::Modal || !session().windows().has(u.window),
+                 "registered and shown in the area: the other tests measure it");
         QPointer<QWidget> w = openUnregistered(u, overTheDesk, mainSize);
         QVERIFY(w);
         QCOMPARE(w->objectName(), u.window);
