@@ -916,6 +916,7 @@ private slots:
             {"被考评者小结输入", "frm考评小结输入", "0006"},
             {"费用分摊", "frm费用分摊", "0004"},
             {"公司文件上传", "Frm公司文件上传", ""},
+            {"报销单填报", "frm报销单处理", "0010"},
         };
         for (const QSize size : {defaultMain, smallerMain})
             for (const auto& r : rows)
@@ -946,6 +947,8 @@ private slots:
             checkControls(w, found);
             checkGrids(w, found);
             checkReach(w, found);
+            if (atDesignSize(w))
+                checkGridsFit(w, found);
             for (const QString& f : std::as_const(found))
                 problems << step + u": "_s + f;
         };
@@ -1012,6 +1015,25 @@ private slots:
             auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
             QTRY_VERIFY(list->rows() > 1);
             readAs(u"the list"_s);
+        } else if (window == u"frm报销单处理"_s) {
+            // The user's new claims: their action cells read without
+            // scrolling the list sideways (in a smaller main window, scrolled
+            // to); then a new claim's lines.
+            auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+            QTRY_VERIFY(list->rows() > 1);
+            readAs(u"the list"_s);
+            for (int c = 0; c < list->cols(); ++c)
+                if (list->textMatrix(1, c) == u"填报"_s && !columnSeen(list, c))
+                    problems << u"the list: column %1 (\"填报\") out of view"_s.arg(c);
+            click(*w, u"cmdNew"_s);
+            QTRY_VERIFY(child<QWidget>(*w, u"Picture1"_s)->isVisible());
+            readAs(u"a new claim"_s);
+            // The window takes the area; the lines fit it without scrolling
+            // sideways at either size, as at the window's design size.
+            auto* lines = child<platform::FlexGrid>(*w, u"MSFlexGrid5"_s);
+            if (lines->horizontalHeader()->length() > lines->viewport()->width())
+                problems << u"a new claim: MSFlexGrid5 scrolls sideways: its columns take %1 px of its %2"_s
+                                .arg(lines->horizontalHeader()->length()).arg(lines->viewport()->width());
         } else if (window == u"frm费用分摊"_s) {
             auto* sheets = child<QTreeWidget>(*w, u"TreeView2"_s);
             QTRY_VERIFY(sheets->topLevelItemCount() > 0);
