@@ -9,8 +9,9 @@
 // own application object, Tab walks through every one-line, date, time and
 // spin box the window shows, into each and out of each. At a window's
 // design size no grid scrolls sideways unless its design does. The window
-// classes no registry names are listed here with how their usual openers
-// make and show them, and are read the same way. Every key a user presses on
+// classes no registry names, and the registered windows an opener shows
+// modally over itself, are listed here with how their usual openers make and
+// show them, and are read the same way, as the user meets them. Every key a user presses on
 // a window's boxes, lists, trees, grids and combos lands where the user
 // looks (everyKeyLandsWhereTheUserLooks).
 
@@ -22,7 +23,12 @@
 #include "shell/MainMenu.h"
 #include "shell/frmLogin.h"
 #include "WindowCatalog.h"
+#include "claims/approval/ClaimApprovalService.h"
 #include "claims/entry/Frm物资采购报销详细信息.h"
+#include "claims/vouchers/VoucherPrintRequest.h"
+#include "claims/attachments/frm报销单附件.h"
+#include "claims/accounts/frm报销财务科目浏览.h"
+#include "claims/accounts/frm财务科目浏览.h"
 #include "common/frm报销附件图片浏览.h"
 #include "contracts/frm合同履行计划.h"
 #include "contracts/frm合同收付款计划设置.h"
@@ -529,7 +535,8 @@ QChar letterOfAnotherRow(const platform::FlexGrid* grid)
 // main window's area.
 enum class Shown { Modal, OwnWindow, InArea };
 
-// A window class that no registry names: the demo user whose opener shows
+// A window class that no registry names, or a registered one its opener
+// shows modally as a window of its own: the demo user whose opener shows
 // it, that opener (a registered window, or none: the main window), how the
 // opener makes it and hands it what it needs, and how it shows it.
 struct Unregistered {
@@ -539,6 +546,14 @@ struct Unregistered {
     std::function<QWidget*(shell::Session&, QWidget* opener)> make;
     Shown shown;
 };
+
+// The demo's material purchase claim the claim windows' tests open.
+qint64 demoClaim(shell::Session& s)
+{
+    return s.db()
+        .scalar(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000003'"_s)
+        .toLongLong();
+}
 
 QList<Unregistered> unregisteredWindows()
 {
@@ -614,6 +629,59 @@ QList<Unregistered> unregisteredWindows()
              const qint64 system =
                  s.db().scalar(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s).toLongLong();
              w->takeOpenTags({system, 0}, [](const evaluation::setup::SystemEntry&, int at) { return at; });
+             return w;
+         },
+         Shown::Modal},
+        // The registered windows an opener shows modally, as windows of their
+        // own over it: the voucher print window, the pickers, the viewer.
+        {u"frm财务凭证打印"_s, u"0010"_s, u"frm报销单处理"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             platform::ChildWindow* w = s.windows().instance(u"frm财务凭证打印"_s, opener);
+             auto* target = dynamic_cast<claims::VoucherPrintTarget*>(w);
+             if (!target)
+                 return nullptr;
+             target->setVoucherRequest({u"报销单"_s, QString(), demoClaim(s)});
+             return w;
+         },
+         Shown::Modal},
+        {u"frm财务科目浏览"_s, u"0004"_s, u"frm费用分摊"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = dynamic_cast<claims::frm财务科目浏览*>(s.windows().instance(u"frm财务科目浏览"_s, opener));
+             if (!w)
+                 return nullptr;
+             claims::AccountPickerHandOver h;
+             h.deptCode = s.user.CurrentDeptCode;
+             h.opener = claims::allocationPickerMode;
+             h.mode = claims::allocationPickerMode;
+             h.kind = u"预算"_s;
+             w->setHandOver(h, [](const claims::ChosenAccount&) {});
+             return w;
+         },
+         Shown::Modal},
+        {u"frm报销财务科目浏览"_s, u"0010"_s, u"frm报销单处理"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = dynamic_cast<claims::frm报销财务科目浏览*>(
+                 s.windows().instance(u"frm报销财务科目浏览"_s, opener));
+             if (!w)
+                 return nullptr;
+             claims::SubjectPickerHandOver h;
+             h.deptCode = s.user.CurrentDeptCode;
+             h.year = u"2026"_s;
+             h.choose = [](const QString&, const QString&) {};
+             h.closed = [] {};
+             w->setHandOver(h);
+             return w;
+         },
+         Shown::Modal},
+        {u"frm报销单附件"_s, u"0003"_s, u"Frm报销审批处理"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = dynamic_cast<claims::frm报销单附件*>(s.windows().instance(u"frm报销单附件"_s, opener));
+             if (!w)
+                 return nullptr;
+             const qint64 claim = demoClaim(s);
+             const qint64 line =
+                 s.db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = ?"_s, {claim}).toLongLong();
+             w->setHandOver(claims::readOnlyAttachmentHandOver(s.db(), claim, line));
              return w;
          },
          Shown::Modal},
@@ -848,6 +916,7 @@ private slots:
             {"被考评者小结输入", "frm考评小结输入", "0006"},
             {"费用分摊", "frm费用分摊", "0004"},
             {"公司文件上传", "Frm公司文件上传", ""},
+            {"报销单填报", "frm报销单处理", "0010"},
         };
         for (const QSize size : {defaultMain, smallerMain})
             for (const auto& r : rows)
@@ -878,6 +947,8 @@ private slots:
             checkControls(w, found);
             checkGrids(w, found);
             checkReach(w, found);
+            if (atDesignSize(w))
+                checkGridsFit(w, found);
             for (const QString& f : std::as_const(found))
                 problems << step + u": "_s + f;
         };
@@ -944,6 +1015,25 @@ private slots:
             auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
             QTRY_VERIFY(list->rows() > 1);
             readAs(u"the list"_s);
+        } else if (window == u"frm报销单处理"_s) {
+            // The user's new claims: their action cells read without
+            // scrolling the list sideways (in a smaller main window, scrolled
+            // to); then a new claim's lines.
+            auto* list = child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s);
+            QTRY_VERIFY(list->rows() > 1);
+            readAs(u"the list"_s);
+            for (int c = 0; c < list->cols(); ++c)
+                if (list->textMatrix(1, c) == u"填报"_s && !columnSeen(list, c))
+                    problems << u"the list: column %1 (\"填报\") out of view"_s.arg(c);
+            click(*w, u"cmdNew"_s);
+            QTRY_VERIFY(child<QWidget>(*w, u"Picture1"_s)->isVisible());
+            readAs(u"a new claim"_s);
+            // The window takes the area; the lines fit it without scrolling
+            // sideways at either size, as at the window's design size.
+            auto* lines = child<platform::FlexGrid>(*w, u"MSFlexGrid5"_s);
+            if (lines->horizontalHeader()->length() > lines->viewport()->width())
+                problems << u"a new claim: MSFlexGrid5 scrolls sideways: its columns take %1 px of its %2"_s
+                                .arg(lines->horizontalHeader()->length()).arg(lines->viewport()->width());
         } else if (window == u"frm费用分摊"_s) {
             auto* sheets = child<QTreeWidget>(*w, u"TreeView2"_s);
             QTRY_VERIFY(sheets->topLevelItemCount() > 0);
@@ -982,7 +1072,8 @@ private slots:
         QFETCH(bool, overTheDesk);
         QFETCH(QSize, mainSize);
         const Unregistered u = unregisteredWindows().at(index);
-        QVERIFY2(!session().windows().has(u.window), "registered: the other tests measure it");
+        QVERIFY2(u.shown == Shown::Modal || !session().windows().has(u.window),
+                 "registered and shown in the area: the other tests measure it");
         QPointer<QWidget> w = openUnregistered(u, overTheDesk, mainSize);
         QVERIFY(w);
         QCOMPARE(w->objectName(), u.window);
@@ -1067,6 +1158,34 @@ private slots:
         }
         QVERIFY2(problems.isEmpty(), qPrintable(u"in %1×%2: "_s.arg(w->width()).arg(w->height())
                                                  + problems.join(u"; "_s)));
+        session().windows().closeAll();
+    }
+
+    // Grids whose windows take the area the main window leaves: at its
+    // default size their columns fit without scrolling sideways.
+    void gridsFitTheDefaultMainWindow_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<bool>("overTheDesk");
+        for (const bool desk : {true, false})
+            QTest::newRow(desk ? "客观数据设置 over the desk" : "客观数据设置 alone")
+                << u"客观数据设置"_s << u"frm客观数据设置"_s << u"MSFlexGrid1"_s << desk;
+    }
+    void gridsFitTheDefaultMainWindow()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(QString, grid);
+        QFETCH(bool, overTheDesk);
+        platform::ChildWindow* w = open(item, window, overTheDesk, {}, defaultMain);
+        QVERIFY(w);
+        settle();
+        auto* g = testing::drive::child<platform::FlexGrid>(*w, grid);
+        QVERIFY2(g->horizontalHeader()->length() <= g->viewport()->width(),
+                 qPrintable(u"its columns take %1 px of its %2"_s.arg(g->horizontalHeader()->length())
+                                .arg(g->viewport()->width())));
         session().windows().closeAll();
     }
 

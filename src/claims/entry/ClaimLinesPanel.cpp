@@ -111,6 +111,15 @@ ClaimLinesPanel::ClaimLinesPanel(shell::Session& session, ClaimService& service,
         MSFlexGrid5_->setFixedAlignment(c, centreCentre);
     }
     MSFlexGrid5_->setColWidth(column(ClaimLineCol::Key), 0);
+    // The number, subject, amount and icon columns as wide as what they
+    // hold; the summary takes the rest of the grid's width.
+    const QList<std::pair<ClaimLineCol, int>> widths{
+        {ClaimLineCol::No, 450},      {ClaimLineCol::Subject, 1200}, {ClaimLineCol::SubjectName, 1800},
+        {ClaimLineCol::Amount, 1200}, {ClaimLineCol::Tax, 1000},     {ClaimLineCol::Documents, 600},
+        {ClaimLineCol::Balance, 600}};
+    for (const auto& [c, twips] : widths)
+        MSFlexGrid5_->setColWidth(column(c), twips);
+    MSFlexGrid5_->horizontalHeader()->setSectionResizeMode(column(ClaimLineCol::Summary), QHeaderView::Stretch);
     connect(MSFlexGrid5_, &platform::FlexGrid::cellActivated, this, [this](int row, int col) { click(row, col); });
     // A key typed on a line's summary, amount or tax goes into its editor.
     MSFlexGrid5_->setTypingOpens([](int, int col) {

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -253,20 +254,42 @@ void ClaimListPanel::showClaim(ClaimStatus status, qint64 claimId)
 }
 
 // Each column as wide as its caption with its blanks; the summary column
-// takes what is left of the grid's width.
+// takes what is left of the grid's width. Where the padded columns leave the
+// summary less than its least width, they give up the room their blanks
+// pad beyond their texts, each in proportion to that room, so the action
+// cells stay in view.
 void ClaimListPanel::fitColumns()
 {
     if (widths_.isEmpty())
         return;
     const int gridWidth = qRound(MSFlexGrid1_->viewport()->width() * MSFlexGrid1_->twipsPerPixelX());
-    int others = 0;
     const int summary = column(ClaimListCol::Summary);
-    for (int c = 0; c < widths_.size(); ++c)
-        if (c != summary)
-            others += widths_[c];
-    for (int c = 0; c < widths_.size(); ++c)
+    QList<int> widths = widths_;
+    QList<int> slack(widths.size(), 0);
+    int others = 0;
+    int spare = 0;
+    for (int c = 0; c < widths.size(); ++c) {
+        if (c == summary || widths[c] == 0)
+            continue;
+        others += widths[c];
+        int need = 0;
+        for (int r = 0; r < MSFlexGrid1_->rows(); ++r)
+            need = std::max(need, MSFlexGrid1_->fittingWidth(r, c));
+        slack[c] = std::max(0, widths[c] - need);
+        spare += slack[c];
+    }
+    const int over = others + claimSummaryMinWidth + claimSummarySpare - gridWidth;
+    if (over > 0 && spare > 0) {
+        const double share = std::min(1.0, double(over) / spare);
+        for (int c = 0; c < widths.size(); ++c) {
+            const int give = int(std::ceil(slack[c] * share));
+            widths[c] -= give;
+            others -= give;
+        }
+    }
+    for (int c = 0; c < widths.size(); ++c)
         MSFlexGrid1_->setColWidth(
-            c, c == summary ? std::max(claimSummaryMinWidth, gridWidth - others - claimSummarySpare) : widths_[c]);
+            c, c == summary ? std::max(claimSummaryMinWidth, gridWidth - others - claimSummarySpare) : widths[c]);
 }
 
 void ClaimListPanel::fillPage(int page)

@@ -8,6 +8,7 @@
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,6 +79,10 @@ ClaimPaymentPanel::ClaimPaymentPanel(shell::Session& session, ClaimService& serv
                 payees_->hide();
             });
     v->addWidget(payees_);
+    // The holder shows while one of its panels does: with none, nothing of
+    // it stands between the lines and the buttons.
+    for (QWidget* panel : std::initializer_list<QWidget*>{Picture2_, Picture5_, payees_})
+        panel->installEventFilter(this);
     hidePanels();
     errors_.run([&] {
         // The user's card as stored, whatever its use.
@@ -176,6 +181,13 @@ void ClaimPaymentPanel::applyPayee()
     emit detailsComposed(transferDetailsText(payeeUnit_->text(), payeeBank_->text(), payeeAccount_->text()));
     Picture5_->hide();
     payees_->hide();
+}
+
+bool ClaimPaymentPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        setVisible(Picture2_->isVisibleTo(this) || Picture5_->isVisibleTo(this) || payees_->isVisibleTo(this));
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace claims

@@ -52,8 +52,10 @@ signals:
     void detailsComposed(const QString& text);
     void cardApplyRequested();                      // "设置": the editor knows whose card it is
 
-private:
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
+private:
     shell::Session& session_;
     platform::ErrorReport errors_;   // how its handlers report what they throw
     ClaimService& service_;

@@ -252,6 +252,9 @@ frm客观数据设置::frm客观数据设置(shell::Session& session, QWidget* p
         grid->setColWidth(heads.size() - 1, 0);
     }
     MSFlexGrid1->setColWidth(col(ItemCol::Formula), 3500);
+    // The row number needs no more than a few digits: the formula column
+    // beside the others then fits the grid of the default main window.
+    MSFlexGrid1->setColWidth(col(ItemCol::Number), 500);
 
     connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { itemGridClicked(row); });
     connect(Command1, &QPushButton::clicked, this, [this] { startItem(); });
