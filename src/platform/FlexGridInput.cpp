@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -168,11 +169,13 @@ protected:
                 return false;
         }
         QWidget* window = actionWindowOf(target);
-        const bool leaving = isLeavingAction(target);
+        std::optional<bool> leaving;   // looked up once an editor is open in the window
         for (const QPointer<FlexGrid>& grid : std::as_const(grids_)) {
             if (!grid || !grid->hasShownEditor() || actionWindowOf(grid) != window)
                 continue;
-            if (leaving) {
+            if (!leaving)
+                leaving = isLeavingAction(target);
+            if (*leaving) {
                 grid->dropEditors();
                 continue;
             }
