@@ -4,6 +4,7 @@
 #include "platform/ChildWindow.h"
 #include "platform/ErrorDisplay.h"
 
+#include <QColor>
 #include <QPixmap>
 
 class QCheckBox;
@@ -90,6 +91,32 @@ private:
     void deleteDetail();
     void rebuildReasonAndTotal();
     void recomputeTotals();
+
+    // What the window's files (frm合同付款处理*.cpp) share: the grids' columns,
+    // the total's colours and the helpers, members of the window so that no
+    // two of its files define them at file scope.
+    // Plan grid columns; the last, hidden, shows the instalment's ID, which the
+    // row carries as its key (none for a row the payment adds).
+    enum class PaymentPlanCol { No, Chosen, Date, Planned, Paid, Balance, Now, Account, Id };
+    static constexpr int column(PaymentPlanCol c) { return int(c); }
+    // Detail grid columns.
+    enum class PaymentDetailCol { No, Account, Name, Summary, Amount, Budget, Used, Cumulative, Remaining };
+    static constexpr int column(PaymentDetailCol c) { return int(c); }
+    // Payment record grid columns.
+    enum class PaymentRecordCol { No, Date, Amount, Voucher, Confirmation };
+    static constexpr int column(PaymentRecordCol c) { return int(c); }
+
+    static const QColor differs;     // colour 255
+    static const QColor agrees;      // colour 32768
+
+    static QPixmap tickPicture();
+    static QString money(const platform::Money& m);
+    // The refusal of an amount typed into one of the window's cell editors, read
+    // as the posting reads it: a third decimal, or an amount below zero (the key
+    // filter lets a minus sign through, a paste anything); empty when the amount
+    // passes. One past the range is left to the reading that refuses it.
+    static QString typedAmountRefusal(const QString& text, const QString& negative);
+    static void setLabelColour(QLabel* label, const QColor& colour);
 
     shell::Session& s_;
     platform::ErrorReport errors_;   // how its handlers report what they throw
