@@ -1,0 +1,4 @@
+void Window::build()
+{
+    connect(calendar_, &QCalendarWidget::clicked, this, &Window::showDay);
+}

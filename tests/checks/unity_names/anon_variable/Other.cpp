@@ -1,0 +1,3 @@
+namespace {
+int lastRow = -1;
+}

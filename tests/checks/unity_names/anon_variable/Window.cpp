@@ -1,0 +1,4 @@
+namespace {
+// The row the user last chose.
+int lastRow = 0;
+} // namespace

@@ -1,0 +1,5 @@
+namespace claims {
+class LineView
+{
+};
+}

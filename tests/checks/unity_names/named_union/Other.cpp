@@ -1,0 +1,3 @@
+namespace claims {
+union Figure { int whole; };
+}

@@ -1,0 +1,6 @@
+namespace claims {
+static QString shownCode(const QString &text)
+{
+    return text;
+}
+}

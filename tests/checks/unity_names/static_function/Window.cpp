@@ -1,0 +1,4 @@
+namespace claims {
+// A helper of the file's own.
+static QString shownCode(const QString& code) { return code.trimmed(); }
+} // namespace claims

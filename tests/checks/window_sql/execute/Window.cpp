@@ -1,0 +1,4 @@
+void Window::run()
+{
+    db_.exec(u"  execute 清理档案 ?"_s, {code});
+}
