@@ -734,12 +734,10 @@ QList<Unregistered> unregisteredWindows()
              return w;
          },
          Shown::InArea},
-        {u"Frm物资采购报销详细信息"_s, u"0010"_s, {},
+        // The purchase detail, from the attachments' 查看.
+        {u"Frm物资采购报销详细信息"_s, u"0010"_s, u"frm报销单附件"_s,
          [](shell::Session& s, QWidget* opener) -> QWidget* {
-             const qint64 claim = s.db()
-                                      .scalar(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000003'"_s)
-                                      .toLongLong();
-             auto* w = new claims::Frm物资采购报销详细信息(s, claim, opener);
+             auto* w = new claims::Frm物资采购报销详细信息(s, demoClaim(s), opener);
              w->setAttribute(Qt::WA_DeleteOnClose);
              return w;
          },
