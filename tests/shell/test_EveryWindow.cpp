@@ -9,9 +9,10 @@
 // own application object, Tab walks through every one-line, date, time and
 // spin box the window shows, into each and out of each. At a window's
 // design size no grid scrolls sideways unless its design does. The window
-// classes no registry names, and the registered windows an opener shows
-// modally over itself, are listed here with how their usual openers make and
-// show them, and are read the same way, as the user meets them. Every key a user presses on
+// classes no registry names, and the registered windows an opener shows as
+// windows of their own over itself (modally or not), are listed here with
+// each opener that makes and shows them, with its hand-over, and are read
+// the same way at both sizes, as the user meets them. Every key a user presses on
 // a window's boxes, lists, trees, grids and combos lands where the user
 // looks (everyKeyLandsWhereTheUserLooks).
 
@@ -20,6 +21,7 @@
 #include "platform/FlexGrid.h"
 #include "shell/LoginService.h"
 #include "shell/MDIForm1.h"
+#include "shell/FormHelpers.h"
 #include "shell/MainMenu.h"
 #include "shell/frmLogin.h"
 #include "WindowCatalog.h"
@@ -34,7 +36,9 @@
 #include "contracts/frm合同收付款计划设置.h"
 #include "documents/routes/frm合同流转路径修改.h"
 #include "documents/phrases/frm常用审批用语设置.h"
+#include "files/Frm公司文件浏览.h"
 #include "evaluation/setup/Frm考评体系名称设置.h"
+#include "evaluation/setup/SetupOpeners.h"
 #include "evaluation/setup/ItemListPrint.h"
 #include "print/CustomPrintFormat.h"
 #include "print/frmToExcel.h"
@@ -536,15 +540,24 @@ QChar letterOfAnotherRow(const platform::FlexGrid* grid)
 enum class Shown { Modal, OwnWindow, InArea };
 
 // A window class that no registry names, or a registered one its opener
-// shows modally as a window of its own: the demo user whose opener shows
-// it, that opener (a registered window, or none: the main window), how the
-// opener makes it and hands it what it needs, and how it shows it.
+// shows as a window of its own: the demo user whose opener shows it, that
+// opener (a registered window, or none: the main window), how the opener
+// makes it and hands it what it needs, how it shows it and, where one opener
+// hands it over in more than one way, which way this is.
 struct Unregistered {
     QString window;   // its objectName
     QString staff;
     QString opener;
     std::function<QWidget*(shell::Session&, QWidget* opener)> make;
     Shown shown;
+    QString handOver = {};
+
+    // How the test's rows name it.
+    QString name() const
+    {
+        return window + (opener.isEmpty() ? QString() : u" from "_s + opener)
+               + (handOver.isEmpty() ? QString() : u" ("_s + handOver + u')');
+    }
 };
 
 // The demo's material purchase claim the claim windows' tests open.
@@ -558,14 +571,122 @@ qint64 demoClaim(shell::Session& s)
 QList<Unregistered> unregisteredWindows()
 {
     using namespace Qt::StringLiterals;
+    // The exporter as a report window's 输出到Excel makes it: for the grid
+    // of that name, the sheet and title given.
+    const auto toExcel = [](shell::Session& s, QWidget* opener, const QString& grid, const QString& sheet,
+                            const QString& title) -> QWidget* {
+        auto* from = opener->findChild<platform::FlexGrid*>(grid);
+        if (!from)
+            return nullptr;
+        print::frmToExcel& w = print::frmToExcel::instance(s, opener);
+        w.Config(*from, sheet, title);
+        return &w;
+    };
+    // An item of the demo's evaluation systems, and the system KP01.
+    const auto itemOf = [](shell::Session& s, const QString& item) {
+        return s.db().scalar(u"SELECT 项目ID FROM 考评项目 WHERE 项目名称 = ?"_s, {item}).toLongLong();
+    };
+    const auto systemKP01 = [](shell::Session& s) {
+        return s.db().scalar(u"SELECT 标识ID FROM 考评体系标识 WHERE 体系编号 = 'KP01'"_s).toLongLong();
+    };
+    // A window the evaluation system window opens for one item, with its
+    // hand-over taken, as SetupOpeners makes it.
+    const auto withTags = []<typename Tags>(shell::Session& s, const QString& name, QWidget* opener,
+                                            const Tags& tags) -> QWidget* {
+        platform::ChildWindow* w = s.windows().instance(name, opener);
+        auto* taker = dynamic_cast<evaluation::setup::TakesOpenTags<Tags>*>(w);
+        if (!taker)
+            return nullptr;
+        taker->takeOpenTags(tags);
+        return w;
+    };
+    const auto standards = [=](shell::Session& s, QWidget* opener, const QString& item,
+                               evaluation::StandardsOpenTags::Mode mode) -> QWidget* {
+        evaluation::StandardsOpenTags tags;
+        tags.模式 = mode;
+        tags.项目ID = itemOf(s, item);
+        tags.项目名称 = item;
+        tags.标识ID = systemKP01(s);
+        return withTags(s, evaluation::setup::windowNames::standards, opener, tags);
+    };
+    // The one attachment window with a hand-over, as openClaimAttachments
+    // makes it: a modal opening starts from a fresh window.
+    const auto attachments = [](shell::Session& s, QWidget* opener,
+                                const claims::ClaimAttachmentHandOver& h) -> QWidget* {
+        delete s.windows().find(u"frm报销单附件"_s);
+        auto* w = dynamic_cast<claims::frm报销单附件*>(s.windows().instance(u"frm报销单附件"_s, opener));
+        if (!w)
+            return nullptr;
+        w->setHandOver(h);
+        return w;
+    };
+    const auto claimNumbered = [](shell::Session& s, const QString& number) {
+        return s.db().scalar(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = ?"_s, {number}).toLongLong();
+    };
+    const auto firstLine = [](shell::Session& s, qint64 claim) {
+        return s.db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = ?"_s, {claim}).toLongLong();
+    };
+    // The account picker as pickAccount makes it: afresh, a dialog over
+    // the middle of the area.
+    const auto accountPicker = [](shell::Session& s, QWidget* opener,
+                                  const claims::AccountPickerHandOver& h) -> QWidget* {
+        delete s.windows().find(u"frm财务科目浏览"_s);
+        auto* w = dynamic_cast<claims::frm财务科目浏览*>(s.windows().instance(u"frm财务科目浏览"_s, opener));
+        if (!w)
+            return nullptr;
+        w->setHandOver(h, [](const claims::ChosenAccount&) {});
+        w->setWindowFlag(Qt::Dialog);
+        shell::CenterFormInMdi(w);
+        return w;
+    };
     return {
+        // The exporter, from each window's 输出到Excel.
         {u"frmToExcel"_s, u"0001"_s, u"frm预算计划查询"_s,
-         [](shell::Session& s, QWidget* opener) -> QWidget* {
-             print::frmToExcel& w = print::frmToExcel::instance(s, opener);
-             w.Config(*opener->findChild<platform::FlexGrid*>(u"MSFlexGrid1"_s), u"预算计划"_s, opener->windowTitle());
-             return &w;
+         [=](shell::Session& s, QWidget* opener) {
+             return toExcel(s, opener, u"MSFlexGrid1"_s, u"预算计划"_s, opener->windowTitle());
          },
          Shown::OwnWindow},
+        {u"frmToExcel"_s, u"0001"_s, u"frm预算计划审批"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             return toExcel(s, opener, u"MSFlexGrid1"_s, u"预算计划"_s, QString());
+         },
+         Shown::OwnWindow},
+        {u"frmToExcel"_s, u"0001"_s, u"frm预算调整单查询"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             return toExcel(s, opener, u"MSFlexGrid1"_s, u"调整类型： 调整科目： 调整月份："_s,
+                            u"制单人： 状态： 事由："_s);
+         },
+         Shown::OwnWindow},
+        {u"frmToExcel"_s, u"0002"_s, u"frm考评平均分统计"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             return toExcel(s, opener, u"MS1"_s, u"考评平均分表"_s, u"考评平均分表"_s);
+         },
+         Shown::OwnWindow, u"MS1"_s},
+        {u"frmToExcel"_s, u"0002"_s, u"frm考评平均分统计"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             return toExcel(s, opener, u"MSFlexGrid1"_s, u"考评分低于总平均分对象表"_s, u"考评分低于总平均分对象表"_s);
+         },
+         Shown::OwnWindow, u"MSFlexGrid1"_s},
+        {u"frmToExcel"_s, u"0002"_s, u"frm考评结果排序"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             return toExcel(s, opener, u"MSFlexGrid1"_s, u"排序表"_s, u" 考评排序表"_s);
+         },
+         Shown::OwnWindow},
+        {u"frmToExcel"_s, u"0001"_s, u"frm考核统计"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             return toExcel(s, opener, u"MSFlexGrid2"_s, u"预收考核统计"_s, u"预收考核统计"_s);
+         },
+         Shown::OwnWindow, u"预收"_s},
+        {u"frmToExcel"_s, u"0001"_s, u"frm考核统计"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             return toExcel(s, opener, u"MSFlexGrid1"_s, u"实收考核统计"_s, u"实收考核统计"_s);
+         },
+         Shown::OwnWindow, u"实收"_s},
+        // The signoff summary brings the exporter to the front beside itself:
+        // in the area.
+        {u"frmToExcel"_s, u"0001"_s, u"frmKRP签报信息汇总"_s,
+         [=](shell::Session& s, QWidget* opener) { return toExcel(s, opener, u"MSFlexGrid1"_s, QString(), QString()); },
+         Shown::InArea},
         {u"frm合同流转路径修改"_s, u"0001"_s, {},
          [](shell::Session& s, QWidget* opener) -> QWidget* {
              auto* w = new documents::frm合同流转路径修改(s, opener);
@@ -613,12 +734,10 @@ QList<Unregistered> unregisteredWindows()
              return w;
          },
          Shown::InArea},
-        {u"Frm物资采购报销详细信息"_s, u"0010"_s, {},
+        // The purchase detail, from the attachments' 查看.
+        {u"Frm物资采购报销详细信息"_s, u"0010"_s, u"frm报销单附件"_s,
          [](shell::Session& s, QWidget* opener) -> QWidget* {
-             const qint64 claim = s.db()
-                                      .scalar(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000003'"_s)
-                                      .toLongLong();
-             auto* w = new claims::Frm物资采购报销详细信息(s, claim, opener);
+             auto* w = new claims::Frm物资采购报销详细信息(s, demoClaim(s), opener);
              w->setAttribute(Qt::WA_DeleteOnClose);
              return w;
          },
@@ -632,8 +751,10 @@ QList<Unregistered> unregisteredWindows()
              return w;
          },
          Shown::Modal},
-        // The registered windows an opener shows modally, as windows of their
-        // own over it: the voucher print window, the pickers, the viewer.
+        // The registered windows an opener shows as windows of their own
+        // over it, modally but for the claim inquiry's attachments: the
+        // voucher print window, the pickers, the attachments, the viewers,
+        // the evaluation item's standards and scorers.
         {u"frm财务凭证打印"_s, u"0010"_s, u"frm报销单处理"_s,
          [](shell::Session& s, QWidget* opener) -> QWidget* {
              platform::ChildWindow* w = s.windows().instance(u"frm财务凭证打印"_s, opener);
@@ -645,17 +766,33 @@ QList<Unregistered> unregisteredWindows()
          },
          Shown::Modal},
         {u"frm财务科目浏览"_s, u"0004"_s, u"frm费用分摊"_s,
-         [](shell::Session& s, QWidget* opener) -> QWidget* {
-             auto* w = dynamic_cast<claims::frm财务科目浏览*>(s.windows().instance(u"frm财务科目浏览"_s, opener));
-             if (!w)
-                 return nullptr;
+         [=](shell::Session& s, QWidget* opener) {
              claims::AccountPickerHandOver h;
              h.deptCode = s.user.CurrentDeptCode;
              h.opener = claims::allocationPickerMode;
              h.mode = claims::allocationPickerMode;
              h.kind = u"预算"_s;
-             w->setHandOver(h, [](const claims::ChosenAccount&) {});
-             return w;
+             return accountPicker(s, opener, h);
+         },
+         Shown::Modal},
+        {u"frm财务科目浏览"_s, u"0001"_s, u"frm合同付款处理"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             claims::AccountPickerHandOver h;
+             h.deptCode = s.user.CurrentDeptCode;
+             h.opener = u"合同付款"_s;
+             h.kind = u"预算"_s;
+             h.accountClass = u"办公费"_s;
+             return accountPicker(s, opener, h);
+         },
+         Shown::Modal},
+        {u"frm财务科目浏览"_s, u"0003"_s, u"Frm报销审批查询"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             claims::AccountPickerHandOver h;
+             h.deptCode = u"0104"_s;
+             h.opener = u"审批"_s;
+             h.kind = u"预算"_s;
+             h.accountClass = u"材料费"_s;
+             return accountPicker(s, opener, h);
          },
          Shown::Modal},
         {u"frm报销财务科目浏览"_s, u"0010"_s, u"frm报销单处理"_s,
@@ -674,15 +811,93 @@ QList<Unregistered> unregisteredWindows()
          },
          Shown::Modal},
         {u"frm报销单附件"_s, u"0003"_s, u"Frm报销审批处理"_s,
-         [](shell::Session& s, QWidget* opener) -> QWidget* {
+         [=](shell::Session& s, QWidget* opener) {
+             const qint64 claim = demoClaim(s);
+             return attachments(s, opener, claims::readOnlyAttachmentHandOver(s.db(), claim, firstLine(s, claim)));
+         },
+         Shown::Modal},
+        // An allocation claim's: the receiving departments' shares beside
+        // the records.
+        {u"frm报销单附件"_s, u"0003"_s, u"Frm报销审批处理"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             const qint64 claim = claimNumbered(s, u"2026-0102-000001"_s);
+             return attachments(s, opener, claims::readOnlyAttachmentHandOver(s.db(), claim, firstLine(s, claim)));
+         },
+         Shown::Modal, u"分摊"_s},
+        // From the claim lines of the writer's stored claim: editable.
+        {u"frm报销单附件"_s, u"0010"_s, u"frm报销单处理"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             claims::ClaimAttachmentHandOver h;
+             h.mode = claims::AttachmentMode::Editable;
+             h.claimId = claimNumbered(s, u"2026-0104-000001"_s);
+             h.lineId = firstLine(s, h.claimId);
+             return attachments(s, opener, h);
+         },
+         Shown::Modal},
+        // From the voucher's attachment icon.
+        {u"frm报销单附件"_s, u"0010"_s, u"frm财务凭证打印"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             claims::ClaimAttachmentHandOver h;
+             h.mode = claims::AttachmentMode::ReadOnly;
+             h.claimId = demoClaim(s);
+             h.lineId = firstLine(s, h.claimId);
+             return attachments(s, opener, h);
+         },
+         Shown::Modal},
+        // The claim inquiry shows it without waiting.
+        {u"frm报销单附件"_s, u"0003"_s, u"Frm报销审批查询"_s,
+         [=](shell::Session& s, QWidget* opener) -> QWidget* {
              auto* w = dynamic_cast<claims::frm报销单附件*>(s.windows().instance(u"frm报销单附件"_s, opener));
              if (!w)
                  return nullptr;
              const qint64 claim = demoClaim(s);
-             const qint64 line =
-                 s.db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 报销单ID = ?"_s, {claim}).toLongLong();
-             w->setHandOver(claims::readOnlyAttachmentHandOver(s.db(), claim, line));
+             w->setHandOver(claims::readOnlyAttachmentHandOver(s.db(), claim, firstLine(s, claim)));
              return w;
+         },
+         Shown::OwnWindow},
+        // The attachment record's contract, from 浏览合同信息.
+        {u"frm合同信息浏览"_s, u"0003"_s, u"frm报销单附件"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             platform::ChildWindow* w = s.windows().instance(u"frm合同信息浏览"_s, opener);
+             auto* number = w ? w->findChild<QLineEdit*>(u"Text1"_s) : nullptr;
+             if (!number)
+                 return nullptr;
+             w->setTag(u"浏览"_s);
+             number->setText(u"HT2024-001"_s);
+             number->setReadOnly(true);
+             return w;
+         },
+         Shown::Modal},
+        // A file that may not be downloaded, from the file query: over the
+        // main window, no larger than it.
+        {u"Frm公司文件浏览"_s, u"0002"_s, u"Frm公司文件查询"_s,
+         [](shell::Session& s, QWidget* opener) -> QWidget* {
+             auto* w = dynamic_cast<files::Frm公司文件浏览*>(s.windows().instance(u"Frm公司文件浏览"_s, opener));
+             const qint64 file =
+                 s.db().scalar(u"SELECT ID FROM 公司文件信息 WHERE 编号 = 'WJ2026-001'"_s).toLongLong();
+             if (!w || !w->showFile(file))
+                 return nullptr;
+             w->fitOver(opener);
+             return w;
+         },
+         Shown::Modal},
+        // An item's standards, by value ranges and by grades, and its
+        // scorers, from the evaluation system window.
+        {u"frm考评标准设置"_s, u"0002"_s, u"Frm考评体系设置"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             return standards(s, opener, u"费用控制"_s, evaluation::StandardsOpenTags::Mode::分值分);
+         },
+         Shown::Modal, u"分值分"_s},
+        {u"frm考评标准设置"_s, u"0002"_s, u"Frm考评体系设置"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             return standards(s, opener, u"安全管理"_s, evaluation::StandardsOpenTags::Mode::等级分);
+         },
+         Shown::Modal, u"等级分"_s},
+        {u"frm考评数据输入部门设置"_s, u"0002"_s, u"Frm考评体系设置"_s,
+         [=](shell::Session& s, QWidget* opener) {
+             return withTags(s, evaluation::setup::windowNames::scorers, opener,
+                             evaluation::ScorerSetupOpenTags::of(systemKP01(s), u"针对部门考核"_s,
+                                                                 itemOf(s, u"服务质量"_s), u"服务质量"_s));
          },
          Shown::Modal},
         {u"frmLogin"_s, u"0001"_s, {},
@@ -1062,7 +1277,7 @@ private slots:
         for (const QSize size : {defaultMain, smallerMain})
             for (const bool desk : {true, false})
                 for (int i = 0; i < windows.size(); ++i)
-                    QTest::newRow(qPrintable(windows[i].window + (desk ? u" over the desk"_s : u" alone"_s)
+                    QTest::newRow(qPrintable(windows[i].name() + (desk ? u" over the desk"_s : u" alone"_s)
                                              + (size == defaultMain ? QString() : u" at "_s + sizeName(size))))
                         << i << desk << size;
     }
@@ -1072,7 +1287,7 @@ private slots:
         QFETCH(bool, overTheDesk);
         QFETCH(QSize, mainSize);
         const Unregistered u = unregisteredWindows().at(index);
-        QVERIFY2(u.shown == Shown::Modal || !session().windows().has(u.window),
+        QVERIFY2(u.shown != Shown::InArea || !session().windows().has(u.window),
                  "registered and shown in the area: the other tests measure it");
         QPointer<QWidget> w = openUnregistered(u, overTheDesk, mainSize);
         QVERIFY(w);
