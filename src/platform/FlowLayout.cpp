@@ -185,7 +185,7 @@ int FlowLayout::place(const QRect& room, QList<QRect>* placed, int* rowCount) co
     return rows > 0 ? y - vgap - room.top() : 0;
 }
 
-int FlowLayout::heightForWidth(int width) const
+int FlowLayout::heightAt(int width) const
 {
     const QMargins m = contentsMargins();
     return place(QRect(0, 0, width - m.left() - m.right(), 0), nullptr, nullptr) + m.top() + m.bottom();
@@ -200,7 +200,7 @@ QSize FlowLayout::minimumSize() const
             least = std::max(least, e.item->minimumSize().width());
     const int width = least + m.left() + m.right();
     // As tall as the rows it stands in now.
-    return {width, heightForWidth(std::max(width, laidWidth_ > 0 ? laidWidth_ : sizeHint().width()))};
+    return {width, heightAt(std::max(width, laidWidth_ > 0 ? laidWidth_ : sizeHint().width()))};
 }
 
 QSize FlowLayout::sizeHint() const
@@ -222,7 +222,7 @@ QSize FlowLayout::sizeHint() const
                 width += (width > 0 ? gap : 0) + e.item->sizeHint().width();
     }
     width += m.left() + m.right();
-    return {width, heightForWidth(width)};
+    return {width, heightAt(width)};
 }
 
 void FlowLayout::setGeometry(const QRect& rect)
@@ -239,6 +239,8 @@ void FlowLayout::setGeometry(const QRect& rect)
         // Its least height changed with its rows: the window lays out again.
         rows_ = rows;
         invalidate();
+        if (QWidget* owner = parentWidget())
+            owner->updateGeometry();
     }
 }
 

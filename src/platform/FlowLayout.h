@@ -8,8 +8,9 @@ namespace platform {
 // Lays its items out in rows as wide as it is, and starts a new row where
 // the next item no longer fits: a bar of tools, or a panel of fields, that
 // takes a second row in a narrow window rather than running past its edge.
-// Its height follows its width, and the least height it asks for is that of
-// the rows it stands in at its present width, so a window keeps it whole.
+// The least height it asks for is that of the rows it stands in at its
+// present width, and it asks again when its rows change, so the window
+// keeps it whole (the layouts around it need no height-for-width).
 //
 // The items flow at their preferred widths; with columns set, they stand in
 // columns of one width instead: as many columns as the width allows, up to
@@ -37,8 +38,6 @@ public:
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
     Qt::Orientations expandingDirections() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
     QSize minimumSize() const override;
     QSize sizeHint() const override;
     void setGeometry(const QRect& rect) override;
@@ -52,6 +51,8 @@ private:
     // for each item, empty for a hidden one); returns the height taken and
     // the rows in `rowCount`.
     int place(const QRect& room, QList<QRect>* placed, int* rowCount) const;
+    // The height the items take in a layout this wide.
+    int heightAt(int width) const;
     int columnsFor(int width) const;
     int leastColumn() const;
     int across() const;

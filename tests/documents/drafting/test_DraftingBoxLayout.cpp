@@ -65,8 +65,8 @@ class TestDraftingBoxLayout : public QObject {
         return box;
     }
 
-    // The named controls that do not stand whole in the area's view, each
-    // with its place there.
+    // The named controls that do not stand whole in the area's view, or are
+    // cut by a panel they lie in, each with its place there.
     QStringList outsideTheView(frmXZ文件草稿箱New* box, const QStringList& names)
     {
         auto* area = main_->findChild<QMdiArea*>();
@@ -79,7 +79,11 @@ class TestDraftingBoxLayout : public QObject {
                 continue;
             }
             const QRect r(c->mapTo(view, QPoint(0, 0)), c->size());
-            if (!c->isVisible() || r.isEmpty() || !view->rect().contains(r))
+            // What the panels it lies in leave of it, and the area's view.
+            QRect seen = r & view->rect();
+            for (QWidget* p = c->parentWidget(); p && p != view; p = p->parentWidget())
+                seen &= QRect(p->mapTo(view, QPoint(0, 0)), p->size());
+            if (!c->isVisible() || r.isEmpty() || seen != r)
                 outside << u"%1 at (%2,%3 %4×%5)"_s.arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
         }
         return outside;
