@@ -8,7 +8,9 @@
 // places by its size stand in view without scrolling. Under the client's
 // own application object, Tab walks through every one-line, date, time and
 // spin box the window shows, into each and out of each. At a window's
-// design size no grid scrolls sideways unless its design does. The window
+// design size no grid scrolls sideways unless its design does, and a window
+// the area shows maximised takes the area without the area scrolling
+// sideways to it unless it is listed (widerThanTheArea). The window
 // classes no registry names, and the registered windows an opener shows as
 // windows of their own over itself (modally or not), are listed here with
 // each opener that makes and shows them, with its hand-over, and are read
@@ -247,6 +249,42 @@ void checkGridsFit(QWidget* window, QStringList& problems)
             problems << u"%1 scrolls sideways: its columns take %2 px of its %3"_s.arg(grid->objectName())
                             .arg(columns).arg(grid->viewport()->width());
     }
+}
+
+// Windows whose least width, maximised in the area of the smaller main
+// window, is still wider than the area, so that the area scrolls sideways to
+// them, each with why.
+struct WiderThanTheArea {
+    QString window, why;
+};
+// Found when this check came in, not yet made to fit: each window's least
+// width (its frame's, measured in the area of 800 px) is set by a row of
+// designed controls side by side that does not yet reflow.
+const QList<WiderThanTheArea> widerThanTheArea{
+    {u"Frm经理日志"_s, u"not yet fitted: needs 826 px"_s},
+    {u"frm预算计划审批"_s, u"not yet fitted: needs 909 px"_s},
+    {u"frmKRP减免签报"_s, u"not yet fitted: needs 814 px"_s},
+    {u"frm业户更名签报"_s, u"not yet fitted: needs 814 px"_s},
+    {u"frm考评结果排序"_s, u"not yet fitted: needs 850 px"_s},
+    {u"Frm考评体系设置"_s, u"not yet fitted: needs 980 px"_s},
+    {u"frmKRP收费标准调整签报"_s, u"not yet fitted: needs 904 px"_s},
+    {u"frm考评数据输入部门设置"_s, u"not yet fitted: needs 840 px"_s},
+    {u"frm考评结果察看"_s, u"not yet fitted: needs 844 px (退出 and 考评意见 past the area)"_s},
+};
+
+// A window the area shows maximised takes the area as it is: the area does
+// not scroll sideways to it, unless it is listed above.
+void checkFitsAcross(QWidget* window, QStringList& problems)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame || !frame->isMaximized() || !frame->mdiArea())
+        return;
+    const bool listed = std::any_of(widerThanTheArea.begin(), widerThanTheArea.end(),
+                                    [&](const WiderThanTheArea& d) { return d.window == window->objectName(); });
+    QMdiArea* area = frame->mdiArea();
+    if (!listed && (frame->width() > area->viewport()->width() || area->horizontalScrollBar()->maximum() > 0))
+        problems << u"maximised, it needs %1 px across, the area %2: the area scrolls sideways"_s
+                        .arg(frame->width()).arg(area->viewport()->width());
 }
 
 void checkGrids(QWidget* window, QStringList& problems)
@@ -1162,6 +1200,7 @@ private slots:
             checkControls(w, found);
             checkGrids(w, found);
             checkReach(w, found);
+            checkFitsAcross(w, found);
             if (atDesignSize(w))
                 checkGridsFit(w, found);
             for (const QString& f : std::as_const(found))
@@ -1440,6 +1479,7 @@ private:
         checkControls(w, problems);
         checkGrids(w, problems);
         checkReach(w, problems);
+        checkFitsAcross(w, problems);
         if (atDesignSize(w))
             checkGridsFit(w, problems);
         if (withTab)

@@ -8,6 +8,7 @@
 #include "platform/ActionLabel.h"
 #include "platform/BodyView.h"
 #include "platform/FlexGrid.h"
+#include "platform/FlowLayout.h"
 #include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
 #include "platform/ItemChoice.h"
@@ -99,19 +100,22 @@ QWidget* frmXZ文件草稿箱New::buildTopBar()
 {
     auto* bar = platform::named(new QWidget(this), u"Picture4(0)"_s);
     draftPaint(bar, QColor(7, 128, 173));
+    // The heading and the document's number and format run on, taking a
+    // second row in a narrow window; the buttons keep to the right.
     auto* row = new QHBoxLayout(bar);
+    auto* captions = new platform::FlowLayout;
+    row->addLayout(captions, 1);
     Label1_1 = platform::named(new QLabel(u"新文件起草"_s, bar), u"Label1(1)"_s);
     Label13_0 = platform::named(new QLabel(u"文件编号："_s, bar), u"Label13(0)"_s);
     Label13_1 = platform::named(new QLabel(u"文号：保存时自动获得"_s, bar), u"Label13(1)"_s);
     Label24 = platform::named(new QLabel(u"模板格式："_s, bar), u"Label24"_s);
     for (QLabel* l : {Label1_1, Label13_0, Label13_1, Label24}) {
         l->setStyleSheet(u"color: white;"_s);
-        row->addWidget(l);
+        captions->addWidget(l);
     }
-    row->addStretch();
-    const QString captions[5] = {u"新草稿"_s, u"保存草稿"_s, u"发送"_s, u"打印"_s, u"退出"_s};
+    const QString buttons[5] = {u"新草稿"_s, u"保存草稿"_s, u"发送"_s, u"打印"_s, u"退出"_s};
     for (int i = 0; i < 5; ++i) {
-        Label4[i] = platform::named(new platform::ActionLabel(captions[i], [this, i] {
+        Label4[i] = platform::named(new platform::ActionLabel(buttons[i], [this, i] {
             switch (i) {
             case 0: 新建草稿(); break;
             case 1:
@@ -139,14 +143,16 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
 {
     Picture10 = platform::named(new QWidget(this), u"Picture10"_s);
     draftPaint(Picture10, QColor(233, 242, 254));
-    auto* g = new QGridLayout(Picture10);
+    // Four columns of fields, the title across three of them; a narrower
+    // window takes fewer columns and more rows.
+    auto* g = new platform::FlowLayout(Picture10);
+    g->setColumns(4);
     const QString captions[7] = {u"文件标题"_s, u"拟 稿 人"_s, u"拟稿日期"_s, u"所属部门"_s,
                                  u"所属岗位"_s, u"到期日期"_s, u"紧急程度"_s};
-    // Row, column of each field; the title spans the first row.
-    const int place[7][2] = {{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}, {2, 1}};
     const int picker[7] = {-1, -1, 0, 1, 2, 3, 4};
+    QHBoxLayout* cells[7] = {};
     for (int i = 0; i < 7; ++i) {
-        auto* cell = new QHBoxLayout;
+        auto* cell = cells[i] = new QHBoxLayout;
         cell->addWidget(platform::named(new QLabel(captions[i], Picture10), u"Label2(%1)"_s.arg(i)));
         Text2[i] = platform::named(new QLineEdit(Picture10), u"Text2(%1)"_s.arg(i));
         cell->addWidget(Text2[i], 1);
@@ -158,10 +164,7 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
             connect(Picture8[p], &QToolButton::clicked, this, [this, p] { Picture8_Click(p); });
             cell->addWidget(Picture8[p]);
         }
-        g->addLayout(cell, place[i][0], place[i][1], 1, i == 0 ? 3 : 1);
     }
-    for (int c = 0; c < 4; ++c)
-        g->setColumnStretch(c, 1);
     for (int i : {3, 4, 6})
         Text2[i]->setReadOnly(true);
     platform::limitToColumn(Text2[0], u"XZ文件记录"_s, u"文件标题"_s);
@@ -169,7 +172,6 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
         field->setMinimumWidth(fontMetrics().horizontalAdvance(u"2026/12/31 "_s) + 8);
     Label1_39 = platform::named(new QLabel(u"请选择文件类型"_s, Picture10), u"Label1(39)"_s);
     Label1_39->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->addWidget(Label1_39, 0, 3);
     Check5 = platform::named(new QCheckBox(u"审批文件"_s, Picture10), u"Check5"_s);
     Check5->setEnabled(false);
     connect(Check5, &QCheckBox::toggled, this, [this](bool on) {
@@ -180,9 +182,15 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     Text11 = platform::named(new QLineEdit(Picture10), u"Text11"_s);
     Text11->setReadOnly(true);
     Text11->setPlaceholderText(u"印章名称"_s);
-    g->addWidget(Check5, 2, 2);
-    g->addWidget(Check8, 2, 3);
-    g->addWidget(Text11, 0, 4);
+    auto* prompt = new QHBoxLayout;
+    prompt->addWidget(Label1_39, 1);
+    prompt->addWidget(Text11);
+    g->addLayout(cells[0], 3);
+    g->addLayout(prompt);
+    for (int i = 1; i < 7; ++i)
+        g->addLayout(cells[i]);
+    g->addWidget(Check5);
+    g->addWidget(Check8, platform::FlowLayout::asNeeded);
 
     auto* attach = new QHBoxLayout;
     attach->addWidget(platform::named(new QLabel(u"附件"_s, Picture10), u"Label2(12)"_s));
@@ -196,7 +204,7 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     attach->addWidget(add);
     attach->addWidget(removeAll);
     attach->addStretch();
-    g->addLayout(attach, 3, 0, 1, 5);
+    g->addLayout(attach, platform::FlowLayout::wholeRow);
     MSFlexGrid1 = platform::named(new platform::FlexGrid(Picture10), u"MSFlexGrid1"_s);
     MSFlexGrid1->setCols(column(DraftAttachmentCol::Key) + 1);
     Picture22 = new DraftSavingNotice(this);
@@ -214,7 +222,7 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this,
             [this](int row, int col) { MSFlexGrid1_Click(row, col); });
     connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this](int row, int) { MSFlexGrid1_DblClick(row); });
-    g->addWidget(MSFlexGrid1, 4, 0, 1, 5);
+    g->addWidget(MSFlexGrid1, platform::FlowLayout::wholeRow);
     return Picture10;
 }
 
@@ -222,7 +230,8 @@ QWidget* frmXZ文件草稿箱New::buildRichTextPanel()
 {
     Picture6 = platform::named(new QWidget(this), u"Picture6"_s);
     auto* v = new QVBoxLayout(Picture6);
-    auto* bar = new QHBoxLayout;
+    // The tools in one row, or two in a narrow window.
+    auto* bar = new platform::FlowLayout;
     auto* Command9 = platform::named(new QToolButton(Picture6), u"Command9"_s);
     Command9->setText(u"字体"_s);
     connect(Command9, &QToolButton::clicked, this, [this] { Command9_Click(); });
@@ -266,7 +275,6 @@ QWidget* frmXZ文件草稿箱New::buildRichTextPanel()
         Picture7->move(std::max(0, std::min(at.x(), width() - Picture7->width())), at.y());
     });
     bar->addWidget(Command13);
-    bar->addStretch();
     v->addLayout(bar);
     Text3 = platform::named(new platform::RichTextEdit(Picture6), u"Text3"_s);
     connect(Text3, &platform::RichTextEdit::SelChange, this, [this] { Text3_SelChange(); });

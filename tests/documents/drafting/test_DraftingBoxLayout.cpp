@@ -1,0 +1,147 @@
+// The drafting box in the main window of a smaller screen: opened from the
+// desk, maximised, its bars, header fields and toolbar stand in the area's
+// view without the area scrolling sideways; at the default size the
+// toolbar keeps to one row.
+#include "documents/DocumentWindows.h"
+#include "documents/drafting/frmXZ文件草稿箱New.h"
+#include "shell/MDIForm1.h"
+#include "support/TestDb.h"
+#include "documents/DraftingBoxFixture.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using documents::frmXZ文件草稿箱New;
+
+namespace {
+
+const QStringList topBar{u"Label1(1)"_s, u"Label13(0)"_s, u"Label13(1)"_s, u"Label24"_s, u"Label4(0)"_s,
+                         u"Label4(1)"_s, u"Label4(2)"_s, u"Label4(3)"_s, u"Label4(4)"_s};
+const QStringList header{u"Text2(0)"_s, u"Text2(1)"_s, u"Text2(2)"_s, u"Text2(3)"_s, u"Text2(4)"_s,
+                         u"Text2(5)"_s, u"Text2(6)"_s, u"Picture8(0)"_s, u"Picture8(1)"_s, u"Picture8(2)"_s,
+                         u"Picture8(3)"_s, u"Picture8(4)"_s, u"Check5"_s, u"Check8"_s, u"Text11"_s,
+                         u"Label1(39)"_s, u"Label2(7)"_s, u"Label2(15)"_s, u"MSFlexGrid1"_s};
+const QStringList toolbar{u"Command9"_s, u"Text8"_s, u"Text9"_s, u"Check3(0)"_s, u"Check3(1)"_s,
+                          u"Check3(2)"_s, u"Check3(3)"_s, u"Check3(4)"_s, u"Option1(0)"_s, u"Option1(1)"_s,
+                          u"Option1(2)"_s, u"Label20"_s, u"Command13"_s};
+const QStringList bodyAndBottom{u"Text3"_s, u"Label1(37)"_s, u"Label1(38)"_s, u"Label1(48)"_s, u"StatusBar1"_s};
+
+} // namespace
+
+class TestDraftingBoxLayout : public QObject {
+    Q_OBJECT
+    testing::TestDb db_;
+    std::unique_ptr<shell::MDIForm1> main_;
+
+    // The box as the user opens it for a new document: 文件起草 clicked on
+    // the desk, which the main window of the size given opened.
+    frmXZ文件草稿箱New* openIn(QSize mainSize)
+    {
+        main_ = std::make_unique<shell::MDIForm1>(db_.session());
+        main_->resize(mainSize);
+        main_->show();
+        if (!QTest::qWaitForWindowExposed(main_.get()))
+            return nullptr;
+        main_->activateWindow();
+        if (!QTest::qWaitForWindowActive(main_.get()))
+            return nullptr;
+        if (!QTest::qWaitFor([this] { return db_.session().windows().find(u"frmXZQuenlor"_s) != nullptr; }))
+            return nullptr;
+        auto* draft = db_.session().windows().find(u"frmXZQuenlor"_s)->findChild<QWidget*>(u"Label1(42)"_s);
+        if (!draft)
+            return nullptr;
+        QTest::mouseClick(draft, Qt::LeftButton);
+        auto* box = static_cast<frmXZ文件草稿箱New*>(db_.session().windows().find(u"frmXZ文件草稿箱New"_s));
+        auto* sub = box ? qobject_cast<QMdiSubWindow*>(box->parentWidget()) : nullptr;
+        if (!sub || !QTest::qWaitFor([sub] { return sub->isMaximized() && sub->isVisible(); }))
+            return nullptr;
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        return box;
+    }
+
+    // The named controls that do not stand whole in the area's view, or are
+    // cut by a panel they lie in, each with its place there.
+    QStringList outsideTheView(frmXZ文件草稿箱New* box, const QStringList& names)
+    {
+        auto* area = main_->findChild<QMdiArea*>();
+        QWidget* view = area->viewport();
+        QStringList outside;
+        for (const QString& name : names) {
+            auto* c = box->findChild<QWidget*>(name);
+            if (!c) {
+                outside << name + u" missing"_s;
+                continue;
+            }
+            const QRect r(c->mapTo(view, QPoint(0, 0)), c->size());
+            // What the panels it lies in leave of it, and the area's view.
+            QRect seen = r & view->rect();
+            for (QWidget* p = c->parentWidget(); p && p != view; p = p->parentWidget())
+                seen &= QRect(p->mapTo(view, QPoint(0, 0)), p->size());
+            if (!c->isVisible() || r.isEmpty() || seen != r)
+                outside << u"%1 at (%2,%3 %4×%5)"_s.arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        }
+        return outside;
+    }
+
+private slots:
+    void init()
+    {
+        db_.reset();
+        testsupport::loginAsDemoDrafter(db_);
+        documents::registerWindows(db_.session());
+    }
+    void cleanup()
+    {
+        db_.session().windows().closeAll();
+        main_.reset();
+    }
+
+    // At 800×560 the area does not scroll sideways to the box: its top bar,
+    // header fields and toolbar stand in the area's view as it opens, and
+    // the body and bottom bar once the area is scrolled down.
+    void everyControlInViewAtTheSmallerSize()
+    {
+        frmXZ文件草稿箱New* box = openIn(QSize(800, 560));
+        QVERIFY(box);
+        auto* area = main_->findChild<QMdiArea*>();
+        const auto* sub = qobject_cast<QMdiSubWindow*>(box->parentWidget());
+        QVERIFY2(sub->width() <= area->viewport()->width(),
+                 qPrintable(u"the box needs %1 px of the area's %2"_s.arg(sub->width()).arg(area->viewport()->width())));
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        QStringList outside = outsideTheView(box, topBar + header + toolbar);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        outside = outsideTheView(box, bodyAndBottom);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
+    }
+
+    // At the default size the toolbar is one row, from 字体 to 格式调整,
+    // and the header's fields stand as designed (the dates beside the
+    // department and post).
+    void oneToolbarRowAtTheDefaultSize()
+    {
+        frmXZ文件草稿箱New* box = openIn(QSize(1024, 700));
+        QVERIFY(box);
+        const auto top = [box](const QString& name) {
+            auto* c = box->findChild<QWidget*>(name);
+            return c->mapTo(box, c->rect().center()).y();
+        };
+        for (const QString& name : toolbar)
+            QVERIFY2(qAbs(top(name) - top(u"Command9"_s)) <= 2,
+                     qPrintable(name + u" stands on another row than 字体"_s));
+        for (const QString& name : {u"Text2(3)"_s, u"Text2(4)"_s})
+            QCOMPARE(top(name), top(u"Text2(2)"_s));
+        QCOMPARE(top(u"Text2(6)"_s), top(u"Text2(5)"_s));
+        const QStringList outside = outsideTheView(box, topBar + header + toolbar + bodyAndBottom);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
+    }
+};
+
+QTEST_MAIN(TestDraftingBoxLayout)
+#include "test_DraftingBoxLayout.moc"
