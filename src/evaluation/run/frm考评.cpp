@@ -22,8 +22,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -62,22 +64,30 @@ frm考评::frm考评(shell::Session& session, QWidget* parent)
     top->addLayout(right, 1);
     Frame1 = platform::named(new QGroupBox(u"考评体系"_s, this), u"Frame1"_s);
     auto* f1 = new QGridLayout(Frame1);
+    // The number and the type share a line, so the window keeps its status
+    // bar in view in the main window of a small screen.
     const QStringList labels{u"体系编号"_s, u"体系名称"_s, u"考评类型"_s, u"考评周期"_s, QString(), u"最近一次考评日期"_s};
-    int line = 0;
-    for (int i : {0, 1, 2, 5}) {
-        Text1[i] = platform::namedControl<QLineEdit>(Frame1, u"Text1(%1)"_s.arg(i));
-        Text1[i]->setReadOnly(true);
-        f1->addWidget(new QLabel(labels[i], Frame1), line, 0);
-        f1->addWidget(Text1[i], line, 1);
-        ++line;
+    const struct {
+        int index, line, column, span;
+    } boxes[] = {{0, 0, 0, 1}, {2, 0, 2, 1}, {1, 1, 0, 3}, {5, 2, 0, 3}};
+    for (const auto& b : boxes) {
+        Text1[b.index] = platform::namedControl<QLineEdit>(Frame1, u"Text1(%1)"_s.arg(b.index));
+        Text1[b.index]->setReadOnly(true);
+        f1->addWidget(new QLabel(labels[b.index], Frame1), b.line, b.column);
+        f1->addWidget(Text1[b.index], b.line, b.column + 1, 1, b.span);
     }
     Text1_3 = platform::namedControl<QPlainTextEdit>(Frame1, u"Text1(3)"_s);
     Text1_3->setReadOnly(true);
-    Text1_3->setMaximumHeight(70);
-    f1->addWidget(new QLabel(labels[3], Frame1), line, 0);
-    f1->addWidget(Text1_3, line, 1);
+    // Three lines of the period rule in view, more by its scroll bar.
+    Text1_3->setMaximumHeight(Text1_3->fontMetrics().lineSpacing() * 3
+                              + 2 * int(Text1_3->document()->documentMargin()) + 2 * Text1_3->frameWidth());
+    f1->addWidget(new QLabel(labels[3], Frame1), 3, 0);
+    f1->addWidget(Text1_3, 3, 1, 1, 3);
+    f1->setVerticalSpacing(4);
+    f1->setColumnStretch(1, 1);
+    f1->setColumnStretch(3, 1);
     Command1 = platform::named(new QPushButton(u"察看考评情况"_s, Frame1), u"Command1"_s);
-    f1->addWidget(Command1, 0, 2);
+    f1->addWidget(Command1, 0, 4);
     right->addWidget(Frame1);
 
     Frame2 = platform::named(new QGroupBox(u"考评对象列表"_s, this), u"Frame2"_s);
@@ -140,9 +150,14 @@ frm考评::frm考评(shell::Session& session, QWidget* parent)
     MS1->setRows(2);
     MS1->setColWidth(col(CandidateCol::Choice), 600);
     MS1->setColWidth(col(CandidateCol::SummaryPost), 0);
-    // An object's name longer than the design's column shows cut, whole in
-    // its tip; the column never pushes the others out of the list.
-    MS1->setWidthCap(col(CandidateCol::Name), MS1->colWidth(col(CandidateCol::Name)));
+    // The type code is one digit under no caption.
+    MS1->setColWidth(col(CandidateCol::SystemType), MS1->colWidth(col(CandidateCol::Number)));
+    // An object's name longer than its column shows cut, whole in its tip;
+    // the column, at most as wide as the design's, gives way so the list
+    // does not scroll sideways.
+    nameWidth_ = MS1->colWidth(col(CandidateCol::Name));
+    fitNameColumn();
+    connect(MS1, &platform::FlexGrid::resized, this, [this] { fitNameColumn(); });
 
     // A system is chosen by the user's press or key on the list; the
     // current entry that focus alone gives the list chooses nothing.
@@ -220,6 +235,19 @@ void frm考评::appendObject(const Candidate& c)
     MS1->widenColumnTo(r, col(CandidateCol::Name));
 }
 
+void frm考评::fitNameColumn()
+{
+    const int name = col(CandidateCol::Name);
+    int others = 0;
+    for (int c = 0; c < MS1->cols(); ++c)
+        if (c != name)
+            others += MS1->colWidth(c);
+    const int room = int(MS1->viewport()->width() * MS1->twipsPerPixelX()) - others;
+    const int width = std::max(MS1->fittingWidth(0, name), std::min(nameWidth_, room));
+    MS1->setWidthCap(name, width);
+    MS1->setColWidth(name, width);
+}
+
 void frm考评::FillObjectList()
 {
     if (!system_)
@@ -237,6 +265,7 @@ void frm考评::FillObjectList()
             appendObject(c);
         if (MS1->rows() == 1)
             MS1->setRows(2);
+        fitNameColumn();
         const bool any = !MS1->textMatrix(1, col(CandidateCol::Number)).isEmpty();
         Text1[6]->setText(any ? QString::number(MS1->rows() - 1) : QString());
         setStartEnabled(any);

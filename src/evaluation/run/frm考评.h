@@ -42,6 +42,7 @@ public:
 private:
     void appendObject(const Candidate& c);
     void setStartEnabled(bool enabled);
+    void fitNameColumn();
     void setBusy(bool busy);
 
     shell::Session& s_;
@@ -49,6 +50,7 @@ private:
     RunService service_;
     std::optional<SystemInfo> system_;   // the system the window shows
     QString shownSystemText_;             // its entry's text in List1
+    int nameWidth_ = 0;                   // the design's width of the object name column (twips)
 
     QListWidget* List1 = nullptr;
     QGroupBox* Frame1 = nullptr;

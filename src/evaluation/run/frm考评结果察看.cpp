@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -114,20 +115,21 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(u"选择考评体系"_s, this));
     Combo1 = platform::namedControl<QComboBox>(this, u"Combo1"_s);
-    Combo1->setMinimumWidth(220);
-    head->addWidget(Combo1);
+    // The two lists share the width the buttons leave, so the head stands
+    // whole in the main window of a small screen.
+    Combo1->setMinimumWidth(160);
+    head->addWidget(Combo1, 2);
     head->addWidget(new QLabel(u"选择考评日期"_s, this));
     // A run is listed with its stored name, which may be long.
     Combo2 = platform::namedControl<platform::ElidedComboBox>(this, u"Combo2"_s);
-    Combo2->setMinimumWidth(260);
-    head->addWidget(Combo2);
+    Combo2->setMinimumWidth(180);
+    head->addWidget(Combo2, 3);
     Command5 = platform::named(new QPushButton(u"未打分部门查询"_s, this), u"Command5"_s);
     Command7 = platform::named(new QPushButton(u"考评意见浏览"_s, this), u"Command7"_s);
     Command5->setEnabled(false);
     Command7->setEnabled(false);
     head->addWidget(Command5);
     head->addWidget(Command7);
-    head->addStretch(1);
     outer->addLayout(head);
 
     auto* middle = new QHBoxLayout;
@@ -183,7 +185,7 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     f2->addWidget(new QLabel(u"项目名称"_s, Frame2));
     Text1[0] = platform::namedControl<QLineEdit>(Frame2, u"Text1(0)"_s);
     Text1[0]->setReadOnly(true);
-    Text1[0]->setMinimumWidth(200);
+    Text1[0]->setMinimumWidth(140);
     f2->addWidget(Text1[0]);
     f2->addWidget(new QLabel(u"考评数据"_s, Frame2));
     auto* valueCell = new QGridLayout;
@@ -192,8 +194,8 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     Combo3->hide();
     valueCell->addWidget(Text1[1], 0, 0);
     valueCell->addWidget(Combo3, 0, 0);
-    Text1[1]->setMinimumWidth(140);
-    Combo3->setMinimumWidth(140);
+    Text1[1]->setMinimumWidth(120);
+    Combo3->setMinimumWidth(120);
     f2->addLayout(valueCell);
     Command1 = platform::named(new QPushButton(u"确定"_s, Frame2), u"Command1"_s);
     Command1->setEnabled(false);   // until a row is prepared
@@ -226,8 +228,12 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     }
     for (int c = col(SheetItemCol::ItemCode); c < itemColumns; ++c)
         MSFlexGrid1->setColWidth(c, 0);
-    MSFlexGrid1->setColWidth(col(SheetItemCol::Name), 2000);
-    MSFlexGrid1->setColWidth(col(SheetItemCol::Standard), 4000);
+    // The other columns start as wide as their captions and widen to their
+    // texts; the standard takes what they leave.
+    for (SheetItemCol c : {SheetItemCol::Number, SheetItemCol::Name, SheetItemCol::DataType, SheetItemCol::Data,
+                           SheetItemCol::Weight, SheetItemCol::Score, SheetItemCol::State, SheetItemCol::Explain})
+        MSFlexGrid1->setColWidth(col(c), MSFlexGrid1->fittingWidth(0, col(c)));
+    fitStandard();
 
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
@@ -241,6 +247,16 @@ frm考评结果察看::frm考评结果察看(shell::Session& session, QWidget* p
     // its sheet; a key moving to an entry shows it and marks nothing.
     platform::onRowChosen(List1, this, [this](int row) { List1_Click(row); });
     connect(MSFlexGrid1, &platform::FlexGrid::rowChosen, this, [this](int row) { MSFlexGrid1_Click(row); });
+    connect(MSFlexGrid1, &platform::FlexGrid::resized, this, [this] {
+        fitStandard();
+        placeExplainButton();
+    });
+    // "查看" moves with its cell as the grid scrolls, and is gone while the
+    // cell is out of view.
+    connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeExplainButton(); });
+    connect(MSFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeExplainButton(); });
+    connect(MSFlexGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeExplainButton(); });
+    connect(MSFlexGrid1->verticalHeader(), &QHeaderView::sectionResized, this, [this] { placeExplainButton(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -303,6 +319,7 @@ void frm考评结果察看::clearItems()
 {
     MSFlexGrid1->setRows(1);
     items_.clear();
+    explainRow_ = -1;
     Command9->hide();
     correctionRow_ = -1;
 }
@@ -404,6 +421,7 @@ void frm考评结果察看::List1_Click(int row)
             for (SheetItemCol c : {SheetItemCol::Number, SheetItemCol::Name, SheetItemCol::DataType, SheetItemCol::Data,
                                    SheetItemCol::Weight, SheetItemCol::Score, SheetItemCol::State})
                 MSFlexGrid1->widenColumnTo(r, col(c));
+            fitStandard();
             const int lines = int(item.标准描述.split(u"\r\n"_s).size());
             const int needed = lines * MSFlexGrid1->fontMetrics().height() * MSFlexGrid1->twipsPerPixelY() + 60;
             if (needed > MSFlexGrid1->rowHeight(r))
@@ -414,6 +432,7 @@ void frm考评结果察看::List1_Click(int row)
         Command1->setEnabled(false);
         Picture1->hide();
         Picture2->hide();
+        explainRow_ = -1;
         Command9->hide();
     } catch (const platform::AppError& e) {
         // The grid held from redrawing while it filled draws again before the box.
@@ -435,7 +454,40 @@ void frm考评结果察看::MSFlexGrid1_Click(int r)
         return;
     prepareCorrection(r);
     Command5->setEnabled(MSFlexGrid1->textMatrix(r, col(SheetItemCol::State)) == u"打分未完成"_s);
-    const QRect cell = MSFlexGrid1->visualRect(MSFlexGrid1->gridModel()->index(r, col(SheetItemCol::Explain)));
+    explainRow_ = r;
+    placeExplainButton();
+}
+
+// The standard column takes the grid's width less the other columns' and a
+// scroll bar's room, never less than its caption needs.
+void frm考评结果察看::fitStandard()
+{
+    int others = 0;
+    for (SheetItemCol c : {SheetItemCol::Number, SheetItemCol::Name, SheetItemCol::DataType, SheetItemCol::Data,
+                           SheetItemCol::Weight, SheetItemCol::Score, SheetItemCol::State, SheetItemCol::Explain})
+        others += MSFlexGrid1->colWidth(col(c));
+    const int standard = col(SheetItemCol::Standard);
+    MSFlexGrid1->setColWidth(standard, std::max(MSFlexGrid1->widthTwips() - 360 - others,
+                                                MSFlexGrid1->fittingWidth(0, standard)));
+}
+
+// "查看" stands exactly over the 查看说明 cell of the row clicked last while
+// that cell shows in the grid's scrolled part; scrolled away (under the
+// caption row or out of the grid), it hides and takes no Tab.
+void frm考评结果察看::placeExplainButton()
+{
+    if (explainRow_ < 1 || explainRow_ >= MSFlexGrid1->rows()) {
+        Command9->hide();
+        return;
+    }
+    const QRect cell =
+        MSFlexGrid1->visualRect(MSFlexGrid1->gridModel()->index(explainRow_, col(SheetItemCol::Explain)));
+    QRect scrolled = MSFlexGrid1->viewport()->rect();
+    scrolled.setTop(MSFlexGrid1->verticalHeader()->sectionSize(0));
+    if (cell.isEmpty() || !scrolled.intersects(cell) || cell.top() < scrolled.top()) {
+        Command9->hide();
+        return;
+    }
     Command9->setGeometry(cell);
     Command9->show();
     Command9->raise();

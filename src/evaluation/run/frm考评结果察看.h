@@ -49,6 +49,8 @@ private:
     void prepareCorrection(int row);
     void clearItems();
     void fitDetails();
+    void fitStandard();
+    void placeExplainButton();
     void markFinished(int index);
     std::optional<qint64> chosenSystem() const;
     std::optional<RunKey> chosenRun() const;
@@ -65,6 +67,7 @@ private:
     Mode mode_ = Mode::None;
     QList<double> gradeScores_;
     int correctionRow_ = -1;   // the item row last clicked
+    int explainRow_ = -1;      // the item row "查看" stands on, -1 while it is hidden
     int shownSheet_ = -1;      // the List1 entry whose sheet the grid shows
 
     QComboBox* Combo1 = nullptr;

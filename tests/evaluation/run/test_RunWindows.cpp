@@ -9,24 +9,30 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/Transaction.h"
+#include "shell/MDIForm1.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
 #include "support/LongName.h"
 #include "support/TestDb.h"
+#include "WindowCatalog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 using namespace testing::drive;
@@ -280,6 +286,120 @@ private slots:
         QCOMPARE(controlsOutside(*control), QStringList());
     }
 
+    // 组织考评 in the main window of the default size and of a smaller
+    // screen's, over the maximised desk and alone: it stands whole in the
+    // area, maximised over the desk, its status bar above the main window's;
+    // its 察看考评情况 opens the control screen maximised, its head, its
+    // buttons and its status bar in view without scrolling the area.
+    void organisingAndControlWithinTheArea_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("overTheDesk");
+        for (const QSize size : {QSize(1024, 700), QSize(800, 560)})
+            for (const bool desk : {true, false})
+                QTest::newRow(qPrintable(u"%1×%2%3"_s.arg(size.width()).arg(size.height())
+                                             .arg(desk ? u" over the desk"_s : u" alone"_s)))
+                    << size << desk;
+    }
+    void organisingAndControlWithinTheArea()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, overTheDesk);
+        catalog::registerWindows(fixture_.session());
+        shell::MDIForm1 main(fixture_.session());
+        main.onEndProgram = [] {};
+        QVERIFY(showAt(main, size.width(), size.height()));
+        makeActive(&main);
+        QMdiArea* area = main.mdiArea();
+        QTRY_VERIFY(fixture_.session().windows().find(u"frmXZQuenlor"_s));
+        if (!overTheDesk) {
+            fixture_.session().windows().closeAll();
+            QTRY_VERIFY(area->subWindowList().isEmpty());
+        }
+        const auto inView = [area](QWidget* c) {
+            return c->isVisible()
+                   && area->viewport()->rect().contains(QRect(c->mapTo(area->viewport(), QPoint(0, 0)), c->size()));
+        };
+        platform::ChildWindow* organising = main.openWindow(u"组织考评"_s);
+        QVERIFY(organising);
+        auto* sub = qobject_cast<QMdiSubWindow*>(organising->parentWidget());
+        QVERIFY(sub);
+        QCoreApplication::processEvents();
+        QCOMPARE(sub->isMaximized(), overTheDesk);
+        QVERIFY2(area->viewport()->rect().contains(sub->geometry()),
+                 qPrintable(u"its frame %1×%2 in the area's %3×%4"_s.arg(sub->width()).arg(sub->height())
+                                .arg(area->viewport()->width()).arg(area->viewport()->height())));
+        for (const QString& name : {u"StatusBar1"_s, u"Command1"_s, u"Command2"_s, u"Text2"_s, u"MS1"_s})
+            QVERIFY2(inView(child<QWidget>(*organising, name)), qPrintable(name));
+
+        QTest::mouseClick(child<QPushButton>(*organising, u"Command1"_s), Qt::LeftButton);
+        platform::ChildWindow* control = fixture_.session().windows().find(u"frm考评结果察看"_s);
+        QVERIFY(control);
+        auto* controlFrame = qobject_cast<QMdiSubWindow*>(control->parentWidget());
+        QVERIFY(controlFrame);
+        QTRY_VERIFY(controlFrame->isMaximized());
+        QCoreApplication::processEvents();
+        QCOMPARE(controlFrame->geometry(), area->viewport()->rect());
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        for (const QString& name : {u"Combo1"_s, u"Combo2"_s, u"Command5"_s, u"Command7"_s, u"List1"_s, u"Command2"_s,
+                                    u"Command3"_s, u"MSFlexGrid1"_s, u"Text2"_s, u"Command12"_s, u"Command4"_s,
+                                    u"Command11"_s, u"Text1(0)"_s, u"Text1(1)"_s, u"Command1"_s, u"StatusBar1"_s})
+            QVERIFY2(inView(child<QWidget>(*control, name)), qPrintable(name));
+        fixture_.session().windows().closeAll();
+    }
+
+    // The control screen in the main window's area at its default size: the
+    // item grid's columns fit it, the standard taking what the others leave;
+    // "查看" stands over its row's cell and goes with the row when the grid
+    // scrolls it out of view (no Tab stop there), back when it returns.
+    void itemGridFitsAndViewFollowsItsRow()
+    {
+        startFirstQuarter();
+        QStringList lines;
+        for (int i = 1; i <= 12; ++i)
+            lines << u"第%1条标准"_s.arg(i);
+        fixture_.db().exec(u"UPDATE 考评表 SET 标准描述 = ?"_s, {lines.join(u"\r\n"_s)});
+        QMdiArea area;
+        QVERIFY(showAt(area, 1024, 603));
+        makeActive(&area);
+        auto* control = new frm考评结果察看(fixture_.session());
+        platform::showInFront(&area, control);
+        QTRY_VERIFY(control->width() > 1000);
+        chooseFirstSystem(*control);
+        clickEntry(child<QListWidget>(*control, u"List1"_s), 0);
+        auto* grid = child<platform::FlexGrid>(*control, u"MSFlexGrid1"_s);
+        QVERIFY(grid->rows() > 2);
+        QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+                 qPrintable(u"its columns take %1 px of its %2"_s.arg(grid->horizontalHeader()->length())
+                                .arg(grid->viewport()->width())));
+        QVERIFY(grid->colWidth(3) > 2000);
+        auto* view = child<QPushButton>(*control, u"Command9"_s);
+        clickCell(grid, 1, 2);
+        const QRect cell = grid->visualRect(grid->gridModel()->index(1, 8));
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->geometry(), cell);
+
+        const auto wheel = [grid](int notches) {
+            const QPoint at = grid->viewport()->rect().center();
+            QWheelEvent turn(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(grid->viewport(), &turn);
+            QCoreApplication::processEvents();
+        };
+        wheel(-3);
+        QVERIFY(grid->verticalScrollBar()->value() > 0);
+        QVERIFY(!view->isVisible());
+        grid->setFocus();
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != view);
+        }
+        wheel(3);
+        QCOMPARE(grid->verticalScrollBar()->value(), 0);
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->geometry(), cell);
+    }
+
     void controlScreen()
     {
         startFirstQuarter();
@@ -387,8 +507,14 @@ private slots:
         const QString note = u"报告期内服务质量整体良好，业户投诉处理及时，回访率达到要求；"
                              "但夜间巡逻记录有两次遗漏，绿化养护未按计划完成，需在下季度内整改到位并复查。"_s;
         fixture_.db().exec(u"UPDATE 考评打分表 SET 打分说明 = ?, 改进措施 = ?"_s, {note, note + note});
-        frm考评结果察看 w(fixture_.session());
-        QVERIFY(showAt(w, 1024, 700));
+        // In the main window's area at its default size.
+        QMdiArea area;
+        QVERIFY(showAt(area, 1024, 603));
+        makeActive(&area);
+        auto* control = new frm考评结果察看(fixture_.session());
+        platform::showInFront(&area, control);
+        QTRY_VERIFY(control->width() > 1000);
+        QWidget& w = *control;
         auto* systems = child<QComboBox>(w, u"Combo1"_s);
         systems->setFocus();
         QTest::keyClick(systems, Qt::Key_Down);
