@@ -269,7 +269,6 @@ const QList<WiderThanTheArea> widerThanTheArea{
     {u"Frm考评体系设置"_s, u"not yet fitted: needs 980 px"_s},
     {u"frmKRP收费标准调整签报"_s, u"not yet fitted: needs 904 px"_s},
     {u"frm考评数据输入部门设置"_s, u"not yet fitted: needs 840 px"_s},
-    {u"frm考评结果察看"_s, u"not yet fitted: needs 844 px (退出 and 考评意见 past the area)"_s},
 };
 
 // A window the area shows maximised takes the area as it is: the area does
