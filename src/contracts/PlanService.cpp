@@ -1,6 +1,7 @@
 #include "contracts/PlanService.h"
 
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Money.h"
@@ -194,7 +195,7 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
         // station) stops the save, and nothing of it stays.
         int updated = 0;
         if (p.listed) {
-            claims::StillAsRead still;
+            platform::AsRead still;
             still.moment(dateColumn_, p.listed->date)
                 .amount(amountColumn_, p.listed->amount)
                 .text(conditionColumn_, p.listed->condition);
@@ -221,7 +222,7 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
             const bool gone =
                 db_.scalar(u"SELECT COUNT(*) FROM %1 WHERE ID = ?"_s.arg(table_), {p.id.toLongLong()}).toLongLong()
                 == 0;
-            throw RuleError(gone ? planTexts::rowGone.arg(i + 1) : planTexts::changedElsewhere);
+            throw RuleError(gone ? planTexts::rowGone.arg(i + 1) : platform::changedByAnotherStation());
         }
     }
     tx.commit();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "claims/entry/StillAsRead.h"
 #include "platform/Money.h"
 
 #include <QDate>
@@ -96,8 +95,9 @@ public:
     // in the table since it was listed (a payment posted meanwhile) and adds
     // the user's own change: one the user left is written back as it stands
     // in the table. A saved row deleted since it was listed
-    // (planTexts::rowGone), or changed since (planTexts::changedElsewhere),
-    // stops the save, and nothing of it is stored.
+    // (planTexts::rowGone), or changed since
+    // (platform::changedByAnotherStation()), stops the save, and nothing of
+    // it is stored.
     void save(const QString& number, QList<PlanEntry>& rows);
     // Deletes one saved row; a payment row with payments made cannot go.
     void deleteRow(qint64 id);
@@ -120,7 +120,6 @@ inline const QString hasPayments = QStringLiteral("该付款计划已有付款�
 inline const QString badDate = QStringLiteral("第%1行的日期“%2”不是有效的日期，计划未保存。");
 inline const QString badAmount = QStringLiteral("第%1行的%2“%3”不是有效的金额，计划未保存。");
 inline const QString rowGone = QStringLiteral("第%1行的计划已不存在，计划未保存，请重新打开。");
-inline const QString& changedElsewhere = claims::claimTexts::changedElsewhere;
 inline const QString countersignItem = QStringLiteral("合同会签");
 }
 

@@ -1,5 +1,6 @@
 #include "contracts/PlanService.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Transaction.h"
 #include "support/TestDb.h"
 
@@ -243,7 +244,7 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");   // "" when the save goes through
         QTest::addColumn<QString>("second");    // then the second row as stored
-        const QString changed = contracts::planTexts::changedElsewhere;
+        const QString changed = platform::changedByAnotherStation();
         QTest::newRow("amount") << u"amount"_s << changed << QString();
         QTest::newRow("date") << u"date"_s << changed << QString();
         QTest::newRow("condition") << u"condition"_s << changed << QString();

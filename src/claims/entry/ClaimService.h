@@ -1,6 +1,5 @@
 #pragma once
 
-#include "claims/entry/StillAsRead.h"
 #include "platform/Money.h"
 
 #include <QDate>
@@ -278,10 +277,10 @@ public:
     // gets its number inside it; a stored claim is changed only while it is
     // the user's unsubmitted, unvoided claim, and its header and each listed
     // line only while they still hold what the window read (else
-    // claimTexts::changedElsewhere, and nothing is stored). A re-filled claim
-    // is written only by the writer of the refused claim it copies (the
-    // staff code on that claim's lines), and only that claim's documents are
-    // copied. Throws RuleError / DbError.
+    // platform::changedByAnotherStation(), and nothing is stored). A
+    // re-filled claim is written only by the writer of the refused claim it
+    // copies (the staff code on that claim's lines), and only that claim's
+    // documents are copied. Throws RuleError / DbError.
     SavedClaim save(const ClaimDraft& draft);
 
     // Submits the user's new claim `claimId`.
@@ -300,8 +299,8 @@ public:
     QList<ClaimLine> lines(qint64 claimId);
     // Deletes a stored line with its documents and their pictures, only from
     // the user's new claim, and only while the line still holds what the
-    // window listed (else claimTexts::changedElsewhere, and nothing goes).
-    // False when the line is not there to delete.
+    // window listed (else platform::changedByAnotherStation(), and nothing
+    // goes). False when the line is not there to delete.
     bool deleteLine(const ClaimLine& listed);
 
     // The expense categories in name order.
@@ -321,8 +320,8 @@ public:
     // one Transaction; new rows get their keys, and every row its texts as
     // now stored in `listed`. Throws RuleError with the row index in
     // `failedRow` for an incomplete stored row, and for a stored row that no
-    // longer holds what the book listed (claimTexts::changedElsewhere), which
-    // stores nothing.
+    // longer holds what the book listed
+    // (platform::changedByAnotherStation()), which stores nothing.
     // Which fields of a stored account an edit must keep filled: the claim
     // window's book asks for all three, the allocation window's only for
     // the unit. New rows are stored as typed.

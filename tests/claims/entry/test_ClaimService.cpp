@@ -1,5 +1,6 @@
 #include "claims/entry/ClaimService.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Transaction.h"
 #include "support/TestDb.h"
 
@@ -489,7 +490,7 @@ private slots:
             service().save(d);
             QFAIL("saved over the other station's change");
         } catch (const RuleError& e) {
-            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
         }
         QCOMPARE(claimAsStored(id), theirs);
     }
@@ -866,7 +867,7 @@ private slots:
             service().deleteLine(listed);
             QFAIL("deleted the other station's line");
         } catch (const RuleError& e) {
-            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
         }
         QCOMPARE(kept(), u"1|1|2"_s);
         QCOMPARE(one(u"SELECT 金额 FROM 报销单明细 WHERE ID = "_s + line), u"777"_s);
@@ -905,7 +906,7 @@ private slots:
             service().savePayees(changed, &refused);
             QFAIL("saved");
         } catch (const RuleError& e) {
-            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
         }
         QCOMPARE(refused, 1);
         QCOMPARE(changed[2].id, 0);
@@ -995,7 +996,7 @@ private slots:
             service().savePayees(mine, &row);
             QFAIL("saved over the other station's change");
         } catch (const RuleError& e) {
-            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
         }
         QCOMPARE(row, 0);
         QCOMPARE(stored(), before);

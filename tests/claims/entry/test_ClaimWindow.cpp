@@ -3,6 +3,7 @@
 #include "claims/vouchers/VoucherPrintRequest.h"
 #include "claims/entry/PayeeAccountPanel.h"
 #include "claims/entry/frm报销单处理.h"
+#include "platform/AsRead.h"
 #include "platform/ChildWindow.h"
 #include "platform/Conversions.h"
 #include "platform/Money.h"
@@ -358,7 +359,7 @@ private slots:
         fixture_.messages().clear();
         fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
         testing::drive::click(b, u"Label1(32)"_s);
-        QCOMPARE(fixture_.messages().texts(), (QStringList{claimTexts::cardMissing, claimTexts::changedElsewhere}));
+        QCOMPARE(fixture_.messages().texts(), (QStringList{claimTexts::cardMissing, platform::changedByAnotherStation()}));
         QCOMPARE(fixture_.directly(
                      u"SELECT ID || '|' || 摘要 || '|' || printf('%.4f', 金额) FROM 报销单明细 WHERE 报销单ID = "
                      "(SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 COLLATE BINARY = '2026-0104-000001') ORDER BY ID"_s),
