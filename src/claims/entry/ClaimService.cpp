@@ -913,9 +913,23 @@ void ClaimService::savePayees(QList<PayeeAccount>& changed, int* failedRow, Paye
     }
 }
 
-bool ClaimService::deletePayee(qint64 id)
+bool ClaimService::deletePayee(qint64 id, const std::optional<PayeeTexts>& listed)
 {
-    return db_.exec(u"DELETE FROM 银行帐号 WHERE ID = ? AND 部门编号 = ?"_s, {id, user_.CurrentDeptCode}) == 1;
+    platform::Transaction tx(db_);
+    const QString own = u" WHERE ID = ? AND 部门编号 = ?"_s;
+    const QVariantList key{id, user_.CurrentDeptCode};
+    int deleted = 0;
+    if (listed) {
+        platform::AsRead still;
+        still.text(u"对方单位"_s, listed->unit).text(u"开户银行"_s, listed->bank).text(u"银行帐号"_s, listed->account);
+        deleted = db_.exec(u"DELETE FROM 银行帐号"_s + own + still.sql(), key + still.values());
+    }
+    // An account still there to delete that no longer holds what was listed
+    // was changed by another station: it stays.
+    if (deleted != 1 && db_.scalar(u"SELECT COUNT(*) FROM 银行帐号"_s + own, key).toLongLong() == 1)
+        platform::throwChangedByAnotherStation();
+    tx.commit();
+    return deleted == 1;
 }
 
 // ---------------------------------------------------------------- void

@@ -327,8 +327,12 @@ public:
     // the unit. New rows are stored as typed.
     enum class PayeeCheck { AllFields, UnitOnly };
     void savePayees(QList<PayeeAccount>& changed, int* failedRow = nullptr, PayeeCheck check = PayeeCheck::AllFields);
-    // Deletes a payee account of the user's department.
-    bool deletePayee(qint64 id);
+    // Deletes a payee account of the user's department, in one Transaction,
+    // only while it still holds what the book listed (`listed`; none: what
+    // the book read is not known); one changed by another station since is
+    // kept (platform::throwChangedByAnotherStation). False when the account
+    // is not there to delete.
+    bool deletePayee(qint64 id, const std::optional<PayeeTexts>& listed);
 
 private:
     ClaimLists readLists(const QList<ClaimStatus>& wanted);

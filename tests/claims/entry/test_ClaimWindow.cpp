@@ -718,6 +718,28 @@ private slots:
         QCOMPARE(child<QLineEdit>(w, u"Text10"_s)->text(), u"999"_s);
     }
 
+    // A payee account another station changed after the book listed it is
+    // not deleted: the box says so, the book keeps its row and the account
+    // stays as the other station stored it.
+    void payeeDeleteRefusedAfterAnotherStationsChange()
+    {
+        frm报销单处理 w(fixture_.session());
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid3"_s);
+        QCOMPARE(grid->rows(), 3);
+        const QString unit = grid->textMatrix(1, 1);
+        const auto station = fixture_.otherStation();
+        station->db().exec(u"UPDATE 银行帐号 SET 开户银行 = ? WHERE 对方单位 = ?"_s, {u"建设银行"_s, unit});
+        grid->setRow(1);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        w.Command14_Click();
+        QVERIFY(fixture_.messages().texts().last().contains(platform::changedByAnotherStation()));
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(grid->textMatrix(1, 1), unit);
+        QCOMPARE(fixture_.directly(
+                     u"SELECT COALESCE(开户银行, 'NULL') FROM 银行帐号 WHERE 对方单位 COLLATE BINARY = '%1'"_s.arg(unit)),
+                 QStringList{u"建设银行"_s});
+    }
+
     // The page holds the claims that fit the grid's height; a save shows the
     // saved claim's page with its row current and highlighted.
     void pageFollowsGridHeightAndSaveJumpsToTheClaim()
