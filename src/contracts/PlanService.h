@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -99,14 +100,21 @@ public:
     // (platform::changedByAnotherStation()), stops the save, and nothing of
     // it is stored.
     void save(const QString& number, QList<PlanEntry>& rows);
-    // Deletes one saved row; a payment row with payments made cannot go.
-    void deleteRow(qint64 id);
-    // Deletes every row of the contract, unless a payment row has payments.
-    void clear(const QString& number);
+    // Deletes one saved row, only while its date, amount and condition
+    // still hold what was listed (`listed`; none: what the plan read is not
+    // known), else platform::throwChangedByAnotherStation; a payment row
+    // with payments made cannot go (planTexts::hasPayments). A row no
+    // longer there is left at that.
+    void deleteRow(qint64 id, const std::optional<PlanListed>& listed);
+    // Deletes every row of the contract in one transaction: each listed row
+    // (`listed`, by ID) as deleteRow does; a row added since the listing
+    // refuses it too. Nothing goes unless all go.
+    void clear(const QString& number, const QHash<QString, PlanListed>& listed);
 
 private:
     void checkMayWrite() const;
-    void deleteWhere(const QString& column, const QVariant& value);
+    void deleteListed(qint64 id, const std::optional<PlanListed>& listed);
+    QString paymentsWhere(const QString& column) const;
     platform::Db& db_;
     const shell::CurrentUser& user_;
     bool receipts_;
