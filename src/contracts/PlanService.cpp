@@ -1,6 +1,7 @@
 #include "contracts/PlanService.h"
 
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Money.h"
@@ -194,7 +195,7 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
         // station) stops the save, and nothing of it stays.
         int updated = 0;
         if (p.listed) {
-            claims::StillAsRead still;
+            platform::AsRead still;
             still.moment(dateColumn_, p.listed->date)
                 .amount(amountColumn_, p.listed->amount)
                 .text(conditionColumn_, p.listed->condition);
@@ -221,7 +222,7 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
             const bool gone =
                 db_.scalar(u"SELECT COUNT(*) FROM %1 WHERE ID = ?"_s.arg(table_), {p.id.toLongLong()}).toLongLong()
                 == 0;
-            throw RuleError(gone ? planTexts::rowGone.arg(i + 1) : planTexts::changedElsewhere);
+            throw RuleError(gone ? planTexts::rowGone.arg(i + 1) : platform::changedByAnotherStation());
         }
     }
     tx.commit();
@@ -236,38 +237,65 @@ void PlanService::save(const QString& number, QList<PlanEntry>& rows)
     }
 }
 
-// Deletes the rows whose `column` (ID or 合同编号) holds `value`. A payment
-// plan's rows go only when none of them has a payment that is not void: the
-// condition is part of the DELETE itself, so a payment booked meanwhile from
-// another station keeps the rows, and the affected-row count tells.
-void PlanService::deleteWhere(const QString& column, const QVariant& value)
+// The payments not void made on the payment plan's rows whose `column` (ID
+// or 合同编号) holds the value bound.
+QString PlanService::paymentsWhere(const QString& column) const
+{
+    return u"SELECT 合同付款记录.ID FROM 合同付款记录 INNER JOIN 合同付款计划表 p"
+           " ON 合同付款记录.合同付款计划ID = p.ID WHERE p.%1 = ?"
+           " AND (合同付款记录.作废 IS NULL OR 合同付款记录.作废 <> 1)"_s.arg(column);
+}
+
+// One listed row goes only while it holds what was listed and, on a payment
+// plan, has no payment: both conditions are part of the DELETE itself, so a
+// change or a payment made meanwhile from another station keeps the row,
+// and the affected-row count tells. 余额 is not compared: a payment posted
+// meanwhile changes it, and a paid row is kept by its payment.
+void PlanService::deleteListed(qint64 id, const std::optional<PlanListed>& listed)
+{
+    if (listed) {
+        platform::AsRead still;
+        still.moment(dateColumn_, listed->date)
+            .amount(amountColumn_, listed->amount)
+            .text(conditionColumn_, listed->condition);
+        QString sql = u"DELETE FROM %1 WHERE ID = ?"_s.arg(table_);
+        QVariantList values{id};
+        if (!receipts_) {
+            sql += u" AND NOT EXISTS ("_s + paymentsWhere(u"ID"_s) + u")"_s;
+            values << id;
+        }
+        if (db_.exec(sql + still.sql(), values + still.values()) == 1)
+            return;
+    }
+    if (!db_.first(u"SELECT ID FROM %1 WHERE ID = ?"_s.arg(table_), {id}))
+        return;   // gone already
+    if (!receipts_ && db_.first(paymentsWhere(u"ID"_s), {id}))
+        throw RuleError(planTexts::hasPayments);
+    platform::throwChangedByAnotherStation();
+}
+
+void PlanService::deleteRow(qint64 id, const std::optional<PlanListed>& listed)
 {
     platform::Transaction tx(db_);
     checkMayWrite();
-    if (receipts_) {
-        db_.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(table_, column), {value});
-        tx.commit();
-        return;
-    }
-    const QString payments = u"SELECT 合同付款记录.ID FROM 合同付款记录 INNER JOIN 合同付款计划表 p"
-                             " ON 合同付款记录.合同付款计划ID = p.ID WHERE p.%1 = ?"
-                             " AND (合同付款记录.作废 IS NULL OR 合同付款记录.作废 <> 1)"_s.arg(column);
-    if (db_.exec(u"DELETE FROM 合同付款计划表 WHERE %1 = ? AND NOT EXISTS ("_s.arg(column) + payments + u")"_s,
-                 {value, value})
-            == 0
-        && db_.first(payments, {value}))
-        throw RuleError(planTexts::hasPayments);
+    deleteListed(id, listed);
     tx.commit();
 }
 
-void PlanService::deleteRow(qint64 id)
+void PlanService::clear(const QString& number, const QHash<QString, PlanListed>& listed)
 {
-    deleteWhere(u"ID"_s, id);
-}
-
-void PlanService::clear(const QString& number)
-{
-    deleteWhere(u"合同编号"_s, number);
+    platform::Transaction tx(db_);
+    checkMayWrite();
+    for (auto it = listed.constBegin(); it != listed.constEnd(); ++it)
+        deleteListed(it.key().toLongLong(), *it);
+    // A row of the contract left now was not listed: added since, from
+    // another station.
+    if (db_.first(u"SELECT ID FROM %1 WHERE 合同编号 = ?"_s.arg(table_), {number})) {
+        if (!receipts_ && db_.first(paymentsWhere(u"合同编号"_s), {number}))
+            throw RuleError(planTexts::hasPayments);
+        platform::throwChangedByAnotherStation();
+    }
+    tx.commit();
 }
 
 } // namespace contracts

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "claims/entry/StillAsRead.h"
 #include "platform/Money.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -96,17 +96,25 @@ public:
     // in the table since it was listed (a payment posted meanwhile) and adds
     // the user's own change: one the user left is written back as it stands
     // in the table. A saved row deleted since it was listed
-    // (planTexts::rowGone), or changed since (planTexts::changedElsewhere),
-    // stops the save, and nothing of it is stored.
+    // (planTexts::rowGone), or changed since
+    // (platform::changedByAnotherStation()), stops the save, and nothing of
+    // it is stored.
     void save(const QString& number, QList<PlanEntry>& rows);
-    // Deletes one saved row; a payment row with payments made cannot go.
-    void deleteRow(qint64 id);
-    // Deletes every row of the contract, unless a payment row has payments.
-    void clear(const QString& number);
+    // Deletes one saved row, only while its date, amount and condition
+    // still hold what was listed (`listed`; none: what the plan read is not
+    // known), else platform::throwChangedByAnotherStation; a payment row
+    // with payments made cannot go (planTexts::hasPayments). A row no
+    // longer there is left at that.
+    void deleteRow(qint64 id, const std::optional<PlanListed>& listed);
+    // Deletes every row of the contract in one transaction: each listed row
+    // (`listed`, by ID) as deleteRow does; a row added since the listing
+    // refuses it too. Nothing goes unless all go.
+    void clear(const QString& number, const QHash<QString, PlanListed>& listed);
 
 private:
     void checkMayWrite() const;
-    void deleteWhere(const QString& column, const QVariant& value);
+    void deleteListed(qint64 id, const std::optional<PlanListed>& listed);
+    QString paymentsWhere(const QString& column) const;
     platform::Db& db_;
     const shell::CurrentUser& user_;
     bool receipts_;
@@ -120,7 +128,6 @@ inline const QString hasPayments = QStringLiteral("该付款计划已有付款�
 inline const QString badDate = QStringLiteral("第%1行的日期“%2”不是有效的日期，计划未保存。");
 inline const QString badAmount = QStringLiteral("第%1行的%2“%3”不是有效的金额，计划未保存。");
 inline const QString rowGone = QStringLiteral("第%1行的计划已不存在，计划未保存，请重新打开。");
-inline const QString& changedElsewhere = claims::claimTexts::changedElsewhere;
 inline const QString countersignItem = QStringLiteral("合同会签");
 }
 

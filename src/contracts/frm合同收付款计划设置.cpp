@@ -473,9 +473,10 @@ void frm合同收付款计划设置::deleteRow()
         != platform::Answer::Yes)
         return;
     const QString id = MSFlexGrid1->rowKey(row).toString();
+    const auto listed = listed_.constFind(id);
     if (!errors_.run([&] {
         if (!id.isEmpty())
-            service_.deleteRow(id.toLongLong());
+            service_.deleteRow(id.toLongLong(), listed != listed_.constEnd() ? std::optional(*listed) : std::nullopt);
     }))
         return;
     listed_.remove(id);
@@ -500,7 +501,7 @@ void frm合同收付款计划设置::clearPlan()
         != platform::Answer::Yes)
         return;
     if (!errors_.run([&] {
-        service_.clear(p_.合同编号.section(u' ', 0, 0));
+        service_.clear(p_.合同编号.section(u' ', 0, 0), listed_);
     }))
         return;
     MSFlexGrid1->setRows(1);

@@ -1,7 +1,9 @@
 #include "platform/AsRead.h"
 
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "platform/Db.h"
+#include "platform/Dialect.h"
 
 #include <QDateTime>
 
@@ -60,12 +62,61 @@ void requireAsRead(int changed, int expected)
 
 AsRead& AsRead::operator()(const QString& column, const QVariant& value)
 {
-    if (nullWhenBound(value)) {
-        terms_ << column + u" IS NULL"_s;
-    } else {
-        terms_ << column + u" = ?"_s;
-        values_ << value;
-    }
+    if (nullWhenBound(value))
+        return isNull(column);
+    return add(column + u" = ?"_s, value);
+}
+
+AsRead& AsRead::text(const QString& column, const QString& read)
+{
+    return add(read.isEmpty() ? u"(%1 = ? OR %1 IS NULL)"_s.arg(column) : column + u" = ?"_s, read);
+}
+
+AsRead& AsRead::amount(const QString& column, const std::optional<Money>& read)
+{
+    if (!read)
+        return isNull(column);
+    return add(column + u" = ?"_s, read->toValue());
+}
+
+AsRead& AsRead::amountOrZero(const QString& column, Money read)
+{
+    if (!read.isZero())
+        return amount(column, read);
+    return add(u"(%1 = ? OR %1 IS NULL)"_s.arg(column), read.toValue());
+}
+
+AsRead& AsRead::integer(const QString& column, const std::optional<qint64>& read)
+{
+    if (!read)
+        return isNull(column);
+    return add(column + u" = ?"_s, *read);
+}
+
+AsRead& AsRead::day(const QString& column, const QDate& read, const Dialect& dialect)
+{
+    if (!read.isValid())
+        return isNull(column);
+    return add(dialect.dateText(column, 23, 10) + u" = ?"_s, rt::format(read, rt::forms::dashDate));
+}
+
+AsRead& AsRead::moment(const QString& column, const QDateTime& read)
+{
+    if (!read.isValid())
+        return isNull(column);
+    return add(column + u" = ?"_s, read);
+}
+
+AsRead& AsRead::isNull(const QString& column)
+{
+    terms_ << column + u" IS NULL"_s;
+    return *this;
+}
+
+AsRead& AsRead::add(const QString& condition, const QVariant& value)
+{
+    terms_ << condition;
+    values_ << value;
     return *this;
 }
 

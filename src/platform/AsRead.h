@@ -1,11 +1,19 @@
 #pragma once
 
+#include "platform/Money.h"
+
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
+
 namespace platform {
+
+class Dialect;
 
 // Saves at two stations. A window carries the values of each row as it read
 // them; a save writes a row only while the row still holds them, the
@@ -32,19 +40,43 @@ bool nullWhenBound(const QVariant& value);
 // values as the same number.
 bool sameAsRead(const QVariant& read, const QVariant& written);
 
-// The condition that a row still holds what was read of it: each column
-// equal to the value read (texts as the database compares them), a column
-// read as Null still Null. Appended to a statement's WHERE with sql(), its
-// values bound after the statement's own with values().
+// The condition that a row still holds what was read of it, for the UPDATE
+// or DELETE that writes over the row: one test per column, appended to the
+// statement's own WHERE with sql() (so that it holds where transactions do
+// not serialise), its values bound after the statement's own with values();
+// the caller checks the affected-row count. The forms may be mixed; the
+// tests keep the order given.
 class AsRead {
 public:
-    // A column and the value read of it (nullWhenBound: Null).
+    // A column and the value read of it: equal to it (texts as the database
+    // compares them), or still Null where it was read as Null
+    // (nullWhenBound).
     AsRead& operator()(const QString& column, const QVariant& value);
+
+    // The typed forms, for a column compared as a window reads it.
+    // A text column; one read as "" holds a Null as well.
+    AsRead& text(const QString& column, const QString& read);
+    // An amount as stored, compared exactly as the decimal it is bound as;
+    // none: it was Null.
+    AsRead& amount(const QString& column, const std::optional<Money>& read);
+    // An amount the window read as 0 where it is Null.
+    AsRead& amountOrZero(const QString& column, Money read);
+    // A whole number; none: it was Null.
+    AsRead& integer(const QString& column, const std::optional<qint64>& read);
+    // A date column of which the window read the day (compared as the
+    // dialect writes the day); an invalid day: it was Null.
+    AsRead& day(const QString& column, const QDate& read, const Dialect& dialect);
+    // A date-and-time column read whole; an invalid moment: it was Null.
+    AsRead& moment(const QString& column, const QDateTime& read);
+
     // " AND column = ? AND other IS NULL ..."; empty without columns.
     QString sql() const;
     const QVariantList& values() const { return values_; }
 
 private:
+    AsRead& isNull(const QString& column);
+    AsRead& add(const QString& condition, const QVariant& value);
+
     QStringList terms_;
     QVariantList values_;
 };

@@ -1,5 +1,6 @@
 #include "contracts/PlanService.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Transaction.h"
 #include "support/TestDb.h"
 
@@ -24,6 +25,16 @@ class TestPlanService : public QObject {
     {
         return fixture_.directly(u"SELECT 付款日期 || '|' || 付款金额 || '|' || 余额 || '|' || COALESCE(付款条件, '')"
                                  " FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID"_s);
+    }
+
+    // The saved rows as the plan listed them, by ID, as the window keeps them.
+    static QHash<QString, contracts::PlanListed> listedOf(const QList<PlanRow>& rows)
+    {
+        QHash<QString, contracts::PlanListed> out;
+        for (const PlanRow& r : rows)
+            if (r.listed)
+                out.insert(r.id, *r.listed);
+        return out;
     }
 
 private slots:
@@ -98,9 +109,9 @@ private slots:
                 QList<contracts::PlanEntry> entries = contracts::readPlanRows(rows);
                 s.save(u"HT2024-001"_s, entries);
             } else if (action == 1) {
-                s.deleteRow(rows[0].id.toLongLong());
+                s.deleteRow(rows[0].id.toLongLong(), rows[0].listed);
             } else {
-                s.clear(u"HT2024-001"_s);
+                s.clear(u"HT2024-001"_s, listedOf(rows));
             }
             QFAIL("not refused");
         } catch (const platform::RuleError& e) {
@@ -220,9 +231,9 @@ private slots:
         const QStringList before = stored();
         try {
             if (clearing)
-                s.clear(u"HT2024-001"_s);
+                s.clear(u"HT2024-001"_s, listedOf(rows));
             else
-                s.deleteRow(rows[2].id.toLongLong());
+                s.deleteRow(rows[2].id.toLongLong(), rows[2].listed);
             QVERIFY2(deleted, "a row with a payment was deleted");
         } catch (const platform::RuleError& e) {
             QVERIFY2(!deleted, qPrintable(e.description()));
@@ -243,7 +254,7 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");   // "" when the save goes through
         QTest::addColumn<QString>("second");    // then the second row as stored
-        const QString changed = contracts::planTexts::changedElsewhere;
+        const QString changed = platform::changedByAnotherStation();
         QTest::newRow("amount") << u"amount"_s << changed << QString();
         QTest::newRow("date") << u"date"_s << changed << QString();
         QTest::newRow("condition") << u"condition"_s << changed << QString();
@@ -279,7 +290,7 @@ private slots:
         {
             platform::Transaction held(station->db());
             if (change == u"delete"_s) {
-                there.deleteRow(theirs[2].id.toLongLong());
+                there.deleteRow(theirs[2].id.toLongLong(), theirs[2].listed);
             } else if (change.startsWith(u"UPDATE"_s)) {
                 QCOMPARE(station->db().exec(change.arg(theirs[1].id)), 1);
             } else {
@@ -322,15 +333,103 @@ private slots:
         QVERIFY(entries[3].id.isEmpty());
     }
 
+    // Two stations with the payment plan open: the other station saves a
+    // change of a row, or a new row, while this one's delete of the third
+    // row (or of the whole plan) waits for it; the delete is then refused
+    // when a row it deletes no longer holds what was listed, or when the
+    // plan has a row it did not list, and nothing goes; a change of another
+    // row, or of the third row's 余额 alone, does not keep the third row.
+    void deletingOverAnotherStationsChange_data()
+    {
+        QTest::addColumn<bool>("clearing");
+        QTest::addColumn<int>("row");          // the row the other station changes; -1: it adds one
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("row, its amount") << false << 2 << u"amount"_s << true;
+        QTest::newRow("row, its date") << false << 2 << u"date"_s << true;
+        QTest::newRow("row, its condition") << false << 2 << u"condition"_s << true;
+        QTest::newRow("row, its open amount") << false << 2 << u"balance"_s << false;
+        QTest::newRow("row, another row") << false << 1 << u"amount"_s << false;
+        QTest::newRow("plan, a row's amount") << true << 0 << u"amount"_s << true;
+        QTest::newRow("plan, a row's condition") << true << 1 << u"condition"_s << true;
+        QTest::newRow("plan, a row added") << true << -1 << QString() << true;
+    }
+    void deletingOverAnotherStationsChange()
+    {
+        QFETCH(bool, clearing);
+        QFETCH(int, row);
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        // The payments voided: none keeps the plan from going.
+        db().exec(u"UPDATE 合同付款记录 SET 作废 = 1"_s);
+        PlanService here(db(), fixture_.session().user, false);
+        const QList<PlanRow> mine = here.list(u"HT2024-001"_s);
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        PlanService there(station->db(), station->user, false);
+        QList<PlanRow> theirs = there.list(u"HT2024-001"_s);
+        if (row < 0) {
+            PlanRow added;
+            added.date = u"2027-06-30"_s;
+            added.amount = added.balance = {Money::fromText(u"1000"_s), true};
+            theirs.append(added);
+        } else if (change == u"amount"_s) {
+            theirs[row].amount = {Money::fromText(u"42000"_s), true};
+        } else if (change == u"date"_s) {
+            theirs[row].date = u"2027-06-15"_s;
+        } else if (change == u"condition"_s) {
+            theirs[row].condition = u"（他站）"_s;
+        } else {
+            theirs[row].balance = {Money::fromText(u"1000"_s), true};
+        }
+        const auto deleteMine = [&] {
+            if (clearing)
+                here.clear(u"HT2024-001"_s, listedOf(mine));
+            else
+                here.deleteRow(mine[2].id.toLongLong(), mine[2].listed);
+        };
+        if (fixture_.onServer())
+            db().exec(u"SET LOCK_TIMEOUT 1000"_s);
+        else
+            db().exec(u"PRAGMA busy_timeout = 200"_s);
+        {
+            platform::Transaction held(station->db());
+            QList<contracts::PlanEntry> entries = contracts::readPlanRows(theirs);
+            there.save(u"HT2024-001"_s, entries);
+            try {
+                deleteMine();
+                QFAIL("deleted while the other station's save was open");
+            } catch (const platform::AppError& e) {
+                QVERIFY2(platform::heldByAnotherStation(e), qPrintable(e.description()));
+            }
+            held.commit();
+        }
+        const QStringList after = stored();
+        if (!refused) {
+            deleteMine();
+            QCOMPARE(stored(), after.mid(0, 2));
+            return;
+        }
+        try {
+            deleteMine();
+            QFAIL("deleted over the other station's change");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
+            QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+        }
+        QCOMPARE(stored(), after);
+        QCOMPARE(after.size(), row < 0 ? 4 : 3);
+    }
+
     void deletingAnUnpaidRowAndAReceiptPlan()
     {
         PlanService payments(db(), fixture_.session().user, false);
         const QList<PlanRow> rows = payments.list(u"HT2024-001"_s);
-        payments.deleteRow(rows[2].id.toLongLong());
+        payments.deleteRow(rows[2].id.toLongLong(), rows[2].listed);
         QCOMPARE(stored().size(), 2);
         PlanService receipts(db(), fixture_.session().user, true);
         QCOMPARE(receipts.list(u"HT2024-003"_s).size(), 2);
-        receipts.clear(u"HT2024-003"_s);
+        receipts.clear(u"HT2024-003"_s, listedOf(receipts.list(u"HT2024-003"_s)));
         QCOMPARE(receipts.list(u"HT2024-003"_s).size(), 0);
         QCOMPARE(payments.nodes(u"HT2024-001"_s).size(), 3);
     }

@@ -218,9 +218,11 @@ void AllocationPayeeBook::Command14_Click()
         return;
     const bool stored = MSFlexGrid3->rowKey(row).isValid();
     const qint64 id = MSFlexGrid3->rowKey(row).toLongLong();
+    const auto listed = listed_.constFind(id);
     if (!errors_.run([&] {
         if (stored)
-            ClaimService(s_.db(), s_.user, s_.clock()).deletePayee(id);
+            ClaimService(s_.db(), s_.user, s_.clock())
+                .deletePayee(id, listed != listed_.constEnd() ? std::optional(*listed) : std::nullopt);
     }))
         return;
     listed_.remove(id);

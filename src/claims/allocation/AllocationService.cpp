@@ -1,7 +1,7 @@
 #include "claims/allocation/AllocationService.h"
 
 #include "claims/entry/ClaimRowValues.h"
-#include "claims/entry/StillAsRead.h"
+#include "platform/AsRead.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
@@ -352,7 +352,7 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
         int written = 0;
         if (read && read->sheet.number == d.number) {
             const SheetDraft& r = read->sheet;
-            StillAsRead still;
+            platform::AsRead still;
             still.text(u"分摊方式"_s, r.mode)
                 .text(u"分摊类型"_s, r.budgetType)
                 .text(u"分摊费用类别"_s, r.category)
@@ -387,7 +387,7 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
             // Not written: the sheet is no longer open to saving here, or
             // another station changed it since the window read it.
             const bool open = db_.scalar(u"SELECT COUNT(*) FROM 分摊单表"_s + editable, own).toLongLong() == 1;
-            throw RuleError(open ? claimTexts::changedElsewhere : allocation::notEditable);
+            throw RuleError(open ? platform::changedByAnotherStation() : allocation::notEditable);
         }
         replaceShares(saved.number, read);
     }
@@ -412,7 +412,7 @@ SavedSheet AllocationService::writeSheet(const SheetDraft& d, const SheetFigures
 void AllocationService::replaceShares(const QString& number, const StoredSheet* read)
 {
     for (const ShareDraft& share : read->sheet.shares) {
-        StillAsRead still;
+        platform::AsRead still;
         still.text(u"部门编号"_s, allocationDeptCode(share.department))
             .amount(u"分摊比例"_s, share.share)
             .amountOrZero(u"分摊金额"_s, share.amount)
@@ -420,10 +420,10 @@ void AllocationService::replaceShares(const QString& number, const StoredSheet* 
         if (db_.exec(u"DELETE FROM 分摊单明细表 WHERE ID = ? AND 分摊单编号 = ?"_s + still.sql(),
                      QVariantList{share.id, number} + still.values())
             != 1)
-            throw RuleError(claimTexts::changedElsewhere);
+            throw RuleError(platform::changedByAnotherStation());
     }
     if (db_.exec(u"DELETE FROM 分摊单明细表 WHERE 分摊单编号 = ?"_s, {number}) != 0)
-        throw RuleError(claimTexts::changedElsewhere);
+        throw RuleError(platform::changedByAnotherStation());
 }
 
 bool AllocationService::voidSheet(const QString& number)

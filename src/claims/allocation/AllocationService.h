@@ -224,8 +224,8 @@ public:
     // unsubmitted, valid sheet of the user's department (RuleError), and
     // only while the sheet and every share row still hold what the window
     // read (`read`: the sheet as loaded or as its last save left it) and no
-    // share row has been added since (else claimTexts::changedElsewhere). A
-    // failure writes nothing.
+    // share row has been added since (else
+    // platform::changedByAnotherStation()). A failure writes nothing.
     SavedSheet save(const SheetDraft& sheet, const SheetFigures& figures, const StoredSheet* read);
     // Voids an unsubmitted sheet of the user's department; false when it is
     // not (any more) one.

@@ -3,6 +3,7 @@
 #include "claims/accounts/BudgetBalanceService.h"
 #include "claims/entry/ClaimRowValues.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
@@ -469,11 +470,11 @@ void ClaimService::updateHeader(const ClaimDraft& draft)
     if (!draft.read) {
         // What the window read is not known: nothing is written over.
         const bool stillOwn = db_.scalar(u"SELECT COUNT(*) FROM 报销单表"_s + editable, own).toLongLong() == 1;
-        throw RuleError(stillOwn ? claimTexts::changedElsewhere : claimTexts::notEditable);
+        throw RuleError(stillOwn ? platform::changedByAnotherStation() : claimTexts::notEditable);
     }
     const ClaimHeaderRead& read = *draft.read;
     const bool cash = draft.cash;
-    StillAsRead still;
+    platform::AsRead still;
     still.text(u"报销费用类别"_s, read.category)
         .text(u"报销类型"_s, read.type)
         .day(u"报销日期"_s, read.date, db_.dialect())
@@ -499,7 +500,7 @@ void ClaimService::updateHeader(const ClaimDraft& draft)
     // Not written: either the claim is no longer the user's new claim, or
     // another station changed it since the window read it.
     const bool stillOwn = db_.scalar(u"SELECT COUNT(*) FROM 报销单表"_s + editable, own).toLongLong() == 1;
-    throw RuleError(stillOwn ? claimTexts::changedElsewhere : claimTexts::notEditable);
+    throw RuleError(stillOwn ? platform::changedByAnotherStation() : claimTexts::notEditable);
 }
 
 qint64 ClaimService::insertHeader(const ClaimDraft& draft, QString& number)
@@ -533,8 +534,8 @@ void ClaimService::writeLines(qint64 claimId, const ClaimDraft& draft)
             // The line as the window listed it, else another station changed
             // or deleted it meanwhile: the whole save is refused.
             if (!l.listed)
-                throw RuleError(claimTexts::changedElsewhere);
-            StillAsRead still;
+                throw RuleError(platform::changedByAnotherStation());
+            platform::AsRead still;
             still.text(u"摘要"_s, l.listed->summary)
                 .text(u"科目代号"_s, l.listed->subject)
                 .amountOrZero(u"金额"_s, l.listed->amount)
@@ -545,7 +546,7 @@ void ClaimService::writeLines(qint64 claimId, const ClaimDraft& draft)
                          QVariantList{l.summary, l.subject, amount, draft.taxSubject, tax, l.id, claimId}
                              + still.values())
                 != 1)
-                throw RuleError(claimTexts::changedElsewhere);
+                throw RuleError(platform::changedByAnotherStation());
             continue;
         }
         if (l.summary.trimmed().isEmpty())
@@ -782,7 +783,7 @@ bool ClaimService::deleteLine(const ClaimLine& listed)
                  + u")"_s,
              who);
     db_.exec(u"DELETE FROM 报销附件 WHERE 报销单明细ID"_s + ownNewLine, who);
-    StillAsRead still;
+    platform::AsRead still;
     still.text(u"摘要"_s, listed.summary)
         .text(u"科目代号"_s, listed.subject)
         .amountOrZero(u"金额"_s, listed.amount)
@@ -792,7 +793,7 @@ bool ClaimService::deleteLine(const ClaimLine& listed)
     // A line still there to delete that no longer holds what was listed was
     // changed by another station: its documents stay too.
     if (!deleted && db_.scalar(u"SELECT COUNT(*) FROM 报销单明细 WHERE ID"_s + ownNewLine, who).toLongLong() == 1)
-        throw RuleError(claimTexts::changedElsewhere);
+        throw RuleError(platform::changedByAnotherStation());
     tx.commit();
     return deleted;
 }
@@ -886,7 +887,7 @@ void ClaimService::savePayees(QList<PayeeAccount>& changed, int* failedRow, Paye
         // station changed or deleted meanwhile refuses the whole save.
         int written = 0;
         if (p.listed) {
-            StillAsRead still;
+            platform::AsRead still;
             still.text(u"对方单位"_s, p.listed->unit)
                 .text(u"开户银行"_s, p.listed->bank)
                 .text(u"银行帐号"_s, p.listed->account);
@@ -900,7 +901,7 @@ void ClaimService::savePayees(QList<PayeeAccount>& changed, int* failedRow, Paye
         if (written != 1) {
             if (failedRow)
                 *failedRow = i;
-            throw RuleError(claimTexts::changedElsewhere);
+            throw RuleError(platform::changedByAnotherStation());
         }
         ids << p.id;
     }
@@ -912,9 +913,23 @@ void ClaimService::savePayees(QList<PayeeAccount>& changed, int* failedRow, Paye
     }
 }
 
-bool ClaimService::deletePayee(qint64 id)
+bool ClaimService::deletePayee(qint64 id, const std::optional<PayeeTexts>& listed)
 {
-    return db_.exec(u"DELETE FROM 银行帐号 WHERE ID = ? AND 部门编号 = ?"_s, {id, user_.CurrentDeptCode}) == 1;
+    platform::Transaction tx(db_);
+    const QString own = u" WHERE ID = ? AND 部门编号 = ?"_s;
+    const QVariantList key{id, user_.CurrentDeptCode};
+    int deleted = 0;
+    if (listed) {
+        platform::AsRead still;
+        still.text(u"对方单位"_s, listed->unit).text(u"开户银行"_s, listed->bank).text(u"银行帐号"_s, listed->account);
+        deleted = db_.exec(u"DELETE FROM 银行帐号"_s + own + still.sql(), key + still.values());
+    }
+    // An account still there to delete that no longer holds what was listed
+    // was changed by another station: it stays.
+    if (deleted != 1 && db_.scalar(u"SELECT COUNT(*) FROM 银行帐号"_s + own, key).toLongLong() == 1)
+        platform::throwChangedByAnotherStation();
+    tx.commit();
+    return deleted == 1;
 }
 
 // ---------------------------------------------------------------- void

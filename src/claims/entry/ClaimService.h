@@ -1,6 +1,5 @@
 #pragma once
 
-#include "claims/entry/StillAsRead.h"
 #include "platform/Money.h"
 
 #include <QDate>
@@ -278,10 +277,10 @@ public:
     // gets its number inside it; a stored claim is changed only while it is
     // the user's unsubmitted, unvoided claim, and its header and each listed
     // line only while they still hold what the window read (else
-    // claimTexts::changedElsewhere, and nothing is stored). A re-filled claim
-    // is written only by the writer of the refused claim it copies (the
-    // staff code on that claim's lines), and only that claim's documents are
-    // copied. Throws RuleError / DbError.
+    // platform::changedByAnotherStation(), and nothing is stored). A
+    // re-filled claim is written only by the writer of the refused claim it
+    // copies (the staff code on that claim's lines), and only that claim's
+    // documents are copied. Throws RuleError / DbError.
     SavedClaim save(const ClaimDraft& draft);
 
     // Submits the user's new claim `claimId`.
@@ -300,8 +299,8 @@ public:
     QList<ClaimLine> lines(qint64 claimId);
     // Deletes a stored line with its documents and their pictures, only from
     // the user's new claim, and only while the line still holds what the
-    // window listed (else claimTexts::changedElsewhere, and nothing goes).
-    // False when the line is not there to delete.
+    // window listed (else platform::changedByAnotherStation(), and nothing
+    // goes). False when the line is not there to delete.
     bool deleteLine(const ClaimLine& listed);
 
     // The expense categories in name order.
@@ -321,15 +320,19 @@ public:
     // one Transaction; new rows get their keys, and every row its texts as
     // now stored in `listed`. Throws RuleError with the row index in
     // `failedRow` for an incomplete stored row, and for a stored row that no
-    // longer holds what the book listed (claimTexts::changedElsewhere), which
-    // stores nothing.
+    // longer holds what the book listed
+    // (platform::changedByAnotherStation()), which stores nothing.
     // Which fields of a stored account an edit must keep filled: the claim
     // window's book asks for all three, the allocation window's only for
     // the unit. New rows are stored as typed.
     enum class PayeeCheck { AllFields, UnitOnly };
     void savePayees(QList<PayeeAccount>& changed, int* failedRow = nullptr, PayeeCheck check = PayeeCheck::AllFields);
-    // Deletes a payee account of the user's department.
-    bool deletePayee(qint64 id);
+    // Deletes a payee account of the user's department, in one Transaction,
+    // only while it still holds what the book listed (`listed`; none: what
+    // the book read is not known); one changed by another station since is
+    // kept (platform::throwChangedByAnotherStation). False when the account
+    // is not there to delete.
+    bool deletePayee(qint64 id, const std::optional<PayeeTexts>& listed);
 
 private:
     ClaimLists readLists(const QList<ClaimStatus>& wanted);

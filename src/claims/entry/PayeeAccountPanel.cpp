@@ -273,9 +273,10 @@ void PayeeAccountPanel::deleteRow()
         != platform::Answer::Yes)
         return;
     const qint64 id = MSFlexGrid3_->rowKey(row).toLongLong();
+    const auto listed = listed_.constFind(id);
     if (!errors_.run([&] {
         if (id != 0)
-            service_.deletePayee(id);
+            service_.deletePayee(id, listed != listed_.constEnd() ? std::optional(*listed) : std::nullopt);
     }))
         return;
     listed_.remove(id);

@@ -220,8 +220,8 @@ void DepartmentPanel::Command5_Click()
     if (row < 1 || !ask(u"确认要删除考评对象"_s + grid_->textMatrix(row, col(DeptObjCol::Name)) + u"部门?"_s))
         return;
     if (!errors_.run([&] {
-        if (const qint64 id = rowId(row))
-            service_.deleteObject(systemId_, id);
+        if (rowId(row) != 0)
+            service_.deleteObject(systemId_, rowListed(row));
     }))
         return;
     if (grid_->rows() <= 2) {
@@ -566,8 +566,8 @@ void PostPanel::Command10_Click()
         return;
     Command10->setEnabled(false);
     if (!errors_.run([&] {
-        if (const qint64 id = rowId(row))
-            service_.deleteObject(systemId_, id);
+        if (rowId(row) != 0)
+            service_.deleteObject(systemId_, rowListed(row));
     }))
         return;
     Command18->setEnabled(false);

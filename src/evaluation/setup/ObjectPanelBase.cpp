@@ -78,6 +78,13 @@ qint64 ObjectPanelBase::rowId(int row) const
     return grid_->rowKey(row).toLongLong();
 }
 
+EvaluatedObject ObjectPanelBase::rowListed(int row) const
+{
+    EvaluatedObject unknown;
+    unknown.id = rowId(row);
+    return listed_.value(unknown.id, unknown);
+}
+
 int ObjectPanelBase::lastRow() const
 {
     return grid_->rows() - 1;

@@ -54,6 +54,9 @@ protected:
     ObjectWrite rowWrite(int row, const QString& code, const QVariant& name) const;
     // The key of a grid row (0 for a row not written yet).
     qint64 rowId(int row) const;
+    // A written grid row's object as last listed (only its key when it was
+    // not listed: nothing it holds is known).
+    EvaluatedObject rowListed(int row) const;
     int lastRow() const;
     void appendEmptyRow();
     void renumber(int fromRow);

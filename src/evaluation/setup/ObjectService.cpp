@@ -176,11 +176,20 @@ StaffCategories ObjectService::saveObjects(qint64 systemId, const QList<ObjectWr
     return stored;
 }
 
-void ObjectService::deleteObject(qint64 systemId, qint64 objectId)
+void ObjectService::deleteObject(qint64 systemId, const EvaluatedObject& listed)
 {
-    platform::Transaction tx(s_.db());
+    platform::Db& db = s_.db();
+    platform::Transaction tx(db);
     requireOwnSystem(s_, systemId);
-    s_.db().exec(u"DELETE FROM 考评对象设置 WHERE ID = ? AND 体系ID = ?"_s, {objectId, systemId});
+    const QString own = u" WHERE ID = ? AND 体系ID = ?"_s;
+    const QVariantList key{listed.id, systemId};
+    const platform::AsRead asRead = platform::AsRead()(u"对象编号"_s, listed.code)(
+        u"对象名称"_s, listed.nameIsNull ? QVariant() : QVariant(listed.name));
+    // A row still there that no longer holds what was listed was changed by
+    // another station: it stays.
+    if (db.exec(u"DELETE FROM 考评对象设置"_s + own + asRead.sql(), key + asRead.values()) != 1
+        && db.scalar(u"SELECT COUNT(*) FROM 考评对象设置"_s + own, key).toLongLong() == 1)
+        platform::throwChangedByAnotherStation();
     tx.commit();
 }
 

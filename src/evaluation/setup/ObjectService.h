@@ -92,8 +92,11 @@ public:
     // the categories as stored now.
     StaffCategories saveObjects(qint64 systemId, const QList<ObjectWrite>& rows,
                                 const std::optional<StaffCategories>& staffCategories = std::nullopt);
-    // Deletes one object row of the system.
-    void deleteObject(qint64 systemId, qint64 objectId);
+    // Deletes one object row of the system, only while it still holds what
+    // its panel listed (`listed`); one another station changed meanwhile is
+    // kept (platform::changedByAnotherStation()). A row not (any more) the
+    // system's is left at that.
+    void deleteObject(qint64 systemId, const EvaluatedObject& listed);
     // Stores the ticked staff categories (Null when none) while the stored
     // ones are still those read; answers them as stored now.
     StaffCategories saveStaffCategories(qint64 systemId, const StaffCategories& categories);

@@ -266,8 +266,8 @@ void PickerPanel::deleteClicked()
     if (!ask(u"确认要删除考评对象"_s + grid_->textMatrix(row, col(PickerCol::Second)) + what))
         return;
     if (!errors_.run([&] {
-        if (const qint64 id = rowId(row))
-            service_.deleteObject(systemId_, id);
+        if (rowId(row) != 0)
+            service_.deleteObject(systemId_, rowListed(row));
     }))
         return;
     if (grid_->rows() <= 2) {

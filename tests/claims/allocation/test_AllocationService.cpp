@@ -2,6 +2,7 @@
 #include "claims/accounts/AccountPickerService.h"
 #include "support/TestDb.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Conversions.h"
 #include "platform/Transaction.h"
 #include "common/ClaimSettlement.h"
@@ -430,7 +431,7 @@ private slots:
             save(d, &*mine);
             QFAIL("saved over the other station's change");
         } catch (const RuleError& e) {
-            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
         }
         QCOMPARE(sheetAsStored(number), after);
     }

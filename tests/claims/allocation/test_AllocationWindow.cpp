@@ -4,6 +4,7 @@
 #include "claims/ClaimWindows.h"
 #include "claims/allocation/frm费用分摊.h"
 #include "claims/accounts/frm财务科目浏览.h"
+#include "platform/AsRead.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
@@ -577,7 +578,7 @@ private slots:
         QCOMPARE(fixture_.directly(shares), (QStringList{u"0104:70:700"_s, u"0105:30:300"_s}));
 
         child<QPushButton>(b, u"Command2"_s)->click();
-        QCOMPARE(fixture_.messages().texts(), QStringList{claimTexts::changedElsewhere});
+        QCOMPARE(fixture_.messages().texts(), QStringList{platform::changedByAnotherStation()});
         QCOMPARE(fixture_.directly(shares), (QStringList{u"0104:70:700"_s, u"0105:30:300"_s}));
         QCOMPARE(pb->Frame5->MSFlexGrid2->textMatrix(1, 3), u"600.00"_s);
         QCOMPARE(pb->Frame5->MSFlexGrid2->textMatrix(2, 3), u"400.00"_s);

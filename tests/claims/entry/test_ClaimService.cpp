@@ -1,5 +1,6 @@
 #include "claims/entry/ClaimService.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Transaction.h"
 #include "support/TestDb.h"
 
@@ -489,7 +490,7 @@ private slots:
             service().save(d);
             QFAIL("saved over the other station's change");
         } catch (const RuleError& e) {
-            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
         }
         QCOMPARE(claimAsStored(id), theirs);
     }
@@ -866,7 +867,7 @@ private slots:
             service().deleteLine(listed);
             QFAIL("deleted the other station's line");
         } catch (const RuleError& e) {
-            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
         }
         QCOMPARE(kept(), u"1|1|2"_s);
         QCOMPARE(one(u"SELECT 金额 FROM 报销单明细 WHERE ID = "_s + line), u"777"_s);
@@ -905,7 +906,7 @@ private slots:
             service().savePayees(changed, &refused);
             QFAIL("saved");
         } catch (const RuleError& e) {
-            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
         }
         QCOMPARE(refused, 1);
         QCOMPARE(changed[2].id, 0);
@@ -921,8 +922,8 @@ private slots:
                           " FROM 银行帐号 ORDER BY ID"_s),
                  (QStringList{u"0104|恒通建材|中国农业银行城东支行|000"_s, u"0104|联达五金|招商银行高新支行|6225880011223344"_s,
                               u"0101|别家|B|A"_s, u"0104|新单位|NULL|NULL"_s}));
-        QVERIFY(!service().deletePayee(foreign));
-        QVERIFY(service().deletePayee(changed[1].id));
+        QVERIFY(!service().deletePayee(foreign, PayeeTexts{u"别家"_s, u"B"_s, u"A"_s}));
+        QVERIFY(service().deletePayee(changed[1].id, changed[1].listed));
         QList<PayeeAccount> incomplete{list[1]};
         incomplete[0].bank.clear();
         int row = -1;
@@ -960,7 +961,7 @@ private slots:
         {
             platform::Transaction held(station->db());
             if (change == u"deleted"_s) {
-                QVERIFY(there.deletePayee(theirs[0].id));
+                QVERIFY(there.deletePayee(theirs[0].id, theirs[0].listed));
             } else {
                 QList<PayeeAccount> rows{theirs[0]};
                 if (change == u"bank changed"_s)
@@ -995,11 +996,84 @@ private slots:
             service().savePayees(mine, &row);
             QFAIL("saved over the other station's change");
         } catch (const RuleError& e) {
-            QCOMPARE(e.description(), claimTexts::changedElsewhere);
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
         }
         QCOMPARE(row, 0);
         QCOMPARE(stored(), before);
         QCOMPARE(mine[2].id, 0);
+    }
+
+    // Two stations with the payee book open: the other station changes an
+    // account (or deletes it) while this one's delete of the first account
+    // waits for it; the delete is then refused when the first account was
+    // changed, and leaves it as the other station stored it; it goes when
+    // another account was changed, and finds nothing when the other station
+    // deleted it.
+    void payeeDeletedOverAnotherStationsChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("unit changed") << u"unit changed"_s << true << false;
+        QTest::newRow("bank changed") << u"bank changed"_s << true << false;
+        QTest::newRow("account emptied") << u"account emptied"_s << true << false;
+        QTest::newRow("another account changed") << u"another changed"_s << false << true;
+        QTest::newRow("deleted there") << u"deleted"_s << false << false;
+    }
+    void payeeDeletedOverAnotherStationsChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        QFETCH(bool, deleted);
+        const PayeeAccount mine = service().payees().first();
+
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        ClaimService there(station->db(), station->user, fixture_.clock());
+        QList<PayeeAccount> theirs = there.payees();
+        waitBriefly();
+        {
+            platform::Transaction held(station->db());
+            if (change == u"deleted"_s) {
+                QVERIFY(there.deletePayee(theirs[0].id, theirs[0].listed));
+            } else {
+                QList<PayeeAccount> rows{theirs[change == u"another changed"_s ? 1 : 0]};
+                if (change == u"unit changed"_s)
+                    rows[0].unit = u"恒通建材（他站）"_s;
+                else if (change == u"account emptied"_s)
+                    rows[0].account.clear();
+                else
+                    rows[0].bank = u"建设银行"_s;
+                there.savePayees(rows, nullptr, ClaimService::PayeeCheck::UnitOnly);
+            }
+            try {
+                service().deletePayee(mine.id, mine.listed);
+                QFAIL("deleted while the other station's save was open");
+            } catch (const AppError& e) {
+                QVERIFY2(platform::heldByAnotherStation(e), qPrintable(e.description()));
+            }
+            held.commit();
+        }
+        const auto stored = [&] {
+            return directly(u"SELECT 对方单位 || '|' || COALESCE(开户银行, 'NULL') || '|' || COALESCE(银行帐号, 'NULL')"
+                            " FROM 银行帐号 WHERE ID = %1"_s.arg(mine.id));
+        };
+        const QStringList before = stored();
+        if (!refused) {
+            QCOMPARE(service().deletePayee(mine.id, mine.listed), deleted);
+            QVERIFY(stored().isEmpty());
+            return;
+        }
+        try {
+            service().deletePayee(mine.id, mine.listed);
+            QFAIL("deleted the other station's change");
+        } catch (const RuleError& e) {
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
+            QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+        }
+        QCOMPARE(before.size(), 1);
+        QCOMPARE(stored(), before);
+        QVERIFY(before.first() != u"%1|%2|%3"_s.arg(mine.unit, mine.bank, mine.account));
     }
 
     // ------------------------------------------------------------ void

@@ -3,6 +3,7 @@
 #include "claims/vouchers/VoucherPrintRequest.h"
 #include "claims/entry/PayeeAccountPanel.h"
 #include "claims/entry/frm报销单处理.h"
+#include "platform/AsRead.h"
 #include "platform/ChildWindow.h"
 #include "platform/Conversions.h"
 #include "platform/Money.h"
@@ -358,7 +359,7 @@ private slots:
         fixture_.messages().clear();
         fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Ok};
         testing::drive::click(b, u"Label1(32)"_s);
-        QCOMPARE(fixture_.messages().texts(), (QStringList{claimTexts::cardMissing, claimTexts::changedElsewhere}));
+        QCOMPARE(fixture_.messages().texts(), (QStringList{claimTexts::cardMissing, platform::changedByAnotherStation()}));
         QCOMPARE(fixture_.directly(
                      u"SELECT ID || '|' || 摘要 || '|' || printf('%.4f', 金额) FROM 报销单明细 WHERE 报销单ID = "
                      "(SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 COLLATE BINARY = '2026-0104-000001') ORDER BY ID"_s),
@@ -715,6 +716,28 @@ private slots:
         grid->setRow(1);
         w.MSFlexGrid3_DblClick();
         QCOMPARE(child<QLineEdit>(w, u"Text10"_s)->text(), u"999"_s);
+    }
+
+    // A payee account another station changed after the book listed it is
+    // not deleted: the box says so, the book keeps its row and the account
+    // stays as the other station stored it.
+    void payeeDeleteRefusedAfterAnotherStationsChange()
+    {
+        frm报销单处理 w(fixture_.session());
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid3"_s);
+        QCOMPARE(grid->rows(), 3);
+        const QString unit = grid->textMatrix(1, 1);
+        const auto station = fixture_.otherStation();
+        station->db().exec(u"UPDATE 银行帐号 SET 开户银行 = ? WHERE 对方单位 = ?"_s, {u"建设银行"_s, unit});
+        grid->setRow(1);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        w.Command14_Click();
+        QVERIFY(fixture_.messages().texts().last().contains(platform::changedByAnotherStation()));
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(grid->textMatrix(1, 1), unit);
+        QCOMPARE(fixture_.directly(
+                     u"SELECT COALESCE(开户银行, 'NULL') FROM 银行帐号 WHERE 对方单位 COLLATE BINARY = '%1'"_s.arg(unit)),
+                 QStringList{u"建设银行"_s});
     }
 
     // The page holds the claims that fit the grid's height; a save shows the

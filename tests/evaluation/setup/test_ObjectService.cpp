@@ -155,6 +155,58 @@ private slots:
         QVERIFY(!s.storedStaffCategories(sys).codes.contains(u"01"_s));
     }
 
+    // A listed row another station changed meanwhile is not deleted: the
+    // delete is refused and the row stays as that station left it; one it
+    // changed another row of, or deleted already, the delete goes through.
+    // The other station holds its transaction open while this one tries.
+    void aRowChangedAtAnotherStationIsNotDeleted_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("name changed") << u"UPDATE 考评对象设置 SET 对象名称 = '总经办' WHERE 对象编号 = '0101'"_s << true;
+        QTest::newRow("name cleared") << u"UPDATE 考评对象设置 SET 对象名称 = NULL WHERE 对象编号 = '0101'"_s << true;
+        QTest::newRow("code changed") << u"UPDATE 考评对象设置 SET 对象编号 = '0103' WHERE 对象编号 = '0101'"_s << true;
+        QTest::newRow("another row changed")
+            << u"UPDATE 考评对象设置 SET 对象名称 = '财务' WHERE 对象编号 = '0102'"_s << false;
+        QTest::newRow("row deleted") << u"DELETE FROM 考评对象设置 WHERE 对象编号 = '0101'"_s << false;
+    }
+    void aRowChangedAtAnotherStationIsNotDeleted()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, refused);
+        const qint64 sys = setupfixture::addSystem(db(), u"B1"_s, u"针对部门考核"_s, u"GW004"_s);
+        ObjectService s(fixture_.session());
+        s.saveObjects(sys, {{0, u"0101"_s, u"总经理办公室"_s}, {0, u"0102"_s, u"财务部"_s}});
+        const EvaluatedObject listed = s.objects(sys).first();
+        QCOMPARE(listed.code, u"0101"_s);
+        giveUpSoon();
+        const auto station = fixture_.otherStation();
+        {
+            platform::Transaction held(station->db());
+            station->db().exec(meanwhile);
+            if (!fixture_.onServer())
+                QVERIFY_THROWS_EXCEPTION(platform::DbError, s.deleteObject(sys, listed));
+            held.commit();
+        }
+        const QStringList before = stored(sys);
+        const QString row = u"SELECT COUNT(*) FROM 考评对象设置 WHERE ID = %1"_s.arg(listed.id);
+        if (!refused) {
+            s.deleteObject(sys, listed);
+            QCOMPARE(fixture_.directly(row), QStringList{u"0"_s});
+            QCOMPARE(stored(sys).size(), 1);
+            return;
+        }
+        try {
+            s.deleteObject(sys, listed);
+            QFAIL("deleted over another station's change");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
+        }
+        QCOMPARE(fixture_.directly(row), QStringList{u"1"_s});
+        QCOMPARE(stored(sys), before);
+    }
+
     // A row left as listed is not written again: another station's change
     // of it stays, and the rows this panel changed are written.
     void aRowLeftAsListedKeepsAnotherStationsChange()
@@ -199,11 +251,11 @@ private slots:
         const qint64 sys = setupfixture::addSystem(db(), u"B1"_s, u"针对岗位考核"_s, u"GW004"_s);
         ObjectService s(fixture_.session());
         s.saveObjects(sys, {{0, u"GW003"_s, u"经理"_s}});
-        const qint64 id = s.objects(sys).first().id;
+        const EvaluatedObject listed = s.objects(sys).first();
         at(post);
         if (allowed) {
             s.saveObjects(sys, {{0, u"GW008"_s, u"会计"_s}}, StaffCategories{{u"01"_s, u"03"_s}, {}});
-            s.deleteObject(sys, id);
+            s.deleteObject(sys, listed);
             QCOMPARE(stored(sys), QStringList{u"GW008/会计"_s});
             QCOMPARE(s.storedStaffCategories(sys).codes, (QStringList{u"01"_s, u"03"_s}));
             s.saveStaffCategories(sys, {{}, s.storedStaffCategories(sys).read});
@@ -212,7 +264,7 @@ private slots:
             return;
         }
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.saveObjects(sys, {{0, u"GW008"_s, u"会计"_s}}));
-        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.deleteObject(sys, id));
+        QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.deleteObject(sys, listed));
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, s.saveStaffCategories(sys, {{u"01"_s}, {}}));
         QCOMPARE(stored(sys), QStringList{u"GW003/经理"_s});
     }
@@ -223,7 +275,11 @@ private slots:
         const qint64 other = setupfixture::addSystem(db(), u"B2"_s, u"针对部门考核"_s, u"GW001"_s);
         db().exec(u"INSERT INTO 考评对象设置 (体系ID, 对象编号, 对象名称) VALUES (?, '0101', '总经理办公室')"_s, {other});
         const qint64 foreign = db().scalar(u"SELECT ID FROM 考评对象设置"_s).toLongLong();
-        ObjectService(fixture_.session()).deleteObject(mine, foreign);
+        EvaluatedObject listed;
+        listed.id = foreign;
+        listed.code = u"0101"_s;
+        listed.name = u"总经理办公室"_s;
+        ObjectService(fixture_.session()).deleteObject(mine, listed);
         QCOMPARE(stored(other), QStringList{u"0101/总经理办公室"_s});
     }
 
