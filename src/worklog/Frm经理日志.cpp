@@ -68,6 +68,7 @@ Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
 
     auto* sheetBox = platform::named(new QGroupBox(u"工作日志"_s), u"Frame2"_s);
     auto* form = new QFormLayout(sheetBox);
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     Text2 = platform::named(new QLineEdit, u"Text2"_s);
     Text8 = platform::named(new QLineEdit, u"Text8"_s);
     auto* people = new QHBoxLayout;
@@ -90,9 +91,18 @@ Frm经理日志::Frm经理日志(shell::Session& session, QWidget* parent)
     weather->addWidget(new QLabel(u"温度"_s));
     weather->addWidget(Text7);
     weather->addWidget(new QLabel(u"℃"_s));
+    // The weather and the temperature read whole in a narrow window.
+    const QFontMetrics metrics(Text6->font());
+    Text6->setMinimumWidth(metrics.horizontalAdvance(u"多云转小雨"_s) + 12);
+    Text7->setMinimumWidth(metrics.horizontalAdvance(u"-10.5"_s) + 12);
     form->addRow(u"天气："_s, weather);
     Text3 = platform::named(new QTextEdit, u"Text3"_s);
     form->addRow(u"自查情况（存在问题、整改要求及时间）："_s, Text3);
+    // The self-check box stands beside its long caption while it has room
+    // there to be as wide as the weather's row needs; in a narrower window
+    // it goes under the caption, and the other fields keep the column of the
+    // short captions rather than moving right of the long one.
+    Text3->setMinimumWidth(weather->minimumSize().width());
     auto* when = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         Option[i] = platform::named(new QRadioButton(reviewPeriods[i]), u"Option%1"_s.arg(i + 1));
