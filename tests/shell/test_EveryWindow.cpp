@@ -261,7 +261,6 @@ struct WiderThanTheArea {
 // width (its frame's, measured in the area of 800 px) is set by a row of
 // designed controls side by side that does not yet reflow.
 const QList<WiderThanTheArea> widerThanTheArea{
-    {u"frm预算计划审批"_s, u"not yet fitted: needs 909 px"_s},
     {u"frmKRP减免签报"_s, u"not yet fitted: needs 814 px"_s},
     {u"frm业户更名签报"_s, u"not yet fitted: needs 814 px"_s},
     {u"frm考评结果排序"_s, u"not yet fitted: needs 850 px"_s},

@@ -65,9 +65,6 @@ frm预算计划审批::frm预算计划审批(shell::Session& session, QWidget* p
     setObjectName(u"frm预算计划审批"_s);
     setWindowTitle(u"预算计划审批"_s);
     platform::placeTwips(this, 0, 0, 12825, 9240);
-    // The window lays its grids and frames out by its size, but the buttons
-    // at the top right keep their places: it is never narrower than they need.
-    setMinimumWidth(platform::twipsToPixels(this, 12060 + 1515 + 60));
 
     Label1_0 = platform::named(new QLabel(u"需要您审批的预算计划"_s, this), u"Label1(0)"_s);
     platform::placeTwips(Label1_0, 150, 120, 1950, 180);
@@ -116,6 +113,10 @@ frm预算计划审批::frm预算计划审批(shell::Session& session, QWidget* p
     blue.setColor(QPalette::Text, QColor(0, 0, 255));
     MSFlexGrid2->setPalette(blue);
     MSFlexGrid2->setWordWrap(true);
+    // The window lays its grids and frames out by its size; it is never
+    // narrower than the opinion box with its buttons and the other
+    // approvers' frame with its caption whole beside them need.
+    setMinimumWidth(Frame1->x() + Frame2->x() + Frame2->minimumSizeHint().width() + 2 * platform::twipsToPixels(this, 30));
 
     StatusBar1 = platform::statusPanels(this, u"StatusBar1"_s,
                                         {{u"部门"_s},
@@ -448,6 +449,12 @@ void frm预算计划审批::resizeEvent(QResizeEvent* event)
     const auto px = [this](int twips) { return platform::twipsToPixels(this, twips); };
     const int w = width();
     const int h = height() - StatusBar1->sizeHint().height();
+    // The two buttons at the top keep their places while the window is wide
+    // enough for them there, and stand at its right edge when it is not; the
+    // plan's caption ends short of them.
+    Command5->move(std::min(px(12060), w - Command5->width() - px(30)), Command5->y());
+    Command4->move(std::min(px(10440), Command5->x() - px(15) - Command4->width()), Command4->y());
+    Label1_1->resize(std::min(px(6500), Command4->x() - px(60) - Label1_1->x()), Label1_1->height());
     StatusBar1->setGeometry(0, h, w, StatusBar1->sizeHint().height());
     if (const int top = h - Frame1->height() - px(30); top > 0)
         Frame1->move(Frame1->x(), top);
