@@ -50,6 +50,11 @@ public:
         categories_->clear();
         categories_->append(names);
         fitCategoryLabels();
+        // Never narrower than the names need standing upright, one beside
+        // the other under their bars, with the scale at the left.
+        const QFontMetrics metrics(categories_->labelsFont());
+        const QFontMetrics scale(scale_->labelsFont());
+        setMinimumWidth(int(names.size()) * 3 * metrics.height() + scale.horizontalAdvance(u"100"_s) + 48);
     }
 
     void setBarColour(const QColor& colour) override { bars_->setColor(colour); }

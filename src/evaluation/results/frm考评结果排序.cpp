@@ -56,21 +56,26 @@ frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* p
 
     auto* frame1 = platform::namedControl<QFrame>(this, u"Frame1"_s);
     auto* bar = new QHBoxLayout(frame1);
+    // The two pickers stand 220 and 300 px wide where the bar has the room;
+    // in a narrower window they give way alike (down to 150 and 200), so
+    // that the bar stands whole in the main window of a small screen.
     bar->addWidget(new QLabel(u"考评体系"_s, frame1));
     Combo1 = platform::namedControl<QComboBox>(frame1, u"Combo1"_s);
-    Combo1->setMinimumWidth(220);
-    bar->addWidget(Combo1);
+    Combo1->setMinimumWidth(150);
+    Combo1->setMaximumWidth(220);
+    bar->addWidget(Combo1, 220);
     bar->addWidget(new QLabel(u"考评日期"_s, frame1));
     // A run is listed with its stored name, which may be long.
     Combo2 = platform::namedControl<platform::ElidedComboBox>(frame1, u"Combo2"_s);
-    Combo2->setMinimumWidth(300);
+    Combo2->setMinimumWidth(200);
+    Combo2->setMaximumWidth(300);
     Combo2->setEnabled(false);
-    bar->addWidget(Combo2);
+    bar->addWidget(Combo2, 300);
     Command1 = platform::named(new QPushButton(u"排序结果保存"_s, frame1), u"Command1"_s);
     Command2 = platform::named(new QPushButton(u"导出到Excel中"_s, frame1), u"Command2"_s);
     bar->addWidget(Command1);
     bar->addWidget(Command2);
-    bar->addStretch(1);
+    bar->addStretch(0);
     outer->addWidget(frame1);
 
     auto* body = new QHBoxLayout;
@@ -82,6 +87,7 @@ frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* p
     title->setStyleSheet(u"font-size: 15pt; font-weight: bold;"_s);
     stats->addWidget(title);
     auto* figures = new QGridLayout;
+    figures->setVerticalSpacing(2);
     const QStringList designLabel3{u"考评满分："_s, QString(), QString(), QString()};
     const QStringList designLabel6{u"平均分："_s, u"最高分："_s, u"最低分："_s, u"参加考评对象数："_s};
     for (int i = 0; i < 4; ++i) {
@@ -99,11 +105,16 @@ frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* p
         bottomPlaces << u"后"_s + QString::number(i + 1);
     }
     Picture5 = platform::namedControl<QFrame>(Picture1, u"Picture5"_s);
+    // The chart panels lie within the statistics panel and keep no margins
+    // of their own, nor room between the lines of their name lists: the
+    // panel stands whole in the main window's area at its default size.
     auto* p5 = new QVBoxLayout(Picture5);
+    p5->setContentsMargins(0, 0, 0, 0);
     p5->addWidget(makeChart(Picture5, u"TopChart"_s, topPlaces, topChart_, QColor(0, 0, 255)), 1);
     auto* topNames = new QGridLayout;
+    topNames->setVerticalSpacing(0);
     for (int i = 0; i < 10; ++i) {
-        Label2[i] = platform::namedControl<QLabel>(Picture5, u"Label2(%1)"_s.arg(i));
+        Label2[i] = platform::named(new platform::ElidedLabel(Picture5), u"Label2(%1)"_s.arg(i));
         topNames->addWidget(Label2[i], i / 2, i % 2);
     }
     p5->addLayout(topNames);
@@ -114,6 +125,7 @@ frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* p
 
     Picture4 = platform::namedControl<QFrame>(Picture1, u"Picture4"_s);
     auto* p4 = new QVBoxLayout(Picture4);
+    p4->setContentsMargins(0, 0, 0, 0);
     auto* bottomRow = new QHBoxLayout;
     bottomRow->addWidget(makeChart(Picture4, u"BottomChart"_s, bottomPlaces, bottomChart_, QColor(0, 0, 0)), 1);
     auto* bottomFigures = new QVBoxLayout;
@@ -125,8 +137,9 @@ frm考评结果排序::frm考评结果排序(shell::Session& session, QWidget* p
     bottomRow->addLayout(bottomFigures);
     p4->addLayout(bottomRow, 1);
     auto* bottomNames = new QGridLayout;
+    bottomNames->setVerticalSpacing(0);
     for (int i = 0; i < 10; ++i) {
-        Label9[i] = platform::namedControl<QLabel>(Picture4, u"Label9(%1)"_s.arg(i));
+        Label9[i] = platform::named(new platform::ElidedLabel(Picture4), u"Label9(%1)"_s.arg(i));
         bottomNames->addWidget(Label9[i], i / 2, i % 2);
     }
     p4->addLayout(bottomNames);
@@ -214,11 +227,11 @@ void frm考评结果排序::ClearLabel()
 // visibility changes: showing a label lays the whole window out at once.
 void frm考评结果排序::showNames(const QStringList& top, const QStringList& bottom)
 {
-    auto place = [](QLabel* label, const QStringList& names, int i) {
+    auto place = [](platform::ElidedLabel* label, const QStringList& names, int i) {
         const bool shown = i < names.size();
         const QString text = shown ? names[i] : QString();
-        if (label->text() != text)
-            label->setText(text);
+        if (label->wholeText() != text)
+            label->setWholeText(text);
         if (label->isHidden() == shown || !label->testAttribute(Qt::WA_WState_ExplicitShowHide))
             label->setVisible(shown);
     };

@@ -12,6 +12,7 @@ class QPushButton;
 namespace platform {
 class AppError;
 class BarChartView;
+class ElidedLabel;
 class FlexGrid;
 }
 
@@ -69,8 +70,10 @@ private:
     QLabel* Label3[4] = {};
     QLabel* Label6[4] = {};
     QLabel* Label11[3] = {};
-    QLabel* Label2[10] = {};
-    QLabel* Label9[10] = {};
+    // The name lists: a long name is cut at the end rather than widening the
+    // window, and reads whole as the label's tip.
+    platform::ElidedLabel* Label2[10] = {};
+    platform::ElidedLabel* Label9[10] = {};
 };
 
 } // namespace evaluation::results

@@ -7,10 +7,12 @@
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
+#include "shell/MDIForm1.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
 #include "support/LongName.h"
 #include "support/TestDb.h"
+#include "WindowCatalog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,8 +27,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
@@ -223,6 +227,69 @@ private slots:
         click(w, u"Command1"_s);
         QCOMPARE(f_.directly(u"SELECT 考评对象 || ':' || 排序 FROM 考评表索引 NOT INDEXED ORDER BY 排序 LIMIT 3"_s),
                  (QStringList{u"对象01:1"_s, u"对象02:2"_s, u"对象03:3"_s}));
+    }
+
+    // The ranking window opened from the menu in the main window of the
+    // default size and of a smaller screen's, over the desk: maximised, it
+    // takes the area's width as it is (the area does not scroll sideways to
+    // it), with a run of twenty-four objects ranked, the first of a name
+    // longer than any window, either chart in front. Its pickers and buttons
+    // stand in the area's view, the list, the figures and the names within
+    // the view's width.
+    void rankingWithinTheArea_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024×700") << QSize(1024, 700);
+        QTest::newRow("800×560") << QSize(800, 560);
+    }
+    void rankingWithinTheArea()
+    {
+        QFETCH(QSize, size);
+        for (int i = 1; i <= 24; ++i)
+            testing::addSheet(f_, {.number = u"P-%1"_s.arg(i, 2, 10, QChar(u'0')),
+                                   .object = i == 1 ? testing::longName() : u"阳光花园小区物业管理处第%1服务中心"_s.arg(i),
+                                   .finished = true, .score = 100 - i});
+        catalog::registerWindows(f_.session());
+        shell::MDIForm1 main(f_.session());
+        main.onEndProgram = [] {};
+        QVERIFY(testing::drive::showAt(main, size.width(), size.height()));
+        testing::drive::makeActive(&main);
+        QMdiArea* area = main.mdiArea();
+        QTRY_VERIFY(f_.session().windows().find(u"frmXZQuenlor"_s));   // the desk, opened with the main window
+        platform::ChildWindow* w = main.openWindow(u"考评结果排序"_s);
+        QVERIFY(w);
+        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(frame);
+        QTRY_VERIFY(frame->isMaximized());
+        choose(child<QComboBox>(*w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
+        auto* runs = child<QComboBox>(*w, u"Combo2"_s);
+        choose(runs, runs->itemText(0));
+        QCOMPARE(child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s)->rows(), 25);
+        QCOMPARE(child<QLabel>(*w, u"Label2(0)"_s)->toolTip(), u"第1名    "_s + testing::longName());
+
+        const QRect view = area->viewport()->rect();
+        const auto placed = [&](const QString& name) {
+            QWidget* c = child<QWidget>(*w, name);
+            return c->isVisible() ? QRect(c->mapTo(area->viewport(), QPoint(0, 0)), c->size()) : QRect();
+        };
+        const auto check = [&](const QStringList& across) {
+            QCoreApplication::processEvents();
+            QVERIFY2(frame->width() <= view.width(), qPrintable(u"its frame %1 px across in the area's %2"_s
+                                                                    .arg(frame->width()).arg(view.width())));
+            QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+            for (const QString& name : {u"Combo1"_s, u"Combo2"_s, u"Command1"_s, u"Command2"_s})
+                QVERIFY2(view.contains(placed(name)), qPrintable(name));
+            for (const QString& name : across + QStringList{u"MSFlexGrid1"_s, u"Label6(3)"_s, u"Label3(3)"_s}) {
+                const QRect r = placed(name);
+                QVERIFY2(!r.isEmpty() && r.left() >= 0 && r.right() <= view.right(), qPrintable(name));
+            }
+        };
+        check({u"Command3"_s, u"Label2(0)"_s, u"Label2(9)"_s});
+        if (QTest::currentTestFailed())
+            return;
+        QTest::mouseClick(child<QPushButton>(*w, u"Command3"_s), Qt::LeftButton);
+        check({u"Command4"_s, u"Label9(0)"_s, u"Label9(9)"_s, u"Label11(2)"_s});
+        f_.session().windows().closeAll();
     }
 
     void rankingSmallRuns_data()
