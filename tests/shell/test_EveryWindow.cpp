@@ -263,8 +263,6 @@ struct WiderThanTheArea {
 const QList<WiderThanTheArea> widerThanTheArea{
     {u"Frm经理日志"_s, u"not yet fitted: needs 826 px"_s},
     {u"frm预算计划审批"_s, u"not yet fitted: needs 909 px"_s},
-    {u"frmKRP减免签报"_s, u"not yet fitted: needs 814 px"_s},
-    {u"frm业户更名签报"_s, u"not yet fitted: needs 814 px"_s},
     {u"frm考评结果排序"_s, u"not yet fitted: needs 850 px"_s},
     {u"Frm考评体系设置"_s, u"not yet fitted: needs 980 px"_s},
     {u"frmKRP收费标准调整签报"_s, u"not yet fitted: needs 904 px"_s},
