@@ -265,7 +265,6 @@ const QList<WiderThanTheArea> widerThanTheArea{
     {u"frm预算计划审批"_s, u"not yet fitted: needs 909 px"_s},
     {u"frm考评结果排序"_s, u"not yet fitted: needs 850 px"_s},
     {u"Frm考评体系设置"_s, u"not yet fitted: needs 980 px"_s},
-    {u"frmKRP收费标准调整签报"_s, u"not yet fitted: needs 904 px"_s},
     {u"frm考评数据输入部门设置"_s, u"not yet fitted: needs 840 px"_s},
 };
 
