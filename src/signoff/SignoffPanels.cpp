@@ -52,7 +52,9 @@ QPushButton* panelButton(const QString& text, const QString& name, QWidget* pare
 SignoffListColumn::SignoffListColumn(Kind kind, const QString& pickerHeading, QWidget* parent)
     : QStackedWidget(parent)
 {
-    setFixedWidth(280);
+    // 280 px where the window has the room; narrower in a smaller main
+    // window, down to what the list range needs.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* treePage = new QWidget(this);
     TreeView2 = new QTreeWidget(treePage);
     TreeView2->setObjectName(u"TreeView2"_s);
@@ -97,6 +99,11 @@ SignoffListColumn::SignoffListColumn(Kind kind, const QString& pickerHeading, QW
     picker->addWidget(panelLabel(pickerHeading, Picture2, u"Label3_2"_s));
     picker->addWidget(TreeView1, 1);
     addWidget(Picture2);
+}
+
+QSize SignoffListColumn::sizeHint() const
+{
+    return {designWidth, QStackedWidget::sizeHint().height()};
 }
 
 void SignoffListColumn::periodChosen()

@@ -54,6 +54,10 @@ class SignoffListColumn : public QStackedWidget {
 public:
     SignoffListColumn(Kind kind, const QString& pickerHeading, QWidget* parent);
 
+    // The column's width at the window's design size.
+    static constexpr int designWidth = 280;
+    QSize sizeHint() const override;
+
     // The custom month is asked for only with the range "自定义年月".
     void periodChosen();
 

@@ -138,6 +138,10 @@ frmKRP收费标准调整签报::frmKRP收费标准调整签报(shell::Session& s
     // The estate list lies on this sheet, not on a picker panel.
     Combo1->setParent(area);
     auto* grid = new QGridLayout(area);
+    // The fields line up with the sheet's own captions, as the waiver's do:
+    // no blank margin of their own at the sides.
+    const QMargins margins = grid->contentsMargins();
+    grid->setContentsMargins(0, margins.top(), 0, margins.bottom());
     grid->addWidget(new QLabel(u"管理项目（小区）"_s, area), 0, 0);
     grid->addWidget(Combo1, 0, 1, 1, 3);
     grid->addWidget(new QLabel(u"费用项目"_s, area), 1, 0);

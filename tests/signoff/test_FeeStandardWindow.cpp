@@ -3,6 +3,7 @@
 #include "signoff/SignoffReadBack.h"
 #include "signoff/frmKRP收费标准调整签报.h"
 #include "signoff/SignoffDrafter.h"
+#include "signoff/SignoffInTheArea.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
@@ -66,6 +67,29 @@ private slots:
         fixture_.db().exec(u"UPDATE 室表 SET 建筑面积 = 85.25 WHERE S_ID = 101"_s);
         fixture_.db().exec(u"UPDATE 室表 SET 建筑面积 = 12.5 WHERE S_ID = 103"_s);
         fixture_.db().exec(u"UPDATE 室表 SET 建筑面积 = NULL WHERE S_ID = 201"_s);
+    }
+
+    // The window opened as its (hidden) menu item opens it and maximised:
+    // in a main window of 800×560 its fields give up their side margins and
+    // the status tree gives way, so the area does not scroll sideways and
+    // the buttons stand in its view (the area scrolled down to them); at the
+    // default size the tree keeps its design width.
+    void standsAcrossTheArea_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024×700") << QSize(1024, 700);
+        QTest::newRow("800×560") << QSize(800, 560);
+    }
+    void standsAcrossTheArea()
+    {
+        QFETCH(QSize, size);
+        const SignoffInTheArea seen =
+            signoffInTheArea(fixture_, u"收费标准调整签报"_s, size,
+                             {u"Command8"_s, u"Command1"_s, u"Command9"_s, u"Command14"_s, u"Command10"_s,
+                              u"Command2"_s, u"Command11"_s, u"Command3"_s, u"Command4"_s, u"Command5"_s});
+        QVERIFY2(seen.problems.isEmpty(), qPrintable(seen.problems.join(u"; "_s)));
+        if (size.width() >= 1024)
+            QCOMPARE(seen.treeWidth, 280);
     }
 
     void pickerRefusals_data()

@@ -4,6 +4,7 @@
 #include "signoff/frmKRP减免签报.h"
 #include "signoff/frm业户更名签报.h"
 #include "signoff/SignoffDrafter.h"
+#include "signoff/SignoffInTheArea.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
 #include "support/TestDb.h"
@@ -144,6 +145,36 @@ private slots:
 
     // The progress view shows an answer's date and time in the client's own
     // general form, whatever the default locale.
+    // The waiver and rename windows opened from the menu and maximised: in
+    // a main window of 800×560 the status tree gives way, the area does not
+    // scroll sideways and the buttons stand in its view (the area scrolled
+    // down to them); at the default size the tree keeps its design width.
+    void standsAcrossTheArea_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QStringList>("buttons");
+        const QStringList waiver{u"Command8"_s, u"Command1"_s,  u"Command9"_s, u"Command4"_s, u"Command12"_s,
+                                 u"Command2"_s, u"Command10"_s, u"Command3"_s, u"Command7"_s};
+        const QStringList rename{u"Command1"_s, u"Command5"_s,  u"Command9"_s, u"Command7"_s, u"Command12"_s,
+                                 u"Command6"_s, u"Command10"_s, u"Command3"_s, u"Command4"_s};
+        for (const QSize size : {QSize(1024, 700), QSize(800, 560)}) {
+            const QString at = u" at %1×%2"_s.arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(u"减免签报"_s + at)) << u"减免签报"_s << size << waiver;
+            QTest::newRow(qPrintable(u"业户更名签报"_s + at)) << u"业户更名签报"_s << size << rename;
+        }
+    }
+    void standsAcrossTheArea()
+    {
+        QFETCH(QString, item);
+        QFETCH(QSize, size);
+        QFETCH(QStringList, buttons);
+        const SignoffInTheArea seen = signoffInTheArea(fixture_, item, size, buttons);
+        QVERIFY2(seen.problems.isEmpty(), qPrintable(seen.problems.join(u"; "_s)));
+        if (size.width() >= 1024)
+            QCOMPARE(seen.treeWidth, 280);
+    }
+
     void progressShowsTheAnswerTimeInFull()
     {
         const QLocale before;
