@@ -65,8 +65,9 @@ class TestDraftingBoxLayout : public QObject {
         return box;
     }
 
-    // The named controls that do not stand whole in the area's view, or are
-    // cut by a panel they lie in, each with its place there.
+    // The named controls that do not stand whole in the area's view, are
+    // cut by a panel they lie in, or lie under another control, each with
+    // its place there.
     QStringList outsideTheView(frmXZ文件草稿箱New* box, const QStringList& names)
     {
         auto* area = main_->findChild<QMdiArea*>();
@@ -83,8 +84,12 @@ class TestDraftingBoxLayout : public QObject {
             QRect seen = r & view->rect();
             for (QWidget* p = c->parentWidget(); p && p != view; p = p->parentWidget())
                 seen &= QRect(p->mapTo(view, QPoint(0, 0)), p->size());
+            // And no other control of the box lies over it.
+            QWidget* top = box->childAt(c->mapTo(box, c->rect().center()));
             if (!c->isVisible() || r.isEmpty() || seen != r)
                 outside << u"%1 at (%2,%3 %4×%5)"_s.arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            else if (top != c && !c->isAncestorOf(top))
+                outside << u"%1 under %2"_s.arg(name, top ? top->objectName() : u"nothing"_s);
         }
         return outside;
     }
