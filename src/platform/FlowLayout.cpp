@@ -222,7 +222,9 @@ QSize FlowLayout::sizeHint() const
                 width += (width > 0 ? gap : 0) + e.item->sizeHint().width();
     }
     width += m.left() + m.right();
-    return {width, heightAt(width)};
+    // Never shorter than the rows it stands in now: a layout it lies in
+    // takes its hint as it is, without raising it to its least height.
+    return {width, std::max(heightAt(width), laidWidth_ > 0 ? heightAt(laidWidth_) : 0)};
 }
 
 void FlowLayout::setGeometry(const QRect& rect)

@@ -10,7 +10,8 @@ namespace platform {
 // takes a second row in a narrow window rather than running past its edge.
 // The least height it asks for is that of the rows it stands in at its
 // present width, and it asks again when its rows change, so the window
-// keeps it whole (the layouts around it need no height-for-width).
+// keeps it whole (the layouts around it need no height-for-width); its
+// preferred height is never less.
 //
 // The items flow at their preferred widths; with columns set, they stand in
 // columns of one width instead: as many columns as the width allows, up to

@@ -150,6 +150,7 @@ private:
     void buildPopups();
     void placeRouteEditor();
     void keepBodyPlace(bool keep);
+    void keepRouteToItsBar(bool keep);
     void layoutHtmlPage();
     void 载入模板(QTreeWidgetItem* node);
     void showRichText(const QString& rtf, const QString& caption, const QString& tag);

@@ -22,11 +22,13 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -71,11 +73,24 @@ void frmXZ文件草稿箱New::buildWindow()
     auto* right = new QWidget(this);
     auto* column = new QVBoxLayout(right);
     column->setContentsMargins(0, 0, 0, 0);
+    // In a short window the header and the body give way alike, the header
+    // down to its two-row attachment grid; in a tall one the body takes all
+    // the room the header's fields and grid leave.
     column->addWidget(buildHeader());
+    Picture10->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     bodies_ = platform::named(new QStackedWidget(right), u"bodies"_s);
     bodies_->addWidget(buildRichTextPanel());
     bodies_->addWidget(buildHtmlPanel());
-    column->addWidget(bodies_, 1);
+    // Only the body shown sets the least size of the place the bodies share.
+    connect(bodies_, &QStackedWidget::currentChanged, this, [this] {
+        for (int i = 0; i < bodies_->count(); ++i) {
+            const auto policy = i == bodies_->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+            bodies_->widget(i)->setSizePolicy(policy, policy);
+        }
+    });
+    Picture9->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    bodies_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    column->addWidget(bodies_);
     keepBodyPlace(true);
     route_ = platform::named(new RouteEditor(s_, right), u"RouteEditor"_s);
     route_->setSealAction([this] {
@@ -144,8 +159,11 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     Picture10 = platform::named(new QWidget(this), u"Picture10"_s);
     draftPaint(Picture10, QColor(233, 242, 254));
     // Four columns of fields, the title across three of them; a narrower
-    // window takes fewer columns and more rows.
-    auto* g = new platform::FlowLayout(Picture10);
+    // window takes fewer columns and more rows. The attachment grid under
+    // them gives way to the body in a short window, down to two rows.
+    auto* panel = new QVBoxLayout(Picture10);
+    auto* g = new platform::FlowLayout;
+    panel->addLayout(g);
     g->setColumns(4);
     const QString captions[7] = {u"文件标题"_s, u"拟 稿 人"_s, u"拟稿日期"_s, u"所属部门"_s,
                                  u"所属岗位"_s, u"到期日期"_s, u"紧急程度"_s};
@@ -189,8 +207,12 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     g->addLayout(prompt);
     for (int i = 1; i < 7; ++i)
         g->addLayout(cells[i]);
-    g->addWidget(Check5);
-    g->addWidget(Check8, platform::FlowLayout::asNeeded);
+    // The two check boxes share a row, a column each where the columns are
+    // wide enough, so a narrow window needs no row for 允许审批 alone.
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(Check5, 1);
+    checks->addWidget(Check8, 1);
+    g->addLayout(checks, platform::FlowLayout::asNeeded);
 
     auto* attach = new QHBoxLayout;
     attach->addWidget(platform::named(new QLabel(u"附件"_s, Picture10), u"Label2(12)"_s));
@@ -210,6 +232,8 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     Picture22 = new DraftSavingNotice(this);
     MSFlexGrid1->setRows(0);
     MSFlexGrid1->setMaximumHeight(90);
+    MSFlexGrid1->setMinimumHeight(2 * MSFlexGrid1->verticalHeader()->defaultSectionSize()
+                                  + 2 * MSFlexGrid1->frameWidth());
     MSFlexGrid1->setColWidth(column(DraftAttachmentCol::Marker), 200);
     MSFlexGrid1->setColWidth(column(DraftAttachmentCol::Name), 6000);
     for (int c = column(DraftAttachmentCol::Open); c <= column(DraftAttachmentCol::Delete); ++c) {
@@ -222,7 +246,7 @@ QWidget* frmXZ文件草稿箱New::buildHeader()
     connect(MSFlexGrid1, &platform::FlexGrid::cellActivated, this,
             [this](int row, int col) { MSFlexGrid1_Click(row, col); });
     connect(MSFlexGrid1, &platform::FlexGrid::doubleClicked, this, [this](int row, int) { MSFlexGrid1_DblClick(row); });
-    g->addWidget(MSFlexGrid1, platform::FlowLayout::wholeRow);
+    panel->addWidget(MSFlexGrid1);
     return Picture10;
 }
 
@@ -369,8 +393,22 @@ QWidget* frmXZ文件草稿箱New::buildHtmlPanel()
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     sv->addWidget(Command2);
     sv->addStretch();
-    side->setFixedWidth(110);
-    h->addWidget(side);
+    // The side bar scrolls down in a panel too short for it, and widens by
+    // the scroll bar while it shows one.
+    constexpr int sideWidth = 110;
+    side->setFixedWidth(sideWidth);
+    auto* sideScroll = platform::named(new QScrollArea(Picture9), u"sideBar"_s);
+    sideScroll->setFrameShape(QFrame::NoFrame);
+    sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideScroll->setWidgetResizable(true);
+    sideScroll->setWidget(side);
+    sideScroll->setFixedWidth(sideWidth);
+    sideScroll->setMinimumHeight(side->fontMetrics().height() * 3);
+    QScrollBar* down = sideScroll->verticalScrollBar();
+    connect(down, &QScrollBar::rangeChanged, sideScroll, [sideScroll, down](int, int most) {
+        sideScroll->setFixedWidth(sideWidth + (most > 0 ? down->sizeHint().width() : 0));
+    });
+    h->addWidget(sideScroll);
     return Picture9;
 }
 
@@ -421,6 +459,14 @@ void frmXZ文件草稿箱New::placeRouteEditor()
     routePanel_ = route_->findChild<QWidget*>(u"Picture3"_s);
     routePanel_->hide();
     routePanel_->installEventFilter(this);
+    keepRouteToItsBar(true);
+}
+
+// While the route editor's panel is hidden, the editor is its bottom bar
+// and takes no more than the bar's height; the body takes the rest.
+void frmXZ文件草稿箱New::keepRouteToItsBar(bool keep)
+{
+    route_->setSizePolicy(QSizePolicy::Preferred, keep ? QSizePolicy::Maximum : QSizePolicy::Preferred);
 }
 
 // The HTML page is as wide as its sheet: centred when the room allows,
@@ -460,6 +506,7 @@ bool frmXZ文件草稿箱New::eventFilter(QObject* watched, QEvent* event)
     if (watched == routePanel_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         const bool routeShown = event->type() == QEvent::Show;
         keepBodyPlace(!routeShown);
+        keepRouteToItsBar(!routeShown);
         Picture10->setVisible(!routeShown);
         bodies_->setVisible(!routeShown && Label4[0]->isEnabled());
     }

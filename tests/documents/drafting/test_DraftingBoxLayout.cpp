@@ -1,6 +1,7 @@
 // The drafting box in the main window of a smaller screen: opened from the
-// desk, maximised, its bars, header fields and toolbar stand in the area's
-// view without the area scrolling sideways; at the default size the
+// desk, maximised, it takes the area without the area scrolling either way,
+// and its bars, header fields, toolbar, body and bottom bar stand in the
+// area's view; the HTML body's side bar is in reach; at the default size the
 // toolbar keeps to one row.
 #include "documents/DocumentWindows.h"
 #include "documents/drafting/frmXZ文件草稿箱New.h"
@@ -10,8 +11,10 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 using documents::frmXZ文件草稿箱New;
@@ -28,6 +31,9 @@ const QStringList toolbar{u"Command9"_s, u"Text8"_s, u"Text9"_s, u"Check3(0)"_s,
                           u"Check3(2)"_s, u"Check3(3)"_s, u"Check3(4)"_s, u"Option1(0)"_s, u"Option1(1)"_s,
                           u"Option1(2)"_s, u"Label20"_s, u"Command13"_s};
 const QStringList bodyAndBottom{u"Text3"_s, u"Label1(37)"_s, u"Label1(38)"_s, u"Label1(48)"_s, u"StatusBar1"_s};
+const QStringList bottomBar{u"Label1(37)"_s, u"Label1(38)"_s, u"Label1(48)"_s, u"StatusBar1"_s};
+const QStringList sideBar{u"Label13(3)"_s, u"Option4(0)"_s, u"Option4(1)"_s, u"Label13(2)"_s, u"Combo4"_s,
+                          u"Command2"_s};
 
 } // namespace
 
@@ -65,8 +71,9 @@ class TestDraftingBoxLayout : public QObject {
         return box;
     }
 
-    // The named controls that do not stand whole in the area's view, or are
-    // cut by a panel they lie in, each with its place there.
+    // The named controls that do not stand whole in the area's view, are
+    // cut by a panel they lie in, or lie under another control, each with
+    // its place there.
     QStringList outsideTheView(frmXZ文件草稿箱New* box, const QStringList& names)
     {
         auto* area = main_->findChild<QMdiArea*>();
@@ -83,10 +90,65 @@ class TestDraftingBoxLayout : public QObject {
             QRect seen = r & view->rect();
             for (QWidget* p = c->parentWidget(); p && p != view; p = p->parentWidget())
                 seen &= QRect(p->mapTo(view, QPoint(0, 0)), p->size());
+            // And no other control of the box lies over it.
+            QWidget* top = box->childAt(c->mapTo(box, c->rect().center()));
             if (!c->isVisible() || r.isEmpty() || seen != r)
                 outside << u"%1 at (%2,%3 %4×%5)"_s.arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            else if (top != c && !c->isAncestorOf(top))
+                outside << u"%1 under %2"_s.arg(name, top ? top->objectName() : u"nothing"_s);
         }
         return outside;
+    }
+
+    // The user's click on a document name in the type tree, its type
+    // opened first.
+    static void chooseName(frmXZ文件草稿箱New* box, const QString& name)
+    {
+        auto* tree = box->findChild<QTreeWidget*>(u"TreeView2"_s);
+        QTreeWidgetItem* item = testsupport::node(tree, name);
+        QVERIFY2(item, qPrintable(name + u" not in the tree"_s));
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    }
+
+    // The named controls, each scrolled to in the panels the window scrolls
+    // itself, that do not then stand whole in the area's view.
+    QStringList outOfReach(frmXZ文件草稿箱New* box, const QStringList& names)
+    {
+        for (const QString& name : names) {
+            auto* c = box->findChild<QWidget*>(name);
+            for (QWidget* p = c ? c->parentWidget() : nullptr; p && p != box; p = p->parentWidget())
+                if (auto* scrolled = qobject_cast<QScrollArea*>(p); scrolled && scrolled->widget()->isAncestorOf(c))
+                    scrolled->ensureWidgetVisible(c, 0, 0);
+            QCoreApplication::processEvents();
+            const QStringList outside = outsideTheView(box, {name});
+            if (!outside.isEmpty())
+                return outside;
+        }
+        return {};
+    }
+
+    // The box takes the area as it is: the area scrolls neither way to it.
+    void takesTheArea(frmXZ文件草稿箱New* box)
+    {
+        auto* area = main_->findChild<QMdiArea*>();
+        const auto* sub = qobject_cast<QMdiSubWindow*>(box->parentWidget());
+        QVERIFY2(sub->width() <= area->viewport()->width() && sub->height() <= area->viewport()->height(),
+                 qPrintable(u"the box needs %1×%2 px of the area's %3×%4"_s.arg(sub->width()).arg(sub->height())
+                                .arg(area->viewport()->width()).arg(area->viewport()->height())));
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+    }
+
+    // The body reaches down to the bottom bar: no room lies between them.
+    static void bodyTakesTheRest(frmXZ文件草稿箱New* box)
+    {
+        auto* body = box->findChild<QWidget*>(u"bodies"_s);
+        auto* bar = box->findChild<QWidget*>(u"Picture11"_s);
+        const int gap = bar->mapTo(box, QPoint(0, 0)).y() - body->mapTo(box, QPoint(0, body->height())).y();
+        QVERIFY2(gap >= 0 && gap <= 8, qPrintable(u"%1 px between the body and the bottom bar"_s.arg(gap)));
     }
 
 private slots:
@@ -102,23 +164,50 @@ private slots:
         main_.reset();
     }
 
-    // At 800×560 the area does not scroll sideways to the box: its top bar,
-    // header fields and toolbar stand in the area's view as it opens, and
-    // the body and bottom bar once the area is scrolled down.
+    // At 800×560 the area scrolls neither way to the box: its top bar,
+    // header fields, toolbar, body, bottom bar and status bar stand in the
+    // area's view as it opens.
     void everyControlInViewAtTheSmallerSize()
     {
         frmXZ文件草稿箱New* box = openIn(QSize(800, 560));
         QVERIFY(box);
-        auto* area = main_->findChild<QMdiArea*>();
-        const auto* sub = qobject_cast<QMdiSubWindow*>(box->parentWidget());
-        QVERIFY2(sub->width() <= area->viewport()->width(),
-                 qPrintable(u"the box needs %1 px of the area's %2"_s.arg(sub->width()).arg(area->viewport()->width())));
-        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
-        QStringList outside = outsideTheView(box, topBar + header + toolbar);
+        takesTheArea(box);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList outside = outsideTheView(box, topBar + header + toolbar + bodyAndBottom);
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
-        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        outside = outsideTheView(box, bodyAndBottom);
+    }
+
+    // A name whose template is an HTML page shows the HTML body: the area
+    // still scrolls neither way, the bottom bar stays in view, and each
+    // control of the body's side bar is in reach (scrolled to in its own
+    // panel where the panel is too short for all of them); at the default
+    // size the side bar stands whole without scrolling.
+    void htmlSideBarInReach_data()
+    {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::newRow("800×560") << QSize(800, 560);
+        QTest::newRow("1024×700") << QSize(1024, 700);
+    }
+    void htmlSideBarInReach()
+    {
+        QFETCH(QSize, mainSize);
+        frmXZ文件草稿箱New* box = openIn(mainSize);
+        QVERIFY(box);
+        chooseName(box, u"工作联系单(单级)"_s);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(box->isHtmlBody());
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        takesTheArea(box);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList outside = outsideTheView(box, QStringList{u"Picture9"_s} + bottomBar);
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
+        outside = mainSize.height() >= 700 ? outsideTheView(box, sideBar) : outOfReach(box, sideBar);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
+        bodyTakesTheRest(box);
     }
 
     // At the default size the toolbar is one row, from 字体 to 格式调整,
@@ -140,6 +229,7 @@ private slots:
         QCOMPARE(top(u"Text2(6)"_s), top(u"Text2(5)"_s));
         const QStringList outside = outsideTheView(box, topBar + header + toolbar + bodyAndBottom);
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
+        bodyTakesTheRest(box);
     }
 };
 
