@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -274,9 +275,20 @@ QMdiSubWindow* showInArea(QMdiArea* area, ChildWindow* window)
         // The frame's borders and title bar are known once it is in the area.
         const QMargins frame = sub->contentsMargins();
         QSize whole(design.width() + frame.left() + frame.right(), design.height() + frame.top() + frame.bottom());
-        const QSize room = area->viewport()->size();
-        if (area->isVisible())
+        QSize room = area->viewport()->size();
+        if (area->isVisible()) {
+            sub->resize(whole.boundedTo(room));
+            // A frame whose least size runs past the area one way brings the
+            // area's scroll bar for that way, which takes its room from the
+            // other: the frame gives that up too, or the area would scroll
+            // both ways to a window that needs only one.
+            const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+            if (sub->height() > room.height() && area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+                room.setWidth(std::max(0, room.width() - bar));
+            if (sub->width() > room.width() && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+                room.setHeight(std::max(0, room.height() - bar));
             whole = whole.boundedTo(room);
+        }
         sub->resize(whole);
         // A window that needs more than the area opens at the area's top
         // left corner, from where the area scrolls to the rest of it.

@@ -190,6 +190,34 @@ private slots:
         QCOMPARE(whole("restored"), QString());
     }
 
+    // A window designed wider than the area that needs only more height
+    // than the area has opens as wide as the area less the scroll bar that
+    // its height brings: the area scrolls down to it, never sideways.
+    void aTallWindowLeavesRoomForTheScrollBar()
+    {
+        QMainWindow main;
+        auto* area = new QMdiArea(&main);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        main.setCentralWidget(area);
+        main.resize(800, 560);
+        main.show();
+        makeActive(&main);
+        auto* w = new platform::ChildWindow;
+        auto* layout = new QVBoxLayout(w);
+        layout->addWidget(new QPushButton(u"新签报"_s));
+        layout->addSpacing(700);
+        layout->addWidget(new QPushButton(u"关闭"_s));
+        w->resize(1000, 800);
+        QVERIFY(w->minimumSizeHint().width() < 400);
+        QMdiSubWindow* frame = platform::showInFront(area, w);
+        QVERIFY(frame);
+        QCoreApplication::processEvents();
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(frame->width(), area->viewport()->width());
+    }
+
     void oneInstanceByName()
     {
         platform::WindowRegistry registry;
