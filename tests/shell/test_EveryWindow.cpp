@@ -877,7 +877,6 @@ QList<Unregistered> unregisteredWindows()
                  s.db().scalar(u"SELECT ID FROM 公司文件信息 WHERE 编号 = 'WJ2026-001'"_s).toLongLong();
              if (!w || !w->showFile(file))
                  return nullptr;
-             w->fitOver(opener);
              return w;
          },
          Shown::Modal},
@@ -1564,9 +1563,7 @@ private:
         design_ = platform::designSize(w);
         switch (u.shown) {
         case Shown::Modal:
-            w->setWindowFlag(Qt::Window);
-            w->setWindowModality(Qt::ApplicationModal);
-            w->show();
+            platform::showModal(w);   // as showAndWait shows it, without the wait
             break;
         case Shown::OwnWindow:
             w->show();
