@@ -12,7 +12,9 @@
 // classes no registry names, and the registered windows an opener shows as
 // windows of their own over itself (modally or not), are listed here with
 // each opener that makes and shows them, with its hand-over, and are read
-// the same way at both sizes, as the user meets them. Every key a user presses on
+// the same way at both sizes, as the user meets them; each that stands as a
+// window of its own stands within the main window (which stands for the
+// screen), at its design size where that fits. Every key a user presses on
 // a window's boxes, lists, trees, grids and combos lands where the user
 // looks (everyKeyLandsWhereTheUserLooks).
 
@@ -61,6 +63,7 @@
 #include <QMdiSubWindow>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QHash>
 #include <QLabel>
@@ -566,6 +569,33 @@ qint64 demoClaim(shell::Session& s)
     return s.db()
         .scalar(u"SELECT 报销单ID FROM 报销单表 WHERE 报销单编号 = '2026-0104-000003'"_s)
         .toLongLong();
+}
+
+// A window shown as one of its own stands within the main window's frame,
+// whatever the main window's size (it stands for the screen), and, where
+// its design fits in it, at no less than its design. (The test's screen,
+// LargeScreen.json, holds the largest main window; on a smaller one, the
+// part of the main window on the screen counts.)
+void checkWithinMain(const QWidget* window, const QWidget* main, QSize design, QStringList& problems)
+{
+    if (!window->isWindow())
+        return;
+    QRect room = main->frameGeometry();
+    if (const QScreen* screen = main->screen())
+        room &= screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QSize decoration(frame.width() - inner.width(), frame.height() - inner.height());
+    const auto place = [](const QRect& r) {
+        return u"(%1,%2 %3×%4)"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!room.contains(frame))
+        problems << u"its frame %1 runs past the main window's %2"_s.arg(place(frame), place(room));
+    const bool fits = design.width() + decoration.width() <= room.width()
+                      && design.height() + decoration.height() <= room.height();
+    if (fits && (inner.width() < design.width() - 1 || inner.height() < design.height() - 1))
+        problems << u"it opens at %1×%2, less than its design %3×%4, which fits"_s.arg(inner.width())
+                        .arg(inner.height()).arg(design.width()).arg(design.height());
 }
 
 QList<Unregistered> unregisteredWindows()
@@ -1266,7 +1296,8 @@ private slots:
     // opens it, over the desk and alone, in the main window of both sizes:
     // read as the registered ones are (in reach, readable, Tab walked at
     // the default size over the desk), and at their design size their
-    // grids do not scroll sideways.
+    // grids do not scroll sideways; one shown as a window of its own stands
+    // within the main window (checkWithinMain).
     void unregisteredWindowsReadable_data()
     {
         QTest::addColumn<int>("index");
@@ -1291,7 +1322,9 @@ private slots:
         QPointer<QWidget> w = openUnregistered(u, overTheDesk, mainSize);
         QVERIFY(w);
         QCOMPARE(w->objectName(), u.window);
-        const QStringList problems = measure(w, overTheDesk && mainSize == defaultMain);
+        QStringList problems;
+        checkWithinMain(w, main_.get(), design_, problems);
+        problems << measure(w, overTheDesk && mainSize == defaultMain);
         delete w.data();
         session().windows().closeAll();
         QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
