@@ -167,7 +167,9 @@ frm合同信息浏览::frm合同信息浏览(shell::Session& session, QWidget* p
     SSTab1->addTab(nodeTab, u"节点控制计划"_s);
 
     Command4 = platform::named(new QPushButton(u"关闭"_s, this), u"Command4"_s);
-    auto* whole = new QVBoxLayout(this);
+    // Laid on a page that scrolls when the window is smaller than its
+    // layout needs (a small screen).
+    auto* whole = new QVBoxLayout(platform::scrolledPage(this));
     whole->addWidget(SSTab1, 1);
     whole->addWidget(Command4, 0, Qt::AlignRight);
 

@@ -116,7 +116,9 @@ frm合同履行计划::frm合同履行计划(shell::Session& session, const 履�
     checkBox->addWidget(Frame4, 1);
     checkBox->addWidget(Frame5);
 
-    auto* whole = new QVBoxLayout(this);
+    // Laid on a page that scrolls when the window is smaller than its
+    // layout needs (a small screen).
+    auto* whole = new QVBoxLayout(platform::scrolledPage(this));
     whole->addWidget(Frame1);
     whole->addWidget(editPart_, 1);
     whole->addWidget(Picture1, 1);

@@ -221,7 +221,9 @@ frm合同收付款计划设置::frm合同收付款计划设置(shell::Session& s
         buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(Command4);
-    auto* whole = new QVBoxLayout(this);
+    // Laid on a page that scrolls when the window is smaller than its
+    // layout needs (a small screen).
+    auto* whole = new QVBoxLayout(platform::scrolledPage(this));
     whole->addLayout(top);
     whole->addWidget(MSFlexGrid1, 1);
     whole->addWidget(Picture1);

@@ -8,9 +8,7 @@
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 #include <utility>
@@ -125,37 +123,11 @@ void Frm公司文件浏览::open(shell::Session& session, QWidget* opener, qint6
         viewer->present(opener, modal);
 }
 
-void Frm公司文件浏览::fitOver(QWidget* opener)
-{
-    // Owned by its opener, over the middle of the main window and no larger
-    // than it (nor than the screen), so that 退出 stands in reach on a small
-    // screen; the view takes the room.
-    if (isWindow())
-        return;
-    setWindowFlags(windowFlags() | Qt::Window);
-    QRect room;
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        room = screen->availableGeometry();
-    QMargins decoration;
-    if (opener) {
-        // The main window's title bar and borders, which this window gets alike.
-        const QWidget* main = opener->window();
-        const QRect inner = main->geometry(), outer = main->frameGeometry();
-        decoration = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                              outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        room = room.isValid() ? room & outer : outer;
-    }
-    room = room.marginsRemoved(decoration);
-    if (room.isValid()) {
-        const QSize fitted = size().boundedTo(room.size());
-        setGeometry(QRect(room.center() - QRect(QPoint(0, 0), fitted).center(), fitted));
-    }
-}
-
 void Frm公司文件浏览::present(QWidget* opener, bool modal)
 {
     if (modal) {
-        fitOver(opener);
+        // Over the middle of the main window and no larger than it, so that
+        // 退出 stands in reach on a small screen; the view takes the room.
         platform::showAndWait(this);
         return;
     }

@@ -36,9 +36,6 @@ public:
     // Opens the viewer for the file: modal from the query window, as an
     // ordinary window in front from the upload window.
     static void open(shell::Session& session, QWidget* opener, qint64 id, bool modal);
-    // Makes the viewer the window the modal opening shows: a window of its
-    // own over the middle of the opener's main window, no larger than it.
-    void fitOver(QWidget* opener);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -105,6 +107,11 @@ void ChildWindow::maximiseWindow()
     if (subWindow_) {
         if (!subWindow_->isMaximized())
             subWindow_->showMaximized();
+    } else if (isWindow() && windowModality() != Qt::NonModal && parentWidget()) {
+        // A modal window over its opener takes the room its opener's main
+        // window leaves it, as a child window takes the area.
+        if (const QRect room = roomOver(parentWidget()); room.isValid() && geometry() != room)
+            setGeometry(room);
     } else if (isWindow() && !isMaximized()) {
         showMaximized();
     }
@@ -129,25 +136,82 @@ private:
 
 } // namespace
 
-void showAndWait(QWidget* window)
+namespace {
+
+// The outermost window above `w`: the main window a modal window's opener
+// stands in, through any modal windows between.
+QWidget* mainWindowOf(QWidget* w)
 {
+    QWidget* main = w->window();
+    while (QWidget* owner = main->parentWidget())
+        main = owner->window();
+    return main;
+}
+
+} // namespace
+
+QRect roomOver(QWidget* opener)
+{
+    QRect room;
+    QMargins decoration;
+    QScreen* screen = nullptr;
+    if (opener) {
+        // The main window's title bar and borders, which a window over it
+        // gets alike.
+        const QWidget* main = mainWindowOf(opener);
+        const QRect inner = main->geometry(), outer = main->frameGeometry();
+        decoration = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                              outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        room = outer;
+        screen = main->screen();
+    }
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        room = room.isValid() ? room & screen->availableGeometry() : screen->availableGeometry();
+    return room.marginsRemoved(decoration);
+}
+
+void placeOverOpener(QWidget* window)
+{
+    const bool placed = window->isWindow() && window->testAttribute(Qt::WA_Moved);
     // A modal window is a window of its own: one made as a child of its
     // opener would be drawn inside the opener, clipped and never activated.
-    // It keeps its parent, which owns it, and opens over the parent's window.
-    if (!window->isWindow()) {
+    // It keeps its parent, which owns it.
+    if (!window->isWindow())
         window->setWindowFlags(window->windowFlags() | Qt::Window);
-        if (QWidget* parent = window->parentWidget()) {
-            const QRect over = parent->window()->geometry();
-            window->move(over.center() - window->rect().center());
-        }
-    }
+    const QRect room = roomOver(window->parentWidget());
+    if (!room.isValid())
+        return;
+    // No larger than the room, unless it cannot be smaller; one its opener
+    // placed keeps its middle as far as the room allows, any other, and one
+    // larger than the room, stands over the room's middle.
+    const QSize size = designSize(window).boundedTo(room.size()).expandedTo(window->minimumSize());
+    QRect at(QPoint(0, 0), size);
+    at.moveCenter(placed ? window->geometry().center() : room.center());
+    const auto within = [](int from, int length, int roomFrom, int roomLength, int centred) {
+        return length > roomLength ? centred : std::clamp(from, roomFrom, roomFrom + roomLength - length);
+    };
+    at.moveTo(within(at.left(), at.width(), room.left(), room.width(), room.center().x() - (at.width() - 1) / 2),
+              within(at.top(), at.height(), room.top(), room.height(), room.center().y() - (at.height() - 1) / 2));
+    window->setGeometry(at);
+}
+
+void showModal(QWidget* window)
+{
+    placeOverOpener(window);
     window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->raise();
+}
+
+void showAndWait(QWidget* window)
+{
     QEventLoop loop;
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     QPointer<ModalWaitEnd> end = new ModalWaitEnd(loop, window);
     window->installEventFilter(end);
-    window->show();
-    window->raise();
+    showModal(window);
     loop.exec();
     delete end.data();
 }

@@ -33,7 +33,9 @@ protected:
     // state, a top-level window with its window.
     virtual void frontChanged(bool /*inFront*/) {}
     bool event(QEvent* event) override;
-    // Maximises the window: its MDI frame when it has one, else the window itself.
+    // Maximises the window: its MDI frame when it has one; a modal window of
+    // its own fills the room over its opener (roomOver); else the window
+    // itself.
     void maximiseWindow();
 
 private:
@@ -71,8 +73,22 @@ QSize designSize(const QWidget* window);
 // frame, or nullptr outside an MDI area.
 QMdiSubWindow* showInFront(QWidget* from, ChildWindow* window, bool maximised = false);
 
-// Shows a window modally and returns once it has been closed (a window that
-// is not deleted on closing counts as closed when it hides).
+// The room a window of its own opened over `opener` may take: the frame of
+// the main window the opener stands in, within the screen's available
+// geometry, less the title bar and borders the window gets alike. Without
+// an opener, the screen's available geometry.
+QRect roomOver(QWidget* opener);
+// Makes `window` a window of its own over its opener (its parent), which
+// still owns it: no larger than roomOver() the opener (a window that cannot
+// be smaller than its minimum size stays at it), over the middle of the
+// room, or, placed by its opener already, kept as near its place as the
+// room allows. A window that may be smaller than its design scrolls to the
+// rest (scrollWhenSmaller, scrolledPage) or places its controls by its size.
+void placeOverOpener(QWidget* window);
+// Shows a window modally, placed over its opener, without waiting.
+void showModal(QWidget* window);
+// Shows a window modally (showModal) and returns once it has been closed (a
+// window that is not deleted on closing counts as closed when it hides).
 void showAndWait(QWidget* window);
 
 class WindowRegistry {

@@ -89,17 +89,9 @@ void showTreeTextsWhole(QTreeView* tree)
     tree->viewport()->installEventFilter(new NodeTextTip(tree));
 }
 
-void scrollWhenSmaller(QWidget* window)
+QWidget* scrolledPage(QWidget* window)
 {
     auto* page = new QWidget;
-    for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QRect place = w->geometry();
-        const bool hidden = w->isHidden();
-        w->setParent(page);
-        w->setGeometry(place);
-        w->setVisible(!hidden);
-    }
-    page->setMinimumSize(window->size());
     auto* area = new QScrollArea(window);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
@@ -107,6 +99,21 @@ void scrollWhenSmaller(QWidget* window)
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);
+    return page;
+}
+
+void scrollWhenSmaller(QWidget* window)
+{
+    const QList<QWidget*> held = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QWidget* page = scrolledPage(window);
+    for (QWidget* w : held) {
+        const QRect place = w->geometry();
+        const bool hidden = w->isHidden();
+        w->setParent(page);
+        w->setGeometry(place);
+        w->setVisible(!hidden);
+    }
+    page->setMinimumSize(window->size());
 }
 
 QString firstLine(const QString& text)

@@ -43,6 +43,11 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height);
 // window shown smaller than that (a small screen, a maximised frame) keeps
 // every control within reach. The window must have no layout of its own.
 void scrollWhenSmaller(QWidget* window);
+// For a window laid out by a layout: the page the window lays its controls
+// on (the page's layout), inside a scroll area filling the window, so the
+// window shown smaller than its layout needs keeps every control within
+// reach. Called before the window has a layout of its own.
+QWidget* scrolledPage(QWidget* window);
 
 // For a window laid out at fixed positions: keeps the bar (a status bar)
 // along the bottom edge of its parent, across its width, now and whenever

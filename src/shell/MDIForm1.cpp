@@ -251,7 +251,7 @@ void MDIForm1::注销_Click()
     login.setTag(u"切换"_s);
     login.onEndProgram = [this] { onEndProgram(); };
     if (login.Form_Load())
-        login.exec();
+        platform::showAndWait(&login);
     if (login.programEnded())
         return;
     权限设置();

@@ -162,8 +162,9 @@ private slots:
     }
 
     // 浏览合同信息 of a claim attachment opens the view as a modal window of
-    // its own over the attachment window, filled with the attachment's
-    // contract; 关闭 closes it and the attachment window goes on.
+    // its own over the attachment window (here the main window it stands
+    // in) and within it, filled with the attachment's contract; 关闭 closes
+    // it and the attachment window goes on.
     void openedFromAClaimAttachment()
     {
         const qint64 line = db().scalar(u"SELECT MIN(ID) FROM 报销单明细 WHERE 摘要 = '办公用品'"_s).toLongLong();
@@ -178,7 +179,7 @@ private slots:
         QPointer<QWidget> view;
         bool seen = false, window = false, modal = false, closeBox = false, filled = false;
         QWidget* owner = nullptr;
-        QSize size;
+        QRect frame;
         QString name, number, totals;
         QTimer::singleShot(0, this, [&] {
             view = fixture_.session().windows().find(u"frm合同信息浏览"_s);
@@ -189,7 +190,7 @@ private slots:
             modal = QApplication::activeModalWidget() == view;
             closeBox = view->windowFlags().testFlag(Qt::WindowCloseButtonHint);
             owner = view->parentWidget();
-            size = view->size();
+            frame = view->frameGeometry();
             filled = QTest::qWaitFor([&] { return !child<QLineEdit>(view, u"Text2"_s)->text().isEmpty(); });
             name = child<QLineEdit>(view, u"Text2"_s)->text();
             number = child<QLineEdit>(view, u"Text1"_s)->text();
@@ -203,7 +204,7 @@ private slots:
         QVERIFY(closeBox);
         QCOMPARE(owner, &attachments);
         QVERIFY(filled);   // it was activated
-        QVERIFY(size.width() > attachments.width());   // not clipped inside the attachment window
+        QVERIFY(attachments.frameGeometry().contains(frame));   // within its main window, not clipped in it
         QCOMPARE(number, u"HT2024-001"_s);
         QCOMPARE(name, u"阳光花园电梯改造工程合同"_s);
         QCOMPARE(totals, u"合同总金额：80000.00   应付余额：60000.00"_s);

@@ -255,6 +255,7 @@ private slots:
         makeActive(&opener);
         QPointer<Counting> modal = new Counting;
         modal->setParent(&opener);   // a child, as an opener may make it
+        modal->setMinimumSize(860, 560);   // it cannot be smaller than the opener's window
         modal->resize(860, 560);
         QVERIFY(!modal->isWindow());
         bool window = false, title = false, closeBox = false, front = false;
@@ -278,12 +279,53 @@ private slots:
         QVERIFY(closeBox);
         QVERIFY(front);
         QCOMPARE(owner, &opener);
-        QCOMPARE(inside.size(), QSize(860, 560));   // its own size, not clipped to the opener
+        QCOMPARE(inside.size(), QSize(860, 560));   // at its least size, not clipped to the opener
         QVERIFY((inside.center() - opener.geometry().center()).manhattanLength() < 40);   // over the opener
         QCOMPARE(activations, 1);   // the user is switched to it
         QVERIFY(modal);   // owned by the opener, not deleted on closing
         QVERIFY(!modal->isVisible());
         QVERIFY(modal->isWindow());
+    }
+
+    // A modal window that may be smaller than its size opens over the middle
+    // of its opener's main window and within it, however deep the opener
+    // stands in it; one that fits keeps its size.
+    void aModalWindowOpensWithinTheMainWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("larger than the main window") << QSize(900, 620) << QSize(600, 400);
+        QTest::newRow("wider") << QSize(900, 300) << QSize(600, 300);
+        QTest::newRow("fits") << QSize(500, 300) << QSize(500, 300);
+    }
+    void aModalWindowOpensWithinTheMainWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, expected);
+        QWidget main;
+        main.setGeometry(60, 50, 600, 400);
+        auto* opener = new QWidget(&main);   // a child window of the main window
+        opener->setGeometry(300, 200, 280, 180);
+        main.show();
+        makeActive(&main);
+        auto* modal = new QWidget(opener);
+        modal->setMinimumSize(200, 150);
+        modal->resize(size);
+        QRect placed, frame;
+        bool shown = false;
+        QTimer::singleShot(0, this, [&] {
+            shown = modal->isVisible() && modal->isWindow();
+            placed = modal->geometry();
+            frame = modal->frameGeometry();
+            modal->close();
+        });
+        platform::showAndWait(modal);
+        QVERIFY(shown);
+        QCOMPARE(placed.size(), expected);
+        QVERIFY2(main.frameGeometry().contains(frame), qPrintable(u"(%1,%2 %3×%4) past the main window"_s
+                                                                   .arg(frame.x()).arg(frame.y())
+                                                                   .arg(frame.width()).arg(frame.height())));
+        QVERIFY((placed.center() - main.geometry().center()).manhattanLength() < 4);   // over its middle
     }
 };
 

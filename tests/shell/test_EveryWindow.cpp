@@ -14,7 +14,9 @@
 // classes no registry names, and the registered windows an opener shows as
 // windows of their own over itself (modally or not), are listed here with
 // each opener that makes and shows them, with its hand-over, and are read
-// the same way at both sizes, as the user meets them. Every key a user presses on
+// the same way at both sizes, as the user meets them; each that stands as a
+// window of its own stands within the main window (which stands for the
+// screen), at its design size where that fits. Every key a user presses on
 // a window's boxes, lists, trees, grids and combos lands where the user
 // looks (everyKeyLandsWhereTheUserLooks).
 
@@ -63,6 +65,7 @@
 #include <QMdiSubWindow>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QHash>
 #include <QLabel>
@@ -599,6 +602,33 @@ qint64 demoClaim(shell::Session& s)
         .toLongLong();
 }
 
+// A window shown as one of its own stands within the main window's frame,
+// whatever the main window's size (it stands for the screen), and, where
+// its design fits in it, at no less than its design. (The test's screen,
+// LargeScreen.json, holds the largest main window; on a smaller one, the
+// part of the main window on the screen counts.)
+void checkWithinMain(const QWidget* window, const QWidget* main, QSize design, QStringList& problems)
+{
+    if (!window->isWindow())
+        return;
+    QRect room = main->frameGeometry();
+    if (const QScreen* screen = main->screen())
+        room &= screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QSize decoration(frame.width() - inner.width(), frame.height() - inner.height());
+    const auto place = [](const QRect& r) {
+        return u"(%1,%2 %3×%4)"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!room.contains(frame))
+        problems << u"its frame %1 runs past the main window's %2"_s.arg(place(frame), place(room));
+    const bool fits = design.width() + decoration.width() <= room.width()
+                      && design.height() + decoration.height() <= room.height();
+    if (fits && (inner.width() < design.width() - 1 || inner.height() < design.height() - 1))
+        problems << u"it opens at %1×%2, less than its design %3×%4, which fits"_s.arg(inner.width())
+                        .arg(inner.height()).arg(design.width()).arg(design.height());
+}
+
 QList<Unregistered> unregisteredWindows()
 {
     using namespace Qt::StringLiterals;
@@ -908,7 +938,6 @@ QList<Unregistered> unregisteredWindows()
                  s.db().scalar(u"SELECT ID FROM 公司文件信息 WHERE 编号 = 'WJ2026-001'"_s).toLongLong();
              if (!w || !w->showFile(file))
                  return nullptr;
-             w->fitOver(opener);
              return w;
          },
          Shown::Modal},
@@ -1299,7 +1328,8 @@ private slots:
     // opens it, over the desk and alone, in the main window of both sizes:
     // read as the registered ones are (in reach, readable, Tab walked at
     // the default size over the desk), and at their design size their
-    // grids do not scroll sideways.
+    // grids do not scroll sideways; one shown as a window of its own stands
+    // within the main window (checkWithinMain).
     void unregisteredWindowsReadable_data()
     {
         QTest::addColumn<int>("index");
@@ -1324,7 +1354,9 @@ private slots:
         QPointer<QWidget> w = openUnregistered(u, overTheDesk, mainSize);
         QVERIFY(w);
         QCOMPARE(w->objectName(), u.window);
-        const QStringList problems = measure(w, overTheDesk && mainSize == defaultMain);
+        QStringList problems;
+        checkWithinMain(w, main_.get(), design_, problems);
+        problems << measure(w, overTheDesk && mainSize == defaultMain);
         delete w.data();
         session().windows().closeAll();
         QVERIFY2(problems.isEmpty(), qPrintable(u"as "_s + session().user.CurrentUserCode + u' '
@@ -1597,9 +1629,7 @@ private:
         design_ = platform::designSize(w);
         switch (u.shown) {
         case Shown::Modal:
-            w->setWindowFlag(Qt::Window);
-            w->setWindowModality(Qt::ApplicationModal);
-            w->show();
+            platform::showModal(w);   // as showAndWait shows it, without the wait
             break;
         case Shown::OwnWindow:
             w->show();

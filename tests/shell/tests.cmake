@@ -5,6 +5,11 @@ client_add_test(shell test_Banner.cpp)
 client_add_test(shell test_frmAbout.cpp)
 client_add_test(shell test_FormHelpers.cpp)
 client_add_test(shell test_EveryWindow.cpp DATABASE)
+# A screen that holds the largest main window the test tries: the main window
+# stands for the screen, and a window shown as one of its own is bounded by
+# both.
+set_property(TEST shell/test_EveryWindow APPEND PROPERTY
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/shell/LargeScreen.json")
 client_add_test(shell test_TabInTextBoxes.cpp)
 client_add_test(shell test_OneLineBoxes.cpp)
 # The client's own program, started with a plugin it loads from the test's

@@ -271,7 +271,7 @@ void Frm报销审批处理::editPhrases()
 {
     errors_.run([&] {
         documents::frm常用审批用语设置 editor(s_, this);
-        editor.exec();
+        platform::showAndWait(&editor);
         reloadPhrases();
     });
 }

@@ -555,7 +555,7 @@ void frm报销单附件::Command6_Click()
 void frm报销单附件::Command8_Click()
 {
     Frm物资采购报销详细信息 detail(s_, handOver_.claimId, this);
-    detail.exec();
+    platform::showAndWait(&detail);
 }
 
 void frm报销单附件::原图处理()

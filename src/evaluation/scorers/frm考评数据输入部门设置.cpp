@@ -80,8 +80,9 @@ frm考评数据输入部门设置::frm考评数据输入部门设置(shell::Sess
     buildCopy();
     panels_->setCurrentWidget(Picture8);
     resize(platform::twipsToPixels(this, 12600), platform::twipsToPixels(this, 7260));
-    // Its controls keep their design places: it is never smaller than its design.
-    setMinimumSize(size());
+    // Its controls keep their design places: a window smaller than its
+    // design scrolls to them.
+    platform::scrollWhenSmaller(this);
 }
 
 frm考评数据输入部门设置::frm考评数据输入部门设置(shell::Session& session, const ScorerSetupOpenTags& tags,
