@@ -265,7 +265,6 @@ struct WiderThanTheArea {
 // designed controls side by side that does not yet reflow.
 const QList<WiderThanTheArea> widerThanTheArea{
     {u"Frm考评体系设置"_s, u"not yet fitted: needs 980 px"_s},
-    {u"frm考评数据输入部门设置"_s, u"not yet fitted: needs 840 px"_s},
 };
 
 // A window the area shows maximised takes the area as it is: the area does
