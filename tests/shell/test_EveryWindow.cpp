@@ -263,7 +263,6 @@ struct WiderThanTheArea {
 const QList<WiderThanTheArea> widerThanTheArea{
     {u"frmKRP减免签报"_s, u"not yet fitted: needs 814 px"_s},
     {u"frm业户更名签报"_s, u"not yet fitted: needs 814 px"_s},
-    {u"Frm考评体系设置"_s, u"not yet fitted: needs 980 px"_s},
     {u"frmKRP收费标准调整签报"_s, u"not yet fitted: needs 904 px"_s},
     {u"frm考评数据输入部门设置"_s, u"not yet fitted: needs 840 px"_s},
 };
