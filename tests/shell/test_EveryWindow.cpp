@@ -260,12 +260,9 @@ void checkGridsFit(QWidget* window, QStringList& problems)
 struct WiderThanTheArea {
     QString window, why;
 };
-// Found when this check came in, not yet made to fit: each window's least
-// width (its frame's, measured in the area of 800 px) is set by a row of
-// designed controls side by side that does not yet reflow.
-const QList<WiderThanTheArea> widerThanTheArea{
-    {u"Frm考评体系设置"_s, u"not yet fitted: needs 980 px"_s},
-};
+// None at present: every window gives way to the area of the smaller main
+// window. An entry names the window and the design's reason it cannot.
+const QList<WiderThanTheArea> widerThanTheArea{};
 
 // A window the area shows maximised takes the area as it is: the area does
 // not scroll sideways to it, unless it is listed above.

@@ -6,7 +6,9 @@
 #include "platform/ErrorDisplay.h"
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
+#include <QRect>
 
 class QCheckBox;
 class QListWidgetItem;
@@ -111,10 +113,14 @@ private:
     QLineEdit* Text3 = nullptr;
     QLineEdit* Text4 = nullptr;
     QLabel* Label2_2 = nullptr;
+    QLabel* Label2_3 = nullptr;
     QLabel* Label2_10 = nullptr;
     QPushButton* Command3 = nullptr;     // 设置考评标准
     QPushButton* Command4 = nullptr;     // 设置考评数据输入部门
     QPushButton* Command8 = nullptr;     // 设置考评结果评判标准
+    // The controls of the editor's weight and total rows, each with its
+    // design place (twips).
+    QList<QPair<QWidget*, QRect>> lowerRows_;
 
     QFrame* Frame2 = nullptr;
     QPushButton* Cmd_Add = nullptr;

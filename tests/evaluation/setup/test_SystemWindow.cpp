@@ -4,8 +4,10 @@
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
+#include "shell/MDIForm1.h"
 #include "support/Drive.h"
 #include "support/TestDb.h"
+#include "WindowCatalog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,10 +17,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTest>
@@ -162,17 +167,18 @@ private slots:
         QVERIFY(shown().isEmpty());
     }
 
-    // In the area a 1024 x 700 main window leaves, the editor is too narrow
-    // for the name box's rule: the box keeps its design width and stays in
-    // the window.
+    // In a window narrower than its design (the screen's 800 px), the editor
+    // is too narrow for the name box's rule: the box runs to the editor's
+    // right, no narrower than its design width, and stays in the window.
     void theNameBoxKeepsItsWidthInANarrowWindow()
     {
         Frm考评体系设置 w(fixture_.session());
         QVERIFY(showAt(w, 1020, 560));
-        QVERIFY(w.width() <= 1020);
+        QVERIFY(w.width() < platform::twipsToPixels(&w, 4260 + 45 + 8200 + 2100 + 90));
         auto* box = child<QLineEdit>(w, u"Text1(1)"_s);
         QVERIFY(box->isVisible());
-        QCOMPARE(box->width(), platform::twipsToPixels(box, 2145));
+        QVERIFY(box->width() >= platform::twipsToPixels(box, 2145));
+        QVERIFY(box->x() + box->width() <= box->parentWidget()->width());
         const QRect onWindow(box->mapTo(&w, QPoint(0, 0)), box->size());
         QVERIFY(w.rect().contains(onWindow));
 
@@ -194,6 +200,76 @@ private slots:
         // The item name's box stands whole before the data-type label.
         QVERIFY(box->width() > 0);
         QVERIFY(box->x() + box->width() <= child<QLabel>(w, u"Label2(2)"_s)->x());
+    }
+
+    // The window opened from the menu in the main window of the default
+    // size and of a smaller screen's, over the desk: maximised, it takes the
+    // area's width as it is (the area does not scroll sideways to it), and
+    // the editor's fields and its three buttons can each be brought into the
+    // area's view by scrolling it down. At the default size the buttons
+    // stand where the editor's design puts them.
+    void theEditorWithinTheArea_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024×700") << QSize(1024, 700);
+        QTest::newRow("800×560") << QSize(800, 560);
+    }
+    void theEditorWithinTheArea()
+    {
+        QFETCH(QSize, size);
+        catalog::registerWindows(fixture_.session());
+        shell::MDIForm1 main(fixture_.session());
+        main.onEndProgram = [] {};
+        QVERIFY(showAt(main, size.width(), size.height()));
+        makeActive(&main);
+        QMdiArea* area = main.mdiArea();
+        QTRY_VERIFY(fixture_.session().windows().find(u"frmXZQuenlor"_s));   // the desk, opened with the main window
+        platform::ChildWindow* w = main.openWindow(u"设置考评体系"_s);
+        QVERIFY(w);
+        const auto closeAll = qScopeGuard([this] { fixture_.session().windows().closeAll(); });
+        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(frame);
+        QTRY_VERIFY(frame->isMaximized());
+        QCoreApplication::processEvents();
+        QCOMPARE(child<QLineEdit>(*w, u"Text2(0)"_s)->text(), u"KP01"_s);
+        QVERIFY2(frame->width() <= area->viewport()->width(),
+                 qPrintable(u"its frame %1 px across in the area's %2"_s.arg(frame->width()).arg(area->viewport()->width())));
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+
+        QWidget* view = area->viewport();
+        QScrollBar* down = area->verticalScrollBar();
+        const auto placed = [&](QWidget* c) { return QRect(c->mapTo(view, QPoint(0, 0)), c->size()); };
+        const QStringList buttons{u"Command3"_s, u"Command4"_s, u"Command8"_s};
+        const QStringList fields{u"Text1(0)"_s, u"Text1(1)"_s, u"Combo1"_s, u"Combo2"_s, u"Text1(5)"_s, u"Check1"_s,
+                                 u"Text1(2)"_s, u"Picture1"_s, u"Text1(3)"_s, u"Text1(4)"_s, u"Text3"_s, u"Text4"_s};
+        for (const QString& name : fields + buttons) {
+            QWidget* c = child<QWidget>(*w, name);
+            QVERIFY2(c->isVisible() && c->width() > 0, qPrintable(name));
+            // Scrolled down (or back up) as far as it takes to show it.
+            const QRect r = placed(c);
+            if (r.bottom() >= view->height())
+                down->setValue(down->value() + r.bottom() + 1 - view->height());
+            else if (r.top() < 0)
+                down->setValue(down->value() + r.top());
+            const QRect seen = placed(c);
+            QVERIFY2(view->rect().contains(seen),
+                     qPrintable(u"%1 at (%2,%3 %4×%5) in the area's view of %6×%7"_s.arg(name).arg(seen.x()).arg(seen.y())
+                                    .arg(seen.width()).arg(seen.height()).arg(view->width()).arg(view->height())));
+        }
+        if (size != QSize(1024, 700))
+            return;
+        // The buttons at their design places in the editor, the editor where
+        // the grid's left puts it.
+        const auto designed = [&](int left, int top, int width, int height) {
+            using platform::twipsToPixels;
+            return QRect(twipsToPixels(w, left), twipsToPixels(w, top), twipsToPixels(w, width), twipsToPixels(w, height));
+        };
+        QCOMPARE(child<QWidget>(*w, u"Frame1"_s)->x(), platform::twipsToPixels(w, 4260));
+        QCOMPARE(child<QWidget>(*w, u"Command3"_s)->geometry(), designed(4400, 2720, 1500, 360));
+        QCOMPARE(child<QWidget>(*w, u"Command4"_s)->geometry(), designed(6000, 2720, 2100, 360));
+        QCOMPARE(child<QWidget>(*w, u"Command8"_s)->geometry(), designed(8200, 2720, 2100, 360));
+        QCOMPARE(child<QWidget>(*w, u"Text1(0)"_s)->geometry(), designed(900, 210, 1300, 345));
+        QCOMPARE(child<QWidget>(*w, u"Text1(3)"_s)->geometry(), designed(900, 2270, 1100, 345));
     }
 
     void aUserWithoutSystemsSeesAnEmptyList()
