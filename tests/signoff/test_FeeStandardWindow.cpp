@@ -5,6 +5,7 @@
 #include "signoff/SignoffDrafter.h"
 #include "signoff/SignoffInTheArea.h"
 #include "support/Drive.h"
+#include "support/InTheArea.h"
 #include "support/TestDb.h"
 
 #include <QCheckBox>
@@ -76,9 +77,7 @@ private slots:
     // default size the tree keeps its design width.
     void standsAcrossTheArea_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("1024×700") << QSize(1024, 700);
-        QTest::newRow("800×560") << QSize(800, 560);
+        testing::drive::mainWindowSizes();
     }
     void standsAcrossTheArea()
     {

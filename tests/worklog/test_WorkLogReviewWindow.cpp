@@ -3,7 +3,7 @@
 #include "platform/Db.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
-#include "shell/MDIForm1.h"
+#include "support/InTheArea.h"
 #include "support/TestDb.h"
 #include "worklog/Frm经理日志.h"
 #include "worklog/WorklogWindows.h"
@@ -11,10 +11,7 @@
 #include <QCalendarWidget>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTextEdit>
 #include <QTest>
 
@@ -167,46 +164,30 @@ private slots:
     // the box stands beside its caption.
     void fitsTheAreaOfTheMainWindow_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("besideItsCaption");
-        QTest::newRow("800×560") << QSize(800, 560) << false;
-        QTest::newRow("1024×700") << QSize(1024, 700) << true;
+        testing::drive::mainWindowSizes("besideItsCaption");
     }
     void fitsTheAreaOfTheMainWindow()
     {
         QFETCH(QSize, size);
         QFETCH(bool, besideItsCaption);
         worklog::registerWindows(fixture_.session());
-        shell::MDIForm1 main(fixture_.session());
-        main.onEndProgram = [] {};
-        QVERIFY(testing::drive::showAt(main, size.width(), size.height()));
-        testing::drive::makeActive(&main);
-        QMdiArea* area = main.mdiArea();
-        platform::ChildWindow* w = main.openWindow(u"工作日志阅处"_s);
-        QVERIFY(w);
-        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        QVERIFY(frame);
-        QTRY_VERIFY(frame->isMaximized());
-        QCoreApplication::processEvents();
-        QVERIFY2(frame->width() <= area->viewport()->width(),
-                 qPrintable(u"it needs %1 px of the area's %2"_s.arg(frame->width()).arg(area->viewport()->width())));
-        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
-        for (const QString& name : {u"MonthView1"_s, u"RenYuanGrid"_s, u"Option4(0)"_s, u"Option4(1)"_s, u"Text2"_s,
-                                    u"Text8"_s, u"Text6"_s, u"Check4"_s, u"Text7"_s, u"Text3"_s, u"DTPicker1"_s,
-                                    u"Text4"_s, u"DTPicker2"_s, u"Text1"_s, u"Command1"_s, u"Command4"_s,
-                                    u"Command6"_s, u"Command7"_s, u"Command5"_s}) {
-            auto* c = child<QWidget>(w, name);
-            const QRect r(c->mapTo(area->viewport(), QPoint(0, 0)), c->size());
-            QVERIFY2(c->isVisible() && area->viewport()->rect().contains(r),
-                     qPrintable(u"%1 at (%2,%3 %4×%5)"_s.arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
-        }
+        testing::drive::InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"工作日志阅处"_s));
+        platform::ChildWindow* w = in.window();
+        QStringList problems = testing::drive::scrollsSideways(in.area(), in.frame());
+        problems << testing::drive::outOfView(
+            in.area(), w,
+            {u"MonthView1"_s, u"RenYuanGrid"_s, u"Option4(0)"_s, u"Option4(1)"_s, u"Text2"_s, u"Text8"_s, u"Text6"_s,
+             u"Check4"_s, u"Text7"_s, u"Text3"_s, u"DTPicker1"_s, u"Text4"_s, u"DTPicker2"_s, u"Text1"_s, u"Command1"_s,
+             u"Command4"_s, u"Command6"_s, u"Command7"_s, u"Command5"_s},
+            false);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
         auto* selfCheck = child<QTextEdit>(w, u"Text3"_s);
         auto* form = qobject_cast<QFormLayout*>(child<QWidget>(w, u"Frame2"_s)->layout());
         QVERIFY(form);
         const QWidget* caption = form->labelForField(selfCheck);
         QVERIFY(caption);
         QCOMPARE(selfCheck->y() < caption->geometry().bottom(), besideItsCaption);
-        fixture_.session().windows().closeAll();
     }
 };
 

@@ -3,8 +3,8 @@
 #include "approvals/budget/frm预算计划查询.h"
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
-#include "shell/MDIForm1.h"
 #include "support/Drive.h"
+#include "support/InTheArea.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -14,11 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -566,41 +563,27 @@ private slots:
     // edge, the caption ending short of them.
     void fitsTheAreaOfTheMainWindow_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("buttonsAtTheirPlaces");
-        QTest::newRow("800×560") << QSize(800, 560) << false;
-        QTest::newRow("1024×700") << QSize(1024, 700) << true;
+        testing::drive::mainWindowSizes("buttonsAtTheirPlaces");
     }
     void fitsTheAreaOfTheMainWindow()
     {
         QFETCH(QSize, size);
         QFETCH(bool, buttonsAtTheirPlaces);
-        shell::MDIForm1 main(fixture_.session());
-        main.onEndProgram = [] {};
-        QVERIFY(testing::drive::showAt(main, size.width(), size.height()));
-        testing::drive::makeActive(&main);
-        QMdiArea* area = main.mdiArea();
-        platform::ChildWindow* w = main.openWindow(u"预算计划审批"_s);
-        QVERIFY(w);
-        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        QVERIFY(frame);
-        QTRY_VERIFY(frame->isMaximized());
+        testing::drive::InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"预算计划审批"_s));
+        platform::ChildWindow* w = in.window();
         auto* list = child<QListWidget>(w, u"List1"_s);
         QTRY_COMPARE(list->count(), 2);
         choose(list, 0);
         QCoreApplication::processEvents();
-        QVERIFY2(frame->width() <= area->viewport()->width(),
-                 qPrintable(u"it needs %1 px of the area's %2"_s.arg(frame->width()).arg(area->viewport()->width())));
-        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
-        for (const QString& name : {u"Label1(0)"_s, u"List1"_s, u"Check1"_s, u"Label1(1)"_s, u"Command4"_s,
-                                    u"Command5"_s, u"MSFlexGrid1"_s, u"Frame1"_s, u"Text1"_s, u"Command3"_s,
-                                    u"Command6"_s, u"Command1"_s, u"Command2"_s, u"Frame2"_s, u"MSFlexGrid2"_s,
-                                    u"StatusBar1"_s}) {
-            auto* c = child<QWidget>(w, name);
-            const QRect r(c->mapTo(area->viewport(), QPoint(0, 0)), c->size());
-            QVERIFY2(c->isVisible() && area->viewport()->rect().contains(r),
-                     qPrintable(u"%1 at (%2,%3 %4×%5)"_s.arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
-        }
+        QStringList problems = testing::drive::scrollsSideways(in.area(), in.frame());
+        problems << testing::drive::outOfView(
+            in.area(), w,
+            {u"Label1(0)"_s, u"List1"_s, u"Check1"_s, u"Label1(1)"_s, u"Command4"_s, u"Command5"_s, u"MSFlexGrid1"_s,
+             u"Frame1"_s, u"Text1"_s, u"Command3"_s, u"Command6"_s, u"Command1"_s, u"Command2"_s, u"Frame2"_s,
+             u"MSFlexGrid2"_s, u"StatusBar1"_s},
+            false);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
         auto* caption = child<QLabel>(w, u"Label1(1)"_s);
         QVERIFY(caption->text().startsWith(u"YS-0105-01 "_s));
         QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->width());

@@ -5,7 +5,7 @@
 // toolbar keeps to one row.
 #include "documents/DocumentWindows.h"
 #include "documents/drafting/frmXZ文件草稿箱New.h"
-#include "shell/MDIForm1.h"
+#include "support/InTheArea.h"
 #include "support/TestDb.h"
 #include "documents/DraftingBoxFixture.h"
 
@@ -40,21 +40,14 @@ const QStringList sideBar{u"Label13(3)"_s, u"Option4(0)"_s, u"Option4(1)"_s, u"L
 class TestDraftingBoxLayout : public QObject {
     Q_OBJECT
     testing::TestDb db_;
-    std::unique_ptr<shell::MDIForm1> main_;
+    std::unique_ptr<testing::drive::InTheArea> in_;
 
     // The box as the user opens it for a new document: 文件起草 clicked on
     // the desk, which the main window of the size given opened.
     frmXZ文件草稿箱New* openIn(QSize mainSize)
     {
-        main_ = std::make_unique<shell::MDIForm1>(db_.session());
-        main_->resize(mainSize);
-        main_->show();
-        if (!QTest::qWaitForWindowExposed(main_.get()))
-            return nullptr;
-        main_->activateWindow();
-        if (!QTest::qWaitForWindowActive(main_.get()))
-            return nullptr;
-        if (!QTest::qWaitFor([this] { return db_.session().windows().find(u"frmXZQuenlor"_s) != nullptr; }))
+        in_ = std::make_unique<testing::drive::InTheArea>(db_.session(), mainSize);
+        if (!in_->show(testing::drive::InTheArea::Desk::Opened))
             return nullptr;
         auto* draft = db_.session().windows().find(u"frmXZQuenlor"_s)->findChild<QWidget*>(u"Label1(42)"_s);
         if (!draft)
@@ -76,7 +69,7 @@ class TestDraftingBoxLayout : public QObject {
     // its place there.
     QStringList outsideTheView(frmXZ文件草稿箱New* box, const QStringList& names)
     {
-        auto* area = main_->findChild<QMdiArea*>();
+        QMdiArea* area = in_->area();
         QWidget* view = area->viewport();
         QStringList outside;
         for (const QString& name : names) {
@@ -133,7 +126,7 @@ class TestDraftingBoxLayout : public QObject {
     // The box takes the area as it is: the area scrolls neither way to it.
     void takesTheArea(frmXZ文件草稿箱New* box)
     {
-        auto* area = main_->findChild<QMdiArea*>();
+        QMdiArea* area = in_->area();
         const auto* sub = qobject_cast<QMdiSubWindow*>(box->parentWidget());
         QVERIFY2(sub->width() <= area->viewport()->width() && sub->height() <= area->viewport()->height(),
                  qPrintable(u"the box needs %1×%2 px of the area's %3×%4"_s.arg(sub->width()).arg(sub->height())
@@ -161,7 +154,7 @@ private slots:
     void cleanup()
     {
         db_.session().windows().closeAll();
-        main_.reset();
+        in_.reset();
     }
 
     // At 800×560 the area scrolls neither way to the box: its top bar,
@@ -185,14 +178,12 @@ private slots:
     // size the side bar stands whole without scrolling.
     void htmlSideBarInReach_data()
     {
-        QTest::addColumn<QSize>("mainSize");
-        QTest::newRow("800×560") << QSize(800, 560);
-        QTest::newRow("1024×700") << QSize(1024, 700);
+        testing::drive::mainWindowSizes();
     }
     void htmlSideBarInReach()
     {
-        QFETCH(QSize, mainSize);
-        frmXZ文件草稿箱New* box = openIn(mainSize);
+        QFETCH(QSize, size);
+        frmXZ文件草稿箱New* box = openIn(size);
         QVERIFY(box);
         chooseName(box, u"工作联系单(单级)"_s);
         if (QTest::currentTestFailed())
@@ -205,7 +196,7 @@ private slots:
             return;
         QStringList outside = outsideTheView(box, QStringList{u"Picture9"_s} + bottomBar);
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
-        outside = mainSize.height() >= 700 ? outsideTheView(box, sideBar) : outOfReach(box, sideBar);
+        outside = size.height() >= 700 ? outsideTheView(box, sideBar) : outOfReach(box, sideBar);
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u"; "_s)));
         bodyTakesTheRest(box);
     }

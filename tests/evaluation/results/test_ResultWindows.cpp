@@ -7,9 +7,9 @@
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
-#include "shell/MDIForm1.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/InTheArea.h"
 #include "support/LongName.h"
 #include "support/TestDb.h"
 #include "WindowCatalog.h"
@@ -27,10 +27,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
@@ -238,9 +236,7 @@ private slots:
     // the view's width.
     void rankingWithinTheArea_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("1024×700") << QSize(1024, 700);
-        QTest::newRow("800×560") << QSize(800, 560);
+        testing::drive::mainWindowSizes();
     }
     void rankingWithinTheArea()
     {
@@ -250,38 +246,27 @@ private slots:
                                    .object = i == 1 ? testing::longName() : u"阳光花园小区物业管理处第%1服务中心"_s.arg(i),
                                    .finished = true, .score = 100 - i});
         catalog::registerWindows(f_.session());
-        shell::MDIForm1 main(f_.session());
-        main.onEndProgram = [] {};
-        QVERIFY(testing::drive::showAt(main, size.width(), size.height()));
-        testing::drive::makeActive(&main);
-        QMdiArea* area = main.mdiArea();
-        QTRY_VERIFY(f_.session().windows().find(u"frmXZQuenlor"_s));   // the desk, opened with the main window
-        platform::ChildWindow* w = main.openWindow(u"考评结果排序"_s);
-        QVERIFY(w);
-        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        QVERIFY(frame);
-        QTRY_VERIFY(frame->isMaximized());
+        testing::drive::InTheArea in(f_.session(), size);
+        QVERIFY(in.open(u"考评结果排序"_s, testing::drive::InTheArea::Desk::Opened));
+        platform::ChildWindow* w = in.window();
         choose(child<QComboBox>(*w, u"Combo1"_s), u"KP01 管理处季度考核"_s);
         auto* runs = child<QComboBox>(*w, u"Combo2"_s);
         choose(runs, runs->itemText(0));
         QCOMPARE(child<platform::FlexGrid>(*w, u"MSFlexGrid1"_s)->rows(), 25);
         QCOMPARE(child<QLabel>(*w, u"Label2(0)"_s)->toolTip(), u"第1名    "_s + testing::longName());
 
-        const QRect view = area->viewport()->rect();
-        const auto placed = [&](const QString& name) {
-            QWidget* c = child<QWidget>(*w, name);
-            return c->isVisible() ? QRect(c->mapTo(area->viewport(), QPoint(0, 0)), c->size()) : QRect();
-        };
+        QWidget* view = in.area()->viewport();
         const auto check = [&](const QStringList& across) {
             QCoreApplication::processEvents();
-            QVERIFY2(frame->width() <= view.width(), qPrintable(u"its frame %1 px across in the area's %2"_s
-                                                                    .arg(frame->width()).arg(view.width())));
-            QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
-            for (const QString& name : {u"Combo1"_s, u"Combo2"_s, u"Command1"_s, u"Command2"_s})
-                QVERIFY2(view.contains(placed(name)), qPrintable(name));
+            QStringList problems = testing::drive::scrollsSideways(in.area(), in.frame());
+            problems << testing::drive::outOfView(in.area(), w, {u"Combo1"_s, u"Combo2"_s, u"Command1"_s, u"Command2"_s},
+                                                  false);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
+            // These within the view's width.
             for (const QString& name : across + QStringList{u"MSFlexGrid1"_s, u"Label6(3)"_s, u"Label3(3)"_s}) {
-                const QRect r = placed(name);
-                QVERIFY2(!r.isEmpty() && r.left() >= 0 && r.right() <= view.right(), qPrintable(name));
+                QWidget* c = child<QWidget>(*w, name);
+                const QRect r = c->isVisible() ? QRect(c->mapTo(view, QPoint(0, 0)), c->size()) : QRect();
+                QVERIFY2(!r.isEmpty() && r.left() >= 0 && r.right() <= view->rect().right(), qPrintable(name));
             }
         };
         check({u"Command3"_s, u"Label2(0)"_s, u"Label2(9)"_s});
@@ -289,7 +274,6 @@ private slots:
             return;
         QTest::mouseClick(child<QPushButton>(*w, u"Command3"_s), Qt::LeftButton);
         check({u"Command4"_s, u"Label9(0)"_s, u"Label9(9)"_s, u"Label11(2)"_s});
-        f_.session().windows().closeAll();
     }
 
     void rankingSmallRuns_data()

@@ -9,9 +9,9 @@
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/Transaction.h"
-#include "shell/MDIForm1.h"
 #include "support/Drive.h"
 #include "support/GridReading.h"
+#include "support/InTheArea.h"
 #include "support/LongName.h"
 #include "support/TestDb.h"
 #include "WindowCatalog.h"
@@ -76,6 +76,22 @@ class TestRunWindows : public QObject {
         auto* systems = child<QComboBox>(w, u"Combo1"_s);
         systems->setFocus();
         key(systems, Qt::Key_Down);
+    }
+
+    // The control screen in front in `area`, shown at the size the main
+    // window of the default size leaves its area; nullptr, with a warning,
+    // where it does not come to that.
+    frm考评结果察看* controlInFront(QMdiArea& area)
+    {
+        if (!showActive(area, QSize(1024, 603)))
+            return nullptr;
+        auto* control = new frm考评结果察看(fixture_.session());
+        platform::showInFront(&area, control);
+        if (!QTest::qWaitFor([control] { return control->width() > 1000; })) {
+            qWarning("the control screen did not take the area's width");
+            return nullptr;
+        }
+        return control;
     }
 
 private slots:
@@ -306,33 +322,21 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, overTheDesk);
         catalog::registerWindows(fixture_.session());
-        shell::MDIForm1 main(fixture_.session());
-        main.onEndProgram = [] {};
-        QVERIFY(showAt(main, size.width(), size.height()));
-        makeActive(&main);
-        QMdiArea* area = main.mdiArea();
-        QTRY_VERIFY(fixture_.session().windows().find(u"frmXZQuenlor"_s));
-        if (!overTheDesk) {
-            fixture_.session().windows().closeAll();
-            QTRY_VERIFY(area->subWindowList().isEmpty());
-        }
-        const auto inView = [area](QWidget* c) {
-            return c->isVisible()
-                   && area->viewport()->rect().contains(QRect(c->mapTo(area->viewport(), QPoint(0, 0)), c->size()));
-        };
-        platform::ChildWindow* organising = main.openWindow(u"组织考评"_s);
-        QVERIFY(organising);
-        auto* sub = qobject_cast<QMdiSubWindow*>(organising->parentWidget());
-        QVERIFY(sub);
+        InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"组织考评"_s, overTheDesk ? InTheArea::Desk::Opened : InTheArea::Desk::Closed,
+                        InTheArea::Frame::AsItOpens));
+        QMdiArea* area = in.area();
+        QMdiSubWindow* sub = in.frame();
         QCoreApplication::processEvents();
         QCOMPARE(sub->isMaximized(), overTheDesk);
         QVERIFY2(area->viewport()->rect().contains(sub->geometry()),
                  qPrintable(u"its frame %1×%2 in the area's %3×%4"_s.arg(sub->width()).arg(sub->height())
                                 .arg(area->viewport()->width()).arg(area->viewport()->height())));
-        for (const QString& name : {u"StatusBar1"_s, u"Command1"_s, u"Command2"_s, u"Text2"_s, u"MS1"_s})
-            QVERIFY2(inView(child<QWidget>(*organising, name)), qPrintable(name));
+        QStringList problems =
+            outOfView(area, in.window(), {u"StatusBar1"_s, u"Command1"_s, u"Command2"_s, u"Text2"_s, u"MS1"_s}, false);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
 
-        QTest::mouseClick(child<QPushButton>(*organising, u"Command1"_s), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*in.window(), u"Command1"_s), Qt::LeftButton);
         platform::ChildWindow* control = fixture_.session().windows().find(u"frm考评结果察看"_s);
         QVERIFY(control);
         auto* controlFrame = qobject_cast<QMdiSubWindow*>(control->parentWidget());
@@ -340,12 +344,13 @@ private slots:
         QTRY_VERIFY(controlFrame->isMaximized());
         QCoreApplication::processEvents();
         QCOMPARE(controlFrame->geometry(), area->viewport()->rect());
-        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
-        for (const QString& name : {u"Combo1"_s, u"Combo2"_s, u"Command5"_s, u"Command7"_s, u"List1"_s, u"Command2"_s,
-                                    u"Command3"_s, u"MSFlexGrid1"_s, u"Text2"_s, u"Command12"_s, u"Command4"_s,
-                                    u"Command11"_s, u"Text1(0)"_s, u"Text1(1)"_s, u"Command1"_s, u"StatusBar1"_s})
-            QVERIFY2(inView(child<QWidget>(*control, name)), qPrintable(name));
-        fixture_.session().windows().closeAll();
+        problems = scrollsSideways(area, controlFrame);
+        problems << outOfView(area, control,
+                              {u"Combo1"_s, u"Combo2"_s, u"Command5"_s, u"Command7"_s, u"List1"_s, u"Command2"_s,
+                               u"Command3"_s, u"MSFlexGrid1"_s, u"Text2"_s, u"Command12"_s, u"Command4"_s,
+                               u"Command11"_s, u"Text1(0)"_s, u"Text1(1)"_s, u"Command1"_s, u"StatusBar1"_s},
+                              false);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
     }
 
     // The control screen in the main window's area at its default size: the
@@ -360,11 +365,8 @@ private slots:
             lines << u"第%1条标准"_s.arg(i);
         fixture_.db().exec(u"UPDATE 考评表 SET 标准描述 = ?"_s, {lines.join(u"\r\n"_s)});
         QMdiArea area;
-        QVERIFY(showAt(area, 1024, 603));
-        makeActive(&area);
-        auto* control = new frm考评结果察看(fixture_.session());
-        platform::showInFront(&area, control);
-        QTRY_VERIFY(control->width() > 1000);
+        frm考评结果察看* control = controlInFront(area);
+        QVERIFY(control);
         chooseFirstSystem(*control);
         clickEntry(child<QListWidget>(*control, u"List1"_s), 0);
         auto* grid = child<platform::FlexGrid>(*control, u"MSFlexGrid1"_s);
@@ -509,11 +511,8 @@ private slots:
         fixture_.db().exec(u"UPDATE 考评打分表 SET 打分说明 = ?, 改进措施 = ?"_s, {note, note + note});
         // In the main window's area at its default size.
         QMdiArea area;
-        QVERIFY(showAt(area, 1024, 603));
-        makeActive(&area);
-        auto* control = new frm考评结果察看(fixture_.session());
-        platform::showInFront(&area, control);
-        QTRY_VERIFY(control->width() > 1000);
+        frm考评结果察看* control = controlInFront(area);
+        QVERIFY(control);
         QWidget& w = *control;
         auto* systems = child<QComboBox>(w, u"Combo1"_s);
         systems->setFocus();

@@ -4,8 +4,8 @@
 #include "platform/Conversions.h"
 #include "platform/FlexGrid.h"
 #include "platform/UiHelpers.h"
-#include "shell/MDIForm1.h"
 #include "support/Drive.h"
+#include "support/InTheArea.h"
 #include "support/TestDb.h"
 #include "WindowCatalog.h"
 
@@ -17,13 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTest>
@@ -210,52 +207,23 @@ private slots:
     // stand where the editor's design puts them.
     void theEditorWithinTheArea_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("1024×700") << QSize(1024, 700);
-        QTest::newRow("800×560") << QSize(800, 560);
+        mainWindowSizes();
     }
     void theEditorWithinTheArea()
     {
         QFETCH(QSize, size);
         catalog::registerWindows(fixture_.session());
-        shell::MDIForm1 main(fixture_.session());
-        main.onEndProgram = [] {};
-        QVERIFY(showAt(main, size.width(), size.height()));
-        makeActive(&main);
-        QMdiArea* area = main.mdiArea();
-        QTRY_VERIFY(fixture_.session().windows().find(u"frmXZQuenlor"_s));   // the desk, opened with the main window
-        platform::ChildWindow* w = main.openWindow(u"设置考评体系"_s);
-        QVERIFY(w);
-        const auto closeAll = qScopeGuard([this] { fixture_.session().windows().closeAll(); });
-        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        QVERIFY(frame);
-        QTRY_VERIFY(frame->isMaximized());
-        QCoreApplication::processEvents();
+        InTheArea in(fixture_.session(), size);
+        QVERIFY(in.open(u"设置考评体系"_s, InTheArea::Desk::Opened));
+        platform::ChildWindow* w = in.window();
         QCOMPARE(child<QLineEdit>(*w, u"Text2(0)"_s)->text(), u"KP01"_s);
-        QVERIFY2(frame->width() <= area->viewport()->width(),
-                 qPrintable(u"its frame %1 px across in the area's %2"_s.arg(frame->width()).arg(area->viewport()->width())));
-        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
-
-        QWidget* view = area->viewport();
-        QScrollBar* down = area->verticalScrollBar();
-        const auto placed = [&](QWidget* c) { return QRect(c->mapTo(view, QPoint(0, 0)), c->size()); };
-        const QStringList buttons{u"Command3"_s, u"Command4"_s, u"Command8"_s};
-        const QStringList fields{u"Text1(0)"_s, u"Text1(1)"_s, u"Combo1"_s, u"Combo2"_s, u"Text1(5)"_s, u"Check1"_s,
-                                 u"Text1(2)"_s, u"Picture1"_s, u"Text1(3)"_s, u"Text1(4)"_s, u"Text3"_s, u"Text4"_s};
-        for (const QString& name : fields + buttons) {
-            QWidget* c = child<QWidget>(*w, name);
-            QVERIFY2(c->isVisible() && c->width() > 0, qPrintable(name));
-            // Scrolled down (or back up) as far as it takes to show it.
-            const QRect r = placed(c);
-            if (r.bottom() >= view->height())
-                down->setValue(down->value() + r.bottom() + 1 - view->height());
-            else if (r.top() < 0)
-                down->setValue(down->value() + r.top());
-            const QRect seen = placed(c);
-            QVERIFY2(view->rect().contains(seen),
-                     qPrintable(u"%1 at (%2,%3 %4×%5) in the area's view of %6×%7"_s.arg(name).arg(seen.x()).arg(seen.y())
-                                    .arg(seen.width()).arg(seen.height()).arg(view->width()).arg(view->height())));
-        }
+        QStringList problems = scrollsSideways(in.area(), in.frame());
+        problems << outOfView(in.area(), w,
+                              {u"Text1(0)"_s, u"Text1(1)"_s, u"Combo1"_s, u"Combo2"_s, u"Text1(5)"_s, u"Check1"_s,
+                               u"Text1(2)"_s, u"Picture1"_s, u"Text1(3)"_s, u"Text1(4)"_s, u"Text3"_s, u"Text4"_s,
+                               u"Command3"_s, u"Command4"_s, u"Command8"_s},
+                              true);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"; "_s)));
         if (size != QSize(1024, 700))
             return;
         // The buttons at their design places in the editor, the editor where
