@@ -29,6 +29,20 @@ protected:
 class TestChildWindow : public QObject {
     Q_OBJECT
 
+    // An MDI area that scrolls to what runs past it, in a main window of
+    // 800×560 shown and active.
+    static QMdiArea* scrollingAreaOf(QMainWindow& main)
+    {
+        auto* area = new QMdiArea(&main);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        main.setCentralWidget(area);
+        main.resize(800, 560);
+        main.show();
+        makeActive(&main);
+        return area;
+    }
+
 private slots:
     // An MDI child's Activate runs when the user switches to it, not when the
     // application comes back from another program or a box closes.
@@ -146,13 +160,7 @@ private slots:
     void aFrameNeverSqueezesItsWindow()
     {
         QMainWindow main;
-        auto* area = new QMdiArea(&main);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        main.setCentralWidget(area);
-        main.resize(800, 560);
-        main.show();
-        makeActive(&main);
+        QMdiArea* area = scrollingAreaOf(main);
         auto* w = new platform::ChildWindow;
         auto* layout = new QVBoxLayout(w);
         auto* close = new QPushButton(u"关闭"_s);
@@ -196,13 +204,7 @@ private slots:
     void aTallWindowLeavesRoomForTheScrollBar()
     {
         QMainWindow main;
-        auto* area = new QMdiArea(&main);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        main.setCentralWidget(area);
-        main.resize(800, 560);
-        main.show();
-        makeActive(&main);
+        QMdiArea* area = scrollingAreaOf(main);
         auto* w = new platform::ChildWindow;
         auto* layout = new QVBoxLayout(w);
         layout->addWidget(new QPushButton(u"新签报"_s));
