@@ -724,14 +724,21 @@ private slots:
     void payeeDeleteRefusedAfterAnotherStationsChange()
     {
         frm报销单处理 w(fixture_.session());
-        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid3"_s);
+        QVERIFY(startNewClaim(w));
+        QTest::mouseClick(child<QRadioButton>(w, u"Option3(1)"_s), Qt::LeftButton);   // 银行-网上银行
+        testing::drive::click(w, u"Command10(2)"_s);
+        testing::drive::click(w, u"Command11"_s);
+        auto* book = w.findChild<PayeeAccountPanel*>();
+        QVERIFY(book && book->isVisible());
+        auto* grid = child<platform::FlexGrid>(*book, u"MSFlexGrid3"_s);
         QCOMPARE(grid->rows(), 3);
         const QString unit = grid->textMatrix(1, 1);
         const auto station = fixture_.otherStation();
         station->db().exec(u"UPDATE 银行帐号 SET 开户银行 = ? WHERE 对方单位 = ?"_s, {u"建设银行"_s, unit});
-        grid->setRow(1);
+        testing::drive::clickCell(grid, 1, 0);
         fixture_.messages().answers = {platform::Answer::Yes};
-        w.Command14_Click();
+        testing::drive::click(*book, u"Command14"_s);
+        QVERIFY(!fixture_.messages().texts().isEmpty());
         QVERIFY(fixture_.messages().texts().last().contains(platform::changedByAnotherStation()));
         QCOMPARE(grid->rows(), 3);
         QCOMPARE(grid->textMatrix(1, 1), unit);
