@@ -421,12 +421,13 @@ void frm考评结果察看::List1_Click(int row)
             for (SheetItemCol c : {SheetItemCol::Number, SheetItemCol::Name, SheetItemCol::DataType, SheetItemCol::Data,
                                    SheetItemCol::Weight, SheetItemCol::Score, SheetItemCol::State})
                 MSFlexGrid1->widenColumnTo(r, col(c));
-            fitStandard();
             const int lines = int(item.标准描述.split(u"\r\n"_s).size());
             const int needed = lines * MSFlexGrid1->fontMetrics().height() * MSFlexGrid1->twipsPerPixelY() + 60;
             if (needed > MSFlexGrid1->rowHeight(r))
                 MSFlexGrid1->setRowHeight(r, needed);
         }
+        // The standard column takes what the widened columns leave.
+        fitStandard();
         MSFlexGrid1->setRedraw(true);
         计算考评分();
         Command1->setEnabled(false);
