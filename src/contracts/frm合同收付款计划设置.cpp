@@ -7,6 +7,7 @@
 #include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "platform/UiHelpers.h"
 #include "shell/Session.h"
@@ -401,7 +402,10 @@ void frm合同收付款计划设置::gridClicked(int row)
     if (planRows() < 1 || row < 1 || row >= MSFlexGrid1->rows())
         return;
     showRowInBoxes(row);
-    DTPicker1->setFocus();
+    // A click takes the user to the date; a row reached by the arrows keeps
+    // the keys on the grid.
+    if (!platform::chosenByKeys(MSFlexGrid1))
+        DTPicker1->setFocus();
     Command2->setText(u"新增计划"_s);
 }
 

@@ -310,6 +310,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     installEventFilter(new DateBoxesGoByPart(this));
     installEventFilter(new PasteKeepsTheFirstLine(this));
     installEventFilter(new CombosPickFromTheirListOnly(this));
+    keepRowsFromTyping();
 }
 
 void Application::speakChinese()

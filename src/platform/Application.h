@@ -17,7 +17,9 @@ class MessageService;
 // (Shift+Tab back) rather than going into the text or to the box's next part,
 // in every window; a text pasted into a one-line box keeps its first line;
 // a combo box's entry is picked only from its list, never by its text as
-// Enter is pressed or the focus leaves (platform::picksFromListOnly).
+// Enter is pressed or the focus leaves (platform::picksFromListOnly); a
+// printable key makes no other row current in a table, nor in a list or tree
+// whose choice runs an action (platform::choiceRunsAnAction).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

@@ -4,6 +4,7 @@
 
 #include "platform/AppError.h"
 #include "platform/FlexGridDelegate.h"
+#include "platform/ItemChoice.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -173,7 +174,7 @@ void FlexGrid::focusInEvent(QFocusEvent* event)
     if (row >= rows() || col >= cols())
         return;
     moveCurrent(row, col);
-    emit rowChosen(row);
+    keepsKeysInView(this, [&] { emit rowChosen(row); });
 }
 
 void FlexGrid::setSelectionMode(int code)

@@ -82,6 +82,16 @@ bool isTabKey(const QKeyEvent& key)
         && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+// The data cell a box laid over the grid lies on.
+QModelIndex cellUnder(const FlexGrid& grid, const QWidget* box)
+{
+    const QModelIndex cell =
+        grid.indexAt(grid.viewport()->mapFromGlobal(box->mapToGlobal(box->rect().center())));
+    if (!cell.isValid() || cell.row() < grid.fixedRows() || cell.column() < grid.fixedCols())
+        return {};
+    return cell;
+}
+
 // A key that types a character: text that prints, with no Ctrl, Alt or Meta
 // held.
 bool typesACharacter(const QKeyEvent& key)
@@ -380,6 +390,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     // The grid's keys leave an open editor's cell: its text is taken first.
+    const QModelIndex editorCell = inCellEditor(focus) ? cellUnder(*this, focus) : QModelIndex();
     if (!commitEditors()) {
         event->accept();
         return;
@@ -400,10 +411,17 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
             typeIntoCell(*event);
         return;
     }
+    // A key that leaves a cell editor moves from the editor's cell: Down
+    // out of an amount lands on the amount of the next row, whatever column
+    // the grid's current cell was left in while the editor was open.
+    if (editorCell.isValid() && !isTabKey(*event) && editorCell != currentIndex())
+        moveCurrent(editorCell.row(), editorCell.column());
     const int before = row_;
     QTableView::keyPressEvent(event);
-    if (row_ != before && row_ < rows() && !model_->isFixed(row_, col_))
-        emit rowChosen(row_);
+    if (row_ != before && row_ < rows() && !model_->isFixed(row_, col_)) {
+        const int row = row_;
+        keepsKeysInView(this, [&] { emit rowChosen(row); });
+    }
 }
 
 // Makes the data row `row` current from a press or drag at column `col`: a

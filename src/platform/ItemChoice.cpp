@@ -1,5 +1,7 @@
 #include "platform/ItemChoice.h"
 
+#include "platform/FlexGrid.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -13,6 +15,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -194,9 +198,148 @@ bool keysArePlacedOver(const QAbstractItemView* view)
         && !ViewEditing::of(view);
 }
 
+namespace {
+
+const char* const choosingByKeys = "quenlorChoosingByKeys";
+const char* const lastInputByKeys = "quenlorLastInputByKeys";
+const char* const choiceActs = "quenlorChoiceActs";
+
+// Notes whether the user's last event on the view was a key or the mouse,
+// for the choice it brings. Installed after the view's choice watchers, so
+// it sees each event before they hand it to the view.
+class InputOrigin : public QObject {
+public:
+    explicit InputOrigin(QAbstractItemView* view) : QObject(view), view_(view)
+    {
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view_ && isKey(event))
+            view_->setProperty(lastInputByKeys, true);
+        else if (watched == view_->viewport() && isMouse(event))
+            view_->setProperty(lastInputByKeys, false);
+        return false;
+    }
+
+private:
+    QAbstractItemView* view_;
+};
+
+// A printable key never makes another row current where rows are records
+// a window acts on: in every table (the platform's grid has its own rule:
+// the key goes into the current cell's editor) and in every list or tree
+// whose choice runs an action (platform::choiceRunsAnAction), Qt's search
+// by typed first letters is off. A table whose own editor opens on any key
+// still opens it. Lists and trees that only show a choice (a drop-down's
+// list, the file dialog's, a calendar's days) keep the search.
+class TypingMovesNoRow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* view = qobject_cast<QAbstractItemView*>(watched);
+        // The key's first delivery, to the view that has the focus.
+        if (!view || view != QApplication::focusWidget() || qobject_cast<FlexGrid*>(view))
+            return false;
+        const bool table = qobject_cast<QTableView*>(view) && !insideCalendar(view);
+        if (!table && !choiceRunsAnAction(view))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) || text.isEmpty()
+            || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); }))
+            return false;
+        const QModelIndex current = view->currentIndex();
+        if ((view->editTriggers() & QAbstractItemView::AnyKeyPressed) && current.isValid()
+            && (current.flags() & Qt::ItemIsEditable))
+            return false;
+        event->accept();
+        return true;
+    }
+
+private:
+    static bool insideCalendar(const QWidget* widget)
+    {
+        for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+            if (qobject_cast<const QCalendarWidget*>(w))
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+void keepRowsFromTyping()
+{
+    static const bool installed = [] {
+        qApp->installEventFilter(new TypingMovesNoRow(qApp));
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+bool chosenByKeys(const QAbstractItemView* view)
+{
+    return view && view->property(choosingByKeys).toBool();
+}
+
+void keepsKeysInView(QAbstractItemView* view, const std::function<void()>& report)
+{
+    const QModelIndex current = view->currentIndex();
+    const int row = current.row();
+    const int column = current.column();
+    QPointer<QAbstractItemView> alive = view;
+    {
+        // Set while the handler runs, whichever way it leaves.
+        struct Choosing {
+            QPointer<QAbstractItemView> view;
+            QVariant outer;
+            ~Choosing()
+            {
+                if (view)
+                    view->setProperty(choosingByKeys, outer);
+            }
+        } choosing{view, view->property(choosingByKeys)};
+        view->setProperty(choosingByKeys, true);
+        report();
+    }
+    if (!alive)
+        return;
+    // The column the keys left the user in, on the row they chose.
+    const QModelIndex now = view->currentIndex();
+    if (now.isValid() && column >= 0 && now.row() == row && now.column() != column)
+        if (const QModelIndex back = now.siblingAtColumn(column); back.isValid())
+            view->selectionModel()->setCurrentIndex(back, QItemSelectionModel::NoUpdate);
+    // The focus, when the handler sent it elsewhere in the window.
+    QWidget* focus = view->window()->focusWidget();
+    if (focus && focus != view && !view->isAncestorOf(focus) && view->isVisible() && view->isEnabled() && view->focusPolicy() != Qt::NoFocus)
+        view->setFocus(Qt::OtherFocusReason);
+}
+
+bool choiceRunsAnAction(const QAbstractItemView* view)
+{
+    return view && view->property(choiceActs).toBool();
+}
+
 void onChosen(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action)
 {
-    new ChoiceWatcher(view, context, std::move(action));
+    new ChoiceWatcher(view, context, [view, action = std::move(action)](const QModelIndex& index) {
+        if (view->property(lastInputByKeys).toBool())
+            keepsKeysInView(view, [&] { action(index); });
+        else
+            action(index);
+    });
+    if (!view->property(choiceActs).toBool()) {
+        view->setProperty(choiceActs, true);
+        new InputOrigin(view);
+    }
+    keepRowsFromTyping();
 }
 
 void onOpened(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action)

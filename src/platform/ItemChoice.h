@@ -34,6 +34,27 @@ namespace platform {
 bool keysArePlacedOver(const QAbstractItemView* view);
 
 void onChosen(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action);
+
+// A row chosen by the keys (an arrow, a page key, Home, End, Tab into a
+// grid) keeps the focus in its view and the column the user was in: the
+// user goes on moving or typing there. Only a press moves the focus, or the
+// column, as a click's handler says. A choice handler asks chosenByKeys
+// before it does either; whatever it did, the view takes the focus back
+// (unless it has become hidden, disabled or covered) and its current cell
+// goes back to the column the keys left it in. The platform's grid and the
+// watchers above report every key choice through keepsKeysInView.
+bool chosenByKeys(const QAbstractItemView* view);
+void keepsKeysInView(QAbstractItemView* view, const std::function<void()>& report);
+
+// Whether a choice in the view runs a window's action (onChosen and the
+// helpers built on it). A printable key never makes another row current in
+// a table, nor in a list or tree whose choice runs an action: only lists and
+// trees that merely show a choice keep the type-ahead of their first letters
+// (one filter on the application applies this to every item view).
+bool choiceRunsAnAction(const QAbstractItemView* view);
+// Sets that rule on the application, once: the application object does so
+// as it starts, and onChosen does for a program without it.
+void keepRowsFromTyping();
 void onOpened(QAbstractItemView* view, QObject* context, std::function<void(const QModelIndex&)> action);
 
 // A pick from a drop-down list or tree: a left press on an entry, or Enter

@@ -390,6 +390,36 @@ private slots:
                  (QStringList{u"08:05|13:05|开会"_s, u"09:30|17:45|巡查"_s}));
     }
 
+    // A digit typed on the note list (meant for the hour) makes no other
+    // note current: the time panel stays on the note clicked, and the hour
+    // typed then is saved to that note.
+    void aDigitOnTheListMovesNoRow()
+    {
+        fixture_.db().exec(u"INSERT INTO 留言板 (工号, 日期, 开始时间, 结束时间, 事由, 标志, 留言) VALUES "
+                           u"('0006', '2014-03-12', '09:00', NULL, '巡查', 0, 1), ('0006', '2014-03-12', '14:00', NULL, '开会', 0, 1),"
+                           u" ('0006', '2014-03-12', '15:00', NULL, '培训', 0, 1)"_s);
+        frm留言板 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::makeActive(&w);
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rowCount(), 4);
+        clickCell(grid, 2, 0);
+        auto* panel = control<QWidget>(&w, u"Picture4"_s);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->pos(), grid->visualItemRect(grid->item(2, 0)).topLeft());
+        QTest::keyClick(QApplication::focusWidget(), '1');
+        QCOMPARE(grid->currentRow(), 2);
+        QCOMPARE(panel->pos(), grid->visualItemRect(grid->item(2, 0)).topLeft());
+        auto* startHour = control<QLineEdit>(&w, u"Text1(0)"_s);
+        QTest::mouseClick(startHour, Qt::LeftButton);
+        startHour->selectAll();
+        QTest::keyClicks(startHour, u"16"_s);
+        QTest::mouseClick(control<QPushButton>(&w, u"Command1"_s), Qt::LeftButton);
+        QVERIFY(fixture_.messages().texts().isEmpty());
+        QCOMPARE(storedNotes(), u"09:00|巡查\n14:00|开会\n16:00|培训"_s);
+    }
+
     // 删除 asks first; No keeps the note. 保存 refuses a note without content.
     void deleteAsksAndEmptyContentIsRefused()
     {

@@ -147,6 +147,28 @@ private slots:
             QCOMPARE(control<QLabel>(&w, u"Label1(8)"_s)->text(), person);
     }
 
+    // A digit typed on the staff list makes no other person current, and
+    // so opens nobody's month.
+    void aDigitOnTheStaffOpensNoMonth()
+    {
+        frm员工排班及出勤情况 w(fixture_.session());
+        w.resize(1200, 760);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::makeActive(&w);
+        auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rowCount(), 3);
+        testing::drive::tabInto(grid);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        const QModelIndex before = grid->currentIndex();
+        for (char digit : {'0', '1'}) {
+            QTest::keyClick(QApplication::focusWidget(), digit);
+            QCOMPARE(grid->currentIndex(), before);
+            QVERIFY(!control<QWidget>(&w, u"Picture2"_s)->isVisible());
+            QVERIFY(!control<QWidget>(&w, u"Picture5"_s)->isVisible());
+        }
+    }
+
     // The grid's fixed column: scrolled to the month's last day, the row
     // numbers still stand at the grid's left edge, a press on one opens that
     // person's month, and arrowing back left never leaves a cell under it.

@@ -284,6 +284,41 @@ private slots:
         QVERIFY(ticked(g, edited));   // Enter commits; it ticks nothing
     }
 
+    // Down out of the amount editor lands in the amount of the next row:
+    // the figure typed there opens its editor, Enter takes it, and the
+    // posting pays what the plan showed.
+    void downOutOfTheEditorKeepsTheAmountColumn()
+    {
+        frm合同付款处理 w(fixture_.session());
+        w.setHandOver(handOver());
+        show(w);
+        auto* g = grid(w);
+        QCOMPARE(text(w, u"Text1"_s), u"15000.00"_s);
+        clickCell(g, 1, 6);
+        auto* editor = child<QLineEdit>(w, u"Text2"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        editor->selectAll();
+        const auto typeHere = [](const QString& typed) {
+            for (QChar c : typed)
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        };
+        typeHere(u"3000"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(g->row(), 2);
+        QCOMPARE(g->col(), 6);
+        typeHere(u"4000"_s);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(column(g, 6).mid(0, 2), (QStringList{u"3000"_s, u"4000"_s}));
+        QVERIFY(ticked(g, 2));
+        QCOMPARE(text(w, u"Text1"_s), u"7000.00"_s);
+        readyToPost(w);
+        fixture_.messages().answers = {platform::Answer::Yes};   // no invoice number
+        click(w, u"Command1"_s);
+        QCOMPARE(child<QLabel>(w, u"Label2"_s)->text(), u"处理完成，请及时提交报销审批"_s);
+        QCOMPARE(balances(), (QStringList{u"2000"_s, u"6000"_s, u"10000"_s, u"10000"_s, u"0"_s}));
+    }
+
     // 删除 deletes the detail line last chosen, by click or by key.
     void theLineChosenIsTheLineDeleted_data()
     {

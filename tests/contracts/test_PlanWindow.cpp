@@ -138,6 +138,33 @@ private slots:
         QCOMPARE(now, amounts);
     }
 
+    // Rows chosen by the arrows keep the keys on the grid: the next Up
+    // chooses the row above, never the year of the date box, and the save
+    // stores the dates as they were.
+    void arrowsKeepTheKeysOnThePlan()
+    {
+        frm合同收付款计划设置 w(fixture_.session(), elevatorContract());
+        show(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);
+        QCOMPARE(grid->rows(), 4);
+        const QString dates = u"SELECT date(付款日期) FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT2024-001' ORDER BY ID"_s;
+        const QStringList before = fixture_.directly(dates);
+        testing::drive::tabInto(grid);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        QCOMPARE(grid->row(), 3);
+        const int column = grid->col();
+        for (int row : {2, 1}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+            QCOMPARE(grid->row(), row);
+            QCOMPARE(grid->col(), column);
+        }
+        QCOMPARE(platform::rt::val(child<QLineEdit>(w, u"Text1"_s)->text()), platform::rt::val(grid->textMatrix(1, 3)));
+        click(w, u"Command8"_s);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"计划保存完成"_s});
+        QCOMPARE(fixture_.directly(dates), before);
+    }
+
     void generatingEqualAmounts()
     {
         frm合同收付款计划设置 w(fixture_.session(), {u"HT2024-002"_s, u"翠湖苑保洁服务合同"_s, u"36000.00"_s,
