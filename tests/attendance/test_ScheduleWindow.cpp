@@ -158,9 +158,15 @@ private slots:
         testing::drive::makeActive(&w);
         auto* grid = control<QTableWidget>(&w, u"MSFlexGrid1"_s);
         QCOMPARE(grid->rowCount(), 3);
+        // The first person's month, opened from the staff number and closed.
+        click(grid, 0, 3);
+        QVERIFY(control<QWidget>(&w, u"Picture2"_s)->isVisible());
+        QTest::mouseClick(control<QPushButton>(&w, u"Image1(0)"_s), Qt::LeftButton);
+        QVERIFY(!control<QWidget>(&w, u"Picture2"_s)->isVisible());
         testing::drive::tabInto(grid);
         QCOMPARE(QApplication::focusWidget(), grid);
         const QModelIndex before = grid->currentIndex();
+        QCOMPARE(before, grid->model()->index(0, 3));
         for (char digit : {'0', '1'}) {
             QTest::keyClick(QApplication::focusWidget(), digit);
             QCOMPARE(grid->currentIndex(), before);

@@ -4,6 +4,7 @@
 #include "platform/UiHelpers.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/FlexGrid.h"
+#include "platform/ItemChoice.h"
 #include "platform/Messages.h"
 #include "shell/Session.h"
 
@@ -152,7 +153,9 @@ void frm常用审批用语设置::MSFlexGrid1_Click()
     setMode(Mode::Edit);
     Text1->setPlainText(MSFlexGrid1->textMatrix(row_, phraseCol));
     Text1->selectAll();
-    Text1->setFocus();
+    // A phrase reached by the arrows leaves the keys on the list.
+    if (!platform::chosenByKeys(MSFlexGrid1))
+        Text1->setFocus();
 }
 
 void frm常用审批用语设置::Command1_Click()

@@ -490,7 +490,10 @@ void Frm考评体系设置::showItem(int r)
             Combo3->addItems(service_.fullMarkEntries(key, grades));
             Combo3->setCurrentIndex(int(Combo3->findText(fullMark, Qt::MatchExactly | Qt::MatchCaseSensitive)));
         }
-        MS1->setCol(hubColNo);
+        // A click puts the current cell at the row's number; the arrows
+        // keep the column the user was in.
+        if (!platform::chosenByKeys(MS1))
+            MS1->setCol(hubColNo);
         Cmd_Add->setText(hubAddCaption);
     });
 }
