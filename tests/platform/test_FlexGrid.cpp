@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/ChildWindow.h"
+#include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
 #include "support/Drive.h"
 
@@ -774,6 +775,58 @@ private slots:
         QTest::keyClick(w.grid, Qt::Key_Up);
         QCOMPARE(w.grid->row(), 1);
         QVERIFY(w.grid->hasFocus());
+    }
+
+    // Down out of an editor goes on from the editor's cell, whatever column
+    // the click's handler left current while it was open: the next key
+    // typed opens the editor of the same column one row down.
+    void downOutOfAnEditorKeepsItsColumn()
+    {
+        TypingWindow w;
+        FlexGrid* grid = w.grid;
+        QObject::connect(grid, &FlexGrid::cellActivated, &w.window, [grid] { grid->setCol(2); });
+        QVERIFY(w.show());
+        testing::drive::clickCell(w.grid, 1, 1);
+        QVERIFY(w.editor->hasFocus());
+        QCOMPARE(w.grid->col(), 2);
+        typeIntoFocus(u"88"_s);
+        QTest::keyClick(w.editor, Qt::Key_Down);
+        QCOMPARE(w.grid->row(), 2);
+        QCOMPARE(w.grid->col(), 1);
+        typeIntoFocus(u"70"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.grid->textMatrix(1, 1), u"88"_s);
+        QCOMPARE(w.grid->textMatrix(2, 1), u"70"_s);
+        QCOMPARE(w.grid->textMatrix(2, 2), u"Tango"_s);
+    }
+
+    // A handler of the choice that moves the focus and the column does so
+    // for a press; a row chosen by the keys keeps both, and the handler is
+    // told how the row was chosen.
+    void aRowChosenByTheKeysKeepsTheFocusAndColumn()
+    {
+        TypingWindow w;
+        QList<bool> byKeys;
+        FlexGrid* grid = w.grid;
+        QLineEdit* after = w.after;
+        QObject::connect(grid, &FlexGrid::rowChosen, &w.window, [&byKeys, grid, after] {
+            byKeys << platform::chosenByKeys(grid);
+            after->setFocus();
+            grid->setCol(1);
+        });
+        QVERIFY(w.show());
+        testing::drive::clickCell(w.grid, 2, 2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.after));
+        QCOMPARE(w.grid->col(), 1);
+        testing::drive::tabInto(w.grid);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.grid));
+        QTest::keyClick(w.grid, Qt::Key_Right);
+        QTest::keyClick(w.grid, Qt::Key_Down);
+        QCOMPARE(w.grid->row(), 3);
+        QCOMPARE(w.grid->col(), 2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.grid));
+        QCOMPARE(byKeys, (QList<bool>{false, true}));
+        QVERIFY(!platform::chosenByKeys(w.grid));
     }
 
     // Tab out of an editor takes its text first: a refused text keeps the

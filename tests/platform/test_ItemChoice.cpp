@@ -27,6 +27,98 @@ class TestItemChoice : public QObject {
     }
 
 private slots:
+    // As the client's application object does as it starts.
+    void initTestCase() { platform::keepRowsFromTyping(); }
+
+    // A printable key makes no other row current in a table, nor in a list
+    // or tree whose choice runs an action; a list that only shows a choice
+    // keeps its search by first letters, and a table that edits on any key
+    // still opens its editor.
+    void typingMovesNoRow_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("acts");
+        QTest::addColumn<int>("current");
+        QTest::newRow("list whose choice acts") << u"list"_s << true << 0;
+        QTest::newRow("list that only shows") << u"list"_s << false << 2;
+        QTest::newRow("tree whose choice acts") << u"tree"_s << true << 0;
+        QTest::newRow("table") << u"table"_s << false << 0;
+        QTest::newRow("table whose choice acts") << u"table"_s << true << 0;
+        QTest::newRow("table editing on any key") << u"editing table"_s << true << 0;
+    }
+    void typingMovesNoRow()
+    {
+        QFETCH(QString, view);
+        QFETCH(bool, acts);
+        QFETCH(int, current);
+        const QStringList names{u"apple"_s, u"banana"_s, u"cherry"_s};
+        QListWidget list;
+        QTreeWidget tree;
+        QTableWidget table(3, 1);
+        list.addItems(names);
+        for (int r = 0; r < 3; ++r) {
+            new QTreeWidgetItem(&tree, {names[r]});
+            table.setItem(r, 0, new QTableWidgetItem(names[r]));
+        }
+        table.setEditTriggers(view == u"editing table"_s ? QAbstractItemView::AnyKeyPressed
+                                                          : QAbstractItemView::NoEditTriggers);
+        QAbstractItemView* shown = view == u"list"_s ? static_cast<QAbstractItemView*>(&list)
+                                 : view == u"tree"_s ? static_cast<QAbstractItemView*>(&tree)
+                                                     : static_cast<QAbstractItemView*>(&table);
+        QList<int> chosen;
+        if (acts)
+            platform::onChosen(shown, shown, [&](const QModelIndex& at) { chosen << at.row(); });
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        shown->setCurrentIndex(shown->model()->index(0, 0));
+        shown->setFocus();
+        QTest::keyClick(shown, 'c');
+        QCOMPARE(shown->currentIndex().row(), current);
+        QVERIFY(chosen.isEmpty());
+        if (view == u"editing table"_s) {
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor);
+            QCOMPARE(editor->text(), u"c"_s);
+        }
+    }
+
+    // A handler that moves the focus and the column does so for a press; a
+    // cell chosen by the keys keeps them, and the handler is told which it
+    // was.
+    void aCellChosenByTheKeysKeepsTheFocusAndColumn()
+    {
+        QWidget window;
+        auto* table = new QTableWidget(4, 3, &window);
+        auto* box = new QLineEdit(&window);
+        table->setGeometry(0, 0, 400, 200);
+        box->setGeometry(0, 210, 200, 30);
+        QList<bool> byKeys;
+        platform::onCellChosen(table, &window, [&](int row, int) {
+            byKeys << platform::chosenByKeys(table);
+            box->setFocus();
+            table->setCurrentCell(row, 0);
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 2)).center());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QCOMPARE(table->currentColumn(), 0);
+        tabInto(table);
+        key(table, Qt::Key_Right);   // chooses column 1 of the same row
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(table));
+        QCOMPARE(table->currentColumn(), 1);
+        key(table, Qt::Key_Down);
+        QCOMPARE(table->currentRow(), 2);
+        QCOMPARE(table->currentColumn(), 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(table));
+        QCOMPARE(byKeys, (QList<bool>{false, true, true}));
+        QVERIFY(!platform::chosenByKeys(table));
+    }
+
     void listReportsTheSettledChoice_data()
     {
         QTest::addColumn<QString>("gesture");

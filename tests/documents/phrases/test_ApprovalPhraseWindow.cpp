@@ -3,6 +3,7 @@
 #include "support/Drive.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -56,6 +57,30 @@ private slots:
         testing::drive::clickCell(grid(w), 2, 1);
         QCOMPARE(box(w)->toPlainText(), u"同意，请按规定办理"_s);
         QCOMPARE(box(w)->textCursor().selectedText(), u"同意，请按规定办理"_s);
+    }
+
+    // Phrases reached by the arrows leave the keys on the list: the second
+    // Down chooses the third phrase, and 删除 deletes that one.
+    void theArrowsKeepTheKeysOnTheList()
+    {
+        logInAs(u"0001"_s);
+        Window w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        testing::drive::makeActive(&w);
+        testing::drive::clickCell(grid(w), 1, 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box(w)));   // a click goes to the phrase
+        testing::drive::tabInto(grid(w));
+        for (int row : {2, 3}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid(w)));
+            QCOMPARE(grid(w)->row(), row);
+        }
+        QCOMPARE(box(w)->toPlainText(), u"不同意，请补充材料后重新提交"_s);
+        fixture_.messages().answers = {platform::Answer::Yes};
+        QTest::mouseClick(button(w, 3), Qt::LeftButton);
+        QCOMPARE(fixture_.directly(u"SELECT 关联信息 FROM 个性化设置 WHERE 员工编号 COLLATE BINARY = '0001' ORDER BY ID"_s),
+                 (QStringList{u"同意"_s, u"同意，请按规定办理"_s}));
     }
 
     void withoutPhrasesOnlyANewOneCanBeEntered()

@@ -505,6 +505,25 @@ private slots:
             QCOMPARE(grid->textMatrix(r, 2), names[r - 1]);
     }
 
+    // An item reached by the arrows leaves the current cell in the column
+    // the user was in (a click puts it at the row's number) and the keys on
+    // the grid.
+    void theArrowsKeepTheItemsColumn()
+    {
+        Frm考评体系设置 w(fixture_.session());
+        open(w);
+        auto* grid = child<platform::FlexGrid>(w, u"MS1"_s);
+        clickCell(grid, 1, 2);
+        testing::drive::tabInto(grid);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        const int column = grid->col();
+        key(grid, Qt::Key_Down);
+        QCOMPARE(grid->row(), 2);
+        QCOMPARE(grid->col(), column);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        QCOMPARE(child<QLineEdit>(w, u"Text1(1)"_s)->text(), u"费用控制"_s);
+    }
+
     // The item name box takes no more than 项目名称 holds, pasted or typed:
     // the save writes on the embedded file what the server takes too.
     void anItemNameLongerThanItsColumnIsCut()
