@@ -516,7 +516,10 @@ private slots:
         clickCell(grid, 1, 2);
         testing::drive::tabInto(grid);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        key(grid, Qt::Key_Right);
+        key(grid, Qt::Key_Right);
         const int column = grid->col();
+        QVERIFY(column > 0);
         key(grid, Qt::Key_Down);
         QCOMPARE(grid->row(), 2);
         QCOMPARE(grid->col(), column);
