@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTableView>
@@ -284,6 +285,18 @@ void keepRowsFromTyping()
     Q_UNUSED(installed);
 }
 
+namespace {
+// The window a widget belongs to: its frame in the main window's area, or
+// its top-level window.
+const QWidget* frameOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(w) || w->isWindow())
+            return w;
+    return nullptr;
+}
+} // namespace
+
 bool chosenByKeys(const QAbstractItemView* view)
 {
     return view && view->property(choosingByKeys).toBool();
@@ -316,9 +329,11 @@ void keepsKeysInView(QAbstractItemView* view, const std::function<void()>& repor
     if (now.isValid() && column >= 0 && now.row() == row && now.column() != column)
         if (const QModelIndex back = now.siblingAtColumn(column); back.isValid())
             view->selectionModel()->setCurrentIndex(back, QItemSelectionModel::NoUpdate);
-    // The focus, when the handler sent it elsewhere in the window.
+    // The focus, when the handler sent it elsewhere in the same window (a
+    // window it opened keeps it).
     QWidget* focus = view->window()->focusWidget();
-    if (focus && focus != view && !view->isAncestorOf(focus) && view->isVisible() && view->isEnabled() && view->focusPolicy() != Qt::NoFocus)
+    if (focus && focus != view && !view->isAncestorOf(focus) && frameOf(focus) == frameOf(view)
+        && view->isVisible() && view->isEnabled() && view->focusPolicy() != Qt::NoFocus)
         view->setFocus(Qt::OtherFocusReason);
 }
 
