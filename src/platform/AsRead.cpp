@@ -72,18 +72,31 @@ AsRead& AsRead::text(const QString& column, const QString& read)
     return add(read.isEmpty() ? u"(%1 = ? OR %1 IS NULL)"_s.arg(column) : column + u" = ?"_s, read);
 }
 
+namespace {
+// An amount column compared as the amount a window lists of it: to its four
+// decimals. The embedded file keeps a sum or difference the engine worked
+// out (余额 = 余额 - ?) as the floating-point number it came to, such as
+// 99.89999999999999, which no decimal text equals; rounded, it is the 99.9
+// the window read. The server's money and decimal columns are exact and
+// stay so rounded. The decimal is cast so that both engines compare numbers.
+QString amountTerm(const QString& column)
+{
+    return u"ROUND(%1, 4) = CAST(? AS DECIMAL(19, 4))"_s.arg(column);
+}
+} // namespace
+
 AsRead& AsRead::amount(const QString& column, const std::optional<Money>& read)
 {
     if (!read)
         return isNull(column);
-    return add(column + u" = ?"_s, read->toValue());
+    return add(amountTerm(column), read->toValue());
 }
 
 AsRead& AsRead::amountOrZero(const QString& column, Money read)
 {
     if (!read.isZero())
         return amount(column, read);
-    return add(u"(%1 = ? OR %1 IS NULL)"_s.arg(column), read.toValue());
+    return add(u"(%1 OR %2 IS NULL)"_s.arg(amountTerm(column), column), read.toValue());
 }
 
 AsRead& AsRead::integer(const QString& column, const std::optional<qint64>& read)

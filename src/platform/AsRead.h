@@ -56,7 +56,8 @@ public:
     // The typed forms, for a column compared as a window reads it.
     // A text column; one read as "" holds a Null as well.
     AsRead& text(const QString& column, const QString& read);
-    // An amount as stored, compared exactly as the decimal it is bound as;
+    // An amount as the window lists it, to four decimals (a floating-point
+    // remainder the engine stored, 99.89999999999999, holds the 99.9 read);
     // none: it was Null.
     AsRead& amount(const QString& column, const std::optional<Money>& read);
     // An amount the window read as 0 where it is Null.
