@@ -193,7 +193,10 @@ public:
 
     // Regions. A new region takes the item's largest number plus one.
     Region addRegion(qint64 item, const QString& departments);
-    void updateRegion(qint64 item, qint64 regionId, const QString& departments);
+    // The region as the panel listed it gets the departments, while it still
+    // holds the list the panel read; one another station changed meanwhile
+    // refuses (platform::changedByAnotherStation()) and keeps its list.
+    void updateRegion(qint64 item, const Region& listed, const QString& departments);
     void deleteRegion(qint64 item, qint64 regionId);
     // Gives every other item of the system copies of this item's regions;
     // returns the number of items changed. Refused when the item has none.

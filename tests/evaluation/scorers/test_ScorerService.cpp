@@ -316,7 +316,7 @@ private slots:
         in.对象 = u"0105 阳光花园管理处"_s;
         in.区域对象 = r.对象;
         const qint64 first = s.saveScorer(service, in, {}, {u"100"_s, u"0"_s, u"40"_s});
-        s.updateRegion(service, r.对象ID, u"0106 翠湖苑管理处"_s);
+        s.updateRegion(service, r, u"0106 翠湖苑管理处"_s);
         in.岗位代号 = u"GW012"_s;
         in.区域对象 = u"0106 翠湖苑管理处"_s;
         s.saveScorer(service, in, {}, {u"100"_s, u"0"_s, u"40"_s});
@@ -399,6 +399,7 @@ private slots:
         QTest::newRow("equal weights") << u"row"_s << u"equal"_s << true;
         QTest::newRow("composition") << u"composition"_s << u"composition"_s << true;
         QTest::newRow("region's departments") << u"region"_s << u"region row"_s << true;
+        QTest::newRow("region's departments at both") << u"region"_s << u"region"_s << true;
     }
     void aSettingChangedAtAnotherStation()
     {
@@ -444,7 +445,7 @@ private slots:
                 s.saveScorer(service, scorer(groups::上评, choices::B, u"10"_s, u"0106"_s, u"GW007"_s), {},
                              {u"30"_s, w, u"0"_s});
             else if (what == u"region"_s)
-                s.updateRegion(service, region.对象ID, u"0106 翠湖苑管理处"_s);
+                s.updateRegion(service, region, isFirst ? u"0106 翠湖苑管理处"_s : u"0104 工程部"_s);
             else {
                 ScorerInput in = scorer(groups::上评, choices::C, u"10"_s, u"0106"_s, u"GW007"_s);
                 in.对象组ID = region.对象ID;
@@ -626,7 +627,7 @@ private slots:
             [&] { s.savePeer(service, true, u"10"_s, false, u"针对部门考核"_s); },
             [&] { s.saveSelf(service, true, u"10"_s); },
             [&] { s.addRegion(service, u"0105 阳光花园管理处"_s); },
-            [&] { s.updateRegion(service, region, u"0105 阳光花园管理处"_s); },
+            [&] { s.updateRegion(service, s.regions(service).at(0), u"0105 阳光花园管理处"_s); },
             [&] { s.deleteRegion(service, region); },
             [&] { s.applyRegionsToAll(service); },
             [&] { s.copyFrom(item(u"安全管理"_s), service); },
