@@ -72,16 +72,21 @@ AsRead& AsRead::text(const QString& column, const QString& read)
     return add(read.isEmpty() ? u"(%1 = ? OR %1 IS NULL)"_s.arg(column) : column + u" = ?"_s, read);
 }
 
+QString listedAmount(const QString& column)
+{
+    return u"ROUND(%1, 4)"_s.arg(column);
+}
+
+QString amountMark()
+{
+    // Cast, so that both engines compare numbers, not a number and a text.
+    return u"CAST(? AS DECIMAL(19, 4))"_s;
+}
+
 namespace {
-// An amount column compared as the amount a window lists of it: to its four
-// decimals. The embedded file keeps a sum or difference the engine worked
-// out (余额 = 余额 - ?) as the floating-point number it came to, such as
-// 99.89999999999999, which no decimal text equals; rounded, it is the 99.9
-// the window read. The server's money and decimal columns are exact and
-// stay so rounded. The decimal is cast so that both engines compare numbers.
 QString amountTerm(const QString& column)
 {
-    return u"ROUND(%1, 4) = CAST(? AS DECIMAL(19, 4))"_s.arg(column);
+    return listedAmount(column) + u" = "_s + amountMark();
 }
 } // namespace
 
