@@ -223,7 +223,7 @@ void RegionPanel::remove()
     if (Combo6->currentIndex() < 0)
         return;
     c_.report->run([&] {
-        c_.service->deleteRegion(c_.item, Combo6->currentData().toLongLong());
+        c_.service->deleteRegion(c_.item, rows_.value(Combo6->currentIndex()));
         获取区域组设置();
     });
 }

@@ -400,6 +400,7 @@ private slots:
         QTest::newRow("composition") << u"composition"_s << u"composition"_s << true;
         QTest::newRow("region's departments") << u"region"_s << u"region row"_s << true;
         QTest::newRow("region's departments at both") << u"region"_s << u"region"_s << true;
+        QTest::newRow("region deleted over its departments") << u"region"_s << u"delete region"_s << true;
     }
     void aSettingChangedAtAnotherStation()
     {
@@ -444,6 +445,8 @@ private slots:
             else if (what == u"composition"_s)
                 s.saveScorer(service, scorer(groups::上评, choices::B, u"10"_s, u"0106"_s, u"GW007"_s), {},
                              {u"30"_s, w, u"0"_s});
+            else if (what == u"delete region"_s)
+                s.deleteRegion(service, region);
             else if (what == u"region"_s)
                 s.updateRegion(service, region, isFirst ? u"0106 翠湖苑管理处"_s : u"0104 工程部"_s);
             else {
@@ -523,7 +526,7 @@ private slots:
         for (int i = 0; i < made; ++i)
             regions.append(s.addRegion(safety, u"0105 阳光花园管理处"_s));
         for (int serial : deleted)
-            s.deleteRegion(safety, regions[serial - 1].对象ID);
+            s.deleteRegion(safety, regions[serial - 1]);
         QCOMPARE(s.addRegion(safety, u"0106 翠湖苑管理处"_s).流水号, next);
         QCOMPARE(ScorerService::regionName(u"安全管理"_s, next), u"安全管理 第"_s + QString::number(next) + u'区');
     }
@@ -617,7 +620,7 @@ private slots:
         ScorerService s(fixture_.session());
         const qint64 service = item(u"服务质量"_s);
         const qint64 row = s.scorers(service, groups::上评).at(0).id;
-        const qint64 region = s.regions(service).at(0).对象ID;
+        const Region region = s.regions(service).at(0);
         const QList<std::function<void()>> actions = {
             [&] { s.saveGroupWeights(service, u"针对部门考核"_s, cells()); },
             [&] { s.saveScorer(service, scorer(groups::上评, choices::A, u"10"_s), {}, {u"1"_s, u"0"_s, u"0"_s}); },
@@ -627,7 +630,7 @@ private slots:
             [&] { s.savePeer(service, true, u"10"_s, false, u"针对部门考核"_s); },
             [&] { s.saveSelf(service, true, u"10"_s); },
             [&] { s.addRegion(service, u"0105 阳光花园管理处"_s); },
-            [&] { s.updateRegion(service, s.regions(service).at(0), u"0105 阳光花园管理处"_s); },
+            [&] { s.updateRegion(service, region, u"0105 阳光花园管理处"_s); },
             [&] { s.deleteRegion(service, region); },
             [&] { s.applyRegionsToAll(service); },
             [&] { s.copyFrom(item(u"安全管理"_s), service); },
