@@ -2,6 +2,7 @@
 
 #include "claims/accounts/BudgetBalanceService.h"
 #include "platform/AppError.h"
+#include "platform/AsRead.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
 #include "platform/Dialect.h"
@@ -396,8 +397,11 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
     // 0 included; its balance is lowered by the amount, so a payment booked
     // meanwhile from another station is kept. The balance stored now must
     // still cover the amount: a payment booked meanwhile that leaves too
-    // little refuses this one, and nothing of it stays written. An empty
-    // (Null) balance covers nothing but 0, which lowers nothing.
+    // little refuses this one, and nothing of it stays written. The balance
+    // is compared as the amount it is listed as, to four decimals: the
+    // embedded file holds one its own arithmetic left as the floating-point
+    // number it came to (99.89999999999999 for 99.9). An empty (Null)
+    // balance covers nothing but 0, which lowers nothing.
     for (qsizetype n = 0; n < p.instalments.size(); ++n) {
         const PostedInstalment& i = p.instalments.at(n);
         if (!i.ticked || !i.amount)
@@ -407,8 +411,8 @@ PostingResult ContractPaymentService::post(const ContractPayment& p, const QDate
                  " VALUES (?, ?, ?, ?, ?, 0)"_s,
                  {planIds.at(n), p.paymentDate, paid.toValue(), result.claimNumber, p.account});
         const int nothingToCover = paid.isZero() ? 1 : 0;
-        if (db_.exec(u"UPDATE 合同付款计划表 SET 余额 = ROUND(余额 - ?, 2)"
-                     " WHERE ID = ? AND (余额 >= ? OR ? = 1)"_s,
+        if (db_.exec(u"UPDATE 合同付款计划表 SET 余额 = ROUND(余额 - ?, 2) WHERE ID = ? AND ("_s
+                         + platform::listedAmount(u"余额"_s) + u" >= "_s + platform::amountMark() + u" OR ? = 1)"_s,
                      {paid.toValue(), planIds.at(n), paid.toValue(), nothingToCover})
             != 1) {
             if (!db_.first(u"SELECT ID FROM 合同付款计划表 WHERE ID = ?"_s, {planIds.at(n)}))

@@ -72,18 +72,36 @@ AsRead& AsRead::text(const QString& column, const QString& read)
     return add(read.isEmpty() ? u"(%1 = ? OR %1 IS NULL)"_s.arg(column) : column + u" = ?"_s, read);
 }
 
+QString listedAmount(const QString& column)
+{
+    return u"ROUND(%1, 4)"_s.arg(column);
+}
+
+QString amountMark()
+{
+    // Cast, so that both engines compare numbers, not a number and a text.
+    return u"CAST(? AS DECIMAL(19, 4))"_s;
+}
+
+namespace {
+QString amountTerm(const QString& column)
+{
+    return listedAmount(column) + u" = "_s + amountMark();
+}
+} // namespace
+
 AsRead& AsRead::amount(const QString& column, const std::optional<Money>& read)
 {
     if (!read)
         return isNull(column);
-    return add(column + u" = ?"_s, read->toValue());
+    return add(amountTerm(column), read->toValue());
 }
 
 AsRead& AsRead::amountOrZero(const QString& column, Money read)
 {
     if (!read.isZero())
         return amount(column, read);
-    return add(u"(%1 = ? OR %1 IS NULL)"_s.arg(column), read.toValue());
+    return add(u"(%1 OR %2 IS NULL)"_s.arg(amountTerm(column), column), read.toValue());
 }
 
 AsRead& AsRead::integer(const QString& column, const std::optional<qint64>& read)

@@ -40,6 +40,16 @@ bool nullWhenBound(const QVariant& value);
 // values as the same number.
 bool sameAsRead(const QVariant& read, const QVariant& written);
 
+// An amount column compared as a window lists it, to four decimals, with
+// the amount bound to the mark (its decimal text, Money::toValue): the
+// embedded file holds a sum or difference its own arithmetic worked out
+// (余额 = 余额 - ?) as the floating-point number it came to, such as
+// 99.89999999999999, which no decimal equals and which falls short of the
+// 99.9 it is listed as. listedAmount("余额") + " >= " + amountMark().
+// The server's money and decimal columns are exact and stay so rounded.
+QString listedAmount(const QString& column);
+QString amountMark();
+
 // The condition that a row still holds what was read of it, for the UPDATE
 // or DELETE that writes over the row: one test per column, appended to the
 // statement's own WHERE with sql() (so that it holds where transactions do
@@ -56,7 +66,8 @@ public:
     // The typed forms, for a column compared as a window reads it.
     // A text column; one read as "" holds a Null as well.
     AsRead& text(const QString& column, const QString& read);
-    // An amount as stored, compared exactly as the decimal it is bound as;
+    // An amount as the window lists it, to four decimals (a floating-point
+    // remainder the engine stored, 99.89999999999999, holds the 99.9 read);
     // none: it was Null.
     AsRead& amount(const QString& column, const std::optional<Money>& read);
     // An amount the window read as 0 where it is Null.

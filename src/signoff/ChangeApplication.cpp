@@ -289,7 +289,7 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
         QList<Month> answered;
         for (const BillSnapshot& b : FeeDataService(db_, clock_).bills(household, item, fromMonth, {}, false)) {
             const BillRole role = roleOf(b);
-            if (role == BillRole::Credit)
+            if (role == BillRole::Credit || role == BillRole::Foreign)
                 continue;
             if (!passed && !b.paid && role == BillRole::Charge) {
                 db_.exec(u"UPDATE WYZJ SET ZJ_JE = ? WHERE ZJ_ID = ?"_s, {newAmount.toValue(), b.id});
@@ -301,8 +301,7 @@ void ChangeApplication::adjustStandard(const QString& number, Adjustment kind)
             if (role == BillRole::Charge)
                 answered.last().due += newAmount;
         }
-        const QString note = billNotePrefix + number + u"对"_s + itemName + u":实收金额"_s + plainAmountText(oldActual)
-                             + (waiver ? u"元长时减免为"_s : u"元调整为"_s) + plainAmountText(newAmount) + u"元"_s;
+        const QString note = changeDifferenceNote(number, itemName, oldActual, newAmount, waiver);
         for (const Month& m : std::as_const(answered)) {
             const Money difference = m.billed - m.due;
             addBill(db_, numbers, today, {household, m.month, -difference, item, capitals(difference), nature, note});
@@ -345,8 +344,7 @@ void ChangeApplication::一次性减免处理(const QString& number)
     require(!months.isEmpty(), texts::noOpenMonth);
     const int n = int(months.size());
     const EvenShares shares = shareEvenly(waived, n);
-    const QString note = billNotePrefix + number + u"对"_s + old->text(u"费用项目名称"_s) + u":"_s
-                         + plainAmountText(oldAmount) + u"元一次性减免"_s + plainAmountText(waived) + u"元"_s;
+    const QString note = changeCreditNote(number, old->text(u"费用项目名称"_s), oldAmount, waived);
     for (int j = 0; j < n; ++j) {
         const Money share = j + 1 < n ? shares.share : shares.share + shares.remainder;
         addBill(db_, numbers, today, {household, months.at(j).text(u"ZJ_CNY"_s), -share, item, capitals(share), nature, note});

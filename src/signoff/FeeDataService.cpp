@@ -20,18 +20,46 @@ namespace {
 
 const QString waiverMark = u"减免"_s;
 const QString oneOffNote = u"一次性减免"_s;
+const QString differenceNote = u"减免差额补单"_s;
+
+const QString changeNotePrefix = u"签报文号"_s;
+const QString longTermWording = u"元长时减免为"_s;
+const QString changeWording = u"元调整为"_s;
 
 } // namespace
 
+QString changeDifferenceNote(const QString& number, const QString& itemName, Money oldActual, Money newAmount,
+                             bool waiver)
+{
+    return changeNotePrefix + number + u"对"_s + itemName + u":实收金额"_s + plainAmountText(oldActual)
+         + (waiver ? longTermWording : changeWording) + plainAmountText(newAmount) + u"元"_s;
+}
+
+QString changeCreditNote(const QString& number, const QString& itemName, Money oldAmount, Money waived)
+{
+    return changeNotePrefix + number + u"对"_s + itemName + u":"_s + plainAmountText(oldAmount) + u"元"_s
+         + oneOffNote + plainAmountText(waived) + u"元"_s;
+}
+
 BillRole roleOf(const BillSnapshot& bill)
 {
-    static const QRegularExpression changeBill(u"^签报文号.*对.*:"_s);
-    static const QRegularExpression changeCredit(u"^签报文号.*对.*:.*元一次性减免.*元$"_s);
-    if ((bill.mark == waiverMark && bill.remark.endsWith(oneOffNote)) || changeCredit.match(bill.remark).hasMatch())
+    // The waiver window's bills: its mark, and its note after the remark of
+    // the bill they answer.
+    if (bill.mark == waiverMark && bill.remark.endsWith(oneOffNote))
         return BillRole::Credit;
-    if (bill.mark == waiverMark || changeBill.match(bill.remark).hasMatch() || bill.amount < Money())
+    if (bill.mark == waiverMark && bill.remark.endsWith(differenceNote))
         return BillRole::Difference;
-    return BillRole::Charge;
+    // The change application's, whole as composed above: its amounts as
+    // plainAmountText writes them.
+    static const QString amount = u"-?[0-9]+(\\.[0-9]*[1-9])?"_s;
+    static const QRegularExpression changeCredit(u"^签报文号.+对.+:%1元一次性减免%1元$"_s.arg(amount));
+    static const QRegularExpression changeDifference(
+        u"^签报文号.+对.+:实收金额%1(元长时减免为|元调整为)%1元$"_s.arg(amount));
+    if (changeCredit.match(bill.remark).hasMatch())
+        return BillRole::Credit;
+    if (changeDifference.match(bill.remark).hasMatch())
+        return BillRole::Difference;
+    return bill.amount < Money() ? BillRole::Foreign : BillRole::Charge;
 }
 
 qint64 largestBillNumber(platform::Db& db)
@@ -169,20 +197,21 @@ void FeeDataService::bringBillsToAmount(qint64 householdId, const QString& item,
     const QString note = u" "_s + today.toString(u"yyyy-MM-dd"_s) + u" 减免修改金额。原有金额"_s;
     bool numbering = false;
     for (const BillSnapshot& s : bills(householdId, item, fromMonth, {}, false)) {
-        // Credits stay; a charge comes to the new amount, a difference to nothing.
+        // Credits and bills of others stay; a charge comes to the new amount,
+        // a difference to nothing.
         const BillRole role = roleOf(s);
-        if (role == BillRole::Credit)
+        if (role == BillRole::Credit || role == BillRole::Foreign)
             continue;
         const bool past = s.month < thisMonth;
         const Money target = role == BillRole::Charge ? newAmount : Money();
         if (s.paid || (!past && role == BillRole::Difference)) {
-            addBill(s, target - s.amount, past, u"减免差额补单"_s, false);
+            addBill(s, target - s.amount, past, differenceNote, false);
         } else if (past) {
             // Numbered after the other stations that number bills now.
             if (!numbering)
                 largestBillNumber(db_);
             numbering = true;
-            const qint64 id = addBill(s, target - s.amount, true, u"减免差额补单"_s, true);
+            const qint64 id = addBill(s, target - s.amount, true, differenceNote, true);
             // The bill's key as its number, in ten digits, unless another
             // bill carries that number already: then the one after the
             // largest.

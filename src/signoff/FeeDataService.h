@@ -45,11 +45,25 @@ struct BillSnapshot {
 
 // What a bill is to a new monthly amount of its item: the month's charge,
 // which takes the new amount; a difference that an earlier waiver or change
-// added to bring its month to an amount (a bill the waiver window marked,
-// a change's "签报文号…对…:" bill, or any negative bill), which the new amount
-// takes back; or a one-off waiver's credit, which stays as it is.
-enum class BillRole { Charge, Difference, Credit };
+// of this client's added to bring its month to an amount, which the new
+// amount takes back; a one-off waiver's credit of this client's, which stays
+// as it is; or a bill below zero that this client did not write (a refund),
+// which is counted as it stands, never re-priced or taken back. A bill is a
+// difference or a credit only when it carries the whole of what this client
+// writes on one: the waiver window's mark 减免 with its remark ending in its
+// note, or the change application's remark as it composes it; any other
+// remark is a user's words and tells nothing.
+enum class BillRole { Charge, Difference, Credit, Foreign };
 BillRole roleOf(const BillSnapshot& bill);
+
+// The remarks of the change application's bills: a long-term waiver's or a
+// fee-standard change's difference bill ("签报文号<number>对<item>:实收金额
+// <old>元长时减免为<new>元", or "…元调整为<new>元"), and a one-off waiver's
+// credit bill ("签报文号<number>对<item>:<old>元一次性减免<waived>元").
+QString changeDifferenceNote(const QString& number, const QString& itemName, platform::Money oldActual,
+                             platform::Money newAmount, bool waiver);
+QString changeCreditNote(const QString& number, const QString& itemName, platform::Money oldAmount,
+                         platform::Money waived);
 
 // The writes of a household's bills (WYZJ), fee standards (WYDJ) and owner
 // name (业主表, 业主信息变更) that approved sign-offs bring. Each call joins

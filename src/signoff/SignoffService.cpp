@@ -41,6 +41,21 @@ const QString oneOffText = u"一次性减免"_s;
 
 } // namespace
 
+const QStringList& signoffHeaderColumns()
+{
+    static const QStringList columns{u"签报标题"_s, u"类型详细"_s, u"部门编号"_s, u"签报事由"_s,
+                                     u"拟稿人"_s,   u"拟稿日期"_s, u"签报性质"_s};
+    return columns;
+}
+
+const QStringList& signoffDetailColumns(Kind kind)
+{
+    static const QStringList waiver{u"减免日期"_s,     u"标准金额"_s,     u"OLD应收金额"_s, u"应收金额"_s,
+                                    u"减免方式"_s,     u"减免开始日期"_s, u"减免结束日期"_s, u"减免金额"_s};
+    static const QStringList rename{u"更改日期"_s, u"现业户姓名"_s};
+    return kind == Kind::Waiver ? waiver : rename;
+}
+
 QString signoffEntryCode(const QString& entry)
 {
     const qsizetype blank = entry.indexOf(u' ');
@@ -377,16 +392,24 @@ SavedSignoff SignoffService::save(const SignoffDraft& d)
                                nature},
                               u"ID"_s);
     } else {
-        // Only the drafter's own unsubmitted sign-off is saved again; its
-        // estate, household and fee item stay as first stored.
+        // Only the drafter's own unsubmitted sign-off is saved again, while
+        // its header still holds what the sheet read; its estate, household
+        // and fee item stay as first stored.
         saved.number = d.number;
+        if (!d.read)
+            refuseResave(d.kind, d.number);   // what the sheet read is not known
+        platform::AsRead asRead;
+        for (qsizetype i = 0; i < signoffHeaderColumns().size(); ++i)
+            asRead(signoffHeaderColumns()[i], d.read->header.value(i));
         if (db_.exec(u"UPDATE 签报情况表 SET 签报标题 = ?, 类型详细 = ?, 部门编号 = ?, 签报事由 = ?, 拟稿人 = ?,"
                      " 拟稿日期 = ?, 签报性质 = ? WHERE 文号字 = ? AND 用户代号 = ? AND 签报类型 = ?"
-                     " AND 作废 = 0 AND 结束 = 0 AND 提交日期 IS NULL"_s,
-                     {d.title, typeDetail, user_.CurrentDeptCategoryCode, d.reason, d.drafter, today, nature,
-                      d.number, user_.CurrentUserCode, type})
+                     " AND 作废 = 0 AND 结束 = 0 AND 提交日期 IS NULL"_s
+                         + asRead.sql(),
+                     QVariantList{d.title, typeDetail, user_.CurrentDeptCategoryCode, d.reason, d.drafter, today,
+                                  nature, d.number, user_.CurrentUserCode, type}
+                         + asRead.values())
             != 1)
-            throw platform::RuleError(texts::notOpenForSaving);
+            refuseResave(d.kind, d.number);
         saved.id = db_.scalar(u"SELECT ID FROM 签报情况表 WHERE 文号字 = ?"_s, {d.number}).toLongLong();
     }
     if (d.kind == Kind::Waiver)
@@ -394,30 +417,82 @@ SavedSignoff SignoffService::save(const SignoffDraft& d)
     else
         saveRenameDetail(d, saved.created, saved.number);
     saveAttachments(saved.number, d.attachments, d.listedAttachments, contents, saved);
+    saved.read = readAsStored(d.kind, saved.number);
     tx.commit();
     return saved;
+}
+
+void SignoffService::refuseResave(Kind kind, const QString& number)
+{
+    const bool open = db_.scalar(u"SELECT COUNT(*) FROM 签报情况表 WHERE 文号字 = ? AND 用户代号 = ? AND 签报类型 = ?"
+                                 " AND 作废 = 0 AND 结束 = 0 AND 提交日期 IS NULL"_s,
+                                 {number, user_.CurrentUserCode, typeName(kind)})
+                          .toLongLong()
+                      > 0;
+    if (open)
+        platform::throwChangedByAnotherStation();
+    throw platform::RuleError(texts::notOpenForSaving);
+}
+
+SignoffRead SignoffService::readAsStored(Kind kind, const QString& number)
+{
+    SignoffRead read;
+    if (const auto h = db_.first(u"SELECT "_s + signoffHeaderColumns().join(u", "_s)
+                                     + u" FROM 签报情况表 WHERE 文号字 = ? AND 签报类型 = ?"_s,
+                                 {number, typeName(kind)}))
+        for (const QString& c : signoffHeaderColumns())
+            read.header << h->value(c);
+    const QString table = kind == Kind::Waiver ? u"签报减免信息"_s : u"签报更名信息"_s;
+    if (const auto d = db_.first(u"SELECT ID, "_s + signoffDetailColumns(kind).join(u", "_s) + u" FROM "_s + table
+                                     + u" WHERE 文号 = ? ORDER BY ID"_s,
+                                 {number})) {
+        read.detailId = d->integer(u"ID"_s);
+        for (const QString& c : signoffDetailColumns(kind))
+            read.detail << d->value(c);
+    }
+    return read;
+}
+
+void SignoffService::writeDetail(const SignoffDraft& d, bool created, const QString& number,
+                                 const QStringList& columns, const QVariantList& values,
+                                 const QStringList& newColumns, const QVariantList& newValues)
+{
+    const QString table = d.kind == Kind::Waiver ? u"签报减免信息"_s : u"签报更名信息"_s;
+    if (!created && d.read && d.read->detailId != 0) {
+        // The detail row the sheet showed, while it still holds what was read.
+        platform::AsRead asRead;
+        for (qsizetype i = 0; i < signoffDetailColumns(d.kind).size(); ++i)
+            asRead(signoffDetailColumns(d.kind)[i], d.read->detail.value(i));
+        QStringList set;
+        for (const QString& c : columns)
+            set << c + u" = ?"_s;
+        platform::requireAsRead(db_.exec(u"UPDATE "_s + table + u" SET "_s + set.join(u", "_s)
+                                             + u" WHERE ID = ? AND 文号 = ?"_s + asRead.sql(),
+                                         values + QVariantList{d.read->detailId, number} + asRead.values()));
+        return;
+    }
+    // The sheet read no detail: one another station stored meanwhile stays.
+    if (!created && db_.scalar(u"SELECT COUNT(*) FROM "_s + table + u" WHERE 文号 = ?"_s, {number}).toLongLong() > 0)
+        platform::throwChangedByAnotherStation();
+    const QStringList all = columns + newColumns;
+    db_.exec(u"INSERT INTO "_s + table + u" ("_s + all.join(u", "_s) + u", 文号) VALUES ("_s
+                 + platform::boundMarks(all.size() + 1) + u')',
+             values + newValues + QVariantList{number});
 }
 
 void SignoffService::saveWaiverDetail(const SignoffDraft& d, bool created, const QString& number, SavedSignoff& saved)
 {
     const WaiverDetail& w = d.waiver;
-    const bool exists =
-        !created && db_.scalar(u"SELECT COUNT(*) FROM 签报减免信息 WHERE 文号 = ?"_s, {number}).toLongLong() > 0;
+    const QStringList household{u"ZH_ID"_s, u"项目代号"_s, u"项目名称"_s};
+    const QVariantList householdValues{w.householdId, signoffEntryCode(w.itemEntry), signoffEntryName(w.itemEntry)};
     if (w.longTerm) {
         saved.waiverType = waiverTypeFor(w.standard.value_or(Money()), w.charged.value_or(Money()),
                                          w.newAmount.value_or(Money()))
                                .type;
         const QVariantList amounts{w.waiverDate, platform::amountValueOrNull(w.standard), platform::amountValueOrNull(w.charged),
                                    platform::amountValueOrNull(w.newAmount), saved.waiverType};
-        if (exists)
-            db_.exec(u"UPDATE 签报减免信息 SET 减免日期 = ?, 标准金额 = ?, OLD应收金额 = ?, 应收金额 = ?, 减免方式 = ?"
-                     " WHERE 文号 = ?"_s,
-                     amounts + QVariantList{number});
-        else
-            db_.exec(u"INSERT INTO 签报减免信息 (减免日期, 标准金额, OLD应收金额, 应收金额, 减免方式, 文号, ZH_ID,"
-                     " 项目代号, 项目名称) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                     amounts + QVariantList{number, w.householdId, signoffEntryCode(w.itemEntry),
-                                            signoffEntryName(w.itemEntry)});
+        writeDetail(d, created, number, {u"减免日期"_s, u"标准金额"_s, u"OLD应收金额"_s, u"应收金额"_s, u"减免方式"_s},
+                    amounts, household, householdValues);
         return;
     }
     // The waived amount follows both the amount due and the amount paid.
@@ -429,30 +504,17 @@ void SignoffService::saveWaiverDetail(const SignoffDraft& d, bool created, const
                                platform::amountValueOrNull(w.due),
                                platform::amountValueOrNull(w.paid),
                                platform::storableAmount(waived).toValue()};
-    if (exists)
-        db_.exec(u"UPDATE 签报减免信息 SET 减免日期 = ?, 减免开始日期 = ?, 减免结束日期 = ?, OLD应收金额 = ?,"
-                 " 应收金额 = ?, 减免金额 = ? WHERE 文号 = ?"_s,
-                 amounts + QVariantList{number});
-    else
-        db_.exec(u"INSERT INTO 签报减免信息 (减免日期, 减免开始日期, 减免结束日期, OLD应收金额, 应收金额, 减免金额,"
-                 " 文号, ZH_ID, 项目代号, 项目名称) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                 amounts + QVariantList{number, w.householdId, signoffEntryCode(w.itemEntry),
-                                        signoffEntryName(w.itemEntry)});
+    writeDetail(d, created, number,
+                {u"减免日期"_s, u"减免开始日期"_s, u"减免结束日期"_s, u"OLD应收金额"_s, u"应收金额"_s, u"减免金额"_s},
+                amounts, household, householdValues);
 }
 
 void SignoffService::saveRenameDetail(const SignoffDraft& d, bool created, const QString& number)
 {
     const RenameDetail& r = d.rename;
-    const bool exists =
-        !created && db_.scalar(u"SELECT COUNT(*) FROM 签报更名信息 WHERE 文号 = ?"_s, {number}).toLongLong() > 0;
-    const QVariantList values{r.changeDate, r.newName, clock_.today(), user_.CurrentUserCode};
-    if (exists)
-        db_.exec(u"UPDATE 签报更名信息 SET 更改日期 = ?, 现业户姓名 = ?, updatedate = ?, CzyDH = ? WHERE 文号 = ?"_s,
-                 values + QVariantList{number});
-    else
-        db_.exec(u"INSERT INTO 签报更名信息 (更改日期, 现业户姓名, updatedate, CzyDH, 文号, S_ID, 原业户姓名)"
-                 " VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-                 values + QVariantList{number, r.roomId, r.oldName});
+    writeDetail(d, created, number, {u"更改日期"_s, u"现业户姓名"_s, u"updatedate"_s, u"CzyDH"_s},
+                {r.changeDate, r.newName, clock_.today(), user_.CurrentUserCode}, {u"S_ID"_s, u"原业户姓名"_s},
+                {r.roomId, r.oldName});
 }
 
 void SignoffService::saveAttachments(const QString& number, const QList<AttachmentEntry>& entries,
@@ -579,6 +641,7 @@ std::optional<SignoffSheet> SignoffService::load(Kind kind, qint64 id)
         s.rename = {n->integer(u"S_ID"_s), n->text(u"原业户姓名"_s), n->text(u"现业户姓名"_s), n->date(u"更改日期"_s)};
     }
     s.attachments = attachments(s.number);
+    s.read = readAsStored(kind, s.number);
     return s;
 }
 

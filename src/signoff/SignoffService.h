@@ -134,6 +134,18 @@ struct ListedFeeLine {
 // The columns of a fee-standard line besides its ID and number.
 const QStringList& feeLineColumns();
 
+// A stored sign-off as its sheet read it or last saved it: the columns of
+// its header and of its detail row that a later save writes over, as stored
+// (signoffHeaderColumns, and the kind's signoffDetailColumns, in that order).
+struct SignoffRead {
+    QVariantList header;
+    qint64 detailId = 0;     // the detail row read; 0 when it had none
+    QVariantList detail;
+    bool operator==(const SignoffRead&) const = default;
+};
+const QStringList& signoffHeaderColumns();
+const QStringList& signoffDetailColumns(Kind kind);
+
 // The waiver detail as the sheet holds it. An amount is empty (nullopt)
 // for an empty box or a Null column; the window reads only the boxes of
 // the waiver's kind.
@@ -174,6 +186,10 @@ struct SignoffDraft {
     // The stored attachments the sheet listed when it was shown or last
     // saved: the save removes those the list lost, and no other.
     QList<qint64> listedAttachments;
+    // A stored sign-off as the sheet showed it or last saved it: a later
+    // save writes its header and detail only while they still hold that;
+    // none refuses a later save.
+    std::optional<SignoffRead> read;
 };
 
 // Where a refused save sends the focus.
@@ -191,6 +207,7 @@ struct SavedSignoff {
     QString waivedText;                  // 减免金额 stored (one-off), "0.00" form
     QList<AttachmentEntry> attachments;  // as stored, in list order
     QList<ListedFeeLine> feeLines;       // fee-standard lines as stored
+    SignoffRead read;                    // header and detail as stored
 };
 
 // A stored sign-off for the sheet.
@@ -211,6 +228,7 @@ struct SignoffSheet {
     QString waivedText;
     RenameDetail rename;
     QList<AttachmentEntry> attachments;
+    SignoffRead read;
 };
 
 struct StoredAttachment {
@@ -498,6 +516,16 @@ private:
     QList<SignoffNode> nodes(const QString& sql, const QVariantList& values, QChar fixedState);
     void saveWaiverDetail(const SignoffDraft& draft, bool created, const QString& number, SavedSignoff& saved);
     void saveRenameDetail(const SignoffDraft& draft, bool created, const QString& number);
+    // Writes the detail row's columns over the row the sheet read, while it
+    // holds what was read; a new row only where the sheet read none and
+    // there still is none.
+    void writeDetail(const SignoffDraft& draft, bool created, const QString& number, const QStringList& columns,
+                     const QVariantList& values, const QStringList& newColumns, const QVariantList& newValues);
+    // The sign-off's header and detail as stored now.
+    SignoffRead readAsStored(Kind kind, const QString& number);
+    // The refusal of a later save that wrote nothing: the sign-off is no
+    // longer the user's open one, or another station changed it.
+    [[noreturn]] void refuseResave(Kind kind, const QString& number);
     void saveAttachments(const QString& number, const QList<AttachmentEntry>& entries, const QList<qint64>& listed,
                          const QList<QByteArray>& contents, SavedSignoff& saved);
 

@@ -249,6 +249,7 @@ void SignoffWindow::clearSheet()
     showVoidStamp(false);
     household_ = {};
     shownKey_.clear();
+    read_.reset();
     clearKindFields();
 }
 
@@ -353,6 +354,7 @@ void SignoffWindow::显示签报单(const QString& key)
     reason_->setPlainText(sheet->reason);
     date_->setDate(sheet->drafted);
     number_->setText(sheet->number);
+    read_ = sheet->read;
     if (numberClearsHint())
         hint_->clear();   // the number is known: nothing is left to fetch on saving
     setActionsForState(state);
@@ -435,6 +437,7 @@ void SignoffWindow::saveSheet()
     d.estateEntry = Combo1->currentText();
     d.attachments = listedAttachments();
     d.listedAttachments = storedAttachmentsListed();
+    d.read = read_;
     signoffReport(s_.messages(), this, platform::ErrorForm::Numbered).run([&] {
         // Reading the kind's amount boxes refuses an amount beyond the range
         // (error 6) before anything is checked or written.
@@ -457,6 +460,7 @@ void SignoffWindow::saveSheet()
 void SignoffWindow::listSaved(const SavedSignoff& saved, const QString& nodeText)
 {
     number_->setText(saved.number);
+    read_ = saved.read;
     const QString key = QString(QChar(states::notSubmitted)) + QString::number(saved.id);
     if (saved.created)
         addNode(u"CG"_s, key, nodeText);

@@ -163,6 +163,9 @@ protected:
     // shows, "" while it shows none. Submitting, voiding and applying act on
     // it, wherever the tree's highlight has gone since.
     QString shownKey_;
+    // The stored sheet's header and detail as shown or last saved, for the
+    // next save to write over only while they are so.
+    std::optional<SignoffRead> read_;
 
 private:
     QTreeWidgetItem* node(const QString& key) const;

@@ -348,6 +348,40 @@ private slots:
         QTEST(balances(), "balances");
     }
 
+    // A balance the engine's own arithmetic left (100.10 less 0.20 is held
+    // as 99.89999999999999) covers the 99.9 it is listed as, to the cent:
+    // paying it whole is posted and leaves nothing; a cent more is refused.
+    void aBalanceWorkedOutCoversWhatItIsListedAs_data()
+    {
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<bool>("posted");
+        QTest::addColumn<QString>("balances");
+        QTest::newRow("the rest exactly") << u"99.9"_s << true << u"0.00,10000.00"_s;
+        QTest::newRow("part of it") << u"99.8"_s << true << u"0.10,10000.00"_s;
+        QTest::newRow("a cent more") << u"99.91"_s << false << u"99.90,10000.00"_s;
+    }
+    void aBalanceWorkedOutCoversWhatItIsListedAs()
+    {
+        QFETCH(QString, paid);
+        QFETCH(bool, posted);
+        db().exec(u"UPDATE 合同付款计划表 SET 余额 = ? WHERE ID = ?"_s, {m("100.10").toValue(), planA_});
+        db().exec(u"UPDATE 合同付款计划表 SET 余额 = 余额 - ? WHERE ID = ?"_s, {m("0.20").toValue(), planA_});
+        ContractPayment p = withPlanIds(payment());
+        p.instalments[0].amount = Money::fromText(paid);
+        p.amount = Money::fromText(paid);
+        try {
+            service().post(p, QDateTime(QDate(2026, 12, 10), QTime(10, 1)));
+            QVERIFY2(posted, "posted more than the stored balance");
+        } catch (const platform::RuleError& e) {
+            QVERIFY2(!posted, qPrintable(e.description()));
+            QCOMPARE(e.description(), u"超出合同应付总额，请核对"_s);
+        }
+        QTEST(fixture_.directly(u"SELECT printf('%.2f', 余额) FROM 合同付款计划表 WHERE 合同编号 COLLATE BINARY = 'HT-T1'"
+                                " ORDER BY ID"_s)
+                  .join(u","_s),
+              "balances");
+    }
+
     // Instalment amounts that together exceed the payment would take more
     // off the plan than the claim pays: refused, nothing written.
     void instalmentsBeyondThePaymentAreRefused_data()

@@ -471,26 +471,38 @@ private slots:
         QTest::addColumn<QString>("balance");   // typed into its open amount box; "-": left as the amount sets it
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QStringList>("stored");
+        // Payments posted on the second row before it is listed, each taken
+        // off its open amount by the engine's arithmetic; empty: none.
+        QTest::addColumn<QString>("posted");
         const QString first = u"24000.1234|-0.5000"_s, last = u"16000.0000|16000.0000"_s;
+        QTest::newRow("open amount from postings cleared")
+            << u"40000"_s << QString() << QString() << QStringList{first, u"40000.0000|null"_s, last}
+            << u"39899.90, 0.20"_s;
         QTest::newRow("left") << QString() << u"-"_s << QString()
-                              << QStringList{first, u"40000.0000|40000.0000"_s, last};
+                              << QStringList{first, u"40000.0000|40000.0000"_s, last} << QString();
         QTest::newRow("amount typed") << u"41000.5"_s << u"-"_s << QString()
-                                      << QStringList{first, u"41000.5000|41000.5000"_s, last};
+                                      << QStringList{first, u"41000.5000|41000.5000"_s, last} << QString();
         QTest::newRow("open amount typed") << u"40000"_s << u"39000.01"_s << QString()
-                                           << QStringList{first, u"40000.0000|39000.0100"_s, last};
+                                           << QStringList{first, u"40000.0000|39000.0100"_s, last} << QString();
         QTest::newRow("open amount cleared") << u"40000"_s << QString() << QString()
-                                             << QStringList{first, u"40000.0000|null"_s, last};
+                                             << QStringList{first, u"40000.0000|null"_s, last} << QString();
         QTest::newRow("no amount") << u"四万"_s << u"-"_s << u"第2行的付款金额“四万”不是有效的金额，计划未保存。"_s
-                                   << QStringList{u"24000.1234|-0.5000"_s, u"40000.0000|40000.0000"_s, last};
+                                   << QStringList{u"24000.1234|-0.5000"_s, u"40000.0000|40000.0000"_s, last} << QString();
     }
     void figuresAsListedOrAsTyped()
     {
         QFETCH(QString, amount);
         QFETCH(QString, balance);
         QFETCH(QString, refusal);
+        QFETCH(QString, posted);
         QCOMPARE(fixture_.db().exec(u"UPDATE 合同付款计划表 SET 付款金额 = 24000.1234, 余额 = -0.5"
                                     " WHERE 合同编号 = 'HT2024-001' AND 付款金额 = 24000"_s),
                  1);
+        for (const QString& payment : posted.split(u", "_s, Qt::SkipEmptyParts))
+            QCOMPARE(fixture_.db().exec(u"UPDATE 合同付款计划表 SET 余额 = 余额 - ?"
+                                        " WHERE 合同编号 = 'HT2024-001' AND 付款金额 = 40000"_s,
+                                        {platform::Money::fromText(payment).toValue()}),
+                     1);
         frm合同收付款计划设置 w(fixture_.session(), elevatorContract());
         show(w);
         auto* grid = child<platform::FlexGrid>(w, u"MSFlexGrid1"_s);

@@ -39,10 +39,11 @@ void addForm(platform::AsRead& asRead, const QString& form, const QString& colum
 }
 
 // The value a window writes into the column for the form: an amount as the
-// decimal it is bound as.
+// decimal it is bound as; a number as it stands, as the engine's own
+// arithmetic leaves it.
 QVariant stored(const QString& form, const QVariant& value)
 {
-    if ((form == u"amount" || form == u"amountOrZero") && !value.isNull())
+    if ((form == u"amount" || form == u"amountOrZero") && value.typeId() == QMetaType::QString)
         return Money::fromText(value.toString()).toValue();
     return value;
 }
@@ -136,6 +137,13 @@ private slots:
         row("amount, Null as read", u"amount"_s, u"金额"_s, null, null, true);
         row("amount, Null now 0", u"amount"_s, u"金额"_s, null, u"0"_s, false);
         row("amount, 0 now Null", u"amount"_s, u"金额"_s, u"0"_s, null, false);
+        // What 余额 = 余额 - 0.20 leaves of 100.10, and 0.10 + 0.20, as the
+        // embedded file holds them; the window listed 99.9 and 0.3.
+        row("amount, a remainder worked out", u"amount"_s, u"金额"_s, u"99.9"_s, 100.10 - 0.20, true);
+        row("amount, a sum worked out", u"amount"_s, u"金额"_s, u"0.3"_s, 0.10 + 0.20, true);
+        row("amount, a remainder, changed", u"amount"_s, u"金额"_s, u"99.8"_s, 100.10 - 0.20, false);
+        row("amountOrZero, a remainder worked out", u"amountOrZero"_s, u"金额"_s, u"99.9"_s, 100.10 - 0.20, true);
+        row("amountOrZero, 0 read of a remainder", u"amountOrZero"_s, u"金额"_s, u"0"_s, 0.30 - 0.10 - 0.20, true);
         row("amountOrZero, as read", u"amountOrZero"_s, u"金额"_s, u"5.00"_s, u"5.00"_s, true);
         row("amountOrZero, changed", u"amountOrZero"_s, u"金额"_s, u"5.00"_s, u"5.01"_s, false);
         row("amountOrZero, 0 as read", u"amountOrZero"_s, u"金额"_s, u"0"_s, u"0"_s, true);

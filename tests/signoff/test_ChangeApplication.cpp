@@ -182,7 +182,8 @@ private slots:
         bill(100, u"01"_s, u"201310"_s, u"120"_s, true, u"00000006"_s);
         bill(100, u"01"_s, u"201311"_s, u"120"_s, true, u"00000007"_s);
         bill(100, u"01"_s, u"201312"_s, u"120"_s, false, u"00000009"_s);
-        bill(100, u"01"_s, u"201312"_s, u"-20"_s, false, u"00000008"_s, u"签报文号JM2013-000对物业管理费"_s);
+        bill(100, u"01"_s, u"201312"_s, u"-20"_s, false, u"00000008"_s,
+             u"签报文号JM2013-000对物业管理费:实收金额140元长时减免为120元"_s);
         bill(100, u"02"_s, u"201312"_s, u"50"_s, true, u"00000005"_s);
 
         app().长时减免处理(u"JM2013-001"_s);
@@ -211,14 +212,17 @@ private slots:
     // amount takes back, while December's charge is paid or not and the
     // adjustment date has passed or not. Every month from the adjustment
     // month on totals 100 plus its credits; November's paid 120 stays when
-    // the adjustment starts in December.
+    // the adjustment starts in December. A remark only tells such a bill
+    // when it is the whole of what this client writes: December's charge
+    // with a user's note that begins like a change's is a charge still, and
+    // a refund no waiver wrote is counted as it stands.
     void monthTotals_data()
     {
         QTest::addColumn<QDate>("adjusted");
         QTest::addColumn<bool>("paid");
         QTest::addColumn<QString>("mark");   // ZJ_BZ of December's other bill
         QTest::addColumn<QString>("note");   // its 备注
-        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("amount");       // empty: no other bill, the note is December's charge's
         QTest::addColumn<QStringList>("totals");   // November to January
         struct Extra {
             const char* name;
@@ -233,6 +237,9 @@ private slots:
             {"earlier difference", "", "签报文号TZ2013-001对物业管理费:实收金额130元调整为120元", "-10", "100.00"},
             {"waiver window's difference", "减免", "减免差额补单", "-10", "100.00"},
             {"earlier raise", "", "签报文号TZ2013-001对物业管理费:实收金额115元调整为120元", "5", "100.00"},
+            {"charge with a user's note", "", "签报文号2013-05对门面房说明:按面积收取", "", "100.00"},
+            {"charge with a note like a change's", "", "签报文号A对B:说明", "", "100.00"},
+            {"refund", "", "退款", "-30", "70.00"},
         };
         const struct {
             const char* name;
@@ -261,9 +268,13 @@ private slots:
         bill(100, u"01"_s, u"201311"_s, u"120"_s, true, u"00000001"_s);
         bill(100, u"01"_s, u"201312"_s, u"120"_s, paid, u"00000002"_s);
         bill(100, u"01"_s, u"201401"_s, u"120"_s, false, u"00000003"_s);
-        exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_HM, ZJ_BZ, 备注) VALUES (100, '01', '201312', ?, '00000004',"
-             " ?, ?)"_s,
-             {amount, mark.isEmpty() ? QVariant() : QVariant(mark), note});
+        if (amount.isEmpty())
+            exec(u"UPDATE WYZJ SET ZJ_BZ = ?, 备注 = ? WHERE ZJ_HM = '00000002'"_s,
+                 {mark.isEmpty() ? QVariant() : QVariant(mark), note});
+        else
+            exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, ZJ_HM, ZJ_BZ, 备注) VALUES (100, '01', '201312', ?,"
+                 " '00000004', ?, ?)"_s,
+                 {amount, mark.isEmpty() ? QVariant() : QVariant(mark), note});
 
         app().长时减免处理(u"JM2013-001"_s);
 
@@ -271,8 +282,9 @@ private slots:
                    " GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s),
               "totals");
         // December's other bill is as it was.
-        QCOMPARE(read(u"SELECT ZJ_JE + 0 FROM WYZJ WHERE ZJ_HM = '00000004'"_s),
-                 QStringList{QString::number(amount.toDouble())});
+        if (!amount.isEmpty())
+            QCOMPARE(read(u"SELECT ZJ_JE + 0 FROM WYZJ WHERE ZJ_HM = '00000004'"_s),
+                     QStringList{QString::number(amount.toDouble())});
     }
 
     // The new amount over the charges of a month goes beyond what an amount

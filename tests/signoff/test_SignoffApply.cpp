@@ -178,15 +178,19 @@ private slots:
     // JM2026-00000003 again, with one more bill in a month of the waiver
     // (past, current or later, its charge paid or not): a credit, which the
     // month keeps, or an earlier difference, which the new amount takes
-    // back. Every month from October on totals 50 plus its credits.
+    // back. Every month from October on totals 50 plus its credits. A remark
+    // only tells such a bill when it is the whole of what this client
+    // writes: the month's charge with a user's note that begins like a
+    // change's is a charge still, and a refund no waiver wrote is counted as
+    // it stands.
     void longTermMonthTotals_data()
     {
         QTest::addColumn<QString>("month");
         QTest::addColumn<bool>("paid");
         QTest::addColumn<QString>("mark");   // ZJ_BZ of the bill added
         QTest::addColumn<QString>("note");   // its 备注
-        QTest::addColumn<QString>("amount");
-        QTest::addColumn<QString>("total");  // the month's total after the apply
+        QTest::addColumn<QString>("amount");  // empty: no other bill, the note is the month's charge's
+        QTest::addColumn<QString>("total");   // the month's total after the apply
         struct Extra {
             const char* name;
             const char* mark;
@@ -201,6 +205,9 @@ private slots:
             {"change's difference", "", "签报文号TZ2026-00000001对物业管理费:实收金额113元调整为106.5元", "-6.5",
              "50.00"},
             {"raise", "减免", "减免差额补单", "3.5", "50.00"},
+            {"charge with a user's note", "", "签报文号2013-05对门面房说明:按面积收取", "", "50.00"},
+            {"charge with a note like a change's", "", "签报文号A对B:说明", "", "50.00"},
+            {"refund", "", "退款", "-30", "20.00"},
         };
         for (const char* month : {"202610", "202612", "202701"})
             for (bool paid : {false, true})
@@ -221,9 +228,13 @@ private slots:
         if (paid)
             db().exec(u"UPDATE WYZJ SET ZJ_SKRQ = '2026-12-05' WHERE ZH_ID = 1004 AND ZJ_LX = '01' AND ZJ_CNY = ?"_s,
                       {month});
-        db().exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, FWXZ_DH, ZJ_BZ, 备注) VALUES (1004, '01', ?, ?, '01',"
-                  " ?, ?)"_s,
-                  {month, amount, mark.isEmpty() ? QVariant() : QVariant(mark), note});
+        if (amount.isEmpty())
+            db().exec(u"UPDATE WYZJ SET ZJ_BZ = ?, 备注 = ? WHERE ZH_ID = 1004 AND ZJ_LX = '01' AND ZJ_CNY = ?"_s,
+                      {mark.isEmpty() ? QVariant() : QVariant(mark), note, month});
+        else
+            db().exec(u"INSERT INTO WYZJ (ZH_ID, ZJ_LX, ZJ_CNY, ZJ_JE, FWXZ_DH, ZJ_BZ, 备注) VALUES (1004, '01', ?, ?,"
+                      " '01', ?, ?)"_s,
+                      {month, amount, mark.isEmpty() ? QVariant() : QVariant(mark), note});
         apply(u"JM2026-00000003"_s);
         QStringList totals;
         for (const char* m : {"202609", "202610", "202611", "202612", "202701"})
@@ -233,9 +244,10 @@ private slots:
                                        " AND ZJ_LX = '01' AND ZJ_CNY >= '202609' GROUP BY ZJ_CNY ORDER BY ZJ_CNY"_s),
                  totals);
         // The bill added is as it was.
-        QCOMPARE(signoffReadBack(db(), u"SELECT COUNT(*) FROM WYZJ WHERE ZH_ID = 1004 AND 备注 = ? AND ZJ_JE = ?"_s,
-                                 {note, amount}),
-                 QStringList{u"1"_s});
+        if (!amount.isEmpty())
+            QCOMPARE(signoffReadBack(db(), u"SELECT COUNT(*) FROM WYZJ WHERE ZH_ID = 1004 AND 备注 = ? AND ZJ_JE = ?"_s,
+                                     {note, amount}),
+                     QStringList{u"1"_s});
     }
 
     // GM2026-00000004: room 102's 陈二 becomes 陈贰, drafted 2026-10-12.

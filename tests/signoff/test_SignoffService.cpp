@@ -435,6 +435,7 @@ private slots:
         QCOMPARE(shown.attachments.size(), 2);
         SignoffDraft again = d;
         again.number = shown.number;
+        again.read = shown.read;
         again.estateEntry = u"02 翠湖苑"_s;
         again.rename.roomId = 301;
         again.rename.newName = u"陈新"_s;
@@ -477,6 +478,7 @@ private slots:
         const SavedSignoff saved = service().save(d);
         const SignoffSheet shown = *service().load(Kind::Rename, saved.id);
         d.number = shown.number;
+        d.read = shown.read;
         d.attachments = shown.attachments;
         d.listedAttachments = {shown.attachments.at(0).storedId, shown.attachments.at(1).storedId};
         SignoffDraft mine = d;
@@ -510,6 +512,128 @@ private slots:
             QCOMPARE(e.number(), platform::rowChangedSinceReadError);
         }
         QCOMPARE(storedNow(), before);
+    }
+
+    // A saved sheet open at two stations, read alike. The first saves its
+    // change of the header or the detail while the second waits for its
+    // transaction; the second's save then, untouched or with an edit of its
+    // own, is refused with the one message and stores nothing, and the
+    // first's figures stay.
+    void savedOverAnotherStationsSaveRefused_data()
+    {
+        QTest::addColumn<SignoffDraft>("draft");
+        QTest::addColumn<QString>("first");    // what the first station changes
+        QTest::addColumn<bool>("secondEdits");
+        QTest::newRow("rename: title, reason and new name") << renameDraft() << u"title reason name"_s << false;
+        QTest::newRow("rename: new name, second edits") << renameDraft() << u"name"_s << true;
+        QTest::newRow("rename: change date") << renameDraft() << u"date"_s << false;
+        QTest::newRow("rename: reason") << renameDraft() << u"reason"_s << false;
+        QTest::newRow("one-off: amount paid") << oneOffDraft() << u"paid"_s << false;
+        QTest::newRow("one-off: months") << oneOffDraft() << u"months"_s << false;
+        QTest::newRow("long-term: new amount") << longTermDraft() << u"new amount"_s << true;
+        QTest::newRow("long-term: nature") << longTermDraft() << u"nature"_s << false;
+    }
+    void savedOverAnotherStationsSaveRefused()
+    {
+        QFETCH(SignoffDraft, draft);
+        QFETCH(QString, first);
+        QFETCH(bool, secondEdits);
+        const SavedSignoff saved = service().save(draft);
+        const SignoffSheet shown = *service().load(draft.kind, saved.id);
+        SignoffDraft listed = draft;
+        listed.number = shown.number;
+        listed.read = shown.read;
+        SignoffDraft mine = listed;
+        if (first.contains(u"title"_s))
+            mine.title = u"A改的标题"_s;
+        if (first.contains(u"reason"_s))
+            mine.reason = u"A改的事由"_s;
+        if (first.contains(u"name"_s))
+            mine.rename.newName = u"A新名"_s;
+        if (first == u"date"_s)
+            mine.rename.changeDate = QDate(2026, 12, 20);
+        if (first == u"paid"_s)
+            mine.waiver.paid = Money::fromText(u"150"_s);
+        if (first == u"months"_s)
+            mine.waiver.toMonth = QDate(2026, 11, 1);
+        if (first == u"new amount"_s)
+            mine.waiver.newAmount = Money::fromText(u"60"_s);
+        if (first == u"nature"_s)
+            mine.nature = u"其他"_s;
+        SignoffDraft theirs = listed;
+        if (secondEdits) {
+            theirs.title = u"B改的标题"_s;
+            theirs.rename.newName = u"B新名"_s;
+            theirs.waiver.newAmount = Money::fromText(u"70"_s);
+        }
+        const auto station = fixture_.otherStation();
+        SignoffService there(station->db(), user(), fixture_.clock());
+        {
+            platform::Transaction held(db());
+            service().save(mine);
+            if (!fixture_.onServer())
+                QVERIFY_THROWS_EXCEPTION(platform::DbError, there.save(theirs));
+            held.commit();
+        }
+        const QStringList before = allSignoffTables();
+        try {
+            there.save(theirs);
+            QFAIL("saved over the first station's save");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
+            QCOMPARE(e.number(), platform::rowChangedSinceReadError);
+        }
+        QCOMPARE(allSignoffTables(), before);
+        if (draft.kind == Kind::Rename)
+            QCOMPARE(signoffReadBack(db(), u"SELECT 签报标题, 签报事由, 现业户姓名 FROM 签报情况表 q INNER JOIN 签报更名信息 d"
+                                           " ON d.文号 = q.文号字 WHERE q.文号字 = ?"_s,
+                                     {saved.number}),
+                     QStringList(mine.title + u'|' + mine.reason + u'|' + mine.rename.newName));
+    }
+
+    // What a save leaves is what the sheet holds as read: saves from one
+    // reading follow each other, each taking the last one's as read, on the
+    // header and on either kind's detail; a save that read nothing of a
+    // stored sheet writes nothing over it.
+    void savedAgainFromOneReading_data()
+    {
+        QTest::addColumn<SignoffDraft>("draft");
+        QTest::newRow("rename") << renameDraft();
+        QTest::newRow("one-off waiver") << oneOffDraft();
+        QTest::newRow("long-term waiver") << longTermDraft();
+    }
+    void savedAgainFromOneReading()
+    {
+        QFETCH(SignoffDraft, draft);
+        SignoffService s = service();
+        const SavedSignoff saved = s.save(draft);
+        const SignoffSheet shown = *s.load(draft.kind, saved.id);
+        QVERIFY(shown.read == saved.read);
+        SignoffDraft d = draft;
+        d.number = saved.number;
+        d.read = shown.read;
+        d.reason = u"第二次"_s;
+        d.rename.newName = u"陈二二"_s;
+        d.waiver.paid = Money::fromText(u"120.5"_s);
+        d.waiver.newAmount = Money::fromText(u"55.5"_s);
+        const SavedSignoff second = s.save(d);
+        d.read = second.read;
+        d.reason = u"第三次"_s;
+        d.waiver.waiverDate = QDate(2026, 12, 13);
+        d.rename.changeDate = QDate(2026, 12, 14);
+        s.save(d);
+        QCOMPARE(signoffReadBack(db(), u"SELECT 签报事由 FROM 签报情况表 WHERE 文号字 = ?"_s, {saved.number}),
+                 QStringList{u"第三次"_s});
+        d.read.reset();
+        d.reason = u"第四次"_s;
+        try {
+            s.save(d);
+            QFAIL("saved without a reading");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
+        }
+        QCOMPARE(signoffReadBack(db(), u"SELECT 签报事由 FROM 签报情况表 WHERE 文号字 = ?"_s, {saved.number}),
+                 QStringList{u"第三次"_s});
     }
 
     void aFailureHalfWayLeavesNothing()

@@ -1,3 +1,4 @@
+#include "platform/AsRead.h"
 #include "platform/FlexGrid.h"
 #include "signoff/SignoffFind.h"
 #include "signoff/SignoffReadBack.h"
@@ -326,6 +327,65 @@ private slots:
                  QStringList{u"1"_s});
         QCOMPARE(signoffReadBack(fixture_.db(), u"SELECT 现业户姓名 FROM 签报更名信息 WHERE 文号 = ?"_s, {number->text()}),
                  QStringList{u"刘壹"_s});
+    }
+
+    // One unsubmitted rename open in the windows of two stations, this one
+    // having saved it itself. The other station saves a new name and reason;
+    // this window's 确定 then, with a new name of its own typed, is refused
+    // with the one message and stores nothing, and its boxes keep what was
+    // typed there.
+    void aSaveOverAnotherStationsSaveIsRefused()
+    {
+        signoff::frm业户更名签报 w(fixture_.session());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command1"_s), Qt::LeftButton);
+        pickWithKeys(signoffChild<QComboBox>(w, u"Combo1"_s), 0);
+        auto* households = signoffChild<QTreeWidget>(w, u"TreeView1"_s);
+        clickNode(households, signoffTreeItem(households, u"101室  [刘一]"_s));
+        auto* name = signoffChild<QLineEdit>(w, u"Text3"_s);
+        type(name, u"刘壹"_s);
+        type(signoffChild<QPlainTextEdit>(w, u"Text4"_s), u"更名"_s);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command5"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        const QString number = signoffChild<QLineEdit>(w, u"Text1"_s)->text();
+
+        const auto station = fixture_.otherStation();
+        station->user = fixture_.session().user;
+        signoff::frm业户更名签报 there(*station);
+        there.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&there));
+        // The estate first, through a new sheet's picker (a household chosen
+        // brings the status tree back), then the stored sheet.
+        QTest::mouseClick(signoffChild<QPushButton>(there, u"Command1"_s), Qt::LeftButton);
+        pickWithKeys(signoffChild<QComboBox>(there, u"Combo1"_s), 0);
+        auto* theirHouseholds = signoffChild<QTreeWidget>(there, u"TreeView1"_s);
+        clickNode(theirHouseholds, signoffTreeItem(theirHouseholds, u"101室  [刘一]"_s));
+        auto* tree = signoffChild<QTreeWidget>(there, u"TreeView2"_s);
+        clickNode(tree, signoffTreeItem(tree, number + u"(9栋101室  [刘一])"_s));
+        auto* theirName = signoffChild<QLineEdit>(there, u"Text3"_s);
+        QCOMPARE(theirName->text(), u"刘壹"_s);
+        theirName->selectAll();
+        type(theirName, u"A新名"_s);
+        auto* theirReason = signoffChild<QPlainTextEdit>(there, u"Text4"_s);
+        theirReason->selectAll();
+        type(theirReason, u"A改的事由"_s);
+        QTest::mouseClick(signoffChild<QPushButton>(there, u"Command5"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts().join(u"/"_s), QString());
+        const auto stored = [&] {
+            return signoffReadBack(fixture_.db(), u"SELECT 签报事由, 现业户姓名 FROM 签报情况表 q INNER JOIN 签报更名信息 d"
+                                                  " ON d.文号 = q.文号字 WHERE q.文号字 = ?"_s,
+                                   {number});
+        };
+        QCOMPARE(stored(), QStringList{u"A改的事由|A新名"_s});
+
+        name->selectAll();
+        type(name, u"B新名"_s);
+        QTest::mouseClick(signoffChild<QPushButton>(w, u"Command5"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{platform::changedByAnotherStation()});
+        QCOMPARE(stored(), QStringList{u"A改的事由|A新名"_s});
+        QCOMPARE(name->text(), u"B新名"_s);
+        QCOMPARE(signoffChild<QPlainTextEdit>(w, u"Text4"_s)->toPlainText(), u"更名"_s);
     }
 
     // Whichever way the user moves through the status tree, 作废 and 提交发送

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Conversions.h"
 #include "platform/Db.h"
+#include "platform/DuplicateKey.h"
 #include "platform/Transaction.h"
 #include "common/ClaimSettlement.h"
 #include "shell/Session.h"
@@ -292,12 +293,15 @@ SavedSheet AllocationService::save(const SheetDraft& sheet, const SheetFigures& 
         return writeSheet(sheet, figures, read);
     // A new sheet's number is taken under the serial's lock; the key is the
     // last guard: should another station have stored the same number in
-    // between, the whole save runs again with a fresh number.
+    // between, the whole save runs again with a fresh number. Any other
+    // failure (another station's lock, a refused value) is told at once: a
+    // second attempt would only wait for it again. Inside a caller's
+    // transaction nothing is run again, the caller's work being undone.
     for (int attempt = 1;; ++attempt) {
         try {
             return writeSheet(sheet, figures, nullptr);
-        } catch (const platform::DbError&) {
-            if (attempt >= 3)
+        } catch (const platform::DbError& e) {
+            if (attempt >= 3 || !platform::isDuplicateKey(e) || db_.inTransaction())
                 throw;
         }
     }

@@ -232,6 +232,7 @@ void frmXZ文件草稿箱New::关联文件内容显示()
     if (draft) {
         documentId_ = QString::number(d->UniqueID);
         listedRoute_ = recordService().listedRoute(d->UniqueID);
+        listedRecord_ = recordService().listedRecord(d->UniqueID);
     }
 }
 
@@ -246,6 +247,7 @@ void frmXZ文件草稿箱New::startNewRecord()
 {
     documentId_.clear();
     listedRoute_.clear();
+    listedRecord_.reset();
     Label13_1->setText(u"文号：保存时自动获得"_s);
     Label13_1->setProperty("number", QString());
     attachments_.clear();

@@ -179,6 +179,7 @@ private:
     QString documentId_;
     // The saved document's planned-route rows as opened or last saved.
     QList<ListedRouteRow> listedRoute_;
+    std::optional<ListedRecord> listedRecord_;   // the document's row as read or last saved
     QString bodyFormat_;
     QList<RowTemplate> rows_;             // Combo4's insertable rows
     QList<DraftAttachmentRow> attachments_;   // the attachment grid's rows

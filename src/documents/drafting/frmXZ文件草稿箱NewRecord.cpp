@@ -191,6 +191,7 @@ DraftSaveInput frmXZ文件草稿箱New::saveInput(QString& madeBody)
     if (route_->gridHasSteps())
         in.steps = route_->route().steps();
     in.listedRoute = listedRoute_;
+    in.listedRecord = listedRecord_;
     return in;
 }
 
@@ -202,6 +203,7 @@ void frmXZ文件草稿箱New::afterSave(const DraftSaveResult& saved, const QStr
     }
     documentId_ = QString::number(saved.UniqueID);
     listedRoute_ = saved.route;
+    listedRecord_ = saved.record;
     for (int i = 0; i < attachments_.size() && i < saved.attachmentKeys.size(); ++i)
         attachments_[i].key = saved.attachmentKeys.at(i);
     showAttachmentRows();

@@ -42,6 +42,14 @@ const QStringList& listedRouteColumns()
     return columns;
 }
 
+const QStringList& listedRecordColumns()
+{
+    static const QStringList columns{u"文件标题"_s, u"文件内容"_s, u"模板类型"_s, u"部门"_s,   u"岗位"_s,
+                                     u"紧急程度"_s, u"到期日期"_s, u"印章名称"_s, u"流转类型"_s, u"允许修改"_s,
+                                     u"收件岗位"_s};
+    return columns;
+}
+
 AttachmentRowKind attachmentRowKind(const DraftAttachmentRow& row)
 {
     const bool fromTemplate = !row.templateCell.isEmpty();
@@ -224,19 +232,33 @@ DraftSaveResult DocumentRecordService::saveInTransaction(const DraftSaveInput& i
             throw platform::RuleError(texts::alreadySent);
         result.UniqueID = row->integer(u"UniqueID"_s);
         result.编号 = in.existingNumber;
+        // What the box read of the row is not known: nothing is written over.
+        if (!in.listedRecord)
+            platform::throwChangedByAnotherStation();
     }
+    // A later save writes the row only while it holds what the box read.
+    platform::AsRead asRead;
+    if (!result.numbered)
+        for (qsizetype i = 0; i < listedRecordColumns().size(); ++i)
+            asRead(listedRecordColumns()[i], in.listedRecord->values.value(i));
     const QString body = in.body ? in.body(result.numbered ? result.编号 : QString()) : QString();
     const int updated = db_.exec(
         u"UPDATE XZ文件记录 SET 文件标题 = ?, 文件内容 = ?, 模板类型 = ?, 部门 = ?, 岗位 = ?, 是否回复 = 0, 是否发送 = 0,"
         " 是否作废 = 0, 是否结束 = 0, 拟稿人 = ?, 拟稿日期 = ?, 紧急程度 = ?, 到期日期 = ?, 印章名称 = ?, 流转类型 = ?,"
         " 允许修改 = ?, 收件岗位 = ?, CzyDH = ?, updatedate = ? WHERE UniqueID = ? AND "_s
-            + documentRecordIsDraft,
-        {in.文件标题.trimmed(), body, in.html ? u"HTML"_s : u"RTF"_s, in.部门, in.岗位, user_, clock_.today(),
-         in.紧急程度, in.到期日期.isValid() ? QVariant(in.到期日期) : QVariant(), textOrNull(in.印章名称),
-         in.parallel ? u"单级"_s : u"多级"_s, in.允许修改 ? 1 : 0, textOrNull(in.收件岗位), user_, now,
-         result.UniqueID});
-    if (updated != 1)
+            + documentRecordIsDraft + asRead.sql(),
+        QVariantList{in.文件标题.trimmed(), body, in.html ? u"HTML"_s : u"RTF"_s, in.部门, in.岗位, user_,
+                     clock_.today(), in.紧急程度, in.到期日期.isValid() ? QVariant(in.到期日期) : QVariant(),
+                     textOrNull(in.印章名称), in.parallel ? u"单级"_s : u"多级"_s, in.允许修改 ? 1 : 0,
+                     textOrNull(in.收件岗位), user_, now, result.UniqueID}
+            + asRead.values());
+    if (updated != 1) {
+        // The row is locked as a draft above: a later save's row changed.
+        if (!result.numbered)
+            platform::throwChangedByAnotherStation();
         throw platform::RuleError(texts::saveUnknown);
+    }
+    result.record = listedRecord(result.UniqueID).value_or(ListedRecord());
     if (in.html) {
         DraftService pictures(db_, paths_);
         if (in.pictures == DraftSaveInput::Pictures::FromBody) {
@@ -343,6 +365,18 @@ QList<ListedRouteRow> DocumentRecordService::listedRoute(qint64 documentId) cons
         rows << row;
     }
     return rows;
+}
+
+std::optional<ListedRecord> DocumentRecordService::listedRecord(qint64 documentId) const
+{
+    const auto r = db_.first(u"SELECT "_s + listedRecordColumns().join(u", "_s) + u" FROM XZ文件记录 WHERE UniqueID = ?"_s,
+                             {documentId});
+    if (!r)
+        return std::nullopt;
+    ListedRecord record;
+    for (const QString& c : listedRecordColumns())
+        record.values << r->value(c);
+    return record;
 }
 
 DraftSendResult DocumentRecordService::send(const DraftSendInput& in)

@@ -76,6 +76,15 @@ struct ListedRouteRow {
 };
 const QStringList& listedRouteColumns();
 
+// The document's own row as the drafting box read it or last saved it: the
+// columns a later save writes over (listedRecordColumns, in that order) as
+// stored.
+struct ListedRecord {
+    QVariantList values;
+    bool operator==(const ListedRecord&) const = default;
+};
+const QStringList& listedRecordColumns();
+
 struct DraftSaveInput {
     DocumentNameRecord name;             // the chosen document name's entry
     QString deptShortName;               // of the department chosen for the number
@@ -107,6 +116,9 @@ struct DraftSaveInput {
     // a later save rewrites the route only while they are as listed and the
     // document has no other.
     QList<ListedRouteRow> listedRoute;
+    // The document's row as the box read or last saved it: a later save
+    // writes it only while it still holds that; none refuses a later save.
+    std::optional<ListedRecord> listedRecord;
 };
 
 struct DraftSaveResult {
@@ -115,6 +127,7 @@ struct DraftSaveResult {
     bool numbered = false;               // this save gave the number
     QList<qint64> attachmentKeys;        // per grid row: the row's key after the save
     QList<ListedRouteRow> route;         // the route rows as stored now
+    ListedRecord record;                 // the document's row as stored now
     QStringList refusedPictures;         // body pictures not stored: no plain path
     QStringList missingPictures;         // stored without bytes: no file, no stored copy
 };
@@ -215,6 +228,9 @@ public:
     QList<StoredAttachment> storedAttachments(qint64 documentId, bool withContent) const;
     // A document's planned-route rows as stored, for a later save to compare.
     QList<ListedRouteRow> listedRoute(qint64 documentId) const;
+    // A document's own row as stored, for a later save to compare; none when
+    // it is gone.
+    std::optional<ListedRecord> listedRecord(qint64 documentId) const;
     // Deletes stored attachment rows at once (the grid's deletes), in one
     // transaction; only rows of this document that is still a draft.
     void deleteAttachments(qint64 documentId, const QList<qint64>& keys);

@@ -208,7 +208,8 @@ void RegionPanel::save()
             picked();
         } else {
             const int index = Combo6->currentIndex();
-            c_.service->updateRegion(c_.item, Combo6->currentData().toLongLong(), list);
+            // The region as listed: its departments as read or last saved.
+            c_.service->updateRegion(c_.item, rows_.value(index), list);
             if (index >= 0 && index < c_.RegionDeptLists.size())
                 c_.RegionDeptLists[index] = list;
             if (index >= 0 && index < rows_.size())
@@ -222,7 +223,7 @@ void RegionPanel::remove()
     if (Combo6->currentIndex() < 0)
         return;
     c_.report->run([&] {
-        c_.service->deleteRegion(c_.item, Combo6->currentData().toLongLong());
+        c_.service->deleteRegion(c_.item, rows_.value(Combo6->currentIndex()));
         获取区域组设置();
     });
 }

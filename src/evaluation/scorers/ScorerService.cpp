@@ -509,23 +509,41 @@ Region ScorerService::addRegion(qint64 item, const QString& departments)
     return r;
 }
 
-void ScorerService::updateRegion(qint64 item, qint64 regionId, const QString& departments)
+void ScorerService::updateRegion(qint64 item, const Region& listed, const QString& departments)
 {
-    platform::Transaction tx(session_.db());
+    platform::Db& db = session_.db();
+    platform::Transaction tx(db);
     requireOwnItem(item);
-    if (session_.db().exec(u"Update 考评项目区域对象 Set 对象 = ? Where 对象ID = ? AND 项目ID = ?"_s,
-                           {departments, regionId, item}) != 1)
-        throw platform::RuleError(regionGone);
+    const platform::AsRead asRead = platform::AsRead().text(u"对象"_s, listed.对象);
+    requireRegionAsListed(listed, item,
+                          db.exec(u"Update 考评项目区域对象 Set 对象 = ? Where 对象ID = ? AND 项目ID = ?"_s + asRead.sql(),
+                                  QVariantList{departments, listed.对象ID, item} + asRead.values()));
     tx.commit();
 }
 
-void ScorerService::deleteRegion(qint64 item, qint64 regionId)
+void ScorerService::deleteRegion(qint64 item, const Region& listed)
 {
-    platform::Transaction tx(session_.db());
+    platform::Db& db = session_.db();
+    platform::Transaction tx(db);
     requireOwnItem(item);
-    if (session_.db().exec(u"Delete From 考评项目区域对象 Where 对象ID = ? AND 项目ID = ?"_s, {regionId, item}) != 1)
-        throw platform::RuleError(regionGone);
+    const platform::AsRead asRead = platform::AsRead().text(u"对象"_s, listed.对象);
+    requireRegionAsListed(listed, item,
+                          db.exec(u"Delete From 考评项目区域对象 Where 对象ID = ? AND 项目ID = ?"_s + asRead.sql(),
+                                  QVariantList{listed.对象ID, item} + asRead.values()));
     tx.commit();
+}
+
+void ScorerService::requireRegionAsListed(const Region& listed, qint64 item, int changed)
+{
+    if (changed == 1)
+        return;
+    // Gone, or holding another station's list.
+    if (session_.db()
+            .scalar(u"SELECT COUNT(*) FROM 考评项目区域对象 WHERE 对象ID = ? AND 项目ID = ?"_s, {listed.对象ID, item})
+            .toLongLong()
+        == 0)
+        throw platform::RuleError(regionGone);
+    platform::throwChangedByAnotherStation();
 }
 
 int ScorerService::applyRegionsToAll(qint64 item)

@@ -193,8 +193,12 @@ public:
 
     // Regions. A new region takes the item's largest number plus one.
     Region addRegion(qint64 item, const QString& departments);
-    void updateRegion(qint64 item, qint64 regionId, const QString& departments);
-    void deleteRegion(qint64 item, qint64 regionId);
+    // The region as the panel listed it gets the departments, while it still
+    // holds the list the panel read; one another station changed meanwhile
+    // refuses (platform::changedByAnotherStation()) and keeps its list.
+    void updateRegion(qint64 item, const Region& listed, const QString& departments);
+    // Deletes the region as listed, under the same condition.
+    void deleteRegion(qint64 item, const Region& listed);
     // Gives every other item of the system copies of this item's regions;
     // returns the number of items changed. Refused when the item has none.
     int applyRegionsToAll(qint64 item);
@@ -229,6 +233,9 @@ private:
     using Values = QList<std::pair<QString, QVariant>>;
     // Begins a write: the item's system must be the user's post's.
     void requireOwnItem(qint64 item);
+    // A region's guarded write changed `changed` rows: refused unless one,
+    // as gone or as changed by another station.
+    void requireRegionAsListed(const Region& listed, qint64 item, int changed);
     // Updates the columns of the item's row (考评项目) or of a scorer row by
     // its ID, guarded by the reading, when they change anything. Returns the
     // rows changed: 1, or 0 when nothing differs (`where` narrows the row).

@@ -328,6 +328,61 @@ private slots:
                  (QStringList{u"600"_s, u"400"_s}));
     }
 
+    // A new sheet is saved again only when its number was taken meanwhile
+    // (the key refuses it); another station's lock or any other refusal is
+    // told after the one attempt, not after three waits for it.
+    void newSheetAttempts_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<QString>("number");   // saved; empty: refused
+        QTest::newRow("number taken meanwhile") << u"taken"_s << 2 << u"2026-0102-000005"_s;
+        QTest::newRow("another station's lock") << u"lock"_s << 1 << QString();
+        QTest::newRow("a refused value") << u"refused"_s << 1 << QString();
+    }
+    void newSheetAttempts()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, attempts);
+        QFETCH(QString, number);
+        const QString before = counts();
+        if (failure == u"refused"_s)
+            db().exec(u"CREATE TRIGGER stop_sheet BEFORE INSERT ON 分摊单表 BEGIN SELECT RAISE(ABORT, 'stopped'); END"_s);
+        // An attempt begins with the write lock on the embedded file, with
+        // the serial read under its lock on the server.
+        int begun = 0;
+        bool taking = failure == u"taken"_s;
+        db().setStatementObserver([&](const QString& sql, const QVariantList& values) {
+            if (fixture_.onServer() ? sql.startsWith(u"SELECT MAX(流水号)"_s) : sql == u"BEGIN IMMEDIATE"_s)
+                ++begun;
+            if (taking && sql.startsWith(u"INSERT INTO 分摊单表"_s)) {
+                // The number is stored between the read and the insert, as
+                // another station's would be (undone with the attempt).
+                taking = false;
+                db().exec(u"INSERT INTO 分摊单表 (分摊单编号, 流水号, 分摊部门) VALUES (?, ?, '0102')"_s,
+                          {values.value(0), values.value(1)});
+            }
+        });
+        const auto station = fixture_.otherStation();
+        waitBriefly();
+        platform::Transaction held(station->db());
+        if (failure == u"lock"_s)
+            station->db().exec(u"UPDATE 分摊单表 SET 分摊说明 = '他站' WHERE 分摊单编号 = '2026-0102-000001'"_s);
+        else
+            held.commit();
+        try {
+            const SavedSheet saved = save(valid(allocation::internal));
+            db().setStatementObserver({});
+            QCOMPARE(saved.number, number);
+        } catch (const platform::AppError& e) {
+            db().setStatementObserver({});
+            QVERIFY2(number.isEmpty(), qPrintable(e.description()));
+            QCOMPARE(platform::heldByAnotherStation(e), failure == u"lock"_s);
+            QCOMPARE(counts(), before);
+        }
+        QCOMPARE(begun, attempts);
+    }
+
     void resaveRefused_data()
     {
         QTest::addColumn<QString>("number");

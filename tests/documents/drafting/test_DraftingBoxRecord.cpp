@@ -446,6 +446,54 @@ private slots:
         QCOMPARE(read(u"SELECT 附件标题 FROM XZ文件附件 WHERE 行政文件ID = ? ORDER BY UniqueID"_s, {draft}),
                  (QStringList{u"参会人员签到表"_s, u"会议议程"_s, u"甲站"_s}));
     }
+
+    // Two stations re-saving one draft's own row (title, body, due date):
+    // once the first has stored its title, the second's save, over the
+    // title it read, is refused with the message and stores nothing, and its
+    // box keeps what was typed there; the first saves again over its own
+    // save.
+    void aResaveOverAnotherStationsTitleIsRefused()
+    {
+        auto first = meetingMinutes();
+        clickCell(*first, 0, 2);
+        clickCell(*first, 1, 2);
+        QVERIFY(first->保存草稿());
+        const qint64 draft = first->documentId().toLongLong();
+        // A draft without a planned route: its own row alone is written over.
+        db_.db().exec(u"DELETE FROM XZ文件流转路径 WHERE 文件ID = ?"_s, {draft});
+        const auto station = [&] {
+            auto box = std::make_unique<frmXZ文件草稿箱New>(db_.session());
+            box->setTag(u"草稿|%1"_s.arg(draft));
+            box->Form_Activate();
+            return box;
+        };
+        const auto retitle = [&](frmXZ文件草稿箱New& box, const QString& title) {
+            auto* t = child<QLineEdit>(box, u"Text2(0)"_s);
+            t->selectAll();
+            testing::drive::type(t, title);
+        };
+        auto a = station();
+        auto b = station();
+        QCOMPARE(child<QLineEdit>(*b, u"Text2(0)"_s)->text(), u"三月例会纪要"_s);
+        QCOMPARE(read(u"SELECT COUNT(*) FROM XZ文件流转路径 WHERE 文件ID = ?"_s, {draft}), QStringList{u"0"_s});
+        retitle(*a, u"甲改的标题"_s);
+        retitle(*b, u"乙改的标题"_s);
+        QVERIFY2(a->保存草稿(), qPrintable(db_.messages().texts().join(u" / "_s)));
+        const QString stored = u"SELECT 文件标题, 到期日期 FROM XZ文件记录 WHERE UniqueID = ?"_s;
+        const QStringList afterFirst = read(stored, {draft});
+        QCOMPARE(afterFirst, QStringList{u"甲改的标题|2025-03-31 00:00:00.000"_s});
+        db_.messages().clear();
+        QVERIFY(!b->保存草稿());
+        // Asked first whether to save without a route, as any such save is.
+        QCOMPARE(db_.messages().texts(),
+                 (QStringList{u"没有设置文件流转路径，是否继续保存？"_s, platform::changedByAnotherStation()}));
+        QCOMPARE(child<QLineEdit>(*b, u"Text2(0)"_s)->text(), u"乙改的标题"_s);
+        QCOMPARE(read(stored, {draft}), afterFirst);
+        db_.messages().clear();
+        retitle(*a, u"甲又改的标题"_s);
+        QVERIFY2(a->保存草稿(), qPrintable(db_.messages().texts().join(u" / "_s)));
+        QCOMPARE(read(stored, {draft}), QStringList{u"甲又改的标题|2025-03-31 00:00:00.000"_s});
+    }
 };
 
 QTEST_MAIN(TestDraftingBoxRecord)

@@ -150,6 +150,7 @@ private slots:
         later.parallel = true;
         later.steps = {step(u"D9"_s, u"P9"_s, 1, 1)};
         later.listedRoute = saved.route;
+        later.listedRecord = saved.record;
         const auto again = service().save(later);
         QCOMPARE(again.UniqueID, saved.UniqueID);
         QVERIFY(!again.numbered);
@@ -159,6 +160,41 @@ private slots:
                  QStringList{u"D9|P9|0"_s});
         later.existingNumber = u"X-99999"_s;
         QVERIFY_THROWS_EXCEPTION(platform::RuleError, service().save(later));
+    }
+
+    // What a save leaves is what the box holds as read: saves from one
+    // reading follow each other, a due date and a seal among what was read,
+    // as do saves from the row read again.
+    void savedAgainFromOneReading()
+    {
+        auto in = draft();
+        in.到期日期 = QDate(2024, 3, 20);
+        in.印章名称 = u"公章"_s;
+        in.收件岗位 = u"P7"_s;
+        const auto saved = service().save(in);
+        QVERIFY(service().listedRecord(saved.UniqueID) == std::optional(saved.record));
+        in.existingNumber = saved.编号;
+        in.listedRecord = saved.record;
+        in.文件标题 = u"第二次"_s;
+        const auto second = service().save(in);
+        in.listedRecord = second.record;
+        in.文件标题 = u"第三次"_s;
+        in.到期日期 = QDate();
+        service().save(in);
+        in.listedRecord = service().listedRecord(saved.UniqueID);
+        in.文件标题 = u"第四次"_s;
+        service().save(in);
+        QCOMPARE(read(u"SELECT 文件标题, 到期日期 IS NULL, 印章名称 FROM XZ文件记录"_s), QStringList{u"第四次|1|公章"_s});
+        // A later save that read nothing of the row writes nothing over it.
+        in.listedRecord.reset();
+        in.文件标题 = u"第五次"_s;
+        try {
+            service().save(in);
+            QFAIL("saved without a reading");
+        } catch (const platform::RuleError& e) {
+            QCOMPARE(e.description(), platform::changedByAnotherStation());
+        }
+        QCOMPARE(read(u"SELECT 文件标题 FROM XZ文件记录"_s), QStringList{u"第四次"_s});
     }
 
     void twoConnectionsGetTwoNumbers()
@@ -255,6 +291,7 @@ private slots:
         // Second save: the first row is kept, the second replaced by its working copy.
         auto later = in;
         later.existingNumber = saved.编号;
+        later.listedRecord = saved.record;
         later.attachments = {{u"plan.final.doc"_s, {}, saved.attachmentKeys[0], saved.attachmentKeys[0]},
                              {writeFile(dir.path(), u"README"_s, "r2"), {}, saved.attachmentKeys[1], 0},
                              {u"签到表.csv"_s, u"签到表.csv"_s, saved.attachmentKeys[2], saved.attachmentKeys[2]}};
@@ -276,19 +313,26 @@ private slots:
         QTest::newRow("same route saved again") << u"same route"_s;
         QTest::newRow("attachment added") << u"attachment"_s;
         QTest::newRow("attachment replaced") << u"working copy"_s;
+        QTest::newRow("title and body changed") << u"title and body"_s;
+        QTest::newRow("due date and seal set") << u"due date and seal"_s;
     }
     void aResaveOverAnotherStationsIsRefused()
     {
         QFETCH(QString, first);
         QTemporaryDir dir;
         auto in = draft();
-        in.steps = threeSteps();
+        // The document's own row alone: no route rows to rewrite.
+        const bool rowAlone = first == u"title and body"_s || first == u"due date and seal"_s;
+        if (!rowAlone)
+            in.steps = threeSteps();
         in.attachments = {{writeFile(dir.path(), u"议程.doc"_s, "v1"), {}, 0, 0}};
+        in.到期日期 = QDate(2024, 3, 20);
         const auto saved = service().save(in);
         // What each station lists once the draft is open again.
         auto listed = in;
         listed.existingNumber = saved.编号;
         listed.listedRoute = service().listedRoute(saved.UniqueID);
+        listed.listedRecord = service().listedRecord(saved.UniqueID);
         listed.attachments = {{u"议程.doc"_s, {}, saved.attachmentKeys[0], saved.attachmentKeys[0]}};
         auto mine = listed;
         if (first == u"route"_s)
@@ -297,9 +341,17 @@ private slots:
             mine.attachments << DraftAttachmentRow{writeFile(dir.path(), u"甲.txt"_s, "a"), {}, 0, 0};
         else if (first == u"working copy"_s)
             mine.attachments[0] = {writeFile(dir.path(), u"议程.doc"_s, "v2"), {}, saved.attachmentKeys[0], 0};
+        else if (first == u"title and body"_s) {
+            mine.文件标题 = u"甲改的标题"_s;
+            mine.body = [](const QString&) { return u"{\\rtf1 甲改的正文}"_s; };
+        } else if (first == u"due date and seal"_s) {
+            mine.到期日期 = QDate(2024, 3, 29);
+            mine.印章名称 = u"公章"_s;
+        }
         auto theirs = listed;
         theirs.文件标题 = u"乙改的标题"_s;
-        theirs.steps = {step(u"D8"_s, u"P8"_s, 1, 0)};
+        if (!rowAlone)
+            theirs.steps = {step(u"D8"_s, u"P8"_s, 1, 0)};
         platform::Db other;
         platform::ConnectionSettings settings = db_.db().settings();
         settings.timeoutSeconds = 1;
@@ -312,7 +364,7 @@ private slots:
                 QVERIFY_THROWS_EXCEPTION(platform::DbError, there.save(theirs));
             held.commit();
         }
-        const QStringList before = read(u"SELECT 文件标题 FROM XZ文件记录"_s)
+        const QStringList before = read(u"SELECT 文件标题, 文件内容, 到期日期, 印章名称 FROM XZ文件记录"_s)
                                    + read(u"SELECT UniqueID, 部门, 岗位, 顺序 FROM XZ文件流转路径 ORDER BY UniqueID"_s)
                                    + read(u"SELECT UniqueID, 附件标题, 附件内容 FROM XZ文件附件 ORDER BY UniqueID"_s);
         try {
@@ -321,7 +373,7 @@ private slots:
         } catch (const platform::RuleError& e) {
             QCOMPARE(e.number(), platform::rowChangedSinceReadError);
         }
-        QCOMPARE(read(u"SELECT 文件标题 FROM XZ文件记录"_s)
+        QCOMPARE(read(u"SELECT 文件标题, 文件内容, 到期日期, 印章名称 FROM XZ文件记录"_s)
                      + read(u"SELECT UniqueID, 部门, 岗位, 顺序 FROM XZ文件流转路径 ORDER BY UniqueID"_s)
                      + read(u"SELECT UniqueID, 附件标题, 附件内容 FROM XZ文件附件 ORDER BY UniqueID"_s),
                  before);
@@ -413,6 +465,7 @@ private slots:
         in.forwardedId = forwarded;
         const auto saved = service().save(in);
         in.existingNumber = saved.编号;
+        in.listedRecord = saved.record;
         service().save(in);
         QCOMPARE(read(u"SELECT ImageName, Image FROM XZ文件记录图片 WHERE FileID = ? ORDER BY ID"_s, {saved.UniqueID}),
                  (QStringList{u"fileimg/a.png|A"_s, u"fileimg/b.png|B"_s}));

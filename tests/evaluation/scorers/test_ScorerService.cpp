@@ -316,7 +316,7 @@ private slots:
         in.对象 = u"0105 阳光花园管理处"_s;
         in.区域对象 = r.对象;
         const qint64 first = s.saveScorer(service, in, {}, {u"100"_s, u"0"_s, u"40"_s});
-        s.updateRegion(service, r.对象ID, u"0106 翠湖苑管理处"_s);
+        s.updateRegion(service, r, u"0106 翠湖苑管理处"_s);
         in.岗位代号 = u"GW012"_s;
         in.区域对象 = u"0106 翠湖苑管理处"_s;
         s.saveScorer(service, in, {}, {u"100"_s, u"0"_s, u"40"_s});
@@ -399,6 +399,8 @@ private slots:
         QTest::newRow("equal weights") << u"row"_s << u"equal"_s << true;
         QTest::newRow("composition") << u"composition"_s << u"composition"_s << true;
         QTest::newRow("region's departments") << u"region"_s << u"region row"_s << true;
+        QTest::newRow("region's departments at both") << u"region"_s << u"region"_s << true;
+        QTest::newRow("region deleted over its departments") << u"region"_s << u"delete region"_s << true;
     }
     void aSettingChangedAtAnotherStation()
     {
@@ -443,8 +445,10 @@ private slots:
             else if (what == u"composition"_s)
                 s.saveScorer(service, scorer(groups::上评, choices::B, u"10"_s, u"0106"_s, u"GW007"_s), {},
                              {u"30"_s, w, u"0"_s});
+            else if (what == u"delete region"_s)
+                s.deleteRegion(service, region);
             else if (what == u"region"_s)
-                s.updateRegion(service, region.对象ID, u"0106 翠湖苑管理处"_s);
+                s.updateRegion(service, region, isFirst ? u"0106 翠湖苑管理处"_s : u"0104 工程部"_s);
             else {
                 ScorerInput in = scorer(groups::上评, choices::C, u"10"_s, u"0106"_s, u"GW007"_s);
                 in.对象组ID = region.对象ID;
@@ -522,7 +526,7 @@ private slots:
         for (int i = 0; i < made; ++i)
             regions.append(s.addRegion(safety, u"0105 阳光花园管理处"_s));
         for (int serial : deleted)
-            s.deleteRegion(safety, regions[serial - 1].对象ID);
+            s.deleteRegion(safety, regions[serial - 1]);
         QCOMPARE(s.addRegion(safety, u"0106 翠湖苑管理处"_s).流水号, next);
         QCOMPARE(ScorerService::regionName(u"安全管理"_s, next), u"安全管理 第"_s + QString::number(next) + u'区');
     }
@@ -616,7 +620,7 @@ private slots:
         ScorerService s(fixture_.session());
         const qint64 service = item(u"服务质量"_s);
         const qint64 row = s.scorers(service, groups::上评).at(0).id;
-        const qint64 region = s.regions(service).at(0).对象ID;
+        const Region region = s.regions(service).at(0);
         const QList<std::function<void()>> actions = {
             [&] { s.saveGroupWeights(service, u"针对部门考核"_s, cells()); },
             [&] { s.saveScorer(service, scorer(groups::上评, choices::A, u"10"_s), {}, {u"1"_s, u"0"_s, u"0"_s}); },
