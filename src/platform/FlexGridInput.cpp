@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -174,7 +175,7 @@ protected:
             if (!grid || !grid->hasShownEditor() || actionWindowOf(grid) != window)
                 continue;
             if (!leaving)
-                leaving = isLeavingAction(target);
+                leaving = isLeavingAction(target, *event);
             if (*leaving) {
                 grid->dropEditors();
                 continue;
@@ -266,22 +267,39 @@ void FlexGrid::keyboardSearch(const QString& search)
     Q_UNUSED(search);
 }
 
-bool FlexGrid::typeIntoCell(const QKeyEvent& key)
+QWidget* FlexGrid::openCellForTyping()
 {
     if (!typingOpens_ || row_ >= rows() || col_ >= cols() || model_->isFixed(row_, col_)
         || isRowHidden(row_) || isColumnHidden(col_) || !typingOpens_(row_, col_))
-        return false;
+        return nullptr;
     emit cellActivated(row_, col_);
     QWidget* editor = window()->focusWidget();
     if (!editor || editor == this || editor == viewport() || !isAncestorOf(editor) || !editor->isVisible())
-        return false;
-    // The key takes the place of the cell's text, as typed into it.
+        return nullptr;
+    // What is typed takes the place of the cell's text, as typed into it.
     if (auto* box = qobject_cast<QLineEdit*>(editor))
         box->selectAll();
     else if (auto* list = qobject_cast<QComboBox*>(editor); list && list->lineEdit())
         list->lineEdit()->selectAll();
+    return editor;
+}
+
+bool FlexGrid::typeIntoCell(const QKeyEvent& key)
+{
+    QWidget* editor = openCellForTyping();
+    if (!editor)
+        return false;
     QKeyEvent typed(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
     QCoreApplication::sendEvent(editor, &typed);
+    return true;
+}
+
+bool FlexGrid::typeIntoCell(QInputMethodEvent* text)
+{
+    QWidget* editor = openCellForTyping();
+    if (!editor)
+        return false;
+    QCoreApplication::sendEvent(editor, text);
     return true;
 }
 
@@ -404,6 +422,28 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
     if (row_ != before && row_ < rows() && !model_->isFixed(row_, col_))
         emit rowChosen(row_);
+}
+
+// An input method hands its text to the widget with the focus when the user
+// takes it (a Chinese word chosen from its list), not as keys: on the grid
+// itself it goes where a typed letter goes. What the method is still
+// composing shows nowhere until it is taken, and the grid has no search by
+// the words taken.
+void FlexGrid::inputMethodEvent(QInputMethodEvent* event)
+{
+    QWidget* focus = window()->focusWidget();
+    if (keysArePlacedOver(this) && !inCellEditor(focus)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (event->commitString().isEmpty() || inCellEditor(focus))
+        return;
+    // The text leaves an open editor's cell, as a key does: its text is
+    // taken first.
+    if (!commitEditors())
+        return;
+    typeIntoCell(event);
 }
 
 // Makes the data row `row` current from a press or drag at column `col`: a

@@ -1,5 +1,7 @@
 #include "platform/LeavingActions.h"
 
+#include <QAbstractItemView>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <array>
@@ -35,11 +37,32 @@ constexpr std::array leavingActions{
     Leaving{u"frm合同收付款计划设置", u"Command4"},
 };
 
+// A press on `control`, delivered to `target`, that runs its action: the
+// left button on an enabled control; on a list, a press of any button on
+// one of its entries, which makes it the current one.
+bool pressRunsTheAction(const QWidget* control, const QWidget* target, const QMouseEvent& press)
+{
+    for (const QWidget* c = target; c; c = c->parentWidget()) {
+        if (!c->isEnabled())
+            return false;
+        if (c == control)
+            break;
+    }
+    const auto* list = qobject_cast<const QAbstractItemView*>(control);
+    if (!list)
+        return press.button() == Qt::LeftButton;
+    const QWidget* entries = list->viewport();
+    if (target == entries)
+        return list->indexAt(press.position().toPoint()).isValid();
+    return entries->isAncestorOf(target);   // a widget the list set on an entry
+}
+
 } // namespace
 
-bool isLeavingAction(const QWidget* control)
+bool isLeavingAction(const QWidget* target, const QEvent& event)
 {
-    for (const QWidget* c = control; c && !c->isWindow(); c = c->parentWidget()) {
+    const bool press = event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick;
+    for (const QWidget* c = target; c && !c->isWindow(); c = c->parentWidget()) {
         if (c->objectName().isEmpty())
             continue;
         for (const Leaving& leaving : leavingActions) {
@@ -47,7 +70,7 @@ bool isLeavingAction(const QWidget* control)
                 continue;
             for (const QWidget* w = c->parentWidget(); w; w = w->parentWidget())
                 if (w->objectName() == leaving.window)
-                    return true;
+                    return !press || pressRunsTheAction(c, target, static_cast<const QMouseEvent&>(event));
         }
     }
     return false;
