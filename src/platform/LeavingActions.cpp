@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QWidget>
 
 #include <array>
@@ -38,8 +39,9 @@ constexpr std::array leavingActions{
 };
 
 // A press on `control`, delivered to `target`, that runs its action: the
-// left button on an enabled control; on a list, a press of any button on
-// one of its entries, which makes it the current one.
+// left button on an enabled control; on a tab strip, on another tab than the
+// current one; on a list, a press of any button on one of its entries, which
+// makes it the current one.
 bool pressRunsTheAction(const QWidget* control, const QWidget* target, const QMouseEvent& press)
 {
     for (const QWidget* c = target; c; c = c->parentWidget()) {
@@ -47,6 +49,11 @@ bool pressRunsTheAction(const QWidget* control, const QWidget* target, const QMo
             return false;
         if (c == control)
             break;
+    }
+    // A tab strip leaves for another tab, by the left button on it only.
+    if (const auto* tabs = qobject_cast<const QTabBar*>(control)) {
+        const int tab = target == tabs ? tabs->tabAt(press.position().toPoint()) : -1;
+        return press.button() == Qt::LeftButton && tab >= 0 && tab != tabs->currentIndex();
     }
     const auto* list = qobject_cast<const QAbstractItemView*>(control);
     if (!list)

@@ -14,9 +14,10 @@ namespace platform {
 // (Ctrl+F4, the menu's 注销) belong to no child window and never wait either;
 // this list names the windows' own controls. A press that runs no action
 // leaves nothing: one on a disabled control, one of another button than the
-// left one, and, on a list that leaves when an entry is chosen, one beside
-// its entries (its empty part, its scroll bars, its captions); a press of
-// any button on an entry chooses it.
+// left one, one on a tab strip beside its tabs or on its current tab, and,
+// on a list that leaves when an entry is chosen, one beside its entries (its
+// empty part, its scroll bars, its captions); a press of any button on an
+// entry chooses it.
 bool isLeavingAction(const QWidget* target, const QEvent& event);
 
 } // namespace platform
