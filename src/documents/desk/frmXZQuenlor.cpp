@@ -109,12 +109,10 @@ private:
             if (!current.isEmpty())
                 out << current;
             current.clear();
-            // A word wider than the line breaks between whole characters.
-            const auto before = [&word](qsizetype n) { return platform::wholeCharactersWithin(word, n); };
-            while (before(word.size() - 1) > 0 && !fits(word)) {
-                qsizetype n = before(word.size() - 1);
-                while (before(n - 1) > 0 && !fits(word.left(n)))
-                    n = before(n - 1);
+            while (word.size() > 1 && !fits(word)) {
+                qsizetype n = word.size() - 1;
+                while (n > 1 && !fits(word.left(n)))
+                    --n;
                 out << word.left(n);
                 word = word.mid(n);
             }
