@@ -366,9 +366,9 @@ public:
     // Space). A printable key typed on the grid itself, on such a cell, or
     // the text an input method commits there, activates it as a click would
     // and goes into the editor that took the focus, in place of its text, as
-    // a spreadsheet takes a key typed on a cell. Elsewhere, and on a grid without it, a printable key does
-    // nothing: the grid has no search by typed letters, so a key never makes
-    // another row current.
+    // a spreadsheet takes a key typed on a cell. Elsewhere, and on a grid
+    // without it, a printable key does nothing: the grid has no search by
+    // typed letters, so a key never makes another row current.
     void setTypingOpens(std::function<bool(int row, int col)> opens)
     {
         typingOpens_ = std::move(opens);
