@@ -101,7 +101,7 @@ bool typesACharacter(const QKeyEvent& key)
 // have), and Tab out of the editor, is held back while the editor's commit
 // runs, and dropped when the commit refuses the text, which stays in the
 // editor with the focus. Actions that leave the window never wait
-// (isLeavingAction): they drop the editor and go on; nor do the frame's own
+// (leavingAction): they drop the editor and go on; nor do the frame's own
 // presses or another window's keys. One filter on the application serves
 // every grid that has editors.
 class CellEditorGate : public QObject {
@@ -129,12 +129,24 @@ protected:
     {
         const QEvent::Type type = event->type();
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress
-            && type != QEvent::Shortcut)
+            && type != QEvent::Shortcut && type != QEvent::MouseButtonRelease)
             return false;
         grids_.removeIf([](const QPointer<FlexGrid>& g) { return g.isNull(); });
         if (grids_.isEmpty())
             return false;
         QWidget* target = qobject_cast<QWidget*>(watched);
+        if (type == QEvent::MouseButtonRelease) {
+            // A button that leaves runs on its release over it, which drops
+            // the editors its press left open.
+            if (!target)
+                return false;
+            QWidget* window = actionWindowOf(target);
+            for (const QPointer<FlexGrid>& grid : std::as_const(grids_))
+                if (grid && grid->hasShownEditor() && actionWindowOf(grid) == window
+                    && leavingAction(target, *event) == Leaves::Now)
+                    grid->dropEditors();
+            return false;
+        }
         bool tabOut = false;
         if (type == QEvent::KeyPress) {
             // A key goes to the focus widget first and then up its parents:
@@ -170,13 +182,15 @@ protected:
                 return false;
         }
         QWidget* window = actionWindowOf(target);
-        std::optional<bool> leaving;   // looked up once an editor is open in the window
+        std::optional<Leaves> leaving;   // looked up once an editor is open in the window
         for (const QPointer<FlexGrid>& grid : std::as_const(grids_)) {
             if (!grid || !grid->hasShownEditor() || actionWindowOf(grid) != window)
                 continue;
             if (!leaving)
-                leaving = isLeavingAction(target, *event);
-            if (*leaving) {
+                leaving = leavingAction(target, *event);
+            if (*leaving == Leaves::OnRelease)
+                return false;   // neither taken nor dropped before the release
+            if (*leaving == Leaves::Now) {
                 grid->dropEditors();
                 continue;
             }

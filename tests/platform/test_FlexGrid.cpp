@@ -923,12 +923,13 @@ private slots:
 
     // Only a press that runs a leaving action drops an open editor: on a
     // list that leaves when an entry is chosen, a press of any button on an
-    // entry; on a button, the left one. A press on the list's scroll bar or
+    // entry; on a button, a left click. A press on the list's scroll bar or
     // beside its entries, or a right click on the button, waits on the
-    // editor as any other press does (here a refused text: it stays).
+    // editor as any other press does (here a refused text: it stays); a
+    // press on the button released away from it leaves the editor open.
     void onlyAPressThatLeavesDropsTheEditor_data()
     {
-        QTest::addColumn<QString>("pressed");   // "entry", "beside", "scroll bar" or "退出"
+        QTest::addColumn<QString>("pressed");   // "entry", "beside", "scroll bar", "退出" or "退出, away"
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<bool>("drops");
         QTest::newRow("a click on an entry") << u"entry"_s << Qt::LeftButton << true;
@@ -937,6 +938,7 @@ private slots:
         QTest::newRow("a press on the list's scroll bar") << u"scroll bar"_s << Qt::LeftButton << false;
         QTest::newRow("a click on 退出") << u"退出"_s << Qt::LeftButton << true;
         QTest::newRow("a right click on 退出") << u"退出"_s << Qt::RightButton << false;
+        QTest::newRow("a press on 退出 released away from it") << u"退出, away"_s << Qt::LeftButton << false;
     }
     void onlyAPressThatLeavesDropsTheEditor()
     {
@@ -967,6 +969,14 @@ private slots:
         QTest::keyClicks(with.editor, u"abc"_s);
         if (pressed == u"退出"_s) {
             QTest::mouseClick(leave, button);
+        } else if (pressed == u"退出, away"_s) {
+            QTest::mousePress(leave, button);
+            QTest::mouseRelease(leave, button, {}, QPoint(leave->width() / 2, -20));
+            QVERIFY(!leave->isDown());
+            QCOMPARE(with.asked, 0);
+            QVERIFY(with.editor->isVisible());
+            QCOMPARE(with.editor->text(), u"abc"_s);
+            return;
         } else if (pressed == u"scroll bar"_s) {
             QScrollBar* bar = sheets->verticalScrollBar();
             QTRY_VERIFY(bar->isVisible());
