@@ -135,7 +135,7 @@ private slots:
         QFETCH(bool, taken);
         const auto typeInto = [taken](QDateEdit* box, const QString& text) {
             if (!taken) {
-                testing::drive::type(box, text);
+                testing::drive::typeAtFocus(text);   // digits as their keys, full-width ones as a method types them
                 return;
             }
             QInputMethodEvent word;
