@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/AppError.h"
+#include "platform/Conversions.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/ItemChoice.h"
 #include "platform/UiHelpers.h"
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -110,7 +112,10 @@ public:
 // month 1 of the same year, hour 23 Up hour 0 of the same day), and a day
 // the month has not got becomes its last one while the day the user set
 // comes back in a month that has it (12-31 Down gives 11-30, then 10-31).
-// Every date, time and date-and-time box behaves so, however a window made it.
+// Full-width digits, as a Chinese input method types them (as keys or as
+// its taken text), go into a part as the digits they are, as in every other
+// box (rt::asciiDigits). Every date, time and date-and-time box behaves so,
+// however a window made it.
 class DateBoxesGoByPart : public QObject {
 public:
     using QObject::QObject;
@@ -124,6 +129,10 @@ public:
         case QEvent::KeyPress:
             if (auto* box = qobject_cast<QDateTimeEdit*>(watched); box && box->sectionCount() > 0)
                 return keyPressed(box, *static_cast<QKeyEvent*>(event));
+            return false;
+        case QEvent::InputMethod:
+            if (auto* box = qobject_cast<QDateTimeEdit*>(watched))
+                return textTaken(box, *static_cast<QInputMethodEvent*>(event));
             return false;
         case QEvent::MouseButtonRelease:
             clicked(watched, *static_cast<QMouseEvent*>(event));
@@ -154,9 +163,28 @@ private:
                 return false;
             selectPart(box, box->currentSectionIndex() + (key.key() == Qt::Key_Right ? 1 : -1));
             return true;
-        default:
-            return false;
+        default: {
+            const QString ascii = rt::asciiDigits(key.text());
+            if (ascii == key.text() || (chord & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+                return false;
+            // An ASCII character's key is its own code.
+            const int code = ascii.size() == 1 ? ascii.front().unicode() : key.key();
+            QKeyEvent typed(QEvent::KeyPress, code, key.modifiers(), ascii, key.isAutoRepeat(), key.count());
+            QCoreApplication::sendEvent(box, &typed);
+            return true;
         }
+        }
+    }
+
+    static bool textTaken(QDateTimeEdit* box, const QInputMethodEvent& text)
+    {
+        const QString ascii = rt::asciiDigits(text.commitString());
+        if (ascii == text.commitString())
+            return false;
+        QInputMethodEvent taken(text.preeditString(), text.attributes());
+        taken.setCommitString(ascii, text.replacementStart(), text.replacementLength());
+        QCoreApplication::sendEvent(box, &taken);
+        return true;
     }
 
     // A click that put the cursor into the box's text, without dragging a

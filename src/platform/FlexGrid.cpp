@@ -150,6 +150,9 @@ void FlexGrid::syncCurrent()
 void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    // Qt gives an input method's text only to a cell it edits itself; this
+    // grid takes it where typing opens an editor (setTypingOpens).
+    setAttribute(Qt::WA_InputMethodEnabled, bool(typingOpens_));
     if (reshaping_ || !current.isValid())
         return;
     row_ = current.row();

@@ -363,13 +363,17 @@ public:
     // the box puts back the text of the cell it lies over.
     void addCellEditor(QWidget* editor, std::function<bool()> commit);
     // Which data cells open an editor when activated (a click, Enter,
-    // Space). A printable key typed on the grid itself, on such a cell,
-    // activates it as a click would and goes into the editor that took the
-    // focus, in place of its text, as a spreadsheet takes a key typed on a
-    // cell. Elsewhere, and on a grid without it, a printable key does
-    // nothing: the grid has no search by typed letters, so a key never makes
-    // another row current.
-    void setTypingOpens(std::function<bool(int row, int col)> opens) { typingOpens_ = std::move(opens); }
+    // Space). A printable key typed on the grid itself, on such a cell, or
+    // the text an input method commits there, activates it as a click would
+    // and goes into the editor that took the focus, in place of its text, as
+    // a spreadsheet takes a key typed on a cell. Elsewhere, and on a grid
+    // without it, a printable key does nothing: the grid has no search by
+    // typed letters, so a key never makes another row current.
+    void setTypingOpens(std::function<bool(int row, int col)> opens)
+    {
+        typingOpens_ = std::move(opens);
+        setAttribute(Qt::WA_InputMethodEnabled, bool(typingOpens_));
+    }
 
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& point) const override;
@@ -388,6 +392,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -457,6 +462,13 @@ private:
     // A printable key typed on the grid itself (typingOpens_); true when an
     // editor took it.
     bool typeIntoCell(const QKeyEvent& key);
+    // The same for an input method's text: the event, its commit in it,
+    // goes on to the editor.
+    bool typeIntoCell(QInputMethodEvent* text);
+    // Activates the current cell for typing on it (typingOpens_) and returns
+    // the editor that took the focus, its text selected for what is typed to
+    // take its place; null when no editor opened.
+    QWidget* openCellForTyping();
     // Keeps the keys on the grid when a box placed over it that holds the
     // focus is hidden, instead of letting them go on to the next control.
     void watchPlacedBox(QWidget* box);

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -110,7 +111,7 @@ bool typesACharacter(const QKeyEvent& key)
 // have), and Tab out of the editor, is held back while the editor's commit
 // runs, and dropped when the commit refuses the text, which stays in the
 // editor with the focus. Actions that leave the window never wait
-// (isLeavingAction): they drop the editor and go on; nor do the frame's own
+// (leavingAction): they drop the editor and go on; nor do the frame's own
 // presses or another window's keys. One filter on the application serves
 // every grid that has editors.
 class CellEditorGate : public QObject {
@@ -138,12 +139,24 @@ protected:
     {
         const QEvent::Type type = event->type();
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress
-            && type != QEvent::Shortcut)
+            && type != QEvent::Shortcut && type != QEvent::MouseButtonRelease)
             return false;
         grids_.removeIf([](const QPointer<FlexGrid>& g) { return g.isNull(); });
         if (grids_.isEmpty())
             return false;
         QWidget* target = qobject_cast<QWidget*>(watched);
+        if (type == QEvent::MouseButtonRelease) {
+            // A button that leaves runs on its release over it, which drops
+            // the editors its press left open.
+            if (!target)
+                return false;
+            QWidget* window = actionWindowOf(target);
+            for (const QPointer<FlexGrid>& grid : std::as_const(grids_))
+                if (grid && grid->hasShownEditor() && actionWindowOf(grid) == window
+                    && leavingAction(target, *event) == Leaves::Now)
+                    grid->dropEditors();
+            return false;
+        }
         bool tabOut = false;
         if (type == QEvent::KeyPress) {
             // A key goes to the focus widget first and then up its parents:
@@ -179,13 +192,15 @@ protected:
                 return false;
         }
         QWidget* window = actionWindowOf(target);
-        std::optional<bool> leaving;   // looked up once an editor is open in the window
+        std::optional<Leaves> leaving;   // looked up once an editor is open in the window
         for (const QPointer<FlexGrid>& grid : std::as_const(grids_)) {
             if (!grid || !grid->hasShownEditor() || actionWindowOf(grid) != window)
                 continue;
             if (!leaving)
-                leaving = isLeavingAction(target);
-            if (*leaving) {
+                leaving = leavingAction(target, *event);
+            if (*leaving == Leaves::OnRelease)
+                return false;   // neither taken nor dropped before the release
+            if (*leaving == Leaves::Now) {
                 grid->dropEditors();
                 continue;
             }
@@ -276,22 +291,39 @@ void FlexGrid::keyboardSearch(const QString& search)
     Q_UNUSED(search);
 }
 
-bool FlexGrid::typeIntoCell(const QKeyEvent& key)
+QWidget* FlexGrid::openCellForTyping()
 {
     if (!typingOpens_ || row_ >= rows() || col_ >= cols() || model_->isFixed(row_, col_)
         || isRowHidden(row_) || isColumnHidden(col_) || !typingOpens_(row_, col_))
-        return false;
+        return nullptr;
     emit cellActivated(row_, col_);
     QWidget* editor = window()->focusWidget();
     if (!editor || editor == this || editor == viewport() || !isAncestorOf(editor) || !editor->isVisible())
-        return false;
-    // The key takes the place of the cell's text, as typed into it.
+        return nullptr;
+    // What is typed takes the place of the cell's text, as typed into it.
     if (auto* box = qobject_cast<QLineEdit*>(editor))
         box->selectAll();
     else if (auto* list = qobject_cast<QComboBox*>(editor); list && list->lineEdit())
         list->lineEdit()->selectAll();
+    return editor;
+}
+
+bool FlexGrid::typeIntoCell(const QKeyEvent& key)
+{
+    QWidget* editor = openCellForTyping();
+    if (!editor)
+        return false;
     QKeyEvent typed(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
     QCoreApplication::sendEvent(editor, &typed);
+    return true;
+}
+
+bool FlexGrid::typeIntoCell(QInputMethodEvent* text)
+{
+    QWidget* editor = openCellForTyping();
+    if (!editor)
+        return false;
+    QCoreApplication::sendEvent(editor, text);
     return true;
 }
 
@@ -422,6 +454,28 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         const int row = row_;
         keepsKeysInView(this, [&] { emit rowChosen(row); });
     }
+}
+
+// An input method hands its text to the widget with the focus when the user
+// takes it (a Chinese word chosen from its list), not as keys: on the grid
+// itself it goes where a typed letter goes. What the method is still
+// composing shows nowhere until it is taken, and the grid has no search by
+// the words taken.
+void FlexGrid::inputMethodEvent(QInputMethodEvent* event)
+{
+    QWidget* focus = window()->focusWidget();
+    if (keysArePlacedOver(this) && !inCellEditor(focus)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (event->commitString().isEmpty() || inCellEditor(focus))
+        return;
+    // The text leaves an open editor's cell, as a key does: its text is
+    // taken first.
+    if (!commitEditors())
+        return;
+    typeIntoCell(event);
 }
 
 // Makes the data row `row` current from a press or drag at column `col`: a

@@ -1,5 +1,8 @@
 #include "platform/LeavingActions.h"
 
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QWidget>
 
 #include <array>
@@ -10,7 +13,7 @@ namespace platform {
 
 namespace {
 
-struct Leaving {
+struct LeavingControl {
     QStringView window;    // the window's name
     QStringView control;   // the control's name within it
 };
@@ -19,38 +22,75 @@ struct Leaving {
 // or only hides its editors, as the window's design says each does.
 constexpr std::array leavingActions{
     // The claim window: 退出 closes it, 返回 goes back to the claim list.
-    Leaving{u"frm报销单处理", u"Label1(35)"},
-    Leaving{u"frm报销单处理", u"Label1(36)"},
+    LeavingControl{u"frm报销单处理", u"Label1(35)"},
+    LeavingControl{u"frm报销单处理", u"Label1(36)"},
     // The allocation window: 退出 closes it with no question asked; the
     // sheet panel's close icon hides the panel; the sheet list shows another
     // sheet's approval trail, or the sheet itself in place of the one edited.
-    Leaving{u"frm费用分摊", u"Command7"},
-    Leaving{u"frm费用分摊", u"Image1"},
-    Leaving{u"frm费用分摊", u"TreeView2"},
+    LeavingControl{u"frm费用分摊", u"Command7"},
+    LeavingControl{u"frm费用分摊", u"Image1"},
+    LeavingControl{u"frm费用分摊", u"TreeView2"},
     // Score entry: 退出 closes it; the tabs hide all four editors.
-    Leaving{u"frm考评数据输入", u"Command2"},
-    Leaving{u"frm考评数据输入", u"TabStrip1"},
+    LeavingControl{u"frm考评数据输入", u"Command2"},
+    LeavingControl{u"frm考评数据输入", u"TabStrip1"},
     // Contract payment and the payment plans: 关闭 closes the window.
-    Leaving{u"frm合同付款处理", u"Command2"},
-    Leaving{u"frm合同收付款计划设置", u"Command4"},
+    LeavingControl{u"frm合同付款处理", u"Command2"},
+    LeavingControl{u"frm合同收付款计划设置", u"Command4"},
 };
+
+// What a press or release on `control`, delivered to `target`, does: on an
+// enabled control, a list leaves on a press of any button on one of its
+// entries (it makes the entry current), a tab strip on a left press on
+// another tab than the current one, and any other control (a button) on the
+// left button's release over it.
+Leaves byPress(const QWidget* control, const QWidget* target, const QMouseEvent& press)
+{
+    for (const QWidget* c = target; c; c = c->parentWidget()) {
+        if (!c->isEnabled())
+            return Leaves::No;
+        if (c == control)
+            break;
+    }
+    const bool released = press.type() == QEvent::MouseButtonRelease;
+    const QPoint at = press.position().toPoint();
+    if (const auto* tabs = qobject_cast<const QTabBar*>(control)) {
+        const int tab = target == tabs ? tabs->tabAt(at) : -1;
+        return !released && press.button() == Qt::LeftButton && tab >= 0 && tab != tabs->currentIndex()
+            ? Leaves::Now
+            : Leaves::No;
+    }
+    if (const auto* list = qobject_cast<const QAbstractItemView*>(control)) {
+        const QWidget* entries = list->viewport();
+        const bool onEntry = target == entries ? list->indexAt(at).isValid()
+                                               : entries->isAncestorOf(target);   // a widget set on an entry
+        return !released && onEntry ? Leaves::Now : Leaves::No;
+    }
+    if (press.button() != Qt::LeftButton)
+        return Leaves::No;
+    if (!released)
+        return Leaves::OnRelease;
+    return control->rect().contains(target->mapTo(control, at)) ? Leaves::Now : Leaves::No;
+}
 
 } // namespace
 
-bool isLeavingAction(const QWidget* control)
+Leaves leavingAction(const QWidget* target, const QEvent& event)
 {
-    for (const QWidget* c = control; c && !c->isWindow(); c = c->parentWidget()) {
+    const QEvent::Type type = event.type();
+    const bool mouse =
+        type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease;
+    for (const QWidget* c = target; c && !c->isWindow(); c = c->parentWidget()) {
         if (c->objectName().isEmpty())
             continue;
-        for (const Leaving& leaving : leavingActions) {
+        for (const LeavingControl& leaving : leavingActions) {
             if (c->objectName() != leaving.control)
                 continue;
             for (const QWidget* w = c->parentWidget(); w; w = w->parentWidget())
                 if (w->objectName() == leaving.window)
-                    return true;
+                    return mouse ? byPress(c, target, static_cast<const QMouseEvent&>(event)) : Leaves::Now;
         }
     }
-    return false;
+    return Leaves::No;
 }
 
 } // namespace platform

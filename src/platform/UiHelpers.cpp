@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QPushButton>
@@ -304,13 +305,33 @@ void takeAsciiDigits(QLineEdit* box)
 InsertedText insertedText(const QString& before, const QString& after)
 {
     InsertedText t;
+    // A character beyond the basic plane that the edit changed may share its
+    // first half with the one before (or its second with the one after):
+    // that half goes with what the edit put in.
     while (t.prefix < before.size() && t.prefix < after.size() && before.at(t.prefix) == after.at(t.prefix))
         ++t.prefix;
+    if (t.prefix > 0 && after.at(t.prefix - 1).isHighSurrogate())
+        --t.prefix;
     while (t.suffix < before.size() - t.prefix && t.suffix < after.size() - t.prefix
            && before.at(before.size() - 1 - t.suffix) == after.at(after.size() - 1 - t.suffix))
         ++t.suffix;
+    if (t.suffix > 0 && after.at(after.size() - t.suffix).isLowSurrogate())
+        --t.suffix;
     t.length = after.size() - t.prefix - t.suffix;
     return t;
+}
+
+qsizetype wholeCharactersWithin(QStringView text, qsizetype length)
+{
+    if (length >= text.size())
+        return text.size();
+    if (length <= 0)
+        return 0;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(length);
+    if (graphemes.isAtBoundary())
+        return length;
+    return std::max<qsizetype>(graphemes.toPreviousBoundary(), 0);
 }
 
 namespace {
@@ -340,9 +361,13 @@ private:
         if (cutting_ || text.size() <= limit_ || text.size() <= previous.size())
             return;
         const InsertedText edit = insertedText(previous, text);
-        const qsizetype fits = std::max<qsizetype>(0, limit_ - (text.size() - edit.length));
-        if (fits >= edit.length)
+        const qsizetype room = std::max<qsizetype>(0, limit_ - (text.size() - edit.length));
+        if (room >= edit.length)
             return;
+        // What fits, in whole characters (none of it when its first joins
+        // the character before it).
+        const qsizetype kept = wholeCharactersWithin(text, edit.prefix + room);
+        const qsizetype fits = std::max<qsizetype>(kept - edit.prefix, 0);
         // Removed as an edit of the user's, so the box stays modified; the
         // removal reports an edit of its own, which is not cut again.
         cutting_ = true;
@@ -385,10 +410,12 @@ private:
     {
         const int excess = length() - std::max(settled_, limit_);
         if (excess > 0 && document_->isUndoAvailable()) {
-            // The box's own cursor, after the insertion, moves back with the text.
+            // The box's own cursor, after the insertion, moves back with the
+            // text; the cut goes back to the start of a whole character.
             const int end = std::min(lastEnd_, length());
+            const int from = int(wholeCharactersWithin(document_->toRawText(), std::max(0, end - excess)));
             QTextCursor cursor(document_);
-            cursor.setPosition(std::max(0, end - excess));
+            cursor.setPosition(from);
             cursor.setPosition(end, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
         }

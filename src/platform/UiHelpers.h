@@ -110,13 +110,21 @@ void takeAsciiDigits(QLineEdit* box);
 
 // What one edit of a box's text put in: the length it kept in front and
 // behind, and the length of what came between (a key press puts in one
-// character, a paste or an input method's word more).
+// character, a paste or an input method's word more). The parts meet between
+// whole characters, never inside a surrogate pair.
 struct InsertedText {
     qsizetype prefix = 0;
     qsizetype suffix = 0;
     qsizetype length = 0;
 };
 InsertedText insertedText(const QString& before, const QString& after);
+
+// The length of the longest start of `text` no longer than `length` (in the
+// string's units) that ends between two characters as the user sees them
+// (graphemes): a text cut there never splits a character, its surrogate pair
+// or the marks that go with it. Every cut of a text to a length goes through
+// it.
+qsizetype wholeCharactersWithin(QStringView text, qsizetype length);
 
 // The first line of a text: the text up to its first line break (\r, \n,
 // U+2028, U+2029 or U+0085); the whole text when it has none.

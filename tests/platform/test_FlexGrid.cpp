@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <QtMath>
 
 #include <functional>
@@ -970,6 +972,79 @@ private slots:
         QTRY_VERIFY(alive.isNull());
         QCOMPARE(with.asked, 1);
         QCOMPARE(saved, 0);
+    }
+
+    // Only a press that runs a leaving action drops an open editor: on a
+    // list that leaves when an entry is chosen, a press of any button on an
+    // entry; on a button, a left click. A press on the list's scroll bar or
+    // beside its entries, or a right click on the button, waits on the
+    // editor as any other press does (here a refused text: it stays); a
+    // press on the button released away from it leaves the editor open.
+    void onlyAPressThatLeavesDropsTheEditor_data()
+    {
+        QTest::addColumn<QString>("pressed");   // "entry", "beside", "scroll bar", "退出" or "退出, away"
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("drops");
+        QTest::newRow("a click on an entry") << u"entry"_s << Qt::LeftButton << true;
+        QTest::newRow("a right click on an entry") << u"entry"_s << Qt::RightButton << true;
+        QTest::newRow("a click beside the entries") << u"beside"_s << Qt::LeftButton << false;
+        QTest::newRow("a press on the list's scroll bar") << u"scroll bar"_s << Qt::LeftButton << false;
+        QTest::newRow("a click on 退出") << u"退出"_s << Qt::LeftButton << true;
+        QTest::newRow("a right click on 退出") << u"退出"_s << Qt::RightButton << false;
+        QTest::newRow("a press on 退出 released away from it") << u"退出, away"_s << Qt::LeftButton << false;
+    }
+    void onlyAPressThatLeavesDropsTheEditor()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, drops);
+        QWidget window;
+        window.setObjectName(u"frm费用分摊"_s);
+        auto* layout = new QHBoxLayout(&window);
+        auto* sheets = new QTreeWidget(&window);
+        sheets->setObjectName(u"TreeView2"_s);
+        sheets->setHeaderHidden(true);
+        const int count = pressed == u"scroll bar"_s ? 60 : 3;   // more than the list shows
+        for (int i = 0; i < count; ++i)
+            new QTreeWidgetItem(sheets, {u"2026-0102-%1"_s.arg(i + 1, 6, 10, QChar(u'0'))});
+        layout->addWidget(sheets);
+        GridWithEditor with(window, false);
+        layout->addWidget(with.grid);
+        auto* leave = new QPushButton(u"退出"_s, &window);
+        leave->setObjectName(u"Command7"_s);
+        layout->addWidget(leave);
+        window.resize(900, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        with.editor->setGeometry(with.grid->visualRect(with.grid->model()->index(1, 1)));
+        with.editor->show();
+        with.editor->setFocus();
+        QTest::keyClicks(with.editor, u"abc"_s);
+        if (pressed == u"退出"_s) {
+            QTest::mouseClick(leave, button);
+        } else if (pressed == u"退出, away"_s) {
+            QTest::mousePress(leave, button);
+            QTest::mouseRelease(leave, button, {}, QPoint(leave->width() / 2, -20));
+            QVERIFY(!leave->isDown());
+            QCOMPARE(with.asked, 0);
+            QVERIFY(with.editor->isVisible());
+            QCOMPARE(with.editor->text(), u"abc"_s);
+            return;
+        } else if (pressed == u"scroll bar"_s) {
+            QScrollBar* bar = sheets->verticalScrollBar();
+            QTRY_VERIFY(bar->isVisible());
+            QTest::mouseClick(bar, button, {}, QPoint(bar->width() / 2, bar->height() - bar->width() - 4));
+        } else {
+            const QRect last = sheets->visualItemRect(sheets->topLevelItem(2));
+            const QPoint at = pressed == u"entry"_s ? last.center() : QPoint(last.center().x(), last.bottom() + 12);
+            QTest::mouseClick(sheets->viewport(), button, {}, at);
+        }
+        QCOMPARE(with.asked, drops ? 0 : 1);
+        QCOMPARE(with.editor->isVisible(), !drops);
+        if (!drops) {
+            QCOMPARE(with.editor->text(), u"abc"_s);
+            QVERIFY(with.editor->hasFocus());
+        }
     }
 
     // A cell's typed value stays with its row through inserts and removals

@@ -126,6 +126,53 @@ private slots:
         QCOMPARE(rich.toPlainText(), QString(1000, u'阅'));
     }
 
+    // A cut never splits a character: a pair of surrogates, an emoji and its
+    // skin tone, a letter and its accent, as a one-line box and a box of
+    // several lines cut a paste (in front of what the box held before).
+    void aCutKeepsWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("box");   // "line": 编号, 50; "lines": 审批意见, 500
+        QTest::addColumn<QString>("before");   // pasted first; the second paste goes in front
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        const QString forty9(49, u'编');
+        const QString four99(499, u'意');
+        QTest::newRow("line, an emoji") << u"line"_s << QString() << forty9 + u"😀"_s << forty9;
+        QTest::newRow("line, an emoji and its skin tone")
+            << u"line"_s << QString() << QString(47, u'编') + u"👍🏽"_s << QString(47, u'编');
+        QTest::newRow("line, a letter and its accent")
+            << u"line"_s << QString() << forty9 + u"é"_s << forty9;
+        QTest::newRow("line, in front of an emoji of the same first half")
+            << u"line"_s << u"😀"_s << u"😁"_s + QString(47, u'编') + u"x"_s << u"😁"_s + QString(46, u'编') + u"😀"_s;
+        QTest::newRow("lines, an emoji") << u"lines"_s << QString() << four99 + u"😀"_s << four99;
+        QTest::newRow("lines, an emoji and its skin tone")
+            << u"lines"_s << QString() << QString(497, u'意') + u"👍🏽"_s << QString(497, u'意');
+    }
+    void aCutKeepsWholeCharacters()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, before);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        if (box == u"line"_s) {
+            QLineEdit line;
+            platform::limitToColumn(&line, u"公司文件信息"_s, u"编号"_s);
+            line.show();
+            if (!before.isEmpty()) {
+                paste(&line, before);
+                QTest::keyClick(&line, Qt::Key_Home);
+            }
+            paste(&line, pasted);
+            QCOMPARE(line.text(), kept);
+        } else {
+            QPlainTextEdit lines;
+            platform::limitToColumn(&lines, u"报销单审批"_s, u"审批意见"_s);
+            lines.show();
+            paste(&lines, pasted);
+            QCOMPARE(lines.toPlainText(), kept);
+        }
+    }
+
     // A cell editor moved from column to column takes each one's limit; a
     // column without a limit lifts it.
     void aBoxLimitedAgainTakesTheNewLimit()

@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -116,9 +117,31 @@ private slots:
 
     // 复查时间 in the work log: a click into its year and 2027 typed give
     // that year; a click into its month (12) and Up give month 1 of the same
-    // year; 存盘 stores the date shown.
+    // year; 存盘 stores the date shown. Full-width digits, as a Chinese input
+    // method types them, as keys or as the text it takes, go in as digits.
+    void aDatePartClickedIsTypedOver_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<bool>("taken");   // the input method's taken text, else keys
+        QTest::newRow("digits") << u"2027"_s << u"05"_s << false;
+        QTest::newRow("full-width digits") << u"２０２７"_s << u"０５"_s << false;
+        QTest::newRow("full-width digits an input method takes") << u"２０２７"_s << u"０５"_s << true;
+    }
     void aDatePartClickedIsTypedOver()
     {
+        QFETCH(QString, year);
+        QFETCH(QString, day);
+        QFETCH(bool, taken);
+        const auto typeInto = [taken](QDateEdit* box, const QString& text) {
+            if (!taken) {
+                testing::drive::typeAtFocus(text);   // digits as their keys, full-width ones as a method types them
+                return;
+            }
+            QInputMethodEvent word;
+            word.setCommitString(text);
+            QCoreApplication::sendEvent(box, &word);
+        };
         logInAs杨磊();
         worklog::Frm小区经理日志 w(fixture_.session());
         QVERIFY(testing::drive::showAt(w, 1300, 900));
@@ -127,13 +150,13 @@ private slots:
         QCOMPARE(date->date(), QDate(2026, 12, 11));
         testing::drive::clickIntoPart(date, 0);
         QTRY_VERIFY(date->hasFocus());
-        QTest::keyClicks(date, u"2027"_s);
+        typeInto(date, year);
         QCOMPARE(date->date(), QDate(2027, 12, 11));
         testing::drive::clickIntoPart(date, 1);
         QTest::keyClick(date, Qt::Key_Up);
         QCOMPARE(date->date(), QDate(2027, 1, 11));
         testing::drive::clickIntoPart(date, 2);
-        QTest::keyClicks(date, u"05"_s);
+        typeInto(date, day);
         QCOMPARE(date->date(), QDate(2027, 1, 5));
 
         QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
@@ -213,6 +236,36 @@ private slots:
         QCOMPARE(fixture_.directly(u"SELECT 天气 FROM office工作日志 NOT INDEXED WHERE 操作员工号 = '0006'"
                                    " COLLATE BINARY AND 提交日期 IS NULL"_s),
                  QStringList{u"晴"_s});
+    }
+
+    // The work log's 天气 (50 characters), a text pasted that the limit
+    // cuts inside its last character: the box keeps the whole characters
+    // before it, and the stored log the same.
+    void aPasteCutAtTheLimitKeepsWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("an emoji") << QString(49, u'晴') + u"😀"_s << QString(49, u'晴');
+        QTest::newRow("an emoji and its skin tone") << QString(47, u'晴') + u"👍🏽"_s << QString(47, u'晴');
+        QTest::newRow("an emoji that fits") << QString(48, u'晴') + u"😀多云"_s << QString(48, u'晴') + u"😀"_s;
+    }
+    void aPasteCutAtTheLimitKeepsWholeCharacters()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        logInAs杨磊();
+        worklog::Frm小区经理日志 w(fixture_.session());
+        QVERIFY(testing::drive::showAt(w, 1300, 900));
+        testing::drive::makeActive(&w);
+        auto* weather = child<QLineEdit>(w, u"Text6"_s);
+        clickInto(weather);
+        paste(weather, pasted);
+        QCOMPARE(weather->text(), kept);
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(fixture_.messages().texts(), QStringList{u"工作日志已经保存！"_s});
+        QCOMPARE(fixture_.directly(u"SELECT 天气 FROM office工作日志 NOT INDEXED WHERE 操作员工号 = '0006'"
+                                   " COLLATE BINARY AND 提交日期 IS NULL"_s),
+                 QStringList{kept});
     }
 
     // A company file's 文件名称 and 文件类别 (the box of an editable list)

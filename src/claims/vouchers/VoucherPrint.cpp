@@ -3,6 +3,7 @@
 #include "claims/vouchers/VoucherModel.h"
 #include "platform/AppError.h"
 #include "platform/Printer.h"
+#include "platform/UiHelpers.h"
 
 #include <cmath>
 
@@ -34,7 +35,8 @@ void printVoucherLineItem(platform::Printer& printer, const SheetText& cell, dou
     }
     printer.setFontSize(9);
     const double q = w / (printer.textWidth(t) / double(t.size())) - 1;
-    const qsizetype n = qBound<qsizetype>(0, qsizetype(std::nearbyint(q)), t.size());
+    const qsizetype n =
+        platform::wholeCharactersWithin(t, qBound<qsizetype>(0, qsizetype(std::nearbyint(q)), t.size()));
     printSheetText(printer, cell.left, cell.top + 0.5, t.left(n));
     printSheetText(printer, cell.left, cell.top + 0.5 + printer.textHeight(u"高"_s), t.mid(n));
 }

@@ -493,6 +493,58 @@ private slots:
         }
     }
 
+    // A press that leaves the window where it is takes a share typed into
+    // the open editor, as any other press does: a click or a right click on
+    // the empty part of the sheet list, a right click on 退出 or on the
+    // sheet's ×. The sheet stays open and 保存 stores the share.
+    void aPressThatDoesNotLeaveTakesTheShare_data()
+    {
+        QTest::addColumn<QString>("pressed");   // a control's name
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("the empty part of the sheet list") << u"TreeView2"_s << Qt::LeftButton;
+        QTest::newRow("a right click on the empty part of the sheet list") << u"TreeView2"_s << Qt::RightButton;
+        QTest::newRow("a right click on 退出") << u"Command7"_s << Qt::RightButton;
+        QTest::newRow("a right click on the sheet's ×") << u"Image1"_s << Qt::RightButton;
+    }
+    void aPressThatDoesNotLeaveTakesTheShare()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(Qt::MouseButton, button);
+        frm费用分摊 w(fixture_.session());
+        AllocationSheetPanel* p = startPercentageSheet(w, 2);   // 内部结算
+        QVERIFY(p);
+        testing::drive::makeActive(&w);
+        p->Text15->setFocus();
+        testing::drive::type(p->Text15, u"500"_s);
+        addDepartment(p, u"0104"_s);
+        auto* shares = p->Frame5->MSFlexGrid2;
+        testing::drive::clickCell(shares, 1, 2);
+        QLineEdit* editor = p->Frame5->Text1;
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        testing::drive::type(editor, u"100"_s);
+        fixture_.messages().clear();
+        if (pressed == u"TreeView2"_s) {
+            auto* list = child<QTreeWidget>(w, u"TreeView2"_s);
+            const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
+            const QPoint below(last.center().x(), last.bottom() + 12);
+            QVERIFY(below.y() < list->viewport()->height());
+            QVERIFY(!list->indexAt(below).isValid());
+            QTest::mouseClick(list->viewport(), button, {}, below);
+        } else {
+            QWidget* control = child<QWidget>(w, pressed);
+            QTest::mouseClick(control, button, {}, control->rect().center());
+        }
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QVERIFY(p->isVisible());
+        QCOMPARE(shares->textMatrix(1, 2), u"100"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command2"_s), Qt::LeftButton);   // 保存
+        QCOMPARE(fixture_.messages().texts(), QStringList());
+        QCOMPARE(p->Label3->text(), u"2026-0102-000005"_s);
+        QCOMPARE(one(u"SELECT group_concat(部门编号 || ':' || 分摊比例 || ':' || 分摊金额) FROM 分摊单明细表 NOT INDEXED"
+                     " WHERE 分摊单编号 = '2026-0102-000005' COLLATE BINARY"_s),
+                 u"0104:100:500"_s);
+    }
+
     // Ctrl+F4 in the main window closes the allocation window as its
     // frame's close box does, a figure the share editor refuses left in it:
     // no message, nothing stored.

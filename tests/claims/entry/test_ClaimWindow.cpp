@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QLabel>
@@ -1415,6 +1416,59 @@ private slots:
         QCOMPARE(fixture_.directly(u"SELECT 摘要 || '|' || printf('%.2f', 金额) FROM 报销单明细 NOT INDEXED WHERE 报销单ID ="
                                    " (SELECT MAX(报销单ID) FROM 报销单表 NOT INDEXED) ORDER BY ID"_s),
                  (QStringList{u"北京出差高铁票|100.00"_s, u"Hotel 8|100.00"_s, u"Taxi 45|100.00"_s}));
+    }
+
+    // The text an input method takes on the lines grid (a Chinese word, handed
+    // over as a text and not as keys) goes where a typed letter goes: "酒店"
+    // taken on line 1's 摘要, reached with the arrow keys, replaces its text,
+    // whether the method showed what it was composing first or not.
+    void anInputMethodsTextOnTheLinesGoesIntoTheCurrentLine_data()
+    {
+        QTest::addColumn<bool>("composed");
+        QTest::newRow("taken at once") << false;
+        QTest::newRow("composed, then taken") << true;
+    }
+    void anInputMethodsTextOnTheLinesGoesIntoTheCurrentLine()
+    {
+        QFETCH(bool, composed);
+        frm报销单处理 w(fixture_.session());
+        QVERIFY(startNewClaim(w));
+        child<QComboBox>(w, u"Text5(1)"_s)->setCurrentText(u"差旅费"_s);
+        auto* lines = child<platform::FlexGrid>(w, u"MSFlexGrid5"_s);
+        typeSummary(w, 1, u"出差"_s);
+        testing::drive::keyAtFocus(Qt::Key_Return);   // on to the line's 科目 button
+        w.设置科目(u"660202"_s, u"差旅费"_s);
+        testing::drive::clickCell(lines, 1, 4);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QLineEdit>(w, u"Text2"_s)));
+        testing::drive::typeAtFocus(u"300"_s);
+        testing::drive::keyAtFocus(Qt::Key_Return);   // on to 税额
+        testing::drive::keyAtFocus(Qt::Key_Return);   // the keys back on the grid
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(lines));
+        for (int i = 0; i < 4; ++i)
+            testing::drive::keyAtFocus(Qt::Key_Left);
+        QCOMPARE(lines->row(), 1);
+        QCOMPARE(lines->col(), 1);
+        QInputMethodQueryEvent takesText(Qt::ImEnabled);   // what a method asks before it hands text over
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &takesText);
+        QVERIFY(takesText.value(Qt::ImEnabled).toBool());
+        if (composed) {
+            QInputMethodEvent composing(u"jiudian"_s, {});
+            QCoreApplication::sendEvent(QGuiApplication::focusObject(), &composing);
+            QCOMPARE(lines->textMatrix(1, 1), u"出差"_s);
+        }
+        QInputMethodEvent word;
+        word.setCommitString(u"酒店"_s);
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &word);
+        testing::drive::keyAtFocus(Qt::Key_Return);
+        QCOMPARE(lines->textMatrix(1, 1), u"酒店"_s);
+
+        fixture_.messages().clear();
+        fixture_.messages().answers = {platform::Answer::Yes, platform::Answer::Yes};
+        testing::drive::click(w, u"Label1(32)"_s);
+        QCOMPARE(fixture_.messages().texts().value(0), u"保存成功"_s);
+        QCOMPARE(fixture_.directly(u"SELECT 摘要 || '|' || printf('%.2f', 金额) FROM 报销单明细 NOT INDEXED WHERE 报销单ID ="
+                                   " (SELECT MAX(报销单ID) FROM 报销单表 NOT INDEXED) ORDER BY ID"_s),
+                 QStringList{u"酒店|300.00"_s});
     }
 
     // A figure the amount editor refuses, left in it, stops only what saves:

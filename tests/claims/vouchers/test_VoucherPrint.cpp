@@ -31,8 +31,8 @@ class TestVoucherPrint : public QObject {
 
     // A voucher of two rows: a title, a note, the payee, the line keys at
     // 9 pt, the totals and the trail; a cash claim of two lines, one of them
-    // with a summary too wide for its column, and one answered step.
-    VoucherModel sample()
+    // with a summary too wide for its column (`wide`), and one answered step.
+    VoucherModel sample(const QString& wide = u"一二三四五六七八九十一二三四五六七八九十一"_s)
     {
         VoucherLayoutRows layout(db());
         layout.clear();
@@ -48,7 +48,7 @@ class TestVoucherPrint : public QObject {
         VoucherClaimRows claims(db());
         const qint64 claim = claims.claim(u"现金"_s);
         claims.line(claim, u"办公用品"_s, 480, 20);
-        claims.line(claim, u"一二三四五六七八九十一二三四五六七八九十一"_s, 100, QVariant());
+        claims.line(claim, wide, 100, QVariant());
         claims.step(claim, 1);
         VoucherModel m = VoucherLayoutService(db()).load().model;
         PrinterTextMeasure measure(fixture_.printer());
@@ -127,6 +127,24 @@ private slots:
         QCOMPARE(lines[11].y2, 74.0);
         QCOMPARE(printer.documents(), 1);
         QCOMPARE(printer.callsOf(PrintCall::Kind::EndDoc).first().page, 1);
+    }
+
+    // A summary too wide for its column breaks into its two lines between
+    // whole characters: an emoji where the first line would end goes to the
+    // second whole.
+    void aWideSummaryBreaksBetweenWholeCharacters()
+    {
+        // 21 characters, the emoji the 15th: 15 of the 22 units fit the first line.
+        const QString wide = u"一二三四五六七八九十一二三四😀五六七八九十"_s;
+        const VoucherModel m = sample(wide);
+        platform::RecordingPrinter& printer = fixture_.printer();
+        printer.reset();
+        printVoucher(m, printer);
+        const QStringList texts = printer.texts();
+        QVERIFY(texts.contains(wide.left(14)));
+        QVERIFY(texts.contains(wide.mid(14)));
+        for (const QString& t : texts)
+            QVERIFY2(t.isValidUtf16(), qPrintable(t));
     }
 
     // A layout wider than the paper turns it for the voucher, and the

@@ -469,6 +469,39 @@ private slots:
         }
     }
 
+    // A press on the tab strip that switches no tab (on the 分值输入 tab
+    // shown, or a right click on 等级选择) leaves the editors where they are
+    // and takes the score typed, as any other press does; 确定 stores it.
+    void aPressThatSwitchesNoTabTakesTheScore_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("the tab shown") << 0 << Qt::LeftButton;
+        QTest::newRow("a right click on 等级选择") << 1 << Qt::RightButton;
+    }
+    void aPressThatSwitchesNoTabTakesTheScore()
+    {
+        QFETCH(int, tab);
+        QFETCH(Qt::MouseButton, button);
+        frm考评数据输入 w(f_.session());
+        QVERIFY(showActive(w));
+        auto* scores = child<platform::FlexGrid>(w, u"MS3"_s);
+        auto* tabs = child<QTabBar>(w, u"TabStrip1"_s);
+        pickSheet(w);
+        clickCell(scores, 1, 4);
+        auto* editor = child<QLineEdit>(w, u"Text1"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+        typeAtFocus(u"88"_s);
+        f_.messages().clear();
+        QTest::mouseClick(tabs, button, {}, tabs->tabRect(tab).center());
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(f_.messages().texts(), QStringList());
+        QCOMPARE(scores->textMatrix(1, 4), u"88"_s);
+        QTest::mouseClick(child<QPushButton>(w, u"Command3"_s), Qt::LeftButton);
+        QCOMPARE(f_.messages().texts(), QStringList());
+        QCOMPARE(one(u"SELECT printf('%g', 分值) FROM 考评打分表 NOT INDEXED WHERE 已打分 = 1"_s), u"88"_s);
+    }
+
     // Ctrl+F4 in the main window closes the score entry window as its
     // frame's close box does, a text the score editor refuses left in it:
     // no message, nothing stored.
