@@ -1,6 +1,7 @@
 #include "platform/SqliteFunctions.h"
 
-#include "platform/Db.h"
+#include "platform/DbDates.h"
+#include "platform/Dialect.h"
 
 #include <QScopeGuard>
 
@@ -133,7 +134,9 @@ void fnCharindex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const std::optional<QString> hay = needle ? caseFolded(argText(argv[1]), meter) : std::nullopt;
     if (!hay)
         return stopped(ctx);
-    if (needle->isEmpty() || start - 1 + needle->size() > hay->size())
+    // The needle must fit between `start` and the end: measured from the
+    // end, so that no start, however large, overflows.
+    if (needle->isEmpty() || needle->size() > hay->size() || start - 1 > hay->size() - needle->size())
         return sqlite3_result_int64(ctx, 0);
     const QChar* const h = hay->constData();
     const QChar* const n = needle->constData();
@@ -153,21 +156,49 @@ void fnCharindex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int64(ctx, 0);
 }
 
+// substring(text, start, length) as the server's; the server knows no
+// other number of arguments, and the engine's substring of two (its substr)
+// answers otherwise.
 void fnSubstring(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (argc != 3)
+        return sqlite3_result_error(ctx, "The substring function requires 3 argument(s).", -1);
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const QString s = argText(argv[0]);
     qint64 start = sqlite3_value_int64(argv[1]);
     qint64 length = sqlite3_value_int64(argv[2]);
     if (length < 0)
         return sqlite3_result_error(ctx, "Invalid length parameter passed to the substring function.", -1);
-    // SQL Server counts characters before position 1 against the length.
+    // SQL Server counts characters before position 1 against the length:
+    // the part ends before start + length, a sum of a negative and a
+    // non-negative number here, which cannot overflow.
     if (start < 1) {
+        if (length + start <= 1)
+            return resultText(ctx, QString());
         length += start - 1;
         start = 1;
     }
-    resultText(ctx, length <= 0 ? QString() : s.mid(start - 1, length));
+    const QString s = argText(argv[0]);
+    resultText(ctx, start > s.size() ? QString() : s.mid(start - 1, length));
+}
+
+// left(text, n), right(text, n): the first (or last) n characters, the
+// whole text when it has no more; a negative n is refused, as the server
+// refuses it. The engine reads the bare names as keywords: they are called
+// "left"(…) and "right"(…) there (Dialect::left, Dialect::right).
+template <bool First>
+void fnSide(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0)
+        return sqlite3_result_error(ctx,
+                                    First ? "Invalid length parameter passed to the left function."
+                                          : "Invalid length parameter passed to the right function.",
+                                    -1);
+    const QString s = argText(argv[0]);
+    resultText(ctx, First ? s.left(n) : s.right(n));
 }
 
 template <int Part>
@@ -647,7 +678,9 @@ struct ServerFunction {
 constexpr ServerFunction serverFunctions[] = {
     {"len", 1, fnLen},
     {"charindex", 2, fnCharindex},    {"charindex", 3, fnCharindex},
-    {"substring", 3, fnSubstring},    {"year", 1, fnDatePart<0>},
+    {"substring", 3, fnSubstring},    {"substring", 2, fnSubstring},
+    {"left", 2, fnSide<true>},        {"right", 2, fnSide<false>},
+    {"year", 1, fnDatePart<0>},
     {"month", 1, fnDatePart<1>},      {"day", 1, fnDatePart<2>},
     {"datalength", 1, fnDatalength},  {"replicate", 2, fnReplicate},
     {"space", 1, fnSpace},            {"ceiling", 1, fnRound<true>},

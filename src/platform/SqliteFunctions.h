@@ -21,11 +21,13 @@ struct StatementDeadline {
 };
 
 // Teaches an embedded database connection the SQL Server scalar functions the
-// client's SQL uses (getdate, len, charindex, substring,
+// client's SQL uses (getdate, len, charindex, substring, left, right,
 // year, month, day, datalength, replicate, space, ceiling, floor) and the
 // server's way of comparing text (the SQLSERVER collation). `now` answers
 // getdate() and must outlive the connection, and so must `deadline` (none
-// for a connection whose statements run unlimited).
+// for a connection whose statements run unlimited). Each checks its numbers
+// against its text as the server does, at any value a whole number of 64
+// bits may have.
 //
 // It also gives the connection the client's own like (the LIKE operator,
 // with or without ESCAPE), replace and two-argument trim, ltrim and rtrim, of
@@ -42,9 +44,9 @@ void registerSqlServerFunctions(sqlite3* handle, const std::function<QDateTime()
 // functions (printf, its tokenizer and extension loaders, ...) are refused.
 bool storedQueryMayCall(const char* function);
 
-// Three cannot be taught, as the embedded engine reads their names as
-// keywords: write COALESCE for isnull(), which both engines know, and
-// Dialect::left / Dialect::right for LEFT() and RIGHT().
+// The embedded engine reads three names as keywords: write COALESCE for
+// isnull(), which both engines know, and Dialect::left / Dialect::right for
+// LEFT() and RIGHT(), which call the functions above by their quoted names.
 //
 // SQL Server's text equality: case-insensitive, trailing blanks ignored.
 int compareLikeServer(const QString& a, const QString& b);
