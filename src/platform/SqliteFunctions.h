@@ -11,10 +11,13 @@ namespace platform {
 
 // The time the statement running in a Db::StoredQueryScope has on the
 // embedded connection. The engine asks its progress handler only between the
-// steps of its machine, and one call of a function is one step; so while
-// `limited`, the client's functions whose work grows with their texts look at
-// `deadline` as they work and, once it has passed, stop the statement as the
-// handler would (SQLITE_INTERRUPT).
+// steps of its machine that loop, and one row's work, one call of a function
+// after another or a sort, goes on without a loop; so while `limited`, the
+// client's functions look at `deadline` as they start and as they work and,
+// once it has passed, stop the statement as the handler would
+// (SQLITE_INTERRUPT), and the client's collation answers at once and
+// interrupts the connection, which stops the statement at the engine's next
+// look.
 struct StatementDeadline {
     bool limited = false;
     QDeadlineTimer deadline;
@@ -30,10 +33,10 @@ struct StatementDeadline {
 // bits may have.
 //
 // It also gives the connection the client's own like (the LIKE operator,
-// with or without ESCAPE), replace and two-argument trim, ltrim and rtrim, of
-// the engine's names and meaning, byte for byte: the engine's take as long
-// as the product of their texts' lengths in a single step. These, charindex,
-// replicate and space keep to `deadline`.
+// with or without ESCAPE), replace, trim, ltrim and rtrim (of a set or of
+// blanks), upper and lower, of the engine's names and meaning, byte for byte:
+// the engine's work through their texts in a single step, where no clock
+// looks. All of the client's functions and its collation keep to `deadline`.
 void registerSqlServerFunctions(sqlite3* handle, const std::function<QDateTime()>* now,
                                 const StatementDeadline* deadline = nullptr);
 

@@ -892,6 +892,48 @@ private slots:
         QCOMPARE(db().scalar(counting.arg(last)).toInt(), last);
     }
 
+    // One row of a stored query may call a function thousands of times over
+    // a long text, or compare long texts under the server's collation
+    // thousands of times, in steps of the engine where its progress handler
+    // never looks (seconds of work for each of these): the statement still
+    // ends with the time-out's kind of error, the client's functions and
+    // collation looking at the time themselves (or, where the engine copies
+    // the text for each call of several arguments, by its memory).
+    void storedQueryStopsInsideOneRow_data()
+    {
+        QTest::addColumn<QString>("call");   // over x and y, texts of 6,000,000 characters
+        for (const char* call : {"len(x)", "datalength(x)", "substring(x, 2, 3)", "charindex('丙', x)",
+                                 "upper(x) = ''", "lower(x) = ''", "trim(x) = ''", "ltrim(x) = ''", "rtrim(x) = ''",
+                                 "\"left\"(x, 1)", "\"right\"(x, 1)", "x COLLATE SQLSERVER = y",
+                                 "x COLLATE SQLSERVER < y"})
+            QTest::newRow(call) << QString::fromUtf8(call);
+    }
+    void storedQueryStopsInsideOneRow()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded engine's steps");
+        QFETCH(QString, call);
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        db().setStoredQueryLimit(std::chrono::milliseconds(200));
+        // Few enough that the engine makes the row in fewer steps than its
+        // progress handler waits for, which would otherwise stop the
+        // statement as the row is handed back, however late.
+        const QStringList calls(100, call);
+        const QString sql = u"WITH t (x, y) AS (SELECT replicate('管', 6000000) || '甲', replicate('管', 6000000) || '乙')"
+                            " SELECT "_s
+            + calls.join(u", "_s) + u" FROM t"_s;
+        const Db::StoredQueryScope limited(db());
+        try {
+            db().query(sql);
+            QFAIL("the row came back");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+            QVERIFY2(e.description().contains(u"已停止"_s), qPrintable(e.description()));
+        }
+        QCOMPARE(db().scalar(u"SELECT len('abc') + charindex('b', 'abc')"_s).toInt(), 5);
+    }
+
     // A stored query that would hand back rows for ever, or rows too large
     // to hold, is stopped by its budget with the time-out's kind of error,
     // long before it fills the memory, and the connection goes on working.
