@@ -600,7 +600,7 @@ private slots:
             QCOMPARE(found->value(u"r"_s).toString(), expected.toString());
     }
 
-    // The client's own like, replace and trim of a set answer as the
+    // The client's own like, replace, trims, upper and lower answer as the
     // engine's own functions of those names, value and type, or fail with
     // the same words: case folded for ASCII letters only, a character of
     // several bytes as one, the escape, Null, numbers, blobs and bytes that
@@ -643,8 +643,13 @@ private slots:
             "trim('a', NULL)", "trim(12321, '1')", "trim(5, '')", "rtrim(1.50, '0')", "ltrim('aaa', 'a')",
             "trim('😀a😀', '😀')", "rtrim('éé', 'é')", "trim(CAST(x'c3a9c3' AS TEXT), CAST(x'c3' AS TEXT))",
             "ltrim(CAST(x'c3a9' AS TEXT), CAST(x'c3' AS TEXT) || 'x')", "trim(x'6162', 'a')",
-            // the engine's own one-argument trims
-            "trim('  a  ')", "ltrim('  a  ')", "rtrim('  a  ')",
+            // trims of blanks
+            "trim('  a  ')", "ltrim('  a  ')", "rtrim('  a  ')", "trim('   ')", "trim(NULL)", "rtrim(1.50)",
+            "ltrim(x'2061')", "trim(' 管 ')", "trim(CAST(x'2000612000' AS TEXT))",
+            // upper and lower
+            "upper('aÉz管ß')", "lower('AÉZ管')", "upper('')", "upper(NULL)", "lower(12)", "upper(1.5e300)",
+            "upper(x'61e4b8')", "lower(CAST(x'41004200' AS TEXT))", "upper(CAST(x'c3' AS TEXT))",
+            "upper(printf('%.*c', 1000000, 'a')) = printf('%.*c', 1000000, 'A')",
         };
         for (const char* e : expressions)
             QTest::newRow(e) << QString::fromUtf8(e);
