@@ -476,20 +476,16 @@ private slots:
         QCOMPARE(QString::number(v.toDouble()) == expected ? expected : v.toString(), expected);
     }
 
-    // The server's functions at the ends of their numbers: a start, length
-    // or count of 0, negative, at either limit of a whole number of 64 bits,
-    // Null, or past the end of the text. Each expected answer is SQL
-    // Server's, as its documentation gives it: CHARINDEX searches from the
-    // first character for a start of 0 or less and finds nothing from a start
-    // past the text; SUBSTRING counts the characters before the first against
-    // the length, answers '' from a start past the text and refuses a negative
-    // length, as LEFT and RIGHT do; REPLICATE and SPACE answer Null for a
-    // negative count; Null in, Null out. Rows marked for the embedded file
-    // alone are those where the server's answer depends on the text's type
-    // (it cuts REPLICATE and SPACE of a text that is not of the max type at
-    // 8,000 bytes, and takes a bigint count in LEFT and RIGHT for a text of
-    // the max type alone): the embedded file answers as for a max text, or
-    // refuses a result longer than a value may be.
+    // The server's functions at the ends of their numbers: a start, length or count of 0, negative, at either
+    // limit of a whole number of 64 bits, Null, or past the end of the text. Each expected answer is SQL Server's,
+    // as its documentation gives it: CHARINDEX searches from the first character for a start of 0 or less and
+    // finds nothing from a start past the text; SUBSTRING counts the characters before the first against the
+    // length, answers '' from a start past the text and refuses a negative length, as LEFT and RIGHT do; REPLICATE
+    // and SPACE answer Null for a negative count; CEILING and FLOOR keep a whole number; Null in, Null out. Rows
+    // marked for the embedded file alone are those where the server's answer depends on the text's type (it cuts
+    // REPLICATE and SPACE of a text that is not of the max type at 8,000 bytes, and takes a bigint count in LEFT
+    // and RIGHT for a text of the max type alone): the embedded file answers as for a max text, or refuses a
+    // result longer than a value may be.
     void serverFunctionsAtTheirLimits_data()
     {
         QTest::addColumn<QString>("expression");
@@ -577,6 +573,8 @@ private slots:
         row("space of the smallest", space, {least}, null);
         row("space of Null", space, {null}, null);
         refused("space of the largest", space, {most}, true);
+        row("ceiling of the largest", u"ceiling(?)"_s, {most}, most);
+        row("floor of the smallest", u"floor(?)"_s, {least}, least);
     }
     void serverFunctionsAtTheirLimits()
     {
