@@ -918,7 +918,9 @@ private slots:
         QFETCH(QString, call);
         const auto usual = db().storedQueryLimit();
         const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
-        db().setStoredQueryLimit(std::chrono::milliseconds(200));
+        // Well below what a row of these calls takes on any machine, and above
+        // what making the two texts takes.
+        db().setStoredQueryLimit(std::chrono::milliseconds(100));
         // Few enough that the engine makes the row in fewer steps than its
         // progress handler waits for, which would otherwise stop the
         // statement as the row is handed back, however late.
