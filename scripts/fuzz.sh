@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (the RTF converter, the rich-text box's RTF reader
-# and writer, the stored-query guard and the formula evaluator) with clang and libFuzzer into build-fuzz/ and runs each
+# and writer, the stored-query guard, the formula evaluator and the client's
+# SQL functions on the embedded engine) with clang and libFuzzer into build-fuzz/ and runs each
 # for its share of a bounded time (first argument, else $QUENLOR_FUZZ_SECONDS,
 # else 60 seconds, split evenly; the targets run at the same time). Prints one
 # result line per target; a crash or hang fails the script and leaves the
@@ -9,10 +10,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-${QUENLOR_FUZZ_SECONDS:-60}}"
 out="$root/build-fuzz"
-targets=(fuzz_rtf fuzz_rtf_reader fuzz_sql_guard fuzz_formula)
+targets=(fuzz_rtf fuzz_rtf_reader fuzz_sql_guard fuzz_formula fuzz_sql_functions)
 # Each target's seed inputs and dictionary.
-declare -A seeds=([fuzz_rtf]=corpus [fuzz_rtf_reader]=corpus [fuzz_sql_guard]=corpus-sql [fuzz_formula]=corpus-formula)
-declare -A dicts=([fuzz_rtf]=rtf.dict [fuzz_rtf_reader]=rtf.dict [fuzz_sql_guard]=sql.dict [fuzz_formula]=formula.dict)
+declare -A seeds=([fuzz_rtf]=corpus [fuzz_rtf_reader]=corpus [fuzz_sql_guard]=corpus-sql [fuzz_formula]=corpus-formula
+    [fuzz_sql_functions]=corpus-functions)
+declare -A dicts=([fuzz_rtf]=rtf.dict [fuzz_rtf_reader]=rtf.dict [fuzz_sql_guard]=sql.dict [fuzz_formula]=formula.dict
+    [fuzz_sql_functions]=functions.dict)
 share=$(( seconds / ${#targets[@]} ))
 [ "$share" -ge 1 ] || share=1
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DbDates.h"
 #include "platform/Dialect.h"
 
 #include <QDateTime>
@@ -103,11 +104,6 @@ struct ConnectionSettings {
 // otherwise the exact text, which Money reads exactly and which converts to
 // a number as well. Anything else is returned as it is.
 QVariant serverDecimal(const QVariant& driverValue);
-
-// Canonical text of a date and time in the embedded database.
-QString canonicalDateTimeText(const QDateTime& value);
-// Reads a date and time from either engine's form; invalid when it is none.
-QDateTime toDateTime(const QVariant& value);
 
 // The shared database connection. All SQL goes through query/exec/insert,
 // with every value bound; any failure throws DbError.

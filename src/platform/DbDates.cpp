@@ -1,6 +1,6 @@
 // Dates as the embedded file keeps them, and a date read from either engine's form.
 
-#include "platform/Db.h"
+#include "platform/DbDates.h"
 
 using namespace Qt::StringLiterals;
 

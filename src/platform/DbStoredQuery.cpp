@@ -11,12 +11,15 @@ using namespace Qt::StringLiterals;
 namespace platform {
 
 // The embedded file's statements ask this every thousand steps of its
-// machine; a non-zero answer interrupts the statement. A single call of a
-// function is one step: the time holds inside a row only for functions that
-// end soon or look at the deadline themselves, which is why a stored query
-// may call only those (storedQueryMayCall; the client's own like, replace,
-// trim of a set, charindex, replicate and space look at it) and none of them
-// may make a value past the scope's length.
+// machine, at the steps that loop; a non-zero answer interrupts the
+// statement. A single call of a function is one step, and a row may call
+// thousands one after another, or sort with the collation, without a loop:
+// the time holds inside a row only for functions that end soon or look at the
+// deadline themselves, which is why a stored query may call only those
+// (storedQueryMayCall; every function of the client's looks at it, the
+// engine's like, replace, trims, upper and lower are the client's, and the
+// client's collation interrupts the connection once it is past) and none of
+// them may make a value past the scope's length.
 static int storedQueryProgress(void* deadline)
 {
     return static_cast<const StatementDeadline*>(deadline)->deadline.hasExpired() ? 1 : 0;

@@ -45,13 +45,13 @@ QString Dialect::asServerText(const QString& expression) const
 QString Dialect::left(const QString& expression, const QString& n) const
 {
     return engine_ == Engine::SqlServer ? u"LEFT(%1, %2)"_s.arg(expression, n)
-                                        : u"substr(%1, 1, %2)"_s.arg(expression, n);
+                                        : u"\"left\"(%1, %2)"_s.arg(expression, n);
 }
 
 QString Dialect::right(const QString& expression, const QString& n) const
 {
     return engine_ == Engine::SqlServer ? u"RIGHT(%1, %2)"_s.arg(expression, n)
-                                        : u"substr(%1, -(%2))"_s.arg(expression, n);
+                                        : u"\"right\"(%1, %2)"_s.arg(expression, n);
 }
 
 QString Dialect::dateText(const QString& expression, int style, int length) const

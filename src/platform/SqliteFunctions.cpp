@@ -1,6 +1,7 @@
 #include "platform/SqliteFunctions.h"
 
-#include "platform/Db.h"
+#include "platform/DbDates.h"
+#include "platform/Dialect.h"
 
 #include <QScopeGuard>
 
@@ -9,35 +10,60 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace platform {
 namespace {
 
-// The work one call of a function does, told to the statement's deadline
-// (StatementDeadline) now and then: the clock is read once for every so many
-// units of work (bytes or characters compared or copied), never in a short
-// call.
-class Meter {
-public:
-    explicit Meter(sqlite3_context* ctx) : deadline_(static_cast<const StatementDeadline*>(sqlite3_user_data(ctx))) {}
+// What the client's functions and collation on one connection share of the
+// time of its statement: the deadline, the work done since the clock was
+// last read, and the connection, which the collation interrupts (a collation
+// cannot fail the statement itself).
+struct Timekeeping {
+    const StatementDeadline* deadline = nullptr;
+    sqlite3* connection = nullptr;
+    qint64 unitsSinceLook = 0;
+    // The deadline found passed, as its nanoseconds: a statement's own is set
+    // anew, so this holds for the statement that ran late only.
+    qint64 lateFor = std::numeric_limits<qint64>::min();
 
-    // Whether the statement's time has run out, with `units` more done.
+    // Whether the statement's time has run out, with `units` more work done
+    // (bytes or characters read, compared, copied or made). The clock is read
+    // once for every so many units over all the calls of the statement, so
+    // never in a short call, and at once by a call over a long value.
     bool spent(qint64 units)
     {
-        if (!deadline_ || !deadline_->limited)
+        if (!deadline || !deadline->limited)
             return false;
-        done_ += units;
-        if (done_ < unitsBetweenLooks)
+        if (late())
+            return true;
+        unitsSinceLook += units;
+        if (unitsSinceLook < unitsBetweenLooks)
             return false;
-        done_ = 0;
-        return deadline_->deadline.hasExpired();
+        unitsSinceLook = 0;
+        if (!deadline->deadline.hasExpired())
+            return false;
+        lateFor = deadline->deadline.deadlineNSecs();
+        return true;
     }
 
-private:
+    bool late() const { return deadline && deadline->limited && lateFor == deadline->deadline.deadlineNSecs(); }
+
     static constexpr qint64 unitsBetweenLooks = qint64(1) << 16;
-    const StatementDeadline* deadline_;
-    qint64 done_ = 0;
+};
+
+// The work one call of a function does, told to the connection's
+// Timekeeping.
+class Meter {
+public:
+    explicit Meter(sqlite3_context* ctx) : time_(static_cast<Timekeeping*>(sqlite3_user_data(ctx))) {}
+
+    // Whether the statement's time has run out, with `units` more done.
+    bool spent(qint64 units) { return time_ && time_->spent(units); }
+
+private:
+    Timekeeping* time_;
 };
 
 // Ends the statement of a function whose time ran out as the engine ends one
@@ -133,7 +159,9 @@ void fnCharindex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const std::optional<QString> hay = needle ? caseFolded(argText(argv[1]), meter) : std::nullopt;
     if (!hay)
         return stopped(ctx);
-    if (needle->isEmpty() || start - 1 + needle->size() > hay->size())
+    // The needle must fit between `start` and the end: measured from the
+    // end, so that no start, however large, overflows.
+    if (needle->isEmpty() || needle->size() > hay->size() || start - 1 > hay->size() - needle->size())
         return sqlite3_result_int64(ctx, 0);
     const QChar* const h = hay->constData();
     const QChar* const n = needle->constData();
@@ -153,21 +181,49 @@ void fnCharindex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int64(ctx, 0);
 }
 
+// substring(text, start, length) as the server's; the server knows no
+// other number of arguments, and the engine's substring of two (its substr)
+// answers otherwise.
 void fnSubstring(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (argc != 3)
+        return sqlite3_result_error(ctx, "The substring function requires 3 argument(s).", -1);
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const QString s = argText(argv[0]);
     qint64 start = sqlite3_value_int64(argv[1]);
     qint64 length = sqlite3_value_int64(argv[2]);
     if (length < 0)
         return sqlite3_result_error(ctx, "Invalid length parameter passed to the substring function.", -1);
-    // SQL Server counts characters before position 1 against the length.
+    // SQL Server counts characters before position 1 against the length:
+    // the part ends before start + length, a sum of a negative and a
+    // non-negative number here, which cannot overflow.
     if (start < 1) {
+        if (length + start <= 1)
+            return resultText(ctx, QString());
         length += start - 1;
         start = 1;
     }
-    resultText(ctx, length <= 0 ? QString() : s.mid(start - 1, length));
+    const QString s = argText(argv[0]);
+    resultText(ctx, start > s.size() ? QString() : s.mid(start - 1, length));
+}
+
+// left(text, n), right(text, n): the first (or last) n characters, the
+// whole text when it has no more; a negative n is refused, as the server
+// refuses it. The engine reads the bare names as keywords: they are called
+// "left"(…) and "right"(…) there (Dialect::left, Dialect::right).
+template <bool First>
+void fnSide(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0)
+        return sqlite3_result_error(ctx,
+                                    First ? "Invalid length parameter passed to the left function."
+                                          : "Invalid length parameter passed to the right function.",
+                                    -1);
+    const QString s = argText(argv[0]);
+    resultText(ctx, First ? s.left(n) : s.right(n));
 }
 
 template <int Part>
@@ -501,9 +557,10 @@ void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 // trim(text, set), ltrim(text, set), rtrim(text, set): the text without the
 // characters of `set` at its start (Ends & 1), at its end (Ends & 2) or
-// both, a character of the set taken wherever its bytes stand.
+// both, a character of the set taken wherever its bytes stand; the set is a
+// blank when there is none.
 template <int Ends>
-void fnTrimSet(sqlite3_context* ctx, int, sqlite3_value** argv)
+void fnTrimSet(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return;
@@ -511,7 +568,8 @@ void fnTrimSet(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (!text)
         return;
     qint64 length = sqlite3_value_bytes(argv[0]);
-    const unsigned char* set = sqlite3_value_text(argv[1]);
+    static const unsigned char blank[] = " ";
+    const unsigned char* set = argc > 1 ? sqlite3_value_text(argv[1]) : blank;
     if (!set)
         return;
     qint64 count = 0;
@@ -569,6 +627,24 @@ void fnTrimSet(sqlite3_context* ctx, int, sqlite3_value** argv)
                           SQLITE_UTF8);
 }
 
+// upper(text), lower(text): the text with its ASCII letters in upper (or
+// lower) case and every other byte as it stands; Null for Null.
+template <bool Up>
+void fnAsciiCase(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const unsigned char* text = sqlite3_value_text(argv[0]);
+    if (!text)
+        return;
+    const qint64 bytes = sqlite3_value_bytes(argv[0]);
+    auto* const out = static_cast<unsigned char*>(resultBuffer(ctx, bytes + 1));
+    if (!out)
+        return;
+    for (qint64 i = 0; i < bytes; ++i)
+        out[i] = static_cast<unsigned char>(Up ? asciiUpper(text[i]) : asciiLower(text[i]));
+    out[bytes] = 0;
+    sqlite3_result_text64(ctx, reinterpret_cast<const char*>(out), sqlite3_uint64(bytes), sqlite3_free, SQLITE_UTF8);
+}
+
 template <bool Up>
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -584,8 +660,19 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // digits and signs are compared as they stand (letters folded to lower case,
 // as the server's comparison folds them); at the first difference that
 // involves any other character the two texts are compared whole.
-int collate(void*, int na, const void* a, int nb, const void* b)
+//
+// A collation cannot fail its statement, and the engine calls it where its
+// progress handler never looks (a sort, one comparison after another): once
+// the statement's time has run out it answers by the lengths alone, at once,
+// and interrupts the connection, which fails the statement at the engine's
+// next look (at the latest as the next row is asked for).
+int collate(void* timekeeping, int na, const void* a, int nb, const void* b)
 {
+    auto* const time = static_cast<Timekeeping*>(timekeeping);
+    if (time->spent(qint64(na) + nb)) {
+        sqlite3_interrupt(time->connection);
+        return na == nb ? 0 : na < nb ? -1 : 1;
+    }
     const auto* x = static_cast<const unsigned char*>(a);
     const auto* y = static_cast<const unsigned char*>(b);
     while (na > 0 && x[na - 1] == ' ')
@@ -637,6 +724,22 @@ int compareLikeServer(const QString& a, const QString& b)
 
 namespace {
 
+// Every function of the client looks at the statement's time as it starts,
+// its arguments' bytes counted as work done, and stops the statement when the
+// time has run out: one row may call thousands, each over a long text, in
+// steps of the engine where its progress handler never looks.
+template <void (*Function)(sqlite3_context*, int, sqlite3_value**)>
+void timed(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    qint64 bytes = 0;
+    for (int i = 0; i < argc; ++i)
+        if (const int type = sqlite3_value_type(argv[i]); type == SQLITE_TEXT || type == SQLITE_BLOB)
+            bytes += sqlite3_value_bytes(argv[i]);
+    if (Meter(ctx).spent(bytes))
+        return stopped(ctx);
+    Function(ctx, argc, argv);
+}
+
 // The server's scalar functions the client teaches the embedded engine,
 // besides getdate (which answers the connection's clock).
 struct ServerFunction {
@@ -645,21 +748,27 @@ struct ServerFunction {
     void (*fn)(sqlite3_context*, int, sqlite3_value**);
 };
 constexpr ServerFunction serverFunctions[] = {
-    {"len", 1, fnLen},
-    {"charindex", 2, fnCharindex},    {"charindex", 3, fnCharindex},
-    {"substring", 3, fnSubstring},    {"year", 1, fnDatePart<0>},
-    {"month", 1, fnDatePart<1>},      {"day", 1, fnDatePart<2>},
-    {"datalength", 1, fnDatalength},  {"replicate", 2, fnReplicate},
-    {"space", 1, fnSpace},            {"ceiling", 1, fnRound<true>},
-    {"floor", 1, fnRound<false>},
+    {"len", 1, timed<fnLen>},
+    {"charindex", 2, timed<fnCharindex>},    {"charindex", 3, timed<fnCharindex>},
+    {"substring", 3, timed<fnSubstring>},    {"substring", 2, timed<fnSubstring>},
+    {"left", 2, timed<fnSide<true>>},        {"right", 2, timed<fnSide<false>>},
+    {"year", 1, timed<fnDatePart<0>>},       {"month", 1, timed<fnDatePart<1>>},
+    {"day", 1, timed<fnDatePart<2>>},        {"datalength", 1, timed<fnDatalength>},
+    {"replicate", 2, timed<fnReplicate>},    {"space", 1, timed<fnSpace>},
+    {"ceiling", 1, timed<fnRound<true>>},    {"floor", 1, timed<fnRound<false>>},
 };
 constexpr const char* getdateName = "getdate";
 
 // The engine's functions the client gives its own of (see
-// registerSqlServerFunctions): the one-argument trims stay the engine's.
+// registerSqlServerFunctions): each of those a stored query may call whose
+// work grows with its text.
 constexpr ServerFunction scanningEngineFunctions[] = {
-    {"like", 2, fnLike},           {"like", 3, fnLike},           {"replace", 3, fnReplace},
-    {"trim", 2, fnTrimSet<3>},     {"ltrim", 2, fnTrimSet<1>},    {"rtrim", 2, fnTrimSet<2>},
+    {"like", 2, timed<fnLike>},              {"like", 3, timed<fnLike>},
+    {"replace", 3, timed<fnReplace>},        {"trim", 1, timed<fnTrimSet<3>>},
+    {"ltrim", 1, timed<fnTrimSet<1>>},       {"rtrim", 1, timed<fnTrimSet<2>>},
+    {"trim", 2, timed<fnTrimSet<3>>},        {"ltrim", 2, timed<fnTrimSet<1>>},
+    {"rtrim", 2, timed<fnTrimSet<2>>},       {"upper", 1, timed<fnAsciiCase<true>>},
+    {"lower", 1, timed<fnAsciiCase<false>>},
 };
 
 // The engine's own functions a stored query may call: those the server knows
@@ -692,7 +801,10 @@ bool storedQueryMayCall(const char* function)
 
 void registerSqlServerFunctions(sqlite3* h, const std::function<QDateTime()>* now, const StatementDeadline* deadline)
 {
-    auto* const time = const_cast<StatementDeadline*>(deadline);
+    // What the functions and the collation share, kept as long as the
+    // collation: the connection drops it as it closes, or as this is called
+    // again, once the functions were given the new one.
+    auto* const time = new Timekeeping{deadline, h};
     for (const ServerFunction& f : serverFunctions)
         sqlite3_create_function_v2(h, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, time, f.fn, nullptr,
                                    nullptr, nullptr);
@@ -702,7 +814,10 @@ void registerSqlServerFunctions(sqlite3* h, const std::function<QDateTime()>* no
                                    f.fn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, getdateName, 0, SQLITE_UTF8, const_cast<std::function<QDateTime()>*>(now),
                                fnGetdate, nullptr, nullptr, nullptr);
-    sqlite3_create_collation_v2(h, serverCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+    // Refused only while a statement runs, which none does as a connection
+    // is opened: the functions keep it then.
+    sqlite3_create_collation_v2(h, serverCollation, SQLITE_UTF8, time, collate,
+                                [](void* p) { delete static_cast<Timekeeping*>(p); });
     sqlite3_create_collation_v2(h, dateCollation, SQLITE_UTF8, nullptr, collateDate, nullptr);
 }
 

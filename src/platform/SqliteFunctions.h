@@ -11,27 +11,32 @@ namespace platform {
 
 // The time the statement running in a Db::StoredQueryScope has on the
 // embedded connection. The engine asks its progress handler only between the
-// steps of its machine, and one call of a function is one step; so while
-// `limited`, the client's functions whose work grows with their texts look at
-// `deadline` as they work and, once it has passed, stop the statement as the
-// handler would (SQLITE_INTERRUPT).
+// steps of its machine that loop, and one row's work, one call of a function
+// after another or a sort, goes on without a loop; so while `limited`, the
+// client's functions look at `deadline` as they start and as they work and,
+// once it has passed, stop the statement as the handler would
+// (SQLITE_INTERRUPT), and the client's collation answers at once and
+// interrupts the connection, which stops the statement at the engine's next
+// look.
 struct StatementDeadline {
     bool limited = false;
     QDeadlineTimer deadline;
 };
 
 // Teaches an embedded database connection the SQL Server scalar functions the
-// client's SQL uses (getdate, len, charindex, substring,
+// client's SQL uses (getdate, len, charindex, substring, left, right,
 // year, month, day, datalength, replicate, space, ceiling, floor) and the
 // server's way of comparing text (the SQLSERVER collation). `now` answers
 // getdate() and must outlive the connection, and so must `deadline` (none
-// for a connection whose statements run unlimited).
+// for a connection whose statements run unlimited). Each checks its numbers
+// against its text as the server does, at any value a whole number of 64
+// bits may have.
 //
 // It also gives the connection the client's own like (the LIKE operator,
-// with or without ESCAPE), replace and two-argument trim, ltrim and rtrim, of
-// the engine's names and meaning, byte for byte: the engine's take as long
-// as the product of their texts' lengths in a single step. These, charindex,
-// replicate and space keep to `deadline`.
+// with or without ESCAPE), replace, trim, ltrim and rtrim (of a set or of
+// blanks), upper and lower, of the engine's names and meaning, byte for byte:
+// the engine's work through their texts in a single step, where no clock
+// looks. All of the client's functions and its collation keep to `deadline`.
 void registerSqlServerFunctions(sqlite3* handle, const std::function<QDateTime()>* now,
                                 const StatementDeadline* deadline = nullptr);
 
@@ -42,9 +47,9 @@ void registerSqlServerFunctions(sqlite3* handle, const std::function<QDateTime()
 // functions (printf, its tokenizer and extension loaders, ...) are refused.
 bool storedQueryMayCall(const char* function);
 
-// Three cannot be taught, as the embedded engine reads their names as
-// keywords: write COALESCE for isnull(), which both engines know, and
-// Dialect::left / Dialect::right for LEFT() and RIGHT().
+// The embedded engine reads three names as keywords: write COALESCE for
+// isnull(), which both engines know, and Dialect::left / Dialect::right for
+// LEFT() and RIGHT(), which call the functions above by their quoted names.
 //
 // SQL Server's text equality: case-insensitive, trailing blanks ignored.
 int compareLikeServer(const QString& a, const QString& b);

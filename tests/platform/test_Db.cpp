@@ -476,7 +476,129 @@ private slots:
         QCOMPARE(QString::number(v.toDouble()) == expected ? expected : v.toString(), expected);
     }
 
-    // The client's own like, replace and trim of a set answer as the
+    // The server's functions at the ends of their numbers: a start, length or count of 0, negative, at either
+    // limit of a whole number of 64 bits, Null, or past the end of the text. Each expected answer is SQL Server's,
+    // as its documentation gives it: CHARINDEX searches from the first character for a start of 0 or less and
+    // finds nothing from a start past the text; SUBSTRING counts the characters before the first against the
+    // length, answers '' from a start past the text and refuses a negative length, as LEFT and RIGHT do; REPLICATE
+    // and SPACE answer Null for a negative count; CEILING and FLOOR keep a whole number; Null in, Null out. Rows
+    // marked for the embedded file alone are those where the server's answer depends on the text's type (it cuts
+    // REPLICATE and SPACE of a text that is not of the max type at 8,000 bytes, and takes a bigint count in LEFT
+    // and RIGHT for a text of the max type alone): the embedded file answers as for a max text, or refuses a
+    // result longer than a value may be.
+    void serverFunctionsAtTheirLimits_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QVariant>("expected");   // a text, a number, or Null
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("embeddedOnly");
+        const qint64 most = std::numeric_limits<qint64>::max();
+        const qint64 least = std::numeric_limits<qint64>::min();
+        const QVariant null;
+        const auto row = [](const char* name, const QString& expression, const QVariantList& values,
+                            const QVariant& expected, bool embeddedOnly = false) {
+            QTest::newRow(name) << expression << values << expected << false << embeddedOnly;
+        };
+        const auto refused = [](const char* name, const QString& expression, const QVariantList& values,
+                                bool embeddedOnly = false) {
+            QTest::newRow(name) << expression << values << QVariant() << true << embeddedOnly;
+        };
+        const QString charindex = u"charindex(?, ?, ?)"_s;
+        row("charindex from the largest start", charindex, {u"bc"_s, u"abcb"_s, most}, 0);
+        row("charindex of Chinese from the largest start", charindex, {u"中文"_s, u"中文"_s, most}, 0);
+        row("charindex from one before the largest start", charindex, {u"bc"_s, u"abcb"_s, most - 1}, 0);
+        row("charindex from 0", charindex, {u"bc"_s, u"abcb"_s, 0}, 2);
+        row("charindex from a negative start", charindex, {u"bc"_s, u"abcb"_s, -1}, 2);
+        row("charindex from the smallest start", charindex, {u"bc"_s, u"abcb"_s, least}, 2);
+        row("charindex from the last character", charindex, {u"b"_s, u"abcb"_s, 4}, 4);
+        row("charindex from past the end", charindex, {u"b"_s, u"abcb"_s, 5}, 0);
+        row("charindex longer than the rest", charindex, {u"bc"_s, u"abcb"_s, 4}, 0);
+        row("charindex longer than the text", charindex, {u"abcbc"_s, u"abcb"_s, 1}, 0);
+        row("charindex of nothing", charindex, {u""_s, u"abc"_s, 1}, 0);
+        row("charindex in nothing", charindex, {u"a"_s, u""_s, 1}, 0);
+        row("charindex of Null", charindex, {null, u"abc"_s, 1}, null);
+        row("charindex in Null", charindex, {u"a"_s, null, 1}, null);
+        row("charindex from Null", charindex, {u"a"_s, u"abc"_s, null}, null);
+        const QString substring = u"substring(?, ?, ?)"_s;
+        row("substring from 0", substring, {u"abc"_s, 0, 2}, u"a"_s);
+        row("substring from before the first", substring, {u"abc"_s, -1, 3}, u"a"_s);
+        row("substring past both ends", substring, {u"abc"_s, -5, 10}, u"abc"_s);
+        row("substring of the largest length", substring, {u"abc"_s, 2, most}, u"bc"_s);
+        row("substring from the largest start", substring, {u"abc"_s, most, 1}, u""_s);
+        row("substring from the largest start, the largest length", substring, {u"abc"_s, most, most}, u""_s);
+        row("substring from the smallest start, the largest length", substring, {u"abc"_s, least, most}, u""_s);
+        row("substring from the smallest start", substring, {u"abc"_s, least, 5}, u""_s);
+        row("substring of no length", substring, {u"abc"_s, 1, 0}, u""_s);
+        row("substring from past the end", substring, {u"abc"_s, 4, 1}, u""_s);
+        row("substring of Chinese", substring, {u"管理处"_s, 2, most}, u"理处"_s);
+        refused("substring of a negative length", substring, {u"abc"_s, 1, -1});
+        refused("substring of the smallest length", substring, {u"abc"_s, 1, least});
+        row("substring from Null", substring, {u"abc"_s, null, 1}, null);
+        row("substring of a Null length", substring, {u"abc"_s, 1, null}, null);
+        row("substring of Null", substring, {null, 1, 1}, null);
+        refused("substring of two arguments", u"substring(?, 2)"_s, {u"abc"_s});
+        const platform::Dialect& d = db().dialect();
+        const QString left = d.left(u"?"_s, u"?"_s);
+        const QString right = d.right(u"?"_s, u"?"_s);
+        row("left of 0", left, {u"abc"_s, 0}, u""_s);
+        row("left of 2", left, {u"管理处"_s, 2}, u"管理"_s);
+        row("left of more than the text", left, {u"abc"_s, 5}, u"abc"_s);
+        row("left of 2^32 + 1", left, {u"abc"_s, qint64(1) << 32 | 1}, u"abc"_s, true);
+        row("left of the largest", left, {u"abc"_s, most}, u"abc"_s, true);
+        refused("left of a negative", left, {u"abc"_s, -1});
+        refused("left of the smallest", left, {u"abc"_s, least});
+        row("left of Null", left, {null, 1}, null);
+        row("right of 0", right, {u"abc"_s, 0}, u""_s);
+        row("right of 2", right, {u"管理处"_s, 2}, u"理处"_s);
+        row("right with a trailing blank", right, {u"ab "_s, 1}, u" "_s);
+        row("right of more than the text", right, {u"abc"_s, 5}, u"abc"_s);
+        row("right of 2^32 + 2", right, {u"abc"_s, qint64(1) << 32 | 2}, u"abc"_s, true);
+        row("right of the largest", right, {u"abc"_s, most}, u"abc"_s, true);
+        refused("right of a negative", right, {u"abc"_s, -1});
+        refused("right of the smallest", right, {u"abc"_s, least});
+        row("right of a Null count", right, {u"abc"_s, null}, null);
+        const QString replicate = u"replicate(?, ?)"_s;
+        row("replicate 0 times", replicate, {u"ab"_s, 0}, u""_s);
+        row("replicate a negative count", replicate, {u"ab"_s, -1}, null);
+        row("replicate the smallest count", replicate, {u"ab"_s, least}, null);
+        row("replicate a Null count", replicate, {u"ab"_s, null}, null);
+        row("replicate Null", replicate, {null, 2}, null);
+        row("replicate nothing the largest count", replicate, {u""_s, most}, u""_s);
+        refused("replicate the largest count", replicate, {u"ab"_s, most}, true);
+        refused("replicate just past a value's length", replicate, {u"ab"_s, most / 2 + 1}, true);
+        const QString space = u"space(?)"_s;
+        row("space of 0", space, {0}, u""_s);
+        row("space of a negative", space, {-1}, null);
+        row("space of the smallest", space, {least}, null);
+        row("space of Null", space, {null}, null);
+        refused("space of the largest", space, {most}, true);
+        row("ceiling of the largest", u"ceiling(?)"_s, {most}, most);
+        row("floor of the smallest", u"floor(?)"_s, {least}, least);
+    }
+    void serverFunctionsAtTheirLimits()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QVariantList, values);
+        QFETCH(QVariant, expected);
+        QFETCH(bool, fails);
+        QFETCH(bool, embeddedOnly);
+        if (embeddedOnly && fixture_.onServer())
+            QSKIP("the server's answer depends on the text's type");
+        std::optional<platform::Row> found;
+        try {
+            found = db().first(u"SELECT "_s + expression + u" AS r"_s, values);
+        } catch (const DbError& e) {
+            QVERIFY2(fails, qPrintable(e.description()));
+            return;
+        }
+        QVERIFY2(!fails, qPrintable(found->value(u"r"_s).toString()));
+        QCOMPARE(found->isNull(u"r"_s), expected.isNull());
+        if (!expected.isNull())
+            QCOMPARE(found->value(u"r"_s).toString(), expected.toString());
+    }
+
+    // The client's own like, replace, trims, upper and lower answer as the
     // engine's own functions of those names, value and type, or fail with
     // the same words: case folded for ASCII letters only, a character of
     // several bytes as one, the escape, Null, numbers, blobs and bytes that
@@ -519,8 +641,13 @@ private slots:
             "trim('a', NULL)", "trim(12321, '1')", "trim(5, '')", "rtrim(1.50, '0')", "ltrim('aaa', 'a')",
             "trim('😀a😀', '😀')", "rtrim('éé', 'é')", "trim(CAST(x'c3a9c3' AS TEXT), CAST(x'c3' AS TEXT))",
             "ltrim(CAST(x'c3a9' AS TEXT), CAST(x'c3' AS TEXT) || 'x')", "trim(x'6162', 'a')",
-            // the engine's own one-argument trims
-            "trim('  a  ')", "ltrim('  a  ')", "rtrim('  a  ')",
+            // trims of blanks
+            "trim('  a  ')", "ltrim('  a  ')", "rtrim('  a  ')", "trim('   ')", "trim(NULL)", "rtrim(1.50)",
+            "ltrim(x'2061')", "trim(' 管 ')", "trim(CAST(x'2000612000' AS TEXT))",
+            // upper and lower
+            "upper('aÉz管ß')", "lower('AÉZ管')", "upper('')", "upper(NULL)", "lower(12)", "upper(1.5e300)",
+            "upper(x'61e4b8')", "lower(CAST(x'41004200' AS TEXT))", "upper(CAST(x'c3' AS TEXT))",
+            "upper(printf('%.*c', 1000000, 'a')) = printf('%.*c', 1000000, 'A')",
         };
         for (const char* e : expressions)
             QTest::newRow(e) << QString::fromUtf8(e);
@@ -766,6 +893,50 @@ private slots:
         // A long statement outside the scope runs to its end.
         const int last = fixture_.onServer() ? 3000000 : 1000000;
         QCOMPARE(db().scalar(counting.arg(last)).toInt(), last);
+    }
+
+    // One row of a stored query may call a function thousands of times over
+    // a long text, or compare long texts under the server's collation
+    // thousands of times, in steps of the engine where its progress handler
+    // never looks (seconds of work for each of these): the statement still
+    // ends with the time-out's kind of error, the client's functions and
+    // collation looking at the time themselves (or, where the engine copies
+    // the text for each call of several arguments, by its memory).
+    void storedQueryStopsInsideOneRow_data()
+    {
+        QTest::addColumn<QString>("call");   // over x and y, texts of 6,000,000 characters
+        for (const char* call : {"len(x)", "datalength(x)", "substring(x, 2, 3)", "charindex('丙', x)",
+                                 "upper(x) = ''", "lower(x) = ''", "trim(x) = ''", "ltrim(x) = ''", "rtrim(x) = ''",
+                                 "\"left\"(x, 1)", "\"right\"(x, 1)", "x COLLATE SQLSERVER = y",
+                                 "x COLLATE SQLSERVER < y"})
+            QTest::newRow(call) << QString::fromUtf8(call);
+    }
+    void storedQueryStopsInsideOneRow()
+    {
+        if (fixture_.onServer())
+            QSKIP("the embedded engine's steps");
+        QFETCH(QString, call);
+        const auto usual = db().storedQueryLimit();
+        const auto restore = qScopeGuard([&] { db().setStoredQueryLimit(usual); });
+        // Well below what a row of these calls takes on any machine, and above
+        // what making the two texts takes.
+        db().setStoredQueryLimit(std::chrono::milliseconds(100));
+        // Few enough that the engine makes the row in fewer steps than its
+        // progress handler waits for, which would otherwise stop the
+        // statement as the row is handed back, however late.
+        const QStringList calls(100, call);
+        const QString sql = u"WITH t (x, y) AS (SELECT replicate('管', 6000000) || '甲', replicate('管', 6000000) || '乙')"
+                            " SELECT "_s
+            + calls.join(u", "_s) + u" FROM t"_s;
+        const Db::StoredQueryScope limited(db());
+        try {
+            db().query(sql);
+            QFAIL("the row came back");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), platform::errnum::queryTimeout);
+            QVERIFY2(e.description().contains(u"已停止"_s), qPrintable(e.description()));
+        }
+        QCOMPARE(db().scalar(u"SELECT len('abc') + charindex('b', 'abc')"_s).toInt(), 5);
     }
 
     // A stored query that would hand back rows for ever, or rows too large

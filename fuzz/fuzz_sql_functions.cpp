@@ -1,0 +1,202 @@
+// libFuzzer target for the client's SQL functions and collation on the
+// embedded engine: each input calls one of them with values of every kind
+// (Null, the 64-bit limits and any other whole number, real numbers, texts
+// and blobs of any bytes), on a connection whose statements keep to a
+// deadline as a stored query's do. No call may read or write outside its
+// values (the sanitizers see that), the client's like, replace, trims, upper
+// and lower must answer byte for byte as the engine's own, which a second
+// connection without the client's functions gives, charindex must answer a
+// place inside the text, and the collation must answer the same comparison
+// both ways round. Built by scripts/fuzz.sh with clang.
+
+#include "platform/Dialect.h"
+#include "platform/SqliteFunctions.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+struct Call {
+    const char* sql;
+    int args;
+    bool asTheEngine;   // the engine's own function of the name answers the same
+};
+constexpr Call calls[] = {
+    {"SELECT charindex(?1, ?2)", 2, false},   {"SELECT charindex(?1, ?2, ?3)", 3, false},
+    {"SELECT substring(?1, ?2, ?3)", 3, false}, {"SELECT substring(?1, ?2)", 2, false},
+    {"SELECT len(?1)", 1, false},             {"SELECT datalength(?1)", 1, false},
+    {"SELECT replicate(?1, ?2)", 2, false},   {"SELECT space(?1)", 1, false},
+    {"SELECT year(?1)", 1, false},            {"SELECT month(?1)", 1, false},
+    {"SELECT day(?1)", 1, false},             {"SELECT ceiling(?1)", 1, false},
+    {"SELECT floor(?1)", 1, false},           {"SELECT ?1 LIKE ?2", 2, true},
+    {"SELECT like(?1, ?2, ?3)", 3, true},     {"SELECT replace(?1, ?2, ?3)", 3, true},
+    {"SELECT trim(?1)", 1, true},             {"SELECT ltrim(?1)", 1, true},
+    {"SELECT rtrim(?1)", 1, true},            {"SELECT trim(?1, ?2)", 2, true},
+    {"SELECT ltrim(?1, ?2)", 2, true},        {"SELECT rtrim(?1, ?2)", 2, true},
+    {"SELECT upper(?1)", 1, true},            {"SELECT lower(?1)", 1, true},
+    {"SELECT ?1 COLLATE SQLSERVER < ?2, ?2 COLLATE SQLSERVER > ?1", 2, false},
+    {"SELECT \"left\"(?1, ?2)", 2, false},  {"SELECT \"right\"(?1, ?2)", 2, false},
+};
+
+// The input read as the values of one call.
+class Reader {
+public:
+    Reader(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
+
+    std::uint8_t byte() { return p_ < end_ ? *p_++ : 0; }
+    std::int64_t whole()
+    {
+        std::uint64_t v = 0;
+        for (int i = 0; i < 8; ++i)
+            v = v << 8 | byte();
+        return std::int64_t(v);
+    }
+    QByteArray bytes()
+    {
+        const std::size_t wanted = std::size_t(byte()) << 8 | byte();
+        const std::size_t n = std::min<std::size_t>(wanted, std::size_t(end_ - p_));
+        QByteArray b(reinterpret_cast<const char*>(p_), qsizetype(n));
+        p_ += n;
+        return b;
+    }
+
+private:
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
+};
+
+void bind(sqlite3_stmt* stmt, int i, Reader& in)
+{
+    static constexpr std::int64_t extremes[] = {std::numeric_limits<std::int64_t>::max(),
+                                                std::numeric_limits<std::int64_t>::min(),
+                                                std::numeric_limits<std::int64_t>::max() - 1,
+                                                std::numeric_limits<std::int64_t>::min() + 1,
+                                                std::numeric_limits<int>::max(),
+                                                std::int64_t(std::numeric_limits<int>::max()) + 2,
+                                                0,
+                                                -1};
+    switch (in.byte() % 7) {
+    case 0: sqlite3_bind_null(stmt, i); break;
+    case 1: sqlite3_bind_int64(stmt, i, in.whole()); break;
+    case 2: sqlite3_bind_int64(stmt, i, extremes[in.byte() % std::size(extremes)]); break;
+    case 3: sqlite3_bind_int64(stmt, i, std::int8_t(in.byte())); break;
+    case 4: {
+        std::int64_t bits = in.whole();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        sqlite3_bind_double(stmt, i, d);
+        break;
+    }
+    case 5: {
+        const QByteArray b = in.bytes();
+        sqlite3_bind_text64(stmt, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+    }
+    default: {
+        const QByteArray b = in.bytes();
+        sqlite3_bind_blob64(stmt, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+struct Answer {
+    int code = SQLITE_OK;
+    QByteArray error;
+    int types[2] = {SQLITE_NULL, SQLITE_NULL};
+    QByteArray values[2];
+    std::int64_t number = 0;
+
+    bool operator==(const Answer&) const = default;
+};
+
+// The call on a connection, with the values the input gives it.
+Answer answer(sqlite3* h, const Call& call, const std::uint8_t* data, std::size_t size)
+{
+    Answer a;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(h, call.sql, -1, &stmt, nullptr) != SQLITE_OK)
+        std::abort();
+    Reader in(data, size);
+    for (int i = 1; i <= call.args; ++i)
+        bind(stmt, i, in);
+    a.code = sqlite3_step(stmt);
+    if (a.code == SQLITE_ROW) {
+        for (int c = 0; c < std::min(2, sqlite3_column_count(stmt)); ++c) {
+            a.types[c] = sqlite3_column_type(stmt, c);
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, c));
+            a.values[c] = p ? QByteArray(p, sqlite3_column_bytes(stmt, c)) : QByteArray();
+        }
+        a.number = sqlite3_column_int64(stmt, 0);
+    } else {
+        a.error = sqlite3_errmsg(h);
+    }
+    sqlite3_finalize(stmt);
+    return a;
+}
+
+sqlite3* opened()
+{
+    sqlite3* h = nullptr;
+    if (sqlite3_open(":memory:", &h) != SQLITE_OK)
+        std::abort();
+    // Short values and patterns keep each input quick; the functions' checks
+    // against the limits are the same at any length.
+    sqlite3_limit(h, SQLITE_LIMIT_LENGTH, 1 << 20);
+    sqlite3_limit(h, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 1000);
+    return h;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const std::function<QDateTime()> now = [] { return QDateTime(QDate(2026, 1, 5), QTime(8, 0)); };
+    static platform::StatementDeadline deadline;
+    static sqlite3* const client = [] {
+        sqlite3* h = opened();
+        platform::registerSqlServerFunctions(h, &now, &deadline);
+        return h;
+    }();
+    static sqlite3* const engine = opened();
+    if (size == 0)
+        return 0;
+    const Call& call = calls[data[0] % std::size(calls)];
+    ++data;
+    --size;
+    // Held to a time as a stored query is, so that the functions look at it;
+    // one no input reaches.
+    deadline.limited = true;
+    deadline.deadline.setRemainingTime(std::chrono::seconds(60));
+    const Answer found = answer(client, call, data, size);
+    if (call.asTheEngine && !(found == answer(engine, call, data, size)))
+        std::abort();
+    if (found.code != SQLITE_ROW)
+        return 0;
+    if (std::strstr(call.sql, "charindex") && found.types[0] == SQLITE_INTEGER) {
+        // A place in the text searched, in its characters as the client reads them.
+        Reader in(data, size);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(engine, "SELECT CAST(?2 AS TEXT)", -1, &stmt, nullptr) != SQLITE_OK)
+            std::abort();
+        for (int i = 1; i <= call.args; ++i)
+            bind(stmt, i, in);
+        const bool hasText = sqlite3_step(stmt) == SQLITE_ROW;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const qsizetype length = text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, 0)).size() : 0;
+        sqlite3_finalize(stmt);
+        if (!hasText || found.number < 0 || found.number > length)
+            std::abort();
+    }
+    if (std::strstr(call.sql, "COLLATE") && found.values[0] != found.values[1])
+        std::abort();
+    return 0;
+}
