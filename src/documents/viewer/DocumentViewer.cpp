@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/BodyView.h"
 #include "platform/Conversions.h"
+#include "platform/CoveringPanel.h"
 #include "platform/FlexGrid.h"
 #include "platform/Messages.h"
 #include "platform/RichTextEdit.h"
@@ -197,14 +198,15 @@ void DocumentViewer::build()
 
     auto* tabs = new QHBoxLayout;
     tabs->addWidget(caption(main ? 14 : -1, u"正文"_s, [this] {
+        closeAnswerPanels();
         附件区处理(false);
-        bodyStack_->setCurrentIndex(document_.isRichText() ? 1 : 0);
+        bodyStack_->setCurrentWidget(bodyPage());
     }));
     tabs->addWidget(caption(names.attachmentsTab, u"附件"_s, [this] { 附件区处理(true); }));
     tabs->addWidget(caption(main ? 77 : -1, u"审阅情况"_s, [this] { showOpinions(); }));
     if (main) {
         tabs->addWidget(caption(76, u"流转环节"_s, [this] { showRoute(); }));
-        tabs->addWidget(caption(53, u"回复"_s, [this] { replyBox_->setFocus(); }));
+        tabs->addWidget(caption(53, u"回复"_s, [this] { showAnswerPanel(); }));
     }
     QLabel* related = caption(names.relatedTab, u"关联文件"_s, [this] {
         if (onRelated)
@@ -216,10 +218,11 @@ void DocumentViewer::build()
         if (onPrintBody)
             onPrintBody();
     }));
-    tabs->addWidget(caption(main ? 11 : (kind_ == ViewerKind::Folder ? 123 : 170), u"打印意见"_s, [this] {
-        if (onPrintOpinions)
-            onPrintOpinions();
-    }));
+    if (!main)
+        tabs->addWidget(caption(kind_ == ViewerKind::Folder ? 123 : 170, u"打印意见"_s, [this] {
+            if (onPrintOpinions)
+                onPrintOpinions();
+        }));
     if (kind_ == ViewerKind::Folder) {
         Check14_ = new QCheckBox(u"只打印本人意见"_s, this);
         Check14_->setObjectName(u"Check14"_s);
@@ -306,39 +309,39 @@ void DocumentViewer::build()
     opinionGrid_->setColWidth(column(OpinionLineCol::Opinion), 5200);
     opinionGrid_->setColWidth(column(OpinionLineCol::Remark), 0);
     opinionGrid_->setColWidth(column(OpinionLineCol::ReplyDate), 0);
-    bodyStack_->addWidget(opinionGrid_);
+    if (main) {
+        // The review status: "其他审阅人" over the opinion grid, with its
+        // print and its return.
+        auto* status = new QWidget(bodyStack_);
+        status->setObjectName(u"Picture6(6)"_s);
+        auto* statusColumn = new QVBoxLayout(status);
+        statusColumn->setContentsMargins(0, 0, 0, 0);
+        auto* statusBar = new QHBoxLayout;
+        auto* others = new QLabel(u"其他审阅人"_s, status);
+        others->setObjectName(u"Label1(15)"_s);
+        statusBar->addWidget(others);
+        statusBar->addStretch();
+        statusBar->addWidget(caption(11, u"打印意见"_s, [this] {
+            if (onPrintOpinions)
+                onPrintOpinions();
+        }));
+        statusBar->addWidget(caption(17, u"返回"_s, [this] { closeOpinions(); }));
+        statusColumn->addLayout(statusBar);
+        opinionGrid_->setParent(status);
+        statusColumn->addWidget(opinionGrid_, 1);
+        reviewPage_ = status;
+    } else {
+        reviewPage_ = opinionGrid_;
+    }
+    bodyStack_->addWidget(reviewPage_);
     panelColumn->addWidget(bodyStack_, 1);
 
-    if (main) {
-        replyBox_ = new QTextEdit(this);
-        replyBox_->setObjectName(u"Text1"_s);
-        replyBox_->setMaximumHeight(70);
-        panelColumn->addWidget(replyBox_);
-        // The stock phrases Label1(54) to Label1(63): each click appends its
-        // caption to the reply, with no separator.
-        auto* phrases = new QHBoxLayout;
-        for (int index = 54; index <= 63; ++index) {
-            const std::optional<BarEntry> entry = ActionBarModel::entry(index);
-            if (!entry)
-                continue;
-            auto* phrase = new platform::ActionLabel(entry->caption, [this, index] {
-                replyBox_->setPlainText(ActionBarModel::withPhrase(replyBox_->toPlainText(), index));
-                replyBox_->moveCursor(QTextCursor::End);
-            }, this);
-            phrase->setObjectName(u"Label1(%1)"_s.arg(index));
-            phrases->addWidget(phrase);
-        }
-        phrases->addStretch(1);
-        panelColumn->addLayout(phrases);
-        reviewBack_ = new QCheckBox(u"要求回看审阅情况"_s, this);
-        reviewBack_->setObjectName(u"Check3"_s);
-        panelColumn->addWidget(reviewBack_);
-    }
+    if (main)
+        buildAnswerPanels(panelColumn);
     actionBar_ = new ViewerActionBar(this);
     if (main) {
-        const std::pair<int, QString> actions[] = {{79, u"同意"_s},     {78, u"不同意"_s},   {80, u"保存意见"_s},
-                                                   {64, u"确定"_s},     {82, u"添加环节"_s}, {83, u"删除环节"_s},
-                                                   {68, u"转(下)发"_s}, {69, u"关联起草"_s}};
+        const std::pair<int, QString> actions[] = {
+            {82, u"添加环节"_s}, {83, u"删除环节"_s}, {68, u"转(下)发"_s}, {69, u"关联起草"_s}};
         for (const auto& [index, text] : actions)
             actionBar_->addAction(index, text);
     } else if (kind_ == ViewerKind::Folder) {
@@ -351,6 +354,96 @@ void DocumentViewer::build()
 QWidget* DocumentViewer::bodyArea() const
 {
     return bodyStack_;
+}
+
+// The two answer panels lie under the body, which gives them its lower part
+// while one is shown; both start hidden.
+void DocumentViewer::buildAnswerPanels(QBoxLayout* column)
+{
+    const auto answerCaption = [this](int index, const QString& text) {
+        return caption(index, text, [this, index] {
+            if (onAnswer)
+                onAnswer(index);
+        });
+    };
+    const auto panel = [this](const QString& name) {
+        auto* p = new QFrame(this);
+        p->setObjectName(name);
+        p->setFrameShape(QFrame::StyledPanel);
+        p->hide();
+        return p;
+    };
+    const auto box = [](const QString& name, QWidget* parent) {
+        auto* b = new QTextEdit(parent);
+        b->setObjectName(name);
+        b->setAcceptRichText(false);
+        b->setMaximumHeight(70);
+        return b;
+    };
+
+    replyPanel_ = panel(u"Picture6(2)"_s);
+    auto* reply = new QVBoxLayout(replyPanel_);
+    reply->setContentsMargins(4, 4, 4, 4);
+    auto* heading = new QLabel(u"回复意见："_s, replyPanel_);
+    heading->setObjectName(u"Label1(9)"_s);
+    labels_.insert(9, heading);
+    reply->addWidget(heading);
+    Text9_ = box(u"Text9"_s, replyPanel_);
+    reply->addWidget(Text9_);
+    // The stock phrases Label1(54) to Label1(63): each click appends its
+    // caption to the reply, with no separator.
+    auto* phrases = new QHBoxLayout;
+    for (int index = 54; index <= 63; ++index) {
+        const std::optional<BarEntry> entry = ActionBarModel::entry(index);
+        if (!entry)
+            continue;
+        phrases->addWidget(caption(index, entry->caption, [this, index] {
+            Text9_->setPlainText(ActionBarModel::withPhrase(Text9_->toPlainText(), index));
+            Text9_->moveCursor(QTextCursor::End);
+        }));
+    }
+    phrases->addStretch(1);
+    reply->addLayout(phrases);
+    auto* replyActions = new QHBoxLayout;
+    Check4_ = new QCheckBox(u"要求回看审阅情况"_s, replyPanel_);
+    Check4_->setObjectName(u"Check4"_s);
+    replyActions->addWidget(Check4_);
+    replyActions->addStretch();
+    replyActions->addWidget(answerCaption(64, u"确定"_s));
+    replyActions->addWidget(answerCaption(87, u"保存意见"_s));
+    replyActions->addWidget(caption(65, u"取消/返回"_s, [this] { closeAnswerPanels(); }));
+    reply->addLayout(replyActions);
+    column->addWidget(replyPanel_);
+
+    approvalPanel_ = panel(u"Picture6(3)"_s);
+    auto* approval = new QVBoxLayout(approvalPanel_);
+    approval->setContentsMargins(4, 4, 4, 4);
+    auto* approvalHeading = new QLabel(u"审批意见："_s, approvalPanel_);
+    approvalHeading->setObjectName(u"Label1(90)"_s);
+    labels_.insert(90, approvalHeading);
+    approval->addWidget(approvalHeading);
+    Text1_ = box(u"Text1"_s, approvalPanel_);
+    approval->addWidget(Text1_);
+    auto* approvalActions = new QHBoxLayout;
+    Check3_ = new QCheckBox(u"要求回看审阅情况"_s, approvalPanel_);
+    Check3_->setObjectName(u"Check3"_s);
+    approvalActions->addWidget(Check3_);
+    approvalActions->addStretch();
+    approvalActions->addWidget(answerCaption(79, u"同意"_s));
+    approvalActions->addWidget(answerCaption(78, u"不同意"_s));
+    approvalActions->addWidget(answerCaption(80, u"保存意见"_s));
+    approvalActions->addWidget(caption(86, u"取消/返回"_s, [this] { closeAnswerPanels(); }));
+    approval->addLayout(approvalActions);
+    column->addWidget(approvalPanel_);
+
+    // A shown answer panel takes the keys, from its box on.
+    platform::coversWhatLiesBeneath(replyPanel_, Text9_);
+    platform::coversWhatLiesBeneath(approvalPanel_, Text1_);
+}
+
+QWidget* DocumentViewer::bodyPage() const
+{
+    return document_.isRichText() ? static_cast<QWidget*>(rich_) : viewHolder_;
 }
 
 // ---------------------------------------------------------------- display
@@ -482,7 +575,33 @@ void DocumentViewer::附件区处理(bool show)
 
 void DocumentViewer::showOpinions()
 {
-    bodyStack_->setCurrentWidget(opinionGrid_);
+    bodyStack_->setCurrentWidget(reviewPage_);
+}
+
+void DocumentViewer::closeOpinions()
+{
+    if (bodyStack_->currentWidget() == reviewPage_)
+        bodyStack_->setCurrentWidget(bodyPage());
+}
+
+void DocumentViewer::showAnswerPanel()
+{
+    closeRoute();
+    if (replyPanel_) {
+        const ActionBarModel::AnswerPanel which = ActionBarModel::panelFor(Label1(53)->text());
+        approvalPanel_->setVisible(which == ActionBarModel::AnswerPanel::Approval);
+        replyPanel_->setVisible(which == ActionBarModel::AnswerPanel::Reply);
+    }
+    showOpinions();
+}
+
+void DocumentViewer::closeAnswerPanels()
+{
+    if (replyPanel_) {
+        replyPanel_->hide();
+        approvalPanel_->hide();
+    }
+    closeOpinions();
 }
 
 void DocumentViewer::setRoutePanel(QWidget* panel)
@@ -507,7 +626,7 @@ void DocumentViewer::closeRoute()
 {
     if (!routePanel_ || bodyStack_->currentWidget() != routePanel_)
         return;
-    QWidget* page = beforeRoute_ ? beforeRoute_ : (document_.isRichText() ? static_cast<QWidget*>(rich_) : viewHolder_);
+    QWidget* page = beforeRoute_ ? beforeRoute_ : bodyPage();
     bodyStack_->setCurrentWidget(page);
 }
 
