@@ -334,6 +334,9 @@ void DocumentViewer::build()
         reviewPage_ = opinionGrid_;
     }
     bodyStack_->addWidget(reviewPage_);
+    // Over a small desk the body gives an open answer panel its room first.
+    if (main)
+        bodyStack_->setMinimumHeight(72);
     panelColumn->addWidget(bodyStack_, 1);
 
     if (main)
@@ -377,13 +380,16 @@ void DocumentViewer::buildAnswerPanels(QBoxLayout* column)
         auto* b = new QTextEdit(parent);
         b->setObjectName(name);
         b->setAcceptRichText(false);
+        // Two lines at the least, so the panel keeps to little of a small view.
+        b->setMinimumHeight(2 * b->fontMetrics().lineSpacing() + 2 * b->frameWidth() + 4);
         b->setMaximumHeight(70);
         return b;
     };
 
     replyPanel_ = panel(u"Picture6(2)"_s);
     auto* reply = new QVBoxLayout(replyPanel_);
-    reply->setContentsMargins(4, 4, 4, 4);
+    reply->setContentsMargins(2, 2, 2, 2);
+    reply->setSpacing(2);
     auto* heading = new QLabel(u"回复意见："_s, replyPanel_);
     heading->setObjectName(u"Label1(9)"_s);
     labels_.insert(9, heading);
@@ -417,7 +423,8 @@ void DocumentViewer::buildAnswerPanels(QBoxLayout* column)
 
     approvalPanel_ = panel(u"Picture6(3)"_s);
     auto* approval = new QVBoxLayout(approvalPanel_);
-    approval->setContentsMargins(4, 4, 4, 4);
+    approval->setContentsMargins(2, 2, 2, 2);
+    approval->setSpacing(2);
     auto* approvalHeading = new QLabel(u"审批意见："_s, approvalPanel_);
     approvalHeading->setObjectName(u"Label1(90)"_s);
     labels_.insert(90, approvalHeading);

@@ -375,6 +375,17 @@ private slots:
         QVERIFY(!status->isVisible());
         QCOMPARE(body->height(), fullHeight);
         QVERIFY(v->isVisible());
+
+        // On a small desk the open panel keeps its captions whole, the body
+        // giving it the room.
+        desk->resize(796, 430);
+        clickAction(v, 53);
+        QStringList cut;
+        for (QLabel* l : shown->findChildren<QLabel*>())
+            if (l->isVisible()
+                && (l->height() < l->sizeHint().height() || l->visibleRegion().boundingRect() != l->rect()))
+                cut << l->objectName();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", "_s)));
     }
 
     // "同意" puts the view away while it works; refused because reviewers
